@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Configures and builds one configuration into build/<config>:
+#   x86_64      the driver as users run it (release with debug info)
+#   x86_64-san  x86_64 under AddressSanitizer and UndefinedBehaviorSanitizer
+#   i386        the 32-bit x86 driver (-m32)
+# Extra arguments are passed to ninja (targets, -j).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+config=${1:?usage: build.sh x86_64|x86_64-san|i386 [ninja args]}
+shift || true
+export CCACHE_BASEDIR="$root"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+export CCACHE_NOHASHDIR=1
+args=(-G Ninja -S "$root" -B "$root/build/$config" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+case "$config" in
+  x86_64) ;;
+  x86_64-san) args+=(-DVARAV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  i386) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i386.cmake") ;;
+  *) echo "build.sh: unknown configuration $config" >&2; exit 2 ;;
+esac
+if [ ! -f "$root/build/$config/build.ninja" ]; then
+  cmake "${args[@]}" >/dev/null
+fi
+ninja -C "$root/build/$config" "$@"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds both configurations and runs every test:
+# the unit tests of x86_64 under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the unit tests of i386, then the end-to-end tests against the Avatica test server.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+stage() {
+  local name=$1; shift
+  local start=$SECONDS
+  echo "=== $name"
+  "$@"
+  echo "=== $name: $((SECONDS - start)) s"
+}
+
+stage "install dependencies" ./scripts/install-deps.sh
+stage "build x86_64" ./scripts/build.sh x86_64
+stage "build x86_64 with sanitizers" ./scripts/build.sh x86_64-san
+stage "build i386" ./scripts/build.sh i386
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+stage "unit tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error
+stage "unit tests i386" ctest --test-dir build/i386 -L unit -j "$jobs" --output-on-failure --no-tests=error
+stage "end-to-end tests x86_64" ctest --test-dir build/x86_64 -L e2e -j "$jobs" --output-on-failure --no-tests=ignore
