@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The Avatica test server of the end-to-end tests and the demo: Avatica's standalone server
+# (its shaded jar, from Maven Central) over an HSQLDB database, listening on 127.0.0.1 only.
+#
+#   avatica-server.sh fetch
+#       fetch the jars into lib/ and compile the launcher into target/ (once; later runs
+#       only compare a stamp)
+#   avatica-server.sh start --state-dir DIR [--serialization JSON|PROTOBUF] [--data typed|scott]
+#                           [--lifetime SECONDS]
+#       start a server in the background on a free loopback port, wait until it answers,
+#       write its URL to DIR/url and print it; a server left in DIR by an earlier run is
+#       stopped first
+#   avatica-server.sh stop --state-dir DIR
+#       stop the server started in DIR (its whole process group), if any
+#   avatica-server.sh run [--serialization ...] [--data ...] -- COMMAND [ARGS...]
+#       start a server, run COMMAND with AVATICA_URL set to its URL, stop the server
+#       whatever happens, and exit with COMMAND's status
+#
+# --data typed (the default) is a fresh in-memory database seeded from typed-data.sql;
+# --data scott is the scott sample schema (EMP, DEPT, BONUS, SALGRADE in schema SCOTT).
+# A server also stops by itself after --lifetime seconds (default 3600), so a test run that
+# is killed before it can stop its servers leaves nothing running for long.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+lib="$here/lib"
+target="$here/target"
+launcher_src="$here/src/main/java/varav/e2e/LoopbackAvaticaServer.java"
+launcher_class=varav.e2e.LoopbackAvaticaServer
+start_timeout=${AVATICA_START_TIMEOUT:-60}
+
+die() { echo "avatica-server: $*" >&2; exit 1; }
+
+fetch() {
+  mkdir -p "$target"
+  # Two fixtures may fetch at the same time; the second waits and then finds the stamp.
+  exec 9>"$target/.fetch.lock"
+  flock 9
+  local want have=""
+  want=$(cat "$here/pom.xml" "$launcher_src" | sha256sum | cut -d' ' -f1)
+  [ -f "$target/.stamp" ] && have=$(cat "$target/.stamp")
+  if [ "$want" != "$have" ] || ! ls "$lib"/avatica-standalone-server-*.jar >/dev/null 2>&1 \
+      || [ ! -f "$target/classes/varav/e2e/LoopbackAvaticaServer.class" ]; then
+    echo "avatica-server: fetching the server jars with Maven" >&2
+    rm -rf "$lib" "$target/classes"
+    if ! (cd "$here" && mvn -B -Dstyle.color=never dependency:copy-dependencies \
+          -DoutputDirectory="$lib" -DincludeScope=runtime) >"$target/maven.log" 2>&1; then
+      tail -n 40 "$target/maven.log" >&2
+      die "Maven could not fetch the server jars (log: $target/maven.log)"
+    fi
+    mkdir -p "$target/classes"
+    javac -nowarn -encoding UTF-8 --release 11 -cp "$lib/*" -d "$target/classes" "$launcher_src" \
+      || die "the launcher does not compile"
+    echo "$want" >"$target/.stamp"
+  fi
+  exec 9>&-
+}
+
+# Prints the pid recorded in DIR if that process is still our server, else nothing.
+live_pid() {
+  local dir=$1 pid
+  [ -f "$dir/pid" ] || return 0
+  pid=$(cat "$dir/pid")
+  case "$pid" in ''|*[!0-9]*) return 0 ;; esac
+  # The pid may have been reused since: only a launcher that writes into DIR is ours.
+  if [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$launcher_class" \
+      && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$dir/port"; then
+    echo "$pid"
+  fi
+}
+
+stop_dir() {
+  local dir=$1 pid i
+  pid=$(live_pid "$dir")
+  if [ -n "$pid" ]; then
+    # The server runs in its own session; its pid is the process group to end.
+    kill -TERM -- "-$pid" 2>/dev/null || true
+    for i in $(seq 1 100); do
+      kill -0 -- "-$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || true
+    echo "avatica-server: stopped server $pid ($dir)" >&2
+  fi
+  rm -f "$dir/pid" "$dir/port" "$dir/port.tmp" "$dir/url"
+}
+
+start_dir() {
+  local dir=$1 serialization=$2 data=$3 lifetime=$4
+  local url user password init=()
+  case "$serialization" in JSON|PROTOBUF) ;; *) die "unknown serialization $serialization" ;; esac
+  case "$data" in
+    typed)
+      url="jdbc:hsqldb:mem:vidovev_e2e"; user=SA; password=""
+      init=(--init "$here/typed-data.sql") ;;
+    scott)
+      # The sample schema's own published account.
+      url="jdbc:hsqldb:res:scott"; user=SCOTT; password=TIGER ;;
+    *) die "unknown data set $data" ;;
+  esac
+  command -v java >/dev/null || die "java is not installed (scripts/install-deps.sh installs it)"
+  fetch
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  stop_dir "$dir"
+
+  # setsid gives the server its own process group, so that stopping it ends every process
+  # it has; its output goes to a file, never to our stdout, so that a caller waiting for our
+  # output (ctest) does not wait for the server too.
+  setsid bash -c 'echo $$ >"$0"; exec "$@"' "$dir/pid" \
+    java -XX:+UseSerialGC -XX:TieredStopAtLevel=1 -Xmx512m \
+      -Duser.timezone=UTC -Dfile.encoding=UTF-8 -Djava.net.preferIPv4Stack=true \
+      -cp "$target/classes:$lib/*" "$launcher_class" \
+      -s "$serialization" -u "$url" --user "$user" --password "$password" "${init[@]}" \
+      --port-file "$dir/port" --lifetime "$lifetime" \
+      </dev/null >"$dir/server.log" 2>&1 &
+  local bgpid=$! deadline=$((SECONDS + start_timeout)) port="" pid=""
+  trap 'stop_dir "$dir"' EXIT
+  while [ $SECONDS -lt $deadline ]; do
+    if [ -s "$dir/port" ]; then port=$(cat "$dir/port"); break; fi
+    if ! kill -0 "$bgpid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if [ -z "$port" ]; then
+    echo "avatica-server: the server did not start; its log:" >&2
+    cat "$dir/server.log" >&2 || true
+    exit 1
+  fi
+  # Any HTTP answer shows the server takes requests.
+  local code=000
+  while [ $SECONDS -lt $deadline ]; do
+    code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 -X POST \
+      -H 'Content-Type: application/json' --data '{"request":"databaseProperties","connectionId":"probe"}' \
+      "http://127.0.0.1:$port/" || true)
+    [ "$code" != 000 ] && break
+    sleep 0.2
+  done
+  [ "$code" != 000 ] || { cat "$dir/server.log" >&2; die "the server does not answer on port $port"; }
+  pid=$(live_pid "$dir")
+  [ -n "$pid" ] || die "the server exited after start-up"
+  echo "http://127.0.0.1:$port/" >"$dir/url"
+  trap - EXIT
+  echo "http://127.0.0.1:$port/"
+}
+
+cmd=${1:-}
+[ -n "$cmd" ] || die "usage: avatica-server.sh fetch|start|stop|run [options]"
+shift
+state_dir="" serialization=JSON data=typed lifetime=3600 run_cmd=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --state-dir) state_dir=${2:?}; shift 2 ;;
+    --serialization|-s) serialization=${2:?}; shift 2 ;;
+    --data) data=${2:?}; shift 2 ;;
+    --lifetime) lifetime=${2:?}; shift 2 ;;
+    --) shift; run_cmd=("$@"); break ;;
+    *) die "unknown option $1" ;;
+  esac
+done
+serialization=$(echo "$serialization" | tr '[:lower:]' '[:upper:]')
+
+case "$cmd" in
+  fetch) fetch ;;
+  start)
+    [ -n "$state_dir" ] || die "start needs --state-dir"
+    start_dir "$state_dir" "$serialization" "$data" "$lifetime" ;;
+  stop)
+    [ -n "$state_dir" ] || die "stop needs --state-dir"
+    if [ -d "$state_dir" ]; then stop_dir "$(cd "$state_dir" && pwd)"; fi ;;
+  run)
+    [ ${#run_cmd[@]} -gt 0 ] || die "run needs -- COMMAND"
+    run_dir=$(mktemp -d "${TMPDIR:-/tmp}/avatica-server.XXXXXX")
+    trap 'stop_dir "$run_dir"; rm -rf "$run_dir"' EXIT
+    trap 'exit 130' INT TERM
+    AVATICA_URL=$(start_dir "$run_dir" "$serialization" "$data" "$lifetime")
+    export AVATICA_URL
+    status=0
+    "${run_cmd[@]}" || status=$?
+    exit $status ;;
+  *) die "unknown command $cmd" ;;
+esac
