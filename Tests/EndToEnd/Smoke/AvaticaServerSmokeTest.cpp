@@ -123,20 +123,29 @@ struct SeededValueCase
 {
     const char* sql;
     const char* column;  // expected column label
-    const char* json;    // the single cell, as the server writes it in JSON
+    const char* json;    // the single cell, as the server writes it in JSON (UTF-8)
 };
 
 const SeededValueCase kSeededValues[] = {
     {"SELECT INT_V FROM NUMBERS WHERE ID = 2", "INT_V", "2147483647"},
     {"SELECT BIG_V FROM NUMBERS WHERE ID = 3", "BIG_V", "-9223372036854775808"},
+    {"SELECT SMALL_V FROM NUMBERS WHERE ID = 3", "SMALL_V", "-32768"},
     {"SELECT DEC_V FROM NUMBERS WHERE ID = 1", "DEC_V", "12345.678"},
+    {"SELECT DOUBLE_V FROM NUMBERS WHERE ID = 2", "DOUBLE_V", "1.7976931348623157e308"},
+    {"SELECT REAL_V FROM NUMBERS WHERE ID = 1", "REAL_V", "0.25"},
     {"SELECT TINY_V FROM NUMBERS WHERE ID = 4", "TINY_V", "null"},
-    {"SELECT VARCHAR_V FROM TEXTS WHERE ID = 2", "VARCHAR_V",
-     "\"Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93 \xC2\xBD \xE2\x82\xAC \xE2\x89\xA0 \xC2\xA5\""},
+    {"SELECT VARCHAR_V FROM TEXTS WHERE ID = 2", "VARCHAR_V", u8"\"Grüße aus Köln – ½ € ≠ ¥\""},
+    {"SELECT VARCHAR_V FROM TEXTS WHERE ID = 3", "VARCHAR_V", u8"\"日本語のテキスト, Ελληνικά, русский, 😀\""},
     {"SELECT CHAR_V FROM TEXTS WHERE ID = 1", "CHAR_V", "\"abc     \""},
+    {"SELECT CHAR_V FROM TEXTS WHERE ID = 3", "CHAR_V", u8"\"日本      \""},
+    {"SELECT VARCHAR_V FROM TEXTS WHERE ID = 5", "VARCHAR_V", "\"\""},
+    // Days since 1970-01-01, milliseconds of the day, milliseconds since the epoch (UTC).
     {"SELECT DATE_V FROM TEMPORALS WHERE ID = 1", "DATE_V", "19782"},
+    {"SELECT TIME_V FROM TEMPORALS WHERE ID = 1", "TIME_V", "49530000"},
+    {"SELECT TIMESTAMP_V FROM TEMPORALS WHERE ID = 1", "TIMESTAMP_V", "1709214330123"},
+    {"SELECT TIMESTAMP_V FROM TEMPORALS WHERE ID = 3", "TIMESTAMP_V", "-14182940000"},
     {"SELECT BOOLEAN_V FROM FLAGS WHERE ID = 1", "BOOLEAN_V", "true"},
-    {"SELECT VARBINARY_V FROM FLAGS WHERE ID = 1", "VARBINARY_V", "\"AP8Q\""},
+    {"SELECT VARBINARY_V FROM FLAGS WHERE ID = 1", "VARBINARY_V", "\"AP8Q\""},  // base64 of 00 FF 10
 };
 
 TEST_F(JsonSession, RunsQueriesOnTheSeededTables)

@@ -115,7 +115,9 @@ start_dir() {
       --port-file "$dir/port" --lifetime "$lifetime" \
       </dev/null >"$dir/server.log" 2>&1 &
   local bgpid=$! deadline=$((SECONDS + start_timeout)) port="" pid=""
+  # A start that fails or is killed half-way (a ctest time-out) leaves no server behind.
   trap 'stop_dir "$dir"' EXIT
+  trap 'exit 143' TERM INT HUP
   while [ $SECONDS -lt $deadline ]; do
     if [ -s "$dir/port" ]; then port=$(cat "$dir/port"); break; fi
     if ! kill -0 "$bgpid" 2>/dev/null; then break; fi
@@ -139,7 +141,7 @@ start_dir() {
   pid=$(live_pid "$dir")
   [ -n "$pid" ] || die "the server exited after start-up"
   echo "http://127.0.0.1:$port/" >"$dir/url"
-  trap - EXIT
+  trap - EXIT TERM INT HUP
   echo "http://127.0.0.1:$port/"
 }
 
