@@ -44,6 +44,8 @@ const bool ASCII_COMPATIBLE[] = {
 const int ASCII_COMPATIBLE_TABLE_SIZE = sizeof(ASCII_COMPATIBLE) / sizeof(ASCII_COMPATIBLE[0]);
 static_assert(90 == ASCII_COMPATIBLE_TABLE_SIZE, "one entry per encoding 0 to 89");
 
+static_assert(NUM_ENCODING_TYPES == ICUUtils::ENCODING_COUNT, "one ICU converter name per encoding");
+
 } // namespace
 
 const char* EncodingInfo::GetEncodingName(EncodingType in_encoding)

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <ostream>
 #include <vector>
 
 namespace Varav
@@ -624,7 +625,7 @@ bool varav_wstring::StartsWith(const varav_wstring& in_prefix) const
 
 // Comparison --------------------------------------------------------------------------------------
 
-bool varav_wstring::operator==(const varav_wstring& in_other) const
+bool varav_wstring::IsEqualTo(const varav_wstring& in_other) const
 {
     if ((nullptr == m_text) || (nullptr == in_other.m_text))
     {
@@ -633,9 +634,9 @@ bool varav_wstring::operator==(const varav_wstring& in_other) const
     return *m_text == *in_other.m_text;
 }
 
-bool varav_wstring::operator<(const varav_wstring& in_other) const
+int32_t varav_wstring::GetHashCode() const
 {
-    return Compare(in_other) < 0;
+    return (nullptr == m_text) ? 0 : m_text->hashCode();
 }
 
 int varav_wstring::Compare(const varav_wstring& in_other) const
@@ -724,6 +725,11 @@ varav_wstring operator+(const char* in_left, const varav_wstring& in_right)
 varav_wstring operator+(const std::string& in_left, const varav_wstring& in_right)
 {
     return varav_wstring(in_left) + in_right;
+}
+
+std::ostream& operator<<(std::ostream& io_stream, const varav_wstring& in_text)
+{
+    return io_stream << (in_text.IsNull() ? std::string("<null>") : in_text.GetAsUTF8());
 }
 
 varav_wstring& varav_wstring::Insert(int in_index, const varav_wstring& in_other)

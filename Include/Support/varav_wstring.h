@@ -12,6 +12,8 @@
 #include <unicode/uversion.h>
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 U_NAMESPACE_BEGIN
@@ -132,9 +134,6 @@ public:
     bool StartsWith(const varav_wstring& in_prefix) const;
 
     // Comparison in UTF-16 code-unit order, -1, 0 or 1; null equals null and sorts first.
-    bool operator==(const varav_wstring& in_other) const;
-    bool operator!=(const varav_wstring& in_other) const { return !(*this == in_other); }
-    bool operator<(const varav_wstring& in_other) const;
     int Compare(const varav_wstring& in_other) const;
     // The first in_length code units of this string against the whole other.
     int Compare(const varav_wstring& in_other, int in_length) const;
@@ -142,6 +141,24 @@ public:
     // Not case-sensitive: the first in_length code units of both, case-folded.
     int Compare(const varav_wstring& in_other, int in_length, bool in_isCaseSensitive) const;
     bool IsEqual(const varav_wstring& in_other, bool in_isCaseSensitive) const;
+
+    // Exact equality; null equals only null. Either side may be a char or wchar_t text.
+    friend bool operator==(const varav_wstring& in_left, const varav_wstring& in_right)
+    {
+        return in_left.IsEqualTo(in_right);
+    }
+    friend bool operator!=(const varav_wstring& in_left, const varav_wstring& in_right)
+    {
+        return !in_left.IsEqualTo(in_right);
+    }
+    // Code-unit order, null first.
+    friend bool operator<(const varav_wstring& in_left, const varav_wstring& in_right)
+    {
+        return in_left.Compare(in_right) < 0;
+    }
+
+    // ICU's hash of the text; 0 for a null string.
+    int32_t GetHashCode() const;
 
     // Orders keys without regard to case (case-folded lexicographic order).
     struct CaseInsensitiveComparator
@@ -200,6 +217,8 @@ public:
     static IWStringConverter* GetStringConverter();
 
 private:
+    bool IsEqualTo(const varav_wstring& in_other) const;
+
     void SetFromBytes(const char* in_bytes, int in_byteLength, EncodingType in_encoding);
 
     icu::UnicodeString* m_text;
@@ -211,7 +230,21 @@ varav_wstring operator+(const wchar_t* in_left, const varav_wstring& in_right);
 varav_wstring operator+(const char* in_left, const varav_wstring& in_right);
 varav_wstring operator+(const std::string& in_left, const varav_wstring& in_right);
 
+// The text as UTF-8, "<null>" for a null string; for logs of tests and tools.
+std::ostream& operator<<(std::ostream& io_stream, const varav_wstring& in_text);
+
 } // namespace Support
 } // namespace Varav
+
+namespace std
+{
+template <> struct hash<Varav::Support::varav_wstring>
+{
+    size_t operator()(const Varav::Support::varav_wstring& in_text) const
+    {
+        return static_cast<size_t>(in_text.GetHashCode());
+    }
+};
+} // namespace std
 
 #endif

@@ -1,16 +1,22 @@
+#include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
+#include "Support/IWStringConverter.h"
 #include "Support/varav_wstring.h"
 
 #include <gtest/gtest.h>
 
 #include <unicode/uclean.h>
+#include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace Varav::Support;
@@ -513,6 +519,131 @@ TEST_F(varav_wstringTest, CopyMoveSwapAndSetImpl)
     EXPECT_EQ(U("impl"), moved);
     moved.SetImpl(nullptr);
     EXPECT_TRUE(moved.IsNull());
+}
+
+// Stands in for the platform's converter: reads and writes UTF-8 whatever the encoding, and
+// records what it was asked.
+class RecordingConverter : public IWStringConverter
+{
+public:
+    void ConvertToWString(const unsigned char* in_bytes, int in_byteLength, EncodingType in_encoding,
+                          varav_wstring& out_text) override
+    {
+        ++m_toText;
+        m_lastLength = in_byteLength;
+        m_lastEncoding = in_encoding;
+        if (nullptr == in_bytes)
+        {
+            out_text.Clear();
+            return;
+        }
+        out_text.SetFromUTF8(in_bytes, in_byteLength);
+    }
+
+    int GetLengthAsEncoding(const varav_wstring& in_text, EncodingType in_encoding) override
+    {
+        ++m_lengths;
+        m_lastEncoding = in_encoding;
+        return static_cast<int>(Utf8(in_text).size());
+    }
+
+    int GetLengthAsEncoding(const void*, unsigned int, EncodingType) override { return 0; }
+
+    int ConvertFromWString(const varav_wstring& in_text, unsigned char* out_buffer, int in_bufferLength,
+                           EncodingType, bool& out_isTruncated) override
+    {
+        ++m_fromText;
+        const std::string bytes = Utf8(in_text);
+        out_isTruncated = static_cast<int>(bytes.size()) > in_bufferLength;
+        memcpy(out_buffer, bytes.data(), out_isTruncated ? in_bufferLength : bytes.size());
+        return static_cast<int>(bytes.size());
+    }
+
+    int ConvertFromWString(const void*, unsigned int, unsigned char*, int, EncodingType, bool&) override { return 0; }
+    int GetNulTerminatedStringLength(const void*, EncodingType) override { return 0; }
+    bool ConvertFromASCIIString(const char*, int, void*, int, EncodingType, bool) override { return false; }
+    bool ConvertToASCIIString(const void*, int, EncodingType, char*, int) override { return false; }
+
+    int m_toText = 0;
+    int m_lengths = 0;
+    int m_fromText = 0;
+    int m_lastLength = 0;
+    EncodingType m_lastEncoding = ENC_UNSPECIFIED;
+
+private:
+    static std::string Utf8(const varav_wstring& in_text)
+    {
+        std::string bytes;
+        return in_text.GetImpl() ? in_text.GetImpl()->toUTF8String(bytes) : bytes;
+    }
+};
+
+TEST_F(varav_wstringTest, OnceThePlatformConverterIsInstalledEveryConversionGoesThroughIt)
+{
+    RecordingConverter converter;
+    varav_wstring::s_appCharEncoding = ENC_CP1252;
+    varav_wstring::SetStringConverter(&converter);
+
+    const varav_wstring narrow("caf\xc3\xa9");
+    const varav_wstring counted("abc", 2);
+    const varav_wstring wide(L"w");
+    const std::string out = narrow.GetAsAnsiString(ENC_LATIN1);
+    const std::wstring wideOut = wide.GetAsPlatformWString();
+
+    varav_wstring::SetStringConverter(nullptr);
+
+    EXPECT_EQ(3, converter.m_toText);
+    EXPECT_EQ(2, converter.m_lengths);
+    EXPECT_EQ(2, converter.m_fromText);
+    EXPECT_EQ(U("caf\xc3\xa9"), narrow);
+    EXPECT_EQ(U("ab"), counted);
+    EXPECT_EQ("caf\xc3\xa9", out);
+    EXPECT_EQ(ENC_UTF32_LE, converter.m_lastEncoding);
+
+    // Back to direct conversion.
+    EXPECT_EQ(nullptr, varav_wstring::GetStringConverter());
+    EXPECT_EQ(std::string("\xe9"), U("\xc3\xa9").GetAsAnsiString(ENC_LATIN1));
+}
+
+TEST_F(varav_wstringTest, UnspecifiedApplicationEncodingFollowsIcusDefaultConverter)
+{
+    varav_wstring::InitializeAppCharEncoding(ENC_UNSPECIFIED);
+    const EncodingType chosen = varav_wstring::s_appCharEncoding;
+    ASSERT_GE(chosen, 0);
+    ASSERT_LT(chosen, NUM_ENCODING_TYPES);
+
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* expected = ucnv_open(nullptr, &status);
+    UConverter* actual = ucnv_open(EncodingInfo::GetEncodingName(chosen), &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_STREQ(ucnv_getName(expected, &status), ucnv_getName(actual, &status));
+    ucnv_close(expected);
+    ucnv_close(actual);
+
+    varav_wstring::InitializeAppCharEncoding(ENC_LATIN1);
+    EXPECT_EQ(ENC_LATIN1, varav_wstring::s_appCharEncoding);
+    varav_wstring::SetDriverManagerEncoding(ENC_UTF16_LE);
+    varav_wstring::SetDatabaseCharEncoding(ENC_CP1252);
+    varav_wstring::SetDatabaseWCharEncoding(ENC_UTF32_LE);
+    EXPECT_EQ(ENC_UTF16_LE, varav_wstring::s_driverManagerEncoding);
+    EXPECT_EQ(ENC_CP1252, varav_wstring::s_databaseCharEncoding);
+    EXPECT_EQ(ENC_UTF32_LE, varav_wstring::s_databaseWCharEncoding);
+}
+
+TEST_F(varav_wstringTest, ComparesWithPlainTextOnEitherSideHashesAndPrints)
+{
+    const varav_wstring text("abc");
+    EXPECT_TRUE(text == "abc");
+    EXPECT_TRUE("abc" == text);
+    EXPECT_TRUE(L"abd" != text);
+    EXPECT_TRUE("abb" < text);
+
+    std::unordered_set<varav_wstring> set = {varav_wstring("a"), varav_wstring("a"), varav_wstring(), varav_wstring("")};
+    EXPECT_EQ(3u, set.size());
+
+    std::ostringstream stream;
+    stream << text << "|" << varav_wstring();
+    EXPECT_EQ("abc|<null>", stream.str());
 }
 
 // ICU allocates through these while a test switches allocation failure on.
