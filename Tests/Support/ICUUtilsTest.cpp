@@ -1,5 +1,7 @@
 #include "Support/ICUUtils.h"
 
+#include "Support/ErrorException.h"
+
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 
@@ -7,6 +9,7 @@
 #include <string>
 
 using Varav::Support::ICUUtils;
+using Varav::Support::NUM_ENCODING_TYPES;
 
 namespace
 {
@@ -15,7 +18,7 @@ namespace
 // and must round-trip plain ASCII letters (stateful and EBCDIC encodings included).
 TEST(ICUUtilsEncodingsTest, EveryEncodingOpensAndConvertsText)
 {
-    for (int enc = 0; enc < ICUUtils::ENCODING_COUNT; ++enc)
+    for (int enc = 0; enc < NUM_ENCODING_TYPES; ++enc)
     {
         const char* name = ICUUtils::s_encodings[enc];
         SCOPED_TRACE(std::to_string(enc) + " " + name);
@@ -61,8 +64,91 @@ TEST(ICUUtilsEncodingsTest, NamedEntriesSitAtTheirCodes)
 
 TEST(ICUUtilsEncodingsTest, NamesAreDistinct)
 {
-    std::set<std::string> names(ICUUtils::s_encodings, ICUUtils::s_encodings + ICUUtils::ENCODING_COUNT);
-    EXPECT_EQ(static_cast<size_t>(ICUUtils::ENCODING_COUNT), names.size());
+    std::set<std::string> names(ICUUtils::s_encodings, ICUUtils::s_encodings + NUM_ENCODING_TYPES);
+    EXPECT_EQ(static_cast<size_t>(NUM_ENCODING_TYPES), names.size());
+}
+
+TEST(ICUUtilsNameMapTest, LooksUpNamesWithoutRegardToCase)
+{
+    struct Case
+    {
+        const char* name;
+        int expected;
+    };
+    const Case kCases[] = {
+        {"UTF-8", 0},         {"utf-8", 0},         {"Utf-8", 0},        {"latin1", 5},
+        {"LATIN1", 5},        {"CP1252", 6},        {"SJIS", 18},        {"SHIFT-JIS", 18},
+        {"shift-jis", 18},    {"TIS-620", 90},      {"WINDOWS-874", 90}, {"MS874", 109},
+        {"IBM-874", 110},     {"JIS_Encoding", 17}, {"jis_encoding", 17}, {"JIS_ENCODING", 17},
+        {"ISO_2022,LOCALE=JA,VERSION=1", 17}, {"ISO-2022-JP-1", 17}, {"WINDOWS-949", 111},
+        {"WINDOWS-949-2000", 111}, {"ibm-1373", 116}, {"ISO-8859-1", -1}, {"", -1}, {"no-such-set", -1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, ICUUtils::GetEncodingEnum_Internal(c.name));
+    }
+    EXPECT_EQ(129u, ICUUtils::s_encodingNameToEnumMap.size());
+}
+
+TEST(ICUUtilsNameMapTest, FallsBackOnICUAliases)
+{
+    struct Case
+    {
+        const char* name;
+        int expected;
+    };
+    const Case kCases[] = {
+        {"ISO-8859-1", 5}, {"utf8", 0}, {"ascii", 7}, {"ibm-1373_P100-2002", 116}, {"csISOLatin2", 8},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, ICUUtils::GetEncodingEnum(c.name));
+    }
+    for (const char* unknown : {"", "no-such-set"})
+    {
+        SCOPED_TRACE(unknown);
+        try
+        {
+            ICUUtils::GetEncodingEnum(unknown);
+            FAIL() << "no error";
+        }
+        catch (const Varav::Support::ErrorException& e)
+        {
+            EXPECT_EQ("EncodingNotRecog", e.GetMessageKeyOrText().GetAsUTF8());
+            EXPECT_EQ(3, e.GetComponentId());
+        }
+    }
+}
+
+TEST(ICUUtilsNameMapTest, EveryConverterNameMapsToItsOwnCode)
+{
+    for (int enc = 0; enc < NUM_ENCODING_TYPES; ++enc)
+    {
+        SCOPED_TRACE(enc);
+        EXPECT_EQ(enc, ICUUtils::GetEncodingEnum(ICUUtils::s_encodings[enc]));
+    }
+}
+
+TEST(ICUUtilsNameMapTest, OpenConverterRefusesUnknownCodes)
+{
+    for (int enc : {-1, 117})
+    {
+        SCOPED_TRACE(enc);
+        try
+        {
+            ICUUtils::OpenConverter(static_cast<Varav::Support::EncodingType>(enc));
+            FAIL() << "no error";
+        }
+        catch (const Varav::Support::ErrorException& e)
+        {
+            EXPECT_EQ("EncodingNotRecog", e.GetMessageKeyOrText().GetAsUTF8());
+        }
+    }
+    UConverter* converter = ICUUtils::OpenConverter(Varav::Support::ENC_SJIS);
+    ASSERT_NE(nullptr, converter);
+    ucnv_close(converter);
 }
 
 } // namespace
