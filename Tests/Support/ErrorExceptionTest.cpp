@@ -70,6 +70,16 @@ private:
     }
 };
 
+// A message source whose lookups fail.
+class ThrowingMessageSource : public FakeMessageSource
+{
+public:
+    void LoadMessage(const std::string&, const varav_wstring&, int, varav_wstring&, int&) override
+    {
+        throw ErrorException(DIAG_GENERAL_ERROR, 2, varav_wstring("MessageFileUnreadable"), -1, -1);
+    }
+};
+
 class ErrorExceptionTest : public ::testing::Test
 {
 protected:
@@ -161,6 +171,23 @@ TEST_F(ErrorExceptionTest, ANullSourceKeepsTheKeySoALaterLoadFindsTheMessage)
     EXPECT_EQ(varav_wstring("text of Key"), error.GetMessageText(m_source.Get(), "en-US"));
     EXPECT_EQ(varav_wstring("Key"), m_source->m_key);
     EXPECT_EQ(42, error.GetNativeErrorCode(m_source.Get(), "en-US"));
+}
+
+TEST_F(ErrorExceptionTest, AFailingSourcePassesItsErrorThroughAndLeavesTheMessageUnloaded)
+{
+    SharedPtr<ThrowingMessageSource> source(new ThrowingMessageSource());
+    ErrorException error(DIAG_GENERAL_ERROR, 3, varav_wstring("Key"), -1, -1);
+    try
+    {
+        error.GetMessageText(source.Get(), "en-US");
+        FAIL() << "no exception";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ(varav_wstring("MessageFileUnreadable"), e.GetMessageKeyOrText());
+    }
+    EXPECT_FALSE(error.HasPreformattedMessage());
+    EXPECT_EQ(varav_wstring("text of Key"), error.GetMessageText(m_source.Get(), "en-US"));
 }
 
 TEST_F(ErrorExceptionTest, TextFormOfAnUnloadedException)

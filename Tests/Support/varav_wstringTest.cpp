@@ -337,6 +337,19 @@ TEST_F(varav_wstringTest, TokenizeRules)
     EXPECT_TRUE(varav_wstring().Tokenize(position = 0, U(",")).IsNull());
 }
 
+TEST_F(varav_wstringTest, EditingWithItselfAsTheOperand)
+{
+    // Long enough that ICU keeps the text in heap storage, which the edit reallocates.
+    varav_wstring text = U("0123456789012345678901234567890123456789");
+    text += text;
+    EXPECT_EQ(80, text.GetLength());
+    text.Insert(1, text);
+    EXPECT_EQ(160, text.GetLength());
+    EXPECT_EQ(U("00123"), text.Substr(0, 5));
+    text.Replace(text, text);
+    EXPECT_EQ(160, text.GetLength());
+}
+
 TEST_F(varav_wstringTest, SubstrRepeatAndShrink)
 {
     const varav_wstring text = U("abcdef");
