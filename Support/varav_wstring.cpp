@@ -198,36 +198,6 @@ std::string DirectFromText(const icu::UnicodeString& in_text, EncodingType in_en
     return bytes;
 }
 
-// The encoding of ICU's default converter, by its name or one of its aliases.
-EncodingType DefaultAnsiEncoding()
-{
-    const char* defaultName = ucnv_getDefaultName();
-    std::vector<const char*> names(1, defaultName);
-    UErrorCode status = U_ZERO_ERROR;
-    const uint16_t aliasCount = ucnv_countAliases(defaultName, &status);
-    for (uint16_t i = 0; i < aliasCount; ++i)
-    {
-        status = U_ZERO_ERROR;
-        const char* alias = ucnv_getAlias(defaultName, i, &status);
-        if (U_SUCCESS(status) && (nullptr != alias))
-        {
-            names.push_back(alias);
-        }
-    }
-    for (const char* name : names)
-    {
-        for (int encoding = 0; encoding < NUM_ENCODING_TYPES; ++encoding)
-        {
-            if (0 == ucnv_compareNames(name, ICUUtils::s_encodings[encoding]))
-            {
-                return static_cast<EncodingType>(encoding);
-            }
-        }
-    }
-    ThrowSupportError("EncodingNotRecog");
-    return ENC_UNSPECIFIED;
-}
-
 } // namespace
 
 // Construction ------------------------------------------------------------------------------------
@@ -968,7 +938,7 @@ varav_wstring& varav_wstring::RegexReplace(
 
 void varav_wstring::InitializeAppCharEncoding(EncodingType in_encoding)
 {
-    s_appCharEncoding = (ENC_UNSPECIFIED == in_encoding) ? DefaultAnsiEncoding() : in_encoding;
+    s_appCharEncoding = (ENC_UNSPECIFIED == in_encoding) ? ICUUtils::GetDefaultAnsiEncoding() : in_encoding;
 }
 
 void varav_wstring::SetDriverManagerEncoding(EncodingType in_encoding)
