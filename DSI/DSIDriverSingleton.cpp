@@ -5,7 +5,7 @@ namespace Varav
 namespace DSI
 {
 
-IDriver* DSIDriverSingleton::s_dsiDriver = nullptr;
+std::atomic<IDriver*> DSIDriverSingleton::s_dsiDriver(nullptr);
 
 } // namespace DSI
 } // namespace Varav

@@ -47,14 +47,14 @@ std::string ErrorKey(const ErrorException& in_error)
 std::vector<std::string> Deliver(IWStreamConverter& io_converter, int in_targetLength, bool in_isNulTerminated,
                                  int in_unitSize)
 {
-    std::vector<std::string> chunks;
+    std::vector<std::string> pieces;
     for (int guard = 0; guard < 200000; ++guard)
     {
         std::string target(static_cast<size_t>(in_targetLength) + 8, '#');
         io_converter.SetTarget(reinterpret_cast<unsigned char*>(&target[0]), in_targetLength);
         const int written = io_converter.Convert(true);
         EXPECT_LE(0, written);
-        chunks.push_back(target.substr(0, static_cast<size_t>(written)));
+        pieces.push_back(target.substr(0, static_cast<size_t>(written)));
         if (in_isNulTerminated)
         {
             EXPECT_LE(written + in_unitSize, in_targetLength);
@@ -64,19 +64,19 @@ std::vector<std::string> Deliver(IWStreamConverter& io_converter, int in_targetL
         EXPECT_EQ(std::string(8, '#'), target.substr(static_cast<size_t>(in_targetLength)));
         if (!io_converter.HasTargetDataLeft())
         {
-            return chunks;
+            return pieces;
         }
     }
     ADD_FAILURE() << "the converter never ran dry";
-    return chunks;
+    return pieces;
 }
 
-std::string Join(const std::vector<std::string>& in_chunks)
+std::string Join(const std::vector<std::string>& in_pieces)
 {
     std::string all;
-    for (const std::string& chunk : in_chunks)
+    for (const std::string& piece : in_pieces)
     {
-        all += chunk;
+        all += piece;
     }
     return all;
 }
@@ -173,7 +173,7 @@ TEST(WideStreamConverterTest, TargetShorterThanAUnitReceivesNothing)
     EXPECT_TRUE(converter.HasTargetDataLeft());
 }
 
-TEST(WideStreamConverterTest, SequenceCutBetweenSourceChunksIsCompleted)
+TEST(WideStreamConverterTest, SequenceCutBetweenSourcePiecesIsCompleted)
 {
     const std::string text = "x" + HIRAGANA_A + GRIN + "y";
     for (size_t cut = 0; cut <= text.size(); ++cut)
@@ -181,9 +181,9 @@ TEST(WideStreamConverterTest, SequenceCutBetweenSourceChunksIsCompleted)
         SCOPED_TRACE(cut);
         WideStreamConverter converter(ENC_UTF8, ENC_UTF16_LE, false);
         std::string delivered;
-        for (const std::string& chunk : {text.substr(0, cut), text.substr(cut)})
+        for (const std::string& piece : {text.substr(0, cut), text.substr(cut)})
         {
-            converter.SetSource(Data(chunk), static_cast<int>(chunk.size()));
+            converter.SetSource(Data(piece), static_cast<int>(piece.size()));
             delivered += Join(Deliver(converter, 5, false, 2));
         }
         EXPECT_EQ(Encode(text, ENC_UTF16_LE), delivered);
@@ -264,14 +264,14 @@ TEST(WideStreamConverterTest, UnmappableCharactersBecomeSubstitutes)
     EXPECT_EQ("a\x1A\x1A" "b", Join(Deliver(converter, 3, true, 1)));
 }
 
-// Long data delivered into targets of every awkward size: chunks join up to the whole text,
-// and with terminators every chunk holds whole characters only.
+// Long data delivered into targets of every awkward size: pieces join up to the whole text,
+// and with terminators every piece holds whole characters only.
 struct StreamCase
 {
     const char* name;
     EncodingType source;
     EncodingType target;
-    bool stateful; // chunks of a stateful target cannot be read on their own
+    bool stateful; // pieces of a stateful target cannot be read on their own
     bool hasSupplementary; // both encodings hold characters outside the Basic Multilingual Plane
     bool hasLatin;         // both encodings hold U+00E9
 };
@@ -280,7 +280,7 @@ class StreamDeliveryTest : public ::testing::TestWithParam<StreamCase>
 {
 };
 
-TEST_P(StreamDeliveryTest, ChunksJoinUpToTheText)
+TEST_P(StreamDeliveryTest, PiecesJoinUpToTheText)
 {
     const StreamCase& c = GetParam();
     std::string text;
@@ -302,14 +302,14 @@ TEST_P(StreamDeliveryTest, ChunksJoinUpToTheText)
             SCOPED_TRACE(::testing::Message() << (nul ? "terminated " : "plain ") << length);
             AutoPtr<IWStreamConverter> converter = factory.MakeNewWStreamConverter(c.source, c.target, nul);
             converter->SetSource(Data(source), static_cast<int>(source.size()));
-            const std::vector<std::string> chunks = Deliver(*converter, length, nul, unit);
-            EXPECT_EQ(text, Decode(Join(chunks), c.target));
+            const std::vector<std::string> pieces = Deliver(*converter, length, nul, unit);
+            EXPECT_EQ(text, Decode(Join(pieces), c.target));
             if (nul && !c.stateful)
             {
                 std::string joined;
-                for (const std::string& chunk : chunks)
+                for (const std::string& piece : pieces)
                 {
-                    const std::string decoded = Decode(chunk, c.target);
+                    const std::string decoded = Decode(piece, c.target);
                     EXPECT_EQ(std::string::npos, decoded.find("\xEF\xBF\xBD")) << "a character was split";
                     joined += decoded;
                 }
