@@ -1,6 +1,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
 #include "Support/IWStringConverter.h"
+#include "Support/WideStringConverter.h"
 #include "Support/varav_wstring.h"
 
 #include <gtest/gtest.h>
@@ -398,7 +399,43 @@ TEST_F(varav_wstringTest, RegexReplace)
     EXPECT_EQ(U("keep"), text);
 }
 
-TEST_F(varav_wstringTest, ConversionsThroughSeveralEncodings)
+// Conversions run once with ICU directly, as before the platform exists, and once through the
+// platform's pooled converter; both must give the same text and bytes.
+class varav_wstringConversionTest : public varav_wstringTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+        {
+            varav_wstring::SetStringConverter(&m_converter);
+        }
+    }
+
+    void TearDown() override { varav_wstring::SetStringConverter(nullptr); }
+
+    WideStringConverter m_converter;
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, varav_wstringConversionTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& in_info) {
+                             return in_info.param ? std::string("PlatformConverter") : std::string("DirectIcu");
+                         });
+
+TEST_P(varav_wstringConversionTest, NullAndEmptyInputs)
+{
+    EXPECT_TRUE(varav_wstring(static_cast<const char*>(nullptr)).IsNull());
+    EXPECT_TRUE(varav_wstring(static_cast<const wchar_t*>(nullptr), 3).IsNull());
+    EXPECT_TRUE(varav_wstring(static_cast<const unsigned char*>(nullptr), 3, ENC_LATIN1).IsNull());
+    EXPECT_FALSE(varav_wstring("").IsNull());
+    EXPECT_FALSE(varav_wstring("abc", 0).IsNull());
+    EXPECT_FALSE(varav_wstring(std::string()).IsNull());
+    EXPECT_FALSE(varav_wstring(std::wstring()).IsNull());
+    EXPECT_EQ("", varav_wstring("").GetAsAnsiString(ENC_UTF16_LE));
+    EXPECT_EQ(L"", varav_wstring().GetAsPlatformWString());
+}
+
+TEST_P(varav_wstringConversionTest, ConversionsThroughSeveralEncodings)
 {
     // "é€😀" as U+00E9, U+20AC, U+1F600.
     const varav_wstring text = U("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
@@ -429,7 +466,7 @@ TEST_F(varav_wstringTest, ConversionsThroughSeveralEncodings)
                                                     static_cast<int>(latin1.size()), ENC_LATIN1));
 }
 
-TEST_F(varav_wstringTest, NarrowTextFollowsTheApplicationEncoding)
+TEST_P(varav_wstringConversionTest, NarrowTextFollowsTheApplicationEncoding)
 {
     const char lone[] = "\xe9";
     EXPECT_EQ(U("\xef\xbf\xbd"), varav_wstring(lone));
@@ -443,7 +480,7 @@ TEST_F(varav_wstringTest, NarrowTextFollowsTheApplicationEncoding)
     EXPECT_EQ(U("\xe2\x82\xac!"), "\x80" + U("!"));
 }
 
-TEST_F(varav_wstringTest, WideTextIsUtf32)
+TEST_P(varav_wstringConversionTest, WideTextIsUtf32)
 {
     const std::wstring wide = L"a\u00e9\U0001F600";
     const varav_wstring text(wide);
@@ -458,7 +495,7 @@ TEST_F(varav_wstringTest, WideTextIsUtf32)
     EXPECT_EQ(U("xyz"), L"x" + U("yz"));
 }
 
-TEST_F(varav_wstringTest, ByteBufferConstructorDefaultsToTheDatabaseWideEncoding)
+TEST_P(varav_wstringConversionTest, ByteBufferConstructorDefaultsToTheDatabaseWideEncoding)
 {
     varav_wstring::s_databaseWCharEncoding = ENC_UTF16_LE;
     const unsigned char bytes[] = {'h', 0, 'i', 0, 0, 0};
@@ -476,7 +513,7 @@ TEST_F(varav_wstringTest, SignWidenedCharConstructor)
     EXPECT_EQ(U("aaa"), varav_wstring('a', 3));
 }
 
-TEST_F(varav_wstringTest, UnknownEncodingThrows)
+TEST_P(varav_wstringConversionTest, UnknownEncodingThrows)
 {
     try
     {
