@@ -5,6 +5,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ICUUtils.h"
 #include "Support/IWStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SupportError.h"
 
 #include <unicode/regex.h>
@@ -938,11 +939,13 @@ varav_wstring& varav_wstring::RegexReplace(
 
 void varav_wstring::InitializeAppCharEncoding(EncodingType in_encoding)
 {
+    Platform::LogToStdErr("varav_wstring::InitializeAnsiEncoding()");
     s_appCharEncoding = (ENC_UNSPECIFIED == in_encoding) ? ICUUtils::GetDefaultAnsiEncoding() : in_encoding;
 }
 
 void varav_wstring::SetDriverManagerEncoding(EncodingType in_encoding)
 {
+    Platform::LogToStdErr("varav_wstring::SetDriverManagerEncoding()");
     s_driverManagerEncoding = in_encoding;
 }
 

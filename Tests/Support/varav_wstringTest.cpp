@@ -1,6 +1,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
 #include "Support/IWStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/WideStringConverter.h"
 #include "Support/varav_wstring.h"
 
@@ -678,6 +679,20 @@ TEST_F(varav_wstringTest, UnspecifiedApplicationEncodingFollowsIcusDefaultConver
     EXPECT_EQ(ENC_UTF16_LE, varav_wstring::s_driverManagerEncoding);
     EXPECT_EQ(ENC_CP1252, varav_wstring::s_databaseCharEncoding);
     EXPECT_EQ(ENC_UTF32_LE, varav_wstring::s_databaseWCharEncoding);
+}
+
+TEST_F(varav_wstringTest, SettingTheBoundaryEncodingsTracesToStandardErrorWhenAsked)
+{
+    const bool wasTracing = Platform::s_traceToStdErr;
+    Platform::SetLogToStdErr(true);
+    ::testing::internal::CaptureStderr();
+    varav_wstring::SetDriverManagerEncoding(ENC_UTF16_LE);
+    varav_wstring::InitializeAppCharEncoding(ENC_UTF8);
+    varav_wstring::SetDatabaseCharEncoding(ENC_UTF8);
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    Platform::SetLogToStdErr(wasTracing);
+
+    EXPECT_EQ("varav_wstring::SetDriverManagerEncoding()\nvarav_wstring::InitializeAnsiEncoding()\n", traced);
 }
 
 TEST_F(varav_wstringTest, ComparesWithPlainTextOnEitherSideHashesAndPrints)
