@@ -89,6 +89,49 @@ int CarryingByte(EncodingType in_encoding, int in_unitSize)
     return ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? in_unitSize - 1 : 0;
 }
 
+// Writes the longest run of whole code points that fits into the target and zero-fills the
+// rest of it. Used only after a conversion did not fit, so the per-unit calls stay at the end.
+void WriteWholeCodePoints(UConverter* in_converter, const UChar* in_units, unsigned int in_count,
+                          unsigned char* out_buffer, int in_bufferLength)
+{
+    char* const start = reinterpret_cast<char*>(out_buffer);
+    char* const limit = start + in_bufferLength;
+    char* target = start;
+    const UChar* source = in_units;
+    const UChar* const sourceEnd = in_units + in_count;
+    const int margin = 2 * ucnv_getMaxCharSize(in_converter);
+    UErrorCode status = U_ZERO_ERROR;
+    if (in_bufferLength > margin)
+    {
+        ucnv_fromUnicode(in_converter, &target, limit - margin, &source, sourceEnd, nullptr, false, &status);
+    }
+    // First the bytes the converter still holds from the bulk call, then one unit per call.
+    bool isFirst = true;
+    while (U_SUCCESS(status) || (U_BUFFER_OVERFLOW_ERROR == status))
+    {
+        char* const before = target;
+        const UChar* next = source;
+        if (!isFirst && (source < sourceEnd))
+        {
+            ++next;
+        }
+        isFirst = false;
+        status = U_ZERO_ERROR;
+        ucnv_fromUnicode(in_converter, &target, limit, &source, next, nullptr, false, &status);
+        if (U_BUFFER_OVERFLOW_ERROR == status)
+        {
+            target = before;
+            break;
+        }
+        if ((source >= sourceEnd) || (target == limit))
+        {
+            break;
+        }
+    }
+    std::memset(target, 0, static_cast<size_t>(limit - target));
+    ucnv_reset(in_converter);
+}
+
 } // namespace
 
 WideStringConverter::WideStringConverter()
@@ -246,6 +289,11 @@ int WideStringConverter::ConvertFromWString(const void* in_units, unsigned int i
         case U_BUFFER_OVERFLOW_ERROR:
             ucnv_reset(converter.Get());
             out_truncated = true;
+            // ICU filled the target to the last byte, possibly with the first bytes of a
+            // character (half a surrogate pair, a lead byte); redo the end one code point at a
+            // time so that the target holds whole characters only.
+            WriteWholeCodePoints(converter.Get(), static_cast<const UChar*>(in_units), in_count, out_buffer,
+                                 in_bufferLength);
             break;
         case U_STRING_NOT_TERMINATED_WARNING:
             ucnv_reset(converter.Get());

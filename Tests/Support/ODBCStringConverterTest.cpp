@@ -236,6 +236,17 @@ TEST_P(ODBCStringConverterTest, NoStateCarriesOverBetweenCalls)
     EXPECT_EQ(Encode("ok", GetParam()), r.bytes.substr(0, 2 * Unit()));
 }
 
+TEST_P(ODBCStringConverterTest, UnpairedSurrogateBecomesTheSubstitute)
+{
+    const char16_t units[] = {u'a', 0xDC00, u'b'};
+    varav_wstring text;
+    text.SetImpl(new icu::UnicodeString(units, 3));
+    WriteResult r = Write(text, 8, false);
+    EXPECT_FALSE(r.truncated);
+    EXPECT_EQ(3, r.result);
+    EXPECT_EQ(Encode("a\xEF\xBF\xBD" "b", GetParam()), r.bytes.substr(0, 3 * Unit()));
+}
+
 TEST_P(ODBCStringConverterTest, LengthAsSQLWCHAR)
 {
     EXPECT_EQ(0, m_converter.GetLengthAsSQLWCHARString(varav_wstring(), false));

@@ -128,6 +128,18 @@ TEST_F(WideStringConverterTest, ConvertFromWStringTruncatesAndReportsNeededLengt
         {"utf8 room for nul", "abc", ENC_UTF8, 4, 3, false, std::string("abc\0", 4)},
         {"latin1 unmappable", "\xE2\x82\xAC", ENC_LATIN1, 4, 1, false, std::string("\x1A\0", 2)},
         {"shift_jis", "\xE3\x81\x82", ENC_SJIS, 3, 2, false, std::string("\x82\xA0\0", 3)},
+        // Characters cut by the end of the target are left out whole and their bytes zeroed.
+        {"utf8 cut inside 4-byte", "a\xF0\x9F\x98\x80", ENC_UTF8, 4, 5, true, std::string("a\0\0\0#", 5)},
+        {"utf16be cut inside pair", "a\xF0\x9F\x98\x80", ENC_UTF16_BE, 5, 6, true,
+         std::string("\0a\0\0\0#", 6)},
+        {"utf32le cut", "ab", ENC_UTF32_LE, 7, 8, true, std::string("a\0\0\0\0\0\0#", 8)},
+        {"shift_jis cut inside", "ab\xE3\x81\x82", ENC_SJIS, 3, 4, true, std::string("ab\0#", 4)},
+        {"gbk long cut inside", "abcdefghijkl\xE6\xBC\xA2z", ENC_GBK, 13, 15, true,
+         std::string("abcdefghijkl\0#", 14)},
+        {"gbk long exact", "abcdefghijkl\xE6\xBC\xA2z", ENC_GBK, 14, 15, true,
+         std::string("abcdefghijkl\x9D\x68#", 15)},
+        {"iso-2022-jp cut in escape", "a\xE3\x81\x82", ENC_ISO_2022_LOCALE_JA_VERSION_1, 4, 9, true,
+         std::string("a\0\0\0#", 5)},
     };
     for (const Case& c : kCases)
     {
