@@ -14,7 +14,7 @@ namespace Support
 class Semaphore
 {
 public:
-    static const uint32_t SEMAPHORE_MAX_VALUE = 2147483647u;
+    static constexpr uint32_t SEMAPHORE_MAX_VALUE = 2147483647u;
 
     Semaphore();
 
