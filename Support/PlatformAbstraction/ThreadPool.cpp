@@ -31,6 +31,14 @@ ThreadPool::ThreadPool(uint32_t in_threadLimit)
 
 ThreadPool::~ThreadPool()
 {
+    // Workers also exist for tasks posted without any Start, and they wait on this pool's
+    // condition: end them before it goes. Tasks still queued are dropped, not run.
+    {
+        CriticalSectionGuard guard(*m_poolCondition);
+        m_taskQueue.clear();
+    }
+    CriticalSectionGuard guard(m_startLock);
+    StopThreads();
 }
 
 void ThreadPool::PostTask(ITask* in_task)

@@ -29,7 +29,7 @@ public:
     // At most in_threadLimit workers; 0 means no limit.
     explicit ThreadPool(uint32_t in_threadLimit);
 
-    // Tasks still queued are neither run nor deleted. The workers must have been stopped.
+    // Tasks still queued are neither run nor deleted; idle workers are ended first.
     ~ThreadPool();
 
     ThreadPool(const ThreadPool&) = delete;

@@ -296,3 +296,20 @@ TEST_F(ThreadPoolTest, NullTaskIsIgnored)
     pool.Stop();
     EXPECT_TRUE(pool.IsStopped());
 }
+
+TEST_F(ThreadPoolTest, DestroyingAPoolThatWasNeverStartedEndsItsWorkers)
+{
+    s_startEvents = 0;
+    std::vector<std::unique_ptr<RecordingTask>> tasks = MakeTasks(3);
+    {
+        ThreadPool pool;
+        pool.SetThreadEventHandler(&CountEvents);
+        for (auto& task : tasks)
+        {
+            pool.PostTask(task.get());
+        }
+        ASSERT_TRUE(m_log.WaitForRuns(3));
+        EXPECT_TRUE(pool.IsStopped()); // never started, yet it has workers
+    }
+    EXPECT_EQ(s_startEvents.load(), s_endEvents.load());
+}
