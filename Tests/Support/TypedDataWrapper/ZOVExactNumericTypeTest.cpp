@@ -1,0 +1,313 @@
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+
+#include "ZOVTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+using Varav::Support::ZOVExactNumericType;
+using ZOVTest::ExpectError;
+
+namespace
+{
+
+ZOVExactNumericType Num(const char* in_text)
+{
+    return ZOVExactNumericType(in_text, true);
+}
+
+TEST(ZOVExactNumericTypeTest, IntegerFormIsShortestWithSignWord)
+{
+    struct Case
+    {
+        long long value;
+        uint16_t wordCount;
+        uint16_t words[4];
+    };
+    const Case kCases[] = {
+        {0, 2, {0, 0}},
+        {5, 2, {5, 0}},
+        {-1, 2, {0xFFFF, 0xFFFF}},
+        {-32769, 2, {0x7FFF, 0xFFFF}},
+        {32768, 2, {0x8000, 0}},
+        {-32768, 2, {0x8000, 0xFFFF}},
+        {65536, 3, {0, 1, 0}},
+        {INT64_MIN, 5, {0, 0, 0, 0x8000}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.value);
+        ZOVExactNumericType n(c.value);
+        EXPECT_TRUE(n.IsValid());
+        EXPECT_EQ(0, n.m_exponent);
+        ASSERT_EQ(c.wordCount, n.m_wordCount);
+        for (uint16_t i = 0; i < c.wordCount && i < 4; ++i)
+        {
+            EXPECT_EQ(c.words[i], n.m_words[i]) << i;
+        }
+    }
+    EXPECT_EQ("200", ZOVExactNumericType(static_cast<unsigned char>(200)).ToString(true));
+    EXPECT_EQ("18446744073709551615", ZOVExactNumericType(UINT64_MAX).ToString(true));
+    EXPECT_EQ("-9223372036854775808", ZOVExactNumericType(INT64_MIN).ToString(true));
+    EXPECT_EQ("-128", ZOVExactNumericType(static_cast<signed char>(-128)).ToString(true));
+}
+
+TEST(ZOVExactNumericTypeTest, ParsesText)
+{
+    struct Case
+    {
+        const char* text;
+        const char* printed;
+        int16_t exponent;
+    };
+    const Case kCases[] = {
+        {"12.500", "12.500", -3},
+        {"1200", "1200", 2},
+        {"-0.05", "-0.05", -2},
+        {".5", "0.5", -1},
+        {"5.", "5", 0},
+        {"1.5E3", "1500", 2},
+        {"1.5e-3", "0.0015", -4},
+        {"+7", "7", 0},
+        {"007", "7", 0},
+        {"0.0", "0.0", -1},
+        {"0.", "0", 0},
+        {"-00.", "0", 0},
+        {"000", "0", 0},
+        {"123456789012345678901234567890123456789012345678901234567890123456789012",
+         "123456789012345678901234567890123456789012345678901234567890123456789012", 0},
+        {"-999999999999999999999999999999999999999999999999999999999999999999999999",
+         "-999999999999999999999999999999999999999999999999999999999999999999999999", 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        ZOVExactNumericType n(c.text, true);
+        EXPECT_TRUE(n.IsValid());
+        EXPECT_EQ(c.exponent, n.m_exponent);
+        EXPECT_EQ(c.printed, n.ToString(true));
+    }
+    ZOVExactNumericType big(std::string("1") + std::string(100, '0'), true);
+    EXPECT_EQ(100, big.m_exponent);
+    EXPECT_EQ(ZOVExactNumericType(1), ZOVExactNumericType(big).MultiplyByTenToThePowerOf(-100));
+}
+
+TEST(ZOVExactNumericTypeTest, RejectsBadText)
+{
+    const char* const kBad[] = {"", "-", ".", "+", "1e", "--1", "1.2.3", " 1", "1 ", "1x", "E5", "1e99999",
+                                "1234567890123456789012345678901234567890123456789012345678901234567890123",
+                                "1.000000000000000000000000000000000000000000000000000000000000000000000000"};
+    for (const char* text : kBad)
+    {
+        SCOPED_TRACE(text);
+        ZOVExactNumericType quiet(text, false);
+        EXPECT_FALSE(quiet.IsValid());
+        ExpectError([&] { ZOVExactNumericType n(text, true); }, "ZOVNumericStringError", {text});
+    }
+    ExpectError([] { ZOVExactNumericType n("-12x", 4, true); }, "ZOVNumericStringError", {"-12x"});
+    // Set anew makes an invalid value valid again.
+    ZOVExactNumericType n("x", false);
+    n.Set("3", false);
+    EXPECT_TRUE(n.IsValid());
+    EXPECT_TRUE(n == 3);
+}
+
+TEST(ZOVExactNumericTypeTest, PrintsWithAndWithoutLeadingZero)
+{
+    EXPECT_EQ(".5", Num("0.5").ToString(false));
+    EXPECT_EQ("0.5", Num("0.5").ToString(true));
+    EXPECT_EQ(".005", Num("0.005").ToString(false));
+    EXPECT_EQ("-.5", Num("-0.5").ToString(false));
+    EXPECT_EQ("-0.5", Num("-0.5").ToString(true));
+    EXPECT_EQ(".00", Num("0.00").ToString(false));
+    EXPECT_EQ("500", Num("5E2").ToString(false));
+    uint32_t length = 0;
+    char* text = Num("0.00").ToCharArray(length, true);
+    EXPECT_STREQ("0", text);
+    EXPECT_EQ(1u, length);
+    delete[] text;
+    text = Num("-123.45").ToCharArray(length, false);
+    EXPECT_STREQ("-123.45", text);
+    EXPECT_EQ(7u, length);
+    delete[] text;
+}
+
+TEST(ZOVExactNumericTypeTest, PrecisionAndFraction)
+{
+    struct Case
+    {
+        const char* text;
+        uint16_t precision;
+        bool hasFraction;
+    };
+    const Case kCases[] = {
+        {"123.45", 5, true}, {"0.05", 2, true}, {"5E2", 3, false}, {"0.00", 2, false},
+        {"0.001", 3, true},  {"1E3", 4, false}, {"-7.10", 3, true}, {"7.00", 3, false},
+        {"123456789", 9, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.precision, Num(c.text).GetPrecision());
+        EXPECT_EQ(c.hasFraction, Num(c.text).HasFraction());
+    }
+    ZOVExactNumericType invalid("x", false);
+    ExpectError([&] { invalid.GetPrecision(); }, "ZOVNumericOperationOnInvalid", {"GetPrecision"});
+    ExpectError([&] { invalid.ToString(true); }, "ZOVNumericOperationOnInvalid", {"ToString"});
+    ExpectError([&] { invalid.HasFraction(); }, "ZOVNumericArithmeticError", {"HasFraction"});
+}
+
+TEST(ZOVExactNumericTypeTest, CheckedConversions)
+{
+    bool overflow = true;
+    EXPECT_EQ(127, Num("127.9").GetInt8(overflow));
+    EXPECT_FALSE(overflow);
+    Num("128").GetInt8(overflow);
+    EXPECT_TRUE(overflow);
+    EXPECT_EQ(0, Num("-0.5").GetInt8(overflow));
+    EXPECT_FALSE(overflow);
+    Num("-1").GetUInt8(overflow);
+    EXPECT_TRUE(overflow);
+    EXPECT_EQ(255, Num("255").GetUInt8(overflow));
+    EXPECT_FALSE(overflow);
+    EXPECT_EQ(-32768, Num("-32768").GetInt16());
+    EXPECT_EQ(4294967295u, Num("4294967295.99").GetUInt32());
+    EXPECT_EQ(INT64_MIN, Num("-9223372036854775808").GetInt64());
+    EXPECT_EQ(UINT64_MAX, Num("18446744073709551615").GetUInt64());
+    EXPECT_DOUBLE_EQ(1.25, Num("1.25").GetDouble());
+    EXPECT_FLOAT_EQ(-2.5f, Num("-2.5").GetSingle());
+
+    ExpectError([] { Num("40000").GetInt16(); }, "ZOVNumericOutOfRangeError", {"40000", "int16"});
+    EXPECT_EQ(0, Num("-0.5").GetInt32());
+    ExpectError([] { Num("-1").GetUInt64(); }, "ZOVNumericOutOfRangeError", {"-1", "uint64"});
+    ExpectError([] { Num("4294967296").GetUInt32(); }, "ZOVNumericOutOfRangeError", {"4294967296", "uint32"});
+    ExpectError([] { Num("1E39").GetSingle(); }, "ZOVNumericOutOfRangeError",
+                {"1000000000000000000000000000000000000000", "float"});
+    ExpectError([] { Num("1E309").GetDouble(); }, "ZOVNumericOutOfRangeError",
+                {"1" + std::string(309, '0'), "double"});
+    ZOVExactNumericType invalid("x", false);
+    ExpectError([&] { invalid.GetInt32(overflow); }, "ZOVNumericArithmeticError", {"GetInt32"});
+    ExpectError([&] { invalid.GetSingle(); }, "ZOVNumericArithmeticError", {"GetSingle"});
+}
+
+TEST(ZOVExactNumericTypeTest, FloatingPointInput)
+{
+    ZOVExactNumericType tenth(0.1);
+    EXPECT_LE(tenth.GetPrecision(), 17);
+    EXPECT_EQ("0.10000000000000001", tenth.ToString(true));
+    EXPECT_TRUE(ZOVExactNumericType(1.5) == Num("1.5"));
+    EXPECT_TRUE(ZOVExactNumericType(-2.0) == -2);
+    EXPECT_TRUE(ZOVExactNumericType(0.1f) == Num("0.1"));
+    EXPECT_TRUE(ZOVExactNumericType(1e300) == Num("1E300"));
+    EXPECT_EQ("16777216", ZOVExactNumericType(16777216.0f).ToString(true));
+    ExpectError([] { ZOVExactNumericType n(std::numeric_limits<double>::infinity()); }, "ZOVNumericValueError",
+                {"inf"});
+    ZOVExactNumericType n;
+    ExpectError([&] { n = std::numeric_limits<double>::quiet_NaN(); }, "ZOVNumericValueError", {"nan"});
+}
+
+TEST(ZOVExactNumericTypeTest, ScaleOperations)
+{
+    EXPECT_EQ("2.5", Num("2.45").Round(1).ToString(true));
+    EXPECT_EQ("-2.5", Num("-2.45").Round(1).ToString(true));
+    EXPECT_EQ("2.45", Num("2.45").Round(3).ToString(true));
+    EXPECT_EQ("-2.9", Num("-2.99").SetScale(1).ToString(true));
+    EXPECT_EQ("1.5000", Num("1.5").SetScale(4).ToString(true));
+
+    ZOVExactNumericType adjusted = Num("12345.678").Adjust(3, 2);
+    EXPECT_EQ(2, adjusted.m_exponent);
+    EXPECT_EQ("12300", adjusted.ToString(true));
+    EXPECT_EQ("-12300", Num("-12345.678").Adjust(3, 2).ToString(true));
+
+    EXPECT_EQ("12", Num("12").Truncate(3).ToString(true));
+    EXPECT_EQ("1.23", Num("1.2345").Truncate(2).ToString(true));
+    EXPECT_EQ("-1.2", Num("-1.29").Truncate(1).ToString(true));
+
+    ZOVExactNumericType n = Num("1");
+    ExpectError([&] { n.MultiplyByTenToThePowerOf(32767).MultiplyByTenToThePowerOf(1); }, "ZOVNumericArithmeticError",
+                {"MultiplyByTenToThePowerOf"});
+    EXPECT_EQ(32767, n.m_exponent);
+
+    ZOVExactNumericType invalid("x", false);
+    ExpectError([&] { invalid.Round(1); }, "ZOVNumericArithmeticError", {"Round"});
+    ExpectError([&] { invalid.Negate(); }, "ZOVNumericArithmeticError", {"Negate"});
+    EXPECT_EQ(Num("-3.5"), Num("3.5").Negate());
+    ZOVExactNumericType m = Num("4");
+    EXPECT_TRUE(-m == -4);
+    EXPECT_TRUE(m == -4);
+}
+
+TEST(ZOVExactNumericTypeTest, Arithmetic)
+{
+    struct Case
+    {
+        const char* a;
+        char op;
+        const char* b;
+        const char* result;
+    };
+    const Case kCases[] = {
+        {"1.5", '+', "2.25", "3.75"},       {"1", '-', "2.5", "-1.5"},     {"1.5", '*', "-2", "-3.0"},
+        {"1", '/', "3", "0.333333333333333333"}, {"-7", '/', "2", "-3.500000000000000000"},
+        {"7", '%', "-3", "1"},               {"-7", '%', "3", "-1"},       {"-7", '%', "-3", "-1"},
+        {"7.5", '%', "2", "1.5"},
+        {"99999999999999999999", '*', "99999999999999999999", "9999999999999999999800000000000000000001"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.a) + c.op + c.b);
+        ZOVExactNumericType a = Num(c.a);
+        ZOVExactNumericType b = Num(c.b);
+        ZOVExactNumericType r;
+        ZOVExactNumericType compound = a;
+        switch (c.op)
+        {
+        case '+': r = a + b; compound += b; break;
+        case '-': r = a - b; compound -= b; break;
+        case '*': r = a * b; compound *= b; break;
+        case '/': r = a / b; compound /= b; break;
+        default: r = a % b; compound %= b; break;
+        }
+        EXPECT_EQ(c.result, r.ToString(true));
+        EXPECT_EQ(c.result, compound.ToString(true));
+        EXPECT_EQ(c.a, a.ToString(true)); // the const forms leave the operand alone
+    }
+    EXPECT_EQ(Num("6"), Num("5") + 1);
+    ZOVExactNumericType n = Num("5");
+    n += 2;
+    EXPECT_TRUE(n == 7);
+    EXPECT_EQ("3.5", (Num("7") / static_cast<uint64_t>(2)).ToString(true).substr(0, 3));
+
+    ExpectError([] { Num("1") / Num("0"); }, "ZOVNumericArithmeticError", {"/"});
+    ExpectError([] { Num("1") % Num("0"); }, "ZOVNumericArithmeticError", {"%"});
+    ZOVExactNumericType huge = Num("1E8000");
+    ExpectError([&] { huge *= huge; }, "ZOVNumericArithmeticError", {"*"});
+    EXPECT_FALSE(huge.IsValid());
+    ZOVExactNumericType invalid("x", false);
+    ExpectError([&] { Num("1") + invalid; }, "ZOVNumericArithmeticError", {"+"});
+}
+
+TEST(ZOVExactNumericTypeTest, ComparisonIgnoresExponentsAndKeepsOperands)
+{
+    EXPECT_TRUE(Num("1.5") == Num("1.50"));
+    EXPECT_FALSE(Num("1.5") != Num("1.50"));
+    ZOVExactNumericType a = Num("1.25");
+    ZOVExactNumericType b = Num("5");
+    EXPECT_TRUE(a < b);
+    EXPECT_EQ(-2, a.m_exponent);
+    EXPECT_EQ(0, b.m_exponent);
+    EXPECT_EQ(5, b.m_words[0]);
+    EXPECT_TRUE(Num("-3") < Num("-2.5"));
+    EXPECT_TRUE(Num("1E3") >= 1000);
+    EXPECT_TRUE(Num("999.9") <= 1000);
+    EXPECT_TRUE(Num("0.001") > 0);
+    EXPECT_TRUE(Num("-0.001") != 0);
+    EXPECT_TRUE(ZOVExactNumericType::s_zeroNumeric == 0);
+    EXPECT_TRUE(ZOVExactNumericType::s_oneNumeric == 1);
+    EXPECT_TRUE(ZOVExactNumericType::s_twoNumeric == 2);
+}
+
+} // namespace
