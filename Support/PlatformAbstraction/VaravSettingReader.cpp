@@ -325,9 +325,13 @@ bool VaravSettingReader::GetTraceToStdErr()
 std::string VaravSettingReader::GetODBCInstLib()
 {
     std::string library = ReadSetting(SETTING_ODBCINSTLIB);
-    if (!library.empty() && IsAcceptableLibraryName(library))
+    if (!library.empty())
     {
-        return library;
+        if (IsAcceptableLibraryName(library))
+        {
+            return library;
+        }
+        Platform::LogToStdErr("ODBCInstLib setting is neither a library name nor an absolute path; ignored.");
     }
     const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
     if ((nullptr == manager) || (DRIVERMANAGER_UNKNOWN == manager->GetName()) ||

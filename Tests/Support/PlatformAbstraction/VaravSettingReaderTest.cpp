@@ -11,6 +11,7 @@
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/DirectoryUtil.h"
 #include "Support/PlatformAbstraction/INotifiable.h"
+#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ProductException.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/StartupInitException.h"
@@ -418,6 +419,46 @@ TEST_F(VaravSettingReaderTest, ODBCInstLib)
         SetDriverManager(c.manager);
         VaravSettingReader::SetSetting(SETTING_ODBCINSTLIB, c.value);
         EXPECT_EQ(c.expected, VaravSettingReader::GetODBCInstLib());
+    }
+}
+
+TEST_F(VaravSettingReaderTest, StartUpTracesNameTheRefusedSetting)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        std::function<void()> read;
+        const char* trace;
+    };
+    const Case kCases[] = {
+        {SETTING_ANSIENCODING, "klingon", [] { VaravSettingReader::GetAppCharEncoding(); },
+         "VaravSettingReader::GetAppCharEncoding()\nANSIEncoding setting is not a legal encoding.\n"},
+        {SETTING_DRIVERMANAGERENCODING, "utf-8", [] { VaravSettingReader::GetDriverManagerEncoding(); },
+         "VaravSettingReader::GetDriverManagerEncoding()\nDriverManagerEncoding setting is not a legal encoding.\n"},
+        {SETTING_DRIVERMANAGERENCODING, "", [] { VaravSettingReader::GetDriverManagerEncoding(); },
+         "VaravSettingReader::GetDriverManagerEncoding()\nDriverManagerEncoding setting not loaded. Driver Manager "
+         "detected. Use default encoding for unixODBC.\n"},
+        {SETTING_ODBCINSTLIB, "./evil.so", [] { VaravSettingReader::GetODBCInstLib(); },
+         "ODBCInstLib setting is neither a library name nor an absolute path; ignored.\n"},
+    };
+    SetDriverManager(&UNIXODBC_NAME);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.trace);
+        VaravSettingReader::SetSetting(c.key, c.value);
+        Varav::Support::Platform::SetLogToStdErr(true);
+        ::testing::internal::CaptureStderr();
+        try
+        {
+            c.read();
+        }
+        catch (const StartupInitException&)
+        {
+        }
+        std::string trace = ::testing::internal::GetCapturedStderr();
+        Varav::Support::Platform::SetLogToStdErr(false);
+        EXPECT_EQ(c.trace, trace);
     }
 }
 
