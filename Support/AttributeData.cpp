@@ -102,6 +102,11 @@ AttributeData* AttributeData::MakeNewWStringAttributeData(varav_wstring* in_valu
     AttributeData* data = nullptr;
     try
     {
+        // A missing string is held as the null string, so that the getter always has one.
+        if (nullptr == in_value)
+        {
+            in_value = new varav_wstring();
+        }
         data = new AttributeData();
     }
     catch (...)

@@ -179,6 +179,14 @@ TEST(AttributeDataTest, CloneOfTextIsIndependent)
     EXPECT_EQ("changed", clone->GetWStringValue().GetAsAnsiString(ENC_UTF8));
 }
 
+TEST(AttributeDataTest, MissingTextIsTheNullString)
+{
+    AttrPtr data(AttributeData::MakeNewWStringAttributeData(static_cast<varav_wstring*>(nullptr)));
+    EXPECT_TRUE(data->GetWStringValue().IsNull());
+    AttrPtr clone(data->Clone());
+    EXPECT_TRUE(clone->GetWStringValue().IsNull());
+}
+
 TEST(AttributeDataTest, FromSerializedBytes)
 {
     uint8_t bytes[16] = {};
