@@ -1,6 +1,9 @@
 #include "PlatformAbstraction/ThreadExceptionReporter.h"
 
+#include "DSI/DSIDriverSingleton.h"
+#include "DSI/IDriver.h"
 #include "Support/ErrorException.h"
+#include "Support/ILogger.h"
 #include "Support/PlatformAbstraction/Platform.h"
 
 #include <exception>
@@ -14,9 +17,25 @@ namespace Support
 namespace
 {
 
+const char* const SUPPORT_NAMESPACE = "Varav::Support";
+
+ILogger* GetDriverLog()
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    return (nullptr == driver) ? nullptr : driver->GetDriverLog();
+}
+
 void ReportText(const char* in_className, const char* in_functionName, const std::string& in_text)
 {
-    Platform::LogToStdErr(std::string(in_className) + "::" + in_functionName + ": " + in_text);
+    ILogger* log = GetDriverLog();
+    if (nullptr != log)
+    {
+        log->LogError(SUPPORT_NAMESPACE, in_className, in_functionName, "%s", in_text.c_str());
+    }
+    else
+    {
+        Platform::LogToStdErr(std::string(in_className) + "::" + in_functionName + ": " + in_text);
+    }
 }
 
 } // namespace
@@ -31,7 +50,15 @@ void ThreadExceptionReporter::ReportCurrentException(const char* in_className, c
         }
         catch (const ErrorException& e)
         {
-            ReportText(in_className, in_functionName, e.ToString().GetAsUTF8());
+            ILogger* log = GetDriverLog();
+            if (nullptr != log)
+            {
+                log->LogError(SUPPORT_NAMESPACE, in_className, in_functionName, e);
+            }
+            else
+            {
+                ReportText(in_className, in_functionName, e.ToString().GetAsUTF8());
+            }
         }
         catch (const std::exception& e)
         {

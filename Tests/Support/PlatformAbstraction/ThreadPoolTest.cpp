@@ -4,6 +4,8 @@
 #include "Support/PlatformAbstraction/ThreadPool.h"
 #include "Support/ProductException.h"
 
+#include "Common/TestDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -158,6 +160,24 @@ TEST_F(ThreadPoolTest, ManyTasksEachRunOnceAndStopDrainsTheQueue)
     ASSERT_EQ(300u, m_log.m_order.size());
     std::set<int> seen(m_log.m_order.begin(), m_log.m_order.end());
     EXPECT_EQ(300u, seen.size());
+}
+
+TEST_F(ThreadPoolTest, ThrowingTaskIsLoggedAndThePoolGoesOn)
+{
+    VaravTest::TestDriver driver;
+    ThreadPool pool(1);
+    pool.Start();
+    std::vector<std::unique_ptr<RecordingTask>> tasks = MakeTasks(6, 2); // tasks 0, 2, 4 throw
+    for (auto& task : tasks)
+    {
+        pool.PostTask(task.get());
+    }
+    pool.Stop();
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), m_log.m_order);
+    std::vector<std::string> errors = driver.m_log.Errors();
+    ASSERT_EQ(3u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("TaskFailed")) << errors[0];
+    EXPECT_EQ(0u, errors[0].find("ThreadPool::")) << errors[0];
 }
 
 TEST_F(ThreadPoolTest, ThrowingTaskWithoutDriverIsTracedToStandardError)

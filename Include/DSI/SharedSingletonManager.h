@@ -1,0 +1,37 @@
+// Creates the process-wide services of the driver once, in a fixed order, and destroys them
+// together. The start is counted: only the first Initialize does the work and only the
+// matching last Uninitialize undoes it.
+#ifndef VARAV_DSI_SHAREDSINGLETONMANAGER_H
+#define VARAV_DSI_SHAREDSINGLETONMANAGER_H
+
+#include <cstdint>
+
+namespace Varav
+{
+namespace Support
+{
+class CriticalSection;
+}
+
+namespace DSI
+{
+
+class SharedSingletonManager
+{
+public:
+    // In server mode the server's settings section is read and no driver manager is sought.
+    static void Initialize(bool in_isServer);
+
+    static void Uninitialize();
+
+    // Serialises the start and the count; made when the library is loaded and kept for the
+    // life of the process, so that a start after a complete shut-down still finds it.
+    static Support::CriticalSection* s_lock;
+    static int32_t s_initCount;
+    static bool s_isServer;
+};
+
+} // namespace DSI
+} // namespace Varav
+
+#endif
