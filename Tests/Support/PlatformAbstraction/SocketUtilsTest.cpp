@@ -286,3 +286,18 @@ TEST(SocketUtilsTest, NonBlockingConnectReturnsSocket)
     sock_close(client);
     sock_close(listener);
 }
+
+// select cannot watch descriptors of 1024 and above; the wait must work for them too.
+TEST_F(LoopbackPairTest, ReadyWorksForHighDescriptors)
+{
+    int high = fcntl(m_server, F_DUPFD_CLOEXEC, 1500);
+    if (-1 == high)
+    {
+        GTEST_SKIP() << "no descriptor above 1500 available";
+    }
+    EXPECT_EQ(0, sock_ready(high, 0, 0));
+    char byte = 'h';
+    ASSERT_EQ(1, sock_send(m_client, &byte, 1));
+    EXPECT_EQ(1, sock_ready(high, 0, 30));
+    sock_close(high);
+}
