@@ -1,8 +1,9 @@
 #include "Support/TypedDataWrapper/ConversionResult.h"
 
 #include "Support/ErrorException.h"
-#include "Support/IWarningListener.h"
 #include "Support/InvalidArgumentException.h"
+#include "Support/IWarningListener.h"
+#include "Support/NumberConverter.h"
 #include "Support/SupportException.h"
 
 #include <string>
@@ -123,8 +124,8 @@ std::vector<varav_wstring> PositionParameters(int16_t in_column, int32_t in_row)
 {
     static const varav_wstring s_unknown(L"Unknown");
     std::vector<varav_wstring> params;
-    params.push_back((0 == in_column) ? s_unknown : varav_wstring(std::to_wstring(in_column)));
-    params.push_back((0 == in_row) ? s_unknown : varav_wstring(std::to_wstring(in_row)));
+    params.push_back((0 == in_column) ? s_unknown : NumberConverter::ConvertIntNativeToWString(in_column));
+    params.push_back((0 == in_row) ? s_unknown : NumberConverter::ConvertIntNativeToWString(in_row));
     return params;
 }
 

@@ -1,6 +1,7 @@
 #include "Support/TypedDataWrapper/MultiRowsConversionListener.h"
 
 #include "Support/IWarningListener.h"
+#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 
 #include <string>
@@ -57,8 +58,8 @@ bool MultiRowsConversionListener::PostConversionResult(const ConversionResult& i
         }
         // Unlike Check, the position is always known here.
         std::vector<varav_wstring> params;
-        params.push_back(varav_wstring(std::to_wstring(m_columnNumber)));
-        params.push_back(varav_wstring(std::to_wstring(m_rowNumberSource)));
+        params.push_back(NumberConverter::ConvertUInt32ToWString(m_columnNumber));
+        params.push_back(NumberConverter::ConvertUInt32ToWString(m_rowNumberSource));
         if (isCustom)
         {
             m_warningListener->PostError(in_result.GetCustomSqlState(), componentId, key, params, row, column);

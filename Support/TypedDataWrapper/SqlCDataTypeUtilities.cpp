@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 
+#include "Support/NumberConverter.h"
 #include "Support/SingletonWrapperT.h"
 
 #include <sqlext.h>
@@ -152,7 +153,7 @@ varav_wstring SqlCDataTypeUtilities::GetStringForCType(int16_t in_cType) const
             return varav_wstring(type.name);
         }
     }
-    return varav_wstring(std::to_wstring(in_cType));
+    return NumberConverter::ConvertIntNativeToWString(in_cType);
 }
 
 bool SqlCDataTypeUtilities::RequiresPrecision(int16_t in_cType) const

@@ -2,6 +2,7 @@
 
 #include "Support/BadPrecisionException.h"
 #include "Support/InvalidOperationException.h"
+#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 
 #include <sqlext.h>
@@ -22,7 +23,7 @@ namespace
     std::vector<varav_wstring> params;
     params.push_back(varav_wstring(in_operation));
     params.push_back(varav_wstring(L"TypedDataWrapper/SqlCTypeMetadata"));
-    params.push_back(varav_wstring(std::to_wstring(in_line)));
+    params.push_back(NumberConverter::ConvertIntNativeToWString(in_line));
     throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Support/InvalidArgumentException.h"
 #include "Support/InvalidOperationException.h"
+#include "Support/NumberConverter.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/varav_wstring.h"
@@ -124,7 +125,7 @@ const StandardCType* FindStandardCType(int16_t in_cType)
     std::vector<varav_wstring> params;
     params.push_back(varav_wstring(in_operation));
     params.push_back(varav_wstring(L"TypedDataWrapper/SqlCTypeMetadataFactory"));
-    params.push_back(varav_wstring(std::to_wstring(in_line)));
+    params.push_back(NumberConverter::ConvertIntNativeToWString(in_line));
     throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
 }
 
@@ -178,7 +179,7 @@ SqlCTypeMetadata& SqlCTypeMetadataFactory::ResetTypeDefaults(SqlCTypeMetadata& i
         std::vector<varav_wstring> params;
         params.push_back(varav_wstring(L"io_typeMetadata"));
         params.push_back(varav_wstring(L"TypedDataWrapper/SqlCTypeMetadataFactory"));
-        params.push_back(varav_wstring(std::to_wstring(__LINE__)));
+        params.push_back(NumberConverter::ConvertIntNativeToWString(__LINE__));
         throw InvalidArgumentException(SupportError(SI_ERR_INVALID_ARGUMENT_PARAM), params);
     }
 

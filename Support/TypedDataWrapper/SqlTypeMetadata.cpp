@@ -2,6 +2,7 @@
 
 #include "Support/BadPrecisionException.h"
 #include "Support/BadScaleException.h"
+#include "Support/NumberConverter.h"
 #include "Support/SupportError.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -24,8 +25,8 @@ constexpr int16_t MAX_FIELD_PRECISION = 9;
 [[noreturn]] void ThrowPrecisionTooLarge(int64_t in_value)
 {
     std::vector<varav_wstring> params;
-    params.push_back(varav_wstring(std::to_wstring(in_value)));
-    params.push_back(varav_wstring(std::to_wstring(MAX_FIELD_PRECISION)));
+    params.push_back(NumberConverter::ConvertInt64ToWString(in_value));
+    params.push_back(NumberConverter::ConvertIntNativeToWString(MAX_FIELD_PRECISION));
     throw BadPrecisionException(SupportError(SI_ERR_MAX_PRECISION_EXCEEDED), params);
 }
 

@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include "Support/NumberConverter.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -227,7 +228,7 @@ void SqlTypeMetadataFactory::SetupStandardType(
     {
         std::vector<varav_wstring> params;
         params.push_back(utilities.GetStringForSqlType(in_sqlType));
-        params.push_back(varav_wstring(std::to_wstring(in_sqlType)));
+        params.push_back(NumberConverter::ConvertIntNativeToWString(in_sqlType));
         throw SupportException(SupportError(SI_ERR_SQL_TYPE_NOT_SUPPORTED), params);
     }
 

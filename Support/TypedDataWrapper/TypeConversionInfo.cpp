@@ -1,13 +1,14 @@
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
 #include "Support/InvalidArgumentException.h"
+#include "Support/NumberConverter.h"
 #include "Support/SupportError.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
-#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Support/TypedDataWrapper/TypeMetadata.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperConstants.h"
+#include "Support/TypedDataWrapper/TypeMetadata.h"
 #include "Support/varav_wstring.h"
 
 #include <sqlext.h>
@@ -248,7 +249,7 @@ ZOVType TypeConversionInfo::GetCDefaultType(ZOVType in_srcZOVType) const
         std::vector<varav_wstring> params;
         params.push_back(varav_wstring(L"in_srcZOVType"));
         params.push_back(varav_wstring(L"TypedDataWrapper/TypeConversionInfo"));
-        params.push_back(varav_wstring(std::to_wstring(__LINE__)));
+        params.push_back(NumberConverter::ConvertIntNativeToWString(__LINE__));
         throw InvalidArgumentException(SupportError(SI_ERR_INVALID_ARGUMENT_PARAM), params);
     }
     return DEFAULT_C_TYPE[in_srcZOVType - ZOV_SQL_CHAR];

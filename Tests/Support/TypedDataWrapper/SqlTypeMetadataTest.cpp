@@ -338,6 +338,16 @@ TEST_F(SqlTypeMetadataTest, PrecisionChecksByCategory)
         EXPECT_EQ(varav_wstring(L"PrecLessThanZero"), e.GetMessageKeyOrText());
         EXPECT_FALSE(e.HasMessageParams());
     }
+    try
+    {
+        interval->SetLengthOrIntervalPrecision(4000000000u);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const BadPrecisionException& e)
+    {
+        ASSERT_EQ(2u, e.GetMessageParams().size());
+        EXPECT_EQ(varav_wstring(L"4000000000"), e.GetMessageParams()[0]);
+    }
     EXPECT_THROW(interval->SetLengthOrIntervalPrecision(10), BadPrecisionException);
     EXPECT_EQ(2u, interval->GetLengthOrIntervalPrecision());
     interval->SetLengthOrIntervalPrecision(9);
