@@ -1,6 +1,6 @@
 #include "Support/Variant.h"
 
-#include <string>
+#include "Support/NumberConverter.h"
 
 namespace Varav {
 namespace Support {
@@ -10,13 +10,6 @@ namespace {
 // Texts that read as false besides the empty text. "off", "0" and "0.0" belong here: a
 // user who writes a switch as off means it to be off, also for security switches.
 const char* const FALSE_WORDS[] = {"false", "no", "off", "0", "0.0"};
-
-// Integers as plain decimal digits with a leading "-" for negatives.
-template <typename T>
-varav_wstring DecimalText(T in_value)
-{
-    return varav_wstring(std::to_string(in_value));
-}
 
 } // namespace
 
@@ -35,32 +28,32 @@ Variant::Variant(const std::string& in_value) : m_value(in_value), m_type(VARIAN
 Variant::Variant(bool in_value) : m_value(in_value ? "1" : "0"), m_type(VARIANT_BOOL) {}
 
 Variant::Variant(int16_t in_value)
-    : m_value(DecimalText(in_value)), m_type(VARIANT_INT16)
+    : m_value(NumberConverter::ConvertInt16ToWString(in_value)), m_type(VARIANT_INT16)
 {
 }
 
 Variant::Variant(uint16_t in_value)
-    : m_value(DecimalText(in_value)), m_type(VARIANT_UINT16)
+    : m_value(NumberConverter::ConvertUInt16ToWString(in_value)), m_type(VARIANT_UINT16)
 {
 }
 
 Variant::Variant(int32_t in_value)
-    : m_value(DecimalText(in_value)), m_type(VARIANT_INT32)
+    : m_value(NumberConverter::ConvertInt32ToWString(in_value)), m_type(VARIANT_INT32)
 {
 }
 
 Variant::Variant(uint32_t in_value)
-    : m_value(DecimalText(in_value)), m_type(VARIANT_UINT32)
+    : m_value(NumberConverter::ConvertUInt32ToWString(in_value)), m_type(VARIANT_UINT32)
 {
 }
 
 Variant::Variant(int64_t in_value)
-    : m_value(DecimalText(in_value)), m_type(VARIANT_INT64)
+    : m_value(NumberConverter::ConvertInt64ToWString(in_value)), m_type(VARIANT_INT64)
 {
 }
 
 Variant::Variant(uint64_t in_value)
-    : m_value(DecimalText(in_value)), m_type(VARIANT_UINT64)
+    : m_value(NumberConverter::ConvertUInt64ToWString(in_value)), m_type(VARIANT_UINT64)
 {
 }
 
@@ -151,6 +144,54 @@ void Variant::Swap(Variant& io_other)
 std::string Variant::GetStringValue() const
 {
     return m_value.GetAsAnsiString(ENC_UTF8);
+}
+
+int16_t Variant::GetInt16Value() const
+{
+    return NumberConverter::ConvertWStringToInt16(m_value, true);
+}
+
+int32_t Variant::GetInt32Value() const
+{
+    return NumberConverter::ConvertWStringToInt32(m_value, true);
+}
+
+int64_t Variant::GetInt64Value() const
+{
+    return NumberConverter::ConvertWStringToInt64(m_value, true);
+}
+
+SQLLEN Variant::GetIntNativeValue() const
+{
+    if (sizeof(SQLLEN) == sizeof(int64_t))
+    {
+        return static_cast<SQLLEN>(NumberConverter::ConvertWStringToInt64(m_value, true));
+    }
+    return static_cast<SQLLEN>(NumberConverter::ConvertWStringToInt32(m_value, true));
+}
+
+uint16_t Variant::GetUInt16Value() const
+{
+    return NumberConverter::ConvertWStringToUInt16(m_value, true);
+}
+
+uint32_t Variant::GetUInt32Value() const
+{
+    return NumberConverter::ConvertWStringToUInt32(m_value, true);
+}
+
+uint64_t Variant::GetUInt64Value() const
+{
+    return NumberConverter::ConvertWStringToUInt64(m_value, true);
+}
+
+SQLULEN Variant::GetUIntNativeValue() const
+{
+    if (sizeof(SQLULEN) == sizeof(uint64_t))
+    {
+        return static_cast<SQLULEN>(NumberConverter::ConvertWStringToUInt64(m_value, true));
+    }
+    return static_cast<SQLULEN>(NumberConverter::ConvertWStringToUInt32(m_value, true));
 }
 
 bool Variant::GetBoolValue() const

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sqltypes.h>
+
 #include "Support/varav_wstring.h"
 
 namespace Varav {
@@ -61,6 +63,16 @@ public:
 
     // The text in UTF-8, whatever the application encoding.
     std::string GetStringValue() const;
+
+    int16_t GetInt16Value() const;
+    int32_t GetInt32Value() const;
+    int64_t GetInt64Value() const;
+    // Native values are as wide as the ODBC length types: pointer-sized.
+    SQLLEN GetIntNativeValue() const;
+    uint16_t GetUInt16Value() const;
+    uint32_t GetUInt32Value() const;
+    uint64_t GetUInt64Value() const;
+    SQLULEN GetUIntNativeValue() const;
 
     bool GetBoolValue() const;
 

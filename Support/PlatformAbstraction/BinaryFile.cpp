@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#include <unistd.h>
 
+#include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/FileUtils.h"
 #include "Support/ProductException.h"
@@ -34,7 +35,7 @@ BinaryFile::BinaryFile(const varav_wstring& in_path, FileOpenMode in_mode)
         int error = errno;
         std::vector<varav_wstring> params;
         params.push_back(m_name);
-        params.push_back(varav_wstring(std::to_string(error)));
+        params.push_back(NumberConverter::ConvertInt32ToWString(error));
         throw ProductException(varav_wstring("CannotOpenFile"), params);
     }
 }

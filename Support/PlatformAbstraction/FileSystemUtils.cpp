@@ -1,11 +1,11 @@
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 
 #include <cerrno>
-#include <string>
 #include <cstdio>
 #include <sys/stat.h>
 #include <vector>
 
+#include "Support/NumberConverter.h"
 #include "Support/ProductException.h"
 
 namespace Varav {
@@ -83,7 +83,7 @@ void FileSystemUtils::CreateFileDirectory(const varav_wstring& in_filePath)
         int error = errno;
         std::vector<varav_wstring> params;
         params.push_back(in_filePath);
-        params.push_back(varav_wstring(std::to_string(error)));
+        params.push_back(NumberConverter::ConvertInt32ToWString(error));
         throw ProductException(varav_wstring("CannotOpenFile"), params);
     }
 }

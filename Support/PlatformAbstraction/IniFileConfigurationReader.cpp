@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Support/AutoPtr.h"
+#include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/TextFile.h"
 #include "Support/ProductException.h"
 #include "Support/StringUtilities.h"
@@ -163,7 +164,7 @@ bool IniFileConfigurationReader::LoadConfiguration(
     {
         std::vector<varav_wstring> params;
         params.push_back(file->GetName());
-        params.push_back(varav_wstring(std::to_string(lineNumber)));
+        params.push_back(NumberConverter::ConvertInt32ToWString(lineNumber));
         file->Close();
         throw ProductException(varav_wstring("IniParseError"), params);
     }

@@ -1,15 +1,16 @@
 #include "Support/PlatformAbstraction/SwapFile.h"
 
 #include <cerrno>
-#include <string>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "Support/ErrorException.h"
+#include "Support/NumberConverter.h"
 #include "Support/ProductException.h"
 
 namespace Varav {
@@ -46,7 +47,7 @@ public:
         {
             std::vector<varav_wstring> params;
             params.push_back(varav_wstring(m_directory));
-            params.push_back(varav_wstring(std::to_string(ENAMETOOLONG)));
+            params.push_back(NumberConverter::ConvertInt32ToWString(ENAMETOOLONG));
             throw ProductException(varav_wstring("CannotOpenFile"), params);
         }
         return std::string(name, static_cast<size_t>(length));
@@ -118,7 +119,7 @@ void SwapFile::Create(const varav_wstring& in_directory)
                 unlink(name.c_str());
                 std::vector<varav_wstring> params;
                 params.push_back(varav_wstring(name));
-                params.push_back(varav_wstring(std::to_string(error)));
+                params.push_back(NumberConverter::ConvertInt32ToWString(error));
                 throw ProductException(varav_wstring("CannotOpenFile"), params);
             }
             Adopt(varav_wstring(name), stream);
@@ -129,7 +130,7 @@ void SwapFile::Create(const varav_wstring& in_directory)
             int error = errno;
             std::vector<varav_wstring> params;
             params.push_back(varav_wstring(name));
-            params.push_back(varav_wstring(std::to_string(error)));
+            params.push_back(NumberConverter::ConvertInt32ToWString(error));
             throw ProductException(varav_wstring("CannotOpenFile"), params);
         }
         generator.CountCollision();

@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
+#include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/FileUtils.h"
 #include "Support/ProductException.h"
@@ -33,7 +34,7 @@ TextFile::TextFile(const varav_wstring& in_path, FileOpenMode in_mode)
         int error = errno;
         std::vector<varav_wstring> params;
         params.push_back(m_name);
-        params.push_back(varav_wstring(std::to_string(error)));
+        params.push_back(NumberConverter::ConvertInt32ToWString(error));
         throw ProductException(varav_wstring("CannotOpenFile"), params);
     }
 }

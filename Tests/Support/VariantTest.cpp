@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/NumberConversionInvalidDataException.h"
+#include "Support/NumberConversionOutOfRangeException.h"
 
 using namespace Varav::Support;
 
@@ -125,6 +127,41 @@ TEST(VariantTest, BoolValues)
         SCOPED_TRACE(c.value.GetStringValue() + " type " + std::to_string(c.value.GetValueType()));
         EXPECT_EQ(c.expected, c.value.GetBoolValue());
     }
+}
+
+TEST(VariantTest, NumberGetters)
+{
+    EXPECT_EQ(65535, Variant("65535").GetUInt16Value());
+    EXPECT_EQ(-32768, Variant("-32768").GetInt16Value());
+    EXPECT_EQ(2147483647, Variant("2147483647").GetInt32Value());
+    EXPECT_EQ(4294967295u, Variant("4294967295").GetUInt32Value());
+    EXPECT_EQ(-9223372036854775807LL - 1, Variant("-9223372036854775808").GetInt64Value());
+    EXPECT_EQ(18446744073709551615ULL, Variant("18446744073709551615").GetUInt64Value());
+    EXPECT_EQ(12, Variant(int16_t(12)).GetInt64Value());
+    EXPECT_EQ(-7, Variant("-7").GetIntNativeValue());
+    EXPECT_EQ(7u, Variant("7").GetUIntNativeValue());
+}
+
+TEST(VariantTest, NativeGettersSpanTheLengthType)
+{
+    if (sizeof(SQLLEN) == 8)
+    {
+        EXPECT_EQ(static_cast<SQLLEN>(4294967296LL), Variant("4294967296").GetIntNativeValue());
+        EXPECT_EQ(static_cast<SQLULEN>(4294967296ULL), Variant("4294967296").GetUIntNativeValue());
+    }
+    else
+    {
+        EXPECT_THROW(Variant("4294967296").GetIntNativeValue(), NumberConversionOutOfRangeException);
+        EXPECT_THROW(Variant("4294967296").GetUIntNativeValue(), NumberConversionOutOfRangeException);
+    }
+}
+
+TEST(VariantTest, NumberGettersRejectBadText)
+{
+    EXPECT_THROW(Variant("12a").GetInt32Value(), NumberConversionInvalidDataException);
+    EXPECT_THROW(Variant("2147483648").GetInt32Value(), NumberConversionOutOfRangeException);
+    EXPECT_THROW(Variant("65536").GetUInt16Value(), NumberConversionOutOfRangeException);
+    EXPECT_THROW(Variant("x").GetInt16Value(), NumberConversionInvalidDataException);
 }
 
 } // namespace
