@@ -370,3 +370,58 @@ TEST(TypeConversionInfoTest, DisplayNamesHideTheSignAndNameUnknownTypes)
     custom.SetZOVType(ZOV_C_CUSTOM);
     EXPECT_EQ(varav_wstring(L"16385"), Info().GetNameStringForTypeMetadata(&custom));
 }
+
+TEST(TypeConversionInfoTest, DisplayNameOfEveryTypeCode)
+{
+    SqlDataTypeUtilities sqlUtilities;
+    SqlCDataTypeUtilities cUtilities;
+    SqlTypeMetadata sqlMetadata;
+    SqlCTypeMetadata cMetadata(SQL_C_CHAR);
+    for (int value = ZOV_C_CHAR; value <= ZOV_C_DEFAULT; ++value)
+    {
+        const ZOVType type = static_cast<ZOVType>(value);
+        SCOPED_TRACE(value);
+        cMetadata.SetZOVType(type);
+        varav_wstring expected = cUtilities.GetStringForCType(Info().GetSqlTypeForZOVType(type));
+        if (ZOV_C_GUID == type)
+        {
+            expected = varav_wstring(L"SQL_C_GUID");
+        }
+        else if (ZOV_C_DEFAULT == type)
+        {
+            expected = varav_wstring(L"SQL_C_DEFAULT");
+        }
+        EXPECT_EQ(expected, Info().GetNameStringForTypeMetadata(&cMetadata));
+    }
+    for (int value = ZOV_SQL_CHAR; value < ZOV_SQL_NOTYPE; ++value)
+    {
+        const ZOVType type = static_cast<ZOVType>(value);
+        SCOPED_TRACE(value);
+        sqlMetadata.SetZOVType(type);
+        // The intervals have no single ODBC code here; find theirs in the code map.
+        int16_t code = Info().GetSqlTypeForZOVType(type);
+        for (const CodeCase& c : kSqlCodes)
+        {
+            if ((0 == code) && (c.type == type))
+            {
+                code = c.code;
+            }
+        }
+        EXPECT_EQ(sqlUtilities.GetStringForSqlType(code), Info().GetNameStringForTypeMetadata(&sqlMetadata));
+    }
+}
+
+TEST(TypeConversionInfoTest, OdbcCodeOfEverySqlTypeReadsTheCodeMapBackwards)
+{
+    for (const CodeCase& c : kSqlCodes)
+    {
+        const bool isOdbc2DateTime = (SQL_DATE == c.code) || (SQL_TIME == c.code) || (SQL_TIMESTAMP == c.code);
+        const bool isInterval = (SQL_INTERVAL_YEAR <= c.code) && (c.code <= SQL_INTERVAL_MINUTE_TO_SECOND);
+        if (isOdbc2DateTime || isInterval)
+        {
+            continue;
+        }
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.code, Info().GetSqlTypeForZOVType(c.type));
+    }
+}
