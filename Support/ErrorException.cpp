@@ -1,6 +1,7 @@
 #include "Support/ErrorException.h"
 
 #include "Support/IMessageSource.h"
+#include "Support/NumberConverter.h"
 
 namespace Varav
 {
@@ -32,14 +33,9 @@ varav_wstring Text(const char* in_text)
     return text;
 }
 
-varav_wstring Number(int in_value)
-{
-    return Text(std::to_string(in_value).c_str());
-}
-
 varav_wstring NumberOrUnknown(int in_value)
 {
-    return (-1 == in_value) ? Text("UNKNOWN") : Number(in_value);
+    return (-1 == in_value) ? Text("UNKNOWN") : NumberConverter::ConvertIntNativeToWString(in_value);
 }
 
 } // namespace
@@ -239,7 +235,7 @@ varav_wstring ErrorException::ToString() const
     varav_wstring text = Text("Unformatted ErrorException: {MessageKey=");
     text += QuoteString(m_msgKeyOrText);
     text += Text(" ComponentID=");
-    text += Number(m_componentId);
+    text += NumberConverter::ConvertIntNativeToWString(m_componentId);
     text += Text("' RowNumber=");
     text += NumberOrUnknown(m_rowNum);
     text += Text(" ColumnNumber=");
@@ -252,7 +248,7 @@ varav_wstring ErrorException::ToString() const
     else
     {
         text += Text(" DiagState=");
-        text += Number(static_cast<int>(m_stateKey));
+        text += NumberConverter::ConvertIntNativeToWString(static_cast<int>(m_stateKey));
     }
     if (m_hasMsgParams)
     {
