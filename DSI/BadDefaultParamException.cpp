@@ -8,7 +8,8 @@ namespace DSI
 using namespace Varav::Support;
 
 BadDefaultParamException::BadDefaultParamException(const varav_wstring& in_key,
-    const std::vector<varav_wstring>& in_params, int in_row, int in_column)
+                                                   const std::vector<varav_wstring>& in_params, int in_row,
+                                                   int in_column)
     : DSIException(in_key, in_params, in_row, in_column)
 {
 }
@@ -19,7 +20,7 @@ BadDefaultParamException::BadDefaultParamException(const varav_wstring& in_key, 
 }
 
 BadDefaultParamException::BadDefaultParamException(bool in_preformatted, const varav_wstring& in_text,
-    int in_nativeErrorCode, int in_row, int in_column)
+                                                   int in_nativeErrorCode, int in_row, int in_column)
     : DSIException(in_preformatted, in_text, in_nativeErrorCode, in_row, in_column)
 {
 }

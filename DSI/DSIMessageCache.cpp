@@ -14,8 +14,8 @@ DSIMessageCache::DSIMessageCache() {}
 DSIMessageCache::~DSIMessageCache() {}
 
 bool DSIMessageCache::GetErrorMessage(const std::string& in_locale, const varav_wstring& in_key,
-    int in_componentId,
-                                      varav_wstring& out_message, int& out_nativeErrorCode)
+                                      int in_componentId, varav_wstring& out_message,
+                                      int& out_nativeErrorCode)
 {
     CriticalSectionGuard guard(m_lock);
     const auto locale = m_messages.find(in_locale);
@@ -39,12 +39,12 @@ bool DSIMessageCache::GetErrorMessage(const std::string& in_locale, const varav_
 }
 
 void DSIMessageCache::AddErrorMessage(const std::string& in_locale, const varav_wstring& in_key,
-    int in_componentId,
-                                      const varav_wstring& in_message, int in_nativeErrorCode)
+                                      int in_componentId, const varav_wstring& in_message,
+                                      int in_nativeErrorCode)
 {
     CriticalSectionGuard guard(m_lock);
-    m_messages[in_locale][in_componentId].insert(std::make_pair(in_key, Entry(in_message,
-        in_nativeErrorCode)));
+    m_messages[in_locale][in_componentId].insert(
+        std::make_pair(in_key, Entry(in_message, in_nativeErrorCode)));
 }
 
 } // namespace DSI

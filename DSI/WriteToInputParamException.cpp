@@ -8,13 +8,14 @@ namespace DSI
 using namespace Varav::Support;
 
 WriteToInputParamException::WriteToInputParamException(int in_componentId, const varav_wstring& in_key,
-    const std::vector<varav_wstring>& in_params, int in_row, int in_column)
+                                                       const std::vector<varav_wstring>& in_params,
+                                                       int in_row, int in_column)
     : CallbackException(in_componentId, in_key, in_params, in_row, in_column)
 {
 }
 
 WriteToInputParamException::WriteToInputParamException(int in_componentId, const varav_wstring& in_key,
-    int in_row, int in_column)
+                                                       int in_row, int in_column)
     : CallbackException(in_componentId, in_key, in_row, in_column)
 {
 }

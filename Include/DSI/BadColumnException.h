@@ -16,7 +16,7 @@ class BadColumnException : public DSIException
 {
 public:
     BadColumnException(const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
+                       const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
 
     BadColumnException(const Support::varav_wstring& in_key, int in_row, int in_column);
 };

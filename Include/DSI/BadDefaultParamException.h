@@ -16,12 +16,12 @@ class BadDefaultParamException : public DSIException
 {
 public:
     BadDefaultParamException(const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
+                             const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
 
     BadDefaultParamException(const Support::varav_wstring& in_key, int in_row, int in_column);
 
     BadDefaultParamException(bool in_preformatted, const Support::varav_wstring& in_text,
-        int in_nativeErrorCode, int in_row, int in_column);
+                             int in_nativeErrorCode, int in_row, int in_column);
 };
 
 } // namespace DSI

@@ -16,7 +16,7 @@ class CallbackException : public Support::ErrorException
 {
 public:
     CallbackException(int in_componentId, const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
+                      const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
 
     CallbackException(int in_componentId, const Support::varav_wstring& in_key, int in_row, int in_column);
 };

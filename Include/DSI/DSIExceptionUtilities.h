@@ -18,8 +18,8 @@ public:
     [[noreturn]] static void DSIThrowFunctionNotSupportedException();
 
     // A DSIException 28000 "DSIReqSettingNotFound" naming the missing connection setting.
-    [[noreturn]] static void DSIThrowRequiredSettingNotFoundException(
-        const Support::varav_wstring& in_settingName);
+    [[noreturn]] static void
+    DSIThrowRequiredSettingNotFoundException(const Support::varav_wstring& in_settingName);
 };
 
 } // namespace DSI

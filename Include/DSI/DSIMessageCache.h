@@ -23,12 +23,11 @@ public:
 
     // True and the stored entry when present; otherwise false with the outputs untouched.
     bool GetErrorMessage(const std::string& in_locale, const Support::varav_wstring& in_key,
-        int in_componentId,
-                         Support::varav_wstring& out_message, int& out_nativeErrorCode);
+                         int in_componentId, Support::varav_wstring& out_message, int& out_nativeErrorCode);
 
     void AddErrorMessage(const std::string& in_locale, const Support::varav_wstring& in_key,
-        int in_componentId,
-                         const Support::varav_wstring& in_message, int in_nativeErrorCode);
+                         int in_componentId, const Support::varav_wstring& in_message,
+                         int in_nativeErrorCode);
 
 private:
     DSIMessageCache(const DSIMessageCache&) = delete;

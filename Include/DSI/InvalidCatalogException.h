@@ -16,12 +16,12 @@ class InvalidCatalogException : public Support::ErrorException
 {
 public:
     InvalidCatalogException(int in_componentId, const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params);
+                            const std::vector<Support::varav_wstring>& in_params);
 
     InvalidCatalogException(int in_componentId, const Support::varav_wstring& in_key);
 
     InvalidCatalogException(bool in_preformatted, int in_nativeErrorCode,
-        const Support::varav_wstring& in_text);
+                            const Support::varav_wstring& in_text);
 };
 
 } // namespace DSI

@@ -16,12 +16,12 @@ class InvalidSchemaException : public Support::ErrorException
 {
 public:
     InvalidSchemaException(int in_componentId, const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params);
+                           const std::vector<Support::varav_wstring>& in_params);
 
     InvalidSchemaException(int in_componentId, const Support::varav_wstring& in_key);
 
     InvalidSchemaException(bool in_preformatted, int in_nativeErrorCode,
-        const Support::varav_wstring& in_text);
+                           const Support::varav_wstring& in_text);
 };
 
 } // namespace DSI

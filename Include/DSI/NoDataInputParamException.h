@@ -16,7 +16,7 @@ class NoDataInputParamException : public CallbackException
 {
 public:
     NoDataInputParamException(int in_componentId, const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params);
+                              const std::vector<Support::varav_wstring>& in_params);
 
     NoDataInputParamException(int in_componentId, const Support::varav_wstring& in_key);
 };

@@ -16,12 +16,12 @@ class OperationCanceledException : public Support::ErrorException
 {
 public:
     OperationCanceledException(int in_componentId, const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params);
+                               const std::vector<Support::varav_wstring>& in_params);
 
     OperationCanceledException(int in_componentId, const Support::varav_wstring& in_key);
 
     OperationCanceledException(bool in_preformatted, int in_nativeErrorCode,
-        const Support::varav_wstring& in_text);
+                               const Support::varav_wstring& in_text);
 };
 
 } // namespace DSI

@@ -16,10 +16,11 @@ class ReadFromOutputParamException : public CallbackException
 {
 public:
     ReadFromOutputParamException(int in_componentId, const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
+                                 const std::vector<Support::varav_wstring>& in_params, int in_row,
+                                 int in_column);
 
     ReadFromOutputParamException(int in_componentId, const Support::varav_wstring& in_key, int in_row,
-        int in_column);
+                                 int in_column);
 };
 
 } // namespace DSI

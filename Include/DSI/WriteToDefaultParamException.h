@@ -16,10 +16,11 @@ class WriteToDefaultParamException : public CallbackException
 {
 public:
     WriteToDefaultParamException(int in_componentId, const Support::varav_wstring& in_key,
-        const std::vector<Support::varav_wstring>& in_params, int in_row, int in_column);
+                                 const std::vector<Support::varav_wstring>& in_params, int in_row,
+                                 int in_column);
 
     WriteToDefaultParamException(int in_componentId, const Support::varav_wstring& in_key, int in_row,
-        int in_column);
+                                 int in_column);
 };
 
 } // namespace DSI

@@ -61,25 +61,40 @@ TEST(DSIExceptionTest, ConstructorsFixStateComponentAndPosition)
         Expected expected;
     };
     const Case cases[] = {
-        {"DSIException state, key, params", DSIException(Support::DIAG_INVALID_AUTH_SPEC, key, TWO_PARAMS, 2, 3),
+        {"DSIException state, key, params",
+         DSIException(Support::DIAG_INVALID_AUTH_SPEC, key, TWO_PARAMS, 2, 3),
          {47, 2, "K", 2, 3, false, 2}},
         {"DSIException key, params", DSIException(key, TWO_PARAMS, 4, 5), {63, 2, "K", 4, 5, false, 2}},
-        {"DSIException state, key", DSIException(Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, key, -1, -1),
+        {"DSIException state, key",
+         DSIException(Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, key, -1, -1),
          {101, 2, "K", -1, -1, false, 0}},
         {"DSIException key", DSIException(key, 1, 1), {63, 2, "K", 1, 1, false, 0}},
         {"DSIException text", DSIException(true, text, 9, -1, 6), {63, 0, "ready text", -1, 6, true, 0}},
         {"BadColumnException", BadColumnException(key, TWO_PARAMS, -1, 2), {63, 2, "K", -1, 2, false, 2}},
-        {"BadDefaultParamException text", BadDefaultParamException(true, text, 4, 1, 2),
+        {"BadDefaultParamException text",
+         BadDefaultParamException(true, text, 4, 1, 2),
          {63, 0, "ready text", 1, 2, true, 0}},
         {"CallbackException", CallbackException(1, key, 3, 4), {63, 1, "K", 3, 4, false, 0}},
         {"BadStateException", BadStateException(101, key, TWO_PARAMS, 3, 4), {63, 101, "K", 3, 4, false, 2}},
-        {"NoDataInputParamException", NoDataInputParamException(1, key, TWO_PARAMS), {63, 1, "K", -1, -1, false, 2}},
-        {"ReadFromOutputParamException", ReadFromOutputParamException(1, key, 0, 1), {63, 1, "K", 0, 1, false, 0}},
-        {"WriteToDefaultParamException", WriteToDefaultParamException(1, key, 0, 1), {63, 1, "K", 0, 1, false, 0}},
-        {"WriteToInputParamException", WriteToInputParamException(1, key, 0, 1), {63, 1, "K", 0, 1, false, 0}},
+        {"NoDataInputParamException",
+         NoDataInputParamException(1, key, TWO_PARAMS),
+         {63, 1, "K", -1, -1, false, 2}},
+        {"ReadFromOutputParamException",
+         ReadFromOutputParamException(1, key, 0, 1),
+         {63, 1, "K", 0, 1, false, 0}},
+        {"WriteToDefaultParamException",
+         WriteToDefaultParamException(1, key, 0, 1),
+         {63, 1, "K", 0, 1, false, 0}},
+        {"WriteToInputParamException",
+         WriteToInputParamException(1, key, 0, 1),
+         {63, 1, "K", 0, 1, false, 0}},
         {"InvalidCatalogException", InvalidCatalogException(2, key), {50, 2, "K", -1, -1, false, 0}},
-        {"InvalidCatalogException text", InvalidCatalogException(true, 7, text), {50, 0, "ready text", -1, -1, true, 0}},
-        {"InvalidSchemaException", InvalidSchemaException(4, key, TWO_PARAMS), {51, 4, "K", -1, -1, false, 2}},
+        {"InvalidCatalogException text",
+         InvalidCatalogException(true, 7, text),
+         {50, 0, "ready text", -1, -1, true, 0}},
+        {"InvalidSchemaException",
+         InvalidSchemaException(4, key, TWO_PARAMS),
+         {51, 4, "K", -1, -1, false, 2}},
         {"OperationCanceledException", OperationCanceledException(1, key), {68, 1, "K", -1, -1, false, 0}},
     };
     for (const Case& c : cases)
@@ -92,7 +107,8 @@ TEST(DSIExceptionTest, ConstructorsFixStateComponentAndPosition)
 TEST(DSIExceptionTest, PreformattedTextNeedsNoMessageSource)
 {
     InvalidCatalogException e(true, 7, varav_wstring("no such catalog"));
-    EXPECT_EQ(varav_wstring("no such catalog"), e.GetMessageText(static_cast<Support::IMessageSource*>(nullptr), "en-US"));
+    EXPECT_EQ(varav_wstring("no such catalog"),
+              e.GetMessageText(static_cast<Support::IMessageSource*>(nullptr), "en-US"));
     EXPECT_EQ(7, e.GetNativeErrorCode(static_cast<Support::IMessageSource*>(nullptr), "en-US"));
 }
 
@@ -122,10 +138,13 @@ TEST(DSIExceptionTest, ThrowHelpers)
 
 TEST(DSIExceptionTest, CatchingByGroup)
 {
-    EXPECT_THROW(throw WriteToInputParamException(1, varav_wstring("WriteToInputParam"), -1, -1), CallbackException);
-    EXPECT_THROW(throw NoDataInputParamException(1, varav_wstring("CannotReadFromPushedParam")), CallbackException);
+    EXPECT_THROW(throw WriteToInputParamException(1, varav_wstring("WriteToInputParam"), -1, -1),
+                 CallbackException);
+    EXPECT_THROW(throw NoDataInputParamException(1, varav_wstring("CannotReadFromPushedParam")),
+                 CallbackException);
     EXPECT_THROW(throw BadColumnException(varav_wstring("InvalidColumnNum"), -1, -1), DSIException);
-    EXPECT_THROW(throw BadDefaultParamException(varav_wstring("DefaultParamNotAllowed"), -1, -1), DSIException);
+    EXPECT_THROW(throw BadDefaultParamException(varav_wstring("DefaultParamNotAllowed"), -1, -1),
+                 DSIException);
 
     bool caughtAsDsi = false;
     try

@@ -34,7 +34,7 @@ struct MessageEntry
 struct MessageFile
 {
     std::string path;
-    std::map<std::string, std::map<std::string, MessageEntry> > packages;
+    std::map<std::string, std::map<std::string, MessageEntry>> packages;
     std::vector<std::string> problems;
 };
 
@@ -106,7 +106,8 @@ void OnEnd(void* in_data, const XML_Char* in_name)
         if (!package.insert(std::make_pair(state->key, state->entry)).second)
         {
             state->file->problems.push_back(state->file->path + ":" + std::to_string(state->entry.line) +
-                                            ": key " + state->key + " appears twice in Package " + state->package);
+                                            ": key " + state->key + " appears twice in Package " +
+                                            state->package);
         }
     }
 }
@@ -135,8 +136,8 @@ MessageFile LoadMessageFile(const std::string& in_path)
     XML_SetCharacterDataHandler(state.parser, OnText);
     if (XML_STATUS_ERROR == XML_Parse(state.parser, text.data(), static_cast<int>(text.size()), 1))
     {
-        file.problems.push_back(in_path + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) + ": " +
-                                XML_ErrorString(XML_GetErrorCode(state.parser)));
+        file.problems.push_back(in_path + ":" + std::to_string(XML_GetCurrentLineNumber(state.parser)) +
+                                ": " + XML_ErrorString(XML_GetErrorCode(state.parser)));
     }
     XML_ParserFree(state.parser);
     return file;
@@ -172,8 +173,8 @@ void ListFiles(const std::string& in_directory, const std::vector<std::string>& 
         }
         for (const std::string& suffix : in_suffixes)
         {
-            if ((name.size() > suffix.size()) && (0 == name.compare(name.size() - suffix.size(),
-                suffix.size(), suffix)))
+            if ((name.size() > suffix.size()) &&
+                (0 == name.compare(name.size() - suffix.size(), suffix.size(), suffix)))
             {
                 out_files.push_back(path);
                 break;
@@ -275,7 +276,8 @@ TEST_F(MessageFilesTest, FilesAreWellFormedAndConsistent)
             std::map<std::string, std::string> codes;
             for (const auto& message : package.second)
             {
-                const std::string where = file.path + ":" + std::to_string(message.second.line) + " " + message.first;
+                const std::string where =
+                    file.path + ":" + std::to_string(message.second.line) + " " + message.first;
                 const auto code = codes.insert(std::make_pair(message.second.nativeErrorCode, message.first));
                 EXPECT_TRUE(code.second) << where << ": native error code " << message.second.nativeErrorCode
                                          << " is also used by " << code.first->second;
@@ -283,14 +285,16 @@ TEST_F(MessageFilesTest, FilesAreWellFormedAndConsistent)
 
                 // Params says how many placeholders the text uses: %1% to %Params%, each at least once.
                 std::set<int> used;
-                for (std::sregex_iterator it(message.second.text.begin(), message.second.text.end(),
-                    placeholder), end;
+                for (std::sregex_iterator
+                         it(message.second.text.begin(), message.second.text.end(), placeholder),
+                     end;
                      it != end; ++it)
                 {
                     used.insert(std::stoi((*it)[1].str()));
                 }
                 const int params = std::stoi(message.second.params);
-                EXPECT_EQ(static_cast<size_t>(params), used.size()) << where << ": Params disagrees with the text";
+                EXPECT_EQ(static_cast<size_t>(params), used.size())
+                    << where << ": Params disagrees with the text";
                 for (int n = 1; n <= params; ++n)
                 {
                     EXPECT_EQ(1u, used.count(n)) << where << ": %" << n << "% is not used";
@@ -328,20 +332,25 @@ TEST_F(MessageFilesTest, EveryKeyInTheCodeHasAText)
         for (const FoundKey& found : ScanMessageKeys(ReadFile(path)))
         {
             ++keysFound;
-            const std::string where = relative + ":" + std::to_string(found.line) + ": message key \"" + found.key + "\"";
+            const std::string where =
+                relative + ":" + std::to_string(found.line) + ": message key \"" + found.key + "\"";
             if (odbcLayer)
             {
                 EXPECT_TRUE(HasKey(*odbc, found.key))
-                    << where << " has no text in ErrorMessages/en-US/ODBCMessages.xml (see ErrorMessages/README.md)";
+                    << where
+                    << " has no text in ErrorMessages/en-US/ODBCMessages.xml (see ErrorMessages/README.md)";
                 continue;
             }
             bool present = false;
             for (const MessageFile& file : *s_files)
             {
-                present = present || ((0 == file.path.compare(0, DEFAULT_LOCALE_DIR.size() + 1, DEFAULT_LOCALE_DIR + "/")) &&
-                                      HasKey(file, found.key));
+                present =
+                    present ||
+                    ((0 == file.path.compare(0, DEFAULT_LOCALE_DIR.size() + 1, DEFAULT_LOCALE_DIR + "/")) &&
+                     HasKey(file, found.key));
             }
-            EXPECT_TRUE(present) << where << " has no text in any file of ErrorMessages/en-US (see ErrorMessages/README.md)";
+            EXPECT_TRUE(present)
+                << where << " has no text in any file of ErrorMessages/en-US (see ErrorMessages/README.md)";
         }
     }
     // The scan must see the keys of the message code itself, or it has stopped working.
@@ -357,43 +366,65 @@ struct ScanCase
 
 const ScanCase SCAN_CASES[] = {
     {"plain literal argument", "throw ProductException(\"CannotOpenFile\", params);", {"CannotOpenFile"}},
-    {"wide literal after state and component", "throw ErrorException(DIAG_GENERAL_ERROR, 1, L\"FuncSeqErr\", -1, -1);",
+    {"wide literal after state and component",
+     "throw ErrorException(DIAG_GENERAL_ERROR, 1, L\"FuncSeqErr\", -1, -1);",
      {"FuncSeqErr"}},
-    {"wrapped in the text type", "throw DSIException(varav_wstring(\"InvalidColumnNum\"), params, -1, -1);",
+    {"wrapped in the text type",
+     "throw DSIException(varav_wstring(\"InvalidColumnNum\"), params, -1, -1);",
      {"InvalidColumnNum"}},
-    {"qualified wrapper", "throw Support::InvalidArgumentException(s, 2, Support::varav_wstring(L\"Key1\"), p);",
+    {"qualified wrapper",
+     "throw Support::InvalidArgumentException(s, 2, Support::varav_wstring(L\"Key1\"), p);",
      {"Key1"}},
     {"call over several lines with nested parentheses",
-     "throw SESqlErrorException(\n    Foo(Bar(1), 2),\n    varav_wstring(\"ColumnNotFound\"),\n    MakeParams(\"x\", \"y\"));",
+     "throw SESqlErrorException(\n    Foo(Bar(1), 2),\n    varav_wstring(\"ColumnNotFound\"),\n    "
+     "MakeParams(\"x\", \"y\"));",
      {"ColumnNotFound"}},
-    {"parameters are not keys", "throw SupportException(SupportError(X), MakeParams(\"FileHandler\", \"32\"));", {}},
-    {"preformatted text is not a key", "throw DSIException(true, varav_wstring(\"Some text\"), 7, -1, -1);", {}},
-    {"the throw helpers take setting names", "DSIExceptionUtilities::DSIThrowRequiredSettingNotFoundException(\"Host\");",
+    {"parameters are not keys",
+     "throw SupportException(SupportError(X), MakeParams(\"FileHandler\", \"32\"));",
+     {}},
+    {"preformatted text is not a key",
+     "throw DSIException(true, varav_wstring(\"Some text\"), 7, -1, -1);",
+     {}},
+    {"the throw helpers take setting names",
+     "DSIExceptionUtilities::DSIThrowRequiredSettingNotFoundException(\"Host\");",
      {}},
     {"functions named with a verb are not exception classes",
-     "ThreadExceptionReporter::ReportCurrentException(\"Thread\", \"Run\");", {}},
-    {"variable construction", "ErrorException e(DIAG_X, 3, \"InvalidArgument\", -1, -1);", {"InvalidArgument"}},
-    {"sentence used as a key", "throw StartupInitException(\"ANSIEncoding setting is not a legal encoding.\");",
+     "ThreadExceptionReporter::ReportCurrentException(\"Thread\", \"Run\");",
+     {}},
+    {"variable construction",
+     "ErrorException e(DIAG_X, 3, \"InvalidArgument\", -1, -1);",
+     {"InvalidArgument"}},
+    {"sentence used as a key",
+     "throw StartupInitException(\"ANSIEncoding setting is not a legal encoding.\");",
      {"ANSIEncoding setting is not a legal encoding."}},
-    {"conversion outcome", "return ConversionResult(L\"NumericValOutOfRange\", 3, state);", {"NumericValOutOfRange"}},
-    {"posted warning", "m_diag->PostWarning(DIAG_X, 1, varav_wstring(\"OptAttrValChangedWarn\"));",
+    {"conversion outcome",
+     "return ConversionResult(L\"NumericValOutOfRange\", 3, state);",
+     {"NumericValOutOfRange"}},
+    {"posted warning",
+     "m_diag->PostWarning(DIAG_X, 1, varav_wstring(\"OptAttrValChangedWarn\"));",
      {"OptAttrValChangedWarn"}},
-    {"throwing helper", "ThrowSupportError(\"ICUConvErr\");\nvoid ThrowSupportError(const char* in_key);",
+    {"throwing helper",
+     "ThrowSupportError(\"ICUConvErr\");\nvoid ThrowSupportError(const char* in_key);",
      {"ICUConvErr"}},
-    {"key constant", "const varav_wstring SI_EK_INVALID_ARG(\"InvalidArgument\");\n"
-                     "static const char* const TRUNCATION_WARNING_KEY = \"StrRightTruncWarn\";",
+    {"key constant",
+     "const varav_wstring SI_EK_INVALID_ARG(\"InvalidArgument\");\n"
+     "static const char* const TRUNCATION_WARNING_KEY = \"StrRightTruncWarn\";",
      {"InvalidArgument", "StrRightTruncWarn"}},
     {"connection-string constants are not keys", "const varav_wstring UID_KEY(\"UID\");", {}},
-    {"error table", "const SupportError::Row SupportError::s_errorTable[] = {\n  {A, 4, \"StrRightTrunc\"},\n"
-                    "  {B, 12, \"FractionalTrunc\"}\n};\nint x = s_errorTable[3].state;",
+    {"error table",
+     "const SupportError::Row SupportError::s_errorTable[] = {\n  {A, 4, \"StrRightTrunc\"},\n"
+     "  {B, 12, \"FractionalTrunc\"}\n};\nint x = s_errorTable[3].state;",
      {"StrRightTrunc", "FractionalTrunc"}},
-    {"marked line", "const char* kKeys[] = {\"KeyA\", \"KeyB\"}; // message keys\nconst char* other = \"NotAKey\";",
+    {"marked line",
+     "const char* kKeys[] = {\"KeyA\", \"KeyB\"}; // message keys\nconst char* other = \"NotAKey\";",
      {"KeyA", "KeyB"}},
     {"comments and char literals are skipped",
      "// throw ProductException(\"Commented\");\n/* ProductException(\"Block\") */ char q = '\"';\n"
      "throw ProductException(\"Real\");",
      {"Real"}},
-    {"class declarations are not calls", "class BadColumnException : public DSIException { int x{\"no\"}; };", {}},
+    {"class declarations are not calls",
+     "class BadColumnException : public DSIException { int x{\"no\"}; };",
+     {}},
     {"escaped quote inside a literal", "throw ProductException(\"Say \\\"hi\\\"\");", {"Say \"hi\""}},
     {"raw string", "throw ProductException(R\"(RawKey)\");", {"RawKey"}},
 };
@@ -414,7 +445,8 @@ TEST(MessageKeyScannerTest, FindsTheAgreedForms)
 
 TEST(MessageKeyScannerTest, ReportsTheLineOfTheKey)
 {
-    const std::vector<FoundKey> found = ScanMessageKeys("int a;\n/* two\nlines */\nthrow ProductException(\n  0,\n  \"K\");\n");
+    const std::vector<FoundKey> found =
+        ScanMessageKeys("int a;\n/* two\nlines */\nthrow ProductException(\n  0,\n  \"K\");\n");
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ(6, found[0].line);
 }

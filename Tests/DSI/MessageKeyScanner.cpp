@@ -80,8 +80,8 @@ std::vector<Token> Tokenize(const std::string& in_source, std::vector<int>& out_
         else if (('/' == c) && (i + 1 < n) && ('/' == in_source[i + 1]))
         {
             const size_t end = in_source.find('\n', i);
-            const std::string comment = in_source.substr(i,
-                (std::string::npos == end) ? std::string::npos : end - i);
+            const std::string comment =
+                in_source.substr(i, (std::string::npos == end) ? std::string::npos : end - i);
             if (std::string::npos != comment.find("message key"))
             {
                 out_markedLines.push_back(line);
@@ -104,11 +104,11 @@ std::vector<Token> Tokenize(const std::string& in_source, std::vector<int>& out_
         else if ('"' == c)
         {
             // A raw string R"delim( ... )delim" has its prefix as the identifier before it.
-            const bool raw = !tokens.empty() && (Token::IDENT == tokens.back().kind) &&
-                             (tokens.back().text.back() == 'R') &&
-                             (tokens.back().text == "R" || tokens.back().text == "LR" ||
-                              tokens.back().text == "uR" || tokens.back().text == "UR" ||
-                              tokens.back().text == "u8R");
+            const bool raw =
+                !tokens.empty() && (Token::IDENT == tokens.back().kind) &&
+                (tokens.back().text.back() == 'R') &&
+                (tokens.back().text == "R" || tokens.back().text == "LR" || tokens.back().text == "uR" ||
+                 tokens.back().text == "UR" || tokens.back().text == "u8R");
             const int startLine = line;
             std::string body;
             if (raw)
@@ -220,9 +220,9 @@ size_t SkipGroup(const std::vector<Token>& in_tokens, size_t in_open)
 }
 
 // The top-level arguments of the group opening at in_open, as token ranges.
-std::vector<std::pair<size_t, size_t> > SplitArguments(const std::vector<Token>& in_tokens, size_t in_open)
+std::vector<std::pair<size_t, size_t>> SplitArguments(const std::vector<Token>& in_tokens, size_t in_open)
 {
-    std::vector<std::pair<size_t, size_t> > args;
+    std::vector<std::pair<size_t, size_t>> args;
     const size_t end = SkipGroup(in_tokens, in_open) - 1;
     size_t start = in_open + 1;
     int depth = 0;
@@ -272,7 +272,8 @@ bool SoleLiteral(const std::vector<Token>& in_tokens, size_t in_begin, size_t in
             i += 2;
         }
         if ((i + 2 < in_end) && (Token::IDENT == in_tokens[i].kind) && IsStringTypeName(in_tokens[i].text) &&
-            (in_tokens[i + 1].text == "(" || in_tokens[i + 1].text == "{") && (SkipGroup(in_tokens, i + 1) == in_end))
+            (in_tokens[i + 1].text == "(" || in_tokens[i + 1].text == "{") &&
+            (SkipGroup(in_tokens, i + 1) == in_end))
         {
             in_begin = i + 2;
             in_end = in_end - 1;
@@ -289,8 +290,9 @@ bool IsKeyTakingName(const std::string& in_name)
     // helpers, which take setting names, or ReportCurrentException, which takes source names),
     // conversion outcomes, and helpers such as PostWarning or ThrowSupportError.
     static const std::regex exception("^[A-Za-z_][A-Za-z0-9_]*Exception$");
-    static const std::regex verb("^(Report|Log|Handle|Throw|Rethrow|Get|Set|Is|Has|Print|Format|Catch|Translate|"
-                                 "Describe|To|Convert|Check|Post)[A-Z_].*");
+    static const std::regex verb(
+        "^(Report|Log|Handle|Throw|Rethrow|Get|Set|Is|Has|Print|Format|Catch|Translate|"
+        "Describe|To|Convert|Check|Post)[A-Z_].*");
     static const std::regex helper("^(ConversionResult|(Post|Throw)[A-Za-z0-9_]*(Error|Warning))$");
     if (std::regex_match(in_name, exception))
     {
@@ -301,7 +303,8 @@ bool IsKeyTakingName(const std::string& in_name)
 
 bool IsKeyConstantName(const std::string& in_name)
 {
-    static const std::regex pattern("^[A-Za-z0-9_]*(_EK_|MSG_KEY|MESSAGE_KEY|ERROR_KEY|WARNING_KEY)[A-Za-z0-9_]*$");
+    static const std::regex pattern(
+        "^[A-Za-z0-9_]*(_EK_|MSG_KEY|MESSAGE_KEY|ERROR_KEY|WARNING_KEY)[A-Za-z0-9_]*$");
     return std::regex_match(in_name, pattern);
 }
 
@@ -313,8 +316,8 @@ bool IsErrorTableName(const std::string& in_name)
 
 bool IsDeclarationKeyword(const std::string& in_text)
 {
-    return (in_text == "class") || (in_text == "struct") || (in_text == "public") || (in_text == "protected") ||
-           (in_text == "private") || (in_text == "virtual");
+    return (in_text == "class") || (in_text == "struct") || (in_text == "public") ||
+           (in_text == "protected") || (in_text == "private") || (in_text == "virtual");
 }
 
 } // namespace
@@ -354,7 +357,7 @@ std::vector<FoundKey> ScanMessageKeys(const std::string& in_source)
             }
             if ((open < tokens.size()) && (tokens[open].text == "(" || tokens[open].text == "{"))
             {
-                const std::vector<std::pair<size_t, size_t> > args = SplitArguments(tokens, open);
+                const std::vector<std::pair<size_t, size_t>> args = SplitArguments(tokens, open);
                 if (!args.empty() && (args[0].second - args[0].first == 1) &&
                     (tokens[args[0].first].text == "true" || tokens[args[0].first].text == "false"))
                 {
@@ -379,7 +382,7 @@ std::vector<FoundKey> ScanMessageKeys(const std::string& in_source)
             size_t next = i + 1;
             if ((next < tokens.size()) && (tokens[next].text == "(" || tokens[next].text == "{"))
             {
-                const std::vector<std::pair<size_t, size_t> > args = SplitArguments(tokens, next);
+                const std::vector<std::pair<size_t, size_t>> args = SplitArguments(tokens, next);
                 Token literal;
                 if ((1 == args.size()) && SoleLiteral(tokens, args[0].first, args[0].second, literal))
                 {
