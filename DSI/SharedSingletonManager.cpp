@@ -10,6 +10,7 @@
 #include "Support/PlatformAbstraction/ThreadPool.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/TypedDataWrapper/SqlCDataPool.h"
 
 using namespace Varav::Support;
 
@@ -61,6 +62,12 @@ void SharedSingletonManager::Initialize(bool in_isServer)
     IDriver* driver = DSIDriverSingleton::GetDSIDriver();
     SingletonWrapperT<ThreadPool>::s_instance->SetThreadEventHandler(
         (nullptr == driver) ? nullptr : driver->GetEventHandler());
+
+    // The pool outlives a complete shut-down: views released late still find it.
+    if (nullptr == SqlCDataPool::s_poolInstance)
+    {
+        SqlCDataPool::s_poolInstance = new SqlCDataPool();
+    }
 }
 
 void SharedSingletonManager::Uninitialize()

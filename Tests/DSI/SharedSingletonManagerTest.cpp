@@ -4,6 +4,7 @@
 #include "Support/PlatformAbstraction/ThreadPool.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/TypedDataWrapper/SqlCDataPool.h"
 
 #include "Common/ScopedEnvironmentVariable.h"
 #include "Common/TempDirectory.h"
@@ -91,4 +92,15 @@ TEST_F(SharedSingletonManagerTest, TracingFollowsTheSetting)
     WriteSettings("TRACETOSTDERR=1\n");
     SharedSingletonManager::Initialize(false);
     EXPECT_TRUE(Platform::s_traceToStdErr);
+}
+
+TEST_F(SharedSingletonManagerTest, StartMakesTheBufferPoolOnceAndKeepsItPastShutDown)
+{
+    SharedSingletonManager::Initialize(false);
+    SqlCDataPool* pool = SqlCDataPool::s_poolInstance;
+    ASSERT_NE(nullptr, pool);
+    SharedSingletonManager::Uninitialize();
+    EXPECT_EQ(pool, SqlCDataPool::s_poolInstance);
+    SharedSingletonManager::Initialize(false);
+    EXPECT_EQ(pool, SqlCDataPool::s_poolInstance);
 }
