@@ -406,6 +406,18 @@ const ScanCase SCAN_CASES[] = {
     {"throwing helper",
      "ThrowSupportError(\"ICUConvErr\");\nvoid ThrowSupportError(const char* in_key);",
      {"ICUConvErr"}},
+    {"helper named Throw",
+     "ThrowOutOfRange(in_negative ? \"StrToNumConvFailedUnderflow\" : \"Overflow\", in_text);",
+     {"StrToNumConvFailedUnderflow", "Overflow"}},
+    {"result maker",
+     "return MakeResult(L\"InvalidLeadingPrecision\", CONV_INTERVAL_FIELD_OVERFLOW);",
+     {"InvalidLeadingPrecision"}},
+    {"constant of the file",
+     "const char ILLEGAL_ANSI_ENCODING[] = \"ANSIEncoding is bad.\";\n"
+     "throw StartupInitException(varav_wstring(ILLEGAL_ANSI_ENCODING));\n"
+     "throw StartupInitException(varav_wstring(UNKNOWN_NAME));",
+     {"ANSIEncoding is bad."}},
+    {"conditional with a non-literal branch", "ThrowX(flag ? \"A\" : name);", {}},
     {"key constant",
      "const varav_wstring SI_EK_INVALID_ARG(\"InvalidArgument\");\n"
      "static const char* const TRUNCATION_WARNING_KEY = \"StrRightTruncWarn\";",

@@ -1,6 +1,8 @@
 #include "MessageKeyScanner.h"
 
 #include <cctype>
+#include <map>
+#include <set>
 #include <regex>
 
 namespace Varav
@@ -254,15 +256,29 @@ bool IsStringTypeName(const std::string& in_name)
     return (in_name == "varav_wstring") || (in_name == "string") || (in_name == "wstring");
 }
 
+typedef std::map<std::string, std::string> Constants;
+
 // A literal alone, or wrapped in string-type constructors: "K", L"K", varav_wstring("K"),
-// Support::varav_wstring(L"K"), std::string("K").
-bool SoleLiteral(const std::vector<Token>& in_tokens, size_t in_begin, size_t in_end, Token& out_literal)
+// Support::varav_wstring(L"K"), std::string("K"); or, the same way, the name of a constant of
+// the file that holds a literal (const char KEY[] = "K";).
+bool SoleLiteral(const std::vector<Token>& in_tokens, size_t in_begin, size_t in_end,
+                 const Constants& in_constants, Token& out_literal)
 {
     while (in_begin < in_end)
     {
         if ((in_end - in_begin == 1) && (Token::STRING == in_tokens[in_begin].kind))
         {
             out_literal = in_tokens[in_begin];
+            return true;
+        }
+        if ((in_end - in_begin == 1) && (Token::IDENT == in_tokens[in_begin].kind))
+        {
+            const Constants::const_iterator constant = in_constants.find(in_tokens[in_begin].text);
+            if (in_constants.end() == constant)
+            {
+                return false;
+            }
+            out_literal = {Token::STRING, constant->second, in_tokens[in_begin].line};
             return true;
         }
         // Skip a qualification such as Support:: or std::.
@@ -284,16 +300,109 @@ bool SoleLiteral(const std::vector<Token>& in_tokens, size_t in_begin, size_t in
     return false;
 }
 
+// The keys an argument names: a sole literal (see above), or both branches of a conditional
+// expression whose branches are such literals (flag ? "KeyA" : "KeyB").
+std::vector<Token> KeyArgument(const std::vector<Token>& in_tokens, size_t in_begin, size_t in_end,
+                               const Constants& in_constants)
+{
+    std::vector<Token> keys;
+    Token literal;
+    if (SoleLiteral(in_tokens, in_begin, in_end, in_constants, literal))
+    {
+        keys.push_back(literal);
+        return keys;
+    }
+    size_t question = in_end;
+    size_t colon = in_end;
+    int depth = 0;
+    for (size_t i = in_begin; i < in_end; ++i)
+    {
+        if (IsOpen(in_tokens[i]))
+        {
+            ++depth;
+        }
+        else if (IsClose(in_tokens[i]))
+        {
+            --depth;
+        }
+        else if ((0 == depth) && (in_tokens[i].text == "?") && (in_end == question))
+        {
+            question = i;
+        }
+        else if ((0 == depth) && (in_tokens[i].text == ":") && (in_end != question) && (in_end == colon))
+        {
+            colon = i;
+        }
+    }
+    Token first;
+    Token second;
+    if ((in_end != colon) && SoleLiteral(in_tokens, question + 1, colon, in_constants, first) &&
+        SoleLiteral(in_tokens, colon + 1, in_end, in_constants, second))
+    {
+        keys.push_back(first);
+        keys.push_back(second);
+    }
+    return keys;
+}
+
+// Names of the file that are given a literal: NAME = "K", NAME[] = "K", NAME("K"), NAME{"K"}.
+Constants CollectConstants(const std::vector<Token>& in_tokens)
+{
+    Constants constants;
+    const Constants none;
+    for (size_t i = 1; i + 1 < in_tokens.size(); ++i)
+    {
+        if ((Token::IDENT != in_tokens[i].kind) ||
+            (Token::IDENT != in_tokens[i - 1].kind && in_tokens[i - 1].text != "*" &&
+             in_tokens[i - 1].text != "&"))
+        {
+            continue;
+        }
+        size_t j = i + 1;
+        while ((j < in_tokens.size()) && (in_tokens[j].text == "["))
+        {
+            j = SkipGroup(in_tokens, j);
+        }
+        if (j >= in_tokens.size())
+        {
+            continue;
+        }
+        size_t begin = in_tokens.size();
+        size_t end = in_tokens.size();
+        if (in_tokens[j].text == "=")
+        {
+            begin = j + 1;
+            end = begin;
+            while ((end < in_tokens.size()) && (in_tokens[end].text != ";") && (in_tokens[end].text != ","))
+            {
+                end = IsOpen(in_tokens[end]) ? SkipGroup(in_tokens, end) : end + 1;
+            }
+        }
+        else if (in_tokens[j].text == "(" || in_tokens[j].text == "{")
+        {
+            begin = j + 1;
+            end = SkipGroup(in_tokens, j) - 1;
+        }
+        Token literal;
+        if ((begin < end) && SoleLiteral(in_tokens, begin, end, none, literal))
+        {
+            constants[in_tokens[i].text] = literal.text;
+        }
+    }
+    return constants;
+}
+
 bool IsKeyTakingName(const std::string& in_name)
 {
     // Exception classes (but not functions named with a verb, such as the DSIThrow...Exception
     // helpers, which take setting names, or ReportCurrentException, which takes source names),
-    // conversion outcomes, and helpers such as PostWarning or ThrowSupportError.
+    // conversion outcomes, and helpers such as PostWarning, ThrowSupportError or MakeResult.
     static const std::regex exception("^[A-Za-z_][A-Za-z0-9_]*Exception$");
     static const std::regex verb(
         "^(Report|Log|Handle|Throw|Rethrow|Get|Set|Is|Has|Print|Format|Catch|Translate|"
         "Describe|To|Convert|Check|Post)[A-Z_].*");
-    static const std::regex helper("^(ConversionResult|(Post|Throw)[A-Za-z0-9_]*(Error|Warning))$");
+    static const std::regex helper("^(ConversionResult|(Throw|Post)[A-Za-z0-9_]*(Error|Warning)|"
+                                   "Make[A-Za-z0-9_]*(Result|Error|Warning))$");
     if (std::regex_match(in_name, exception))
     {
         return (std::string::npos == in_name.find("Throw")) && !std::regex_match(in_name, verb);
@@ -320,12 +429,145 @@ bool IsDeclarationKeyword(const std::string& in_text)
            (in_text == "protected") || (in_text == "private") || (in_text == "virtual");
 }
 
+// The argument of a call that is one of the given names, bare or wrapped in string-type
+// constructors; -1 when it is none of them.
+int SoleName(const std::vector<Token>& in_tokens, size_t in_begin, size_t in_end,
+             const std::vector<std::string>& in_names)
+{
+    while (in_begin < in_end)
+    {
+        if ((in_end - in_begin == 1) && (Token::IDENT == in_tokens[in_begin].kind))
+        {
+            for (size_t n = 0; n < in_names.size(); ++n)
+            {
+                if (in_names[n] == in_tokens[in_begin].text)
+                {
+                    return static_cast<int>(n);
+                }
+            }
+            return -1;
+        }
+        size_t i = in_begin;
+        while ((i + 1 < in_end) && (Token::IDENT == in_tokens[i].kind) && (in_tokens[i + 1].text == "::"))
+        {
+            i += 2;
+        }
+        if ((i + 2 < in_end) && (Token::IDENT == in_tokens[i].kind) && IsStringTypeName(in_tokens[i].text) &&
+            (in_tokens[i + 1].text == "(" || in_tokens[i + 1].text == "{") &&
+            (SkipGroup(in_tokens, i + 1) == in_end))
+        {
+            in_begin = i + 2;
+            in_end = in_end - 1;
+            continue;
+        }
+        return -1;
+    }
+    return -1;
+}
+
+bool IsControlKeyword(const std::string& in_text)
+{
+    return (in_text == "if") || (in_text == "while") || (in_text == "for") || (in_text == "switch") ||
+           (in_text == "catch") || (in_text == "return") || (in_text == "sizeof");
+}
+
+// Functions of the file that pass one of their parameters on as a message key: to an
+// exception, a key-taking helper or another such function. Maps the function name to the
+// positions of those parameters.
+typedef std::map<std::string, std::set<size_t>> Forwarders;
+
+Forwarders CollectForwarders(const std::vector<Token>& in_tokens)
+{
+    struct Definition
+    {
+        std::string name;
+        std::vector<std::string> params;
+        size_t bodyBegin;
+        size_t bodyEnd;
+    };
+    std::vector<Definition> definitions;
+    for (size_t i = 0; i + 1 < in_tokens.size(); ++i)
+    {
+        if ((Token::IDENT != in_tokens[i].kind) || (in_tokens[i + 1].text != "(") ||
+            IsControlKeyword(in_tokens[i].text))
+        {
+            continue;
+        }
+        size_t j = SkipGroup(in_tokens, i + 1);
+        while ((j < in_tokens.size()) && (Token::IDENT == in_tokens[j].kind))
+        {
+            ++j; // const, noexcept, override
+        }
+        if ((j >= in_tokens.size()) || (in_tokens[j].text != "{"))
+        {
+            continue;
+        }
+        Definition definition{in_tokens[i].text, {}, j, SkipGroup(in_tokens, j)};
+        bool isDefinition = true;
+        for (const auto& param : SplitArguments(in_tokens, i + 1))
+        {
+            size_t end = param.first;
+            while ((end < param.second) && (in_tokens[end].text != "="))
+            {
+                end = IsOpen(in_tokens[end]) ? SkipGroup(in_tokens, end) : end + 1;
+            }
+            // A parameter has a type and a name; a lone name is a call, not a definition.
+            if ((end - param.first < 2) || (Token::IDENT != in_tokens[end - 1].kind))
+            {
+                isDefinition = (1 == param.second - param.first) && (in_tokens[param.first].text == "void");
+                break;
+            }
+            definition.params.push_back(in_tokens[end - 1].text);
+        }
+        if (isDefinition && !definition.params.empty())
+        {
+            definitions.push_back(definition);
+        }
+    }
+
+    Forwarders forwarders;
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        for (const Definition& definition : definitions)
+        {
+            for (size_t k = definition.bodyBegin; k + 1 < definition.bodyEnd; ++k)
+            {
+                const std::string& name = in_tokens[k].text;
+                const Forwarders::const_iterator forwarder = forwarders.find(name);
+                const bool keyTaking = (Token::IDENT == in_tokens[k].kind) && IsKeyTakingName(name);
+                if ((!keyTaking && (forwarders.end() == forwarder)) ||
+                    (in_tokens[k + 1].text != "(" && in_tokens[k + 1].text != "{"))
+                {
+                    continue;
+                }
+                const std::vector<std::pair<size_t, size_t>> args = SplitArguments(in_tokens, k + 1);
+                for (size_t a = 0; a < args.size(); ++a)
+                {
+                    if (!keyTaking && !forwarder->second.count(a))
+                    {
+                        continue;
+                    }
+                    const int param = SoleName(in_tokens, args[a].first, args[a].second, definition.params);
+                    if ((param >= 0) && forwarders[definition.name].insert(static_cast<size_t>(param)).second)
+                    {
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+    return forwarders;
+}
+
 } // namespace
 
 std::vector<FoundKey> ScanMessageKeys(const std::string& in_source)
 {
     std::vector<int> markedLines;
     const std::vector<Token> tokens = Tokenize(in_source, markedLines);
+    const Constants constants = CollectConstants(tokens);
+    const Forwarders forwarders = CollectForwarders(tokens);
     std::vector<FoundKey> found;
 
     for (size_t i = 0; i < tokens.size(); ++i)
@@ -347,6 +589,25 @@ std::vector<FoundKey> ScanMessageKeys(const std::string& in_source)
             continue;
         }
 
+        const Forwarders::const_iterator forwarder = forwarders.find(token.text);
+        if ((forwarders.end() != forwarder) && (i + 1 < tokens.size()) && (tokens[i + 1].text == "("))
+        {
+            // A call of a function of the file that passes some of its arguments on as keys.
+            const std::vector<std::pair<size_t, size_t>> args = SplitArguments(tokens, i + 1);
+            for (const size_t position : forwarder->second)
+            {
+                if (position < args.size())
+                {
+                    for (const Token& key :
+                         KeyArgument(tokens, args[position].first, args[position].second, constants))
+                    {
+                        found.push_back({key.text, key.line});
+                    }
+                }
+            }
+            continue;
+        }
+
         if (IsKeyTakingName(token.text) && !((i > 0) && IsDeclarationKeyword(tokens[i - 1].text)))
         {
             // A call, a temporary (Name(...), Name{...}) or a variable (Name var(...)).
@@ -365,10 +626,13 @@ std::vector<FoundKey> ScanMessageKeys(const std::string& in_source)
                 }
                 for (const auto& arg : args)
                 {
-                    Token literal;
-                    if (SoleLiteral(tokens, arg.first, arg.second, literal))
+                    const std::vector<Token> keys = KeyArgument(tokens, arg.first, arg.second, constants);
+                    for (const Token& key : keys)
                     {
-                        found.push_back({literal.text, literal.line});
+                        found.push_back({key.text, key.line});
+                    }
+                    if (!keys.empty())
+                    {
                         break;
                     }
                 }
@@ -384,7 +648,8 @@ std::vector<FoundKey> ScanMessageKeys(const std::string& in_source)
             {
                 const std::vector<std::pair<size_t, size_t>> args = SplitArguments(tokens, next);
                 Token literal;
-                if ((1 == args.size()) && SoleLiteral(tokens, args[0].first, args[0].second, literal))
+                if ((1 == args.size()) &&
+                    SoleLiteral(tokens, args[0].first, args[0].second, Constants(), literal))
                 {
                     found.push_back({literal.text, literal.line});
                 }
@@ -397,7 +662,7 @@ std::vector<FoundKey> ScanMessageKeys(const std::string& in_source)
                     end = IsOpen(tokens[end]) ? SkipGroup(tokens, end) : end + 1;
                 }
                 Token literal;
-                if (SoleLiteral(tokens, next + 1, end, literal))
+                if (SoleLiteral(tokens, next + 1, end, Constants(), literal))
                 {
                     found.push_back({literal.text, literal.line});
                 }

@@ -10,10 +10,14 @@ namespace Tests
 {
 
 // Finds the message keys that C++ source names, by the forms ErrorMessages/README.md lists:
-//  - the first argument that is a string literal (bare or wrapped in a string type's
-//    constructor) of a call or construction of a class whose name ends in "Exception", of
-//    ConversionResult, and of a function named Post...Error, Post...Warning, Throw...Error or
-//    Throw...Warning (PostWarning, ThrowSupportError);
+//  - the first argument that is a string literal (bare, wrapped in a string type's
+//    constructor, the name of a constant of the same file that holds one, or both branches of
+//    flag ? "A" : "B") of a call or construction of a class whose name ends in "Exception", of
+//    ConversionResult, and of a function named Throw...Error, Throw...Warning, Post...Error,
+//    Post...Warning, Make...Result, Make...Error or Make...Warning;
+//  - a string literal passed to a function of the same file that hands that parameter on as
+//    the key to one of the above (void ThrowOutOfRange(const char* in_key, ...) { throw
+//    NumberConversionOutOfRangeException(varav_wstring(in_key), ...); });
 //  - a string literal that initialises a constant whose name contains _EK_, MSG_KEY,
 //    MESSAGE_KEY, ERROR_KEY or WARNING_KEY;
 //  - every string literal inside the initialiser of an array whose name ends in ErrorTable;
