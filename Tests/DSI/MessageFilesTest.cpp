@@ -406,9 +406,22 @@ const ScanCase SCAN_CASES[] = {
     {"throwing helper",
      "ThrowSupportError(\"ICUConvErr\");\nvoid ThrowSupportError(const char* in_key);",
      {"ICUConvErr"}},
-    {"helper named Throw",
-     "ThrowOutOfRange(in_negative ? \"StrToNumConvFailedUnderflow\" : \"Overflow\", in_text);",
-     {"StrToNumConvFailedUnderflow", "Overflow"}},
+    {"helper named Throw...Error",
+     "ThrowSupportError(in_negative ? \"Underflow\" : \"Overflow\");",
+     {"Underflow", "Overflow"}},
+    {"helper of the file that passes its parameter on as the key",
+     "void ThrowOutOfRange(const char* in_key, const varav_wstring& in_text)\n"
+     "{\n    throw NumberConversionOutOfRangeException(varav_wstring(in_key), MakeParams(in_text));\n}\n"
+     "void Check(int in_x, const char* in_name) { if (in_x) { ThrowOutOfRange(in_name, \"t\"); } }\n"
+     "void F() { ThrowOutOfRange(neg ? \"Underflow\" : \"Overflow\", text); Check(1, \"Third\"); }",
+     {"Underflow", "Overflow", "Third"}},
+    {"helpers that take other texts are not forwarders",
+     "void ThrowWrongType(const char* in_getter, const char* in_line)\n"
+     "{ std::vector<varav_wstring> p; p.push_back(varav_wstring(in_getter));\n"
+     "  throw InvalidOperationException(SupportError(X), p); }\n"
+     "void ThrowIfInvalid(const char* in_op) { if (bad) { Throw(T, varav_wstring(in_op)); } }\n"
+     "void G() { ThrowWrongType(\"GetInt16Value\", \"339\"); ThrowIfInvalid(\"+\"); }",
+     {}},
     {"result maker",
      "return MakeResult(L\"InvalidLeadingPrecision\", CONV_INTERVAL_FIELD_OVERFLOW);",
      {"InvalidLeadingPrecision"}},
