@@ -2,6 +2,7 @@
 
 #include "Support/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/varav_wstring.h"
 
 #include <cstring>
@@ -138,6 +139,15 @@ AutoPtr<RightTrimmer> RightTrimmer::CreateRightTrimmer(EncodingType in_encoding)
         return AutoPtr<RightTrimmer>(new ByteRightTrimmer());
     }
     return AutoPtr<RightTrimmer>(new CopyingRightTrimmer(in_encoding));
+}
+
+RightTrimmer::Result RightTrimmer::RightTrim(SqlData& in_data)
+{
+    if (in_data.IsNull())
+    {
+        return RightTrim(nullptr, 0);
+    }
+    return RightTrim(static_cast<const unsigned char*>(in_data.GetBuffer()), in_data.GetLength());
 }
 
 } // namespace Support

@@ -11,6 +11,8 @@ namespace Varav
 namespace Support
 {
 
+class SqlData;
+
 // Gives the length of character data without its trailing spaces and tabs, in the data's own
 // encoding: a backward scan of whole code units where the encoding allows it, a decode, trim
 // and re-encode otherwise. Collators keep one per encoding.
@@ -28,6 +30,9 @@ public:
 
     // A copying trimmer's result points into its own buffer, valid until its next call.
     virtual Result RightTrim(const unsigned char* in_data, unsigned int in_length) = 0;
+
+    // The value's bytes, trimmed; a NULL value gives (null, 0).
+    Result RightTrim(SqlData& in_data);
 };
 
 } // namespace Support

@@ -1,6 +1,7 @@
 #include "Support/RightTrimmer.h"
 
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/TypedDataWrapper/SqlData.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,33 @@ TEST(RightTrimmerTest, InPlaceTrimmersKeepThePointer)
     }
     AutoPtr<RightTrimmer> trimmer = RightTrimmer::CreateRightTrimmer(ENC_UTF16_LE);
     EXPECT_EQ(RightTrimmer::Result(nullptr, 0), trimmer->RightTrim(nullptr, 10));
+}
+
+// A value over a fixed byte string.
+class BytesValue : public SqlData
+{
+public:
+    explicit BytesValue(const std::string& in_bytes) : SqlData(nullptr), m_bytes(in_bytes)
+    {
+        SetLengthField(static_cast<uint32_t>(m_bytes.size()));
+    }
+
+    void* GetBuffer() override { return &m_bytes[0]; }
+
+private:
+    std::string m_bytes;
+};
+
+TEST(RightTrimmerTest, SqlValues)
+{
+    AutoPtr<RightTrimmer> trimmer = RightTrimmer::CreateRightTrimmer(ENC_UTF8);
+    BytesValue value("abc \t ");
+    const RightTrimmer::Result result = trimmer->RightTrim(value);
+    EXPECT_EQ(value.GetBuffer(), result.first);
+    EXPECT_EQ(3u, result.second);
+
+    value.SetNull(true);
+    EXPECT_EQ(RightTrimmer::Result(nullptr, 0), trimmer->RightTrim(value));
 }
 
 class CopyingRightTrimmerTest : public ::testing::Test
