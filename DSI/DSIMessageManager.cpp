@@ -36,7 +36,10 @@ std::string SafeLocale(const std::string& in_locale)
     std::string driverLocale;
     try
     {
-        driverLocale = VaravSettingReader::GetDriverLocale();
+        if (nullptr != VaravSettingReader::s_instance)
+        {
+            driverLocale = VaravSettingReader::GetDriverLocale();
+        }
     }
     catch (...)
     {
