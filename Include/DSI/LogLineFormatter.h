@@ -10,7 +10,7 @@ namespace Varav
 namespace DSI
 {
 
-// Pieces of a log line shared by the loggers. The caller's message is always formatted on
+// The fields of a log line that the loggers share. The caller's message is always formatted on
 // its own and then written as text, so a '%' in a message (a LIKE pattern, a file name)
 // can never be read as a directive of the line around it.
 class LogLineFormatter
