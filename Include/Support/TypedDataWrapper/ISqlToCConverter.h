@@ -1,0 +1,30 @@
+// Converts one SQL value into an application buffer. Made for one pair of types by the converter
+// factory and owned by whoever asked for it.
+#ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_ISQLTOCCONVERTER_H
+#define VARAV_SUPPORT_TYPEDDATAWRAPPER_ISQLTOCCONVERTER_H
+
+#include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+
+namespace Varav
+{
+namespace Support
+{
+
+class SqlCData;
+class SqlData;
+
+class ISqlToCConverter
+{
+public:
+    virtual ~ISqlToCConverter() {}
+
+    // Null when the value converted cleanly (or was NULL and the target was marked NULL);
+    // otherwise the outcome, which the caller checks and deletes.
+    virtual AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlCData& io_target) = 0;
+};
+
+} // namespace Support
+} // namespace Varav
+
+#endif
