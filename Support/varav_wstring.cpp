@@ -7,6 +7,8 @@
 #include "Support/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SupportError.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
@@ -255,6 +257,24 @@ varav_wstring::varav_wstring(const unsigned char* in_bytes, int in_byteLength, E
     : m_text(nullptr)
 {
     SetFromBytes(reinterpret_cast<const char*>(in_bytes), in_byteLength, in_encoding);
+}
+
+varav_wstring::varav_wstring(SqlData& in_data) : m_text(nullptr)
+{
+    if (in_data.IsNull())
+    {
+        return;
+    }
+    if (0 == in_data.GetLength())
+    {
+        // An empty value may have no buffer at all; it is still not NULL.
+        m_text = CheckAllocated(new icu::UnicodeString());
+    }
+    else
+    {
+        SetFromBytes(static_cast<const char*>(in_data.GetBuffer()), static_cast<int>(in_data.GetLength()),
+                     in_data.GetMetadata()->GetEncoding());
+    }
 }
 
 varav_wstring::varav_wstring(char in_char, int in_count) : m_text(nullptr)

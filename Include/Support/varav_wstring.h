@@ -26,6 +26,7 @@ namespace Support
 {
 
 class IWStringConverter;
+class SqlData;
 
 class varav_wstring
 {
@@ -55,6 +56,8 @@ public:
     // Bytes in s_databaseWCharEncoding.
     varav_wstring(const unsigned char* in_bytes, int in_byteLength);
     varav_wstring(const unsigned char* in_bytes, int in_byteLength, EncodingType in_encoding);
+    // The value's bytes in the encoding of its type metadata; an SQL NULL gives the null string.
+    explicit varav_wstring(SqlData& in_data);
     // in_count copies of one code unit, the byte widened with its sign.
     varav_wstring(char in_char, int in_count);
 

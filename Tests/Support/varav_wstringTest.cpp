@@ -2,6 +2,13 @@
 #include "Support/ErrorException.h"
 #include "Support/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/AutoPtr.h"
+
+#include <sqlext.h>
 #include "Support/WideStringConverter.h"
 #include "Support/varav_wstring.h"
 
@@ -504,6 +511,39 @@ TEST_P(varav_wstringConversionTest, ByteBufferConstructorDefaultsToTheDatabaseWi
     EXPECT_EQ(U("hi"), varav_wstring(bytes, -3));
     EXPECT_TRUE(varav_wstring(static_cast<const unsigned char*>(nullptr), 4).IsNull());
     EXPECT_FALSE(varav_wstring(bytes, 0).IsNull());
+}
+
+TEST_P(varav_wstringConversionTest, SqlValueIsReadInItsMetadatasEncoding)
+{
+    struct Case
+    {
+        int16_t m_sqlType;
+        EncodingType m_encoding;
+        std::string m_bytes;
+    };
+    const Case cases[] = {
+        {SQL_WVARCHAR, ENC_UTF16_LE, Bytes({0xE9, 0x00, 0x41, 0x00})},
+        {SQL_WCHAR, ENC_UTF32_LE, Bytes({0xE9, 0, 0, 0, 0x41, 0, 0, 0})},
+        {SQL_VARCHAR, ENC_LATIN1, Bytes({0xE9, 0x41})},
+        {SQL_LONGVARCHAR, ENC_UTF8, Bytes({0xC3, 0xA9, 0x41})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sqlType);
+        AutoPtr<SqlTypeMetadata> metadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(c.m_sqlType));
+        metadata->SetEncoding(c.m_encoding);
+        AutoPtr<SqlData> value(SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()));
+        value->SetLength(static_cast<uint32_t>(c.m_bytes.size()));
+        memcpy(value->GetBuffer(), c.m_bytes.data(), c.m_bytes.size());
+        EXPECT_EQ(U("\xc3\xa9" "A"), varav_wstring(*value));
+
+        value->SetNull(true);
+        EXPECT_TRUE(varav_wstring(*value).IsNull());
+        value->SetNull(false);
+        value->SetLength(0);
+        EXPECT_FALSE(varav_wstring(*value).IsNull());
+        EXPECT_EQ(0, varav_wstring(*value).GetLength());
+    }
 }
 
 TEST_F(varav_wstringTest, SignWidenedCharConstructor)
