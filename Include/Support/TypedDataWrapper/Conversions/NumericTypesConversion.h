@@ -1,0 +1,46 @@
+// Routines shared by the conversions of numbers into exact-numeric C forms: filling an ODBC
+// SQL_NUMERIC_STRUCT from an exact numeric value, and writing exact numerics as wide text.
+#ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMERICTYPESCONVERSION_H
+#define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMERICTYPESCONVERSION_H
+
+#include "Support/EncodingType.h"
+#include "Support/TypedDataWrapper/IConversionListener.h"
+
+#include <cstdint>
+
+namespace Varav
+{
+namespace Support
+{
+
+class NumericTypesConversion
+{
+public:
+    // Size of the ODBC SQL_NUMERIC_STRUCT.
+    static const int32_t NUMERIC_STRUCT_SIZE = 19;
+
+    // Fills the structure from the ZOVExactNumericType at in_value, rescaled to in_targetScale
+    // digits (cut toward zero, never rounded) and tested against in_targetPrecision: the
+    // scaled magnitude must have at most that many digits and fit 128 bits, else
+    // "NumericValOutOfRange" (too small for a negative value, too large otherwise) with the
+    // precision, scale and sign bytes written and a zero magnitude. Dropped non-zero digits
+    // post "FractionalTrunc" rounded down. A null target converts into a scratch structure,
+    // so a length query posts the same outcomes. in_sourcePrecision is the caller's count of
+    // the value's digits; the length is neither read nor written.
+    static void ConvertToExactNumeric(const void* in_value, int16_t in_sourcePrecision, void* out_target,
+                                      int32_t& io_length, int16_t in_targetPrecision, int16_t in_targetScale,
+                                      IConversionListener& in_listener);
+
+    // Writes the ZOVExactNumericType at in_value as decimal text in the encoding: io_length is
+    // the buffer's size in bytes on entry and the text's byte length (without terminator) on
+    // return. Fraction digits that do not fit are dropped with "StrRightTrunc"; text whose
+    // integer part does not fit gives "NumericValOutOfRange" (invalid) and nothing is written.
+    static void ConvertExactNumericToWChar(const void* in_value, int32_t in_valueLength, void* out_target,
+                                           int32_t& io_length, EncodingType in_encoding,
+                                           IConversionListener& in_listener);
+};
+
+} // namespace Support
+} // namespace Varav
+
+#endif
