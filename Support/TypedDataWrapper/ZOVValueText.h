@@ -146,6 +146,84 @@ inline varav_wstring TextParam(const char* in_text, uint32_t in_length)
     return varav_wstring(std::string(in_text, in_length));
 }
 
+enum TimeParseOutcome
+{
+    TIME_PARSE_OK,
+    TIME_PARSE_FORMAT_ERROR,
+    TIME_PARSE_VALUE_ERROR
+};
+
+// HH:MM:SS[.fffffffff], 8 to 18 bytes, nothing trimmed; the fields are read without range checks
+// and stored only when the whole text is well formed. The fraction is in nanoseconds.
+inline TimeParseOutcome ParseTime(
+    const char* in_text,
+    uint32_t in_length,
+    uint16_t& out_hour,
+    uint16_t& out_minute,
+    uint16_t& out_second,
+    uint32_t& out_fraction)
+{
+    if (nullptr == in_text || in_length < 8 || in_length > 18 || ':' != in_text[2] || ':' != in_text[5])
+    {
+        return TIME_PARSE_FORMAT_ERROR;
+    }
+    static const uint32_t DIGIT_POSITIONS[6] = {0, 1, 3, 4, 6, 7};
+    for (uint32_t position : DIGIT_POSITIONS)
+    {
+        if (!IsDigit(in_text[position]))
+        {
+            return TIME_PARSE_VALUE_ERROR;
+        }
+    }
+    uint32_t fraction = 0;
+    if (in_length > 8)
+    {
+        if ('.' != in_text[8] || 9 == in_length)
+        {
+            return TIME_PARSE_VALUE_ERROR;
+        }
+        const uint32_t digits = in_length - 9;
+        for (uint32_t i = 9; i < in_length; ++i)
+        {
+            if (!IsDigit(in_text[i]))
+            {
+                return TIME_PARSE_VALUE_ERROR;
+            }
+            fraction = fraction * 10 + static_cast<uint32_t>(in_text[i] - '0');
+        }
+        for (uint32_t i = digits; i < 9; ++i)
+        {
+            fraction *= 10;
+        }
+    }
+    out_hour = ReadDigits(in_text, 2);
+    out_minute = ReadDigits(in_text + 3, 2);
+    out_second = ReadDigits(in_text + 6, 2);
+    out_fraction = fraction;
+    return TIME_PARSE_OK;
+}
+
+// Writes HH:MM:SS at out_buffer (8 bytes) and, when the precision and the fraction are not 0, the
+// fraction as nine digits cut to the precision (all nine above 9) after a point; returns the end.
+// The buffer must hold '0' characters where leading zeros are wanted.
+inline char* WriteTime(char* out_buffer, uint16_t in_hour, uint16_t in_minute, uint16_t in_second,
+                       uint32_t in_fraction, uint32_t in_precision)
+{
+    WriteDigits(in_hour, out_buffer + 2, 2);
+    out_buffer[2] = ':';
+    WriteDigits(in_minute, out_buffer + 5, 2);
+    out_buffer[5] = ':';
+    WriteDigits(in_second, out_buffer + 8, 2);
+    char* end = out_buffer + 8;
+    if (0 != in_precision && 0 != in_fraction)
+    {
+        *end++ = '.';
+        WriteDigits(in_fraction, end + 9, 9);
+        end += (in_precision > 9) ? 9 : in_precision;
+    }
+    return end;
+}
+
 } // namespace ZOVValueText
 } // namespace Support
 } // namespace Varav
