@@ -19,28 +19,19 @@ namespace
 
 [[noreturn]] void ThrowInvalidLength()
 {
-    throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, SUPPORT_COMPONENT_ID, varav_wstring("InvalidStrOrBuffLen"),
-                         -1, -1);
+    throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, SUPPORT_COMPONENT_ID,
+                         varav_wstring("InvalidStrOrBuffLen"), -1, -1);
 }
 
 } // namespace
 
 AbstractWideStreamConverter::AbstractWideStreamConverter(EncodingType in_sourceEncoding,
-                                                         EncodingType in_targetEncoding, bool in_isNulTerminated)
-    : m_sourceEncoding(in_sourceEncoding),
-      m_targetEncoding(in_targetEncoding),
-      m_isNulTerminated(in_isNulTerminated),
-      m_isSourceUsedUp(true),
-      m_isTargetFull(false),
-      m_isDataLeft(false),
-      m_sourceStart(nullptr),
-      m_sourcePos(nullptr),
-      m_sourceLength(0),
-      m_targetStart(nullptr),
-      m_targetPos(nullptr),
-      m_targetLength(0),
-      m_bytesWritten(0),
-      m_unitSize(0),
+                                                         EncodingType in_targetEncoding,
+                                                         bool in_isNulTerminated)
+    : m_sourceEncoding(in_sourceEncoding), m_targetEncoding(in_targetEncoding),
+      m_isNulTerminated(in_isNulTerminated), m_isSourceUsedUp(true), m_isTargetFull(false),
+      m_isDataLeft(false), m_sourceStart(nullptr), m_sourcePos(nullptr), m_sourceLength(0),
+      m_targetStart(nullptr), m_targetPos(nullptr), m_targetLength(0), m_bytesWritten(0), m_unitSize(0),
       m_codePointSize(0)
 {
     ICUUtils::CheckEncoding(in_sourceEncoding);
@@ -54,7 +45,9 @@ void AbstractWideStreamConverter::SetSource(const unsigned char* in_source, int 
 {
     if (SQL_NTS == in_length)
     {
-        in_length = (nullptr == in_source) ? 0 : WideStringConverter::MeasureNulTerminated(in_source, m_sourceEncoding);
+        in_length = (nullptr == in_source)
+                        ? 0
+                        : WideStringConverter::MeasureNulTerminated(in_source, m_sourceEncoding);
     }
     else if (in_length < 0)
     {

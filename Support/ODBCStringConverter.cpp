@@ -25,25 +25,21 @@ namespace
 // the application's uninitialised buffer happens to hold.
 [[noreturn]] void ThrowInvalidLength()
 {
-    throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, SUPPORT_COMPONENT_ID, varav_wstring("InvalidStrOrBuffLen"),
-                         -1, -1);
+    throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, SUPPORT_COMPONENT_ID,
+                         varav_wstring("InvalidStrOrBuffLen"), -1, -1);
 }
 
 int ClampToInt(int64_t in_value)
 {
     return (in_value > std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                         : static_cast<int>(in_value);
+                                                        : static_cast<int>(in_value);
 }
 
 } // namespace
 
 ODBCStringConverter::ODBCStringConverter(IWStringConverter& in_stringConverter)
-    : m_stringConverter(in_stringConverter),
-      m_encoding(varav_wstring::s_driverManagerEncoding),
-      m_codeUnitSize(0),
-      m_unitsPerCodePoint(0),
-      m_bytesPerCodePoint(0),
-      m_converter(nullptr),
+    : m_stringConverter(in_stringConverter), m_encoding(varav_wstring::s_driverManagerEncoding),
+      m_codeUnitSize(0), m_unitsPerCodePoint(0), m_bytesPerCodePoint(0), m_converter(nullptr),
       m_needsReset(false)
 {
     ICUUtils::CheckEncoding(m_encoding);
@@ -118,7 +114,8 @@ void ODBCStringConverter::ConvertSQLWCHARCharsToWString(const unsigned char* in_
     }
     else
     {
-        byteLength = in_isLengthInBytes ? in_length : ClampToInt(static_cast<int64_t>(in_length) * m_codeUnitSize);
+        byteLength =
+            in_isLengthInBytes ? in_length : ClampToInt(static_cast<int64_t>(in_length) * m_codeUnitSize);
     }
     if (0 == byteLength)
     {
@@ -176,9 +173,9 @@ int ODBCStringConverter::GetLengthAsSQLWCHARString(const varav_wstring& in_text,
     return in_isLengthInBytes ? byteLength : byteLength / m_codeUnitSize;
 }
 
-int ODBCStringConverter::ConvertWStringToSQLWCHARString(const varav_wstring& in_text, unsigned char* out_buffer,
-                                                        int in_bufferLength, bool in_isLengthInBytes,
-                                                        bool& out_isTruncated)
+int ODBCStringConverter::ConvertWStringToSQLWCHARString(const varav_wstring& in_text,
+                                                        unsigned char* out_buffer, int in_bufferLength,
+                                                        bool in_isLengthInBytes, bool& out_isTruncated)
 {
     if (SQL_NTS == in_bufferLength)
     {
@@ -228,8 +225,8 @@ int ODBCStringConverter::ConvertWStringToSQLWCHARString(const varav_wstring& in_
         // Bulk of the text in one call, stopping far enough from the end that the last code
         // points can be placed one by one.
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_fromUnicode(m_converter, &target, start + (capacity - codePointSize - unitSize), &source, sourceEnd,
-                         nullptr, false, &status);
+        ucnv_fromUnicode(m_converter, &target, start + (capacity - codePointSize - unitSize), &source,
+                         sourceEnd, nullptr, false, &status);
         if (U_ZERO_ERROR == status)
         {
             out_isTruncated = false;

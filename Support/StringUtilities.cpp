@@ -125,7 +125,8 @@ void RemoveAll(std::string& io_str, const char* in_pattern)
 
 bool IsEqualCI(const char* in_left, size_t in_leftLen, const char* in_right, size_t in_rightLen)
 {
-    return (in_leftLen == in_rightLen) && ((0 == in_leftLen) || (0 == strncasecmp(in_left, in_right, in_leftLen)));
+    return (in_leftLen == in_rightLen) &&
+           ((0 == in_leftLen) || (0 == strncasecmp(in_left, in_right, in_leftLen)));
 }
 
 bool IsEqualCI(const std::string& in_left, const std::string& in_right)

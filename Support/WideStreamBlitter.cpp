@@ -51,26 +51,26 @@ int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes) const
     const unsigned char* source = m_sourcePos;
     switch (m_sourceEncoding)
     {
-        case ENC_UTF8:
-            while ((0 < count) && (0x80 == (source[count] & 0xC0)))
-            {
-                --count;
-            }
-            break;
-        case ENC_UTF16_LE:
-            if ((2 <= count) && (0xD8 == (source[count - 1] & 0xFC)))
-            {
-                count -= 2;
-            }
-            break;
-        case ENC_UTF16_BE:
-            if ((2 <= count) && (0xD8 == (source[count - 2] & 0xFC)))
-            {
-                count -= 2;
-            }
-            break;
-        default:
-            break;
+    case ENC_UTF8:
+        while ((0 < count) && (0x80 == (source[count] & 0xC0)))
+        {
+            --count;
+        }
+        break;
+    case ENC_UTF16_LE:
+        if ((2 <= count) && (0xD8 == (source[count - 1] & 0xFC)))
+        {
+            count -= 2;
+        }
+        break;
+    case ENC_UTF16_BE:
+        if ((2 <= count) && (0xD8 == (source[count - 2] & 0xFC)))
+        {
+            count -= 2;
+        }
+        break;
+    default:
+        break;
     }
     return count;
 }

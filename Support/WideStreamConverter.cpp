@@ -13,12 +13,8 @@ namespace Support
 WideStreamConverter::WideStreamConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
                                          bool in_isNulTerminated)
     : AbstractWideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isNulTerminated),
-      m_sourceConverter(nullptr),
-      m_targetConverter(nullptr),
-      m_intermediatePos(m_intermediate),
-      m_intermediateEnd(m_intermediate),
-      m_heldCount(0),
-      m_maxCodePointBytes(0)
+      m_sourceConverter(nullptr), m_targetConverter(nullptr), m_intermediatePos(m_intermediate),
+      m_intermediateEnd(m_intermediate), m_heldCount(0), m_maxCodePointBytes(0)
 {
     m_sourceConverter = ICUUtils::OpenConverter(in_sourceEncoding);
     try
@@ -31,8 +27,8 @@ WideStreamConverter::WideStreamConverter(EncodingType in_sourceEncoding, Encodin
         throw;
     }
     // A supplementary character is two UTF-16 units, each of which may cost ICU's maximum.
-    m_maxCodePointBytes = std::min<int>(MAX_HELD_BYTES, std::max<int>(m_codePointSize,
-                                                                      2 * ucnv_getMaxCharSize(m_targetConverter)));
+    m_maxCodePointBytes = std::min<int>(
+        MAX_HELD_BYTES, std::max<int>(m_codePointSize, 2 * ucnv_getMaxCharSize(m_targetConverter)));
     std::memset(m_heldBytes, 0, sizeof(m_heldBytes));
 }
 
@@ -169,8 +165,8 @@ bool WideStreamConverter::WriteHeldBytes()
     char* target = reinterpret_cast<char*>(m_targetPos);
     const UChar* source = m_intermediatePos;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_fromUnicode(m_targetConverter, &target, reinterpret_cast<char*>(limit), &source, source, nullptr, false,
-                     &status);
+    ucnv_fromUnicode(m_targetConverter, &target, reinterpret_cast<char*>(limit), &source, source, nullptr,
+                     false, &status);
     m_bytesWritten += static_cast<int>(reinterpret_cast<unsigned char*>(target) - m_targetPos);
     m_targetPos = reinterpret_cast<unsigned char*>(target);
     if (U_ZERO_ERROR == status)
@@ -217,7 +213,8 @@ void WideStreamConverter::FinishTarget()
         }
         isFirst = false;
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_fromUnicode(m_targetConverter, &target, limit, &m_intermediatePos, next, nullptr, false, &status);
+        ucnv_fromUnicode(m_targetConverter, &target, limit, &m_intermediatePos, next, nullptr, false,
+                         &status);
         m_bytesWritten += static_cast<int>(reinterpret_cast<unsigned char*>(target) - m_targetPos);
         m_targetPos = reinterpret_cast<unsigned char*>(target);
         if (U_BUFFER_OVERFLOW_ERROR == status)

@@ -27,20 +27,23 @@ AutoPtr<IWStreamConverter> WideStreamConverterFactory::MakeNewWStreamConverter(E
                                                                                EncodingType in_targetEncoding,
                                                                                bool in_isNulTerminated)
 {
-    if ((in_sourceEncoding == in_targetEncoding) && (!in_isNulTerminated || CanBlitTerminated(in_sourceEncoding)))
+    if ((in_sourceEncoding == in_targetEncoding) &&
+        (!in_isNulTerminated || CanBlitTerminated(in_sourceEncoding)))
     {
         return AutoPtr<IWStreamConverter>(
             new WideStreamBlitter(in_sourceEncoding, in_targetEncoding, in_isNulTerminated));
     }
     // ASCII bytes stay the same only in an ASCII-compatible target; EBCDIC and stateful
     // encodings need a real conversion.
-    if ((ENC_US_ASCII == in_sourceEncoding) && (1 == EncodingInfo::GetNumBytesInCodeUnit(in_targetEncoding)) &&
+    if ((ENC_US_ASCII == in_sourceEncoding) &&
+        (1 == EncodingInfo::GetNumBytesInCodeUnit(in_targetEncoding)) &&
         EncodingInfo::IsAsciiCompatible(in_targetEncoding))
     {
         return AutoPtr<IWStreamConverter>(
             new WideStreamBlitter(in_sourceEncoding, in_targetEncoding, in_isNulTerminated));
     }
-    return AutoPtr<IWStreamConverter>(new WideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isNulTerminated));
+    return AutoPtr<IWStreamConverter>(
+        new WideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isNulTerminated));
 }
 
 } // namespace Support

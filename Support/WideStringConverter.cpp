@@ -134,9 +134,7 @@ void WriteWholeCodePoints(UConverter* in_converter, const UChar* in_units, unsig
 
 } // namespace
 
-WideStringConverter::WideStringConverter()
-{
-}
+WideStringConverter::WideStringConverter() {}
 
 WideStringConverter::~WideStringConverter()
 {
@@ -201,8 +199,8 @@ void WideStringConverter::ConvertToWString(const unsigned char* in_bytes, int in
 
     AutoPoolConverter converter(GetPool(in_encoding), in_encoding);
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString* text =
-        new icu::UnicodeString(reinterpret_cast<const char*>(in_bytes), in_byteLength, converter.Get(), status);
+    icu::UnicodeString* text = new icu::UnicodeString(reinterpret_cast<const char*>(in_bytes), in_byteLength,
+                                                      converter.Get(), status);
     if (U_ZERO_ERROR != status)
     {
         delete text;
@@ -217,7 +215,8 @@ int WideStringConverter::GetLengthAsEncoding(const varav_wstring& in_text, Encod
     return GetLengthAsEncoding(in_text.GetConstBuffer(), in_text.GetLength(), in_encoding);
 }
 
-int WideStringConverter::GetLengthAsEncoding(const void* in_units, unsigned int in_count, EncodingType in_encoding)
+int WideStringConverter::GetLengthAsEncoding(const void* in_units, unsigned int in_count,
+                                             EncodingType in_encoding)
 {
     if (nullptr == in_units)
     {
@@ -239,14 +238,16 @@ int WideStringConverter::GetLengthAsEncoding(const void* in_units, unsigned int 
 }
 
 int WideStringConverter::ConvertFromWString(const varav_wstring& in_text, unsigned char* out_buffer,
-                                            int in_bufferLength, EncodingType in_encoding, bool& out_truncated)
+                                            int in_bufferLength, EncodingType in_encoding,
+                                            bool& out_truncated)
 {
     return ConvertFromWString(in_text.GetConstBuffer(), in_text.GetLength(), out_buffer, in_bufferLength,
                               in_encoding, out_truncated);
 }
 
-int WideStringConverter::ConvertFromWString(const void* in_units, unsigned int in_count, unsigned char* out_buffer,
-                                            int in_bufferLength, EncodingType in_encoding, bool& out_truncated)
+int WideStringConverter::ConvertFromWString(const void* in_units, unsigned int in_count,
+                                            unsigned char* out_buffer, int in_bufferLength,
+                                            EncodingType in_encoding, bool& out_truncated)
 {
     if (nullptr == in_units)
     {
@@ -279,29 +280,30 @@ int WideStringConverter::ConvertFromWString(const void* in_units, unsigned int i
 
     AutoPoolConverter converter(GetPool(in_encoding), in_encoding);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_fromUChars(converter.Get(), reinterpret_cast<char*>(out_buffer), in_bufferLength,
-                                     static_cast<const UChar*>(in_units), static_cast<int32_t>(in_count), &status);
+    int32_t length =
+        ucnv_fromUChars(converter.Get(), reinterpret_cast<char*>(out_buffer), in_bufferLength,
+                        static_cast<const UChar*>(in_units), static_cast<int32_t>(in_count), &status);
     switch (status)
     {
-        case U_ZERO_ERROR:
-            out_truncated = false;
-            break;
-        case U_BUFFER_OVERFLOW_ERROR:
-            ucnv_reset(converter.Get());
-            out_truncated = true;
-            // ICU filled the target to the last byte, possibly with the first bytes of a
-            // character (half a surrogate pair, a lead byte); redo the end one code point at a
-            // time so that the target holds whole characters only.
-            WriteWholeCodePoints(converter.Get(), static_cast<const UChar*>(in_units), in_count, out_buffer,
-                                 in_bufferLength);
-            break;
-        case U_STRING_NOT_TERMINATED_WARNING:
-            ucnv_reset(converter.Get());
-            out_truncated = false;
-            break;
-        default:
-            ucnv_reset(converter.Get());
-            ICUUtils::ThrowError("ICUConvErrNotRecog");
+    case U_ZERO_ERROR:
+        out_truncated = false;
+        break;
+    case U_BUFFER_OVERFLOW_ERROR:
+        ucnv_reset(converter.Get());
+        out_truncated = true;
+        // ICU filled the target to the last byte, possibly with the first bytes of a
+        // character (half a surrogate pair, a lead byte); redo the end one code point at a
+        // time so that the target holds whole characters only.
+        WriteWholeCodePoints(converter.Get(), static_cast<const UChar*>(in_units), in_count, out_buffer,
+                             in_bufferLength);
+        break;
+    case U_STRING_NOT_TERMINATED_WARNING:
+        ucnv_reset(converter.Get());
+        out_truncated = false;
+        break;
+    default:
+        ucnv_reset(converter.Get());
+        ICUUtils::ThrowError("ICUConvErrNotRecog");
     }
     return length;
 }
@@ -366,8 +368,8 @@ bool WideStringConverter::ConvertFromASCIIString(const char* in_ascii, int in_co
     return true;
 }
 
-bool WideStringConverter::ConvertToASCIIString(const void* in_units, int in_byteLength, EncodingType in_encoding,
-                                               char* out_ascii, int in_asciiLength)
+bool WideStringConverter::ConvertToASCIIString(const void* in_units, int in_byteLength,
+                                               EncodingType in_encoding, char* out_ascii, int in_asciiLength)
 {
     if (in_byteLength < 0)
     {

@@ -39,8 +39,8 @@ public:
                                        varav_wstring& out_text) override;
     void ConvertSQLCHARCharsToWString(const unsigned char* in_text, int in_length, bool in_isLengthInBytes,
                                       varav_wstring& out_text) override;
-    int GetSQLCHARToSQLWCHARMaxBufferLength(const unsigned char* in_text, int in_length, bool in_isResultInBytes,
-                                            bool in_countTerminator) override;
+    int GetSQLCHARToSQLWCHARMaxBufferLength(const unsigned char* in_text, int in_length,
+                                            bool in_isResultInBytes, bool in_countTerminator) override;
 
     // Byte length of a NUL-terminated SQLWCHAR text, without terminator.
     int GetSQLWCHARStringLength(const unsigned char* in_text);

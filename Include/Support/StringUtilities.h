@@ -42,7 +42,8 @@ bool IsEqualCI(const char* in_left, size_t in_leftLen, const std::string& in_rig
 bool IsEqualCI(const std::string& in_left, const char* in_right, size_t in_rightLen);
 
 // The text starts with the prefix without regard to ASCII case.
-bool DoesStringBeginWithCI(const char* in_text, size_t in_textLen, const char* in_prefix, size_t in_prefixLen);
+bool DoesStringBeginWithCI(const char* in_text, size_t in_textLen, const char* in_prefix,
+                           size_t in_prefixLen);
 bool DoesStringBeginWithCI(const std::string& in_text, const std::string& in_prefix);
 bool DoesStringBeginWithCI(const char* in_text, size_t in_textLen, const std::string& in_prefix);
 bool DoesStringBeginWithCI(const std::string& in_text, const char* in_prefix, size_t in_prefixLen);

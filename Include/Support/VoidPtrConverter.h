@@ -35,10 +35,7 @@ public:
         return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(in_value));
     }
 
-    static void* GetHandleFromVoidPtr(void* in_value)
-    {
-        return in_value;
-    }
+    static void* GetHandleFromVoidPtr(void* in_value) { return in_value; }
 };
 
 } // namespace Support

@@ -14,7 +14,8 @@ namespace Support
 class WideStreamBlitter : public AbstractWideStreamConverter
 {
 public:
-    WideStreamBlitter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding, bool in_isNulTerminated);
+    WideStreamBlitter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
+                      bool in_isNulTerminated);
 
 protected:
     void DoConvert() override;

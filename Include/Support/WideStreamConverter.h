@@ -17,7 +17,8 @@ namespace Support
 class WideStreamConverter : public AbstractWideStreamConverter
 {
 public:
-    WideStreamConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding, bool in_isNulTerminated);
+    WideStreamConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
+                        bool in_isNulTerminated);
     ~WideStreamConverter() override;
 
     WideStreamConverter(const WideStreamConverter&) = delete;

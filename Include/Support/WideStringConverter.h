@@ -37,8 +37,8 @@ public:
     int GetNulTerminatedStringLength(const void* in_buffer, EncodingType in_encoding) override;
     bool ConvertFromASCIIString(const char* in_ascii, int in_count, void* out_buffer, int in_bufferLength,
                                 EncodingType in_encoding, bool in_addTerminator) override;
-    bool ConvertToASCIIString(const void* in_units, int in_byteLength, EncodingType in_encoding, char* out_ascii,
-                              int in_asciiLength) override;
+    bool ConvertToASCIIString(const void* in_units, int in_byteLength, EncodingType in_encoding,
+                              char* out_ascii, int in_asciiLength) override;
 
     // The measuring rule of GetNulTerminatedStringLength, for callers without a converter object:
     // counts code units up to the first one whose bytes are all zero.

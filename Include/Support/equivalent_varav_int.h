@@ -20,8 +20,7 @@ template <typename T, bool IS_SIGNED> struct equivalent_varav_int
             sizeof(T) == 4, typename std::conditional<IS_SIGNED, int32_t, uint32_t>::type,
             typename std::conditional<
                 sizeof(T) == 2, typename std::conditional<IS_SIGNED, int16_t, uint16_t>::type,
-                typename std::conditional<IS_SIGNED, int8_t, uint8_t>::type>::type>::type>::type
-        int_type;
+                typename std::conditional<IS_SIGNED, int8_t, uint8_t>::type>::type>::type>::type int_type;
 
     static_assert(sizeof(int_type) == sizeof(T), "no integer type of that width");
 

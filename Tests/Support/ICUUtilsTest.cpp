@@ -50,10 +50,20 @@ TEST(ICUUtilsEncodingsTest, NamedEntriesSitAtTheirCodes)
         const char* name;
     };
     const Case kCases[] = {
-        {0, "UTF-8"},     {1, "UTF-16LE"}, {2, "UTF-16BE"}, {3, "UTF-32LE"},
-        {4, "UTF-32BE"},  {5, "latin1"},   {6, "cp1252"},   {7, "US-ASCII"},
-        {17, "ISO_2022,locale=ja,version=1"}, {18, "SJIS"}, {32, "GBK"},
-        {90, "windows-874"}, {111, "windows-949-2000"}, {116, "ibm-1373"},
+        {0, "UTF-8"},
+        {1, "UTF-16LE"},
+        {2, "UTF-16BE"},
+        {3, "UTF-32LE"},
+        {4, "UTF-32BE"},
+        {5, "latin1"},
+        {6, "cp1252"},
+        {7, "US-ASCII"},
+        {17, "ISO_2022,locale=ja,version=1"},
+        {18, "SJIS"},
+        {32, "GBK"},
+        {90, "windows-874"},
+        {111, "windows-949-2000"},
+        {116, "ibm-1373"},
     };
     for (const Case& c : kCases)
     {
@@ -76,12 +86,30 @@ TEST(ICUUtilsNameMapTest, LooksUpNamesWithoutRegardToCase)
         int expected;
     };
     const Case kCases[] = {
-        {"UTF-8", 0},         {"utf-8", 0},         {"Utf-8", 0},        {"latin1", 5},
-        {"LATIN1", 5},        {"CP1252", 6},        {"SJIS", 18},        {"SHIFT-JIS", 18},
-        {"shift-jis", 18},    {"TIS-620", 90},      {"WINDOWS-874", 90}, {"MS874", 109},
-        {"IBM-874", 110},     {"JIS_Encoding", 17}, {"jis_encoding", 17}, {"JIS_ENCODING", 17},
-        {"ISO_2022,LOCALE=JA,VERSION=1", 17}, {"ISO-2022-JP-1", 17}, {"WINDOWS-949", 111},
-        {"WINDOWS-949-2000", 111}, {"ibm-1373", 116}, {"ISO-8859-1", -1}, {"", -1}, {"no-such-set", -1},
+        {"UTF-8", 0},
+        {"utf-8", 0},
+        {"Utf-8", 0},
+        {"latin1", 5},
+        {"LATIN1", 5},
+        {"CP1252", 6},
+        {"SJIS", 18},
+        {"SHIFT-JIS", 18},
+        {"shift-jis", 18},
+        {"TIS-620", 90},
+        {"WINDOWS-874", 90},
+        {"MS874", 109},
+        {"IBM-874", 110},
+        {"JIS_Encoding", 17},
+        {"jis_encoding", 17},
+        {"JIS_ENCODING", 17},
+        {"ISO_2022,LOCALE=JA,VERSION=1", 17},
+        {"ISO-2022-JP-1", 17},
+        {"WINDOWS-949", 111},
+        {"WINDOWS-949-2000", 111},
+        {"ibm-1373", 116},
+        {"ISO-8859-1", -1},
+        {"", -1},
+        {"no-such-set", -1},
     };
     for (const Case& c : kCases)
     {

@@ -67,8 +67,10 @@ protected:
     ODBCStringConverter m_converter;
 };
 
-INSTANTIATE_TEST_SUITE_P(DriverManagers, ODBCStringConverterTest, ::testing::Values(ENC_UTF16_LE, ENC_UTF32_LE),
-                         [](const ::testing::TestParamInfo<EncodingType>& in_info) {
+INSTANTIATE_TEST_SUITE_P(DriverManagers, ODBCStringConverterTest,
+                         ::testing::Values(ENC_UTF16_LE, ENC_UTF32_LE),
+                         [](const ::testing::TestParamInfo<EncodingType>& in_info)
+                         {
                              return (ENC_UTF16_LE == in_info.param) ? std::string("Utf16le")
                                                                     : std::string("Utf32le");
                          });
@@ -110,14 +112,16 @@ TEST_P(ODBCStringConverterTest, WritesWholeCodePointsAndATerminator)
             const int length = inBytes ? c.units * Unit() : c.units;
             WriteResult r = Write(Utf8Text(c.text), length, inBytes);
             EXPECT_EQ(expectedTruncated, r.truncated);
-            EXPECT_EQ(static_cast<int>(inBytes ? expectedBytes.size() : expectedBytes.size() / Unit()), r.result);
+            EXPECT_EQ(static_cast<int>(inBytes ? expectedBytes.size() : expectedBytes.size() / Unit()),
+                      r.result);
             EXPECT_EQ(expectedBytes, r.bytes.substr(0, expectedBytes.size()));
             // The terminator, and when a code point was dropped zeros up to the room kept for
             // the terminator; nothing is written past the buffer.
             const size_t capacity = static_cast<size_t>(c.units * Unit());
             const size_t zeros =
-                expectedTruncated ? std::max(capacity - Unit(), expectedBytes.size() + Unit()) - expectedBytes.size()
-                                  : static_cast<size_t>(Unit());
+                expectedTruncated
+                    ? std::max(capacity - Unit(), expectedBytes.size() + Unit()) - expectedBytes.size()
+                    : static_cast<size_t>(Unit());
             EXPECT_EQ(std::string(zeros, '\0'), r.bytes.substr(expectedBytes.size(), zeros));
             EXPECT_EQ(std::string(r.bytes.size() - capacity, '#'), r.bytes.substr(capacity));
         }
@@ -131,7 +135,8 @@ TEST_P(ODBCStringConverterTest, LongTextCutAtEveryBufferSize)
     std::string text;
     for (int i = 0; i < 40; ++i)
     {
-        text += (0 == i % 3) ? GRIN : ((1 == i % 3) ? HIRAGANA_A : std::string(1, static_cast<char>('a' + i % 26)));
+        text += (0 == i % 3) ? GRIN
+                             : ((1 == i % 3) ? HIRAGANA_A : std::string(1, static_cast<char>('a' + i % 26)));
     }
     const std::string full = Encode(text, GetParam());
     const varav_wstring wide = Utf8Text(text);
@@ -191,8 +196,8 @@ TEST_P(ODBCStringConverterTest, NtsOutputLengthIsAnInvalidLength)
     bool truncated = false;
     try
     {
-        m_converter.ConvertWStringToSQLWCHARString(Utf8Text("abc"), reinterpret_cast<unsigned char*>(&area[0]),
-                                                   SQL_NTS, false, truncated);
+        m_converter.ConvertWStringToSQLWCHARString(
+            Utf8Text("abc"), reinterpret_cast<unsigned char*>(&area[0]), SQL_NTS, false, truncated);
         FAIL() << "no error";
     }
     catch (const ErrorException& e)
@@ -244,7 +249,10 @@ TEST_P(ODBCStringConverterTest, UnpairedSurrogateBecomesTheSubstitute)
     WriteResult r = Write(text, 8, false);
     EXPECT_FALSE(r.truncated);
     EXPECT_EQ(3, r.result);
-    EXPECT_EQ(Encode("a\xEF\xBF\xBD" "b", GetParam()), r.bytes.substr(0, 3 * Unit()));
+    EXPECT_EQ(Encode("a\xEF\xBF\xBD"
+                     "b",
+                     GetParam()),
+              r.bytes.substr(0, 3 * Unit()));
 }
 
 TEST_P(ODBCStringConverterTest, LengthAsSQLWCHAR)
@@ -268,8 +276,8 @@ TEST_P(ODBCStringConverterTest, ReadsSQLWCHARText)
     EXPECT_EQ("abc", out.GetAsUTF8());
 
     const std::string terminated = Encode("a" + GRIN, GetParam()) + std::string(Unit(), '\0') + abcd;
-    m_converter.ConvertSQLWCHARCharsToWString(reinterpret_cast<const unsigned char*>(terminated.data()), SQL_NTS,
-                                              false, out);
+    m_converter.ConvertSQLWCHARCharsToWString(reinterpret_cast<const unsigned char*>(terminated.data()),
+                                              SQL_NTS, false, out);
     EXPECT_EQ("a" + GRIN, out.GetAsUTF8());
     EXPECT_EQ(static_cast<int>(Encode("a" + GRIN, GetParam()).size()),
               m_converter.GetSQLWCHARStringLength(reinterpret_cast<const unsigned char*>(terminated.data())));
@@ -280,8 +288,8 @@ TEST_P(ODBCStringConverterTest, ReadsSQLWCHARText)
     EXPECT_NE(varav_wstring(), out);
     EXPECT_EQ(0, out.GetLength());
     const std::string empty(Unit(), '\0');
-    m_converter.ConvertSQLWCHARCharsToWString(reinterpret_cast<const unsigned char*>(empty.data()), SQL_NTS, false,
-                                              out);
+    m_converter.ConvertSQLWCHARCharsToWString(reinterpret_cast<const unsigned char*>(empty.data()), SQL_NTS,
+                                              false, out);
     EXPECT_NE(varav_wstring(), out);
     EXPECT_EQ(0, out.GetLength());
 }
@@ -310,8 +318,8 @@ TEST_P(ODBCStringConverterTest, ReadsSQLCHARTextInTheApplicationEncoding)
         SCOPED_TRACE(c.name);
         ScopedEncoding app(varav_wstring::s_appCharEncoding, c.appEncoding);
         varav_wstring out;
-        m_converter.ConvertSQLCHARCharsToWString(reinterpret_cast<const unsigned char*>(c.bytes.c_str()), c.length,
-                                                 false, out);
+        m_converter.ConvertSQLCHARCharsToWString(reinterpret_cast<const unsigned char*>(c.bytes.c_str()),
+                                                 c.length, false, out);
         EXPECT_NE(varav_wstring(), out);
         EXPECT_EQ(c.expectedUtf8, out.GetAsUTF8());
     }
@@ -385,27 +393,29 @@ TEST_P(ODBCStringConverterTest, ConcurrentWritersGetTheirOwnText)
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t)
     {
-        threads.emplace_back([this, t, &failures]() {
-            const std::string text = std::string(static_cast<size_t>(t + 1), static_cast<char>('a' + t)) + GRIN +
-                                     std::string(30, static_cast<char>('A' + t));
-            const std::string expected = Encode(text, GetParam());
-            const varav_wstring wide = Utf8Text(text);
-            for (int i = 0; i < 300; ++i)
+        threads.emplace_back(
+            [this, t, &failures]()
             {
-                // Alternate a full write with a truncated one, so that resets interleave.
-                const int units = (0 == i % 2) ? 64 : 5;
-                std::vector<unsigned char> buffer(static_cast<size_t>(units * Unit()));
-                bool truncated = false;
-                const int written = m_converter.ConvertWStringToSQLWCHARString(wide, buffer.data(), units, false,
-                                                                               truncated);
-                const std::string got(reinterpret_cast<const char*>(buffer.data()),
-                                      static_cast<size_t>(written * Unit()));
-                if ((0 != expected.compare(0, got.size(), got)) || ((0 == i % 2) && (got != expected)))
+                const std::string text = std::string(static_cast<size_t>(t + 1), static_cast<char>('a' + t)) +
+                                         GRIN + std::string(30, static_cast<char>('A' + t));
+                const std::string expected = Encode(text, GetParam());
+                const varav_wstring wide = Utf8Text(text);
+                for (int i = 0; i < 300; ++i)
                 {
-                    ++failures[t];
+                    // Alternate a full write with a truncated one, so that resets interleave.
+                    const int units = (0 == i % 2) ? 64 : 5;
+                    std::vector<unsigned char> buffer(static_cast<size_t>(units * Unit()));
+                    bool truncated = false;
+                    const int written = m_converter.ConvertWStringToSQLWCHARString(wide, buffer.data(), units,
+                                                                                   false, truncated);
+                    const std::string got(reinterpret_cast<const char*>(buffer.data()),
+                                          static_cast<size_t>(written * Unit()));
+                    if ((0 != expected.compare(0, got.size(), got)) || ((0 == i % 2) && (got != expected)))
+                    {
+                        ++failures[t];
+                    }
                 }
-            }
-        });
+            });
     }
     for (std::thread& thread : threads)
     {

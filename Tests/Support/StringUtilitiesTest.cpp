@@ -19,8 +19,12 @@ TEST(StringUtilitiesTest, ReplaceAllNeverRescansTheReplacement)
         std::string expected;
     };
     const Case kCases[] = {
-        {"abab", "ab", "abab", "abababab"}, {"banana", "a", "", "bnn"},  {"aaa", "a", "aa", "aaaaaa"},
-        {"abc", "", "x", "abc"},            {"", "a", "b", ""},          {"a.b.c", ".", "::", "a::b::c"},
+        {"abab", "ab", "abab", "abababab"},
+        {"banana", "a", "", "bnn"},
+        {"aaa", "a", "aa", "aaaaaa"},
+        {"abc", "", "x", "abc"},
+        {"", "a", "b", ""},
+        {"a.b.c", ".", "::", "a::b::c"},
         {"xyz", "q", "r", "xyz"},
     };
     for (const Case& c : kCases)

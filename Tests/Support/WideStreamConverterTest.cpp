@@ -44,8 +44,8 @@ std::string ErrorKey(const ErrorException& in_error)
 
 // One target after another until the converter has nothing left; every target is checked for
 // its terminator and for bytes written past its end.
-std::vector<std::string> Deliver(IWStreamConverter& io_converter, int in_targetLength, bool in_isNulTerminated,
-                                 int in_unitSize)
+std::vector<std::string> Deliver(IWStreamConverter& io_converter, int in_targetLength,
+                                 bool in_isNulTerminated, int in_unitSize)
 {
     std::vector<std::string> pieces;
     for (int guard = 0; guard < 200000; ++guard)
@@ -261,7 +261,9 @@ TEST(WideStreamConverterTest, UnmappableCharactersBecomeSubstitutes)
     WideStreamConverter converter(ENC_UTF8, ENC_LATIN1, true);
     const std::string source = "a" + GRIN + "\xE2\x82\xAC" + "b";
     converter.SetSource(Data(source), static_cast<int>(source.size()));
-    EXPECT_EQ("a\x1A\x1A" "b", Join(Deliver(converter, 3, true, 1)));
+    EXPECT_EQ("a\x1A\x1A"
+              "b",
+              Join(Deliver(converter, 3, true, 1)));
 }
 
 // Long data delivered into targets of every awkward size: pieces join up to the whole text,
@@ -271,7 +273,7 @@ struct StreamCase
     const char* name;
     EncodingType source;
     EncodingType target;
-    bool stateful; // pieces of a stateful target cannot be read on their own
+    bool stateful;         // pieces of a stateful target cannot be read on their own
     bool hasSupplementary; // both encodings hold characters outside the Basic Multilingual Plane
     bool hasLatin;         // both encodings hold U+00E9
 };
@@ -338,9 +340,8 @@ const StreamCase kStreamCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Encodings, StreamDeliveryTest, ::testing::ValuesIn(kStreamCases),
-                         [](const ::testing::TestParamInfo<StreamCase>& in_info) {
-                             return std::string(in_info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<StreamCase>& in_info)
+                         { return std::string(in_info.param.name); });
 
 TEST(WideStreamConverterFactoryTest, ChoosesCopyOrConversion)
 {

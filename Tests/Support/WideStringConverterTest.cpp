@@ -75,8 +75,8 @@ TEST_F(WideStringConverterTest, ConvertToWStringReadsEachEncoding)
     {
         SCOPED_TRACE(c.name);
         varav_wstring out;
-        m_converter.ConvertToWString(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.length, c.encoding,
-                                     out);
+        m_converter.ConvertToWString(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.length,
+                                     c.encoding, out);
         EXPECT_EQ(c.expectedUtf8, AsUtf8(out));
     }
 }
@@ -121,8 +121,10 @@ TEST_F(WideStringConverterTest, ConvertFromWStringTruncatesAndReportsNeededLengt
         {"utf16le zero buffer", "abc", ENC_UTF16_LE, 0, 0, true, "#"},
         // Never half of a surrogate pair: the cut falls before the whole pair.
         {"utf16le cut before pair", "a\xF0\x9F\x98\x80", ENC_UTF16_LE, 4, 2, true, std::string("a\0#", 3)},
-        {"utf16le cut after pair", "a\xF0\x9F\x98\x80" "b", ENC_UTF16_LE, 6, 6, true,
-         std::string("a\0\x3D\xD8\x00\xDE#", 7)},
+        {"utf16le cut after pair",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         ENC_UTF16_LE, 6, 6, true, std::string("a\0\x3D\xD8\x00\xDE#", 7)},
         {"utf8 cut", "abc", ENC_UTF8, 2, 3, true, "ab#"},
         {"utf8 exact", "abc", ENC_UTF8, 3, 3, false, "abc#"},
         {"utf8 room for nul", "abc", ENC_UTF8, 4, 3, false, std::string("abc\0", 4)},
@@ -192,9 +194,13 @@ TEST_F(WideStringConverterTest, GetLengthAsEncoding)
         int expected;
     };
     const Case kCases[] = {
-        {"\xC3\xA9", ENC_UTF8, 2},     {"\xC3\xA9", ENC_LATIN1, 1},   {"\xC3\xA9", ENC_UTF16_LE, 2},
-        {"\xF0\x9F\x98\x80", ENC_UTF32_LE, 4}, {"\xF0\x9F\x98\x80", ENC_UTF16_BE, 4},
-        {"\xE3\x81\x82", ENC_SJIS, 2}, {"", ENC_UTF8, 0},
+        {"\xC3\xA9", ENC_UTF8, 2},
+        {"\xC3\xA9", ENC_LATIN1, 1},
+        {"\xC3\xA9", ENC_UTF16_LE, 2},
+        {"\xF0\x9F\x98\x80", ENC_UTF32_LE, 4},
+        {"\xF0\x9F\x98\x80", ENC_UTF16_BE, 4},
+        {"\xE3\x81\x82", ENC_SJIS, 2},
+        {"", ENC_UTF8, 0},
     };
     for (const Case& c : kCases)
     {
@@ -281,21 +287,24 @@ TEST_F(WideStringConverterTest, ConcurrentConversionsBorrowTheirOwnConverters)
     std::vector<int> failures(THREADS, 0);
     for (int t = 0; t < THREADS; ++t)
     {
-        threads.emplace_back([this, t, &failures]() {
-            const std::string text = "\xE3\x81\x82-" + std::to_string(t);
-            for (int i = 0; i < 200; ++i)
+        threads.emplace_back(
+            [this, t, &failures]()
             {
-                unsigned char buffer[32];
-                bool truncated = false;
-                const int length = m_converter.ConvertFromWString(Utf8(text), buffer, 32, ENC_SJIS, truncated);
-                varav_wstring back;
-                m_converter.ConvertToWString(buffer, length, ENC_SJIS, back);
-                if (AsUtf8(back) != text)
+                const std::string text = "\xE3\x81\x82-" + std::to_string(t);
+                for (int i = 0; i < 200; ++i)
                 {
-                    ++failures[t];
+                    unsigned char buffer[32];
+                    bool truncated = false;
+                    const int length =
+                        m_converter.ConvertFromWString(Utf8(text), buffer, 32, ENC_SJIS, truncated);
+                    varav_wstring back;
+                    m_converter.ConvertToWString(buffer, length, ENC_SJIS, back);
+                    if (AsUtf8(back) != text)
+                    {
+                        ++failures[t];
+                    }
                 }
-            }
-        });
+            });
     }
     for (std::thread& thread : threads)
     {
