@@ -92,11 +92,10 @@ int64_t MinWalkDayNumber()
 
 } // namespace
 
-ZOVDate::ZOVDate() : year(1900), month(1), day(1)
-{
-}
+ZOVDate::ZOVDate() : year(1900), month(1), day(1) {}
 
-ZOVDate::ZOVDate(int16_t in_year, uint16_t in_month, uint16_t in_day) : year(in_year), month(in_month), day(in_day)
+ZOVDate::ZOVDate(int16_t in_year, uint16_t in_month, uint16_t in_day)
+    : year(in_year), month(in_month), day(in_day)
 {
     if (!IsValid())
     {
@@ -129,7 +128,8 @@ ZOVDate::ZOVDate(const std::string& in_text, bool in_throwOnError)
 }
 
 ZOVDate::ZOVDate(const char* in_text, bool in_throwOnError)
-    : ZOVDate(in_text, (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text)), in_throwOnError)
+    : ZOVDate(in_text, (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text)),
+              in_throwOnError)
 {
 }
 
@@ -150,7 +150,8 @@ void ZOVDate::Set(const char* in_text, bool in_throwOnError)
 
 void ZOVDate::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
 {
-    const auto fail = [&](SupportErrorType in_type) {
+    const auto fail = [&](SupportErrorType in_type)
+    {
         if (in_throwOnError)
         {
             ThrowWithText(in_type, ZOVValueText::TextParam(in_text, in_length));
@@ -174,8 +175,8 @@ void ZOVDate::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
     const char* dayText = in_text + s + 8;
     for (uint32_t i = 0; i < 4; ++i)
     {
-        if (!ZOVValueText::IsDigit(yearText[i]) || (i < 2 && (!ZOVValueText::IsDigit(monthText[i]) ||
-                                                             !ZOVValueText::IsDigit(dayText[i]))))
+        if (!ZOVValueText::IsDigit(yearText[i]) ||
+            (i < 2 && (!ZOVValueText::IsDigit(monthText[i]) || !ZOVValueText::IsDigit(dayText[i]))))
         {
             fail(SI_ERR_INVALID_DATE_VALUE);
             return;
@@ -221,14 +222,16 @@ bool ZOVDate::IsValid() const
 
 std::string ZOVDate::ToString() const
 {
-    char buffer[DATE_TEXT_LENGTH + 1];
+    // Room for the sign and the NUL that the digit writer puts after the day.
+    char buffer[DATE_TEXT_LENGTH + 2];
     std::memset(buffer, '0', sizeof(buffer));
     char* pos = buffer;
     if (year < 0)
     {
         *pos++ = '-';
     }
-    const uint32_t magnitude = (year < 0) ? static_cast<uint32_t>(-static_cast<int32_t>(year)) : static_cast<uint32_t>(year);
+    const uint32_t magnitude =
+        (year < 0) ? static_cast<uint32_t>(-static_cast<int32_t>(year)) : static_cast<uint32_t>(year);
     ZOVValueText::WriteDigits(magnitude, pos + 4, 4);
     pos[4] = '-';
     ZOVValueText::WriteDigits(month, pos + 7, 2);
@@ -295,7 +298,8 @@ ZOVDate ZOVDate::AddDays(int64_t in_days) const
     int64_t rest = in_days;
     for (;;)
     {
-        const int64_t toMonthEnd = static_cast<int64_t>(GetNumberDays(result.year, result.month)) - result.day + 1;
+        const int64_t toMonthEnd =
+            static_cast<int64_t>(GetNumberDays(result.year, result.month)) - result.day + 1;
         if (rest < toMonthEnd)
         {
             result.day = static_cast<uint16_t>(result.day + rest);

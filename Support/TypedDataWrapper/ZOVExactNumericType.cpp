@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
+#include "Support/NumberConverter.h"
 #include "Support/SupportException.h"
 #include "Support/numarith.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -17,9 +17,7 @@ namespace Varav
 namespace Support
 {
 
-ZOVExactNumericType::ZOVExactNumericType() : m_status(0), m_exponent(0), m_wordCount(2), m_words()
-{
-}
+ZOVExactNumericType::ZOVExactNumericType() : m_status(0), m_exponent(0), m_wordCount(2), m_words() {}
 
 ZOVExactNumericType::ZOVExactNumericType(const ZOVExactNumericType& other)
     : m_status(other.m_status), m_exponent(other.m_exponent), m_wordCount(other.m_wordCount)
@@ -65,13 +63,6 @@ void ThrowArithmetic(const char* in_operation)
     Throw(SI_ERR_ZOV_NUMERIC_ARITHMETIC_ERROR, varav_wstring(in_operation));
 }
 
-std::string DoubleText(double in_value)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof(buffer), "%.17g", in_value);
-    return buffer;
-}
-
 } // namespace
 
 const ZOVExactNumericType ZOVExactNumericType::s_zeroNumeric(SmallValueTag(), 0);
@@ -115,34 +106,106 @@ void ZOVExactNumericType::SetFromUnsigned(uint64_t in_value)
     m_exponent = 0;
 }
 
-ZOVExactNumericType::ZOVExactNumericType(signed char in_value) { SetFromSigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(unsigned char in_value) { SetFromUnsigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(short in_value) { SetFromSigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(unsigned short in_value) { SetFromUnsigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(int in_value) { SetFromSigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(unsigned int in_value) { SetFromUnsigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(long in_value) { SetFromSigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(unsigned long in_value) { SetFromUnsigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(long long in_value) { SetFromSigned(in_value); }
-ZOVExactNumericType::ZOVExactNumericType(unsigned long long in_value) { SetFromUnsigned(in_value); }
+ZOVExactNumericType::ZOVExactNumericType(signed char in_value)
+{
+    SetFromSigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(unsigned char in_value)
+{
+    SetFromUnsigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(short in_value)
+{
+    SetFromSigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(unsigned short in_value)
+{
+    SetFromUnsigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(int in_value)
+{
+    SetFromSigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(unsigned int in_value)
+{
+    SetFromUnsigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(long in_value)
+{
+    SetFromSigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(unsigned long in_value)
+{
+    SetFromUnsigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(long long in_value)
+{
+    SetFromSigned(in_value);
+}
+ZOVExactNumericType::ZOVExactNumericType(unsigned long long in_value)
+{
+    SetFromUnsigned(in_value);
+}
 
-ZOVExactNumericType& ZOVExactNumericType::operator=(signed char in_value) { SetFromSigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned char in_value) { SetFromUnsigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(short in_value) { SetFromSigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned short in_value) { SetFromUnsigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(int in_value) { SetFromSigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned int in_value) { SetFromUnsigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(long in_value) { SetFromSigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned long in_value) { SetFromUnsigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(long long in_value) { SetFromSigned(in_value); return *this; }
-ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned long long in_value) { SetFromUnsigned(in_value); return *this; }
+ZOVExactNumericType& ZOVExactNumericType::operator=(signed char in_value)
+{
+    SetFromSigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned char in_value)
+{
+    SetFromUnsigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(short in_value)
+{
+    SetFromSigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned short in_value)
+{
+    SetFromUnsigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(int in_value)
+{
+    SetFromSigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned int in_value)
+{
+    SetFromUnsigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(long in_value)
+{
+    SetFromSigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned long in_value)
+{
+    SetFromUnsigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(long long in_value)
+{
+    SetFromSigned(in_value);
+    return *this;
+}
+ZOVExactNumericType& ZOVExactNumericType::operator=(unsigned long long in_value)
+{
+    SetFromUnsigned(in_value);
+    return *this;
+}
 
-ZOVExactNumericType::ZOVExactNumericType(double in_value) : m_status(0), m_exponent(0), m_wordCount(2), m_words()
+ZOVExactNumericType::ZOVExactNumericType(double in_value)
+    : m_status(0), m_exponent(0), m_wordCount(2), m_words()
 {
     SetFromDouble(in_value);
 }
 
-ZOVExactNumericType::ZOVExactNumericType(float in_value) : m_status(0), m_exponent(0), m_wordCount(2), m_words()
+ZOVExactNumericType::ZOVExactNumericType(float in_value)
+    : m_status(0), m_exponent(0), m_wordCount(2), m_words()
 {
     SetFromFloat(in_value);
 }
@@ -165,7 +228,7 @@ void ZOVExactNumericType::SetFromDouble(double in_value)
     if (!NumConvertIEEEDBLToRegister(this, &in_value) || !IsValid())
     {
         m_status = 1;
-        Throw(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, varav_wstring(DoubleText(in_value)));
+        Throw(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, NumberConverter::ConvertDouble64ToWString(in_value));
     }
     // The binary value expands to many more decimals than a double means; keep 17 significant
     // digits after a point, 16 for an integral value.
@@ -187,7 +250,7 @@ void ZOVExactNumericType::SetFromFloat(float in_value)
     if (!NumConvertIEEESGLToRegister(this, &in_value) || !IsValid())
     {
         m_status = 1;
-        Throw(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, varav_wstring(DoubleText(in_value)));
+        Throw(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, NumberConverter::ConvertDouble32ToWString(in_value));
     }
     const int digits = CountMantissaDigits();
     const int exponent = m_exponent;
@@ -238,7 +301,8 @@ void ZOVExactNumericType::Set(const varav_wstring& in_text, bool in_throwOnError
 
 void ZOVExactNumericType::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
 {
-    const auto fail = [&]() {
+    const auto fail = [&]()
+    {
         // A failed value is zero in the error state, so that no half-built register survives.
         m_status = 1;
         m_exponent = 0;
@@ -379,7 +443,8 @@ void ZOVExactNumericType::Set(const char* in_text, uint32_t in_length, bool in_t
     }
 
     m_status = 0;
-    NumConvertDigitStringToRegister(this, static_cast<uint16_t>(digitCount), static_cast<int16_t>(exponent), digits);
+    NumConvertDigitStringToRegister(this, static_cast<uint16_t>(digitCount), static_cast<int16_t>(exponent),
+                                    digits);
     if (!IsValid())
     {
         fail();
@@ -445,7 +510,8 @@ uint16_t ZOVExactNumericType::GetPrecision() const
         Throw(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("GetPrecision"));
     }
     const int32_t digits = CountMantissaDigits();
-    const int32_t precision = (m_exponent >= 0) ? digits + m_exponent : std::max<int32_t>(digits, -m_exponent);
+    const int32_t precision =
+        (m_exponent >= 0) ? digits + m_exponent : std::max<int32_t>(digits, -m_exponent);
     return static_cast<uint16_t>(precision);
 }
 
@@ -537,7 +603,8 @@ char* ZOVExactNumericType::ToCharArray(uint32_t& out_length, bool in_leadingZero
     {
         Throw(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("ToCharArray"));
     }
-    std::string text = (NUM_COMPARE_EQUAL == Compare(s_zeroNumeric)) ? std::string(ZERO_STRING) : ToString(in_leadingZero);
+    std::string text =
+        (NUM_COMPARE_EQUAL == Compare(s_zeroNumeric)) ? std::string(ZERO_STRING) : ToString(in_leadingZero);
     char* result = new char[text.size() + 1];
     std::memcpy(result, text.c_str(), text.size() + 1);
     out_length = static_cast<uint32_t>(text.size());
@@ -552,7 +619,8 @@ void ZOVExactNumericType::ThrowIfInvalid(const char* in_operation) const
     }
 }
 
-bool ZOVExactNumericType::GetSigned(int64_t in_min, int64_t in_max, int64_t& out_value, const char* in_operation) const
+bool ZOVExactNumericType::GetSigned(int64_t in_min, int64_t in_max, int64_t& out_value,
+                                    const char* in_operation) const
 {
     ThrowIfInvalid(in_operation);
     out_value = 0;
@@ -582,40 +650,41 @@ void ZOVExactNumericType::ThrowOutOfRange(const char* in_typeText) const
     throw SupportException(SupportError(SI_ERR_ZOV_NUMERIC_OUT_OF_RANGE_ERROR), params);
 }
 
-#define VARAV_ZOV_SIGNED_GETTER(NAME, TYPE, TEXT)                                                  \
-    TYPE ZOVExactNumericType::NAME(bool& out_isOverflow) const                                      \
-    {                                                                                               \
-        int64_t value = 0;                                                                          \
-        out_isOverflow = !GetSigned(std::numeric_limits<TYPE>::min(), std::numeric_limits<TYPE>::max(), value, #NAME); \
-        return static_cast<TYPE>(value);                                                            \
-    }                                                                                               \
-    TYPE ZOVExactNumericType::NAME() const                                                          \
-    {                                                                                               \
-        bool isOverflow = false;                                                                    \
-        TYPE value = NAME(isOverflow);                                                              \
-        if (isOverflow)                                                                             \
-        {                                                                                           \
-            ThrowOutOfRange(TEXT);                                                                  \
-        }                                                                                           \
-        return value;                                                                               \
+#define VARAV_ZOV_SIGNED_GETTER(NAME, TYPE, TEXT)                                                            \
+    TYPE ZOVExactNumericType::NAME(bool& out_isOverflow) const                                               \
+    {                                                                                                        \
+        int64_t value = 0;                                                                                   \
+        out_isOverflow =                                                                                     \
+            !GetSigned(std::numeric_limits<TYPE>::min(), std::numeric_limits<TYPE>::max(), value, #NAME);    \
+        return static_cast<TYPE>(value);                                                                     \
+    }                                                                                                        \
+    TYPE ZOVExactNumericType::NAME() const                                                                   \
+    {                                                                                                        \
+        bool isOverflow = false;                                                                             \
+        TYPE value = NAME(isOverflow);                                                                       \
+        if (isOverflow)                                                                                      \
+        {                                                                                                    \
+            ThrowOutOfRange(TEXT);                                                                           \
+        }                                                                                                    \
+        return value;                                                                                        \
     }
 
-#define VARAV_ZOV_UNSIGNED_GETTER(NAME, TYPE, TEXT)                                                \
-    TYPE ZOVExactNumericType::NAME(bool& out_isOverflow) const                                      \
-    {                                                                                               \
-        uint64_t value = 0;                                                                         \
-        out_isOverflow = !GetUnsigned(std::numeric_limits<TYPE>::max(), value, #NAME);              \
-        return static_cast<TYPE>(value);                                                            \
-    }                                                                                               \
-    TYPE ZOVExactNumericType::NAME() const                                                          \
-    {                                                                                               \
-        bool isOverflow = false;                                                                    \
-        TYPE value = NAME(isOverflow);                                                              \
-        if (isOverflow)                                                                             \
-        {                                                                                           \
-            ThrowOutOfRange(TEXT);                                                                  \
-        }                                                                                           \
-        return value;                                                                               \
+#define VARAV_ZOV_UNSIGNED_GETTER(NAME, TYPE, TEXT)                                                          \
+    TYPE ZOVExactNumericType::NAME(bool& out_isOverflow) const                                               \
+    {                                                                                                        \
+        uint64_t value = 0;                                                                                  \
+        out_isOverflow = !GetUnsigned(std::numeric_limits<TYPE>::max(), value, #NAME);                       \
+        return static_cast<TYPE>(value);                                                                     \
+    }                                                                                                        \
+    TYPE ZOVExactNumericType::NAME() const                                                                   \
+    {                                                                                                        \
+        bool isOverflow = false;                                                                             \
+        TYPE value = NAME(isOverflow);                                                                       \
+        if (isOverflow)                                                                                      \
+        {                                                                                                    \
+            ThrowOutOfRange(TEXT);                                                                           \
+        }                                                                                                    \
+        return value;                                                                                        \
     }
 
 VARAV_ZOV_SIGNED_GETTER(GetInt8, int8_t, "int8")
@@ -832,18 +901,54 @@ int ZOVExactNumericType::Compare(const ZOVExactNumericType& in_other) const
     return NumCompareRegisters(&left, &right);
 }
 
-bool ZOVExactNumericType::operator==(const ZOVExactNumericType& in_other) const { return NUM_COMPARE_EQUAL == Compare(in_other); }
-bool ZOVExactNumericType::operator!=(const ZOVExactNumericType& in_other) const { return NUM_COMPARE_EQUAL != Compare(in_other); }
-bool ZOVExactNumericType::operator<(const ZOVExactNumericType& in_other) const { return NUM_COMPARE_LESS == Compare(in_other); }
-bool ZOVExactNumericType::operator<=(const ZOVExactNumericType& in_other) const { return NUM_COMPARE_GREATER != Compare(in_other); }
-bool ZOVExactNumericType::operator>(const ZOVExactNumericType& in_other) const { return NUM_COMPARE_GREATER == Compare(in_other); }
-bool ZOVExactNumericType::operator>=(const ZOVExactNumericType& in_other) const { return NUM_COMPARE_LESS != Compare(in_other); }
-bool ZOVExactNumericType::operator==(int in_other) const { return *this == ZOVExactNumericType(in_other); }
-bool ZOVExactNumericType::operator!=(int in_other) const { return *this != ZOVExactNumericType(in_other); }
-bool ZOVExactNumericType::operator<(int in_other) const { return *this < ZOVExactNumericType(in_other); }
-bool ZOVExactNumericType::operator<=(int in_other) const { return *this <= ZOVExactNumericType(in_other); }
-bool ZOVExactNumericType::operator>(int in_other) const { return *this > ZOVExactNumericType(in_other); }
-bool ZOVExactNumericType::operator>=(int in_other) const { return *this >= ZOVExactNumericType(in_other); }
+bool ZOVExactNumericType::operator==(const ZOVExactNumericType& in_other) const
+{
+    return NUM_COMPARE_EQUAL == Compare(in_other);
+}
+bool ZOVExactNumericType::operator!=(const ZOVExactNumericType& in_other) const
+{
+    return NUM_COMPARE_EQUAL != Compare(in_other);
+}
+bool ZOVExactNumericType::operator<(const ZOVExactNumericType& in_other) const
+{
+    return NUM_COMPARE_LESS == Compare(in_other);
+}
+bool ZOVExactNumericType::operator<=(const ZOVExactNumericType& in_other) const
+{
+    return NUM_COMPARE_GREATER != Compare(in_other);
+}
+bool ZOVExactNumericType::operator>(const ZOVExactNumericType& in_other) const
+{
+    return NUM_COMPARE_GREATER == Compare(in_other);
+}
+bool ZOVExactNumericType::operator>=(const ZOVExactNumericType& in_other) const
+{
+    return NUM_COMPARE_LESS != Compare(in_other);
+}
+bool ZOVExactNumericType::operator==(int in_other) const
+{
+    return *this == ZOVExactNumericType(in_other);
+}
+bool ZOVExactNumericType::operator!=(int in_other) const
+{
+    return *this != ZOVExactNumericType(in_other);
+}
+bool ZOVExactNumericType::operator<(int in_other) const
+{
+    return *this < ZOVExactNumericType(in_other);
+}
+bool ZOVExactNumericType::operator<=(int in_other) const
+{
+    return *this <= ZOVExactNumericType(in_other);
+}
+bool ZOVExactNumericType::operator>(int in_other) const
+{
+    return *this > ZOVExactNumericType(in_other);
+}
+bool ZOVExactNumericType::operator>=(int in_other) const
+{
+    return *this >= ZOVExactNumericType(in_other);
+}
 
 } // namespace Support
 } // namespace Varav

@@ -56,9 +56,7 @@ bool FromBinaryHex(const char* in_hex, uint32_t in_length, uint8_t* out_bytes, b
     return true;
 }
 
-ZOVGuid::ZOVGuid() : Data1(0), Data2(0), Data3(0), Data4(), isValid(false)
-{
-}
+ZOVGuid::ZOVGuid() : Data1(0), Data2(0), Data3(0), Data4(), isValid(false) {}
 
 ZOVGuid::ZOVGuid(uint32_t in_data1, uint16_t in_data2, uint16_t in_data3, const uint8_t* in_data4)
     : Data1(in_data1), Data2(in_data2), Data3(in_data3), Data4(), isValid(true)
@@ -131,13 +129,16 @@ void ZOVGuid::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
 {
     uint32_t begin = 0;
     uint32_t end = in_length;
-    const auto fail = [&]() {
+    const auto fail = [&]()
+    {
         isValid = false;
         if (in_throwOnError)
         {
-            const varav_wstring param =
-                (nullptr == in_text) ? varav_wstring() : varav_wstring(std::string(in_text + begin, end - begin));
-            throw SupportException(SupportError(SI_ERR_INVALID_GUID_VALUE), std::vector<varav_wstring>(1, param));
+            const varav_wstring param = (nullptr == in_text)
+                                            ? varav_wstring()
+                                            : varav_wstring(std::string(in_text + begin, end - begin));
+            throw SupportException(SupportError(SI_ERR_INVALID_GUID_VALUE),
+                                   std::vector<varav_wstring>(1, param));
         }
     };
 

@@ -1,6 +1,7 @@
 #include "Support/TypedDataWrapper/ZOVIntervalCore.h"
 
 #include "Support/InvalidArgumentException.h"
+#include "Support/NumberConverter.h"
 #include "Support/SupportException.h"
 
 #include "ZOVValueText.h"
@@ -185,7 +186,7 @@ void ZOVIntervalCore::Parse(const Layout& in_layout, const char* in_text, uint32
             if (in_throwOnError)
             {
                 ThrowWithParam(SI_ERR_LEADING_PRECISION_EXCEEDED,
-                               ZOVValueText::ToWString(in_leadingPrecision));
+                               NumberConverter::ConvertUInt32ToWString(in_leadingPrecision));
             }
             SetToInvalidValue(io_value);
             return;
@@ -197,7 +198,7 @@ void ZOVIntervalCore::Parse(const Layout& in_layout, const char* in_text, uint32
                 if (in_throwOnError)
                 {
                     ThrowWithParam(SI_ERR_FRACTIONAL_PRECISION_EXCEEDED,
-                                   ZOVValueText::ToWString(in_fractionalPrecision));
+                                   NumberConverter::ConvertUInt32ToWString(in_fractionalPrecision));
                 }
                 SetToInvalidValue(io_value);
                 return;
@@ -385,7 +386,7 @@ void ZOVIntervalCore::ThrowDivisorZero(int in_line)
     std::vector<varav_wstring> params;
     params.push_back(varav_wstring("in_divisor"));
     params.push_back(varav_wstring("TypedDataWrapper/ZOVIntervalCore"));
-    params.push_back(ZOVValueText::ToWString(static_cast<uint64_t>(in_line)));
+    params.push_back(NumberConverter::ConvertIntNativeToWString(in_line));
     throw InvalidArgumentException(SupportError(SI_ERR_INVALID_ARGUMENT_PARAM), params);
 }
 

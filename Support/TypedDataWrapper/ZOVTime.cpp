@@ -27,9 +27,7 @@ constexpr uint32_t MAX_TIME_TEXT = 19;
 
 } // namespace
 
-ZOVTime::ZOVTime() : hour(0), minute(0), second(0), fraction(0)
-{
-}
+ZOVTime::ZOVTime() : hour(0), minute(0), second(0), fraction(0) {}
 
 ZOVTime::ZOVTime(uint16_t in_hour, uint16_t in_minute, uint16_t in_second, uint32_t in_fraction)
     : hour(in_hour), minute(in_minute), second(in_second), fraction(in_fraction)
@@ -65,7 +63,8 @@ ZOVTime::ZOVTime(const std::string& in_text, bool in_throwOnError)
 }
 
 ZOVTime::ZOVTime(const char* in_text, bool in_throwOnError)
-    : ZOVTime(in_text, (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text)), in_throwOnError)
+    : ZOVTime(in_text, (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text)),
+              in_throwOnError)
 {
 }
 
@@ -95,7 +94,7 @@ void ZOVTime::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
     if (in_throwOnError)
     {
         ThrowWithText((ZOVValueText::TIME_PARSE_FORMAT_ERROR == outcome) ? SI_ERR_INVALID_TIME_FORMAT
-                                                                          : SI_ERR_INVALID_TIME_VALUE,
+                                                                         : SI_ERR_INVALID_TIME_VALUE,
                       ZOVValueText::TextParam(in_text, in_length));
     }
     SetToInvalidValue();

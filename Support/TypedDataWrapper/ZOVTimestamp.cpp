@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 
+#include "Support/NumberConverter.h"
 #include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
@@ -30,24 +31,11 @@ constexpr uint32_t WIDE_PRECISION_BUFFER = 32;
 
 } // namespace
 
-ZOVTimestamp::ZOVTimestamp() : year(1900), month(1), day(1), hour(0), minute(0), second(0), fraction(0)
-{
-}
+ZOVTimestamp::ZOVTimestamp() : year(1900), month(1), day(1), hour(0), minute(0), second(0), fraction(0) {}
 
-ZOVTimestamp::ZOVTimestamp(
-    int16_t in_year,
-    uint16_t in_month,
-    uint16_t in_day,
-    uint16_t in_hour,
-    uint16_t in_minute,
-    uint16_t in_second,
-    uint32_t in_fraction)
-    : year(in_year),
-      month(in_month),
-      day(in_day),
-      hour(in_hour),
-      minute(in_minute),
-      second(in_second),
+ZOVTimestamp::ZOVTimestamp(int16_t in_year, uint16_t in_month, uint16_t in_day, uint16_t in_hour,
+                           uint16_t in_minute, uint16_t in_second, uint32_t in_fraction)
+    : year(in_year), month(in_month), day(in_day), hour(in_hour), minute(in_minute), second(in_second),
       fraction(in_fraction)
 {
     if (!IsValid())
@@ -81,7 +69,8 @@ ZOVTimestamp::ZOVTimestamp(const std::string& in_text, bool in_throwOnError)
 }
 
 ZOVTimestamp::ZOVTimestamp(const char* in_text, bool in_throwOnError)
-    : ZOVTimestamp(in_text, (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text)), in_throwOnError)
+    : ZOVTimestamp(in_text, (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text)),
+                   in_throwOnError)
 {
 }
 
@@ -102,20 +91,22 @@ void ZOVTimestamp::Set(const char* in_text, bool in_throwOnError)
 
 void ZOVTimestamp::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
 {
-    const auto fail = [&](SupportErrorType in_type, const char* in_param, uint32_t in_paramLength) {
+    const auto fail = [&](SupportErrorType in_type, const char* in_param, uint32_t in_paramLength)
+    {
         if (in_throwOnError)
         {
             ThrowWithText(in_type, ZOVValueText::TextParam(in_param, in_paramLength));
         }
         SetToInvalidValue();
     };
-    const auto parseTime = [&](const char* in_time, uint32_t in_timeLength) {
+    const auto parseTime = [&](const char* in_time, uint32_t in_timeLength)
+    {
         const ZOVValueText::TimeParseOutcome outcome =
             ZOVValueText::ParseTime(in_time, in_timeLength, hour, minute, second, fraction);
         if (ZOVValueText::TIME_PARSE_OK != outcome)
         {
             fail((ZOVValueText::TIME_PARSE_FORMAT_ERROR == outcome) ? SI_ERR_INVALID_TIMESTAMP_FORMAT
-                                                                     : SI_ERR_INVALID_TIMESTAMP_VALUE,
+                                                                    : SI_ERR_INVALID_TIMESTAMP_VALUE,
                  in_time, in_timeLength);
         }
     };
@@ -200,11 +191,8 @@ void ZOVTimestamp::UncheckedSet(const char* in_text, uint32_t in_length)
     }
     else if ('.' == in_text[s + 19])
     {
-        uint32_t value = 0;
-        for (uint32_t i = s + 20; i < in_length; ++i)
-        {
-            value = value * 10 + static_cast<uint32_t>(in_text[i] - '0');
-        }
+        uint32_t value =
+            NumberConverter::ConvertStringToIntegerTypeUnsafe<uint32_t>(in_text + s + 20, in_length - s - 20);
         for (uint32_t i = timeLength; i < 18; ++i)
         {
             value *= 10;
@@ -227,7 +215,8 @@ void ZOVTimestamp::SetToInvalidValue()
 bool ZOVTimestamp::Validate(const ZOVTimestamp& in_timestamp)
 {
     return ZOVDate::Validate(in_timestamp.year, in_timestamp.month, in_timestamp.day) &&
-           ZOVTime::Validate(in_timestamp.hour, in_timestamp.minute, in_timestamp.second, in_timestamp.fraction);
+           ZOVTime::Validate(in_timestamp.hour, in_timestamp.minute, in_timestamp.second,
+                             in_timestamp.fraction);
 }
 
 bool ZOVTimestamp::IsValid() const
@@ -301,8 +290,8 @@ bool ZOVTimestamp::operator<(const ZOVTimestamp& in_other) const
         return year < in_other.year;
     }
     const uint32_t left[] = {month, day, hour, minute, second, fraction};
-    const uint32_t right[] = {in_other.month, in_other.day, in_other.hour, in_other.minute, in_other.second,
-                              in_other.fraction};
+    const uint32_t right[] = {in_other.month,  in_other.day,    in_other.hour,
+                              in_other.minute, in_other.second, in_other.fraction};
     for (size_t i = 0; i < sizeof(left) / sizeof(left[0]); ++i)
     {
         if (left[i] != right[i])

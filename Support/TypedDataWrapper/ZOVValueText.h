@@ -4,7 +4,8 @@
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_ZOVVALUETEXT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_ZOVVALUETEXT_H
 
-#include "Support/NumberConversionInvalidDataException.h"
+#include "Support/ErrorException.h"
+#include "Support/NumberConverter.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace ZOVValueText
 
 inline bool IsDigit(char in_byte)
 {
-    return in_byte >= '0' && in_byte <= '9';
+    return 0 != NumberConverter::s_isDigitLookupTable[static_cast<unsigned char>(in_byte)];
 }
 
 // Value of two (or four) ASCII digits at a fixed position; the caller checked them.
@@ -36,104 +37,44 @@ inline uint16_t ReadDigits(const char* in_text, uint32_t in_count)
 // An optional '+' then at least one digit, at most 4,294,967,295; nothing else.
 inline bool ParseUInt32(const char* in_text, uint32_t in_length, uint32_t& out_value)
 {
-    uint32_t pos = 0;
-    if (in_length > 0 && '+' == in_text[0])
+    try
     {
-        pos = 1;
+        out_value = NumberConverter::ConvertStringToUInt32(in_text, in_length, true);
+        return true;
     }
-    if (pos == in_length)
+    catch (const ErrorException&)
     {
         return false;
     }
-    uint64_t value = 0;
-    for (; pos < in_length; ++pos)
-    {
-        if (!IsDigit(in_text[pos]))
-        {
-            return false;
-        }
-        value = value * 10 + static_cast<uint64_t>(in_text[pos] - '0');
-        if (value > UINT32_MAX)
-        {
-            return false;
-        }
-    }
-    out_value = static_cast<uint32_t>(value);
-    return true;
 }
 
 // An optional sign then at least one digit, within the signed 16-bit range.
 inline bool ParseInt16(const char* in_text, uint32_t in_length, int16_t& out_value)
 {
-    uint32_t pos = 0;
-    bool isNegative = false;
-    if (in_length > 0 && ('+' == in_text[0] || '-' == in_text[0]))
+    try
     {
-        isNegative = ('-' == in_text[0]);
-        pos = 1;
+        out_value = NumberConverter::ConvertStringToInt16(in_text, in_length, true);
+        return true;
     }
-    if (pos == in_length)
+    catch (const ErrorException&)
     {
         return false;
     }
-    int32_t value = 0;
-    for (; pos < in_length; ++pos)
-    {
-        if (!IsDigit(in_text[pos]))
-        {
-            return false;
-        }
-        value = value * 10 + (in_text[pos] - '0');
-        if (value > 32768)
-        {
-            return false;
-        }
-    }
-    if (isNegative)
-    {
-        value = -value;
-    }
-    if (value > INT16_MAX)
-    {
-        return false;
-    }
-    out_value = static_cast<int16_t>(value);
-    return true;
 }
 
 // Writes the decimal digits of the value right-aligned so that the last one lands just before
-// in_end; positions to the left keep what the caller prefilled (leading zeros). A value with
-// more digits than in_width cannot be written.
+// in_end, and a NUL at in_end (the caller writes its separator there afterwards); positions to the
+// left keep what the caller prefilled (leading zeros). A value with more digits than in_width
+// throws "NumToStrConvFailed".
 inline void WriteDigits(uint32_t in_value, char* in_end, uint32_t in_width)
 {
-    char* pos = in_end;
-    uint32_t written = 0;
-    do
-    {
-        if (written == in_width)
-        {
-            throw NumberConversionInvalidDataException(varav_wstring("NumToStrConvFailed"));
-        }
-        *--pos = static_cast<char>('0' + in_value % 10);
-        in_value /= 10;
-        ++written;
-    } while (0 != in_value);
+    NumberConverter::ConvertUInt32ToString(in_value, static_cast<unsigned short>(in_width + 1),
+                                           in_end - in_width);
 }
 
-inline uint32_t CountDigits(uint64_t in_value)
+inline uint32_t CountDigits(uint32_t in_value)
 {
-    uint32_t digits = 1;
-    while (in_value >= 10)
-    {
-        in_value /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
-inline varav_wstring ToWString(uint64_t in_value)
-{
-    return varav_wstring(std::to_string(in_value));
+    return NumberConverter::GetNumberOfDigits(in_value);
 }
 
 // The caller's text as a message parameter; a null pointer gives the null string.
@@ -155,13 +96,8 @@ enum TimeParseOutcome
 
 // HH:MM:SS[.fffffffff], 8 to 18 bytes, nothing trimmed; the fields are read without range checks
 // and stored only when the whole text is well formed. The fraction is in nanoseconds.
-inline TimeParseOutcome ParseTime(
-    const char* in_text,
-    uint32_t in_length,
-    uint16_t& out_hour,
-    uint16_t& out_minute,
-    uint16_t& out_second,
-    uint32_t& out_fraction)
+inline TimeParseOutcome ParseTime(const char* in_text, uint32_t in_length, uint16_t& out_hour,
+                                  uint16_t& out_minute, uint16_t& out_second, uint32_t& out_fraction)
 {
     if (nullptr == in_text || in_length < 8 || in_length > 18 || ':' != in_text[2] || ':' != in_text[5])
     {
@@ -217,9 +153,15 @@ inline char* WriteTime(char* out_buffer, uint16_t in_hour, uint16_t in_minute, u
     char* end = out_buffer + 8;
     if (0 != in_precision && 0 != in_fraction)
     {
+        // Nine digits with leading zeros, of which the first in_precision are kept.
+        char digits[10] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '\0'};
+        WriteDigits(in_fraction, digits + 9, 9);
+        const uint32_t kept = (in_precision > 9) ? 9 : in_precision;
         *end++ = '.';
-        WriteDigits(in_fraction, end + 9, 9);
-        end += (in_precision > 9) ? 9 : in_precision;
+        for (uint32_t i = 0; i < kept; ++i)
+        {
+            *end++ = digits[i];
+        }
     }
     return end;
 }

@@ -21,14 +21,8 @@ public:
     ZOVTimestamp();
 
     // Throws "InvalidDatetimeValue" for a timestamp that is not valid.
-    ZOVTimestamp(
-        int16_t in_year,
-        uint16_t in_month,
-        uint16_t in_day,
-        uint16_t in_hour,
-        uint16_t in_minute,
-        uint16_t in_second,
-        uint32_t in_fraction);
+    ZOVTimestamp(int16_t in_year, uint16_t in_month, uint16_t in_day, uint16_t in_hour, uint16_t in_minute,
+                 uint16_t in_second, uint32_t in_fraction);
 
     // Start from 1900-01-01 00:00:00 and parse; with in_throwOnError a timestamp that is not
     // valid throws "InvalidTimestampValue" with the caller's text.

@@ -204,9 +204,9 @@ TEST(ZOVExactNumericTypeTest, FloatingPointInput)
     EXPECT_TRUE(ZOVExactNumericType(1e300) == Num("1E300"));
     EXPECT_EQ("16777216", ZOVExactNumericType(16777216.0f).ToString(true));
     ExpectError([] { ZOVExactNumericType n(std::numeric_limits<double>::infinity()); }, "ZOVNumericValueError",
-                {"inf"});
+                {"INFINITY"});
     ZOVExactNumericType n;
-    ExpectError([&] { n = std::numeric_limits<double>::quiet_NaN(); }, "ZOVNumericValueError", {"nan"});
+    ExpectError([&] { n = std::numeric_limits<double>::quiet_NaN(); }, "ZOVNumericValueError", {"NaN"});
 }
 
 TEST(ZOVExactNumericTypeTest, ScaleOperations)
