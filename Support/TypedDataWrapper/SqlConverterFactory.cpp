@@ -4,7 +4,9 @@
 #include "Support/SingletonWrapperT.h"
 #include "Support/SupportError.h"
 #include "Support/TypedDataWrapper/CToSqlConverterTableBuilder.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlToCConverterTableBuilder.h"
 #include "Support/TypedDataWrapper/SqlToSqlConverterTableBuilder.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -86,6 +88,39 @@ AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewCustomSqlToSqlConverte
     SqlData&, SqlData&, IWarningListener*)
 {
     return AutoPtr<ISqlToSqlConverter>();
+}
+
+AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateNewSqlToCConverter(
+    SqlData& in_source, SqlCData& in_target, IWarningListener* in_listener)
+{
+    AutoPtr<ISqlToCConverter> converter = CreateNewCustomSqlToCConverter(in_source, in_target, in_listener);
+    if (!converter.IsNull())
+    {
+        return converter;
+    }
+    return CreateSqlToCConverterFromTable(*in_source.GetMetadata(), *in_target.GetMetadata());
+}
+
+AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCToSqlConverter(
+    SqlCData& in_source, SqlData& in_target, IWarningListener* in_listener)
+{
+    AutoPtr<ICToSqlConverter> converter = CreateNewCustomCToSqlConverter(in_source, in_target, in_listener);
+    if (!converter.IsNull())
+    {
+        return converter;
+    }
+    return CreateCToSqlConverterFromTable(*in_source.GetMetadata(), *in_target.GetMetadata());
+}
+
+AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewSqlToSqlConverter(
+    SqlData& in_source, SqlData& in_target, IWarningListener* in_listener)
+{
+    AutoPtr<ISqlToSqlConverter> converter = CreateNewCustomSqlToSqlConverter(in_source, in_target, in_listener);
+    if (!converter.IsNull())
+    {
+        return converter;
+    }
+    return CreateSqlToSqlConverterFromTable(*in_source.GetMetadata(), *in_target.GetMetadata());
 }
 
 AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateSqlToCConverterFromTable(

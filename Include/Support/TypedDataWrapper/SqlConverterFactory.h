@@ -45,6 +45,15 @@ public:
     virtual AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(
         SqlData& in_source, SqlData& in_target, IWarningListener* in_listener);
 
+    // A new converter for the pair of values: the custom hook's, or else the table's (below).
+    // The listener goes to the hook only.
+    AutoPtr<ISqlToCConverter> CreateNewSqlToCConverter(
+        SqlData& in_source, SqlCData& in_target, IWarningListener* in_listener);
+    AutoPtr<ICToSqlConverter> CreateNewCToSqlConverter(
+        SqlCData& in_source, SqlData& in_target, IWarningListener* in_listener);
+    AutoPtr<ISqlToSqlConverter> CreateNewSqlToSqlConverter(
+        SqlData& in_source, SqlData& in_target, IWarningListener* in_listener);
+
     // The table's converter for the pair of descriptions. SQL_C_DEFAULT on the C side is looked
     // up under the default C type of the SQL type; the builder still gets the description as
     // given. A pair without a builder, or a type code outside the tables, throws

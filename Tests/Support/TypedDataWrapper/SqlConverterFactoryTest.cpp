@@ -2,7 +2,10 @@
 
 #include "Support/InvalidArgumentException.h"
 #include "Support/InvalidTypeConversionException.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -238,6 +241,70 @@ TEST_F(SqlConverterFactoryTest, CodesOutsideTheTablesAreMissingPairs)
         EXPECT_EQ(nullptr, m_factory.GetCToSqlBuilder(ZOV_C_SBIGINT, code));
     }
     EXPECT_EQ(&RecordSqlToC, m_factory.GetSqlToCBuilder(ZOV_SQL_SINTEGER, ZOV_C_SLONG));
+}
+
+// A driver's factory whose hooks hand out their own converters for every pair.
+class HookFactory : public TestFactory
+{
+public:
+    int m_hookCalls = 0;
+    IWarningListener* m_listener = nullptr;
+
+    AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(
+        SqlData&, SqlCData&, IWarningListener* in_listener) override
+    {
+        ++m_hookCalls;
+        m_listener = in_listener;
+        return AutoPtr<ISqlToCConverter>(new NullSqlToCConverter());
+    }
+    AutoPtr<ICToSqlConverter> CreateNewCustomCToSqlConverter(SqlCData&, SqlData&, IWarningListener*) override
+    {
+        ++m_hookCalls;
+        return AutoPtr<ICToSqlConverter>(new NullCToSqlConverter());
+    }
+    AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(SqlData&, SqlData&, IWarningListener*) override
+    {
+        ++m_hookCalls;
+        return AutoPtr<ISqlToSqlConverter>(new NullSqlToSqlConverter());
+    }
+};
+
+TEST_F(SqlConverterFactoryTest, ValuesGoThroughTheTablesWhenNoHookAnswers)
+{
+    AutoPtr<SqlTypeMetadata> integer = SqlMeta(SQL_INTEGER);
+    AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(integer.Get());
+    SqlCData buffer(SQL_C_DEFAULT);
+    EXPECT_FALSE(m_factory.CreateNewSqlToCConverter(*value, buffer, nullptr).IsNull());
+    EXPECT_EQ(1, s_call.count);
+    EXPECT_EQ(ZOV_C_DEFAULT, s_call.target);
+
+    SqlCData doubleBuffer(SQL_C_DOUBLE);
+    s_call = BuilderCall();
+    ExpectNoConverter([&] { m_factory.CreateNewSqlToCConverter(*value, doubleBuffer, nullptr); }, L"SQL_INTEGER",
+                      L"SQL_C_DOUBLE");
+    ExpectNoConverter([&] { m_factory.CreateNewCToSqlConverter(doubleBuffer, *value, nullptr); }, L"SQL_C_DOUBLE",
+                      L"SQL_INTEGER");
+    ExpectNoConverter([&] { m_factory.CreateNewSqlToSqlConverter(*value, *value, nullptr); }, L"SQL_INTEGER",
+                      L"SQL_INTEGER");
+}
+
+TEST_F(SqlConverterFactoryTest, HookConverterBypassesTheTables)
+{
+    HookFactory factory;
+    AutoPtr<SqlTypeMetadata> integer = SqlMeta(SQL_INTEGER);
+    AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(integer.Get());
+    SqlCData slong(SQL_C_SLONG);
+    AutoPtr<SqlTypeMetadata> guid = SqlMeta(SQL_GUID);
+    AutoPtr<SqlData> guidValue = SqlDataFactory::GetInstance().CreateNewSqlData(guid.Get());
+    IWarningListener* const listener = reinterpret_cast<IWarningListener*>(0x10);
+
+    // A pair the table supports, and pairs it does not.
+    EXPECT_FALSE(factory.CreateNewSqlToCConverter(*value, slong, listener).IsNull());
+    EXPECT_EQ(listener, factory.m_listener);
+    EXPECT_FALSE(factory.CreateNewCToSqlConverter(slong, *guidValue, nullptr).IsNull());
+    EXPECT_FALSE(factory.CreateNewSqlToSqlConverter(*value, *guidValue, nullptr).IsNull());
+    EXPECT_EQ(3, factory.m_hookCalls);
+    EXPECT_EQ(0, s_call.count);
 }
 
 TEST(SqlConverterFactoryBase, HooksKnowNoCustomTypes)
