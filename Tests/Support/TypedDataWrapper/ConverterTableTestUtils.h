@@ -1,0 +1,61 @@
+// Helpers for the tests of the converter tables: type descriptions by ODBC code, and the
+// converter instance a stand-in converter names.
+#ifndef VARAV_TESTS_SUPPORT_TYPEDDATAWRAPPER_CONVERTERTABLETESTUTILS_H
+#define VARAV_TESTS_SUPPORT_TYPEDDATAWRAPPER_CONVERTERTABLETESTUTILS_H
+
+#include "Support/TypedDataWrapper/ConverterSpec.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/UnavailableConverter.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace Varav
+{
+namespace Support
+{
+
+inline std::ostream& operator<<(std::ostream& io_stream, const ConverterSpec& in_spec)
+{
+    return io_stream << "{kind " << in_spec.kind << ", " << in_spec.first << ", " << in_spec.second << ", code "
+                     << in_spec.code << "}";
+}
+
+} // namespace Support
+
+namespace Tests
+{
+
+inline Support::AutoPtr<Support::SqlTypeMetadata> MakeSqlMetadata(int16_t in_sqlType, bool in_isUnsigned = false)
+{
+    return Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, in_isUnsigned);
+}
+
+inline Support::AutoPtr<Support::SqlTypeMetadata> MakeSqlMetadata(
+    int16_t in_sqlType, bool in_isUnsigned, Support::EncodingType in_encoding)
+{
+    Support::AutoPtr<Support::SqlTypeMetadata> metadata = MakeSqlMetadata(in_sqlType, in_isUnsigned);
+    metadata->SetEncoding(in_encoding);
+    return metadata;
+}
+
+inline Support::AutoPtr<Support::SqlCTypeMetadata> MakeCMetadata(int16_t in_cType)
+{
+    return Support::SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(in_cType);
+}
+
+// The instance a built converter stands for; CK_NONE when it is no stand-in.
+template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<Converter>& in_converter)
+{
+    const Support::UnavailableConverter* standIn =
+        dynamic_cast<const Support::UnavailableConverter*>(in_converter.Get());
+    return (nullptr == standIn) ? Support::MakeConverterSpec(Support::CK_NONE) : standIn->GetSpec();
+}
+
+} // namespace Tests
+} // namespace Varav
+
+#endif
