@@ -282,10 +282,12 @@ TEST_F(SqlConverterFactoryTest, ValuesGoThroughTheTablesWhenNoHookAnswers)
     s_call = BuilderCall();
     ExpectNoConverter([&] { m_factory.CreateNewSqlToCConverter(*value, doubleBuffer, nullptr); }, L"SQL_INTEGER",
                       L"SQL_C_DOUBLE");
-    ExpectNoConverter([&] { m_factory.CreateNewCToSqlConverter(doubleBuffer, *value, nullptr); }, L"SQL_C_DOUBLE",
-                      L"SQL_INTEGER");
-    ExpectNoConverter([&] { m_factory.CreateNewSqlToSqlConverter(*value, *value, nullptr); }, L"SQL_INTEGER",
-                      L"SQL_INTEGER");
+    AutoPtr<SqlTypeMetadata> guid = SqlMeta(SQL_GUID);
+    AutoPtr<SqlData> guidValue = SqlDataFactory::GetInstance().CreateNewSqlData(guid.Get());
+    ExpectNoConverter([&] { m_factory.CreateNewCToSqlConverter(doubleBuffer, *guidValue, nullptr); },
+                      L"SQL_C_DOUBLE", L"SQL_GUID");
+    ExpectNoConverter([&] { m_factory.CreateNewSqlToSqlConverter(*value, *guidValue, nullptr); }, L"SQL_INTEGER",
+                      L"SQL_GUID");
 }
 
 TEST_F(SqlConverterFactoryTest, HookConverterBypassesTheTables)
