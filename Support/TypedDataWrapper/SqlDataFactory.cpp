@@ -8,8 +8,19 @@
 #include "Support/TypedDataWrapper/SqlVarLengthAttachedType.h"
 #include "Support/TypedDataWrapper/SqlVarLengthOwnedType.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVDayHourInterval.h"
+#include "Support/TypedDataWrapper/ZOVDayMinuteInterval.h"
+#include "Support/TypedDataWrapper/ZOVDaySecondInterval.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVGuid.h"
+#include "Support/TypedDataWrapper/ZOVHourMinuteInterval.h"
+#include "Support/TypedDataWrapper/ZOVHourSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVMinuteSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVSingleFieldInterval.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Support/TypedDataWrapper/ZOVYearMonthInterval.h"
 
 #include <vector>
 
@@ -109,6 +120,32 @@ AutoPtr<SqlData> SqlDataFactory::CreateNewSqlData(SqlTypeMetadata* in_metadata)
         return MakeFixed<ZOVExactNumericType>(in_metadata);
     case ZOV_SQL_TYPE_DATE:
         return MakeFixed<ZOVDate>(in_metadata);
+    case ZOV_SQL_TYPE_TIME:
+        return MakeFixed<ZOVTime>(in_metadata);
+    case ZOV_SQL_TYPE_TIMESTAMP:
+        return MakeFixed<ZOVTimestamp>(in_metadata);
+    case ZOV_SQL_INTERVAL_DAY:
+    case ZOV_SQL_INTERVAL_HOUR:
+    case ZOV_SQL_INTERVAL_MINUTE:
+    case ZOV_SQL_INTERVAL_MONTH:
+    case ZOV_SQL_INTERVAL_YEAR:
+        return MakeFixed<ZOVSingleFieldInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_DAY_TO_HOUR:
+        return MakeFixed<ZOVDayHourInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_DAY_TO_MINUTE:
+        return MakeFixed<ZOVDayMinuteInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_DAY_TO_SECOND:
+        return MakeFixed<ZOVDaySecondInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_HOUR_TO_MINUTE:
+        return MakeFixed<ZOVHourMinuteInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_HOUR_TO_SECOND:
+        return MakeFixed<ZOVHourSecondInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_MINUTE_TO_SECOND:
+        return MakeFixed<ZOVMinuteSecondInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_SECOND:
+        return MakeFixed<ZOVSecondInterval>(in_metadata);
+    case ZOV_SQL_INTERVAL_YEAR_TO_MONTH:
+        return MakeFixed<ZOVYearMonthInterval>(in_metadata);
     case ZOV_SQL_GUID:
         return MakeFixed<ZOVGuid>(in_metadata);
 

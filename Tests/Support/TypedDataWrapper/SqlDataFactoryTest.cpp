@@ -8,8 +8,19 @@
 #include "Support/TypedDataWrapper/SqlVarLengthAttachedType.h"
 #include "Support/TypedDataWrapper/SqlVarLengthOwnedType.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVDayHourInterval.h"
+#include "Support/TypedDataWrapper/ZOVDayMinuteInterval.h"
+#include "Support/TypedDataWrapper/ZOVDaySecondInterval.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVGuid.h"
+#include "Support/TypedDataWrapper/ZOVHourMinuteInterval.h"
+#include "Support/TypedDataWrapper/ZOVHourSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVMinuteSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVSingleFieldInterval.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Support/TypedDataWrapper/ZOVYearMonthInterval.h"
 #include "Support/varav_wstring.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +49,18 @@ enum HolderKind
     FIXED_DOUBLE,
     FIXED_EXACT,
     FIXED_DATE,
-    FIXED_GUID
+    FIXED_GUID,
+    FIXED_TIME,
+    FIXED_TIMESTAMP,
+    FIXED_SINGLE_FIELD,
+    FIXED_DAY_HOUR,
+    FIXED_DAY_MINUTE,
+    FIXED_DAY_SECOND,
+    FIXED_HOUR_MINUTE,
+    FIXED_HOUR_SECOND,
+    FIXED_MINUTE_SECOND,
+    FIXED_SECOND,
+    FIXED_YEAR_MONTH
 };
 
 struct Case
@@ -48,15 +70,46 @@ struct Case
 };
 
 const Case kCases[] = {
-    {ZOV_SQL_CHAR, VARIABLE},       {ZOV_SQL_VARCHAR, VARIABLE},    {ZOV_SQL_LONGVARCHAR, VARIABLE},
-    {ZOV_SQL_WCHAR, VARIABLE},      {ZOV_SQL_WVARCHAR, VARIABLE},   {ZOV_SQL_WLONGVARCHAR, VARIABLE},
-    {ZOV_SQL_BINARY, VARIABLE},     {ZOV_SQL_VARBINARY, VARIABLE},  {ZOV_SQL_LONGVARBINARY, VARIABLE},
-    {ZOV_SQL_BIT, FIXED_U8},        {ZOV_SQL_NUMERIC, FIXED_EXACT}, {ZOV_SQL_DECIMAL, FIXED_EXACT},
-    {ZOV_SQL_STINYINT, FIXED_S8},   {ZOV_SQL_UTINYINT, FIXED_U8},   {ZOV_SQL_SSMALLINT, FIXED_S16},
-    {ZOV_SQL_USMALLINT, FIXED_U16}, {ZOV_SQL_SINTEGER, FIXED_S32},  {ZOV_SQL_UINTEGER, FIXED_U32},
-    {ZOV_SQL_SBIGINT, FIXED_S64},   {ZOV_SQL_UBIGINT, FIXED_U64},   {ZOV_SQL_REAL, FIXED_FLOAT},
-    {ZOV_SQL_FLOAT, FIXED_DOUBLE},  {ZOV_SQL_DOUBLE, FIXED_DOUBLE}, {ZOV_SQL_TYPE_DATE, FIXED_DATE},
+    {ZOV_SQL_CHAR, VARIABLE},
+    {ZOV_SQL_VARCHAR, VARIABLE},
+    {ZOV_SQL_LONGVARCHAR, VARIABLE},
+    {ZOV_SQL_WCHAR, VARIABLE},
+    {ZOV_SQL_WVARCHAR, VARIABLE},
+    {ZOV_SQL_WLONGVARCHAR, VARIABLE},
+    {ZOV_SQL_BINARY, VARIABLE},
+    {ZOV_SQL_VARBINARY, VARIABLE},
+    {ZOV_SQL_LONGVARBINARY, VARIABLE},
+    {ZOV_SQL_BIT, FIXED_U8},
+    {ZOV_SQL_NUMERIC, FIXED_EXACT},
+    {ZOV_SQL_DECIMAL, FIXED_EXACT},
+    {ZOV_SQL_STINYINT, FIXED_S8},
+    {ZOV_SQL_UTINYINT, FIXED_U8},
+    {ZOV_SQL_SSMALLINT, FIXED_S16},
+    {ZOV_SQL_USMALLINT, FIXED_U16},
+    {ZOV_SQL_SINTEGER, FIXED_S32},
+    {ZOV_SQL_UINTEGER, FIXED_U32},
+    {ZOV_SQL_SBIGINT, FIXED_S64},
+    {ZOV_SQL_UBIGINT, FIXED_U64},
+    {ZOV_SQL_REAL, FIXED_FLOAT},
+    {ZOV_SQL_FLOAT, FIXED_DOUBLE},
+    {ZOV_SQL_DOUBLE, FIXED_DOUBLE},
+    {ZOV_SQL_TYPE_DATE, FIXED_DATE},
     {ZOV_SQL_GUID, FIXED_GUID},
+    {ZOV_SQL_TYPE_TIME, FIXED_TIME},
+    {ZOV_SQL_TYPE_TIMESTAMP, FIXED_TIMESTAMP},
+    {ZOV_SQL_INTERVAL_DAY, FIXED_SINGLE_FIELD},
+    {ZOV_SQL_INTERVAL_HOUR, FIXED_SINGLE_FIELD},
+    {ZOV_SQL_INTERVAL_MINUTE, FIXED_SINGLE_FIELD},
+    {ZOV_SQL_INTERVAL_MONTH, FIXED_SINGLE_FIELD},
+    {ZOV_SQL_INTERVAL_YEAR, FIXED_SINGLE_FIELD},
+    {ZOV_SQL_INTERVAL_DAY_TO_HOUR, FIXED_DAY_HOUR},
+    {ZOV_SQL_INTERVAL_DAY_TO_MINUTE, FIXED_DAY_MINUTE},
+    {ZOV_SQL_INTERVAL_DAY_TO_SECOND, FIXED_DAY_SECOND},
+    {ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, FIXED_HOUR_MINUTE},
+    {ZOV_SQL_INTERVAL_HOUR_TO_SECOND, FIXED_HOUR_SECOND},
+    {ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, FIXED_MINUTE_SECOND},
+    {ZOV_SQL_INTERVAL_SECOND, FIXED_SECOND},
+    {ZOV_SQL_INTERVAL_YEAR_TO_MONTH, FIXED_YEAR_MONTH},
 };
 
 // Checks that the holder is the fixed-length holder of T, of T's size, at T's default.
@@ -101,6 +154,28 @@ void ExpectHolder(HolderKind in_kind, SqlData* in_data)
         return ExpectFixed<ZOVDate>(in_data);
     case FIXED_GUID:
         return ExpectFixed<ZOVGuid>(in_data);
+    case FIXED_TIME:
+        return ExpectFixed<ZOVTime>(in_data);
+    case FIXED_TIMESTAMP:
+        return ExpectFixed<ZOVTimestamp>(in_data);
+    case FIXED_SINGLE_FIELD:
+        return ExpectFixed<ZOVSingleFieldInterval>(in_data);
+    case FIXED_DAY_HOUR:
+        return ExpectFixed<ZOVDayHourInterval>(in_data);
+    case FIXED_DAY_MINUTE:
+        return ExpectFixed<ZOVDayMinuteInterval>(in_data);
+    case FIXED_DAY_SECOND:
+        return ExpectFixed<ZOVDaySecondInterval>(in_data);
+    case FIXED_HOUR_MINUTE:
+        return ExpectFixed<ZOVHourMinuteInterval>(in_data);
+    case FIXED_HOUR_SECOND:
+        return ExpectFixed<ZOVHourSecondInterval>(in_data);
+    case FIXED_MINUTE_SECOND:
+        return ExpectFixed<ZOVMinuteSecondInterval>(in_data);
+    case FIXED_SECOND:
+        return ExpectFixed<ZOVSecondInterval>(in_data);
+    case FIXED_YEAR_MONTH:
+        return ExpectFixed<ZOVYearMonthInterval>(in_data);
     }
 }
 
@@ -173,6 +248,26 @@ TEST(SqlDataFactoryTest, DateStartsAt19000101)
     AutoPtr<SqlData> data = SqlDataFactory::GetInstance().CreateNewSqlData(&metadata);
     const ZOVDate& date = static_cast<SqlFixedLengthType<ZOVDate>*>(data.Get())->GetValue();
     EXPECT_EQ("1900-01-01", date.ToString());
+}
+
+TEST(SqlDataFactoryTest, EverySqlTypeHasAHolder)
+{
+    for (int32_t code = ZOV_SQL_CHAR; code < ZOV_SQL_NOTYPE; ++code)
+    {
+        SCOPED_TRACE(code);
+        SqlTypeMetadata metadata;
+        metadata.SetZOVType(static_cast<ZOVType>(code));
+        EXPECT_NO_THROW(SqlDataFactory::GetInstance().CreateNewSqlData(&metadata));
+    }
+}
+
+TEST(SqlDataFactoryTest, TimestampStartsAt19000101Midnight)
+{
+    SqlTypeMetadata metadata;
+    metadata.SetZOVType(ZOV_SQL_TYPE_TIMESTAMP);
+    AutoPtr<SqlData> data = SqlDataFactory::GetInstance().CreateNewSqlData(&metadata);
+    EXPECT_TRUE(ZOVTimestamp(1900, 1, 1, 0, 0, 0, 0) ==
+                static_cast<SqlFixedLengthType<ZOVTimestamp>*>(data.Get())->GetValue());
 }
 
 TEST(SqlDataFactoryTest, CodesThatAreNotHeldSqlTypesFail)

@@ -239,7 +239,7 @@ TEST_F(TimestampTzConverterTest, TextThatDoesNotMatchIsAnInvalidDatetime)
 {
     TimestampTzConverter converter(varav_wstring(SECONDS_PATTERN), nullptr);
     const wchar_t* const kTexts[] = {
-        L"garbage", L"", L"2015/03/01 12:00:00", L"2015-03-01", L"2015-03-01 12:00:00 and more", L"12:00:00",
+        L"garbage", L"", L"March 1, 2015 12:00:00", L"2015-03-01", L"2015-03-01 12:00:00 and more", L"12:00:00",
     };
     for (const wchar_t* text : kTexts)
     {
