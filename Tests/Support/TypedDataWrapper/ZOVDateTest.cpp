@@ -31,11 +31,14 @@ TEST(ZOVDateTest, ParsesAndValidates)
         bool valid;
     };
     const Case kCases[] = {
-        {"2001-02-03", 2001, 2, 3, true},   {"-0044-03-15", -44, 3, 15, true}, {"2000-02-29", 2000, 2, 29, true},
-        {"2001-02-29", 2001, 2, 29, false}, {"1900-02-29", 1900, 2, 29, false}, {"0000-01-01", 0, 1, 1, false},
-        {"-4713-01-01", -4713, 1, 1, true}, {"9999-12-31", 9999, 12, 31, true}, {"-4714-12-31", -4714, 12, 31, false},
-        {"2001-13-45", 2001, 13, 45, false}, {"-0004-02-29", -4, 2, 29, true}, {"-0100-02-29", -100, 2, 29, false},
-        {"-0400-02-29", -400, 2, 29, true},  {"2001-04-31", 2001, 4, 31, false}, {"2001-01-00", 2001, 1, 0, false},
+        {"2001-02-03", 2001, 2, 3, true},      {"-0044-03-15", -44, 3, 15, true},
+        {"2000-02-29", 2000, 2, 29, true},     {"2001-02-29", 2001, 2, 29, false},
+        {"1900-02-29", 1900, 2, 29, false},    {"0000-01-01", 0, 1, 1, false},
+        {"-4713-01-01", -4713, 1, 1, true},    {"9999-12-31", 9999, 12, 31, true},
+        {"-4714-12-31", -4714, 12, 31, false}, {"2001-13-45", 2001, 13, 45, false},
+        {"-0004-02-29", -4, 2, 29, true},      {"-0100-02-29", -100, 2, 29, false},
+        {"-0400-02-29", -400, 2, 29, true},    {"2001-04-31", 2001, 4, 31, false},
+        {"2001-01-00", 2001, 1, 0, false},
     };
     for (const Case& c : kCases)
     {
@@ -66,9 +69,15 @@ TEST(ZOVDateTest, RejectsMalformedText)
         const char* key;
     };
     const Case kCases[] = {
-        {"2001-1-01", "InvalidDateFormat"},   {"2001/01/01", "InvalidDateFormat"}, {" 2001-01-01", "InvalidDateFormat"},
-        {"2001-01-01 ", "InvalidDateFormat"}, {"+2001-01-01", "InvalidDateFormat"}, {"12001-01-01", "InvalidDateFormat"},
-        {"", "InvalidDateFormat"},            {"20a1-01-01", "InvalidDateValue"},  {"2001-0x-01", "InvalidDateValue"},
+        {"2001-1-01", "InvalidDateFormat"},
+        {"2001/01/01", "InvalidDateFormat"},
+        {" 2001-01-01", "InvalidDateFormat"},
+        {"2001-01-01 ", "InvalidDateFormat"},
+        {"+2001-01-01", "InvalidDateFormat"},
+        {"12001-01-01", "InvalidDateFormat"},
+        {"", "InvalidDateFormat"},
+        {"20a1-01-01", "InvalidDateValue"},
+        {"2001-0x-01", "InvalidDateValue"},
         {"2001-01-+1", "InvalidDateValue"},
     };
     for (const Case& c : kCases)
@@ -100,8 +109,9 @@ TEST(ZOVDateTest, Prints)
 
 TEST(ZOVDateTest, Orders)
 {
-    const ZOVDate ordered[] = {ZOVDate(-4713, 1, 1), ZOVDate(-1, 12, 31), ZOVDate(1, 1, 1),
-                               ZOVDate(1999, 12, 31), ZOVDate(2000, 1, 1), ZOVDate(2000, 1, 2), ZOVDate(2000, 2, 1)};
+    const ZOVDate ordered[] = {ZOVDate(-4713, 1, 1),  ZOVDate(-1, 12, 31), ZOVDate(1, 1, 1),
+                               ZOVDate(1999, 12, 31), ZOVDate(2000, 1, 1), ZOVDate(2000, 1, 2),
+                               ZOVDate(2000, 2, 1)};
     const size_t count = sizeof(ordered) / sizeof(ordered[0]);
     for (size_t i = 0; i < count; ++i)
     {
@@ -126,10 +136,10 @@ TEST(ZOVDateTest, DayNumbers)
         double dayNumber;
     };
     const Case kCases[] = {
-        {ZOVDate(1899, 12, 30), 0},        {ZOVDate(1899, 12, 31), 1},        {ZOVDate(1900, 1, 1), 2},
-        {ZOVDate(1900, 3, 1), 61},         {ZOVDate(1970, 1, 1), 25569},      {ZOVDate(2000, 3, 1), 36586},
-        {ZOVDate(9999, 12, 31), 2958465},  {ZOVDate(1, 1, 1), -693593},       {ZOVDate(-1, 12, 31), -693594},
-        {ZOVDate(-4, 12, 31), -694689},    {ZOVDate(-4713, 1, 1), -2414980},
+        {ZOVDate(1899, 12, 30), 0},       {ZOVDate(1899, 12, 31), 1},       {ZOVDate(1900, 1, 1), 2},
+        {ZOVDate(1900, 3, 1), 61},        {ZOVDate(1970, 1, 1), 25569},     {ZOVDate(2000, 3, 1), 36586},
+        {ZOVDate(9999, 12, 31), 2958465}, {ZOVDate(1, 1, 1), -693593},      {ZOVDate(-1, 12, 31), -693594},
+        {ZOVDate(-4, 12, 31), -694689},   {ZOVDate(-4713, 1, 1), -2414980},
     };
     for (const Case& c : kCases)
     {
@@ -150,10 +160,14 @@ TEST(ZOVDateTest, DayArithmetic)
         ZOVDate result;
     };
     const Case kCases[] = {
-        {ZOVDate(-1, 12, 31), 1, ZOVDate(1, 1, 1)},     {ZOVDate(1, 1, 1), -1, ZOVDate(-1, 12, 31)},
-        {ZOVDate(2000, 1, 31), 29, ZOVDate(2000, 2, 29)}, {ZOVDate(2000, 3, 1), -1, ZOVDate(2000, 2, 29)},
-        {ZOVDate(2000, 1, 1), 366, ZOVDate(2001, 1, 1)},  {ZOVDate(2001, 1, 1), 365, ZOVDate(2002, 1, 1)},
-        {ZOVDate(2000, 1, 31), 0, ZOVDate(2000, 1, 31)},  {ZOVDate(1999, 12, 31), 1, ZOVDate(2000, 1, 1)},
+        {ZOVDate(-1, 12, 31), 1, ZOVDate(1, 1, 1)},
+        {ZOVDate(1, 1, 1), -1, ZOVDate(-1, 12, 31)},
+        {ZOVDate(2000, 1, 31), 29, ZOVDate(2000, 2, 29)},
+        {ZOVDate(2000, 3, 1), -1, ZOVDate(2000, 2, 29)},
+        {ZOVDate(2000, 1, 1), 366, ZOVDate(2001, 1, 1)},
+        {ZOVDate(2001, 1, 1), 365, ZOVDate(2002, 1, 1)},
+        {ZOVDate(2000, 1, 31), 0, ZOVDate(2000, 1, 31)},
+        {ZOVDate(1999, 12, 31), 1, ZOVDate(2000, 1, 1)},
         {ZOVDate(-4713, 1, 1), 2958465 + 2414980, ZOVDate(9999, 12, 31)},
         {ZOVDate(9999, 12, 31), -2958465 - 2414980, ZOVDate(-4713, 1, 1)},
     };
@@ -183,6 +197,12 @@ TEST(ZOVDateTest, DayArithmeticOutOfRange)
     ExpectError([] { ZOVDate(2000, 1, 1) - 4000000000LL; }, "DatetimeFieldOverflow", {});
     // Below -4713-01-01 but still writable: the result is named.
     ExpectError([] { ZOVDate(-4713, 1, 1) - 1; }, "InvalidDateValue", {"-4714-12-31"});
+    // An operand too wide to be written is reported the same way.
+    ZOVDate tooWide;
+    tooWide.year = 12000;
+    ExpectError([&] { tooWide + 1; }, "DatetimeFieldOverflow", {});
+    ZOVDate marker = Parse("bad");
+    ExpectError([&] { marker - 1; }, "DatetimeFieldOverflow", {});
     ZOVDate invalid = Parse("2001-02-29");
     ExpectError([&] { invalid + 1; }, "InvalidDateValue", {"2001-02-29"});
     // The unchecked walk stops at the 16-bit year range with the invalid marker.

@@ -42,8 +42,8 @@ TEST(ZOVDayMinuteIntervalTest, ParsesAndPrints)
         const char* printed;
     };
     const Case kCases[] = {
-        {"1 2:30", "1 02:30"}, {"-1 2:30", "-1 02:30"}, {"0 0:0", "0 00:00"}, {"-0 00:00", "0 00:00"},
-        {"+1 +2:+3", "1 02:03"}, {"999999999 23:59", "999999999 23:59"},
+        {"1 2:30", "1 02:30"},   {"-1 2:30", "-1 02:30"}, {"0 0:0", "0 00:00"},
+        {"-0 00:00", "0 00:00"}, {"+1 +2:+3", "1 02:03"}, {"999999999 23:59", "999999999 23:59"},
     };
     for (const Case& c : kCases)
     {
@@ -64,7 +64,8 @@ TEST(ZOVDayMinuteIntervalTest, ParsesAndPrints)
 
 TEST(ZOVDayMinuteIntervalTest, RejectsBadText)
 {
-    const char* const kDayMinuteBad[] = {"1:30", "1 2", "1 2:30:00", "1  2:30", "1:2 3", "1 24:00", "1 2:60", "a 1:1"};
+    const char* const kDayMinuteBad[] = {"1:30",  "1 2",     "1 2:30:00", "1  2:30",
+                                         "1:2 3", "1 24:00", "1 2:60",    "a 1:1"};
     for (const char* text : kDayMinuteBad)
     {
         SCOPED_TRACE(text);
@@ -111,7 +112,8 @@ TEST(ZOVDayMinuteIntervalTest, Arithmetic)
     EXPECT_EQ("1 01:30", (DM("0 17:00") * 1.5).ToString());
     EXPECT_EQ("-0 08:30", (DM("0 17:00") / ZOVExactNumericType(-2)).ToString());
     EXPECT_EQ("3000000 00:00", (DM("3000000 00:00") * 1).ToString());
-    ExpectError([] { DM("999999999 23:59") + DM("0 00:01"); }, "InvalidDayMinuteIntervalValue", {"1000000000 00:00"});
+    ExpectError([] { DM("999999999 23:59") + DM("0 00:01"); }, "InvalidDayMinuteIntervalValue",
+                {"1000000000 00:00"});
     ExpectError([] { DM("500000000 00:00") * 2; }, "IntervalArithOverflow", {"*"});
     ExpectError([] { DM("500000000 00:00") * ZOVExactNumericType(2); }, "IntervalArithOverflow", {"*"});
     ExpectError([] { DM("500000000 00:00") / 0.4; }, "IntervalFieldOverflow", {});
@@ -122,7 +124,8 @@ TEST(ZOVDayMinuteIntervalTest, Arithmetic)
 
 TEST(ZOVDayMinuteIntervalTest, OrdersFieldByField)
 {
-    const char* const kOrdered[] = {"-1 00:00", "-0 23:59", "-0 00:01", "0 00:00", "0 00:59", "0 01:00", "1 00:00"};
+    const char* const kOrdered[] = {"-1 00:00", "-0 23:59", "-0 00:01", "0 00:00",
+                                    "0 00:59",  "0 01:00",  "1 00:00"};
     const int count = 7;
     for (int i = 0; i < count; ++i)
     {

@@ -37,10 +37,14 @@ TEST(ZOVDaySecondIntervalTest, ParsesWithPrecisions)
         bool isNegative;
     };
     const Case kCases[] = {
-        {"3 04:05:06", 3, 3, 4, 5, 6, 0, false},     {"3 04:05:06.5", 3, 3, 4, 5, 6, 500, false},
-        {"3 04:05:06.5", 6, 3, 4, 5, 6, 500000, false}, {"0 0:0:0.000005", 6, 0, 0, 0, 0, 5, false},
-        {"-1 +02:03:04", 3, 1, 2, 3, 4, 0, true},    {"-0 00:00:00", 3, 0, 0, 0, 0, 0, false},
-        {"-0 00:00:00.000", 3, 0, 0, 0, 0, 0, false}, {"1 23:59:59.999999999", 9, 1, 23, 59, 59, 999999999, false},
+        {"3 04:05:06", 3, 3, 4, 5, 6, 0, false},
+        {"3 04:05:06.5", 3, 3, 4, 5, 6, 500, false},
+        {"3 04:05:06.5", 6, 3, 4, 5, 6, 500000, false},
+        {"0 0:0:0.000005", 6, 0, 0, 0, 0, 5, false},
+        {"-1 +02:03:04", 3, 1, 2, 3, 4, 0, true},
+        {"-0 00:00:00", 3, 0, 0, 0, 0, 0, false},
+        {"-0 00:00:00.000", 3, 0, 0, 0, 0, 0, false},
+        {"1 23:59:59.999999999", 9, 1, 23, 59, 59, 999999999, false},
     };
     for (const Case& c : kCases)
     {
@@ -169,7 +173,8 @@ TEST(ZOVDaySecondIntervalTest, Multiply)
     EXPECT_EQ("0 00:00:03.750", DS("0 00:00:02.5").Multiply(1.5, 3).ToString(3));
     EXPECT_EQ("-0 00:00:03.750", DS("0 00:00:02.5").Multiply(-1.5f, 3).ToString(3));
     EXPECT_EQ("0 00:00:03.750", DS("0 00:00:02.5").Multiply(ZOVExactNumericType("1.5", true), 3).ToString(3));
-    EXPECT_EQ("-0 00:00:03.750", DS("0 00:00:02.5").Multiply(ZOVExactNumericType("-1.5", true), 3).ToString(3));
+    EXPECT_EQ("-0 00:00:03.750",
+              DS("0 00:00:02.5").Multiply(ZOVExactNumericType("-1.5", true), 3).ToString(3));
     // Zero products are positive zeros.
     EXPECT_FALSE(DS("0 00:00:00").Multiply(-1, 3).isNegative);
     EXPECT_FALSE(DS("-0 00:00:02").Multiply(0, 3).isNegative);
@@ -178,7 +183,8 @@ TEST(ZOVDaySecondIntervalTest, Multiply)
 
     ExpectError([] { DS("500000000 00:00:00").Multiply(2, 3); }, "IntervalArithOverflow", {"*"});
     ExpectError([] { DS("500000000 00:00:00").Multiply(2.0, 3); }, "IntervalArithOverflow", {"*"});
-    ExpectError([] { DS("500000000 00:00:00").Multiply(ZOVExactNumericType(2), 3); }, "IntervalArithOverflow", {"*"});
+    ExpectError([] { DS("500000000 00:00:00").Multiply(ZOVExactNumericType(2), 3); }, "IntervalArithOverflow",
+                {"*"});
     ExpectError([] { DS("0 00:00:02").Multiply(INT64_MIN, 3); }, "IntervalArithOverflow", {"*"});
     // Totals beyond 32 bits are exact.
     EXPECT_EQ("99999 00:00:00", DS("33333 00:00:00").Multiply(3, 3).ToString(3));
@@ -202,8 +208,8 @@ TEST(ZOVDaySecondIntervalTest, Divide)
 
     // Below 1 the quotient is range-checked: interval field overflow (22015).
     ExpectError([] { DS("999999999 00:00:00").Divide(0.5, 3); }, "IntervalFieldOverflow", {});
-    ExpectError([] { DS("999999999 00:00:00").Divide(ZOVExactNumericType("0.5", true), 3); }, "IntervalFieldOverflow",
-                {});
+    ExpectError([] { DS("999999999 00:00:00").Divide(ZOVExactNumericType("0.5", true), 3); },
+                "IntervalFieldOverflow", {});
     ExpectError([] { DS("0 00:00:00.999").Divide(1e-9, 3); }, "IntervalFieldOverflow", {});
     EXPECT_EQ(36, Catch([] { DS("999999999 00:00:00").Divide(0.5, 3); }).diagState);
     EXPECT_EQ("InvalidArgumentParam", Catch([] { DS("1 00:00:00").Divide(0, 3); }).key);
@@ -211,8 +217,8 @@ TEST(ZOVDaySecondIntervalTest, Divide)
 
 TEST(ZOVDaySecondIntervalTest, OrdersWithFractionLast)
 {
-    const char* const kOrdered[] = {"-1 00:00:00", "-0 00:00:00.5", "0 00:00:00", "0 00:00:00.1", "0 00:00:01",
-                                    "0 00:01:00"};
+    const char* const kOrdered[] = {"-1 00:00:00",  "-0 00:00:00.5", "0 00:00:00",
+                                    "0 00:00:00.1", "0 00:00:01",    "0 00:01:00"};
     const int count = 6;
     for (int i = 0; i < count; ++i)
     {
@@ -235,19 +241,20 @@ TEST(ZOVDaySecondIntervalTest, OtherKinds)
     ZOVHourSecondInterval hs(varav_wstring("25:00:00"), 9, 3, true);
     EXPECT_TRUE(hs.IsValid());
     EXPECT_EQ(25u, hs.hour);
-    ExpectError([] { ZOVHourSecondInterval x(varav_wstring("1:60:00"), 9, 3, true); }, "InvalidHourSecondIntervalValue",
-                {"1:60:00"});
+    ExpectError([] { ZOVHourSecondInterval x(varav_wstring("1:60:00"), 9, 3, true); },
+                "InvalidHourSecondIntervalValue", {"1:60:00"});
     ZOVMinuteSecondInterval ms(varav_wstring("61:00"), 9, 3, true);
     EXPECT_TRUE(ms.IsValid());
-    ExpectError([] { ZOVMinuteSecondInterval x(varav_wstring("1:60"), 9, 3, true); }, "InvalidMinuteSecondIntervalValue",
-                {"1:60"});
-    ExpectError([] { ZOVMinuteSecondInterval x(varav_wstring("1"), 9, 3, true); }, "InvalidMinuteSecondIntervalValue",
-                {"1"});
+    ExpectError([] { ZOVMinuteSecondInterval x(varav_wstring("1:60"), 9, 3, true); },
+                "InvalidMinuteSecondIntervalValue", {"1:60"});
+    ExpectError([] { ZOVMinuteSecondInterval x(varav_wstring("1"), 9, 3, true); },
+                "InvalidMinuteSecondIntervalValue", {"1"});
     EXPECT_EQ("1:01:01.500", ZOVHourSecondInterval(varav_wstring("0:59:59.5"), 9, 3, true)
                                  .Add(ZOVHourSecondInterval(varav_wstring("0:01:02"), 9, 3, true), 3)
                                  .ToString(static_cast<int16_t>(3)));
     EXPECT_EQ("2:30", ZOVMinuteSecondInterval(varav_wstring("5:00"), 9, 3, true).Divide(2, 3).ToString(3));
-    EXPECT_EQ("2:30.500", ZOVMinuteSecondInterval(varav_wstring("5:01"), 9, 3, true).Divide(2, 3).ToString(3));
+    EXPECT_EQ("2:30.500",
+              ZOVMinuteSecondInterval(varav_wstring("5:01"), 9, 3, true).Divide(2, 3).ToString(3));
 }
 
 } // namespace

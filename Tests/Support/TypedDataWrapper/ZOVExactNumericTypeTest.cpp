@@ -97,7 +97,18 @@ TEST(ZOVExactNumericTypeTest, ParsesText)
 
 TEST(ZOVExactNumericTypeTest, RejectsBadText)
 {
-    const char* const kBad[] = {"", "-", ".", "+", "1e", "--1", "1.2.3", " 1", "1 ", "1x", "E5", "1e99999",
+    const char* const kBad[] = {"",
+                                "-",
+                                ".",
+                                "+",
+                                "1e",
+                                "--1",
+                                "1.2.3",
+                                " 1",
+                                "1 ",
+                                "1x",
+                                "E5",
+                                "1e99999",
                                 "1234567890123456789012345678901234567890123456789012345678901234567890123",
                                 "1.000000000000000000000000000000000000000000000000000000000000000000000000"};
     for (const char* text : kBad)
@@ -108,6 +119,8 @@ TEST(ZOVExactNumericTypeTest, RejectsBadText)
         ExpectError([&] { ZOVExactNumericType n(text, true); }, "ZOVNumericStringError", {text});
     }
     ExpectError([] { ZOVExactNumericType n("-12x", 4, true); }, "ZOVNumericStringError", {"-12x"});
+    EXPECT_EQ("-12.5", ZOVExactNumericType(Varav::Support::varav_wstring("-12.5"), true).ToString(true));
+    EXPECT_EQ("7", ZOVExactNumericType(std::string("7"), true).ToString(true));
     // Set anew makes an invalid value valid again.
     ZOVExactNumericType n("x", false);
     n.Set("3", false);
@@ -144,9 +157,9 @@ TEST(ZOVExactNumericTypeTest, PrecisionAndFraction)
         bool hasFraction;
     };
     const Case kCases[] = {
-        {"123.45", 5, true}, {"0.05", 2, true}, {"5E2", 3, false}, {"0.00", 2, false},
-        {"0.001", 3, true},  {"1E3", 4, false}, {"-7.10", 3, true}, {"7.00", 3, false},
-        {"123456789", 9, false},
+        {"123.45", 5, true}, {"0.05", 2, true},  {"5E2", 3, false},
+        {"0.00", 2, false},  {"0.001", 3, true}, {"1E3", 4, false},
+        {"-7.10", 3, true},  {"7.00", 3, false}, {"123456789", 9, false},
     };
     for (const Case& c : kCases)
     {
@@ -203,8 +216,8 @@ TEST(ZOVExactNumericTypeTest, FloatingPointInput)
     EXPECT_TRUE(ZOVExactNumericType(0.1f) == Num("0.1"));
     EXPECT_TRUE(ZOVExactNumericType(1e300) == Num("1E300"));
     EXPECT_EQ("16777216", ZOVExactNumericType(16777216.0f).ToString(true));
-    ExpectError([] { ZOVExactNumericType n(std::numeric_limits<double>::infinity()); }, "ZOVNumericValueError",
-                {"INFINITY"});
+    ExpectError([] { ZOVExactNumericType n(std::numeric_limits<double>::infinity()); },
+                "ZOVNumericValueError", {"INFINITY"});
     ZOVExactNumericType n;
     ExpectError([&] { n = std::numeric_limits<double>::quiet_NaN(); }, "ZOVNumericValueError", {"NaN"});
 }
@@ -227,8 +240,8 @@ TEST(ZOVExactNumericTypeTest, ScaleOperations)
     EXPECT_EQ("-1.2", Num("-1.29").Truncate(1).ToString(true));
 
     ZOVExactNumericType n = Num("1");
-    ExpectError([&] { n.MultiplyByTenToThePowerOf(32767).MultiplyByTenToThePowerOf(1); }, "ZOVNumericArithmeticError",
-                {"MultiplyByTenToThePowerOf"});
+    ExpectError([&] { n.MultiplyByTenToThePowerOf(32767).MultiplyByTenToThePowerOf(1); },
+                "ZOVNumericArithmeticError", {"MultiplyByTenToThePowerOf"});
     EXPECT_EQ(32767, n.m_exponent);
 
     ZOVExactNumericType invalid("x", false);
@@ -250,9 +263,14 @@ TEST(ZOVExactNumericTypeTest, Arithmetic)
         const char* result;
     };
     const Case kCases[] = {
-        {"1.5", '+', "2.25", "3.75"},       {"1", '-', "2.5", "-1.5"},     {"1.5", '*', "-2", "-3.0"},
-        {"1", '/', "3", "0.333333333333333333"}, {"-7", '/', "2", "-3.500000000000000000"},
-        {"7", '%', "-3", "1"},               {"-7", '%', "3", "-1"},       {"-7", '%', "-3", "-1"},
+        {"1.5", '+', "2.25", "3.75"},
+        {"1", '-', "2.5", "-1.5"},
+        {"1.5", '*', "-2", "-3.0"},
+        {"1", '/', "3", "0.333333333333333333"},
+        {"-7", '/', "2", "-3.500000000000000000"},
+        {"7", '%', "-3", "1"},
+        {"-7", '%', "3", "-1"},
+        {"-7", '%', "-3", "-1"},
         {"7.5", '%', "2", "1.5"},
         {"99999999999999999999", '*', "99999999999999999999", "9999999999999999999800000000000000000001"},
     };
@@ -265,11 +283,26 @@ TEST(ZOVExactNumericTypeTest, Arithmetic)
         ZOVExactNumericType compound = a;
         switch (c.op)
         {
-        case '+': r = a + b; compound += b; break;
-        case '-': r = a - b; compound -= b; break;
-        case '*': r = a * b; compound *= b; break;
-        case '/': r = a / b; compound /= b; break;
-        default: r = a % b; compound %= b; break;
+        case '+':
+            r = a + b;
+            compound += b;
+            break;
+        case '-':
+            r = a - b;
+            compound -= b;
+            break;
+        case '*':
+            r = a * b;
+            compound *= b;
+            break;
+        case '/':
+            r = a / b;
+            compound /= b;
+            break;
+        default:
+            r = a % b;
+            compound %= b;
+            break;
         }
         EXPECT_EQ(c.result, r.ToString(true));
         EXPECT_EQ(c.result, compound.ToString(true));

@@ -67,7 +67,8 @@ TEST(ZOVGuidTest, RejectsMalformedText)
         ExpectError([&] { ZOVGuid g(c.text, true); }, "InvalidGuidValue", {c.param});
         EXPECT_FALSE(ZOVGuid(c.text, false).isValid);
     }
-    ExpectError([] { ZOVGuid g(static_cast<const char*>(nullptr), 0, true); }, "InvalidGuidValue", {"<null>"});
+    ExpectError([] { ZOVGuid g(static_cast<const char*>(nullptr), 0, true); }, "InvalidGuidValue",
+                {"<null>"});
     EXPECT_EQ(37, ZOVTest::Catch([] { ZOVGuid g("x", true); }).diagState);
 }
 

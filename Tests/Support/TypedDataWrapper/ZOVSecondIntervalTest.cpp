@@ -34,7 +34,8 @@ TEST(ZOVSecondIntervalTest, Parses)
     for (const char* text : {".5", "5.", "", "-", "1.2.3", "1:2"})
     {
         SCOPED_TRACE(text);
-        ExpectError([&] { S(text); }, "InvalidSecondIntervalValue", {std::string(text).substr(text[0] == '-' ? 1 : 0)});
+        ExpectError([&] { S(text); }, "InvalidSecondIntervalValue",
+                    {std::string(text).substr(text[0] == '-' ? 1 : 0)});
         ZOVSecondInterval quiet(text, false);
         EXPECT_EQ(4294967295u, quiet.second);
         EXPECT_EQ(4294967295u, quiet.fraction);
@@ -44,7 +45,8 @@ TEST(ZOVSecondIntervalTest, Parses)
     EXPECT_EQ(50u, raw.fraction);
     ZOVSecondInterval big("1000000000", false);
     EXPECT_FALSE(big.IsValid());
-    ExpectError([] { ZOVSecondInterval x("1000000000", true); }, "InvalidSecondIntervalValue", {"1000000000"});
+    ExpectError([] { ZOVSecondInterval x("1000000000", true); }, "InvalidSecondIntervalValue",
+                {"1000000000"});
     EXPECT_TRUE(ZOVSecondInterval::Validate(999999999u, 999999999u));
     EXPECT_FALSE(ZOVSecondInterval::Validate(1u, 1000000000u));
 }
@@ -58,7 +60,8 @@ TEST(ZOVSecondIntervalTest, Prints)
 
 TEST(ZOVSecondIntervalTest, Arithmetic)
 {
-    ExpectError([] { S("999999999.9", 9, 1).Add(S("0.1", 9, 1), 1); }, "InvalidSecondIntervalValue", {"1000000000"});
+    ExpectError([] { S("999999999.9", 9, 1).Add(S("0.1", 9, 1), 1); }, "InvalidSecondIntervalValue",
+                {"1000000000"});
     EXPECT_EQ("1.3", S("0.6", 9, 1).Add(S("0.7", 9, 1), 1).ToString(1));
     EXPECT_EQ("-0.5", S("0.5", 9, 1).Subtract(S("1.0", 9, 1), 1).ToString(1));
     ExpectError([] { S("400000000").Multiply(3, 3); }, "IntervalArithOverflow", {"*"});

@@ -29,8 +29,12 @@ TEST(ZOVSingleFieldIntervalTest, Parses)
         const char* printed;
     };
     const Case kCases[] = {
-        {"5", 5, false, "5"},   {"+5", 5, false, "5"},           {"-5", 5, true, "-5"},
-        {"-0", 0, false, "0"},  {"999999999", 999999999, false, "999999999"}, {"007", 7, false, "7"},
+        {"5", 5, false, "5"},
+        {"+5", 5, false, "5"},
+        {"-5", 5, true, "-5"},
+        {"-0", 0, false, "0"},
+        {"999999999", 999999999, false, "999999999"},
+        {"007", 7, false, "7"},
     };
     for (const Case& c : kCases)
     {
@@ -81,7 +85,8 @@ TEST(ZOVSingleFieldIntervalTest, RejectsBadText)
     EXPECT_EQ(33, Catch([] { Make("x"); }).diagState);
     EXPECT_EQ(36, Catch([] { Make("1000000000"); }).diagState);
     // A leading precision above 9 lets the value test speak, with the printed value.
-    ExpectError([&] { v.Set("1000000000", 10, 10, true); }, "InvalidSingleFieldIntervalValue", {"1000000000"});
+    ExpectError([&] { v.Set("1000000000", 10, 10, true); }, "InvalidSingleFieldIntervalValue",
+                {"1000000000"});
     ZOVSingleFieldInterval wide(Varav::Support::varav_wstring("-42"), 2, true);
     EXPECT_EQ("-42", wide.ToString());
 }
@@ -138,8 +143,8 @@ TEST(ZOVSingleFieldIntervalTest, MultiplicationAndDivision)
     EXPECT_EQ(34, Catch([&] { Make("500000000") * 2; }).diagState);
     ExpectError([&] { Make("2") * 9223372036854775807LL; }, "IntervalArithOverflow", {"*"});
     ExpectError([&] { Make("999999999") * 1.0000000005; }, "IntervalArithOverflow", {"*"});
-    ExpectError([&] { Make("999999999") * ZOVExactNumericType("1.0000000005", true); }, "IntervalArithOverflow",
-                {"*"});
+    ExpectError([&] { Make("999999999") * ZOVExactNumericType("1.0000000005", true); },
+                "IntervalArithOverflow", {"*"});
     ExpectError([&] { Make("3") * ZOVExactNumericType("2E9", true); }, "ZOVNumericOutOfRangeError",
                 {"6000000000", "uint32"});
     EXPECT_EQ("999999999", (Make("999999999") * 1.0).ToString());

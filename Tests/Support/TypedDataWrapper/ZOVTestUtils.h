@@ -21,8 +21,7 @@ struct ThrownError
     std::vector<std::string> params;
 };
 
-template <typename Fn>
-ThrownError Catch(Fn in_fn)
+template <typename Fn> ThrownError Catch(Fn in_fn)
 {
     ThrownError result;
     try

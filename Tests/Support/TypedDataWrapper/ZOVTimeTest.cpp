@@ -45,7 +45,8 @@ TEST(ZOVTimeTest, ParsesAndValidates)
         if (!c.valid)
         {
             ExpectError([&] { ZOVTime t(c.text, true); }, "InvalidTimeValue", {c.text});
-            ExpectError([&] { ZOVTime t(c.hour, c.minute, c.second, c.fraction); }, "InvalidDatetimeValue", {});
+            ExpectError([&] { ZOVTime t(c.hour, c.minute, c.second, c.fraction); }, "InvalidDatetimeValue",
+                        {});
         }
     }
     EXPECT_FALSE(ZOVTime::Validate(0, 0, 0, 1000000000));
@@ -59,11 +60,16 @@ TEST(ZOVTimeTest, RejectsMalformedText)
         const char* key;
     };
     const Case kCases[] = {
-        {"12:34:56.1234567890", "InvalidTimeFormat"}, {"12-34-56", "InvalidTimeFormat"},
-        {"1:02:03", "InvalidTimeFormat"},             {" 12:34:56", "InvalidTimeFormat"},
-        {"", "InvalidTimeFormat"},                    {"12:34:56.", "InvalidTimeValue"},
-        {"12:34:56x", "InvalidTimeValue"},            {"12:34:56 ", "InvalidTimeValue"},
-        {"1a:34:56", "InvalidTimeValue"},             {"12:34:56.12x", "InvalidTimeValue"},
+        {"12:34:56.1234567890", "InvalidTimeFormat"},
+        {"12-34-56", "InvalidTimeFormat"},
+        {"1:02:03", "InvalidTimeFormat"},
+        {" 12:34:56", "InvalidTimeFormat"},
+        {"", "InvalidTimeFormat"},
+        {"12:34:56.", "InvalidTimeValue"},
+        {"12:34:56x", "InvalidTimeValue"},
+        {"12:34:56 ", "InvalidTimeValue"},
+        {"1a:34:56", "InvalidTimeValue"},
+        {"12:34:56.12x", "InvalidTimeValue"},
         {"+1:34:56", "InvalidTimeValue"},
     };
     for (const Case& c : kCases)
@@ -91,9 +97,15 @@ TEST(ZOVTimeTest, Prints)
         const char* text;
     };
     const Case kCases[] = {
-        {0, 9, "07:05:00"},           {5000, 6, "07:05:00.000005"}, {5000, 3, "07:05:00.000"},
-        {500000000, 3, "07:05:00.500"}, {500000000, 6, "07:05:00.500000"}, {1, 9, "07:05:00.000000001"},
-        {1, 2, "07:05:00.00"},        {123456789, 0, "07:05:00"},   {123456789, 12, "07:05:00.123456789"},
+        {0, 9, "07:05:00"},
+        {5000, 6, "07:05:00.000005"},
+        {5000, 3, "07:05:00.000"},
+        {500000000, 3, "07:05:00.500"},
+        {500000000, 6, "07:05:00.500000"},
+        {1, 9, "07:05:00.000000001"},
+        {1, 2, "07:05:00.00"},
+        {123456789, 0, "07:05:00"},
+        {123456789, 12, "07:05:00.123456789"},
         {999999999, 1, "07:05:00.9"},
     };
     for (const Case& c : kCases)
@@ -107,8 +119,8 @@ TEST(ZOVTimeTest, Prints)
 
 TEST(ZOVTimeTest, Orders)
 {
-    const ZOVTime ordered[] = {ZOVTime(0, 0, 0, 0), ZOVTime(0, 0, 0, 1), ZOVTime(0, 0, 1, 0), ZOVTime(0, 1, 0, 0),
-                               ZOVTime(1, 0, 0, 0), ZOVTime(23, 59, 61, 999999999)};
+    const ZOVTime ordered[] = {ZOVTime(0, 0, 0, 0), ZOVTime(0, 0, 0, 1), ZOVTime(0, 0, 1, 0),
+                               ZOVTime(0, 1, 0, 0), ZOVTime(1, 0, 0, 0), ZOVTime(23, 59, 61, 999999999)};
     for (int i = 0; i < 6; ++i)
     {
         for (int j = 0; j < 6; ++j)

@@ -140,8 +140,9 @@ TEST_F(ZOVTimestampClockTest, TimeAloneTakesTodaysLocalDate)
         {
             continue; // midnight passed during the parse
         }
-        EXPECT_EQ(ZOVTimestamp(static_cast<int16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
-                               static_cast<uint16_t>(local.tm_mday), 10, 11, 12, 0),
+        EXPECT_EQ(ZOVTimestamp(static_cast<int16_t>(local.tm_year + 1900),
+                               static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday),
+                               10, 11, 12, 0),
                   parsed);
         return;
     }
@@ -196,10 +197,10 @@ TEST(ZOVTimestampTest, Prints)
 TEST(ZOVTimestampTest, Orders)
 {
     const ZOVTimestamp ordered[] = {
-        ZOVTimestamp(-1, 12, 31, 23, 0, 0, 0),  ZOVTimestamp(2000, 1, 1, 0, 0, 0, 0),
-        ZOVTimestamp(2000, 1, 1, 0, 0, 0, 1),   ZOVTimestamp(2000, 1, 1, 0, 0, 1, 0),
-        ZOVTimestamp(2000, 1, 1, 0, 1, 0, 0),   ZOVTimestamp(2000, 1, 1, 1, 0, 0, 0),
-        ZOVTimestamp(2000, 1, 2, 0, 0, 0, 0),   ZOVTimestamp(2000, 2, 1, 0, 0, 0, 0),
+        ZOVTimestamp(-1, 12, 31, 23, 0, 0, 0), ZOVTimestamp(2000, 1, 1, 0, 0, 0, 0),
+        ZOVTimestamp(2000, 1, 1, 0, 0, 0, 1),  ZOVTimestamp(2000, 1, 1, 0, 0, 1, 0),
+        ZOVTimestamp(2000, 1, 1, 0, 1, 0, 0),  ZOVTimestamp(2000, 1, 1, 1, 0, 0, 0),
+        ZOVTimestamp(2000, 1, 2, 0, 0, 0, 0),  ZOVTimestamp(2000, 2, 1, 0, 0, 0, 0),
     };
     for (int i = 0; i < 8; ++i)
     {
@@ -239,6 +240,9 @@ TEST(ZOVTimestampTest, Negation)
     ZOVTimestamp far(5000, 1, 1, 1, 2, 3, 4);
     ExpectError([&] { -far; }, "InvalidTimestampValue", {"-5000-01-01 01:02:03.000000004"});
     EXPECT_EQ(-5000, far.year);
+    ZOVTimestamp tooWide;
+    tooWide.year = 12000;
+    ExpectError([&] { -tooWide; }, "DatetimeFieldOverflow", {});
 }
 
 } // namespace

@@ -29,9 +29,10 @@ TEST(ZOVYearMonthIntervalTest, ParsesAndPrints)
         const char* printed;
     };
     const Case kCases[] = {
-        {"1-6", 1, 6, false, "1-06"},     {"-1-6", 1, 6, true, "-1-06"},   {"+1-6", 1, 6, false, "1-06"},
-        {"1-+6", 1, 6, false, "1-06"},    {"-0-0", 0, 0, false, "0-00"},   {"5-3", 5, 3, false, "5-03"},
-        {"-1-11", 1, 11, true, "-1-11"},  {"999999999-11", 999999999, 11, false, "999999999-11"},
+        {"1-6", 1, 6, false, "1-06"},    {"-1-6", 1, 6, true, "-1-06"},
+        {"+1-6", 1, 6, false, "1-06"},   {"1-+6", 1, 6, false, "1-06"},
+        {"-0-0", 0, 0, false, "0-00"},   {"5-3", 5, 3, false, "5-03"},
+        {"-1-11", 1, 11, true, "-1-11"}, {"999999999-11", 999999999, 11, false, "999999999-11"},
     };
     for (const Case& c : kCases)
     {
@@ -93,7 +94,7 @@ TEST(ZOVYearMonthIntervalTest, Arithmetic)
         const char* result;
     };
     const Case kCases[] = {
-        {"0-11", '+', "0-1", "1-00"},  {"1-00", '-', "0-1", "0-11"},  {"-1-00", '+', "0-06", "-0-06"},
+        {"0-11", '+', "0-1", "1-00"},   {"1-00", '-', "0-1", "0-11"},     {"-1-00", '+', "0-06", "-0-06"},
         {"0-06", '+', "-0-06", "0-00"}, {"-2-03", '-', "-1-05", "-0-10"}, {"3-0", '+', "-5-0", "-2-00"},
     };
     for (const Case& c : kCases)
@@ -108,7 +109,8 @@ TEST(ZOVYearMonthIntervalTest, Arithmetic)
     sum += Make("-0-06");
     EXPECT_EQ("0-00", sum.ToString());
     EXPECT_FALSE(sum.isNegative);
-    ExpectError([] { Make("999999999-11") + Make("0-1"); }, "InvalidYearMonthIntervalValue", {"1000000000-00"});
+    ExpectError([] { Make("999999999-11") + Make("0-1"); }, "InvalidYearMonthIntervalValue",
+                {"1000000000-00"});
 
     EXPECT_EQ("4-06", (Make("1-06") * 3).ToString());
     EXPECT_EQ("0-04", (Make("1-06") / 4).ToString());
