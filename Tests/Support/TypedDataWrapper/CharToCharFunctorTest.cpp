@@ -1,0 +1,189 @@
+#include "Support/TypedDataWrapper/CharToCharIdentEncCvtFunctor.h"
+#include "Support/TypedDataWrapper/CharToFromWCharCvtFunctor.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include "Common/EncodingTestUtils.h"
+#include "Common/RecordingConversionListener.h"
+#include "Common/ScopedPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <cstring>
+#include <string>
+
+using namespace Varav::Support;
+using namespace Varav::Tests;
+
+namespace
+{
+
+typedef void (*PlainCopy)(int32_t, const std::string&, void*, int32_t&, IConversionListener&);
+
+template <uint8_t in_unit>
+void RunPlainCopy(int32_t in_capacity, const std::string& in_source, void* out_target, int32_t& io_length,
+                  IConversionListener& in_listener)
+{
+    AutoPtr<SqlTypeMetadata> sqlMetadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    AutoPtr<SqlCTypeMetadata> cMetadata = SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_CHAR);
+    cMetadata->SetOctetLength(static_cast<uint32_t>(in_capacity));
+    CharToCharIdentEncCvtFunctor<in_unit> functor(*sqlMetadata, *cMetadata);
+    EXPECT_EQ(in_capacity, functor.m_targetLength);
+    // The entry length is not read: the capacity is the functor's own.
+    io_length = 12345;
+    functor(in_source.data(), static_cast<int32_t>(in_source.size()), out_target, io_length, in_listener);
+}
+
+struct PlainCase
+{
+    const char* name;
+    PlainCopy copy;
+    int32_t capacity;
+    size_t sourceLength;
+    bool withTarget;
+    const char* outcomes;
+    size_t copied;    // source bytes in the target
+    size_t zeros;     // zero bytes after them
+};
+
+const PlainCase PLAIN_CASES[] = {
+    {"1: 10 into 10", &RunPlainCopy<1>, 10, 10, true, "trunc", 9, 1},
+    {"1: 10 into 11", &RunPlainCopy<1>, 11, 10, true, "", 10, 1},
+    {"2: 10 into 7", &RunPlainCopy<2>, 7, 10, true, "trunc", 4, 2},
+    {"2: 10 into 12", &RunPlainCopy<2>, 12, 10, true, "", 10, 2},
+    {"4: 8 into 10", &RunPlainCopy<4>, 10, 8, true, "trunc", 4, 4},
+    {"4: 8 into 12", &RunPlainCopy<4>, 12, 8, true, "", 8, 4},
+    {"1: query", &RunPlainCopy<1>, 3, 10, false, "", 0, 0},
+    {"1: empty into 1", &RunPlainCopy<1>, 1, 0, true, "", 0, 1},
+    {"1: 3 into 0", &RunPlainCopy<1>, 0, 3, true, "trunc", 0, 0},
+    {"2: 4 into 1", &RunPlainCopy<2>, 1, 4, true, "trunc", 0, 0},
+    {"4: 4 into 3", &RunPlainCopy<4>, 3, 4, true, "trunc", 0, 0},
+    {"2: odd 3 into 6", &RunPlainCopy<2>, 6, 3, true, "", 3, 2},
+};
+
+} // namespace
+
+// The copy is cut on whole code units with room for the terminator, and always reports the
+// whole length.
+TEST(CharToCharIdentEncCvtFunctorTest, PlainCopies)
+{
+    for (const PlainCase& c : PLAIN_CASES)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string source = std::string("ABCDEFGHIJKL").substr(0, c.sourceLength);
+        std::string target(20, '#');
+        RecordingConversionListener listener;
+        int32_t length = 0;
+        c.copy(c.capacity, source, c.withTarget ? &target[0] : nullptr, length, listener);
+        EXPECT_EQ(c.outcomes, listener.Outcomes());
+        EXPECT_EQ(static_cast<int32_t>(c.sourceLength), length);
+        const std::string expected =
+            source.substr(0, c.copied) + std::string(c.zeros, '\0') + std::string(20 - c.copied - c.zeros, '#');
+        EXPECT_EQ(expected, target);
+    }
+}
+
+class CharToFromWCharCvtFunctorTest : public ::testing::Test
+{
+protected:
+    // Runs one re-encoding; the entry length is the capacity.
+    std::string Convert(CharToFromWCharCvtFunctor& io_functor, const std::string& in_source, int32_t in_capacity,
+                        bool in_withTarget, int32_t& out_length)
+    {
+        m_listener.Clear();
+        std::string target(static_cast<size_t>(in_capacity) + 8, '#');
+        out_length = in_capacity;
+        io_functor(in_source.data(), static_cast<int32_t>(in_source.size()), in_withTarget ? &target[0] : nullptr,
+                   out_length, m_listener);
+        return target;
+    }
+
+    ScopedPlatform m_platform;
+    RecordingConversionListener m_listener;
+};
+
+TEST_F(CharToFromWCharCvtFunctorTest, ReEncodesIntoBothWideEncodings)
+{
+    for (EncodingType target : {ENC_UTF16_LE, ENC_UTF32_LE})
+    {
+        SCOPED_TRACE(target);
+        const std::string text = "gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80";
+        const std::string expected = Encode(text, target);
+        const int32_t unit = (ENC_UTF16_LE == target) ? 2 : 4;
+        CharToFromWCharCvtFunctor functor(ENC_UTF8, target);
+        int32_t length = 0;
+
+        std::string written = Convert(functor, text, static_cast<int32_t>(expected.size()) + unit, true, length);
+        EXPECT_EQ("", m_listener.Outcomes());
+        EXPECT_EQ(static_cast<int32_t>(expected.size()), length);
+        EXPECT_EQ(expected + std::string(unit, '\0'), written.substr(0, expected.size() + unit));
+
+        // One unit short: the last character (a surrogate pair in UTF-16) stays out whole.
+        written = Convert(functor, text, static_cast<int32_t>(expected.size()), true, length);
+        EXPECT_EQ("trunc", m_listener.Outcomes());
+        EXPECT_EQ(static_cast<int32_t>(expected.size()), length);
+        const size_t kept = expected.size() - ((ENC_UTF16_LE == target) ? 4 : 4);
+        EXPECT_EQ(expected.substr(0, kept) + std::string(unit, '\0'), written.substr(0, kept + unit));
+
+        Convert(functor, text, 0, false, length);
+        EXPECT_EQ("", m_listener.Outcomes());
+        EXPECT_EQ(static_cast<int32_t>(expected.size()), length);
+    }
+}
+
+TEST_F(CharToFromWCharCvtFunctorTest, WholeLengthOfALongTextIsExact)
+{
+    // Two- and three-byte characters fall on every position of the measuring passes.
+    std::string text;
+    for (int i = 0; i < 1500; ++i)
+    {
+        text += (0 == i % 3) ? "\xE2\x82\xAC" : "\xC3\xA9";
+    }
+    const std::string wide = Encode(text, ENC_UTF16_LE);
+    CharToFromWCharCvtFunctor functor(ENC_UTF16_LE, ENC_UTF8);
+    int32_t length = 0;
+    std::string written = Convert(functor, wide, 10, true, length);
+    EXPECT_EQ("trunc", m_listener.Outcomes());
+    EXPECT_EQ(static_cast<int32_t>(text.size()), length);
+    Convert(functor, wide, 0, false, length);
+    EXPECT_EQ(static_cast<int32_t>(text.size()), length);
+}
+
+TEST_F(CharToFromWCharCvtFunctorTest, TooLittleRoomForTheFirstCharacter)
+{
+    const std::string wide = Encode("\xC3\xA9x", ENC_UTF16_LE);
+    CharToFromWCharCvtFunctor functor(ENC_UTF16_LE, ENC_UTF8);
+    int32_t length = 0;
+    std::string written = Convert(functor, wide, 2, true, length);
+    EXPECT_EQ("trunc", m_listener.Outcomes());
+    EXPECT_EQ(3, length);
+    EXPECT_EQ(std::string("\0#", 2), written.substr(0, 2));
+
+    written = Convert(functor, wide, 0, true, length);
+    EXPECT_EQ("trunc", m_listener.Outcomes());
+    EXPECT_EQ(3, length);
+    EXPECT_EQ('#', written[0]);
+
+    written = Convert(functor, std::string(), 4, true, length);
+    EXPECT_EQ("", m_listener.Outcomes());
+    EXPECT_EQ(0, length);
+    EXPECT_EQ(std::string("\0#", 2), written.substr(0, 2));
+}
+
+// The stream converter is made on the first call, a length query included, and kept.
+TEST_F(CharToFromWCharCvtFunctorTest, KeepsItsStreamConverter)
+{
+    CharToFromWCharCvtFunctor functor(ENC_UTF8, ENC_UTF16_LE);
+    EXPECT_TRUE(functor.m_streamConverter.IsNull());
+    int32_t length = 0;
+    Convert(functor, "abc", 0, false, length);
+    EXPECT_EQ(6, length);
+    IWStreamConverter* first = functor.m_streamConverter.Get();
+    ASSERT_NE(nullptr, first);
+    const std::string written = Convert(functor, "de", 8, true, length);
+    EXPECT_EQ(first, functor.m_streamConverter.Get());
+    EXPECT_EQ(4, length);
+    EXPECT_EQ(std::string("d\0e\0\0\0", 6), written.substr(0, 6));
+}
