@@ -1,12 +1,82 @@
 #include "Support/TypedDataWrapper/SqlToSqlConverterTableBuilder.h"
 
+#include "Support/TypedDataWrapper/SqlToSqlBuilder.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <array>
+#include <utility>
+
 namespace Varav
 {
 namespace Support
 {
 
-void InitializeSqlToSqlConverterTable(SqlToSqlBuilderRow*)
+namespace
 {
+
+// The filled region: the SQL types 39 to 78 on both sides.
+constexpr int32_t SQL_TYPES = ZOV_SQL_GUID - ZOV_SQL_CHAR + 1;
+
+// Text to text: a plain copy when both sides are in one encoding, else a transcoder of the
+// source's width. Only the encodings and the source's wide flag decide, not the type codes.
+AutoPtr<ISqlToSqlConverter> SqlToSqlIdentCharCvtBuilder(const SqlTypeMetadata& in_source, const SqlTypeMetadata& in_target)
+{
+    if (in_source.GetEncoding() == in_target.GetEncoding())
+    {
+        return AutoPtr<ISqlToSqlConverter>(
+            ConverterInstance<CK_IDENT_VAR_LEN, CV_NONE, CV_NONE, CONVERTER_NO_CODE>::Create());
+    }
+    if (in_source.IsWideCharacterType())
+    {
+        return AutoPtr<ISqlToSqlConverter>(
+            ConverterInstance<CK_WCHAR_TO_WCHAR, CV_WIDE, CV_NONE, CONVERTER_NO_CODE>::Create());
+    }
+    return AutoPtr<ISqlToSqlConverter>(
+        ConverterInstance<CK_CHAR_TO_CHAR, CV_NARROW, CV_NONE, CONVERTER_NO_CODE>::Create());
+}
+
+template <size_t Index> constexpr SqlToSqlBuilderFunc CellBuilder()
+{
+    constexpr SqlToSqlCell cell = GetSqlToSqlCell(
+        ZOV_SQL_CHAR + static_cast<int32_t>(Index / SQL_TYPES), ZOV_SQL_CHAR + static_cast<int32_t>(Index % SQL_TYPES));
+    if constexpr (STS_IDENT_CHAR == cell.builder)
+    {
+        return &SqlToSqlIdentCharCvtBuilder;
+    }
+    else if constexpr (STS_EMPTY == cell.builder)
+    {
+        return nullptr;
+    }
+    else
+    {
+        return &SqlToSqlBuilder<cell.converter.kind, cell.converter.first, cell.converter.second,
+                                cell.converter.code>::Build;
+    }
+}
+
+template <size_t... Index>
+constexpr std::array<SqlToSqlBuilderFunc, sizeof...(Index)> MakeCellBuilders(std::index_sequence<Index...>)
+{
+    return {{CellBuilder<Index>()...}};
+}
+
+} // namespace
+
+void InitializeSqlToSqlConverterTable(SqlToSqlBuilderRow* io_table)
+{
+    static constexpr std::array<SqlToSqlBuilderFunc, SQL_TYPES * SQL_TYPES> CELLS =
+        MakeCellBuilders(std::make_index_sequence<SQL_TYPES * SQL_TYPES>());
+    for (int32_t row = 0; row < SQL_TYPES; ++row)
+    {
+        for (int32_t column = 0; column < SQL_TYPES; ++column)
+        {
+            const SqlToSqlBuilderFunc builder = CELLS[row * SQL_TYPES + column];
+            if (nullptr != builder)
+            {
+                io_table[ZOV_SQL_CHAR + row][ZOV_SQL_CHAR + column] = builder;
+            }
+        }
+    }
 }
 
 } // namespace Support
