@@ -10,6 +10,8 @@
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVGuid.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 
 #include <sqlext.h>
 
@@ -136,8 +138,7 @@ bool IsNumber(short in_sqlType)
 // The text form of the value types that render the same whichever output is asked for;
 // false for a type that has none.
 bool ConvertValueToString(const void* in_data, short in_sqlType, unsigned int in_length,
-                          unsigned int in_maxLength, unsigned short /* in_timePrecision */,
-                          std::string& out_text)
+                          unsigned int in_maxLength, unsigned short in_timePrecision, std::string& out_text)
 {
     switch (in_sqlType)
     {
@@ -148,6 +149,14 @@ bool ConvertValueToString(const void* in_data, short in_sqlType, unsigned int in
     case SQL_DATE:
     case SQL_TYPE_DATE:
         out_text = AlignedCopy<ZOVDate>(in_data).Get().ToString();
+        return true;
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+        out_text = AlignedCopy<ZOVTime>(in_data).Get().ToString(in_timePrecision);
+        return true;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        out_text = AlignedCopy<ZOVTimestamp>(in_data).Get().ToString(in_timePrecision);
         return true;
     case SQL_GUID:
         out_text = AlignedCopy<ZOVGuid>(in_data).Get().ToString();

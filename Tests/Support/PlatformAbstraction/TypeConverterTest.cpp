@@ -8,6 +8,8 @@
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVGuid.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -98,6 +100,38 @@ TEST(TypeConverterTest, RendersEachTypeAsText)
                   TypeConverter::ConvertToWString(data, c.sqlType, static_cast<unsigned int>(c.bytes.size()),
                                                   c.maxLength, c.precision, 0, c.isUnsigned)
                       .GetAsUTF8());
+    }
+}
+
+TEST(TypeConverterTest, TimesKeepTheirFractionOnlyInTheNarrowForm)
+{
+    struct TimeCase
+    {
+        const char* name;
+        std::string bytes;
+        short sqlType;
+        short precision;
+        std::string narrow;
+        std::string wide;
+    };
+    const TimeCase kCases[] = {
+        {"time", BytesOf(ZOVTime(13, 5, 9, 120000000)), SQL_TYPE_TIME, 3, "13:05:09.120", "13:05:09"},
+        {"time no precision", BytesOf(ZOVTime(13, 5, 9, 120000000)), SQL_TIME, 0, "13:05:09", "13:05:09"},
+        {"time no fraction", BytesOf(ZOVTime(0, 0, 1, 0)), SQL_TYPE_TIME, 6, "00:00:01", "00:00:01"},
+        {"timestamp", BytesOf(ZOVTimestamp(2024, 2, 29, 23, 59, 1, 500000000)), SQL_TYPE_TIMESTAMP, 1,
+         "2024-02-29 23:59:01.5", "2024-02-29 23:59:01.5"},
+        {"odbc2 timestamp", BytesOf(ZOVTimestamp(1999, 12, 31, 0, 0, 0, 0)), SQL_TIMESTAMP, 0,
+         "1999-12-31 00:00:00", "1999-12-31 00:00:00"},
+    };
+    for (const TimeCase& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const unsigned int length = static_cast<unsigned int>(c.bytes.size());
+        EXPECT_EQ(c.narrow, TypeConverter::ConvertToString(c.bytes.data(), c.sqlType, length, length,
+                                                           c.precision, 0, false));
+        EXPECT_EQ(c.wide, TypeConverter::ConvertToWString(c.bytes.data(), c.sqlType, length, length,
+                                                          c.precision, 0, false)
+                              .GetAsUTF8());
     }
 }
 
