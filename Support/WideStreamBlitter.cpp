@@ -46,7 +46,7 @@ void WideStreamBlitter::CopyUpTo(int64_t in_maxBytes)
 
 int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes) const
 {
-    // A terminated piece is read as text on its own, so it must not end inside a character.
+    // A terminated chunk is read as text on its own, so it must not end inside a character.
     int64_t count = in_maxBytes - (in_maxBytes % m_unitSize);
     const unsigned char* source = m_sourcePos;
     switch (m_sourceEncoding)

@@ -48,7 +48,7 @@ void WideStreamConverter::FillIntermediate()
     UChar* target = m_intermediate;
     const char* source = reinterpret_cast<const char*>(m_sourcePos);
     UErrorCode status = U_ZERO_ERROR;
-    // The end-of-input flag stays off: a sequence cut at the end of this piece is completed by
+    // The end-of-input flag stays off: a sequence cut at the end of this chunk is completed by
     // the next one.
     ucnv_toUnicode(m_sourceConverter, &target, m_intermediate + (INTERMEDIATE_UNITS - 1), &source,
                    reinterpret_cast<const char*>(GetSourceEnd()), nullptr, false, &status);
@@ -248,8 +248,8 @@ void WideStreamConverter::ReInitialize()
     AbstractWideStreamConverter::ReInitialize();
     m_heldCount = 0;
     std::memset(m_heldBytes, 0, sizeof(m_heldBytes));
-    // Both converters may still hold part of a character of the old value (a sequence cut at
-    // the end of its last piece, a leading surrogate); none of it belongs to the next value.
+    // Both converters may still hold bytes of a character of the old value (a sequence cut at
+    // the end of its last chunk, a leading surrogate); none of it belongs to the next value.
     ucnv_reset(m_sourceConverter);
     ucnv_reset(m_targetConverter);
     m_intermediatePos = m_intermediate;

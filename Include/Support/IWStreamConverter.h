@@ -1,7 +1,7 @@
 #ifndef VARAV_SUPPORT_IWSTREAMCONVERTER_H
 #define VARAV_SUPPORT_IWSTREAMCONVERTER_H
 
-// Converts character data from one encoding into another piece by piece: one source, then one
+// Converts character data from one encoding into another chunk by chunk: one source, then one
 // target buffer after another, each Convert filling the current target as far as it goes.
 
 #include "Support/EncodingType.h"

@@ -26,7 +26,7 @@ public:
 
     void ReInitialize() override;
 
-    // Code units the intermediate buffer holds; sources longer than this are taken in parts.
+    // Code units the intermediate buffer holds; sources longer than this are taken in several passes.
     static constexpr int INTERMEDIATE_UNITS = 65536;
 
 protected:

@@ -47,14 +47,14 @@ std::string ErrorKey(const ErrorException& in_error)
 std::vector<std::string> Deliver(IWStreamConverter& io_converter, int in_targetLength,
                                  bool in_isNulTerminated, int in_unitSize)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> chunks;
     for (int guard = 0; guard < 200000; ++guard)
     {
         std::string target(static_cast<size_t>(in_targetLength) + 8, '#');
         io_converter.SetTarget(reinterpret_cast<unsigned char*>(&target[0]), in_targetLength);
         const int written = io_converter.Convert(true);
         EXPECT_LE(0, written);
-        pieces.push_back(target.substr(0, static_cast<size_t>(written)));
+        chunks.push_back(target.substr(0, static_cast<size_t>(written)));
         if (in_isNulTerminated)
         {
             EXPECT_LE(written + in_unitSize, in_targetLength);
@@ -64,19 +64,19 @@ std::vector<std::string> Deliver(IWStreamConverter& io_converter, int in_targetL
         EXPECT_EQ(std::string(8, '#'), target.substr(static_cast<size_t>(in_targetLength)));
         if (!io_converter.HasTargetDataLeft())
         {
-            return pieces;
+            return chunks;
         }
     }
     ADD_FAILURE() << "the converter never ran dry";
-    return pieces;
+    return chunks;
 }
 
-std::string Join(const std::vector<std::string>& in_pieces)
+std::string Join(const std::vector<std::string>& in_chunks)
 {
     std::string all;
-    for (const std::string& piece : in_pieces)
+    for (const std::string& chunk : in_chunks)
     {
-        all += piece;
+        all += chunk;
     }
     return all;
 }
@@ -173,7 +173,7 @@ TEST(WideStreamConverterTest, TargetShorterThanAUnitReceivesNothing)
     EXPECT_TRUE(converter.HasTargetDataLeft());
 }
 
-TEST(WideStreamConverterTest, SequenceCutBetweenSourcePiecesIsCompleted)
+TEST(WideStreamConverterTest, SequenceCutBetweenSourceChunksIsCompleted)
 {
     const std::string text = "x" + HIRAGANA_A + GRIN + "y";
     for (size_t cut = 0; cut <= text.size(); ++cut)
@@ -181,9 +181,9 @@ TEST(WideStreamConverterTest, SequenceCutBetweenSourcePiecesIsCompleted)
         SCOPED_TRACE(cut);
         WideStreamConverter converter(ENC_UTF8, ENC_UTF16_LE, false);
         std::string delivered;
-        for (const std::string& piece : {text.substr(0, cut), text.substr(cut)})
+        for (const std::string& chunk : {text.substr(0, cut), text.substr(cut)})
         {
-            converter.SetSource(Data(piece), static_cast<int>(piece.size()));
+            converter.SetSource(Data(chunk), static_cast<int>(chunk.size()));
             delivered += Join(Deliver(converter, 5, false, 2));
         }
         EXPECT_EQ(Encode(text, ENC_UTF16_LE), delivered);
@@ -266,14 +266,14 @@ TEST(WideStreamConverterTest, UnmappableCharactersBecomeSubstitutes)
               Join(Deliver(converter, 3, true, 1)));
 }
 
-// Long data delivered into targets of every awkward size: pieces join up to the whole text,
-// and with terminators every piece holds whole characters only.
+// Long data delivered into targets of every awkward size: chunks join up to the whole text,
+// and with terminators every chunk holds whole characters only.
 struct StreamCase
 {
     const char* name;
     EncodingType source;
     EncodingType target;
-    bool stateful;         // pieces of a stateful target cannot be read on their own
+    bool stateful;         // chunks of a stateful target cannot be read on their own
     bool hasSupplementary; // both encodings hold characters outside the Basic Multilingual Plane
     bool hasLatin;         // both encodings hold U+00E9
 };
@@ -282,7 +282,7 @@ class StreamDeliveryTest : public ::testing::TestWithParam<StreamCase>
 {
 };
 
-TEST_P(StreamDeliveryTest, PiecesJoinUpToTheText)
+TEST_P(StreamDeliveryTest, ChunksJoinUpToTheText)
 {
     const StreamCase& c = GetParam();
     std::string text;
@@ -304,14 +304,14 @@ TEST_P(StreamDeliveryTest, PiecesJoinUpToTheText)
             SCOPED_TRACE(::testing::Message() << (nul ? "terminated " : "plain ") << length);
             AutoPtr<IWStreamConverter> converter = factory.MakeNewWStreamConverter(c.source, c.target, nul);
             converter->SetSource(Data(source), static_cast<int>(source.size()));
-            const std::vector<std::string> pieces = Deliver(*converter, length, nul, unit);
-            EXPECT_EQ(text, Decode(Join(pieces), c.target));
+            const std::vector<std::string> chunks = Deliver(*converter, length, nul, unit);
+            EXPECT_EQ(text, Decode(Join(chunks), c.target));
             if (nul && !c.stateful)
             {
                 std::string joined;
-                for (const std::string& piece : pieces)
+                for (const std::string& chunk : chunks)
                 {
-                    const std::string decoded = Decode(piece, c.target);
+                    const std::string decoded = Decode(chunk, c.target);
                     EXPECT_EQ(std::string::npos, decoded.find("\xEF\xBF\xBD")) << "a character was split";
                     joined += decoded;
                 }
