@@ -2,6 +2,10 @@
 
 #include "Support/InvalidOperationException.h"
 #include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/TypedDataWrapper/ICToSqlConverter.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/varav_wstring.h"
 
 #include <vector>
@@ -20,6 +24,17 @@ void SqlData::SetLength(uint32_t) {}
 void SqlData::AttachBuffer(void*, uint32_t)
 {
     ThrowInvalidOperation(L"AttachBuffer", L"TypedDataWrapper/SqlData", __LINE__);
+}
+
+void SqlData::Convert(SqlCData& in_source, IWarningListener& in_listener)
+{
+    AutoPtr<ICToSqlConverter> converter =
+        SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(in_source, *this, &in_listener);
+    AutoPtr<ConversionResult> result = converter->Convert(in_source, *this);
+    if (!result.IsNull())
+    {
+        ConversionUtilities::CheckConversionResultUnsafe(in_listener, *result, 0, 0);
+    }
 }
 
 void SqlData::ThrowInvalidOperation(const wchar_t* in_operation, const wchar_t* in_file, int in_line)

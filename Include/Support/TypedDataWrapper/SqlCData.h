@@ -15,6 +15,9 @@ namespace Varav
 namespace Support
 {
 
+class IWarningListener;
+class SqlData;
+
 class SqlCData
 {
 public:
@@ -66,6 +69,11 @@ public:
     // When false, SQL-to-C conversions write nothing and only compute the converted length.
     bool IsBufferPresent() const { return m_isBufferPresent; }
     void SetBufferPresent(bool in_isPresent) { m_isBufferPresent = in_isPresent; }
+
+    // Writes the SQL value into this buffer with the converter factory's converter for the
+    // pair. A warning outcome goes to the listener; an error outcome is thrown, as is the
+    // factory's InvalidTypeConversionException for a pair without a converter.
+    void Convert(SqlData& in_source, IWarningListener& in_listener);
 
     SqlCData(const SqlCData&) = delete;
     SqlCData& operator=(const SqlCData&) = delete;

@@ -11,6 +11,8 @@ namespace Varav
 namespace Support
 {
 
+class IWarningListener;
+class SqlCData;
 class SqlTypeMetadata;
 
 class SqlData
@@ -44,6 +46,11 @@ public:
     // When set, the buffer content means nothing.
     bool IsNull() const { return m_isNull; }
     void SetNull(bool in_isNull) { m_isNull = in_isNull; }
+
+    // Fills this value from the application's buffer with the converter factory's converter
+    // for the pair. A warning outcome goes to the listener; an error outcome is thrown, as is
+    // the factory's InvalidTypeConversionException for a pair without a converter.
+    void Convert(SqlCData& in_source, IWarningListener& in_listener);
 
     SqlData(const SqlData&) = delete;
     SqlData& operator=(const SqlData&) = delete;

@@ -1,6 +1,14 @@
 #include "Support/TypedDataWrapper/SqlCData.h"
 
 #include "Support/InvalidArgumentException.h"
+#include "Support/InvalidTypeConversionException.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/SqlFixedLengthType.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/varav_wstring.h"
+
+#include "Common/HookConverterFactory.h"
+#include "Common/MockWarningListener.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -8,6 +16,7 @@
 #include <cstring>
 
 using namespace Varav::Support;
+using ::testing::_;
 
 namespace
 {
@@ -110,4 +119,70 @@ TEST_F(UsedViewFixture, FailedRetypingKeepsTheOldMetadata)
     EXPECT_THROW(m_view.SetSqlCType(12345), InvalidArgumentException);
     EXPECT_EQ(metadata, m_view.GetMetadata());
     EXPECT_EQ(SQL_C_CHAR, metadata->GetCType());
+}
+
+namespace
+{
+
+// An INTEGER value of 42 and an SQL_C_SLONG buffer, with the hook factory installed.
+class SqlCDataConvertTest : public ::testing::Test
+{
+protected:
+    SqlCDataConvertTest() : m_value(&m_metadata), m_view(SQL_C_SLONG)
+    {
+        m_metadata.SetZOVType(ZOV_SQL_SINTEGER);
+        m_value.GetValue() = 42;
+        m_view.SetDataPointer(&m_target);
+    }
+
+    VaravTest::HookConverterFactory m_factory;
+    Varav::Tests::MockWarningListener m_listener;
+    SqlTypeMetadata m_metadata;
+    SqlFixedLengthType<int32_t> m_value;
+    SqlCData m_view;
+    int32_t m_target = 0;
+};
+
+} // namespace
+
+TEST_F(SqlCDataConvertTest, CleanConversionWritesTheBufferAndPostsNothing)
+{
+    m_view.Convert(m_value, m_listener);
+    EXPECT_EQ(42, m_target);
+    EXPECT_EQ(4, m_view.GetConvertedLength());
+    EXPECT_EQ(&m_listener, m_factory.m_listener);
+}
+
+TEST_F(SqlCDataConvertTest, WarningOutcomeIsPostedWithoutPosition)
+{
+    m_factory.m_outcome = &ConversionResult::MAKE_STRING_TRUNCATION();
+    EXPECT_CALL(m_listener, PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0));
+    m_view.Convert(m_value, m_listener);
+    EXPECT_EQ(42, m_target);
+}
+
+TEST_F(SqlCDataConvertTest, ErrorOutcomeIsThrown)
+{
+    m_factory.m_outcome = &ConversionResult::MAKE_INVALID_DATETIME_VALUE();
+    EXPECT_THROW(m_view.Convert(m_value, m_listener), ErrorException);
+}
+
+TEST_F(SqlCDataConvertTest, PairWithoutConverterNamesBothTypes)
+{
+    m_factory.m_hookOn = false;
+    m_metadata.SetZOVType(ZOV_SQL_GUID);
+    m_metadata.SetSqlType(SQL_GUID);
+    m_view.SetSqlCType(SQL_C_DOUBLE);
+    try
+    {
+        m_view.Convert(m_value, m_listener);
+        FAIL() << "no exception";
+    }
+    catch (const InvalidTypeConversionException& e)
+    {
+        EXPECT_EQ(varav_wstring(L"DataConvAlgorithmNotSupported"), e.GetMessageKeyOrText());
+        ASSERT_EQ(2u, e.GetMessageParams().size());
+        EXPECT_EQ(varav_wstring(L"SQL_GUID"), e.GetMessageParams()[0]);
+        EXPECT_EQ(varav_wstring(L"SQL_C_DOUBLE"), e.GetMessageParams()[1]);
+    }
 }

@@ -1,13 +1,20 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 
 #include "Support/InvalidOperationException.h"
+#include "Support/InvalidTypeConversionException.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlVarLengthAttachedType.h"
 #include "Support/TypedDataWrapper/SqlVarLengthOwnedType.h"
 #include "Support/varav_wstring.h"
 
+#include "Common/HookConverterFactory.h"
+#include "Common/MockWarningListener.h"
+
 #include <gtest/gtest.h>
+#include <sqlext.h>
 
 #include <cstring>
 #include <functional>
@@ -259,4 +266,53 @@ TEST_F(VarLengthFixture, AttachedPointsAtTheProvidersBytes)
     EXPECT_EQ(nullptr, value.GetBuffer());
     // The provider's bytes are untouched.
     EXPECT_STREQ("hello", provided);
+}
+
+namespace
+{
+
+// An SQL_C_SLONG buffer holding -7 and an INTEGER value, with the hook factory installed.
+class SqlDataConvertTest : public ::testing::Test
+{
+protected:
+    SqlDataConvertTest() : m_view(SQL_C_SLONG), m_value(&m_metadata)
+    {
+        m_metadata.SetZOVType(ZOV_SQL_SINTEGER);
+        m_view.SetDataPointer(&m_source);
+        m_view.SetLength(sizeof(m_source));
+    }
+
+    VaravTest::HookConverterFactory m_factory;
+    Varav::Tests::MockWarningListener m_listener;
+    int32_t m_source = -7;
+    SqlCData m_view;
+    SqlTypeMetadata m_metadata;
+    SqlFixedLengthType<int32_t> m_value;
+};
+
+} // namespace
+
+TEST_F(SqlDataConvertTest, CleanConversionFillsTheValue)
+{
+    m_value.Convert(m_view, m_listener);
+    EXPECT_EQ(-7, m_value.GetValue());
+    EXPECT_EQ(&m_listener, m_factory.m_listener);
+}
+
+TEST_F(SqlDataConvertTest, OutcomesArePostedOrThrown)
+{
+    m_factory.m_outcome = &ConversionResult::MAKE_STRING_TRUNCATION();
+    EXPECT_CALL(m_listener, PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ::testing::_, ::testing::_, 0, 0));
+    m_value.Convert(m_view, m_listener);
+
+    m_factory.m_outcome = &ConversionResult::MAKE_INVALID_DATA();
+    EXPECT_THROW(m_value.Convert(m_view, m_listener), ErrorException);
+}
+
+TEST_F(SqlDataConvertTest, PairWithoutConverterFails)
+{
+    m_factory.m_hookOn = false;
+    m_metadata.SetZOVType(ZOV_SQL_GUID);
+    m_view.SetSqlCType(SQL_C_DOUBLE);
+    EXPECT_THROW(m_value.Convert(m_view, m_listener), InvalidTypeConversionException);
 }
