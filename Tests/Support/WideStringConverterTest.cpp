@@ -265,6 +265,25 @@ TEST_F(WideStringConverterTest, AsciiToAndFromWideUnits)
     EXPECT_EQ(std::string("a\0\0\0b\0\0\0", 8), Bytes(wide, 8));
 }
 
+TEST_F(WideStringConverterTest, EveryEncodingRoundTripsThroughItsPool)
+{
+    for (int value = 0; value < NUM_ENCODING_TYPES; ++value)
+    {
+        const EncodingType enc = static_cast<EncodingType>(value);
+        SCOPED_TRACE(value);
+        unsigned char buffer[64];
+        bool truncated = true;
+        const int length =
+            m_converter.ConvertFromWString(Utf8("Az0"), buffer, sizeof(buffer), enc, truncated);
+        EXPECT_FALSE(truncated);
+        EXPECT_EQ(length, m_converter.GetLengthAsEncoding(Utf8("Az0"), enc));
+        varav_wstring back;
+        m_converter.ConvertToWString(buffer, length, enc, back);
+        EXPECT_EQ("Az0", AsUtf8(back));
+        EXPECT_EQ(ENC_UTF16_LE == enc ? 0u : 1u, m_converter.GetIdleConverterCount(enc));
+    }
+}
+
 TEST_F(WideStringConverterTest, UnknownEncodingIsRefused)
 {
     varav_wstring out;
