@@ -55,7 +55,7 @@ public:
     uint32_t GetLength() const { return m_length; }
     void SetLength(uint32_t in_length) { m_length = in_length; }
 
-    // Byte offset of the current value from the data pointer (array rows, values in pieces).
+    // Byte offset of the current value from the data pointer (array rows, values in chunks).
     int32_t GetOffset() const { return m_offset; }
     void SetOffset(int32_t in_offset) { m_offset = in_offset; }
 

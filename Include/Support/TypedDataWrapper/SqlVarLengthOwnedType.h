@@ -1,5 +1,5 @@
 // A character or binary SQL value in a byte array that the value owns and grows on demand.
-// Growth keeps the bytes already written, so a producer may append a value sent in pieces.
+// Growth keeps the bytes already written, so a producer may append a value sent in chunks.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLVARLENGTHOWNEDTYPE_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLVARLENGTHOWNEDTYPE_H
 

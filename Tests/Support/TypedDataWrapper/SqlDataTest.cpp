@@ -161,20 +161,20 @@ TEST_F(VarLengthFixture, OwnedShrinkingKeepsTheArrayAndContent)
     EXPECT_EQ("0123", Read(value));
 }
 
-// A value sent in pieces is appended: each piece sizes the value to the total so far and
-// writes after what is there. Growing must keep the earlier pieces.
+// A value sent in chunks is appended: each chunk sizes the value to the total so far and
+// writes after what is there. Growing must keep the earlier chunks.
 TEST_F(VarLengthFixture, OwnedGrowthKeepsContentForProducersThatAppend)
 {
     UseLength(2);
     SqlVarLengthOwnedType value(&m_metadata);
-    const std::string pieces[] = {"ab", "cde", "fghijklmnop", std::string(70000, 'q'), "rs"};
+    const std::string chunks[] = {"ab", "cde", "fghijklmnop", std::string(70000, 'q'), "rs"};
     std::string expected;
-    for (const std::string& piece : pieces)
+    for (const std::string& chunk : chunks)
     {
         const uint32_t offset = value.GetLength();
-        value.SetLength(offset + static_cast<uint32_t>(piece.size()));
-        Write(value, offset, piece);
-        expected += piece;
+        value.SetLength(offset + static_cast<uint32_t>(chunk.size()));
+        Write(value, offset, chunk);
+        expected += chunk;
         ASSERT_EQ(expected, Read(value));
     }
     EXPECT_GE(value.GetCapacity(), expected.size());
