@@ -17,6 +17,10 @@ namespace Support
 {
 
 bool ConversionUtilities::s_padIntervalLeadingField = false;
+bool ConversionUtilities::s_keepNumstringLeadingZero = false;
+bool ConversionUtilities::s_numstringTruncateZero = true;
+bool ConversionUtilities::s_keepZeroTimeFraction = false;
+bool ConversionUtilities::s_keepZeroTimestampFraction = false;
 
 namespace
 {

@@ -9,8 +9,12 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/IConversionListener.h"
+#include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
+
+#include <sqltypes.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -94,6 +98,45 @@ inline bool WidenAscii(const char* in_text, int32_t in_count, void* out_target, 
 {
     return GetWStringConverter().ConvertFromASCIIString(in_text, in_count, out_target, in_room, in_encoding, true);
 }
+
+// The ODBC interval structure as the routines write it: the kind, the sign (1 negative), then
+// unsigned 32-bit fields.
+static_assert(sizeof(SQL_INTERVAL_STRUCT) == 28, "interval structure layout");
+const int32_t INTERVAL_STRUCT_SIZE = sizeof(SQL_INTERVAL_STRUCT);
+const size_t INTERVAL_SIGN_OFFSET = offsetof(SQL_INTERVAL_STRUCT, interval_sign);
+const size_t INTERVAL_FRACTION_OFFSET = offsetof(SQL_INTERVAL_STRUCT, intval.day_second.fraction);
+
+// The ODBC interval code of a single-field C interval kind.
+constexpr int32_t GetSingleFieldIntervalCode(ZOVType in_targetType)
+{
+    return (ZOV_C_INTERVAL_YEAR == in_targetType)     ? SQL_IS_YEAR
+           : (ZOV_C_INTERVAL_MONTH == in_targetType)  ? SQL_IS_MONTH
+           : (ZOV_C_INTERVAL_DAY == in_targetType)    ? SQL_IS_DAY
+           : (ZOV_C_INTERVAL_HOUR == in_targetType)   ? SQL_IS_HOUR
+           : (ZOV_C_INTERVAL_MINUTE == in_targetType) ? SQL_IS_MINUTE
+                                                      : SQL_IS_SECOND;
+}
+
+// Where the one field of a single-field C interval kind lives in the structure.
+constexpr size_t GetSingleFieldIntervalOffset(ZOVType in_targetType)
+{
+    return (ZOV_C_INTERVAL_YEAR == in_targetType)     ? offsetof(SQL_INTERVAL_STRUCT, intval.year_month.year)
+           : (ZOV_C_INTERVAL_MONTH == in_targetType)  ? offsetof(SQL_INTERVAL_STRUCT, intval.year_month.month)
+           : (ZOV_C_INTERVAL_DAY == in_targetType)    ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.day)
+           : (ZOV_C_INTERVAL_HOUR == in_targetType)   ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.hour)
+           : (ZOV_C_INTERVAL_MINUTE == in_targetType) ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.minute)
+                                                      : offsetof(SQL_INTERVAL_STRUCT, intval.day_second.second);
+}
+
+// Writes the kind and the sign only: the other fields keep what the buffer held.
+inline void WriteIntervalHeader(void* out_target, int32_t in_code, bool in_isNegative)
+{
+    WriteAt<int32_t>(out_target, 0, in_code);
+    WriteAt<int16_t>(out_target, INTERVAL_SIGN_OFFSET, in_isNegative ? 1 : 0);
+}
+
+// The largest value a C interval field takes.
+const uint32_t MAX_INTERVAL_FIELD = 999999999;
 
 } // namespace SqlToCFunctorUtilities
 } // namespace Support

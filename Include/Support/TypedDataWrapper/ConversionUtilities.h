@@ -26,6 +26,16 @@ public:
     // conversion runs; read-only afterwards.
     static bool s_padIntervalLeadingField;
 
+    // How numbers, times and timestamps read as text. Like the flag above, set once at the
+    // driver's start-up and read-only afterwards.
+    // Decimal text of a value below 1 keeps one "0" before its point ("0.5", not ".5").
+    static bool s_keepNumstringLeadingZero;
+    // Decimal text of a zero is the single digit "0", whatever its scale.
+    static bool s_numstringTruncateZero;
+    // Time and timestamp text shows a zero fraction (12:34:56.000) where the precision has one.
+    static bool s_keepZeroTimeFraction;
+    static bool s_keepZeroTimestampFraction;
+
     // Writes the leading field (its sign when in_isNegative, even for 0) right-aligned into
     // the end of the buffer, the NUL at index in_length - 1, padded with zeros up to
     // in_leadingPrecision digits when s_padIntervalLeadingField is set, and returns the text's

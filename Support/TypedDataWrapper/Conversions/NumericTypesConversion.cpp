@@ -1,11 +1,14 @@
 #include "Support/TypedDataWrapper/Conversions/NumericTypesConversion.h"
 
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/numarith.h"
 
 #include "../SqlToCFunctorUtilities.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Varav
 {
@@ -113,6 +116,106 @@ void NumericTypesConversion::ConvertToExactNumeric(const void* in_value, int16_t
     {
         // The magnitude was cut, so the specifier is rounded down for negative values too.
         PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
+    }
+}
+
+void NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
+                                               int32_t& out_fractionDigits)
+{
+    // Room for every digit of the register with the zeros that the exponent adds on either
+    // side. Counted in 32 bits: a 16-bit exponent's magnitude alone fills 16 bits.
+    const int32_t exponent = in_value.m_exponent;
+    const int32_t digitCount = std::abs(exponent) + 80;
+    std::vector<char> digits(static_cast<size_t>(digitCount));
+    int16_t first = 0;
+    NumConvertRegisterToDigitString(&in_value, static_cast<uint16_t>(digitCount), digits.data(), &first);
+    const int32_t significant = digitCount - first;
+
+    out_text.clear();
+    out_fractionDigits = 0;
+    if (ConversionUtilities::s_numstringTruncateZero && (1 == significant) && ('0' == digits[first]))
+    {
+        out_text = "0";
+        return;
+    }
+
+    const int32_t scale = -exponent;
+    const bool keepLeadingZero = ConversionUtilities::s_keepNumstringLeadingZero;
+    int32_t start = first;
+    if (scale <= significant)
+    {
+        if (keepLeadingZero && (significant == scale))
+        {
+            start = first - 1;
+        }
+    }
+    else
+    {
+        // A value below 1: its fraction starts with zeros of the fill.
+        start = digitCount - scale - (keepLeadingZero ? 1 : 0);
+    }
+
+    if (IsNegative(in_value))
+    {
+        out_text += '-';
+    }
+    if (scale > 0)
+    {
+        out_text.append(digits.data() + start, static_cast<size_t>(digitCount - scale - start));
+        out_text += '.';
+        out_text.append(digits.data() + digitCount - scale, static_cast<size_t>(scale));
+        out_fractionDigits = scale;
+    }
+    else
+    {
+        out_text.append(digits.data() + start, static_cast<size_t>(digitCount - start));
+    }
+}
+
+void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, int32_t, void* out_target,
+                                                        int32_t& io_length, EncodingType in_encoding,
+                                                        IConversionListener& in_listener)
+{
+    std::string text;
+    int32_t fractionDigits = 0;
+    FormatExactNumeric(*static_cast<const ZOVExactNumericType*>(in_value), text, fractionDigits);
+    const int32_t unit = CodeUnitSize(in_encoding);
+    // With its terminator.
+    const int32_t needed = static_cast<int32_t>(text.size()) + 1;
+    const int32_t wholeLength = unit * (needed - 1);
+    if (nullptr == out_target)
+    {
+        io_length = wholeLength;
+        return;
+    }
+
+    const int32_t room = CapacityMagnitude(io_length);
+    const int32_t units = room / unit;
+    if (units < needed - fractionDigits)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    bool isCut = false;
+    if (units < needed)
+    {
+        text.resize(text.size() - static_cast<size_t>(needed - units));
+        if ('.' == text.back())
+        {
+            text.pop_back();
+        }
+        isCut = true;
+    }
+    // The whole text's length, also after a cut: what the application needs to fetch it all.
+    io_length = wholeLength;
+    if (!WidenAscii(text.data(), static_cast<int32_t>(text.size()), out_target, room, in_encoding))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    if (isCut)
+    {
+        PostStringTruncation(in_listener);
     }
 }
 

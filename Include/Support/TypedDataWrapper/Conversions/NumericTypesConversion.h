@@ -7,11 +7,14 @@
 #include "Support/TypedDataWrapper/IConversionListener.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Varav
 {
 namespace Support
 {
+
+class ZOVExactNumericType;
 
 class NumericTypesConversion
 {
@@ -35,6 +38,11 @@ public:
     // the buffer's size in bytes on entry and the text's byte length (without terminator) on
     // return. Fraction digits that do not fit are dropped with "StrRightTrunc"; text whose
     // integer part does not fit gives "NumericValOutOfRange" (invalid) and nothing is written.
+    // The decimal text of a valid exact numeric as the driver writes it (shaped by the flags of
+    // ConversionUtilities), and the number of fraction digits at its end (0 without a point).
+    static void FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
+                                   int32_t& out_fractionDigits);
+
     static void ConvertExactNumericToWChar(const void* in_value, int32_t in_valueLength, void* out_target,
                                            int32_t& io_length, EncodingType in_encoding,
                                            IConversionListener& in_listener);
