@@ -27,17 +27,11 @@ public:
 
     const Functor& GetFunctor() const { return *this; }
 
+    // The row loops are not part of this build yet: refuses every segment.
     virtual int32_t Convert(
-        const AbstractColumnSegment& in_segment,
-        void* io_target,
-        int32_t in_targetLength,
-        int32_t in_targetStride,
-        int32_t* io_lengths,
-        int32_t in_lengthStride,
-        IBulkConversionListener& in_listener) override
+        const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t, IBulkConversionListener&) override
     {
-        return ConvertCustom(
-            in_segment, io_target, in_targetLength, in_targetStride, io_lengths, in_lengthStride, in_listener);
+        ThrowInvalidOperation(L"Convert", __LINE__);
     }
 
     // Segments of a producer's own layout (kinds from 0x8000 up) come here; no such layout is
@@ -45,15 +39,21 @@ public:
     virtual int32_t ConvertCustom(
         const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t, IBulkConversionListener&)
     {
-        std::vector<varav_wstring> params;
-        params.push_back(varav_wstring(L"ConvertCustom"));
-        params.push_back(varav_wstring(L"TypedDataWrapper/SqlToCBulkConverter"));
-        params.push_back(NumberConverter::ConvertIntNativeToWString(__LINE__));
-        throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
+        ThrowInvalidOperation(L"ConvertCustom", __LINE__);
     }
 
     SqlToCBulkConverter(const SqlToCBulkConverter&) = delete;
     SqlToCBulkConverter& operator=(const SqlToCBulkConverter&) = delete;
+
+private:
+    [[noreturn]] static void ThrowInvalidOperation(const wchar_t* in_operation, int in_line)
+    {
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring(in_operation));
+        params.push_back(varav_wstring(L"TypedDataWrapper/SqlToCBulkConverter"));
+        params.push_back(NumberConverter::ConvertIntNativeToWString(in_line));
+        throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
+    }
 };
 
 } // namespace Support
