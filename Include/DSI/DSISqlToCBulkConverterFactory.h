@@ -23,7 +23,8 @@ template <class Generator> class DSISqlToCBulkConverterFactory : public Support:
 {
 public:
     // The connection owns the factory and outlives it.
-    explicit DSISqlToCBulkConverterFactory(IConnection& in_connection) : m_connection(in_connection), m_builders()
+    explicit DSISqlToCBulkConverterFactory(IConnection& in_connection)
+        : m_connection(in_connection), m_builders()
     {
         Impl::InitializeSqlToCBulkConverterTable<Generator>(m_builders, m_connection);
     }
@@ -33,10 +34,9 @@ public:
     // SQL_C_DEFAULT is looked up under the SQL type's default C type (whose absence throws
     // InvalidArgumentException); the builder still gets the description as given. The listener
     // receives nothing.
-    virtual Support::AutoPtr<Support::ISqlToCBulkConverter> Create(
-        const Support::SqlTypeMetadata& in_sqlMetadata,
-        const Support::SqlCTypeMetadata& in_cMetadata,
-        Support::IWarningListener*) const override
+    virtual Support::AutoPtr<Support::ISqlToCBulkConverter>
+    Create(const Support::SqlTypeMetadata& in_sqlMetadata, const Support::SqlCTypeMetadata& in_cMetadata,
+           Support::IWarningListener*) const override
     {
         const Support::ZOVType source = in_sqlMetadata.GetZOVType();
         Support::ZOVType target = in_cMetadata.GetZOVType();
@@ -57,8 +57,8 @@ public:
     SqlToCBulkBuilderFunc GetBuilder(Support::ZOVType in_source, Support::ZOVType in_target) const
     {
         // The row bound matters as much as the column bound: a code above 79 is past the table.
-        if ((in_source < Support::ZOV_SQL_CHAR) || (in_source >= SQL_TO_C_BULK_TABLE_SIZE) || (in_target < 0) ||
-            (in_target >= Impl::SQL_TO_C_BULK_COLUMNS))
+        if ((in_source < Support::ZOV_SQL_CHAR) || (in_source >= SQL_TO_C_BULK_TABLE_SIZE) ||
+            (in_target < 0) || (in_target >= Impl::SQL_TO_C_BULK_COLUMNS))
         {
             return nullptr;
         }

@@ -63,22 +63,16 @@ auto ReadFunctorValue(const Support::SqlTypeMetadata& in_sql, const Support::Sql
     }
 }
 
-template <
-    bool Enabled,
-    Support::ZOVType Source,
-    Support::ZOVType Target,
-    class FunctorMap,
-    class WrapperMap,
-    template <uint8_t> class IdentEncodingFunctor,
-    class TranscodingFunctor>
+template <bool Enabled, Support::ZOVType Source, Support::ZOVType Target, class FunctorMap, class WrapperMap,
+          template <uint8_t> class IdentEncodingFunctor, class TranscodingFunctor>
 class SqlToCBulkBuilderFuncGenerator
 {
 public:
     static_assert(Enabled, "only enabled builders are used");
 
     // Never returns null; the connection is not consulted.
-    static Support::AutoPtr<Support::ISqlToCBulkConverter> Builder(
-        IConnection&, const Support::SqlTypeMetadata& in_sql, const Support::SqlCTypeMetadata& in_c)
+    static Support::AutoPtr<Support::ISqlToCBulkConverter>
+    Builder(IConnection&, const Support::SqlTypeMetadata& in_sql, const Support::SqlCTypeMetadata& in_c)
     {
         constexpr SqlToCBulkCell cell = GetSqlToCBulkCell(Source, Target);
         static_assert(BULK_EMPTY != cell.kind, "a builder exists only for a supported pair");
@@ -97,10 +91,9 @@ public:
 
 private:
     template <class Functor, size_t... Index>
-    static Functor MakeFunctor(
-        [[maybe_unused]] const Support::SqlTypeMetadata& in_sql,
-        [[maybe_unused]] const Support::SqlCTypeMetadata& in_c,
-        std::index_sequence<Index...>)
+    static Functor MakeFunctor([[maybe_unused]] const Support::SqlTypeMetadata& in_sql,
+                               [[maybe_unused]] const Support::SqlCTypeMetadata& in_c,
+                               std::index_sequence<Index...>)
     {
         [[maybe_unused]] constexpr SqlToCBulkCell cell = GetSqlToCBulkCell(Source, Target);
         return Functor{ReadFunctorValue<cell.values[Index]>(in_sql, in_c)...};
@@ -108,8 +101,8 @@ private:
 
     // Text already in the application's encoding is copied by code units of that encoding's
     // width; anything else is transcoded. Only the two encodings decide.
-    static Support::AutoPtr<Support::ISqlToCBulkConverter> BuildCharacter(
-        const Support::SqlTypeMetadata& in_sql, const Support::SqlCTypeMetadata& in_c)
+    static Support::AutoPtr<Support::ISqlToCBulkConverter>
+    BuildCharacter(const Support::SqlTypeMetadata& in_sql, const Support::SqlCTypeMetadata& in_c)
     {
         typedef Support::AutoPtr<Support::ISqlToCBulkConverter> Result;
         if (in_sql.GetEncoding() != in_c.GetEncoding())

@@ -18,15 +18,15 @@ namespace Impl
 // A value taken from the two type descriptions when a functor is built.
 enum FunctorValue : int32_t
 {
-    FV_TARGET_CAPACITY = 0,        // the C side's fixed capacity when it has one, else its octet length
-    FV_TARGET_ENCODING,            // the C side's encoding
-    FV_SOURCE_ENCODING,            // the SQL side's encoding
-    FV_DRIVER_MANAGER_ENCODING,    // the driver manager's wide encoding when the builder runs
-    FV_SOURCE_LEADING_PRECISION,   // the SQL side's length or interval precision
-    FV_TARGET_LEADING_PRECISION,   // the C side's length or interval precision
-    FV_SOURCE_PRECISION,           // the SQL side's precision
-    FV_TARGET_PRECISION,           // the C side's precision
-    FV_TARGET_SCALE                // the C side's scale
+    FV_TARGET_CAPACITY = 0,      // the C side's fixed capacity when it has one, else its octet length
+    FV_TARGET_ENCODING,          // the C side's encoding
+    FV_SOURCE_ENCODING,          // the SQL side's encoding
+    FV_DRIVER_MANAGER_ENCODING,  // the driver manager's wide encoding when the builder runs
+    FV_SOURCE_LEADING_PRECISION, // the SQL side's length or interval precision
+    FV_TARGET_LEADING_PRECISION, // the C side's length or interval precision
+    FV_SOURCE_PRECISION,         // the SQL side's precision
+    FV_TARGET_PRECISION,         // the C side's precision
+    FV_TARGET_SCALE              // the C side's scale
 };
 
 enum SqlToCBulkCellKind : int32_t
@@ -45,17 +45,20 @@ struct SqlToCBulkCell
 
 constexpr SqlToCBulkCell BulkEmpty()
 {
-    return SqlToCBulkCell{BULK_EMPTY, 0, {FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
+    return SqlToCBulkCell{
+        BULK_EMPTY, 0, {FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
 }
 
 constexpr SqlToCBulkCell BulkFunctor()
 {
-    return SqlToCBulkCell{BULK_FUNCTOR, 0, {FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
+    return SqlToCBulkCell{
+        BULK_FUNCTOR, 0, {FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
 }
 
 constexpr SqlToCBulkCell BulkFunctor(FunctorValue in_first)
 {
-    return SqlToCBulkCell{BULK_FUNCTOR, 1, {in_first, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
+    return SqlToCBulkCell{
+        BULK_FUNCTOR, 1, {in_first, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
 }
 
 constexpr SqlToCBulkCell BulkFunctor(FunctorValue in_first, FunctorValue in_second)
@@ -68,8 +71,8 @@ constexpr SqlToCBulkCell BulkFunctor(FunctorValue in_first, FunctorValue in_seco
     return SqlToCBulkCell{BULK_FUNCTOR, 3, {in_first, in_second, in_third, FV_TARGET_CAPACITY}};
 }
 
-constexpr SqlToCBulkCell BulkFunctor(
-    FunctorValue in_first, FunctorValue in_second, FunctorValue in_third, FunctorValue in_fourth)
+constexpr SqlToCBulkCell BulkFunctor(FunctorValue in_first, FunctorValue in_second, FunctorValue in_third,
+                                     FunctorValue in_fourth)
 {
     return SqlToCBulkCell{BULK_FUNCTOR, 4, {in_first, in_second, in_third, in_fourth}};
 }
@@ -94,7 +97,8 @@ constexpr bool IsCSingleFieldIntervalTarget(int32_t in_cType)
 constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
 {
     using namespace Support;
-    if ((in_sqlType < ZOV_SQL_CHAR) || (in_sqlType > ZOV_SQL_GUID) || (in_cType < ZOV_C_CHAR) || (in_cType > ZOV_C_GUID))
+    if ((in_sqlType < ZOV_SQL_CHAR) || (in_sqlType > ZOV_SQL_GUID) || (in_cType < ZOV_C_CHAR) ||
+        (in_cType > ZOV_C_GUID))
     {
         return BulkEmpty();
     }
@@ -107,7 +111,10 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
         const bool isWide = IsSqlWideCharacterCode(in_sqlType);
         if ((ZOV_C_CHAR == in_cType) || (ZOV_C_WCHAR == in_cType))
         {
-            return SqlToCBulkCell{BULK_CHARACTER, 0, {FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
+            return SqlToCBulkCell{
+                BULK_CHARACTER,
+                0,
+                {FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY, FV_TARGET_CAPACITY}};
         }
         if (ZOV_C_BINARY == in_cType)
         {
@@ -115,7 +122,8 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
         }
         if (ZOV_C_NUMERIC == in_cType)
         {
-            return isWide ? BulkFunctor(FV_SOURCE_ENCODING, FV_SOURCE_PRECISION, FV_TARGET_SCALE, FV_TARGET_PRECISION)
+            return isWide ? BulkFunctor(FV_SOURCE_ENCODING, FV_SOURCE_PRECISION, FV_TARGET_SCALE,
+                                        FV_TARGET_PRECISION)
                           : BulkFunctor(FV_SOURCE_PRECISION, FV_TARGET_SCALE, FV_TARGET_PRECISION);
         }
         if ((ZOV_C_BIT == in_cType) || isInteger || (ZOV_C_FLOAT == in_cType) || (ZOV_C_DOUBLE == in_cType) ||
@@ -125,7 +133,8 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
         }
         if (ZOV_C_TYPE_TIMESTAMP == in_cType)
         {
-            return isWide ? BulkFunctor(FV_SOURCE_ENCODING, FV_TARGET_PRECISION) : BulkFunctor(FV_TARGET_PRECISION);
+            return isWide ? BulkFunctor(FV_SOURCE_ENCODING, FV_TARGET_PRECISION)
+                          : BulkFunctor(FV_TARGET_PRECISION);
         }
         if (isInterval)
         {
@@ -137,8 +146,8 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
 
     if (ZOV_SQL_BIT == in_sqlType)
     {
-        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_BINARY == in_cType) || (ZOV_C_NUMERIC == in_cType) || isInteger ||
-                (ZOV_C_FLOAT == in_cType) || (ZOV_C_DOUBLE == in_cType))
+        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_BINARY == in_cType) || (ZOV_C_NUMERIC == in_cType) ||
+                isInteger || (ZOV_C_FLOAT == in_cType) || (ZOV_C_DOUBLE == in_cType))
                    ? BulkFunctor(FV_TARGET_CAPACITY)
                : (ZOV_C_BIT == in_cType)   ? BulkFunctor()
                : (ZOV_C_WCHAR == in_cType) ? BulkFunctor(FV_DRIVER_MANAGER_ENCODING, FV_TARGET_CAPACITY)
@@ -159,33 +168,37 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
     if (IsSqlExactNumericCode(in_sqlType))
     {
         return ((ZOV_C_CHAR == in_cType) || (ZOV_C_BIT == in_cType)) ? BulkFunctor()
-               : ((ZOV_C_WCHAR == in_cType) || isInteger || (ZOV_C_FLOAT == in_cType) || (ZOV_C_DOUBLE == in_cType))
+               : ((ZOV_C_WCHAR == in_cType) || isInteger || (ZOV_C_FLOAT == in_cType) ||
+                  (ZOV_C_DOUBLE == in_cType))
                    ? BulkFunctor(FV_TARGET_ENCODING)
-               : (ZOV_C_BINARY == in_cType)  ? BulkFunctor(FV_TARGET_CAPACITY)
-               : (ZOV_C_NUMERIC == in_cType) ? BulkFunctor(FV_SOURCE_PRECISION, FV_TARGET_PRECISION, FV_TARGET_SCALE)
-               : isSingleFieldInterval       ? BulkFunctor(FV_TARGET_LEADING_PRECISION, FV_TARGET_PRECISION)
-               : isInterval                  ? BulkFunctor()
-                                             : BulkEmpty();
+               : (ZOV_C_BINARY == in_cType) ? BulkFunctor(FV_TARGET_CAPACITY)
+               : (ZOV_C_NUMERIC == in_cType)
+                   ? BulkFunctor(FV_SOURCE_PRECISION, FV_TARGET_PRECISION, FV_TARGET_SCALE)
+               : isSingleFieldInterval ? BulkFunctor(FV_TARGET_LEADING_PRECISION, FV_TARGET_PRECISION)
+               : isInterval            ? BulkFunctor()
+                                       : BulkEmpty();
     }
 
     if (IsSqlIntegerCode(in_sqlType))
     {
         return ((ZOV_C_CHAR == in_cType) || (ZOV_C_BINARY == in_cType)) ? BulkFunctor(FV_TARGET_CAPACITY)
-               : ((ZOV_C_BIT == in_cType) || isInteger || (ZOV_C_FLOAT == in_cType) || (ZOV_C_DOUBLE == in_cType))
+               : ((ZOV_C_BIT == in_cType) || isInteger || (ZOV_C_FLOAT == in_cType) ||
+                  (ZOV_C_DOUBLE == in_cType))
                    ? BulkFunctor()
                : (ZOV_C_WCHAR == in_cType)   ? BulkFunctor(FV_TARGET_CAPACITY, FV_TARGET_ENCODING)
                : (ZOV_C_NUMERIC == in_cType) ? BulkFunctor(FV_TARGET_PRECISION, FV_TARGET_SCALE)
                : isSingleFieldInterval       ? BulkFunctor(FV_TARGET_LEADING_PRECISION)
                // A signed 32-bit column has no converter into MINUTE TO SECOND.
-               : ((ZOV_C_INTERVAL_MINUTE_TO_SECOND == in_cType) && (ZOV_SQL_SINTEGER == in_sqlType)) ? BulkEmpty()
+               : ((ZOV_C_INTERVAL_MINUTE_TO_SECOND == in_cType) && (ZOV_SQL_SINTEGER == in_sqlType))
+                   ? BulkEmpty()
                : isInterval ? BulkFunctor()
                             : BulkEmpty();
     }
 
     if ((ZOV_SQL_REAL == in_sqlType) || IsSqlDoubleCode(in_sqlType))
     {
-        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_BIT == in_cType) || isInteger || (ZOV_C_FLOAT == in_cType) ||
-                (ZOV_C_DOUBLE == in_cType))
+        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_BIT == in_cType) || isInteger ||
+                (ZOV_C_FLOAT == in_cType) || (ZOV_C_DOUBLE == in_cType))
                    ? BulkFunctor()
                : (ZOV_C_WCHAR == in_cType)   ? BulkFunctor(FV_TARGET_ENCODING)
                : (ZOV_C_BINARY == in_cType)  ? BulkFunctor(FV_TARGET_CAPACITY)
@@ -197,7 +210,8 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
 
     if (ZOV_SQL_TYPE_DATE == in_sqlType)
     {
-        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_TYPE_DATE == in_cType) || (ZOV_C_TYPE_TIMESTAMP == in_cType))
+        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_TYPE_DATE == in_cType) ||
+                (ZOV_C_TYPE_TIMESTAMP == in_cType))
                    ? BulkFunctor()
                : (ZOV_C_WCHAR == in_cType)  ? BulkFunctor(FV_TARGET_ENCODING)
                : (ZOV_C_BINARY == in_cType) ? BulkFunctor(FV_TARGET_CAPACITY)
@@ -206,9 +220,11 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
 
     if (ZOV_SQL_TYPE_TIME == in_sqlType)
     {
-        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_TYPE_TIME == in_cType) || (ZOV_C_TYPE_TIMESTAMP == in_cType))
+        return ((ZOV_C_CHAR == in_cType) || (ZOV_C_TYPE_TIME == in_cType) ||
+                (ZOV_C_TYPE_TIMESTAMP == in_cType))
                    ? BulkFunctor(FV_SOURCE_PRECISION, FV_TARGET_PRECISION)
-               : (ZOV_C_WCHAR == in_cType)  ? BulkFunctor(FV_SOURCE_PRECISION, FV_TARGET_PRECISION, FV_TARGET_ENCODING)
+               : (ZOV_C_WCHAR == in_cType)
+                   ? BulkFunctor(FV_SOURCE_PRECISION, FV_TARGET_PRECISION, FV_TARGET_ENCODING)
                : (ZOV_C_BINARY == in_cType) ? BulkFunctor(FV_TARGET_CAPACITY)
                                             : BulkEmpty();
     }
@@ -225,7 +241,8 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
 
     // Intervals (65 to 77).
     const bool hasSeconds = IsIntervalWithSecondsCode(in_sqlType);
-    const bool isSingleFieldSource = IsSingleFieldIntervalCode(in_sqlType) || IsSecondIntervalCode(in_sqlType);
+    const bool isSingleFieldSource =
+        IsSingleFieldIntervalCode(in_sqlType) || IsSecondIntervalCode(in_sqlType);
     if (ZOV_C_CHAR == in_cType)
     {
         return hasSeconds ? BulkFunctor(FV_SOURCE_LEADING_PRECISION, FV_SOURCE_PRECISION, FV_TARGET_CAPACITY)
@@ -233,9 +250,10 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
     }
     if (ZOV_C_WCHAR == in_cType)
     {
-        return hasSeconds ? BulkFunctor(FV_SOURCE_LEADING_PRECISION, FV_SOURCE_PRECISION, FV_TARGET_CAPACITY,
-                                        FV_DRIVER_MANAGER_ENCODING)
-                          : BulkFunctor(FV_SOURCE_LEADING_PRECISION, FV_TARGET_CAPACITY, FV_DRIVER_MANAGER_ENCODING);
+        return hasSeconds
+                   ? BulkFunctor(FV_SOURCE_LEADING_PRECISION, FV_SOURCE_PRECISION, FV_TARGET_CAPACITY,
+                                 FV_DRIVER_MANAGER_ENCODING)
+                   : BulkFunctor(FV_SOURCE_LEADING_PRECISION, FV_TARGET_CAPACITY, FV_DRIVER_MANAGER_ENCODING);
     }
     if (ZOV_C_BINARY == in_cType)
     {

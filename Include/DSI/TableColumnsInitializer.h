@@ -22,7 +22,8 @@ constexpr int32_t SQL_TO_C_BULK_COLUMNS = Support::ZOV_C_CUSTOM + 1;
 template <int32_t Row, int32_t End, class Generator> class TableColumnsInitializer
 {
 public:
-    static void Initialize(SqlToCBulkBuilderFunc (*io_table)[SQL_TO_C_BULK_TABLE_SIZE], IConnection& in_connection)
+    static void Initialize(SqlToCBulkBuilderFunc (*io_table)[SQL_TO_C_BULK_TABLE_SIZE],
+                           IConnection& in_connection)
     {
         InitializeRow(io_table[Row], std::make_index_sequence<SQL_TO_C_BULK_COLUMNS>());
         TableColumnsInitializer<Row + 1, End, Generator>::Initialize(io_table, in_connection);
@@ -49,8 +50,8 @@ public:
 
 // Fills the rows of the SQL type codes 39 to 79.
 template <class Generator>
-void InitializeSqlToCBulkConverterTable(
-    SqlToCBulkBuilderFunc (*io_table)[SQL_TO_C_BULK_TABLE_SIZE], IConnection& in_connection)
+void InitializeSqlToCBulkConverterTable(SqlToCBulkBuilderFunc (*io_table)[SQL_TO_C_BULK_TABLE_SIZE],
+                                        IConnection& in_connection)
 {
     TableColumnsInitializer<Support::ZOV_SQL_CHAR, SQL_TO_C_BULK_TABLE_SIZE, Generator>::Initialize(
         io_table, in_connection);

@@ -38,12 +38,14 @@ constexpr CToSqlBuilderFunc BuilderOf()
 // The narrow (even index) and wide (odd index) text converters of each fixed-size C type.
 template <size_t Index> constexpr CToSqlBuilderFunc FixedToCharBuilder()
 {
-    constexpr ConverterSpec spec = CFixedToSqlCharConverter(static_cast<int32_t>(Index / 2), 0 != (Index % 2));
+    constexpr ConverterSpec spec =
+        CFixedToSqlCharConverter(static_cast<int32_t>(Index / 2), 0 != (Index % 2));
     return BuilderOf<spec.kind, spec.first, spec.second, spec.code>();
 }
 
 template <size_t... Index>
-constexpr std::array<CToSqlBuilderFunc, sizeof...(Index)> MakeFixedToCharBuilders(std::index_sequence<Index...>)
+constexpr std::array<CToSqlBuilderFunc, sizeof...(Index)>
+MakeFixedToCharBuilders(std::index_sequence<Index...>)
 {
     return {{FixedToCharBuilder<Index>()...}};
 }
@@ -53,26 +55,31 @@ constexpr std::array<CToSqlBuilderFunc, 2 * C_TYPE_ROWS> FIXED_TO_CHAR_BUILDERS 
 
 // Text to text: a plain copy when the application's text is already in the SQL type's
 // encoding, else a transcoder of the application's width.
-AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(const SqlCTypeMetadata& in_source, const SqlTypeMetadata& in_target)
+AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(const SqlCTypeMetadata& in_source,
+                                                    const SqlTypeMetadata& in_target)
 {
     const bool isWide = in_source.IsWideCharacterType() ||
                         ((SQL_C_DEFAULT == in_source.GetCType()) && in_target.IsWideCharacterType());
-    const EncodingType encoding = isWide ? varav_wstring::s_driverManagerEncoding : varav_wstring::s_appCharEncoding;
+    const EncodingType encoding =
+        isWide ? varav_wstring::s_driverManagerEncoding : varav_wstring::s_appCharEncoding;
     if (encoding == in_target.GetEncoding())
     {
-        return AutoPtr<ICToSqlConverter>(ConverterInstance<CK_IDENT_VAR_LEN, CV_NONE, CV_NONE, CONVERTER_NO_CODE>::Create());
+        return AutoPtr<ICToSqlConverter>(
+            ConverterInstance<CK_IDENT_VAR_LEN, CV_NONE, CV_NONE, CONVERTER_NO_CODE>::Create());
     }
     if (isWide)
     {
         return AutoPtr<ICToSqlConverter>(
             ConverterInstance<CK_WCHAR_TO_WCHAR, CV_WIDE, CV_NONE, CONVERTER_NO_CODE>::Create());
     }
-    return AutoPtr<ICToSqlConverter>(ConverterInstance<CK_CHAR_TO_CHAR, CV_NARROW, CV_NONE, CONVERTER_NO_CODE>::Create());
+    return AutoPtr<ICToSqlConverter>(
+        ConverterInstance<CK_CHAR_TO_CHAR, CV_NARROW, CV_NONE, CONVERTER_NO_CODE>::Create());
 }
 
 // A fixed-size C value as text: ASCII text suits every ASCII-based encoding as it stands; any
 // other target encoding needs the wide converter, whatever the SQL type's code says.
-AutoPtr<ICToSqlConverter> CFixedToSqlCharBuilder(const SqlCTypeMetadata& in_source, const SqlTypeMetadata& in_target)
+AutoPtr<ICToSqlConverter> CFixedToSqlCharBuilder(const SqlCTypeMetadata& in_source,
+                                                 const SqlTypeMetadata& in_target)
 {
     const ZOVType cType = in_source.GetZOVType();
     if ((cType < 0) || (cType >= C_TYPE_ROWS))
@@ -90,8 +97,8 @@ AutoPtr<ICToSqlConverter> CFixedToSqlCharBuilder(const SqlCTypeMetadata& in_sour
 
 template <size_t Index> constexpr CToSqlBuilderFunc CellBuilder()
 {
-    constexpr CToSqlCell cell =
-        GetCToSqlCell(static_cast<int32_t>(Index / SQL_TYPE_COLUMNS), ZOV_SQL_CHAR + static_cast<int32_t>(Index % SQL_TYPE_COLUMNS));
+    constexpr CToSqlCell cell = GetCToSqlCell(static_cast<int32_t>(Index / SQL_TYPE_COLUMNS),
+                                              ZOV_SQL_CHAR + static_cast<int32_t>(Index % SQL_TYPE_COLUMNS));
     if constexpr (CTS_IDENT_CHAR == cell.builder)
     {
         return &CToSqlIdentCharCvtBuilder;
@@ -102,7 +109,8 @@ template <size_t Index> constexpr CToSqlBuilderFunc CellBuilder()
     }
     else
     {
-        return BuilderOf<cell.converter.kind, cell.converter.first, cell.converter.second, cell.converter.code>();
+        return BuilderOf<cell.converter.kind, cell.converter.first, cell.converter.second,
+                         cell.converter.code>();
     }
 }
 

@@ -27,7 +27,8 @@ namespace
 // up has no cell, and must not be used as an index.
 bool IsInTable(ZOVType in_source, ZOVType in_target)
 {
-    return (0 <= in_source) && (in_source < ZOV_TYPE_COUNT) && (0 <= in_target) && (in_target < ZOV_TYPE_COUNT);
+    return (0 <= in_source) && (in_source < ZOV_TYPE_COUNT) && (0 <= in_target) &&
+           (in_target < ZOV_TYPE_COUNT);
 }
 
 template <class Func> Func Cell(const Func (*in_table)[ZOV_TYPE_COUNT], ZOVType in_source, ZOVType in_target)
@@ -74,24 +75,27 @@ bool SqlConverterFactory::CanConvertSqlToCustomCType(ZOVType, int16_t)
     return false;
 }
 
-AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateNewCustomSqlToCConverter(SqlData&, SqlCData&, IWarningListener*)
+AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateNewCustomSqlToCConverter(SqlData&, SqlCData&,
+                                                                              IWarningListener*)
 {
     return AutoPtr<ISqlToCConverter>();
 }
 
-AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCustomCToSqlConverter(SqlCData&, SqlData&, IWarningListener*)
+AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCustomCToSqlConverter(SqlCData&, SqlData&,
+                                                                              IWarningListener*)
 {
     return AutoPtr<ICToSqlConverter>();
 }
 
-AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewCustomSqlToSqlConverter(
-    SqlData&, SqlData&, IWarningListener*)
+AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewCustomSqlToSqlConverter(SqlData&, SqlData&,
+                                                                                  IWarningListener*)
 {
     return AutoPtr<ISqlToSqlConverter>();
 }
 
-AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateNewSqlToCConverter(
-    SqlData& in_source, SqlCData& in_target, IWarningListener* in_listener)
+AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateNewSqlToCConverter(SqlData& in_source,
+                                                                        SqlCData& in_target,
+                                                                        IWarningListener* in_listener)
 {
     AutoPtr<ISqlToCConverter> converter = CreateNewCustomSqlToCConverter(in_source, in_target, in_listener);
     if (!converter.IsNull())
@@ -101,8 +105,9 @@ AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateNewSqlToCConverter(
     return CreateSqlToCConverterFromTable(*in_source.GetMetadata(), *in_target.GetMetadata());
 }
 
-AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCToSqlConverter(
-    SqlCData& in_source, SqlData& in_target, IWarningListener* in_listener)
+AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCToSqlConverter(SqlCData& in_source,
+                                                                        SqlData& in_target,
+                                                                        IWarningListener* in_listener)
 {
     AutoPtr<ICToSqlConverter> converter = CreateNewCustomCToSqlConverter(in_source, in_target, in_listener);
     if (!converter.IsNull())
@@ -112,10 +117,12 @@ AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCToSqlConverter(
     return CreateCToSqlConverterFromTable(*in_source.GetMetadata(), *in_target.GetMetadata());
 }
 
-AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewSqlToSqlConverter(
-    SqlData& in_source, SqlData& in_target, IWarningListener* in_listener)
+AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewSqlToSqlConverter(SqlData& in_source,
+                                                                            SqlData& in_target,
+                                                                            IWarningListener* in_listener)
 {
-    AutoPtr<ISqlToSqlConverter> converter = CreateNewCustomSqlToSqlConverter(in_source, in_target, in_listener);
+    AutoPtr<ISqlToSqlConverter> converter =
+        CreateNewCustomSqlToSqlConverter(in_source, in_target, in_listener);
     if (!converter.IsNull())
     {
         return converter;
@@ -123,8 +130,9 @@ AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewSqlToSqlConverter(
     return CreateSqlToSqlConverterFromTable(*in_source.GetMetadata(), *in_target.GetMetadata());
 }
 
-AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateSqlToCConverterFromTable(
-    const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target) const
+AutoPtr<ISqlToCConverter>
+SqlConverterFactory::CreateSqlToCConverterFromTable(const SqlTypeMetadata& in_source,
+                                                    const SqlCTypeMetadata& in_target) const
 {
     const ZOVType sourceType = in_source.GetZOVType();
     ZOVType targetType = in_target.GetZOVType();
@@ -140,8 +148,9 @@ AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateSqlToCConverterFromTable(
     return builder(in_source, in_target);
 }
 
-AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateCToSqlConverterFromTable(
-    const SqlCTypeMetadata& in_source, const SqlTypeMetadata& in_target) const
+AutoPtr<ICToSqlConverter>
+SqlConverterFactory::CreateCToSqlConverterFromTable(const SqlCTypeMetadata& in_source,
+                                                    const SqlTypeMetadata& in_target) const
 {
     ZOVType sourceType = in_source.GetZOVType();
     const ZOVType targetType = in_target.GetZOVType();
@@ -157,8 +166,9 @@ AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateCToSqlConverterFromTable(
     return builder(in_source, in_target);
 }
 
-AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateSqlToSqlConverterFromTable(
-    const SqlTypeMetadata& in_source, const SqlTypeMetadata& in_target) const
+AutoPtr<ISqlToSqlConverter>
+SqlConverterFactory::CreateSqlToSqlConverterFromTable(const SqlTypeMetadata& in_source,
+                                                      const SqlTypeMetadata& in_target) const
 {
     const SqlToSqlBuilderFunc builder = GetSqlToSqlBuilder(in_source.GetZOVType(), in_target.GetZOVType());
     if (nullptr == builder)

@@ -7,9 +7,7 @@ namespace Support
 
 // The single-row converters of result values are not part of this build yet: every cell stays
 // empty, so each pair is reported as unsupported until they are.
-void InitializeSqlToCConverterTable(SqlToCBuilderRow*)
-{
-}
+void InitializeSqlToCConverterTable(SqlToCBuilderRow*) {}
 
 } // namespace Support
 } // namespace Varav

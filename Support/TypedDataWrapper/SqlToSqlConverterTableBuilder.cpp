@@ -19,7 +19,8 @@ constexpr int32_t SQL_TYPES = ZOV_SQL_GUID - ZOV_SQL_CHAR + 1;
 
 // Text to text: a plain copy when both sides are in one encoding, else a transcoder of the
 // source's width. Only the encodings and the source's wide flag decide, not the type codes.
-AutoPtr<ISqlToSqlConverter> SqlToSqlIdentCharCvtBuilder(const SqlTypeMetadata& in_source, const SqlTypeMetadata& in_target)
+AutoPtr<ISqlToSqlConverter> SqlToSqlIdentCharCvtBuilder(const SqlTypeMetadata& in_source,
+                                                        const SqlTypeMetadata& in_target)
 {
     if (in_source.GetEncoding() == in_target.GetEncoding())
     {
@@ -37,8 +38,8 @@ AutoPtr<ISqlToSqlConverter> SqlToSqlIdentCharCvtBuilder(const SqlTypeMetadata& i
 
 template <size_t Index> constexpr SqlToSqlBuilderFunc CellBuilder()
 {
-    constexpr SqlToSqlCell cell = GetSqlToSqlCell(
-        ZOV_SQL_CHAR + static_cast<int32_t>(Index / SQL_TYPES), ZOV_SQL_CHAR + static_cast<int32_t>(Index % SQL_TYPES));
+    constexpr SqlToSqlCell cell = GetSqlToSqlCell(ZOV_SQL_CHAR + static_cast<int32_t>(Index / SQL_TYPES),
+                                                  ZOV_SQL_CHAR + static_cast<int32_t>(Index % SQL_TYPES));
     if constexpr (STS_IDENT_CHAR == cell.builder)
     {
         return &SqlToSqlIdentCharCvtBuilder;

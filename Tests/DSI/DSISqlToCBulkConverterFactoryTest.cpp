@@ -130,7 +130,8 @@ TEST_F(BulkFactoryTest, CountsBySqlType)
     EXPECT_EQ(814, total);
 
     // The unused integer codes, the C default, XML and custom columns are empty throughout.
-    const int32_t kEmptyColumns[] = {ZOV_C_TINYINT, ZOV_C_SHORT, ZOV_C_LONG, ZOV_C_DEFAULT, ZOV_C_XML, ZOV_C_CUSTOM};
+    const int32_t kEmptyColumns[] = {ZOV_C_TINYINT, ZOV_C_SHORT, ZOV_C_LONG,
+                                     ZOV_C_DEFAULT, ZOV_C_XML,   ZOV_C_CUSTOM};
     for (int32_t cType : kEmptyColumns)
     {
         for (int32_t sqlType = 0; sqlType < SQL_TO_C_BULK_TABLE_SIZE; ++sqlType)
@@ -202,9 +203,9 @@ TEST_F(BulkFactoryTest, RefusedPairs)
 // Codes outside the written region give no converter, and never index past the table.
 TEST_F(BulkFactoryTest, CodesOutsideTheTableGiveNoConverter)
 {
-    const int32_t kPairs[][2] = {{80, ZOV_C_CHAR},   {1000, ZOV_C_CHAR},        {-1, ZOV_C_CHAR},
-                                 {ZOV_C_CHAR, ZOV_C_CHAR}, {ZOV_SQL_CHAR, -1}, {ZOV_SQL_CHAR, ZOV_SQL_CHAR},
-                                 {ZOV_SQL_CHAR, 80}, {ZOV_SQL_CHAR, 1000}};
+    const int32_t kPairs[][2] = {{80, ZOV_C_CHAR},         {1000, ZOV_C_CHAR},  {-1, ZOV_C_CHAR},
+                                 {ZOV_C_CHAR, ZOV_C_CHAR}, {ZOV_SQL_CHAR, -1},  {ZOV_SQL_CHAR, ZOV_SQL_CHAR},
+                                 {ZOV_SQL_CHAR, 80},       {ZOV_SQL_CHAR, 1000}};
     for (const auto& pair : kPairs)
     {
         EXPECT_EQ(nullptr, Cell(pair[0], pair[1])) << pair[0] << " " << pair[1];
@@ -268,16 +269,19 @@ TEST_F(BulkFactoryTest, CharacterPairsCopyOrTranscodeByEncoding)
         switch (c.codeUnitBytes)
         {
         case 1:
-            ASSERT_NE(nullptr, (dynamic_cast<const SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<1>>*>(raw)));
+            ASSERT_NE(nullptr,
+                      (dynamic_cast<const SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<1>>*>(raw)));
             EXPECT_EQ(64, (dynamic_cast<const SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<1>>*>(raw))
                               ->GetFunctor()
                               .m_targetLength);
             break;
         case 2:
-            EXPECT_NE(nullptr, (dynamic_cast<const SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<2>>*>(raw)));
+            EXPECT_NE(nullptr,
+                      (dynamic_cast<const SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<2>>*>(raw)));
             break;
         case 4:
-            EXPECT_NE(nullptr, (dynamic_cast<const SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<4>>*>(raw)));
+            EXPECT_NE(nullptr,
+                      (dynamic_cast<const SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<4>>*>(raw)));
             break;
         default:
         {

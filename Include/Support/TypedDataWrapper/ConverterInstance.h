@@ -15,7 +15,8 @@ namespace Varav
 namespace Support
 {
 
-template <ConverterKind Kind, ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance
+template <ConverterKind Kind, ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance
 {
     static UnavailableConverter* Create()
     {

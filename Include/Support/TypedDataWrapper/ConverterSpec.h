@@ -59,13 +59,13 @@ enum ConverterKind : int32_t
     CK_VAZ_EXACT_NUM_TO_NUM, // VAZExactNumToNumCvt (target)
     CK_VAZ_EXACT_NUM_TO_CHAR,
     CK_VAZ_EXACT_NUM_TO_WCHAR,
-    CK_NUM_TO_INTERVAL,                      // NumToIntervalCvt
-    CK_NUM_TO_SINGLE_FIELD_INTERVAL,         // NumToSingleFieldIntervalCvt (source, target code)
-    CK_NUM_TO_SECOND_INTERVAL,               // NumToSecondIntervalCvt (source)
-    CK_APPROX_NUM_TO_SINGLE_FIELD_INTERVAL,  // ApproxNumToSingleFieldIntervalCvt (source, target code)
-    CK_CTS_INTERVAL_SINGLE_FIELD,            // CTSIntervalSingleFieldCvt (C kind code, target)
-    CK_CTS_INTERVAL_SECOND,                  // CTSIntervalSecondCvt (target)
-    CK_CTS_INTERVAL_YEAR_MONTH,              // the other C interval families (target)
+    CK_NUM_TO_INTERVAL,                     // NumToIntervalCvt
+    CK_NUM_TO_SINGLE_FIELD_INTERVAL,        // NumToSingleFieldIntervalCvt (source, target code)
+    CK_NUM_TO_SECOND_INTERVAL,              // NumToSecondIntervalCvt (source)
+    CK_APPROX_NUM_TO_SINGLE_FIELD_INTERVAL, // ApproxNumToSingleFieldIntervalCvt (source, target code)
+    CK_CTS_INTERVAL_SINGLE_FIELD,           // CTSIntervalSingleFieldCvt (C kind code, target)
+    CK_CTS_INTERVAL_SECOND,                 // CTSIntervalSecondCvt (target)
+    CK_CTS_INTERVAL_YEAR_MONTH,             // the other C interval families (target)
     CK_CTS_INTERVAL_DAY_HOUR,
     CK_CTS_INTERVAL_DAY_MINUTE,
     CK_CTS_INTERVAL_DAY_SECOND,
@@ -107,11 +107,11 @@ enum ConverterKind : int32_t
     CK_STS_INTERVAL_SECOND_TO_INTERVAL,
     CK_STS_INTERVAL_YEAR_TO_INTERVAL,
     CK_STS_INTERVAL_YEAR_MONTH_TO_INTERVAL,
-    CK_DATE,          // DateCvt (target)
-    CK_TIME,          // TimeCvt (target)
-    CK_TIMESTAMP,     // TimestampCvt (target)
-    CK_GUID_TO_CHAR,  // GuidToCharCvt (narrow or wide)
-    CK_GUID_TO_GUID   // GuidToGuidCvt
+    CK_DATE,         // DateCvt (target)
+    CK_TIME,         // TimeCvt (target)
+    CK_TIMESTAMP,    // TimestampCvt (target)
+    CK_GUID_TO_CHAR, // GuidToCharCvt (narrow or wide)
+    CK_GUID_TO_GUID  // GuidToGuidCvt
 };
 
 // A template argument of a converter class: a text width, or the representation of a value.
@@ -177,11 +177,9 @@ struct ConverterSpec
     }
 };
 
-constexpr ConverterSpec MakeConverterSpec(
-    ConverterKind in_kind,
-    ConverterValue in_first = CV_NONE,
-    ConverterValue in_second = CV_NONE,
-    int32_t in_code = CONVERTER_NO_CODE)
+constexpr ConverterSpec MakeConverterSpec(ConverterKind in_kind, ConverterValue in_first = CV_NONE,
+                                          ConverterValue in_second = CV_NONE,
+                                          int32_t in_code = CONVERTER_NO_CODE)
 {
     return ConverterSpec{in_kind, in_first, in_second, in_code};
 }
@@ -271,41 +269,68 @@ constexpr ConverterValue SqlValueOf(int32_t in_type)
 {
     switch (in_type)
     {
-    case ZOV_SQL_BIT: return CV_UINT8;
+    case ZOV_SQL_BIT:
+        return CV_UINT8;
     case ZOV_SQL_BINARY:
     case ZOV_SQL_VARBINARY:
-    case ZOV_SQL_LONGVARBINARY: return CV_BYTES;
+    case ZOV_SQL_LONGVARBINARY:
+        return CV_BYTES;
     case ZOV_SQL_NUMERIC:
-    case ZOV_SQL_DECIMAL: return CV_EXACT_NUMERIC;
-    case ZOV_SQL_STINYINT: return CV_SINT8;
-    case ZOV_SQL_UTINYINT: return CV_UINT8;
-    case ZOV_SQL_SSMALLINT: return CV_SINT16;
-    case ZOV_SQL_USMALLINT: return CV_UINT16;
-    case ZOV_SQL_SINTEGER: return CV_SINT32;
-    case ZOV_SQL_UINTEGER: return CV_UINT32;
-    case ZOV_SQL_SBIGINT: return CV_SINT64;
-    case ZOV_SQL_UBIGINT: return CV_UINT64;
-    case ZOV_SQL_REAL: return CV_FLOAT32;
+    case ZOV_SQL_DECIMAL:
+        return CV_EXACT_NUMERIC;
+    case ZOV_SQL_STINYINT:
+        return CV_SINT8;
+    case ZOV_SQL_UTINYINT:
+        return CV_UINT8;
+    case ZOV_SQL_SSMALLINT:
+        return CV_SINT16;
+    case ZOV_SQL_USMALLINT:
+        return CV_UINT16;
+    case ZOV_SQL_SINTEGER:
+        return CV_SINT32;
+    case ZOV_SQL_UINTEGER:
+        return CV_UINT32;
+    case ZOV_SQL_SBIGINT:
+        return CV_SINT64;
+    case ZOV_SQL_UBIGINT:
+        return CV_UINT64;
+    case ZOV_SQL_REAL:
+        return CV_FLOAT32;
     case ZOV_SQL_FLOAT:
-    case ZOV_SQL_DOUBLE: return CV_FLOAT64;
-    case ZOV_SQL_TYPE_DATE: return CV_DATE;
-    case ZOV_SQL_TYPE_TIME: return CV_TIME;
-    case ZOV_SQL_TYPE_TIMESTAMP: return CV_TIMESTAMP;
+    case ZOV_SQL_DOUBLE:
+        return CV_FLOAT64;
+    case ZOV_SQL_TYPE_DATE:
+        return CV_DATE;
+    case ZOV_SQL_TYPE_TIME:
+        return CV_TIME;
+    case ZOV_SQL_TYPE_TIMESTAMP:
+        return CV_TIMESTAMP;
     case ZOV_SQL_INTERVAL_DAY:
     case ZOV_SQL_INTERVAL_HOUR:
     case ZOV_SQL_INTERVAL_MINUTE:
     case ZOV_SQL_INTERVAL_MONTH:
-    case ZOV_SQL_INTERVAL_YEAR: return CV_SINGLE_FIELD_INTERVAL;
-    case ZOV_SQL_INTERVAL_DAY_TO_HOUR: return CV_DAY_HOUR_INTERVAL;
-    case ZOV_SQL_INTERVAL_DAY_TO_MINUTE: return CV_DAY_MINUTE_INTERVAL;
-    case ZOV_SQL_INTERVAL_DAY_TO_SECOND: return CV_DAY_SECOND_INTERVAL;
-    case ZOV_SQL_INTERVAL_HOUR_TO_MINUTE: return CV_HOUR_MINUTE_INTERVAL;
-    case ZOV_SQL_INTERVAL_HOUR_TO_SECOND: return CV_HOUR_SECOND_INTERVAL;
-    case ZOV_SQL_INTERVAL_MINUTE_TO_SECOND: return CV_MINUTE_SECOND_INTERVAL;
-    case ZOV_SQL_INTERVAL_SECOND: return CV_SECOND_INTERVAL;
-    case ZOV_SQL_INTERVAL_YEAR_TO_MONTH: return CV_YEAR_MONTH_INTERVAL;
-    case ZOV_SQL_GUID: return CV_GUID;
-    default: return CV_NONE;
+    case ZOV_SQL_INTERVAL_YEAR:
+        return CV_SINGLE_FIELD_INTERVAL;
+    case ZOV_SQL_INTERVAL_DAY_TO_HOUR:
+        return CV_DAY_HOUR_INTERVAL;
+    case ZOV_SQL_INTERVAL_DAY_TO_MINUTE:
+        return CV_DAY_MINUTE_INTERVAL;
+    case ZOV_SQL_INTERVAL_DAY_TO_SECOND:
+        return CV_DAY_SECOND_INTERVAL;
+    case ZOV_SQL_INTERVAL_HOUR_TO_MINUTE:
+        return CV_HOUR_MINUTE_INTERVAL;
+    case ZOV_SQL_INTERVAL_HOUR_TO_SECOND:
+        return CV_HOUR_SECOND_INTERVAL;
+    case ZOV_SQL_INTERVAL_MINUTE_TO_SECOND:
+        return CV_MINUTE_SECOND_INTERVAL;
+    case ZOV_SQL_INTERVAL_SECOND:
+        return CV_SECOND_INTERVAL;
+    case ZOV_SQL_INTERVAL_YEAR_TO_MONTH:
+        return CV_YEAR_MONTH_INTERVAL;
+    case ZOV_SQL_GUID:
+        return CV_GUID;
+    default:
+        return CV_NONE;
     }
 }
 
@@ -317,24 +342,40 @@ constexpr ConverterValue CValueOf(int32_t in_type)
     {
     case ZOV_C_BIT:
     case ZOV_C_UTINYINT:
-    case ZOV_C_TINYINT: return CV_UINT8;
-    case ZOV_C_NUMERIC: return CV_NUMERIC_STRUCT;
-    case ZOV_C_STINYINT: return CV_SINT8;
-    case ZOV_C_SBIGINT: return CV_SINT64;
-    case ZOV_C_UBIGINT: return CV_UINT64;
+    case ZOV_C_TINYINT:
+        return CV_UINT8;
+    case ZOV_C_NUMERIC:
+        return CV_NUMERIC_STRUCT;
+    case ZOV_C_STINYINT:
+        return CV_SINT8;
+    case ZOV_C_SBIGINT:
+        return CV_SINT64;
+    case ZOV_C_UBIGINT:
+        return CV_UINT64;
     case ZOV_C_SSHORT:
-    case ZOV_C_SHORT: return CV_SINT16;
-    case ZOV_C_USHORT: return CV_UINT16;
+    case ZOV_C_SHORT:
+        return CV_SINT16;
+    case ZOV_C_USHORT:
+        return CV_UINT16;
     case ZOV_C_SLONG:
-    case ZOV_C_LONG: return CV_SINT32;
-    case ZOV_C_ULONG: return CV_UINT32;
-    case ZOV_C_FLOAT: return CV_FLOAT32;
-    case ZOV_C_DOUBLE: return CV_FLOAT64;
-    case ZOV_C_TYPE_DATE: return CV_DATE_STRUCT;
-    case ZOV_C_TYPE_TIME: return CV_TIME_STRUCT;
-    case ZOV_C_TYPE_TIMESTAMP: return CV_TIMESTAMP_STRUCT;
-    case ZOV_C_GUID: return CV_GUID_STRUCT;
-    default: return CV_NONE;
+    case ZOV_C_LONG:
+        return CV_SINT32;
+    case ZOV_C_ULONG:
+        return CV_UINT32;
+    case ZOV_C_FLOAT:
+        return CV_FLOAT32;
+    case ZOV_C_DOUBLE:
+        return CV_FLOAT64;
+    case ZOV_C_TYPE_DATE:
+        return CV_DATE_STRUCT;
+    case ZOV_C_TYPE_TIME:
+        return CV_TIME_STRUCT;
+    case ZOV_C_TYPE_TIMESTAMP:
+        return CV_TIMESTAMP_STRUCT;
+    case ZOV_C_GUID:
+        return CV_GUID_STRUCT;
+    default:
+        return CV_NONE;
     }
 }
 
@@ -345,7 +386,8 @@ constexpr bool IsIntegerValue(ConverterValue in_value)
 
 constexpr bool IsSignedIntegerValue(ConverterValue in_value)
 {
-    return (CV_SINT8 == in_value) || (CV_SINT16 == in_value) || (CV_SINT32 == in_value) || (CV_SINT64 == in_value);
+    return (CV_SINT8 == in_value) || (CV_SINT16 == in_value) || (CV_SINT32 == in_value) ||
+           (CV_SINT64 == in_value);
 }
 
 constexpr int32_t IntegerValueBits(ConverterValue in_value)
@@ -365,8 +407,9 @@ constexpr ConverterSpec IntegerToIntegerConverter(ConverterValue in_source, Conv
     const int32_t sourceBits = IntegerValueBits(in_source);
     const int32_t targetBits = IntegerValueBits(in_target);
     const bool belowMinimum = sourceSigned && (!targetSigned || (targetBits < sourceBits));
-    const bool aboveMaximum = sourceSigned ? (targetBits < sourceBits)
-                                           : (targetSigned ? (targetBits <= sourceBits) : (targetBits < sourceBits));
+    const bool aboveMaximum = sourceSigned
+                                  ? (targetBits < sourceBits)
+                                  : (targetSigned ? (targetBits <= sourceBits) : (targetBits < sourceBits));
     const ConverterKind kind = (belowMinimum && aboveMaximum) ? CK_NUM_TO_NUM_RANGE
                                : belowMinimum                 ? CK_NUM_TO_NUM_MIN
                                : aboveMaximum                 ? CK_NUM_TO_NUM_MAX
@@ -378,10 +421,10 @@ constexpr ConverterSpec IntegerToIntegerConverter(ConverterValue in_source, Conv
 // SECOND has its own converter, multi-field kinds cannot be reached from one number.
 constexpr ConverterSpec NumberToIntervalConverter(ConverterValue in_source, int32_t in_target)
 {
-    return IsSingleFieldIntervalCode(in_target) ? MakeConverterSpec(CK_NUM_TO_SINGLE_FIELD_INTERVAL, in_source,
-                                                                    CV_NONE, in_target)
-           : IsSecondIntervalCode(in_target)    ? MakeConverterSpec(CK_NUM_TO_SECOND_INTERVAL, in_source)
-                                                : MakeConverterSpec(CK_NUM_TO_INTERVAL);
+    return IsSingleFieldIntervalCode(in_target)
+               ? MakeConverterSpec(CK_NUM_TO_SINGLE_FIELD_INTERVAL, in_source, CV_NONE, in_target)
+           : IsSecondIntervalCode(in_target) ? MakeConverterSpec(CK_NUM_TO_SECOND_INTERVAL, in_source)
+                                             : MakeConverterSpec(CK_NUM_TO_INTERVAL);
 }
 
 // Narrow or wide text to a non-character SQL type; the same in the C-to-SQL and SQL-to-SQL
@@ -389,19 +432,20 @@ constexpr ConverterSpec NumberToIntervalConverter(ConverterValue in_source, int3
 constexpr ConverterSpec TextToSqlConverter(bool in_isWide, int32_t in_target)
 {
     const ConverterValue width = in_isWide ? CV_WIDE : CV_NARROW;
-    return (ZOV_SQL_BIT == in_target)          ? MakeConverterSpec(CK_CHAR_TO_BIT, width)
-           : IsSqlBinaryCode(in_target)        ? MakeConverterSpec(CK_VAR_LEN_TO_BIN, width)
-           : IsSqlExactNumericCode(in_target)  ? MakeConverterSpec(CK_CHAR_TO_EXACT_NUM, width)
-           : IsSqlIntegerCode(in_target)       ? MakeConverterSpec(in_isWide ? CK_WCHAR_TO_NUM : CK_CHAR_TO_NUM,
-                                                                   SqlValueOf(in_target))
+    return (ZOV_SQL_BIT == in_target)         ? MakeConverterSpec(CK_CHAR_TO_BIT, width)
+           : IsSqlBinaryCode(in_target)       ? MakeConverterSpec(CK_VAR_LEN_TO_BIN, width)
+           : IsSqlExactNumericCode(in_target) ? MakeConverterSpec(CK_CHAR_TO_EXACT_NUM, width)
+           : IsSqlIntegerCode(in_target)
+               ? MakeConverterSpec(in_isWide ? CK_WCHAR_TO_NUM : CK_CHAR_TO_NUM, SqlValueOf(in_target))
            : ((ZOV_SQL_REAL == in_target) || IsSqlDoubleCode(in_target))
-               ? MakeConverterSpec(in_isWide ? CK_WCHAR_TO_APPROX_NUM : CK_CHAR_TO_APPROX_NUM, SqlValueOf(in_target))
+               ? MakeConverterSpec(in_isWide ? CK_WCHAR_TO_APPROX_NUM : CK_CHAR_TO_APPROX_NUM,
+                                   SqlValueOf(in_target))
            : (ZOV_SQL_TYPE_DATE == in_target)      ? MakeConverterSpec(CK_CHAR_TO_DATE, width)
            : (ZOV_SQL_TYPE_TIME == in_target)      ? MakeConverterSpec(CK_CHAR_TO_TIME, width)
            : (ZOV_SQL_TYPE_TIMESTAMP == in_target) ? MakeConverterSpec(CK_CHAR_TO_TIMESTAMP, width)
-           : IsSqlIntervalCode(in_target)          ? MakeConverterSpec(CK_CHAR_TO_INTERVAL, width, CV_NONE, in_target)
-           : (ZOV_SQL_GUID == in_target)           ? MakeConverterSpec(CK_CHAR_TO_GUID, width)
-                                                   : MakeConverterSpec(CK_NONE);
+           : IsSqlIntervalCode(in_target) ? MakeConverterSpec(CK_CHAR_TO_INTERVAL, width, CV_NONE, in_target)
+           : (ZOV_SQL_GUID == in_target)  ? MakeConverterSpec(CK_CHAR_TO_GUID, width)
+                                          : MakeConverterSpec(CK_NONE);
 }
 
 } // namespace Support

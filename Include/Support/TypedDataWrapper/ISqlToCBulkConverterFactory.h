@@ -20,10 +20,9 @@ public:
     virtual ~ISqlToCBulkConverterFactory() {}
 
     // A new converter for the pair, or null when the pair has none.
-    virtual AutoPtr<ISqlToCBulkConverter> Create(
-        const SqlTypeMetadata& in_sqlMetadata,
-        const SqlCTypeMetadata& in_cMetadata,
-        IWarningListener* in_listener) const = 0;
+    virtual AutoPtr<ISqlToCBulkConverter> Create(const SqlTypeMetadata& in_sqlMetadata,
+                                                 const SqlCTypeMetadata& in_cMetadata,
+                                                 IWarningListener* in_listener) const = 0;
 };
 
 } // namespace Support

@@ -38,32 +38,32 @@ public:
 
     // Asked before the tables; a converter returned here is used instead of the table's. The base
     // class returns null.
-    virtual AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(
-        SqlData& in_source, SqlCData& in_target, IWarningListener* in_listener);
-    virtual AutoPtr<ICToSqlConverter> CreateNewCustomCToSqlConverter(
-        SqlCData& in_source, SqlData& in_target, IWarningListener* in_listener);
-    virtual AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(
-        SqlData& in_source, SqlData& in_target, IWarningListener* in_listener);
+    virtual AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(SqlData& in_source, SqlCData& in_target,
+                                                                     IWarningListener* in_listener);
+    virtual AutoPtr<ICToSqlConverter> CreateNewCustomCToSqlConverter(SqlCData& in_source, SqlData& in_target,
+                                                                     IWarningListener* in_listener);
+    virtual AutoPtr<ISqlToSqlConverter>
+    CreateNewCustomSqlToSqlConverter(SqlData& in_source, SqlData& in_target, IWarningListener* in_listener);
 
     // A new converter for the pair of values: the custom hook's, or else the table's (below).
     // The listener goes to the hook only.
-    AutoPtr<ISqlToCConverter> CreateNewSqlToCConverter(
-        SqlData& in_source, SqlCData& in_target, IWarningListener* in_listener);
-    AutoPtr<ICToSqlConverter> CreateNewCToSqlConverter(
-        SqlCData& in_source, SqlData& in_target, IWarningListener* in_listener);
-    AutoPtr<ISqlToSqlConverter> CreateNewSqlToSqlConverter(
-        SqlData& in_source, SqlData& in_target, IWarningListener* in_listener);
+    AutoPtr<ISqlToCConverter> CreateNewSqlToCConverter(SqlData& in_source, SqlCData& in_target,
+                                                       IWarningListener* in_listener);
+    AutoPtr<ICToSqlConverter> CreateNewCToSqlConverter(SqlCData& in_source, SqlData& in_target,
+                                                       IWarningListener* in_listener);
+    AutoPtr<ISqlToSqlConverter> CreateNewSqlToSqlConverter(SqlData& in_source, SqlData& in_target,
+                                                           IWarningListener* in_listener);
 
     // The table's converter for the pair of descriptions. SQL_C_DEFAULT on the C side is looked
     // up under the default C type of the SQL type; the builder still gets the description as
     // given. A pair without a builder, or a type code outside the tables, throws
     // InvalidTypeConversionException (DataConvAlgorithmNotSupported) naming both types.
-    AutoPtr<ISqlToCConverter> CreateSqlToCConverterFromTable(
-        const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target) const;
-    AutoPtr<ICToSqlConverter> CreateCToSqlConverterFromTable(
-        const SqlCTypeMetadata& in_source, const SqlTypeMetadata& in_target) const;
-    AutoPtr<ISqlToSqlConverter> CreateSqlToSqlConverterFromTable(
-        const SqlTypeMetadata& in_source, const SqlTypeMetadata& in_target) const;
+    AutoPtr<ISqlToCConverter> CreateSqlToCConverterFromTable(const SqlTypeMetadata& in_source,
+                                                             const SqlCTypeMetadata& in_target) const;
+    AutoPtr<ICToSqlConverter> CreateCToSqlConverterFromTable(const SqlCTypeMetadata& in_source,
+                                                             const SqlTypeMetadata& in_target) const;
+    AutoPtr<ISqlToSqlConverter> CreateSqlToSqlConverterFromTable(const SqlTypeMetadata& in_source,
+                                                                 const SqlTypeMetadata& in_target) const;
 
     // The builder of a cell; null for an empty cell and for codes outside 0 to 78. This is what
     // the conversion checks of the type utilities read.

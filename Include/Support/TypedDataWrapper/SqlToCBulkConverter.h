@@ -28,16 +28,16 @@ public:
     const Functor& GetFunctor() const { return *this; }
 
     // The row loops are not part of this build yet: refuses every segment.
-    virtual int32_t Convert(
-        const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t, IBulkConversionListener&) override
+    virtual int32_t Convert(const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t,
+                            IBulkConversionListener&) override
     {
         ThrowInvalidOperation(L"Convert", __LINE__);
     }
 
     // Segments of a producer's own layout (kinds from 0x8000 up) come here; no such layout is
     // known, so this always refuses.
-    virtual int32_t ConvertCustom(
-        const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t, IBulkConversionListener&)
+    virtual int32_t ConvertCustom(const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t,
+                                  IBulkConversionListener&)
     {
         ThrowInvalidOperation(L"ConvertCustom", __LINE__);
     }

@@ -147,7 +147,8 @@ TEST_F(CToSqlTableTest, NamedCells)
         {ZOV_C_BINARY, ZOV_SQL_LONGVARBINARY, MakeConverterSpec(CK_IDENT_VAR_LEN)},
         {ZOV_C_BINARY, ZOV_SQL_TYPE_TIME, MakeConverterSpec(CK_C_BIN_TO_FIXED_LEN, CV_TIME)},
         {ZOV_C_BINARY, ZOV_SQL_BIT, MakeConverterSpec(CK_C_BIN_TO_FIXED_LEN, CV_UINT8)},
-        {ZOV_C_BINARY, ZOV_SQL_INTERVAL_YEAR, MakeConverterSpec(CK_C_BIN_TO_FIXED_LEN, CV_SINGLE_FIELD_INTERVAL)},
+        {ZOV_C_BINARY, ZOV_SQL_INTERVAL_YEAR,
+         MakeConverterSpec(CK_C_BIN_TO_FIXED_LEN, CV_SINGLE_FIELD_INTERVAL)},
         {ZOV_C_CHAR, ZOV_SQL_SINTEGER, MakeConverterSpec(CK_CHAR_TO_NUM, CV_SINT32)},
         {ZOV_C_WCHAR, ZOV_SQL_SINTEGER, MakeConverterSpec(CK_WCHAR_TO_NUM, CV_SINT32)},
         {ZOV_C_WCHAR, ZOV_SQL_DOUBLE, MakeConverterSpec(CK_WCHAR_TO_APPROX_NUM, CV_FLOAT64)},
@@ -155,7 +156,8 @@ TEST_F(CToSqlTableTest, NamedCells)
         {ZOV_C_WCHAR, ZOV_SQL_GUID, MakeConverterSpec(CK_CHAR_TO_GUID, CV_WIDE)},
         {ZOV_C_BIT, ZOV_SQL_BIT, MakeConverterSpec(CK_IDENT_FIXED_LEN, CV_UINT8)},
         {ZOV_C_BIT, ZOV_SQL_REAL, MakeConverterSpec(CK_BIT, CV_FLOAT32)},
-        {ZOV_C_BIT, ZOV_SQL_INTERVAL_DAY, MakeConverterSpec(CK_NUM_TO_SINGLE_FIELD_INTERVAL, CV_UINT8, CV_NONE, 65)},
+        {ZOV_C_BIT, ZOV_SQL_INTERVAL_DAY,
+         MakeConverterSpec(CK_NUM_TO_SINGLE_FIELD_INTERVAL, CV_UINT8, CV_NONE, 65)},
         {ZOV_C_NUMERIC, ZOV_SQL_DECIMAL, MakeConverterSpec(CK_C_EXACT_NUM_TO_VAZ_EXACT_NUM)},
         {ZOV_C_NUMERIC, ZOV_SQL_UBIGINT, MakeConverterSpec(CK_C_EXACT_NUM_TO_NUM, CV_UINT64)},
         {ZOV_C_NUMERIC, ZOV_SQL_BIT, MakeConverterSpec(CK_NUM_TO_BIT, CV_NUMERIC_STRUCT)},
@@ -189,7 +191,8 @@ TEST_F(CToSqlTableTest, NamedCells)
         {ZOV_C_INTERVAL_SECOND, ZOV_SQL_SSMALLINT, MakeConverterSpec(CK_CTS_INTERVAL_SECOND, CV_SINT16)},
         {ZOV_C_INTERVAL_HOUR, ZOV_SQL_NUMERIC,
          MakeConverterSpec(CK_CTS_INTERVAL_SINGLE_FIELD, CV_EXACT_NUMERIC, CV_NONE, ZOV_C_INTERVAL_HOUR)},
-        {ZOV_C_INTERVAL_DAY_TO_HOUR, ZOV_SQL_SINTEGER, MakeConverterSpec(CK_CTS_INTERVAL_DAY_HOUR, CV_SINT32)},
+        {ZOV_C_INTERVAL_DAY_TO_HOUR, ZOV_SQL_SINTEGER,
+         MakeConverterSpec(CK_CTS_INTERVAL_DAY_HOUR, CV_SINT32)},
         {ZOV_C_INTERVAL_DAY, ZOV_SQL_INTERVAL_MINUTE_TO_SECOND,
          MakeConverterSpec(CK_CTS_INTERVAL_DAY_TO_INTERVAL, CV_NONE, CV_NONE, 73)},
         {ZOV_C_INTERVAL_YEAR_TO_MONTH, ZOV_SQL_INTERVAL_MONTH,
@@ -241,8 +244,9 @@ TEST_F(CToSqlTableTest, RefusedPairs)
         {
             continue;
         }
-        const int32_t kTargets[] = {ZOV_SQL_BINARY, ZOV_SQL_VARBINARY, ZOV_SQL_LONGVARBINARY, ZOV_SQL_TYPE_DATE,
-                                    ZOV_SQL_TYPE_TIME, ZOV_SQL_TYPE_TIMESTAMP, ZOV_SQL_GUID};
+        const int32_t kTargets[] = {ZOV_SQL_BINARY,    ZOV_SQL_VARBINARY, ZOV_SQL_LONGVARBINARY,
+                                    ZOV_SQL_TYPE_DATE, ZOV_SQL_TYPE_TIME, ZOV_SQL_TYPE_TIMESTAMP,
+                                    ZOV_SQL_GUID};
         for (int32_t sqlType : kTargets)
         {
             EXPECT_EQ(nullptr, Cell(cType, sqlType)) << cType << " to " << sqlType;

@@ -20,8 +20,8 @@ namespace Support
 
 inline std::ostream& operator<<(std::ostream& io_stream, const ConverterSpec& in_spec)
 {
-    return io_stream << "{kind " << in_spec.kind << ", " << in_spec.first << ", " << in_spec.second << ", code "
-                     << in_spec.code << "}";
+    return io_stream << "{kind " << in_spec.kind << ", " << in_spec.first << ", " << in_spec.second
+                     << ", code " << in_spec.code << "}";
 }
 
 } // namespace Support
@@ -29,13 +29,14 @@ inline std::ostream& operator<<(std::ostream& io_stream, const ConverterSpec& in
 namespace Tests
 {
 
-inline Support::AutoPtr<Support::SqlTypeMetadata> MakeSqlMetadata(int16_t in_sqlType, bool in_isUnsigned = false)
+inline Support::AutoPtr<Support::SqlTypeMetadata> MakeSqlMetadata(int16_t in_sqlType,
+                                                                  bool in_isUnsigned = false)
 {
     return Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, in_isUnsigned);
 }
 
-inline Support::AutoPtr<Support::SqlTypeMetadata> MakeSqlMetadata(
-    int16_t in_sqlType, bool in_isUnsigned, Support::EncodingType in_encoding)
+inline Support::AutoPtr<Support::SqlTypeMetadata> MakeSqlMetadata(int16_t in_sqlType, bool in_isUnsigned,
+                                                                  Support::EncodingType in_encoding)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> metadata = MakeSqlMetadata(in_sqlType, in_isUnsigned);
     metadata->SetEncoding(in_encoding);

@@ -100,7 +100,8 @@ protected:
     void SetUp() override { s_call = BuilderCall(); }
 
     // Runs the call and expects the missing-converter error naming both types.
-    template <class Call> void ExpectNoConverter(Call in_call, const wchar_t* in_source, const wchar_t* in_target)
+    template <class Call>
+    void ExpectNoConverter(Call in_call, const wchar_t* in_source, const wchar_t* in_target)
     {
         try
         {
@@ -196,8 +197,8 @@ TEST_F(SqlConverterFactoryTest, SignedAndUnsignedPairsAreSeparateCells)
 
     EXPECT_FALSE(m_factory.CreateSqlToCConverterFromTable(*signedTiny, *sTiny).IsNull());
     s_call = BuilderCall();
-    ExpectNoConverter([&] { m_factory.CreateSqlToCConverterFromTable(*unsignedTiny, *sTiny); }, L"SQL_TINYINT",
-                      L"SQL_C_STINYINT");
+    ExpectNoConverter([&] { m_factory.CreateSqlToCConverterFromTable(*unsignedTiny, *sTiny); },
+                      L"SQL_TINYINT", L"SQL_C_STINYINT");
     s_call = BuilderCall();
     ExpectNoConverter([&] { m_factory.CreateSqlToCConverterFromTable(*signedTiny, *uTiny); }, L"SQL_TINYINT",
                       L"SQL_C_UTINYINT");
@@ -250,8 +251,8 @@ public:
     int m_hookCalls = 0;
     IWarningListener* m_listener = nullptr;
 
-    AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(
-        SqlData&, SqlCData&, IWarningListener* in_listener) override
+    AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(SqlData&, SqlCData&,
+                                                             IWarningListener* in_listener) override
     {
         ++m_hookCalls;
         m_listener = in_listener;
@@ -262,7 +263,8 @@ public:
         ++m_hookCalls;
         return AutoPtr<ICToSqlConverter>(new NullCToSqlConverter());
     }
-    AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(SqlData&, SqlData&, IWarningListener*) override
+    AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(SqlData&, SqlData&,
+                                                                 IWarningListener*) override
     {
         ++m_hookCalls;
         return AutoPtr<ISqlToSqlConverter>(new NullSqlToSqlConverter());
@@ -280,14 +282,14 @@ TEST_F(SqlConverterFactoryTest, ValuesGoThroughTheTablesWhenNoHookAnswers)
 
     SqlCData doubleBuffer(SQL_C_DOUBLE);
     s_call = BuilderCall();
-    ExpectNoConverter([&] { m_factory.CreateNewSqlToCConverter(*value, doubleBuffer, nullptr); }, L"SQL_INTEGER",
-                      L"SQL_C_DOUBLE");
+    ExpectNoConverter([&] { m_factory.CreateNewSqlToCConverter(*value, doubleBuffer, nullptr); },
+                      L"SQL_INTEGER", L"SQL_C_DOUBLE");
     AutoPtr<SqlTypeMetadata> guid = SqlMeta(SQL_GUID);
     AutoPtr<SqlData> guidValue = SqlDataFactory::GetInstance().CreateNewSqlData(guid.Get());
     ExpectNoConverter([&] { m_factory.CreateNewCToSqlConverter(doubleBuffer, *guidValue, nullptr); },
                       L"SQL_C_DOUBLE", L"SQL_GUID");
-    ExpectNoConverter([&] { m_factory.CreateNewSqlToSqlConverter(*value, *guidValue, nullptr); }, L"SQL_INTEGER",
-                      L"SQL_GUID");
+    ExpectNoConverter([&] { m_factory.CreateNewSqlToSqlConverter(*value, *guidValue, nullptr); },
+                      L"SQL_INTEGER", L"SQL_GUID");
 }
 
 TEST_F(SqlConverterFactoryTest, HookConverterBypassesTheTables)
