@@ -1,5 +1,5 @@
 // The conversion functor of each pair of SQL type and C type that a bulk converter runs.
-// The pairs' own functors are not part of this build yet; until they are, every pair gets the
+// The pairs' own functors do not exist yet; until they do, every pair gets the
 // functor that holds the values it is built from.
 #ifndef VARAV_DSI_DSISQLTOCBULKCONVERTERFUNCTORMAP_H
 #define VARAV_DSI_DSISQLTOCBULKCONVERTERFUNCTORMAP_H

@@ -5,7 +5,7 @@ namespace Varav
 namespace Support
 {
 
-// The single-row converters of result values are not part of this build yet: every cell stays
+// The single-row converters of result values do not exist yet: every cell stays
 // empty, so each pair is reported as unsupported until they are.
 void InitializeSqlToCConverterTable(SqlToCBuilderRow*) {}
 

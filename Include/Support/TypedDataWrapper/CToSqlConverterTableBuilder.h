@@ -1,5 +1,5 @@
 // Fills the converter factory's C-to-SQL table: the builders that convert application values
-// (bound parameters, data sent in pieces) into SQL values. The cells are data: GetCToSqlCell
+// (bound parameters, data sent in chunks) into SQL values. The cells are data: GetCToSqlCell
 // says what each pair of C type and SQL type gets.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CTOSQLCONVERTERTABLEBUILDER_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CTOSQLCONVERTERTABLEBUILDER_H

@@ -1,6 +1,6 @@
 // The bulk converter over one conversion functor: the functor is set when the converter is made
 // and holds every setting of the pair. The row loops that run the functor over a segment's
-// layouts are not part of this build yet, so converting refuses until they are.
+// layouts do not exist yet, so converting refuses until they do.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 
@@ -27,7 +27,7 @@ public:
 
     const Functor& GetFunctor() const { return *this; }
 
-    // The row loops are not part of this build yet: refuses every segment.
+    // The row loops do not exist yet: refuses every segment.
     virtual int32_t Convert(const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t,
                             IBulkConversionListener&) override
     {
