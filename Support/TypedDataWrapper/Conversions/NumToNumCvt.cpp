@@ -1,0 +1,48 @@
+#include "Support/TypedDataWrapper/Conversions/NumToNumCvt.h"
+
+#include "ConverterValueAccess.h"
+
+namespace Varav
+{
+namespace Support
+{
+
+namespace
+{
+
+template <class TSource, class TTarget, class TSourceHolder>
+AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_target)
+{
+    if (in_source.IsNull())
+    {
+        io_target.SetNull(true);
+        return AutoPtr<ConversionResult>();
+    }
+    io_target.SetNull(false);
+    io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
+
+    const TSource value = ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
+    ConverterValueAccess::WriteValue(io_target.GetBuffer(), static_cast<TTarget>(value));
+    return AutoPtr<ConversionResult>();
+}
+
+} // namespace
+
+template <class TSource, class TTarget>
+AutoPtr<ConversionResult> NumToNumCvt<TSource, TTarget>::Convert(SqlData& in_source, SqlData& io_target)
+{
+    return ConvertNumber<TSource, TTarget>(in_source, io_target);
+}
+
+template <class TSource, class TTarget>
+AutoPtr<ConversionResult> NumToNumCvt<TSource, TTarget>::Convert(SqlCData& in_source, SqlData& io_target)
+{
+    return ConvertNumber<TSource, TTarget>(in_source, io_target);
+}
+
+#define VARAV_DEFINE_INSTANCE(in_source, in_target) template class NumToNumCvt<in_source, in_target>;
+VARAV_NUM_TO_NUM_CVT_INSTANCES(VARAV_DEFINE_INSTANCE)
+#undef VARAV_DEFINE_INSTANCE
+
+} // namespace Support
+} // namespace Varav

@@ -1,0 +1,108 @@
+// Sources and targets for tests of the C-to-SQL and SQL-to-SQL converters: an application
+// buffer view over test-owned bytes, and SQL values of a given representation, so that case
+// tables can run one value through either entry point of a converter.
+#ifndef VARAV_TESTS_COMMON_CONVERTERTESTUTILS_H
+#define VARAV_TESTS_COMMON_CONVERTERTESTUTILS_H
+
+#include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlFixedLengthType.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sqlext.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Varav
+{
+namespace Tests
+{
+
+// Which interface of a two-interface converter a case runs through.
+enum class ConverterEntry
+{
+    C_TO_SQL,
+    SQL_TO_SQL
+};
+
+inline const char* EntryName(ConverterEntry in_entry)
+{
+    return (ConverterEntry::C_TO_SQL == in_entry) ? "C-to-SQL" : "SQL-to-SQL";
+}
+
+// An application buffer holding a copy of the given bytes. The bytes sit at an odd offset
+// from the data pointer so that converters are seen to honour the offset and not to rely on
+// alignment.
+class TestCBuffer
+{
+public:
+    explicit TestCBuffer(int16_t in_cType = SQL_C_BINARY) : m_data(in_cType) {}
+
+    TestCBuffer(const void* in_bytes, uint32_t in_length, int16_t in_cType = SQL_C_BINARY) : m_data(in_cType)
+    {
+        SetBytes(in_bytes, in_length);
+    }
+
+    void SetBytes(const void* in_bytes, uint32_t in_length)
+    {
+        m_bytes.assign(in_length + OFFSET, 0xEE);
+        if (0 != in_length)
+        {
+            std::memcpy(m_bytes.data() + OFFSET, in_bytes, in_length);
+        }
+        m_data.SetDataPointer(m_bytes.data());
+        m_data.SetOffset(static_cast<int32_t>(OFFSET));
+        m_data.SetLength(in_length);
+    }
+
+    Support::SqlCData& Get() { return m_data; }
+
+private:
+    static constexpr uint32_t OFFSET = 3;
+    std::vector<uint8_t> m_bytes;
+    Support::SqlCData m_data;
+};
+
+// An SQL value of representation T, with metadata of its own.
+template <class T> class TestFixedValue
+{
+public:
+    explicit TestFixedValue(Support::ZOVType in_type = Support::ZOV_SQL_NOTYPE)
+    {
+        m_metadata.SetZOVType(in_type);
+        m_value.Attach(new Support::SqlFixedLengthType<T>(&m_metadata));
+    }
+
+    Support::SqlFixedLengthType<T>& Get() { return *m_value; }
+    T& Value() { return m_value->GetValue(); }
+
+private:
+    Support::SqlTypeMetadata m_metadata;
+    Support::AutoPtr<Support::SqlFixedLengthType<T>> m_value;
+};
+
+// The outcome of one conversion as a case table states it.
+struct ResultSummary
+{
+    bool hasResult;
+    Support::TypeConversionState state;
+    Support::TypeConversionOverflowSpecifier overflow;
+};
+
+inline ResultSummary Summarise(const Support::AutoPtr<Support::ConversionResult>& in_result)
+{
+    if (in_result.IsNull())
+    {
+        return ResultSummary{false, Support::CONV_LOGIC_ERROR, Support::CONV_OVERFLOW_INVALID};
+    }
+    return ResultSummary{true, in_result->GetConversionState(), in_result->GetOverflowSpecifier()};
+}
+
+} // namespace Tests
+} // namespace Varav
+
+#endif
