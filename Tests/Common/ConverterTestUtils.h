@@ -9,6 +9,7 @@
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlVarLengthOwnedType.h"
 
 #include <sqlext.h>
 
@@ -83,6 +84,73 @@ public:
 private:
     Support::SqlTypeMetadata m_metadata;
     Support::AutoPtr<Support::SqlFixedLengthType<T>> m_value;
+};
+
+// A character or binary SQL value of the given type and encoding in an owned, growing buffer.
+class TestVarValue
+{
+public:
+    explicit TestVarValue(Support::ZOVType in_type = Support::ZOV_SQL_VARCHAR,
+                          Support::EncodingType in_encoding = Support::ENC_UTF8)
+    {
+        m_metadata.SetZOVType(in_type);
+        m_metadata.SetEncoding(in_encoding);
+        m_metadata.SetLengthOrIntervalPrecision(1000);
+        m_value.Attach(new Support::SqlVarLengthOwnedType(&m_metadata));
+    }
+
+    Support::SqlVarLengthOwnedType& Get() { return *m_value; }
+
+    // The value's bytes, as long as its length.
+    std::string Bytes()
+    {
+        const char* bytes = static_cast<const char*>(m_value->GetBuffer());
+        return (nullptr == bytes) ? std::string() : std::string(bytes, m_value->GetLength());
+    }
+
+    void SetBytes(const std::string& in_bytes)
+    {
+        m_value->SetLength(static_cast<uint32_t>(in_bytes.size()));
+        if (!in_bytes.empty())
+        {
+            std::memcpy(m_value->GetBuffer(), in_bytes.data(), in_bytes.size());
+        }
+    }
+
+private:
+    Support::SqlTypeMetadata m_metadata;
+    Support::AutoPtr<Support::SqlVarLengthOwnedType> m_value;
+};
+
+// A variable-length SQL value whose buffer cannot grow past a fixed capacity: SetLength stops
+// there, as a value over a buffer of fixed size does. The bytes past the capacity are kept
+// apart so that writes beyond it show.
+class CappedSqlData : public Support::SqlData
+{
+public:
+    CappedSqlData(uint32_t in_capacity, Support::EncodingType in_encoding = Support::ENC_UTF8)
+        : Support::SqlData(&m_metadata), m_capacity(in_capacity), m_bytes(in_capacity + GUARD, '#')
+    {
+        m_metadata.SetZOVType(Support::ZOV_SQL_VARCHAR);
+        m_metadata.SetEncoding(in_encoding);
+    }
+
+    void* GetBuffer() override { return &m_bytes[0]; }
+
+    void SetLength(uint32_t in_length) override
+    {
+        SetLengthField((in_length < m_capacity) ? in_length : m_capacity);
+    }
+
+    std::string Bytes() const { return m_bytes.substr(0, GetLength()); }
+    // The bytes just past the capacity, untouched unless something wrote beyond it.
+    std::string Guard() const { return m_bytes.substr(m_capacity); }
+
+private:
+    static constexpr uint32_t GUARD = 8;
+    Support::SqlTypeMetadata m_metadata;
+    uint32_t m_capacity;
+    std::string m_bytes;
 };
 
 // The outcome of one conversion as a case table states it.

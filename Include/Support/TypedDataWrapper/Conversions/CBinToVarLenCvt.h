@@ -1,0 +1,24 @@
+// Copies an application's binary bytes unchanged into an SQL character value, cut to the room
+// the caller gave the target.
+#ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CBINTOVARLENCVT_H
+#define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CBINTOVARLENCVT_H
+
+#include "Support/TypedDataWrapper/ICToSqlConverter.h"
+
+namespace Varav
+{
+namespace Support
+{
+
+class CBinToVarLenCvt : public ICToSqlConverter
+{
+public:
+    // The target's length on entry is its room. No terminator and no encoding is applied, also
+    // for wide-character targets.
+    virtual AutoPtr<ConversionResult> Convert(SqlCData& in_source, SqlData& io_target) override;
+};
+
+} // namespace Support
+} // namespace Varav
+
+#endif
