@@ -1,6 +1,14 @@
 #include "Support/TypedDataWrapper/SqlToSqlConverterTableBuilder.h"
 
 #include "Support/TypedDataWrapper/SqlToSqlBuilder.h"
+#include "Support/TypedDataWrapper/Conversions/BinaryCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CBinToFixedLenCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CBinToVarLenCvt.h"
+#include "Support/TypedDataWrapper/Conversions/IdentFixedLenCvt.h"
+#include "Support/TypedDataWrapper/Conversions/NumToNumCvt.h"
+#include "Support/TypedDataWrapper/Conversions/NumToNumMaxCvt.h"
+#include "Support/TypedDataWrapper/Conversions/NumToNumMinCvt.h"
+#include "Support/TypedDataWrapper/Conversions/NumToNumRangeCvt.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <array>

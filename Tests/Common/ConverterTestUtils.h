@@ -6,11 +6,14 @@
 
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlVarLengthOwnedType.h"
 
+#include <gtest/gtest.h>
 #include <sqlext.h>
 
 #include <cstdint>
@@ -168,6 +171,58 @@ inline ResultSummary Summarise(const Support::AutoPtr<Support::ConversionResult>
         return ResultSummary{false, Support::CONV_LOGIC_ERROR, Support::CONV_OVERFLOW_INVALID};
     }
     return ResultSummary{true, in_result->GetConversionState(), in_result->GetOverflowSpecifier()};
+}
+
+// Checks that a cell of the factory's tables hands out a converter of a given class. A case
+// table holds the check as a function pointer: &IsConverter<SomeCvt<...>>.
+typedef bool (*ConverterCheck)(const void* in_converter, bool in_isCToSql);
+
+template <class TExpected> bool IsConverter(const void* in_converter, bool in_isCToSql)
+{
+    if (in_isCToSql)
+    {
+        return nullptr != dynamic_cast<const TExpected*>(static_cast<const Support::ICToSqlConverter*>(in_converter));
+    }
+    return nullptr != dynamic_cast<const TExpected*>(static_cast<const Support::ISqlToSqlConverter*>(in_converter));
+}
+
+struct TableCellCase
+{
+    Support::ZOVType source; // a C type for the C-to-SQL table, an SQL type for the other
+    Support::ZOVType target;
+    ConverterCheck check;
+};
+
+// Builds the converter of each case from the factory's C-to-SQL (in_isCToSql) or SQL-to-SQL
+// table and checks its class. The builders of these cells read no metadata.
+inline void ExpectTableCells(const TableCellCase* in_cases, size_t in_count, bool in_isCToSql)
+{
+    static Support::SqlConverterFactory s_factory;
+    Support::AutoPtr<Support::SqlCTypeMetadata> cMetadata =
+        Support::SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_BINARY);
+    Support::SqlTypeMetadata sourceMetadata;
+    Support::SqlTypeMetadata targetMetadata;
+    for (size_t i = 0; i < in_count; ++i)
+    {
+        const TableCellCase& c = in_cases[i];
+        SCOPED_TRACE(::testing::Message() << c.source << " to " << c.target);
+        sourceMetadata.SetZOVType(c.source);
+        targetMetadata.SetZOVType(c.target);
+        if (in_isCToSql)
+        {
+            Support::CToSqlBuilderFunc builder = s_factory.GetCToSqlBuilder(c.source, c.target);
+            ASSERT_NE(nullptr, builder);
+            Support::AutoPtr<Support::ICToSqlConverter> converter = builder(*cMetadata, targetMetadata);
+            EXPECT_TRUE(c.check(converter.Get(), true));
+        }
+        else
+        {
+            Support::SqlToSqlBuilderFunc builder = s_factory.GetSqlToSqlBuilder(c.source, c.target);
+            ASSERT_NE(nullptr, builder);
+            Support::AutoPtr<Support::ISqlToSqlConverter> converter = builder(sourceMetadata, targetMetadata);
+            EXPECT_TRUE(c.check(converter.Get(), false));
+        }
+    }
 }
 
 } // namespace Tests

@@ -335,18 +335,19 @@ constexpr ConverterValue SqlValueOf(int32_t in_type)
 }
 
 // The value an application buffer of a fixed-size C type holds; CV_NONE for the others.
-// ZOV_C_TINYINT, ZOV_C_SHORT and ZOV_C_LONG hold what their signed or unsigned twins hold.
+// ZOV_C_TINYINT, ZOV_C_SHORT and ZOV_C_LONG hold what their signed twins hold (SQL_C_TINYINT is
+// signed).
 constexpr ConverterValue CValueOf(int32_t in_type)
 {
     switch (in_type)
     {
     case ZOV_C_BIT:
     case ZOV_C_UTINYINT:
-    case ZOV_C_TINYINT:
         return CV_UINT8;
     case ZOV_C_NUMERIC:
         return CV_NUMERIC_STRUCT;
     case ZOV_C_STINYINT:
+    case ZOV_C_TINYINT:
         return CV_SINT8;
     case ZOV_C_SBIGINT:
         return CV_SINT64;

@@ -16,6 +16,22 @@ namespace
 static_assert(sizeof(ZOVExactNumericType) == 38, "the exact numeric image is 38 bytes");
 static_assert(sizeof(ZOVGuid) == 20, "the GUID image is 20 bytes");
 static_assert(sizeof(ZOVDate) == 6, "the date image is 6 bytes");
+static_assert(sizeof(ZOVTime) == 12, "a time value is 12 bytes");
+static_assert(sizeof(ZOVTimestamp) == 16, "the timestamp image is 16 bytes");
+
+// The number of bytes an application's image of a T has.
+template <class T> constexpr uint32_t ImageSize()
+{
+    return static_cast<uint32_t>(sizeof(T));
+}
+
+// Hour, minute and second, then the fraction, with no padding between them.
+constexpr uint32_t TIME_IMAGE_SIZE = 10;
+
+template <> constexpr uint32_t ImageSize<ZOVTime>()
+{
+    return TIME_IMAGE_SIZE;
+}
 
 // Stores the image into the target. Returns false when the image cannot be a value of the
 // type at all, in which case the target is not written.
@@ -51,6 +67,37 @@ template <> bool StoreImage<ZOVGuid>(const uint8_t* in_image, void* out_target)
     return true;
 }
 
+template <> bool StoreImage<ZOVTime>(const uint8_t* in_image, void* out_target)
+{
+    ZOVTime* target = static_cast<ZOVTime*>(out_target);
+    std::memcpy(&target->hour, in_image, sizeof(target->hour));
+    std::memcpy(&target->minute, in_image + 2, sizeof(target->minute));
+    std::memcpy(&target->second, in_image + 4, sizeof(target->second));
+    std::memcpy(&target->fraction, in_image + 6, sizeof(target->fraction));
+    return true;
+}
+
+// An interval's negative flag becomes a proper bool as the GUID's flag does.
+#define VARAV_STORE_INTERVAL_IMAGE(in_type)                                                                  \
+    template <> bool StoreImage<in_type>(const uint8_t* in_image, void* out_target)                          \
+    {                                                                                                         \
+        std::memcpy(out_target, in_image, sizeof(in_type));                                                   \
+        static_cast<in_type*>(out_target)->isNegative = (0 != in_image[offsetof(in_type, isNegative)]);     \
+        return true;                                                                                          \
+    }
+
+VARAV_STORE_INTERVAL_IMAGE(ZOVSingleFieldInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVYearMonthInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVDayHourInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVDayMinuteInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVDaySecondInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVHourMinuteInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVHourSecondInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVMinuteSecondInterval)
+VARAV_STORE_INTERVAL_IMAGE(ZOVSecondInterval)
+
+#undef VARAV_STORE_INTERVAL_IMAGE
+
 } // namespace
 
 template <class T> AutoPtr<ConversionResult> CBinToFixedLenCvt<T>::Convert(SqlCData& in_source, SqlData& io_target)
@@ -64,7 +111,7 @@ template <class T> AutoPtr<ConversionResult> CBinToFixedLenCvt<T>::Convert(SqlCD
     io_target.SetNull(false);
 
     // A shorter and a longer buffer are refused alike: neither is the image of a value.
-    if (sizeof(T) != ConverterValueAccess::GetSourceLength(in_source))
+    if (ImageSize<T>() != ConverterValueAccess::GetSourceLength(in_source))
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_INVALID);
     }

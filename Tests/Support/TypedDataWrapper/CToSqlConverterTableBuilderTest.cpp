@@ -2,6 +2,7 @@
 
 #include "ConverterTableTestUtils.h"
 #include "Support/InvalidOperationException.h"
+#include "Support/TypedDataWrapper/Conversions/NumToNumCvt.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -124,7 +125,7 @@ TEST_F(CToSqlTableTest, CountsByBuilderKindAndSharedInstances)
 TEST_F(CToSqlTableTest, UnusedIntegerRowsRepeatTheirTwins)
 {
     const int32_t kTwins[][2] = {
-        {ZOV_C_TINYINT, ZOV_C_UTINYINT}, {ZOV_C_SHORT, ZOV_C_SSHORT}, {ZOV_C_LONG, ZOV_C_SLONG}};
+        {ZOV_C_TINYINT, ZOV_C_STINYINT}, {ZOV_C_SHORT, ZOV_C_SSHORT}, {ZOV_C_LONG, ZOV_C_SLONG}};
     for (const auto& twin : kTwins)
     {
         for (int32_t sqlType = 0; sqlType < ZOV_TYPE_COUNT; ++sqlType)
@@ -331,14 +332,16 @@ TEST_F(CToSqlTableTest, EachBuildMakesANewConverter)
     AutoPtr<ICToSqlConverter> second = m_factory.CreateCToSqlConverterFromTable(*source, *target);
     ASSERT_FALSE(first.IsNull());
     EXPECT_NE(first.Get(), second.Get());
-    EXPECT_EQ(MakeConverterSpec(CK_NUM_TO_NUM, CV_SINT32, CV_SINT64), SpecOf(first));
+    typedef NumToNumCvt<int32_t, int64_t> Expected;
+    EXPECT_NE(nullptr, dynamic_cast<Expected*>(first.Get()));
+    EXPECT_NE(nullptr, dynamic_cast<Expected*>(second.Get()));
 }
 
 // Until its class exists, a listed pair refuses to convert rather than converting wrongly.
 TEST_F(CToSqlTableTest, StandInConverterRefusesToConvert)
 {
     AutoPtr<SqlCTypeMetadata> source = MakeCMetadata(SQL_C_SLONG);
-    AutoPtr<SqlTypeMetadata> target = MakeSqlMetadata(SQL_BIGINT);
+    AutoPtr<SqlTypeMetadata> target = MakeSqlMetadata(SQL_NUMERIC);
     AutoPtr<ICToSqlConverter> converter = m_factory.CreateCToSqlConverterFromTable(*source, *target);
     SqlCData buffer(SQL_C_SLONG);
     AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(target.Get());

@@ -3,6 +3,8 @@
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_BINARYCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_BINARYCVT_H
 
+#include "Support/TypedDataWrapper/ConverterInstance.h"
+#include "Support/TypedDataWrapper/ConverterValueType.h"
 #include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
 
 namespace Varav
@@ -20,6 +22,12 @@ public:
 
 extern template class BinaryCvt<char*>;
 extern template class BinaryCvt<wchar_t*>;
+
+// The instance a converter table cell names.
+template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_BINARY, First, Second, Code>
+{
+    static BinaryCvt<ConverterValueTypeT<First>>* Create() { return new BinaryCvt<ConverterValueTypeT<First>>(); }
+};
 
 } // namespace Support
 } // namespace Varav

@@ -3,6 +3,8 @@
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CBINTOVARLENCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CBINTOVARLENCVT_H
 
+#include "Support/TypedDataWrapper/ConverterInstance.h"
+#include "Support/TypedDataWrapper/ConverterValueType.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 
 namespace Varav
@@ -16,6 +18,12 @@ public:
     // The target's length on entry is its room. No terminator and no encoding is applied, also
     // for wide-character targets.
     virtual AutoPtr<ConversionResult> Convert(SqlCData& in_source, SqlData& io_target) override;
+};
+
+// The instance a converter table cell names.
+template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_C_BIN_TO_VAR_LEN, First, Second, Code>
+{
+    static CBinToVarLenCvt* Create() { return new CBinToVarLenCvt(); }
 };
 
 } // namespace Support

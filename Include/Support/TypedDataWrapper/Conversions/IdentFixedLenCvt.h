@@ -5,6 +5,8 @@
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_IDENTFIXEDLENCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_IDENTFIXEDLENCVT_H
 
+#include "Support/TypedDataWrapper/ConverterInstance.h"
+#include "Support/TypedDataWrapper/ConverterValueType.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
@@ -35,6 +37,12 @@ public:
 #define VARAV_DECLARE_INSTANCE(in_type) extern template class IdentFixedLenCvt<in_type>;
 VARAV_IDENT_FIXED_LEN_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 #undef VARAV_DECLARE_INSTANCE
+
+// The instance a converter table cell names.
+template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_IDENT_FIXED_LEN, First, Second, Code>
+{
+    static IdentFixedLenCvt<ConverterValueTypeT<First>>* Create() { return new IdentFixedLenCvt<ConverterValueTypeT<First>>(); }
+};
 
 } // namespace Support
 } // namespace Varav

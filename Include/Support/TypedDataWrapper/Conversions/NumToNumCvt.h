@@ -5,6 +5,8 @@
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTONUMCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTONUMCVT_H
 
+#include "Support/TypedDataWrapper/ConverterInstance.h"
+#include "Support/TypedDataWrapper/ConverterValueType.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
 
@@ -63,6 +65,12 @@ public:
 #define VARAV_DECLARE_INSTANCE(in_source, in_target) extern template class NumToNumCvt<in_source, in_target>;
 VARAV_NUM_TO_NUM_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 #undef VARAV_DECLARE_INSTANCE
+
+// The instance a converter table cell names.
+template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_NUM_TO_NUM, First, Second, Code>
+{
+    static NumToNumCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>* Create() { return new NumToNumCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>(); }
+};
 
 } // namespace Support
 } // namespace Varav

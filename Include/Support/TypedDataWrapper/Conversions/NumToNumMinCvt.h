@@ -5,6 +5,8 @@
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTONUMMINCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTONUMMINCVT_H
 
+#include "Support/TypedDataWrapper/ConverterInstance.h"
+#include "Support/TypedDataWrapper/ConverterValueType.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
 
@@ -38,6 +40,12 @@ public:
 #define VARAV_DECLARE_INSTANCE(in_source, in_target) extern template class NumToNumMinCvt<in_source, in_target>;
 VARAV_NUM_TO_NUM_MIN_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 #undef VARAV_DECLARE_INSTANCE
+
+// The instance a converter table cell names.
+template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_NUM_TO_NUM_MIN, First, Second, Code>
+{
+    static NumToNumMinCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>* Create() { return new NumToNumMinCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>(); }
+};
 
 } // namespace Support
 } // namespace Varav

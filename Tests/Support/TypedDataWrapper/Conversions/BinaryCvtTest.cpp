@@ -137,3 +137,18 @@ TEST_F(BinaryCvtTest, NullSourceGivesNullTarget)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(BinaryCvtTableTest, BinaryValuesBecomeTextOfTheTargetWidth)
+{
+    const TableCellCase kSqlToSql[] = {
+        {ZOV_SQL_BINARY, ZOV_SQL_CHAR, &IsConverter<BinaryCvt<char*>>},
+        {ZOV_SQL_LONGVARBINARY, ZOV_SQL_LONGVARCHAR, &IsConverter<BinaryCvt<char*>>},
+        {ZOV_SQL_VARBINARY, ZOV_SQL_WVARCHAR, &IsConverter<BinaryCvt<wchar_t*>>},
+    };
+    ExpectTableCells(kSqlToSql, sizeof(kSqlToSql) / sizeof(kSqlToSql[0]), false);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Application binary buffers taken as the image of a fixed-length value: exact size only.
 #include "Support/TypedDataWrapper/Conversions/CBinToFixedLenCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CBinToVarLenCvt.h"
 
 #include "Common/ConverterTestUtils.h"
 
@@ -128,6 +129,72 @@ TEST(CBinToFixedLenCvtTest, DateAndNullSource)
     EXPECT_TRUE(converter.Convert(buffer.Get(), number.Get()).IsNull());
     EXPECT_TRUE(number.Get().IsNull());
     EXPECT_EQ(0u, number.Get().GetConvertedLength());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CBinToFixedLenCvtTest, TableHandsOutImagesAndBytes)
+{
+    const TableCellCase kCToSql[] = {
+        {ZOV_C_BINARY, ZOV_SQL_BIT, &IsConverter<CBinToFixedLenCvt<uint8_t>>},
+        {ZOV_C_BINARY, ZOV_SQL_DECIMAL, &IsConverter<CBinToFixedLenCvt<ZOVExactNumericType>>},
+        {ZOV_C_BINARY, ZOV_SQL_SBIGINT, &IsConverter<CBinToFixedLenCvt<int64_t>>},
+        {ZOV_C_BINARY, ZOV_SQL_DOUBLE, &IsConverter<CBinToFixedLenCvt<double>>},
+        {ZOV_C_BINARY, ZOV_SQL_TYPE_TIME, &IsConverter<CBinToFixedLenCvt<ZOVTime>>},
+        {ZOV_C_BINARY, ZOV_SQL_TYPE_TIMESTAMP, &IsConverter<CBinToFixedLenCvt<ZOVTimestamp>>},
+        {ZOV_C_BINARY, ZOV_SQL_INTERVAL_MONTH, &IsConverter<CBinToFixedLenCvt<ZOVSingleFieldInterval>>},
+        {ZOV_C_BINARY, ZOV_SQL_INTERVAL_SECOND, &IsConverter<CBinToFixedLenCvt<ZOVSecondInterval>>},
+        {ZOV_C_BINARY, ZOV_SQL_INTERVAL_DAY_TO_SECOND, &IsConverter<CBinToFixedLenCvt<ZOVDaySecondInterval>>},
+        {ZOV_C_BINARY, ZOV_SQL_GUID, &IsConverter<CBinToFixedLenCvt<ZOVGuid>>},
+        {ZOV_C_BINARY, ZOV_SQL_WLONGVARCHAR, &IsConverter<CBinToVarLenCvt>},
+        {ZOV_C_BINARY, ZOV_SQL_CHAR, &IsConverter<CBinToVarLenCvt>},
+    };
+    ExpectTableCells(kCToSql, sizeof(kCToSql) / sizeof(kCToSql[0]), true);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CBinToFixedLenCvtTest, TimeImageIsTenPackedBytes)
+{
+    const std::vector<uint8_t> image = {0x0C, 0x00, 0x1E, 0x00, 0x2D, 0x00, 0x40, 0x42, 0x0F, 0x00};
+    TestFixedValue<ZOVTime> target(ZOV_SQL_TYPE_TIME);
+    EXPECT_FALSE(ConvertImage(image, target).hasResult);
+    EXPECT_EQ(12, target.Value().hour);
+    EXPECT_EQ(30, target.Value().minute);
+    EXPECT_EQ(45, target.Value().second);
+    EXPECT_EQ(1000000u, target.Value().fraction);
+    EXPECT_EQ(12u, target.Get().GetConvertedLength());
+
+    std::vector<uint8_t> twelve = image;
+    twelve.resize(12, 0);
+    TestFixedValue<ZOVTime> refused(ZOV_SQL_TYPE_TIME);
+    ExpectRefused(ConvertImage(twelve, refused));
+    EXPECT_EQ(0, refused.Value().hour);
+}
+
+TEST(CBinToFixedLenCvtTest, IntervalImageWithItsSignFlag)
+{
+    std::vector<uint8_t> image(sizeof(ZOVDayHourInterval), 0);
+    const uint32_t day = 3;
+    const uint32_t hour = 7;
+    std::memcpy(&image[0], &day, sizeof(day));
+    std::memcpy(&image[4], &hour, sizeof(hour));
+    image[offsetof(ZOVDayHourInterval, isNegative)] = 0x80; // any byte but 0 is negative
+    TestFixedValue<ZOVDayHourInterval> target(ZOV_SQL_INTERVAL_DAY_TO_HOUR);
+    EXPECT_FALSE(ConvertImage(image, target).hasResult);
+    EXPECT_EQ(3u, target.Value().day);
+    EXPECT_EQ(7u, target.Value().hour);
+    EXPECT_TRUE(target.Value().isNegative);
+    EXPECT_EQ(12u, target.Get().GetConvertedLength());
+
+    image.pop_back();
+    ExpectRefused(ConvertImage(image, target));
 }
 
 } // namespace

@@ -146,3 +146,31 @@ TEST(IdentFixedLenCvtTest, NullSourceLeavesTargetAsItWas)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(IdentFixedLenCvtTest, TablesHandOutCopiesForIdenticalRepresentations)
+{
+    const TableCellCase kCToSql[] = {
+        {ZOV_C_BIT, ZOV_SQL_BIT, &IsConverter<IdentFixedLenCvt<uint8_t>>},
+        {ZOV_C_UTINYINT, ZOV_SQL_UTINYINT, &IsConverter<IdentFixedLenCvt<uint8_t>>},
+        {ZOV_C_TINYINT, ZOV_SQL_STINYINT, &IsConverter<IdentFixedLenCvt<int8_t>>},
+        {ZOV_C_SLONG, ZOV_SQL_SINTEGER, &IsConverter<IdentFixedLenCvt<int32_t>>},
+        {ZOV_C_DOUBLE, ZOV_SQL_FLOAT, &IsConverter<IdentFixedLenCvt<double>>},
+        {ZOV_C_FLOAT, ZOV_SQL_REAL, &IsConverter<IdentFixedLenCvt<float>>},
+        {ZOV_C_TYPE_DATE, ZOV_SQL_TYPE_DATE, &IsConverter<IdentFixedLenCvt<tagDATE_STRUCT>>},
+    };
+    ExpectTableCells(kCToSql, sizeof(kCToSql) / sizeof(kCToSql[0]), true);
+
+    const TableCellCase kSqlToSql[] = {
+        {ZOV_SQL_BIT, ZOV_SQL_BIT, &IsConverter<IdentFixedLenCvt<uint8_t>>},
+        {ZOV_SQL_UBIGINT, ZOV_SQL_UBIGINT, &IsConverter<IdentFixedLenCvt<uint64_t>>},
+        {ZOV_SQL_FLOAT, ZOV_SQL_DOUBLE, &IsConverter<IdentFixedLenCvt<double>>},
+        {ZOV_SQL_TYPE_DATE, ZOV_SQL_TYPE_DATE, &IsConverter<IdentFixedLenCvt<ZOVDate>>},
+        {ZOV_SQL_GUID, ZOV_SQL_GUID, &IsConverter<IdentFixedLenCvt<ZOVGuid>>},
+    };
+    ExpectTableCells(kSqlToSql, sizeof(kSqlToSql) / sizeof(kSqlToSql[0]), false);
+}
+
+} // namespace

@@ -210,3 +210,38 @@ TEST(NumToNumCvtTest, DeletingThroughEitherInterfaceFreesTheConverter)
 }
 
 } // namespace
+
+namespace
+{
+
+// The tables hand out these converters by the range rule; SQL_C_TINYINT is signed, so its row
+// is that of SQL_C_STINYINT.
+TEST(NumToNumCvtTest, TablesHandOutTheConverterOfEachRange)
+{
+    const TableCellCase kCToSql[] = {
+        {ZOV_C_UTINYINT, ZOV_SQL_STINYINT, &IsConverter<NumToNumMaxCvt<uint8_t, int8_t>>},
+        {ZOV_C_STINYINT, ZOV_SQL_UBIGINT, &IsConverter<NumToNumMinCvt<int8_t, uint64_t>>},
+        {ZOV_C_TINYINT, ZOV_SQL_UBIGINT, &IsConverter<NumToNumMinCvt<int8_t, uint64_t>>},
+        {ZOV_C_TINYINT, ZOV_SQL_SSMALLINT, &IsConverter<NumToNumCvt<int8_t, int16_t>>},
+        {ZOV_C_SBIGINT, ZOV_SQL_UINTEGER, &IsConverter<NumToNumRangeCvt<int64_t, uint32_t>>},
+        {ZOV_C_ULONG, ZOV_SQL_SBIGINT, &IsConverter<NumToNumCvt<uint32_t, int64_t>>},
+        {ZOV_C_LONG, ZOV_SQL_SSMALLINT, &IsConverter<NumToNumRangeCvt<int32_t, int16_t>>},
+        {ZOV_C_UBIGINT, ZOV_SQL_REAL, &IsConverter<NumToNumCvt<uint64_t, float>>},
+        {ZOV_C_SSHORT, ZOV_SQL_DOUBLE, &IsConverter<NumToNumCvt<int16_t, double>>},
+        {ZOV_C_FLOAT, ZOV_SQL_FLOAT, &IsConverter<NumToNumCvt<float, double>>},
+    };
+    ExpectTableCells(kCToSql, sizeof(kCToSql) / sizeof(kCToSql[0]), true);
+
+    const TableCellCase kSqlToSql[] = {
+        {ZOV_SQL_UTINYINT, ZOV_SQL_STINYINT, &IsConverter<NumToNumMaxCvt<uint8_t, int8_t>>},
+        {ZOV_SQL_STINYINT, ZOV_SQL_UBIGINT, &IsConverter<NumToNumMinCvt<int8_t, uint64_t>>},
+        {ZOV_SQL_SBIGINT, ZOV_SQL_UINTEGER, &IsConverter<NumToNumRangeCvt<int64_t, uint32_t>>},
+        {ZOV_SQL_UINTEGER, ZOV_SQL_SBIGINT, &IsConverter<NumToNumCvt<uint32_t, int64_t>>},
+        {ZOV_SQL_UBIGINT, ZOV_SQL_SBIGINT, &IsConverter<NumToNumMaxCvt<uint64_t, int64_t>>},
+        {ZOV_SQL_REAL, ZOV_SQL_DOUBLE, &IsConverter<NumToNumCvt<float, double>>},
+        {ZOV_SQL_SINTEGER, ZOV_SQL_FLOAT, &IsConverter<NumToNumCvt<int32_t, double>>},
+    };
+    ExpectTableCells(kSqlToSql, sizeof(kSqlToSql) / sizeof(kSqlToSql[0]), false);
+}
+
+} // namespace
