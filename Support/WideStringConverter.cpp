@@ -128,7 +128,10 @@ void WriteWholeCodePoints(UConverter* in_converter, const UChar* in_units, unsig
             break;
         }
     }
-    std::memset(target, 0, static_cast<size_t>(limit - target));
+    if (target < limit)
+    {
+        std::memset(target, 0, static_cast<size_t>(limit - target));
+    }
     ucnv_reset(in_converter);
 }
 
@@ -274,7 +277,10 @@ int WideStringConverter::ConvertFromWString(const void* in_units, unsigned int i
         {
             --units;
         }
-        std::memcpy(out_buffer, in_units, 2 * static_cast<size_t>(units));
+        if (0 < units)
+        {
+            std::memcpy(out_buffer, in_units, 2 * static_cast<size_t>(units));
+        }
         return static_cast<int>(2 * units);
     }
 

@@ -166,6 +166,35 @@ TEST_F(WideStringConverterTest, ConvertFromNullTextWritesNothing)
     EXPECT_EQ('#', buffer[0]);
 }
 
+TEST_F(WideStringConverterTest, NoTargetMeasuresOnly)
+{
+    // A caller may ask for the needed length with no buffer at all; nothing is written then.
+    struct Case
+    {
+        const char* name;
+        std::string textUtf8;
+        EncodingType encoding;
+        int expectedResult;
+        bool expectedTruncated;
+    };
+    const Case kCases[] = {
+        {"utf8", "a\xF0\x9F\x98\x80", ENC_UTF8, 5, true},
+        {"utf16le copies nothing", "abc", ENC_UTF16_LE, 0, true},
+        {"utf32le", "ab", ENC_UTF32_LE, 8, true},
+        {"shift_jis", "a\xE3\x81\x82", ENC_SJIS, 3, true},
+        {"empty text", "", ENC_SJIS, 0, false},
+        {"empty utf16le text", "", ENC_UTF16_LE, 0, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        bool truncated = !c.expectedTruncated;
+        EXPECT_EQ(c.expectedResult,
+                  m_converter.ConvertFromWString(Utf8(c.textUtf8), nullptr, 0, c.encoding, truncated));
+        EXPECT_EQ(c.expectedTruncated, truncated);
+    }
+}
+
 TEST_F(WideStringConverterTest, NegativeBufferLengthIsRefused)
 {
     unsigned char buffer[4];
