@@ -150,6 +150,27 @@ TEST(ICUUtilsNameMapTest, FallsBackOnICUAliases)
     }
 }
 
+TEST(ICUUtilsNameMapTest, FirstLookupFillsTheWholeMap)
+{
+    // Whatever the first name asked for, found or not, the map holds every entry afterwards.
+    for (const char* first : {"no-such-set", "UTF-8", ""})
+    {
+        SCOPED_TRACE(first);
+        ICUUtils::s_encodingNameToEnumMap.clear();
+        ICUUtils::GetEncodingEnum_Internal(first);
+        EXPECT_EQ(129u, ICUUtils::s_encodingNameToEnumMap.size());
+    }
+}
+
+TEST(ICUUtilsNameMapTest, DefaultAnsiEncodingIsICUsDefaultConverter)
+{
+    EXPECT_EQ(ICUUtils::GetEncodingEnum(ucnv_getDefaultName()), ICUUtils::GetDefaultAnsiEncoding());
+#if U_CHARSET_IS_UTF8
+    // ICU built for a UTF-8 platform names UTF-8 whatever the locale's code set.
+    EXPECT_EQ(Varav::Support::ENC_UTF8, ICUUtils::GetDefaultAnsiEncoding());
+#endif
+}
+
 TEST(ICUUtilsNameMapTest, EveryConverterNameMapsToItsOwnCode)
 {
     for (int enc = 0; enc < NUM_ENCODING_TYPES; ++enc)

@@ -309,6 +309,10 @@ TEST_P(ODBCStringConverterTest, ReadsSQLCHARTextInTheApplicationEncoding)
         // A length that ends inside a character leaves a substitution character, not a failure.
         {"utf8 cut inside", ENC_UTF8, "a\xC3\xA9", 2, "a\xEF\xBF\xBD"},
         {"shift_jis", ENC_SJIS, "a\x82\xA0", 3, "a" + HIRAGANA_A},
+        // The same at the edge of a double-byte character: the lone lead byte is substituted
+        // (Shift_JIS substitutes with SUB, GBK with U+FFFD) and nothing after it is read.
+        {"shift_jis cut inside", ENC_SJIS, "a\x82\xA0", 2, "a\x1A"},
+        {"gbk cut inside", ENC_GBK, "\xC4\xE3\xBA\xC3", 3, "\xE4\xBD\xA0\xEF\xBF\xBD"},
         {"gbk", ENC_GBK, "\xC4\xE3\xBA\xC3", SQL_NTS, "\xE4\xBD\xA0\xE5\xA5\xBD"},
         {"cp1252", ENC_CP1252, "\x80", 1, "\xE2\x82\xAC"},
         {"empty nts", ENC_UTF8, "", SQL_NTS, ""},
@@ -425,6 +429,44 @@ TEST_P(ODBCStringConverterTest, ConcurrentWritersGetTheirOwnText)
     {
         EXPECT_EQ(0, failures[t]) << t;
     }
+}
+
+TEST(ODBCStringConverterEncodingTest, Utf8DriverManagerWritesWholeCharacters)
+{
+    // One-byte code units, up to four of them per character: the cut falls before a character
+    // whose bytes do not all fit in front of the terminator.
+    WideStringConverter strings;
+    ScopedEncoding dm(varav_wstring::s_driverManagerEncoding, ENC_UTF8);
+    ODBCStringConverter converter(strings);
+    const std::string text = "a" + GRIN + "\xE6\xBC\xA2" + "bc"; // 1 + 4 + 3 + 2 bytes
+    struct Case
+    {
+        int length;
+        int expected;
+        bool truncated;
+    };
+    const Case kCases[] = {
+        {1, 0, true}, {2, 1, true},  {5, 1, true},    {6, 5, true},    {8, 5, true},
+        {9, 8, true}, {10, 9, true}, {11, 10, false}, {40, 10, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.length);
+        std::string area(48, '#');
+        bool truncated = !c.truncated;
+        EXPECT_EQ(c.expected,
+                  converter.ConvertWStringToSQLWCHARString(
+                      Utf8Text(text), reinterpret_cast<unsigned char*>(&area[0]), c.length, true, truncated));
+        EXPECT_EQ(c.truncated, truncated);
+        EXPECT_EQ(text.substr(0, static_cast<size_t>(c.expected)) + std::string(1, '\0'),
+                  area.substr(0, static_cast<size_t>(c.expected) + 1));
+        EXPECT_EQ(std::string(area.size() - static_cast<size_t>(c.length), '#'),
+                  area.substr(static_cast<size_t>(c.length)));
+    }
+    EXPECT_EQ(10, converter.GetLengthAsSQLWCHARString(Utf8Text(text), false));
+    const unsigned char* hello = reinterpret_cast<const unsigned char*>("hello");
+    EXPECT_EQ(24, converter.GetSQLCHARToSQLWCHARMaxBufferLength(hello, SQL_NTS, false, true));
+    EXPECT_EQ(24, converter.GetSQLCHARToSQLWCHARMaxBufferLength(hello, SQL_NTS, true, true));
 }
 
 TEST(ODBCStringConverterEncodingTest, EncodingIsFixedAtConstruction)

@@ -343,6 +343,81 @@ INSTANTIATE_TEST_SUITE_P(Encodings, StreamDeliveryTest, ::testing::ValuesIn(kStr
                          [](const ::testing::TestParamInfo<StreamCase>& in_info)
                          { return std::string(in_info.param.name); });
 
+// Data supplied in pieces (parameter data sent at execution time): each piece is delivered
+// before the next is set. Pieces cut characters, double-byte sequences and surrogate pairs at
+// every offset; the targets must still take whole characters only when terminated.
+struct PieceCase
+{
+    const char* name;
+    EncodingType source;
+    EncodingType target;
+    bool hasSupplementary; // both encodings hold characters outside the Basic Multilingual Plane
+};
+
+class PieceDeliveryTest : public ::testing::TestWithParam<PieceCase>
+{
+};
+
+TEST_P(PieceDeliveryTest, PiecesJoinUpToTheText)
+{
+    const PieceCase& c = GetParam();
+    std::string text;
+    for (int i = 0; i < 5; ++i)
+    {
+        text += "a" + KANJI + "b" + (c.hasSupplementary ? GRIN : HIRAGANA_A);
+    }
+    const std::string source = Encode(text, c.source);
+    const int unit = UnitSize(c.target);
+    WideStreamConverterFactory factory;
+    for (bool nul : {false, true})
+    {
+        const int smallest = nul ? 4 + unit : 1;
+        for (size_t piece = 1; piece <= 7; ++piece)
+        {
+            for (int length = smallest; length < smallest + 9; ++length)
+            {
+                SCOPED_TRACE(::testing::Message() << (nul ? "terminated " : "plain ") << "piece " << piece
+                                                  << " target " << length);
+                AutoPtr<IWStreamConverter> converter =
+                    factory.MakeNewWStreamConverter(c.source, c.target, nul);
+                std::vector<std::string> chunks;
+                for (size_t offset = 0; offset < source.size(); offset += piece)
+                {
+                    const std::string part = source.substr(offset, piece);
+                    converter->SetSource(Data(part), static_cast<int>(part.size()));
+                    const std::vector<std::string> delivered = Deliver(*converter, length, nul, unit);
+                    chunks.insert(chunks.end(), delivered.begin(), delivered.end());
+                }
+                EXPECT_EQ(text, Decode(Join(chunks), c.target));
+                if (nul)
+                {
+                    for (const std::string& chunk : chunks)
+                    {
+                        EXPECT_EQ(std::string::npos, Decode(chunk, c.target).find("\xEF\xBF\xBD"))
+                            << "a character was split";
+                    }
+                }
+            }
+        }
+    }
+}
+
+const PieceCase kPieceCases[] = {
+    {"Utf8ToUtf16le", ENC_UTF8, ENC_UTF16_LE, true},
+    {"Utf8ToUtf32le", ENC_UTF8, ENC_UTF32_LE, true},
+    {"Utf16leToUtf32le", ENC_UTF16_LE, ENC_UTF32_LE, true},
+    {"Utf32leToUtf16le", ENC_UTF32_LE, ENC_UTF16_LE, true},
+    {"Utf16leToUtf8", ENC_UTF16_LE, ENC_UTF8, true},
+    {"ShiftJisToUtf16le", ENC_SJIS, ENC_UTF16_LE, false},
+    {"ShiftJisToUtf32le", ENC_SJIS, ENC_UTF32_LE, false},
+    {"GbkToUtf16le", ENC_GBK, ENC_UTF16_LE, false},
+    {"Utf8ToShiftJis", ENC_UTF8, ENC_SJIS, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PieceDeliveryTest, ::testing::ValuesIn(kPieceCases),
+                         [](const ::testing::TestParamInfo<PieceCase>& in_info)
+                         { return std::string(in_info.param.name); });
+
 TEST(WideStreamConverterFactoryTest, ChoosesCopyOrConversion)
 {
     struct Case
