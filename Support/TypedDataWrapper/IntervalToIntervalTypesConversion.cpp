@@ -70,6 +70,11 @@ uint32_t IntervalToIntervalTypesConversion::UnitModulus(IntervalUnit in_unit)
     return MODULI[in_unit];
 }
 
+uint32_t IntervalToIntervalTypesConversion::StructFieldOffset(IntervalUnit in_unit)
+{
+    return STRUCT_OFFSETS[in_unit];
+}
+
 uint64_t IntervalToIntervalTypesConversion::PowerOfTen(uint32_t in_exponent)
 {
     uint64_t result = 1;

@@ -78,6 +78,9 @@ public:
     // fraction when the kind ends in seconds, then the one-byte negative flag.
     static IntervalValue ReadValue(const IntervalKind& in_kind, const void* in_src);
 
+    // Offset of the unit's member in SQL_INTERVAL_STRUCT.
+    static uint32_t StructFieldOffset(IntervalUnit in_unit);
+
     // SQL_INTERVAL_STRUCT: interval_type, interval_sign and every field of the kind (the
     // fraction included when the kind ends in seconds); the other bytes keep what they held.
     static void WriteStruct(const IntervalKind& in_kind, const IntervalValue& in_value, void* out_dst);
