@@ -12,16 +12,17 @@ namespace Support
 {
 
 template <uint8_t in_codeUnitSize>
-CharToCharIdentEncCvtFunctor<in_codeUnitSize>::CharToCharIdentEncCvtFunctor(const SqlTypeMetadata&,
-                                                                            const SqlCTypeMetadata& in_cMetadata)
+CharToCharIdentEncCvtFunctor<in_codeUnitSize>::CharToCharIdentEncCvtFunctor(
+    const SqlTypeMetadata&, const SqlCTypeMetadata& in_cMetadata)
     : m_targetLength(in_cMetadata.IsFixedLength() ? in_cMetadata.GetFixedCapacity()
                                                   : static_cast<int32_t>(in_cMetadata.GetOctetLength()))
 {
 }
 
 template <uint8_t in_codeUnitSize>
-void CharToCharIdentEncCvtFunctor<in_codeUnitSize>::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,
-                                                               int32_t& io_dstLen, IConversionListener& in_listener)
+void CharToCharIdentEncCvtFunctor<in_codeUnitSize>::operator()(const void* in_src, int32_t in_srcLen,
+                                                               void* out_dst, int32_t& io_dstLen,
+                                                               IConversionListener& in_listener)
 {
     const int32_t unit = in_codeUnitSize;
     if (nullptr != out_dst)

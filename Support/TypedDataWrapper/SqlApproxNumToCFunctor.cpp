@@ -53,8 +53,8 @@ template <typename in_Source> const char* SpecialKind(in_Source in_value)
 struct ApproxText
 {
     std::string text;
-    size_t integralEnd;  // index of the mantissa's point, or of the mantissa's end
-    size_t mantissaEnd;  // index of the 'e', or the text's end
+    size_t integralEnd; // index of the mantissa's point, or of the mantissa's end
+    size_t mantissaEnd; // index of the 'e', or the text's end
 };
 
 template <typename in_Source> ApproxText FormatApprox(in_Source in_value)
@@ -75,7 +75,8 @@ template <typename in_Source> ApproxText FormatApprox(in_Source in_value)
     const size_t exponent = result.text.find('e');
     result.mantissaEnd = (std::string::npos == exponent) ? length : exponent;
     const size_t point = result.text.find('.');
-    result.integralEnd = (std::string::npos == point || point > result.mantissaEnd) ? result.mantissaEnd : point;
+    result.integralEnd =
+        (std::string::npos == point || point > result.mantissaEnd) ? result.mantissaEnd : point;
     return result;
 }
 
@@ -109,7 +110,8 @@ bool FitApproxText(const ApproxText& in_text, int32_t in_room, std::string& out_
 
 template <typename in_Source, typename in_Target>
 void ApproxToIntegerFunctor<in_Source, in_Target>::operator()(const void* in_src, int32_t, void* out_dst,
-                                                              int32_t& io_dstLen, IConversionListener& in_listener)
+                                                              int32_t& io_dstLen,
+                                                              IConversionListener& in_listener)
 {
     io_dstLen = sizeof(in_Target);
     in_Target value = (nullptr == out_dst) ? 0 : ReadAt<in_Target>(out_dst);
@@ -122,7 +124,8 @@ void ApproxToIntegerFunctor<in_Source, in_Target>::operator()(const void* in_src
 
 template <typename in_Source, typename in_Target>
 void ApproxToFloatFunctor<in_Source, in_Target>::operator()(const void* in_src, int32_t, void* out_dst,
-                                                            int32_t& io_dstLen, IConversionListener& in_listener)
+                                                            int32_t& io_dstLen,
+                                                            IConversionListener& in_listener)
 {
     io_dstLen = sizeof(in_Target);
     const in_Source value = ReadAt<in_Source>(in_src);
@@ -177,8 +180,8 @@ void ApproxToBitFunctor<in_Source>::operator()(const void* in_src, int32_t, void
 }
 
 template <typename in_Source>
-void ApproxToNumericFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                   IConversionListener& in_listener)
+void ApproxToNumericFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                   int32_t& io_dstLen, IConversionListener& in_listener)
 {
     // NaN and the infinities throw from the exact numeric type, before the length is set.
     const ZOVExactNumericType exact(ReadAt<in_Source>(in_src));
@@ -188,9 +191,8 @@ void ApproxToNumericFunctor<in_Source>::operator()(const void* in_src, int32_t, 
 }
 
 template <typename in_Source, ZOVType in_targetType>
-void ApproxToSingleFieldIntervalFunctor<in_Source, in_targetType>::operator()(const void* in_src, int32_t,
-                                                                              void* out_dst, int32_t& io_dstLen,
-                                                                              IConversionListener& in_listener)
+void ApproxToSingleFieldIntervalFunctor<in_Source, in_targetType>::operator()(
+    const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen, IConversionListener& in_listener)
 {
     unsigned char scratch[INTERVAL_STRUCT_SIZE];
     void* const target = (nullptr == out_dst) ? scratch : out_dst;
@@ -220,7 +222,8 @@ void ApproxToSingleFieldIntervalFunctor<in_Source, in_targetType>::operator()(co
     WriteAt<uint32_t>(target, GetSingleFieldIntervalOffset(in_targetType), whole);
     if (ZOV_C_INTERVAL_SECOND == in_targetType)
     {
-        const uint32_t fraction = ApproxNumTypesConversion::CheckFraction(magnitude, m_targetPrecision, in_listener);
+        const uint32_t fraction =
+            ApproxNumTypesConversion::CheckFraction(magnitude, m_targetPrecision, in_listener);
         WriteAt<uint32_t>(target, INTERVAL_FRACTION_OFFSET, fraction);
     }
     else if (magnitude != std::floor(magnitude))
@@ -230,8 +233,8 @@ void ApproxToSingleFieldIntervalFunctor<in_Source, in_targetType>::operator()(co
 }
 
 template <typename in_Source>
-void ApproxToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                IConversionListener& in_listener)
+void ApproxToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                int32_t& io_dstLen, IConversionListener& in_listener)
 {
     const in_Source value = ReadAt<in_Source>(in_src);
     if (const char* special = SpecialKind(value))
@@ -263,8 +266,8 @@ void ApproxToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, voi
 }
 
 template <typename in_Source>
-void ApproxToWCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                 IConversionListener& in_listener)
+void ApproxToWCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                 int32_t& io_dstLen, IConversionListener& in_listener)
 {
     const in_Source value = ReadAt<in_Source>(in_src);
     if (const char* special = SpecialKind(value))
@@ -272,7 +275,8 @@ void ApproxToWCharFunctor<in_Source>::operator()(const void* in_src, int32_t, vo
         const varav_wstring& text = ('n' == special[0])   ? NAN_WSTR()
                                     : ('+' == special[0]) ? POS_INF_WSTR()
                                                           : NEG_INF_WSTR();
-        ApproxNumTypesConversion::ConvertSpecialToWChar(text, out_dst, io_dstLen, m_targetEncoding, in_listener);
+        ApproxNumTypesConversion::ConvertSpecialToWChar(text, out_dst, io_dstLen, m_targetEncoding,
+                                                        in_listener);
         return;
     }
     const int32_t capacity = CapacityMagnitude(io_dstLen);

@@ -114,8 +114,8 @@ void IntegerToIntegerFunctor<in_Source, in_Target>::operator()(const void* in_sr
 }
 
 template <typename in_Source>
-void IntegerToBitFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                IConversionListener& in_listener)
+void IntegerToBitFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                int32_t& io_dstLen, IConversionListener& in_listener)
 {
     io_dstLen = 1;
     const in_Source value = ReadAt<in_Source>(in_src);
@@ -148,14 +148,14 @@ void IntegerToNumericFunctor<in_Source>::operator()(const void* in_src, int32_t,
     io_dstLen = NumericTypesConversion::NUMERIC_STRUCT_SIZE;
     const in_Source value = ReadAt<in_Source>(in_src);
     const ZOVExactNumericType exact(value);
-    NumericTypesConversion::ConvertToExactNumeric(&exact, NumberConverter::GetNumberOfDigits<in_Source>(value),
-                                                  out_dst, io_dstLen, m_targetPrecision, m_targetScale,
-                                                  in_listener);
+    NumericTypesConversion::ConvertToExactNumeric(
+        &exact, NumberConverter::GetNumberOfDigits<in_Source>(value), out_dst, io_dstLen, m_targetPrecision,
+        m_targetScale, in_listener);
 }
 
 template <typename in_Source>
-void IntegerToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                 IConversionListener& in_listener)
+void IntegerToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                 int32_t& io_dstLen, IConversionListener& in_listener)
 {
     io_dstLen = m_targetLength;
     const in_Source value = ReadAt<in_Source>(in_src);
@@ -204,8 +204,8 @@ void IntegerToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, vo
 }
 
 template <typename in_Source>
-void IntegerToWCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                  IConversionListener& in_listener)
+void IntegerToWCharFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                  int32_t& io_dstLen, IConversionListener& in_listener)
 {
     io_dstLen = m_targetLength;
     char text[MAX_INTEGER_TEXT + 1];

@@ -220,8 +220,8 @@ void ExactNumericToNumericFunctor::operator()(const void* in_src, int32_t, void*
                                               IConversionListener& in_listener)
 {
     io_dstLen = NumericTypesConversion::NUMERIC_STRUCT_SIZE;
-    NumericTypesConversion::ConvertToExactNumeric(in_src, m_sourcePrecision, out_dst, io_dstLen, m_targetPrecision,
-                                                  m_targetScale, in_listener);
+    NumericTypesConversion::ConvertToExactNumeric(in_src, m_sourcePrecision, out_dst, io_dstLen,
+                                                  m_targetPrecision, m_targetScale, in_listener);
 }
 
 template <ZOVType in_targetType>
@@ -238,11 +238,13 @@ void ExactNumericToSingleFieldIntervalFunctor<in_targetType>::operator()(const v
 
     bool isOverflow = false;
     const int32_t integer = value.GetInt32(isOverflow);
-    const uint32_t magnitude = (integer < 0) ? 0u - static_cast<uint32_t>(integer) : static_cast<uint32_t>(integer);
+    const uint32_t magnitude =
+        (integer < 0) ? 0u - static_cast<uint32_t>(integer) : static_cast<uint32_t>(integer);
     if (isOverflow || (magnitude > MAX_INTERVAL_FIELD) ||
         (NumberConverter::GetNumberOfDigits<int>(static_cast<int>(magnitude)) > m_targetLeadingPrecision))
     {
-        PostIntervalFieldOverflow(in_listener, isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
+        PostIntervalFieldOverflow(in_listener,
+                                  isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
         return;
     }
     WriteAt<uint32_t>(target, GetSingleFieldIntervalOffset(in_targetType), magnitude);
@@ -309,8 +311,8 @@ void ExactNumericToCharFunctor::operator()(const void* in_src, int32_t, void* ou
 void ExactNumericToWCharFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,
                                             int32_t& io_dstLen, IConversionListener& in_listener)
 {
-    NumericTypesConversion::ConvertExactNumericToWChar(in_src, in_srcLen, out_dst, io_dstLen, m_targetEncoding,
-                                                       in_listener);
+    NumericTypesConversion::ConvertExactNumericToWChar(in_src, in_srcLen, out_dst, io_dstLen,
+                                                       m_targetEncoding, in_listener);
 }
 
 template class ExactNumericToIntegerFunctor<int8_t>;

@@ -23,7 +23,8 @@ const size_t TIME_PACKED_FRACTION_OFFSET = 6;
 
 template <ZOVType in_sourceType>
 void FixedLengthToBinaryFunctor<in_sourceType>::operator()(const void* in_src, int32_t, void* out_dst,
-                                                            int32_t& io_dstLen, IConversionListener& in_listener)
+                                                           int32_t& io_dstLen,
+                                                           IConversionListener& in_listener)
 {
     io_dstLen = m_targetLength;
     if (m_targetLength < COPY_SIZE)
@@ -41,14 +42,15 @@ void FixedLengthToBinaryFunctor<in_sourceType>::operator()(const void* in_src, i
     {
         std::memcpy(out_dst, in_src, TIME_PACKED_FRACTION_OFFSET);
         std::memcpy(static_cast<unsigned char*>(out_dst) + TIME_PACKED_FRACTION_OFFSET,
-                    static_cast<const unsigned char*>(in_src) + TIME_STORAGE_FRACTION_OFFSET, sizeof(uint32_t));
+                    static_cast<const unsigned char*>(in_src) + TIME_STORAGE_FRACTION_OFFSET,
+                    sizeof(uint32_t));
         return;
     }
     std::memcpy(out_dst, in_src, COPY_SIZE);
 }
 
-void VarLengthToBinaryFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                                          IConversionListener& in_listener)
+void VarLengthToBinaryFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,
+                                          int32_t& io_dstLen, IConversionListener& in_listener)
 {
     io_dstLen = m_targetLength;
     if (nullptr != out_dst)

@@ -25,7 +25,8 @@ namespace Support
 namespace SqlToCFunctorUtilities
 {
 
-inline void PostNumericOutOfRange(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
+inline void PostNumericOutOfRange(IConversionListener& in_listener,
+                                  TypeConversionOverflowSpecifier in_specifier)
 {
     in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(in_specifier));
 }
@@ -36,7 +37,8 @@ inline void PostNumericOutOfRangeBySign(IConversionListener& in_listener, bool i
     PostNumericOutOfRange(in_listener, in_isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
 }
 
-inline void PostIntervalFieldOverflow(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
+inline void PostIntervalFieldOverflow(IConversionListener& in_listener,
+                                      TypeConversionOverflowSpecifier in_specifier)
 {
     in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(in_specifier));
 }
@@ -50,7 +52,8 @@ inline void PostFractionalTruncation(IConversionListener& in_listener,
 // A value cut toward zero moved up when it was negative, down otherwise.
 inline void PostFractionalTruncationBySign(IConversionListener& in_listener, bool in_isNegative)
 {
-    PostFractionalTruncation(in_listener, in_isNegative ? CONV_FRACTION_ROUNDED_UP : CONV_FRACTION_ROUNDED_DOWN);
+    PostFractionalTruncation(in_listener,
+                             in_isNegative ? CONV_FRACTION_ROUNDED_UP : CONV_FRACTION_ROUNDED_DOWN);
 }
 
 inline void PostStringTruncation(IConversionListener& in_listener)
@@ -96,7 +99,8 @@ inline IWStringConverter& GetWStringConverter()
 inline bool WidenAscii(const char* in_text, int32_t in_count, void* out_target, int32_t in_room,
                        EncodingType in_encoding)
 {
-    return GetWStringConverter().ConvertFromASCIIString(in_text, in_count, out_target, in_room, in_encoding, true);
+    return GetWStringConverter().ConvertFromASCIIString(in_text, in_count, out_target, in_room, in_encoding,
+                                                        true);
 }
 
 // The ODBC interval structure as the routines write it: the kind, the sign (1 negative), then
@@ -120,12 +124,13 @@ constexpr int32_t GetSingleFieldIntervalCode(ZOVType in_targetType)
 // Where the one field of a single-field C interval kind lives in the structure.
 constexpr size_t GetSingleFieldIntervalOffset(ZOVType in_targetType)
 {
-    return (ZOV_C_INTERVAL_YEAR == in_targetType)     ? offsetof(SQL_INTERVAL_STRUCT, intval.year_month.year)
-           : (ZOV_C_INTERVAL_MONTH == in_targetType)  ? offsetof(SQL_INTERVAL_STRUCT, intval.year_month.month)
-           : (ZOV_C_INTERVAL_DAY == in_targetType)    ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.day)
-           : (ZOV_C_INTERVAL_HOUR == in_targetType)   ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.hour)
-           : (ZOV_C_INTERVAL_MINUTE == in_targetType) ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.minute)
-                                                      : offsetof(SQL_INTERVAL_STRUCT, intval.day_second.second);
+    return (ZOV_C_INTERVAL_YEAR == in_targetType)    ? offsetof(SQL_INTERVAL_STRUCT, intval.year_month.year)
+           : (ZOV_C_INTERVAL_MONTH == in_targetType) ? offsetof(SQL_INTERVAL_STRUCT, intval.year_month.month)
+           : (ZOV_C_INTERVAL_DAY == in_targetType)   ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.day)
+           : (ZOV_C_INTERVAL_HOUR == in_targetType)  ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.hour)
+           : (ZOV_C_INTERVAL_MINUTE == in_targetType)
+               ? offsetof(SQL_INTERVAL_STRUCT, intval.day_second.minute)
+               : offsetof(SQL_INTERVAL_STRUCT, intval.day_second.second);
 }
 
 // Writes the kind and the sign only: the other fields keep what the buffer held.

@@ -16,11 +16,12 @@ namespace
 {
 
 template <uint8_t in_codeUnitSize>
-AutoPtr<ISqlToCConverter> MakePlainCopy(const SqlTypeMetadata& in_sqlMetadata, const SqlCTypeMetadata& in_cMetadata)
+AutoPtr<ISqlToCConverter> MakePlainCopy(const SqlTypeMetadata& in_sqlMetadata,
+                                        const SqlCTypeMetadata& in_cMetadata)
 {
     typedef CharToCharIdentEncCvtFunctor<in_codeUnitSize> Functor;
     return AutoPtr<ISqlToCConverter>(new VazSqlToCConverter<Functor>(Functor(in_sqlMetadata, in_cMetadata),
-                                                                      GetSqlToCTargetLength(in_cMetadata)));
+                                                                     GetSqlToCTargetLength(in_cMetadata)));
 }
 
 } // namespace
@@ -28,8 +29,8 @@ AutoPtr<ISqlToCConverter> MakePlainCopy(const SqlTypeMetadata& in_sqlMetadata, c
 AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(const SqlTypeMetadata& in_sqlMetadata,
                                                     const SqlCTypeMetadata& in_cMetadata)
 {
-    const bool isWideTarget =
-        in_cMetadata.IsWideCharacterType() || ((SQL_C_DEFAULT == in_cMetadata.GetCType()) && in_sqlMetadata.IsWideType());
+    const bool isWideTarget = in_cMetadata.IsWideCharacterType() ||
+                              ((SQL_C_DEFAULT == in_cMetadata.GetCType()) && in_sqlMetadata.IsWideType());
     const EncodingType expected =
         isWideTarget ? varav_wstring::s_driverManagerEncoding : varav_wstring::s_appCharEncoding;
 

@@ -29,12 +29,13 @@ struct FunctorParams
     uint32_t targetLeadingPrecision = 0;
 };
 
-#define VARAV_TEST_PARAM_SETTER(in_member, in_field)                                                          \
-    template <typename in_F> auto Set_##in_member(in_F& io_functor, const FunctorParams& in_params, int)      \
-        ->decltype(io_functor.in_member, void())                                                              \
-    {                                                                                                         \
-        io_functor.in_member = in_params.in_field;                                                            \
-    }                                                                                                         \
+#define VARAV_TEST_PARAM_SETTER(in_member, in_field)                                                         \
+    template <typename in_F>                                                                                 \
+    auto Set_##in_member(in_F& io_functor, const FunctorParams& in_params, int)                              \
+        -> decltype(io_functor.in_member, void())                                                            \
+    {                                                                                                        \
+        io_functor.in_member = in_params.in_field;                                                           \
+    }                                                                                                        \
     template <typename in_F> void Set_##in_member(in_F&, const FunctorParams&, long) {}
 
 VARAV_TEST_PARAM_SETTER(m_targetLength, targetLength)

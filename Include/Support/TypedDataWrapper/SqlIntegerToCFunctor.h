@@ -71,23 +71,23 @@ public:
     EncodingType m_targetEncoding;
 };
 
-#define VARAV_INTEGER_TO_C(in_sourceType, in_Source)                                                        \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_STINYINT, IntegerToIntegerFunctor<in_Source, int8_t>);     \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UTINYINT, IntegerToIntegerFunctor<in_Source, uint8_t>);    \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TINYINT, IntegerToIntegerFunctor<in_Source, int8_t>);      \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SBIGINT, IntegerToIntegerFunctor<in_Source, int64_t>);     \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UBIGINT, IntegerToIntegerFunctor<in_Source, uint64_t>);    \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SSHORT, IntegerToIntegerFunctor<in_Source, int16_t>);      \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_USHORT, IntegerToIntegerFunctor<in_Source, uint16_t>);     \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SHORT, IntegerToIntegerFunctor<in_Source, int16_t>);       \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SLONG, IntegerToIntegerFunctor<in_Source, int32_t>);       \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_ULONG, IntegerToIntegerFunctor<in_Source, uint32_t>);      \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_LONG, IntegerToIntegerFunctor<in_Source, int32_t>);        \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_BIT, IntegerToBitFunctor<in_Source>);                      \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_FLOAT, IntegerToFloatFunctor<in_Source, float>);           \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_DOUBLE, IntegerToFloatFunctor<in_Source, double>);         \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_NUMERIC, IntegerToNumericFunctor<in_Source>);              \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_CHAR, IntegerToCharFunctor<in_Source>);                    \
+#define VARAV_INTEGER_TO_C(in_sourceType, in_Source)                                                         \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_STINYINT, IntegerToIntegerFunctor<in_Source, int8_t>);       \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UTINYINT, IntegerToIntegerFunctor<in_Source, uint8_t>);      \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TINYINT, IntegerToIntegerFunctor<in_Source, int8_t>);        \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SBIGINT, IntegerToIntegerFunctor<in_Source, int64_t>);       \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UBIGINT, IntegerToIntegerFunctor<in_Source, uint64_t>);      \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SSHORT, IntegerToIntegerFunctor<in_Source, int16_t>);        \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_USHORT, IntegerToIntegerFunctor<in_Source, uint16_t>);       \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SHORT, IntegerToIntegerFunctor<in_Source, int16_t>);         \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SLONG, IntegerToIntegerFunctor<in_Source, int32_t>);         \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_ULONG, IntegerToIntegerFunctor<in_Source, uint32_t>);        \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_LONG, IntegerToIntegerFunctor<in_Source, int32_t>);          \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_BIT, IntegerToBitFunctor<in_Source>);                        \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_FLOAT, IntegerToFloatFunctor<in_Source, float>);             \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_DOUBLE, IntegerToFloatFunctor<in_Source, double>);           \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_NUMERIC, IntegerToNumericFunctor<in_Source>);                \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_CHAR, IntegerToCharFunctor<in_Source>);                      \
     VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_WCHAR, IntegerToWCharFunctor<in_Source>)
 
 VARAV_INTEGER_TO_C(ZOV_SQL_STINYINT, int8_t);

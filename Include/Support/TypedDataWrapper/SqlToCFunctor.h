@@ -33,7 +33,7 @@ template <ZOVType in_sourceType, ZOVType in_targetType> class SqlToCFunctor;
 // parameters the pair takes over whole. Used inside namespace Varav::Support.
 #define VARAV_SQL_TO_C_FUNCTOR(in_sourceType, in_targetType, ...)                                            \
     template <> class SqlToCFunctor<in_sourceType, in_targetType> : public __VA_ARGS__                       \
-    {                                                                                                         \
+    {                                                                                                        \
     }
 
 #endif

@@ -29,8 +29,8 @@ public:
 
     // A NULL value only marks the target NULL: its length and buffer keep what they held.
     // Without a buffer the routine reports the length alone.
-    virtual Varav::Support::AutoPtr<Varav::Support::ConversionResult> Convert(
-        Varav::Support::SqlData& in_source, Varav::Support::SqlCData& io_target) override
+    virtual Varav::Support::AutoPtr<Varav::Support::ConversionResult>
+    Convert(Varav::Support::SqlData& in_source, Varav::Support::SqlCData& io_target) override
     {
         if (in_source.IsNull())
         {

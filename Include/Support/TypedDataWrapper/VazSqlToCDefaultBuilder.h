@@ -45,9 +45,8 @@ namespace SqlToCParameterFill
 #define VARAV_SQL_TO_C_PARAMETER(in_member, in_value)                                                        \
     template <typename in_F>                                                                                 \
     auto Fill_##in_member(in_F& io_functor, const SqlTypeMetadata& in_sqlMetadata,                           \
-                          const SqlCTypeMetadata& in_cMetadata, ZOVType in_sourceType, ZOVType in_targetType, \
-                          int)                                                                               \
-        ->decltype(io_functor.in_member, void())                                                             \
+                          const SqlCTypeMetadata& in_cMetadata, ZOVType in_sourceType,                       \
+                          ZOVType in_targetType, int) -> decltype(io_functor.in_member, void())              \
     {                                                                                                        \
         (void)in_sqlMetadata;                                                                                \
         (void)in_cMetadata;                                                                                  \

@@ -18,7 +18,8 @@ namespace Support
 using namespace SqlToCFunctorUtilities;
 
 template <typename in_Float, typename in_Integer>
-void ApproxNumTypesConversion::ConvertToInt(in_Float in_value, in_Integer& out_value, IConversionListener& in_listener)
+void ApproxNumTypesConversion::ConvertToInt(in_Float in_value, in_Integer& out_value,
+                                            IConversionListener& in_listener)
 {
     if (NumberConverter::IsNan(in_value))
     {
@@ -53,7 +54,8 @@ uint32_t ApproxNumTypesConversion::CheckFraction(in_Float in_magnitude, int16_t 
                                                  IConversionListener& in_listener)
 {
     const in_Float fraction = in_magnitude - std::floor(in_magnitude);
-    const in_Float scaled = fraction * static_cast<in_Float>(std::pow(static_cast<in_Float>(10), in_precision));
+    const in_Float scaled =
+        fraction * static_cast<in_Float>(std::pow(static_cast<in_Float>(10), in_precision));
     const in_Float whole = std::trunc(scaled);
     if (whole != scaled)
     {
@@ -98,8 +100,8 @@ void ApproxNumTypesConversion::ConvertSpecialToWChar(const varav_wstring& in_tex
         return;
     }
     bool isTruncated = false;
-    GetWStringConverter().ConvertFromWString(in_text, static_cast<unsigned char*>(out_target), capacity - unit,
-                                             in_encoding, isTruncated);
+    GetWStringConverter().ConvertFromWString(in_text, static_cast<unsigned char*>(out_target),
+                                             capacity - unit, in_encoding, isTruncated);
     std::memset(static_cast<unsigned char*>(out_target) + bytes, 0, static_cast<size_t>(unit));
     if (isTruncated)
     {
@@ -124,7 +126,8 @@ void ApproxNumTypesConversion::ConvertSpecialToWChar(const varav_wstring& in_tex
                                                                             IConversionListener&);           \
     template void ApproxNumTypesConversion::ConvertToInt<in_Float, uint64_t>(in_Float, uint64_t&,            \
                                                                              IConversionListener&);          \
-    template uint32_t ApproxNumTypesConversion::CheckFraction<in_Float>(in_Float, int16_t, IConversionListener&)
+    template uint32_t ApproxNumTypesConversion::CheckFraction<in_Float>(in_Float, int16_t,                   \
+                                                                        IConversionListener&)
 
 VARAV_CONVERT_TO_INT(float);
 VARAV_CONVERT_TO_INT(double);

@@ -120,7 +120,7 @@ void NumericTypesConversion::ConvertToExactNumeric(const void* in_value, int16_t
 }
 
 void NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
-                                               int32_t& out_fractionDigits)
+                                                int32_t& out_fractionDigits)
 {
     // Room for every digit of the register with the zeros that the exponent adds on either
     // side. Counted in 32 bits: a 16-bit exponent's magnitude alone fills 16 bits.

@@ -29,12 +29,10 @@ const int32_t MEASURE_BUFFER_SIZE = 1024;
 
 } // namespace
 
-void StringTypesConversion::ConvertCharHelper(const void* in_source, int32_t in_sourceLength,
-                                              EncodingType in_sourceEncoding, void* out_target,
-                                              int32_t in_targetLength, EncodingType in_targetEncoding,
-                                              int32_t* out_written, int32_t* out_wholeLength, bool in_terminate,
-                                              AutoPtr<IWStreamConverter>& io_streamConverter,
-                                              IConversionListener& in_listener)
+void StringTypesConversion::ConvertCharHelper(
+    const void* in_source, int32_t in_sourceLength, EncodingType in_sourceEncoding, void* out_target,
+    int32_t in_targetLength, EncodingType in_targetEncoding, int32_t* out_written, int32_t* out_wholeLength,
+    bool in_terminate, AutoPtr<IWStreamConverter>& io_streamConverter, IConversionListener& in_listener)
 {
     if (!io_streamConverter.IsNull() && io_streamConverter->CanConvert(in_sourceEncoding, in_targetEncoding))
     {
@@ -51,7 +49,8 @@ void StringTypesConversion::ConvertCharHelper(const void* in_source, int32_t in_
     if (nullptr != out_target)
     {
         // An application length below zero gives no room at all.
-        converter.SetTarget(static_cast<unsigned char*>(out_target), (in_targetLength < 0) ? 0 : in_targetLength);
+        converter.SetTarget(static_cast<unsigned char*>(out_target),
+                            (in_targetLength < 0) ? 0 : in_targetLength);
         *out_written = converter.Convert(true);
         if (converter.HasTargetDataLeft())
         {

@@ -26,8 +26,10 @@ template <uint8_t in_unit>
 void RunPlainCopy(int32_t in_capacity, const std::string& in_source, void* out_target, int32_t& io_length,
                   IConversionListener& in_listener)
 {
-    AutoPtr<SqlTypeMetadata> sqlMetadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
-    AutoPtr<SqlCTypeMetadata> cMetadata = SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_CHAR);
+    AutoPtr<SqlTypeMetadata> sqlMetadata =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    AutoPtr<SqlCTypeMetadata> cMetadata =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_CHAR);
     cMetadata->SetOctetLength(static_cast<uint32_t>(in_capacity));
     CharToCharIdentEncCvtFunctor<in_unit> functor(*sqlMetadata, *cMetadata);
     EXPECT_EQ(in_capacity, functor.m_targetLength);
@@ -44,8 +46,8 @@ struct PlainCase
     size_t sourceLength;
     bool withTarget;
     const char* outcomes;
-    size_t copied;    // source bytes in the target
-    size_t zeros;     // zero bytes after them
+    size_t copied; // source bytes in the target
+    size_t zeros;  // zero bytes after them
 };
 
 const PlainCase PLAIN_CASES[] = {
@@ -79,8 +81,8 @@ TEST(CharToCharIdentEncCvtFunctorTest, PlainCopies)
         c.copy(c.capacity, source, c.withTarget ? &target[0] : nullptr, length, listener);
         EXPECT_EQ(c.outcomes, listener.Outcomes());
         EXPECT_EQ(static_cast<int32_t>(c.sourceLength), length);
-        const std::string expected =
-            source.substr(0, c.copied) + std::string(c.zeros, '\0') + std::string(20 - c.copied - c.zeros, '#');
+        const std::string expected = source.substr(0, c.copied) + std::string(c.zeros, '\0') +
+                                     std::string(20 - c.copied - c.zeros, '#');
         EXPECT_EQ(expected, target);
     }
 }
@@ -89,14 +91,14 @@ class CharToFromWCharCvtFunctorTest : public ::testing::Test
 {
 protected:
     // Runs one re-encoding; the entry length is the capacity.
-    std::string Convert(CharToFromWCharCvtFunctor& io_functor, const std::string& in_source, int32_t in_capacity,
-                        bool in_withTarget, int32_t& out_length)
+    std::string Convert(CharToFromWCharCvtFunctor& io_functor, const std::string& in_source,
+                        int32_t in_capacity, bool in_withTarget, int32_t& out_length)
     {
         m_listener.Clear();
         std::string target(static_cast<size_t>(in_capacity) + 8, '#');
         out_length = in_capacity;
-        io_functor(in_source.data(), static_cast<int32_t>(in_source.size()), in_withTarget ? &target[0] : nullptr,
-                   out_length, m_listener);
+        io_functor(in_source.data(), static_cast<int32_t>(in_source.size()),
+                   in_withTarget ? &target[0] : nullptr, out_length, m_listener);
         return target;
     }
 
@@ -115,7 +117,8 @@ TEST_F(CharToFromWCharCvtFunctorTest, ReEncodesIntoBothWideEncodings)
         CharToFromWCharCvtFunctor functor(ENC_UTF8, target);
         int32_t length = 0;
 
-        std::string written = Convert(functor, text, static_cast<int32_t>(expected.size()) + unit, true, length);
+        std::string written =
+            Convert(functor, text, static_cast<int32_t>(expected.size()) + unit, true, length);
         EXPECT_EQ("", m_listener.Outcomes());
         EXPECT_EQ(static_cast<int32_t>(expected.size()), length);
         EXPECT_EQ(expected + std::string(unit, '\0'), written.substr(0, expected.size() + unit));

@@ -28,8 +28,14 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 // A source value of either width, from a double.
 struct Source
 {
-    Source(double in_value, bool in_isReal) : isReal(in_isReal), real(static_cast<float>(in_value)), dbl(in_value) {}
-    const void* Bytes() const { return isReal ? static_cast<const void*>(&real) : static_cast<const void*>(&dbl); }
+    Source(double in_value, bool in_isReal)
+        : isReal(in_isReal), real(static_cast<float>(in_value)), dbl(in_value)
+    {
+    }
+    const void* Bytes() const
+    {
+        return isReal ? static_cast<const void*>(&real) : static_cast<const void*>(&dbl);
+    }
     bool isReal;
     float real;
     double dbl;
@@ -215,18 +221,24 @@ struct IntervalCase
 #define YM(in_member) offsetof(SQL_INTERVAL_STRUCT, intval.year_month.in_member)
 
 const IntervalCase INTERVAL_CASES[] = {
-    {"-3.75 hours", DOUBLE_PAIR(ZOV_C_INTERVAL_HOUR), D(-3.75), 2, 0, "frac:down", SQL_IS_HOUR, 1, DS(hour), 3, 0},
-    {"123 hours", DOUBLE_PAIR(ZOV_C_INTERVAL_HOUR), D(123.0), 2, 0, "field:large", SQL_IS_HOUR, 0, DS(hour), 0, 0},
-    {"-1e10 days", DOUBLE_PAIR(ZOV_C_INTERVAL_DAY), D(-1e10), 9, 0, "field:large", SQL_IS_DAY, 1, DS(day), 0, 0},
-    {"REAL 1e9 years", REAL_PAIR(ZOV_C_INTERVAL_YEAR), R(1e9), 9, 0, "field:large", SQL_IS_YEAR, 0, YM(year), 0,
+    {"-3.75 hours", DOUBLE_PAIR(ZOV_C_INTERVAL_HOUR), D(-3.75), 2, 0, "frac:down", SQL_IS_HOUR, 1, DS(hour),
+     3, 0},
+    {"123 hours", DOUBLE_PAIR(ZOV_C_INTERVAL_HOUR), D(123.0), 2, 0, "field:large", SQL_IS_HOUR, 0, DS(hour),
+     0, 0},
+    {"-1e10 days", DOUBLE_PAIR(ZOV_C_INTERVAL_DAY), D(-1e10), 9, 0, "field:large", SQL_IS_DAY, 1, DS(day), 0,
      0},
+    {"REAL 1e9 years", REAL_PAIR(ZOV_C_INTERVAL_YEAR), R(1e9), 9, 0, "field:large", SQL_IS_YEAR, 0, YM(year),
+     0, 0},
     {"12 months", REAL_PAIR(ZOV_C_INTERVAL_MONTH), R(12), 2, 0, "", SQL_IS_MONTH, 0, YM(month), 12, 0},
     {"0 minutes", FLOAT_PAIR(ZOV_C_INTERVAL_MINUTE), D(0), 1, 0, "", SQL_IS_MINUTE, 0, DS(minute), 0, 0},
     {"12.3456 seconds", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(12.3456), 2, 2, "frac:down", SQL_IS_SECOND, 0,
      DS(second), 12, 34},
-    {"12.5 seconds", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(12.5), 2, 3, "", SQL_IS_SECOND, 0, DS(second), 12, 500},
-    {"-0.25 seconds", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(-0.25), 2, 2, "", SQL_IS_SECOND, 1, DS(second), 0, 25},
-    {"NaN days", DOUBLE_PAIR(ZOV_C_INTERVAL_DAY), D(NaN), 9, 0, "field:invalid", SQL_IS_DAY, 0, DS(day), 0, 0},
+    {"12.5 seconds", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(12.5), 2, 3, "", SQL_IS_SECOND, 0, DS(second), 12,
+     500},
+    {"-0.25 seconds", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(-0.25), 2, 2, "", SQL_IS_SECOND, 1, DS(second), 0,
+     25},
+    {"NaN days", DOUBLE_PAIR(ZOV_C_INTERVAL_DAY), D(NaN), 9, 0, "field:invalid", SQL_IS_DAY, 0, DS(day), 0,
+     0},
 };
 
 } // namespace
@@ -279,8 +291,10 @@ TEST(SqlApproxNumToCFunctorTest, MultiFieldIntervalsAreRefused)
     std::memset(target, FILL, sizeof(target));
     RecordingConversionListener listener;
     int32_t length = 55;
-    RunFunctor<ZOV_SQL_DOUBLE, ZOV_C_INTERVAL_DAY_TO_SECOND>(params, D(1.5).Bytes(), 8, target, length, listener);
-    RunFunctor<ZOV_SQL_REAL, ZOV_C_INTERVAL_YEAR_TO_MONTH>(params, R(1.5).Bytes(), 4, target, length, listener);
+    RunFunctor<ZOV_SQL_DOUBLE, ZOV_C_INTERVAL_DAY_TO_SECOND>(params, D(1.5).Bytes(), 8, target, length,
+                                                             listener);
+    RunFunctor<ZOV_SQL_REAL, ZOV_C_INTERVAL_YEAR_TO_MONTH>(params, R(1.5).Bytes(), 4, target, length,
+                                                           listener);
     EXPECT_EQ("field:invalid,field:invalid", listener.Outcomes());
     EXPECT_EQ(55, length);
     EXPECT_EQ(FILL, target[0]);
@@ -322,7 +336,8 @@ const TextCase TEXT_CASES[] = {
     {"1.5e+010 into 8", TEXT_PAIRS(ZOV_SQL_REAL), R(1.5e10), 8, "frac:down", "1e+010", "1.5e+010"},
     {"1.5e+010 into 7", TEXT_PAIRS(ZOV_SQL_REAL), R(1.5e10), 7, "frac:down", "1e+010", "1.5e+010"},
     {"1.5e+010 into 6", TEXT_PAIRS(ZOV_SQL_REAL), R(1.5e10), 6, "range:invalid", "", "1.5e+010"},
-    {"-1.25e-020 into 10", TEXT_PAIRS(ZOV_SQL_DOUBLE), D(-1.25e-20), 10, "frac:up", "-1.2e-020", "-1.25e-020"},
+    {"-1.25e-020 into 10", TEXT_PAIRS(ZOV_SQL_DOUBLE), D(-1.25e-20), 10, "frac:up", "-1.2e-020",
+     "-1.25e-020"},
     {"-1.25e-020 into 9", TEXT_PAIRS(ZOV_SQL_DOUBLE), D(-1.25e-20), 9, "frac:up", "-1e-020", "-1.25e-020"},
     {"-1.25e-020 into 7", TEXT_PAIRS(ZOV_SQL_DOUBLE), D(-1.25e-20), 7, "range:invalid", "", "-1.25e-020"},
     {"NaN into 3", TEXT_PAIRS(ZOV_SQL_DOUBLE), D(NaN), 3, "range:invalid", "", "NaN"},

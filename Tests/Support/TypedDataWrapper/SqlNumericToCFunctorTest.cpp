@@ -162,8 +162,8 @@ struct IntervalCase
     const char* outcomes;
     int32_t code;
     int16_t sign;
-    size_t offset;   // of the field
-    uint32_t field;  // when not overflowing
+    size_t offset;     // of the field
+    uint32_t field;    // when not overflowing
     uint32_t fraction; // SECOND only
 };
 
@@ -236,10 +236,11 @@ TEST(SqlNumericToCFunctorTest, SingleFieldIntervals)
 // stays as it came.
 TEST(SqlNumericToCFunctorTest, MultiFieldIntervalsAreRefused)
 {
-    const FunctorRoutine routines[] = {PAIR(ZOV_C_INTERVAL_DAY_TO_HOUR),    PAIR(ZOV_C_INTERVAL_DAY_TO_MINUTE),
-                                       PAIR(ZOV_C_INTERVAL_DAY_TO_SECOND),  PAIR(ZOV_C_INTERVAL_HOUR_TO_MINUTE),
-                                       PAIR(ZOV_C_INTERVAL_HOUR_TO_SECOND), PAIR(ZOV_C_INTERVAL_MINUTE_TO_SECOND),
-                                       PAIR(ZOV_C_INTERVAL_YEAR_TO_MONTH),  DECIMAL_PAIR(ZOV_C_INTERVAL_DAY_TO_HOUR)};
+    const FunctorRoutine routines[] = {
+        PAIR(ZOV_C_INTERVAL_DAY_TO_HOUR),    PAIR(ZOV_C_INTERVAL_DAY_TO_MINUTE),
+        PAIR(ZOV_C_INTERVAL_DAY_TO_SECOND),  PAIR(ZOV_C_INTERVAL_HOUR_TO_MINUTE),
+        PAIR(ZOV_C_INTERVAL_HOUR_TO_SECOND), PAIR(ZOV_C_INTERVAL_MINUTE_TO_SECOND),
+        PAIR(ZOV_C_INTERVAL_YEAR_TO_MONTH),  DECIMAL_PAIR(ZOV_C_INTERVAL_DAY_TO_HOUR)};
     const ZOVExactNumericType value("1.5", false);
     for (FunctorRoutine routine : routines)
     {

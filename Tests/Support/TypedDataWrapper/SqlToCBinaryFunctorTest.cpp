@@ -16,9 +16,9 @@ namespace
 
 typedef void (*CopyRoutine)(const void*, int32_t, void*, int32_t&, IConversionListener&, int32_t);
 
-template <ZOVType in_source> void CopyToBinary(const void* in_src, int32_t in_srcLen, void* out_dst,
-                                                int32_t& io_dstLen, IConversionListener& in_listener,
-                                                int32_t in_targetLength)
+template <ZOVType in_source>
+void CopyToBinary(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
+                  IConversionListener& in_listener, int32_t in_targetLength)
 {
     SqlToCFunctor<in_source, ZOV_C_BINARY> functor;
     functor.m_targetLength = in_targetLength;
@@ -177,12 +177,8 @@ struct VarCase
 };
 
 const VarCase VAR_CASES[] = {
-    {"abc", 3, true, "abc", "", 3},
-    {"abc", 10, true, "abc", "", 3},
-    {"abc", 2, true, "ab", "trunc", 3},
-    {"abc", 0, true, "", "trunc", 3},
-    {"", 4, true, "", "", 0},
-    {"abc", 0, false, "", "", 3},
+    {"abc", 3, true, "abc", "", 3},   {"abc", 10, true, "abc", "", 3}, {"abc", 2, true, "ab", "trunc", 3},
+    {"abc", 0, true, "", "trunc", 3}, {"", 4, true, "", "", 0},        {"abc", 0, false, "", "", 3},
     {"abcdef", 2, false, "", "", 6},
 };
 

@@ -21,7 +21,8 @@ namespace
 
 AutoPtr<SqlTypeMetadata> SqlMeta(int16_t in_type, EncodingType in_encoding = ENC_UNSPECIFIED)
 {
-    AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type);
+    AutoPtr<SqlTypeMetadata> metadata =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type);
     if (ENC_UNSPECIFIED != in_encoding)
     {
         metadata->SetEncoding(in_encoding);
@@ -31,7 +32,8 @@ AutoPtr<SqlTypeMetadata> SqlMeta(int16_t in_type, EncodingType in_encoding = ENC
 
 AutoPtr<SqlCTypeMetadata> CMeta(int16_t in_type, uint32_t in_octetLength)
 {
-    AutoPtr<SqlCTypeMetadata> metadata = SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(in_type);
+    AutoPtr<SqlCTypeMetadata> metadata =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(in_type);
     metadata->SetOctetLength(in_octetLength);
     return metadata;
 }
@@ -127,8 +129,10 @@ struct IdentCase
 };
 
 const IdentCase IDENT_CASES[] = {
-    {"CHAR as app encoding to CHAR", SQL_CHAR, ENC_UTF8, SQL_C_CHAR, ENC_UTF8, ENC_UTF16_LE, COPY_1, ENC_UTF8},
-    {"CHAR latin1 to CHAR utf8", SQL_VARCHAR, ENC_LATIN1, SQL_C_CHAR, ENC_UTF8, ENC_UTF16_LE, REENCODE, ENC_UTF8},
+    {"CHAR as app encoding to CHAR", SQL_CHAR, ENC_UTF8, SQL_C_CHAR, ENC_UTF8, ENC_UTF16_LE, COPY_1,
+     ENC_UTF8},
+    {"CHAR latin1 to CHAR utf8", SQL_VARCHAR, ENC_LATIN1, SQL_C_CHAR, ENC_UTF8, ENC_UTF16_LE, REENCODE,
+     ENC_UTF8},
     {"CHAR to WCHAR", SQL_CHAR, ENC_UTF8, SQL_C_WCHAR, ENC_UTF8, ENC_UTF16_LE, REENCODE, ENC_UTF16_LE},
     {"WCHAR utf16 to WCHAR utf16", SQL_WVARCHAR, ENC_UTF16_LE, SQL_C_WCHAR, ENC_UTF8, ENC_UTF16_LE, COPY_2,
      ENC_UTF16_LE},
@@ -136,10 +140,13 @@ const IdentCase IDENT_CASES[] = {
      ENC_UTF32_LE},
     {"WCHAR utf16 to WCHAR utf32", SQL_WCHAR, ENC_UTF16_LE, SQL_C_WCHAR, ENC_UTF8, ENC_UTF32_LE, REENCODE,
      ENC_UTF32_LE},
-    {"WCHAR utf16 to CHAR", SQL_WLONGVARCHAR, ENC_UTF16_LE, SQL_C_CHAR, ENC_UTF8, ENC_UTF16_LE, REENCODE, ENC_UTF8},
-    {"DEFAULT on WCHAR", SQL_WCHAR, ENC_UTF16_LE, SQL_C_DEFAULT, ENC_UTF8, ENC_UTF16_LE, COPY_2, ENC_UTF16_LE},
+    {"WCHAR utf16 to CHAR", SQL_WLONGVARCHAR, ENC_UTF16_LE, SQL_C_CHAR, ENC_UTF8, ENC_UTF16_LE, REENCODE,
+     ENC_UTF8},
+    {"DEFAULT on WCHAR", SQL_WCHAR, ENC_UTF16_LE, SQL_C_DEFAULT, ENC_UTF8, ENC_UTF16_LE, COPY_2,
+     ENC_UTF16_LE},
     {"DEFAULT on CHAR", SQL_CHAR, ENC_UTF8, SQL_C_DEFAULT, ENC_UTF8, ENC_UTF16_LE, COPY_1, ENC_UTF8},
-    {"DEFAULT on latin1 CHAR", SQL_CHAR, ENC_LATIN1, SQL_C_DEFAULT, ENC_UTF8, ENC_UTF16_LE, REENCODE, ENC_UTF8},
+    {"DEFAULT on latin1 CHAR", SQL_CHAR, ENC_LATIN1, SQL_C_DEFAULT, ENC_UTF8, ENC_UTF16_LE, REENCODE,
+     ENC_UTF8},
     // Any code-unit size other than 1 or 2 gives the 4-byte copy.
     {"WCHAR utf32be to WCHAR utf32be", SQL_WCHAR, ENC_UTF32_BE, SQL_C_WCHAR, ENC_UTF8, ENC_UTF32_BE, COPY_4,
      ENC_UTF32_BE},

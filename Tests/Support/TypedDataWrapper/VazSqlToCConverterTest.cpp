@@ -21,7 +21,8 @@ namespace
 class TestSqlData : public SqlData
 {
 public:
-    TestSqlData(SqlTypeMetadata* in_metadata, const std::string& in_bytes) : SqlData(in_metadata), m_bytes(in_bytes)
+    TestSqlData(SqlTypeMetadata* in_metadata, const std::string& in_bytes)
+        : SqlData(in_metadata), m_bytes(in_bytes)
     {
         SetLengthField(static_cast<uint32_t>(m_bytes.size()));
     }
@@ -88,7 +89,8 @@ protected:
                                    bool in_throw = false, int32_t in_targetLength = 40)
     {
         ProbeFunctor functor{&m_record, in_reported, in_posts, in_throw};
-        return AutoPtr<ISqlToCConverter>(new VazSqlToCConverter<ProbeFunctor>(std::move(functor), in_targetLength));
+        return AutoPtr<ISqlToCConverter>(
+            new VazSqlToCConverter<ProbeFunctor>(std::move(functor), in_targetLength));
     }
 
     AutoPtr<SqlTypeMetadata> m_sqlMetadata;
@@ -167,7 +169,8 @@ TEST_F(VazSqlToCConverterTest, AnExceptionLeavesTheLengthAndFreesThePostedOutcom
 TEST(VazSqlToCConverterOwnershipTest, ReEncodingConverterDeletesItsStreamConverter)
 {
     Varav::Tests::ScopedPlatform platform;
-    AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    AutoPtr<SqlTypeMetadata> metadata =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
     TestSqlData source(metadata.Get(), "abc");
     SqlCData target(SQL_C_WCHAR);
     char buffer[16];

@@ -30,7 +30,8 @@ public:
     // The fraction of a non-negative number of seconds in units of 10^-in_precision, cut
     // toward zero; "FractionalTrunc" (rounded down) when digits were cut.
     template <typename in_Float>
-    static uint32_t CheckFraction(in_Float in_magnitude, int16_t in_precision, IConversionListener& in_listener);
+    static uint32_t CheckFraction(in_Float in_magnitude, int16_t in_precision,
+                                  IConversionListener& in_listener);
 
     // The text of a special value with its terminator, whole or not at all ("NumericValOutOfRange",
     // invalid). io_length: the capacity in bytes on entry, the text's length on return.

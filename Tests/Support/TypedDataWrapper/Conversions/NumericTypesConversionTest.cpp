@@ -65,7 +65,8 @@ TEST(NumericTypesConversionTest, ConvertToExactNumericRescalesAndTestsThePrecisi
 {
     for (const StructCase& c : STRUCT_CASES)
     {
-        SCOPED_TRACE(std::string(c.value) + " at " + std::to_string(c.precision) + "," + std::to_string(c.scale));
+        SCOPED_TRACE(std::string(c.value) + " at " + std::to_string(c.precision) + "," +
+                     std::to_string(c.scale));
         const ZOVExactNumericType value(c.value, false);
         ASSERT_TRUE(value.IsValid());
         unsigned char target[20];

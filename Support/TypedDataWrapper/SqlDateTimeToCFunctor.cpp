@@ -1,0 +1,470 @@
+#include "Support/TypedDataWrapper/SqlDateTimeToCFunctor.h"
+
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+
+#include "SqlToCFunctorUtilities.h"
+
+#include <sqltypes.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace Varav
+{
+namespace Support
+{
+
+using namespace SqlToCFunctorUtilities;
+
+namespace
+{
+
+const uint32_t POWERS_OF_TEN[] = {1u,      10u,      100u,      1000u,      10000u,
+                                  100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+
+// Fraction digits of a precision; what lies outside 0 to 9 is taken at the nearest end.
+int32_t FractionDigits(int16_t in_precision)
+{
+    return (in_precision < 0) ? 0 : ((in_precision > 9) ? 9 : in_precision);
+}
+
+// The fraction cut to the precision's digits.
+uint32_t CutFraction(uint32_t in_fraction, int16_t in_precision)
+{
+    return in_fraction - in_fraction % POWERS_OF_TEN[9 - FractionDigits(in_precision)];
+}
+
+// A field zero-padded to its width; a wider value throws the number formatter's error.
+void AppendField(std::string& io_text, uint32_t in_value, unsigned short in_width)
+{
+    char buffer[16];
+    std::memset(buffer, '0', sizeof(buffer));
+    NumberConverter::ConvertToString<unsigned int>(in_value, static_cast<unsigned short>(in_width + 1),
+                                                   buffer);
+    io_text.append(buffer, in_width);
+}
+
+void AppendDate(std::string& io_text, int16_t in_year, uint16_t in_month, uint16_t in_day)
+{
+    if (in_year < 0)
+    {
+        io_text += '-';
+    }
+    AppendField(io_text, (in_year < 0) ? static_cast<uint32_t>(-static_cast<int32_t>(in_year)) : in_year, 4);
+    io_text += '-';
+    AppendField(io_text, in_month, 2);
+    io_text += '-';
+    AppendField(io_text, in_day, 2);
+}
+
+void AppendTime(std::string& io_text, uint16_t in_hour, uint16_t in_minute, uint16_t in_second)
+{
+    AppendField(io_text, in_hour, 2);
+    io_text += ':';
+    AppendField(io_text, in_minute, 2);
+    io_text += ':';
+    AppendField(io_text, in_second, 2);
+}
+
+// "." and the first in_digits of the fraction's nine digits; true when a dropped digit was not 0.
+bool AppendFraction(std::string& io_text, uint32_t in_fraction, int32_t in_digits)
+{
+    std::string nine;
+    AppendField(nine, in_fraction, 9);
+    io_text += '.';
+    io_text.append(nine, 0, static_cast<size_t>(in_digits));
+    return std::string::npos != nine.find_first_not_of('0', static_cast<size_t>(in_digits));
+}
+
+// The fraction digits that fit: all p when the whole text and its terminator fit, fewer
+// when at least the point does, -1 when not even the fixed part fits. in_room counts
+// characters with the terminator.
+int32_t ChooseFractionDigits(int64_t in_room, int32_t in_length, bool in_isFractionShown,
+                             int32_t in_precision)
+{
+    if (in_room >= in_length + 1)
+    {
+        return in_precision;
+    }
+    if (in_isFractionShown && (in_room >= in_length + 1 - in_precision))
+    {
+        return in_precision - static_cast<int32_t>(in_length + 1 - in_room);
+    }
+    return -1;
+}
+
+void WriteDate(void* out_target, int16_t in_year, uint16_t in_month, uint16_t in_day)
+{
+    SQL_DATE_STRUCT date;
+    date.year = in_year;
+    date.month = in_month;
+    date.day = in_day;
+    std::memcpy(out_target, &date, sizeof(date));
+}
+
+void WriteTime(void* out_target, uint16_t in_hour, uint16_t in_minute, uint16_t in_second)
+{
+    SQL_TIME_STRUCT time;
+    time.hour = in_hour;
+    time.minute = in_minute;
+    time.second = in_second;
+    std::memcpy(out_target, &time, sizeof(time));
+}
+
+void WriteTimestamp(void* out_target, const SQL_TIMESTAMP_STRUCT& in_timestamp)
+{
+    std::memcpy(out_target, &in_timestamp, sizeof(in_timestamp));
+}
+
+SQL_TIMESTAMP_STRUCT ZeroTimestamp()
+{
+    SQL_TIMESTAMP_STRUCT timestamp;
+    std::memset(&timestamp, 0, sizeof(timestamp));
+    return timestamp;
+}
+
+const int32_t DATE_STRUCT_SIZE = sizeof(SQL_DATE_STRUCT);
+const int32_t TIME_STRUCT_SIZE = sizeof(SQL_TIME_STRUCT);
+const int32_t TIMESTAMP_STRUCT_SIZE = sizeof(SQL_TIMESTAMP_STRUCT);
+
+int32_t DateTextLength(const ZOVDate& in_date)
+{
+    return (in_date.year < 0) ? 11 : 10;
+}
+
+bool IsTimeFractionShown(uint32_t in_fraction, int32_t in_precision)
+{
+    return (0 != in_precision) && ((0 != in_fraction) || ConversionUtilities::s_keepZeroTimeFraction);
+}
+
+bool IsTimestampFractionShown(uint32_t in_fraction, int32_t in_precision)
+{
+    return (0 != in_precision) && ((0 != in_fraction) || ConversionUtilities::s_keepZeroTimestampFraction);
+}
+
+int32_t TimestampTextLength(const ZOVTimestamp& in_value, bool in_isFractionShown, int32_t in_precision)
+{
+    return 19 + ((in_value.year < 0) ? 1 : 0) + (in_isFractionShown ? 1 + in_precision : 0);
+}
+
+// The time text with up to in_digits fraction digits; posts "StrRightTrunc" once when a
+// non-zero fraction digit is left out.
+std::string TimeText(const ZOVTime& in_time, bool in_isFractionShown, int32_t in_digits,
+                     IConversionListener& in_listener)
+{
+    std::string text;
+    AppendTime(text, in_time.hour, in_time.minute, in_time.second);
+    if (in_isFractionShown && (in_digits >= 1) && AppendFraction(text, in_time.fraction, in_digits))
+    {
+        PostStringTruncation(in_listener);
+    }
+    return text;
+}
+
+std::string TimestampText(const ZOVTimestamp& in_value, bool in_isFractionShown, int32_t in_digits)
+{
+    std::string text;
+    AppendDate(text, in_value.year, in_value.month, in_value.day);
+    text += ' ';
+    AppendTime(text, in_value.hour, in_value.minute, in_value.second);
+    if (in_isFractionShown && (in_digits >= 1))
+    {
+        AppendFraction(text, in_value.fraction, in_digits);
+    }
+    return text;
+}
+
+} // namespace
+
+void DateToDateFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                   IConversionListener&)
+{
+    io_dstLen = DATE_STRUCT_SIZE;
+    const ZOVDate& date = *static_cast<const ZOVDate*>(in_src);
+    if (nullptr != out_dst)
+    {
+        WriteDate(out_dst, date.year, date.month, date.day);
+    }
+}
+
+void DateToTimestampFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                        IConversionListener&)
+{
+    io_dstLen = TIMESTAMP_STRUCT_SIZE;
+    const ZOVDate& date = *static_cast<const ZOVDate*>(in_src);
+    if (nullptr != out_dst)
+    {
+        SQL_TIMESTAMP_STRUCT timestamp = ZeroTimestamp();
+        timestamp.year = date.year;
+        timestamp.month = date.month;
+        timestamp.day = date.day;
+        WriteTimestamp(out_dst, timestamp);
+    }
+}
+
+void DateToCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                   IConversionListener& in_listener)
+{
+    const ZOVDate& date = *static_cast<const ZOVDate*>(in_src);
+    if (!ZOVDate::Validate(date.year, date.month, date.day))
+    {
+        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+    }
+    const int32_t length = DateTextLength(date);
+    const int32_t capacity = CapacityMagnitude(io_dstLen);
+    io_dstLen = length;
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    if (capacity < length + 1)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    std::string text;
+    AppendDate(text, date.year, date.month, date.day);
+    std::memcpy(out_dst, text.c_str(), text.size() + 1);
+}
+
+void DateToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                    IConversionListener& in_listener)
+{
+    const ZOVDate& date = *static_cast<const ZOVDate*>(in_src);
+    if (!ZOVDate::Validate(date.year, date.month, date.day))
+    {
+        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+    }
+    const int32_t length = DateTextLength(date);
+    const int32_t capacity = CapacityMagnitude(io_dstLen);
+    const int32_t unit = CodeUnitSize(m_targetEncoding);
+    io_dstLen = unit * length;
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    if (unit * (length + 1) > capacity)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    std::string text;
+    AppendDate(text, date.year, date.month, date.day);
+    if (!WidenAscii(text.data(), length, out_dst, unit * (length + 1), m_targetEncoding))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+    }
+}
+
+void TimeToTimeFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                   IConversionListener& in_listener)
+{
+    io_dstLen = TIME_STRUCT_SIZE;
+    const ZOVTime& time = *static_cast<const ZOVTime*>(in_src);
+    if (nullptr != out_dst)
+    {
+        WriteTime(out_dst, time.hour, time.minute, time.second);
+    }
+    if (0 != time.fraction)
+    {
+        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
+    }
+}
+
+void TimeToTimestampFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                        IConversionListener& in_listener)
+{
+    io_dstLen = TIMESTAMP_STRUCT_SIZE;
+    const ZOVTime& time = *static_cast<const ZOVTime*>(in_src);
+    const uint32_t fraction = CutFraction(time.fraction, m_targetPrecision);
+    if (fraction != time.fraction)
+    {
+        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
+    }
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    SQL_TIMESTAMP_STRUCT timestamp = ZeroTimestamp();
+    timestamp.hour = time.hour;
+    timestamp.minute = time.minute;
+    timestamp.second = time.second;
+    timestamp.fraction = fraction;
+    const std::time_t now = std::time(nullptr);
+    std::tm today;
+    if (nullptr != localtime_r(&now, &today))
+    {
+        timestamp.year = static_cast<SQLSMALLINT>(today.tm_year + 1900);
+        timestamp.month = static_cast<SQLUSMALLINT>(today.tm_mon + 1);
+        timestamp.day = static_cast<SQLUSMALLINT>(today.tm_mday);
+    }
+    WriteTimestamp(out_dst, timestamp);
+}
+
+void TimeToCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                   IConversionListener& in_listener)
+{
+    const ZOVTime& time = *static_cast<const ZOVTime*>(in_src);
+    const int32_t precision = FractionDigits(m_sourcePrecision);
+    const bool isShown = IsTimeFractionShown(time.fraction, precision);
+    const int32_t length = isShown ? 9 + precision : 8;
+    const int32_t capacity = CapacityMagnitude(io_dstLen);
+    io_dstLen = length;
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    const int32_t digits = ChooseFractionDigits(capacity, length, isShown, precision);
+    if (digits < 0)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    const std::string text = TimeText(time, isShown, digits, in_listener);
+    std::memcpy(out_dst, text.c_str(), text.size() + 1);
+}
+
+void TimeToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                    IConversionListener& in_listener)
+{
+    const ZOVTime& time = *static_cast<const ZOVTime*>(in_src);
+    const int32_t precision = FractionDigits(m_sourcePrecision);
+    const bool isShown = IsTimeFractionShown(time.fraction, precision);
+    const int32_t length = isShown ? 9 + precision : 8;
+    const int32_t capacity = CapacityMagnitude(io_dstLen);
+    const int32_t unit = CodeUnitSize(m_targetEncoding);
+    io_dstLen = unit * length;
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    const int32_t digits = ChooseFractionDigits(capacity / unit, length, isShown, precision);
+    if (digits < 0)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    const std::string text = TimeText(time, isShown, digits, in_listener);
+    if (!WidenAscii(text.data(), static_cast<int32_t>(text.size()), out_dst, capacity, m_targetEncoding))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+    }
+}
+
+void TimestampToDateFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                        IConversionListener& in_listener)
+{
+    io_dstLen = DATE_STRUCT_SIZE;
+    const ZOVTimestamp& value = *static_cast<const ZOVTimestamp*>(in_src);
+    if (nullptr != out_dst)
+    {
+        WriteDate(out_dst, value.year, value.month, value.day);
+    }
+    if ((0 != value.hour) || (0 != value.minute) || (0 != value.second) || (0 != value.fraction))
+    {
+        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
+    }
+}
+
+void TimestampToTimeFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                        IConversionListener& in_listener)
+{
+    io_dstLen = TIME_STRUCT_SIZE;
+    const ZOVTimestamp& value = *static_cast<const ZOVTimestamp*>(in_src);
+    if (nullptr != out_dst)
+    {
+        WriteTime(out_dst, value.hour, value.minute, value.second);
+    }
+    if (0 != value.fraction)
+    {
+        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
+    }
+}
+
+void TimestampToTimestampFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                             IConversionListener& in_listener)
+{
+    io_dstLen = TIMESTAMP_STRUCT_SIZE;
+    const ZOVTimestamp& value = *static_cast<const ZOVTimestamp*>(in_src);
+    // Cut to the column's own precision: more digits than it declares are not part of the value.
+    const uint32_t fraction = CutFraction(value.fraction, m_sourcePrecision);
+    if (nullptr != out_dst)
+    {
+        SQL_TIMESTAMP_STRUCT timestamp = ZeroTimestamp();
+        timestamp.year = value.year;
+        timestamp.month = value.month;
+        timestamp.day = value.day;
+        timestamp.hour = value.hour;
+        timestamp.minute = value.minute;
+        timestamp.second = value.second;
+        timestamp.fraction = fraction;
+        WriteTimestamp(out_dst, timestamp);
+    }
+    if (fraction != value.fraction)
+    {
+        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
+    }
+}
+
+void TimestampToCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                        IConversionListener& in_listener)
+{
+    const ZOVTimestamp& value = *static_cast<const ZOVTimestamp*>(in_src);
+    const int32_t precision = FractionDigits(m_sourcePrecision);
+    const bool isShown = IsTimestampFractionShown(value.fraction, precision);
+    const int32_t length = TimestampTextLength(value, isShown, precision);
+    const int32_t capacity = io_dstLen;
+    io_dstLen = length;
+    const int32_t digits = ChooseFractionDigits(capacity, length, isShown, precision);
+    if (digits < 0)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    // Fraction digits that do not fit are left out silently.
+    const std::string text = TimestampText(value, isShown, digits);
+    std::memcpy(out_dst, text.c_str(), text.size() + 1);
+}
+
+void TimestampToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                         IConversionListener& in_listener)
+{
+    const ZOVTimestamp& value = *static_cast<const ZOVTimestamp*>(in_src);
+    const int32_t precision = FractionDigits(m_sourcePrecision);
+    const bool isShown = IsTimestampFractionShown(value.fraction, precision);
+    const int32_t length = TimestampTextLength(value, isShown, precision);
+    const int32_t capacity = io_dstLen;
+    const int32_t unit = CodeUnitSize(m_targetEncoding);
+    if (ChooseFractionDigits(capacity, length, isShown, precision) < 0)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+    }
+    if (capacity < unit * (length + 1))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        io_dstLen = unit * (length + 1);
+        return;
+    }
+    io_dstLen = unit * length;
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    const std::string text = TimestampText(value, isShown, precision);
+    if (!WidenAscii(text.data(), length, out_dst, capacity, m_targetEncoding))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+    }
+}
+
+} // namespace Support
+} // namespace Varav
