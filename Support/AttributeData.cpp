@@ -277,6 +277,7 @@ AttributeData* AttributeData::Clone() const
         default:
         {
             std::vector<varav_wstring> params;
+            params.push_back(varav_wstring("Clone"));
             params.push_back(varav_wstring(SOURCE_FILE));
             params.push_back(varav_wstring("245"));
             throw InvalidArgumentException(SupportError(ERROR_INVALID_ARGUMENT), params);

@@ -42,8 +42,9 @@ FileHandler::FileHandler(const varav_wstring& in_filePath, uint32_t in_maxFileSi
     if (0 == m_maxFileCount)
     {
         std::vector<varav_wstring> params;
+        params.push_back(varav_wstring("in_maxFileCount"));
         params.push_back(varav_wstring("FileHandler"));
-        params.push_back(NumberConverter::ConvertInt32ToWString(__LINE__));
+        params.push_back(varav_wstring("32"));
         throw InvalidArgumentException(SupportError(SI_ERR_INVALID_ARGUMENT), params);
     }
     InitializeFileNamesForLogRotation();

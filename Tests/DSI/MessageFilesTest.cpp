@@ -4,10 +4,19 @@
 
 #include "MessageKeyScanner.h"
 
+#include "Support/AttributeData.h"
+#include "Support/AutoPtr.h"
+#include "Support/ErrorException.h"
+#include "Support/FileHandler.h"
+#include "Support/PlatformAbstraction/TypeConverter.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <expat.h>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -355,6 +364,54 @@ TEST_F(MessageFilesTest, EveryKeyInTheCodeHasAText)
     }
     // The scan must see the keys of the message code itself, or it has stopped working.
     EXPECT_GT(keysFound, 0u);
+}
+
+// The support library's general errors carry the failing function or argument, the source file
+// and the line; a raise with fewer parameters than its text shows a raw "%3%" to the user.
+struct RaiseCase
+{
+    const char* name;
+    std::function<void()> raise;
+};
+
+TEST_F(MessageFilesTest, SupportRaisesFillEveryPlaceholder)
+{
+    using namespace Support;
+    const MessageFile* odbc = DefaultLocaleFile("ODBCMessages");
+    ASSERT_NE(nullptr, odbc);
+    const RaiseCase cases[] = {
+        {"FileHandler with a maximum count of 0", [] { FileHandler(varav_wstring("x.log"), 10, 0); }},
+        {"AttributeData getter of another type",
+         [] { AutoPtr<AttributeData>(AttributeData::MakeNewInt16AttributeData(1))->GetWStringValue(); }},
+        {"TypeConverter of an interval",
+         []
+         {
+             const char data[16] = {};
+             TypeConverter::ConvertToString(data, 101, 16, 16, 0, 0, false);
+         }},
+        {"C default of a type without one",
+         [] { TypeConversionInfo::s_instance.GetCDefaultType(ZOV_SQL_NOTYPE); }},
+        {"numeric overflow specifier out of range", []
+         { ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(static_cast<TypeConversionOverflowSpecifier>(7)); }},
+    };
+    for (const RaiseCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        try
+        {
+            c.raise();
+            ADD_FAILURE() << "nothing was thrown";
+        }
+        catch (const ErrorException& e)
+        {
+            const std::string key = e.GetMessageKeyOrText().GetAsUTF8();
+            const auto package = odbc->packages.find(std::to_string(e.GetComponentId()));
+            ASSERT_NE(odbc->packages.end(), package);
+            const auto message = package->second.find(key);
+            ASSERT_NE(package->second.end(), message) << key;
+            EXPECT_EQ(std::stoul(message->second.params), e.GetMessageParams().size()) << key;
+        }
+    }
 }
 
 struct ScanCase
