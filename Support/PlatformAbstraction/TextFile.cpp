@@ -244,84 +244,35 @@ const varav_wstring& TextFile::GetName() const
 
 int64_t TextFile::GetPosition()
 {
-    if (nullptr == m_stream)
-    {
-        return -1;
-    }
-    Flush();
-    return ftello64(m_stream);
+    return FileUtils::GetPosition(m_stream);
 }
 
 int64_t TextFile::Read(void* out_buffer, int64_t in_length)
 {
-    if ((nullptr == m_stream) || (0 >= in_length))
-    {
-        return 0;
-    }
-    return static_cast<int64_t>(std::fread(out_buffer, 1, static_cast<size_t>(in_length), m_stream));
+    return FileUtils::Read(m_stream, out_buffer, in_length);
 }
 
 int64_t TextFile::Write(const void* in_buffer, int64_t in_length)
 {
-    if ((nullptr == m_stream) || (0 >= in_length))
-    {
-        return 0;
-    }
-    return static_cast<int64_t>(std::fwrite(in_buffer, 1, static_cast<size_t>(in_length), m_stream));
+    return FileUtils::Write(m_stream, in_buffer, in_length);
 }
 
 int64_t TextFile::Seek(int64_t in_offset, SeekDirection in_direction)
 {
-    if (nullptr == m_stream)
-    {
-        return -1;
-    }
-    int64_t target = 0;
-    int whence = SEEK_SET;
-    switch (in_direction)
-    {
-        case SEEK_FORWARD:
-            target = GetPosition() + in_offset;
-            break;
-        case SEEK_BACKWARD:
-            target = GetPosition() - in_offset;
-            break;
-        case SEEK_BEGINNING:
-            target = in_offset;
-            break;
-        case SEEK_ENDING:
-            target = in_offset;
-            whence = SEEK_END;
-            break;
-        default:
-            return -1;
-    }
-    if (0 != fseeko64(m_stream, target, whence))
-    {
-        return -1;
-    }
-    return target;
+    return FileUtils::Seek(m_stream, in_offset, in_direction);
 }
 
 bool TextFile::ReOpen(FileOpenMode in_mode)
 {
-    if (nullptr == m_stream)
+    const bool wasOpen = nullptr != m_stream;
+    const bool reopened = FileUtils::ReOpen(m_stream, m_name, in_mode);
+    if (wasOpen)
     {
-        return false;
+        // Reopening closes the descriptor, which drops any advisory lock.
+        m_isLocked = false;
+        m_isWritable = OPENMODE_READONLY != in_mode;
     }
-    char mode[4];
-    FileUtils::GetModeString(in_mode, mode);
-    // Reopening closes the descriptor, which drops any advisory lock.
-    m_isLocked = false;
-    FILE* reopened = freopen64(m_name.GetAsAnsiString(ENC_UTF8).c_str(), mode, m_stream);
-    if (nullptr == reopened)
-    {
-        // The failed reopen has closed the file but not released the stream itself.
-        std::fclose(m_stream);
-    }
-    m_stream = reopened;
-    m_isWritable = OPENMODE_READONLY != in_mode;
-    return nullptr != m_stream;
+    return reopened;
 }
 
 } // namespace Support

@@ -1,7 +1,12 @@
-// Open mode to the mode text of the standard I/O open calls, shared by the file classes.
+// Open mode to the mode text of the standard I/O open calls, and the stream operations that the
+// binary and the text files share.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+
 #include "Support/PlatformAbstraction/FileOpenMode.h"
+#include "Support/PlatformAbstraction/IFile.h"
 
 namespace Varav {
 namespace Support {
@@ -12,6 +17,16 @@ public:
     // Writes the mode text into io_buffer (at least 4 bytes) and returns it; an unknown mode
     // throws ProductException "UnrecognizedOpenMode".
     static char* GetModeString(FileOpenMode in_mode, char* io_buffer);
+
+    // On a null stream these read and write nothing, and the position and seek give -1.
+    static int64_t GetPosition(FILE* in_stream);
+    static int64_t Read(FILE* in_stream, void* out_buffer, int64_t in_length);
+    static int64_t Write(FILE* in_stream, const void* in_buffer, int64_t in_length);
+    static int64_t Seek(FILE* in_stream, int64_t in_offset, IFile::SeekDirection in_direction);
+
+    // Reopens in_path (as UTF-8) on io_stream in the new mode; a failed reopen closes the file
+    // and leaves io_stream null. Throws like GetModeString for an unknown mode.
+    static bool ReOpen(FILE*& io_stream, const varav_wstring& in_path, FileOpenMode in_mode);
 };
 
 } // namespace Support
