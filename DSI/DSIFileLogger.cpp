@@ -92,35 +92,7 @@ void DSIFileLogger::CreateFormatString(LogLevel in_level, const char* /* in_name
 
 void DSIFileLogger::WriteFormattedLine(const std::string& in_line)
 {
-    if (m_fileHandler->CanWrite())
-    {
-        try
-        {
-            WriteLineArgs("%s", in_line.c_str());
-            return;
-        }
-        catch (...)
-        {
-            // Falls through to standard error: a log line never fails its caller.
-        }
-    }
-    LogLineFormatter::WriteToStdErr(in_line);
-}
-
-void DSIFileLogger::WriteLineArgs(const char* in_format, ...)
-{
-    va_list args;
-    va_start(args, in_format);
-    try
-    {
-        m_fileHandler->WriteFormattedLine(in_format, args);
-    }
-    catch (...)
-    {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
+    LogLineFormatter::WriteToFile(*m_fileHandler, in_line);
 }
 
 } // namespace DSI

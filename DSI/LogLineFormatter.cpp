@@ -1,5 +1,6 @@
 #include "DSI/LogLineFormatter.h"
 
+#include "Support/FileHandler.h"
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/Thread.h"
 
@@ -76,6 +77,45 @@ void LogLineFormatter::WriteToStdErr(const std::string& in_line)
     fputs(in_line.c_str(), stderr);
     fputc('\n', stderr);
     fflush(stderr);
+}
+
+namespace
+{
+
+[[gnu::format(printf, 2, 3)]]
+void WriteLineArgs(Support::FileHandler& io_handler, const char* in_format, ...)
+{
+    va_list args;
+    va_start(args, in_format);
+    try
+    {
+        io_handler.WriteFormattedLine(in_format, args);
+    }
+    catch (...)
+    {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+}
+
+} // namespace
+
+void LogLineFormatter::WriteToFile(Support::FileHandler& io_handler, const std::string& in_line)
+{
+    if (io_handler.CanWrite())
+    {
+        try
+        {
+            WriteLineArgs(io_handler, "%s", in_line.c_str());
+            return;
+        }
+        catch (...)
+        {
+            // Falls through to standard error: a log line never fails its caller.
+        }
+    }
+    WriteToStdErr(in_line);
 }
 
 } // namespace DSI

@@ -80,20 +80,7 @@ void SharedFileLogger::LogLine(LogLevel in_level, const char* in_namespace, cons
     std::string line;
     line.reserve(256);
     CreateFormatString(in_level, in_namespace, in_className, in_functionName, message.c_str(), line);
-
-    if (m_fileHandler->CanWrite())
-    {
-        try
-        {
-            WriteLineArgs("%s", line.c_str());
-            return;
-        }
-        catch (...)
-        {
-            // Falls through to standard error: a log line never fails its caller.
-        }
-    }
-    LogLineFormatter::WriteToStdErr(line);
+    LogLineFormatter::WriteToFile(*m_fileHandler, line);
 }
 
 void SharedFileLogger::CreateFormatString(LogLevel in_level, const char* /* in_namespace */,
@@ -113,22 +100,6 @@ void SharedFileLogger::CreateFormatString(LogLevel in_level, const char* /* in_n
     out_line.append(in_functionName ? in_functionName : "");
     out_line.append(m_separator);
     out_line.append(in_message ? in_message : "");
-}
-
-void SharedFileLogger::WriteLineArgs(const char* in_format, ...)
-{
-    va_list args;
-    va_start(args, in_format);
-    try
-    {
-        m_fileHandler->WriteFormattedLine(in_format, args);
-    }
-    catch (...)
-    {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
 }
 
 } // namespace DSI

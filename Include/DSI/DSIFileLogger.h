@@ -47,9 +47,6 @@ protected:
     void WriteFormattedLine(const std::string& in_line);
 
 private:
-    [[gnu::format(printf, 2, 3)]]
-    void WriteLineArgs(const char* in_format, ...);
-
     Support::AutoPtr<Support::FileHandler> m_fileHandler;
 };
 

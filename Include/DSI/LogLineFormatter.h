@@ -7,6 +7,11 @@
 
 namespace Varav
 {
+namespace Support
+{
+class FileHandler;
+}
+
 namespace DSI
 {
 
@@ -32,6 +37,10 @@ public:
 
     // Writes in_line, a newline, and flushes standard error.
     static void WriteToStdErr(const std::string& in_line);
+
+    // Writes in_line as one line of the handler's file; when the file cannot be opened or the
+    // write throws, the line goes to standard error instead, so logging never fails its caller.
+    static void WriteToFile(Support::FileHandler& io_handler, const std::string& in_line);
 };
 
 } // namespace DSI

@@ -42,9 +42,6 @@ private:
     SharedFileLogger(const SharedFileLogger&) = delete;
     SharedFileLogger& operator=(const SharedFileLogger&) = delete;
 
-    [[gnu::format(printf, 2, 3)]]
-    void WriteLineArgs(const char* in_format, ...);
-
     std::string m_prefix;
 
     std::string m_separator;

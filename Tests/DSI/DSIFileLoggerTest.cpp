@@ -176,6 +176,21 @@ TEST_F(DSIFileLoggerTest, SharedFileLoggersShareOneFile)
         << lines[1];
 }
 
+TEST_F(DSIFileLoggerTest, SharedFileLoggerFallsBackToStandardError)
+{
+    // A file under a regular file can never be created.
+    m_dir.WriteFile("plain", "x");
+    VaravSettingReader::SetLogPath(m_dir.File("plain/sub"));
+    SharedFileLogger broken(varav_wstring("x.log"), "one", LOG_TRACE, "", " | ");
+    Tests::ScopedTestSettings::Reset();
+    testing::internal::CaptureStderr();
+    broken.LogInfo("Varav::DSI", "C", "F", "lost %d%%", 50);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::regex_match(
+        err, std::regex("one \\| " + STAMP_S + " \\| INFO  \\| " + THREAD + " \\| C::F \\| lost 50%\n")))
+        << err;
+}
+
 TEST_F(DSIFileLoggerTest, StreamLogger)
 {
     // No file name: standard error.
