@@ -10,12 +10,29 @@
 #include "Support/FileHandler.h"
 #include "Support/PlatformAbstraction/TypeConverter.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVDayHourInterval.h"
+#include "Support/TypedDataWrapper/ZOVDayMinuteInterval.h"
+#include "Support/TypedDataWrapper/ZOVDaySecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVGuid.h"
+#include "Support/TypedDataWrapper/ZOVHourMinuteInterval.h"
+#include "Support/TypedDataWrapper/ZOVHourSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVMinuteSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVSecondInterval.h"
+#include "Support/TypedDataWrapper/ZOVSingleFieldInterval.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Support/TypedDataWrapper/ZOVYearMonthInterval.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <expat.h>
+#include <cmath>
 #include <functional>
 #include <fstream>
 #include <map>
@@ -366,15 +383,16 @@ TEST_F(MessageFilesTest, EveryKeyInTheCodeHasAText)
     EXPECT_GT(keysFound, 0u);
 }
 
-// The support library's general errors carry the failing function or argument, the source file
-// and the line; a raise with fewer parameters than its text shows a raw "%3%" to the user.
+// Every raise passes as many parameters as its message text shows: fewer leave a raw "%3%" in
+// the user's message, more are silently lost (the support library's general errors carry the
+// failing function or argument, the source file and the line; the value types the bad text).
 struct RaiseCase
 {
     const char* name;
     std::function<void()> raise;
 };
 
-TEST_F(MessageFilesTest, SupportRaisesFillEveryPlaceholder)
+TEST_F(MessageFilesTest, SupportRaisesMatchTheirTexts)
 {
     using namespace Support;
     const MessageFile* odbc = DefaultLocaleFile("ODBCMessages");
@@ -393,6 +411,35 @@ TEST_F(MessageFilesTest, SupportRaisesFillEveryPlaceholder)
          [] { TypeConversionInfo::s_instance.GetCDefaultType(ZOV_SQL_NOTYPE); }},
         {"numeric overflow specifier out of range", []
          { ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(static_cast<TypeConversionOverflowSpecifier>(7)); }},
+        {"SQL type without defaults", [] { SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(9999); }},
+        {"timestamp precision above 9",
+         [] { SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(93)->SetPrecision(10); }},
+        {"date format", [] { ZOVDate("2001/01/01", true); }},
+        {"date value", [] { ZOVDate("2001-02-30", true); }},
+        {"time format", [] { ZOVTime("1:2", true); }},
+        {"time value", [] { ZOVTime("25:00:00", true); }},
+        {"timestamp format", [] { ZOVTimestamp("2001-02-03T04:05:06", true); }},
+        {"timestamp value", [] { ZOVTimestamp("2001-02-29 04:05:06", true); }},
+        {"datetime value", [] { ZOVTimestamp(2001, 2, 29, 0, 0, 0, 0); }},
+        {"GUID value", [] { ZOVGuid("x", true); }},
+        {"year-month interval", [] { ZOVYearMonthInterval("1-12", true); }},
+        {"day-hour interval", [] { ZOVDayHourInterval("3 24", true); }},
+        {"day-minute interval", [] { ZOVDayMinuteInterval("3 1:60", true); }},
+        {"day-second interval", [] { ZOVDaySecondInterval("3 1:1:60", true); }},
+        {"hour-minute interval", [] { ZOVHourMinuteInterval("1:60", true); }},
+        {"hour-second interval", [] { ZOVHourSecondInterval("1:60:00", true); }},
+        {"minute-second interval", [] { ZOVMinuteSecondInterval("1:60", true); }},
+        {"second interval", [] { ZOVSecondInterval("x", true); }},
+        {"single-field interval", [] { ZOVSingleFieldInterval("x", true); }},
+        {"leading precision", [] { ZOVHourMinuteInterval("1000000000:00", true); }},
+        {"interval arithmetic overflow", [] { ZOVYearMonthInterval("500000000-0", true) * 2; }},
+        {"interval field overflow", [] { ZOVYearMonthInterval("500000000-0", true) / 0.25; }},
+        {"exact numeric text", [] { ZOVExactNumericType("abc", true); }},
+        {"exact numeric from a NaN", [] { ZOVExactNumericType(std::nan("")); }},
+        {"exact numeric out of range", [] { ZOVExactNumericType("40000", true).GetInt16(); }},
+        {"text to number", [] { NumberConverter::ConvertStringToInt32("abc", true); }},
+        {"text to number overflow", [] { NumberConverter::ConvertStringToInt32("99999999999", true); }},
+        {"number to text", [] { char buffer[2]; NumberConverter::ConvertToString<int>(42, 2, buffer); }},
     };
     for (const RaiseCase& c : cases)
     {
