@@ -5,6 +5,8 @@
 #include "Support/TypedDataWrapper/Conversions/BinaryCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CBinToFixedLenCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CBinToVarLenCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CharToGuidCvt.h"
 #include "Support/TypedDataWrapper/Conversions/IdentFixedLenCvt.h"
 #include "Support/TypedDataWrapper/Conversions/NumToNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/NumToNumMaxCvt.h"

@@ -4,6 +4,7 @@
 #define VARAV_TESTS_SUPPORT_TYPEDDATAWRAPPER_CONVERTERTABLETESTUTILS_H
 
 #include "Support/TypedDataWrapper/ConverterSpec.h"
+#include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -48,12 +49,22 @@ inline Support::AutoPtr<Support::SqlCTypeMetadata> MakeCMetadata(int16_t in_cTyp
     return Support::SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(in_cType);
 }
 
-// The instance a built converter stands for; CK_NONE when it is no stand-in.
+// The instance a built converter stands for; CK_NONE when it is neither a stand-in nor one of
+// the converters recognised below.
 template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<Converter>& in_converter)
 {
     const Support::UnavailableConverter* standIn =
         dynamic_cast<const Support::UnavailableConverter*>(in_converter.Get());
-    return (nullptr == standIn) ? Support::MakeConverterSpec(Support::CK_NONE) : standIn->GetSpec();
+    if (nullptr != standIn)
+    {
+        return standIn->GetSpec();
+    }
+    // Converters that exist already and that the choice tests name.
+    if (nullptr != dynamic_cast<const Support::CharToCharCvt<unsigned char*>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_CHAR_TO_CHAR, Support::CV_NARROW);
+    }
+    return Support::MakeConverterSpec(Support::CK_NONE);
 }
 
 } // namespace Tests
