@@ -256,6 +256,44 @@ TEST(WideStreamConverterTest, ReInitializeDropsLeftoversOfTheOldValue)
     EXPECT_EQ(Encode("xy", ENC_UTF16_LE), Join(Deliver(converter, 16, true, 2)));
 }
 
+TEST(WideStreamConverterTest, ReInitializeDropsBytesHeldForTheNextTarget)
+{
+    // The old value stops with part of a character still waiting: held back from a full
+    // terminated target, or kept inside the target converter after a plain target filled up.
+    struct Case
+    {
+        const char* name;
+        EncodingType source;
+        EncodingType target;
+        bool nul;
+        std::string oldText; // UTF-8
+        int targetLength;
+    };
+    const Case kCases[] = {
+        {"held back from a terminated target", ENC_UTF16_LE, ENC_UTF8, true, "a" + GRIN + "zz", 5},
+        {"kept in the target converter", ENC_UTF16_LE, ENC_UTF8, false, "a" + GRIN, 3},
+        {"utf32 target", ENC_UTF8, ENC_UTF32_LE, false, "a" + GRIN, 6},
+        {"copied", ENC_UTF8, ENC_UTF8, false, "abcdef", 4},
+    };
+    WideStreamConverterFactory factory;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        AutoPtr<IWStreamConverter> converter = factory.MakeNewWStreamConverter(c.source, c.target, c.nul);
+        const std::string old = Encode(c.oldText, c.source);
+        converter->SetSource(Data(old), static_cast<int>(old.size()));
+        std::string target(static_cast<size_t>(c.targetLength), '#');
+        converter->SetTarget(reinterpret_cast<unsigned char*>(&target[0]), c.targetLength);
+        converter->Convert(true);
+        ASSERT_TRUE(converter->HasTargetDataLeft());
+        converter->ReInitialize();
+        EXPECT_FALSE(converter->HasTargetDataLeft());
+        const std::string next = Encode("xy", c.source);
+        converter->SetSource(Data(next), static_cast<int>(next.size()));
+        EXPECT_EQ(Encode("xy", c.target), Join(Deliver(*converter, 16, c.nul, UnitSize(c.target))));
+    }
+}
+
 TEST(WideStreamConverterTest, UnmappableCharactersBecomeSubstitutes)
 {
     WideStreamConverter converter(ENC_UTF8, ENC_LATIN1, true);
