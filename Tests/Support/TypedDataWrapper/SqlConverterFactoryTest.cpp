@@ -80,12 +80,16 @@ AutoPtr<ISqlToSqlConverter> RecordSqlToSql(const SqlTypeMetadata& in_source, con
     return AutoPtr<ISqlToSqlConverter>(new NullSqlToSqlConverter());
 }
 
-// A driver's factory that adds a few cells of its own, the way a subclass may.
+// A driver's factory that adds a few cells of its own and empties a few, the way a subclass may.
 class TestFactory : public SqlConverterFactory
 {
 public:
     TestFactory()
     {
+        m_sqlToCTable[ZOV_SQL_UINTEGER][ZOV_C_ULONG] = nullptr;
+        m_sqlToCTable[ZOV_SQL_UTINYINT][ZOV_C_STINYINT] = nullptr;
+        m_sqlToCTable[ZOV_SQL_STINYINT][ZOV_C_UTINYINT] = nullptr;
+        m_sqlToCTable[ZOV_SQL_SINTEGER][ZOV_C_DOUBLE] = nullptr;
         m_sqlToCTable[ZOV_SQL_SINTEGER][ZOV_C_SLONG] = &RecordSqlToC;
         m_sqlToCTable[ZOV_SQL_NUMERIC][ZOV_C_CHAR] = &RecordSqlToC;
         m_sqlToCTable[ZOV_SQL_STINYINT][ZOV_C_STINYINT] = &RecordSqlToC;

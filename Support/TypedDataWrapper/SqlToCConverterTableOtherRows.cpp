@@ -1,0 +1,18 @@
+#include "SqlToCConverterTableRows.h"
+
+namespace Varav
+{
+namespace Support
+{
+
+void SqlToCConverterTableRows::FillOtherRows(SqlToCBuilderRow* io_table)
+{
+    FillRows<ZOV_SQL_TYPE_DATE, ZOV_SQL_TYPE_TIME, ZOV_SQL_TYPE_TIMESTAMP, ZOV_SQL_INTERVAL_DAY,
+             ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOV_SQL_INTERVAL_DAY_TO_MINUTE, ZOV_SQL_INTERVAL_DAY_TO_SECOND,
+             ZOV_SQL_INTERVAL_HOUR, ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOV_SQL_INTERVAL_HOUR_TO_SECOND,
+             ZOV_SQL_INTERVAL_MINUTE, ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOV_SQL_INTERVAL_MONTH, ZOV_SQL_INTERVAL_SECOND,
+             ZOV_SQL_INTERVAL_YEAR, ZOV_SQL_INTERVAL_YEAR_TO_MONTH, ZOV_SQL_GUID>(io_table);
+}
+
+} // namespace Support
+} // namespace Varav
