@@ -282,7 +282,11 @@ void ExactNumericToCharFunctor::operator()(const void* in_src, int32_t, void* ou
 {
     std::string text;
     int32_t fractionDigits = 0;
-    NumericTypesConversion::FormatExactNumeric(Value(in_src), text, fractionDigits);
+    if (!NumericTypesConversion::FormatExactNumeric(Value(in_src), text, fractionDigits))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
     const int32_t room = CapacityMagnitude(io_dstLen);
     // The whole text's length, also when it is cut: what the application needs to fetch it.
     io_dstLen = static_cast<int32_t>(text.size());

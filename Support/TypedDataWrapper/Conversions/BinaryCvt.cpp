@@ -54,7 +54,8 @@ AutoPtr<ConversionResult> ConvertToHex(SqlData& in_source, SqlData& io_target, c
         io_target.SetLength(textLength);
         result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
     }
-    WriteHex(ConverterValueAccess::GetSourceBytes(in_source), textLength, static_cast<char*>(io_target.GetBuffer()));
+    WriteHex(ConverterValueAccess::GetSourceBytes(in_source), textLength,
+             static_cast<char*>(io_target.GetBuffer()));
     return result;
 }
 
@@ -90,15 +91,16 @@ AutoPtr<ConversionResult> ConvertToHex(SqlData& in_source, SqlData& io_target, w
         AutoArrayPtr<char> text(textLength);
         WriteHex(ConverterValueAccess::GetSourceBytes(in_source), textLength, text.Get());
         Platform::s_platform->GetWStringConverter()->ConvertFromASCIIString(
-            text.Get(), static_cast<int>(textLength), io_target.GetBuffer(), static_cast<int>(byteLength), encoding,
-            false);
+            text.Get(), static_cast<int>(textLength), io_target.GetBuffer(), static_cast<int>(byteLength),
+            encoding, false);
     }
     return result;
 }
 
 } // namespace
 
-template <class TText> AutoPtr<ConversionResult> BinaryCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> BinaryCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertToHex(in_source, io_target, static_cast<TText>(nullptr));
 }

@@ -22,8 +22,9 @@ void BinaryTypesConversion::ToHex(const unsigned char* in_bytes, uint32_t in_byt
     }
 }
 
-void BinaryTypesConversion::ConvertToChar(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                                          int32_t in_targetLength, IConversionListener& in_listener)
+void BinaryTypesConversion::ConvertToChar(const void* in_src, int32_t in_srcLen, void* out_dst,
+                                          int32_t& io_dstLen, int32_t in_targetLength,
+                                          IConversionListener& in_listener)
 {
     const int64_t digits = 2 * static_cast<int64_t>((in_srcLen > 0) ? in_srcLen : 0);
     io_dstLen = static_cast<int32_t>(digits);
@@ -48,9 +49,9 @@ void BinaryTypesConversion::ConvertToChar(const void* in_src, int32_t in_srcLen,
     text[2 * bytes] = '\0';
 }
 
-void BinaryTypesConversion::ConvertToWChar(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                                           int32_t in_targetLength, EncodingType in_encoding,
-                                           IConversionListener& in_listener)
+void BinaryTypesConversion::ConvertToWChar(const void* in_src, int32_t in_srcLen, void* out_dst,
+                                           int32_t& io_dstLen, int32_t in_targetLength,
+                                           EncodingType in_encoding, IConversionListener& in_listener)
 {
     const int64_t unit = CodeUnitSize(in_encoding);
     const int64_t digits = 2 * static_cast<int64_t>((in_srcLen > 0) ? in_srcLen : 0);

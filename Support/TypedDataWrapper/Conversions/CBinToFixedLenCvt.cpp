@@ -80,10 +80,10 @@ template <> bool StoreImage<ZOVTime>(const uint8_t* in_image, void* out_target)
 // An interval's negative flag becomes a proper bool as the GUID's flag does.
 #define VARAV_STORE_INTERVAL_IMAGE(in_type)                                                                  \
     template <> bool StoreImage<in_type>(const uint8_t* in_image, void* out_target)                          \
-    {                                                                                                         \
-        std::memcpy(out_target, in_image, sizeof(in_type));                                                   \
-        static_cast<in_type*>(out_target)->isNegative = (0 != in_image[offsetof(in_type, isNegative)]);     \
-        return true;                                                                                          \
+    {                                                                                                        \
+        std::memcpy(out_target, in_image, sizeof(in_type));                                                  \
+        static_cast<in_type*>(out_target)->isNegative = (0 != in_image[offsetof(in_type, isNegative)]);      \
+        return true;                                                                                         \
     }
 
 VARAV_STORE_INTERVAL_IMAGE(ZOVSingleFieldInterval)
@@ -100,7 +100,8 @@ VARAV_STORE_INTERVAL_IMAGE(ZOVSecondInterval)
 
 } // namespace
 
-template <class T> AutoPtr<ConversionResult> CBinToFixedLenCvt<T>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class T>
+AutoPtr<ConversionResult> CBinToFixedLenCvt<T>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     if (in_source.IsNull())
     {

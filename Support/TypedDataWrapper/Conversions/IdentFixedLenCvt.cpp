@@ -87,12 +87,14 @@ AutoPtr<ConversionResult> CopyValue(TSourceHolder& in_source, SqlData& io_target
 
 } // namespace
 
-template <class T> AutoPtr<ConversionResult> IdentFixedLenCvt<T>::Convert(SqlData& in_source, SqlData& io_target)
+template <class T>
+AutoPtr<ConversionResult> IdentFixedLenCvt<T>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return CopyValue<T>(in_source, io_target, false);
 }
 
-template <class T> AutoPtr<ConversionResult> IdentFixedLenCvt<T>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class T>
+AutoPtr<ConversionResult> IdentFixedLenCvt<T>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     return CopyValue<T>(in_source, io_target, true);
 }

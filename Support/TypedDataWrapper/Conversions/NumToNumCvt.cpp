@@ -21,7 +21,8 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
     io_target.SetNull(false);
     io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
 
-    const TSource value = ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
+    const TSource value =
+        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
     ConverterValueAccess::WriteValue(io_target.GetBuffer(), static_cast<TTarget>(value));
     return AutoPtr<ConversionResult>();
 }

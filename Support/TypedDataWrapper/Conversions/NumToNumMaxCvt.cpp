@@ -30,7 +30,8 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
     io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
 
     // Compared in the source's own (unsigned) representation, so no value wraps on the way.
-    const TSource value = ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
+    const TSource value =
+        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
     if (value > static_cast<TSource>(std::numeric_limits<TTarget>::max()))
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_LARGE);

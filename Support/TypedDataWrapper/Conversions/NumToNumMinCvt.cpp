@@ -27,7 +27,8 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
     io_target.SetNull(false);
     io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
 
-    const TSource value = ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
+    const TSource value =
+        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
     if (value < 0)
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_SMALL);

@@ -29,7 +29,8 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
 
     // Both bounds are taken into the (wider, signed) source representation, so the whole
     // source value is compared.
-    const TSource value = ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
+    const TSource value =
+        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
     if (value < static_cast<TSource>(std::numeric_limits<TTarget>::min()))
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_SMALL);

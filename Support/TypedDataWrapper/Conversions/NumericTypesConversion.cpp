@@ -119,11 +119,17 @@ void NumericTypesConversion::ConvertToExactNumeric(const void* in_value, int16_t
     }
 }
 
-void NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
+bool NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
                                                 int32_t& out_fractionDigits)
 {
+    out_text.clear();
+    out_fractionDigits = 0;
+    if (std::abs(static_cast<int32_t>(in_value.m_exponent)) > MAX_TEXT_EXPONENT)
+    {
+        return false;
+    }
     // Room for every digit of the register with the zeros that the exponent adds on either
-    // side. Counted in 32 bits: a 16-bit exponent's magnitude alone fills 16 bits.
+    // side, counted in 32 bits.
     const int32_t exponent = in_value.m_exponent;
     const int32_t digitCount = std::abs(exponent) + 80;
     std::vector<char> digits(static_cast<size_t>(digitCount));
@@ -131,12 +137,10 @@ void NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_va
     NumConvertRegisterToDigitString(&in_value, static_cast<uint16_t>(digitCount), digits.data(), &first);
     const int32_t significant = digitCount - first;
 
-    out_text.clear();
-    out_fractionDigits = 0;
     if (ConversionUtilities::s_numstringTruncateZero && (1 == significant) && ('0' == digits[first]))
     {
         out_text = "0";
-        return;
+        return true;
     }
 
     const int32_t scale = -exponent;
@@ -170,6 +174,7 @@ void NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_va
     {
         out_text.append(digits.data() + start, static_cast<size_t>(digitCount - start));
     }
+    return true;
 }
 
 void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, int32_t, void* out_target,
@@ -178,7 +183,11 @@ void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, in
 {
     std::string text;
     int32_t fractionDigits = 0;
-    FormatExactNumeric(*static_cast<const ZOVExactNumericType*>(in_value), text, fractionDigits);
+    if (!FormatExactNumeric(*static_cast<const ZOVExactNumericType*>(in_value), text, fractionDigits))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
     const int32_t unit = CodeUnitSize(in_encoding);
     // With its terminator.
     const int32_t needed = static_cast<int32_t>(text.size()) + 1;

@@ -160,7 +160,7 @@ void PostSpecialWordOutOfRange(SpecialWord in_word, IConversionListener& in_list
     PostNumericOutOfRange(in_listener, (WORD_POSITIVE_INFINITY == in_word)
                                            ? CONV_OVERFLOW_TOO_LARGE
                                            : ((WORD_NEGATIVE_INFINITY == in_word) ? CONV_OVERFLOW_TOO_SMALL
-                                                                                 : CONV_OVERFLOW_INVALID));
+                                                                                  : CONV_OVERFLOW_INVALID));
 }
 
 void PostInvalidCharValForCast(IConversionListener& in_listener)
@@ -218,7 +218,8 @@ bool EndsWith(const Token& in_token, const char* in_suffix)
 bool Unescape(const Token& in_token, const char* in_opening, Token& out_inner)
 {
     const uint32_t openingLength = static_cast<uint32_t>(std::strlen(in_opening));
-    if (!StartsWith(in_token, in_opening) || !EndsWith(in_token, "'}") || (in_token.length < openingLength + 2))
+    if (!StartsWith(in_token, in_opening) || !EndsWith(in_token, "'}") ||
+        (in_token.length < openingLength + 2))
     {
         return false;
     }
@@ -228,7 +229,8 @@ bool Unescape(const Token& in_token, const char* in_opening, Token& out_inner)
 
 // Drops the fraction digits beyond in_precision from a fraction in nanoseconds read from
 // in_text; "FractionalTrunc" when one of them was not 0.
-void CutFraction(const Token& in_text, int16_t in_precision, uint32_t& io_fraction, IConversionListener& in_listener)
+void CutFraction(const Token& in_text, int16_t in_precision, uint32_t& io_fraction,
+                 IConversionListener& in_listener)
 {
     uint32_t digits = 0;
     for (uint32_t i = in_text.length; i > 1; --i)
@@ -303,7 +305,8 @@ void StringTypesConversion::StringToInteger(const char* in_text, uint32_t in_len
 }
 
 bool StringTypesConversion::StringToExactNumeric(const char* in_text, uint32_t in_length,
-                                                 ZOVExactNumericType& out_value, IConversionListener& in_listener)
+                                                 ZOVExactNumericType& out_value,
+                                                 IConversionListener& in_listener)
 {
     Token token = Trim(in_text, in_length);
     while ((token.length > 0) && ('\0' == token.begin[token.length - 1]))
@@ -330,8 +333,9 @@ bool StringTypesConversion::StringToExactNumeric(const char* in_text, uint32_t i
     return true;
 }
 
-void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, int32_t in_length, void* out_dst, int32_t&,
-                                                   IConversionListener& in_listener, bool in_isDouble)
+void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, int32_t in_length, void* out_dst,
+                                                   int32_t&, IConversionListener& in_listener,
+                                                   bool in_isDouble)
 {
     uint32_t first = 0;
     const uint32_t length = (in_length > 0) ? static_cast<uint32_t>(in_length) : 0;
@@ -468,7 +472,8 @@ void StringTypesConversion::ConvertCharToBit(const char* in_text, uint32_t in_le
 }
 
 void StringTypesConversion::StringToDate(const char* in_text, uint32_t in_length, int16_t& out_year,
-                                         uint16_t& out_month, uint16_t& out_day, IConversionListener& in_listener)
+                                         uint16_t& out_month, uint16_t& out_day,
+                                         IConversionListener& in_listener)
 {
     Token token = Trim(in_text, in_length);
     if (0 == token.length)

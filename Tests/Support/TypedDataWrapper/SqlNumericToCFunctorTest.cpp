@@ -404,3 +404,57 @@ TEST_P(SqlNumericToCFunctorWideTest, WideText)
 
 INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, SqlNumericToCFunctorWideTest,
                          ::testing::Values(ENC_UTF16_LE, ENC_UTF32_LE));
+
+// The digit text of the largest exponents a register holds is written whole; an exponent no
+// register holds is refused instead of overrunning the digit routine's 16-bit positions.
+TEST(SqlNumericToCFunctorTest, ExtremeExponents)
+{
+    FunctorParams params;
+    ZOVExactNumericType tiny("5E-8191", false);
+    ASSERT_TRUE(tiny.IsValid());
+    RecordingConversionListener listener;
+    int32_t length = 0;
+    RunFunctor<ZOV_SQL_NUMERIC, ZOV_C_CHAR>(params, &tiny, 38, nullptr, length, listener);
+    EXPECT_EQ(8192, length);
+
+    std::string target(10000, '#');
+    length = static_cast<int32_t>(target.size());
+    RunFunctor<ZOV_SQL_NUMERIC, ZOV_C_CHAR>(params, &tiny, 38, &target[0], length, listener);
+    EXPECT_EQ("", listener.Outcomes());
+    EXPECT_EQ(8192, length);
+    EXPECT_EQ("." + std::string(8190, '0') + "5", std::string(target.c_str()));
+
+    ZOVExactNumericType huge("-5E8191", false);
+    ASSERT_TRUE(huge.IsValid());
+    length = static_cast<int32_t>(target.size());
+    RunFunctor<ZOV_SQL_DECIMAL, ZOV_C_CHAR>(params, &huge, 38, &target[0], length, listener);
+    EXPECT_EQ("", listener.Outcomes());
+    EXPECT_EQ(8193, length);
+    EXPECT_EQ("-5" + std::string(8191, '0'), std::string(target.c_str()));
+
+    for (int16_t exponent : {-32768, 32767, -8192})
+    {
+        SCOPED_TRACE(exponent);
+        ZOVExactNumericType beyond("5", false);
+        beyond.m_exponent = exponent;
+        std::string untouched(64, '#');
+        for (bool wide : {false, true})
+        {
+            Varav::Tests::ScopedPlatform platform;
+            RecordingConversionListener beyondListener;
+            length = 64;
+            if (wide)
+            {
+                RunFunctor<ZOV_SQL_NUMERIC, ZOV_C_WCHAR>(params, &beyond, 38, &untouched[0], length,
+                                                         beyondListener);
+            }
+            else
+            {
+                RunFunctor<ZOV_SQL_NUMERIC, ZOV_C_CHAR>(params, &beyond, 38, &untouched[0], length,
+                                                        beyondListener);
+            }
+            EXPECT_EQ("range:invalid", beyondListener.Outcomes());
+            EXPECT_EQ(std::string(64, '#'), untouched);
+        }
+    }
+}

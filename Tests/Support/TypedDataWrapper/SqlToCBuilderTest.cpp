@@ -1,6 +1,7 @@
 #include "Support/TypedDataWrapper/CharToCharIdentEncCvtFunctor.h"
 #include "Support/TypedDataWrapper/CharToFromWCharCvtFunctor.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlGuidToCFunctor.h"
 #include "Support/TypedDataWrapper/SqlIntegerToCFunctor.h"
 #include "Support/TypedDataWrapper/SqlToCBinaryFunctor.h"
 #include "Support/TypedDataWrapper/SqlToCIdentCharCvtBuilder.h"
@@ -103,6 +104,18 @@ TEST(VazSqlToCDefaultBuilderTest, DriverManagerEncodingSources)
     EXPECT_FALSE(UsesDriverManagerEncoding(ZOV_SQL_DECIMAL, ZOV_C_WCHAR));
     EXPECT_FALSE(UsesDriverManagerEncoding(ZOV_SQL_TYPE_DATE, ZOV_C_WCHAR));
     EXPECT_FALSE(UsesDriverManagerEncoding(ZOV_SQL_GUID, ZOV_C_CHAR));
+
+    // The binding names UTF-32, the driver manager UTF-16: GUID text follows the driver manager.
+    ScopedEncoding dm(varav_wstring::s_driverManagerEncoding, ENC_UTF16_LE);
+    AutoPtr<SqlTypeMetadata> guid = SqlMeta(SQL_GUID);
+    AutoPtr<SqlCTypeMetadata> wide = CMeta(SQL_C_WCHAR, 80);
+    wide->SetEncoding(ENC_UTF32_LE);
+    AutoPtr<ISqlToCConverter> converter =
+        VazSqlToCDefaultBuilder<ZOV_SQL_GUID, ZOV_C_WCHAR>::Builder(*guid, *wide);
+    const auto* built = As<SqlToCFunctor<ZOV_SQL_GUID, ZOV_C_WCHAR>>(converter);
+    ASSERT_NE(nullptr, built);
+    EXPECT_EQ(ENC_UTF16_LE, built->GetFunctor().m_targetEncoding);
+    EXPECT_EQ(80, built->GetFunctor().m_targetLength);
 }
 
 namespace

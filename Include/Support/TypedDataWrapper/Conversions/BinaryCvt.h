@@ -24,9 +24,13 @@ extern template class BinaryCvt<char*>;
 extern template class BinaryCvt<wchar_t*>;
 
 // The instance a converter table cell names.
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_BINARY, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_BINARY, First, Second, Code>
 {
-    static BinaryCvt<ConverterValueTypeT<First>>* Create() { return new BinaryCvt<ConverterValueTypeT<First>>(); }
+    static BinaryCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new BinaryCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

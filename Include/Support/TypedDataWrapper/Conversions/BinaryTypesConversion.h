@@ -29,7 +29,8 @@ public:
 
     // The same into SQL_C_WCHAR in code units of in_encoding; lengths are in bytes.
     static void ConvertToWChar(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                               int32_t in_targetLength, EncodingType in_encoding, IConversionListener& in_listener);
+                               int32_t in_targetLength, EncodingType in_encoding,
+                               IConversionListener& in_listener);
 };
 
 } // namespace Support

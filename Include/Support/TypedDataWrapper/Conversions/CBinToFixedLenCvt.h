@@ -40,8 +40,8 @@ public:
 
 #define VARAV_CBIN_TO_FIXED_LEN_CVT_INSTANCES(in_X)                                                          \
     in_X(int8_t) in_X(uint8_t) in_X(int16_t) in_X(uint16_t) in_X(int32_t) in_X(uint32_t) in_X(int64_t)       \
-        in_X(uint64_t) in_X(float) in_X(double) in_X(ZOVExactNumericType) in_X(ZOVGuid) in_X(ZOVDate) in_X(ZOVTime)      \
-            in_X(ZOVTimestamp) in_X(ZOVSingleFieldInterval) in_X(ZOVYearMonthInterval)                       \
+        in_X(uint64_t) in_X(float) in_X(double) in_X(ZOVExactNumericType) in_X(ZOVGuid) in_X(ZOVDate)        \
+            in_X(ZOVTime) in_X(ZOVTimestamp) in_X(ZOVSingleFieldInterval) in_X(ZOVYearMonthInterval)         \
                 in_X(ZOVDayHourInterval) in_X(ZOVDayMinuteInterval) in_X(ZOVDaySecondInterval)               \
                     in_X(ZOVHourMinuteInterval) in_X(ZOVHourSecondInterval) in_X(ZOVMinuteSecondInterval)    \
                         in_X(ZOVSecondInterval)
@@ -51,9 +51,13 @@ VARAV_CBIN_TO_FIXED_LEN_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 #undef VARAV_DECLARE_INSTANCE
 
 // The instance a converter table cell names.
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_C_BIN_TO_FIXED_LEN, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_C_BIN_TO_FIXED_LEN, First, Second, Code>
 {
-    static CBinToFixedLenCvt<ConverterValueTypeT<First>>* Create() { return new CBinToFixedLenCvt<ConverterValueTypeT<First>>(); }
+    static CBinToFixedLenCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new CBinToFixedLenCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

@@ -21,7 +21,8 @@ public:
 };
 
 // The instance a converter table cell names.
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_C_BIN_TO_VAR_LEN, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_C_BIN_TO_VAR_LEN, First, Second, Code>
 {
     static CBinToVarLenCvt* Create() { return new CBinToVarLenCvt(); }
 };

@@ -39,9 +39,13 @@ VARAV_IDENT_FIXED_LEN_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 #undef VARAV_DECLARE_INSTANCE
 
 // The instance a converter table cell names.
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_IDENT_FIXED_LEN, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_IDENT_FIXED_LEN, First, Second, Code>
 {
-    static IdentFixedLenCvt<ConverterValueTypeT<First>>* Create() { return new IdentFixedLenCvt<ConverterValueTypeT<First>>(); }
+    static IdentFixedLenCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new IdentFixedLenCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

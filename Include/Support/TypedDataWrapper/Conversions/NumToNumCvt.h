@@ -25,51 +25,31 @@ public:
 };
 
 // The pairs the converter tables use; the members are compiled once, in the class's own source.
-#define VARAV_NUM_TO_NUM_CVT_INSTANCES(in_X) \
-    in_X(uint8_t, uint16_t) \
-    in_X(uint8_t, int16_t) \
-    in_X(uint8_t, uint32_t) \
-    in_X(uint8_t, int32_t) \
-    in_X(uint8_t, uint64_t) \
-    in_X(uint8_t, int64_t) \
-    in_X(uint8_t, float) \
-    in_X(uint8_t, double) \
-    in_X(int8_t, int16_t) \
-    in_X(int8_t, int32_t) \
-    in_X(int8_t, int64_t) \
-    in_X(int8_t, float) \
-    in_X(int8_t, double) \
-    in_X(uint16_t, uint32_t) \
-    in_X(uint16_t, int32_t) \
-    in_X(uint16_t, uint64_t) \
-    in_X(uint16_t, int64_t) \
-    in_X(uint16_t, float) \
-    in_X(uint16_t, double) \
-    in_X(int16_t, int32_t) \
-    in_X(int16_t, int64_t) \
-    in_X(int16_t, float) \
-    in_X(int16_t, double) \
-    in_X(uint32_t, uint64_t) \
-    in_X(uint32_t, int64_t) \
-    in_X(uint32_t, float) \
-    in_X(uint32_t, double) \
-    in_X(int32_t, int64_t) \
-    in_X(int32_t, float) \
-    in_X(int32_t, double) \
-    in_X(uint64_t, float) \
-    in_X(uint64_t, double) \
-    in_X(int64_t, float) \
-    in_X(int64_t, double) \
-    in_X(float, double)
+#define VARAV_NUM_TO_NUM_CVT_INSTANCES(in_X)                                                                 \
+    in_X(uint8_t, uint16_t) in_X(uint8_t, int16_t) in_X(uint8_t, uint32_t) in_X(uint8_t, int32_t)            \
+        in_X(uint8_t, uint64_t) in_X(uint8_t, int64_t) in_X(uint8_t, float) in_X(uint8_t, double)            \
+            in_X(int8_t, int16_t) in_X(int8_t, int32_t) in_X(int8_t, int64_t) in_X(int8_t, float)            \
+                in_X(int8_t, double) in_X(uint16_t, uint32_t) in_X(uint16_t, int32_t)                        \
+                    in_X(uint16_t, uint64_t) in_X(uint16_t, int64_t) in_X(uint16_t, float)                   \
+                        in_X(uint16_t, double) in_X(int16_t, int32_t) in_X(int16_t, int64_t)                 \
+                            in_X(int16_t, float) in_X(int16_t, double) in_X(uint32_t, uint64_t)              \
+                                in_X(uint32_t, int64_t) in_X(uint32_t, float) in_X(uint32_t, double)         \
+                                    in_X(int32_t, int64_t) in_X(int32_t, float) in_X(int32_t, double)        \
+                                        in_X(uint64_t, float) in_X(uint64_t, double) in_X(int64_t, float)    \
+                                            in_X(int64_t, double) in_X(float, double)
 
 #define VARAV_DECLARE_INSTANCE(in_source, in_target) extern template class NumToNumCvt<in_source, in_target>;
 VARAV_NUM_TO_NUM_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 #undef VARAV_DECLARE_INSTANCE
 
 // The instance a converter table cell names.
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_NUM_TO_NUM, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_NUM_TO_NUM, First, Second, Code>
 {
-    static NumToNumCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>* Create() { return new NumToNumCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>(); }
+    static NumToNumCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>* Create()
+    {
+        return new NumToNumCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>();
+    }
 };
 
 } // namespace Support

@@ -17,7 +17,8 @@ namespace Varav
 namespace Support
 {
 
-template <class TSource, class TTarget> class NumToNumMaxCvt : public ISqlToSqlConverter, public ICToSqlConverter
+template <class TSource, class TTarget>
+class NumToNumMaxCvt : public ISqlToSqlConverter, public ICToSqlConverter
 {
 public:
     virtual AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& io_target) override;
@@ -25,32 +26,26 @@ public:
 };
 
 // The pairs the converter tables use; the members are compiled once, in the class's own source.
-#define VARAV_NUM_TO_NUM_MAX_CVT_INSTANCES(in_X) \
-    in_X(uint8_t, int8_t) \
-    in_X(uint16_t, uint8_t) \
-    in_X(uint16_t, int8_t) \
-    in_X(uint16_t, int16_t) \
-    in_X(uint32_t, uint8_t) \
-    in_X(uint32_t, uint16_t) \
-    in_X(uint32_t, int8_t) \
-    in_X(uint32_t, int16_t) \
-    in_X(uint32_t, int32_t) \
-    in_X(uint64_t, uint8_t) \
-    in_X(uint64_t, uint16_t) \
-    in_X(uint64_t, uint32_t) \
-    in_X(uint64_t, int8_t) \
-    in_X(uint64_t, int16_t) \
-    in_X(uint64_t, int32_t) \
-    in_X(uint64_t, int64_t)
+#define VARAV_NUM_TO_NUM_MAX_CVT_INSTANCES(in_X)                                                             \
+    in_X(uint8_t, int8_t) in_X(uint16_t, uint8_t) in_X(uint16_t, int8_t) in_X(uint16_t, int16_t)             \
+        in_X(uint32_t, uint8_t) in_X(uint32_t, uint16_t) in_X(uint32_t, int8_t) in_X(uint32_t, int16_t)      \
+            in_X(uint32_t, int32_t) in_X(uint64_t, uint8_t) in_X(uint64_t, uint16_t)                         \
+                in_X(uint64_t, uint32_t) in_X(uint64_t, int8_t) in_X(uint64_t, int16_t)                      \
+                    in_X(uint64_t, int32_t) in_X(uint64_t, int64_t)
 
-#define VARAV_DECLARE_INSTANCE(in_source, in_target) extern template class NumToNumMaxCvt<in_source, in_target>;
+#define VARAV_DECLARE_INSTANCE(in_source, in_target)                                                         \
+    extern template class NumToNumMaxCvt<in_source, in_target>;
 VARAV_NUM_TO_NUM_MAX_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 #undef VARAV_DECLARE_INSTANCE
 
 // The instance a converter table cell names.
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_NUM_TO_NUM_MAX, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_NUM_TO_NUM_MAX, First, Second, Code>
 {
-    static NumToNumMaxCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>* Create() { return new NumToNumMaxCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>(); }
+    static NumToNumMaxCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>* Create()
+    {
+        return new NumToNumMaxCvt<ConverterValueTypeT<First>, ConverterValueTypeT<Second>>();
+    }
 };
 
 } // namespace Support

@@ -37,11 +37,17 @@ public:
     // Writes the ZOVExactNumericType at in_value as decimal text in the encoding: io_length is
     // the buffer's size in bytes on entry and the text's byte length (without terminator) on
     // return. Fraction digits that do not fit are dropped with "StrRightTrunc"; text whose
-    // integer part does not fit gives "NumericValOutOfRange" (invalid) and nothing is written.
+    // integer part does not fit, or a value beyond MAX_TEXT_EXPONENT, gives
+    // "NumericValOutOfRange" (invalid) and nothing is written.
     // The decimal text of a valid exact numeric as the driver writes it (shaped by the flags of
     // ConversionUtilities), and the number of fraction digits at its end (0 without a point).
-    static void FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
+    // False for an exponent beyond MAX_TEXT_EXPONENT, which no register holds.
+    static bool FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
                                    int32_t& out_fractionDigits);
+
+    // The largest exponent magnitude of a register value; it keeps the digit text within the
+    // 16-bit positions that the register's digit routine counts in.
+    static const int32_t MAX_TEXT_EXPONENT = 8191;
 
     static void ConvertExactNumericToWChar(const void* in_value, int32_t in_valueLength, void* out_target,
                                            int32_t& io_length, EncodingType in_encoding,

@@ -29,10 +29,12 @@ public:
     // where it did not fit. Text left over posts "StrRightTrunc". The stream converter is
     // reused when it suits the two encodings, otherwise replaced by a new one from the
     // platform's factory. Errors of the character-set conversion are thrown.
-    static void ConvertCharHelper(const void* in_source, int32_t in_sourceLength, EncodingType in_sourceEncoding,
-                                  void* out_target, int32_t in_targetLength, EncodingType in_targetEncoding,
-                                  int32_t* out_written, int32_t* out_wholeLength, bool in_terminate,
-                                  AutoPtr<IWStreamConverter>& io_streamConverter, IConversionListener& in_listener);
+    static void ConvertCharHelper(const void* in_source, int32_t in_sourceLength,
+                                  EncodingType in_sourceEncoding, void* out_target, int32_t in_targetLength,
+                                  EncodingType in_targetEncoding, int32_t* out_written,
+                                  int32_t* out_wholeLength, bool in_terminate,
+                                  AutoPtr<IWStreamConverter>& io_streamConverter,
+                                  IConversionListener& in_listener);
 
     // The readers below take the text between leading and trailing spaces (only the space is
     // a blank) and post what is wrong with it; none reads past in_length.
@@ -42,8 +44,8 @@ public:
     // "StrRightTruncErr" with in_fractionIsError; a value outside T is "NumericValOutOfRange"
     // (the converter's result stays stored); INFINITY, -INFINITY and NaN are out of range.
     template <typename T>
-    static void StringToInteger(const char* in_text, uint32_t in_length, bool in_fractionIsError, T& out_value,
-                                IConversionListener& in_listener);
+    static void StringToInteger(const char* in_text, uint32_t in_length, bool in_fractionIsError,
+                                T& out_value, IConversionListener& in_listener);
 
     // False, with the outcome posted, when the text is no exact number.
     static bool StringToExactNumeric(const char* in_text, uint32_t in_length, ZOVExactNumericType& out_value,
@@ -51,8 +53,9 @@ public:
 
     // A float (in_isDouble false) or double at out_dst when it is not null; the special words
     // give the infinities and NaN. The length argument is not touched.
-    static void ConvertCharToApproxNum(const char* in_text, int32_t in_length, void* out_dst, int32_t& io_dstLen,
-                                       IConversionListener& in_listener, bool in_isDouble);
+    static void ConvertCharToApproxNum(const char* in_text, int32_t in_length, void* out_dst,
+                                       int32_t& io_dstLen, IConversionListener& in_listener,
+                                       bool in_isDouble);
 
     static void ConvertCharToBit(const char* in_text, uint32_t in_length, uint8_t& out_value,
                                  IConversionListener& in_listener);
@@ -64,9 +67,9 @@ public:
 
     // A time, or the time of a timestamp, plain or in {t '...'} and {ts '...'}; the fraction is
     // cut to in_precision digits.
-    static void StringToTime(const char* in_text, uint32_t in_length, int16_t in_precision, uint16_t& out_hour,
-                             uint16_t& out_minute, uint16_t& out_second, uint32_t& out_fraction,
-                             IConversionListener& in_listener);
+    static void StringToTime(const char* in_text, uint32_t in_length, int16_t in_precision,
+                             uint16_t& out_hour, uint16_t& out_minute, uint16_t& out_second,
+                             uint32_t& out_fraction, IConversionListener& in_listener);
 
     // A timestamp, a date (midnight) or a time (today), plain or in {ts '...'}; the fraction is
     // cut to in_precision digits.

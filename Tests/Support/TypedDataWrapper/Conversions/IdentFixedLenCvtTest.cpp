@@ -62,8 +62,8 @@ TEST(IdentFixedLenCvtTest, ApplicationBitAboveOneIsOutOfRange)
         bool isRefused;
     };
     const Case kCases[] = {
-        {ZOV_SQL_BIT, 0, false},        {ZOV_SQL_BIT, 1, false},        {ZOV_SQL_BIT, 2, true},
-        {ZOV_SQL_BIT, 255, true},       {ZOV_SQL_UTINYINT, 2, false},   {ZOV_SQL_UTINYINT, 255, false},
+        {ZOV_SQL_BIT, 0, false},  {ZOV_SQL_BIT, 1, false},      {ZOV_SQL_BIT, 2, true},
+        {ZOV_SQL_BIT, 255, true}, {ZOV_SQL_UTINYINT, 2, false}, {ZOV_SQL_UTINYINT, 255, false},
     };
     for (const Case& c : kCases)
     {
@@ -96,8 +96,8 @@ TEST(IdentFixedLenCvtTest, ApplicationDateMustBeARealDate)
         bool isRefused;
     };
     const Case kCases[] = {
-        {2024, 2, 29, false}, {1, 1, 1, false},   {9999, 12, 31, false}, {2024, 13, 1, true},
-        {2024, 0, 1, true},   {2023, 2, 29, true}, {2024, 4, 31, true},  {2024, 1, 0, true},
+        {2024, 2, 29, false}, {1, 1, 1, false},    {9999, 12, 31, false}, {2024, 13, 1, true},
+        {2024, 0, 1, true},   {2023, 2, 29, true}, {2024, 4, 31, true},   {2024, 1, 0, true},
     };
     for (const Case& c : kCases)
     {

@@ -74,7 +74,8 @@ struct NumCase
 };
 
 #define VARAV_CVT(in_class, in_source, in_target)                                                            \
-    #in_class "<" #in_source ", " #in_target ">", &RunConversion<in_class<in_source, in_target>, in_source, in_target>
+    #in_class "<" #in_source ", " #in_target ">",                                                            \
+        &RunConversion<in_class<in_source, in_target>, in_source, in_target>
 
 const NumCase kCases[] = {
     // Widening never fails; an unsigned source stays unsigned, floating targets round to nearest even.
@@ -82,18 +83,19 @@ const NumCase kCases[] = {
     {VARAV_CVT(NumToNumCvt, int8_t, int64_t), -128, Expect::CONVERTS, -128, 8},
     {VARAV_CVT(NumToNumCvt, uint32_t, int64_t), 4294967295.0L, Expect::CONVERTS, 4294967295.0L, 8},
     {VARAV_CVT(NumToNumCvt, int16_t, double), -32768, Expect::CONVERTS, -32768, 8},
-    {VARAV_CVT(NumToNumCvt, uint64_t, double), 9223372036854775808.0L, Expect::CONVERTS, 9223372036854775808.0L, 8},
-    {VARAV_CVT(NumToNumCvt, uint64_t, double), 18446744073709551615.0L, Expect::CONVERTS, 18446744073709551616.0L,
-     8},
+    {VARAV_CVT(NumToNumCvt, uint64_t, double), 9223372036854775808.0L, Expect::CONVERTS,
+     9223372036854775808.0L, 8},
+    {VARAV_CVT(NumToNumCvt, uint64_t, double), 18446744073709551615.0L, Expect::CONVERTS,
+     18446744073709551616.0L, 8},
     {VARAV_CVT(NumToNumCvt, int64_t, float), 16777217, Expect::CONVERTS, 16777216, 4},
     {VARAV_CVT(NumToNumCvt, int64_t, float), 16777219, Expect::CONVERTS, 16777220, 4},
-    {VARAV_CVT(NumToNumCvt, uint64_t, float), 18446744073709551615.0L, Expect::CONVERTS, 18446744073709551616.0L,
-     4},
+    {VARAV_CVT(NumToNumCvt, uint64_t, float), 18446744073709551615.0L, Expect::CONVERTS,
+     18446744073709551616.0L, 4},
     {VARAV_CVT(NumToNumCvt, float, double), 0.1f, Expect::CONVERTS, static_cast<long double>(0.1f), 8},
 
     // Only the upper bound, compared unsigned.
-    {VARAV_CVT(NumToNumMaxCvt, uint64_t, int64_t), 9223372036854775807.0L, Expect::CONVERTS, 9223372036854775807.0L,
-     8},
+    {VARAV_CVT(NumToNumMaxCvt, uint64_t, int64_t), 9223372036854775807.0L, Expect::CONVERTS,
+     9223372036854775807.0L, 8},
     {VARAV_CVT(NumToNumMaxCvt, uint64_t, int64_t), 9223372036854775808.0L, Expect::TOO_LARGE, 0, 8},
     {VARAV_CVT(NumToNumMaxCvt, uint32_t, int32_t), 2147483647, Expect::CONVERTS, 2147483647, 4},
     {VARAV_CVT(NumToNumMaxCvt, uint32_t, int32_t), 2147483648.0L, Expect::TOO_LARGE, 0, 4},
@@ -163,7 +165,8 @@ TEST(NumToNumCvtTest, CaseTableThroughBothEntryPoints)
 }
 
 // A NULL source marks the target NULL and touches nothing else.
-template <class TConverter, class TSource, class TTarget> void ExpectNullPassesThrough(ConverterEntry in_entry)
+template <class TConverter, class TSource, class TTarget>
+void ExpectNullPassesThrough(ConverterEntry in_entry)
 {
     TestFixedValue<TTarget> target;
     target.Value() = static_cast<TTarget>(7);
