@@ -9,6 +9,7 @@
 #include "Support/PlatformAbstraction/StepUtilities.h"
 #include "Support/PlatformAbstraction/ThreadPool.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
+#include "Support/Security/VaravSecurity.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
 
@@ -63,6 +64,9 @@ void SharedSingletonManager::Initialize(bool in_isServer)
     SingletonWrapperT<ThreadPool>::s_instance->SetThreadEventHandler(
         (nullptr == driver) ? nullptr : driver->GetEventHandler());
 
+    // Made here, loaded only by the first GSS-API call.
+    Install(new VaravSecurity());
+
     // The pool outlives a complete shut-down: views released late still find it.
     if (nullptr == SqlCDataPool::s_poolInstance)
     {
@@ -83,6 +87,10 @@ void SharedSingletonManager::Uninitialize()
             return;
         }
     }
+
+    VaravSecurity* security = SingletonWrapperT<VaravSecurity>::s_instance;
+    SingletonWrapperT<VaravSecurity>::s_instance = nullptr;
+    delete security;
 
     // A pool that still runs has workers that use it: it is left in place.
     ThreadPool* pool = SingletonWrapperT<ThreadPool>::s_instance;

@@ -3,6 +3,7 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ThreadPool.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
+#include "Support/Security/VaravSecurity.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
 
@@ -71,6 +72,20 @@ TEST_F(SharedSingletonManagerTest, CountedStartKeepsServicesUntilTheLastShutDown
 
     SharedSingletonManager::Initialize(false); // a new start after a complete shut-down
     EXPECT_NE(nullptr, SingletonWrapperT<ThreadPool>::s_instance);
+}
+
+TEST_F(SharedSingletonManagerTest, SecurityObjectLivesFromStartToShutDownWithoutLoadingTheLibrary)
+{
+    SharedSingletonManager::Initialize(false);
+    VaravSecurity* security = SingletonWrapperT<VaravSecurity>::s_instance;
+    ASSERT_NE(nullptr, security);
+    EXPECT_FALSE(security->GetGSSAPIWrapper()->IsLoaded());
+    security->AddRefAPI();
+    security->ReleaseRefAPI();
+    EXPECT_FALSE(security->GetGSSAPIWrapper()->IsLoaded());
+
+    SharedSingletonManager::Uninitialize();
+    EXPECT_EQ(nullptr, SingletonWrapperT<VaravSecurity>::s_instance);
 }
 
 TEST_F(SharedSingletonManagerTest, RunningPoolIsLeftInPlace)
