@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -124,7 +126,19 @@ TEST(FileHandlerTest, RotationNames)
 
 TEST(FileHandlerTest, CountZeroIsRefused)
 {
-    EXPECT_THROW(FileHandler(varav_wstring("x.log"), 10, 0), InvalidArgumentException);
+    try
+    {
+        FileHandler(varav_wstring("x.log"), 10, 0);
+        ADD_FAILURE() << "a maximum count of 0 was accepted";
+    }
+    catch (const InvalidArgumentException& e)
+    {
+        // The argument, the source unit and the line, as the message text shows them.
+        const std::vector<varav_wstring> expected = {varav_wstring("in_maxFileCount"), varav_wstring("FileHandler"),
+                                                     varav_wstring("32")};
+        EXPECT_EQ(expected, e.GetMessageParams());
+        EXPECT_EQ(varav_wstring("InvalidArgument"), e.GetMessageKeyOrText());
+    }
 }
 
 TEST(FileHandlerTest, RotatesAtTheSizeAndKeepsTheCount)
