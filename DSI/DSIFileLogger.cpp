@@ -77,17 +77,8 @@ void DSIFileLogger::CreateFormatString(LogLevel in_level, const char* /* in_name
                                        const char* in_className, const char* in_functionName,
                                        const char* in_message, std::string& out_line)
 {
-    LogLineFormatter::AppendTimeStamp(out_line, true);
-    out_line.push_back(' ');
-    out_line.append(ConvertLogLevelToCString(in_level));
-    out_line.push_back(' ');
-    LogLineFormatter::AppendThreadId(out_line);
-    out_line.push_back(' ');
-    out_line.append(in_className ? in_className : "");
-    out_line.append("::");
-    out_line.append(in_functionName ? in_functionName : "");
-    out_line.append(": ");
-    out_line.append(in_message ? in_message : "");
+    LogLineFormatter::AppendLine(out_line, true, ConvertLogLevelToCString(in_level), in_className, in_functionName,
+                                 in_message);
 }
 
 void DSIFileLogger::WriteFormattedLine(const std::string& in_line)

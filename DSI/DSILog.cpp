@@ -185,17 +185,8 @@ void DSILog::LogLine(LogLevel in_level, const char* in_namespace, const char* in
 void DSILog::FormatLogLine(LogLevel in_level, const char* /* in_namespace */, const char* in_className,
                            const char* in_functionName, const char* in_message, std::string& out_line)
 {
-    LogLineFormatter::AppendTimeStamp(out_line, false);
-    out_line.push_back(' ');
-    out_line.append(ConvertLogLevelToCString(in_level));
-    out_line.push_back(' ');
-    LogLineFormatter::AppendThreadId(out_line);
-    out_line.push_back(' ');
-    out_line.append(in_className ? in_className : "");
-    out_line.append("::");
-    out_line.append(in_functionName ? in_functionName : "");
-    out_line.append(": ");
-    out_line.append(in_message ? in_message : "");
+    LogLineFormatter::AppendLine(out_line, false, ConvertLogLevelToCString(in_level), in_className, in_functionName,
+                                 in_message);
     out_line.push_back('\n');
 }
 

@@ -72,6 +72,22 @@ void LogLineFormatter::AppendThreadId(std::string& io_line)
     io_line.append(Support::NumberConverter::ConvertUInt32ToString(Support::Thread::GetThreadId()));
 }
 
+void LogLineFormatter::AppendLine(std::string& io_line, bool in_withMilliseconds, const char* in_levelTag,
+                                  const char* in_className, const char* in_functionName, const char* in_message)
+{
+    AppendTimeStamp(io_line, in_withMilliseconds);
+    io_line.push_back(' ');
+    io_line.append(in_levelTag);
+    io_line.push_back(' ');
+    AppendThreadId(io_line);
+    io_line.push_back(' ');
+    io_line.append(in_className ? in_className : "");
+    io_line.append("::");
+    io_line.append(in_functionName ? in_functionName : "");
+    io_line.append(": ");
+    io_line.append(in_message ? in_message : "");
+}
+
 void LogLineFormatter::WriteToStdErr(const std::string& in_line)
 {
     fputs(in_line.c_str(), stderr);

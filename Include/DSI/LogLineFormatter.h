@@ -35,6 +35,11 @@ public:
     // Appends the calling thread's number in decimal.
     static void AppendThreadId(std::string& io_line);
 
+    // Appends the fields of a driver log line: the time stamp (with or without milliseconds),
+    // the level tag, the thread number, class::function, ": " and the message.
+    static void AppendLine(std::string& io_line, bool in_withMilliseconds, const char* in_levelTag,
+                           const char* in_className, const char* in_functionName, const char* in_message);
+
     // Writes in_line, a newline, and flushes standard error.
     static void WriteToStdErr(const std::string& in_line);
 
