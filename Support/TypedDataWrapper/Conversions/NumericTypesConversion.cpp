@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/NumericTypesConversion.h"
 
+#include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/numarith.h"
@@ -51,6 +52,15 @@ uint16_t CountIntegerDigits(const ZOVExactNumericType& in_value)
 }
 
 } // namespace
+
+void NumericTypesConversion::CheckFraction(const ZOVExactNumericType& in_value, IConversionListener& in_listener)
+{
+    if (in_value.HasFraction())
+    {
+        in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(
+            (in_value < 0) ? CONV_FRACTION_ROUNDED_UP : CONV_FRACTION_ROUNDED_DOWN));
+    }
+}
 
 void NumericTypesConversion::ConvertToExactNumeric(const void* in_value, int16_t, void* out_target, int32_t&,
                                                    int16_t in_targetPrecision, int16_t in_targetScale,

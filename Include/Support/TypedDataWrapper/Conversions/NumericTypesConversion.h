@@ -49,6 +49,17 @@ public:
     // 16-bit positions that the register's digit routine counts in.
     static const int32_t MAX_TEXT_EXPONENT = 8191;
 
+    // Posts "FractionalTrunc" when the value has a non-zero fraction: an integer read from it
+    // lies toward zero, so above a negative value (rounded up) and below a positive one. The
+    // integer type T does not change the outcome.
+    template <typename T>
+    static void CheckFractTruncation(const ZOVExactNumericType& in_value, IConversionListener& in_listener)
+    {
+        CheckFraction(in_value, in_listener);
+    }
+
+    static void CheckFraction(const ZOVExactNumericType& in_value, IConversionListener& in_listener);
+
     static void ConvertExactNumericToWChar(const void* in_value, int32_t in_valueLength, void* out_target,
                                            int32_t& io_length, EncodingType in_encoding,
                                            IConversionListener& in_listener);
