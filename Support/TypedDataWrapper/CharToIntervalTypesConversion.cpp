@@ -43,9 +43,9 @@ CharIvl::ConversionStatus TruncationStatus(bool in_isNegative)
 
 } // namespace
 
-CharIvl::ConversionStatus CharToIntervalTypesConversion::ParseIntervalField(const char*& io_position,
-                                                                           const char* in_end, bool in_isLeading,
-                                                                           bool in_isNegative, uint32_t& out_value)
+CharIvl::ConversionStatus
+CharToIntervalTypesConversion::ParseIntervalField(const char*& io_position, const char* in_end,
+                                                  bool in_isLeading, bool in_isNegative, uint32_t& out_value)
 {
     if ((io_position >= in_end) || !IsDigit(*io_position))
     {
@@ -72,10 +72,9 @@ CharIvl::ConversionStatus CharToIntervalTypesConversion::ParseIntervalField(cons
     return STATUS_SUCCESS;
 }
 
-CharIvl::ConversionStatus CharToIntervalTypesConversion::CharToDaySecondInterval(const char* in_text,
-                                                                                uint32_t in_length,
-                                                                                DaySecondValueStruct& io_value,
-                                                                                int16_t in_precision)
+CharIvl::ConversionStatus
+CharToIntervalTypesConversion::CharToDaySecondInterval(const char* in_text, uint32_t in_length,
+                                                       DaySecondValueStruct& io_value, int16_t in_precision)
 {
     const char* position = in_text;
     const char* end = in_text + in_length;
@@ -103,7 +102,8 @@ CharIvl::ConversionStatus CharToIntervalTypesConversion::CharToDaySecondInterval
         {
             ++next;
         }
-        unit = ((next > afterFirst + 1) && (next < end) && ('.' == *next)) ? Ivl::UNIT_MINUTE : Ivl::UNIT_HOUR;
+        unit =
+            ((next > afterFirst + 1) && (next < end) && ('.' == *next)) ? Ivl::UNIT_MINUTE : Ivl::UNIT_HOUR;
     }
     else if ('.' == *afterFirst)
     {
@@ -115,7 +115,8 @@ CharIvl::ConversionStatus CharToIntervalTypesConversion::CharToDaySecondInterval
     }
     io_value.startUnit = unit;
 
-    uint32_t* const fields[] = {nullptr, nullptr, &io_value.day, &io_value.hour, &io_value.minute, &io_value.second};
+    uint32_t* const fields[] = {nullptr,        nullptr,          &io_value.day,
+                                &io_value.hour, &io_value.minute, &io_value.second};
     for (bool isLeading = true;; isLeading = false)
     {
         const ConversionStatus status =
@@ -176,7 +177,8 @@ CharIvl::ConversionStatus CharToIntervalTypesConversion::CharToDaySecondInterval
     }
 }
 
-void CharToIntervalTypesConversion::ConvertErrorPosting(ConversionStatus in_status, IConversionListener& in_listener)
+void CharToIntervalTypesConversion::ConvertErrorPosting(ConversionStatus in_status,
+                                                        IConversionListener& in_listener)
 {
     switch (in_status)
     {
@@ -203,9 +205,10 @@ void CharToIntervalTypesConversion::ConvertErrorPosting(ConversionStatus in_stat
     }
 }
 
-void CharToIntervalTypesConversion::ConvertToCInterval(ZOVType in_target, const char* in_text, uint32_t in_length,
-                                                       void* out_dst, int32_t& io_dstLen, int16_t in_precision,
-                                                       uint32_t in_leadingPrecision, IConversionListener& in_listener)
+void CharToIntervalTypesConversion::ConvertToCInterval(ZOVType in_target, const char* in_text,
+                                                       uint32_t in_length, void* out_dst, int32_t& io_dstLen,
+                                                       int16_t in_precision, uint32_t in_leadingPrecision,
+                                                       IConversionListener& in_listener)
 {
     io_dstLen = Ivl::INTERVAL_STRUCT_SIZE;
     const Ivl::IntervalKind& kind = Ivl::GetKind(Ivl::CKindIndex(in_target));
@@ -215,12 +218,14 @@ void CharToIntervalTypesConversion::ConvertToCInterval(ZOVType in_target, const 
     }
     else
     {
-        ConvertToDayTimeInterval(kind, in_text, in_length, out_dst, in_precision, in_leadingPrecision, in_listener);
+        ConvertToDayTimeInterval(kind, in_text, in_length, out_dst, in_precision, in_leadingPrecision,
+                                 in_listener);
     }
 }
 
-void CharToIntervalTypesConversion::ConvertToDayTimeInterval(const Ivl::IntervalKind& in_kind, const char* in_text,
-                                                             uint32_t in_length, void* out_dst, int16_t in_precision,
+void CharToIntervalTypesConversion::ConvertToDayTimeInterval(const Ivl::IntervalKind& in_kind,
+                                                             const char* in_text, uint32_t in_length,
+                                                             void* out_dst, int16_t in_precision,
                                                              uint32_t in_leadingPrecision,
                                                              IConversionListener& in_listener)
 {
@@ -250,8 +255,8 @@ void CharToIntervalTypesConversion::ConvertToDayTimeInterval(const Ivl::Interval
         from.leading = from.last = in_kind.leading;
         value.fields[in_kind.leading] = literal.day;
     }
-    else if ((Ivl::UNIT_HOUR == literal.startUnit) && (2 == literal.fieldCount) &&
-             hasSeconds && (Ivl::UNIT_MINUTE <= in_kind.leading))
+    else if ((Ivl::UNIT_HOUR == literal.startUnit) && (2 == literal.fieldCount) && hasSeconds &&
+             (Ivl::UNIT_MINUTE <= in_kind.leading))
     {
         // a:b read into a kind that starts below the hour counts minutes and seconds.
         from.leading = Ivl::UNIT_MINUTE;
@@ -262,7 +267,8 @@ void CharToIntervalTypesConversion::ConvertToDayTimeInterval(const Ivl::Interval
     else
     {
         const uint32_t last = literal.startUnit + literal.fieldCount - 1;
-        from.last = static_cast<Ivl::IntervalUnit>((last > Ivl::UNIT_SECOND) ? uint32_t(Ivl::UNIT_SECOND) : last);
+        from.last =
+            static_cast<Ivl::IntervalUnit>((last > Ivl::UNIT_SECOND) ? uint32_t(Ivl::UNIT_SECOND) : last);
         value.fields[Ivl::UNIT_DAY] = literal.day;
         value.fields[Ivl::UNIT_HOUR] = literal.hour;
         value.fields[Ivl::UNIT_MINUTE] = literal.minute;

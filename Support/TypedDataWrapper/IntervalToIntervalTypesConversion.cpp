@@ -17,19 +17,19 @@ namespace
 typedef IntervalToIntervalTypesConversion Ivl;
 
 const Ivl::IntervalKind KINDS[Ivl::KIND_COUNT] = {
-    {Ivl::UNIT_DAY, Ivl::UNIT_DAY, 3},         // DAY
-    {Ivl::UNIT_DAY, Ivl::UNIT_HOUR, 8},        // DAY TO HOUR
-    {Ivl::UNIT_DAY, Ivl::UNIT_MINUTE, 9},      // DAY TO MINUTE
-    {Ivl::UNIT_DAY, Ivl::UNIT_SECOND, 10},     // DAY TO SECOND
-    {Ivl::UNIT_HOUR, Ivl::UNIT_HOUR, 4},       // HOUR
-    {Ivl::UNIT_HOUR, Ivl::UNIT_MINUTE, 11},    // HOUR TO MINUTE
-    {Ivl::UNIT_HOUR, Ivl::UNIT_SECOND, 12},    // HOUR TO SECOND
-    {Ivl::UNIT_MINUTE, Ivl::UNIT_MINUTE, 5},   // MINUTE
-    {Ivl::UNIT_MINUTE, Ivl::UNIT_SECOND, 13},  // MINUTE TO SECOND
-    {Ivl::UNIT_MONTH, Ivl::UNIT_MONTH, 2},     // MONTH
-    {Ivl::UNIT_SECOND, Ivl::UNIT_SECOND, 6},   // SECOND
-    {Ivl::UNIT_YEAR, Ivl::UNIT_YEAR, 1},       // YEAR
-    {Ivl::UNIT_YEAR, Ivl::UNIT_MONTH, 7},      // YEAR TO MONTH
+    {Ivl::UNIT_DAY, Ivl::UNIT_DAY, 3},        // DAY
+    {Ivl::UNIT_DAY, Ivl::UNIT_HOUR, 8},       // DAY TO HOUR
+    {Ivl::UNIT_DAY, Ivl::UNIT_MINUTE, 9},     // DAY TO MINUTE
+    {Ivl::UNIT_DAY, Ivl::UNIT_SECOND, 10},    // DAY TO SECOND
+    {Ivl::UNIT_HOUR, Ivl::UNIT_HOUR, 4},      // HOUR
+    {Ivl::UNIT_HOUR, Ivl::UNIT_MINUTE, 11},   // HOUR TO MINUTE
+    {Ivl::UNIT_HOUR, Ivl::UNIT_SECOND, 12},   // HOUR TO SECOND
+    {Ivl::UNIT_MINUTE, Ivl::UNIT_MINUTE, 5},  // MINUTE
+    {Ivl::UNIT_MINUTE, Ivl::UNIT_SECOND, 13}, // MINUTE TO SECOND
+    {Ivl::UNIT_MONTH, Ivl::UNIT_MONTH, 2},    // MONTH
+    {Ivl::UNIT_SECOND, Ivl::UNIT_SECOND, 6},  // SECOND
+    {Ivl::UNIT_YEAR, Ivl::UNIT_YEAR, 1},      // YEAR
+    {Ivl::UNIT_YEAR, Ivl::UNIT_MONTH, 7},     // YEAR TO MONTH
 };
 
 // Offsets of the fields in SQL_INTERVAL_STRUCT, by unit.
@@ -85,7 +85,8 @@ uint64_t IntervalToIntervalTypesConversion::PowerOfTen(uint32_t in_exponent)
     return result;
 }
 
-Ivl::IntervalValue IntervalToIntervalTypesConversion::ReadValue(const IntervalKind& in_kind, const void* in_src)
+Ivl::IntervalValue IntervalToIntervalTypesConversion::ReadValue(const IntervalKind& in_kind,
+                                                                const void* in_src)
 {
     const unsigned char* bytes = static_cast<const unsigned char*>(in_src);
     IntervalValue value = {};
@@ -105,8 +106,8 @@ Ivl::IntervalValue IntervalToIntervalTypesConversion::ReadValue(const IntervalKi
     return value;
 }
 
-void IntervalToIntervalTypesConversion::WriteStruct(const IntervalKind& in_kind, const IntervalValue& in_value,
-                                                    void* out_dst)
+void IntervalToIntervalTypesConversion::WriteStruct(const IntervalKind& in_kind,
+                                                    const IntervalValue& in_value, void* out_dst)
 {
     unsigned char* bytes = static_cast<unsigned char*>(out_dst);
     const int32_t type = in_kind.intervalType;
@@ -157,7 +158,8 @@ void IntervalToIntervalTypesConversion::Recompose(const IntervalKind& in_from, c
             const uint32_t toDigits = ClampPrecision(in_toPrecision);
             if (toDigits >= fromDigits)
             {
-                result.fraction = static_cast<uint32_t>(in_value.fraction * PowerOfTen(toDigits - fromDigits));
+                result.fraction =
+                    static_cast<uint32_t>(in_value.fraction * PowerOfTen(toDigits - fromDigits));
             }
             else
             {
@@ -194,8 +196,9 @@ bool IntervalToIntervalTypesConversion::CheckTruncation(bool in_isNegative, uint
 
 void IntervalToIntervalTypesConversion::Convert(ZOVType in_source, ZOVType in_target, bool in_checkLeading,
                                                 const void* in_src, void* out_dst,
-                                                uint32_t in_targetLeadingPrecision, int16_t in_sourcePrecision,
-                                                int16_t in_targetPrecision, IConversionListener& in_listener)
+                                                uint32_t in_targetLeadingPrecision,
+                                                int16_t in_sourcePrecision, int16_t in_targetPrecision,
+                                                IConversionListener& in_listener)
 {
     const IntervalKind& from = GetKind(SqlKindIndex(in_source));
     const IntervalKind& to = GetKind(CKindIndex(in_target));

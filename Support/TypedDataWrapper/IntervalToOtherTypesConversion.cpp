@@ -83,14 +83,15 @@ bool MultiplyChecked(uint64_t& io_value, uint64_t in_factor)
 void IntervalToOtherTypesConversion::PostFractionalTruncationWarning(bool in_isNegative,
                                                                      IConversionListener& in_listener)
 {
-    in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(in_isNegative ? CONV_FRACTION_ROUNDED_UP
-                                                                                : CONV_FRACTION_ROUNDED_DOWN));
+    in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(
+        in_isNegative ? CONV_FRACTION_ROUNDED_UP : CONV_FRACTION_ROUNDED_DOWN));
 }
 
 std::string IntervalToOtherTypesConversion::FormatInterval(const Ivl::IntervalKind& in_kind,
                                                            const Ivl::IntervalValue& in_value,
-                                                           uint32_t in_leadingPrecision, int16_t in_secondsPrecision,
-                                                           bool in_padLeading, size_t& out_fractionStart)
+                                                           uint32_t in_leadingPrecision,
+                                                           int16_t in_secondsPrecision, bool in_padLeading,
+                                                           size_t& out_fractionStart)
 {
     std::string text;
     if (in_value.isNegative)
@@ -162,8 +163,8 @@ void IntervalToOtherTypesConversion::ConvertToChar(ZOVType in_source, const void
         if (isWide)
         {
             Platform::s_platform->GetWStringConverter()->ConvertFromASCIIString(
-                text.data(), static_cast<int>(count), out_dst, static_cast<int>((count + 1) * unitSize), in_encoding,
-                true);
+                text.data(), static_cast<int>(count), out_dst, static_cast<int>((count + 1) * unitSize),
+                in_encoding, true);
         }
         else
         {
@@ -175,8 +176,9 @@ void IntervalToOtherTypesConversion::ConvertToChar(ZOVType in_source, const void
 }
 
 template <typename T>
-bool IntervalToOtherTypesConversion::ConvertToIntegerHelper(uint32_t in_value, bool in_isNegative, T& out_target,
-                                                            int32_t& io_dstLen, IConversionListener& in_listener)
+bool IntervalToOtherTypesConversion::ConvertToIntegerHelper(uint32_t in_value, bool in_isNegative,
+                                                            T& out_target, int32_t& io_dstLen,
+                                                            IConversionListener& in_listener)
 {
     static_assert(std::is_signed<T>::value, "signed targets only");
     typedef typename std::make_unsigned<T>::type U;
@@ -220,8 +222,10 @@ void IntervalToOtherTypesConversion::ConvertToInteger(ZOVType in_source, const v
 
     if (std::is_signed<T>::value && (sizeof(T) < 8))
     {
-        typedef typename std::conditional<sizeof(T) == 1, int8_t,
-                                          typename std::conditional<sizeof(T) == 2, int16_t, int32_t>::type>::type S;
+        typedef
+            typename std::conditional<sizeof(T) == 1, int8_t,
+                                      typename std::conditional<sizeof(T) == 2, int16_t, int32_t>::type>::type
+                S;
         S narrow = 0;
         const bool isStored = ConvertToIntegerHelper<S>(value, isNegative, narrow, io_dstLen, in_listener);
         if ((nullptr != out_dst) && (io_dstLen >= static_cast<int32_t>(sizeof(T))))
@@ -278,14 +282,16 @@ void IntervalToOtherTypesConversion::ConvertToInteger(ZOVType in_source, const v
 
 void IntervalToOtherTypesConversion::ConvertToNumeric(ZOVType in_source, const void* in_src, void* out_dst,
                                                       int32_t& io_dstLen, int16_t in_sourcePrecision,
-                                                      uint32_t in_sourceLeadingPrecision, int16_t in_targetPrecision,
-                                                      int16_t in_targetScale, IConversionListener& in_listener)
+                                                      uint32_t in_sourceLeadingPrecision,
+                                                      int16_t in_targetPrecision, int16_t in_targetScale,
+                                                      IConversionListener& in_listener)
 {
     uint32_t value = 0;
     uint32_t fraction = 0;
     bool isNegative = false;
     ReadSingleUnit(in_source, in_src, value, fraction, isNegative);
-    const TypeConversionOverflowSpecifier outOfRange = isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE;
+    const TypeConversionOverflowSpecifier outOfRange =
+        isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE;
     const bool isSecond = (ZOV_SQL_INTERVAL_SECOND == in_source);
     if (!isSecond)
     {
@@ -313,7 +319,8 @@ void IntervalToOtherTypesConversion::ConvertToNumeric(ZOVType in_source, const v
         }
         // 64 bits hold the unscaled number for every scale up to 19 digits; beyond that the
         // number cannot be delivered and is refused rather than wrapped.
-        bool fits = (scale <= 19) && MultiplyChecked(magnitude, Ivl::PowerOfTen(static_cast<uint32_t>(exponent)));
+        bool fits =
+            (scale <= 19) && MultiplyChecked(magnitude, Ivl::PowerOfTen(static_cast<uint32_t>(exponent)));
         if (fits)
         {
             fits = (magnitude + kept >= magnitude);
@@ -344,28 +351,31 @@ void IntervalToOtherTypesConversion::ConvertToNumeric(ZOVType in_source, const v
     }
 }
 
-template bool IntervalToOtherTypesConversion::ConvertToIntegerHelper<int8_t>(uint32_t, bool, int8_t&, int32_t&,
-                                                                             IConversionListener&);
-template bool IntervalToOtherTypesConversion::ConvertToIntegerHelper<int16_t>(uint32_t, bool, int16_t&, int32_t&,
-                                                                              IConversionListener&);
-template bool IntervalToOtherTypesConversion::ConvertToIntegerHelper<int32_t>(uint32_t, bool, int32_t&, int32_t&,
-                                                                              IConversionListener&);
-template void IntervalToOtherTypesConversion::ConvertToInteger<int8_t>(ZOVType, const void*, void*, int32_t&, int32_t,
-                                                                       IConversionListener&);
+template bool IntervalToOtherTypesConversion::ConvertToIntegerHelper<int8_t>(uint32_t, bool, int8_t&,
+                                                                             int32_t&, IConversionListener&);
+template bool IntervalToOtherTypesConversion::ConvertToIntegerHelper<int16_t>(uint32_t, bool, int16_t&,
+                                                                              int32_t&, IConversionListener&);
+template bool IntervalToOtherTypesConversion::ConvertToIntegerHelper<int32_t>(uint32_t, bool, int32_t&,
+                                                                              int32_t&, IConversionListener&);
+template void IntervalToOtherTypesConversion::ConvertToInteger<int8_t>(ZOVType, const void*, void*, int32_t&,
+                                                                       int32_t, IConversionListener&);
 template void IntervalToOtherTypesConversion::ConvertToInteger<uint8_t>(ZOVType, const void*, void*, int32_t&,
                                                                         int32_t, IConversionListener&);
 template void IntervalToOtherTypesConversion::ConvertToInteger<int16_t>(ZOVType, const void*, void*, int32_t&,
                                                                         int32_t, IConversionListener&);
-template void IntervalToOtherTypesConversion::ConvertToInteger<uint16_t>(ZOVType, const void*, void*, int32_t&,
-                                                                         int32_t, IConversionListener&);
+template void IntervalToOtherTypesConversion::ConvertToInteger<uint16_t>(ZOVType, const void*, void*,
+                                                                         int32_t&, int32_t,
+                                                                         IConversionListener&);
 template void IntervalToOtherTypesConversion::ConvertToInteger<int32_t>(ZOVType, const void*, void*, int32_t&,
                                                                         int32_t, IConversionListener&);
-template void IntervalToOtherTypesConversion::ConvertToInteger<uint32_t>(ZOVType, const void*, void*, int32_t&,
-                                                                         int32_t, IConversionListener&);
+template void IntervalToOtherTypesConversion::ConvertToInteger<uint32_t>(ZOVType, const void*, void*,
+                                                                         int32_t&, int32_t,
+                                                                         IConversionListener&);
 template void IntervalToOtherTypesConversion::ConvertToInteger<int64_t>(ZOVType, const void*, void*, int32_t&,
                                                                         int32_t, IConversionListener&);
-template void IntervalToOtherTypesConversion::ConvertToInteger<uint64_t>(ZOVType, const void*, void*, int32_t&,
-                                                                         int32_t, IConversionListener&);
+template void IntervalToOtherTypesConversion::ConvertToInteger<uint64_t>(ZOVType, const void*, void*,
+                                                                         int32_t&, int32_t,
+                                                                         IConversionListener&);
 
 } // namespace Support
 } // namespace Varav

@@ -55,7 +55,8 @@ void BitToNumericFunctor::operator()(const void* in_src, int32_t, void* out_dst,
     io_dstLen = NUMERIC_STRUCT_SIZE;
 }
 
-void BitToBitFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen, IConversionListener&)
+void BitToBitFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                                 IConversionListener&)
 {
     io_dstLen = 1;
     if (nullptr != out_dst)
@@ -98,7 +99,8 @@ void BitToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, i
 
 template <ZOVType in_targetType>
 void BitToSingleIntervalFunctor<in_targetType>::operator()(const void* in_src, int32_t, void* out_dst,
-                                                           int32_t& io_dstLen, IConversionListener& in_listener)
+                                                           int32_t& io_dstLen,
+                                                           IConversionListener& in_listener)
 {
     typedef IntervalToIntervalTypesConversion Ivl;
     const Ivl::IntervalKind& kind = Ivl::GetKind(Ivl::CKindIndex(in_targetType));
@@ -130,11 +132,11 @@ void BinaryToCharFunctor::operator()(const void* in_src, int32_t in_srcLen, void
     BinaryTypesConversion::ConvertToChar(in_src, in_srcLen, out_dst, io_dstLen, m_targetLength, in_listener);
 }
 
-void BinaryToWCharFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                                      IConversionListener& in_listener)
+void BinaryToWCharFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,
+                                      int32_t& io_dstLen, IConversionListener& in_listener)
 {
-    BinaryTypesConversion::ConvertToWChar(in_src, in_srcLen, out_dst, io_dstLen, m_targetLength, m_targetEncoding,
-                                          in_listener);
+    BinaryTypesConversion::ConvertToWChar(in_src, in_srcLen, out_dst, io_dstLen, m_targetLength,
+                                          m_targetEncoding, in_listener);
 }
 
 template class BitToNumberFunctor<int8_t>;

@@ -48,14 +48,16 @@ void CharToIntegerFunctor<in_Target>::operator()(const void* in_src, int32_t in_
                                                  int32_t& io_dstLen, IConversionListener& in_listener)
 {
     io_dstLen = static_cast<int32_t>(sizeof(in_Target));
-    ReadInto<in_Target>(out_dst, [&](in_Target& io_value) {
-        StringTypesConversion::StringToInteger<in_Target>(Text(in_src), Length(in_srcLen), false, io_value,
-                                                          in_listener);
-    });
+    ReadInto<in_Target>(out_dst,
+                        [&](in_Target& io_value)
+                        {
+                            StringTypesConversion::StringToInteger<in_Target>(Text(in_src), Length(in_srcLen),
+                                                                              false, io_value, in_listener);
+                        });
 }
 
-void CharToNumericFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                                      IConversionListener& in_listener)
+void CharToNumericFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,
+                                      int32_t& io_dstLen, IConversionListener& in_listener)
 {
     io_dstLen = NumericTypesConversion::NUMERIC_STRUCT_SIZE;
     ZOVExactNumericType value;
@@ -78,9 +80,9 @@ void CharToBitFunctor::operator()(const void* in_src, int32_t in_srcLen, void* o
                                   IConversionListener& in_listener)
 {
     io_dstLen = 1;
-    ReadInto<uint8_t>(out_dst, [&](uint8_t& io_value) {
-        StringTypesConversion::ConvertCharToBit(Text(in_src), Length(in_srcLen), io_value, in_listener);
-    });
+    ReadInto<uint8_t>(
+        out_dst, [&](uint8_t& io_value)
+        { StringTypesConversion::ConvertCharToBit(Text(in_src), Length(in_srcLen), io_value, in_listener); });
 }
 
 void CharToDateFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
@@ -118,13 +120,14 @@ void CharToTimeFunctor::operator()(const void* in_src, int32_t in_srcLen, void* 
     }
 }
 
-void CharToTimestampFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                                        IConversionListener& in_listener)
+void CharToTimestampFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,
+                                        int32_t& io_dstLen, IConversionListener& in_listener)
 {
     io_dstLen = 16;
     ZOVTimestamp value;
     value.year = 0;
-    StringTypesConversion::StringToTimestamp(Text(in_src), Length(in_srcLen), m_targetPrecision, value, in_listener);
+    StringTypesConversion::StringToTimestamp(Text(in_src), Length(in_srcLen), m_targetPrecision, value,
+                                             in_listener);
     // The reader leaves the year 0, which no valid timestamp has, when it stored nothing.
     if ((nullptr != out_dst) && (0 != value.year))
     {
@@ -141,7 +144,8 @@ void CharToTimestampFunctor::operator()(const void* in_src, int32_t in_srcLen, v
 void CharToGuidFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
                                    IConversionListener& in_listener)
 {
-    StringTypesConversion::ConvertCharToGuid(Text(in_src), Length(in_srcLen), out_dst, io_dstLen, in_listener);
+    StringTypesConversion::ConvertCharToGuid(Text(in_src), Length(in_srcLen), out_dst, io_dstLen,
+                                             in_listener);
 }
 
 template <ZOVType in_targetType>
@@ -154,20 +158,23 @@ void CharToIntervalFunctor<in_targetType>::operator()(const void* in_src, int32_
 }
 
 template <class in_Narrow, int32_t in_lengthFirst>
-void WCharToFunctor<in_Narrow, in_lengthFirst>::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,
-                                                           int32_t& io_dstLen, IConversionListener& in_listener)
+void WCharToFunctor<in_Narrow, in_lengthFirst>::operator()(const void* in_src, int32_t in_srcLen,
+                                                           void* out_dst, int32_t& io_dstLen,
+                                                           IConversionListener& in_listener)
 {
     if (0 != in_lengthFirst)
     {
         io_dstLen = in_lengthFirst;
     }
-    const AutoArrayPtr<char> text = UnicodeStringTypesConversion::ConvertToChar(in_src, in_srcLen, m_sourceEncoding);
+    const AutoArrayPtr<char> text =
+        UnicodeStringTypesConversion::ConvertToChar(in_src, in_srcLen, m_sourceEncoding);
     if (0 == text.GetLength())
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;
     }
-    in_Narrow::operator()(text.Get(), static_cast<int32_t>(text.GetLength() - 1), out_dst, io_dstLen, in_listener);
+    in_Narrow::operator()(text.Get(), static_cast<int32_t>(text.GetLength() - 1), out_dst, io_dstLen,
+                          in_listener);
 }
 
 template class CharToIntegerFunctor<int8_t>;

@@ -22,7 +22,8 @@ ZOVGuid ReadGuid(const void* in_src)
 {
     uint8_t data4[8];
     std::memcpy(data4, static_cast<const unsigned char*>(in_src) + 8, sizeof(data4));
-    return ZOVGuid(ReadAt<uint32_t>(in_src, 0), ReadAt<uint16_t>(in_src, 4), ReadAt<uint16_t>(in_src, 6), data4);
+    return ZOVGuid(ReadAt<uint32_t>(in_src, 0), ReadAt<uint16_t>(in_src, 4), ReadAt<uint16_t>(in_src, 6),
+                   data4);
 }
 
 } // namespace

@@ -62,7 +62,8 @@ void IntegerToSingleIntervalFunctor<in_Source, in_targetType>::operator()(const 
     if (CountDigits(magnitude) > m_targetLeadingPrecision)
     {
         // A zero can only be too long for a leading precision of 0.
-        PostIntervalFieldOverflow(in_listener, (0 == magnitude) ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
+        PostIntervalFieldOverflow(in_listener,
+                                  (0 == magnitude) ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
         return;
     }
     const size_t offset = Ivl::StructFieldOffset(kind.leading);
@@ -75,7 +76,8 @@ void IntegerToSingleIntervalFunctor<in_Source, in_targetType>::operator()(const 
             WriteAt<uint32_t>(out_dst, offset, static_cast<uint32_t>(magnitude));
         }
         const bool isTooSmall = isNegative && (4 == sizeof(in_Source));
-        PostIntervalFieldOverflow(in_listener, isTooSmall ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
+        PostIntervalFieldOverflow(in_listener,
+                                  isTooSmall ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
         return;
     }
     if (nullptr != out_dst)
@@ -84,7 +86,8 @@ void IntegerToSingleIntervalFunctor<in_Source, in_targetType>::operator()(const 
     }
 }
 
-void IntegerToMultiIntervalFunctor::operator()(const void*, int32_t, void*, int32_t&, IConversionListener& in_listener)
+void IntegerToMultiIntervalFunctor::operator()(const void*, int32_t, void*, int32_t&,
+                                               IConversionListener& in_listener)
 {
     PostIntervalFieldOverflow(in_listener, CONV_OVERFLOW_INVALID);
 }

@@ -15,31 +15,32 @@ void IntervalToIntervalFunctor<in_sourceType, in_targetType>::operator()(const v
                                                                          IConversionListener& in_listener)
 {
     IntervalToIntervalTypesConversion::Convert(
-        in_sourceType, in_targetType, IntervalToIntervalTypesConversion::ChecksLeading(in_sourceType, in_targetType),
-        in_src, out_dst, m_targetLeadingPrecision, m_sourcePrecision, m_targetPrecision, in_listener);
+        in_sourceType, in_targetType,
+        IntervalToIntervalTypesConversion::ChecksLeading(in_sourceType, in_targetType), in_src, out_dst,
+        m_targetLeadingPrecision, m_sourcePrecision, m_targetPrecision, in_listener);
 }
 
 template <ZOVType in_sourceType>
-void IntervalToCharFunctor<in_sourceType>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                      IConversionListener& in_listener)
+void IntervalToCharFunctor<in_sourceType>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                      int32_t& io_dstLen, IConversionListener& in_listener)
 {
-    IntervalToOtherTypesConversion::ConvertToChar(in_sourceType, in_src, out_dst, io_dstLen, m_sourceLeadingPrecision,
-                                                  m_sourcePrecision, m_targetLength, ENC_UNSPECIFIED,
-                                                  ConversionUtilities::s_padIntervalLeadingField, in_listener);
+    IntervalToOtherTypesConversion::ConvertToChar(
+        in_sourceType, in_src, out_dst, io_dstLen, m_sourceLeadingPrecision, m_sourcePrecision,
+        m_targetLength, ENC_UNSPECIFIED, ConversionUtilities::s_padIntervalLeadingField, in_listener);
 }
 
 template <ZOVType in_sourceType>
-void IntervalToWCharFunctor<in_sourceType>::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
-                                                       IConversionListener& in_listener)
+void IntervalToWCharFunctor<in_sourceType>::operator()(const void* in_src, int32_t, void* out_dst,
+                                                       int32_t& io_dstLen, IConversionListener& in_listener)
 {
-    IntervalToOtherTypesConversion::ConvertToChar(in_sourceType, in_src, out_dst, io_dstLen, m_sourceLeadingPrecision,
-                                                  m_sourcePrecision, m_targetLength, m_targetEncoding,
-                                                  ConversionUtilities::s_padIntervalLeadingField, in_listener);
+    IntervalToOtherTypesConversion::ConvertToChar(
+        in_sourceType, in_src, out_dst, io_dstLen, m_sourceLeadingPrecision, m_sourcePrecision,
+        m_targetLength, m_targetEncoding, ConversionUtilities::s_padIntervalLeadingField, in_listener);
 }
 
 template <ZOVType in_sourceType, typename in_Target>
-void IntervalToIntegerFunctor<in_sourceType, in_Target>::operator()(const void* in_src, int32_t, void* out_dst,
-                                                                    int32_t& io_dstLen,
+void IntervalToIntegerFunctor<in_sourceType, in_Target>::operator()(const void* in_src, int32_t,
+                                                                    void* out_dst, int32_t& io_dstLen,
                                                                     IConversionListener& in_listener)
 {
     IntervalToOtherTypesConversion::ConvertToInteger<in_Target>(in_sourceType, in_src, out_dst, io_dstLen,
@@ -50,9 +51,9 @@ template <ZOVType in_sourceType>
 void IntervalToNumericFunctor<in_sourceType>::operator()(const void* in_src, int32_t, void* out_dst,
                                                          int32_t& io_dstLen, IConversionListener& in_listener)
 {
-    IntervalToOtherTypesConversion::ConvertToNumeric(in_sourceType, in_src, out_dst, io_dstLen, m_sourcePrecision,
-                                                     m_sourceLeadingPrecision, m_targetPrecision, m_targetScale,
-                                                     in_listener);
+    IntervalToOtherTypesConversion::ConvertToNumeric(in_sourceType, in_src, out_dst, io_dstLen,
+                                                     m_sourcePrecision, m_sourceLeadingPrecision,
+                                                     m_targetPrecision, m_targetScale, in_listener);
 }
 
 #define VARAV_DAY_TIME_INSTANCES(in_source)                                                                  \

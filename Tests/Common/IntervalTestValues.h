@@ -20,7 +20,8 @@ static_assert(sizeof(SQL_INTERVAL_STRUCT) == 28, "the ODBC interval structure is
 
 // The storage of an SQL interval value: the fields as unsigned 32-bit numbers (the fraction
 // last for the kinds with seconds), the negative flag and three fill bytes.
-inline std::vector<unsigned char> SqlInterval(std::initializer_list<uint32_t> in_fields, bool in_isNegative = false)
+inline std::vector<unsigned char> SqlInterval(std::initializer_list<uint32_t> in_fields,
+                                              bool in_isNegative = false)
 {
     std::vector<unsigned char> bytes(in_fields.size() * 4 + 4, 0);
     size_t offset = 0;

@@ -46,8 +46,8 @@ public:
     };
 
     // One field at io_position: up to 9 digits for the leading field, 1 or 2 for any other.
-    static ConversionStatus ParseIntervalField(const char*& io_position, const char* in_end, bool in_isLeading,
-                                               bool in_isNegative, uint32_t& out_value);
+    static ConversionStatus ParseIntervalField(const char*& io_position, const char* in_end,
+                                               bool in_isLeading, bool in_isNegative, uint32_t& out_value);
 
     // Reads a day-time literal: D, D H, D H:M, D H:M:S[.F], H:M, H:M:S[.F], M:S.F or S.F, each
     // optionally after "-"; trailing spaces are dropped. The shape is told by the separator

@@ -88,9 +88,9 @@ public:
     // Re-expresses in_value, read as kind in_from with seconds precision in_fromPrecision, in
     // kind in_to with in_toPrecision. out_isDropped tells that a non-zero part (a trailing unit
     // or fraction digits) did not survive. Both kinds must be of the same family.
-    static void Recompose(const IntervalKind& in_from, const IntervalValue& in_value, int16_t in_fromPrecision,
-                          const IntervalKind& in_to, int16_t in_toPrecision, IntervalValue& out_value,
-                          bool& out_isDropped);
+    static void Recompose(const IntervalKind& in_from, const IntervalValue& in_value,
+                          int16_t in_fromPrecision, const IntervalKind& in_to, int16_t in_toPrecision,
+                          IntervalValue& out_value, bool& out_isDropped);
 
     // Posts the interval field overflow (too small when negative, too large otherwise) when the
     // leading value has more digits than the leading precision; returns whether it did.
@@ -101,9 +101,9 @@ public:
     // length argument is left as it arrived. A leading field beyond 32 bits posts the interval
     // field overflow and writes nothing; otherwise the structure is written, a dropped part is
     // a fractional truncation, and with in_checkLeading the leading precision is tested last.
-    static void Convert(ZOVType in_source, ZOVType in_target, bool in_checkLeading, const void* in_src, void* out_dst,
-                        uint32_t in_targetLeadingPrecision, int16_t in_sourcePrecision, int16_t in_targetPrecision,
-                        IConversionListener& in_listener);
+    static void Convert(ZOVType in_source, ZOVType in_target, bool in_checkLeading, const void* in_src,
+                        void* out_dst, uint32_t in_targetLeadingPrecision, int16_t in_sourcePrecision,
+                        int16_t in_targetPrecision, IConversionListener& in_listener);
 
     // Whether the pair tests the target's leading precision: every day-time source into SECOND,
     // and DAY TO HOUR into the day kinds that keep its hours.

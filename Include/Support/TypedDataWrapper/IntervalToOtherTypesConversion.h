@@ -33,25 +33,26 @@ public:
     // a value of the kind: NumberConversionInvalidDataException ("NumToStrConvFailed").
     static std::string FormatInterval(const IntervalToIntervalTypesConversion::IntervalKind& in_kind,
                                       const IntervalToIntervalTypesConversion::IntervalValue& in_value,
-                                      uint32_t in_leadingPrecision, int16_t in_secondsPrecision, bool in_padLeading,
-                                      size_t& out_fractionStart);
+                                      uint32_t in_leadingPrecision, int16_t in_secondsPrecision,
+                                      bool in_padLeading, size_t& out_fractionStart);
 
     // The routine of the pairs from an SQL interval to SQL_C_CHAR (in_encoding
     // ENC_UNSPECIFIED: one byte per character) or SQL_C_WCHAR (characters widened into code
-    // units of in_encoding); in_padLeading is the driver's padding setting. The capacity is in_targetLength. A text that does not fit whole
-    // loses fraction digits only, with a fractional truncation when one of them was not 0; when the digits before the
-    // fraction and the terminator do not fit, the numeric value out of range (invalid) is
-    // posted and nothing is written.
+    // units of in_encoding); in_padLeading is the driver's padding setting. The capacity is in_targetLength.
+    // A text that does not fit whole loses fraction digits only, with a fractional truncation when one of
+    // them was not 0; when the digits before the fraction and the terminator do not fit, the numeric value
+    // out of range (invalid) is posted and nothing is written.
     static void ConvertToChar(ZOVType in_source, const void* in_src, void* out_dst, int32_t& io_dstLen,
-                              uint32_t in_leadingPrecision, int16_t in_secondsPrecision, int32_t in_targetLength,
-                              EncodingType in_encoding, bool in_padLeading, IConversionListener& in_listener);
+                              uint32_t in_leadingPrecision, int16_t in_secondsPrecision,
+                              int32_t in_targetLength, EncodingType in_encoding, bool in_padLeading,
+                              IConversionListener& in_listener);
 
     // Stores the value, or its negation, in T's width and tests T's range; false (with the
     // numeric value out of range posted) when io_dstLen is below T's width or the value does
     // not fit. The low-order bits stay stored after a range failure.
     template <typename T>
-    static bool ConvertToIntegerHelper(uint32_t in_value, bool in_isNegative, T& out_target, int32_t& io_dstLen,
-                                       IConversionListener& in_listener);
+    static bool ConvertToIntegerHelper(uint32_t in_value, bool in_isNegative, T& out_target,
+                                       int32_t& io_dstLen, IConversionListener& in_listener);
 
     // The routine of the pairs from a single-unit SQL interval (DAY, HOUR, MINUTE, MONTH,
     // SECOND, YEAR) to a C integer of type T; SECOND delivers its whole seconds.
@@ -64,7 +65,8 @@ public:
     // precision byte a single-field value is delivered with.
     static void ConvertToNumeric(ZOVType in_source, const void* in_src, void* out_dst, int32_t& io_dstLen,
                                  int16_t in_sourcePrecision, uint32_t in_sourceLeadingPrecision,
-                                 int16_t in_targetPrecision, int16_t in_targetScale, IConversionListener& in_listener);
+                                 int16_t in_targetPrecision, int16_t in_targetScale,
+                                 IConversionListener& in_listener);
 };
 
 } // namespace Support

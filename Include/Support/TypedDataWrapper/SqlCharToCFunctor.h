@@ -124,47 +124,47 @@ public:
     in_MACRO(in_sourceType, YEAR_TO_MONTH)
 
 #define VARAV_CHAR_TO_C(in_sourceType)                                                                       \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_STINYINT, CharToIntegerFunctor<int8_t>);                   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UTINYINT, CharToIntegerFunctor<uint8_t>);                  \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TINYINT, CharToIntegerFunctor<int8_t>);                    \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SBIGINT, CharToIntegerFunctor<int64_t>);                   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UBIGINT, CharToIntegerFunctor<uint64_t>);                  \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SSHORT, CharToIntegerFunctor<int16_t>);                    \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_USHORT, CharToIntegerFunctor<uint16_t>);                   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SHORT, CharToIntegerFunctor<int16_t>);                     \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SLONG, CharToIntegerFunctor<int32_t>);                     \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_ULONG, CharToIntegerFunctor<uint32_t>);                    \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_LONG, CharToIntegerFunctor<int32_t>);                      \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_NUMERIC, CharToNumericFunctor);                            \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_FLOAT, CharToApproxNumFunctor<false>);                     \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_DOUBLE, CharToApproxNumFunctor<true>);                     \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_BIT, CharToBitFunctor);                                    \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_DATE, CharToDateFunctor);                             \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIME, CharToTimeFunctor);                             \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIMESTAMP, CharToTimestampFunctor);                   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_GUID, CharToGuidFunctor);                                  \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_STINYINT, CharToIntegerFunctor<int8_t>);                     \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UTINYINT, CharToIntegerFunctor<uint8_t>);                    \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TINYINT, CharToIntegerFunctor<int8_t>);                      \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SBIGINT, CharToIntegerFunctor<int64_t>);                     \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UBIGINT, CharToIntegerFunctor<uint64_t>);                    \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SSHORT, CharToIntegerFunctor<int16_t>);                      \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_USHORT, CharToIntegerFunctor<uint16_t>);                     \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SHORT, CharToIntegerFunctor<int16_t>);                       \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SLONG, CharToIntegerFunctor<int32_t>);                       \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_ULONG, CharToIntegerFunctor<uint32_t>);                      \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_LONG, CharToIntegerFunctor<int32_t>);                        \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_NUMERIC, CharToNumericFunctor);                              \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_FLOAT, CharToApproxNumFunctor<false>);                       \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_DOUBLE, CharToApproxNumFunctor<true>);                       \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_BIT, CharToBitFunctor);                                      \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_DATE, CharToDateFunctor);                               \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIME, CharToTimeFunctor);                               \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIMESTAMP, CharToTimestampFunctor);                     \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_GUID, CharToGuidFunctor);                                    \
     VARAV_TEXT_TO_INTERVALS(in_sourceType, VARAV_CHAR_TO_INTERVAL)
 
 // No wide source converts to SQL_C_LONG.
 #define VARAV_WCHAR_TO_C(in_sourceType)                                                                      \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_STINYINT, WCharToFunctor<CharToIntegerFunctor<int8_t>, 0>); \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UTINYINT, WCharToFunctor<CharToIntegerFunctor<uint8_t>, 0>);\
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TINYINT, WCharToFunctor<CharToIntegerFunctor<int8_t>, 0>);  \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SBIGINT, WCharToFunctor<CharToIntegerFunctor<int64_t>, 0>); \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UBIGINT, WCharToFunctor<CharToIntegerFunctor<uint64_t>, 0>);\
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SSHORT, WCharToFunctor<CharToIntegerFunctor<int16_t>, 0>);  \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_USHORT, WCharToFunctor<CharToIntegerFunctor<uint16_t>, 0>); \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SHORT, WCharToFunctor<CharToIntegerFunctor<int16_t>, 0>);   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SLONG, WCharToFunctor<CharToIntegerFunctor<int32_t>, 0>);   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_ULONG, WCharToFunctor<CharToIntegerFunctor<uint32_t>, 0>);  \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_NUMERIC, WCharToFunctor<CharToNumericFunctor, 19>);         \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_FLOAT, WCharToFunctor<CharToApproxNumFunctor<false>, 0>);   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_DOUBLE, WCharToFunctor<CharToApproxNumFunctor<true>, 0>);   \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_BIT, WCharToFunctor<CharToBitFunctor, 1>);                  \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_DATE, WCharToFunctor<CharToDateFunctor, 6>);           \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIME, WCharToFunctor<CharToTimeFunctor, 6>);           \
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIMESTAMP, WCharToFunctor<CharToTimestampFunctor, 16>);\
-    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_GUID, WCharToFunctor<CharToGuidFunctor, 0>);                \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_STINYINT, WCharToFunctor<CharToIntegerFunctor<int8_t>, 0>);  \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UTINYINT, WCharToFunctor<CharToIntegerFunctor<uint8_t>, 0>); \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TINYINT, WCharToFunctor<CharToIntegerFunctor<int8_t>, 0>);   \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SBIGINT, WCharToFunctor<CharToIntegerFunctor<int64_t>, 0>);  \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_UBIGINT, WCharToFunctor<CharToIntegerFunctor<uint64_t>, 0>); \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SSHORT, WCharToFunctor<CharToIntegerFunctor<int16_t>, 0>);   \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_USHORT, WCharToFunctor<CharToIntegerFunctor<uint16_t>, 0>);  \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SHORT, WCharToFunctor<CharToIntegerFunctor<int16_t>, 0>);    \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_SLONG, WCharToFunctor<CharToIntegerFunctor<int32_t>, 0>);    \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_ULONG, WCharToFunctor<CharToIntegerFunctor<uint32_t>, 0>);   \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_NUMERIC, WCharToFunctor<CharToNumericFunctor, 19>);          \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_FLOAT, WCharToFunctor<CharToApproxNumFunctor<false>, 0>);    \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_DOUBLE, WCharToFunctor<CharToApproxNumFunctor<true>, 0>);    \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_BIT, WCharToFunctor<CharToBitFunctor, 1>);                   \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_DATE, WCharToFunctor<CharToDateFunctor, 6>);            \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIME, WCharToFunctor<CharToTimeFunctor, 6>);            \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_TYPE_TIMESTAMP, WCharToFunctor<CharToTimestampFunctor, 16>); \
+    VARAV_SQL_TO_C_FUNCTOR(in_sourceType, ZOV_C_GUID, WCharToFunctor<CharToGuidFunctor, 0>);                 \
     VARAV_TEXT_TO_INTERVALS(in_sourceType, VARAV_WCHAR_TO_INTERVAL)
 
 VARAV_CHAR_TO_C(ZOV_SQL_CHAR);

@@ -78,8 +78,9 @@ public:
 };
 
 #define VARAV_INTERVAL_PAIR(in_source, in_target)                                                            \
-    VARAV_SQL_TO_C_FUNCTOR(ZOV_SQL_INTERVAL_##in_source, ZOV_C_INTERVAL_##in_target,                        \
-                           IntervalToIntervalFunctor<ZOV_SQL_INTERVAL_##in_source, ZOV_C_INTERVAL_##in_target>)
+    VARAV_SQL_TO_C_FUNCTOR(                                                                                  \
+        ZOV_SQL_INTERVAL_##in_source, ZOV_C_INTERVAL_##in_target,                                            \
+        IntervalToIntervalFunctor<ZOV_SQL_INTERVAL_##in_source, ZOV_C_INTERVAL_##in_target>)
 
 #define VARAV_INTERVAL_TO_DAY_TIME(in_source)                                                                \
     VARAV_INTERVAL_PAIR(in_source, DAY);                                                                     \

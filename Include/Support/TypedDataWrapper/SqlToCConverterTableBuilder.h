@@ -1,4 +1,5 @@
-// Fills the converter factory's SQL-to-C table: the builders that convert result values into application buffers.
+// Fills the converter factory's SQL-to-C table: the builders that convert result values into application
+// buffers.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCCONVERTERTABLEBUILDER_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCCONVERTERTABLEBUILDER_H
 

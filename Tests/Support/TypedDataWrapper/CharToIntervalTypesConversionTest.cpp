@@ -105,8 +105,9 @@ TEST(CharToIntervalTypesConversionTest, ConvertsByTheCaseTable)
         RecordingConversionListener listener;
         SQL_INTERVAL_STRUCT result = FilledIntervalStruct();
         int32_t length = 0;
-        CharToIntervalTypesConversion::ConvertToCInterval(c.target, c.text, static_cast<uint32_t>(std::strlen(c.text)),
-                                                          &result, length, c.precision, c.leadingPrecision, listener);
+        CharToIntervalTypesConversion::ConvertToCInterval(c.target, c.text,
+                                                          static_cast<uint32_t>(std::strlen(c.text)), &result,
+                                                          length, c.precision, c.leadingPrecision, listener);
         EXPECT_EQ(c.outcomes, listener.Outcomes());
         EXPECT_EQ(28, length);
         EXPECT_EQ(c.type, IntervalType(result));
@@ -129,8 +130,9 @@ TEST(CharToIntervalTypesConversionTest, NullTargetPostsAndWritesNothing)
         SCOPED_TRACE(c.text);
         RecordingConversionListener listener;
         int32_t length = 0;
-        CharToIntervalTypesConversion::ConvertToCInterval(c.target, c.text, static_cast<uint32_t>(std::strlen(c.text)),
-                                                          nullptr, length, c.precision, c.leadingPrecision, listener);
+        CharToIntervalTypesConversion::ConvertToCInterval(c.target, c.text,
+                                                          static_cast<uint32_t>(std::strlen(c.text)), nullptr,
+                                                          length, c.precision, c.leadingPrecision, listener);
         EXPECT_EQ(c.outcomes, listener.Outcomes());
         EXPECT_EQ(28, length);
     }

@@ -45,35 +45,41 @@ const TextCase TEXT_CASES[] = {
     {"padded day", ZOV_SQL_INTERVAL_DAY, SqlInterval({5}), 2, 0, true, 10, "05", 2, ""},
     {"negative day", ZOV_SQL_INTERVAL_DAY, SqlInterval({5}, true), 2, 0, false, 10, "-5", 2, ""},
     {"padded negative hour", ZOV_SQL_INTERVAL_HOUR, SqlInterval({7}, true), 3, 0, true, 10, "-007", 4, ""},
-    {"year-month exact fit", ZOV_SQL_INTERVAL_YEAR_TO_MONTH, SqlInterval({1, 2}), 2, 0, false, 5, "1-02", 4, ""},
+    {"year-month exact fit", ZOV_SQL_INTERVAL_YEAR_TO_MONTH, SqlInterval({1, 2}), 2, 0, false, 5, "1-02", 4,
+     ""},
     {"year-month one short", ZOV_SQL_INTERVAL_YEAR_TO_MONTH, SqlInterval({1, 2}), 2, 0, false, 4, "", 4,
      "range:invalid"},
     {"day-hour", ZOV_SQL_INTERVAL_DAY_TO_HOUR, SqlInterval({3, 4}), 2, 0, false, 10, "3 04", 4, ""},
     {"hour-minute", ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, SqlInterval({3, 4}), 2, 0, false, 10, "3:04", 4, ""},
-    {"seconds with fraction", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 5}), 2, 6, false, 20, "12.000005", 9, ""},
-    {"seconds without fraction digits", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 5}), 2, 0, false, 20, "12", 2, ""},
+    {"seconds with fraction", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 5}), 2, 6, false, 20, "12.000005", 9,
+     ""},
+    {"seconds without fraction digits", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 5}), 2, 0, false, 20, "12",
+     2, ""},
     {"day-second", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false, 30,
      "1 02:03:04.500000", 17, ""},
     // Only fraction digits are cut.
-    {"day-second, fraction cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 123456}), 2, 6, false, 14,
-     "1 02:03:04.12", 13, "frac:down"},
-    {"negative day-second, fraction cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 123456}, true), 2,
-     6, false, 15, "-1 02:03:04.12", 14, "frac:up"},
+    {"day-second, fraction cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 123456}), 2, 6,
+     false, 14, "1 02:03:04.12", 13, "frac:down"},
+    {"negative day-second, fraction cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND,
+     SqlInterval({1, 2, 3, 4, 123456}, true), 2, 6, false, 15, "-1 02:03:04.12", 14, "frac:up"},
     {"only zeros cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false, 14,
      "1 02:03:04.50", 13, ""},
-    {"fraction gone with its point", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false,
-     12, "1 02:03:04", 10, "frac:down"},
-    {"whole seconds just fit", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false, 11,
-     "1 02:03:04", 10, "frac:down"},
+    {"fraction gone with its point", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6,
+     false, 12, "1 02:03:04", 10, "frac:down"},
+    {"whole seconds just fit", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false,
+     11, "1 02:03:04", 10, "frac:down"},
     // A cut inside the trailing fields is no fraction truncation.
-    {"cut in the seconds", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false, 10, "",
-     17, "range:invalid"},
-    {"zero fraction digits dropped", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 0}), 2, 2, false, 3, "12", 2, ""},
-    {"seconds too short", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 0}), 2, 2, false, 2, "", 5, "range:invalid"},
-    {"minute-second cut", ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, SqlInterval({1, 2, 345}), 2, 3, false, 7, "1:02.3", 6,
-     "frac:down"},
+    {"cut in the seconds", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false, 10,
+     "", 17, "range:invalid"},
+    {"zero fraction digits dropped", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 0}), 2, 2, false, 3, "12", 2,
+     ""},
+    {"seconds too short", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 0}), 2, 2, false, 2, "", 5,
+     "range:invalid"},
+    {"minute-second cut", ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, SqlInterval({1, 2, 345}), 2, 3, false, 7,
+     "1:02.3", 6, "frac:down"},
     // A negative leading field of every digit keeps its sign.
-    {"negative full-width day", ZOV_SQL_INTERVAL_DAY, SqlInterval({123}, true), 2, 0, false, 10, "-123", 4, ""},
+    {"negative full-width day", ZOV_SQL_INTERVAL_DAY, SqlInterval({123}, true), 2, 0, false, 10, "-123", 4,
+     ""},
     {"negative nine-digit year", ZOV_SQL_INTERVAL_YEAR, SqlInterval({999999999}, true), 9, 0, true, 11,
      "-999999999", 10, ""},
     {"empty buffer", ZOV_SQL_INTERVAL_MONTH, SqlInterval({14}), 2, 0, false, 0, "", 2, "range:invalid"},
@@ -128,8 +134,8 @@ TEST_F(IntervalToOtherTypesConversionTest, WideTextInBothEncodings)
             std::vector<unsigned char> buffer(200, 0xAB);
             int32_t length = -1;
             IntervalToOtherTypesConversion::ConvertToChar(c.source, c.value.data(), buffer.data(), length,
-                                                          c.leadingPrecision, c.secondsPrecision, c.capacity * unit,
-                                                          encoding, c.pad, listener);
+                                                          c.leadingPrecision, c.secondsPrecision,
+                                                          c.capacity * unit, encoding, c.pad, listener);
             EXPECT_EQ(c.outcomes, listener.Outcomes());
             EXPECT_EQ(c.length * unit, length);
             if (c.text.empty())
@@ -156,8 +162,9 @@ TEST_F(IntervalToOtherTypesConversionTest, WideTextNeedsWholeCodeUnits)
     RecordingConversionListener listener;
     std::vector<unsigned char> buffer(8, 0xAB);
     int32_t length = 0;
-    IntervalToOtherTypesConversion::ConvertToChar(ZOV_SQL_INTERVAL_DAY, SqlInterval({5}).data(), buffer.data(),
-                                                  length, 2, 0, 3, ENC_UTF16_LE, false, listener);
+    IntervalToOtherTypesConversion::ConvertToChar(ZOV_SQL_INTERVAL_DAY, SqlInterval({5}).data(),
+                                                  buffer.data(), length, 2, 0, 3, ENC_UTF16_LE, false,
+                                                  listener);
     EXPECT_EQ("range:invalid", listener.Outcomes());
     EXPECT_EQ(2, length);
     EXPECT_EQ(0xAB, buffer[0]);
@@ -170,9 +177,9 @@ TEST_F(IntervalToOtherTypesConversionTest, LengthQueryWritesNothing)
         SCOPED_TRACE(c.name);
         RecordingConversionListener listener;
         int32_t length = -1;
-        IntervalToOtherTypesConversion::ConvertToChar(c.source, c.value.data(), nullptr, length, c.leadingPrecision,
-                                                      c.secondsPrecision, c.capacity, ENC_UNSPECIFIED, c.pad,
-                                                      listener);
+        IntervalToOtherTypesConversion::ConvertToChar(c.source, c.value.data(), nullptr, length,
+                                                      c.leadingPrecision, c.secondsPrecision, c.capacity,
+                                                      ENC_UNSPECIFIED, c.pad, listener);
         EXPECT_EQ(c.outcomes, listener.Outcomes());
         EXPECT_EQ(c.length, length);
     }
@@ -184,12 +191,12 @@ TEST_F(IntervalToOtherTypesConversionTest, ValuesOutsideTheKindThrow)
     char buffer[40];
     int32_t length = 0;
     EXPECT_THROW(IntervalToOtherTypesConversion::ConvertToChar(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE,
-                                                               SqlInterval({1, 100}).data(), buffer, length, 2, 0, 40,
-                                                               ENC_UNSPECIFIED, false, listener),
+                                                               SqlInterval({1, 100}).data(), buffer, length,
+                                                               2, 0, 40, ENC_UNSPECIFIED, false, listener),
                  NumberConversionInvalidDataException);
     EXPECT_THROW(IntervalToOtherTypesConversion::ConvertToChar(ZOV_SQL_INTERVAL_SECOND,
-                                                               SqlInterval({1, 1000}).data(), buffer, length, 2, 3, 40,
-                                                               ENC_UNSPECIFIED, false, listener),
+                                                               SqlInterval({1, 1000}).data(), buffer, length,
+                                                               2, 3, 40, ENC_UNSPECIFIED, false, listener),
                  NumberConversionInvalidDataException);
 }
 
@@ -320,14 +327,14 @@ const NumericCase NUMERIC_CASES[] = {
     {"day over the precision", ZOV_SQL_INTERVAL_DAY, SqlInterval({123}), 0, 2, 4, 2, false, 0, 0, 0, 0,
      "range:large"},
     {"negative month", ZOV_SQL_INTERVAL_MONTH, SqlInterval({14}, true), 0, 3, 10, 0, true, 3, 0, 0, 14, ""},
-    {"seconds cut to the scale", ZOV_SQL_INTERVAL_SECOND, SqlInterval({1, 50000}), 6, 2, 10, 2, true, 10, 2, 1, 105,
-     "frac:down"},
-    {"seconds widened to the scale", ZOV_SQL_INTERVAL_SECOND, SqlInterval({1, 5}), 1, 2, 10, 3, true, 10, 3, 1, 1500,
-     ""},
-    {"negative seconds over the precision", ZOV_SQL_INTERVAL_SECOND, SqlInterval({123, 0}, true), 0, 2, 4, 2, false,
-     0, 0, 0, 0, "range:small"},
-    {"seconds past 64 bits", ZOV_SQL_INTERVAL_SECOND, SqlInterval({4000000000u, 0}), 0, 2, 38, 15, false, 0, 0, 0, 0,
-     "range:large"},
+    {"seconds cut to the scale", ZOV_SQL_INTERVAL_SECOND, SqlInterval({1, 50000}), 6, 2, 10, 2, true, 10, 2,
+     1, 105, "frac:down"},
+    {"seconds widened to the scale", ZOV_SQL_INTERVAL_SECOND, SqlInterval({1, 5}), 1, 2, 10, 3, true, 10, 3,
+     1, 1500, ""},
+    {"negative seconds over the precision", ZOV_SQL_INTERVAL_SECOND, SqlInterval({123, 0}, true), 0, 2, 4, 2,
+     false, 0, 0, 0, 0, "range:small"},
+    {"seconds past 64 bits", ZOV_SQL_INTERVAL_SECOND, SqlInterval({4000000000u, 0}), 0, 2, 38, 15, false, 0,
+     0, 0, 0, "range:large"},
 };
 
 } // namespace
@@ -341,9 +348,9 @@ TEST_F(IntervalToOtherTypesConversionTest, NumericStructure)
         SQL_NUMERIC_STRUCT numeric;
         std::memset(&numeric, 0xAB, sizeof(numeric));
         int32_t length = 7;
-        IntervalToOtherTypesConversion::ConvertToNumeric(c.source, c.value.data(), &numeric, length, c.sourcePrecision,
-                                                         c.sourceLeadingPrecision, c.targetPrecision, c.targetScale,
-                                                         listener);
+        IntervalToOtherTypesConversion::ConvertToNumeric(c.source, c.value.data(), &numeric, length,
+                                                         c.sourcePrecision, c.sourceLeadingPrecision,
+                                                         c.targetPrecision, c.targetScale, listener);
         EXPECT_EQ(c.outcomes, listener.Outcomes());
         if (!c.isWritten)
         {

@@ -63,20 +63,20 @@ protected:
                 const FunctorParams& in_params, size_t in_size, const Outcome& in_expected)
     {
         SCOPED_TRACE(std::string(in_name) + ": '" + in_text + "'");
-        ExpectOne(in_routines.narrow, in_params, in_text.data(), static_cast<int32_t>(in_text.size()), in_size,
-                  in_expected, "narrow");
+        ExpectOne(in_routines.narrow, in_params, in_text.data(), static_cast<int32_t>(in_text.size()),
+                  in_size, in_expected, "narrow");
         for (EncodingType encoding : {ENC_UTF16_LE, ENC_UTF32_LE})
         {
             FunctorParams params = in_params;
             params.sourceEncoding = encoding;
             const std::vector<unsigned char> wide = Widen(in_text, encoding);
-            ExpectOne(in_routines.wide, params, wide.data(), static_cast<int32_t>(wide.size()), in_size, in_expected,
-                      (ENC_UTF16_LE == encoding) ? "UTF-16LE" : "UTF-32LE");
+            ExpectOne(in_routines.wide, params, wide.data(), static_cast<int32_t>(wide.size()), in_size,
+                      in_expected, (ENC_UTF16_LE == encoding) ? "UTF-16LE" : "UTF-32LE");
         }
     }
 
-    void ExpectOne(FunctorRoutine in_routine, const FunctorParams& in_params, const void* in_src, int32_t in_srcLen,
-                   size_t in_size, const Outcome& in_expected, const char* in_form)
+    void ExpectOne(FunctorRoutine in_routine, const FunctorParams& in_params, const void* in_src,
+                   int32_t in_srcLen, size_t in_size, const Outcome& in_expected, const char* in_form)
     {
         SCOPED_TRACE(in_form);
         RecordingConversionListener listener;
@@ -92,7 +92,8 @@ protected:
         }
         else
         {
-            EXPECT_EQ(in_expected.written, std::vector<unsigned char>(buffer.begin(), buffer.begin() + in_size));
+            EXPECT_EQ(in_expected.written,
+                      std::vector<unsigned char>(buffer.begin(), buffer.begin() + in_size));
         }
         EXPECT_EQ(FILL, buffer[in_size]);
 
@@ -122,7 +123,8 @@ TEST_F(SqlCharToCFunctorTest, Integers)
 {
     const Routines slong = {PAIR(ZOV_SQL_CHAR, ZOV_C_SLONG), PAIR(ZOV_SQL_WCHAR, ZOV_C_SLONG)};
     const Routines utiny = {PAIR(ZOV_SQL_VARCHAR, ZOV_C_UTINYINT), PAIR(ZOV_SQL_WVARCHAR, ZOV_C_UTINYINT)};
-    const Routines stiny = {PAIR(ZOV_SQL_LONGVARCHAR, ZOV_C_STINYINT), PAIR(ZOV_SQL_WLONGVARCHAR, ZOV_C_TINYINT)};
+    const Routines stiny = {PAIR(ZOV_SQL_LONGVARCHAR, ZOV_C_STINYINT),
+                            PAIR(ZOV_SQL_WLONGVARCHAR, ZOV_C_TINYINT)};
     const Routines sshort = {PAIR(ZOV_SQL_CHAR, ZOV_C_SSHORT), PAIR(ZOV_SQL_WCHAR, ZOV_C_SSHORT)};
     const Routines ubig = {PAIR(ZOV_SQL_CHAR, ZOV_C_UBIGINT), PAIR(ZOV_SQL_WCHAR, ZOV_C_UBIGINT)};
     struct Case
@@ -165,7 +167,8 @@ TEST_F(SqlCharToCFunctorTest, Integers)
             RecordingConversionListener listener;
             int32_t length = 0;
             uint8_t target = 0;
-            c.routines.narrow(params, c.text.data(), static_cast<int32_t>(c.text.size()), &target, length, listener);
+            c.routines.narrow(params, c.text.data(), static_cast<int32_t>(c.text.size()), &target, length,
+                              listener);
             EXPECT_EQ(c.expected.outcomes, listener.Outcomes());
             continue;
         }
@@ -189,7 +192,11 @@ TEST_F(SqlCharToCFunctorTest, ApproximateNumbers)
         {"double", dbl, " 1.5", 8, {Bytes<double>(1.5), -5, ""}},
         {"trailing spaces", dbl, "1.5  ", 8, {Bytes<double>(1.5), -5, ""}},
         {"infinity", dbl, "inf", 8, {Bytes<double>(std::numeric_limits<double>::infinity()), -5, ""}},
-        {"negative infinity", dbl, "-INFINITY", 8, {Bytes<double>(-std::numeric_limits<double>::infinity()), -5, ""}},
+        {"negative infinity",
+         dbl,
+         "-INFINITY",
+         8,
+         {Bytes<double>(-std::numeric_limits<double>::infinity()), -5, ""}},
         {"infinity and a space", dbl, "inf ", 8, {NONE, -5, "cast"}},
         {"too large", dbl, "1e400", 8, {NONE, -5, "range:large"}},
         {"too small", dbl, "-1e400", 8, {NONE, -5, "range:small"}},
@@ -228,10 +235,18 @@ TEST_F(SqlCharToCFunctorTest, BitAndNumericStructure)
         Outcome expected;
     };
     const Case cases[] = {
-        {"1", {{1}, 1, ""}},         {" 0 ", {{0}, 1, ""}},          {"1.0", {{1}, 1, ""}},
-        {"+1", {{1}, 1, ""}},        {"01", {{1}, 1, ""}},           {"0.5", {{0}, 1, "frac:up"}},
-        {"1.5", {{1}, 1, "frac:down"}}, {"2", {NONE, 1, "range:large"}}, {"-1", {NONE, 1, "range:small"}},
-        {"", {NONE, 1, "range:invalid"}}, {"inf", {NONE, 1, "range:invalid"}}, {"x", {NONE, 1, "cast"}},
+        {"1", {{1}, 1, ""}},
+        {" 0 ", {{0}, 1, ""}},
+        {"1.0", {{1}, 1, ""}},
+        {"+1", {{1}, 1, ""}},
+        {"01", {{1}, 1, ""}},
+        {"0.5", {{0}, 1, "frac:up"}},
+        {"1.5", {{1}, 1, "frac:down"}},
+        {"2", {NONE, 1, "range:large"}},
+        {"-1", {NONE, 1, "range:small"}},
+        {"", {NONE, 1, "range:invalid"}},
+        {"inf", {NONE, 1, "range:invalid"}},
+        {"x", {NONE, 1, "cast"}},
     };
     for (const Case& c : cases)
     {
@@ -324,10 +339,16 @@ TEST_F(SqlCharToCFunctorTest, DatesTimesAndTimestamps)
         {"time of a timestamp", time, "2024-01-05 10:30:00", 6, {Time(10, 30, 0), 6, ""}},
         {"time escape after a space", time, " {t '10:30:00'}", 6, {Time(10, 30, 0), 6, ""}},
         {"empty time", time, "", 6, {NONE, 6, "cast"}},
-        {"timestamp escape", stamp, "{ts '2024-01-05 10:30:00.123456789'}", 16,
+        {"timestamp escape",
+         stamp,
+         "{ts '2024-01-05 10:30:00.123456789'}",
+         16,
          {Timestamp(2024, 1, 5, 10, 30, 0, 123000000), 16, "frac:down"}},
         {"date alone is midnight", stamp, "2024-01-05", 16, {Timestamp(2024, 1, 5, 0, 0, 0, 0), 16, ""}},
-        {"fraction within precision", stamp, "2024-01-05 10:30:00.5000", 16,
+        {"fraction within precision",
+         stamp,
+         "2024-01-05 10:30:00.5000",
+         16,
          {Timestamp(2024, 1, 5, 10, 30, 0, 500000000), 16, ""}},
         {"bad timestamp", stamp, "2024-13-05", 16, {NONE, 16, "cast"}},
         {"bad timestamp escape", stamp, "{t '2024-01-05 10:30:00.5'}", 16, {NONE, 16, "range:invalid"}},

@@ -70,7 +70,8 @@ TEST_F(SqlGuidToCFunctorTest, ToNarrowText)
         int32_t length;
         const char* outcomes;
     };
-    const Case cases[] = {{37, true, 36, ""}, {36, false, 36, "range:invalid"}, {0, false, 0, "range:invalid"}};
+    const Case cases[] = {
+        {37, true, 36, ""}, {36, false, 36, "range:invalid"}, {0, false, 0, "range:invalid"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.capacity);

@@ -29,7 +29,8 @@ TEST(SqlIntervalToCFunctorTest, IntervalPairsUseBothPrecisionsAndTheLeadingPreci
     SQL_INTERVAL_STRUCT result = FilledIntervalStruct();
     int32_t length = 28;
     const std::vector<unsigned char> value = SqlInterval({0, 1, 40, 123456});
-    PAIR(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOV_C_INTERVAL_SECOND)(params, value.data(), 20, &result, length, listener);
+    PAIR(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOV_C_INTERVAL_SECOND)(params, value.data(), 20, &result, length,
+                                                                 listener);
     EXPECT_EQ(6, IntervalType(result));
     EXPECT_EQ(100u, static_cast<uint32_t>(result.intval.day_second.second));
     EXPECT_EQ(123u, static_cast<uint32_t>(result.intval.day_second.fraction));
