@@ -3,6 +3,7 @@
 // the source tree (see MessageKeyScanner.h and ErrorMessages/README.md).
 
 #include "MessageKeyScanner.h"
+#include "Common/TempDirectory.h"
 
 #include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
@@ -11,6 +12,10 @@
 #include "Support/PlatformAbstraction/TypeConverter.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/NumberConverter.h"
+#include "Support/PlatformAbstraction/BinaryFile.h"
+#include "Support/PlatformAbstraction/FileUtils.h"
+#include "Support/PlatformAbstraction/IniFileConfigurationReader.h"
+#include "Support/PlatformAbstraction/Semaphore.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
@@ -397,6 +402,7 @@ TEST_F(MessageFilesTest, SupportRaisesMatchTheirTexts)
     using namespace Support;
     const MessageFile* odbc = DefaultLocaleFile("ODBCMessages");
     ASSERT_NE(nullptr, odbc);
+    const VaravTest::TempDirectory dir;
     const RaiseCase cases[] = {
         {"FileHandler with a maximum count of 0", [] { FileHandler(varav_wstring("x.log"), 10, 0); }},
         {"AttributeData getter of another type",
@@ -440,6 +446,19 @@ TEST_F(MessageFilesTest, SupportRaisesMatchTheirTexts)
         {"text to number", [] { NumberConverter::ConvertStringToInt32("abc", true); }},
         {"text to number overflow", [] { NumberConverter::ConvertStringToInt32("99999999999", true); }},
         {"number to text", [] { char buffer[2]; NumberConverter::ConvertToString<int>(42, 2, buffer); }},
+        {"file without a name", [] { BinaryFile(varav_wstring(""), OPENMODE_READONLY); }},
+        {"file that cannot be opened",
+         [&] { BinaryFile(varav_wstring(dir.File("missing/x.bin")), OPENMODE_READONLY); }},
+        {"unknown open mode", [] { char mode[4]; FileUtils::GetModeString(static_cast<FileOpenMode>(99), mode); }},
+        {"semaphore count above its maximum", [] { Semaphore(UINT32_MAX); }},
+        {"malformed settings file",
+         [&]
+         {
+             dir.WriteFile("bad.ini", "[Driver]\nno equals sign\n");
+             IniSectionsMap sections;
+             IniFileConfigurationReader(false).LoadConfiguration(sections, varav_wstring(dir.Path()),
+                                                                 varav_wstring("bad.ini"), nullptr);
+         }},
     };
     for (const RaiseCase& c : cases)
     {
