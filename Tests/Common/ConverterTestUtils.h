@@ -181,9 +181,11 @@ template <class TExpected> bool IsConverter(const void* in_converter, bool in_is
 {
     if (in_isCToSql)
     {
-        return nullptr != dynamic_cast<const TExpected*>(static_cast<const Support::ICToSqlConverter*>(in_converter));
+        return nullptr !=
+               dynamic_cast<const TExpected*>(static_cast<const Support::ICToSqlConverter*>(in_converter));
     }
-    return nullptr != dynamic_cast<const TExpected*>(static_cast<const Support::ISqlToSqlConverter*>(in_converter));
+    return nullptr !=
+           dynamic_cast<const TExpected*>(static_cast<const Support::ISqlToSqlConverter*>(in_converter));
 }
 
 struct TableCellCase

@@ -35,8 +35,8 @@ template <ConverterValue Value> struct ConverterValueType;
 
 #define VARAV_CONVERTER_VALUE_TYPE(in_value, in_type)                                                        \
     template <> struct ConverterValueType<in_value>                                                          \
-    {                                                                                                         \
-        typedef in_type Type;                                                                                 \
+    {                                                                                                        \
+        typedef in_type Type;                                                                                \
     };
 
 VARAV_CONVERTER_VALUE_TYPE(CV_NARROW, char*)

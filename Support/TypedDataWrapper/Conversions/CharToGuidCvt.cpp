@@ -115,12 +115,14 @@ AutoPtr<ConversionResult> ConvertGuid(TSourceHolder& in_source, SqlData& io_targ
 
 } // namespace
 
-template <class TText> AutoPtr<ConversionResult> CharToGuidCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToGuidCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertGuid(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }
 
-template <class TText> AutoPtr<ConversionResult> CharToGuidCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToGuidCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     return ConvertGuid(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }

@@ -15,36 +15,28 @@ namespace
 // The piece in which a text that did not fit is measured on.
 constexpr int MEASURE_STEP = 1024;
 
-IWStreamConverter& ChooseConverter(
-    EncodingType in_sourceEncoding,
-    EncodingType in_targetEncoding,
-    bool in_isNulTerminated,
-    AutoPtr<IWStreamConverter>& io_cache)
+IWStreamConverter& ChooseConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
+                                   bool in_isNulTerminated, AutoPtr<IWStreamConverter>& io_cache)
 {
     if (!io_cache.IsNull() && io_cache->CanConvert(in_sourceEncoding, in_targetEncoding))
     {
         io_cache->ReInitialize();
         return *io_cache;
     }
-    AutoPtr<IWStreamConverter> fresh = Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(
-        in_sourceEncoding, in_targetEncoding, in_isNulTerminated);
+    AutoPtr<IWStreamConverter> fresh =
+        Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(
+            in_sourceEncoding, in_targetEncoding, in_isNulTerminated);
     io_cache = std::move(fresh);
     return *io_cache;
 }
 
 } // namespace
 
-AutoPtr<ConversionResult> ConvertCharHelper(
-    const void* in_source,
-    int in_sourceLength,
-    EncodingType in_sourceEncoding,
-    void* in_target,
-    int in_targetRoom,
-    EncodingType in_targetEncoding,
-    int* out_written,
-    int* out_fullLength,
-    bool in_isNulTerminated,
-    AutoPtr<IWStreamConverter>& io_cache)
+AutoPtr<ConversionResult> ConvertCharHelper(const void* in_source, int in_sourceLength,
+                                            EncodingType in_sourceEncoding, void* in_target,
+                                            int in_targetRoom, EncodingType in_targetEncoding,
+                                            int* out_written, int* out_fullLength, bool in_isNulTerminated,
+                                            AutoPtr<IWStreamConverter>& io_cache)
 {
     IWStreamConverter& converter =
         ChooseConverter(in_sourceEncoding, in_targetEncoding, in_isNulTerminated, io_cache);

@@ -5,6 +5,8 @@
 
 #include "Support/TypedDataWrapper/ConverterSpec.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/IdentVarLenCvt.h"
+#include "Support/TypedDataWrapper/Conversions/WCharToWCharCvt.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -63,6 +65,14 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::CharToCharCvt<unsigned char*>*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_CHAR_TO_CHAR, Support::CV_NARROW);
+    }
+    if (nullptr != dynamic_cast<const Support::WCharToWCharCvt<wchar_t*>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_WCHAR_TO_WCHAR, Support::CV_WIDE);
+    }
+    if (nullptr != dynamic_cast<const Support::IdentVarLenCvt*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_IDENT_VAR_LEN);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }

@@ -74,7 +74,8 @@ struct InstanceCase
 #define VARAV_BUILDER(in_source, in_target) &VazSqlToCDefaultBuilder<in_source, in_target>::Builder
 
 const InstanceCase kCases[] = {
-    {"numeric to long, fraction dropped", VARAV_BUILDER(ZOV_SQL_NUMERIC, ZOV_C_SLONG), SQL_NUMERIC, SQL_C_SLONG, 0,
+    {"numeric to long, fraction dropped", VARAV_BUILDER(ZOV_SQL_NUMERIC, ZOV_C_SLONG), SQL_NUMERIC,
+     SQL_C_SLONG, 0,
      [](SqlData& d) { ValueOf<ZOVExactNumericType>(d) = ZOVExactNumericType("123.45", false); }, true,
      CONV_FRACTIONAL_TRUNCATION, 4, [](const uint8_t* t) { EXPECT_EQ(123, Read<int32_t>(t)); }},
     {"decimal to text", VARAV_BUILDER(ZOV_SQL_DECIMAL, ZOV_C_CHAR), SQL_DECIMAL, SQL_C_CHAR, 20,
@@ -88,31 +89,36 @@ const InstanceCase kCases[] = {
     {"big integer to a day interval", VARAV_BUILDER(ZOV_SQL_SBIGINT, ZOV_C_INTERVAL_DAY), SQL_BIGINT,
      SQL_C_INTERVAL_DAY, 0, [](SqlData& d) { ValueOf<int64_t>(d) = -42; }, false, CONV_LOGIC_ERROR,
      static_cast<int32_t>(sizeof(SQL_INTERVAL_STRUCT)),
-     [](const uint8_t* t) {
+     [](const uint8_t* t)
+     {
          const SQL_INTERVAL_STRUCT interval = Read<SQL_INTERVAL_STRUCT>(t);
          EXPECT_EQ(SQL_IS_DAY, interval.interval_type);
          EXPECT_EQ(SQL_TRUE, interval.interval_sign);
          EXPECT_EQ(42u, interval.intval.day_second.day);
      }},
     {"hour interval to a short", VARAV_BUILDER(ZOV_SQL_INTERVAL_HOUR, ZOV_C_SSHORT), SQL_INTERVAL_HOUR,
-     SQL_C_SSHORT, 0, [](SqlData& d) { ValueOf<ZOVSingleFieldInterval>(d) = ZOVSingleFieldInterval(7, true); },
-     false, CONV_LOGIC_ERROR, 2, [](const uint8_t* t) { EXPECT_EQ(-7, Read<int16_t>(t)); }},
+     SQL_C_SSHORT, 0,
+     [](SqlData& d) { ValueOf<ZOVSingleFieldInterval>(d) = ZOVSingleFieldInterval(7, true); }, false,
+     CONV_LOGIC_ERROR, 2, [](const uint8_t* t) { EXPECT_EQ(-7, Read<int16_t>(t)); }},
     {"year interval to year-month", VARAV_BUILDER(ZOV_SQL_INTERVAL_YEAR, ZOV_C_INTERVAL_YEAR_TO_MONTH),
      SQL_INTERVAL_YEAR, SQL_C_INTERVAL_YEAR_TO_MONTH, 0,
      [](SqlData& d) { ValueOf<ZOVSingleFieldInterval>(d) = ZOVSingleFieldInterval(3, false); }, false,
      CONV_LOGIC_ERROR, static_cast<int32_t>(sizeof(SQL_INTERVAL_STRUCT)),
-     [](const uint8_t* t) {
+     [](const uint8_t* t)
+     {
          const SQL_INTERVAL_STRUCT interval = Read<SQL_INTERVAL_STRUCT>(t);
          EXPECT_EQ(SQL_IS_YEAR_TO_MONTH, interval.interval_type);
          EXPECT_EQ(3u, interval.intval.year_month.year);
          EXPECT_EQ(0u, interval.intval.year_month.month);
      }},
     {"minute interval to text", VARAV_BUILDER(ZOV_SQL_INTERVAL_MINUTE, ZOV_C_CHAR), SQL_INTERVAL_MINUTE,
-     SQL_C_CHAR, 20, [](SqlData& d) { ValueOf<ZOVSingleFieldInterval>(d) = ZOVSingleFieldInterval(5, false); },
-     false, CONV_LOGIC_ERROR, 1, [](const uint8_t* t) { EXPECT_STREQ("5", reinterpret_cast<const char*>(t)); }},
+     SQL_C_CHAR, 20,
+     [](SqlData& d) { ValueOf<ZOVSingleFieldInterval>(d) = ZOVSingleFieldInterval(5, false); }, false,
+     CONV_LOGIC_ERROR, 1, [](const uint8_t* t) { EXPECT_STREQ("5", reinterpret_cast<const char*>(t)); }},
     {"GUID to the GUID structure", VARAV_BUILDER(ZOV_SQL_GUID, ZOV_C_GUID), SQL_GUID, SQL_C_GUID, 0,
      [](SqlData& d) { ValueOf<ZOVGuid>(d) = ZOVGuid(GUID_TEXT, false); }, false, CONV_LOGIC_ERROR, 16,
-     [](const uint8_t* t) {
+     [](const uint8_t* t)
+     {
          const SQLGUID guid = Read<SQLGUID>(t);
          EXPECT_EQ(0x12345678u, guid.Data1);
          EXPECT_EQ(0x9ABC, guid.Data2);
@@ -131,8 +137,9 @@ const InstanceCase kCases[] = {
     {"long text to a long", VARAV_BUILDER(ZOV_SQL_LONGVARCHAR, ZOV_C_SLONG), SQL_LONGVARCHAR, SQL_C_SLONG, 0,
      [](SqlData& d) { SetBytes(d, " 42 "); }, false, CONV_LOGIC_ERROR, 4,
      [](const uint8_t* t) { EXPECT_EQ(42, Read<int32_t>(t)); }},
-    {"long text that is no number", VARAV_BUILDER(ZOV_SQL_LONGVARCHAR, ZOV_C_SLONG), SQL_LONGVARCHAR, SQL_C_SLONG,
-     0, [](SqlData& d) { SetBytes(d, "4x2"); }, true, CONV_INVALID_CHAR_VAL_FOR_CAST, 4, nullptr},
+    {"long text that is no number", VARAV_BUILDER(ZOV_SQL_LONGVARCHAR, ZOV_C_SLONG), SQL_LONGVARCHAR,
+     SQL_C_SLONG, 0, [](SqlData& d) { SetBytes(d, "4x2"); }, true, CONV_INVALID_CHAR_VAL_FOR_CAST, 4,
+     nullptr},
 };
 
 #undef VARAV_BUILDER

@@ -30,7 +30,10 @@ extern template class CharToGuidCvt<wchar_t*>;
 template <ConverterValue First, ConverterValue Second, int32_t Code>
 struct ConverterInstance<CK_CHAR_TO_GUID, First, Second, Code>
 {
-    static CharToGuidCvt<ConverterValueTypeT<First>>* Create() { return new CharToGuidCvt<ConverterValueTypeT<First>>(); }
+    static CharToGuidCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new CharToGuidCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

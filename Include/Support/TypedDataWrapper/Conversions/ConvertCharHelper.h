@@ -22,17 +22,11 @@ namespace Support
 // replaced otherwise. Returns the string-truncation result when the text did not fit, else
 // null. Exceptions of the stream converter and its factory pass through; the cache then keeps
 // its earlier converter when the factory threw.
-AutoPtr<ConversionResult> ConvertCharHelper(
-    const void* in_source,
-    int in_sourceLength,
-    EncodingType in_sourceEncoding,
-    void* in_target,
-    int in_targetRoom,
-    EncodingType in_targetEncoding,
-    int* out_written,
-    int* out_fullLength,
-    bool in_isNulTerminated,
-    AutoPtr<IWStreamConverter>& io_cache);
+AutoPtr<ConversionResult> ConvertCharHelper(const void* in_source, int in_sourceLength,
+                                            EncodingType in_sourceEncoding, void* in_target,
+                                            int in_targetRoom, EncodingType in_targetEncoding,
+                                            int* out_written, int* out_fullLength, bool in_isNulTerminated,
+                                            AutoPtr<IWStreamConverter>& io_cache);
 
 } // namespace Support
 } // namespace Varav

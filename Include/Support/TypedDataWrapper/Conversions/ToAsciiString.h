@@ -14,7 +14,8 @@ namespace Support
 // An array of (code units + 1) characters holding the text and a NUL; an empty holder when a
 // code unit of a multi-byte encoding holds a character above U+00FF. Text in a one-byte
 // encoding is copied as it stands.
-AutoArrayPtr<char> ToAsciiString(const void* in_source, unsigned int in_sourceLength, EncodingType in_encoding);
+AutoArrayPtr<char> ToAsciiString(const void* in_source, unsigned int in_sourceLength,
+                                 EncodingType in_encoding);
 
 } // namespace Support
 } // namespace Varav

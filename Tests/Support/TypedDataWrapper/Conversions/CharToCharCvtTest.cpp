@@ -20,8 +20,8 @@ protected:
     static void TearDownTestSuite() { Platform::UninitializePlatform(); }
 
     // Runs the text through the chosen entry point of the converter under test.
-    AutoPtr<ConversionResult> Run(const std::string& in_text, EncodingType in_sourceEncoding, SqlData& io_target,
-                                  ConverterEntry in_entry)
+    AutoPtr<ConversionResult> Run(const std::string& in_text, EncodingType in_sourceEncoding,
+                                  SqlData& io_target, ConverterEntry in_entry)
     {
         if (ConverterEntry::C_TO_SQL == in_entry)
         {
@@ -57,8 +57,8 @@ TEST_F(CharToCharCvtTest, TextTakesTheTargetEncodingWithoutTerminator)
     {
         for (ConverterEntry entry : {ConverterEntry::C_TO_SQL, ConverterEntry::SQL_TO_SQL})
         {
-            SCOPED_TRACE(::testing::Message() << c.text << " " << c.sourceEncoding << " to " << c.targetEncoding
-                                              << " via " << EntryName(entry));
+            SCOPED_TRACE(::testing::Message() << c.text << " " << c.sourceEncoding << " to "
+                                              << c.targetEncoding << " via " << EntryName(entry));
             TestVarValue target(ZOV_SQL_WVARCHAR, c.targetEncoding);
             EXPECT_TRUE(Run(c.text, c.sourceEncoding, target.Get(), entry).IsNull());
             EXPECT_EQ(c.bytes, target.Bytes());
@@ -91,7 +91,8 @@ TEST_F(CharToCharCvtTest, StreamConverterIsKeptWhileTheEncodingsStay)
     EXPECT_EQ(std::string("t\0w\0o\0", 6), target.Bytes());
 
     Run("three", ENC_LATIN1, target.Get(), ConverterEntry::SQL_TO_SQL);
-    EXPECT_TRUE(const_cast<IWStreamConverter*>(m_converter.GetCachedConverter())->CanConvert(ENC_LATIN1, ENC_UTF16_LE));
+    EXPECT_TRUE(const_cast<IWStreamConverter*>(m_converter.GetCachedConverter())
+                    ->CanConvert(ENC_LATIN1, ENC_UTF16_LE));
 }
 
 TEST_F(CharToCharCvtTest, NullSourceLeavesTheTarget)

@@ -59,7 +59,8 @@ protected:
             CharToGuidCvt<char*> converter;
             return static_cast<ICToSqlConverter&>(converter).Convert(buffer.Get(), io_target.Get());
         }
-        TestVarValue source(in_isWide ? ZOV_SQL_WVARCHAR : ZOV_SQL_VARCHAR, in_isWide ? ENC_UTF16_LE : ENC_UTF8);
+        TestVarValue source(in_isWide ? ZOV_SQL_WVARCHAR : ZOV_SQL_VARCHAR,
+                            in_isWide ? ENC_UTF16_LE : ENC_UTF8);
         source.SetBytes(in_bytes);
         if (in_isWide)
         {

@@ -61,9 +61,9 @@ TEST_F(ConvertCharHelperTest, CutsToTheRoomAndMeasuresTheWholeText)
         std::string target(static_cast<size_t>(c.room) + 4, '#');
         int written = -7;
         int fullLength = -7;
-        AutoPtr<ConversionResult> result =
-            ConvertCharHelper(c.source.data(), static_cast<int>(c.source.size()), c.sourceEncoding, &target[0],
-                              c.room, c.targetEncoding, &written, &fullLength, c.isNulTerminated, m_cache);
+        AutoPtr<ConversionResult> result = ConvertCharHelper(
+            c.source.data(), static_cast<int>(c.source.size()), c.sourceEncoding, &target[0], c.room,
+            c.targetEncoding, &written, &fullLength, c.isNulTerminated, m_cache);
         EXPECT_EQ(c.written, written);
         EXPECT_EQ(c.fullLength, fullLength);
         EXPECT_EQ(c.written < c.fullLength, !result.IsNull());
@@ -80,16 +80,17 @@ TEST_F(ConvertCharHelperTest, NullTargetOnlyMeasures)
     const std::string source = Euros(500);
     int written = -7;
     int fullLength = -7;
-    AutoPtr<ConversionResult> result = ConvertCharHelper(source.data(), static_cast<int>(source.size()), ENC_UTF16_LE,
-                                                         nullptr, 0, ENC_UTF8, &written, &fullLength, false, m_cache);
+    AutoPtr<ConversionResult> result =
+        ConvertCharHelper(source.data(), static_cast<int>(source.size()), ENC_UTF16_LE, nullptr, 0, ENC_UTF8,
+                          &written, &fullLength, false, m_cache);
     EXPECT_TRUE(result.IsNull());
     EXPECT_EQ(0, written);
     EXPECT_EQ(1500, fullLength);
 
     // Without a length pointer nothing is measured.
     written = -7;
-    EXPECT_TRUE(ConvertCharHelper(source.data(), static_cast<int>(source.size()), ENC_UTF16_LE, nullptr, 0, ENC_UTF8,
-                                  &written, nullptr, false, m_cache)
+    EXPECT_TRUE(ConvertCharHelper(source.data(), static_cast<int>(source.size()), ENC_UTF16_LE, nullptr, 0,
+                                  ENC_UTF8, &written, nullptr, false, m_cache)
                     .IsNull());
     EXPECT_EQ(0, written);
 }

@@ -1,0 +1,48 @@
+#include "Support/TypedDataWrapper/Conversions/IdentVarLenCvt.h"
+
+#include "ConverterValueAccess.h"
+
+#include <cstring>
+
+namespace Varav
+{
+namespace Support
+{
+
+namespace
+{
+
+template <class TSourceHolder>
+AutoPtr<ConversionResult> CopyBytes(TSourceHolder& in_source, SqlData& io_target)
+{
+    if (in_source.IsNull())
+    {
+        io_target.SetNull(true);
+        return AutoPtr<ConversionResult>();
+    }
+    io_target.SetNull(false);
+
+    const uint32_t length = ConverterValueAccess::GetSourceLength(in_source);
+    io_target.SetLength(length);
+    io_target.SetConvertedLength(length);
+    if (0 != length)
+    {
+        std::memcpy(io_target.GetBuffer(), ConverterValueAccess::GetSourceBytes(in_source), length);
+    }
+    return AutoPtr<ConversionResult>();
+}
+
+} // namespace
+
+AutoPtr<ConversionResult> IdentVarLenCvt::Convert(SqlData& in_source, SqlData& io_target)
+{
+    return CopyBytes(in_source, io_target);
+}
+
+AutoPtr<ConversionResult> IdentVarLenCvt::Convert(SqlCData& in_source, SqlData& io_target)
+{
+    return CopyBytes(in_source, io_target);
+}
+
+} // namespace Support
+} // namespace Varav
