@@ -1,0 +1,25 @@
+#include "Support/TypedDataWrapper/Conversions/WCharToApproxNumCvt.h"
+
+#include "TextToNumberConversion.h"
+
+namespace Varav
+{
+namespace Support
+{
+
+template <class TTarget> AutoPtr<ConversionResult> WCharToApproxNumCvt<TTarget>::Convert(SqlData& in_source, SqlData& io_target)
+{
+    return TextToNumberConversion::ToApproxNum<TTarget>(in_source, io_target, true);
+}
+
+template <class TTarget> AutoPtr<ConversionResult> WCharToApproxNumCvt<TTarget>::Convert(SqlCData& in_source, SqlData& io_target)
+{
+    return TextToNumberConversion::ToApproxNum<TTarget>(in_source, io_target, true);
+}
+
+#define VARAV_DEFINE_INSTANCE(in_target) template class WCharToApproxNumCvt<in_target>;
+VARAV_TEXT_TO_APPROX_INSTANCES(VARAV_DEFINE_INSTANCE)
+#undef VARAV_DEFINE_INSTANCE
+
+} // namespace Support
+} // namespace Varav
