@@ -6,6 +6,10 @@
 #include "Support/TypedDataWrapper/ConverterSpec.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/IdentVarLenCvt.h"
+#include "Support/TypedDataWrapper/Conversions/NumToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/NumToWCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/UNumToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/UNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/WCharToWCharCvt.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -73,6 +77,18 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::IdentVarLenCvt*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_IDENT_VAR_LEN);
+    }
+    if (nullptr != dynamic_cast<const Support::NumToCharCvt<int32_t>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_NUM_TO_CHAR, Support::CV_SINT32);
+    }
+    if (nullptr != dynamic_cast<const Support::NumToWCharCvt<int32_t>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_NUM_TO_WCHAR, Support::CV_SINT32);
+    }
+    if (nullptr != dynamic_cast<const Support::UNumToCharCvt<uint8_t>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_UNUM_TO_CHAR, Support::CV_UINT8);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
