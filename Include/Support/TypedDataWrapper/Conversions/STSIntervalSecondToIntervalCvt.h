@@ -1,0 +1,38 @@
+// Re-expresses an SQL SECOND interval in the fields of the day-time SQL interval kind T (its
+// type code).
+#ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_STSINTERVALSECONDTOINTERVALCVT_H
+#define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_STSINTERVALSECONDTOINTERVALCVT_H
+
+#include "Support/TypedDataWrapper/Conversions/IntervalConverterCore.h"
+#include "Support/TypedDataWrapper/ConverterInstance.h"
+#include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
+
+namespace Varav
+{
+namespace Support
+{
+
+template <int32_t T> class STSIntervalSecondToIntervalCvt : public ISqlToSqlConverter
+{
+public:
+    virtual AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& io_target) override
+    {
+        return IntervalConverterCore::ConvertSqlIntervalToInterval(ZOV_SQL_INTERVAL_SECOND, T, in_source,
+                                                                   io_target);
+    }
+};
+
+// The instance a converter table cell names.
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_STS_INTERVAL_SECOND_TO_INTERVAL, First, Second, Code>
+{
+    static STSIntervalSecondToIntervalCvt<Code>* Create()
+    {
+        return new STSIntervalSecondToIntervalCvt<Code>();
+    }
+};
+
+} // namespace Support
+} // namespace Varav
+
+#endif
