@@ -15,6 +15,8 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/Conversions/CTSIntervalHourSecondCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CTSIntervalSingleFieldCvt.h"
 #include "Support/TypedDataWrapper/UnavailableConverter.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,17 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::UNumToCharCvt<uint8_t>*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_UNUM_TO_CHAR, Support::CV_UINT8);
+    }
+    if (nullptr !=
+        dynamic_cast<const Support::CTSIntervalSingleFieldCvt<char*, Support::ZOV_C_INTERVAL_DAY>*>(
+            in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_CTS_INTERVAL_SINGLE_FIELD, Support::CV_NARROW,
+                                          Support::CV_NONE, Support::ZOV_C_INTERVAL_DAY);
+    }
+    if (nullptr != dynamic_cast<const Support::CTSIntervalHourSecondCvt<wchar_t*>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_CTS_INTERVAL_HOUR_SECOND, Support::CV_WIDE);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
