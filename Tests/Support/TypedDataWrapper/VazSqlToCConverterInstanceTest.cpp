@@ -8,6 +8,7 @@
 #include "Support/TypedDataWrapper/SqlBitToCFunctor.h"
 #include "Support/TypedDataWrapper/SqlCharToCFunctor.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
 #include "Support/TypedDataWrapper/SqlGuidToCFunctor.h"
@@ -25,6 +26,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,21 @@ TEST_F(VazSqlToCConverterInstanceTest, ValuesOfEachSourceGroup)
         {
             c.verify(setup.buffer.data());
         }
+    }
+}
+
+// The factory's table hands out the same instance for each pair.
+TEST_F(VazSqlToCConverterInstanceTest, TableHandsOutTheseInstances)
+{
+    SqlConverterFactory factory;
+    for (const InstanceCase& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        CaseSetup setup(c);
+        AutoPtr<ISqlToCConverter> fromTable =
+            factory.CreateSqlToCConverterFromTable(*setup.sqlMetadata, *setup.target.GetMetadata());
+        ASSERT_FALSE(fromTable.IsNull());
+        EXPECT_TRUE(typeid(*setup.converter) == typeid(*fromTable));
     }
 }
 
