@@ -79,7 +79,7 @@ AutoPtr<ConversionResult> ConvertToHex(SqlData& in_source, SqlData& io_target, w
     if (io_target.GetLength() < byteLength)
     {
         // The length after a cut is that of the code units written, so no unit beyond the
-        // digits becomes part of the value.
+        // digits ends up in the value.
         textLength = KeptCharacters(io_target.GetLength() / unitWidth);
         byteLength = textLength * unitWidth;
         io_target.SetLength(byteLength);

@@ -12,7 +12,7 @@ namespace Support
 namespace
 {
 
-// The piece in which a text that did not fit is measured on.
+// The chunk in which a text that did not fit is measured on.
 constexpr int MEASURE_STEP = 1024;
 
 IWStreamConverter& ChooseConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
@@ -67,9 +67,8 @@ AutoPtr<ConversionResult> ConvertCharHelper(const void* in_source, int in_source
         return result;
     }
 
-    // Each full piece adds the bytes the converter put into it: a character that does not fit
-    // whole at the end of a piece moves to the next one, so a piece may hold fewer bytes than
-    // its room.
+    // Each full chunk adds the bytes the converter put into it, which is its room less any
+    // terminator room.
     unsigned char scratch[MEASURE_STEP];
     for (;;)
     {

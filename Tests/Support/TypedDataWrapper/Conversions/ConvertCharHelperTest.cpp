@@ -50,9 +50,9 @@ TEST_F(ConvertCharHelperTest, CutsToTheRoomAndMeasuresTheWholeText)
         {"3 of 5 bytes", "hello", ENC_UTF8, ENC_LATIN1, 3, false, 3, 5},
         {"empty", "", ENC_UTF8, ENC_UTF16_LE, 4, false, 0, 0},
         {"into UTF-16", "abc", ENC_US_ASCII, ENC_UTF16_LE, 10, false, 6, 6},
-        // A terminator keeps one unit of every piece free and is not counted.
+        // A terminator keeps one unit of every chunk free and is not counted.
         {"terminated pieces", std::string(3000, 'x'), ENC_LATIN1, ENC_UTF16_LE, 100, true, 98, 6000},
-        // Characters of several bytes run on from one piece into the next.
+        // Characters of several bytes run on from one chunk into the next.
         {"characters across pieces", Euros(1000), ENC_UTF16_LE, ENC_UTF8, 10, false, 10, 3000},
     };
     for (const Case& c : kCases)
