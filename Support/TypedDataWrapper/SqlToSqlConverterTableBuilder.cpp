@@ -2,7 +2,9 @@
 
 #include "Support/TypedDataWrapper/SqlToSqlBuilder.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToBitCvt.h"
+#include "Support/TypedDataWrapper/Conversions/ApproxNumToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToNumCvt.h"
+#include "Support/TypedDataWrapper/Conversions/ApproxNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/BinaryCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CBinToFixedLenCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CBinToVarLenCvt.h"

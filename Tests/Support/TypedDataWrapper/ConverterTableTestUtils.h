@@ -4,6 +4,8 @@
 #define VARAV_TESTS_SUPPORT_TYPEDDATAWRAPPER_CONVERTERTABLETESTUTILS_H
 
 #include "Support/TypedDataWrapper/ConverterSpec.h"
+#include "Support/TypedDataWrapper/Conversions/ApproxNumToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/ApproxNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/IdentVarLenCvt.h"
 #include "Support/TypedDataWrapper/Conversions/NumToCharCvt.h"
@@ -102,6 +104,14 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::CTSIntervalHourSecondCvt<wchar_t*>*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_CTS_INTERVAL_HOUR_SECOND, Support::CV_WIDE);
+    }
+    if (nullptr != dynamic_cast<const Support::ApproxNumToCharCvt<double>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_APPROX_NUM_TO_CHAR, Support::CV_FLOAT64);
+    }
+    if (nullptr != dynamic_cast<const Support::ApproxNumToWCharCvt<double>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_APPROX_NUM_TO_WCHAR, Support::CV_FLOAT64);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
