@@ -6,6 +6,8 @@
 #include "Support/TypedDataWrapper/ConverterSpec.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToWCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CExactNumToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CExactNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/IdentVarLenCvt.h"
 #include "Support/TypedDataWrapper/Conversions/NumToCharCvt.h"
@@ -112,6 +114,14 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::ApproxNumToWCharCvt<double>*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_APPROX_NUM_TO_WCHAR, Support::CV_FLOAT64);
+    }
+    if (nullptr != dynamic_cast<const Support::CExactNumToCharCvt*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_C_EXACT_NUM_TO_CHAR);
+    }
+    if (nullptr != dynamic_cast<const Support::CExactNumToWCharCvt*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_C_EXACT_NUM_TO_WCHAR);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
