@@ -21,6 +21,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/Conversions/CTSIntervalHourSecondCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CTSIntervalSingleFieldCvt.h"
+#include "Support/TypedDataWrapper/Conversions/GuidToCharCvt.h"
 #include "Support/TypedDataWrapper/UnavailableConverter.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,10 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::CExactNumToWCharCvt*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_C_EXACT_NUM_TO_WCHAR);
+    }
+    if (nullptr != dynamic_cast<const Support::GuidToCharCvt<wchar_t*>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_GUID_TO_CHAR, Support::CV_WIDE);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
