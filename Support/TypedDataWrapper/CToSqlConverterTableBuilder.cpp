@@ -36,6 +36,7 @@
 #include "Support/TypedDataWrapper/Conversions/CTSIntervalYearMonthToIntervalCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CTSIntervalYearToIntervalCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToApproxNumCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CharToExactNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/GuidToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/GuidToGuidCvt.h"

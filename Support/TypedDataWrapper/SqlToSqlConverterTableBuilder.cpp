@@ -11,6 +11,7 @@
 #include "Support/TypedDataWrapper/Conversions/CExactNumToNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CExactNumToVAZExactNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToApproxNumCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CharToExactNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/GuidToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/VarLenToBinCvt.h"
