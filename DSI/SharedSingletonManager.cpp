@@ -1,10 +1,13 @@
 #include "DSI/SharedSingletonManager.h"
 
+#include "DSI/DSIDriverFactory.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "DSI/UtilityFactory.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/StepUtilities.h"
 #include "Support/PlatformAbstraction/ThreadPool.h"
@@ -12,6 +15,13 @@
 #include "Support/Security/VaravSecurity.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
+#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/varav_wstring.h"
 
 using namespace Varav::Support;
 
@@ -35,6 +45,23 @@ template <class T> void Install(T* in_object)
     delete old;
 }
 
+template <class T> void Remove()
+{
+    Install<T>(nullptr);
+}
+
+// Deletes an installed pool whose workers have all ended; a running pool has workers that
+// still use it and is left in place.
+void RemoveStoppedPool()
+{
+    ThreadPool* pool = SingletonWrapperT<ThreadPool>::s_instance;
+    if ((nullptr != pool) && pool->IsStopped())
+    {
+        SingletonWrapperT<ThreadPool>::s_instance = nullptr;
+        delete pool;
+    }
+}
+
 } // namespace
 
 void SharedSingletonManager::Initialize(bool in_isServer)
@@ -54,24 +81,52 @@ void SharedSingletonManager::Initialize(bool in_isServer)
     {
         VaravSettingReader::InitializeInstance("varav.ini", "KOLVOINI", "Driver");
         StepUtilities::GetStepKey();
+        Install(new DMCharacteristics());
     }
+
+    uint32_t instanceID = 0;
+    IDriver* driver = DSIDriverFactory(instanceID);
+    DSIDriverSingleton::SetInstance(driver, instanceID);
 
     Platform::SetLogToStdErr(VaravSettingReader::GetTraceToStdErr());
 
     AutoPtr<ThreadPool> pool(new ThreadPool());
     Install(pool.Detach());
-    IDriver* driver = DSIDriverSingleton::GetDSIDriver();
     SingletonWrapperT<ThreadPool>::s_instance->SetThreadEventHandler(
         (nullptr == driver) ? nullptr : driver->GetEventHandler());
 
     // Made here, loaded only by the first GSS-API call.
     Install(new VaravSecurity());
 
+    if (nullptr != driver)
+    {
+        // All six are made before any is installed, so a failing creator leaves the earlier
+        // factories in place.
+        AutoPtr<UtilityFactory> factory = driver->CreateUtilityFactory();
+        AutoPtr<SqlConverterFactory> converterFactory = factory->CreateSqlConverterFactory();
+        AutoPtr<SqlDataFactory> dataFactory = factory->CreateSqlDataFactory();
+        AutoPtr<SqlDataTypeUtilities> dataTypeUtilities = factory->CreateSqlDataTypeUtilities();
+        AutoPtr<SqlTypeMetadataFactory> typeMetadataFactory = factory->CreateSqlTypeMetadataFactory();
+        AutoPtr<SqlCDataTypeUtilities> cDataTypeUtilities = factory->CreateSqlCDataTypeUtilities();
+        AutoPtr<SqlCTypeMetadataFactory> cTypeMetadataFactory = factory->CreateSqlCTypeMetadataFactory();
+
+        Install(converterFactory.Detach());
+        Install(dataFactory.Detach());
+        Install(dataTypeUtilities.Detach());
+        Install(typeMetadataFactory.Detach());
+        Install(cDataTypeUtilities.Detach());
+        Install(cTypeMetadataFactory.Detach());
+    }
+
     // The pool outlives a complete shut-down: views released late still find it.
     if (nullptr == SqlCDataPool::s_poolInstance)
     {
         SqlCDataPool::s_poolInstance = new SqlCDataPool();
     }
+
+    // Settled last, once the driver and the factories exist.
+    varav_wstring::SetDriverManagerEncoding(VaravSettingReader::GetDriverManagerEncoding());
+    varav_wstring::InitializeAppCharEncoding(VaravSettingReader::GetAppCharEncoding());
 }
 
 void SharedSingletonManager::Uninitialize()
@@ -88,19 +143,30 @@ void SharedSingletonManager::Uninitialize()
         }
     }
 
-    VaravSecurity* security = SingletonWrapperT<VaravSecurity>::s_instance;
-    SingletonWrapperT<VaravSecurity>::s_instance = nullptr;
-    delete security;
-
-    // A pool that still runs has workers that use it: it is left in place.
-    ThreadPool* pool = SingletonWrapperT<ThreadPool>::s_instance;
-    if ((nullptr != pool) && pool->IsStopped())
+    IDriver* driver = DSIDriverSingleton::GetDSIDriver();
+    if ((nullptr != driver) && !driver->IsDriverUnloading())
     {
-        SingletonWrapperT<ThreadPool>::s_instance = nullptr;
-        delete pool;
+        driver->SetDriverUnloadingFlag();
     }
 
+    Remove<DMCharacteristics>();
+    Remove<SqlCDataTypeUtilities>();
+    Remove<SqlCTypeMetadataFactory>();
+    Remove<SqlConverterFactory>();
+    Remove<SqlDataFactory>();
+    Remove<SqlDataTypeUtilities>();
+    Remove<SqlTypeMetadataFactory>();
+    Remove<VaravSecurity>();
+    RemoveStoppedPool();
+
     VaravSettingReader::Finalize();
+
+    // The driver's destructor may still reach the driver through the holder.
+    delete driver;
+    DSIDriverSingleton::SetInstance(nullptr, 0);
+
+    // The driver's destruction may have stopped a pool that was still running before.
+    RemoveStoppedPool();
 }
 
 } // namespace DSI

@@ -4,6 +4,7 @@
 #define VARAV_DSI_DSIDRIVERSINGLETON_H
 
 #include <atomic>
+#include <cstdint>
 
 namespace Varav
 {
@@ -19,9 +20,19 @@ public:
     // shut-down has released it. Never creates a driver.
     static IDriver* GetDSIDriver() { return s_dsiDriver.load(); }
 
+    // Registers the driver, gives it its instance identifier and copies its data chunk sizes;
+    // a null driver only clears the registration.
+    static void SetInstance(IDriver* in_driver, uint32_t in_instanceID);
+
     // Owned by the shared-singleton manager. Atomic because threads that outlive a shut-down
     // (detached workers finishing their last report) may still read it.
     static std::atomic<IDriver*> s_dsiDriver;
+
+    // Copies of the driver's chunk-size properties, read by the streaming of long values and
+    // parameter data.
+    static int32_t m_maxRetrieveDataChunkSize;
+    static int32_t m_maxPushParamDataChunkSize;
+    static int32_t m_maxExtraRetrieveDataChunkSize;
 };
 
 } // namespace DSI

@@ -5,6 +5,9 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "DSI/IEnvironment.h"
+#include "DSI/UtilityFactory.h"
+#include "Support/Security/ICredentialFactory.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/IMessageSource.h"
@@ -86,6 +89,24 @@ public:
         return Varav::Support::SharedPtr<Varav::Support::IMessageSource>();
     }
     const Varav::Support::varav_wstring& GetDriverLocation() override { return m_location; }
+
+    Varav::Support::AutoPtr<Varav::DSI::IEnvironment> CreateEnvironment() override
+    {
+        return Varav::Support::AutoPtr<Varav::DSI::IEnvironment>();
+    }
+    uint32_t GetInstanceID() override { return 0; }
+    Varav::Support::AttributeData* GetProperty(Varav::DSI::DSIDriverPropertyKey) override { return nullptr; }
+    bool IsDriverUnloading() override { return false; }
+    void SetDriverUnloadingFlag() override {}
+    void SetInstanceID(uint32_t) override {}
+    Varav::Support::AutoPtr<Varav::DSI::UtilityFactory> CreateUtilityFactory() override
+    {
+        return Varav::Support::AutoPtr<Varav::DSI::UtilityFactory>();
+    }
+    Varav::Support::AutoPtr<Varav::Support::ICredentialFactory> CreateCredentialFactory() override
+    {
+        return Varav::Support::AutoPtr<Varav::Support::ICredentialFactory>();
+    }
 
     RecordingLogger m_log;
 

@@ -1,5 +1,8 @@
 #include "DSI/DSISqlToCBulkConverterFactory.h"
 
+#include "TestDSIObjects.h"
+#include "TestSettings.h"
+
 #include "Support/InvalidArgumentException.h"
 #include "Support/InvalidOperationException.h"
 #include "Support/TypedDataWrapper/AbstractColumnSegment.h"
@@ -18,8 +21,17 @@ using namespace Varav::Support;
 namespace
 {
 
-class TestConnection : public IConnection
+// Only the connection's address is kept by the factory.
+class TestConnection
 {
+public:
+    TestConnection() : m_connection(nullptr, false) {}
+
+    operator IConnection&() { return m_connection; }
+
+private:
+    Varav::Tests::ScopedTestSettings m_settings;
+    Varav::Tests::TestDSIConnection m_connection;
 };
 
 typedef DSISqlToCBulkConverterFactory<DefaultSqlToCBulkBuilderFuncGenerator> Factory;
