@@ -1,10 +1,19 @@
-// The conversion functor of each pair of SQL type and C type that a bulk converter runs.
-// The pairs' own functors do not exist yet; until they do, every pair gets the
-// functor that holds the values it is built from.
+// The conversion functor that the bulk converter of each pair of SQL type and C type runs: the
+// pair's own single-value routine, so that a value converts the same in bulk as alone.
 #ifndef VARAV_DSI_DSISQLTOCBULKCONVERTERFUNCTORMAP_H
 #define VARAV_DSI_DSISQLTOCBULKCONVERTERFUNCTORMAP_H
 
-#include "Support/TypedDataWrapper/PendingSqlToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlApproxNumToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlBitToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlCharToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlDateTimeToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlGuidToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlIntegerToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlIntegerToCIntervalFunctor.h"
+#include "Support/TypedDataWrapper/SqlIntervalToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlNumericToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlToCBinaryFunctor.h"
+#include "Support/TypedDataWrapper/SqlToCFunctor.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
 
 namespace Varav
@@ -14,7 +23,8 @@ namespace DSI
 
 struct DSISqlToCBulkConverterFunctorMap
 {
-    template <Support::ZOVType Source, Support::ZOVType Target> using Functor = Support::PendingSqlToCFunctor;
+    template <Support::ZOVType Source, Support::ZOVType Target>
+    using Functor = Support::SqlToCFunctor<Source, Target>;
 };
 
 } // namespace DSI

@@ -9,6 +9,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/VazSqlToCDefaultBuilder.h"
 #include "Support/varav_wstring.h"
 
 #include <utility>
@@ -19,49 +20,6 @@ namespace DSI
 {
 namespace Impl
 {
-
-// One value of a functor, read from the descriptions with the width the functor keeps.
-template <FunctorValue Value>
-auto ReadFunctorValue(const Support::SqlTypeMetadata& in_sql, const Support::SqlCTypeMetadata& in_c)
-{
-    if constexpr (FV_TARGET_CAPACITY == Value)
-    {
-        return in_c.IsFixedLength() ? in_c.GetFixedCapacity() : static_cast<int32_t>(in_c.GetOctetLength());
-    }
-    else if constexpr (FV_TARGET_ENCODING == Value)
-    {
-        return in_c.GetEncoding();
-    }
-    else if constexpr (FV_SOURCE_ENCODING == Value)
-    {
-        return in_sql.GetEncoding();
-    }
-    else if constexpr (FV_DRIVER_MANAGER_ENCODING == Value)
-    {
-        return Support::varav_wstring::s_driverManagerEncoding;
-    }
-    else if constexpr (FV_SOURCE_LEADING_PRECISION == Value)
-    {
-        return in_sql.GetLengthOrIntervalPrecision();
-    }
-    else if constexpr (FV_TARGET_LEADING_PRECISION == Value)
-    {
-        return in_c.GetLengthOrIntervalPrecision();
-    }
-    else if constexpr (FV_SOURCE_PRECISION == Value)
-    {
-        return in_sql.GetPrecision();
-    }
-    else if constexpr (FV_TARGET_PRECISION == Value)
-    {
-        return in_c.GetPrecision();
-    }
-    else
-    {
-        static_assert(FV_TARGET_SCALE == Value, "every functor value is read");
-        return in_c.GetScale();
-    }
-}
 
 template <bool Enabled, Support::ZOVType Source, Support::ZOVType Target, class FunctorMap, class WrapperMap,
           template <uint8_t> class IdentEncodingFunctor, class TranscodingFunctor>
@@ -84,19 +42,27 @@ public:
         {
             typedef typename FunctorMap::template Functor<Source, Target> Functor;
             return Support::AutoPtr<Support::ISqlToCBulkConverter>(
-                new typename WrapperMap::template Converter<Functor>(
-                    MakeFunctor<Functor>(in_sql, in_c, std::make_index_sequence<cell.count>())));
+                new typename WrapperMap::template Converter<Functor>(MakeFunctor<Functor>(in_sql, in_c)));
         }
     }
 
 private:
-    template <class Functor, size_t... Index>
-    static Functor MakeFunctor([[maybe_unused]] const Support::SqlTypeMetadata& in_sql,
-                               [[maybe_unused]] const Support::SqlCTypeMetadata& in_c,
-                               std::index_sequence<Index...>)
+    // The functor's parameters are copied by name from the descriptions, exactly as the
+    // single-value builder of the pair copies them, so both convert a value alike.
+    template <class Functor>
+    static Functor MakeFunctor(const Support::SqlTypeMetadata& in_sql, const Support::SqlCTypeMetadata& in_c)
     {
-        [[maybe_unused]] constexpr SqlToCBulkCell cell = GetSqlToCBulkCell(Source, Target);
-        return Functor{ReadFunctorValue<cell.values[Index]>(in_sql, in_c)...};
+        using namespace Support::SqlToCParameterFill;
+        Functor functor{};
+        Fill_m_targetLength(functor, in_sql, in_c, Source, Target, 0);
+        Fill_m_targetEncoding(functor, in_sql, in_c, Source, Target, 0);
+        Fill_m_sourceEncoding(functor, in_sql, in_c, Source, Target, 0);
+        Fill_m_sourcePrecision(functor, in_sql, in_c, Source, Target, 0);
+        Fill_m_targetPrecision(functor, in_sql, in_c, Source, Target, 0);
+        Fill_m_targetScale(functor, in_sql, in_c, Source, Target, 0);
+        Fill_m_sourceLeadingPrecision(functor, in_sql, in_c, Source, Target, 0);
+        Fill_m_targetLeadingPrecision(functor, in_sql, in_c, Source, Target, 0);
+        return functor;
     }
 
     // Text already in the application's encoding is copied by code units of that encoding's

@@ -1,6 +1,6 @@
 // Which pairs of SQL column type and C buffer type have a bulk converter, and which values the
-// pair's conversion functor is built from, in the order the functor keeps them. Written as rules
-// over the type groups; GetSqlToCBulkCell gives one cell.
+// pair's conversion functor is built from (the builders copy them by the functor's member
+// names). Written as rules over the type groups; GetSqlToCBulkCell gives one cell.
 #ifndef VARAV_DSI_SQLTOCBULKPAIRMATRIX_H
 #define VARAV_DSI_SQLTOCBULKPAIRMATRIX_H
 

@@ -35,7 +35,6 @@ private:
 };
 
 typedef DSISqlToCBulkConverterFactory<DefaultSqlToCBulkBuilderFuncGenerator> Factory;
-typedef SqlToCBulkConverter<PendingSqlToCFunctor> PendingConverter;
 
 AutoPtr<SqlTypeMetadata> SqlMeta(int16_t in_sqlType, bool in_isUnsigned = false)
 {
@@ -79,14 +78,16 @@ protected:
         return !m_factory.Create(*sql, *c, nullptr).IsNull();
     }
 
-    // The values the pair's functor was built from (a copy: the converter is gone afterwards).
-    static PendingSqlToCFunctor FunctorOf(const AutoPtr<ISqlToCBulkConverter>& in_converter)
+    // The functor of the pair's converter (a copy: the converter is gone afterwards).
+    template <ZOVType Source, ZOVType Target>
+    static SqlToCFunctor<Source, Target> FunctorOf(const AutoPtr<ISqlToCBulkConverter>& in_converter)
     {
-        const PendingConverter* converter = dynamic_cast<const PendingConverter*>(in_converter.Get());
+        typedef SqlToCBulkConverter<SqlToCFunctor<Source, Target>> Converter;
+        const Converter* converter = dynamic_cast<const Converter*>(in_converter.Get());
         if (nullptr == converter)
         {
-            ADD_FAILURE() << "not a converter over a functor";
-            return PendingSqlToCFunctor{};
+            ADD_FAILURE() << "not the converter of the pair";
+            return SqlToCFunctor<Source, Target>{};
         }
         return converter->GetFunctor();
     }
@@ -308,7 +309,7 @@ TEST_F(BulkFactoryTest, CharacterPairsCopyOrTranscodeByEncoding)
     }
 }
 
-TEST_F(BulkFactoryTest, FunctorsHoldTheirValuesInOrder)
+TEST_F(BulkFactoryTest, FunctorsHoldTheirValuesFromTheDescriptions)
 {
     const EncodingType manager = varav_wstring::s_driverManagerEncoding;
 
@@ -316,61 +317,53 @@ TEST_F(BulkFactoryTest, FunctorsHoldTheirValuesInOrder)
     AutoPtr<SqlTypeMetadata> bit = SqlMeta(SQL_BIT);
     AutoPtr<SqlCTypeMetadata> numeric = CMeta(SQL_C_NUMERIC);
     numeric->SetOctetLength(500);
-    EXPECT_EQ(19, FunctorOf(m_factory.Create(*bit, *numeric, nullptr)).values[0]);
-    AutoPtr<SqlCTypeMetadata> text = CMeta(SQL_C_CHAR);
-    text->SetOctetLength(33);
-    EXPECT_EQ(33, FunctorOf(m_factory.Create(*bit, *text, nullptr)).values[0]);
+    EXPECT_EQ(
+        19,
+        (FunctorOf<ZOV_SQL_BIT, ZOV_C_NUMERIC>(m_factory.Create(*bit, *numeric, nullptr)).m_targetLength));
     AutoPtr<SqlCTypeMetadata> wide = CMeta(SQL_C_WCHAR);
     wide->SetOctetLength(40);
-    const PendingSqlToCFunctor bitToWide = FunctorOf(m_factory.Create(*bit, *wide, nullptr));
-    EXPECT_EQ(manager, bitToWide.values[0]);
-    EXPECT_EQ(40, bitToWide.values[1]);
+    wide->SetEncoding(ENC_UTF32_LE);
+    const SqlToCFunctor<ZOV_SQL_BIT, ZOV_C_WCHAR> bitToWide =
+        FunctorOf<ZOV_SQL_BIT, ZOV_C_WCHAR>(m_factory.Create(*bit, *wide, nullptr));
+    EXPECT_EQ(manager, bitToWide.m_targetEncoding);
+    EXPECT_EQ(40, bitToWide.m_targetLength);
 
     // A GUID buffer without a fixed capacity is bounded by its octet length.
     AutoPtr<SqlTypeMetadata> guid = SqlMeta(SQL_GUID);
-    SqlCTypeMetadata guidBuffer(SQL_C_GUID);
-    guidBuffer.SetZOVType(ZOV_C_GUID);
-    guidBuffer.SetOctetLength(24);
-    EXPECT_EQ(24, FunctorOf(m_factory.Create(*guid, guidBuffer, nullptr)).values[0]);
+    AutoPtr<SqlCTypeMetadata> guidText = CMeta(SQL_C_CHAR);
+    guidText->SetOctetLength(24);
+    EXPECT_EQ(
+        24,
+        (FunctorOf<ZOV_SQL_GUID, ZOV_C_CHAR>(m_factory.Create(*guid, *guidText, nullptr)).m_targetLength));
 
-    // An integer into wide text keeps the capacity and the encoding, floating point only the
-    // encoding.
-    wide->SetEncoding(ENC_UTF32_LE);
+    // An integer into wide text keeps the binding's encoding; an interval the driver
+    // manager's.
     AutoPtr<SqlTypeMetadata> integer = SqlMeta(SQL_INTEGER);
-    const PendingSqlToCFunctor intToWide = FunctorOf(m_factory.Create(*integer, *wide, nullptr));
-    EXPECT_EQ(40, intToWide.values[0]);
-    EXPECT_EQ(ENC_UTF32_LE, intToWide.values[1]);
-    AutoPtr<SqlTypeMetadata> real = SqlMeta(SQL_REAL);
-    const PendingSqlToCFunctor realToWide = FunctorOf(m_factory.Create(*real, *wide, nullptr));
-    EXPECT_EQ(ENC_UTF32_LE, realToWide.values[0]);
-    EXPECT_EQ(0, realToWide.values[1]);
+    const SqlToCFunctor<ZOV_SQL_SINTEGER, ZOV_C_WCHAR> intToWide =
+        FunctorOf<ZOV_SQL_SINTEGER, ZOV_C_WCHAR>(m_factory.Create(*integer, *wide, nullptr));
+    EXPECT_EQ(40, intToWide.m_targetLength);
+    EXPECT_EQ(ENC_UTF32_LE, intToWide.m_targetEncoding);
 
-    // Wide text into SQL_C_NUMERIC: source encoding, source precision, target scale, target
-    // precision.
-    AutoPtr<SqlTypeMetadata> wvarchar = SqlMeta(SQL_WVARCHAR);
-    wvarchar->SetEncoding(ENC_UTF16_BE);
-    wvarchar->SetPrecision(7);
-    numeric->SetScale(3);
-    numeric->SetPrecision(12);
-    const PendingSqlToCFunctor textToNumeric = FunctorOf(m_factory.Create(*wvarchar, *numeric, nullptr));
-    EXPECT_EQ(ENC_UTF16_BE, textToNumeric.values[0]);
-    EXPECT_EQ(7, textToNumeric.values[1]);
-    EXPECT_EQ(3, textToNumeric.values[2]);
-    EXPECT_EQ(12, textToNumeric.values[3]);
-
-    // An interval with seconds into wide text: leading precision, precision, capacity, the
-    // driver manager's encoding.
     AutoPtr<SqlTypeMetadata> second = SqlMetaOfCode(ZOV_SQL_INTERVAL_SECOND);
     second->SetLengthOrIntervalPrecision(5);
     second->SetPrecision(4);
-    const PendingSqlToCFunctor secondToWide = FunctorOf(m_factory.Create(*second, *wide, nullptr));
-    EXPECT_EQ(5, secondToWide.values[0]);
-    EXPECT_EQ(4, secondToWide.values[1]);
-    EXPECT_EQ(40, secondToWide.values[2]);
-    EXPECT_EQ(manager, secondToWide.values[3]);
+    const SqlToCFunctor<ZOV_SQL_INTERVAL_SECOND, ZOV_C_WCHAR> secondToWide =
+        FunctorOf<ZOV_SQL_INTERVAL_SECOND, ZOV_C_WCHAR>(m_factory.Create(*second, *wide, nullptr));
+    EXPECT_EQ(5u, secondToWide.m_sourceLeadingPrecision);
+    EXPECT_EQ(4, secondToWide.m_sourcePrecision);
+    EXPECT_EQ(40, secondToWide.m_targetLength);
+    EXPECT_EQ(manager, secondToWide.m_targetEncoding);
+
+    // Values are copied when the converter is made: a later change of the setting does not
+    // reach it.
+    AutoPtr<ISqlToCBulkConverter> kept = m_factory.Create(*second, *wide, nullptr);
+    varav_wstring::s_driverManagerEncoding = (ENC_UTF16_LE == manager) ? ENC_UTF32_LE : ENC_UTF16_LE;
+    const EncodingType seen = FunctorOf<ZOV_SQL_INTERVAL_SECOND, ZOV_C_WCHAR>(kept).m_targetEncoding;
+    varav_wstring::s_driverManagerEncoding = manager;
+    EXPECT_EQ(manager, seen);
 }
 
-TEST_F(BulkFactoryTest, EachCreateMakesANewConverterThatRefusesUntilBuilt)
+TEST_F(BulkFactoryTest, EachCreateMakesANewConverter)
 {
     AutoPtr<SqlTypeMetadata> integer = SqlMeta(SQL_INTEGER);
     AutoPtr<SqlCTypeMetadata> slong = CMeta(SQL_C_SLONG);
@@ -382,7 +375,7 @@ TEST_F(BulkFactoryTest, EachCreateMakesANewConverterThatRefusesUntilBuilt)
     AbstractColumnSegment segment = {1, 0};
     uint32_t row = 0;
     MultiRowsConversionListener listener(0, row, nullptr);
-    EXPECT_THROW(first->Convert(segment, nullptr, 0, 0, nullptr, 0, listener), InvalidOperationException);
+    EXPECT_EQ(0, first->Convert(segment, nullptr, 0, 0, nullptr, 0, listener));
 }
 
 } // namespace

@@ -1,15 +1,23 @@
-// The bulk converter over one conversion functor: the functor is set when the converter is made
-// and holds every setting of the pair. The row loops that run the functor over a segment's
-// layouts do not exist yet, so converting refuses until they do.
+// The bulk converter over one conversion functor: walks a column segment row by row, marks
+// NULL rows itself and hands every other value to the functor, which is a base so that each
+// row costs one direct call. Everything a pair needs (lengths, precisions, encodings, a kept
+// stream converter) lives in the functor; the converter adds no state of its own.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 
+#include "Support/InvalidArgumentException.h"
 #include "Support/InvalidOperationException.h"
 #include "Support/NumberConverter.h"
 #include "Support/SupportError.h"
+#include "Support/TypedDataWrapper/AbstractColumnSegment.h"
+#include "Support/TypedDataWrapper/IBulkConversionListener.h"
 #include "Support/TypedDataWrapper/ISqlToCBulkConverter.h"
+#include "Support/TypedDataWrapper/PointerArrayColumnSegment.h"
+#include "Support/TypedDataWrapper/StridedColumnSegment.h"
 #include "Support/varav_wstring.h"
 
+#include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -17,6 +25,10 @@ namespace Varav
 {
 namespace Support
 {
+
+// Where the converter's own refusals say they come from.
+constexpr const char* SQL_TO_C_BULK_CONVERTER_SOURCE =
+    "Include/Support/TypedDataWrapper/SqlToCBulkConverter.h";
 
 template <class Functor> class SqlToCBulkConverter : public ISqlToCBulkConverter, public Functor
 {
@@ -27,32 +39,130 @@ public:
 
     const Functor& GetFunctor() const { return *this; }
 
-    // The row loops do not exist yet: refuses every segment.
-    virtual int32_t Convert(const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t,
-                            IBulkConversionListener&) override
+    // Every row's length slot receives in_targetLength, then the functor's length, or
+    // COLUMN_SEGMENT_NULL_LENGTH for a NULL row (whose target is left alone). A null target
+    // stays null for every row, for functors that then report the length alone. Conversion
+    // problems go to the listener while its row counter holds the row's number; the counter
+    // advances once per row and the result is that advance. Kinds other than the two layouts
+    // and the custom range are refused before anything is touched, and so are missing length
+    // slots or source pointers.
+    virtual int32_t Convert(const AbstractColumnSegment& in_segment, void* io_target, int32_t in_targetLength,
+                            int32_t in_targetStride, int32_t* io_lengths, int32_t in_lengthStride,
+                            IBulkConversionListener& in_listener) override
     {
-        ThrowInvalidOperation(L"Convert", __LINE__);
+        if (COLUMN_SEGMENT_FIRST_CUSTOM <= in_segment.kind)
+        {
+            return ConvertCustom(in_segment, io_target, in_targetLength, in_targetStride, io_lengths,
+                                 in_lengthStride, in_listener);
+        }
+        const bool knownKind =
+            (COLUMN_SEGMENT_STRIDED == in_segment.kind) || (COLUMN_SEGMENT_POINTER_ARRAY == in_segment.kind);
+        if (knownKind && (0 == in_segment.rowCount))
+        {
+            // Nothing past the common fields is read: an empty segment need not carry them.
+            in_listener.GetRowNumberSource();
+            return 0;
+        }
+        if (COLUMN_SEGMENT_STRIDED == in_segment.kind)
+        {
+            const StridedColumnSegment& segment = static_cast<const StridedColumnSegment&>(in_segment);
+            if ((nullptr == io_lengths) || (nullptr == segment.valueLengths) || (nullptr == segment.values))
+            {
+                ThrowInvalidArgument(__LINE__);
+            }
+            const char* values = static_cast<const char*>(segment.values);
+            const char* lengths = reinterpret_cast<const char*>(segment.valueLengths);
+            return RunRows(
+                segment.rowCount,
+                [values, lengths, &segment](uint32_t in_row, const void*& out_value, int32_t& out_length)
+                {
+                    out_value = values + static_cast<ptrdiff_t>(in_row) * segment.valueStride;
+                    // A length stride need not keep the lengths aligned.
+                    std::memcpy(&out_length,
+                                lengths + static_cast<ptrdiff_t>(in_row) * segment.valueLengthStride,
+                                sizeof(out_length));
+                },
+                io_target, in_targetLength, in_targetStride, io_lengths, in_lengthStride, in_listener);
+        }
+        if (COLUMN_SEGMENT_POINTER_ARRAY == in_segment.kind)
+        {
+            const PointerArrayColumnSegment& segment =
+                static_cast<const PointerArrayColumnSegment&>(in_segment);
+            if ((nullptr == io_lengths) || (nullptr == segment.entries))
+            {
+                ThrowInvalidArgument(__LINE__);
+            }
+            const ColumnSegmentEntry* entries = segment.entries;
+            return RunRows(
+                segment.rowCount,
+                [entries](uint32_t in_row, const void*& out_value, int32_t& out_length)
+                {
+                    out_value = entries[in_row].value;
+                    out_length = entries[in_row].length;
+                },
+                io_target, in_targetLength, in_targetStride, io_lengths, in_lengthStride, in_listener);
+        }
+        ThrowInvalidArgument(__LINE__);
     }
 
-    // Segments of a producer's own layout (kinds from 0x8000 up) come here; no such layout is
-    // known, so this always refuses.
+    // Segments of a producer's own layout (kinds from 0x8000 up) come here, unchanged. No such
+    // layout is known, so this always refuses, touching nothing.
     virtual int32_t ConvertCustom(const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t,
                                   IBulkConversionListener&)
     {
-        ThrowInvalidOperation(L"ConvertCustom", __LINE__);
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring(L"SqlToCBulkConverter::ConvertCustom"));
+        params.push_back(varav_wstring(SQL_TO_C_BULK_CONVERTER_SOURCE));
+        params.push_back(NumberConverter::ConvertIntNativeToWString(__LINE__));
+        throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
     }
 
     SqlToCBulkConverter(const SqlToCBulkConverter&) = delete;
     SqlToCBulkConverter& operator=(const SqlToCBulkConverter&) = delete;
 
 private:
-    [[noreturn]] static void ThrowInvalidOperation(const wchar_t* in_operation, int in_line)
+    // The row loop shared by both layouts; in_row(i, value, length) yields row i's value and
+    // source length. Positions are worked out from the row number, so nothing points past the
+    // segment's last row. A row whose functor throws keeps its slot as far as the functor got
+    // and is not counted; the rows before it stay converted.
+    template <class Row>
+    int32_t RunRows(uint32_t in_rowCount, Row&& in_row, void* io_target, int32_t in_targetLength,
+                    int32_t in_targetStride, int32_t* io_lengths, int32_t in_lengthStride,
+                    IBulkConversionListener& in_listener)
+    {
+        uint32_t& rowNumber = in_listener.GetRowNumberSource();
+        const uint32_t start = rowNumber;
+        char* const targets = static_cast<char*>(io_target);
+        char* const slots = reinterpret_cast<char*>(io_lengths);
+        for (uint32_t row = 0; row < in_rowCount; ++row)
+        {
+            int32_t& length =
+                *reinterpret_cast<int32_t*>(slots + static_cast<ptrdiff_t>(row) * in_lengthStride);
+            length = in_targetLength;
+            const void* value = nullptr;
+            int32_t sourceLength = 0;
+            in_row(row, value, sourceLength);
+            if (COLUMN_SEGMENT_NULL_LENGTH == sourceLength)
+            {
+                length = COLUMN_SEGMENT_NULL_LENGTH;
+            }
+            else
+            {
+                void* target =
+                    (nullptr == targets) ? nullptr : targets + static_cast<ptrdiff_t>(row) * in_targetStride;
+                Functor::operator()(value, sourceLength, target, length, in_listener);
+            }
+            ++rowNumber;
+        }
+        return static_cast<int32_t>(rowNumber - start);
+    }
+
+    [[noreturn]] static void ThrowInvalidArgument(int in_line)
     {
         std::vector<varav_wstring> params;
-        params.push_back(varav_wstring(in_operation));
-        params.push_back(varav_wstring(L"TypedDataWrapper/SqlToCBulkConverter"));
+        params.push_back(varav_wstring(SQL_TO_C_BULK_CONVERTER_SOURCE));
         params.push_back(NumberConverter::ConvertIntNativeToWString(in_line));
-        throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
+        throw InvalidArgumentException(SupportError(SI_ERR_INVALID_ARGUMENT), params);
     }
 };
 
