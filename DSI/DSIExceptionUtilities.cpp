@@ -40,16 +40,20 @@ std::vector<varav_wstring> WhereParams(const char* in_what, const char* in_file,
 
 } // namespace
 
-void DSIExceptionUtilities::DSIThrowInvalidArgumentException(const char* in_what, const char* in_file, int in_line)
+void DSIExceptionUtilities::DSIThrowInvalidArgumentException(const char* in_what, const char* in_file,
+                                                             int in_line)
 {
     throw InvalidArgumentException(DIAG_GENERAL_ERROR, DSIException::DSI_COMPONENT_ID,
-                                   SupportError(SI_ERR_INVALID_ARGUMENT), WhereParams(in_what, in_file, in_line));
+                                   SupportError(SI_ERR_INVALID_ARGUMENT),
+                                   WhereParams(in_what, in_file, in_line));
 }
 
-void DSIExceptionUtilities::DSIThrowInvalidOperationException(const char* in_what, const char* in_file, int in_line)
+void DSIExceptionUtilities::DSIThrowInvalidOperationException(const char* in_what, const char* in_file,
+                                                              int in_line)
 {
     throw InvalidOperationException(DIAG_GENERAL_ERROR, DSIException::DSI_COMPONENT_ID,
-                                    SupportError(SI_ERR_INVALID_OPERATION), WhereParams(in_what, in_file, in_line));
+                                    SupportError(SI_ERR_INVALID_OPERATION),
+                                    WhereParams(in_what, in_file, in_line));
 }
 
 } // namespace DSI

@@ -49,8 +49,8 @@ void DiskSwapDevice::SeekTo(uint64_t in_blockNumber)
 void DiskSwapDevice::FlushBlock(RowBlock* in_block)
 {
     SeekTo(in_block->GetBlockNumber());
-    const int64_t length =
-        static_cast<int64_t>(m_properties->GetRowIndexSize() + in_block->GetRowCount() * m_properties->GetRowSize());
+    const int64_t length = static_cast<int64_t>(m_properties->GetRowIndexSize() +
+                                                in_block->GetRowCount() * m_properties->GetRowSize());
     if (length != m_swapFile.Write(in_block->GetBuffer(), length))
     {
         throw DSIException(SWP_EK_WRITE_ERROR, -1, -1);

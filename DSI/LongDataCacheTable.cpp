@@ -63,8 +63,8 @@ AutoPtr<LongDataCacheInfo> LongDataCacheTable::Prepare(IColumns& in_columns)
         metadata->m_columnLength = column->GetColumnMetadata()->m_columnLength;
         metadata->m_nullable = column->IsNullable();
 
-        AutoPtr<SqlTypeMetadata> cacheType =
-            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(type->GetSqlType(), type->IsUnsigned());
+        AutoPtr<SqlTypeMetadata> cacheType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            type->GetSqlType(), type->IsUnsigned());
         cacheType->SetPrecision(type->GetPrecision());
         cacheType->SetScale(type->GetScale());
         cacheType->SetLengthOrIntervalPrecision(type->GetLengthOrIntervalPrecision());
@@ -81,9 +81,11 @@ int32_t LongDataCacheTable::ChooseRetrieveSize(int32_t in_chunkSizeProperty)
     return (in_chunkSizeProperty <= 0) ? RETRIEVE_SIZE_FALLBACK : in_chunkSizeProperty;
 }
 
-LongDataCacheTable::LongDataCacheTable(AutoPtr<LongDataCacheInfo> in_cacheInfo, AutoPtr<TemporaryTableInfo> in_tableInfo,
-                                       uint8_t in_bytesPerChar, uint32_t in_blockSize, ISwapAssistant* in_assistant)
-    : TemporaryTable(std::move(in_tableInfo), GetMaxCachedLOBSize(), in_bytesPerChar, in_blockSize, 1, in_assistant),
+LongDataCacheTable::LongDataCacheTable(AutoPtr<LongDataCacheInfo> in_cacheInfo,
+                                       AutoPtr<TemporaryTableInfo> in_tableInfo, uint8_t in_bytesPerChar,
+                                       uint32_t in_blockSize, ISwapAssistant* in_assistant)
+    : TemporaryTable(std::move(in_tableInfo), GetMaxCachedLOBSize(), in_bytesPerChar, in_blockSize, 1,
+                     in_assistant),
       m_cacheInfo(std::move(in_cacheInfo)), m_retrieveSize(ChooseRetrieveSize(DEFAULT_RETRIEVE_CHUNK_SIZE))
 {
     m_locatorType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_BINARY);
@@ -174,7 +176,8 @@ void LongDataCacheTable::WriteAllData(uint16_t in_tableColumn, uint16_t in_sourc
     TemporaryTable::WriteData(cacheColumn, m_locatorValue.Get(), 0);
 }
 
-bool LongDataCacheTable::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool LongDataCacheTable::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                      int32_t in_maxSize)
 {
     const uint16_t cacheColumn = MapColumn(in_column);
     m_locatorValue->SetNull(false);
@@ -220,7 +223,8 @@ bool LongDataCacheTable::RetrieveData(uint16_t in_column, SqlData* io_data, int3
     const int64_t saved = m_file->GetPosition();
     SeekOrThrow(static_cast<int64_t>(start + offset));
     io_data->SetLength(static_cast<uint32_t>(length));
-    if ((0 < length) && (static_cast<int64_t>(length) != m_file->Read(io_data->GetBuffer(), static_cast<int64_t>(length))))
+    if ((0 < length) &&
+        (static_cast<int64_t>(length) != m_file->Read(io_data->GetBuffer(), static_cast<int64_t>(length))))
     {
         ThrowInvalidArgument("LongDataCacheTable read", __LINE__);
     }

@@ -181,11 +181,12 @@ int64_t MemoryFile::Read(void* out_buffer, int64_t in_length)
             throw DSIException(MF_EK_READ_ERROR, -1, -1);
         }
         const uint64_t within = position % m_blockSize;
-        const uint64_t piece = (m_blockSize - within < remaining) ? (m_blockSize - within) : remaining;
-        std::memcpy(target, m_blocks[static_cast<size_t>(index)]->GetBytes() + within, static_cast<size_t>(piece));
-        target += piece;
-        position += piece;
-        remaining -= piece;
+        const uint64_t chunk = (m_blockSize - within < remaining) ? (m_blockSize - within) : remaining;
+        std::memcpy(target, m_blocks[static_cast<size_t>(index)]->GetBytes() + within,
+                    static_cast<size_t>(chunk));
+        target += chunk;
+        position += chunk;
+        remaining -= chunk;
     }
     m_position += count;
     return count;

@@ -100,9 +100,7 @@ MemoryManager::MemoryManager(uint16_t in_strategy, uint64_t in_limit, uint16_t i
     }
 }
 
-MemoryManager::~MemoryManager()
-{
-}
+MemoryManager::~MemoryManager() {}
 
 RowBlock* MemoryManager::AllocateBlock(uint64_t in_blockNumber, const RowBlockProperties& in_properties)
 {
@@ -125,7 +123,8 @@ MemoryFileBlock* MemoryManager::AllocateBlock(uint64_t in_size)
 {
     if (0 == in_size)
     {
-        DSIExceptionUtilities::DSIThrowInvalidArgumentException("MemoryManager::AllocateBlock", __FILE__, __LINE__);
+        DSIExceptionUtilities::DSIThrowInvalidArgumentException("MemoryManager::AllocateBlock", __FILE__,
+                                                                __LINE__);
     }
     CriticalSectionGuard guard(State().m_lock);
     if (in_size > std::numeric_limits<uint64_t>::max() - FILE_BLOCK_OVERHEAD)
@@ -155,7 +154,8 @@ bool MemoryManager::AllocateBlocks(uint64_t in_count, const RowBlockProperties& 
 {
     if (0 == in_count)
     {
-        DSIExceptionUtilities::DSIThrowInvalidArgumentException("MemoryManager::AllocateBlocks", __FILE__, __LINE__);
+        DSIExceptionUtilities::DSIThrowInvalidArgumentException("MemoryManager::AllocateBlocks", __FILE__,
+                                                                __LINE__);
     }
     CriticalSectionGuard guard(State().m_lock);
     const uint64_t cost = RowBlockCost(in_properties);
@@ -164,7 +164,8 @@ bool MemoryManager::AllocateBlocks(uint64_t in_count, const RowBlockProperties& 
     if (m_reservations.end() != reservation)
     {
         // count × cost, saturating: a product beyond 64 bits certainly covers the reservation.
-        const bool covers = (in_count > reservation->second / cost) || (in_count * cost >= reservation->second);
+        const bool covers =
+            (in_count > reservation->second / cost) || (in_count * cost >= reservation->second);
         if (covers)
         {
             m_used -= reservation->second;
@@ -233,7 +234,8 @@ void MemoryManager::ReleaseReservedBlocks(const void* in_owner)
     }
 }
 
-void MemoryManager::ReserveBlocks(const void* in_owner, uint32_t in_count, const RowBlockProperties& in_properties)
+void MemoryManager::ReserveBlocks(const void* in_owner, uint32_t in_count,
+                                  const RowBlockProperties& in_properties)
 {
     CriticalSectionGuard guard(State().m_lock);
     const uint64_t cost = RowBlockCost(in_properties);
@@ -299,7 +301,8 @@ MemoryManager* MemoryManager::GetInstance()
     if (nullptr == state.m_instance)
     {
         const MemoryManagerSettings settings = ReadSettings();
-        state.m_instance = new MemoryManager(settings.m_strategy, settings.m_limit, settings.m_thresholdPercent);
+        state.m_instance =
+            new MemoryManager(settings.m_strategy, settings.m_limit, settings.m_thresholdPercent);
         state.m_strategy = state.m_instance->m_strategy;
     }
     return state.m_instance;

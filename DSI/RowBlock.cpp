@@ -16,7 +16,7 @@ namespace DSI
 using namespace Varav::Support;
 
 const varav_wstring SWP_INVALID_COL_NUM("SwapInvalidColumnNum"); // message key
-const varav_wstring SWP_INVALID_OFFSET("SwapInvalidOffset"); // message key
+const varav_wstring SWP_INVALID_OFFSET("SwapInvalidOffset");     // message key
 
 namespace
 {
@@ -39,8 +39,8 @@ void WriteStoredLength(uint8_t* in_cell, uint32_t in_length)
 } // namespace
 
 RowBlock::RowBlock(uint64_t in_blockNumber, const RowBlockProperties* in_properties)
-    : m_blockNumber(in_blockNumber), m_currentRowOffset(0), m_rowCount(0), m_firstRowNumber(0), m_buffer(nullptr),
-      m_properties(in_properties)
+    : m_blockNumber(in_blockNumber), m_currentRowOffset(0), m_rowCount(0), m_firstRowNumber(0),
+      m_buffer(nullptr), m_properties(in_properties)
 {
     const uint64_t size = in_properties->GetBlockSize();
     // A block that the address space cannot hold (32-bit builds) is out of memory, never a
@@ -69,7 +69,8 @@ bool RowBlock::AppendRow(uint64_t in_rowNumber)
 {
     if (0 < m_rowCount)
     {
-        if ((in_rowNumber != m_firstRowNumber + m_rowCount) || (m_rowCount >= m_properties->GetRowsPerBlock()))
+        if ((in_rowNumber != m_firstRowNumber + m_rowCount) ||
+            (m_rowCount >= m_properties->GetRowsPerBlock()))
         {
             return false;
         }

@@ -62,7 +62,8 @@ ColumnProperties Variable(uint64_t in_capacity)
 {
     if (in_capacity + VARIABLE_HEADER > MAX_VARIABLE_CELL)
     {
-        DSIExceptionUtilities::DSIThrowInvalidArgumentException("RowBlockProperties column size", __FILE__, __LINE__);
+        DSIExceptionUtilities::DSIThrowInvalidArgumentException("RowBlockProperties column size", __FILE__,
+                                                                __LINE__);
     }
     ColumnProperties cell = {0, in_capacity + VARIABLE_HEADER, true};
     return cell;
@@ -102,15 +103,16 @@ RowBlockProperties::RowBlockProperties(const IColumns& in_columns, IColumn* in_e
 ColumnProperties RowBlockProperties::GetCellProperties(SqlTypeMetadata& in_metadata, uint32_t in_columnSize,
                                                        uint32_t in_maxLongDataSize)
 {
-    const bool isText = in_metadata.IsBinaryType() || in_metadata.IsCharacterType() ||
-                        in_metadata.IsWideCharacterType();
+    const bool isText =
+        in_metadata.IsBinaryType() || in_metadata.IsCharacterType() || in_metadata.IsWideCharacterType();
     if (isText && in_metadata.IsLOBType())
     {
         return Variable(in_maxLongDataSize);
     }
     if (in_metadata.IsWideCharacterType())
     {
-        const uint64_t unit = static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(in_metadata.GetEncoding()));
+        const uint64_t unit =
+            static_cast<uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(in_metadata.GetEncoding()));
         return Variable(unit * in_columnSize);
     }
     if (isText)
@@ -152,7 +154,8 @@ uint64_t RowBlockProperties::GetRowSpace(const ColumnProperties& in_cell)
 
 void RowBlockProperties::AddColumn(IColumn& in_column, uint32_t in_maxLongDataSize)
 {
-    ColumnProperties cell = GetCellProperties(*in_column.GetMetadata(), in_column.GetColumnSize(), in_maxLongDataSize);
+    ColumnProperties cell =
+        GetCellProperties(*in_column.GetMetadata(), in_column.GetColumnSize(), in_maxLongDataSize);
     cell.m_offset = m_rowSize;
     m_rowSize += GetRowSpace(cell);
     m_columns.push_back(cell);

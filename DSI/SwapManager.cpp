@@ -32,7 +32,8 @@ namespace
 SwapManager::SwapManager(uint64_t in_blockSize, const IColumns& in_columns, IColumn* in_extraColumn,
                          uint32_t in_maxLongDataSize, uint8_t in_bytesPerChar, uint32_t in_minBlockCount,
                          ISwapAssistant* in_assistant)
-    : m_rowCount(0), m_blockCount(0), m_assistant(in_assistant), m_appendBlock(nullptr), m_retrieveBlock(nullptr),
+    : m_rowCount(0), m_blockCount(0), m_assistant(in_assistant), m_appendBlock(nullptr),
+      m_retrieveBlock(nullptr),
       m_layout(in_columns, in_extraColumn, in_maxLongDataSize, in_bytesPerChar, in_blockSize),
       m_minBlockCount(in_minBlockCount)
 {

@@ -294,9 +294,7 @@ bool TemporaryTable::RetrieveDataFromSource(uint16_t, SqlData*, int32_t, int32_t
     return false;
 }
 
-void TemporaryTable::WriteDataToCacheFromSource(uint16_t, uint16_t, SqlData*, uint32_t)
-{
-}
+void TemporaryTable::WriteDataToCacheFromSource(uint16_t, uint16_t, SqlData*, uint32_t) {}
 
 } // namespace DSI
 } // namespace Varav

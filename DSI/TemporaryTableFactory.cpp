@@ -17,11 +17,10 @@ namespace
 const uint64_t DEFAULT_RESIDENT_BLOCKS = 16;
 }
 
-AutoPtr<ITemporaryTable> TemporaryTableFactory::MakeNewTemporaryTable(AutoPtr<TemporaryTableInfo> in_info,
-                                                                      uint32_t in_maxLongDataSize,
-                                                                      uint8_t in_bytesPerChar, uint32_t in_blockSize,
-                                                                      uint32_t in_minBlockCount,
-                                                                      ISwapAssistant* in_assistant)
+AutoPtr<ITemporaryTable>
+TemporaryTableFactory::MakeNewTemporaryTable(AutoPtr<TemporaryTableInfo> in_info, uint32_t in_maxLongDataSize,
+                                             uint8_t in_bytesPerChar, uint32_t in_blockSize,
+                                             uint32_t in_minBlockCount, ISwapAssistant* in_assistant)
 {
     AutoPtr<ISwapAssistant> assistant(in_assistant);
     if (assistant.IsNull())
@@ -29,8 +28,9 @@ AutoPtr<ITemporaryTable> TemporaryTableFactory::MakeNewTemporaryTable(AutoPtr<Te
         assistant = new RoundRobinSwapAssistant(
             MemoryManager::GetInstance()->ChooseRowBlockCount(DEFAULT_RESIDENT_BLOCKS));
     }
-    return AutoPtr<ITemporaryTable>(new TemporaryTable(std::move(in_info), in_maxLongDataSize, in_bytesPerChar,
-                                                       in_blockSize, in_minBlockCount, assistant.Detach()));
+    return AutoPtr<ITemporaryTable>(new TemporaryTable(std::move(in_info), in_maxLongDataSize,
+                                                       in_bytesPerChar, in_blockSize, in_minBlockCount,
+                                                       assistant.Detach()));
 }
 
 } // namespace DSI

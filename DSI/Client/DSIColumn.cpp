@@ -74,7 +74,8 @@ void DSIColumn::LogColumn(ILogger* in_log)
     {
         in_log->LogFunctionEntrance("Varav::DSI", "DSIColumn", "LogColumn");
     }
-    in_log->LogTrace("Varav::DSI", "DSIColumn", "LogColumn", "\tName: %s", m_columnMetadata->m_name.GetAsUTF8().c_str());
+    in_log->LogTrace("Varav::DSI", "DSIColumn", "LogColumn", "\tName: %s",
+                     m_columnMetadata->m_name.GetAsUTF8().c_str());
     in_log->LogTrace("Varav::DSI", "DSIColumn", "LogColumn", "\tType: %s",
                      m_metadata->GetTypeName().GetAsUTF8().c_str());
 }

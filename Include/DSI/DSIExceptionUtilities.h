@@ -23,10 +23,12 @@ public:
 
     // An InvalidArgumentException (HY000, component 2, "InvalidArgument") naming the refused
     // argument or operation and the source file and line that refused it.
-    [[noreturn]] static void DSIThrowInvalidArgumentException(const char* in_what, const char* in_file, int in_line);
+    [[noreturn]] static void DSIThrowInvalidArgumentException(const char* in_what, const char* in_file,
+                                                              int in_line);
 
     // The same shape with "InvalidOperation", for an operation the object's state refuses.
-    [[noreturn]] static void DSIThrowInvalidOperationException(const char* in_what, const char* in_file, int in_line);
+    [[noreturn]] static void DSIThrowInvalidOperationException(const char* in_what, const char* in_file,
+                                                               int in_line);
 };
 
 } // namespace DSI

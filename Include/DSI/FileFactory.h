@@ -18,7 +18,7 @@ public:
     static const uint32_t MEMORY_FILE_BLOCK_SIZE = 16384;
 
     // Under the memory-only strategy a MemoryFile of 16384-byte blocks, else a new SwapFile
-    // in the "SWAPFILEPATH" directory. The name and the mode play no part: such files are
+    // in the "SWAPFILEPATH" directory. The name and the mode are not used: such files are
     // always new, private and read-write.
     static Support::AutoPtr<Support::IFile> Create(const Support::varav_wstring& in_name,
                                                    Support::FileOpenMode in_mode);

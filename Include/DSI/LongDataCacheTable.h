@@ -25,7 +25,7 @@ namespace DSI
 class LongDataCacheTable : public TemporaryTable, public IBookmarkable
 {
 public:
-    // The default of the driver's retrieve chunk size, asked of the source per piece.
+    // The default of the driver's retrieve chunk size, asked of the source per chunk.
     static constexpr int32_t DEFAULT_RETRIEVE_CHUNK_SIZE = 65532;
     // Locator: the value's total length and its start in the file, both 64-bit, so a long-data
     // file may grow past 4 GiB.
@@ -38,8 +38,9 @@ public:
     static int32_t ChooseRetrieveSize(int32_t in_chunkSizeProperty);
 
     // The table information's columns must be the cache information's columns.
-    LongDataCacheTable(Support::AutoPtr<LongDataCacheInfo> in_cacheInfo, Support::AutoPtr<TemporaryTableInfo> in_tableInfo,
-                       uint8_t in_bytesPerChar, uint32_t in_blockSize, ISwapAssistant* in_assistant);
+    LongDataCacheTable(Support::AutoPtr<LongDataCacheInfo> in_cacheInfo,
+                       Support::AutoPtr<TemporaryTableInfo> in_tableInfo, uint8_t in_bytesPerChar,
+                       uint32_t in_blockSize, ISwapAssistant* in_assistant);
     virtual ~LongDataCacheTable();
 
     virtual uint32_t GetBookmarkSize() override { return 8; }
@@ -47,12 +48,12 @@ public:
     virtual void GetBookmark(uint8_t* out_bookmark) override;
     virtual bool GotoBookmark(const uint8_t* in_bookmark) override;
 
-    // Reads the next piece, at most in_maxSize bytes, of the current source row's value of
+    // Reads the next chunk, at most in_maxSize bytes, of the current source row's value of
     // the column into io_data; true while more of the value remains.
-    virtual bool RetrieveSourceDataToCache(uint16_t in_sourceColumn, Support::SqlData* io_data, int32_t in_offset,
-                                           int32_t in_maxSize) = 0;
+    virtual bool RetrieveSourceDataToCache(uint16_t in_sourceColumn, Support::SqlData* io_data,
+                                           int32_t in_offset, int32_t in_maxSize) = 0;
 
-    // Copies the whole value of the source column into the file, piece by piece through
+    // Copies the whole value of the source column into the file, chunk by chunk through
     // io_buffer, and stores its locator in the current row's cell of the table column's cache
     // column.
     void WriteAllData(uint16_t in_tableColumn, uint16_t in_sourceColumn, Support::SqlData* io_buffer);

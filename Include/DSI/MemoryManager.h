@@ -70,7 +70,8 @@ public:
 
     // Charges in_count blocks of the layout to the owner without making them; throws
     // DSIException "DSIMemAllocErr" (charging nothing) when they do not fit the limit.
-    virtual void ReserveBlocks(const void* in_owner, uint32_t in_count, const RowBlockProperties& in_properties);
+    virtual void ReserveBlocks(const void* in_owner, uint32_t in_count,
+                               const RowBlockProperties& in_properties);
 
     // Whether a block of in_size bytes would be granted now. 0 throws InvalidArgumentException.
     virtual bool IsMemoryAvailable(uint64_t in_size);

@@ -47,7 +47,10 @@ public:
     uint64_t GetBlockCount() const { return m_blockCount; }
     uint64_t GetRowSize() const { return m_layout.GetRowSize(); }
     uint64_t GetRowsPerBlock() const { return m_layout.GetRowsPerBlock(); }
-    uint64_t GetColumnOffset(uint32_t in_column) const { return m_layout.GetColumns().at(in_column).m_offset; }
+    uint64_t GetColumnOffset(uint32_t in_column) const
+    {
+        return m_layout.GetColumns().at(in_column).m_offset;
+    }
     uint64_t GetResidentBlockCount() const { return m_assistant->GetResidentBlockCount(); }
     const RowBlockProperties& GetLayout() const { return m_layout; }
     uint64_t GetOwnedBlockCount() const { return m_ownedBlocks.size(); }

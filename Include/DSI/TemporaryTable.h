@@ -31,7 +31,8 @@ public:
     // Bytes of a long value kept in a row.
     static uint32_t GetMaxCachedLOBSize() { return s_maxCachedLOBSize; }
 
-    virtual uint32_t BulkFetch(uint32_t in_rowsetSize, const std::vector<IBulkProcessor*>& in_processors) override;
+    virtual uint32_t BulkFetch(uint32_t in_rowsetSize,
+                               const std::vector<IBulkProcessor*>& in_processors) override;
     virtual void CloseCursor() override;
     virtual void SetDataNeeded(uint16_t, bool) override {}
     virtual bool GetDataNeeded(uint16_t) override { return true; }

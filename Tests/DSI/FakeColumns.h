@@ -23,7 +23,7 @@ class FakeColumn : public DSI::IColumn
 public:
     FakeColumn(int16_t in_sqlType, uint32_t in_length, bool in_isUnsigned = false)
         : m_metadata(Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType,
-                                                                                               in_isUnsigned))
+                                                                                             in_isUnsigned))
     {
         if (0 != in_length)
         {
@@ -37,8 +37,14 @@ public:
     void GetLabel(Support::varav_wstring& out_label) override { out_label = m_columnMetadata.m_label; }
     void GetName(Support::varav_wstring& out_name) override { out_name = m_columnMetadata.m_name; }
     void GetTableName(Support::varav_wstring& out_name) override { out_name = m_columnMetadata.m_tableName; }
-    void GetCatalogName(Support::varav_wstring& out_name) override { out_name = m_columnMetadata.m_catalogName; }
-    void GetSchemaName(Support::varav_wstring& out_name) override { out_name = m_columnMetadata.m_schemaName; }
+    void GetCatalogName(Support::varav_wstring& out_name) override
+    {
+        out_name = m_columnMetadata.m_catalogName;
+    }
+    void GetSchemaName(Support::varav_wstring& out_name) override
+    {
+        out_name = m_columnMetadata.m_schemaName;
+    }
     Support::SqlTypeMetadata* GetMetadata() override { return m_metadata.Get(); }
     DSI::DSIColumnMetadata* GetColumnMetadata() override { return &m_columnMetadata; }
     int32_t GetUpdatable() override { return m_columnMetadata.m_updatable; }

@@ -1,5 +1,5 @@
 // Long values kept partly in a temporary table's rows and whole in its long-data cache,
-// written in pieces from the source and read back in pieces, in memory and on disk.
+// written in chunks from the source and read back in chunks, in memory and on disk.
 
 #include "FakeColumns.h"
 #include "SwapStorageFixture.h"
@@ -52,7 +52,7 @@ std::string Pattern(size_t in_length, int in_seed)
     return bytes;
 }
 
-// The engine's part: the long value of the current source row, handed out in pieces.
+// The engine's part: the long value of the current source row, handed out in chunks.
 class TestCache : public LongDataCacheTable
 {
 public:
@@ -69,7 +69,7 @@ public:
         io_data->SetLength(static_cast<uint32_t>(length));
         std::memcpy(io_data->GetBuffer(), m_value.data() + m_sent, length);
         m_sent += length;
-        m_pieces.push_back(length);
+        m_chunks.push_back(length);
         return m_sent < m_value.size();
     }
 
@@ -77,12 +77,12 @@ public:
     {
         m_value = in_value;
         m_sent = 0;
-        m_pieces.clear();
+        m_chunks.clear();
     }
 
     std::string m_value;
     size_t m_sent = 0;
-    std::vector<size_t> m_pieces;
+    std::vector<size_t> m_chunks;
 };
 
 // The engine's table: the cache's bookmark goes into the row once, then the whole value into
@@ -96,7 +96,8 @@ public:
     {
     }
 
-    void WriteDataToCacheFromSource(uint16_t in_sourceColumn, uint16_t in_cacheColumn, SqlData*, uint32_t) override
+    void WriteDataToCacheFromSource(uint16_t in_sourceColumn, uint16_t in_cacheColumn, SqlData*,
+                                    uint32_t) override
     {
         uint8_t bookmark[8];
         m_cache->GetBookmark(bookmark);
@@ -114,7 +115,10 @@ protected:
     // INTEGER, LONGVARCHAR, VARCHAR(10), LONGVARBINARY.
     LongDataCacheTableTest()
     {
-        m_columns.Add(SQL_INTEGER).Add(SQL_LONGVARCHAR, 1 << 20).Add(SQL_VARCHAR, 10).Add(SQL_LONGVARBINARY, 1 << 20);
+        m_columns.Add(SQL_INTEGER)
+            .Add(SQL_LONGVARCHAR, 1 << 20)
+            .Add(SQL_VARCHAR, 10)
+            .Add(SQL_LONGVARBINARY, 1 << 20);
         m_bookmarkColumn.reset(new FakeColumn(SQL_BINARY, 8));
     }
 
@@ -129,7 +133,8 @@ protected:
         info->m_bookmarkSize = 8;
         info->m_bookmarkColumn = 4;
         info->m_extraColumn = new FakeColumn(SQL_BINARY, 8);
-        info->m_bookmarkValue = SqlDataFactory::GetInstance().CreateNewSqlData(info->m_extraColumn->GetMetadata());
+        info->m_bookmarkValue =
+            SqlDataFactory::GetInstance().CreateNewSqlData(info->m_extraColumn->GetMetadata());
         info->m_longDataFlags = {0, 1, 0, 1};
         info->m_longDataSource = cache;
         m_cache = cache;
@@ -193,7 +198,7 @@ TEST_F(LongDataCacheTableTest, RetrieveSizeFallsBackForNonPositiveChunks)
     EXPECT_EQ(65532, LongDataCacheTable::ChooseRetrieveSize(65532));
 }
 
-TEST_F(LongDataCacheTableTest, LongValuesWrittenInPiecesAndReadBackInPieces)
+TEST_F(LongDataCacheTableTest, LongValuesWrittenInChunksAndReadBackInChunks)
 {
     for (uint16_t strategy : {1, 2})
     {
@@ -208,7 +213,7 @@ TEST_F(LongDataCacheTableTest, LongValuesWrittenInPiecesAndReadBackInPieces)
         AppendRow(Pattern(1000, 2));
         AppendRow(big);
         // The reversed copy of the value was the last one written.
-        EXPECT_EQ((std::vector<size_t>{65532, 65532, 18936}), m_cache->m_pieces);
+        EXPECT_EQ((std::vector<size_t>{65532, 65532, 18936}), m_cache->m_chunks);
         AppendRow("");
         AppendRow(Pattern(300, 3));
         const int64_t end = file.GetPosition();
@@ -241,14 +246,14 @@ TEST_F(LongDataCacheTableTest, LongValuesWrittenInPiecesAndReadBackInPieces)
             SCOPED_TRACE(value.size());
             EXPECT_EQ(value, Read(1, 0, -1, more));
             EXPECT_EQ(std::string(value.rbegin(), value.rend()), Read(3, 0, -1, more));
-            std::string pieces;
+            std::string chunks;
             int32_t offset = 0;
             do
             {
-                pieces += Read(1, offset, 4000, more);
+                chunks += Read(1, offset, 4000, more);
                 offset += 4000;
             } while (more);
-            EXPECT_EQ(value, pieces);
+            EXPECT_EQ(value, chunks);
             m_table->MoveNext(1);
         }
         m_table.reset();

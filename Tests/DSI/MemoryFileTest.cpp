@@ -208,7 +208,8 @@ TEST_F(MemoryFileTest, BadArgumentsAreRefused)
 TEST_F(MemoryFileTest, FactoryChoosesByStrategy)
 {
     {
-        Support::AutoPtr<IFile> file = DSI::FileFactory::Create(Support::varav_wstring(""), Support::OPENMODE_READWRITE_NEW);
+        Support::AutoPtr<IFile> file =
+            DSI::FileFactory::Create(Support::varav_wstring(""), Support::OPENMODE_READWRITE_NEW);
         MemoryFile* memoryFile = dynamic_cast<MemoryFile*>(file.Get());
         ASSERT_NE(nullptr, memoryFile);
         EXPECT_EQ("MemoryFile", file->GetName().GetAsUTF8());
@@ -219,7 +220,8 @@ TEST_F(MemoryFileTest, FactoryChoosesByStrategy)
     {
         SCOPED_TRACE(strategy);
         InstallBudget(strategy, 1 << 20);
-        Support::AutoPtr<IFile> file = DSI::FileFactory::Create(Support::varav_wstring(""), Support::OPENMODE_READWRITE_NEW);
+        Support::AutoPtr<IFile> file =
+            DSI::FileFactory::Create(Support::varav_wstring(""), Support::OPENMODE_READWRITE_NEW);
         EXPECT_NE(nullptr, dynamic_cast<Support::SwapFile*>(file.Get()));
         EXPECT_EQ(0u, file->GetName().GetAsUTF8().find(m_directory.Path()));
         EXPECT_EQ(1u, SwapFiles().size());

@@ -116,12 +116,9 @@ TEST_F(RoundRobinSwapAssistantTest, NewBlocksWithinTheBoundAndTheBudget)
         bool allowed;
     };
     const Case kCases[] = {
-        {16, 15, 1 << 20, true},
-        {16, 16, 1 << 20, false},
-        {0, 20, 1 << 20, true},
-        {0, 0, 1, false},         // the budget has no room for one block
-        {2, 0, cost, true},
-        {2, 0, cost - 1, false},
+        {16, 15, 1 << 20, true}, {16, 16, 1 << 20, false},
+        {0, 20, 1 << 20, true},  {0, 0, 1, false}, // the budget has no room for one block
+        {2, 0, cost, true},      {2, 0, cost - 1, false},
     };
     for (const Case& c : kCases)
     {

@@ -149,7 +149,7 @@ TEST(RowBlockPropertiesTest, RowsPerBlockCountTheIndexEntry)
     const Case kCases[] = {
         {92, 1048576, 9709, 1048572}, // rows of 100 bytes, 108 with the index entry
         {92, 108, 1, 108},
-        {92, 107, 1, 108},            // a row larger than the request still gets a block
+        {92, 107, 1, 108}, // a row larger than the request still gets a block
         {92, 0, 1, 108},
         {4000, 4096, 1, 4016},
     };
@@ -198,7 +198,8 @@ TEST(RowBlockTest, EveryTypeReadsBackExactly)
     for (uint16_t i = 0; i < columns.GetColumnCount(); ++i)
     {
         SCOPED_TRACE(kLayoutCases[i].sqlType);
-        AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(columns.GetColumn(i)->GetMetadata());
+        AutoPtr<SqlData> value =
+            SqlDataFactory::GetInstance().CreateNewSqlData(columns.GetColumn(i)->GetMetadata());
         const uint32_t length = layout.GetColumns()[i].m_isVariableLength ? (i % 5) + 1 : value->GetLength();
         value->SetLength(length);
         std::string bytes;
@@ -214,7 +215,8 @@ TEST(RowBlockTest, EveryTypeReadsBackExactly)
     for (uint16_t i = 0; i < columns.GetColumnCount(); ++i)
     {
         SCOPED_TRACE(kLayoutCases[i].sqlType);
-        AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(columns.GetColumn(i)->GetMetadata());
+        AutoPtr<SqlData> value =
+            SqlDataFactory::GetInstance().CreateNewSqlData(columns.GetColumn(i)->GetMetadata());
         EXPECT_FALSE(block.RetrieveData(i, value.Get(), 0, -1));
         EXPECT_FALSE(value->IsNull());
         ASSERT_EQ(written[i].size(), value->GetLength());
@@ -278,7 +280,7 @@ TEST_F(RowBlockCellTest, VariableCellAppendsAtAnOffset)
     EXPECT_EQ("abcdeXYZ", Read(0, -1, more));
 }
 
-TEST_F(RowBlockCellTest, ReadsInPieces)
+TEST_F(RowBlockCellTest, ReadsInChunks)
 {
     ASSERT_FALSE(m_block.WriteData(1, "01234567", 8, 0));
     struct Case
@@ -289,8 +291,8 @@ TEST_F(RowBlockCellTest, ReadsInPieces)
         bool more;
     };
     const Case kCases[] = {
-        {3, -1, "34567", false}, {3, 2, "34", true}, {3, 5, "34567", false}, {8, -1, "", false},
-        {0, 0, "", true},        {0, -7, "01234567", false},
+        {3, -1, "34567", false}, {3, 2, "34", true}, {3, 5, "34567", false},
+        {8, -1, "", false},      {0, 0, "", true},   {0, -7, "01234567", false},
     };
     for (const Case& c : kCases)
     {
@@ -312,12 +314,10 @@ TEST_F(RowBlockCellTest, BadColumnsAndOffsetsAreRefusedWithoutChange)
         const char* key;
     };
     const Case kCases[] = {
-        {2, 0, false, "SwapInvalidColumnNum"},
-        {2, 0, true, "SwapInvalidColumnNum"},
-        {1, -1, false, "SwapInvalidOffset"},
-        {1, 16, false, "SwapInvalidOffset"}, // the cell's size
-        {1, 9, false, "SwapInvalidOffset"},  // beyond the stored length
-        {1, 9, true, "SwapInvalidOffset"},   // inside the cell but past its capacity
+        {2, 0, false, "SwapInvalidColumnNum"}, {2, 0, true, "SwapInvalidColumnNum"},
+        {1, -1, false, "SwapInvalidOffset"},   {1, 16, false, "SwapInvalidOffset"}, // the cell's size
+        {1, 9, false, "SwapInvalidOffset"}, // beyond the stored length
+        {1, 9, true, "SwapInvalidOffset"},  // inside the cell but past its capacity
         {0, 8, true, "SwapInvalidOffset"},
     };
     for (const Case& c : kCases)
@@ -348,7 +348,8 @@ TEST_F(RowBlockCellTest, FixedCellTakesNoMoreThanItHolds)
 {
     const char bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     EXPECT_FALSE(m_block.WriteData(0, bytes, 16, 0));
-    AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(0)->GetMetadata());
+    AutoPtr<SqlData> value =
+        SqlDataFactory::GetInstance().CreateNewSqlData(m_columns.GetColumn(0)->GetMetadata());
     EXPECT_FALSE(m_block.RetrieveData(0, value.Get(), 0, -1));
     EXPECT_EQ(0, std::memcmp(bytes, value->GetBuffer(), 4));
     bool more = false;

@@ -80,7 +80,8 @@ protected:
         std::memcpy(&value, m_integer->GetBuffer(), sizeof(value));
         EXPECT_EQ(static_cast<int32_t>(in_row * 3 + 1), value);
         io_block->RetrieveData(1, m_text.Get(), 0, -1);
-        EXPECT_EQ(TextOf(in_row), std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
+        EXPECT_EQ(TextOf(in_row),
+                  std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
     }
 
     FakeColumns m_columns;
@@ -97,10 +98,10 @@ TEST_F(SwapManagerTest, RowsBeyondTheBudgetSwapToDiskAndReadBackExactly)
         uint64_t limit;
     };
     const Case kCases[] = {
-        {2, 16, 1040}, // four blocks fit the budget
+        {2, 16, 1040},  // four blocks fit the budget
         {2, 3, 100000}, // the assistant's bound, not the budget, forces eviction
         {3, 0, 1040},
-        {2, 0, 520},   // two blocks
+        {2, 0, 520}, // two blocks
     };
     for (const Case& c : kCases)
     {
@@ -292,8 +293,8 @@ protected:
         InstallBudget(2, 1 << 20);
         m_store = MakeStore(16);
         Append(*m_store, 13); // blocks 0 and 1 full, block 2 holds 3 rows
-        m_device.reset(new DSI::DiskSwapDevice(m_store.get(), &m_store->GetLayout(), Support::varav_wstring(
-                                                                                         m_directory.Path().c_str())));
+        m_device.reset(new DSI::DiskSwapDevice(m_store.get(), &m_store->GetLayout(),
+                                               Support::varav_wstring(m_directory.Path().c_str())));
     }
 
     int64_t FileSize()

@@ -53,9 +53,9 @@ protected:
     // 5 rows of 36 bytes per 256-byte block.
     std::unique_ptr<TemporaryTable> MakeTable(uint64_t in_maxResident = 16)
     {
-        return std::unique_ptr<TemporaryTable>(new TemporaryTable(AutoPtr<TemporaryTableInfo>(new TemporaryTableInfo(&m_columns)),
-                                                                  256, 1, 256, 1,
-                                                                  new DSI::RoundRobinSwapAssistant(in_maxResident)));
+        return std::unique_ptr<TemporaryTable>(
+            new TemporaryTable(AutoPtr<TemporaryTableInfo>(new TemporaryTableInfo(&m_columns)), 256, 1, 256,
+                               1, new DSI::RoundRobinSwapAssistant(in_maxResident)));
     }
 
     static std::string TextOf(int32_t in_value) { return "v" + std::to_string(in_value * 13); }
@@ -85,7 +85,8 @@ protected:
         std::memcpy(&value, m_integer->GetBuffer(), sizeof(value));
         m_text->SetNull(false);
         io_table.RetrieveData(1, m_text.Get(), 0, -1);
-        EXPECT_EQ(TextOf(value), std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
+        EXPECT_EQ(TextOf(value),
+                  std::string(static_cast<const char*>(m_text->GetBuffer()), m_text->GetLength()));
         return value;
     }
 
@@ -187,7 +188,8 @@ TEST_F(TemporaryTableTest, BadDirectionsAndColumnsAreRefused)
     std::unique_ptr<TemporaryTable> table = MakeTable();
     AppendRows(*table, 0, 3);
     ExpectFailure("TempTableTraverseDirNotSupported", [&] { table->Move(DSI::DSI_DIR_BOOKMARK, 0); });
-    ExpectFailure("TempTableTraverseDirNotSupported", [&] { table->Move(static_cast<DSI::DSIDirection>(7), 0); });
+    ExpectFailure("TempTableTraverseDirNotSupported",
+                  [&] { table->Move(static_cast<DSI::DSIDirection>(7), 0); });
     ExpectFailure("TempTableTraverseDirNotSupported", [&] { table->Move(DSI::DSI_DIR_ABSOLUTE, -1); });
     ExpectFailure("TempTableTraverseDirNotSupported", [&] { table->MoveNext(-1); });
     ExpectFailure("TempTableTraverseDirNotSupported", [&] { table->MovePrior(-1); });
@@ -224,7 +226,8 @@ TEST_F(TemporaryTableTest, CloseCursorEmptiesTheTableForAnotherFill)
     AppendRows(*table, 100, 2);
     EXPECT_TRUE(table->MoveFirst());
     EXPECT_EQ(100, Current(*table));
-    EXPECT_EQ(1u, table->GetSwapManager().GetOwnedBlockCount() + table->GetSwapManager().GetPooledBlockCount());
+    EXPECT_EQ(1u,
+              table->GetSwapManager().GetOwnedBlockCount() + table->GetSwapManager().GetPooledBlockCount());
 }
 
 // Reading and appending interleaved: the cursor stays on its row although appending moves the

@@ -17,8 +17,8 @@ class DSIColumnMetadata
 public:
     DSIColumnMetadata()
         : m_name(""), m_tableName(""), m_schemaName(""), m_catalogName(""), m_nullable(2), m_searchable(3),
-          m_updatable(0), m_collatingCoercibility(2), m_columnLength(0), m_autoUnique(false), m_caseSensitive(false),
-          m_unnamed(true), m_sortable(true)
+          m_updatable(0), m_collatingCoercibility(2), m_columnLength(0), m_autoUnique(false),
+          m_caseSensitive(false), m_unnamed(true), m_sortable(true)
     {
     }
 
