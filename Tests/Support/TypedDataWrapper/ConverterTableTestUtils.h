@@ -6,6 +6,7 @@
 #include "Support/TypedDataWrapper/ConverterSpec.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToWCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/BitCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CExactNumToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CExactNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
@@ -127,6 +128,14 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::GuidToCharCvt<wchar_t*>*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_GUID_TO_CHAR, Support::CV_WIDE);
+    }
+    if (nullptr != dynamic_cast<const Support::BitCvt<char*>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_BIT, Support::CV_NARROW);
+    }
+    if (nullptr != dynamic_cast<const Support::BitCvt<wchar_t*>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_BIT, Support::CV_WIDE);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
