@@ -27,6 +27,9 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include "TestDSIObjects.h"
+#include "TestSettings.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,8 +44,17 @@ using Varav::Tests::RecordingConversionListener;
 namespace
 {
 
-class TestConnection : public IConnection
+// Only the connection's address is kept by the factory.
+class TestConnection
 {
+public:
+    TestConnection() : m_connection(nullptr, false) {}
+
+    operator IConnection&() { return m_connection; }
+
+private:
+    Varav::Tests::ScopedTestSettings m_settings;
+    Varav::Tests::TestDSIConnection m_connection;
 };
 
 typedef DSISqlToCBulkConverterFactory<DefaultSqlToCBulkBuilderFuncGenerator> Factory;
