@@ -23,6 +23,7 @@
 #include "Support/TypedDataWrapper/Conversions/CTSIntervalHourSecondCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CTSIntervalSingleFieldCvt.h"
 #include "Support/TypedDataWrapper/Conversions/GuidToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/TimestampCvt.h"
 #include "Support/TypedDataWrapper/UnavailableConverter.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,10 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     if (nullptr != dynamic_cast<const Support::BitCvt<wchar_t*>*>(in_converter.Get()))
     {
         return Support::MakeConverterSpec(Support::CK_BIT, Support::CV_WIDE);
+    }
+    if (nullptr != dynamic_cast<const Support::TimestampCvt<wchar_t*>*>(in_converter.Get()))
+    {
+        return Support::MakeConverterSpec(Support::CK_TIMESTAMP, Support::CV_WIDE);
     }
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
