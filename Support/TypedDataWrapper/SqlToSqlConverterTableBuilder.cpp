@@ -15,6 +15,7 @@
 #include "Support/TypedDataWrapper/Conversions/CharToBitCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToExactNumCvt.h"
+#include "Support/TypedDataWrapper/Conversions/CharToTimestampCvt.h"
 #include "Support/TypedDataWrapper/Conversions/DateCvt.h"
 #include "Support/TypedDataWrapper/Conversions/FixedToBinaryCvt.h"
 #include "Support/TypedDataWrapper/Conversions/GuidToCharCvt.h"
