@@ -4,6 +4,9 @@
 // gives that value alone: the bytes written, the length and the outcome, under its own row.
 #include "DSI/DSISqlToCBulkConverterFactory.h"
 
+#include "TestDSIObjects.h"
+#include "TestSettings.h"
+
 #include "Common/MockWarningListener.h"
 #include "Common/RecordingBulkConversionListener.h"
 #include "Common/ScopedPlatform.h"
@@ -26,9 +29,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlext.h>
-
-#include "TestDSIObjects.h"
-#include "TestSettings.h"
 
 #include <cstdlib>
 #include <cstring>
