@@ -14,6 +14,8 @@
 #include "Support/TypedDataWrapper/Conversions/CharToApproxNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToBitCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/VAZExactNumToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/VAZExactNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToExactNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToTimestampCvt.h"
 #include "Support/TypedDataWrapper/Conversions/DateCvt.h"
