@@ -4,9 +4,14 @@
 #include "DSI/Client/DSIResultSetColumn.h"
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
+#include "DSI/DSIDriverPropertyKey.h"
+#include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIExceptionUtilities.h"
+#include "DSI/IDriver.h"
 #include "DSI/FileFactory.h"
 #include "DSI/TemporaryTableInfo.h"
+#include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/IFile.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
@@ -36,6 +41,27 @@ const int32_t RETRIEVE_SIZE_FALLBACK = 1048576;
 }
 
 } // namespace
+
+int32_t LongDataCacheTable::GetRetrieveChunkSizeProperty()
+{
+    IDriver* driver = DSIDriverSingleton::GetDSIDriver();
+    if (nullptr != driver)
+    {
+        try
+        {
+            AttributeData* value = driver->GetProperty(DSI_MAX_RETRIEVE_DATA_CHUNK_SIZE);
+            if (nullptr != value)
+            {
+                return value->GetInt32Value();
+            }
+        }
+        catch (const ErrorException&)
+        {
+            // No such property: the default below.
+        }
+    }
+    return DEFAULT_RETRIEVE_CHUNK_SIZE;
+}
 
 AutoPtr<LongDataCacheInfo> LongDataCacheTable::Prepare(IColumns& in_columns)
 {
@@ -86,7 +112,7 @@ LongDataCacheTable::LongDataCacheTable(AutoPtr<LongDataCacheInfo> in_cacheInfo,
                                        uint32_t in_blockSize, ISwapAssistant* in_assistant)
     : TemporaryTable(std::move(in_tableInfo), GetMaxCachedLOBSize(), in_bytesPerChar, in_blockSize, 1,
                      in_assistant),
-      m_cacheInfo(std::move(in_cacheInfo)), m_retrieveSize(ChooseRetrieveSize(DEFAULT_RETRIEVE_CHUNK_SIZE))
+      m_cacheInfo(std::move(in_cacheInfo)), m_retrieveSize(ChooseRetrieveSize(GetRetrieveChunkSizeProperty()))
 {
     m_locatorType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_BINARY);
     m_locatorType->SetLengthOrIntervalPrecision(LOCATOR_SIZE);

@@ -1,10 +1,14 @@
 #include "DSI/MemoryManager.h"
 
 #include "DSI/DSIException.h"
+#include "DSI/DSIDriverPropertyKey.h"
+#include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIExceptionUtilities.h"
+#include "DSI/IDriver.h"
 #include "DSI/MemoryFileBlock.h"
 #include "DSI/RowBlock.h"
 #include "DSI/RowBlockProperties.h"
+#include "Support/AttributeData.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
@@ -78,6 +82,31 @@ RowBlock* MakeRowBlock(uint64_t in_blockNumber, const RowBlockProperties& in_pro
     catch (const std::bad_alloc&)
     {
         return nullptr;
+    }
+}
+
+// The driver's property as an unsigned number; false when there is no driver, no such
+// property or a value of another kind.
+bool ReadDriverProperty(DSIDriverPropertyKey in_key, bool in_is16Bit, uint64_t& out_value)
+{
+    IDriver* driver = DSIDriverSingleton::GetDSIDriver();
+    if (nullptr == driver)
+    {
+        return false;
+    }
+    try
+    {
+        AttributeData* value = driver->GetProperty(in_key);
+        if (nullptr == value)
+        {
+            return false;
+        }
+        out_value = in_is16Bit ? value->GetUInt16Value() : value->GetUInt32Value();
+        return true;
+    }
+    catch (const ErrorException&)
+    {
+        return false;
     }
 }
 
@@ -300,7 +329,7 @@ MemoryManager* MemoryManager::GetInstance()
     CriticalSectionGuard guard(state.m_lock);
     if (nullptr == state.m_instance)
     {
-        const MemoryManagerSettings settings = ReadSettings();
+        const MemoryManagerSettings settings = ReadConfiguration(state.m_strategy);
         state.m_instance =
             new MemoryManager(settings.m_strategy, settings.m_limit, settings.m_thresholdPercent);
         state.m_strategy = state.m_instance->m_strategy;
@@ -328,6 +357,36 @@ void MemoryManager::SetInstance(MemoryManager* in_manager)
 bool MemoryManager::IsValidMemoryStrategy(uint16_t in_strategy)
 {
     return (STRATEGY_MEMORY <= in_strategy) && (in_strategy <= STRATEGY_SWAP_UNBOUNDED);
+}
+
+MemoryManagerSettings MemoryManager::ReadConfiguration(uint16_t in_currentStrategy)
+{
+    if (nullptr == DSIDriverSingleton::GetDSIDriver())
+    {
+        // No driver to have turned the settings into properties (a test, a tool): read them
+        // by the same rules.
+        return ReadSettings();
+    }
+    MemoryManagerSettings settings = {in_currentStrategy, DEFAULT_MEMORY_LIMIT, DEFAULT_THRESHOLD_PERCENT};
+    uint64_t value = 0;
+    if (ReadDriverProperty(DSI_MEM_MANAGER_STRATEGY, true, value) &&
+        IsValidMemoryStrategy(static_cast<uint16_t>(value)))
+    {
+        settings.m_strategy = static_cast<uint16_t>(value);
+    }
+    if (ReadDriverProperty(DSI_MEM_MANAGER_MEMORY_LIMIT, false, value) && (0 != value))
+    {
+        settings.m_limit = value;
+    }
+    if (STRATEGY_MEMORY == settings.m_strategy)
+    {
+        settings.m_thresholdPercent = 100;
+    }
+    else if (ReadDriverProperty(DSI_MEM_MANAGER_THRESHOLD_PERCENT, true, value))
+    {
+        settings.m_thresholdPercent = static_cast<uint16_t>(value);
+    }
+    return settings;
 }
 
 MemoryManagerSettings MemoryManager::ReadSettings()

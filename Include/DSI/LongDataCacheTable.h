@@ -37,6 +37,9 @@ public:
     // The retrieve size for the driver's chunk-size property: 1048576 for 0 or less.
     static int32_t ChooseRetrieveSize(int32_t in_chunkSizeProperty);
 
+    // The driver's retrieve chunk size (property 9), or its default when there is no driver.
+    static int32_t GetRetrieveChunkSizeProperty();
+
     // The table information's columns must be the cache information's columns.
     LongDataCacheTable(Support::AutoPtr<LongDataCacheInfo> in_cacheInfo,
                        Support::AutoPtr<TemporaryTableInfo> in_tableInfo, uint8_t in_bytesPerChar,

@@ -89,7 +89,8 @@ public:
     // 0 when the owner holds no reservation.
     uint64_t GetReserved(const void* in_owner);
 
-    // The instance, made on first use from the driver's configuration.
+    // The instance, made on first use from the driver's memory-manager properties (from the
+    // settings when there is no driver).
     static MemoryManager* GetInstance();
 
     // Makes in_manager (which it then owns; may be null) the instance, destroying the previous
@@ -103,6 +104,11 @@ public:
     // or bad strategy gives 2, a missing, bad or zero limit 1 GiB, a missing, bad or
     // above-100 percent 80.
     static MemoryManagerSettings ReadSettings();
+
+    // The driver's properties 18, 19 and 23: a missing or invalid strategy keeps
+    // in_currentStrategy, a missing or zero limit gives 1 GiB, a missing percent 80, and the
+    // memory-only strategy always 100. Without a driver, ReadSettings.
+    static MemoryManagerSettings ReadConfiguration(uint16_t in_currentStrategy);
 
 private:
     MemoryManager(const MemoryManager&) = delete;

@@ -2,6 +2,7 @@
 // written in chunks from the source and read back in chunks, in memory and on disk.
 
 #include "FakeColumns.h"
+#include "ScopedDriverProperties.h"
 #include "SwapStorageFixture.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
@@ -191,11 +192,24 @@ TEST_F(LongDataCacheTableTest, PrepareMakesOneCacheColumnPerLongColumn)
     EXPECT_EQ(static_cast<uint32_t>(1 << 20), picture->GetColumnMetadata()->m_columnLength);
 }
 
-TEST_F(LongDataCacheTableTest, RetrieveSizeFallsBackForNonPositiveChunks)
+TEST_F(LongDataCacheTableTest, RetrieveSizeFollowsTheDriverAndFallsBackForNonPositiveChunks)
 {
-    EXPECT_EQ(1048576, LongDataCacheTable::ChooseRetrieveSize(0));
-    EXPECT_EQ(1048576, LongDataCacheTable::ChooseRetrieveSize(-1));
-    EXPECT_EQ(65532, LongDataCacheTable::ChooseRetrieveSize(65532));
+    struct Case
+    {
+        int32_t property;
+        int32_t retrieveSize;
+    };
+    const Case kCases[] = {{0, 1048576}, {-1, 1048576}, {65532, 65532}, {4000, 4000}};
+    ScopedDriverProperties driver;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.property);
+        driver.Driver().SetProperty(DSI::DSI_MAX_RETRIEVE_DATA_CHUNK_SIZE,
+                                    Support::AttributeData::MakeNewInt32AttributeData(c.property));
+        Build(2);
+        EXPECT_EQ(c.retrieveSize, m_cache->GetRetrieveSize());
+        m_table.reset();
+    }
 }
 
 TEST_F(LongDataCacheTableTest, LongValuesWrittenInChunksAndReadBackInChunks)

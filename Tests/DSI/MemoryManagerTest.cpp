@@ -2,6 +2,7 @@
 // charges of blocks and reservations, and the refusals of each operation.
 
 #include "FakeColumns.h"
+#include "ScopedDriverProperties.h"
 #include "TestSettings.h"
 
 #include "DSI/DSIException.h"
@@ -87,6 +88,46 @@ TEST(MemoryManagerTest, InstanceIsMadeFromTheSettingsOnce)
     MemoryManager::SetInstance(nullptr);
     Support::VaravSettingReader::SetSetting(Support::SETTING_MEMORYSTRATEGY, "");
     Support::VaravSettingReader::SetSetting(Support::SETTING_MEMORYLIMIT, "");
+}
+
+struct PropertyCase
+{
+    uint16_t strategy;
+    uint32_t limit;
+    uint16_t percent;
+    uint16_t expectedStrategy;
+    uint64_t expectedLimit;
+    uint64_t expectedThreshold;
+};
+
+const PropertyCase kPropertyCases[] = {
+    {2, 1073741824U, 80, 2, 1073741824ULL, 858993459ULL},
+    {1, 1000, 50, 1, 1000, 1000}, // memory only ignores the percent
+    {3, 1000, 50, 3, 1000, 500},
+    {0, 0, 250, 3, 1073741824ULL, 1073741824ULL}, // an invalid strategy keeps the one before
+    {4, 4294967295U, 100, 3, 4294967295ULL, 4294967295ULL},
+};
+
+TEST(MemoryManagerTest, InstanceFollowsTheDriverProperties)
+{
+    ScopedTestSettings scope;
+    ScopedDriverProperties driver;
+    for (const PropertyCase& c : kPropertyCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.strategy << "/" << c.limit << "/" << c.percent);
+        driver.Driver().SetProperty(DSI::DSI_MEM_MANAGER_STRATEGY,
+                                    Support::AttributeData::MakeNewUInt16AttributeData(c.strategy));
+        driver.Driver().SetProperty(DSI::DSI_MEM_MANAGER_MEMORY_LIMIT,
+                                    Support::AttributeData::MakeNewUInt32AttributeData(c.limit));
+        driver.Driver().SetProperty(DSI::DSI_MEM_MANAGER_THRESHOLD_PERCENT,
+                                    Support::AttributeData::MakeNewUInt16AttributeData(c.percent));
+        MemoryManager::SetInstance(nullptr);
+        MemoryManager* instance = MemoryManager::GetInstance();
+        EXPECT_EQ(c.expectedStrategy, instance->GetMemoryStrategy());
+        EXPECT_EQ(c.expectedLimit, instance->GetLimit());
+        EXPECT_EQ(c.expectedThreshold, instance->GetThreshold());
+    }
+    MemoryManager::SetInstance(nullptr);
 }
 
 struct BudgetCase
