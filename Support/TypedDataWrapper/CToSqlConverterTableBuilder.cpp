@@ -39,6 +39,7 @@
 #include "Support/TypedDataWrapper/Conversions/CharToApproxNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToBitCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/DoubleToSingleCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToExactNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToTimestampCvt.h"
 #include "Support/TypedDataWrapper/Conversions/DateCvt.h"

@@ -14,6 +14,7 @@
 #include "Support/TypedDataWrapper/Conversions/CharToApproxNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToBitCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToCharCvt.h"
+#include "Support/TypedDataWrapper/Conversions/DoubleToSingleCvt.h"
 #include "Support/TypedDataWrapper/Conversions/VAZExactNumToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/VAZExactNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/CharToExactNumCvt.h"
