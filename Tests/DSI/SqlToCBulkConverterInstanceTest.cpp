@@ -641,6 +641,101 @@ TEST_F(SqlToCBulkConverterInstanceTest, TheFetchListenerRecordsErrorAndWarningRo
     EXPECT_EQ(COLUMN_SEGMENT_NULL_LENGTH, slots[2]);
 }
 
+template <ZOVType Source, ZOVType Target> bool IsConverterOf(const ISqlToCBulkConverter* in_converter)
+{
+    return nullptr != dynamic_cast<const SqlToCBulkConverter<SqlToCFunctor<Source, Target>>*>(in_converter);
+}
+
+// A binding of SQL_C_DEFAULT gets the converter of the column's default C type.
+TEST_F(SqlToCBulkConverterInstanceTest, DefaultBindingsGetTheDefaultTypesConverter)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        bool isUnsigned;
+        bool (*isExpected)(const ISqlToCBulkConverter*);
+    };
+    const Case kCases[] = {
+        {SQL_DECIMAL, false, &IsConverterOf<ZOV_SQL_DECIMAL, ZOV_C_CHAR>},
+        {SQL_TINYINT, false, &IsConverterOf<ZOV_SQL_STINYINT, ZOV_C_STINYINT>},
+        {SQL_TINYINT, true, &IsConverterOf<ZOV_SQL_UTINYINT, ZOV_C_UTINYINT>},
+        {SQL_SMALLINT, false, &IsConverterOf<ZOV_SQL_SSMALLINT, ZOV_C_SSHORT>},
+        {SQL_INTEGER, false, &IsConverterOf<ZOV_SQL_SINTEGER, ZOV_C_SLONG>},
+        {SQL_BIGINT, true, &IsConverterOf<ZOV_SQL_UBIGINT, ZOV_C_UBIGINT>},
+        {SQL_INTERVAL_MINUTE, false, &IsConverterOf<ZOV_SQL_INTERVAL_MINUTE, ZOV_C_INTERVAL_MINUTE>},
+        {SQL_INTERVAL_SECOND, false, &IsConverterOf<ZOV_SQL_INTERVAL_SECOND, ZOV_C_INTERVAL_SECOND>},
+        {SQL_INTERVAL_YEAR_TO_MONTH, false,
+         &IsConverterOf<ZOV_SQL_INTERVAL_YEAR_TO_MONTH, ZOV_C_INTERVAL_YEAR_TO_MONTH>},
+        {SQL_GUID, false, &IsConverterOf<ZOV_SQL_GUID, ZOV_C_GUID>},
+    };
+    AutoPtr<SqlCTypeMetadata> cDefault =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_DEFAULT);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.sqlType << (c.isUnsigned ? " unsigned" : ""));
+        AutoPtr<SqlTypeMetadata> sql =
+            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(c.sqlType, c.isUnsigned);
+        AutoPtr<ISqlToCBulkConverter> converter = m_factory.Create(*sql, *cDefault, nullptr);
+        EXPECT_TRUE(c.isExpected(converter.Get()));
+    }
+}
+
+// The transcoder makes its stream converter on the first value and keeps it for later
+// segments; NULL rows make none. A copy fills up to the buffer it was built for, whatever
+// length a call passes.
+TEST_F(SqlToCBulkConverterInstanceTest, CharacterConvertersKeepTheirStateAcrossSegments)
+{
+    AutoPtr<SqlTypeMetadata> wide =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_WVARCHAR);
+    wide->SetEncoding(ENC_UTF16_LE);
+    AutoPtr<SqlCTypeMetadata> narrow =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_CHAR);
+    narrow->SetEncoding(ENC_UTF8);
+    narrow->SetOctetLength(8);
+    AutoPtr<ISqlToCBulkConverter> converter = m_factory.Create(*wide, *narrow, nullptr);
+    const SqlToCBulkConverter<CharToFromWCharCvtFunctor>* transcoder =
+        dynamic_cast<const SqlToCBulkConverter<CharToFromWCharCvtFunctor>*>(converter.Get());
+    ASSERT_NE(nullptr, transcoder);
+
+    const uint8_t text[] = {'h', 0, 'i', 0};
+    ColumnSegmentEntry entries[] = {{nullptr, COLUMN_SEGMENT_NULL_LENGTH}, {text, 4}};
+    PointerArrayColumnSegment segment = {};
+    segment.kind = COLUMN_SEGMENT_POINTER_ARRAY;
+    segment.rowCount = 1;
+    segment.entries = entries;
+    char targets[16];
+    int32_t slots[2];
+    RecordingBulkConversionListener listener;
+    EXPECT_EQ(1, converter->Convert(segment, targets, 8, 8, slots, 4, listener));
+    EXPECT_EQ(nullptr, transcoder->GetFunctor().m_streamConverter.Get());
+
+    segment.rowCount = 2;
+    EXPECT_EQ(2, converter->Convert(segment, targets, 8, 8, slots, 4, listener));
+    const IWStreamConverter* kept = transcoder->GetFunctor().m_streamConverter.Get();
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(2, slots[1]);
+    EXPECT_STREQ("hi", targets + 8);
+    EXPECT_EQ(2, converter->Convert(segment, targets, 8, 8, slots, 4, listener));
+    EXPECT_EQ(kept, transcoder->GetFunctor().m_streamConverter.Get());
+
+    // Equal encodings copy; the capacity is the bound buffer's, not the call's length.
+    AutoPtr<SqlTypeMetadata> varchar =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    varchar->SetEncoding(ENC_UTF8);
+    AutoPtr<ISqlToCBulkConverter> copy = m_factory.Create(*varchar, *narrow, nullptr);
+    const char value[] = "abcdefghij";
+    ColumnSegmentEntry copied[] = {{value, 10}, {value, 3}};
+    segment.entries = copied;
+    std::memset(targets, 'z', sizeof(targets));
+    EXPECT_EQ(2, copy->Convert(segment, targets, 0, 8, slots, 4, listener));
+    EXPECT_EQ(std::string("abcdefg"), std::string(targets));
+    EXPECT_EQ(10, slots[0]);
+    EXPECT_EQ(std::string("abc"), std::string(targets + 8));
+    EXPECT_EQ(3, slots[1]);
+    EXPECT_EQ("trunc", listener.OutcomesOf(5));
+    EXPECT_EQ("", listener.OutcomesOf(6));
+}
+
 // Every cell with a builder makes a converter that converts an empty segment and refuses a
 // custom one; every other cell of the table makes none.
 TEST_F(SqlToCBulkConverterInstanceTest, EveryServedPairHasAWorkingConverterAndNoOtherHasOne)
