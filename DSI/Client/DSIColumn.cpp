@@ -1,7 +1,11 @@
 #include "DSI/Client/DSIColumn.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/DSIException.h"
+#include "DSI/ICollation.h"
 #include "Support/ILogger.h"
+#include "Support/InvalidArgumentException.h"
+#include "Support/SupportError.h"
 #include "Support/LogLevel.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -12,14 +16,47 @@ namespace DSI
 
 using namespace Varav::Support;
 
+namespace
+{
+
+[[noreturn]] void ThrowNoCollation(const char* in_line)
+{
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring("in_columnMetadata"));
+    params.push_back(varav_wstring("Client/DSIColumn"));
+    params.push_back(varav_wstring(in_line));
+    throw InvalidArgumentException(DIAG_GENERAL_ERROR, DSIException::DSI_COMPONENT_ID,
+                                   SupportError(SI_ERR_INVALID_ARGUMENT), params);
+}
+
+bool HasCollation(const DSIColumnMetadata* in_columnMetadata)
+{
+    return (nullptr != in_columnMetadata) && !in_columnMetadata->m_collation.IsNull();
+}
+
+} // namespace
+
 DSIColumn::DSIColumn(SqlTypeMetadata* in_metadata, DSIColumnMetadata* in_columnMetadata)
     : m_metadata(in_metadata), m_columnMetadata(in_columnMetadata)
 {
+    if (!HasCollation(in_columnMetadata))
+    {
+        // The column owned both from the start; it cannot be made, so nobody else will free them.
+        delete m_metadata;
+        delete m_columnMetadata;
+        ThrowNoCollation("151");
+    }
 }
 
 DSIColumn::DSIColumn(AutoPtr<SqlTypeMetadata> in_metadata, AutoPtr<DSIColumnMetadata> in_columnMetadata)
-    : m_metadata(in_metadata.Detach()), m_columnMetadata(in_columnMetadata.Detach())
+    : m_metadata(nullptr), m_columnMetadata(nullptr)
 {
+    if (!HasCollation(in_columnMetadata.Get()))
+    {
+        ThrowNoCollation("161");
+    }
+    m_metadata = in_metadata.Detach();
+    m_columnMetadata = in_columnMetadata.Detach();
 }
 
 DSIColumn::~DSIColumn()
@@ -108,6 +145,11 @@ bool DSIColumn::IsSortable()
 int32_t DSIColumn::GetCollatingCoercibility()
 {
     return m_columnMetadata->m_collatingCoercibility;
+}
+
+SharedPtr<ICollation> DSIColumn::GetCollation()
+{
+    return m_columnMetadata->m_collation;
 }
 
 } // namespace DSI

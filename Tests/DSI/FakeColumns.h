@@ -47,6 +47,7 @@ public:
     }
     Support::SqlTypeMetadata* GetMetadata() override { return m_metadata.Get(); }
     DSI::DSIColumnMetadata* GetColumnMetadata() override { return &m_columnMetadata; }
+    Support::SharedPtr<DSI::ICollation> GetCollation() override { return m_columnMetadata.m_collation; }
     int32_t GetUpdatable() override { return m_columnMetadata.m_updatable; }
     void LogColumn(Support::ILogger*) override {}
     bool IsAutoUnique() override { return m_columnMetadata.m_autoUnique; }

@@ -13,7 +13,8 @@ namespace DSI
 class DSIColumn : public IColumn
 {
 public:
-    // Both are owned by the column from now on.
+    // Both are owned by the column from now on. Column metadata without a collation is refused
+    // with an invalid-argument error, and both objects are then deleted.
     DSIColumn(Support::SqlTypeMetadata* in_metadata, DSIColumnMetadata* in_columnMetadata);
     DSIColumn(Support::AutoPtr<Support::SqlTypeMetadata> in_metadata,
               Support::AutoPtr<DSIColumnMetadata> in_columnMetadata);
@@ -36,6 +37,7 @@ public:
     virtual bool IsUnnamed() override;
     virtual bool IsSortable() override;
     virtual int32_t GetCollatingCoercibility() override;
+    virtual Support::SharedPtr<ICollation> GetCollation() override;
 
 private:
     DSIColumn(const DSIColumn&) = delete;

@@ -1,8 +1,10 @@
-// The descriptive attributes of one result or parameter column: its names and the codes the
-// ODBC layer reports for SQLDescribeCol and SQLColAttribute. A plain value.
+// The descriptive attributes of one result or parameter column: its collation, its names and
+// the codes the ODBC layer reports for SQLDescribeCol and SQLColAttribute. A plain value.
 #ifndef VARAV_DSI_CLIENT_DSICOLUMNMETADATA_H
 #define VARAV_DSI_CLIENT_DSICOLUMNMETADATA_H
 
+#include "DSI/ICollation.h"
+#include "Support/SharedPtr.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -15,13 +17,16 @@ namespace DSI
 class DSIColumnMetadata
 {
 public:
-    DSIColumnMetadata()
-        : m_name(""), m_tableName(""), m_schemaName(""), m_catalogName(""), m_nullable(2), m_searchable(3),
-          m_updatable(0), m_collatingCoercibility(2), m_columnLength(0), m_autoUnique(false),
-          m_caseSensitive(false), m_unnamed(true), m_sortable(true)
-    {
-    }
+    // A null collation gives the process default collation.
+    explicit DSIColumnMetadata(
+        const Support::SharedPtr<ICollation>& in_collation = Support::SharedPtr<ICollation>());
 
+    // A new reference to the process default collation, a binary collation unless replaced.
+    static Support::SharedPtr<ICollation> GetDefaultCollation();
+
+    static void SetDefaultCollation(const Support::SharedPtr<ICollation>& in_collation);
+
+    Support::SharedPtr<ICollation> m_collation;
     // The null string until a label is given.
     Support::varav_wstring m_label;
     Support::varav_wstring m_name;

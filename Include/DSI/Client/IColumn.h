@@ -3,6 +3,8 @@
 #ifndef VARAV_DSI_CLIENT_ICOLUMN_H
 #define VARAV_DSI_CLIENT_ICOLUMN_H
 
+#include "Support/SharedPtr.h"
+
 #include <cstdint>
 
 namespace Varav
@@ -18,6 +20,7 @@ namespace DSI
 {
 
 class DSIColumnMetadata;
+class ICollation;
 
 class IColumn
 {
@@ -44,6 +47,9 @@ public:
     virtual bool IsUnnamed() = 0;
     virtual bool IsSortable() = 0;
     virtual int32_t GetCollatingCoercibility() = 0;
+
+    // A new reference to the column's collation.
+    virtual Support::SharedPtr<ICollation> GetCollation() = 0;
 };
 
 } // namespace DSI

@@ -1,0 +1,53 @@
+#include "DSI/Client/DSIColumnMetadata.h"
+
+#include "DSI/DSIBinaryCollation.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace DSI
+{
+
+namespace
+{
+
+CriticalSection& DefaultCollationLock()
+{
+    static CriticalSection s_lock;
+    return s_lock;
+}
+
+// Made on first use, so that no other static initialiser can see it unmade.
+SharedPtr<ICollation>& DefaultCollation()
+{
+    static SharedPtr<ICollation> s_collation(new DSIBinaryCollation());
+    return s_collation;
+}
+
+} // namespace
+
+DSIColumnMetadata::DSIColumnMetadata(const SharedPtr<ICollation>& in_collation)
+    : m_collation(in_collation.IsNull() ? GetDefaultCollation() : in_collation), m_name(""), m_tableName(""),
+      m_schemaName(""), m_catalogName(""), m_nullable(2), m_searchable(3), m_updatable(0),
+      m_collatingCoercibility(2), m_columnLength(0), m_autoUnique(false), m_caseSensitive(false),
+      m_unnamed(true), m_sortable(true)
+{
+}
+
+SharedPtr<ICollation> DSIColumnMetadata::GetDefaultCollation()
+{
+    CriticalSectionGuard guard(DefaultCollationLock());
+    return DefaultCollation();
+}
+
+void DSIColumnMetadata::SetDefaultCollation(const SharedPtr<ICollation>& in_collation)
+{
+    CriticalSectionGuard guard(DefaultCollationLock());
+    DefaultCollation() = in_collation;
+}
+
+} // namespace DSI
+} // namespace Varav
