@@ -5,6 +5,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/TypedDataWrapper/Conversions/BinaryTypesConversion.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 namespace Varav
@@ -15,16 +16,10 @@ namespace Support
 namespace
 {
 
-const char HEX_DIGITS[] = "0123456789ABCDEF";
-
-// Writes the digits of the first in_textLength / 2 bytes.
+// Writes the digits of the first in_textLength / 2 bytes (the text length is always even).
 void WriteHex(const uint8_t* in_bytes, uint32_t in_textLength, char* out_text)
 {
-    for (uint32_t i = 0; 2 * i < in_textLength; ++i)
-    {
-        out_text[2 * i] = HEX_DIGITS[in_bytes[i] >> 4];
-        out_text[2 * i + 1] = HEX_DIGITS[in_bytes[i] & 0x0F];
-    }
+    BinaryTypesConversion::ToHex(in_bytes, in_textLength / 2, out_text);
 }
 
 // The largest even count of characters below a room of in_room characters: the digits of

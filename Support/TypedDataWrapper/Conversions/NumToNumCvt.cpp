@@ -1,6 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/NumToNumCvt.h"
 
-#include "ConverterValueAccess.h"
+#include "NumberToNumberConversion.h"
 
 namespace Varav
 {
@@ -10,21 +10,12 @@ namespace Support
 namespace
 {
 
+// Every source value fits the target, so nothing is refused.
 template <class TSource, class TTarget, class TSourceHolder>
 AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_target)
 {
-    if (in_source.IsNull())
-    {
-        io_target.SetNull(true);
-        return AutoPtr<ConversionResult>();
-    }
-    io_target.SetNull(false);
-    io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
-
-    const TSource value =
-        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
-    ConverterValueAccess::WriteValue(io_target.GetBuffer(), static_cast<TTarget>(value));
-    return AutoPtr<ConversionResult>();
+    return NumberToNumberConversion::Convert<TSource, TTarget>(in_source, io_target, [](TSource)
+                                                               { return AutoPtr<ConversionResult>(); });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/NumToNumMaxCvt.h"
 
-#include "ConverterValueAccess.h"
+#include "NumberToNumberConversion.h"
 
 #include <limits>
 #include <type_traits>
@@ -21,23 +21,15 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
                       static_cast<uint64_t>(std::numeric_limits<TSource>::max()),
                   "the target's maximum must be a source value");
 
-    if (in_source.IsNull())
-    {
-        io_target.SetNull(true);
-        return AutoPtr<ConversionResult>();
-    }
-    io_target.SetNull(false);
-    io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
-
     // Compared in the source's own (unsigned) representation, so no value wraps on the way.
-    const TSource value =
-        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
-    if (value > static_cast<TSource>(std::numeric_limits<TTarget>::max()))
-    {
-        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_LARGE);
-    }
-    ConverterValueAccess::WriteValue(io_target.GetBuffer(), static_cast<TTarget>(value));
-    return AutoPtr<ConversionResult>();
+    return NumberToNumberConversion::Convert<TSource, TTarget>(
+        in_source, io_target,
+        [](TSource in_value)
+        {
+            return (in_value > static_cast<TSource>(std::numeric_limits<TTarget>::max()))
+                       ? ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_LARGE)
+                       : AutoPtr<ConversionResult>();
+        });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/NumToNumMinCvt.h"
 
-#include "ConverterValueAccess.h"
+#include "NumberToNumberConversion.h"
 
 #include <type_traits>
 
@@ -19,22 +19,14 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
                       sizeof(TTarget) >= sizeof(TSource),
                   "every non-negative source value must fit the target");
 
-    if (in_source.IsNull())
-    {
-        io_target.SetNull(true);
-        return AutoPtr<ConversionResult>();
-    }
-    io_target.SetNull(false);
-    io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
-
-    const TSource value =
-        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
-    if (value < 0)
-    {
-        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_SMALL);
-    }
-    ConverterValueAccess::WriteValue(io_target.GetBuffer(), static_cast<TTarget>(value));
-    return AutoPtr<ConversionResult>();
+    return NumberToNumberConversion::Convert<TSource, TTarget>(
+        in_source, io_target,
+        [](TSource in_value)
+        {
+            return (in_value < 0)
+                       ? ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_SMALL)
+                       : AutoPtr<ConversionResult>();
+        });
 }
 
 } // namespace

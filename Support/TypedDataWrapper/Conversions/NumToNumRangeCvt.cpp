@@ -1,6 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/NumToNumRangeCvt.h"
 
-#include "ConverterValueAccess.h"
+#include "NumberToNumberConversion.h"
 
 #include <limits>
 #include <type_traits>
@@ -19,28 +19,22 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
     static_assert(std::is_signed<TSource>::value && sizeof(TTarget) < sizeof(TSource),
                   "both bounds of the target must be source values");
 
-    if (in_source.IsNull())
-    {
-        io_target.SetNull(true);
-        return AutoPtr<ConversionResult>();
-    }
-    io_target.SetNull(false);
-    io_target.SetConvertedLength(static_cast<uint32_t>(sizeof(TTarget)));
-
     // Both bounds are taken into the (wider, signed) source representation, so the whole
-    // source value is compared.
-    const TSource value =
-        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
-    if (value < static_cast<TSource>(std::numeric_limits<TTarget>::min()))
-    {
-        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_SMALL);
-    }
-    if (value > static_cast<TSource>(std::numeric_limits<TTarget>::max()))
-    {
-        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_LARGE);
-    }
-    ConverterValueAccess::WriteValue(io_target.GetBuffer(), static_cast<TTarget>(value));
-    return AutoPtr<ConversionResult>();
+    // source value is compared; the lower bound is tested first.
+    return NumberToNumberConversion::Convert<TSource, TTarget>(
+        in_source, io_target,
+        [](TSource in_value)
+        {
+            if (in_value < static_cast<TSource>(std::numeric_limits<TTarget>::min()))
+            {
+                return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_SMALL);
+            }
+            if (in_value > static_cast<TSource>(std::numeric_limits<TTarget>::max()))
+            {
+                return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_TOO_LARGE);
+            }
+            return AutoPtr<ConversionResult>();
+        });
 }
 
 } // namespace

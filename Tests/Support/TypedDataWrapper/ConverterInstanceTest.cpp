@@ -102,8 +102,9 @@ TEST_F(ConverterInstanceTest, EveryCToSqlCellOfABuiltClassMakesThatClass)
     }
     ExpectBuiltKindsAreReal(tally);
     // The binary and number cells of this table name these classes.
-    for (ConverterKind kind : {CK_NUM_TO_NUM, CK_NUM_TO_NUM_MAX, CK_NUM_TO_NUM_MIN, CK_NUM_TO_NUM_RANGE,
-                               CK_IDENT_FIXED_LEN, CK_IDENT_VAR_LEN, CK_C_BIN_TO_FIXED_LEN, CK_C_BIN_TO_VAR_LEN})
+    for (ConverterKind kind :
+         {CK_NUM_TO_NUM, CK_NUM_TO_NUM_MAX, CK_NUM_TO_NUM_MIN, CK_NUM_TO_NUM_RANGE, CK_IDENT_FIXED_LEN,
+          CK_IDENT_VAR_LEN, CK_C_BIN_TO_FIXED_LEN, CK_C_BIN_TO_VAR_LEN})
     {
         EXPECT_EQ(1u, kinds.count(kind)) << kind;
     }
