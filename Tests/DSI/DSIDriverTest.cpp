@@ -8,7 +8,17 @@
 #include "Support/SingletonWrapperT.h"
 #include "Support/varav_wstring.h"
 
+#include "DSI/UtilityFactory.h"
+#include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+
 #include "CaughtError.h"
+#include "Common/TempDirectory.h"
 #include "TestDSIObjects.h"
 #include "TestSettings.h"
 
@@ -234,4 +244,43 @@ TEST_F(DSIDriverTest, EnvironmentsComeFromTheDriverAndShareItsLogAndMessages)
     EXPECT_EQ(driver.GetDriverLog(), environment->GetLog());
     EXPECT_EQ(driver.GetMessageSource().Get(), environment->GetMessageSource().Get());
     EXPECT_TRUE(driver.CreateCredentialFactory().IsNull()); // no security object outside the start
+}
+
+namespace
+{
+
+// A driver that keeps the base's own log and factories.
+class PlainDriver : public DSIDriver
+{
+public:
+    AutoPtr<IEnvironment> CreateEnvironment() override { return AutoPtr<IEnvironment>(); }
+};
+
+} // namespace
+
+TEST_F(DSIDriverTest, BaseLogIsMadeOnceInTheLogDirectory)
+{
+    VaravTest::TempDirectory directory;
+    VaravSettingReader::SetLogPath(directory.Path());
+    {
+        PlainDriver driver;
+        ILogger* log = driver.GetDriverLog();
+        ASSERT_NE(nullptr, log);
+        EXPECT_EQ(log, driver.GetDriverLog());
+        EXPECT_EQ(nullptr, driver.GetEventHandler());
+    }
+    VaravSettingReader::SetLogPath("");
+}
+
+TEST_F(DSIDriverTest, BaseUtilityFactoryMakesEachFactory)
+{
+    PlainDriver driver;
+    AutoPtr<UtilityFactory> factory = driver.CreateUtilityFactory();
+    ASSERT_FALSE(factory.IsNull());
+    EXPECT_FALSE(factory->CreateSqlConverterFactory().IsNull());
+    EXPECT_FALSE(factory->CreateSqlDataFactory().IsNull());
+    EXPECT_FALSE(factory->CreateSqlDataTypeUtilities().IsNull());
+    EXPECT_FALSE(factory->CreateSqlTypeMetadataFactory().IsNull());
+    EXPECT_FALSE(factory->CreateSqlCDataTypeUtilities().IsNull());
+    EXPECT_FALSE(factory->CreateSqlCTypeMetadataFactory().IsNull());
 }
