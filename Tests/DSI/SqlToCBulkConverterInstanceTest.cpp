@@ -33,6 +33,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace Varav::DSI;
@@ -734,6 +736,88 @@ TEST_F(SqlToCBulkConverterInstanceTest, CharacterConvertersKeepTheirStateAcrossS
     EXPECT_EQ(3, slots[1]);
     EXPECT_EQ("trunc", listener.OutcomesOf(5));
     EXPECT_EQ("", listener.OutcomesOf(6));
+}
+
+// Which of the values a builder can copy a functor keeps, as bits in the order of FunctorValue
+// (both encodings of the C side land in m_targetEncoding).
+#define VARAV_HAS_MEMBER(in_member)                                                                          \
+    template <class F, class = void> struct Has_##in_member : std::false_type                                \
+    {                                                                                                        \
+    };                                                                                                       \
+    template <class F> struct Has_##in_member<F, decltype(void(&F::in_member))> : std::true_type             \
+    {                                                                                                        \
+    };
+VARAV_HAS_MEMBER(m_targetLength)
+VARAV_HAS_MEMBER(m_targetEncoding)
+VARAV_HAS_MEMBER(m_sourceEncoding)
+VARAV_HAS_MEMBER(m_sourceLeadingPrecision)
+VARAV_HAS_MEMBER(m_targetLeadingPrecision)
+VARAV_HAS_MEMBER(m_sourcePrecision)
+VARAV_HAS_MEMBER(m_targetPrecision)
+VARAV_HAS_MEMBER(m_targetScale)
+#undef VARAV_HAS_MEMBER
+
+constexpr uint32_t ValueBit(FunctorValue in_value)
+{
+    return (FV_DRIVER_MANAGER_ENCODING == in_value) ? (1u << FV_TARGET_ENCODING) : (1u << in_value);
+}
+
+template <class F> constexpr uint32_t KeptValues()
+{
+    return (Has_m_targetLength<F>::value ? ValueBit(FV_TARGET_CAPACITY) : 0u) |
+           (Has_m_targetEncoding<F>::value ? ValueBit(FV_TARGET_ENCODING) : 0u) |
+           (Has_m_sourceEncoding<F>::value ? ValueBit(FV_SOURCE_ENCODING) : 0u) |
+           (Has_m_sourceLeadingPrecision<F>::value ? ValueBit(FV_SOURCE_LEADING_PRECISION) : 0u) |
+           (Has_m_targetLeadingPrecision<F>::value ? ValueBit(FV_TARGET_LEADING_PRECISION) : 0u) |
+           (Has_m_sourcePrecision<F>::value ? ValueBit(FV_SOURCE_PRECISION) : 0u) |
+           (Has_m_targetPrecision<F>::value ? ValueBit(FV_TARGET_PRECISION) : 0u) |
+           (Has_m_targetScale<F>::value ? ValueBit(FV_TARGET_SCALE) : 0u);
+}
+
+constexpr uint32_t ListedValues(const SqlToCBulkCell& in_cell)
+{
+    uint32_t values = 0;
+    for (int32_t i = 0; i < in_cell.count; ++i)
+    {
+        values |= ValueBit(in_cell.values[i]);
+    }
+    return values;
+}
+
+// Counts the functor cells of a row whose functor lacks a value the table lists.
+template <int32_t Source, int32_t... Targets>
+int32_t MissingValues(std::integer_sequence<int32_t, Targets...>)
+{
+    auto missing = [](auto in_target) -> int32_t
+    {
+        constexpr int32_t target = decltype(in_target)::value;
+        constexpr SqlToCBulkCell cell = GetSqlToCBulkCell(Source, target);
+        if constexpr (BULK_FUNCTOR == cell.kind)
+        {
+            constexpr uint32_t kept =
+                KeptValues<SqlToCFunctor<static_cast<ZOVType>(Source), static_cast<ZOVType>(target)>>();
+            if (0 != (ListedValues(cell) & ~kept))
+            {
+                ADD_FAILURE() << Source << " to " << target << " lacks a listed value";
+                return 1;
+            }
+        }
+        return 0;
+    };
+    return (0 + ... + missing(std::integral_constant<int32_t, Targets>()));
+}
+
+template <int32_t... Sources> int32_t MissingValuesOfRows(std::integer_sequence<int32_t, Sources...>)
+{
+    return (0 + ... +
+            MissingValues<Sources + ZOV_SQL_CHAR>(std::make_integer_sequence<int32_t, ZOV_C_GUID + 1>()));
+}
+
+// Every functor keeps each value the table says its builder copies (some interval functors
+// keep seconds precisions too, exactly as their single-value converters do).
+TEST(SqlToCBulkFunctorValuesTest, EveryFunctorKeepsTheValuesItsCellLists)
+{
+    EXPECT_EQ(0, MissingValuesOfRows(std::make_integer_sequence<int32_t, ZOV_SQL_NOTYPE - ZOV_SQL_CHAR>()));
 }
 
 // Every cell with a builder makes a converter that converts an empty segment and refuses a
