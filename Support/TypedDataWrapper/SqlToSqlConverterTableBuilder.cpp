@@ -4,6 +4,7 @@
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToBitCvt.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToNumCvt.h"
+#include "Support/TypedDataWrapper/Conversions/ApproxNumToSingleFieldIntervalCvt.h"
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToWCharCvt.h"
 #include "Support/TypedDataWrapper/Conversions/BinaryCvt.h"
 #include "Support/TypedDataWrapper/Conversions/BitCvt.h"
