@@ -102,6 +102,7 @@ AutoPtr<ConversionResult> ConvertGuid(TSourceHolder& in_source, SqlData& io_targ
         AutoArrayPtr<char> narrow = ToAsciiString(bytes, length, encoding);
         if (nullptr == narrow.Get())
         {
+            guid.isValid = false;
             return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
         }
         isGuid = ParseGuid(narrow.Get(), static_cast<uint32_t>(narrow.GetLength() - 1), guid);
@@ -110,7 +111,14 @@ AutoPtr<ConversionResult> ConvertGuid(TSourceHolder& in_source, SqlData& io_targ
     {
         isGuid = ParseGuid(reinterpret_cast<const char*>(bytes), length, guid);
     }
-    return isGuid ? AutoPtr<ConversionResult>() : RejectedText(isApplicationValue);
+    if (!isGuid)
+    {
+        // Text refused before the GUID parser saw it must not leave an earlier GUID marked as
+        // the value.
+        guid.isValid = false;
+        return RejectedText(isApplicationValue);
+    }
+    return AutoPtr<ConversionResult>();
 }
 
 } // namespace

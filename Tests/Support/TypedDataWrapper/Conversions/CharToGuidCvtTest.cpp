@@ -106,9 +106,13 @@ TEST_F(CharToGuidCvtTest, AcceptedAndRefusedTexts)
             {
                 SCOPED_TRACE("'" + c.text + "'" + (isWide ? " wide " : " narrow ") + EntryName(entry));
                 TestFixedValue<ZOVGuid> target(ZOV_SQL_GUID);
+                // A GUID from an earlier value, so that a refusal shows in the flag.
+                target.Value().Set("00000000-0000-0000-0000-000000000001", 36, false);
+                ASSERT_TRUE(target.Value().isValid);
                 const ResultSummary result = Summarise(Run(Encode(c.text, isWide), isWide, entry, target));
                 EXPECT_EQ(20u, target.Get().GetConvertedLength());
                 EXPECT_FALSE(target.Get().IsNull());
+                EXPECT_EQ(c.isAccepted, target.Value().isValid);
                 if (c.isAccepted)
                 {
                     EXPECT_FALSE(result.hasResult);
@@ -142,9 +146,11 @@ TEST_F(CharToGuidCvtTest, WideCharacterBeyondOneByteIsInvalidEitherWay)
     {
         SCOPED_TRACE(EntryName(entry));
         TestFixedValue<ZOVGuid> target(ZOV_SQL_GUID);
+        target.Value().Set(GUID_TEXT, 36, false);
         const ResultSummary result = Summarise(Run(text, true, entry, target));
         ASSERT_TRUE(result.hasResult);
         EXPECT_EQ(CONV_INVALID_CHAR_VAL_FOR_CAST, result.state);
+        EXPECT_FALSE(target.Value().isValid);
     }
 }
 
