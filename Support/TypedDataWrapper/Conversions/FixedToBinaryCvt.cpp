@@ -21,9 +21,25 @@ template <class T> uint32_t RecordSize()
     return std::is_same<T, ZOVTime>::value ? TIME_RECORD_SIZE : static_cast<uint32_t>(sizeof(T));
 }
 
+// Records ending in a one-byte flag carry three alignment bytes after it.
+template <class T> constexpr bool HasTrailingPad()
+{
+    return std::is_same<T, ZOVGuid>::value || std::is_same<T, ZOVSingleFieldInterval>::value ||
+           std::is_same<T, ZOVSecondInterval>::value || std::is_same<T, ZOVYearMonthInterval>::value ||
+           std::is_same<T, ZOVDayHourInterval>::value || std::is_same<T, ZOVDayMinuteInterval>::value ||
+           std::is_same<T, ZOVDaySecondInterval>::value || std::is_same<T, ZOVHourMinuteInterval>::value ||
+           std::is_same<T, ZOVHourSecondInterval>::value || std::is_same<T, ZOVMinuteSecondInterval>::value;
+}
+
 template <class T> void WriteRecord(const void* in_value, uint8_t* out_record)
 {
     std::memcpy(out_record, in_value, sizeof(T));
+    if constexpr (HasTrailingPad<T>())
+    {
+        // The alignment bytes hold whatever the value's storage held; the record says zeros.
+        static_assert(sizeof(T) % 4 == 0, "the flag is followed by alignment up to four bytes");
+        std::memset(out_record + sizeof(T) - 3, 0, 3);
+    }
 }
 
 template <> void WriteRecord<ZOVTime>(const void* in_value, uint8_t* out_record)

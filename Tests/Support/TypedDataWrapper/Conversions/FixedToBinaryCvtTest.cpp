@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace Varav::Support;
@@ -44,10 +45,12 @@ TEST(FixedToBinaryCvtTest, RecordsOfNumbersTimesAndIntervals)
     EXPECT_EQ(std::string("\x0A\x00\x14\x00\x1E\x00\x00\x65\xCD\x1D", 10), ToBinary(time, target));
 
     TestFixedValue<ZOVSecondInterval> seconds(ZOV_SQL_INTERVAL_SECOND);
+    // Alignment bytes of the storage do not reach the record.
+    std::memset(static_cast<void*>(&seconds.Value()), 0xAB, sizeof(ZOVSecondInterval));
     seconds.Value().second = 5;
     seconds.Value().fraction = 7;
     seconds.Value().isNegative = true;
-    EXPECT_EQ(std::string("\x05\x00\x00\x00\x07\x00\x00\x00\x01", 9), ToBinary(seconds, target).substr(0, 9));
+    EXPECT_EQ(std::string("\x05\x00\x00\x00\x07\x00\x00\x00\x01\x00\x00\x00", 12), ToBinary(seconds, target));
     EXPECT_EQ(12u, target.Get().GetLength());
 
     TestFixedValue<ZOVExactNumericType> exact(ZOV_SQL_DECIMAL);
