@@ -27,6 +27,11 @@ namespace
 // Measures what did not fit without touching the heap.
 const int32_t MEASURE_BUFFER_SIZE = 1024;
 
+// Halfway between the largest float and 2^128: every smaller magnitude rounds to a finite float,
+// so the usual printed forms of the largest float ("3.40282347e+38", "3.4028235E38") stay in
+// range although, read as doubles, they lie just above it. The tie rounds to even, to infinity.
+const double FLOAT_ROUNDS_TO_INFINITY = 0x1.ffffffp+127;
+
 } // namespace
 
 void StringTypesConversion::ConvertCharHelper(
@@ -392,8 +397,8 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, int32_t 
         }
         else
         {
-            // The largest float itself is in range.
-            if (magnitude > static_cast<double>(FLT_MAX))
+            // The largest float itself is in range, however it is written.
+            if (magnitude >= FLOAT_ROUNDS_TO_INFINITY)
             {
                 PostNumericOutOfRange(in_listener, direction);
                 return;

@@ -207,6 +207,12 @@ TEST_F(SqlCharToCFunctorTest, ApproximateNumbers)
         {"empty", dbl, "", 8, {NONE, -5, "cast"}},
         // The largest float itself is in range.
         {"largest float", flt, "3.4028234663852886e38", 4, {Bytes<float>(FLT_MAX), -5, ""}},
+        {"largest float as C prints it", flt, "3.40282347e+38", 4, {Bytes<float>(FLT_MAX), -5, ""}},
+        {"largest float, shortest form", flt, "-3.4028235E38", 4, {Bytes<float>(-FLT_MAX), -5, ""}},
+        {"just below the halfway point", flt, "3.4028235677973362e38", 4, {Bytes<float>(FLT_MAX), -5, ""}},
+        {"halfway to the next power of two", flt, "3.4028235677973366e38", 4,
+         {NONE, -5, "range:large"}},
+        {"just beyond the largest float", flt, "3.4028236e38", 4, {NONE, -5, "range:large"}},
         {"beyond the largest float", flt, "3.5e38", 4, {NONE, -5, "range:large"}},
         {"below the smallest float", flt, "-3.5e38", 4, {NONE, -5, "range:small"}},
         {"float", flt, "3.4e38", 4, {Bytes<float>(3.4e38f), -5, ""}},
