@@ -71,16 +71,6 @@ void AppendTime(std::string& io_text, uint16_t in_hour, uint16_t in_minute, uint
     AppendField(io_text, in_second, 2);
 }
 
-// "." and the first in_digits of the fraction's nine digits; true when a dropped digit was not 0.
-bool AppendFraction(std::string& io_text, uint32_t in_fraction, int32_t in_digits)
-{
-    std::string nine;
-    AppendField(nine, in_fraction, 9);
-    io_text += '.';
-    io_text.append(nine, 0, static_cast<size_t>(in_digits));
-    return std::string::npos != nine.find_first_not_of('0', static_cast<size_t>(in_digits));
-}
-
 // The fraction digits that fit: all p when the whole text and its terminator fit, fewer
 // when at least the point does, -1 when not even the fixed part fits. in_room counts
 // characters with the terminator.
@@ -154,27 +144,52 @@ int32_t TimestampTextLength(const ZOVTimestamp& in_value, bool in_isFractionShow
 
 // The time text with up to in_digits fraction digits; posts "StrRightTrunc" once when a
 // non-zero fraction digit is left out.
+// The point and the first in_digits fraction digits, when the fraction part is shown. Returns
+// whether a digit other than 0 was left out; with no room for a digit the point goes too, and
+// then every digit of a fraction other than 0 is lost.
+bool AppendShownFraction(std::string& io_text, uint32_t in_fraction, bool in_isFractionShown,
+                         int32_t in_digits)
+{
+    if (!in_isFractionShown)
+    {
+        return false;
+    }
+    if (in_digits < 1)
+    {
+        return 0 != in_fraction;
+    }
+    std::string nine;
+    AppendField(nine, in_fraction, 9);
+    io_text += '.';
+    io_text.append(nine, 0, static_cast<size_t>(in_digits));
+    return std::string::npos != nine.find_first_not_of('0', static_cast<size_t>(in_digits));
+}
+
 std::string TimeText(const ZOVTime& in_time, bool in_isFractionShown, int32_t in_digits,
                      IConversionListener& in_listener)
 {
     std::string text;
     AppendTime(text, in_time.hour, in_time.minute, in_time.second);
-    if (in_isFractionShown && (in_digits >= 1) && AppendFraction(text, in_time.fraction, in_digits))
+    if (AppendShownFraction(text, in_time.fraction, in_isFractionShown, in_digits))
     {
         PostStringTruncation(in_listener);
     }
     return text;
 }
 
-std::string TimestampText(const ZOVTimestamp& in_value, bool in_isFractionShown, int32_t in_digits)
+// Digits beyond the column's precision are not part of the value: only a cut below it is a
+// string truncation.
+std::string TimestampText(const ZOVTimestamp& in_value, bool in_isFractionShown, int32_t in_digits,
+                          int32_t in_precision, IConversionListener& in_listener)
 {
     std::string text;
     AppendDate(text, in_value.year, in_value.month, in_value.day);
     text += ' ';
     AppendTime(text, in_value.hour, in_value.minute, in_value.second);
-    if (in_isFractionShown && (in_digits >= 1))
+    if (AppendShownFraction(text, in_value.fraction, in_isFractionShown, in_digits) &&
+        (in_digits < in_precision))
     {
-        AppendFraction(text, in_value.fraction, in_digits);
+        PostStringTruncation(in_listener);
     }
     return text;
 }
@@ -430,8 +445,7 @@ void TimestampToCharFunctor::operator()(const void* in_src, int32_t, void* out_d
     {
         return;
     }
-    // Fraction digits that do not fit are left out silently.
-    const std::string text = TimestampText(value, isShown, digits);
+    const std::string text = TimestampText(value, isShown, digits, precision, in_listener);
     std::memcpy(out_dst, text.c_str(), text.size() + 1);
 }
 
@@ -459,7 +473,7 @@ void TimestampToWCharFunctor::operator()(const void* in_src, int32_t, void* out_
     {
         return;
     }
-    const std::string text = TimestampText(value, isShown, precision);
+    const std::string text = TimestampText(value, isShown, precision, precision, in_listener);
     if (!WidenAscii(text.data(), length, out_dst, capacity, m_targetEncoding))
     {
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);

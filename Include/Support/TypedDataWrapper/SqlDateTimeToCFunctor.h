@@ -1,6 +1,7 @@
 // Conversions of DATE, TIME and TIMESTAMP values into the ODBC date, time and timestamp
 // structures and into text. Structures lose only fractions and time parts ("FractionalTrunc");
-// text is never cut before its fraction digits.
+// text is never cut before its fraction digits, and dropping a fraction digit other than 0 is a
+// string truncation ("StrRightTrunc").
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLDATETIMETOCFUNCTOR_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLDATETIMETOCFUNCTOR_H
 
