@@ -1,6 +1,9 @@
 #include "Support/TypedDataWrapper/Conversions/NumberToIntervalCore.h"
 
 #include "ConverterValueAccess.h"
+#include "Support/InvalidOperationException.h"
+#include "Support/NumberConverter.h"
+#include "Support/SupportError.h"
 #include "Support/TypedDataWrapper/Conversions/CExactNumToVAZExactNumCvt.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -9,6 +12,7 @@
 #include "Support/TypedDataWrapper/ZOVSingleFieldInterval.h"
 
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -19,6 +23,19 @@ namespace
 {
 
 const uint64_t MAX_LEADING_FIELD = 999999999;
+
+// A representation that one direction never carries: an SQL exact numeric in an application
+// buffer, or an application NUMERIC structure in an SQL value.
+[[noreturn]] void ThrowRefused(bool in_isSecond, int in_line)
+{
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring(L"Convert"));
+    params.push_back(varav_wstring(in_isSecond
+                                       ? L"TypedDataWrapper/Conversions/NumToSecondIntervalCvt"
+                                       : L"TypedDataWrapper/Conversions/NumToSingleFieldIntervalCvt"));
+    params.push_back(NumberConverter::ConvertIntNativeToWString(in_line));
+    throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
+}
 
 uint32_t DigitCount(uint64_t in_value)
 {
@@ -184,12 +201,20 @@ AutoPtr<ConversionResult> ConvertNumber(ConverterValue in_source, bool in_isSeco
 AutoPtr<ConversionResult> NumberToIntervalCore::Convert(ConverterValue in_source, bool in_isSecond,
                                                         SqlCData& in_value, SqlData& io_target)
 {
+    if (CV_EXACT_NUMERIC == in_source)
+    {
+        ThrowRefused(in_isSecond, __LINE__);
+    }
     return ConvertNumber(in_source, in_isSecond, in_value, io_target);
 }
 
 AutoPtr<ConversionResult> NumberToIntervalCore::Convert(ConverterValue in_source, bool in_isSecond,
                                                         SqlData& in_value, SqlData& io_target)
 {
+    if (CV_NUMERIC_STRUCT == in_source)
+    {
+        ThrowRefused(in_isSecond, __LINE__);
+    }
     return ConvertNumber(in_source, in_isSecond, in_value, io_target);
 }
 

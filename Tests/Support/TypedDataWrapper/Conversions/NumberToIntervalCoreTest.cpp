@@ -3,6 +3,8 @@
 #include "Support/TypedDataWrapper/Conversions/NumberToIntervalCore.h"
 
 #include "Common/ConverterTestUtils.h"
+#include "Support/InvalidOperationException.h"
+#include "Support/varav_wstring.h"
 #include "Support/TypedDataWrapper/Conversions/NumToIntervalCvt.h"
 #include "Support/TypedDataWrapper/Conversions/NumToSecondIntervalCvt.h"
 #include "Support/TypedDataWrapper/Conversions/NumToSingleFieldIntervalCvt.h"
@@ -167,6 +169,36 @@ TEST(NumberToIntervalCoreTest, ExactNumbersIntoIntervals)
     EXPECT_EQ(12u, target.Value().second);
     EXPECT_EQ(500u, target.Value().fraction);
     EXPECT_TRUE(target.Value().isNegative);
+}
+
+// Each representation belongs to one direction; the other refuses it.
+TEST(NumberToIntervalCoreTest, RepresentationOfTheOtherDirectionIsRefused)
+{
+    SQL_NUMERIC_STRUCT numeric;
+    std::memset(&numeric, 0, sizeof(numeric));
+    TestFixedValue<SQL_NUMERIC_STRUCT> sqlNumeric(ZOV_SQL_NUMERIC);
+    sqlNumeric.Value() = numeric;
+    TestFixedValue<ZOVSingleFieldInterval> target(ZOV_SQL_INTERVAL_DAY);
+    NumToSingleFieldIntervalCvt<tagSQL_NUMERIC_STRUCT, ZOV_SQL_INTERVAL_DAY> fromStruct;
+    EXPECT_THROW(static_cast<ISqlToSqlConverter&>(fromStruct).Convert(sqlNumeric.Get(), target.Get()),
+                 InvalidOperationException);
+
+    const ZOVExactNumericType exact(5);
+    TestCBuffer buffer(&exact, sizeof(exact), SQL_C_BINARY);
+    TestFixedValue<ZOVSecondInterval> second(ZOV_SQL_INTERVAL_SECOND);
+    NumToSecondIntervalCvt<ZOVExactNumericType> fromExact;
+    try
+    {
+        static_cast<ICToSqlConverter&>(fromExact).Convert(buffer.Get(), second.Get());
+        ADD_FAILURE() << "no error";
+    }
+    catch (const InvalidOperationException& e)
+    {
+        ASSERT_EQ(3u, e.GetMessageParams().size());
+        EXPECT_EQ(varav_wstring(L"Convert"), e.GetMessageParams()[0]);
+        EXPECT_EQ(varav_wstring(L"TypedDataWrapper/Conversions/NumToSecondIntervalCvt"),
+                  e.GetMessageParams()[1]);
+    }
 }
 
 TEST(NumberToIntervalCoreTest, MultiFieldIntervalsAndTableCells)
