@@ -382,7 +382,14 @@ AutoPtr<ConversionResult> ToText(Core::Kind in_kind, bool in_isApplication, bool
         {
             return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_INVALID);
         }
-        digits = (room > base.size() + 1) ? static_cast<int16_t>(room - base.size() - 1) : 0;
+        const int16_t kept = (room > base.size() + 1) ? static_cast<int16_t>(room - base.size() - 1) : 0;
+        // Narrow text of an application timestamp gives up no more digits than its precision.
+        if (in_isApplication && (Core::KIND_TIMESTAMP == in_kind) && !in_isWide &&
+            (digits - kept > precision))
+        {
+            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_INVALID);
+        }
+        digits = kept;
         count = static_cast<uint32_t>(base.size()) + ((0 != digits) ? 1 + digits : 0);
         io_target.SetLength((count + 1) * unit);
         io_target.SetConvertedLength(count * unit);

@@ -264,9 +264,13 @@ TEST_F(DateTimeConverterCoreTest, ApplicationValuesAsText)
 
     // A target that cannot grow loses fraction digits first, then refuses.
     CappedSqlData capped(23);
-    ExpectOutcome(FromApplication<TimestampCvt<char*>>(stamp, SQL_C_TYPE_TIMESTAMP, capped), NONE);
+    ExpectOutcome(FromApplication<TimestampCvt<char*>>(stamp, SQL_C_TYPE_TIMESTAMP, capped, 9), NONE);
     EXPECT_EQ(std::string("2024-05-06 07:08:09.00") + std::string(1, '\0'), capped.Bytes());
     EXPECT_EQ(std::string(8, '#'), capped.Guard());
+    // Narrow text gives up no more digits than the application's precision.
+    CappedSqlData precise(23);
+    ExpectOutcome(FromApplication<TimestampCvt<char*>>(stamp, SQL_C_TYPE_TIMESTAMP, precise, 3),
+                  CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_INVALID);
     CappedSqlData tiny(10);
     ExpectOutcome(FromApplication<TimestampCvt<char*>>(stamp, SQL_C_TYPE_TIMESTAMP, tiny),
                   CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_INVALID);
