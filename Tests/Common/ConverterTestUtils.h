@@ -6,6 +6,8 @@
 
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ICToSqlConverter.h"
+#include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -124,6 +126,25 @@ private:
     Support::SqlTypeMetadata m_metadata;
     Support::AutoPtr<Support::SqlVarLengthOwnedType> m_value;
 };
+
+// Runs text through one entry point of a two-interface text converter: from an application
+// buffer of in_cType, or from an SQL value of in_sqlType, the text in in_encoding either way.
+template <class TConverter>
+Support::AutoPtr<Support::ConversionResult> ConvertText(TConverter& io_converter, const std::string& in_text,
+                                                        Support::EncodingType in_encoding, int16_t in_cType,
+                                                        Support::ZOVType in_sqlType,
+                                                        Support::SqlData& io_target, ConverterEntry in_entry)
+{
+    if (ConverterEntry::C_TO_SQL == in_entry)
+    {
+        TestCBuffer buffer(in_text.data(), static_cast<uint32_t>(in_text.size()), in_cType);
+        buffer.Get().GetMetadata()->SetEncoding(in_encoding);
+        return static_cast<Support::ICToSqlConverter&>(io_converter).Convert(buffer.Get(), io_target);
+    }
+    TestVarValue source(in_sqlType, in_encoding);
+    source.SetBytes(in_text);
+    return static_cast<Support::ISqlToSqlConverter&>(io_converter).Convert(source.Get(), io_target);
+}
 
 // A variable-length SQL value whose buffer cannot grow past a fixed capacity: SetLength stops
 // there, as a value over a buffer of fixed size does. The bytes past the capacity are kept

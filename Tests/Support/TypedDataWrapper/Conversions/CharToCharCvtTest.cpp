@@ -23,15 +23,8 @@ protected:
     AutoPtr<ConversionResult> Run(const std::string& in_text, EncodingType in_sourceEncoding,
                                   SqlData& io_target, ConverterEntry in_entry)
     {
-        if (ConverterEntry::C_TO_SQL == in_entry)
-        {
-            TestCBuffer buffer(in_text.data(), static_cast<uint32_t>(in_text.size()), SQL_C_CHAR);
-            buffer.Get().GetMetadata()->SetEncoding(in_sourceEncoding);
-            return static_cast<ICToSqlConverter&>(m_converter).Convert(buffer.Get(), io_target);
-        }
-        TestVarValue source(ZOV_SQL_VARCHAR, in_sourceEncoding);
-        source.SetBytes(in_text);
-        return static_cast<ISqlToSqlConverter&>(m_converter).Convert(source.Get(), io_target);
+        return ConvertText(m_converter, in_text, in_sourceEncoding, SQL_C_CHAR, ZOV_SQL_VARCHAR, io_target,
+                           in_entry);
     }
 
     CharToCharCvt<unsigned char*> m_converter;

@@ -46,29 +46,15 @@ protected:
     static AutoPtr<ConversionResult> Run(const std::string& in_bytes, bool in_isWide, ConverterEntry in_entry,
                                          TestFixedValue<ZOVGuid>& io_target)
     {
-        AutoPtr<ConversionResult> result;
-        if (ConverterEntry::C_TO_SQL == in_entry)
-        {
-            TestCBuffer buffer(in_bytes.data(), static_cast<uint32_t>(in_bytes.size()),
-                               in_isWide ? SQL_C_WCHAR : SQL_C_CHAR);
-            if (in_isWide)
-            {
-                CharToGuidCvt<wchar_t*> converter;
-                return static_cast<ICToSqlConverter&>(converter).Convert(buffer.Get(), io_target.Get());
-            }
-            CharToGuidCvt<char*> converter;
-            return static_cast<ICToSqlConverter&>(converter).Convert(buffer.Get(), io_target.Get());
-        }
-        TestVarValue source(in_isWide ? ZOV_SQL_WVARCHAR : ZOV_SQL_VARCHAR,
-                            in_isWide ? ENC_UTF16_LE : ENC_UTF8);
-        source.SetBytes(in_bytes);
         if (in_isWide)
         {
             CharToGuidCvt<wchar_t*> converter;
-            return static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), io_target.Get());
+            return ConvertText(converter, in_bytes, ENC_UTF16_LE, SQL_C_WCHAR, ZOV_SQL_WVARCHAR,
+                               io_target.Get(), in_entry);
         }
         CharToGuidCvt<char*> converter;
-        return static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), io_target.Get());
+        return ConvertText(converter, in_bytes, ENC_UTF8, SQL_C_CHAR, ZOV_SQL_VARCHAR, io_target.Get(),
+                           in_entry);
     }
 
     EncodingType m_savedEncoding = ENC_UTF16_LE;

@@ -20,18 +20,12 @@ protected:
     static void SetUpTestSuite() { Platform::InitializePlatform(false); }
     static void TearDownTestSuite() { Platform::UninitializePlatform(); }
 
+    // Runs the text through the chosen entry point of the converter under test.
     AutoPtr<ConversionResult> Run(const std::string& in_text, EncodingType in_sourceEncoding,
                                   SqlData& io_target, ConverterEntry in_entry)
     {
-        if (ConverterEntry::C_TO_SQL == in_entry)
-        {
-            TestCBuffer buffer(in_text.data(), static_cast<uint32_t>(in_text.size()), SQL_C_WCHAR);
-            buffer.Get().GetMetadata()->SetEncoding(in_sourceEncoding);
-            return static_cast<ICToSqlConverter&>(m_converter).Convert(buffer.Get(), io_target);
-        }
-        TestVarValue source(ZOV_SQL_WVARCHAR, in_sourceEncoding);
-        source.SetBytes(in_text);
-        return static_cast<ISqlToSqlConverter&>(m_converter).Convert(source.Get(), io_target);
+        return ConvertText(m_converter, in_text, in_sourceEncoding, SQL_C_WCHAR, ZOV_SQL_WVARCHAR, io_target,
+                           in_entry);
     }
 
     WCharToWCharCvt<wchar_t*> m_converter;
