@@ -253,7 +253,8 @@ void ApproxToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, voi
         return;
     }
     std::string fitted;
-    if (!FitApproxText(text, capacity - 1, fitted))
+    // No capacity, a negative one included, leaves no room even for the terminator.
+    if (!FitApproxText(text, (capacity > 0) ? (capacity - 1) : -1, fitted))
     {
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
         return;

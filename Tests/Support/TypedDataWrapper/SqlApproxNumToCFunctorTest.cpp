@@ -379,6 +379,26 @@ TEST(SqlApproxNumToCFunctorTest, NarrowText)
     }
 }
 
+// A narrow buffer of no size, or of a negative one (the most negative among them), takes
+// nothing, not even the terminator.
+TEST(SqlApproxNumToCFunctorTest, NarrowTextWithoutCapacity)
+{
+    for (int32_t capacity : {0, -1, -8, std::numeric_limits<int32_t>::min()})
+    {
+        for (double value : {1.5, -1.25e-20, NaN})
+        {
+            SCOPED_TRACE(std::to_string(capacity) + " for " + std::to_string(value));
+            FunctorParams params;
+            std::string target(64, '#');
+            RecordingConversionListener listener;
+            int32_t length = capacity;
+            RunFunctor<ZOV_SQL_DOUBLE, ZOV_C_CHAR>(params, D(value).Bytes(), 8, &target[0], length, listener);
+            EXPECT_EQ("range:invalid", listener.Outcomes());
+            EXPECT_EQ(std::string(64, '#'), target);
+        }
+    }
+}
+
 class SqlApproxNumToCFunctorWideTest : public ::testing::TestWithParam<EncodingType>
 {
     ScopedPlatform m_platform;
