@@ -5,21 +5,15 @@
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 
-#include "Support/InvalidArgumentException.h"
-#include "Support/InvalidOperationException.h"
-#include "Support/NumberConverter.h"
-#include "Support/SupportError.h"
 #include "Support/TypedDataWrapper/AbstractColumnSegment.h"
 #include "Support/TypedDataWrapper/IBulkConversionListener.h"
 #include "Support/TypedDataWrapper/ISqlToCBulkConverter.h"
 #include "Support/TypedDataWrapper/PointerArrayColumnSegment.h"
 #include "Support/TypedDataWrapper/StridedColumnSegment.h"
-#include "Support/varav_wstring.h"
 
 #include <cstddef>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace Varav
 {
@@ -29,6 +23,15 @@ namespace Support
 // Where the converter's own refusals say they come from.
 constexpr const char* SQL_TO_C_BULK_CONVERTER_SOURCE =
     "Include/Support/TypedDataWrapper/SqlToCBulkConverter.h";
+
+// The refusals every converter shares, compiled once rather than once per pair.
+namespace SqlToCBulkConversion
+{
+// InvalidArgumentException: the source path and the line.
+[[noreturn]] void ThrowSegmentRefused(int in_line);
+// InvalidOperationException: "SqlToCBulkConverter::ConvertCustom", the source path and the line.
+[[noreturn]] void ThrowCustomSegmentRefused(int in_line);
+} // namespace SqlToCBulkConversion
 
 template <class Functor> class SqlToCBulkConverter : public ISqlToCBulkConverter, public Functor
 {
@@ -55,100 +58,64 @@ public:
             return ConvertCustom(in_segment, io_target, in_targetLength, in_targetStride, io_lengths,
                                  in_lengthStride, in_listener);
         }
-        const bool knownKind =
-            (COLUMN_SEGMENT_STRIDED == in_segment.kind) || (COLUMN_SEGMENT_POINTER_ARRAY == in_segment.kind);
-        if (knownKind && (0 == in_segment.rowCount))
+        const bool strided = (COLUMN_SEGMENT_STRIDED == in_segment.kind);
+        if (!strided && (COLUMN_SEGMENT_POINTER_ARRAY != in_segment.kind))
+        {
+            SqlToCBulkConversion::ThrowSegmentRefused(__LINE__);
+        }
+        if (0 == in_segment.rowCount)
         {
             // Nothing past the common fields is read: an empty segment need not carry them.
             in_listener.GetRowNumberSource();
             return 0;
         }
-        if (COLUMN_SEGMENT_STRIDED == in_segment.kind)
+        const StridedColumnSegment* const stridedSegment =
+            strided ? static_cast<const StridedColumnSegment*>(&in_segment) : nullptr;
+        const ColumnSegmentEntry* const entries =
+            strided ? nullptr : static_cast<const PointerArrayColumnSegment&>(in_segment).entries;
+        const char* const values = strided ? static_cast<const char*>(stridedSegment->values) : nullptr;
+        const char* const sourceLengths =
+            strided ? reinterpret_cast<const char*>(stridedSegment->valueLengths) : nullptr;
+        if ((nullptr == io_lengths) ||
+            (strided ? ((nullptr == values) || (nullptr == sourceLengths)) : (nullptr == entries)))
         {
-            const StridedColumnSegment& segment = static_cast<const StridedColumnSegment&>(in_segment);
-            if ((nullptr == io_lengths) || (nullptr == segment.valueLengths) || (nullptr == segment.values))
-            {
-                ThrowInvalidArgument(__LINE__);
-            }
-            const char* values = static_cast<const char*>(segment.values);
-            const char* lengths = reinterpret_cast<const char*>(segment.valueLengths);
-            return RunRows(
-                segment.rowCount,
-                [values, lengths, &segment](uint32_t in_row, const void*& out_value, int32_t& out_length)
-                {
-                    out_value = values + static_cast<ptrdiff_t>(in_row) * segment.valueStride;
-                    // A length stride need not keep the lengths aligned.
-                    std::memcpy(&out_length,
-                                lengths + static_cast<ptrdiff_t>(in_row) * segment.valueLengthStride,
-                                sizeof(out_length));
-                },
-                io_target, in_targetLength, in_targetStride, io_lengths, in_lengthStride, in_listener);
+            SqlToCBulkConversion::ThrowSegmentRefused(__LINE__);
         }
-        if (COLUMN_SEGMENT_POINTER_ARRAY == in_segment.kind)
-        {
-            const PointerArrayColumnSegment& segment =
-                static_cast<const PointerArrayColumnSegment&>(in_segment);
-            if ((nullptr == io_lengths) || (nullptr == segment.entries))
-            {
-                ThrowInvalidArgument(__LINE__);
-            }
-            const ColumnSegmentEntry* entries = segment.entries;
-            return RunRows(
-                segment.rowCount,
-                [entries](uint32_t in_row, const void*& out_value, int32_t& out_length)
-                {
-                    out_value = entries[in_row].value;
-                    out_length = entries[in_row].length;
-                },
-                io_target, in_targetLength, in_targetStride, io_lengths, in_lengthStride, in_listener);
-        }
-        ThrowInvalidArgument(__LINE__);
-    }
-
-    // Segments of a producer's own layout (kinds from 0x8000 up) come here, unchanged. No such
-    // layout is known, so this always refuses, touching nothing.
-    virtual int32_t ConvertCustom(const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t,
-                                  IBulkConversionListener&)
-    {
-        std::vector<varav_wstring> params;
-        params.push_back(varav_wstring(L"SqlToCBulkConverter::ConvertCustom"));
-        params.push_back(varav_wstring(SQL_TO_C_BULK_CONVERTER_SOURCE));
-        params.push_back(NumberConverter::ConvertIntNativeToWString(__LINE__));
-        throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
-    }
-
-    SqlToCBulkConverter(const SqlToCBulkConverter&) = delete;
-    SqlToCBulkConverter& operator=(const SqlToCBulkConverter&) = delete;
-
-private:
-    // The row loop shared by both layouts; in_row(i, value, length) yields row i's value and
-    // source length. Positions are worked out from the row number, so nothing points past the
-    // segment's last row. A row whose functor throws keeps its slot as far as the functor got
-    // and is not counted; the rows before it stay converted.
-    template <class Row>
-    int32_t RunRows(uint32_t in_rowCount, Row&& in_row, void* io_target, int32_t in_targetLength,
-                    int32_t in_targetStride, int32_t* io_lengths, int32_t in_lengthStride,
-                    IBulkConversionListener& in_listener)
-    {
         uint32_t& rowNumber = in_listener.GetRowNumberSource();
         const uint32_t start = rowNumber;
+
+        // Positions are worked out from the row number, so nothing points past the last row. A
+        // row whose functor throws keeps its slot as far as the functor got and is not counted;
+        // the rows before it stay converted.
         char* const targets = static_cast<char*>(io_target);
         char* const slots = reinterpret_cast<char*>(io_lengths);
-        for (uint32_t row = 0; row < in_rowCount; ++row)
+        for (uint32_t row = 0; row < in_segment.rowCount; ++row)
         {
             int32_t& length =
                 *reinterpret_cast<int32_t*>(slots + static_cast<ptrdiff_t>(row) * in_lengthStride);
             length = in_targetLength;
             const void* value = nullptr;
             int32_t sourceLength = 0;
-            in_row(row, value, sourceLength);
+            if (strided)
+            {
+                value = values + static_cast<ptrdiff_t>(row) * stridedSegment->valueStride;
+                // A length stride need not keep the lengths aligned.
+                std::memcpy(&sourceLength,
+                            sourceLengths + static_cast<ptrdiff_t>(row) * stridedSegment->valueLengthStride,
+                            sizeof(sourceLength));
+            }
+            else
+            {
+                value = entries[row].value;
+                sourceLength = entries[row].length;
+            }
             if (COLUMN_SEGMENT_NULL_LENGTH == sourceLength)
             {
                 length = COLUMN_SEGMENT_NULL_LENGTH;
             }
             else
             {
-                void* target =
+                void* const target =
                     (nullptr == targets) ? nullptr : targets + static_cast<ptrdiff_t>(row) * in_targetStride;
                 Functor::operator()(value, sourceLength, target, length, in_listener);
             }
@@ -157,13 +124,16 @@ private:
         return static_cast<int32_t>(rowNumber - start);
     }
 
-    [[noreturn]] static void ThrowInvalidArgument(int in_line)
+    // Segments of a producer's own layout (kinds from 0x8000 up) come here, unchanged. No such
+    // layout is known, so this always refuses, touching nothing.
+    virtual int32_t ConvertCustom(const AbstractColumnSegment&, void*, int32_t, int32_t, int32_t*, int32_t,
+                                  IBulkConversionListener&)
     {
-        std::vector<varav_wstring> params;
-        params.push_back(varav_wstring(SQL_TO_C_BULK_CONVERTER_SOURCE));
-        params.push_back(NumberConverter::ConvertIntNativeToWString(in_line));
-        throw InvalidArgumentException(SupportError(SI_ERR_INVALID_ARGUMENT), params);
+        SqlToCBulkConversion::ThrowCustomSegmentRefused(__LINE__);
     }
+
+    SqlToCBulkConverter(const SqlToCBulkConverter&) = delete;
+    SqlToCBulkConverter& operator=(const SqlToCBulkConverter&) = delete;
 };
 
 } // namespace Support

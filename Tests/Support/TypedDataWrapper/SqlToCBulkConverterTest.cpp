@@ -3,6 +3,8 @@
 #include "Support/TypedDataWrapper/SqlToCBulkConverter.h"
 
 #include "Common/RecordingBulkConversionListener.h"
+#include "Support/InvalidArgumentException.h"
+#include "Support/InvalidOperationException.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +325,7 @@ TEST_F(SqlToCBulkConverterTest, MissingSlotsOrSourcesAreRefused)
     EXPECT_TRUE(m_record.calls.empty());
     EXPECT_EQ(FILL, m_slots[0]);
     EXPECT_EQ(0u, listener.GetRow());
+    EXPECT_EQ(0, listener.GetCounterRequests());
 }
 
 } // namespace
