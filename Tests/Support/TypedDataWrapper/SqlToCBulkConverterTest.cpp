@@ -285,7 +285,10 @@ TEST_F(SqlToCBulkConverterTest, CustomKindsAreRefusedByTheCustomHook)
     for (uint32_t kind : kKinds)
     {
         SCOPED_TRACE(kind);
-        const AbstractColumnSegment segment = {kind, 4};
+        // A producer's own layout extends the common fields as it likes.
+        StridedColumnSegment segment = {};
+        segment.kind = kind;
+        segment.rowCount = 4;
         RecordingBulkConversionListener listener(2);
         try
         {
