@@ -26,7 +26,8 @@ AutoPtr<ConversionResult> ConvertToBit(TSourceHolder& in_source, SqlData& io_tar
     }
     io_target.SetNull(false);
     io_target.SetConvertedLength(1);
-    const TSource value = ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
+    const TSource value =
+        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
     if (std::isnan(value))
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_INVALID);

@@ -31,7 +31,8 @@ AutoPtr<ConversionResult> ApproxNumToNumCvt<TSource, TTarget>::Convert(SqlData& 
 }
 
 template <class TSource, class TTarget>
-AutoPtr<ConversionResult> ApproxNumToNumCvt<TSource, TTarget>::Convert(SqlCData& in_source, SqlData& io_target)
+AutoPtr<ConversionResult> ApproxNumToNumCvt<TSource, TTarget>::Convert(SqlCData& in_source,
+                                                                       SqlData& io_target)
 {
     if (in_source.IsNull())
     {

@@ -47,14 +47,16 @@ AutoPtr<ConversionResult> ConvertToInterval(TSourceHolder& in_source, SqlData& i
         return AutoPtr<ConversionResult>();
     }
     io_target.SetNull(false);
-    const TSource value = ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
+    const TSource value =
+        ConverterValueAccess::ReadValue<TSource>(ConverterValueAccess::GetSourceBytes(in_source));
     if (std::isnan(value))
     {
         return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(CONV_OVERFLOW_INVALID);
     }
     const SqlTypeMetadata& metadata = *io_target.GetMetadata();
     const bool isNegative = (value < 0);
-    const TypeConversionOverflowSpecifier overflow = isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE;
+    const TypeConversionOverflowSpecifier overflow =
+        isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE;
     TInterval& interval = *static_cast<TInterval*>(io_target.GetBuffer());
     interval.isNegative = isNegative;
     const TSource magnitude = isNegative ? -value : value;
@@ -81,8 +83,8 @@ AutoPtr<ConversionResult> ConvertToInterval(TSourceHolder& in_source, SqlData& i
         interval.value = field;
         if (0 != fraction)
         {
-            return ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(isNegative ? CONV_FRACTION_ROUNDED_UP
-                                                                                  : CONV_FRACTION_ROUNDED_DOWN);
+            return ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
+                isNegative ? CONV_FRACTION_ROUNDED_UP : CONV_FRACTION_ROUNDED_DOWN);
         }
         return AutoPtr<ConversionResult>();
     }
@@ -117,7 +119,7 @@ AutoPtr<ConversionResult> ApproxNumToSingleFieldIntervalCvt<TSource, TargetType>
     return ConvertByKind<TSource, TargetType>(in_source, io_target);
 }
 
-#define VARAV_DEFINE_INSTANCE(in_source, in_target)                                                               \
+#define VARAV_DEFINE_INSTANCE(in_source, in_target)                                                          \
     template class ApproxNumToSingleFieldIntervalCvt<in_source, in_target>;
 VARAV_APPROX_NUM_TO_INTERVAL_TARGETS(VARAV_DEFINE_INSTANCE, float)
 VARAV_APPROX_NUM_TO_INTERVAL_TARGETS(VARAV_DEFINE_INSTANCE, double)

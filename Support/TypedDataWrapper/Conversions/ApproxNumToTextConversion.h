@@ -68,23 +68,26 @@ template <class TSource> ApproxText Format(TSource in_value)
         return text;
     }
     text.isSpecial = false;
-    text.length = static_cast<uint32_t>(std::is_same<TSource, float>::value
-                                            ? NumberConverter::ConvertDouble32ToCharArray(in_value, text.text)
-                                            : NumberConverter::ConvertDouble64ToCharArray(in_value, text.text));
+    text.length =
+        static_cast<uint32_t>(std::is_same<TSource, float>::value
+                                  ? NumberConverter::ConvertDouble32ToCharArray(in_value, text.text)
+                                  : NumberConverter::ConvertDouble64ToCharArray(in_value, text.text));
     const char* const point = static_cast<const char*>(std::memchr(text.text, '.', text.length));
     const bool hasExponent = (nullptr != std::memchr(text.text, 'e', text.length));
-    text.fixedLength = (hasExponent || (nullptr == point)) ? text.length : static_cast<uint32_t>(point - text.text);
+    text.fixedLength =
+        (hasExponent || (nullptr == point)) ? text.length : static_cast<uint32_t>(point - text.text);
     return text;
 }
 
 inline AutoPtr<ConversionResult> CutResult(const ApproxText& in_text)
 {
-    return ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(in_text.isNegative ? CONV_FRACTION_ROUNDED_UP
-                                                                                  : CONV_FRACTION_ROUNDED_DOWN);
+    return ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
+        in_text.isNegative ? CONV_FRACTION_ROUNDED_UP : CONV_FRACTION_ROUNDED_DOWN);
 }
 
 // Application values end with a terminator; SQL values carry none.
-template <class TSource, class TSourceHolder> AutoPtr<ConversionResult> ToChar(TSourceHolder& in_source, SqlData& io_target)
+template <class TSource, class TSourceHolder>
+AutoPtr<ConversionResult> ToChar(TSourceHolder& in_source, SqlData& io_target)
 {
     if (in_source.IsNull())
     {

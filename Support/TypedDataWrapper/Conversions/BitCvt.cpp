@@ -29,7 +29,8 @@ namespace
     throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
 }
 
-template <class TTarget, class TSourceHolder> AutoPtr<ConversionResult> ConvertBit(TSourceHolder& in_source, SqlData& io_target)
+template <class TTarget, class TSourceHolder>
+AutoPtr<ConversionResult> ConvertBit(TSourceHolder& in_source, SqlData& io_target)
 {
     const bool isApplicationValue = std::is_same<TSourceHolder, SqlCData>::value;
     if (in_source.IsNull())
@@ -99,12 +100,14 @@ template <class TTarget, class TSourceHolder> AutoPtr<ConversionResult> ConvertB
 
 } // namespace
 
-template <class TTarget> AutoPtr<ConversionResult> BitCvt<TTarget>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class TTarget>
+AutoPtr<ConversionResult> BitCvt<TTarget>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     return ConvertBit<TTarget>(in_source, io_target);
 }
 
-template <class TTarget> AutoPtr<ConversionResult> BitCvt<TTarget>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TTarget>
+AutoPtr<ConversionResult> BitCvt<TTarget>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertBit<TTarget>(in_source, io_target);
 }

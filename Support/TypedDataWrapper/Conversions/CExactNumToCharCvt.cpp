@@ -118,7 +118,8 @@ AutoPtr<ConversionResult> CExactNumToCharCvt::Convert(SqlCData& in_source, SqlDa
     io_target.SetNull(false);
     io_target.SetLength(TEXT_CAPACITY);
     const uint32_t capacity = io_target.GetLength();
-    const SQL_NUMERIC_STRUCT source = ConverterValueAccess::ReadValue<SQL_NUMERIC_STRUCT>(in_source.GetBuffer());
+    const SQL_NUMERIC_STRUCT source =
+        ConverterValueAccess::ReadValue<SQL_NUMERIC_STRUCT>(in_source.GetBuffer());
     char* const target = static_cast<char*>(io_target.GetBuffer());
     int32_t textLength = 0;
     AutoPtr<ConversionResult> result = CExactNumToCharArray(&source, target, capacity, textLength);

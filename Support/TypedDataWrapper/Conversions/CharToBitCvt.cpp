@@ -15,7 +15,8 @@ namespace Support
 namespace
 {
 
-template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHolder& in_source, SqlData& io_target, bool in_isWide)
+template <class TSourceHolder>
+AutoPtr<ConversionResult> ConvertText(TSourceHolder& in_source, SqlData& io_target, bool in_isWide)
 {
     if (in_source.IsNull())
     {
@@ -37,12 +38,14 @@ template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHold
 
 } // namespace
 
-template <class TText> AutoPtr<ConversionResult> CharToBitCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToBitCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertText(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }
 
-template <class TText> AutoPtr<ConversionResult> CharToBitCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToBitCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     return ConvertText(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }

@@ -16,7 +16,8 @@ namespace Support
 namespace
 {
 
-template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHolder& in_source, SqlData& io_target, bool in_isWide)
+template <class TSourceHolder>
+AutoPtr<ConversionResult> ConvertText(TSourceHolder& in_source, SqlData& io_target, bool in_isWide)
 {
     if (in_source.IsNull())
     {
@@ -32,7 +33,8 @@ template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHold
     }
     ZOVDate& date = *static_cast<ZOVDate*>(io_target.GetBuffer());
     SingleRowConversionListener listener;
-    StringTypesConversion::StringToDate(text.GetText(), text.GetLength(), date.year, date.month, date.day, listener);
+    StringTypesConversion::StringToDate(text.GetText(), text.GetLength(), date.year, date.month, date.day,
+                                        listener);
     AutoPtr<ConversionResult> result(listener.TakeResult());
     if (std::is_same<TSourceHolder, SqlCData>::value && !result.IsNull())
     {
@@ -51,12 +53,14 @@ template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHold
 
 } // namespace
 
-template <class TText> AutoPtr<ConversionResult> CharToDateCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToDateCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertText(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }
 
-template <class TText> AutoPtr<ConversionResult> CharToDateCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToDateCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     return ConvertText(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }

@@ -73,7 +73,8 @@ AutoPtr<ConversionResult> ConvertText(TSourceHolder& in_source, SqlData& io_targ
 
 } // namespace
 
-template <class TText> AutoPtr<ConversionResult> CharToExactNumCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToExactNumCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertText(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }

@@ -357,7 +357,8 @@ template <int32_t K> bool ComposeDaySecond(const CharIvl::DaySecondValueStruct& 
     }
 }
 
-template <int32_t K> AutoPtr<ConversionResult> ConvertToInterval(const char* in_text, uint32_t in_length, SqlData& io_target)
+template <int32_t K>
+AutoPtr<ConversionResult> ConvertToInterval(const char* in_text, uint32_t in_length, SqlData& io_target)
 {
     typedef typename IntervalValueOf<K>::Type Value;
     Value& interval = *static_cast<Value*>(io_target.GetBuffer());
@@ -379,7 +380,7 @@ template <int32_t K> AutoPtr<ConversionResult> ConvertToInterval(const char* in_
             return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(CONV_OVERFLOW_INVALID);
         }
         value.first = ((ZOV_SQL_INTERVAL_MONTH == K) && !read.isSingleField) ? (read.year * 12 + read.month)
-                                                                              : read.year;
+                                                                             : read.year;
         value.second = read.month;
         value.isNegative = read.isNegative;
     }
@@ -400,7 +401,8 @@ template <int32_t K> AutoPtr<ConversionResult> ConvertToInterval(const char* in_
         value.isNegative = read.isNegative;
         if (HasSeconds(K))
         {
-            const uint32_t places = (precision < 0) ? 0 : ((precision > 9) ? 9 : static_cast<uint32_t>(precision));
+            const uint32_t places =
+                (precision < 0) ? 0 : ((precision > 9) ? 9 : static_cast<uint32_t>(precision));
             value.fraction = read.fraction;
             if (read.fractionDigits > places)
             {
@@ -416,8 +418,8 @@ template <int32_t K> AutoPtr<ConversionResult> ConvertToInterval(const char* in_
 
     if (CountDigits(value.first) > metadata.GetLengthOrIntervalPrecision())
     {
-        return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(value.isNegative ? CONV_OVERFLOW_TOO_SMALL
-                                                                                      : CONV_OVERFLOW_TOO_LARGE);
+        return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(
+            value.isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
     }
     Value composed;
     Store<K>(value, composed);

@@ -19,7 +19,8 @@ namespace
 // Every fraction digit a time can hold: nanoseconds.
 constexpr int16_t FULL_PRECISION = 9;
 
-template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHolder& in_source, SqlData& io_target, bool in_isWide)
+template <class TSourceHolder>
+AutoPtr<ConversionResult> ConvertText(TSourceHolder& in_source, SqlData& io_target, bool in_isWide)
 {
     const bool isApplicationValue = std::is_same<TSourceHolder, SqlCData>::value;
     if (in_source.IsNull())
@@ -40,8 +41,8 @@ template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHold
     // An application's value keeps its full fraction: digits beyond the precision refuse it
     // rather than being cut.
     StringTypesConversion::StringToTime(text.GetText(), text.GetLength(),
-                                        isApplicationValue ? FULL_PRECISION : precision, time.hour, time.minute,
-                                        time.second, time.fraction, listener);
+                                        isApplicationValue ? FULL_PRECISION : precision, time.hour,
+                                        time.minute, time.second, time.fraction, listener);
     AutoPtr<ConversionResult> result(listener.TakeResult());
     if (isApplicationValue && result.IsNull() && (precision < FULL_PRECISION))
     {
@@ -60,12 +61,14 @@ template <class TSourceHolder> AutoPtr<ConversionResult> ConvertText(TSourceHold
 
 } // namespace
 
-template <class TText> AutoPtr<ConversionResult> CharToTimeCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToTimeCvt<TText>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertText(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }
 
-template <class TText> AutoPtr<ConversionResult> CharToTimeCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class TText>
+AutoPtr<ConversionResult> CharToTimeCvt<TText>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     return ConvertText(in_source, io_target, std::is_same<TText, wchar_t*>::value);
 }

@@ -44,7 +44,8 @@ AutoPtr<ConversionResult> NumToBitHelper(const ZOVExactNumericType& in_value, ui
 AutoPtr<ConversionResult> NumToBitHelper(const tagSQL_NUMERIC_STRUCT& in_value, uint8_t& out_bit)
 {
     ZOVExactNumericType value;
-    CExactNumToVAZExactNumCvt::ConvertNumeric(&in_value, static_cast<SQLSCHAR>(in_value.scale), &value, nullptr);
+    CExactNumToVAZExactNumCvt::ConvertNumeric(&in_value, static_cast<SQLSCHAR>(in_value.scale), &value,
+                                              nullptr);
     return NumToBitHelper(value, out_bit);
 }
 
@@ -86,12 +87,14 @@ AutoPtr<ConversionResult> ConvertNumber(TSourceHolder& in_source, SqlData& io_ta
 
 } // namespace
 
-template <class TSource> AutoPtr<ConversionResult> NumToBitCvt<TSource>::Convert(SqlData& in_source, SqlData& io_target)
+template <class TSource>
+AutoPtr<ConversionResult> NumToBitCvt<TSource>::Convert(SqlData& in_source, SqlData& io_target)
 {
     return ConvertNumber<TSource>(in_source, io_target);
 }
 
-template <class TSource> AutoPtr<ConversionResult> NumToBitCvt<TSource>::Convert(SqlCData& in_source, SqlData& io_target)
+template <class TSource>
+AutoPtr<ConversionResult> NumToBitCvt<TSource>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     return ConvertNumber<TSource>(in_source, io_target);
 }

@@ -22,9 +22,13 @@ public:
 extern template class ApproxNumToCharCvt<float>;
 extern template class ApproxNumToCharCvt<double>;
 
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_APPROX_NUM_TO_CHAR, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_APPROX_NUM_TO_CHAR, First, Second, Code>
 {
-    static ApproxNumToCharCvt<ConverterValueTypeT<First>>* Create() { return new ApproxNumToCharCvt<ConverterValueTypeT<First>>(); }
+    static ApproxNumToCharCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new ApproxNumToCharCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

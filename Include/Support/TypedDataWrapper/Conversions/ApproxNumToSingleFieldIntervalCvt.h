@@ -25,12 +25,12 @@ public:
 };
 
 // The six kinds of one field.
-#define VARAV_APPROX_NUM_TO_INTERVAL_TARGETS(in_X, in_source)                                                     \
-    in_X(in_source, ZOV_SQL_INTERVAL_DAY) in_X(in_source, ZOV_SQL_INTERVAL_HOUR)                                  \
-        in_X(in_source, ZOV_SQL_INTERVAL_MINUTE) in_X(in_source, ZOV_SQL_INTERVAL_MONTH)                          \
+#define VARAV_APPROX_NUM_TO_INTERVAL_TARGETS(in_X, in_source)                                                \
+    in_X(in_source, ZOV_SQL_INTERVAL_DAY) in_X(in_source, ZOV_SQL_INTERVAL_HOUR)                             \
+        in_X(in_source, ZOV_SQL_INTERVAL_MINUTE) in_X(in_source, ZOV_SQL_INTERVAL_MONTH)                     \
             in_X(in_source, ZOV_SQL_INTERVAL_YEAR) in_X(in_source, ZOV_SQL_INTERVAL_SECOND)
 
-#define VARAV_DECLARE_INSTANCE(in_source, in_target)                                                              \
+#define VARAV_DECLARE_INSTANCE(in_source, in_target)                                                         \
     extern template class ApproxNumToSingleFieldIntervalCvt<in_source, in_target>;
 VARAV_APPROX_NUM_TO_INTERVAL_TARGETS(VARAV_DECLARE_INSTANCE, float)
 VARAV_APPROX_NUM_TO_INTERVAL_TARGETS(VARAV_DECLARE_INSTANCE, double)

@@ -22,9 +22,13 @@ public:
 extern template class ApproxNumToWCharCvt<float>;
 extern template class ApproxNumToWCharCvt<double>;
 
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_APPROX_NUM_TO_WCHAR, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_APPROX_NUM_TO_WCHAR, First, Second, Code>
 {
-    static ApproxNumToWCharCvt<ConverterValueTypeT<First>>* Create() { return new ApproxNumToWCharCvt<ConverterValueTypeT<First>>(); }
+    static ApproxNumToWCharCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new ApproxNumToWCharCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

@@ -24,9 +24,9 @@ public:
 };
 
 // The targets the converter tables use; unsigned char* is a binary target.
-#define VARAV_BIT_CVT_INSTANCES(in_X)                                                                             \
-    in_X(int8_t) in_X(uint8_t) in_X(int16_t) in_X(uint16_t) in_X(int32_t) in_X(uint32_t) in_X(int64_t)           \
-        in_X(uint64_t) in_X(float) in_X(double) in_X(ZOVExactNumericType) in_X(char*) in_X(wchar_t*)              \
+#define VARAV_BIT_CVT_INSTANCES(in_X)                                                                        \
+    in_X(int8_t) in_X(uint8_t) in_X(int16_t) in_X(uint16_t) in_X(int32_t) in_X(uint32_t) in_X(int64_t)       \
+        in_X(uint64_t) in_X(float) in_X(double) in_X(ZOVExactNumericType) in_X(char*) in_X(wchar_t*)         \
             in_X(unsigned char*)
 
 #define VARAV_DECLARE_INSTANCE(in_target) extern template class BitCvt<in_target>;
@@ -43,7 +43,8 @@ template <> struct BitCvtTarget<CV_BYTES>
     typedef unsigned char* Type;
 };
 
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_BIT, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_BIT, First, Second, Code>
 {
     static BitCvt<typename BitCvtTarget<First>::Type>* Create()
     {

@@ -29,8 +29,9 @@ public:
     // Fraction digits that do not fit are cut with "StrRightTrunc"; a capacity that cannot
     // hold the sign, the integer part, the point and the terminator gives
     // "NumericValOutOfRange" (invalid) and nothing is written.
-    static AutoPtr<ConversionResult> CExactNumToCharArray(const SQL_NUMERIC_STRUCT* in_source, char* out_target,
-                                                          uint32_t in_capacity, int32_t& out_textLength);
+    static AutoPtr<ConversionResult> CExactNumToCharArray(const SQL_NUMERIC_STRUCT* in_source,
+                                                          char* out_target, uint32_t in_capacity,
+                                                          int32_t& out_textLength);
 };
 
 template <ConverterValue First, ConverterValue Second, int32_t Code>

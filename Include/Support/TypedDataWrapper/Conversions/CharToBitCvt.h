@@ -26,7 +26,10 @@ extern template class CharToBitCvt<wchar_t*>;
 template <ConverterValue First, ConverterValue Second, int32_t Code>
 struct ConverterInstance<CK_CHAR_TO_BIT, First, Second, Code>
 {
-    static CharToBitCvt<ConverterValueTypeT<First>>* Create() { return new CharToBitCvt<ConverterValueTypeT<First>>(); }
+    static CharToBitCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new CharToBitCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

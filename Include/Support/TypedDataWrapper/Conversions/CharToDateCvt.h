@@ -1,4 +1,6 @@
-// Converts date text, narrow or wide, plain or in the {d '...'} or {ts '...'} escape, into an SQL date; a time of day that is not zero is lost with an error from an application buffer and a warning between SQL values.
+// Converts date text, narrow or wide, plain or in the {d '...'} or {ts '...'} escape, into an SQL date; a
+// time of day that is not zero is lost with an error from an application buffer and a warning between SQL
+// values.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CHARTODATECVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CHARTODATECVT_H
 
@@ -22,9 +24,13 @@ public:
 extern template class CharToDateCvt<char*>;
 extern template class CharToDateCvt<wchar_t*>;
 
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_CHAR_TO_DATE, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_CHAR_TO_DATE, First, Second, Code>
 {
-    static CharToDateCvt<ConverterValueTypeT<First>>* Create() { return new CharToDateCvt<ConverterValueTypeT<First>>(); }
+    static CharToDateCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new CharToDateCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

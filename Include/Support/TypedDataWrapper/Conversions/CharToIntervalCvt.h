@@ -24,13 +24,13 @@ public:
 };
 
 // The thirteen interval kinds.
-#define VARAV_CHAR_TO_INTERVAL_KINDS(in_X, in_text)                                                               \
-    in_X(in_text, ZOV_SQL_INTERVAL_DAY) in_X(in_text, ZOV_SQL_INTERVAL_DAY_TO_HOUR)                               \
-        in_X(in_text, ZOV_SQL_INTERVAL_DAY_TO_MINUTE) in_X(in_text, ZOV_SQL_INTERVAL_DAY_TO_SECOND)               \
-            in_X(in_text, ZOV_SQL_INTERVAL_HOUR) in_X(in_text, ZOV_SQL_INTERVAL_HOUR_TO_MINUTE)                   \
-                in_X(in_text, ZOV_SQL_INTERVAL_HOUR_TO_SECOND) in_X(in_text, ZOV_SQL_INTERVAL_MINUTE)             \
-                    in_X(in_text, ZOV_SQL_INTERVAL_MINUTE_TO_SECOND) in_X(in_text, ZOV_SQL_INTERVAL_MONTH)         \
-                        in_X(in_text, ZOV_SQL_INTERVAL_SECOND) in_X(in_text, ZOV_SQL_INTERVAL_YEAR)               \
+#define VARAV_CHAR_TO_INTERVAL_KINDS(in_X, in_text)                                                          \
+    in_X(in_text, ZOV_SQL_INTERVAL_DAY) in_X(in_text, ZOV_SQL_INTERVAL_DAY_TO_HOUR)                          \
+        in_X(in_text, ZOV_SQL_INTERVAL_DAY_TO_MINUTE) in_X(in_text, ZOV_SQL_INTERVAL_DAY_TO_SECOND)          \
+            in_X(in_text, ZOV_SQL_INTERVAL_HOUR) in_X(in_text, ZOV_SQL_INTERVAL_HOUR_TO_MINUTE)              \
+                in_X(in_text, ZOV_SQL_INTERVAL_HOUR_TO_SECOND) in_X(in_text, ZOV_SQL_INTERVAL_MINUTE)        \
+                    in_X(in_text, ZOV_SQL_INTERVAL_MINUTE_TO_SECOND) in_X(in_text, ZOV_SQL_INTERVAL_MONTH)   \
+                        in_X(in_text, ZOV_SQL_INTERVAL_SECOND) in_X(in_text, ZOV_SQL_INTERVAL_YEAR)          \
                             in_X(in_text, ZOV_SQL_INTERVAL_YEAR_TO_MONTH)
 
 #define VARAV_DECLARE_INSTANCE(in_text, in_kind) extern template class CharToIntervalCvt<in_text, in_kind>;

@@ -1,4 +1,6 @@
-// Converts time text, narrow or wide, plain or in the {t '...'} or {ts '...'} escape, into an SQL time; fraction digits beyond the target's precision are an error from an application buffer and are cut with a warning between SQL values.
+// Converts time text, narrow or wide, plain or in the {t '...'} or {ts '...'} escape, into an SQL time;
+// fraction digits beyond the target's precision are an error from an application buffer and are cut with a
+// warning between SQL values.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CHARTOTIMECVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CHARTOTIMECVT_H
 
@@ -22,9 +24,13 @@ public:
 extern template class CharToTimeCvt<char*>;
 extern template class CharToTimeCvt<wchar_t*>;
 
-template <ConverterValue First, ConverterValue Second, int32_t Code> struct ConverterInstance<CK_CHAR_TO_TIME, First, Second, Code>
+template <ConverterValue First, ConverterValue Second, int32_t Code>
+struct ConverterInstance<CK_CHAR_TO_TIME, First, Second, Code>
 {
-    static CharToTimeCvt<ConverterValueTypeT<First>>* Create() { return new CharToTimeCvt<ConverterValueTypeT<First>>(); }
+    static CharToTimeCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new CharToTimeCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

@@ -24,8 +24,8 @@ public:
 };
 
 // The sources the converter tables use.
-#define VARAV_NUM_TO_BIT_CVT_INSTANCES(in_X)                                                                      \
-    in_X(int8_t) in_X(uint8_t) in_X(int16_t) in_X(uint16_t) in_X(int32_t) in_X(uint32_t) in_X(int64_t)           \
+#define VARAV_NUM_TO_BIT_CVT_INSTANCES(in_X)                                                                 \
+    in_X(int8_t) in_X(uint8_t) in_X(int16_t) in_X(uint16_t) in_X(int32_t) in_X(uint32_t) in_X(int64_t)       \
         in_X(uint64_t) in_X(ZOVExactNumericType) in_X(tagSQL_NUMERIC_STRUCT)
 
 #define VARAV_DECLARE_INSTANCE(in_source) extern template class NumToBitCvt<in_source>;
@@ -35,7 +35,10 @@ VARAV_NUM_TO_BIT_CVT_INSTANCES(VARAV_DECLARE_INSTANCE)
 template <ConverterValue First, ConverterValue Second, int32_t Code>
 struct ConverterInstance<CK_NUM_TO_BIT, First, Second, Code>
 {
-    static NumToBitCvt<ConverterValueTypeT<First>>* Create() { return new NumToBitCvt<ConverterValueTypeT<First>>(); }
+    static NumToBitCvt<ConverterValueTypeT<First>>* Create()
+    {
+        return new NumToBitCvt<ConverterValueTypeT<First>>();
+    }
 };
 
 } // namespace Support

@@ -34,7 +34,8 @@ AutoPtr<ConversionResult> ConvertInto(T in_value, ConverterEntry in_entry, SqlDa
 template <class T> std::string NarrowText(T in_value)
 {
     TestVarValue target;
-    EXPECT_TRUE((ConvertInto<ApproxNumToCharCvt<T>, T>(in_value, ConverterEntry::SQL_TO_SQL, target.Get()).IsNull()));
+    EXPECT_TRUE(
+        (ConvertInto<ApproxNumToCharCvt<T>, T>(in_value, ConverterEntry::SQL_TO_SQL, target.Get()).IsNull()));
     EXPECT_EQ(target.Bytes().size(), target.Get().GetConvertedLength());
     return target.Bytes();
 }
@@ -68,12 +69,8 @@ const TextCase kDoubleTexts[] = {
 };
 
 const TextCase kFloatTexts[] = {
-    {0.1, "0.1"},
-    {1.0 / 3.0, "0.3333333"},
-    {16777216.0, "16777216"},
-    {3e9, "3e+009"},
-    {1e-8, "1e-008"},
-    {kInf, "INFINITY"},
+    {0.1, "0.1"},    {1.0 / 3.0, "0.3333333"}, {16777216.0, "16777216"},
+    {3e9, "3e+009"}, {1e-8, "1e-008"},         {kInf, "INFINITY"},
 };
 
 TEST(ApproxNumToCharCvtTest, TextsOfEachRepresentation)
@@ -95,7 +92,8 @@ TEST(ApproxNumToCharCvtTest, TextsOfEachRepresentation)
 TEST(ApproxNumToCharCvtTest, ApplicationValuesEndWithATerminator)
 {
     TestVarValue target;
-    EXPECT_TRUE((ConvertInto<ApproxNumToCharCvt<double>, double>(0.5, ConverterEntry::C_TO_SQL, target.Get()).IsNull()));
+    EXPECT_TRUE((ConvertInto<ApproxNumToCharCvt<double>, double>(0.5, ConverterEntry::C_TO_SQL, target.Get())
+                     .IsNull()));
     EXPECT_EQ(std::string("0.5\0", 4), target.Bytes());
     EXPECT_EQ(3u, target.Get().GetConvertedLength());
 }
@@ -105,19 +103,28 @@ TEST(ApproxNumToWCharCvtTest, WideTextInTheTargetEncoding)
     ScopedPlatform platform;
     TestVarValue utf16(ZOV_SQL_WVARCHAR, ENC_UTF16_LE);
     EXPECT_TRUE(
-        (ConvertInto<ApproxNumToWCharCvt<double>, double>(-2.25, ConverterEntry::SQL_TO_SQL, utf16.Get()).IsNull()));
-    EXPECT_EQ(std::string("-\0" "2\0.\0" "2\0" "5\0", 10), utf16.Bytes());
+        (ConvertInto<ApproxNumToWCharCvt<double>, double>(-2.25, ConverterEntry::SQL_TO_SQL, utf16.Get())
+             .IsNull()));
+    EXPECT_EQ(std::string("-\0"
+                          "2\0.\0"
+                          "2\0"
+                          "5\0",
+                          10),
+              utf16.Bytes());
     EXPECT_EQ(10u, utf16.Get().GetConvertedLength());
 
     EXPECT_TRUE(
-        (ConvertInto<ApproxNumToWCharCvt<double>, double>(-2.25, ConverterEntry::C_TO_SQL, utf16.Get()).IsNull()));
+        (ConvertInto<ApproxNumToWCharCvt<double>, double>(-2.25, ConverterEntry::C_TO_SQL, utf16.Get())
+             .IsNull()));
     EXPECT_EQ(12u, utf16.Bytes().size());
     EXPECT_EQ(std::string(2, '\0'), utf16.Bytes().substr(10));
     EXPECT_EQ(10u, utf16.Get().GetConvertedLength());
 
     TestVarValue utf32(ZOV_SQL_WVARCHAR, ENC_UTF32_LE);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_TRUE((ConvertInto<ApproxNumToWCharCvt<double>, double>(nan, ConverterEntry::SQL_TO_SQL, utf32.Get()).IsNull()));
+    EXPECT_TRUE(
+        (ConvertInto<ApproxNumToWCharCvt<double>, double>(nan, ConverterEntry::SQL_TO_SQL, utf32.Get())
+             .IsNull()));
     EXPECT_EQ(std::string("N\0\0\0a\0\0\0N\0\0\0", 12), utf32.Bytes());
     EXPECT_TRUE((ConvertInto<ApproxNumToWCharCvt<float>, float>(std::numeric_limits<float>::quiet_NaN(),
                                                                 ConverterEntry::C_TO_SQL, utf32.Get())
@@ -185,7 +192,12 @@ TEST(ApproxNumToWCharCvtTest, ShortWideTargetKeepsWholeUnits)
         ConvertInto<ApproxNumToWCharCvt<double>, double>(123.456, ConverterEntry::SQL_TO_SQL, target);
     ASSERT_FALSE(result.IsNull());
     EXPECT_EQ(CONV_FRACTIONAL_TRUNCATION, result->GetConversionState());
-    EXPECT_EQ(std::string("1\0" "2\0" "3\0.\0" "4\0", 10), target.Bytes());
+    EXPECT_EQ(std::string("1\0"
+                          "2\0"
+                          "3\0.\0"
+                          "4\0",
+                          10),
+              target.Bytes());
     EXPECT_EQ(10u, target.GetConvertedLength());
 }
 

@@ -40,12 +40,13 @@ Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
     EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, in_result->GetConversionState());
     return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
            : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                             : INVALID;
+                                                                            : INVALID;
 }
 
 // The target starts at 42 with converted length 99, so what a conversion leaves shows.
 template <class TConverter, class TSource, class TTarget>
-Outcome Convert(double in_value, ConverterEntry in_entry, long double& out_target, uint32_t& out_convertedLength)
+Outcome Convert(double in_value, ConverterEntry in_entry, long double& out_target,
+                uint32_t& out_convertedLength)
 {
     const TSource value = static_cast<TSource>(in_value);
     TestFixedValue<TTarget> target;
@@ -82,10 +83,11 @@ struct Case
     long double target; // 42 when the target keeps its value
 };
 
-#define VARAV_NUM(in_source, in_target)                                                                       \
-    "ApproxNumToNumCvt<" #in_source ", " #in_target ">",                                                          \
+#define VARAV_NUM(in_source, in_target)                                                                      \
+    "ApproxNumToNumCvt<" #in_source ", " #in_target ">",                                                     \
         &Convert<ApproxNumToNumCvt<in_source, in_target>, in_source, in_target>
-#define VARAV_BIT(in_source) "ApproxNumToBitCvt<" #in_source ">", &Convert<ApproxNumToBitCvt<in_source>, in_source, uint8_t>
+#define VARAV_BIT(in_source)                                                                                 \
+    "ApproxNumToBitCvt<" #in_source ">", &Convert<ApproxNumToBitCvt<in_source>, in_source, uint8_t>
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -136,7 +138,8 @@ TEST(ApproxNumToNumCvtTest, RangeAndFractionByDirection)
     {
         for (const Case& c : kCases)
         {
-            SCOPED_TRACE(::testing::Message() << EntryName(entry) << " " << c.converter << " of " << c.source);
+            SCOPED_TRACE(::testing::Message()
+                         << EntryName(entry) << " " << c.converter << " of " << c.source);
             long double target = 0;
             uint32_t convertedLength = 0;
             EXPECT_EQ((ConverterEntry::SQL_TO_SQL == entry) ? c.sqlToSql : c.cToSql,

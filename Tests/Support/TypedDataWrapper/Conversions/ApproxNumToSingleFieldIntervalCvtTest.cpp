@@ -43,7 +43,7 @@ Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
     EXPECT_EQ(CONV_INTERVAL_FIELD_OVERFLOW, in_result->GetConversionState());
     return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
            : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                             : INVALID;
+                                                                            : INVALID;
 }
 
 // An interval target of a given kind, leading precision and precision; its field starts at 77.
@@ -136,7 +136,8 @@ const Case kCases[] = {
     {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), kInf, 9, TOO_LARGE, 77, false},
     {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), -kInf, 9, TOO_SMALL, 77, true},
     // NaN has no field value: refused instead of an undefined conversion.
-    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), std::numeric_limits<double>::quiet_NaN(), 9, INVALID, 77, false},
+    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), std::numeric_limits<double>::quiet_NaN(), 9, INVALID, 77,
+     false},
     {VARAV_FLOAT(float, ZOV_SQL_INTERVAL_MINUTE), 12.0, 2, CLEAN, 12, false},
     {VARAV_FLOAT(float, ZOV_SQL_INTERVAL_MONTH), -3.0, 1, CLEAN, 3, true},
 };
@@ -168,17 +169,20 @@ TEST(ApproxNumToSingleFieldIntervalCvtTest, SecondsKeepTheFractionAtThePrecision
     EXPECT_EQ(1u, target.Value().second);
     EXPECT_EQ(500u, target.Value().fraction);
     EXPECT_FALSE(target.Value().isNegative);
-    EXPECT_EQ(CLEAN, (ConvertInto<double, ZOV_SQL_INTERVAL_SECOND>(-1.5, ConverterEntry::SQL_TO_SQL, target)));
+    EXPECT_EQ(CLEAN,
+              (ConvertInto<double, ZOV_SQL_INTERVAL_SECOND>(-1.5, ConverterEntry::SQL_TO_SQL, target)));
     EXPECT_EQ(1u, target.Value().second);
     EXPECT_EQ(500u, target.Value().fraction);
     EXPECT_TRUE(target.Value().isNegative);
 
     SecondTarget tenths(ZOV_SQL_INTERVAL_SECOND, 2, 1);
-    EXPECT_EQ(CLEAN, (ConvertInto<double, ZOV_SQL_INTERVAL_SECOND>(2.25, ConverterEntry::SQL_TO_SQL, tenths)));
+    EXPECT_EQ(CLEAN,
+              (ConvertInto<double, ZOV_SQL_INTERVAL_SECOND>(2.25, ConverterEntry::SQL_TO_SQL, tenths)));
     EXPECT_EQ(2u, tenths.Value().second);
     EXPECT_EQ(2u, tenths.Value().fraction);
 
-    EXPECT_EQ(TOO_LARGE, (ConvertInto<float, ZOV_SQL_INTERVAL_SECOND>(100.0f, ConverterEntry::SQL_TO_SQL, tenths)));
+    EXPECT_EQ(TOO_LARGE,
+              (ConvertInto<float, ZOV_SQL_INTERVAL_SECOND>(100.0f, ConverterEntry::SQL_TO_SQL, tenths)));
 }
 
 TEST(ApproxNumToSingleFieldIntervalCvtTest, NullSourceSetsTheConvertedLength)

@@ -45,7 +45,7 @@ Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
     case CONV_NUMERIC_OUT_OF_RANGE:
         return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
                : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                                 : INVALID;
+                                                                                : INVALID;
     case CONV_FRACTIONAL_TRUNCATION:
         return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? ROUNDED_DOWN
                                                                                              : ROUNDED_UP;
@@ -86,25 +86,11 @@ struct TextCase
 };
 
 const TextCase kTextCases[] = {
-    {"0", CLEAN, 0},
-    {"1", CLEAN, 1},
-    {"  1  ", CLEAN, 1},
-    {"1.0", CLEAN, 1},
-    {"+1", CLEAN, 1},
-    {"0.5", ROUNDED_UP, 0},
-    {"1.5", ROUNDED_DOWN, 1},
-    {"2", TOO_LARGE, 9},
-    {"-1", TOO_SMALL, 9},
-    {"INFINITY", INVALID, 9},
-    {"inf", INVALID, 9},
-    {" iNfIn ", INVALID, 9},
-    {"NAN", INVALID, 9},
-    {"-inf", INVALID, 9},
-    {"in", INVALID_CHAR, 9},
-    {"-in", INVALID_CHAR, 9},
-    {"abc", INVALID_CHAR, 9},
-    {"", INVALID, 9},
-    {"   ", INVALID, 9},
+    {"0", CLEAN, 0},          {"1", CLEAN, 1},          {"  1  ", CLEAN, 1},      {"1.0", CLEAN, 1},
+    {"+1", CLEAN, 1},         {"0.5", ROUNDED_UP, 0},   {"1.5", ROUNDED_DOWN, 1}, {"2", TOO_LARGE, 9},
+    {"-1", TOO_SMALL, 9},     {"INFINITY", INVALID, 9}, {"inf", INVALID, 9},      {" iNfIn ", INVALID, 9},
+    {"NAN", INVALID, 9},      {"-inf", INVALID, 9},     {"in", INVALID_CHAR, 9},  {"-in", INVALID_CHAR, 9},
+    {"abc", INVALID_CHAR, 9}, {"", INVALID, 9},         {"   ", INVALID, 9},
 };
 
 TEST(CharToBitCvtTest, TextIntoBitInBothDirections)
@@ -129,10 +115,12 @@ TEST(CharToBitCvtTest, WideTextAboveOneByteIsRefused)
     source.SetBytes(std::string(reinterpret_cast<const char*>(text.data()), 2));
     TestFixedValue<uint8_t> target(ZOV_SQL_BIT);
     CharToBitCvt<wchar_t*> converter;
-    EXPECT_EQ(INVALID_CHAR, OutcomeOf(static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target.Get())));
+    EXPECT_EQ(INVALID_CHAR,
+              OutcomeOf(static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target.Get())));
     const std::u16string one = u" 1 ";
     source.SetBytes(std::string(reinterpret_cast<const char*>(one.data()), 6));
-    EXPECT_EQ(CLEAN, OutcomeOf(static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target.Get())));
+    EXPECT_EQ(CLEAN,
+              OutcomeOf(static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target.Get())));
     EXPECT_EQ(1, target.Value());
 }
 
@@ -197,11 +185,12 @@ TEST(NumToBitCvtTest, NumbersIntoBit)
     EXPECT_EQ(ROUNDED_UP, NumberToBit<ZOVExactNumericType>(ZOVExactNumericType("0.25", true),
                                                            ConverterEntry::SQL_TO_SQL, bit));
     EXPECT_EQ(0, bit);
-    EXPECT_EQ(TOO_LARGE,
-              NumberToBit<ZOVExactNumericType>(ZOVExactNumericType("2", true), ConverterEntry::SQL_TO_SQL, bit));
+    EXPECT_EQ(TOO_LARGE, NumberToBit<ZOVExactNumericType>(ZOVExactNumericType("2", true),
+                                                          ConverterEntry::SQL_TO_SQL, bit));
 }
 
-template <class T> AutoPtr<ConversionResult> BitInto(uint8_t in_bit, ConverterEntry in_entry, SqlData& io_target)
+template <class T>
+AutoPtr<ConversionResult> BitInto(uint8_t in_bit, ConverterEntry in_entry, SqlData& io_target)
 {
     BitCvt<T> converter;
     if (ConverterEntry::C_TO_SQL == in_entry)
@@ -257,7 +246,8 @@ TEST(BitCvtTest, BitIntoTextAndBinary)
     TestVarValue binary(ZOV_SQL_VARBINARY);
     EXPECT_TRUE(BitInto<unsigned char*>(1, ConverterEntry::SQL_TO_SQL, binary.Get()).IsNull());
     EXPECT_EQ(std::string("\1", 1), binary.Bytes());
-    EXPECT_THROW(BitInto<unsigned char*>(1, ConverterEntry::C_TO_SQL, binary.Get()), InvalidOperationException);
+    EXPECT_THROW(BitInto<unsigned char*>(1, ConverterEntry::C_TO_SQL, binary.Get()),
+                 InvalidOperationException);
 
     CappedSqlData full(1);
     EXPECT_EQ(INVALID, OutcomeOf(BitInto<char*>(1, ConverterEntry::C_TO_SQL, full)));

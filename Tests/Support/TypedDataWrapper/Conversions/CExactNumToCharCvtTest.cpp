@@ -155,7 +155,11 @@ TEST(CExactNumToWCharCvtTest, WideTextWithATerminatorUnit)
     TestVarValue target(ZOV_SQL_WVARCHAR, ENC_UTF16_LE);
     CExactNumToWCharCvt converter;
     EXPECT_TRUE(converter.Convert(buffer.Get(), target.Get()).IsNull());
-    EXPECT_EQ(std::string("1\0.\0" "5\0" "0\0\0\0", 10), target.Bytes());
+    EXPECT_EQ(std::string("1\0.\0"
+                          "5\0"
+                          "0\0\0\0",
+                          10),
+              target.Bytes());
     EXPECT_EQ(8u, target.Get().GetConvertedLength());
 }
 
@@ -169,7 +173,6 @@ TEST(CExactNumToCharCvtTest, NullSourceMarksTheTargetOnly)
     EXPECT_TRUE(converter.Convert(buffer.Get(), target.Get()).IsNull());
     EXPECT_TRUE(target.Get().IsNull());
     EXPECT_EQ(9u, target.Get().GetConvertedLength());
-
 }
 
 } // namespace

@@ -54,8 +54,8 @@ Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
 }
 
 template <class TConverter, class TValue>
-Outcome ConvertText(const std::string& in_text, ConverterEntry in_entry, TValue& io_value, int16_t in_precision = 0,
-                    EncodingType in_encoding = ENC_UTF8)
+Outcome ConvertText(const std::string& in_text, ConverterEntry in_entry, TValue& io_value,
+                    int16_t in_precision = 0, EncodingType in_encoding = ENC_UTF8)
 {
     SqlTypeMetadata metadata;
     metadata.SetZOVType(std::is_same<TValue, ZOVDate>::value ? ZOV_SQL_TYPE_DATE : ZOV_SQL_TYPE_TIME);
@@ -165,8 +165,8 @@ TEST(CharToTimeCvtTest, TimeTextByDirection)
     {
         for (const TimeCase& c : kTimeCases)
         {
-            SCOPED_TRACE(::testing::Message() << EntryName(entry) << " '" << c.text << "' precision "
-                                              << c.precision);
+            SCOPED_TRACE(::testing::Message()
+                         << EntryName(entry) << " '" << c.text << "' precision " << c.precision);
             ZOVTime time;
             EXPECT_EQ((ConverterEntry::C_TO_SQL == entry) ? c.cToSql : c.sqlToSql,
                       (ConvertText<CharToTimeCvt<char*>, ZOVTime>(c.text, entry, time, c.precision)));
@@ -188,17 +188,18 @@ TEST(CharToDateCvtTest, WideText)
 {
     ScopedPlatform platform;
     ZOVDate date;
-    EXPECT_EQ(CLEAN, (ConvertText<CharToDateCvt<wchar_t*>, ZOVDate>(Wide(u"2001-12-31"), ConverterEntry::SQL_TO_SQL,
-                                                                     date, 0, ENC_UTF16_LE)));
+    EXPECT_EQ(CLEAN, (ConvertText<CharToDateCvt<wchar_t*>, ZOVDate>(
+                         Wide(u"2001-12-31"), ConverterEntry::SQL_TO_SQL, date, 0, ENC_UTF16_LE)));
     EXPECT_EQ(2001, date.year);
-    EXPECT_EQ(INVALID_CHAR, (ConvertText<CharToDateCvt<wchar_t*>, ZOVDate>(
-                                Wide(u"2001-12-3\u0661"), ConverterEntry::SQL_TO_SQL, date, 0, ENC_UTF16_LE)));
+    EXPECT_EQ(INVALID_CHAR,
+              (ConvertText<CharToDateCvt<wchar_t*>, ZOVDate>(
+                  Wide(u"2001-12-3\u0661"), ConverterEntry::SQL_TO_SQL, date, 0, ENC_UTF16_LE)));
 
     const EncodingType saved = varav_wstring::s_driverManagerEncoding;
     varav_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
     ZOVTime time;
     EXPECT_EQ(CLEAN, (ConvertText<CharToTimeCvt<wchar_t*>, ZOVTime>(Wide(u"{t '23:59:58'}"),
-                                                                     ConverterEntry::C_TO_SQL, time)));
+                                                                    ConverterEntry::C_TO_SQL, time)));
     EXPECT_EQ(23, time.hour);
     EXPECT_EQ(58, time.second);
     varav_wstring::s_driverManagerEncoding = saved;

@@ -43,7 +43,7 @@ Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
     case CONV_NUMERIC_OUT_OF_RANGE:
         return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
                : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                                 : NOT_A_NUMBER;
+                                                                                : NOT_A_NUMBER;
     case CONV_FRACTIONAL_TRUNCATION:
         return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? FRACTION_DOWN
                                                                                              : FRACTION_UP;

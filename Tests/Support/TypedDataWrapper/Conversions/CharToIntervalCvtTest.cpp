@@ -51,7 +51,7 @@ Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
     case CONV_INTERVAL_FIELD_OVERFLOW:
         return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
                : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                                 : OVERFLOW_INVALID;
+                                                                                : OVERFLOW_INVALID;
     case CONV_FRACTIONAL_TRUNCATION:
         return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? ROUNDED_DOWN
                                                                                              : ROUNDED_UP;
@@ -76,7 +76,8 @@ std::vector<uint32_t> FieldsOf(const ZOVDayMinuteInterval& in_value)
 }
 std::vector<uint32_t> FieldsOf(const ZOVDaySecondInterval& in_value)
 {
-    return {in_value.day, in_value.hour, in_value.minute, in_value.second, in_value.fraction, in_value.isNegative};
+    return {in_value.day,    in_value.hour,     in_value.minute,
+            in_value.second, in_value.fraction, in_value.isNegative};
 }
 std::vector<uint32_t> FieldsOf(const ZOVHourMinuteInterval& in_value)
 {
@@ -155,18 +156,54 @@ const Case kCases[] = {
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval), "10:00", 9, 6, CLEAN, {0, 10, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval), "10:30", 9, 6, OVERFLOW_INVALID, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_MINUTE, ZOVDayMinuteInterval), "0 23:90", 9, 6, CLEAN, {1, 0, 30, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_MINUTE, ZOVDayMinuteInterval), "1 2:3:30", 9, 6, OVERFLOW_INVALID, {}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval), "1 2:3:4.5", 9, 6, CLEAN,
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_MINUTE, ZOVDayMinuteInterval),
+     "1 2:3:30",
+     9,
+     6,
+     OVERFLOW_INVALID,
+     {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
+     "1 2:3:4.5",
+     9,
+     6,
+     CLEAN,
      {1, 2, 3, 4, 500000, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval), "0 0:0:75", 9, 6, CLEAN, {0, 0, 1, 15, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval), "2:3:4", 9, 6, CLEAN, {0, 2, 3, 4, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval), "0 0:0:0.1234567", 9, 6, ROUNDED_DOWN,
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
+     "0 0:0:75",
+     9,
+     6,
+     CLEAN,
+     {0, 0, 1, 15, 0, 0}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
+     "2:3:4",
+     9,
+     6,
+     CLEAN,
+     {0, 2, 3, 4, 0, 0}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
+     "0 0:0:0.1234567",
+     9,
+     6,
+     ROUNDED_DOWN,
      {0, 0, 0, 0, 123456, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval), "-0 0:0:0.1234567", 9, 6, ROUNDED_UP,
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
+     "-0 0:0:0.1234567",
+     9,
+     6,
+     ROUNDED_UP,
      {0, 0, 0, 0, 123456, 1}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval), "0 0:0:0.0123456", 9, 6, ROUNDED_DOWN,
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
+     "0 0:0:0.0123456",
+     9,
+     6,
+     ROUNDED_DOWN,
      {0, 0, 0, 0, 12345, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval), "0 0:0:0.5", 9, 2, CLEAN, {0, 0, 0, 0, 50, 0}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
+     "0 0:0:0.5",
+     9,
+     2,
+     CLEAN,
+     {0, 0, 0, 0, 50, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "5", 9, 6, CLEAN, {5, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "1 2", 9, 6, CLEAN, {26, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "2:00", 9, 6, CLEAN, {2, 0}},
@@ -174,18 +211,51 @@ const Case kCases[] = {
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval), "5", 9, 6, CLEAN, {5, 0, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval), "1:75", 9, 6, CLEAN, {2, 15, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval), "1 2:3", 9, 6, CLEAN, {26, 3, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval), "1:2:30", 9, 6, OVERFLOW_INVALID, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval),
+     "1:2:30",
+     9,
+     6,
+     OVERFLOW_INVALID,
+     {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval), "5", 9, 6, CLEAN, {5, 0, 0, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval), "1 2:3:4", 9, 6, CLEAN, {26, 3, 4, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval), "1:2:3.5", 9, 6, CLEAN,
+    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval),
+     "1 2:3:4",
+     9,
+     6,
+     CLEAN,
+     {26, 3, 4, 0, 0}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval),
+     "1:2:3.5",
+     9,
+     6,
+     CLEAN,
      {1, 2, 3, 500000, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval), "1:30", 9, 6, CLEAN, {90, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval), "1 0", 9, 6, CLEAN, {1440, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval), "1:2:30", 9, 6, OVERFLOW_INVALID, {}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval), "10:20", 9, 6, CLEAN, {10, 20, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval), "1:75", 9, 6, CLEAN, {2, 15, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval), "1:2:3", 9, 6, CLEAN, {62, 3, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval), "10:20.5", 9, 6, CLEAN,
+    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval),
+     "10:20",
+     9,
+     6,
+     CLEAN,
+     {10, 20, 0, 0}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval),
+     "1:75",
+     9,
+     6,
+     CLEAN,
+     {2, 15, 0, 0}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval),
+     "1:2:3",
+     9,
+     6,
+     CLEAN,
+     {62, 3, 0, 0}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval),
+     "10:20.5",
+     9,
+     6,
+     CLEAN,
      {10, 20, 500000, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "90", 9, 6, CLEAN, {90, 0, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "1:30", 9, 6, CLEAN, {90, 0, 0}},
@@ -233,9 +303,10 @@ TEST(CharToIntervalCvtTest, WideText)
     EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 0, 0}), result.fields);
 
     const std::u16string fullWidth = u"\uFF15";
-    EXPECT_EQ(INVALID_CHAR, (ConvertText<wchar_t*, ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval>(
-                                 std::string(reinterpret_cast<const char*>(fullWidth.data()), 2), 9, 6, ENC_UTF16_LE)
-                                 .outcome));
+    EXPECT_EQ(INVALID_CHAR,
+              (ConvertText<wchar_t*, ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval>(
+                   std::string(reinterpret_cast<const char*>(fullWidth.data()), 2), 9, 6, ENC_UTF16_LE)
+                   .outcome));
 }
 
 TEST(CharToIntervalCvtTest, NullSourceAndTableCells)
@@ -252,12 +323,15 @@ TEST(CharToIntervalCvtTest, NullSourceAndTableCells)
     const TableCellCase cToSql[] = {
         {ZOV_C_CHAR, ZOV_SQL_INTERVAL_DAY_TO_SECOND,
          &IsConverter<CharToIntervalCvt<char*, ZOV_SQL_INTERVAL_DAY_TO_SECOND>>},
-        {ZOV_C_WCHAR, ZOV_SQL_INTERVAL_YEAR, &IsConverter<CharToIntervalCvt<wchar_t*, ZOV_SQL_INTERVAL_YEAR>>},
+        {ZOV_C_WCHAR, ZOV_SQL_INTERVAL_YEAR,
+         &IsConverter<CharToIntervalCvt<wchar_t*, ZOV_SQL_INTERVAL_YEAR>>},
     };
     ExpectTableCells(cToSql, sizeof(cToSql) / sizeof(cToSql[0]), true);
     const TableCellCase sqlToSql[] = {
-        {ZOV_SQL_VARCHAR, ZOV_SQL_INTERVAL_MONTH, &IsConverter<CharToIntervalCvt<char*, ZOV_SQL_INTERVAL_MONTH>>},
-        {ZOV_SQL_WCHAR, ZOV_SQL_INTERVAL_SECOND, &IsConverter<CharToIntervalCvt<wchar_t*, ZOV_SQL_INTERVAL_SECOND>>},
+        {ZOV_SQL_VARCHAR, ZOV_SQL_INTERVAL_MONTH,
+         &IsConverter<CharToIntervalCvt<char*, ZOV_SQL_INTERVAL_MONTH>>},
+        {ZOV_SQL_WCHAR, ZOV_SQL_INTERVAL_SECOND,
+         &IsConverter<CharToIntervalCvt<wchar_t*, ZOV_SQL_INTERVAL_SECOND>>},
     };
     ExpectTableCells(sqlToSql, sizeof(sqlToSql) / sizeof(sqlToSql[0]), false);
 }
