@@ -19,6 +19,16 @@ namespace
 const size_t TIME_STORAGE_FRACTION_OFFSET = 8;
 const size_t TIME_PACKED_FRACTION_OFFSET = 6;
 
+// Intervals and GUIDs end in a one-byte flag and three alignment bytes, which hold whatever
+// the value's storage held: the application receives zeros there.
+const int32_t FLAG_FILL_SIZE = 3;
+
+constexpr bool EndsInFlagAndFill(ZOVType in_sourceType)
+{
+    return (ZOV_SQL_GUID == in_sourceType) ||
+           ((ZOV_SQL_INTERVAL_DAY <= in_sourceType) && (in_sourceType <= ZOV_SQL_INTERVAL_YEAR_TO_MONTH));
+}
+
 } // namespace
 
 template <ZOVType in_sourceType>
@@ -47,6 +57,10 @@ void FixedLengthToBinaryFunctor<in_sourceType>::operator()(const void* in_src, i
         return;
     }
     std::memcpy(out_dst, in_src, COPY_SIZE);
+    if (EndsInFlagAndFill(in_sourceType))
+    {
+        std::memset(static_cast<unsigned char*>(out_dst) + COPY_SIZE - FLAG_FILL_SIZE, 0, FLAG_FILL_SIZE);
+    }
 }
 
 void VarLengthToBinaryFunctor::operator()(const void* in_src, int32_t in_srcLen, void* out_dst,

@@ -31,38 +31,39 @@ struct FixedCase
     const char* name;
     CopyRoutine copy;
     int32_t size;
+    int32_t zeroFill; // trailing alignment bytes delivered as zeros
 };
 
 const FixedCase FIXED_CASES[] = {
-    {"NUMERIC", &CopyToBinary<ZOV_SQL_NUMERIC>, 38},
-    {"DECIMAL", &CopyToBinary<ZOV_SQL_DECIMAL>, 38},
-    {"STINYINT", &CopyToBinary<ZOV_SQL_STINYINT>, 1},
-    {"UTINYINT", &CopyToBinary<ZOV_SQL_UTINYINT>, 1},
-    {"SSMALLINT", &CopyToBinary<ZOV_SQL_SSMALLINT>, 2},
-    {"USMALLINT", &CopyToBinary<ZOV_SQL_USMALLINT>, 2},
-    {"SINTEGER", &CopyToBinary<ZOV_SQL_SINTEGER>, 4},
-    {"UINTEGER", &CopyToBinary<ZOV_SQL_UINTEGER>, 4},
-    {"SBIGINT", &CopyToBinary<ZOV_SQL_SBIGINT>, 8},
-    {"UBIGINT", &CopyToBinary<ZOV_SQL_UBIGINT>, 8},
-    {"REAL", &CopyToBinary<ZOV_SQL_REAL>, 4},
-    {"FLOAT", &CopyToBinary<ZOV_SQL_FLOAT>, 8},
-    {"DOUBLE", &CopyToBinary<ZOV_SQL_DOUBLE>, 8},
-    {"DATE", &CopyToBinary<ZOV_SQL_TYPE_DATE>, 6},
-    {"TIMESTAMP", &CopyToBinary<ZOV_SQL_TYPE_TIMESTAMP>, 16},
-    {"INTERVAL_DAY", &CopyToBinary<ZOV_SQL_INTERVAL_DAY>, 8},
-    {"INTERVAL_DAY_TO_HOUR", &CopyToBinary<ZOV_SQL_INTERVAL_DAY_TO_HOUR>, 12},
-    {"INTERVAL_DAY_TO_MINUTE", &CopyToBinary<ZOV_SQL_INTERVAL_DAY_TO_MINUTE>, 16},
-    {"INTERVAL_DAY_TO_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_DAY_TO_SECOND>, 24},
-    {"INTERVAL_HOUR", &CopyToBinary<ZOV_SQL_INTERVAL_HOUR>, 8},
-    {"INTERVAL_HOUR_TO_MINUTE", &CopyToBinary<ZOV_SQL_INTERVAL_HOUR_TO_MINUTE>, 12},
-    {"INTERVAL_HOUR_TO_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_HOUR_TO_SECOND>, 20},
-    {"INTERVAL_MINUTE", &CopyToBinary<ZOV_SQL_INTERVAL_MINUTE>, 8},
-    {"INTERVAL_MINUTE_TO_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_MINUTE_TO_SECOND>, 16},
-    {"INTERVAL_MONTH", &CopyToBinary<ZOV_SQL_INTERVAL_MONTH>, 8},
-    {"INTERVAL_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_SECOND>, 12},
-    {"INTERVAL_YEAR", &CopyToBinary<ZOV_SQL_INTERVAL_YEAR>, 8},
-    {"INTERVAL_YEAR_TO_MONTH", &CopyToBinary<ZOV_SQL_INTERVAL_YEAR_TO_MONTH>, 12},
-    {"GUID", &CopyToBinary<ZOV_SQL_GUID>, 20},
+    {"NUMERIC", &CopyToBinary<ZOV_SQL_NUMERIC>, 38, 0},
+    {"DECIMAL", &CopyToBinary<ZOV_SQL_DECIMAL>, 38, 0},
+    {"STINYINT", &CopyToBinary<ZOV_SQL_STINYINT>, 1, 0},
+    {"UTINYINT", &CopyToBinary<ZOV_SQL_UTINYINT>, 1, 0},
+    {"SSMALLINT", &CopyToBinary<ZOV_SQL_SSMALLINT>, 2, 0},
+    {"USMALLINT", &CopyToBinary<ZOV_SQL_USMALLINT>, 2, 0},
+    {"SINTEGER", &CopyToBinary<ZOV_SQL_SINTEGER>, 4, 0},
+    {"UINTEGER", &CopyToBinary<ZOV_SQL_UINTEGER>, 4, 0},
+    {"SBIGINT", &CopyToBinary<ZOV_SQL_SBIGINT>, 8, 0},
+    {"UBIGINT", &CopyToBinary<ZOV_SQL_UBIGINT>, 8, 0},
+    {"REAL", &CopyToBinary<ZOV_SQL_REAL>, 4, 0},
+    {"FLOAT", &CopyToBinary<ZOV_SQL_FLOAT>, 8, 0},
+    {"DOUBLE", &CopyToBinary<ZOV_SQL_DOUBLE>, 8, 0},
+    {"DATE", &CopyToBinary<ZOV_SQL_TYPE_DATE>, 6, 0},
+    {"TIMESTAMP", &CopyToBinary<ZOV_SQL_TYPE_TIMESTAMP>, 16, 0},
+    {"INTERVAL_DAY", &CopyToBinary<ZOV_SQL_INTERVAL_DAY>, 8, 3},
+    {"INTERVAL_DAY_TO_HOUR", &CopyToBinary<ZOV_SQL_INTERVAL_DAY_TO_HOUR>, 12, 3},
+    {"INTERVAL_DAY_TO_MINUTE", &CopyToBinary<ZOV_SQL_INTERVAL_DAY_TO_MINUTE>, 16, 3},
+    {"INTERVAL_DAY_TO_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_DAY_TO_SECOND>, 24, 3},
+    {"INTERVAL_HOUR", &CopyToBinary<ZOV_SQL_INTERVAL_HOUR>, 8, 3},
+    {"INTERVAL_HOUR_TO_MINUTE", &CopyToBinary<ZOV_SQL_INTERVAL_HOUR_TO_MINUTE>, 12, 3},
+    {"INTERVAL_HOUR_TO_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_HOUR_TO_SECOND>, 20, 3},
+    {"INTERVAL_MINUTE", &CopyToBinary<ZOV_SQL_INTERVAL_MINUTE>, 8, 3},
+    {"INTERVAL_MINUTE_TO_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_MINUTE_TO_SECOND>, 16, 3},
+    {"INTERVAL_MONTH", &CopyToBinary<ZOV_SQL_INTERVAL_MONTH>, 8, 3},
+    {"INTERVAL_SECOND", &CopyToBinary<ZOV_SQL_INTERVAL_SECOND>, 12, 3},
+    {"INTERVAL_YEAR", &CopyToBinary<ZOV_SQL_INTERVAL_YEAR>, 8, 3},
+    {"INTERVAL_YEAR_TO_MONTH", &CopyToBinary<ZOV_SQL_INTERVAL_YEAR_TO_MONTH>, 12, 3},
+    {"GUID", &CopyToBinary<ZOV_SQL_GUID>, 20, 3},
 };
 
 // A recognisable source: byte i holds i + 1.
@@ -80,7 +81,8 @@ const unsigned char FILL = 0xCC;
 
 } // namespace
 
-// Every fixed-size source: copied whole into a buffer of its size or more, refused one byte
+// Every fixed-size source: copied whole into a buffer of its size or more (the alignment
+// bytes after the flag of an interval or GUID as zeros), refused one byte
 // short with nothing written, and measured without a buffer.
 TEST(SqlToCBinaryFunctorTest, FixedLengthCopiesAreWholeOrNothing)
 {
@@ -97,7 +99,10 @@ TEST(SqlToCBinaryFunctorTest, FixedLengthCopiesAreWholeOrNothing)
             c.copy(source.data(), 0, target.data(), length, listener, c.size + extra);
             EXPECT_EQ("", listener.Outcomes());
             EXPECT_EQ(c.size, length);
-            EXPECT_EQ(0, std::memcmp(source.data(), target.data(), c.size));
+            const int32_t copied = c.size - c.zeroFill;
+            EXPECT_EQ(0, std::memcmp(source.data(), target.data(), copied));
+            EXPECT_EQ(std::vector<unsigned char>(c.zeroFill, 0),
+                      std::vector<unsigned char>(target.begin() + copied, target.begin() + c.size));
             EXPECT_EQ(FILL, target[c.size]);
         }
 
