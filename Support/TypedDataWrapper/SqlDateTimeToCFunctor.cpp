@@ -194,6 +194,73 @@ std::string TimestampText(const ZOVTimestamp& in_value, bool in_isFractionShown,
     return text;
 }
 
+// Text and its terminator into the target: byte for byte into narrow text (in_unit 1), widened
+// into code units of in_encoding otherwise. False when the widening finds too little room.
+bool WriteText(const std::string& in_text, void* out_dst, int32_t in_room, int32_t in_unit,
+               EncodingType in_encoding)
+{
+    if (1 == in_unit)
+    {
+        std::memcpy(out_dst, in_text.c_str(), in_text.size() + 1);
+        return true;
+    }
+    return WidenAscii(in_text.data(), static_cast<int32_t>(in_text.size()), out_dst, in_room, in_encoding);
+}
+
+// A date as narrow (in_unit 1) or wide text: whole or not at all.
+void DeliverDateText(const ZOVDate& in_date, void* out_dst, int32_t& io_dstLen, int32_t in_unit,
+                     EncodingType in_encoding, IConversionListener& in_listener)
+{
+    if (!ZOVDate::Validate(in_date.year, in_date.month, in_date.day))
+    {
+        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+    }
+    const int32_t length = DateTextLength(in_date);
+    const int32_t capacity = CapacityMagnitude(io_dstLen);
+    io_dstLen = in_unit * length;
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    if (in_unit * (length + 1) > capacity)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    std::string text;
+    AppendDate(text, in_date.year, in_date.month, in_date.day);
+    if (!WriteText(text, out_dst, in_unit * (length + 1), in_unit, in_encoding))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+    }
+}
+
+// A time as narrow (in_unit 1) or wide text, fraction digits cut to the whole code units that fit.
+void DeliverTimeText(const ZOVTime& in_time, int16_t in_sourcePrecision, void* out_dst, int32_t& io_dstLen,
+                     int32_t in_unit, EncodingType in_encoding, IConversionListener& in_listener)
+{
+    const int32_t precision = FractionDigits(in_sourcePrecision);
+    const bool isShown = IsTimeFractionShown(in_time.fraction, precision);
+    const int32_t length = isShown ? 9 + precision : 8;
+    const int32_t capacity = CapacityMagnitude(io_dstLen);
+    io_dstLen = in_unit * length;
+    if (nullptr == out_dst)
+    {
+        return;
+    }
+    const int32_t digits = ChooseFractionDigits(capacity / in_unit, length, isShown, precision);
+    if (digits < 0)
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+        return;
+    }
+    const std::string text = TimeText(in_time, isShown, digits, in_listener);
+    if (!WriteText(text, out_dst, capacity, in_unit, in_encoding))
+    {
+        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
+    }
+}
+
 } // namespace
 
 void DateToDateFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
@@ -225,55 +292,15 @@ void DateToTimestampFunctor::operator()(const void* in_src, int32_t, void* out_d
 void DateToCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
                                    IConversionListener& in_listener)
 {
-    const ZOVDate& date = *static_cast<const ZOVDate*>(in_src);
-    if (!ZOVDate::Validate(date.year, date.month, date.day))
-    {
-        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
-    }
-    const int32_t length = DateTextLength(date);
-    const int32_t capacity = CapacityMagnitude(io_dstLen);
-    io_dstLen = length;
-    if (nullptr == out_dst)
-    {
-        return;
-    }
-    if (capacity < length + 1)
-    {
-        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
-        return;
-    }
-    std::string text;
-    AppendDate(text, date.year, date.month, date.day);
-    std::memcpy(out_dst, text.c_str(), text.size() + 1);
+    DeliverDateText(*static_cast<const ZOVDate*>(in_src), out_dst, io_dstLen, 1, ENC_UNSPECIFIED,
+                    in_listener);
 }
 
 void DateToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
                                     IConversionListener& in_listener)
 {
-    const ZOVDate& date = *static_cast<const ZOVDate*>(in_src);
-    if (!ZOVDate::Validate(date.year, date.month, date.day))
-    {
-        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
-    }
-    const int32_t length = DateTextLength(date);
-    const int32_t capacity = CapacityMagnitude(io_dstLen);
-    const int32_t unit = CodeUnitSize(m_targetEncoding);
-    io_dstLen = unit * length;
-    if (nullptr == out_dst)
-    {
-        return;
-    }
-    if (unit * (length + 1) > capacity)
-    {
-        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
-        return;
-    }
-    std::string text;
-    AppendDate(text, date.year, date.month, date.day);
-    if (!WidenAscii(text.data(), length, out_dst, unit * (length + 1), m_targetEncoding))
-    {
-        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
-    }
+    DeliverDateText(*static_cast<const ZOVDate*>(in_src), out_dst, io_dstLen, CodeUnitSize(m_targetEncoding),
+                    m_targetEncoding, in_listener);
 }
 
 void TimeToTimeFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
@@ -324,51 +351,15 @@ void TimeToTimestampFunctor::operator()(const void* in_src, int32_t, void* out_d
 void TimeToCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
                                    IConversionListener& in_listener)
 {
-    const ZOVTime& time = *static_cast<const ZOVTime*>(in_src);
-    const int32_t precision = FractionDigits(m_sourcePrecision);
-    const bool isShown = IsTimeFractionShown(time.fraction, precision);
-    const int32_t length = isShown ? 9 + precision : 8;
-    const int32_t capacity = CapacityMagnitude(io_dstLen);
-    io_dstLen = length;
-    if (nullptr == out_dst)
-    {
-        return;
-    }
-    const int32_t digits = ChooseFractionDigits(capacity, length, isShown, precision);
-    if (digits < 0)
-    {
-        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
-        return;
-    }
-    const std::string text = TimeText(time, isShown, digits, in_listener);
-    std::memcpy(out_dst, text.c_str(), text.size() + 1);
+    DeliverTimeText(*static_cast<const ZOVTime*>(in_src), m_sourcePrecision, out_dst, io_dstLen, 1,
+                    ENC_UNSPECIFIED, in_listener);
 }
 
 void TimeToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
                                     IConversionListener& in_listener)
 {
-    const ZOVTime& time = *static_cast<const ZOVTime*>(in_src);
-    const int32_t precision = FractionDigits(m_sourcePrecision);
-    const bool isShown = IsTimeFractionShown(time.fraction, precision);
-    const int32_t length = isShown ? 9 + precision : 8;
-    const int32_t capacity = CapacityMagnitude(io_dstLen);
-    const int32_t unit = CodeUnitSize(m_targetEncoding);
-    io_dstLen = unit * length;
-    if (nullptr == out_dst)
-    {
-        return;
-    }
-    const int32_t digits = ChooseFractionDigits(capacity / unit, length, isShown, precision);
-    if (digits < 0)
-    {
-        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
-        return;
-    }
-    const std::string text = TimeText(time, isShown, digits, in_listener);
-    if (!WidenAscii(text.data(), static_cast<int32_t>(text.size()), out_dst, capacity, m_targetEncoding))
-    {
-        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
-    }
+    DeliverTimeText(*static_cast<const ZOVTime*>(in_src), m_sourcePrecision, out_dst, io_dstLen,
+                    CodeUnitSize(m_targetEncoding), m_targetEncoding, in_listener);
 }
 
 void TimestampToDateFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
