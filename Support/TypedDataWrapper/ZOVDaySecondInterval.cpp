@@ -1,24 +1,24 @@
 #include "Support/TypedDataWrapper/ZOVDaySecondInterval.h"
 
-#include <cstring>
+#include <cstddef>
+#include <type_traits>
 
 namespace Varav
 {
 namespace Support
 {
 
-namespace
-{
-
-constexpr ZOVIntervalCore::Layout LAYOUT = {
-    4, {' ', ':', ':'}, {0, 24, 60, 60}, true, SI_ERR_INVALID_DAY_SECOND_INTERVAL_VALUE};
-
-uint32_t Length(const char* in_text)
-{
-    return (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text));
-}
-
-} // namespace
+// Converters copy these values as binary images: the shared base must add nothing.
+static_assert(std::is_standard_layout<ZOVDaySecondInterval>::value &&
+                  std::is_trivially_copyable<ZOVDaySecondInterval>::value,
+              "ZOVDaySecondInterval must stay a plain image");
+static_assert(sizeof(ZOVDaySecondInterval) == 24, "ZOVDaySecondInterval changed size");
+static_assert(offsetof(ZOVDaySecondInterval, day) == 0, "ZOVDaySecondInterval::day moved");
+static_assert(offsetof(ZOVDaySecondInterval, hour) == 4, "ZOVDaySecondInterval::hour moved");
+static_assert(offsetof(ZOVDaySecondInterval, minute) == 8, "ZOVDaySecondInterval::minute moved");
+static_assert(offsetof(ZOVDaySecondInterval, second) == 12, "ZOVDaySecondInterval::second moved");
+static_assert(offsetof(ZOVDaySecondInterval, fraction) == 16, "ZOVDaySecondInterval::fraction moved");
+static_assert(offsetof(ZOVDaySecondInterval, isNegative) == 20, "ZOVDaySecondInterval::isNegative moved");
 
 ZOVDaySecondInterval::ZOVDaySecondInterval()
     : day(0), hour(0), minute(0), second(0), fraction(0), isNegative(false)
@@ -30,9 +30,7 @@ ZOVDaySecondInterval::ZOVDaySecondInterval(uint32_t in_day, uint32_t in_hour, ui
     : day(in_day), hour(in_hour), minute(in_minute), second(in_second), fraction(in_fraction),
       isNegative(in_isNegative)
 {
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::CheckConstructed(LAYOUT, core);
-    *this = FromCore(core);
+    CheckConstructed();
 }
 
 ZOVDaySecondInterval::ZOVDaySecondInterval(const varav_wstring& in_text, uint32_t in_leadingPrecision,
@@ -67,66 +65,9 @@ ZOVDaySecondInterval::ZOVDaySecondInterval(const char* in_text, bool in_throwOnE
     Set(in_text, in_throwOnError);
 }
 
-void ZOVDaySecondInterval::Set(const char* in_text, uint32_t in_length, uint32_t in_leadingPrecision,
-                               uint32_t in_fractionalPrecision, bool in_throwOnError)
-{
-    ZOVIntervalCore::Value core = ToCore();
-    try
-    {
-        ZOVIntervalCore::Parse(LAYOUT, in_text, in_length, true, in_leadingPrecision, in_fractionalPrecision,
-                               in_throwOnError, core);
-    }
-    catch (...)
-    {
-        *this = FromCore(core);
-        throw;
-    }
-    *this = FromCore(core);
-}
-
-void ZOVDaySecondInterval::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
-{
-    ZOVIntervalCore::Value core = ToCore();
-    try
-    {
-        ZOVIntervalCore::Parse(LAYOUT, in_text, in_length, false, 0, 0, in_throwOnError, core);
-    }
-    catch (...)
-    {
-        *this = FromCore(core);
-        throw;
-    }
-    *this = FromCore(core);
-}
-
-void ZOVDaySecondInterval::Set(const char* in_text, bool in_throwOnError)
-{
-    Set(in_text, Length(in_text), in_throwOnError);
-}
-
-void ZOVDaySecondInterval::Set(const std::string& in_text, bool in_throwOnError)
-{
-    Set(in_text.data(), static_cast<uint32_t>(in_text.size()), in_throwOnError);
-}
-
-void ZOVDaySecondInterval::Set(const varav_wstring& in_text, bool in_throwOnError)
-{
-    Set(in_text.GetAsAnsiString(varav_wstring::s_appCharEncoding), in_throwOnError);
-}
-
 std::string ZOVDaySecondInterval::ToString(uint16_t in_fractionalPrecision) const
 {
     return ZOVIntervalCore::ToString(LAYOUT, ToCore(), in_fractionalPrecision);
-}
-
-std::string ZOVDaySecondInterval::ToString() const
-{
-    return ZOVIntervalCore::ToString(LAYOUT, ToCore(), -1);
-}
-
-bool ZOVDaySecondInterval::IsValid() const
-{
-    return ZOVIntervalCore::IsValid(LAYOUT, ToCore());
 }
 
 bool ZOVDaySecondInterval::Validate(uint32_t in_day, uint32_t in_hour, uint32_t in_minute, uint32_t in_second,
@@ -134,234 +75,6 @@ bool ZOVDaySecondInterval::Validate(uint32_t in_day, uint32_t in_hour, uint32_t 
 {
     const uint32_t fields[ZOVIntervalCore::MAX_FIELDS] = {in_day, in_hour, in_minute, in_second};
     return in_fraction <= ZOVIntervalCore::MAX_LEADING_FIELD && ZOVIntervalCore::Validate(LAYOUT, fields);
-}
-
-void ZOVDaySecondInterval::SetToInvalidValue()
-{
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::SetToInvalidValue(core);
-    *this = FromCore(core);
-}
-
-bool ZOVDaySecondInterval::operator==(const ZOVDaySecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Equal(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVDaySecondInterval::operator!=(const ZOVDaySecondInterval& in_other) const
-{
-    return !(*this == in_other);
-}
-
-bool ZOVDaySecondInterval::operator<(const ZOVDaySecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVDaySecondInterval::operator<=(const ZOVDaySecondInterval& in_other) const
-{
-    return *this == in_other || *this < in_other;
-}
-
-bool ZOVDaySecondInterval::operator>(const ZOVDaySecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, in_other.ToCore(), ToCore());
-}
-
-bool ZOVDaySecondInterval::operator>=(const ZOVDaySecondInterval& in_other) const
-{
-    return *this == in_other || *this > in_other;
-}
-
-ZOVDaySecondInterval& ZOVDaySecondInterval::operator-()
-{
-    isNegative = !isNegative;
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::NormalizeZero(LAYOUT, core);
-    isNegative = core.isNegative;
-    return *this;
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Add(const ZOVDaySecondInterval& in_other,
-                                               int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::AddSeconds(LAYOUT, ToCore(), in_other.ToCore(), in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Subtract(const ZOVDaySecondInterval& in_other,
-                                                    int16_t in_fractionalPrecision) const
-{
-    ZOVIntervalCore::Value other = in_other.ToCore();
-    other.isNegative = !other.isNegative;
-    return FromCore(ZOVIntervalCore::AddSeconds(LAYOUT, ToCore(), other, in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(signed char in_factor,
-                                                    int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(short in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(int in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(long in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(long long in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(unsigned char in_factor,
-                                                    int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(unsigned short in_factor,
-                                                    int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(unsigned int in_factor,
-                                                    int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(unsigned long in_factor,
-                                                    int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(unsigned long long in_factor,
-                                                    int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(float in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<double>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(double in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<double>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Multiply(const ZOVExactNumericType& in_factor,
-                                                    int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), in_factor, in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(signed char in_divisor,
-                                                  int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(short in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(int in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(long in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(long long in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(unsigned char in_divisor,
-                                                  int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(unsigned short in_divisor,
-                                                  int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(unsigned int in_divisor,
-                                                  int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(unsigned long in_divisor,
-                                                  int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(unsigned long long in_divisor,
-                                                  int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(float in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<double>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(double in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<double>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVDaySecondInterval ZOVDaySecondInterval::Divide(const ZOVExactNumericType& in_divisor,
-                                                  int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), in_divisor, in_fractionalPrecision));
 }
 
 ZOVIntervalCore::Value ZOVDaySecondInterval::ToCore() const

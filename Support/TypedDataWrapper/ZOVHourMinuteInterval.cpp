@@ -1,33 +1,28 @@
 #include "Support/TypedDataWrapper/ZOVHourMinuteInterval.h"
 
-#include <cstring>
+#include <cstddef>
+#include <type_traits>
 
 namespace Varav
 {
 namespace Support
 {
 
-namespace
-{
-
-constexpr ZOVIntervalCore::Layout LAYOUT = {
-    2, {':'}, {0, 60}, false, SI_ERR_INVALID_HOUR_MINUTE_INTERVAL_VALUE};
-
-uint32_t Length(const char* in_text)
-{
-    return (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text));
-}
-
-} // namespace
+// Converters copy these values as binary images: the shared base must add nothing.
+static_assert(std::is_standard_layout<ZOVHourMinuteInterval>::value &&
+                  std::is_trivially_copyable<ZOVHourMinuteInterval>::value,
+              "ZOVHourMinuteInterval must stay a plain image");
+static_assert(sizeof(ZOVHourMinuteInterval) == 12, "ZOVHourMinuteInterval changed size");
+static_assert(offsetof(ZOVHourMinuteInterval, hour) == 0, "ZOVHourMinuteInterval::hour moved");
+static_assert(offsetof(ZOVHourMinuteInterval, minute) == 4, "ZOVHourMinuteInterval::minute moved");
+static_assert(offsetof(ZOVHourMinuteInterval, isNegative) == 8, "ZOVHourMinuteInterval::isNegative moved");
 
 ZOVHourMinuteInterval::ZOVHourMinuteInterval() : hour(0), minute(0), isNegative(false) {}
 
 ZOVHourMinuteInterval::ZOVHourMinuteInterval(uint32_t in_hour, uint32_t in_minute, bool in_isNegative)
     : hour(in_hour), minute(in_minute), isNegative(in_isNegative)
 {
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::CheckConstructed(LAYOUT, core);
-    *this = FromCore(core);
+    CheckConstructed();
 }
 
 ZOVHourMinuteInterval::ZOVHourMinuteInterval(const varav_wstring& in_text, uint32_t in_leadingPrecision,
@@ -62,251 +57,10 @@ ZOVHourMinuteInterval::ZOVHourMinuteInterval(const char* in_text, bool in_throwO
     Set(in_text, in_throwOnError);
 }
 
-void ZOVHourMinuteInterval::Set(const char* in_text, uint32_t in_length, uint32_t in_leadingPrecision,
-                                bool in_throwOnError)
-{
-    ZOVIntervalCore::Value core = ToCore();
-    try
-    {
-        ZOVIntervalCore::Parse(LAYOUT, in_text, in_length, true, in_leadingPrecision, 0, in_throwOnError,
-                               core);
-    }
-    catch (...)
-    {
-        *this = FromCore(core);
-        throw;
-    }
-    *this = FromCore(core);
-}
-
-void ZOVHourMinuteInterval::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
-{
-    Set(in_text, in_length, ZOVIntervalCore::DEFAULT_LEADING_PRECISION, in_throwOnError);
-}
-
-void ZOVHourMinuteInterval::Set(const char* in_text, bool in_throwOnError)
-{
-    Set(in_text, Length(in_text), in_throwOnError);
-}
-
-void ZOVHourMinuteInterval::Set(const std::string& in_text, bool in_throwOnError)
-{
-    Set(in_text.data(), static_cast<uint32_t>(in_text.size()), in_throwOnError);
-}
-
-void ZOVHourMinuteInterval::Set(const varav_wstring& in_text, bool in_throwOnError)
-{
-    Set(in_text.GetAsAnsiString(varav_wstring::s_appCharEncoding), in_throwOnError);
-}
-
-std::string ZOVHourMinuteInterval::ToString() const
-{
-    return ZOVIntervalCore::ToString(LAYOUT, ToCore(), -1);
-}
-
-bool ZOVHourMinuteInterval::IsValid() const
-{
-    return ZOVIntervalCore::IsValid(LAYOUT, ToCore());
-}
-
 bool ZOVHourMinuteInterval::Validate(uint32_t in_hour, uint32_t in_minute)
 {
     const uint32_t fields[ZOVIntervalCore::MAX_FIELDS] = {in_hour, in_minute};
     return ZOVIntervalCore::Validate(LAYOUT, fields);
-}
-
-void ZOVHourMinuteInterval::SetToInvalidValue()
-{
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::SetToInvalidValue(core);
-    *this = FromCore(core);
-}
-
-bool ZOVHourMinuteInterval::operator==(const ZOVHourMinuteInterval& in_other) const
-{
-    return ZOVIntervalCore::Equal(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVHourMinuteInterval::operator!=(const ZOVHourMinuteInterval& in_other) const
-{
-    return !(*this == in_other);
-}
-
-bool ZOVHourMinuteInterval::operator<(const ZOVHourMinuteInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVHourMinuteInterval::operator<=(const ZOVHourMinuteInterval& in_other) const
-{
-    return *this == in_other || *this < in_other;
-}
-
-bool ZOVHourMinuteInterval::operator>(const ZOVHourMinuteInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, in_other.ToCore(), ToCore());
-}
-
-bool ZOVHourMinuteInterval::operator>=(const ZOVHourMinuteInterval& in_other) const
-{
-    return *this == in_other || *this > in_other;
-}
-
-ZOVHourMinuteInterval& ZOVHourMinuteInterval::operator-()
-{
-    isNegative = !isNegative;
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::NormalizeZero(LAYOUT, core);
-    isNegative = core.isNegative;
-    return *this;
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator+(const ZOVHourMinuteInterval& in_other) const
-{
-    return FromCore(ZOVIntervalCore::Add(LAYOUT, ToCore(), in_other.ToCore(), true));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator-(const ZOVHourMinuteInterval& in_other) const
-{
-    ZOVIntervalCore::Value other = in_other.ToCore();
-    other.isNegative = !other.isNegative;
-    return FromCore(ZOVIntervalCore::Add(LAYOUT, ToCore(), other, true));
-}
-
-ZOVHourMinuteInterval& ZOVHourMinuteInterval::operator+=(const ZOVHourMinuteInterval& in_other)
-{
-    *this = FromCore(ZOVIntervalCore::Add(LAYOUT, ToCore(), in_other.ToCore(), false));
-    return *this;
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(signed char in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<int64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(short in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<int64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(int in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<int64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(long in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<int64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(long long in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<int64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(unsigned char in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(unsigned short in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(unsigned int in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(unsigned long in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(unsigned long long in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(float in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<double>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(double in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), static_cast<double>(in_factor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator*(const ZOVExactNumericType& in_factor) const
-{
-    return FromCore(ZOVIntervalCore::Multiply(LAYOUT, ToCore(), in_factor));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(signed char in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(short in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(int in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(long in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(long long in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(unsigned char in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(unsigned short in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(unsigned int in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(unsigned long in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(unsigned long long in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(float in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<double>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(double in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), static_cast<double>(in_divisor)));
-}
-
-ZOVHourMinuteInterval ZOVHourMinuteInterval::operator/(const ZOVExactNumericType& in_divisor) const
-{
-    return FromCore(ZOVIntervalCore::Divide(LAYOUT, ToCore(), in_divisor));
 }
 
 ZOVIntervalCore::Value ZOVHourMinuteInterval::ToCore() const

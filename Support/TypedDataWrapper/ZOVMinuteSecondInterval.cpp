@@ -1,24 +1,23 @@
 #include "Support/TypedDataWrapper/ZOVMinuteSecondInterval.h"
 
-#include <cstring>
+#include <cstddef>
+#include <type_traits>
 
 namespace Varav
 {
 namespace Support
 {
 
-namespace
-{
-
-constexpr ZOVIntervalCore::Layout LAYOUT = {
-    2, {':'}, {0, 60}, true, SI_ERR_INVALID_MINUTE_SECOND_INTERVAL_VALUE};
-
-uint32_t Length(const char* in_text)
-{
-    return (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text));
-}
-
-} // namespace
+// Converters copy these values as binary images: the shared base must add nothing.
+static_assert(std::is_standard_layout<ZOVMinuteSecondInterval>::value &&
+                  std::is_trivially_copyable<ZOVMinuteSecondInterval>::value,
+              "ZOVMinuteSecondInterval must stay a plain image");
+static_assert(sizeof(ZOVMinuteSecondInterval) == 16, "ZOVMinuteSecondInterval changed size");
+static_assert(offsetof(ZOVMinuteSecondInterval, minute) == 0, "ZOVMinuteSecondInterval::minute moved");
+static_assert(offsetof(ZOVMinuteSecondInterval, second) == 4, "ZOVMinuteSecondInterval::second moved");
+static_assert(offsetof(ZOVMinuteSecondInterval, fraction) == 8, "ZOVMinuteSecondInterval::fraction moved");
+static_assert(offsetof(ZOVMinuteSecondInterval, isNegative) == 12,
+              "ZOVMinuteSecondInterval::isNegative moved");
 
 ZOVMinuteSecondInterval::ZOVMinuteSecondInterval() : minute(0), second(0), fraction(0), isNegative(false) {}
 
@@ -26,9 +25,7 @@ ZOVMinuteSecondInterval::ZOVMinuteSecondInterval(uint32_t in_minute, uint32_t in
                                                  bool in_isNegative)
     : minute(in_minute), second(in_second), fraction(in_fraction), isNegative(in_isNegative)
 {
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::CheckConstructed(LAYOUT, core);
-    *this = FromCore(core);
+    CheckConstructed();
 }
 
 ZOVMinuteSecondInterval::ZOVMinuteSecondInterval(const varav_wstring& in_text, uint32_t in_leadingPrecision,
@@ -65,309 +62,15 @@ ZOVMinuteSecondInterval::ZOVMinuteSecondInterval(const char* in_text, bool in_th
     Set(in_text, in_throwOnError);
 }
 
-void ZOVMinuteSecondInterval::Set(const char* in_text, uint32_t in_length, uint32_t in_leadingPrecision,
-                                  uint32_t in_fractionalPrecision, bool in_throwOnError)
-{
-    ZOVIntervalCore::Value core = ToCore();
-    try
-    {
-        ZOVIntervalCore::Parse(LAYOUT, in_text, in_length, true, in_leadingPrecision, in_fractionalPrecision,
-                               in_throwOnError, core);
-    }
-    catch (...)
-    {
-        *this = FromCore(core);
-        throw;
-    }
-    *this = FromCore(core);
-}
-
-void ZOVMinuteSecondInterval::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
-{
-    ZOVIntervalCore::Value core = ToCore();
-    try
-    {
-        ZOVIntervalCore::Parse(LAYOUT, in_text, in_length, false, 0, 0, in_throwOnError, core);
-    }
-    catch (...)
-    {
-        *this = FromCore(core);
-        throw;
-    }
-    *this = FromCore(core);
-}
-
-void ZOVMinuteSecondInterval::Set(const char* in_text, bool in_throwOnError)
-{
-    Set(in_text, Length(in_text), in_throwOnError);
-}
-
-void ZOVMinuteSecondInterval::Set(const std::string& in_text, bool in_throwOnError)
-{
-    Set(in_text.data(), static_cast<uint32_t>(in_text.size()), in_throwOnError);
-}
-
-void ZOVMinuteSecondInterval::Set(const varav_wstring& in_text, bool in_throwOnError)
-{
-    Set(in_text.GetAsAnsiString(varav_wstring::s_appCharEncoding), in_throwOnError);
-}
-
 std::string ZOVMinuteSecondInterval::ToString(uint16_t in_fractionalPrecision) const
 {
     return ZOVIntervalCore::ToString(LAYOUT, ToCore(), in_fractionalPrecision);
-}
-
-std::string ZOVMinuteSecondInterval::ToString() const
-{
-    return ZOVIntervalCore::ToString(LAYOUT, ToCore(), -1);
-}
-
-bool ZOVMinuteSecondInterval::IsValid() const
-{
-    return ZOVIntervalCore::IsValid(LAYOUT, ToCore());
 }
 
 bool ZOVMinuteSecondInterval::Validate(uint32_t in_minute, uint32_t in_second, uint32_t in_fraction)
 {
     const uint32_t fields[ZOVIntervalCore::MAX_FIELDS] = {in_minute, in_second};
     return in_fraction <= ZOVIntervalCore::MAX_LEADING_FIELD && ZOVIntervalCore::Validate(LAYOUT, fields);
-}
-
-void ZOVMinuteSecondInterval::SetToInvalidValue()
-{
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::SetToInvalidValue(core);
-    *this = FromCore(core);
-}
-
-bool ZOVMinuteSecondInterval::operator==(const ZOVMinuteSecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Equal(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVMinuteSecondInterval::operator!=(const ZOVMinuteSecondInterval& in_other) const
-{
-    return !(*this == in_other);
-}
-
-bool ZOVMinuteSecondInterval::operator<(const ZOVMinuteSecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVMinuteSecondInterval::operator<=(const ZOVMinuteSecondInterval& in_other) const
-{
-    return *this == in_other || *this < in_other;
-}
-
-bool ZOVMinuteSecondInterval::operator>(const ZOVMinuteSecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, in_other.ToCore(), ToCore());
-}
-
-bool ZOVMinuteSecondInterval::operator>=(const ZOVMinuteSecondInterval& in_other) const
-{
-    return *this == in_other || *this > in_other;
-}
-
-ZOVMinuteSecondInterval& ZOVMinuteSecondInterval::operator-()
-{
-    isNegative = !isNegative;
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::NormalizeZero(LAYOUT, core);
-    isNegative = core.isNegative;
-    return *this;
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Add(const ZOVMinuteSecondInterval& in_other,
-                                                     int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::AddSeconds(LAYOUT, ToCore(), in_other.ToCore(), in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Subtract(const ZOVMinuteSecondInterval& in_other,
-                                                          int16_t in_fractionalPrecision) const
-{
-    ZOVIntervalCore::Value other = in_other.ToCore();
-    other.isNegative = !other.isNegative;
-    return FromCore(ZOVIntervalCore::AddSeconds(LAYOUT, ToCore(), other, in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(signed char in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(short in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(int in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(long in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(long long in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(unsigned char in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(unsigned short in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(unsigned int in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(unsigned long in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(unsigned long long in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(float in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<double>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(double in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<double>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Multiply(const ZOVExactNumericType& in_factor,
-                                                          int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), in_factor, in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(signed char in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(short in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(int in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(long in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(long long in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(unsigned char in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(unsigned short in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(unsigned int in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(unsigned long in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(unsigned long long in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(float in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<double>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(double in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<double>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVMinuteSecondInterval ZOVMinuteSecondInterval::Divide(const ZOVExactNumericType& in_divisor,
-                                                        int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), in_divisor, in_fractionalPrecision));
 }
 
 ZOVIntervalCore::Value ZOVMinuteSecondInterval::ToCore() const

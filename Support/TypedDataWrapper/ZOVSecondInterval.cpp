@@ -1,32 +1,28 @@
 #include "Support/TypedDataWrapper/ZOVSecondInterval.h"
 
-#include <cstring>
+#include <cstddef>
+#include <type_traits>
 
 namespace Varav
 {
 namespace Support
 {
 
-namespace
-{
-
-constexpr ZOVIntervalCore::Layout LAYOUT = {1, {}, {0}, true, SI_ERR_INVALID_SECOND_INTERVAL_VALUE};
-
-uint32_t Length(const char* in_text)
-{
-    return (nullptr == in_text) ? 0 : static_cast<uint32_t>(std::strlen(in_text));
-}
-
-} // namespace
+// Converters copy these values as binary images: the shared base must add nothing.
+static_assert(std::is_standard_layout<ZOVSecondInterval>::value &&
+                  std::is_trivially_copyable<ZOVSecondInterval>::value,
+              "ZOVSecondInterval must stay a plain image");
+static_assert(sizeof(ZOVSecondInterval) == 12, "ZOVSecondInterval changed size");
+static_assert(offsetof(ZOVSecondInterval, second) == 0, "ZOVSecondInterval::second moved");
+static_assert(offsetof(ZOVSecondInterval, fraction) == 4, "ZOVSecondInterval::fraction moved");
+static_assert(offsetof(ZOVSecondInterval, isNegative) == 8, "ZOVSecondInterval::isNegative moved");
 
 ZOVSecondInterval::ZOVSecondInterval() : second(0), fraction(0), isNegative(false) {}
 
 ZOVSecondInterval::ZOVSecondInterval(uint32_t in_second, uint32_t in_fraction, bool in_isNegative)
     : second(in_second), fraction(in_fraction), isNegative(in_isNegative)
 {
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::CheckConstructed(LAYOUT, core);
-    *this = FromCore(core);
+    CheckConstructed();
 }
 
 ZOVSecondInterval::ZOVSecondInterval(const varav_wstring& in_text, uint32_t in_leadingPrecision,
@@ -59,290 +55,15 @@ ZOVSecondInterval::ZOVSecondInterval(const char* in_text, bool in_throwOnError) 
     Set(in_text, in_throwOnError);
 }
 
-void ZOVSecondInterval::Set(const char* in_text, uint32_t in_length, uint32_t in_leadingPrecision,
-                            uint32_t in_fractionalPrecision, bool in_throwOnError)
-{
-    ZOVIntervalCore::Value core = ToCore();
-    try
-    {
-        ZOVIntervalCore::Parse(LAYOUT, in_text, in_length, true, in_leadingPrecision, in_fractionalPrecision,
-                               in_throwOnError, core);
-    }
-    catch (...)
-    {
-        *this = FromCore(core);
-        throw;
-    }
-    *this = FromCore(core);
-}
-
-void ZOVSecondInterval::Set(const char* in_text, uint32_t in_length, bool in_throwOnError)
-{
-    ZOVIntervalCore::Value core = ToCore();
-    try
-    {
-        ZOVIntervalCore::Parse(LAYOUT, in_text, in_length, false, 0, 0, in_throwOnError, core);
-    }
-    catch (...)
-    {
-        *this = FromCore(core);
-        throw;
-    }
-    *this = FromCore(core);
-}
-
-void ZOVSecondInterval::Set(const char* in_text, bool in_throwOnError)
-{
-    Set(in_text, Length(in_text), in_throwOnError);
-}
-
-void ZOVSecondInterval::Set(const std::string& in_text, bool in_throwOnError)
-{
-    Set(in_text.data(), static_cast<uint32_t>(in_text.size()), in_throwOnError);
-}
-
-void ZOVSecondInterval::Set(const varav_wstring& in_text, bool in_throwOnError)
-{
-    Set(in_text.GetAsAnsiString(varav_wstring::s_appCharEncoding), in_throwOnError);
-}
-
 std::string ZOVSecondInterval::ToString(uint16_t in_fractionalPrecision) const
 {
     return ZOVIntervalCore::ToString(LAYOUT, ToCore(), in_fractionalPrecision);
-}
-
-std::string ZOVSecondInterval::ToString() const
-{
-    return ZOVIntervalCore::ToString(LAYOUT, ToCore(), -1);
-}
-
-bool ZOVSecondInterval::IsValid() const
-{
-    return ZOVIntervalCore::IsValid(LAYOUT, ToCore());
 }
 
 bool ZOVSecondInterval::Validate(uint32_t in_second, uint32_t in_fraction)
 {
     const uint32_t fields[ZOVIntervalCore::MAX_FIELDS] = {in_second};
     return in_fraction <= ZOVIntervalCore::MAX_LEADING_FIELD && ZOVIntervalCore::Validate(LAYOUT, fields);
-}
-
-void ZOVSecondInterval::SetToInvalidValue()
-{
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::SetToInvalidValue(core);
-    *this = FromCore(core);
-}
-
-bool ZOVSecondInterval::operator==(const ZOVSecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Equal(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVSecondInterval::operator!=(const ZOVSecondInterval& in_other) const
-{
-    return !(*this == in_other);
-}
-
-bool ZOVSecondInterval::operator<(const ZOVSecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, ToCore(), in_other.ToCore());
-}
-
-bool ZOVSecondInterval::operator<=(const ZOVSecondInterval& in_other) const
-{
-    return *this == in_other || *this < in_other;
-}
-
-bool ZOVSecondInterval::operator>(const ZOVSecondInterval& in_other) const
-{
-    return ZOVIntervalCore::Less(LAYOUT, in_other.ToCore(), ToCore());
-}
-
-bool ZOVSecondInterval::operator>=(const ZOVSecondInterval& in_other) const
-{
-    return *this == in_other || *this > in_other;
-}
-
-ZOVSecondInterval& ZOVSecondInterval::operator-()
-{
-    isNegative = !isNegative;
-    ZOVIntervalCore::Value core = ToCore();
-    ZOVIntervalCore::NormalizeZero(LAYOUT, core);
-    isNegative = core.isNegative;
-    return *this;
-}
-
-ZOVSecondInterval ZOVSecondInterval::Add(const ZOVSecondInterval& in_other,
-                                         int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::AddSeconds(LAYOUT, ToCore(), in_other.ToCore(), in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Subtract(const ZOVSecondInterval& in_other,
-                                              int16_t in_fractionalPrecision) const
-{
-    ZOVIntervalCore::Value other = in_other.ToCore();
-    other.isNegative = !other.isNegative;
-    return FromCore(ZOVIntervalCore::AddSeconds(LAYOUT, ToCore(), other, in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(signed char in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(short in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(int in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(long in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(long long in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(unsigned char in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(unsigned short in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(unsigned int in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(unsigned long in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(unsigned long long in_factor,
-                                              int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(float in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<double>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(double in_factor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), static_cast<double>(in_factor),
-                                                     in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Multiply(const ZOVExactNumericType& in_factor,
-                                              int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::MultiplySeconds(LAYOUT, ToCore(), in_factor, in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(signed char in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(short in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(int in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(long in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(long long in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<int64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(unsigned char in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(unsigned short in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(unsigned int in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(unsigned long in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(unsigned long long in_divisor,
-                                            int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<uint64_t>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(float in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<double>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(double in_divisor, int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), static_cast<double>(in_divisor),
-                                                   in_fractionalPrecision));
-}
-
-ZOVSecondInterval ZOVSecondInterval::Divide(const ZOVExactNumericType& in_divisor,
-                                            int16_t in_fractionalPrecision) const
-{
-    return FromCore(ZOVIntervalCore::DivideSeconds(LAYOUT, ToCore(), in_divisor, in_fractionalPrecision));
 }
 
 ZOVIntervalCore::Value ZOVSecondInterval::ToCore() const

@@ -5,6 +5,7 @@
 
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVIntervalCore.h"
+#include "Support/TypedDataWrapper/ZOVIntervalOperatorsT.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace Varav
 namespace Support
 {
 
-class ZOVDayMinuteInterval
+// Parsing, printing, ordering and arithmetic come from ZOVIntervalOperatorsT.
+class ZOVDayMinuteInterval : public ZOVIntervalOperatorsT<ZOVDayMinuteInterval>
 {
 public:
     // Zero, positive.
@@ -32,68 +34,8 @@ public:
     ZOVDayMinuteInterval(const char* in_text, uint32_t in_length, bool in_throwOnError);
     ZOVDayMinuteInterval(const char* in_text, bool in_throwOnError);
 
-    // The leading field must stay below 10^leadingPrecision (9 when not given). Without
-    // in_throwOnError a failure leaves the invalid marker and trailing fields are not range-tested.
-    void Set(const char* in_text, uint32_t in_length, uint32_t in_leadingPrecision, bool in_throwOnError);
-    void Set(const char* in_text, uint32_t in_length, bool in_throwOnError);
-    void Set(const char* in_text, bool in_throwOnError);
-    void Set(const std::string& in_text, bool in_throwOnError);
-    void Set(const varav_wstring& in_text, bool in_throwOnError);
-
-    std::string ToString() const;
-
     // Range test of the fields.
-    bool IsValid() const;
     static bool Validate(uint32_t in_day, uint32_t in_hour, uint32_t in_minute);
-    void SetToInvalidValue();
-
-    // A zero compares equal to zero whatever its sign flag; a negative value is below every
-    // other one.
-    bool operator==(const ZOVDayMinuteInterval& in_other) const;
-    bool operator!=(const ZOVDayMinuteInterval& in_other) const;
-    bool operator<(const ZOVDayMinuteInterval& in_other) const;
-    bool operator<=(const ZOVDayMinuteInterval& in_other) const;
-    bool operator>(const ZOVDayMinuteInterval& in_other) const;
-    bool operator>=(const ZOVDayMinuteInterval& in_other) const;
-
-    // Flips the sign in place; a zero stays positive.
-    ZOVDayMinuteInterval& operator-();
-
-    // Through the validating constructor: a result out of range throws the invalid-value error.
-    ZOVDayMinuteInterval operator+(const ZOVDayMinuteInterval& in_other) const;
-    ZOVDayMinuteInterval operator-(const ZOVDayMinuteInterval& in_other) const;
-
-    // Stored without a range test (sums of aggregates are tested by their caller).
-    ZOVDayMinuteInterval& operator+=(const ZOVDayMinuteInterval& in_other);
-
-    // A product whose leading field leaves nine digits throws "IntervalArithOverflow"; a
-    // quotient that does (dividing by a number below 1) throws "IntervalFieldOverflow".
-    ZOVDayMinuteInterval operator*(signed char in_factor) const;
-    ZOVDayMinuteInterval operator*(short in_factor) const;
-    ZOVDayMinuteInterval operator*(int in_factor) const;
-    ZOVDayMinuteInterval operator*(long in_factor) const;
-    ZOVDayMinuteInterval operator*(long long in_factor) const;
-    ZOVDayMinuteInterval operator*(unsigned char in_factor) const;
-    ZOVDayMinuteInterval operator*(unsigned short in_factor) const;
-    ZOVDayMinuteInterval operator*(unsigned int in_factor) const;
-    ZOVDayMinuteInterval operator*(unsigned long in_factor) const;
-    ZOVDayMinuteInterval operator*(unsigned long long in_factor) const;
-    ZOVDayMinuteInterval operator*(float in_factor) const;
-    ZOVDayMinuteInterval operator*(double in_factor) const;
-    ZOVDayMinuteInterval operator*(const ZOVExactNumericType& in_factor) const;
-    ZOVDayMinuteInterval operator/(signed char in_divisor) const;
-    ZOVDayMinuteInterval operator/(short in_divisor) const;
-    ZOVDayMinuteInterval operator/(int in_divisor) const;
-    ZOVDayMinuteInterval operator/(long in_divisor) const;
-    ZOVDayMinuteInterval operator/(long long in_divisor) const;
-    ZOVDayMinuteInterval operator/(unsigned char in_divisor) const;
-    ZOVDayMinuteInterval operator/(unsigned short in_divisor) const;
-    ZOVDayMinuteInterval operator/(unsigned int in_divisor) const;
-    ZOVDayMinuteInterval operator/(unsigned long in_divisor) const;
-    ZOVDayMinuteInterval operator/(unsigned long long in_divisor) const;
-    ZOVDayMinuteInterval operator/(float in_divisor) const;
-    ZOVDayMinuteInterval operator/(double in_divisor) const;
-    ZOVDayMinuteInterval operator/(const ZOVExactNumericType& in_divisor) const;
 
     uint32_t day;
     uint32_t hour;
@@ -101,6 +43,12 @@ public:
     bool isNegative;
 
 private:
+    friend class ZOVIntervalT<ZOVDayMinuteInterval>;
+    friend class ZOVIntervalOperatorsT<ZOVDayMinuteInterval>;
+
+    static constexpr ZOVIntervalCore::Layout LAYOUT = {
+        3, {' ', ':'}, {0, 24, 60}, false, SI_ERR_INVALID_DAY_MINUTE_INTERVAL_VALUE};
+
     ZOVIntervalCore::Value ToCore() const;
     static ZOVDayMinuteInterval FromCore(const ZOVIntervalCore::Value& in_value);
 };

@@ -5,6 +5,7 @@
 
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVIntervalCore.h"
+#include "Support/TypedDataWrapper/ZOVSecondsIntervalT.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace Varav
 namespace Support
 {
 
-class ZOVDaySecondInterval
+// Parsing, printing, ordering and arithmetic come from ZOVSecondsIntervalT.
+class ZOVDaySecondInterval : public ZOVSecondsIntervalT<ZOVDaySecondInterval>
 {
 public:
     // Zero, positive.
@@ -34,71 +36,15 @@ public:
     ZOVDaySecondInterval(const char* in_text, uint32_t in_length, bool in_throwOnError);
     ZOVDaySecondInterval(const char* in_text, bool in_throwOnError);
 
-    // With precisions: the leading field must stay below 10^leadingPrecision, the fraction may
-    // have at most fractionalPrecision digits and is scaled to that many. Without them the
-    // fraction keeps its digits as written and no precision is tested.
-    void Set(const char* in_text, uint32_t in_length, uint32_t in_leadingPrecision,
-             uint32_t in_fractionalPrecision, bool in_throwOnError);
-    void Set(const char* in_text, uint32_t in_length, bool in_throwOnError);
-    void Set(const char* in_text, bool in_throwOnError);
-    void Set(const std::string& in_text, bool in_throwOnError);
-    void Set(const varav_wstring& in_text, bool in_throwOnError);
+    using ZOVSecondsIntervalT<ZOVDaySecondInterval>::ToString;
 
     // The fraction, when not 0, in exactly in_fractionalPrecision characters (zero-filled on the
     // left, or its first digits); ToString() uses as many as the fraction has.
     std::string ToString(uint16_t in_fractionalPrecision) const;
-    std::string ToString() const;
 
-    // Range test of the fields (not of the fraction).
-    bool IsValid() const;
+    // Range test of the fields, and of the fraction against nine digits.
     static bool Validate(uint32_t in_day, uint32_t in_hour, uint32_t in_minute, uint32_t in_second,
                          uint32_t in_fraction);
-    void SetToInvalidValue();
-
-    // A zero compares equal to zero whatever its sign flag; a negative value is below every
-    // other one.
-    bool operator==(const ZOVDaySecondInterval& in_other) const;
-    bool operator!=(const ZOVDaySecondInterval& in_other) const;
-    bool operator<(const ZOVDaySecondInterval& in_other) const;
-    bool operator<=(const ZOVDaySecondInterval& in_other) const;
-    bool operator>(const ZOVDaySecondInterval& in_other) const;
-    bool operator>=(const ZOVDaySecondInterval& in_other) const;
-
-    // Flips the sign in place; a zero stays positive.
-    ZOVDaySecondInterval& operator-();
-
-    // Through the validating constructor; in_fractionalPrecision is 0 to 9.
-    ZOVDaySecondInterval Add(const ZOVDaySecondInterval& in_other, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Subtract(const ZOVDaySecondInterval& in_other, int16_t in_fractionalPrecision) const;
-
-    // A product whose leading field leaves nine digits throws "IntervalArithOverflow"; a
-    // quotient that does (dividing by a number below 1) throws "IntervalFieldOverflow".
-    ZOVDaySecondInterval Multiply(signed char in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(short in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(int in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(long in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(long long in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(unsigned char in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(unsigned short in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(unsigned int in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(unsigned long in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(unsigned long long in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(float in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(double in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Multiply(const ZOVExactNumericType& in_factor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(signed char in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(short in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(int in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(long in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(long long in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(unsigned char in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(unsigned short in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(unsigned int in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(unsigned long in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(unsigned long long in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(float in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(double in_divisor, int16_t in_fractionalPrecision) const;
-    ZOVDaySecondInterval Divide(const ZOVExactNumericType& in_divisor, int16_t in_fractionalPrecision) const;
 
     uint32_t day;
     uint32_t hour;
@@ -108,6 +54,12 @@ public:
     bool isNegative;
 
 private:
+    friend class ZOVIntervalT<ZOVDaySecondInterval>;
+    friend class ZOVSecondsIntervalT<ZOVDaySecondInterval>;
+
+    static constexpr ZOVIntervalCore::Layout LAYOUT = {
+        4, {' ', ':', ':'}, {0, 24, 60, 60}, true, SI_ERR_INVALID_DAY_SECOND_INTERVAL_VALUE};
+
     ZOVIntervalCore::Value ToCore() const;
     static ZOVDaySecondInterval FromCore(const ZOVIntervalCore::Value& in_value);
 };

@@ -5,6 +5,7 @@
 
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVIntervalCore.h"
+#include "Support/TypedDataWrapper/ZOVIntervalOperatorsT.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace Varav
 namespace Support
 {
 
-class ZOVHourMinuteInterval
+// Parsing, printing, ordering and arithmetic come from ZOVIntervalOperatorsT.
+class ZOVHourMinuteInterval : public ZOVIntervalOperatorsT<ZOVHourMinuteInterval>
 {
 public:
     // Zero, positive.
@@ -32,74 +34,20 @@ public:
     ZOVHourMinuteInterval(const char* in_text, uint32_t in_length, bool in_throwOnError);
     ZOVHourMinuteInterval(const char* in_text, bool in_throwOnError);
 
-    // The leading field must stay below 10^leadingPrecision (9 when not given). Without
-    // in_throwOnError a failure leaves the invalid marker and trailing fields are not range-tested.
-    void Set(const char* in_text, uint32_t in_length, uint32_t in_leadingPrecision, bool in_throwOnError);
-    void Set(const char* in_text, uint32_t in_length, bool in_throwOnError);
-    void Set(const char* in_text, bool in_throwOnError);
-    void Set(const std::string& in_text, bool in_throwOnError);
-    void Set(const varav_wstring& in_text, bool in_throwOnError);
-
-    std::string ToString() const;
-
     // Range test of the fields.
-    bool IsValid() const;
     static bool Validate(uint32_t in_hour, uint32_t in_minute);
-    void SetToInvalidValue();
-
-    // A zero compares equal to zero whatever its sign flag; a negative value is below every
-    // other one.
-    bool operator==(const ZOVHourMinuteInterval& in_other) const;
-    bool operator!=(const ZOVHourMinuteInterval& in_other) const;
-    bool operator<(const ZOVHourMinuteInterval& in_other) const;
-    bool operator<=(const ZOVHourMinuteInterval& in_other) const;
-    bool operator>(const ZOVHourMinuteInterval& in_other) const;
-    bool operator>=(const ZOVHourMinuteInterval& in_other) const;
-
-    // Flips the sign in place; a zero stays positive.
-    ZOVHourMinuteInterval& operator-();
-
-    // Through the validating constructor: a result out of range throws the invalid-value error.
-    ZOVHourMinuteInterval operator+(const ZOVHourMinuteInterval& in_other) const;
-    ZOVHourMinuteInterval operator-(const ZOVHourMinuteInterval& in_other) const;
-
-    // Stored without a range test (sums of aggregates are tested by their caller).
-    ZOVHourMinuteInterval& operator+=(const ZOVHourMinuteInterval& in_other);
-
-    // A product whose leading field leaves nine digits throws "IntervalArithOverflow"; a
-    // quotient that does (dividing by a number below 1) throws "IntervalFieldOverflow".
-    ZOVHourMinuteInterval operator*(signed char in_factor) const;
-    ZOVHourMinuteInterval operator*(short in_factor) const;
-    ZOVHourMinuteInterval operator*(int in_factor) const;
-    ZOVHourMinuteInterval operator*(long in_factor) const;
-    ZOVHourMinuteInterval operator*(long long in_factor) const;
-    ZOVHourMinuteInterval operator*(unsigned char in_factor) const;
-    ZOVHourMinuteInterval operator*(unsigned short in_factor) const;
-    ZOVHourMinuteInterval operator*(unsigned int in_factor) const;
-    ZOVHourMinuteInterval operator*(unsigned long in_factor) const;
-    ZOVHourMinuteInterval operator*(unsigned long long in_factor) const;
-    ZOVHourMinuteInterval operator*(float in_factor) const;
-    ZOVHourMinuteInterval operator*(double in_factor) const;
-    ZOVHourMinuteInterval operator*(const ZOVExactNumericType& in_factor) const;
-    ZOVHourMinuteInterval operator/(signed char in_divisor) const;
-    ZOVHourMinuteInterval operator/(short in_divisor) const;
-    ZOVHourMinuteInterval operator/(int in_divisor) const;
-    ZOVHourMinuteInterval operator/(long in_divisor) const;
-    ZOVHourMinuteInterval operator/(long long in_divisor) const;
-    ZOVHourMinuteInterval operator/(unsigned char in_divisor) const;
-    ZOVHourMinuteInterval operator/(unsigned short in_divisor) const;
-    ZOVHourMinuteInterval operator/(unsigned int in_divisor) const;
-    ZOVHourMinuteInterval operator/(unsigned long in_divisor) const;
-    ZOVHourMinuteInterval operator/(unsigned long long in_divisor) const;
-    ZOVHourMinuteInterval operator/(float in_divisor) const;
-    ZOVHourMinuteInterval operator/(double in_divisor) const;
-    ZOVHourMinuteInterval operator/(const ZOVExactNumericType& in_divisor) const;
 
     uint32_t hour;
     uint32_t minute;
     bool isNegative;
 
 private:
+    friend class ZOVIntervalT<ZOVHourMinuteInterval>;
+    friend class ZOVIntervalOperatorsT<ZOVHourMinuteInterval>;
+
+    static constexpr ZOVIntervalCore::Layout LAYOUT = {
+        2, {':'}, {0, 60}, false, SI_ERR_INVALID_HOUR_MINUTE_INTERVAL_VALUE};
+
     ZOVIntervalCore::Value ToCore() const;
     static ZOVHourMinuteInterval FromCore(const ZOVIntervalCore::Value& in_value);
 };
