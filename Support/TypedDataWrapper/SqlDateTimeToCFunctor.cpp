@@ -194,6 +194,21 @@ std::string TimestampText(const ZOVTimestamp& in_value, bool in_isFractionShown,
     return text;
 }
 
+// The time structure: a fraction has no place in it, so any is lost.
+void DeliverTimeStruct(uint16_t in_hour, uint16_t in_minute, uint16_t in_second, uint32_t in_fraction,
+                       void* out_dst, int32_t& io_dstLen, IConversionListener& in_listener)
+{
+    io_dstLen = TIME_STRUCT_SIZE;
+    if (nullptr != out_dst)
+    {
+        WriteTime(out_dst, in_hour, in_minute, in_second);
+    }
+    if (0 != in_fraction)
+    {
+        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
+    }
+}
+
 // Text and its terminator into the target: byte for byte into narrow text (in_unit 1), widened
 // into code units of in_encoding otherwise. False when the widening finds too little room.
 bool WriteText(const std::string& in_text, void* out_dst, int32_t in_room, int32_t in_unit,
@@ -306,16 +321,8 @@ void DateToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, 
 void TimeToTimeFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
                                    IConversionListener& in_listener)
 {
-    io_dstLen = TIME_STRUCT_SIZE;
     const ZOVTime& time = *static_cast<const ZOVTime*>(in_src);
-    if (nullptr != out_dst)
-    {
-        WriteTime(out_dst, time.hour, time.minute, time.second);
-    }
-    if (0 != time.fraction)
-    {
-        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
-    }
+    DeliverTimeStruct(time.hour, time.minute, time.second, time.fraction, out_dst, io_dstLen, in_listener);
 }
 
 void TimeToTimestampFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
@@ -380,16 +387,9 @@ void TimestampToDateFunctor::operator()(const void* in_src, int32_t, void* out_d
 void TimestampToTimeFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
                                         IConversionListener& in_listener)
 {
-    io_dstLen = TIME_STRUCT_SIZE;
     const ZOVTimestamp& value = *static_cast<const ZOVTimestamp*>(in_src);
-    if (nullptr != out_dst)
-    {
-        WriteTime(out_dst, value.hour, value.minute, value.second);
-    }
-    if (0 != value.fraction)
-    {
-        PostFractionalTruncation(in_listener, CONV_FRACTION_ROUNDED_DOWN);
-    }
+    DeliverTimeStruct(value.hour, value.minute, value.second, value.fraction, out_dst, io_dstLen,
+                      in_listener);
 }
 
 void TimestampToTimestampFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
