@@ -7,6 +7,7 @@
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/UnavailableConverter.h"
 #include "Support/varav_wstring.h"
 
 #include <gtest/gtest.h>
@@ -340,18 +341,16 @@ TEST_F(CToSqlTableTest, EachBuildMakesANewConverter)
 // Until its class exists, a listed pair refuses to convert rather than converting wrongly.
 TEST_F(CToSqlTableTest, StandInConverterRefusesToConvert)
 {
-    AutoPtr<SqlCTypeMetadata> source = MakeCMetadata(SQL_C_CHAR);
+    // A cell whose converter class is missing gets the stand-in, which must refuse every value
+    // rather than leave the target half-written.
+    const CToSqlCell cell = GetCToSqlCell(ZOV_C_CHAR, ZOV_SQL_INTERVAL_DAY_TO_HOUR);
+    UnavailableConverter converter(cell.converter);
     AutoPtr<SqlTypeMetadata> target = MakeSqlMetadata(SQL_INTERVAL_DAY_TO_HOUR);
-    AutoPtr<ICToSqlConverter> converter = m_factory.CreateCToSqlConverterFromTable(*source, *target);
-    if (nullptr == dynamic_cast<UnavailableConverter*>(converter.Get()))
-    {
-        GTEST_SKIP() << "the pair has its converter now";
-    }
     SqlCData buffer(SQL_C_CHAR);
     AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(target.Get());
     try
     {
-        converter->Convert(buffer, *value);
+        converter.Convert(buffer, *value);
         ADD_FAILURE() << "no error";
     }
     catch (const InvalidOperationException& e)
