@@ -21,49 +21,22 @@ using namespace Varav::Support;
 namespace
 {
 
-// A negative value of the kind in its printed form, and the same magnitude made positive.
-template <class T> struct Sample;
-template <> struct Sample<ZOVSingleFieldInterval>
-{
-    static constexpr const char* NEGATIVE = "-5";
-};
-template <> struct Sample<ZOVYearMonthInterval>
-{
-    static constexpr const char* NEGATIVE = "-1-02";
-};
-template <> struct Sample<ZOVDayHourInterval>
-{
-    static constexpr const char* NEGATIVE = "-3 04";
-};
-template <> struct Sample<ZOVDayMinuteInterval>
-{
-    static constexpr const char* NEGATIVE = "-3 04:05";
-};
-template <> struct Sample<ZOVHourMinuteInterval>
-{
-    static constexpr const char* NEGATIVE = "-4:05";
-};
-template <> struct Sample<ZOVDaySecondInterval>
-{
-    static constexpr const char* NEGATIVE = "-3 04:05:06.5";
-};
-template <> struct Sample<ZOVHourSecondInterval>
-{
-    static constexpr const char* NEGATIVE = "-4:05:06.5";
-};
-template <> struct Sample<ZOVMinuteSecondInterval>
-{
-    static constexpr const char* NEGATIVE = "-5:06.5";
-};
-template <> struct Sample<ZOVSecondInterval>
-{
-    static constexpr const char* NEGATIVE = "-6.5";
-};
+// A negative value of each kind in its printed form.
+template <class T> const char* const NEGATIVE = nullptr;
+template <> const char* const NEGATIVE<ZOVSingleFieldInterval> = "-5";
+template <> const char* const NEGATIVE<ZOVYearMonthInterval> = "-1-02";
+template <> const char* const NEGATIVE<ZOVDayHourInterval> = "-3 04";
+template <> const char* const NEGATIVE<ZOVDayMinuteInterval> = "-3 04:05";
+template <> const char* const NEGATIVE<ZOVHourMinuteInterval> = "-4:05";
+template <> const char* const NEGATIVE<ZOVDaySecondInterval> = "-3 04:05:06.5";
+template <> const char* const NEGATIVE<ZOVHourSecondInterval> = "-4:05:06.5";
+template <> const char* const NEGATIVE<ZOVMinuteSecondInterval> = "-5:06.5";
+template <> const char* const NEGATIVE<ZOVSecondInterval> = "-6.5";
 
 template <class T> class ZOVIntervalTTest : public ::testing::Test
 {
 protected:
-    const std::string m_negative = Sample<T>::NEGATIVE;
+    const std::string m_negative = NEGATIVE<T>;
     const std::string m_positive = m_negative.substr(1);
 };
 
