@@ -330,6 +330,23 @@ ZOVExactNumericType SecondsAtScale(uint32_t in_second, uint32_t in_fraction, int
     return scaled;
 }
 
+// A signed seconds value into an exact numeric target; a fraction cut to the target's scale
+// is a truncation toward zero.
+AutoPtr<ConversionResult> SecondsToExactNumeric(uint32_t in_second, uint32_t in_fraction, int16_t in_precision,
+                                                bool in_isNegative, SqlData& io_target)
+{
+    bool isCut = false;
+    ZOVExactNumericType number =
+        SecondsAtScale(in_second, in_fraction, in_precision, io_target.GetMetadata()->GetScale(), isCut);
+    if (in_isNegative && (number != ZOVExactNumericType::s_zeroNumeric))
+    {
+        number.Negate();
+    }
+    StoreExactNumeric(number, io_target);
+    return isCut ? ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(TowardZero(in_isNegative))
+                 : AutoPtr<ConversionResult>();
+}
+
 // Fields of in_to from a value of in_from, unit by unit: the leading field summed down from a
 // coarser source or split from a finer one, the other fields copied where the source has them.
 // Source fields are taken as they are, not normalised. out_isDropped tells that a non-zero
@@ -535,16 +552,7 @@ AutoPtr<ConversionResult> IntervalConverterCore::ConvertCInterval(int32_t in_cTy
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_INVALID);
     }
-    bool isCut = false;
-    ZOVExactNumericType number =
-        SecondsAtScale(leading, value.fraction, precision, io_target.GetMetadata()->GetScale(), isCut);
-    if (value.isNegative && (number != ZOVExactNumericType::s_zeroNumeric))
-    {
-        number.Negate();
-    }
-    StoreExactNumeric(number, io_target);
-    return isCut ? ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(TowardZero(value.isNegative))
-                 : AutoPtr<ConversionResult>();
+    return SecondsToExactNumeric(leading, value.fraction, precision, value.isNegative, io_target);
 }
 
 AutoPtr<ConversionResult> IntervalConverterCore::ConvertCIntervalToInterval(int32_t in_cType,
@@ -639,16 +647,7 @@ AutoPtr<ConversionResult> IntervalConverterCore::ConvertSqlInterval(int32_t in_s
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(BySign(value.isNegative));
     }
-    bool isCut = false;
-    ZOVExactNumericType number = SecondsAtScale(leading, value.fraction, metadata->GetPrecision(),
-                                                io_target.GetMetadata()->GetScale(), isCut);
-    if (value.isNegative && (number != ZOVExactNumericType::s_zeroNumeric))
-    {
-        number.Negate();
-    }
-    StoreExactNumeric(number, io_target);
-    return isCut ? ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(TowardZero(value.isNegative))
-                 : AutoPtr<ConversionResult>();
+    return SecondsToExactNumeric(leading, value.fraction, metadata->GetPrecision(), value.isNegative, io_target);
 }
 
 AutoPtr<ConversionResult> IntervalConverterCore::ConvertSqlIntervalToInterval(int32_t in_sourceType,
