@@ -194,6 +194,58 @@ inline ResultSummary Summarise(const Support::AutoPtr<Support::ConversionResult>
     return ResultSummary{true, in_result->GetConversionState(), in_result->GetOverflowSpecifier()};
 }
 
+// The outcome of one conversion as one word, so that a case table states it in one column.
+// A numeric range fault and an interval field overflow stay apart, as do the two rounding ways.
+enum ConversionOutcome
+{
+    CLEAN,
+    INVALID_CHAR,
+    TOO_LARGE,          // numeric value out of range, too large
+    TOO_SMALL,          // numeric value out of range, too small
+    OUT_OF_RANGE,       // numeric value out of range, neither way (NaN, special words)
+    FIELD_TOO_LARGE,    // interval field overflow, too large
+    FIELD_TOO_SMALL,    // interval field overflow, too small
+    FIELD_OUT_OF_RANGE, // interval field overflow, neither way
+    DATETIME_OVERFLOW,  // date or time field overflow
+    ROUNDED_DOWN,
+    ROUNDED_UP,
+    STRING_TRUNC_ERR
+};
+
+// Names the outcome of in_result; a state no case table states fails the test.
+inline ConversionOutcome OutcomeOf(const Support::AutoPtr<Support::ConversionResult>& in_result)
+{
+    if (in_result.IsNull())
+    {
+        return CLEAN;
+    }
+    const Support::TypeConversionOverflowSpecifier overflow = in_result->GetOverflowSpecifier();
+    switch (in_result->GetConversionState())
+    {
+    case Support::CONV_INVALID_CHAR_VAL_FOR_CAST:
+        return INVALID_CHAR;
+    case Support::CONV_NUMERIC_OUT_OF_RANGE:
+        return (Support::CONV_OVERFLOW_TOO_LARGE == overflow)   ? TOO_LARGE
+               : (Support::CONV_OVERFLOW_TOO_SMALL == overflow) ? TOO_SMALL
+                                                                : OUT_OF_RANGE;
+    case Support::CONV_INTERVAL_FIELD_OVERFLOW:
+        return (Support::CONV_OVERFLOW_TOO_LARGE == overflow)   ? FIELD_TOO_LARGE
+               : (Support::CONV_OVERFLOW_TOO_SMALL == overflow) ? FIELD_TOO_SMALL
+                                                                : FIELD_OUT_OF_RANGE;
+    case Support::CONV_DATETIME_FIELD_OVERFLOW:
+        return DATETIME_OVERFLOW;
+    case Support::CONV_FRACTIONAL_TRUNCATION:
+        return (Support::CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier())
+                   ? ROUNDED_DOWN
+                   : ROUNDED_UP;
+    case Support::CONV_STRING_TRUNCATION_ERR:
+        return STRING_TRUNC_ERR;
+    default:
+        ADD_FAILURE() << "unexpected state " << in_result->GetConversionState();
+        return CLEAN;
+    }
+}
+
 // Checks that a cell of the factory's tables hands out a converter of a given class. A case
 // table holds the check as a function pointer: &IsConverter<SomeCvt<...>>.
 typedef bool (*ConverterCheck)(const void* in_converter, bool in_isCToSql);

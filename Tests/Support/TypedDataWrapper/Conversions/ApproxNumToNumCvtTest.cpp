@@ -16,37 +16,10 @@ using namespace Varav::Tests;
 namespace
 {
 
-enum Outcome
-{
-    CLEAN,
-    TOO_LARGE,
-    TOO_SMALL,
-    INVALID,
-    ROUNDED_DOWN,
-    ROUNDED_UP
-};
-
-Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
-{
-    if (in_result.IsNull())
-    {
-        return CLEAN;
-    }
-    if (CONV_FRACTIONAL_TRUNCATION == in_result->GetConversionState())
-    {
-        return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? ROUNDED_DOWN
-                                                                                             : ROUNDED_UP;
-    }
-    EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, in_result->GetConversionState());
-    return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
-           : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                            : INVALID;
-}
-
 // The target starts at 42 with converted length 99, so what a conversion leaves shows.
 template <class TConverter, class TSource, class TTarget>
-Outcome Convert(double in_value, ConverterEntry in_entry, long double& out_target,
-                uint32_t& out_convertedLength)
+ConversionOutcome Convert(double in_value, ConverterEntry in_entry, long double& out_target,
+                          uint32_t& out_convertedLength)
 {
     const TSource value = static_cast<TSource>(in_value);
     TestFixedValue<TTarget> target;
@@ -71,15 +44,15 @@ Outcome Convert(double in_value, ConverterEntry in_entry, long double& out_targe
     return OutcomeOf(result);
 }
 
-typedef Outcome (*ConvertFunc)(double, ConverterEntry, long double&, uint32_t&);
+typedef ConversionOutcome (*ConvertFunc)(double, ConverterEntry, long double&, uint32_t&);
 
 struct Case
 {
     const char* converter;
     ConvertFunc convert;
     double source;
-    Outcome sqlToSql;
-    Outcome cToSql;
+    ConversionOutcome sqlToSql;
+    ConversionOutcome cToSql;
     long double target; // 42 when the target keeps its value
 };
 
@@ -120,7 +93,7 @@ const Case kCases[] = {
     {VARAV_NUM(double, int16_t), kInf, TOO_LARGE, TOO_LARGE, 42},
     {VARAV_NUM(float, uint16_t), -kInf, TOO_SMALL, TOO_SMALL, 42},
     // NaN has no integer: refused instead of storing an undefined conversion.
-    {VARAV_NUM(double, int32_t), kNaN, INVALID, INVALID, 42},
+    {VARAV_NUM(double, int32_t), kNaN, OUT_OF_RANGE, OUT_OF_RANGE, 42},
     {VARAV_BIT(double), 0.0, CLEAN, CLEAN, 0},
     {VARAV_BIT(double), 1.0, CLEAN, CLEAN, 1},
     {VARAV_BIT(double), 0.3, ROUNDED_DOWN, ROUNDED_DOWN, 0},
@@ -129,7 +102,7 @@ const Case kCases[] = {
     {VARAV_BIT(double), -0.1, TOO_SMALL, TOO_SMALL, 42},
     {VARAV_BIT(double), -0.0, CLEAN, CLEAN, 0},
     // NaN is no bit either; it is not stored as 1.
-    {VARAV_BIT(double), kNaN, INVALID, INVALID, 42},
+    {VARAV_BIT(double), kNaN, OUT_OF_RANGE, OUT_OF_RANGE, 42},
 };
 
 TEST(ApproxNumToNumCvtTest, RangeAndFractionByDirection)

@@ -19,33 +19,6 @@ using namespace Varav::Tests;
 namespace
 {
 
-enum Outcome
-{
-    CLEAN,
-    TOO_LARGE,
-    TOO_SMALL,
-    INVALID,
-    ROUNDED_DOWN,
-    ROUNDED_UP
-};
-
-Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
-{
-    if (in_result.IsNull())
-    {
-        return CLEAN;
-    }
-    if (CONV_FRACTIONAL_TRUNCATION == in_result->GetConversionState())
-    {
-        return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? ROUNDED_DOWN
-                                                                                             : ROUNDED_UP;
-    }
-    EXPECT_EQ(CONV_INTERVAL_FIELD_OVERFLOW, in_result->GetConversionState());
-    return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
-           : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                            : INVALID;
-}
-
 // An interval target of a given kind, leading precision and precision; its field starts at 77.
 template <class TInterval> class IntervalTarget
 {
@@ -74,7 +47,7 @@ private:
 };
 
 template <class TSource, int32_t Kind, class TInterval>
-Outcome ConvertInto(TSource in_value, ConverterEntry in_entry, IntervalTarget<TInterval>& io_target)
+ConversionOutcome ConvertInto(TSource in_value, ConverterEntry in_entry, IntervalTarget<TInterval>& io_target)
 {
     ApproxNumToSingleFieldIntervalCvt<TSource, Kind> converter;
     AutoPtr<ConversionResult> result;
@@ -96,7 +69,7 @@ Outcome ConvertInto(TSource in_value, ConverterEntry in_entry, IntervalTarget<TI
 
 struct FieldOutcome
 {
-    Outcome outcome;
+    ConversionOutcome outcome;
     uint32_t value;
     bool isNegative;
 };
@@ -105,7 +78,8 @@ template <class TSource, int32_t Kind>
 FieldOutcome FloatingInto(double in_value, uint32_t in_leadingPrecision, ConverterEntry in_entry)
 {
     IntervalTarget<ZOVSingleFieldInterval> target(static_cast<ZOVType>(Kind), in_leadingPrecision);
-    const Outcome outcome = ConvertInto<TSource, Kind>(static_cast<TSource>(in_value), in_entry, target);
+    const ConversionOutcome outcome =
+        ConvertInto<TSource, Kind>(static_cast<TSource>(in_value), in_entry, target);
     return FieldOutcome{outcome, target.Value().value, target.Value().isNegative};
 }
 
@@ -115,7 +89,7 @@ struct Case
     FieldOutcome (*run)(double, uint32_t, ConverterEntry);
     double source;
     uint32_t leadingPrecision;
-    Outcome outcome;
+    ConversionOutcome outcome;
     uint32_t value; // 77 when the field keeps its value
     bool isNegative;
 };
@@ -129,15 +103,15 @@ const Case kCases[] = {
     {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_HOUR), -2.5, 2, ROUNDED_UP, 2, true},
     {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), -0.5, 2, ROUNDED_UP, 0, true},
     {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), 99.0, 2, CLEAN, 99, false},
-    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), 100.0, 2, TOO_LARGE, 77, false},
-    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), -100.0, 2, TOO_SMALL, 77, true},
+    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), 100.0, 2, FIELD_TOO_LARGE, 77, false},
+    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), -100.0, 2, FIELD_TOO_SMALL, 77, true},
     {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_YEAR), 999999999.0, 9, CLEAN, 999999999, false},
-    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), 999999999.5, 9, TOO_LARGE, 77, false},
-    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), kInf, 9, TOO_LARGE, 77, false},
-    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), -kInf, 9, TOO_SMALL, 77, true},
+    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), 999999999.5, 9, FIELD_TOO_LARGE, 77, false},
+    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), kInf, 9, FIELD_TOO_LARGE, 77, false},
+    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), -kInf, 9, FIELD_TOO_SMALL, 77, true},
     // NaN has no field value: refused instead of an undefined conversion.
-    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), std::numeric_limits<double>::quiet_NaN(), 9, INVALID, 77,
-     false},
+    {VARAV_FLOAT(double, ZOV_SQL_INTERVAL_DAY), std::numeric_limits<double>::quiet_NaN(), 9,
+     FIELD_OUT_OF_RANGE, 77, false},
     {VARAV_FLOAT(float, ZOV_SQL_INTERVAL_MINUTE), 12.0, 2, CLEAN, 12, false},
     {VARAV_FLOAT(float, ZOV_SQL_INTERVAL_MONTH), -3.0, 1, CLEAN, 3, true},
 };
@@ -153,7 +127,7 @@ TEST(ApproxNumToSingleFieldIntervalCvtTest, FloatingValuesIntoOneField)
             const FieldOutcome outcome = c.run(c.source, c.leadingPrecision, entry);
             EXPECT_EQ(c.outcome, outcome.outcome);
             EXPECT_EQ(c.value, outcome.value);
-            if (INVALID != c.outcome)
+            if (FIELD_OUT_OF_RANGE != c.outcome)
             {
                 EXPECT_EQ(c.isNegative, outcome.isNegative);
             }
@@ -181,7 +155,7 @@ TEST(ApproxNumToSingleFieldIntervalCvtTest, SecondsKeepTheFractionAtThePrecision
     EXPECT_EQ(2u, tenths.Value().second);
     EXPECT_EQ(2u, tenths.Value().fraction);
 
-    EXPECT_EQ(TOO_LARGE,
+    EXPECT_EQ(FIELD_TOO_LARGE,
               (ConvertInto<float, ZOV_SQL_INTERVAL_SECOND>(100.0f, ConverterEntry::SQL_TO_SQL, tenths)));
 }
 

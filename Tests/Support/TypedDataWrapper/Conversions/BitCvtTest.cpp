@@ -21,42 +21,8 @@ using namespace Varav::Tests;
 namespace
 {
 
-enum Outcome
-{
-    CLEAN,
-    INVALID_CHAR,
-    TOO_LARGE,
-    TOO_SMALL,
-    INVALID,
-    ROUNDED_UP,
-    ROUNDED_DOWN
-};
-
-Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
-{
-    if (in_result.IsNull())
-    {
-        return CLEAN;
-    }
-    switch (in_result->GetConversionState())
-    {
-    case CONV_INVALID_CHAR_VAL_FOR_CAST:
-        return INVALID_CHAR;
-    case CONV_NUMERIC_OUT_OF_RANGE:
-        return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
-               : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                                : INVALID;
-    case CONV_FRACTIONAL_TRUNCATION:
-        return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? ROUNDED_DOWN
-                                                                                             : ROUNDED_UP;
-    default:
-        ADD_FAILURE() << "unexpected state " << in_result->GetConversionState();
-        return CLEAN;
-    }
-}
-
 // The bit target starts at 9, so a refused value shows it was not written.
-Outcome TextToBit(const std::string& in_text, ConverterEntry in_entry, int& out_bit)
+ConversionOutcome TextToBit(const std::string& in_text, ConverterEntry in_entry, int& out_bit)
 {
     TestFixedValue<uint8_t> target(ZOV_SQL_BIT);
     target.Value() = 9;
@@ -81,16 +47,21 @@ Outcome TextToBit(const std::string& in_text, ConverterEntry in_entry, int& out_
 struct TextCase
 {
     const char* text;
-    Outcome outcome;
+    ConversionOutcome outcome;
     int bit;
 };
 
 const TextCase kTextCases[] = {
-    {"0", CLEAN, 0},          {"1", CLEAN, 1},          {"  1  ", CLEAN, 1},      {"1.0", CLEAN, 1},
-    {"+1", CLEAN, 1},         {"0.5", ROUNDED_UP, 0},   {"1.5", ROUNDED_DOWN, 1}, {"2", TOO_LARGE, 9},
-    {"-1", TOO_SMALL, 9},     {"INFINITY", INVALID, 9}, {"inf", INVALID, 9},      {" iNfIn ", INVALID, 9},
-    {"NAN", INVALID, 9},      {"-inf", INVALID, 9},     {"in", INVALID_CHAR, 9},  {"-in", INVALID_CHAR, 9},
-    {"abc", INVALID_CHAR, 9}, {"", INVALID, 9},         {"   ", INVALID, 9},
+    {"0", CLEAN, 0},          {"1", CLEAN, 1},
+    {"  1  ", CLEAN, 1},      {"1.0", CLEAN, 1},
+    {"+1", CLEAN, 1},         {"0.5", ROUNDED_UP, 0},
+    {"1.5", ROUNDED_DOWN, 1}, {"2", TOO_LARGE, 9},
+    {"-1", TOO_SMALL, 9},     {"INFINITY", OUT_OF_RANGE, 9},
+    {"inf", OUT_OF_RANGE, 9}, {" iNfIn ", OUT_OF_RANGE, 9},
+    {"NAN", OUT_OF_RANGE, 9}, {"-inf", OUT_OF_RANGE, 9},
+    {"in", INVALID_CHAR, 9},  {"-in", INVALID_CHAR, 9},
+    {"abc", INVALID_CHAR, 9}, {"", OUT_OF_RANGE, 9},
+    {"   ", OUT_OF_RANGE, 9},
 };
 
 TEST(CharToBitCvtTest, TextIntoBitInBothDirections)
@@ -124,7 +95,7 @@ TEST(CharToBitCvtTest, WideTextAboveOneByteIsRefused)
     EXPECT_EQ(1, target.Value());
 }
 
-template <class T> Outcome NumberToBit(T in_value, ConverterEntry in_entry, int& out_bit)
+template <class T> ConversionOutcome NumberToBit(T in_value, ConverterEntry in_entry, int& out_bit)
 {
     TestFixedValue<uint8_t> target(ZOV_SQL_BIT);
     target.Value() = 9;
@@ -250,7 +221,7 @@ TEST(BitCvtTest, BitIntoTextAndBinary)
                  InvalidOperationException);
 
     CappedSqlData full(1);
-    EXPECT_EQ(INVALID, OutcomeOf(BitInto<char*>(1, ConverterEntry::C_TO_SQL, full)));
+    EXPECT_EQ(OUT_OF_RANGE, OutcomeOf(BitInto<char*>(1, ConverterEntry::C_TO_SQL, full)));
 }
 
 TEST(BitCvtTest, NullSourceAndTableCells)

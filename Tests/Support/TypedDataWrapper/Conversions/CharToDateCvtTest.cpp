@@ -20,42 +20,9 @@ using namespace Varav::Tests;
 namespace
 {
 
-enum Outcome
-{
-    CLEAN,
-    INVALID_CHAR,
-    INVALID_RANGE,
-    FIELD_OVERFLOW,
-    ROUNDED_DOWN
-};
-
-Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
-{
-    if (in_result.IsNull())
-    {
-        return CLEAN;
-    }
-    switch (in_result->GetConversionState())
-    {
-    case CONV_INVALID_CHAR_VAL_FOR_CAST:
-        return INVALID_CHAR;
-    case CONV_NUMERIC_OUT_OF_RANGE:
-        EXPECT_EQ(CONV_OVERFLOW_INVALID, in_result->GetOverflowSpecifier());
-        return INVALID_RANGE;
-    case CONV_DATETIME_FIELD_OVERFLOW:
-        return FIELD_OVERFLOW;
-    case CONV_FRACTIONAL_TRUNCATION:
-        EXPECT_EQ(CONV_FRACTION_ROUNDED_DOWN, in_result->GetFractionalTruncationSpecifier());
-        return ROUNDED_DOWN;
-    default:
-        ADD_FAILURE() << "unexpected state " << in_result->GetConversionState();
-        return CLEAN;
-    }
-}
-
 template <class TConverter, class TValue>
-Outcome ConvertText(const std::string& in_text, ConverterEntry in_entry, TValue& io_value,
-                    int16_t in_precision = 0, EncodingType in_encoding = ENC_UTF8)
+ConversionOutcome ConvertText(const std::string& in_text, ConverterEntry in_entry, TValue& io_value,
+                              int16_t in_precision = 0, EncodingType in_encoding = ENC_UTF8)
 {
     SqlTypeMetadata metadata;
     metadata.SetZOVType(std::is_same<TValue, ZOVDate>::value ? ZOV_SQL_TYPE_DATE : ZOV_SQL_TYPE_TIME);
@@ -84,8 +51,8 @@ Outcome ConvertText(const std::string& in_text, ConverterEntry in_entry, TValue&
 struct DateCase
 {
     const char* text;
-    Outcome cToSql;
-    Outcome sqlToSql;
+    ConversionOutcome cToSql;
+    ConversionOutcome sqlToSql;
     int year; // 0 when the target keeps its value
     int month;
     int day;
@@ -97,13 +64,13 @@ const DateCase kDateCases[] = {
     {"{d ' 2024-02-29'}", INVALID_CHAR, INVALID_CHAR, 0, 0, 0},
     {"{ts '2024-02-29 00:00:00'}", CLEAN, CLEAN, 2024, 2, 29},
     {"2024-02-29 00:00:00", CLEAN, CLEAN, 2024, 2, 29},
-    {"2024-02-29 00:00:00.000000001", FIELD_OVERFLOW, ROUNDED_DOWN, 2024, 2, 29},
-    {"2024-02-29 12:30:00", FIELD_OVERFLOW, ROUNDED_DOWN, 2024, 2, 29},
+    {"2024-02-29 00:00:00.000000001", DATETIME_OVERFLOW, ROUNDED_DOWN, 2024, 2, 29},
+    {"2024-02-29 12:30:00", DATETIME_OVERFLOW, ROUNDED_DOWN, 2024, 2, 29},
     {"12:30:00", INVALID_CHAR, INVALID_CHAR, 0, 0, 0},
-    {"{d '2024-1-1'}", INVALID_CHAR, INVALID_RANGE, 0, 0, 0},
-    {"{t '12:30:00'}", INVALID_CHAR, INVALID_RANGE, 0, 0, 0},
-    {"", INVALID_CHAR, INVALID_RANGE, 0, 0, 0},
-    {"   ", INVALID_CHAR, INVALID_RANGE, 0, 0, 0},
+    {"{d '2024-1-1'}", INVALID_CHAR, OUT_OF_RANGE, 0, 0, 0},
+    {"{t '12:30:00'}", INVALID_CHAR, OUT_OF_RANGE, 0, 0, 0},
+    {"", INVALID_CHAR, OUT_OF_RANGE, 0, 0, 0},
+    {"   ", INVALID_CHAR, OUT_OF_RANGE, 0, 0, 0},
     {"2024-02-30", INVALID_CHAR, INVALID_CHAR, 0, 0, 0},
     {"yesterday", INVALID_CHAR, INVALID_CHAR, 0, 0, 0},
 };
@@ -137,8 +104,8 @@ struct TimeCase
 {
     const char* text;
     int16_t precision;
-    Outcome cToSql;
-    Outcome sqlToSql;
+    ConversionOutcome cToSql;
+    ConversionOutcome sqlToSql;
     int hour; // -1 when not checked
     uint32_t cFraction;
     uint32_t sqlFraction;
@@ -151,9 +118,9 @@ const TimeCase kTimeCases[] = {
     {"2024-02-29 00:00:00", 0, CLEAN, CLEAN, 0, 0, 0},
     {"2024-02-29", 0, INVALID_CHAR, INVALID_CHAR, -1, 0, 0},
     {"{d '2024-02-29'}", 0, INVALID_CHAR, INVALID_CHAR, -1, 0, 0},
-    {"12:30:45.550", 1, FIELD_OVERFLOW, ROUNDED_DOWN, 12, 550000000, 500000000},
+    {"12:30:45.550", 1, DATETIME_OVERFLOW, ROUNDED_DOWN, 12, 550000000, 500000000},
     {"12:30:45.500", 1, CLEAN, CLEAN, 12, 500000000, 500000000},
-    {"12:30:45.1", 0, FIELD_OVERFLOW, ROUNDED_DOWN, 12, 100000000, 0},
+    {"12:30:45.1", 0, DATETIME_OVERFLOW, ROUNDED_DOWN, 12, 100000000, 0},
     {"12:30:45.123456789", 9, CLEAN, CLEAN, 12, 123456789, 123456789},
     {"", 0, INVALID_CHAR, INVALID_CHAR, -1, 0, 0},
     {"25:00:00", 0, INVALID_CHAR, INVALID_CHAR, -1, 0, 0},

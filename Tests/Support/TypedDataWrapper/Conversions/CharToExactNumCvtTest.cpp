@@ -18,43 +18,6 @@ using namespace Varav::Tests;
 namespace
 {
 
-enum Outcome
-{
-    CLEAN,
-    INVALID_CHAR,
-    TOO_LARGE,
-    TOO_SMALL,
-    NOT_A_NUMBER,
-    FRACTION_DOWN,
-    FRACTION_UP,
-    STRING_TRUNC_ERR
-};
-
-Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
-{
-    if (in_result.IsNull())
-    {
-        return CLEAN;
-    }
-    switch (in_result->GetConversionState())
-    {
-    case CONV_INVALID_CHAR_VAL_FOR_CAST:
-        return INVALID_CHAR;
-    case CONV_NUMERIC_OUT_OF_RANGE:
-        return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
-               : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                                : NOT_A_NUMBER;
-    case CONV_FRACTIONAL_TRUNCATION:
-        return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? FRACTION_DOWN
-                                                                                             : FRACTION_UP;
-    case CONV_STRING_TRUNCATION_ERR:
-        return STRING_TRUNC_ERR;
-    default:
-        ADD_FAILURE() << "unexpected state " << in_result->GetConversionState();
-        return CLEAN;
-    }
-}
-
 // An exact-numeric target of a given precision and scale, holding 7 until written.
 class ExactTarget
 {
@@ -76,8 +39,8 @@ private:
 };
 
 template <class TText>
-Outcome ConvertText(const std::string& in_text, ConverterEntry in_entry, ExactTarget& io_target,
-                    EncodingType in_encoding = ENC_UTF8)
+ConversionOutcome ConvertText(const std::string& in_text, ConverterEntry in_entry, ExactTarget& io_target,
+                              EncodingType in_encoding = ENC_UTF8)
 {
     CharToExactNumCvt<TText> converter;
     AutoPtr<ConversionResult> result;
@@ -102,15 +65,15 @@ struct Case
     const char* text;
     int16_t precision;
     int16_t scale;
-    Outcome sqlToSql;
-    Outcome cToSql;
+    ConversionOutcome sqlToSql;
+    ConversionOutcome cToSql;
     const char* value; // the target afterwards; "7" when it was not written
 };
 
 const Case kCases[] = {
     {"  12.5  ", 5, 2, CLEAN, CLEAN, "12.50"},
-    {"12.345", 5, 2, FRACTION_DOWN, STRING_TRUNC_ERR, "12.34"},
-    {"-12.345", 5, 2, FRACTION_UP, STRING_TRUNC_ERR, "-12.34"},
+    {"12.345", 5, 2, ROUNDED_DOWN, STRING_TRUNC_ERR, "12.34"},
+    {"-12.345", 5, 2, ROUNDED_UP, STRING_TRUNC_ERR, "-12.34"},
     {"123456", 5, 0, TOO_LARGE, STRING_TRUNC_ERR, nullptr},
     {"-123456", 5, 0, TOO_SMALL, STRING_TRUNC_ERR, nullptr},
     {"000123", 5, 0, CLEAN, CLEAN, "123"},
@@ -121,7 +84,7 @@ const Case kCases[] = {
     {" Infinity ", 5, 0, TOO_LARGE, TOO_LARGE, "7"},
     {"INFIN", 5, 0, TOO_LARGE, TOO_LARGE, "7"},
     {"-INF", 5, 0, TOO_SMALL, TOO_SMALL, "7"},
-    {"nan", 5, 0, NOT_A_NUMBER, NOT_A_NUMBER, "7"},
+    {"nan", 5, 0, OUT_OF_RANGE, OUT_OF_RANGE, "7"},
     {"+inf", 5, 0, INVALID_CHAR, INVALID_CHAR, "7"},
     {"in", 5, 0, INVALID_CHAR, INVALID_CHAR, "7"},
     {"NaNs", 5, 0, INVALID_CHAR, INVALID_CHAR, "7"},
@@ -141,7 +104,7 @@ TEST(CharToExactNumCvtTest, NarrowTextByDirection)
             SCOPED_TRACE(::testing::Message() << EntryName(entry) << " '" << c.text << "' into NUMERIC("
                                               << c.precision << "," << c.scale << ")");
             ExactTarget target(c.precision, c.scale);
-            const Outcome expected = (ConverterEntry::SQL_TO_SQL == entry) ? c.sqlToSql : c.cToSql;
+            const ConversionOutcome expected = (ConverterEntry::SQL_TO_SQL == entry) ? c.sqlToSql : c.cToSql;
             EXPECT_EQ(expected, ConvertText<char*>(c.text, entry, target));
             if (nullptr != c.value)
             {

@@ -27,40 +27,6 @@ using namespace Varav::Tests;
 namespace
 {
 
-enum Outcome
-{
-    CLEAN,
-    INVALID_CHAR,
-    TOO_LARGE,
-    TOO_SMALL,
-    OVERFLOW_INVALID,
-    ROUNDED_DOWN,
-    ROUNDED_UP
-};
-
-Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
-{
-    if (in_result.IsNull())
-    {
-        return CLEAN;
-    }
-    switch (in_result->GetConversionState())
-    {
-    case CONV_INVALID_CHAR_VAL_FOR_CAST:
-        return INVALID_CHAR;
-    case CONV_INTERVAL_FIELD_OVERFLOW:
-        return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
-               : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                                : OVERFLOW_INVALID;
-    case CONV_FRACTIONAL_TRUNCATION:
-        return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? ROUNDED_DOWN
-                                                                                             : ROUNDED_UP;
-    default:
-        ADD_FAILURE() << "unexpected state " << in_result->GetConversionState();
-        return CLEAN;
-    }
-}
-
 // The fields of any interval value, in the order of its type, then the negative flag.
 std::vector<uint32_t> FieldsOf(const ZOVSingleFieldInterval& in_value)
 {
@@ -102,7 +68,7 @@ std::vector<uint32_t> FieldsOf(const ZOVYearMonthInterval& in_value)
 
 struct Result
 {
-    Outcome outcome;
+    ConversionOutcome outcome;
     std::vector<uint32_t> fields;
 };
 
@@ -118,7 +84,7 @@ Result ConvertText(const std::string& in_text, uint32_t in_leadingPrecision, int
     TestVarValue source(ZOV_SQL_VARCHAR, in_encoding);
     source.SetBytes(in_text);
     CharToIntervalCvt<TText, K> converter;
-    const Outcome outcome = OutcomeOf(converter.Convert(source.Get(), target));
+    const ConversionOutcome outcome = OutcomeOf(converter.Convert(source.Get(), target));
     EXPECT_FALSE(target.IsNull());
     return Result{outcome, FieldsOf(target.GetValue())};
 }
@@ -130,7 +96,7 @@ struct Case
     const char* text;
     uint32_t leadingPrecision;
     int16_t precision;
-    Outcome outcome;
+    ConversionOutcome outcome;
     std::vector<uint32_t> fields; // checked unless the outcome is an error
 };
 
@@ -142,25 +108,25 @@ const Case kCases[] = {
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "1 24", 9, 6, CLEAN, {2, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "48:00", 9, 6, CLEAN, {2, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "1 00:00:00.000", 9, 6, CLEAN, {1, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "1 12", 9, 6, OVERFLOW_INVALID, {}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "0.5", 9, 6, OVERFLOW_INVALID, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "1 12", 9, 6, FIELD_OUT_OF_RANGE, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "0.5", 9, 6, FIELD_OUT_OF_RANGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "-0", 9, 6, CLEAN, {0, 1}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "99", 2, 6, CLEAN, {99, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "100", 2, 6, TOO_LARGE, {}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "-100", 2, 6, TOO_SMALL, {}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "0", 0, 6, TOO_LARGE, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "100", 2, 6, FIELD_TOO_LARGE, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "-100", 2, 6, FIELD_TOO_SMALL, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "0", 0, 6, FIELD_TOO_LARGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), "", 9, 6, INVALID_CHAR, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY, ZOVSingleFieldInterval), " 5", 9, 6, INVALID_CHAR, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval), "5", 9, 6, CLEAN, {5, 0, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval), "1 25", 9, 6, CLEAN, {2, 1, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval), "10:00", 9, 6, CLEAN, {0, 10, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval), "10:30", 9, 6, OVERFLOW_INVALID, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval), "10:30", 9, 6, FIELD_OUT_OF_RANGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_MINUTE, ZOVDayMinuteInterval), "0 23:90", 9, 6, CLEAN, {1, 0, 30, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_MINUTE, ZOVDayMinuteInterval),
      "1 2:3:30",
      9,
      6,
-     OVERFLOW_INVALID,
+     FIELD_OUT_OF_RANGE,
      {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
      "1 2:3:4.5",
@@ -207,7 +173,7 @@ const Case kCases[] = {
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "5", 9, 6, CLEAN, {5, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "1 2", 9, 6, CLEAN, {26, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "2:00", 9, 6, CLEAN, {2, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "1:30", 9, 6, OVERFLOW_INVALID, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR, ZOVSingleFieldInterval), "1:30", 9, 6, FIELD_OUT_OF_RANGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval), "5", 9, 6, CLEAN, {5, 0, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval), "1:75", 9, 6, CLEAN, {2, 15, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval), "1 2:3", 9, 6, CLEAN, {26, 3, 0}},
@@ -215,7 +181,7 @@ const Case kCases[] = {
      "1:2:30",
      9,
      6,
-     OVERFLOW_INVALID,
+     FIELD_OUT_OF_RANGE,
      {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval), "5", 9, 6, CLEAN, {5, 0, 0, 0, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval),
@@ -232,7 +198,7 @@ const Case kCases[] = {
      {1, 2, 3, 500000, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval), "1:30", 9, 6, CLEAN, {90, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval), "1 0", 9, 6, CLEAN, {1440, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval), "1:2:30", 9, 6, OVERFLOW_INVALID, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval), "1:2:30", 9, 6, FIELD_OUT_OF_RANGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval),
      "10:20",
      9,
@@ -262,15 +228,15 @@ const Case kCases[] = {
     {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "1:2:3", 9, 6, CLEAN, {3723, 0, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "1.5", 9, 6, CLEAN, {1, 500000, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "1 0", 9, 6, CLEAN, {86400, 0, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "49711 0", 9, 6, TOO_LARGE, {}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "100", 2, 6, TOO_LARGE, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "49711 0", 9, 6, FIELD_TOO_LARGE, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_SECOND, ZOVSecondInterval), "100", 2, 6, FIELD_TOO_LARGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MONTH, ZOVSingleFieldInterval), "5", 9, 6, CLEAN, {5, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MONTH, ZOVSingleFieldInterval), "1-6", 9, 6, CLEAN, {18, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MONTH, ZOVSingleFieldInterval), "-1-6", 9, 6, CLEAN, {18, 1}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_MONTH, ZOVSingleFieldInterval), "1-12", 9, 6, INVALID_CHAR, {}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_MONTH, ZOVSingleFieldInterval), "1234567890", 9, 6, TOO_LARGE, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_MONTH, ZOVSingleFieldInterval), "1234567890", 9, 6, FIELD_TOO_LARGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_YEAR, ZOVSingleFieldInterval), "5", 9, 6, CLEAN, {5, 0}},
-    {VARAV_KIND(ZOV_SQL_INTERVAL_YEAR, ZOVSingleFieldInterval), "5-0", 9, 6, OVERFLOW_INVALID, {}},
+    {VARAV_KIND(ZOV_SQL_INTERVAL_YEAR, ZOVSingleFieldInterval), "5-0", 9, 6, FIELD_OUT_OF_RANGE, {}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_YEAR_TO_MONTH, ZOVYearMonthInterval), "5", 9, 6, CLEAN, {5, 0, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_YEAR_TO_MONTH, ZOVYearMonthInterval), "5-11  ", 9, 6, CLEAN, {5, 11, 0}},
     {VARAV_KIND(ZOV_SQL_INTERVAL_YEAR_TO_MONTH, ZOVYearMonthInterval), "-5-3", 9, 6, CLEAN, {5, 3, 1}},

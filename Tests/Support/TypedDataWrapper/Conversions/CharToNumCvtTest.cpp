@@ -24,8 +24,8 @@ namespace
 
 // Converts the text through one entry point of the converter into a target of T.
 template <class TConverter, class T>
-AutoPtr<ConversionResult> ConvertText(const std::string& in_text, ConverterEntry in_entry, TestFixedValue<T>& io_target,
-                                      EncodingType in_encoding = ENC_UTF8)
+AutoPtr<ConversionResult> ConvertText(const std::string& in_text, ConverterEntry in_entry,
+                                      TestFixedValue<T>& io_target, EncodingType in_encoding = ENC_UTF8)
 {
     TConverter converter;
     if (ConverterEntry::C_TO_SQL == in_entry)
@@ -38,61 +38,26 @@ AutoPtr<ConversionResult> ConvertText(const std::string& in_text, ConverterEntry
     return static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), io_target.Get());
 }
 
-enum Outcome
-{
-    CLEAN,
-    INVALID_CHAR,
-    TOO_LARGE,
-    TOO_SMALL,
-    NOT_A_NUMBER,
-    FRACTION_DOWN,
-    FRACTION_UP,
-    STRING_TRUNC_ERR
-};
-
-Outcome OutcomeOf(const AutoPtr<ConversionResult>& in_result)
-{
-    if (in_result.IsNull())
-    {
-        return CLEAN;
-    }
-    switch (in_result->GetConversionState())
-    {
-    case CONV_INVALID_CHAR_VAL_FOR_CAST:
-        return INVALID_CHAR;
-    case CONV_NUMERIC_OUT_OF_RANGE:
-        return (CONV_OVERFLOW_TOO_LARGE == in_result->GetOverflowSpecifier())   ? TOO_LARGE
-               : (CONV_OVERFLOW_TOO_SMALL == in_result->GetOverflowSpecifier()) ? TOO_SMALL
-                                                                                 : NOT_A_NUMBER;
-    case CONV_FRACTIONAL_TRUNCATION:
-        return (CONV_FRACTION_ROUNDED_DOWN == in_result->GetFractionalTruncationSpecifier()) ? FRACTION_DOWN
-                                                                                             : FRACTION_UP;
-    case CONV_STRING_TRUNCATION_ERR:
-        return STRING_TRUNC_ERR;
-    default:
-        return CLEAN;
-    }
-}
-
-template <class T> Outcome RunInteger(const char* in_text, ConverterEntry in_entry, long double& out_value)
+template <class T>
+ConversionOutcome RunInteger(const char* in_text, ConverterEntry in_entry, long double& out_value)
 {
     TestFixedValue<T> target;
-    const Outcome outcome = OutcomeOf(ConvertText<CharToNumCvt<T>>(in_text, in_entry, target));
+    const ConversionOutcome outcome = OutcomeOf(ConvertText<CharToNumCvt<T>>(in_text, in_entry, target));
     EXPECT_FALSE(target.Get().IsNull());
     EXPECT_EQ(sizeof(T), target.Get().GetConvertedLength());
     out_value = static_cast<long double>(target.Value());
     return outcome;
 }
 
-typedef Outcome (*IntegerRun)(const char*, ConverterEntry, long double&);
+typedef ConversionOutcome (*IntegerRun)(const char*, ConverterEntry, long double&);
 
 struct IntegerCase
 {
     const char* target;
     IntegerRun run;
     const char* text;
-    Outcome cToSql;
-    Outcome sqlToSql;
+    ConversionOutcome cToSql;
+    ConversionOutcome sqlToSql;
     long double value; // checked when the outcome stores one
 };
 
@@ -103,8 +68,8 @@ const IntegerCase kIntegerCases[] = {
     {VARAV_T(int32_t), "+42", CLEAN, CLEAN, 42},
     {VARAV_T(int32_t), "4.2e1", CLEAN, CLEAN, 42},
     {VARAV_T(int32_t), "42.000", CLEAN, CLEAN, 42},
-    {VARAV_T(int32_t), "42.5", STRING_TRUNC_ERR, FRACTION_DOWN, 42},
-    {VARAV_T(int32_t), "-42.5", STRING_TRUNC_ERR, FRACTION_UP, -42},
+    {VARAV_T(int32_t), "42.5", STRING_TRUNC_ERR, ROUNDED_DOWN, 42},
+    {VARAV_T(int32_t), "-42.5", STRING_TRUNC_ERR, ROUNDED_UP, -42},
     {VARAV_T(uint8_t), "256", TOO_LARGE, TOO_LARGE, 0},
     {VARAV_T(uint8_t), "-1", TOO_SMALL, TOO_SMALL, 0},
     {VARAV_T(uint16_t), "-0.5", TOO_SMALL, TOO_SMALL, 0},
@@ -117,7 +82,7 @@ const IntegerCase kIntegerCases[] = {
     {VARAV_T(int8_t), "inf", TOO_LARGE, TOO_LARGE, 0},
     {VARAV_T(int8_t), " Infinity ", TOO_LARGE, TOO_LARGE, 0},
     {VARAV_T(int8_t), "-inf", TOO_SMALL, TOO_SMALL, 0},
-    {VARAV_T(int8_t), "nan", NOT_A_NUMBER, NOT_A_NUMBER, 0},
+    {VARAV_T(int8_t), "nan", OUT_OF_RANGE, OUT_OF_RANGE, 0},
     {VARAV_T(int8_t), "in", INVALID_CHAR, INVALID_CHAR, 0},
     {VARAV_T(int8_t), "+inf", INVALID_CHAR, INVALID_CHAR, 0},
     {VARAV_T(int16_t), "", INVALID_CHAR, INVALID_CHAR, 0},
@@ -136,9 +101,9 @@ TEST(CharToNumCvtTest, IntegerTargetsByDirection)
         {
             SCOPED_TRACE(::testing::Message() << EntryName(entry) << " '" << c.text << "' into " << c.target);
             long double value = 0;
-            const Outcome expected = (ConverterEntry::C_TO_SQL == entry) ? c.cToSql : c.sqlToSql;
+            const ConversionOutcome expected = (ConverterEntry::C_TO_SQL == entry) ? c.cToSql : c.sqlToSql;
             EXPECT_EQ(expected, c.run(c.text, entry, value));
-            if ((CLEAN == expected) || (FRACTION_DOWN == expected) || (FRACTION_UP == expected) ||
+            if ((CLEAN == expected) || (ROUNDED_DOWN == expected) || (ROUNDED_UP == expected) ||
                 (STRING_TRUNC_ERR == expected))
             {
                 EXPECT_EQ(c.value, value);
@@ -147,11 +112,12 @@ TEST(CharToNumCvtTest, IntegerTargetsByDirection)
     }
 }
 
-template <class T> Outcome RunApprox(const char* in_text, double& out_value)
+template <class T> ConversionOutcome RunApprox(const char* in_text, double& out_value)
 {
     TestFixedValue<T> target;
     target.Value() = static_cast<T>(-7);
-    const Outcome outcome = OutcomeOf(ConvertText<CharToApproxNumCvt<T>>(in_text, ConverterEntry::C_TO_SQL, target));
+    const ConversionOutcome outcome =
+        OutcomeOf(ConvertText<CharToApproxNumCvt<T>>(in_text, ConverterEntry::C_TO_SQL, target));
     EXPECT_EQ(sizeof(T), target.Get().GetConvertedLength());
     out_value = static_cast<double>(target.Value());
     return outcome;
@@ -160,9 +126,9 @@ template <class T> Outcome RunApprox(const char* in_text, double& out_value)
 struct ApproxCase
 {
     const char* target;
-    Outcome (*run)(const char*, double&);
+    ConversionOutcome (*run)(const char*, double&);
     const char* text;
-    Outcome outcome;
+    ConversionOutcome outcome;
     double value; // -7 marks a target left untouched
 };
 
@@ -211,9 +177,9 @@ TEST(WCharToNumCvtTest, WideTextIsNarrowedFirst)
 {
     ScopedPlatform platform;
     TestFixedValue<int32_t> target;
-    EXPECT_TRUE(ConvertText<WCharToNumCvt<int32_t>>(Utf16(u" 42 "), ConverterEntry::SQL_TO_SQL, target,
-                                                    ENC_UTF16_LE)
-                    .IsNull());
+    EXPECT_TRUE(
+        ConvertText<WCharToNumCvt<int32_t>>(Utf16(u" 42 "), ConverterEntry::SQL_TO_SQL, target, ENC_UTF16_LE)
+            .IsNull());
     EXPECT_EQ(42, target.Value());
 
     // An odd byte at the end of UTF-16 text is no code unit and is ignored.
@@ -223,16 +189,16 @@ TEST(WCharToNumCvtTest, WideTextIsNarrowedFirst)
     EXPECT_EQ(17, target.Value());
 
     // A full-width digit is above U+00FF.
-    EXPECT_EQ(INVALID_CHAR, OutcomeOf(ConvertText<WCharToNumCvt<int32_t>>(Utf16(u"4\uFF12"),
-                                                                          ConverterEntry::SQL_TO_SQL, target,
-                                                                          ENC_UTF16_LE)));
+    EXPECT_EQ(INVALID_CHAR, OutcomeOf(ConvertText<WCharToNumCvt<int32_t>>(
+                                Utf16(u"4\uFF12"), ConverterEntry::SQL_TO_SQL, target, ENC_UTF16_LE)));
 
     const EncodingType saved = varav_wstring::s_driverManagerEncoding;
     varav_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
-    EXPECT_EQ(STRING_TRUNC_ERR,
-              OutcomeOf(ConvertText<WCharToNumCvt<int32_t>>(Utf16(u"4.5"), ConverterEntry::C_TO_SQL, target)));
+    EXPECT_EQ(STRING_TRUNC_ERR, OutcomeOf(ConvertText<WCharToNumCvt<int32_t>>(
+                                    Utf16(u"4.5"), ConverterEntry::C_TO_SQL, target)));
     TestFixedValue<float> real;
-    EXPECT_TRUE(ConvertText<WCharToApproxNumCvt<float>>(Utf16(u"2.5"), ConverterEntry::C_TO_SQL, real).IsNull());
+    EXPECT_TRUE(
+        ConvertText<WCharToApproxNumCvt<float>>(Utf16(u"2.5"), ConverterEntry::C_TO_SQL, real).IsNull());
     EXPECT_EQ(2.5f, real.Value());
     varav_wstring::s_driverManagerEncoding = saved;
 }
