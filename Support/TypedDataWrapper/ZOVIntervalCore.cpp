@@ -381,6 +381,17 @@ void ZOVIntervalCore::Split(const Layout& in_layout, uint64_t in_total, Value& i
     io_value.fields[0] = static_cast<uint32_t>(in_total);
 }
 
+ZOVIntervalCore::Value ZOVIntervalCore::Rebuild(const Layout& in_layout, const Value& in_value,
+                                                uint64_t in_total, uint32_t in_fraction, bool in_flip)
+{
+    Value result = in_value;
+    Split(in_layout, in_total, result);
+    result.fraction = in_fraction;
+    result.isNegative = (in_value.isNegative != in_flip);
+    NormalizeZero(in_layout, result);
+    return result;
+}
+
 void ZOVIntervalCore::ThrowDivisorZero(int in_line)
 {
     std::vector<varav_wstring> params;
@@ -435,11 +446,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::MultiplyMagnitude(const Layout& in_layou
     {
         ThrowArithOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, product, result);
-    result.isNegative = (in_value.isNegative != in_flip);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, product, in_value.fraction, in_flip);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::Multiply(const Layout& in_layout, const Value& in_value,
@@ -469,11 +476,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::Multiply(const Layout& in_layout, const 
     {
         ThrowArithOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, static_cast<uint64_t>(product), result);
-    result.isNegative = (in_value.isNegative != (in_factor < 0));
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, static_cast<uint64_t>(product), in_value.fraction, in_factor < 0);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::Multiply(const Layout& in_layout, const Value& in_value,
@@ -502,11 +505,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::Multiply(const Layout& in_layout, const 
             ThrowArithOverflow();
         }
     }
-    Value result = in_value;
-    Split(in_layout, magnitude, result);
-    result.isNegative = (in_value.isNegative != isNegative);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, magnitude, in_value.fraction, isNegative);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::DivideMagnitude(const Layout& in_layout, const Value& in_value,
@@ -516,11 +515,8 @@ ZOVIntervalCore::Value ZOVIntervalCore::DivideMagnitude(const Layout& in_layout,
     {
         ThrowDivisorZero(__LINE__);
     }
-    Value result = in_value;
-    Split(in_layout, Total(in_layout, in_value) / in_magnitude, result);
-    result.isNegative = (in_value.isNegative != in_flip);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, Total(in_layout, in_value) / in_magnitude, in_value.fraction,
+                   in_flip);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::Divide(const Layout& in_layout, const Value& in_value,
@@ -549,11 +545,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::Divide(const Layout& in_layout, const Va
     {
         ThrowFieldOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, static_cast<uint64_t>(quotient), result);
-    result.isNegative = (in_value.isNegative != (in_divisor < 0));
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, static_cast<uint64_t>(quotient), in_value.fraction, in_divisor < 0);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::Divide(const Layout& in_layout, const Value& in_value,
@@ -574,11 +566,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::Divide(const Layout& in_layout, const Va
         ThrowFieldOverflow();
     }
     const uint64_t magnitude = IsSingleField(in_layout) ? quotient.GetUInt32() : quotient.GetUInt64();
-    Value result = in_value;
-    Split(in_layout, magnitude, result);
-    result.isNegative = (in_value.isNegative != isNegative);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, magnitude, in_value.fraction, isNegative);
 }
 
 // ---- Types with seconds ----
@@ -681,12 +669,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::MultiplySecondsMagnitude(const Layout& i
     {
         ThrowArithOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, seconds, result);
-    result.fraction = static_cast<uint32_t>(fraction);
-    result.isNegative = (in_value.isNegative != in_flip);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, seconds, static_cast<uint32_t>(fraction), in_flip);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::MultiplySeconds(const Layout& in_layout, const Value& in_value,
@@ -724,12 +707,8 @@ ZOVIntervalCore::Value ZOVIntervalCore::MultiplySeconds(const Layout& in_layout,
     {
         ThrowArithOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, static_cast<uint64_t>(product), result);
-    result.fraction = static_cast<uint32_t>(fraction);
-    result.isNegative = (in_value.isNegative != (in_factor < 0));
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, static_cast<uint64_t>(product), static_cast<uint32_t>(fraction),
+                   in_factor < 0);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::MultiplySeconds(const Layout& in_layout, const Value& in_value,
@@ -752,12 +731,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::MultiplySeconds(const Layout& in_layout,
     {
         ThrowArithOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, seconds, result);
-    result.fraction = fraction;
-    result.isNegative = (in_value.isNegative != isNegative);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, seconds, fraction, isNegative);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::DivideSecondsMagnitude(const Layout& in_layout, const Value& in_value,
@@ -786,12 +760,7 @@ ZOVIntervalCore::Value ZOVIntervalCore::DivideSecondsMagnitude(const Layout& in_
     {
         fraction = units / in_magnitude;
     }
-    Value result = in_value;
-    Split(in_layout, total / in_magnitude, result);
-    result.fraction = static_cast<uint32_t>(fraction);
-    result.isNegative = (in_value.isNegative != in_flip);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, total / in_magnitude, static_cast<uint32_t>(fraction), in_flip);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::DivideSeconds(const Layout& in_layout, const Value& in_value,
@@ -826,12 +795,8 @@ ZOVIntervalCore::Value ZOVIntervalCore::DivideSeconds(const Layout& in_layout, c
     {
         ThrowFieldOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, static_cast<uint64_t>(quotient), result);
-    result.fraction = static_cast<uint32_t>(fraction);
-    result.isNegative = (in_value.isNegative != (in_divisor < 0));
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value, static_cast<uint64_t>(quotient), static_cast<uint32_t>(fraction),
+                   in_divisor < 0);
 }
 
 ZOVIntervalCore::Value ZOVIntervalCore::DivideSeconds(const Layout& in_layout, const Value& in_value,
@@ -858,12 +823,9 @@ ZOVIntervalCore::Value ZOVIntervalCore::DivideSeconds(const Layout& in_layout, c
     {
         ThrowFieldOverflow();
     }
-    Value result = in_value;
-    Split(in_layout, (1 == in_layout.fieldCount) ? quotient.GetUInt32() : quotient.GetUInt64(), result);
-    result.fraction = fraction.GetUInt32();
-    result.isNegative = (in_value.isNegative != isNegative);
-    NormalizeZero(in_layout, result);
-    return result;
+    return Rebuild(in_layout, in_value,
+                   (1 == in_layout.fieldCount) ? quotient.GetUInt32() : quotient.GetUInt64(),
+                   fraction.GetUInt32(), isNegative);
 }
 
 } // namespace Support

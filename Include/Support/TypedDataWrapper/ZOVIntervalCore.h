@@ -120,6 +120,10 @@ private:
     static uint64_t Total(const Layout& in_layout, const Value& in_value);
     static uint64_t LeadingUnit(const Layout& in_layout);
     static void Split(const Layout& in_layout, uint64_t in_total, Value& io_value);
+    // in_value with its fields split from in_total, the fraction in_fraction and the sign
+    // flipped when in_flip; a zero result is positive.
+    static Value Rebuild(const Layout& in_layout, const Value& in_value, uint64_t in_total,
+                         uint32_t in_fraction, bool in_flip);
     static bool IsSingleField(const Layout& in_layout);
     static Value MultiplyMagnitude(const Layout& in_layout, const Value& in_value, uint64_t in_magnitude,
                                    bool in_flip);
