@@ -85,10 +85,7 @@ int64_t MinWalkDayNumber()
     return s_value;
 }
 
-[[noreturn]] void ThrowWithText(SupportErrorType in_type, const varav_wstring& in_param)
-{
-    throw SupportException(SupportError(in_type), std::vector<varav_wstring>(1, in_param));
-}
+using ZOVValueText::ThrowWithText;
 
 } // namespace
 

@@ -53,14 +53,11 @@ const uint16_t NO_DIGIT_LIMIT = UINT16_MAX;
 // Decimals of a quotient unless the operands' scales ask for more.
 const int16_t DIVISION_DECIMALS = 18;
 
-void Throw(SupportErrorType in_type, const varav_wstring& in_param)
-{
-    throw SupportException(SupportError(in_type), std::vector<varav_wstring>(1, in_param));
-}
+using ZOVValueText::ThrowWithText;
 
 void ThrowArithmetic(const char* in_operation)
 {
-    Throw(SI_ERR_ZOV_NUMERIC_ARITHMETIC_ERROR, varav_wstring(in_operation));
+    ThrowWithText(SI_ERR_ZOV_NUMERIC_ARITHMETIC_ERROR, varav_wstring(in_operation));
 }
 
 } // namespace
@@ -228,7 +225,7 @@ void ZOVExactNumericType::SetFromDouble(double in_value)
     if (!NumConvertIEEEDBLToRegister(this, &in_value) || !IsValid())
     {
         m_status = 1;
-        Throw(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, NumberConverter::ConvertDouble64ToWString(in_value));
+        ThrowWithText(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, NumberConverter::ConvertDouble64ToWString(in_value));
     }
     // The binary value expands to many more decimals than a double means; keep 17 significant
     // digits after a point, 16 for an integral value.
@@ -250,7 +247,7 @@ void ZOVExactNumericType::SetFromFloat(float in_value)
     if (!NumConvertIEEESGLToRegister(this, &in_value) || !IsValid())
     {
         m_status = 1;
-        Throw(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, NumberConverter::ConvertDouble32ToWString(in_value));
+        ThrowWithText(SI_ERR_ZOV_NUMERIC_VALUE_ERROR, NumberConverter::ConvertDouble32ToWString(in_value));
     }
     const int digits = CountMantissaDigits();
     const int exponent = m_exponent;
@@ -310,8 +307,9 @@ void ZOVExactNumericType::Set(const char* in_text, uint32_t in_length, bool in_t
         std::memset(m_words, 0, sizeof(m_words));
         if (in_throwOnError)
         {
-            Throw(SI_ERR_ZOV_NUMERIC_STRING_ERROR,
-                  (nullptr == in_text) ? varav_wstring("") : varav_wstring(std::string(in_text, in_length)));
+            ThrowWithText(SI_ERR_ZOV_NUMERIC_STRING_ERROR,
+                          (nullptr == in_text) ? varav_wstring("")
+                                               : varav_wstring(std::string(in_text, in_length)));
         }
     };
 
@@ -507,7 +505,7 @@ uint16_t ZOVExactNumericType::GetPrecision() const
 {
     if (!IsValid())
     {
-        Throw(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("GetPrecision"));
+        ThrowWithText(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("GetPrecision"));
     }
     const int32_t digits = CountMantissaDigits();
     const int32_t precision =
@@ -546,7 +544,7 @@ std::string ZOVExactNumericType::ToString(bool in_leadingZero) const
 {
     if (!IsValid())
     {
-        Throw(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("ToString"));
+        ThrowWithText(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("ToString"));
     }
     const int32_t scale = (m_exponent < 0) ? -m_exponent : 0;
     const uint32_t length = static_cast<uint32_t>((m_exponent < 0 ? -m_exponent : m_exponent) + 80);
@@ -601,7 +599,7 @@ char* ZOVExactNumericType::ToCharArray(uint32_t& out_length, bool in_leadingZero
 {
     if (!IsValid())
     {
-        Throw(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("ToCharArray"));
+        ThrowWithText(SI_ERR_ZOV_NUMERIC_OPERATION_ON_INVALID, varav_wstring("ToCharArray"));
     }
     std::string text =
         (NUM_COMPARE_EQUAL == Compare(s_zeroNumeric)) ? std::string(ZERO_STRING) : ToString(in_leadingZero);

@@ -30,15 +30,12 @@ uint32_t ClampPrecision(int32_t in_precision)
     return (in_precision > 9) ? 9u : static_cast<uint32_t>(in_precision);
 }
 
-[[noreturn]] void ThrowWithParam(SupportErrorType in_type, const varav_wstring& in_param)
-{
-    throw SupportException(SupportError(in_type), std::vector<varav_wstring>(1, in_param));
-}
+using ZOVValueText::ThrowWithText;
 
 // A product whose leading field leaves nine digits.
 [[noreturn]] void ThrowArithOverflow()
 {
-    ThrowWithParam(SI_ERR_INTERVAL_ARITH_OVERFLOW, varav_wstring("*"));
+    ThrowWithText(SI_ERR_INTERVAL_ARITH_OVERFLOW, varav_wstring("*"));
 }
 
 // A quotient (by a divisor below 1) that no longer fits the interval's fields.
@@ -98,7 +95,7 @@ void ZOVIntervalCore::Parse(const Layout& in_layout, const char* in_text, uint32
     {
         if (in_throwOnError)
         {
-            ThrowWithParam(in_layout.invalidError, in_param);
+            ThrowWithText(in_layout.invalidError, in_param);
         }
         SetToInvalidValue(io_value);
     };
@@ -185,8 +182,8 @@ void ZOVIntervalCore::Parse(const Layout& in_layout, const char* in_text, uint32
         {
             if (in_throwOnError)
             {
-                ThrowWithParam(SI_ERR_LEADING_PRECISION_EXCEEDED,
-                               NumberConverter::ConvertUInt32ToWString(in_leadingPrecision));
+                ThrowWithText(SI_ERR_LEADING_PRECISION_EXCEEDED,
+                              NumberConverter::ConvertUInt32ToWString(in_leadingPrecision));
             }
             SetToInvalidValue(io_value);
             return;
@@ -197,8 +194,8 @@ void ZOVIntervalCore::Parse(const Layout& in_layout, const char* in_text, uint32
             {
                 if (in_throwOnError)
                 {
-                    ThrowWithParam(SI_ERR_FRACTIONAL_PRECISION_EXCEEDED,
-                                   NumberConverter::ConvertUInt32ToWString(in_fractionalPrecision));
+                    ThrowWithText(SI_ERR_FRACTIONAL_PRECISION_EXCEEDED,
+                                  NumberConverter::ConvertUInt32ToWString(in_fractionalPrecision));
                 }
                 SetToInvalidValue(io_value);
                 return;
@@ -212,8 +209,8 @@ void ZOVIntervalCore::Parse(const Layout& in_layout, const char* in_text, uint32
     if (in_throwOnError && !IsValid(in_layout, io_value))
     {
         const bool isSingleField = IsSingleField(in_layout);
-        ThrowWithParam(in_layout.invalidError,
-                       isSingleField ? varav_wstring(ToString(in_layout, io_value, -1)) : textParam());
+        ThrowWithText(in_layout.invalidError,
+                      isSingleField ? varav_wstring(ToString(in_layout, io_value, -1)) : textParam());
     }
     NormalizeZero(in_layout, io_value);
 }
@@ -346,7 +343,7 @@ void ZOVIntervalCore::CheckConstructed(const Layout& in_layout, Value& io_value)
 {
     if (!IsValid(in_layout, io_value))
     {
-        ThrowWithParam(in_layout.invalidError, varav_wstring(ToString(in_layout, io_value, -1)));
+        ThrowWithText(in_layout.invalidError, varav_wstring(ToString(in_layout, io_value, -1)));
     }
     NormalizeZero(in_layout, io_value);
 }

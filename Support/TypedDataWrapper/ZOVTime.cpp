@@ -20,10 +20,7 @@ constexpr int64_t NANOSECONDS_PER_SECOND = 1000000000;
 // HH:MM:SS.fffffffff and a NUL.
 constexpr uint32_t MAX_TIME_TEXT = 19;
 
-[[noreturn]] void ThrowWithText(SupportErrorType in_type, const varav_wstring& in_param)
-{
-    throw SupportException(SupportError(in_type), std::vector<varav_wstring>(1, in_param));
-}
+using ZOVValueText::ThrowWithText;
 
 } // namespace
 

@@ -24,10 +24,7 @@ constexpr uint32_t DATE_TIME_TEXT = 19;
 constexpr uint32_t TEXT_OVERHEAD = 23;
 constexpr uint32_t WIDE_PRECISION_BUFFER = 32;
 
-[[noreturn]] void ThrowWithText(SupportErrorType in_type, const varav_wstring& in_param)
-{
-    throw SupportException(SupportError(in_type), std::vector<varav_wstring>(1, in_param));
-}
+using ZOVValueText::ThrowWithText;
 
 } // namespace
 

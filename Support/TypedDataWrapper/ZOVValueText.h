@@ -6,10 +6,12 @@
 
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
+#include "Support/SupportException.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -75,6 +77,12 @@ inline void WriteDigits(uint32_t in_value, char* in_end, uint32_t in_width)
 inline uint32_t CountDigits(uint32_t in_value)
 {
     return NumberConverter::GetNumberOfDigits(in_value);
+}
+
+// The value types' errors that name the offending text or operation as their one parameter.
+[[noreturn]] inline void ThrowWithText(SupportErrorType in_type, const varav_wstring& in_param)
+{
+    throw SupportException(SupportError(in_type), std::vector<varav_wstring>(1, in_param));
 }
 
 // The caller's text as a message parameter; a null pointer gives the null string.
