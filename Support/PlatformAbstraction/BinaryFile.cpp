@@ -1,12 +1,7 @@
 #include "Support/PlatformAbstraction/BinaryFile.h"
 
-#include <cerrno>
-#include <string>
-#include <vector>
 #include <unistd.h>
 
-#include "Support/NumberConverter.h"
-#include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/FileUtils.h"
 #include "Support/ProductException.h"
 
@@ -22,22 +17,7 @@ BinaryFile::BinaryFile(const varav_wstring& in_path, FileOpenMode in_mode)
     {
         throw ProductException(varav_wstring("InvalidFileName"));
     }
-    std::string path = m_name.GetAsAnsiString(ENC_UTF8);
-    char mode[4];
-    FileUtils::GetModeString(in_mode, mode);
-    if (OPENMODE_READONLY != in_mode)
-    {
-        FileSystemUtils::CreateFileDirectory(m_name);
-    }
-    m_stream = fopen64(path.c_str(), mode);
-    if (nullptr == m_stream)
-    {
-        int error = errno;
-        std::vector<varav_wstring> params;
-        params.push_back(m_name);
-        params.push_back(NumberConverter::ConvertInt32ToWString(error));
-        throw ProductException(varav_wstring("CannotOpenFile"), params);
-    }
+    m_stream = FileUtils::Open(m_name, ENC_UTF8, in_mode);
 }
 
 BinaryFile::BinaryFile(const varav_wstring& in_path, FILE* in_stream)

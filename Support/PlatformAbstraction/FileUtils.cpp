@@ -1,7 +1,12 @@
 #include "Support/PlatformAbstraction/FileUtils.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Support/NumberConverter.h"
+#include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/ProductException.h"
 
 namespace Varav {
@@ -98,6 +103,26 @@ int64_t FileUtils::Seek(FILE* in_stream, int64_t in_offset, IFile::SeekDirection
         return -1;
     }
     return target;
+}
+
+FILE* FileUtils::Open(const varav_wstring& in_path, EncodingType in_encoding, FileOpenMode in_mode)
+{
+    char mode[4];
+    GetModeString(in_mode, mode);
+    if (OPENMODE_READONLY != in_mode)
+    {
+        FileSystemUtils::CreateFileDirectory(in_path);
+    }
+    FILE* stream = fopen64(in_path.GetAsAnsiString(in_encoding).c_str(), mode);
+    if (nullptr == stream)
+    {
+        int error = errno;
+        std::vector<varav_wstring> params;
+        params.push_back(in_path);
+        params.push_back(NumberConverter::ConvertInt32ToWString(error));
+        throw ProductException(varav_wstring("CannotOpenFile"), params);
+    }
+    return stream;
 }
 
 bool FileUtils::ReOpen(FILE*& io_stream, const varav_wstring& in_path, FileOpenMode in_mode)

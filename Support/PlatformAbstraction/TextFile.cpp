@@ -1,16 +1,11 @@
 #include "Support/PlatformAbstraction/TextFile.h"
 
-#include <cerrno>
 #include <string>
-#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Support/NumberConverter.h"
-#include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/FileUtils.h"
-#include "Support/ProductException.h"
 
 namespace Varav {
 namespace Support {
@@ -22,21 +17,7 @@ TextFile::TextFile(const varav_wstring& in_path, FileOpenMode in_mode)
       m_isLocked(false),
       m_isWritable(OPENMODE_READONLY != in_mode)
 {
-    char mode[4];
-    FileUtils::GetModeString(in_mode, mode);
-    if (OPENMODE_READONLY != in_mode)
-    {
-        FileSystemUtils::CreateFileDirectory(m_name);
-    }
-    m_stream = fopen64(m_name.GetAsAnsiString(varav_wstring::s_appCharEncoding).c_str(), mode);
-    if (nullptr == m_stream)
-    {
-        int error = errno;
-        std::vector<varav_wstring> params;
-        params.push_back(m_name);
-        params.push_back(NumberConverter::ConvertInt32ToWString(error));
-        throw ProductException(varav_wstring("CannotOpenFile"), params);
-    }
+    m_stream = FileUtils::Open(m_name, varav_wstring::s_appCharEncoding, in_mode);
 }
 
 TextFile::TextFile(const varav_wstring& in_path, FILE* in_stream)
