@@ -3,6 +3,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/IWStringConverter.h"
 #include "Support/NumberConversionInvalidDataException.h"
+#include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/IConversionListener.h"
@@ -40,16 +41,6 @@ void AppendDigits(std::string& io_text, uint64_t in_value, uint32_t in_minDigits
     {
         io_text.push_back(digits[--count]);
     }
-}
-
-uint32_t CountDigits(uint64_t in_value)
-{
-    uint32_t digits = 1;
-    for (in_value /= 10; 0 != in_value; in_value /= 10)
-    {
-        ++digits;
-    }
-    return digits;
 }
 
 // The value of a single-unit interval: whole units, and for SECOND the fraction.
@@ -297,7 +288,8 @@ void IntervalToOtherTypesConversion::ConvertToNumeric(ZOVType in_source, const v
     {
         io_dstLen = NUMERIC_STRUCT_SIZE;
     }
-    if (static_cast<int32_t>(CountDigits(value)) > (in_targetPrecision - in_targetScale))
+    if (static_cast<int32_t>(NumberConverter::GetNumberOfDigits(value)) >
+        (in_targetPrecision - in_targetScale))
     {
         PostOutOfRange(outOfRange, in_listener);
         return;

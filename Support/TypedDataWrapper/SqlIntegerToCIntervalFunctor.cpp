@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/SqlIntegerToCIntervalFunctor.h"
 
+#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/IntervalToIntervalTypesConversion.h"
 
 #include "SqlToCFunctorUtilities.h"
@@ -28,16 +29,6 @@ template <typename in_Source> uint64_t Magnitude(in_Source in_value)
     return static_cast<uint64_t>(in_value);
 }
 
-uint32_t CountDigits(uint64_t in_value)
-{
-    uint32_t digits = 1;
-    for (in_value /= 10; 0 != in_value; in_value /= 10)
-    {
-        ++digits;
-    }
-    return digits;
-}
-
 } // namespace
 
 template <typename in_Source, ZOVType in_targetType>
@@ -59,7 +50,7 @@ void IntegerToSingleIntervalFunctor<in_Source, in_targetType>::operator()(const 
         }
     }
     io_dstLen = Ivl::INTERVAL_STRUCT_SIZE;
-    if (CountDigits(magnitude) > m_targetLeadingPrecision)
+    if (NumberConverter::GetNumberOfDigits(magnitude) > m_targetLeadingPrecision)
     {
         // A zero can only be too long for a leading precision of 0.
         PostIntervalFieldOverflow(in_listener,

@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/ApproxNumToSingleFieldIntervalCvt.h"
 
+#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -22,17 +23,6 @@ namespace
 
 // The largest value of an interval field.
 constexpr double MAX_FIELD = 999999999.0;
-
-uint32_t CountDigits(uint32_t in_value)
-{
-    uint32_t digits = 1;
-    while (in_value >= 10)
-    {
-        in_value /= 10;
-        ++digits;
-    }
-    return digits;
-}
 
 // The magnitude is bounded before it is cut, so 999,999,999.5 is refused; NaN has no field
 // value at all and is refused rather than cut. The converted length is set before anything
@@ -66,7 +56,7 @@ AutoPtr<ConversionResult> ConvertToInterval(TSourceHolder& in_source, SqlData& i
     }
     const TSource whole = std::floor(magnitude);
     const uint32_t field = static_cast<uint32_t>(whole);
-    if (CountDigits(field) > metadata.GetLengthOrIntervalPrecision())
+    if (NumberConverter::GetNumberOfDigits(field) > metadata.GetLengthOrIntervalPrecision())
     {
         return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(overflow);
     }

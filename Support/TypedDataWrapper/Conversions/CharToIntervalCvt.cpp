@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/CharToIntervalCvt.h"
 
+#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/CharToIntervalTypesConversion.h"
 #include "Support/TypedDataWrapper/ZOVDayHourInterval.h"
 #include "Support/TypedDataWrapper/ZOVDayMinuteInterval.h"
@@ -73,17 +74,6 @@ constexpr bool IsYearMonth(int32_t in_kind)
 {
     return (ZOV_SQL_INTERVAL_MONTH == in_kind) || (ZOV_SQL_INTERVAL_YEAR == in_kind) ||
            (ZOV_SQL_INTERVAL_YEAR_TO_MONTH == in_kind);
-}
-
-uint32_t CountDigits(uint64_t in_value)
-{
-    uint32_t digits = 1;
-    while (in_value >= 10)
-    {
-        in_value /= 10;
-        ++digits;
-    }
-    return digits;
 }
 
 uint32_t PowerOfTen(uint32_t in_exponent)
@@ -416,7 +406,7 @@ AutoPtr<ConversionResult> ConvertToInterval(const char* in_text, uint32_t in_len
         }
     }
 
-    if (CountDigits(value.first) > metadata.GetLengthOrIntervalPrecision())
+    if (NumberConverter::GetNumberOfDigits(value.first) > metadata.GetLengthOrIntervalPrecision())
     {
         return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(
             value.isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);

@@ -3,6 +3,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/IWStringConverter.h"
 #include "Support/NumberConversionInvalidDataException.h"
+#include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/TypedDataWrapper/IntervalToIntervalTypesConversion.h"
@@ -42,16 +43,6 @@ static_assert(sizeof(ZOVDaySecondInterval) == 24, "interval values are 32-bit fi
 // A fraction never carries more than nine digits.
 const int16_t MAX_FRACTION_DIGITS = 9;
 const uint32_t MAX_LEADING_DIGITS = 9;
-
-uint32_t DigitCount(uint64_t in_value)
-{
-    uint32_t digits = 1;
-    for (uint64_t rest = in_value / 10; 0 != rest; rest /= 10)
-    {
-        ++digits;
-    }
-    return digits;
-}
 
 const Kind& KindOf(int32_t in_type)
 {
@@ -288,7 +279,7 @@ bool FitsExactNumeric(uint32_t in_magnitude, const SqlData& io_target)
 {
     const SqlTypeMetadata* metadata = io_target.GetMetadata();
     const int32_t room = static_cast<int32_t>(metadata->GetPrecision()) - metadata->GetScale();
-    return static_cast<int32_t>(DigitCount(in_magnitude)) <= room;
+    return static_cast<int32_t>(NumberConverter::GetNumberOfDigits(in_magnitude)) <= room;
 }
 
 void StoreExactNumeric(const ZOVExactNumericType& in_value, SqlData& io_target)
@@ -457,7 +448,8 @@ AutoPtr<ConversionResult> ConvertToInterval(const Kind& in_from, const Value& in
     io_target.SetConvertedLength(ValueSize(in_to));
 
     const uint64_t leading = result.fields[in_to.leading];
-    if ((DigitCount(leading) > leadingPrecision) || (leading > std::numeric_limits<uint32_t>::max()))
+    if ((NumberConverter::GetNumberOfDigits(leading) > leadingPrecision) ||
+        (leading > std::numeric_limits<uint32_t>::max()))
     {
         return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(BySign(in_value.isNegative));
     }
@@ -508,7 +500,7 @@ AutoPtr<ConversionResult> IntervalConverterCore::ConvertCInterval(int32_t in_cTy
         {
             return ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(CONV_OVERFLOW_INVALID);
         }
-        if (DigitCount(leading) > metadata->GetLengthOrIntervalPrecision())
+        if (NumberConverter::GetNumberOfDigits(leading) > metadata->GetLengthOrIntervalPrecision())
         {
             return ConversionResult::INVALID_LEADING_PRECISION_CONV_RESULT();
         }
@@ -516,7 +508,7 @@ AutoPtr<ConversionResult> IntervalConverterCore::ConvertCInterval(int32_t in_cTy
         if (Ivl::HasFraction(kind) && (precision > 0))
         {
             // Digits beyond the precision are cut, keeping the leading ones.
-            const uint32_t digits = DigitCount(value.fraction);
+            const uint32_t digits = NumberConverter::GetNumberOfDigits(value.fraction);
             if (digits > static_cast<uint32_t>(precision))
             {
                 value.fraction = static_cast<uint32_t>(
@@ -595,7 +587,7 @@ AutoPtr<ConversionResult> IntervalConverterCore::ConvertSqlInterval(int32_t in_s
 
     if (!isNumber)
     {
-        const uint32_t digits = DigitCount(leading);
+        const uint32_t digits = NumberConverter::GetNumberOfDigits(leading);
         if (IsSingleFieldIntervalCode(in_sqlType))
         {
             // The single-field text holds one digit beyond the precision, but not with a sign.

@@ -37,16 +37,6 @@ const uint64_t MAX_LEADING_FIELD = 999999999;
     throw InvalidOperationException(SupportError(SI_ERR_INVALID_OPERATION), params);
 }
 
-uint32_t DigitCount(uint64_t in_value)
-{
-    uint32_t digits = 1;
-    for (uint64_t rest = in_value / 10; 0 != rest; rest /= 10)
-    {
-        ++digits;
-    }
-    return digits;
-}
-
 TypeConversionOverflowSpecifier BySign(bool in_isNegative)
 {
     return in_isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE;
@@ -55,8 +45,8 @@ TypeConversionOverflowSpecifier BySign(bool in_isNegative)
 // The leading field fits the value type and the target's leading precision.
 bool FitsLeading(uint64_t in_magnitude, const SqlData& in_target)
 {
-    return (in_magnitude <= MAX_LEADING_FIELD) &&
-           (DigitCount(in_magnitude) <= in_target.GetMetadata()->GetLengthOrIntervalPrecision());
+    return (in_magnitude <= MAX_LEADING_FIELD) && (NumberConverter::GetNumberOfDigits(in_magnitude) <=
+                                                   in_target.GetMetadata()->GetLengthOrIntervalPrecision());
 }
 
 void WriteInterval(uint32_t in_value, uint32_t in_fraction, bool in_isNegative, bool in_isSecond,
