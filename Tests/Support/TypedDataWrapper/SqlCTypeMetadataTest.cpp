@@ -9,26 +9,16 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/varav_wstring.h"
 
+#include "Common/TypeKindTestUtils.h"
+
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
 using namespace Varav::Support;
+using namespace Varav::Tests;
 
 namespace
 {
-
-enum : unsigned
-{
-    IS_APPROX = 1 << 0,
-    IS_BINARY = 1 << 1,
-    IS_CHAR = 1 << 2,
-    IS_DATETIME = 1 << 3,
-    IS_EXACT = 1 << 4,
-    IS_INTEGER = 1 << 5,
-    IS_INTERVAL = 1 << 6,
-    IS_TIME = 1 << 7,
-    IS_WIDE = 1 << 8
-};
 
 struct Case
 {
@@ -66,18 +56,28 @@ const Case kDefaults[] = {
     {SQL_C_DATE, ZOV_C_TYPE_DATE, true, sizeof(SQL_DATE_STRUCT), 0, 0, 0, 0, IS_DATETIME},
     {SQL_C_TYPE_TIME, ZOV_C_TYPE_TIME, true, sizeof(SQL_TIME_STRUCT), 0, 0, 0, 0, IS_DATETIME | IS_TIME},
     {SQL_C_TIME, ZOV_C_TYPE_TIME, true, sizeof(SQL_TIME_STRUCT), 0, 0, 0, 0, IS_DATETIME | IS_TIME},
-    {SQL_C_TYPE_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0, IS_DATETIME | IS_TIME},
-    {SQL_C_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0, IS_DATETIME | IS_TIME},
+    {SQL_C_TYPE_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0,
+     IS_DATETIME | IS_TIME},
+    {SQL_C_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0,
+     IS_DATETIME | IS_TIME},
     // A GUID is always 16 bytes, whatever buffer length the application gives.
     {SQL_C_GUID, ZOV_C_GUID, true, sizeof(SQLGUID), 16, 0, 16, 0, 0},
     {SQL_C_DEFAULT, ZOV_C_DEFAULT, false, 0, 0, 0, 0, 0, 0},
-#define INTERVAL_CASE(kind, precision)                                                                   \
-    {SQL_C_INTERVAL_##kind, ZOV_C_INTERVAL_##kind, true, sizeof(SQL_INTERVAL_STRUCT), precision, precision, 2, 0, \
+#define INTERVAL_CASE(kind, precision)                                                                       \
+    {SQL_C_INTERVAL_##kind,                                                                                  \
+     ZOV_C_INTERVAL_##kind,                                                                                  \
+     true,                                                                                                   \
+     sizeof(SQL_INTERVAL_STRUCT),                                                                            \
+     precision,                                                                                              \
+     precision,                                                                                              \
+     2,                                                                                                      \
+     0,                                                                                                      \
      IS_INTERVAL},
     INTERVAL_CASE(YEAR, 0) INTERVAL_CASE(MONTH, 0) INTERVAL_CASE(DAY, 0) INTERVAL_CASE(HOUR, 0)
-    INTERVAL_CASE(MINUTE, 0) INTERVAL_CASE(SECOND, 6) INTERVAL_CASE(YEAR_TO_MONTH, 0)
-    INTERVAL_CASE(DAY_TO_HOUR, 0) INTERVAL_CASE(DAY_TO_MINUTE, 0) INTERVAL_CASE(DAY_TO_SECOND, 6)
-    INTERVAL_CASE(HOUR_TO_MINUTE, 0) INTERVAL_CASE(HOUR_TO_SECOND, 6) INTERVAL_CASE(MINUTE_TO_SECOND, 6)
+        INTERVAL_CASE(MINUTE, 0) INTERVAL_CASE(SECOND, 6) INTERVAL_CASE(YEAR_TO_MONTH, 0)
+            INTERVAL_CASE(DAY_TO_HOUR, 0) INTERVAL_CASE(DAY_TO_MINUTE, 0) INTERVAL_CASE(DAY_TO_SECOND, 6)
+                INTERVAL_CASE(HOUR_TO_MINUTE, 0) INTERVAL_CASE(HOUR_TO_SECOND, 6)
+                    INTERVAL_CASE(MINUTE_TO_SECOND, 6)
 #undef INTERVAL_CASE
 };
 
@@ -127,16 +127,7 @@ TEST_F(SqlCTypeMetadataTest, DefaultsOfEveryStandardCType)
         EXPECT_EQ(c.length, m->GetLengthOrIntervalPrecision());
         EXPECT_EQ(c.radix, m->GetNumPrecRadix());
         EXPECT_EQ(0u, m->GetOctetLength());
-        EXPECT_EQ(0 != (c.flags & IS_APPROX), m->IsApproximateNumericType());
-        EXPECT_EQ(0 != (c.flags & IS_BINARY), m->IsBinaryType());
-        EXPECT_EQ(0 != (c.flags & IS_CHAR), m->IsCharacterType());
-        EXPECT_EQ(0 != (c.flags & IS_DATETIME), m->IsDateTimeType());
-        EXPECT_EQ(0 != (c.flags & IS_EXACT), m->IsExactNumericType());
-        EXPECT_EQ(0 != (c.flags & IS_INTEGER), m->IsIntegerType());
-        EXPECT_EQ(0 != (c.flags & IS_INTERVAL), m->IsIntervalType());
-        EXPECT_FALSE(m->IsLOBType());
-        EXPECT_EQ(0 != (c.flags & IS_TIME), m->IsTimeType());
-        EXPECT_EQ(0 != (c.flags & IS_WIDE), m->IsWideCharacterType());
+        ExpectTypeKinds(*m, c.flags);
         EXPECT_EQ((SQL_C_CHAR == c.code) ? ENC_CP1252 : ENC_UTF32_LE, m->GetEncoding());
         EXPECT_EQ(SqlCDataTypeUtilities::GetInstance().RequiresPrecision(c.code), m->RequiresPrecision());
         EXPECT_TRUE(m->IsPrecisionDefault());
@@ -182,7 +173,8 @@ TEST_F(SqlCTypeMetadataTest, CodesWithoutDefaultsAreRefused)
     {
         EXPECT_EQ(varav_wstring(L"InvalidOperation"), e.GetMessageKeyOrText());
         ASSERT_EQ(3u, e.GetMessageParams().size());
-        EXPECT_EQ(varav_wstring(L"SqlCTypeMetadataFactory::ResetCustomTypeDefaults"), e.GetMessageParams()[0]);
+        EXPECT_EQ(varav_wstring(L"SqlCTypeMetadataFactory::ResetCustomTypeDefaults"),
+                  e.GetMessageParams()[0]);
     }
 }
 

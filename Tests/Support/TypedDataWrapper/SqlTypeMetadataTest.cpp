@@ -6,27 +6,16 @@
 #include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include "Common/TypeKindTestUtils.h"
+
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
 using namespace Varav::Support;
+using namespace Varav::Tests;
 
 namespace
 {
-
-enum : unsigned
-{
-    IS_APPROX = 1 << 0,
-    IS_BINARY = 1 << 1,
-    IS_CHAR = 1 << 2,
-    IS_DATETIME = 1 << 3,
-    IS_EXACT = 1 << 4,
-    IS_INTEGER = 1 << 5,
-    IS_INTERVAL = 1 << 6,
-    IS_LOB = 1 << 7,
-    IS_TIME = 1 << 8,
-    IS_WIDE = 1 << 9
-};
 
 struct DefaultsCase
 {
@@ -53,75 +42,275 @@ struct DefaultsCase
 };
 
 const DefaultsCase kDefaults[] = {
-    {SQL_CHAR, false, ZOV_SQL_CHAR, L"CHAR", L"CHAR", 0, 0, 0, 1, 1, 0, L"length", L"'", L"'", true, IS_CHAR, true,
-     SQL_CHAR, 0, false},
-    {SQL_VARCHAR, false, ZOV_SQL_VARCHAR, L"VARCHAR", L"VARCHAR", 0, 0, 0, 1, 1, 0, L"length", L"'", L"'", true,
-     IS_CHAR, true, SQL_VARCHAR, 0, false},
-    {SQL_LONGVARCHAR, false, ZOV_SQL_LONGVARCHAR, L"LONGVARCHAR", L"LONGVARCHAR", 0, 0, 0, 1, 1, 0, L"length",
-     L"'", L"'", true, IS_CHAR | IS_LOB, true, SQL_LONGVARCHAR, 0, false},
-    {SQL_WCHAR, false, ZOV_SQL_WCHAR, L"WCHAR", L"WCHAR", 0, 0, 0, 0, 0, 0, L"max length", L"'", L"'", true, IS_WIDE,
-     true, SQL_WCHAR, 0, false},
-    {SQL_WVARCHAR, false, ZOV_SQL_WVARCHAR, L"WVARCHAR", L"WVARCHAR", 0, 0, 0, 0, 0, 0, L"length", L"'", L"'",
-     true, IS_WIDE, true, SQL_WVARCHAR, 0, false},
-    {SQL_WLONGVARCHAR, false, ZOV_SQL_WLONGVARCHAR, L"WLONGVARCHAR", L"WLONGVARCHAR", 0, 0, 0, 0, 0, 0, L"length",
-     L"'", L"'", true, IS_WIDE | IS_LOB, true, SQL_WLONGVARCHAR, 0, false},
-    {SQL_BIT, false, ZOV_SQL_BIT, L"BIT", L"BIT", 1, 1, 1, 1, 1, 0, L"", L"", L"", true, 0, false, SQL_BIT, 0,
+    {SQL_CHAR, false,     ZOV_SQL_CHAR, L"CHAR", L"CHAR", 0,       0,    0,        1, 1,
+     0,        L"length", L"'",         L"'",    true,    IS_CHAR, true, SQL_CHAR, 0, false},
+    {SQL_VARCHAR, false, ZOV_SQL_VARCHAR, L"VARCHAR", L"VARCHAR",  0, 0,    0, 1, 1, 0, L"length", L"'",
+     L"'",        true,  IS_CHAR,         true,       SQL_VARCHAR, 0, false},
+    {SQL_LONGVARCHAR,
+     false,
+     ZOV_SQL_LONGVARCHAR,
+     L"LONGVARCHAR",
+     L"LONGVARCHAR",
+     0,
+     0,
+     0,
+     1,
+     1,
+     0,
+     L"length",
+     L"'",
+     L"'",
+     true,
+     IS_CHAR | IS_LOB,
+     true,
+     SQL_LONGVARCHAR,
+     0,
      false},
-    {SQL_BINARY, false, ZOV_SQL_BINARY, L"BINARY", L"BINARY", 0, 0, 0, 1, 1, 0, L"length", L"0x", L"", true,
-     IS_BINARY, true, SQL_BINARY, 0, false},
-    {SQL_VARBINARY, false, ZOV_SQL_VARBINARY, L"VARBINARY", L"VARBINARY", 0, 0, 0, 1, 1, 0, L"length", L"0x", L"",
-     true, IS_BINARY, true, SQL_VARBINARY, 0, false},
-    {SQL_LONGVARBINARY, false, ZOV_SQL_LONGVARBINARY, L"LONGVARBINARY", L"LONGVARBINARY", 0, 0, 0, 1, 1, 0,
-     L"length", L"0x", L"", true, IS_BINARY | IS_LOB, true, SQL_LONGVARBINARY, 0, false},
-    {SQL_NUMERIC, false, ZOV_SQL_NUMERIC, L"NUMERIC", L"NUMERIC", 38, 40, 40, 38, 38, 10, L"precision,scale", L"",
-     L"", false, IS_EXACT, false, SQL_NUMERIC, 0, true},
-    {SQL_DECIMAL, false, ZOV_SQL_DECIMAL, L"DECIMAL", L"DECIMAL", 38, 40, 40, 38, 38, 10, L"precision,scale", L"",
-     L"", false, IS_EXACT, false, SQL_DECIMAL, 0, true},
-    {SQL_TINYINT, false, ZOV_SQL_STINYINT, L"TINYINT", L"STINYINT", 3, 4, 1, 3, 3, 10, L"", L"", L"", false,
-     IS_INTEGER, false, SQL_TINYINT, 0, false},
-    {SQL_TINYINT, true, ZOV_SQL_UTINYINT, L"TINYINT", L"UTINYINT", 3, 3, 1, 3, 3, 10, L"", L"", L"", true, IS_INTEGER,
-     false, SQL_TINYINT, 0, false},
-    {SQL_SMALLINT, false, ZOV_SQL_SSMALLINT, L"SMALLINT", L"SSMALLINT", 5, 6, 2, 5, 5, 10, L"", L"", L"", false,
-     IS_INTEGER, false, SQL_SMALLINT, 0, false},
-    {SQL_SMALLINT, true, ZOV_SQL_USMALLINT, L"SMALLINT", L"USMALLINT", 5, 5, 2, 5, 5, 10, L"", L"", L"", true,
-     IS_INTEGER, false, SQL_SMALLINT, 0, false},
-    {SQL_INTEGER, false, ZOV_SQL_SINTEGER, L"INTEGER", L"SINTEGER", 10, 11, 4, 10, 10, 10, L"", L"", L"", false,
-     IS_INTEGER, false, SQL_INTEGER, 0, false},
-    {SQL_INTEGER, true, ZOV_SQL_UINTEGER, L"INTEGER", L"UINTEGER", 10, 10, 4, 10, 10, 10, L"", L"", L"", true,
-     IS_INTEGER, false, SQL_INTEGER, 0, false},
-    {SQL_BIGINT, false, ZOV_SQL_SBIGINT, L"BIGINT", L"SBIGINT", 19, 20, 20, 19, 19, 10, L"", L"", L"", false,
-     IS_INTEGER, false, SQL_BIGINT, 0, false},
-    {SQL_BIGINT, true, ZOV_SQL_UBIGINT, L"BIGINT", L"UBIGINT", 20, 20, 20, 20, 19, 10, L"", L"", L"", true,
-     IS_INTEGER, false, SQL_BIGINT, 0, false},
-    {SQL_REAL, false, ZOV_SQL_REAL, L"REAL", L"REAL", 7, 14, 4, 24, 14, 2, L"", L"", L"", false, IS_APPROX, false,
-     SQL_REAL, 0, true},
-    {SQL_FLOAT, false, ZOV_SQL_FLOAT, L"FLOAT", L"FLOAT", 15, 24, 8, 53, 24, 2, L"", L"", L"", false, IS_APPROX,
-     false, SQL_FLOAT, 0, true},
-    {SQL_DOUBLE, false, ZOV_SQL_DOUBLE, L"DOUBLE", L"DOUBLE", 15, 24, 8, 53, 24, 2, L"", L"", L"", false, IS_APPROX,
-     false, SQL_DOUBLE, 0, true},
-    {SQL_TYPE_DATE, false, ZOV_SQL_TYPE_DATE, L"TYPE_DATE", L"TYPE_DATE", 10, 10, 6, 0, 10, 0, L"", L"'", L"'",
-     true, IS_DATETIME, false, SQL_DATETIME, SQL_CODE_DATE, false},
-    {SQL_DATE, false, ZOV_SQL_TYPE_DATE, L"DATE", L"DATE", 10, 10, 6, 0, 10, 0, L"", L"'", L"'", true, IS_DATETIME,
-     false, SQL_DATETIME, SQL_CODE_DATE, false},
-    {SQL_TYPE_TIME, false, ZOV_SQL_TYPE_TIME, L"TYPE_TIME", L"TYPE_TIME", 8, 8, 6, 0, 8, 0, L"", L"'", L"'", true,
-     IS_DATETIME | IS_TIME, false, SQL_DATETIME, SQL_CODE_TIME, true},
-    {SQL_TIME, false, ZOV_SQL_TYPE_TIME, L"TIME", L"TIME", 8, 8, 6, 0, 8, 0, L"", L"'", L"'", true,
-     IS_DATETIME | IS_TIME, false, SQL_DATETIME, SQL_CODE_TIME, true},
-    {SQL_TYPE_TIMESTAMP, false, ZOV_SQL_TYPE_TIMESTAMP, L"TYPE_TIMESTAMP", L"TYPE_TIMESTAMP", 26, 26, 16, 6, 26, 0,
-     L"", L"'", L"'", true, IS_DATETIME | IS_TIME, false, SQL_DATETIME, SQL_CODE_TIMESTAMP, true},
-    {SQL_TIMESTAMP, false, ZOV_SQL_TYPE_TIMESTAMP, L"TIMESTAMP", L"TIMESTAMP", 26, 26, 16, 6, 26, 0, L"", L"'",
-     L"'", true, IS_DATETIME | IS_TIME, false, SQL_DATETIME, SQL_CODE_TIMESTAMP, true},
-    {SQL_GUID, false, ZOV_SQL_GUID, L"GUID", L"GUID", 36, 36, 16, 16, 36, 0, L"", L"", L"", true, 0, false,
-     SQL_GUID, 0, false},
+    {SQL_WCHAR, false,         ZOV_SQL_WCHAR, L"WCHAR", L"WCHAR", 0,       0,    0,         0, 0,
+     0,         L"max length", L"'",          L"'",     true,     IS_WIDE, true, SQL_WCHAR, 0, false},
+    {SQL_WVARCHAR, false, ZOV_SQL_WVARCHAR, L"WVARCHAR", L"WVARCHAR",  0, 0,    0, 0, 0, 0, L"length", L"'",
+     L"'",         true,  IS_WIDE,          true,        SQL_WVARCHAR, 0, false},
+    {SQL_WLONGVARCHAR,
+     false,
+     ZOV_SQL_WLONGVARCHAR,
+     L"WLONGVARCHAR",
+     L"WLONGVARCHAR",
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     L"length",
+     L"'",
+     L"'",
+     true,
+     IS_WIDE | IS_LOB,
+     true,
+     SQL_WLONGVARCHAR,
+     0,
+     false},
+    {SQL_BIT, false, ZOV_SQL_BIT, L"BIT", L"BIT", 1, 1,     1,       1, 1,
+     0,       L"",   L"",         L"",    true,   0, false, SQL_BIT, 0, false},
+    {SQL_BINARY, false,     ZOV_SQL_BINARY, L"BINARY", L"BINARY", 0,         0,    0,          1, 1,
+     0,          L"length", L"0x",          L"",       true,      IS_BINARY, true, SQL_BINARY, 0, false},
+    {SQL_VARBINARY,
+     false,
+     ZOV_SQL_VARBINARY,
+     L"VARBINARY",
+     L"VARBINARY",
+     0,
+     0,
+     0,
+     1,
+     1,
+     0,
+     L"length",
+     L"0x",
+     L"",
+     true,
+     IS_BINARY,
+     true,
+     SQL_VARBINARY,
+     0,
+     false},
+    {SQL_LONGVARBINARY,
+     false,
+     ZOV_SQL_LONGVARBINARY,
+     L"LONGVARBINARY",
+     L"LONGVARBINARY",
+     0,
+     0,
+     0,
+     1,
+     1,
+     0,
+     L"length",
+     L"0x",
+     L"",
+     true,
+     IS_BINARY | IS_LOB,
+     true,
+     SQL_LONGVARBINARY,
+     0,
+     false},
+    {SQL_NUMERIC, false, ZOV_SQL_NUMERIC,    L"NUMERIC", L"NUMERIC", 38,    40,       40,    38,
+     38,          10,    L"precision,scale", L"",        L"",        false, IS_EXACT, false, SQL_NUMERIC,
+     0,           true},
+    {SQL_DECIMAL, false, ZOV_SQL_DECIMAL,    L"DECIMAL", L"DECIMAL", 38,    40,       40,    38,
+     38,          10,    L"precision,scale", L"",        L"",        false, IS_EXACT, false, SQL_DECIMAL,
+     0,           true},
+    {SQL_TINYINT, false, ZOV_SQL_STINYINT, L"TINYINT", L"STINYINT", 3, 4,    1, 3, 3, 10, L"", L"",
+     L"",         false, IS_INTEGER,       false,      SQL_TINYINT, 0, false},
+    {SQL_TINYINT, true, ZOV_SQL_UTINYINT, L"TINYINT", L"UTINYINT", 3, 3,    1, 3, 3, 10, L"", L"",
+     L"",         true, IS_INTEGER,       false,      SQL_TINYINT, 0, false},
+    {SQL_SMALLINT, false, ZOV_SQL_SSMALLINT, L"SMALLINT", L"SSMALLINT", 5, 6,    2, 5, 5, 10, L"", L"",
+     L"",          false, IS_INTEGER,        false,       SQL_SMALLINT, 0, false},
+    {SQL_SMALLINT, true, ZOV_SQL_USMALLINT, L"SMALLINT", L"USMALLINT", 5, 5,    2, 5, 5, 10, L"", L"",
+     L"",          true, IS_INTEGER,        false,       SQL_SMALLINT, 0, false},
+    {SQL_INTEGER, false, ZOV_SQL_SINTEGER, L"INTEGER", L"SINTEGER", 10, 11,   4, 10, 10, 10, L"", L"",
+     L"",         false, IS_INTEGER,       false,      SQL_INTEGER, 0,  false},
+    {SQL_INTEGER, true, ZOV_SQL_UINTEGER, L"INTEGER", L"UINTEGER", 10, 10,   4, 10, 10, 10, L"", L"",
+     L"",         true, IS_INTEGER,       false,      SQL_INTEGER, 0,  false},
+    {SQL_BIGINT, false, ZOV_SQL_SBIGINT, L"BIGINT",  L"SBIGINT", 19,         20, 20,   19, 19, 10, L"",
+     L"",        L"",   false,           IS_INTEGER, false,      SQL_BIGINT, 0,  false},
+    {SQL_BIGINT, true, ZOV_SQL_UBIGINT, L"BIGINT", L"UBIGINT", 20, 20,   20, 20, 19, 10, L"", L"",
+     L"",        true, IS_INTEGER,      false,     SQL_BIGINT, 0,  false},
+    {SQL_REAL, false, ZOV_SQL_REAL, L"REAL", L"REAL", 7,         14,    4,        24, 14,
+     2,        L"",   L"",          L"",     false,   IS_APPROX, false, SQL_REAL, 0,  true},
+    {SQL_FLOAT, false, ZOV_SQL_FLOAT, L"FLOAT", L"FLOAT", 15,        24,    8,         53, 24,
+     2,         L"",   L"",           L"",      false,    IS_APPROX, false, SQL_FLOAT, 0,  true},
+    {SQL_DOUBLE, false, ZOV_SQL_DOUBLE, L"DOUBLE", L"DOUBLE", 15,         24, 8,   53, 24, 2, L"",
+     L"",        L"",   false,          IS_APPROX, false,     SQL_DOUBLE, 0,  true},
+    {SQL_TYPE_DATE,
+     false,
+     ZOV_SQL_TYPE_DATE,
+     L"TYPE_DATE",
+     L"TYPE_DATE",
+     10,
+     10,
+     6,
+     0,
+     10,
+     0,
+     L"",
+     L"'",
+     L"'",
+     true,
+     IS_DATETIME,
+     false,
+     SQL_DATETIME,
+     SQL_CODE_DATE,
+     false},
+    {SQL_DATE,
+     false,
+     ZOV_SQL_TYPE_DATE,
+     L"DATE",
+     L"DATE",
+     10,
+     10,
+     6,
+     0,
+     10,
+     0,
+     L"",
+     L"'",
+     L"'",
+     true,
+     IS_DATETIME,
+     false,
+     SQL_DATETIME,
+     SQL_CODE_DATE,
+     false},
+    {SQL_TYPE_TIME,
+     false,
+     ZOV_SQL_TYPE_TIME,
+     L"TYPE_TIME",
+     L"TYPE_TIME",
+     8,
+     8,
+     6,
+     0,
+     8,
+     0,
+     L"",
+     L"'",
+     L"'",
+     true,
+     IS_DATETIME | IS_TIME,
+     false,
+     SQL_DATETIME,
+     SQL_CODE_TIME,
+     true},
+    {SQL_TIME,
+     false,
+     ZOV_SQL_TYPE_TIME,
+     L"TIME",
+     L"TIME",
+     8,
+     8,
+     6,
+     0,
+     8,
+     0,
+     L"",
+     L"'",
+     L"'",
+     true,
+     IS_DATETIME | IS_TIME,
+     false,
+     SQL_DATETIME,
+     SQL_CODE_TIME,
+     true},
+    {SQL_TYPE_TIMESTAMP,
+     false,
+     ZOV_SQL_TYPE_TIMESTAMP,
+     L"TYPE_TIMESTAMP",
+     L"TYPE_TIMESTAMP",
+     26,
+     26,
+     16,
+     6,
+     26,
+     0,
+     L"",
+     L"'",
+     L"'",
+     true,
+     IS_DATETIME | IS_TIME,
+     false,
+     SQL_DATETIME,
+     SQL_CODE_TIMESTAMP,
+     true},
+    {SQL_TIMESTAMP,
+     false,
+     ZOV_SQL_TYPE_TIMESTAMP,
+     L"TIMESTAMP",
+     L"TIMESTAMP",
+     26,
+     26,
+     16,
+     6,
+     26,
+     0,
+     L"",
+     L"'",
+     L"'",
+     true,
+     IS_DATETIME | IS_TIME,
+     false,
+     SQL_DATETIME,
+     SQL_CODE_TIMESTAMP,
+     true},
+    {SQL_GUID, false, ZOV_SQL_GUID, L"GUID", L"GUID", 36, 36,    16,       16, 36,
+     0,        L"",   L"",          L"",     true,    0,  false, SQL_GUID, 0,  false},
     {0, false, ZOV_SQL_NOTYPE, L"", L"", 0, 0, 0, 1, 1, 0, L"", L"", L"", true, 0, false, 0, 0, false},
-#define INTERVAL_CASE(kind, precision, column)                                                           \
-    {SQL_INTERVAL_##kind, false, ZOV_SQL_INTERVAL_##kind, L"INTERVAL_" #kind, L"INTERVAL_" #kind, column,       \
-     column + 1, 34, precision, 2, 0, L"precision", L"", L"", true, IS_INTERVAL, false, SQL_INTERVAL_##kind,          \
-     SQL_CODE_##kind, true},
+#define INTERVAL_CASE(kind, precision, column)                                                               \
+    {SQL_INTERVAL_##kind,                                                                                    \
+     false,                                                                                                  \
+     ZOV_SQL_INTERVAL_##kind,                                                                                \
+     L"INTERVAL_" #kind,                                                                                     \
+     L"INTERVAL_" #kind,                                                                                     \
+     column,                                                                                                 \
+     column + 1,                                                                                             \
+     34,                                                                                                     \
+     precision,                                                                                              \
+     2,                                                                                                      \
+     0,                                                                                                      \
+     L"precision",                                                                                           \
+     L"",                                                                                                    \
+     L"",                                                                                                    \
+     true,                                                                                                   \
+     IS_INTERVAL,                                                                                            \
+     false,                                                                                                  \
+     SQL_INTERVAL_##kind,                                                                                    \
+     SQL_CODE_##kind,                                                                                        \
+     true},
     INTERVAL_CASE(YEAR, 0, 2) INTERVAL_CASE(MONTH, 0, 2) INTERVAL_CASE(DAY, 0, 2) INTERVAL_CASE(HOUR, 0, 2)
-    INTERVAL_CASE(MINUTE, 0, 2) INTERVAL_CASE(SECOND, 6, 9) INTERVAL_CASE(YEAR_TO_MONTH, 0, 5)
-    INTERVAL_CASE(DAY_TO_HOUR, 0, 5) INTERVAL_CASE(DAY_TO_MINUTE, 0, 8) INTERVAL_CASE(DAY_TO_SECOND, 6, 18)
-    INTERVAL_CASE(HOUR_TO_MINUTE, 0, 5) INTERVAL_CASE(HOUR_TO_SECOND, 6, 15) INTERVAL_CASE(MINUTE_TO_SECOND, 6, 12)
+        INTERVAL_CASE(MINUTE, 0, 2) INTERVAL_CASE(SECOND, 6, 9) INTERVAL_CASE(YEAR_TO_MONTH, 0, 5)
+            INTERVAL_CASE(DAY_TO_HOUR, 0, 5) INTERVAL_CASE(DAY_TO_MINUTE, 0, 8)
+                INTERVAL_CASE(DAY_TO_SECOND, 6, 18) INTERVAL_CASE(HOUR_TO_MINUTE, 0, 5)
+                    INTERVAL_CASE(HOUR_TO_SECOND, 6, 15) INTERVAL_CASE(MINUTE_TO_SECOND, 6, 12)
 #undef INTERVAL_CASE
 };
 
@@ -145,7 +334,8 @@ protected:
     static AutoPtr<SqlTypeMetadata> Make(int16_t in_code, bool in_isUnsigned = false,
                                          ZOVBufferOwnership in_ownership = ZOV_BUFFER_OWNED)
     {
-        return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_code, in_isUnsigned, in_ownership);
+        return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_code, in_isUnsigned,
+                                                                              in_ownership);
     }
 
     EncodingType m_savedChar = ENC_UTF8;
@@ -175,16 +365,7 @@ TEST_F(SqlTypeMetadataTest, DefaultsOfEveryStandardType)
         EXPECT_EQ(varav_wstring(c.prefix), m->GetLiteralPrefix());
         EXPECT_EQ(varav_wstring(c.suffix), m->GetLiteralSuffix());
         EXPECT_EQ(c.isUnsigned, m->IsUnsigned());
-        EXPECT_EQ(0 != (c.flags & IS_APPROX), m->IsApproximateNumericType());
-        EXPECT_EQ(0 != (c.flags & IS_BINARY), m->IsBinaryType());
-        EXPECT_EQ(0 != (c.flags & IS_CHAR), m->IsCharacterType());
-        EXPECT_EQ(0 != (c.flags & IS_DATETIME), m->IsDateTimeType());
-        EXPECT_EQ(0 != (c.flags & IS_EXACT), m->IsExactNumericType());
-        EXPECT_EQ(0 != (c.flags & IS_INTEGER), m->IsIntegerType());
-        EXPECT_EQ(0 != (c.flags & IS_INTERVAL), m->IsIntervalType());
-        EXPECT_EQ(0 != (c.flags & IS_LOB), m->IsLOBType());
-        EXPECT_EQ(0 != (c.flags & IS_TIME), m->IsTimeType());
-        EXPECT_EQ(0 != (c.flags & IS_WIDE), m->IsWideCharacterType());
+        ExpectTypeKinds(*m, c.flags);
         EXPECT_EQ(0 != (c.flags & IS_WIDE), m->IsWideType());
         EXPECT_EQ((0 != (c.flags & IS_WIDE)) ? ENC_UTF16_LE : ENC_LATIN1, m->GetEncoding());
         EXPECT_EQ(c.keepsOwnership ? ZOV_BUFFER_ATTACHED : ZOV_BUFFER_OWNED, m->GetBufferOwnership());
@@ -206,8 +387,11 @@ TEST_F(SqlTypeMetadataTest, CodesWithoutDefaultsAreRefused)
         const wchar_t* name;
         const wchar_t* codeText;
     };
-    const Case kCases[] = {{13, L"UNKNOWN", L"13"}, {94, L"UNKNOWN", L"94"}, {-12, L"UNKNOWN", L"-12"},
-                           {114, L"UNKNOWN", L"114"}, {-28, L"UNKNOWN", L"-28"}};
+    const Case kCases[] = {{13, L"UNKNOWN", L"13"},
+                           {94, L"UNKNOWN", L"94"},
+                           {-12, L"UNKNOWN", L"-12"},
+                           {114, L"UNKNOWN", L"114"},
+                           {-28, L"UNKNOWN", L"-28"}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.code);
