@@ -28,16 +28,6 @@ protected:
         return m_factory.GetCToSqlBuilder(static_cast<ZOVType>(in_cType), static_cast<ZOVType>(in_sqlType));
     }
 
-    int32_t CountRow(int32_t in_cType) const
-    {
-        int32_t count = 0;
-        for (int32_t sqlType = 0; sqlType < ZOV_TYPE_COUNT; ++sqlType)
-        {
-            count += (nullptr != Cell(in_cType, sqlType)) ? 1 : 0;
-        }
-        return count;
-    }
-
     ConverterSpec Build(int16_t in_cType, const SqlTypeMetadata& in_target) const
     {
         AutoPtr<SqlCTypeMetadata> source = MakeCMetadata(in_cType);
@@ -49,13 +39,7 @@ protected:
 
 TEST_F(CToSqlTableTest, CountsByCType)
 {
-    struct Case
-    {
-        int32_t first;
-        int32_t last;
-        int32_t count;
-    };
-    const Case kCases[] = {
+    const RowCountCase kCases[] = {
         {ZOV_C_CHAR, ZOV_C_CHAR, 40},
         {ZOV_C_BIT, ZOV_C_BIT, 33},
         {ZOV_C_WCHAR, ZOV_C_WCHAR, 40},
@@ -71,24 +55,8 @@ TEST_F(CToSqlTableTest, CountsByCType)
         {ZOV_C_GUID, ZOV_C_GUID, 7},
         {ZOV_C_DEFAULT, ZOV_SQL_GUID, 0}, // C default, XML, custom, no type and every SQL row
     };
-    int32_t total = 0;
-    for (const Case& c : kCases)
-    {
-        for (int32_t cType = c.first; cType <= c.last; ++cType)
-        {
-            SCOPED_TRACE(cType);
-            EXPECT_EQ(c.count, CountRow(cType));
-            total += CountRow(cType);
-        }
-    }
-    EXPECT_EQ(964, total);
-    for (int32_t cType = 0; cType < ZOV_TYPE_COUNT; ++cType)
-    {
-        for (int32_t sqlType = 0; sqlType < ZOV_SQL_CHAR; ++sqlType)
-        {
-            EXPECT_EQ(nullptr, Cell(cType, sqlType)) << cType << " " << sqlType;
-        }
-    }
+    ExpectRowCounts([this](int32_t in_row, int32_t in_column) { return Cell(in_row, in_column); }, kCases,
+                    964);
 }
 
 TEST_F(CToSqlTableTest, CountsByBuilderKindAndSharedInstances)

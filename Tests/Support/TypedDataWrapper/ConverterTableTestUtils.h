@@ -145,6 +145,51 @@ template <class Converter> Support::ConverterSpec SpecOf(const Support::AutoPtr<
     return Support::MakeConverterSpec(Support::CK_NONE);
 }
 
+// A run of rows of one of the factory's tables and the number of filled cells each row has.
+struct RowCountCase
+{
+    int32_t first;
+    int32_t last;
+    int32_t count;
+};
+
+// Counts the filled cells of one row; in_cell gives the builder of a (row, column) cell.
+template <class TCellOf> int32_t CountFilledCells(const TCellOf& in_cell, int32_t in_row)
+{
+    int32_t count = 0;
+    for (int32_t column = 0; column < Support::ZOV_TYPE_COUNT; ++column)
+    {
+        count += (nullptr != in_cell(in_row, column)) ? 1 : 0;
+    }
+    return count;
+}
+
+// Expects every row in the runs to hold its count of filled cells, the runs to add up to
+// in_total, and no row to fill a column below the first SQL type.
+template <class TCellOf, size_t N>
+void ExpectRowCounts(const TCellOf& in_cell, const RowCountCase (&in_cases)[N], int32_t in_total)
+{
+    int32_t total = 0;
+    for (const RowCountCase& c : in_cases)
+    {
+        for (int32_t row = c.first; row <= c.last; ++row)
+        {
+            SCOPED_TRACE(row);
+            const int32_t count = CountFilledCells(in_cell, row);
+            EXPECT_EQ(c.count, count);
+            total += count;
+        }
+    }
+    EXPECT_EQ(in_total, total);
+    for (int32_t row = 0; row < Support::ZOV_TYPE_COUNT; ++row)
+    {
+        for (int32_t column = 0; column < Support::ZOV_SQL_CHAR; ++column)
+        {
+            EXPECT_EQ(nullptr, in_cell(row, column)) << row << " " << column;
+        }
+    }
+}
+
 } // namespace Tests
 } // namespace Varav
 

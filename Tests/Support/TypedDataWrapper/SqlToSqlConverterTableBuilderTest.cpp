@@ -21,28 +21,12 @@ protected:
         return m_factory.GetSqlToSqlBuilder(static_cast<ZOVType>(in_source), static_cast<ZOVType>(in_target));
     }
 
-    int32_t CountRow(int32_t in_source) const
-    {
-        int32_t count = 0;
-        for (int32_t target = 0; target < ZOV_TYPE_COUNT; ++target)
-        {
-            count += (nullptr != Cell(in_source, target)) ? 1 : 0;
-        }
-        return count;
-    }
-
     SqlConverterFactory m_factory;
 };
 
 TEST_F(SqlToSqlTableTest, CountsBySource)
 {
-    struct Case
-    {
-        int32_t first;
-        int32_t last;
-        int32_t count;
-    };
-    const Case kCases[] = {
+    const RowCountCase kCases[] = {
         {ZOV_C_CHAR, ZOV_C_NOTYPE, 0}, // no C type is a source
         {ZOV_SQL_CHAR, ZOV_SQL_WLONGVARCHAR, 40},
         {ZOV_SQL_BIT, ZOV_SQL_BIT, 36},
@@ -57,24 +41,8 @@ TEST_F(SqlToSqlTableTest, CountsBySource)
         {ZOV_SQL_INTERVAL_YEAR, ZOV_SQL_INTERVAL_YEAR_TO_MONTH, 22},
         {ZOV_SQL_GUID, ZOV_SQL_GUID, 7},
     };
-    int32_t total = 0;
-    for (const Case& c : kCases)
-    {
-        for (int32_t source = c.first; source <= c.last; ++source)
-        {
-            SCOPED_TRACE(source);
-            EXPECT_EQ(c.count, CountRow(source));
-            total += CountRow(source);
-        }
-    }
-    EXPECT_EQ(1168, total);
-    for (int32_t source = 0; source < ZOV_TYPE_COUNT; ++source)
-    {
-        for (int32_t target = 0; target < ZOV_SQL_CHAR; ++target)
-        {
-            EXPECT_EQ(nullptr, Cell(source, target)) << source << " " << target;
-        }
-    }
+    ExpectRowCounts([this](int32_t in_row, int32_t in_column) { return Cell(in_row, in_column); }, kCases,
+                    1168);
 }
 
 TEST_F(SqlToSqlTableTest, CountsByBuilderKindAndSharedInstances)
