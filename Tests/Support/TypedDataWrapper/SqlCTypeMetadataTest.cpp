@@ -56,28 +56,18 @@ const Case kDefaults[] = {
     {SQL_C_DATE, ZOV_C_TYPE_DATE, true, sizeof(SQL_DATE_STRUCT), 0, 0, 0, 0, IS_DATETIME},
     {SQL_C_TYPE_TIME, ZOV_C_TYPE_TIME, true, sizeof(SQL_TIME_STRUCT), 0, 0, 0, 0, IS_DATETIME | IS_TIME},
     {SQL_C_TIME, ZOV_C_TYPE_TIME, true, sizeof(SQL_TIME_STRUCT), 0, 0, 0, 0, IS_DATETIME | IS_TIME},
-    {SQL_C_TYPE_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0,
-     IS_DATETIME | IS_TIME},
-    {SQL_C_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0,
-     IS_DATETIME | IS_TIME},
+    {SQL_C_TYPE_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0, IS_DATETIME | IS_TIME},
+    {SQL_C_TIMESTAMP, ZOV_C_TYPE_TIMESTAMP, true, sizeof(SQL_TIMESTAMP_STRUCT), 6, 6, 0, 0, IS_DATETIME | IS_TIME},
     // A GUID is always 16 bytes, whatever buffer length the application gives.
     {SQL_C_GUID, ZOV_C_GUID, true, sizeof(SQLGUID), 16, 0, 16, 0, 0},
     {SQL_C_DEFAULT, ZOV_C_DEFAULT, false, 0, 0, 0, 0, 0, 0},
-#define INTERVAL_CASE(kind, precision)                                                                       \
-    {SQL_C_INTERVAL_##kind,                                                                                  \
-     ZOV_C_INTERVAL_##kind,                                                                                  \
-     true,                                                                                                   \
-     sizeof(SQL_INTERVAL_STRUCT),                                                                            \
-     precision,                                                                                              \
-     precision,                                                                                              \
-     2,                                                                                                      \
-     0,                                                                                                      \
+#define INTERVAL_CASE(kind, precision)                                                                   \
+    {SQL_C_INTERVAL_##kind, ZOV_C_INTERVAL_##kind, true, sizeof(SQL_INTERVAL_STRUCT), precision, precision, 2, 0, \
      IS_INTERVAL},
     INTERVAL_CASE(YEAR, 0) INTERVAL_CASE(MONTH, 0) INTERVAL_CASE(DAY, 0) INTERVAL_CASE(HOUR, 0)
-        INTERVAL_CASE(MINUTE, 0) INTERVAL_CASE(SECOND, 6) INTERVAL_CASE(YEAR_TO_MONTH, 0)
-            INTERVAL_CASE(DAY_TO_HOUR, 0) INTERVAL_CASE(DAY_TO_MINUTE, 0) INTERVAL_CASE(DAY_TO_SECOND, 6)
-                INTERVAL_CASE(HOUR_TO_MINUTE, 0) INTERVAL_CASE(HOUR_TO_SECOND, 6)
-                    INTERVAL_CASE(MINUTE_TO_SECOND, 6)
+    INTERVAL_CASE(MINUTE, 0) INTERVAL_CASE(SECOND, 6) INTERVAL_CASE(YEAR_TO_MONTH, 0)
+    INTERVAL_CASE(DAY_TO_HOUR, 0) INTERVAL_CASE(DAY_TO_MINUTE, 0) INTERVAL_CASE(DAY_TO_SECOND, 6)
+    INTERVAL_CASE(HOUR_TO_MINUTE, 0) INTERVAL_CASE(HOUR_TO_SECOND, 6) INTERVAL_CASE(MINUTE_TO_SECOND, 6)
 #undef INTERVAL_CASE
 };
 
@@ -173,8 +163,7 @@ TEST_F(SqlCTypeMetadataTest, CodesWithoutDefaultsAreRefused)
     {
         EXPECT_EQ(varav_wstring(L"InvalidOperation"), e.GetMessageKeyOrText());
         ASSERT_EQ(3u, e.GetMessageParams().size());
-        EXPECT_EQ(varav_wstring(L"SqlCTypeMetadataFactory::ResetCustomTypeDefaults"),
-                  e.GetMessageParams()[0]);
+        EXPECT_EQ(varav_wstring(L"SqlCTypeMetadataFactory::ResetCustomTypeDefaults"), e.GetMessageParams()[0]);
     }
 }
 
