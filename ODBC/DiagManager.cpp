@@ -29,6 +29,13 @@ const wchar_t* const TRUNCATION_WARNING_KEY = L"StrRightTruncWarn";
 const int FIRST_ERROR_STATE = DIAG_WRONG_NUM_PARAMS;
 const int LAST_STATE = NUM_DIAG_STATES - 1;
 
+// The driver's locale setting; the default one before the settings are read (a handle made
+// while the driver starts, or by a test).
+std::string DriverLocale()
+{
+    return (nullptr != VaravSettingReader::s_instance) ? VaravSettingReader::GetDriverLocale() : "en-US";
+}
+
 bool IsErrorState(int in_stateKey)
 {
     return (FIRST_ERROR_STATE <= in_stateKey) && (in_stateKey <= LAST_STATE);
@@ -52,7 +59,7 @@ template <class T> void Store(SQLPOINTER out_value, T in_value)
 DiagManager::DiagManager(const SharedPtr<IMessageSource>& in_messageSource, const varav_wstring& in_serverName,
                          const varav_wstring& in_connectionName)
     : m_serverName(in_serverName), m_connectionName(in_connectionName),
-      m_truncationState(DIAG_STR_RIGHT_TRUNC_WARNING), m_locale(VaravSettingReader::GetDriverLocale()),
+      m_truncationState(DIAG_STR_RIGHT_TRUNC_WARNING), m_locale(DriverLocale()),
       m_messageSource(in_messageSource), m_truncationNativeError(-1), m_hasError(false), m_hasWarning(false),
       m_isSorted(false), m_odbcVersion(SQL_OV_ODBC3_80)
 {
