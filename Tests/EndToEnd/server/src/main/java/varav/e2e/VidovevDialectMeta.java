@@ -154,7 +154,8 @@ final class VidovevDialectMeta extends JdbcMeta {
     Map<String, String> overrides = overrides();
     List<ColumnMetaData> columns = new ArrayList<>();
     for (ColumnMetaData c : s.columns) {
-      String override = overrides.get(key(c.schemaName, c.tableName, c.columnName));
+      String schema = c.schemaName == null || c.schemaName.isEmpty() ? DEFAULT_SCHEMA : c.schemaName;
+      String override = overrides.get(key(schema, c.tableName, c.columnName));
       columns.add(dialectColumn(c, override));
     }
     List<AvaticaParameter> parameters = new ArrayList<>();
@@ -189,10 +190,12 @@ final class VidovevDialectMeta extends JdbcMeta {
     }
     ColumnMetaData.AvaticaType type = ColumnMetaData.scalar(VidovevTypes.code(name), name, c.type.rep);
     boolean signed = c.signed && !name.startsWith("UNSIGNED_");
+    // Columns of the default schema's tables belong to no schema, and there are no catalogs.
+    String schema = DEFAULT_SCHEMA.equals(c.schemaName) ? "" : c.schemaName;
     return new ColumnMetaData(c.ordinal, c.autoIncrement, c.caseSensitive, c.searchable, c.currency,
-        c.nullable, signed, c.displaySize, c.label, c.columnName, c.schemaName, c.precision,
-        c.scale, c.tableName, c.catalogName, type, c.readOnly, c.writable, c.definitelyWritable,
-        c.columnClassName);
+        c.nullable, signed, c.displaySize, c.label, c.columnName, schema, c.precision,
+        c.scale, c.tableName, c.catalogName == null ? null : "", type, c.readOnly, c.writable,
+        c.definitelyWritable, c.columnClassName);
   }
 
   private static String key(String schema, String table, String column) {
