@@ -63,6 +63,10 @@ HttpProbe::Reply HttpProbe::Post(const std::string& url, const std::string& body
     }
     const std::string header = "Content-Type: " + options.contentType;
     curl_slist* headers = curl_slist_append(nullptr, header.c_str());
+    for (const std::string& line : options.headers)
+    {
+        headers = curl_slist_append(headers, line.c_str());
+    }
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -16,6 +17,7 @@ public:
     struct Options
     {
         std::string contentType = "application/octet-stream";
+        std::vector<std::string> headers; // more header lines, "Name: value"
         std::string caFile;            // trusted certificates (PEM); empty: the system store
         bool verifyPeer = true;
         bool verifyHost = true;

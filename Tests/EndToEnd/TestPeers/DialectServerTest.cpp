@@ -3,6 +3,7 @@
 // INSERT and UPDATE refused, and the request log it writes for the driver's tests.
 #include "Common/AvaticaTestServer.h"
 #include "Common/DialectServer.h"
+#include "Common/HttpProbe.h"
 #include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
@@ -21,6 +22,7 @@
 
 using Varav::EndToEnd::AvaticaTestServer;
 using Varav::EndToEnd::DialectServer;
+using Varav::EndToEnd::HttpProbe;
 using Varav::EndToEnd::ProtobufWire;
 using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
@@ -466,6 +468,24 @@ TEST_F(JsonDialect, RequestLogRecordsKindsIdsFetchSizesAndParameters)
     EXPECT_TRUE(prepare);
     EXPECT_TRUE(executed);
     EXPECT_TRUE(fetch);
+}
+
+// Clients of the older JSON protocol carry the request in a header and start with a connection
+// sync, which opens the connection.
+TEST(OlderJsonClients, ConnectionSyncInAHeaderOpensTheConnection)
+{
+    const std::string id = UniqueId("old");
+    HttpProbe::Options options;
+    options.contentType = "application/x-www-form-urlencoded";
+    options.headers = {"request: {\"request\":\"connectionSync\",\"connectionId\":\"" + id +
+                       "\",\"connProps\":{\"connProps\":\"connPropsImpl\",\"autoCommit\":true}}"};
+    HttpProbe::Reply reply = HttpProbe::Post(TestPeers::Url("DIALECT_JSON"), "", options);
+    EXPECT_EQ(200, reply.status) << reply.body;
+    EXPECT_NE(std::string::npos, reply.body.find("\"response\":\"connectionSync\"")) << reply.body;
+    options.headers = {"request: {\"request\":\"getTableTypes\",\"connectionId\":\"" + id + "\"}"};
+    reply = HttpProbe::Post(TestPeers::Url("DIALECT_JSON"), "", options);
+    EXPECT_EQ(200, reply.status) << reply.body;
+    EXPECT_NE(std::string::npos, reply.body.find("SYSTEM TABLE")) << reply.body;
 }
 
 // The protobuf server: requests hand-encoded, answers read field by field.

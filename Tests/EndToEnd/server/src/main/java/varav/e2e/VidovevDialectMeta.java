@@ -6,6 +6,7 @@ import java.sql.SQLException;
 import java.sql.Statement;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Collections;
 import java.util.HashMap;
 import java.util.HashSet;
 import java.util.List;
@@ -17,6 +18,7 @@ import org.apache.calcite.avatica.AvaticaParameter;
 import org.apache.calcite.avatica.AvaticaSeverity;
 import org.apache.calcite.avatica.ColumnMetaData;
 import org.apache.calcite.avatica.Meta;
+import org.apache.calcite.avatica.NoSuchConnectionException;
 import org.apache.calcite.avatica.NoSuchStatementException;
 import org.apache.calcite.avatica.jdbc.JdbcMeta;
 import org.apache.calcite.avatica.remote.AvaticaRuntimeException;
@@ -143,6 +145,32 @@ final class VidovevDialectMeta extends JdbcMeta {
       }
     }
     return new ExecuteResult(out);
+  }
+
+  /**
+   * Clients of the older JSON protocol never open a connection: their first request is a
+   * connection sync, which opens the connection on a server of that age.
+   */
+  @Override public ConnectionProperties connectionSync(ConnectionHandle ch,
+      ConnectionProperties connProps) {
+    try {
+      return super.connectionSync(ch, connProps);
+    } catch (RuntimeException e) {
+      if (!isNoSuchConnection(e)) {
+        throw e;
+      }
+    }
+    openConnection(ch, Collections.<String, String>emptyMap());
+    return super.connectionSync(ch, connProps);
+  }
+
+  private static boolean isNoSuchConnection(Throwable e) {
+    for (Throwable t = e; t != null; t = t.getCause()) {
+      if (t instanceof NoSuchConnectionException) {
+        return true;
+      }
+    }
+    return false;
   }
 
   // ---- signatures ---------------------------------------------------------------------------
