@@ -365,6 +365,11 @@ TEST_F(JsonDialect, UpsertMergesOnThePrimaryKeyAndInsertsWithoutOne)
         {"UPSERT INTO " + keyed + " (ID, NAME, AMOUNT) VALUES (2, 'it''s, two', 2)", 1},
         {"UPSERT INTO " + keyed + " (ID, NAME) SELECT ID + 10, CHAR_V FROM TEXTS WHERE ID <= 2", 2},
         {"UPSERT INTO " + keyed + " (ID, NAME) SELECT ID + 10, 'again' FROM TEXTS WHERE ID <= 2", 2},
+        {"UPSERT INTO PUBLIC.\"" + keyed + "\" (\"ID\", name) VALUES (20, UPPER('x')), (21, COALESCE(NULL, 'y'))", 2},
+        {"UPSERT INTO " + keyed + " (ID, NAME) VALUES (20, 'one value too many', 3)", -1},
+        {"UPSERT INTO " + keyed + " (ID, NO_SUCH_COLUMN) VALUES (22, 'x')", -1},
+        {"UPSERT " + keyed + " VALUES (23, 'x', 1)", -1},
+        {"UPSERT INTO NO_SUCH_TABLE VALUES (1)", -1},
         {"UPSERT INTO " + plain + " VALUES ('a', 1)", 1},
         {"UPSERT INTO " + plain + " (NAME, N) VALUES ('a', 1)", 1},
         {"DELETE FROM " + plain + " WHERE N = 1", 2},
@@ -372,18 +377,27 @@ TEST_F(JsonDialect, UpsertMergesOnThePrimaryKeyAndInsertsWithoutOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.sql);
+        if (c.rowCount < 0)
+        {
+            // A statement the server cannot read as an UPSERT: an ordinary error answer.
+            EXPECT_EQ(500, m_client->Execute(m_connectionId, c.sql)) << m_client->Raw();
+            EXPECT_EQ("42000", Text(m_client->Answer(), "sqlState")) << m_client->Raw();
+            continue;
+        }
         ASSERT_EQ(200, m_client->Execute(m_connectionId, c.sql)) << m_client->Raw();
         EXPECT_EQ(c.rowCount, m_client->FirstResult()["updateCount"].GetInt64());
     }
     ASSERT_EQ(200, m_client->Execute(m_connectionId, "SELECT ID, NAME, AMOUNT FROM " + keyed + " ORDER BY ID LIMIT 10"));
     const rapidjson::Value& rows = m_client->FirstResult()["firstFrame"]["rows"];
-    ASSERT_EQ(4u, rows.Size());
+    ASSERT_EQ(6u, rows.Size());
     EXPECT_EQ(1, rows[0][0].GetInt());
     EXPECT_STREQ("uno", rows[0][1].GetString());
     EXPECT_DOUBLE_EQ(1.5, rows[0][2].GetDouble()); // kept: not among the upserted columns
     EXPECT_STREQ("it's, two", rows[1][1].GetString());
     EXPECT_STREQ("again", rows[2][1].GetString());
     EXPECT_EQ(12, rows[3][0].GetInt());
+    EXPECT_STREQ("X", rows[4][1].GetString());
+    EXPECT_STREQ("y", rows[5][1].GetString());
     m_client->Execute(m_connectionId, "DROP TABLE " + keyed);
     m_client->Execute(m_connectionId, "DROP TABLE " + plain);
 }
