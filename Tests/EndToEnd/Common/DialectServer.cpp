@@ -17,12 +17,18 @@ DialectServer::~DialectServer()
 std::string DialectServer::Start(const std::string& stateDirectory, const Options& options)
 {
     Stop();
-    std::vector<std::string> argv = {ScriptProcess::ServerScript("avatica-server.sh"), "start",
-                                     "--state-dir", stateDirectory,
-                                     "--serialization", options.serialization,
-                                     "--data", options.data,
-                                     "--dialect", options.dialect,
-                                     "--lifetime", "1800"};
+    std::vector<std::string> argv = {ScriptProcess::ServerScript("avatica-server.sh"),
+                                     "start",
+                                     "--state-dir",
+                                     stateDirectory,
+                                     "--serialization",
+                                     options.serialization,
+                                     "--data",
+                                     options.data,
+                                     "--dialect",
+                                     options.dialect,
+                                     "--lifetime",
+                                     "1800"};
     if (!options.tlsKeystore.empty())
     {
         argv.insert(argv.end(), {"--tls", options.tlsKeystore, "--tls-password", options.tlsPassword});
@@ -55,7 +61,8 @@ void DialectServer::Stop()
     {
         return;
     }
-    ScriptProcess::Run({ScriptProcess::ServerScript("avatica-server.sh"), "stop", "--state-dir", m_stateDirectory}, 60);
+    ScriptProcess::Run(
+        {ScriptProcess::ServerScript("avatica-server.sh"), "stop", "--state-dir", m_stateDirectory}, 60);
     m_url.clear();
     m_stateDirectory.clear();
 }

@@ -21,11 +21,11 @@ public:
         std::string dialect = "vidovev";        // or "stock"
         std::string tlsKeystore;                // PKCS#12 keystore from TestCertificates
         std::string tlsPassword = "changeit";
-        std::string basicAuthFile;              // lines "user: password, users"
-        std::string spnegoPrincipal;            // e.g. TestKdc's KRB5_SERVICE_PRINCIPAL
+        std::string basicAuthFile;   // lines "user: password, users"
+        std::string spnegoPrincipal; // e.g. TestKdc's KRB5_SERVICE_PRINCIPAL
         std::string keytab;
         std::string krb5Config;
-        int startTimeoutSeconds = 300;          // a cold Maven cache makes the first start slow
+        int startTimeoutSeconds = 300; // a cold Maven cache makes the first start slow
     };
 
     DialectServer() = default;

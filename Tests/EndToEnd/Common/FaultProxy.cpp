@@ -20,9 +20,16 @@ std::string FaultProxy::Start(const std::string& stateDirectory, const std::stri
                               const Options& options)
 {
     Stop();
-    std::vector<std::string> argv = {ScriptProcess::ServerScript("fault-proxy.sh"), "start",
-                                     "--state-dir", stateDirectory, "--upstream", upstreamUrl,
-                                     "--mode", options.mode, "--lifetime", "1800"};
+    std::vector<std::string> argv = {ScriptProcess::ServerScript("fault-proxy.sh"),
+                                     "start",
+                                     "--state-dir",
+                                     stateDirectory,
+                                     "--upstream",
+                                     upstreamUrl,
+                                     "--mode",
+                                     options.mode,
+                                     "--lifetime",
+                                     "1800"};
     if (!options.tlsCert.empty())
     {
         argv.insert(argv.end(), {"--tls-cert", options.tlsCert, "--tls-key", options.tlsKey});
@@ -45,7 +52,8 @@ void FaultProxy::Stop()
     {
         return;
     }
-    ScriptProcess::Run({ScriptProcess::ServerScript("fault-proxy.sh"), "stop", "--state-dir", m_stateDirectory}, 30);
+    ScriptProcess::Run(
+        {ScriptProcess::ServerScript("fault-proxy.sh"), "stop", "--state-dir", m_stateDirectory}, 30);
     m_url.clear();
     m_stateDirectory.clear();
 }

@@ -18,12 +18,12 @@ public:
     {
         std::string contentType = "application/octet-stream";
         std::vector<std::string> headers; // more header lines, "Name: value"
-        std::string caFile;            // trusted certificates (PEM); empty: the system store
+        std::string caFile;               // trusted certificates (PEM); empty: the system store
         bool verifyPeer = true;
         bool verifyHost = true;
-        std::string user;              // Basic credentials when not empty
+        std::string user; // Basic credentials when not empty
         std::string password;
-        bool negotiate = false;        // SPNEGO with the ticket of KRB5CCNAME
+        bool negotiate = false; // SPNEGO with the ticket of KRB5CCNAME
         bool followRedirects = false;
         long maxRedirects = 50;
         long timeoutSeconds = 30;
@@ -31,12 +31,12 @@ public:
 
     struct Reply
     {
-        long status = 0;        // HTTP status of the last answer; 0 when none came
-        int curlCode = 0;       // libcurl's result (0: the exchange completed)
-        std::string error;      // libcurl's text when curlCode is not 0
+        long status = 0;   // HTTP status of the last answer; 0 when none came
+        int curlCode = 0;  // libcurl's result (0: the exchange completed)
+        std::string error; // libcurl's text when curlCode is not 0
         std::string body;
-        std::string location;   // the Location header of the last answer
-        long redirects = 0;     // redirects followed
+        std::string location; // the Location header of the last answer
+        long redirects = 0;   // redirects followed
     };
 
     static Reply Post(const std::string& url, const std::string& body, const Options& options);

@@ -109,8 +109,9 @@ ScriptProcess::Result ScriptProcess::Run(const std::vector<std::string>& argv, i
     bool errOpen = true;
     while (outOpen || errOpen)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0)
         {
             result.timedOut = true;

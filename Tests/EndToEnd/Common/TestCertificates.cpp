@@ -11,8 +11,8 @@ namespace EndToEnd
 
 void TestCertificates::Make(const std::string& directory, int timeoutSeconds)
 {
-    const ScriptProcess::Result r = ScriptProcess::Run(
-        {ScriptProcess::ServerScript("certs.sh"), "make", directory}, timeoutSeconds);
+    const ScriptProcess::Result r =
+        ScriptProcess::Run({ScriptProcess::ServerScript("certs.sh"), "make", directory}, timeoutSeconds);
     if (r.exitStatus != 0)
     {
         throw std::runtime_error("the certificates could not be made:\n" + r.err);

@@ -23,7 +23,8 @@ void TestKdc::Start(const std::string& stateDirectory, int timeoutSeconds)
     if (r.exitStatus != 0)
     {
         Stop();
-        throw std::runtime_error("the KDC did not start" + std::string(r.timedOut ? " in time" : "") + ":\n" + r.err);
+        throw std::runtime_error("the KDC did not start" + std::string(r.timedOut ? " in time" : "") + ":\n" +
+                                 r.err);
     }
     m_settings = ScriptProcess::ParseSettings(r.out);
 }
@@ -62,7 +63,8 @@ void TestKdc::Kinit() const
 
 void TestKdc::Kdestroy() const
 {
-    ScriptProcess::Run({ScriptProcess::ServerScript("kdc.sh"), "kdestroy", "--state-dir", m_stateDirectory}, 30);
+    ScriptProcess::Run({ScriptProcess::ServerScript("kdc.sh"), "kdestroy", "--state-dir", m_stateDirectory},
+                       30);
 }
 
 } // namespace EndToEnd

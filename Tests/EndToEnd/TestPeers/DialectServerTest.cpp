@@ -39,7 +39,7 @@ std::string UniqueId(const char* what)
 {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     return std::string("dialect-") + info->test_suite_name() + "-" + info->name() + "-" + what + "-" +
-        std::to_string(getpid());
+           std::to_string(getpid());
 }
 
 // A member of a JSON object as text ("" when missing or not a string).
@@ -118,8 +118,9 @@ public:
             return 0;
         }
         const long statementId = m_answer["statementId"].GetInt64();
-        return Send("prepareAndExecute", {S("connectionId", connectionId), N("statementId", statementId),
-                                          S("sql", sql), N("maxRowCount", -1), N("maxRowsInFirstFrame", 100)});
+        return Send("prepareAndExecute",
+                    {S("connectionId", connectionId), N("statementId", statementId), S("sql", sql),
+                     N("maxRowCount", -1), N("maxRowsInFirstFrame", 100)});
     }
 
     // The first result set of an executeResults answer (null object when there is none).
@@ -202,17 +203,28 @@ struct ColumnType
 // The seeded columns under the names and codes a Vidovev server reports (REAL columns are
 // DOUBLE in HSQLDB); the UNSIGNEDS columns come from the override table.
 const ColumnType kColumnTypes[] = {
-    {"NUMBERS", "TINY_V", "TINYINT", -6},      {"NUMBERS", "SMALL_V", "SMALLINT", 5},
-    {"NUMBERS", "INT_V", "INTEGER", 4},        {"NUMBERS", "BIG_V", "BIGINT", -5},
-    {"NUMBERS", "DEC_V", "DECIMAL", 3},        {"NUMBERS", "DOUBLE_V", "DOUBLE", 8},
-    {"NUMBERS", "REAL_V", "DOUBLE", 8},        {"TEXTS", "CHAR_V", "CHAR", 1},
-    {"TEXTS", "VARCHAR_V", "VARCHAR", 12},     {"TEMPORALS", "DATE_V", "DATE", 91},
-    {"TEMPORALS", "TIME_V", "TIME", 92},       {"TEMPORALS", "TIMESTAMP_V", "TIMESTAMP", 93},
-    {"FLAGS", "BOOLEAN_V", "BOOLEAN", 16},     {"FLAGS", "VARBINARY_V", "VARBINARY", -3},
-    {"UNSIGNEDS", "UINT_V", "UNSIGNED_INT", 9}, {"UNSIGNEDS", "ULONG_V", "UNSIGNED_LONG", 10},
-    {"UNSIGNEDS", "UTINY_V", "UNSIGNED_TINYINT", 11}, {"UNSIGNEDS", "USMALL_V", "UNSIGNED_SMALLINT", 13},
-    {"UNSIGNEDS", "UFLOAT_V", "UNSIGNED_FLOAT", 14}, {"UNSIGNEDS", "UDOUBLE_V", "UNSIGNED_DOUBLE", 15},
-    {"UNSIGNEDS", "UTIME_V", "UNSIGNED_TIME", 18}, {"UNSIGNEDS", "UDATE_V", "UNSIGNED_DATE", 19},
+    {"NUMBERS", "TINY_V", "TINYINT", -6},
+    {"NUMBERS", "SMALL_V", "SMALLINT", 5},
+    {"NUMBERS", "INT_V", "INTEGER", 4},
+    {"NUMBERS", "BIG_V", "BIGINT", -5},
+    {"NUMBERS", "DEC_V", "DECIMAL", 3},
+    {"NUMBERS", "DOUBLE_V", "DOUBLE", 8},
+    {"NUMBERS", "REAL_V", "DOUBLE", 8},
+    {"TEXTS", "CHAR_V", "CHAR", 1},
+    {"TEXTS", "VARCHAR_V", "VARCHAR", 12},
+    {"TEMPORALS", "DATE_V", "DATE", 91},
+    {"TEMPORALS", "TIME_V", "TIME", 92},
+    {"TEMPORALS", "TIMESTAMP_V", "TIMESTAMP", 93},
+    {"FLAGS", "BOOLEAN_V", "BOOLEAN", 16},
+    {"FLAGS", "VARBINARY_V", "VARBINARY", -3},
+    {"UNSIGNEDS", "UINT_V", "UNSIGNED_INT", 9},
+    {"UNSIGNEDS", "ULONG_V", "UNSIGNED_LONG", 10},
+    {"UNSIGNEDS", "UTINY_V", "UNSIGNED_TINYINT", 11},
+    {"UNSIGNEDS", "USMALL_V", "UNSIGNED_SMALLINT", 13},
+    {"UNSIGNEDS", "UFLOAT_V", "UNSIGNED_FLOAT", 14},
+    {"UNSIGNEDS", "UDOUBLE_V", "UNSIGNED_DOUBLE", 15},
+    {"UNSIGNEDS", "UTIME_V", "UNSIGNED_TIME", 18},
+    {"UNSIGNEDS", "UDATE_V", "UNSIGNED_DATE", 19},
     {"UNSIGNEDS", "UTIMESTAMP_V", "UNSIGNED_TIMESTAMP", 20},
 };
 
@@ -221,7 +233,8 @@ TEST_F(JsonDialect, SignaturesCarryVidovevTypeNamesAndCodes)
     for (const ColumnType& c : kColumnTypes)
     {
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
-        ASSERT_EQ(200, m_client->Execute(m_connectionId, std::string("SELECT ") + c.column + " FROM " + c.table))
+        ASSERT_EQ(200,
+                  m_client->Execute(m_connectionId, std::string("SELECT ") + c.column + " FROM " + c.table))
             << m_client->Raw();
         const auto columns = Columns(m_client->FirstResult()["signature"]);
         ASSERT_EQ(1u, columns.count(c.column));
@@ -263,7 +276,8 @@ TEST_F(JsonDialect, ColumnCatalogCarriesVidovevCodesWithoutSchemaOrCatalog)
 
 TEST_F(JsonDialect, TableCatalogIsSchemaLessForTheDefaultSchema)
 {
-    ASSERT_EQ(200, m_client->Send("getTables", {JsonClient::S("connectionId", m_connectionId)})) << m_client->Raw();
+    ASSERT_EQ(200, m_client->Send("getTables", {JsonClient::S("connectionId", m_connectionId)}))
+        << m_client->Raw();
     bool numbers = false;
     bool orders = false;
     bool view = false;
@@ -324,13 +338,17 @@ TEST_F(JsonDialect, TableCatalogIsSchemaLessForTheDefaultSchema)
 TEST_F(JsonDialect, ParametersCarryVidovevTypeNamesAndCodes)
 {
     const std::string table = "PARAMS_" + std::to_string(getpid());
-    ASSERT_EQ(200, m_client->Execute(m_connectionId, "CREATE TABLE " + table +
-                                                         " (ID INTEGER PRIMARY KEY, U BIGINT CHECK (U >= 0), T VARCHAR(10))"));
+    ASSERT_EQ(200,
+              m_client->Execute(m_connectionId,
+                                "CREATE TABLE " + table +
+                                    " (ID INTEGER PRIMARY KEY, U BIGINT CHECK (U >= 0), T VARCHAR(10))"));
     ASSERT_EQ(200, m_client->Execute(m_connectionId,
-                                     "UPSERT INTO VIDOVEV_DIALECT.TYPE_OVERRIDES VALUES ('PUBLIC', '" + table + "', 'U', 'UNSIGNED_LONG')"))
+                                     "UPSERT INTO VIDOVEV_DIALECT.TYPE_OVERRIDES VALUES ('PUBLIC', '" +
+                                         table + "', 'U', 'UNSIGNED_LONG')"))
         << m_client->Raw();
     ASSERT_EQ(200, m_client->Send("prepare", {JsonClient::S("connectionId", m_connectionId),
-                                              JsonClient::S("sql", "UPSERT INTO " + table + " (ID, U, T) VALUES (?, ?, ?)"),
+                                              JsonClient::S("sql", "UPSERT INTO " + table +
+                                                                       " (ID, U, T) VALUES (?, ?, ?)"),
                                               JsonClient::N("maxRowCount", -1)}))
         << m_client->Raw();
     const rapidjson::Value& params = m_client->Answer()["statement"]["signature"]["parameters"];
@@ -351,9 +369,12 @@ TEST_F(JsonDialect, UpsertMergesOnThePrimaryKeyAndInsertsWithoutOne)
 {
     const std::string keyed = "KEYED_" + std::to_string(getpid());
     const std::string plain = "PLAIN_" + std::to_string(getpid());
-    ASSERT_EQ(200, m_client->Execute(m_connectionId, "CREATE TABLE " + keyed +
-                                                         " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20), AMOUNT DECIMAL(10,2))"));
-    ASSERT_EQ(200, m_client->Execute(m_connectionId, "CREATE TABLE " + plain + " (NAME VARCHAR(20), N INTEGER)"));
+    ASSERT_EQ(200,
+              m_client->Execute(m_connectionId,
+                                "CREATE TABLE " + keyed +
+                                    " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20), AMOUNT DECIMAL(10,2))"));
+    ASSERT_EQ(200,
+              m_client->Execute(m_connectionId, "CREATE TABLE " + plain + " (NAME VARCHAR(20), N INTEGER)"));
     struct Case
     {
         std::string sql;
@@ -365,7 +386,9 @@ TEST_F(JsonDialect, UpsertMergesOnThePrimaryKeyAndInsertsWithoutOne)
         {"UPSERT INTO " + keyed + " (ID, NAME, AMOUNT) VALUES (2, 'it''s, two', 2)", 1},
         {"UPSERT INTO " + keyed + " (ID, NAME) SELECT ID + 10, CHAR_V FROM TEXTS WHERE ID <= 2", 2},
         {"UPSERT INTO " + keyed + " (ID, NAME) SELECT ID + 10, 'again' FROM TEXTS WHERE ID <= 2", 2},
-        {"UPSERT INTO PUBLIC.\"" + keyed + "\" (\"ID\", name) VALUES (20, UPPER('x')), (21, COALESCE(NULL, 'y'))", 2},
+        {"UPSERT INTO PUBLIC.\"" + keyed +
+             "\" (\"ID\", name) VALUES (20, UPPER('x')), (21, COALESCE(NULL, 'y'))",
+         2},
         {"UPSERT INTO " + keyed + " (ID, NAME) VALUES (20, 'one value too many', 3)", -1},
         {"UPSERT INTO " + keyed + " (ID, NO_SUCH_COLUMN) VALUES (22, 'x')", -1},
         {"UPSERT " + keyed + " VALUES (23, 'x', 1)", -1},
@@ -387,7 +410,8 @@ TEST_F(JsonDialect, UpsertMergesOnThePrimaryKeyAndInsertsWithoutOne)
         ASSERT_EQ(200, m_client->Execute(m_connectionId, c.sql)) << m_client->Raw();
         EXPECT_EQ(c.rowCount, m_client->FirstResult()["updateCount"].GetInt64());
     }
-    ASSERT_EQ(200, m_client->Execute(m_connectionId, "SELECT ID, NAME, AMOUNT FROM " + keyed + " ORDER BY ID LIMIT 10"));
+    ASSERT_EQ(200, m_client->Execute(m_connectionId,
+                                     "SELECT ID, NAME, AMOUNT FROM " + keyed + " ORDER BY ID LIMIT 10"));
     const rapidjson::Value& rows = m_client->FirstResult()["firstFrame"]["rows"];
     ASSERT_EQ(6u, rows.Size());
     EXPECT_EQ(1, rows[0][0].GetInt());
@@ -418,8 +442,9 @@ TEST_F(JsonDialect, RefusesInsertAndUpdateWithAnOrdinaryErrorAnswer)
         EXPECT_NE(std::string::npos, Text(m_client->Answer(), "errorMessage").find("UPSERT"));
         EXPECT_EQ("42000", Text(m_client->Answer(), "sqlState"));
         // The same refusal at prepare.
-        EXPECT_EQ(500, m_client->Send("prepare", {JsonClient::S("connectionId", m_connectionId),
-                                                  JsonClient::S("sql", sql), JsonClient::N("maxRowCount", -1)}));
+        EXPECT_EQ(500,
+                  m_client->Send("prepare", {JsonClient::S("connectionId", m_connectionId),
+                                             JsonClient::S("sql", sql), JsonClient::N("maxRowCount", -1)}));
     }
     ASSERT_EQ(200, m_client->Execute(m_connectionId, "SELECT COUNT(*) FROM EMPTY_TABLE"));
     EXPECT_EQ(0, m_client->FirstResult()["firstFrame"]["rows"][0][0].GetInt64());
@@ -427,21 +452,25 @@ TEST_F(JsonDialect, RefusesInsertAndUpdateWithAnOrdinaryErrorAnswer)
 
 TEST_F(JsonDialect, RequestLogRecordsKindsIdsFetchSizesAndParameters)
 {
-    ASSERT_EQ(200, m_client->Send("prepare", {JsonClient::S("connectionId", m_connectionId),
-                                              JsonClient::S("sql", "SELECT ID FROM NUMBERS WHERE ID >= ? AND TINY_V <> ?"),
-                                              JsonClient::N("maxRowCount", -1)}));
+    ASSERT_EQ(200,
+              m_client->Send("prepare",
+                             {JsonClient::S("connectionId", m_connectionId),
+                              JsonClient::S("sql", "SELECT ID FROM NUMBERS WHERE ID >= ? AND TINY_V <> ?"),
+                              JsonClient::N("maxRowCount", -1)}));
     const long statementId = m_client->Answer()["statement"]["id"].GetInt64();
     // The execute request carries the statement handle of the prepare answer, signature and all.
     rapidjson::StringBuffer handle;
     rapidjson::Writer<rapidjson::StringBuffer> writer(handle);
     m_client->Answer()["statement"].Accept(writer);
-    const std::string execute = std::string("{\"request\":\"execute\",\"statementHandle\":") + handle.GetString() +
+    const std::string execute =
+        std::string("{\"request\":\"execute\",\"statementHandle\":") + handle.GetString() +
         ",\"parameterValues\":[{\"type\":\"INTEGER\",\"value\":2},{\"type\":\"BYTE\",\"value\":5}],"
         "\"maxRowCount\":1}";
     ASSERT_EQ(200, m_client->SendRaw(execute)) << m_client->Raw();
-    ASSERT_EQ(200, m_client->Send("fetch", {JsonClient::S("connectionId", m_connectionId),
-                                            JsonClient::N("statementId", statementId), JsonClient::N("offset", 1),
-                                            JsonClient::N("fetchMaxRowCount", 7)}))
+    ASSERT_EQ(200,
+              m_client->Send("fetch", {JsonClient::S("connectionId", m_connectionId),
+                                       JsonClient::N("statementId", statementId), JsonClient::N("offset", 1),
+                                       JsonClient::N("fetchMaxRowCount", 7)}))
         << m_client->Raw();
 
     bool prepare = false;
@@ -512,7 +541,8 @@ protected:
         m_connectionId = UniqueId("p");
         std::string open;
         ProtobufWire::AppendBytes(open, 1, m_connectionId);
-        ASSERT_EQ(RESPONSE_PREFIX + std::string("OpenConnectionResponse"), Send("OpenConnectionRequest", open, 200));
+        ASSERT_EQ(RESPONSE_PREFIX + std::string("OpenConnectionResponse"),
+                  Send("OpenConnectionRequest", open, 200));
     }
 
     // Posts a wrapped request; returns the answer's message name and keeps its body.
@@ -567,8 +597,9 @@ protected:
         {
             std::vector<ProtobufWire::Field> column;
             std::vector<ProtobufWire::Field> type;
-            if (f.number != 1 || !ProtobufWire::Parse(f.bytes, column) || ProtobufWire::Find(column, 10) == nullptr ||
-                ProtobufWire::Find(column, 20) == nullptr || !ProtobufWire::Parse(ProtobufWire::Find(column, 20)->bytes, type))
+            if (f.number != 1 || !ProtobufWire::Parse(f.bytes, column) ||
+                ProtobufWire::Find(column, 10) == nullptr || ProtobufWire::Find(column, 20) == nullptr ||
+                !ProtobufWire::Parse(ProtobufWire::Find(column, 20)->bytes, type))
             {
                 continue;
             }
@@ -633,14 +664,16 @@ TEST(ScottDialect, ShowsTheSampleSchemaByName)
     JsonClient client(server.Start(dir.Path(), options));
     const std::string id = UniqueId("s");
     ASSERT_EQ(200, client.Send("openConnection", {JsonClient::S("connectionId", id)})) << client.Raw();
-    ASSERT_EQ(200, client.Execute(id, "SELECT EMPNO, ENAME, SAL, HIREDATE FROM SCOTT.EMP WHERE EMPNO = 7369"));
+    ASSERT_EQ(200,
+              client.Execute(id, "SELECT EMPNO, ENAME, SAL, HIREDATE FROM SCOTT.EMP WHERE EMPNO = 7369"));
     const rapidjson::Value& columns = client.FirstResult()["signature"]["columns"];
     ASSERT_EQ(4u, columns.Size());
     EXPECT_EQ("SMALLINT", Text(columns[0]["type"], "name"));
     EXPECT_EQ("VARCHAR", Text(columns[1]["type"], "name"));
     EXPECT_EQ("DECIMAL", Text(columns[2]["type"], "name"));
     EXPECT_EQ("DATE", Text(columns[3]["type"], "name"));
-    ASSERT_EQ(200, client.Send("getTables", {JsonClient::S("connectionId", id), JsonClient::S("schemaPattern", "SCOTT")}));
+    ASSERT_EQ(200, client.Send("getTables",
+                               {JsonClient::S("connectionId", id), JsonClient::S("schemaPattern", "SCOTT")}));
     EXPECT_EQ(4u, client.Answer()["firstFrame"]["rows"].Size());
     EXPECT_FALSE(server.RequestLog().empty());
 }

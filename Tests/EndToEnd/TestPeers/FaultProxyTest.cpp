@@ -46,7 +46,8 @@ bool IsWholeAnswer(const std::string& body)
     std::vector<ProtobufWire::Field> fields;
     std::vector<ProtobufWire::Field> inner;
     return ProtobufWire::Parse(body, fields) && ProtobufWire::Find(fields, 1) != nullptr &&
-        ProtobufWire::Find(fields, 2) != nullptr && ProtobufWire::Parse(ProtobufWire::Find(fields, 2)->bytes, inner);
+           ProtobufWire::Find(fields, 2) != nullptr &&
+           ProtobufWire::Parse(ProtobufWire::Find(fields, 2)->bytes, inner);
 }
 
 class FaultProxyModes : public testing::Test
@@ -174,12 +175,14 @@ TEST_F(FaultProxyModes, RedirectsNameTheirTarget)
 {
     FaultProxy proxy;
     const std::string url = proxy.Start(m_dir.Path() + "/proxy", m_upstream, FaultProxy::Options());
-    const std::string port = m_upstream.substr(m_upstream.rfind(':') + 1, m_upstream.size() - m_upstream.rfind(':') - 2);
+    const std::string port =
+        m_upstream.substr(m_upstream.rfind(':') + 1, m_upstream.size() - m_upstream.rfind(':') - 2);
     for (const RedirectCase& c : kRedirectCases)
     {
         SCOPED_TRACE(c.mode);
         proxy.SetMode(c.mode);
-        const HttpProbe::Reply reply = HttpProbe::Post(url, OpenConnection(Id("redirect")), HttpProbe::Options());
+        const HttpProbe::Reply reply =
+            HttpProbe::Post(url, OpenConnection(Id("redirect")), HttpProbe::Options());
         EXPECT_EQ(CURLE_OK, reply.curlCode) << reply.error;
         EXPECT_EQ(c.status, reply.status);
         std::string expected = c.location;

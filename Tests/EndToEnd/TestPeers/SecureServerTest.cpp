@@ -42,9 +42,9 @@ std::string UniqueId(const std::string& what)
 struct TlsCase
 {
     const char* peer;
-    const char* trusted;   // peers.env key of the trusted file; "" for the system store
+    const char* trusted; // peers.env key of the trusted file; "" for the system store
     bool verifyHost;
-    int curlCode;          // 0: the exchange completes with 200
+    int curlCode; // 0: the exchange completes with 200
 };
 
 const TlsCase kTlsCases[] = {
@@ -64,7 +64,8 @@ TEST(SecureServer, AcceptsTheCertificateOnlyWithItsTrustedFile)
     int n = 0;
     for (const TlsCase& c : kTlsCases)
     {
-        SCOPED_TRACE(std::string(c.peer) + " trusting " + c.trusted + (c.verifyHost ? "" : " without host check"));
+        SCOPED_TRACE(std::string(c.peer) + " trusting " + c.trusted +
+                     (c.verifyHost ? "" : " without host check"));
         HttpProbe::Options options;
         if (*c.trusted != '\0')
         {
@@ -86,8 +87,8 @@ TEST(SecureServer, AcceptsTheCertificateOnlyWithItsTrustedFile)
 struct BasicCase
 {
     const char* name;
-    const char* user;      // "" for no credentials; "*" for the configured user
-    const char* password;  // "*" for the configured password
+    const char* user;     // "" for no credentials; "*" for the configured user
+    const char* password; // "*" for the configured password
     long status;
 };
 
@@ -111,8 +112,8 @@ TEST(SecureServer, BasicAuthenticationAcceptsOnlyTheConfiguredUser)
             options.caFile = TestPeers::Get("SELFSIGNED_CERT");
             options.user = std::string(c.user) == "*" ? user : c.user;
             options.password = std::string(c.password) == "*" ? password : c.password;
-            const HttpProbe::Reply reply =
-                HttpProbe::Post(TestPeers::Url(peer), OpenConnection(UniqueId(std::string(peer) + "-" + c.name)), options);
+            const HttpProbe::Reply reply = HttpProbe::Post(
+                TestPeers::Url(peer), OpenConnection(UniqueId(std::string(peer) + "-" + c.name)), options);
             EXPECT_EQ(CURLE_OK, reply.curlCode) << reply.error;
             EXPECT_EQ(c.status, reply.status) << reply.body;
         }
@@ -139,7 +140,8 @@ TEST(SecureServer, SpnegoAcceptsAKerberosTicketAndRefusesWithoutOne)
     options.negotiate = true;
 
     setenv("KRB5CCNAME", TestPeers::Get("KRB5CCNAME").c_str(), 1);
-    HttpProbe::Reply reply = HttpProbe::Post(TestPeers::Url("SPNEGO"), OpenConnection(UniqueId("spnego")), options);
+    HttpProbe::Reply reply =
+        HttpProbe::Post(TestPeers::Url("SPNEGO"), OpenConnection(UniqueId("spnego")), options);
     EXPECT_EQ(CURLE_OK, reply.curlCode) << reply.error;
     EXPECT_EQ(200, reply.status) << reply.body;
 
@@ -153,8 +155,9 @@ TEST(SecureServer, SpnegoAcceptsAKerberosTicketAndRefusesWithoutOne)
     bool negotiated = false;
     for (const std::string& line : TestPeers::RequestLog("SPNEGO"))
     {
-        negotiated = negotiated || (line.find(UniqueId("spnego")) != std::string::npos &&
-                                    line.find("\"Authorization\":\"Negotiate [redacted]\"") != std::string::npos);
+        negotiated =
+            negotiated || (line.find(UniqueId("spnego")) != std::string::npos &&
+                           line.find("\"Authorization\":\"Negotiate [redacted]\"") != std::string::npos);
     }
     EXPECT_TRUE(negotiated);
 }
