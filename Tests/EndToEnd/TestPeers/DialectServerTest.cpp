@@ -318,6 +318,38 @@ TEST_F(JsonDialect, TableCatalogIsSchemaLessForTheDefaultSchema)
     ASSERT_EQ(1u, sales.size());
     EXPECT_STREQ("ORDERS", sales[0].at("TABLE_NAME")->GetString());
 
+    // A type list selects by the types the dialect reports.
+    struct TypeCase
+    {
+        const char* typeList;
+        const char* type;
+        bool systemSchemas; // rows of HSQLDB's own schemas expected
+    };
+    const TypeCase typeCases[] = {
+        {"[\"VIEW\"]", "VIEW", false},
+        {"[\"SYSTEM TABLE\"]", "SYSTEM TABLE", true},
+        {"[\"TABLE\"]", "TABLE", false},
+    };
+    for (const TypeCase& c : typeCases)
+    {
+        SCOPED_TRACE(c.typeList);
+        ASSERT_EQ(200, m_client->SendRaw("{\"request\":\"getTables\",\"connectionId\":\"" + m_connectionId +
+                                         "\",\"typeList\":" + c.typeList + "}"))
+            << m_client->Raw();
+        bool systemSchemas = false;
+        const auto rows = Rows(m_client->Answer());
+        EXPECT_FALSE(rows.empty());
+        for (const auto& row : rows)
+        {
+            EXPECT_STREQ(c.type, row.at("TABLE_TYPE")->GetString());
+            const rapidjson::Value& schema = *row.at("TABLE_SCHEM");
+            systemSchemas = systemSchemas ||
+                            (schema.IsString() && (std::string(schema.GetString()) == "INFORMATION_SCHEMA" ||
+                                                   std::string(schema.GetString()) == "SYSTEM_LOBS"));
+        }
+        EXPECT_EQ(c.systemSchemas, systemSchemas);
+    }
+
     ASSERT_EQ(200, m_client->Send("getTableTypes", {JsonClient::S("connectionId", m_connectionId)}));
     std::vector<std::string> types;
     for (const auto& row : Rows(m_client->Answer()))

@@ -254,26 +254,15 @@ final class VidovevDialectMeta extends JdbcMeta {
 
   @Override public MetaResultSet getTables(ConnectionHandle ch, String catalog, Pat schemaPattern,
       Pat tableNamePattern, List<String> typeList) {
-    List<String> types = null;
-    if (typeList != null) {
-      types = new ArrayList<>();
-      for (String t : typeList) {
-        if (TABLE_TYPES.contains(t)) {
-          types.add(t);
-        }
-      }
-      if (types.isEmpty()) {
-        types.add("NO SUCH TYPE");
-      }
-    }
-    MetaResultSet r = super.getTables(ch, null, serverSchema(schemaPattern), tableNamePattern, types);
+    // HSQLDB's own types differ from the dialect's, so the type list applies after relabelling.
+    MetaResultSet r = super.getTables(ch, null, serverSchema(schemaPattern), tableNamePattern, null);
     return rewriteRows(r, row -> {
       String schema = (String) get(r, row, "TABLE_SCHEM");
-      if (SYSTEM_SCHEMAS.contains(schema)) {
-        set(r, row, "TABLE_TYPE", "SYSTEM TABLE");
-      } else if (!TABLE_TYPES.contains((String) get(r, row, "TABLE_TYPE"))) {
+      String type = SYSTEM_SCHEMAS.contains(schema) ? "SYSTEM TABLE" : (String) get(r, row, "TABLE_TYPE");
+      if (!TABLE_TYPES.contains(type) || (typeList != null && !typeList.contains(type))) {
         return false;
       }
+      set(r, row, "TABLE_TYPE", type);
       return true;
     });
   }
