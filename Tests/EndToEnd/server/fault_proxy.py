@@ -6,11 +6,13 @@ and --tls-key), forwards requests to --upstream, and applies a fault mode to eac
 The mode comes from the file STATE/mode when it exists (read for every request, so a test can
 switch modes without a restart), else from --mode. A mode line is
 
-    MODE [when=TEXT] [after=N]
+    MODE [when=TEXT] [after=N] [times=N]
 
 where the fault applies only to requests whose body contains TEXT (e.g. "fetch": the JSON
-request names and the protobuf message names both contain it), and only after N such
-requests went through untouched. Requests the fault does not apply to are forwarded.
+request names and the protobuf message names both contain it), only after N such requests
+went through untouched (after=), and to at most N requests (times=; e.g. "redirect:307:self
+times=1" redirects the first request to the proxy itself and forwards the one that follows
+the redirect). Requests the fault does not apply to are forwarded.
 
 MODE is one of:
     forward              pass the request through (the default)
@@ -87,11 +89,14 @@ class Mode:
         self.name = parts[0] if parts else "forward"
         self.when = None
         self.after = 0
+        self.times = None
         for p in parts[1:]:
             if p.startswith("when="):
                 self.when = p[5:].encode()
             elif p.startswith("after="):
                 self.after = int(p[6:])
+            elif p.startswith("times="):
+                self.times = int(p[6:])
             else:
                 raise ValueError("unknown mode option " + p)
 
@@ -123,7 +128,7 @@ class Proxy:
         with self.lock:
             seen = self.matched.get(mode.text, 0)
             self.matched[mode.text] = seen + 1
-        return seen >= mode.after
+        return seen >= mode.after and (mode.times is None or seen < mode.after + mode.times)
 
     def record(self, entry):
         entry["time"] = time.time()
