@@ -87,6 +87,7 @@ const ModeCase kModeCases[] = {
     {"status:404", CURLE_OK, 404, false, "<html>"},
     {"truncate", CURLE_OK, 200, false, ""},
     {"garbage", CURLE_OK, 200, false, ""},
+    {"body:%7B%22response%22%3A%22fetch%22%7D", CURLE_OK, 200, false, "{\"response\":\"fetch\"}"},
 };
 
 TEST_F(FaultProxyModes, EachModeAnswersAsNamed)

@@ -24,6 +24,7 @@ MODE is one of:
     status:CODE          answer CODE with an HTML body (500, 502, 503, 401, 403, 404, ...)
     truncate             forward, and answer 200 with the first half of the real body
     garbage              answer 200 with bytes that are neither protobuf nor JSON
+    body:TEXT            answer 200 with TEXT, percent-decoded (e.g. body:%7B%7D for "{}")
     redirect:CODE:WHERE  answer CODE (301, 302, 303, 307, 308) with a Location of WHERE:
                            server      the upstream URL (same host, another port)
                            localhost   the upstream URL with the host name localhost
@@ -262,6 +263,9 @@ def make_handler(proxy):
                     self.send(200, "OK", back, data[:len(data) // 2])
                 elif kind == "garbage":
                     self.send(200, "OK", [("Content-Type", "application/octet-stream")], GARBAGE)
+                elif kind == "body":
+                    self.send(200, "OK", [("Content-Type", "application/octet-stream")],
+                              urllib.parse.unquote_to_bytes(arg))
                 elif kind == "redirect":
                     code, _, where = arg.partition(":")
                     self.send(int(code), "Redirect", [("Location", proxy.location(where))],
