@@ -243,6 +243,31 @@ TEST_F(JsonDialect, SignaturesCarryVidovevTypeNamesAndCodes)
     }
 }
 
+TEST_F(JsonDialect, ExecuteOfAPreparedStatementKeepsTheDialectTypes)
+{
+    ASSERT_EQ(200, m_client->Send("prepare",
+                                  {JsonClient::S("connectionId", m_connectionId),
+                                   JsonClient::S("sql", "SELECT UINT_V, UDATE_V FROM UNSIGNEDS WHERE ID = ?"),
+                                   JsonClient::N("maxRowCount", -1)}))
+        << m_client->Raw();
+    rapidjson::StringBuffer handle;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(handle);
+    m_client->Answer()["statement"].Accept(writer);
+    ASSERT_EQ(200, m_client->SendRaw(
+                       std::string("{\"request\":\"execute\",\"statementHandle\":") + handle.GetString() +
+                       ",\"parameterValues\":[{\"type\":\"INTEGER\",\"value\":1}],\"maxRowCount\":10}"))
+        << m_client->Raw();
+    const auto columns = Columns(m_client->FirstResult()["signature"]);
+    ASSERT_EQ(2u, columns.size());
+    EXPECT_EQ("UNSIGNED_INT", columns.at("UINT_V").first);
+    EXPECT_EQ(9, columns.at("UINT_V").second);
+    EXPECT_EQ("UNSIGNED_DATE", columns.at("UDATE_V").first);
+    const rapidjson::Value& rows = m_client->FirstResult()["firstFrame"]["rows"];
+    ASSERT_EQ(1u, rows.Size());
+    EXPECT_EQ(70000, rows[0][0].GetInt());
+    EXPECT_EQ(19782, rows[0][1].GetInt()); // 2024-02-29 as days since 1970-01-01
+}
+
 TEST_F(JsonDialect, ColumnCatalogCarriesVidovevCodesWithoutSchemaOrCatalog)
 {
     ASSERT_EQ(200, m_client->Send("getColumns", {JsonClient::S("connectionId", m_connectionId),
