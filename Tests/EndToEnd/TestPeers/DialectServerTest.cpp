@@ -684,6 +684,37 @@ TEST_F(ProtobufDialect, SignaturesCarryVidovevTypeNames)
     }
 }
 
+TEST_F(ProtobufDialect, ParametersCarryVidovevTypeNamesAndCodes)
+{
+    std::string prepare;
+    ProtobufWire::AppendBytes(prepare, 1, m_connectionId);
+    ProtobufWire::AppendBytes(prepare, 2,
+                              "UPSERT INTO UNSIGNEDS (ID, USMALL_V, UTIMESTAMP_V) VALUES (?, ?, ?)");
+    ASSERT_EQ(RESPONSE_PREFIX + std::string("PrepareResponse"), Send("PrepareRequest", prepare, 200));
+    // PrepareResponse.statement(1).signature(3).parameters(3): parameter_type(4), type_name(5)
+    std::vector<ProtobufWire::Field> response;
+    std::vector<ProtobufWire::Field> statement;
+    std::vector<ProtobufWire::Field> signature;
+    ASSERT_TRUE(ProtobufWire::Parse(m_wrapped, response) && ProtobufWire::Find(response, 1) != nullptr);
+    ASSERT_TRUE(ProtobufWire::Parse(ProtobufWire::Find(response, 1)->bytes, statement) &&
+                ProtobufWire::Find(statement, 3) != nullptr);
+    ASSERT_TRUE(ProtobufWire::Parse(ProtobufWire::Find(statement, 3)->bytes, signature));
+    std::vector<std::pair<std::string, uint64_t>> parameters;
+    for (const ProtobufWire::Field& f : signature)
+    {
+        std::vector<ProtobufWire::Field> parameter;
+        if (f.number == 3 && ProtobufWire::Parse(f.bytes, parameter))
+        {
+            const ProtobufWire::Field* code = ProtobufWire::Find(parameter, 4);
+            const ProtobufWire::Field* name = ProtobufWire::Find(parameter, 5);
+            parameters.emplace_back(name != nullptr ? name->bytes : "", code != nullptr ? code->varint : 0);
+        }
+    }
+    const std::vector<std::pair<std::string, uint64_t>> expected = {
+        {"INTEGER", 4}, {"UNSIGNED_SMALLINT", 13}, {"UNSIGNED_TIMESTAMP", 20}};
+    EXPECT_EQ(expected, parameters);
+}
+
 TEST_F(ProtobufDialect, AcceptsUpsertAndRefusesInsert)
 {
     const std::string table = "PB_" + std::to_string(getpid());
