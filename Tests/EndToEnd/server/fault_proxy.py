@@ -34,6 +34,8 @@ MODE is one of:
                            schemeless  "127.0.0.1:PORT/" of the upstream
                            url=VALUE   VALUE as written
 
+When the server behind cannot be reached, a forwarded request gets 502 Bad Gateway.
+
 Every request is recorded as one JSON line in STATE/requests.jsonl: method, path, the mode
 applied, the request kind, body size, and the headers with credential values redacted
 ("authorization" keeps only the scheme, so tests can tell whether credentials came here).
@@ -61,6 +63,10 @@ HOP_HEADERS = {"connection", "keep-alive", "proxy-connection", "transfer-encodin
 CREDENTIAL_HEADERS = {"authorization", "proxy-authorization", "cookie", "set-cookie"}
 GARBAGE = b"\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff{\"response\":"
 MAX_HANG_SECONDS = 600
+
+
+class UpstreamError(Exception):
+    """The server behind the proxy could not be reached or did not answer."""
 
 
 def redact(name, value):
@@ -169,9 +175,12 @@ class Proxy:
             out = {k: v for k, v in headers.items() if k.lower() not in HOP_HEADERS}
             out["Host"] = "%s:%d" % (up.hostname, up.port or 80)
             out["Content-Length"] = str(len(body))
-            conn.request(method, path, body=body, headers=out)
-            resp = conn.getresponse()
-            data = resp.read()
+            try:
+                conn.request(method, path, body=body, headers=out)
+                resp = conn.getresponse()
+                data = resp.read()
+            except (OSError, http.client.HTTPException) as e:
+                raise UpstreamError(str(e)) from e
             back = [(k, v) for k, v in resp.getheaders() if k.lower() not in HOP_HEADERS]
             return resp.status, resp.reason, back, data
         finally:
@@ -272,6 +281,9 @@ def make_handler(proxy):
                               b"")
                 else:
                     self.html(500, "Unknown fault mode")
+            except UpstreamError:
+                # As a gateway would: the server behind is down.
+                self.html(502, "Bad Gateway")
             except (BrokenPipeError, ConnectionResetError):
                 self.close_connection = True
 
