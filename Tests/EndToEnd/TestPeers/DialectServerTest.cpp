@@ -715,6 +715,29 @@ TEST_F(ProtobufDialect, ParametersCarryVidovevTypeNamesAndCodes)
     EXPECT_EQ(expected, parameters);
 }
 
+TEST_F(ProtobufDialect, CatalogAnswersCarryTheDialect)
+{
+    // TablesRequest: table_name_pattern 3, connection_id 7.
+    std::string tables;
+    ProtobufWire::AppendBytes(tables, 3, "UNSIGNEDS");
+    ProtobufWire::AppendBytes(tables, 7, m_connectionId);
+    ASSERT_EQ(RESPONSE_PREFIX + std::string("ResultSetResponse"), Send("TablesRequest", tables, 200));
+    EXPECT_NE(std::string::npos, m_wrapped.find("UNSIGNEDS"));
+    EXPECT_EQ(std::string::npos, m_wrapped.find("PUBLIC"))
+        << "no schema and no catalog for the default schema";
+
+    // ColumnsRequest: table_name_pattern 3, connection_id 5.
+    std::string columns;
+    ProtobufWire::AppendBytes(columns, 3, "UNSIGNEDS");
+    ProtobufWire::AppendBytes(columns, 5, m_connectionId);
+    ASSERT_EQ(RESPONSE_PREFIX + std::string("ResultSetResponse"), Send("ColumnsRequest", columns, 200));
+    for (const char* name : {"UNSIGNED_INT", "UNSIGNED_LONG", "UNSIGNED_TIMESTAMP"})
+    {
+        EXPECT_NE(std::string::npos, m_wrapped.find(name)) << name;
+    }
+    EXPECT_EQ(std::string::npos, m_wrapped.find("CHARACTER VARYING"));
+}
+
 TEST_F(ProtobufDialect, AcceptsUpsertAndRefusesInsert)
 {
     const std::string table = "PB_" + std::to_string(getpid());
