@@ -335,39 +335,60 @@ TEST_F(OpenConnectionTest, FailingCommitOnTheEnvironmentIsPosted)
     EXPECT_EQ(SQL_INVALID_HANDLE, SQLEndTran(SQL_HANDLE_STMT, m_statement, SQL_COMMIT));
 }
 
+// The states of the handle's records, in the order they are read.
+std::vector<std::string> StatesOf(SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    std::vector<std::string> states;
+    for (SQLSMALLINT record = 1; record < 10; ++record)
+    {
+        const std::string state = StateOf(in_type, in_handle, record);
+        if ("none" == state)
+        {
+            break;
+        }
+        states.push_back(state);
+    }
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+// Polls until the call stops answering SQL_STILL_EXECUTING.
+template <class F> SQLRETURN PollUntilDone(F in_call)
+{
+    SQLRETURN rc = SQL_STILL_EXECUTING;
+    for (int i = 0; (i < 5000) && (SQL_STILL_EXECUTING == rc); ++i)
+    {
+        rc = in_call();
+        if (SQL_STILL_EXECUTING == rc)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return rc;
+}
+
 TEST_F(OpenConnectionTest, PendingAsynchronousCallIsPolledOnlyByItsOwnFunction)
 {
     ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(m_statement, SQL_ATTR_ASYNC_ENABLE,
                                           reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
     SQLCHAR text[] = "SELECT 1";
     EXPECT_EQ(SQL_STILL_EXECUTING, SQLExecDirect(m_statement, text, SQL_NTS));
-    // Not collected yet: another function is refused, whether the call still runs or not.
+    // Not collected yet: another function is refused, whether the call still runs or not,
+    // and its refusal sits beside the pending call's own records.
     EXPECT_EQ(SQL_ERROR, SQLFetch(m_statement));
-    EXPECT_EQ("HY010", StateOf(SQL_HANDLE_STMT, m_statement));
-    SQLRETURN rc = SQL_STILL_EXECUTING;
-    for (int i = 0; (i < 5000) && (SQL_STILL_EXECUTING == rc); ++i)
-    {
-        rc = SQLExecDirect(m_statement, text, SQL_NTS);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(SQL_ERROR, rc);
-    EXPECT_EQ("HYC00", StateOf(SQL_HANDLE_STMT, m_statement));
-    EXPECT_EQ("none", StateOf(SQL_HANDLE_STMT, m_statement, 2));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLExecDirect(m_statement, text, SQL_NTS); }));
+    EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+
     // Collected: the next call is a call of its own, polled by itself.
     EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
     EXPECT_EQ(SQL_ERROR, SQLExecDirect(m_statement, text, SQL_NTS));
-    EXPECT_EQ("HY010", StateOf(SQL_HANDLE_STMT, m_statement));
-    rc = SQL_STILL_EXECUTING;
-    for (int i = 0; (i < 5000) && (SQL_STILL_EXECUTING == rc); ++i)
-    {
-        rc = SQLFetch(m_statement);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(SQL_ERROR, rc);
-    // The refusal meanwhile may sit beside the call's own record.
-    const std::vector<std::string> states = {StateOf(SQL_HANDLE_STMT, m_statement, 1),
-                                             StateOf(SQL_HANDLE_STMT, m_statement, 2)};
-    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HYC00")) << states[0] << " " << states[1];
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+
+    // With nothing pending, a new call clears what the last one left.
+    EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(std::vector<std::string>({"HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
 }
 
 TEST_F(OpenConnectionTest, FreedOrWrongKindHandlesAreInvalidWithoutARecord)
