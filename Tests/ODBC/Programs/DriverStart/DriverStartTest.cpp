@@ -1,6 +1,7 @@
 // The exported functions called in-process over the test data-store driver: the start that
 // fails and recovers, and the connection answers whose text crosses the boundary.
 #include "DSI/DSIDriverPropertyKey.h"
+#include "ODBC/Driver.h"
 #include "Support/AttributeData.h"
 
 #include "Common/ScopedEnvironmentVariable.h"
@@ -426,6 +427,43 @@ TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
     SQLCHAR out[4];
     EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, out, -7, out, sizeof(out), nullptr));
     EXPECT_EQ("HY090", StateOf(SQL_HANDLE_DBC, m_connection));
+}
+
+std::vector<std::pair<int32_t, void*>> g_events;
+bool g_throwAtEnd = false;
+
+void RecordEvent(int32_t in_code, void* in_argument)
+{
+    g_events.emplace_back(in_code, in_argument);
+    if (g_throwAtEnd && (Varav::ODBC::EventHandlerHelper::EVENT_FUNCTION_END == in_code))
+    {
+        throw std::runtime_error("handler failed");
+    }
+}
+
+TEST_F(ConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChangeTheResult)
+{
+    Varav::ODBC::Driver::s_dsiEventHandler = &RecordEvent;
+    g_events.clear();
+    for (bool throwAtEnd : {false, true})
+    {
+        SCOPED_TRACE(throwAtEnd);
+        g_throwAtEnd = throwAtEnd;
+        g_events.clear();
+        SQLUSMALLINT supported = 0;
+        EXPECT_EQ(SQL_SUCCESS, SQLGetFunctions(m_connection, SQL_API_SQLFETCH, &supported));
+        ASSERT_EQ(2u, g_events.size());
+        EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_CONNECTION, g_events[0].first);
+        EXPECT_NE(nullptr, g_events[0].second);
+        EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_FUNCTION_END, g_events[1].first);
+        EXPECT_EQ(reinterpret_cast<void*>(static_cast<uintptr_t>(SQL_API_SQLGETFUNCTIONS)), g_events[1].second);
+    }
+    // An unknown handle is entered by nobody.
+    g_events.clear();
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLGetFunctions(m_environment, SQL_API_SQLFETCH, nullptr));
+    EXPECT_TRUE(g_events.empty());
+    Varav::ODBC::Driver::s_dsiEventHandler = nullptr;
+    g_throwAtEnd = false;
 }
 
 } // namespace
