@@ -11,6 +11,7 @@
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/Environment.h"
 #include "ODBC/ODBCFunctionsHelper.h"
+#include "ODBC/ODBCTaskBase.h"
 #include "ODBC/Statement.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
@@ -85,17 +86,24 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
 Connection::~Connection()
 {
     ReleaseTask();
+    FreeChildren();
+}
+
+void Connection::FreeChildren()
+{
     Driver* driver = Driver::GetDriver();
     for (Statement* statement : m_statements)
     {
         driver->GetStatementMap().RemoveStatement(statement->GetHandle());
         delete statement;
     }
+    m_statements.clear();
     for (Descriptor* descriptor : m_descriptors)
     {
         driver->GetAppDescriptorMap().RemoveDescriptor(descriptor->GetHandle());
         delete descriptor;
     }
+    m_descriptors.clear();
 }
 
 bool Connection::IsConnected()
@@ -283,6 +291,16 @@ SQLRETURN Connection::SQLDisconnect()
     {
         return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
     }
+    for (Statement* statement : m_statements)
+    {
+        CriticalSectionGuard taskGuard(statement->GetTaskMutex());
+        ODBCTaskBase* task = statement->GetTask();
+        if ((nullptr != task) && !task->IsFinished())
+        {
+            // A statement still runs a call: the application cancels or waits first.
+            return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+        }
+    }
     try
     {
         m_dsiConnection->Disconnect();
@@ -293,6 +311,8 @@ SQLRETURN Connection::SQLDisconnect()
         return SQL_ERROR;
     }
     m_isConnected = false;
+    // Disconnecting frees every statement and explicit descriptor of the connection.
+    FreeChildren();
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 

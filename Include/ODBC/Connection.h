@@ -47,6 +47,8 @@ public:
     SQLRETURN DriverConnect(const Support::varav_wstring& in_connectionString, Support::EncodingType in_encoding,
                             SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
 
+    // Refused (HY010) while a statement still runs an asynchronous call; frees the statements
+    // and explicit descriptors.
     SQLRETURN SQLDisconnect();
 
     // Commits or rolls back an open connection; a failure escapes to the caller.
@@ -75,6 +77,9 @@ public:
     SQLRETURN SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_handle);
 
 private:
+    // Unregisters and frees the statements and explicit descriptors. The caller holds m_lock.
+    void FreeChildren();
+
     // Hands the settings to the data store; the caller has cleared the diagnostics.
     SQLRETURN ConnectWith(const DSI::DSIConnSettingsMap& in_settings);
 

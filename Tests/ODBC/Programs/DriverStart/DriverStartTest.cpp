@@ -428,6 +428,20 @@ TEST_F(OpenConnectionTest, FreedOrWrongKindHandlesAreInvalidWithoutARecord)
     EXPECT_EQ("none", StateOf(SQL_HANDLE_STMT, m_statement));
 }
 
+TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
+{
+    SQLHANDLE descriptor = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DESC, m_connection, &descriptor));
+    EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_connection));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_STMT, m_statement));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
+    // Connected again for the tear-down.
+    SQLCHAR text[] = "Host=db";
+    ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
+                                            SQL_DRIVER_NOPROMPT));
+    m_statement = SQL_NULL_HANDLE;
+}
+
 TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
 {
     EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, nullptr, 5, nullptr, 0, nullptr));
