@@ -492,8 +492,9 @@ SQLRETURN Connection::SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* 
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding, SQLPOINTER out_value,
-                                        SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding,
+                                        SQLPOINTER out_value, SQLINTEGER in_bufferLength,
+                                        SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -548,7 +549,8 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
+SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                        const varav_wstring* in_text)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -572,8 +574,8 @@ SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_v
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding, SQLPOINTER out_text,
-                                   SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding,
+                                   SQLPOINTER out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     if (in_text.IsNull())
@@ -600,7 +602,8 @@ SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in
         return SQL_ERROR;
     }
     SQLLEN length = 0;
-    const bool isTruncated = EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
+    const bool isTruncated =
+        EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
     if (nullptr != out_length)
     {
         *out_length = static_cast<SQLINTEGER>(length);
@@ -695,7 +698,8 @@ SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_
         if (m_descriptors.end() == found)
         {
             // An implicit descriptor of a statement: only the statement frees it.
-            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC, L"FreeImplicitAppDesc");
+            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC,
+                        L"FreeImplicitAppDesc");
         }
         m_descriptors.erase(found);
     }

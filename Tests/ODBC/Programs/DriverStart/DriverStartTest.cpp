@@ -53,7 +53,8 @@ std::string StateOf(SQLSMALLINT in_type, SQLHANDLE in_handle, SQLSMALLINT in_rec
     SQLINTEGER native = 0;
     SQLCHAR message[512];
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetDiagRec(in_type, in_handle, in_record, state, &native, message, sizeof(message), &length);
+    const SQLRETURN rc =
+        SQLGetDiagRec(in_type, in_handle, in_record, state, &native, message, sizeof(message), &length);
     if (SQL_NO_DATA == rc)
     {
         return "none";
@@ -76,8 +77,8 @@ TEST(DriverStartTest, FailedStartsReportOnStandardErrorAndTheNextStartRecovers)
         }
         out_id = 1;
         TestDSIDriver* driver = new TestDSIDriver();
-        driver->SetProperty(DSI_DRIVER_VER,
-                            AttributeData::MakeNewWStringAttributeData(varav_wstring(std::string(40000, 'v'))));
+        driver->SetProperty(DSI_DRIVER_VER, AttributeData::MakeNewWStringAttributeData(
+                                                varav_wstring(std::string(40000, 'v'))));
         driver->SetProperty(DSI_DRIVER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring(
                                                  reinterpret_cast<const unsigned char*>(DRIVER_NAME_UTF8),
                                                  static_cast<int>(std::strlen(DRIVER_NAME_UTF8)), ENC_UTF8)));
@@ -191,7 +192,7 @@ TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
         {3, SQL_SUCCESS_WITH_INFO, "ab"},
         {4, SQL_SUCCESS_WITH_INFO, "ab"}, // inside the 2-byte character
         {5, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},
-        {7, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"}, // inside the 3-byte character
+        {7, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},              // inside the 3-byte character
         {11, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9\xE2\x82\xAC"}, // inside the 4-byte character
         {12, SQL_SUCCESS, DRIVER_NAME_UTF8},
     };
@@ -205,7 +206,8 @@ TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
         EXPECT_STREQ(c.text, buffer);
         EXPECT_EQ('x', buffer[c.bufferLength]);
         EXPECT_EQ(FULL, length);
-        EXPECT_EQ(std::string((SQL_SUCCESS == c.rc) ? "none" : "01004"), StateOf(SQL_HANDLE_DBC, m_connection));
+        EXPECT_EQ(std::string((SQL_SUCCESS == c.rc) ? "none" : "01004"),
+                  StateOf(SQL_HANDLE_DBC, m_connection));
     }
 }
 
@@ -279,8 +281,9 @@ TEST_F(ConnectionTest, LengthsAbove32767InSixteenBitOutputsAreReportedAs32767Wit
         SCOPED_TRACE(c.form);
         char buffer[16];
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = c.isWide ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
-                                      : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
+        const SQLRETURN rc = c.isWide
+                                 ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
+                                 : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
         EXPECT_EQ(SQL_SUCCESS_WITH_INFO, rc);
         EXPECT_EQ(32767, length);
         EXPECT_EQ("01004", StateOf(SQL_HANDLE_DBC, m_connection));
@@ -297,8 +300,8 @@ protected:
         SQLCHAR text[] = "Host={db;1};UID=user";
         SQLCHAR out[64];
         SQLSMALLINT length = 0;
-        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out), &length,
-                                                SQL_DRIVER_NOPROMPT));
+        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out),
+                                                &length, SQL_DRIVER_NOPROMPT));
         EXPECT_STREQ("Host={db;1};UID=user", reinterpret_cast<char*>(out));
         EXPECT_EQ(20, length);
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement));
@@ -322,8 +325,9 @@ TEST_F(OpenConnectionTest, GetFunctionsReportsSetPosAndNotDataSources)
         SQLUSMALLINT supported;
     };
     const Case kCases[] = {
-        {SQL_API_SQLSETPOS, SQL_TRUE},      {SQL_API_SQLDATASOURCES, SQL_FALSE}, {SQL_API_SQLDRIVERS, SQL_FALSE},
-        {SQL_API_SQLCANCELHANDLE, SQL_TRUE}, {SQL_API_SQLALLOCENV, SQL_FALSE},
+        {SQL_API_SQLSETPOS, SQL_TRUE},    {SQL_API_SQLDATASOURCES, SQL_FALSE},
+        {SQL_API_SQLDRIVERS, SQL_FALSE},  {SQL_API_SQLCANCELHANDLE, SQL_TRUE},
+        {SQL_API_SQLALLOCENV, SQL_FALSE},
     };
     for (const Case& c : kCases)
     {
@@ -473,7 +477,8 @@ TEST_F(ConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChangeTheR
         g_throwAtEnd = throwAtEnd;
         g_events.clear();
         char version[16];
-        EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), nullptr));
+        EXPECT_EQ(SQL_SUCCESS,
+                  SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), nullptr));
         ASSERT_EQ(2u, g_events.size());
         EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_CONNECTION, g_events[0].first);
         EXPECT_NE(nullptr, g_events[0].second);
