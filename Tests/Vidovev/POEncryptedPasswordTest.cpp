@@ -1,0 +1,103 @@
+#include "Vidovev/Core/POEncryptedPassword.h"
+
+#include "CollectingLogger.h"
+#include "Support/ErrorException.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using Varav::Support::ErrorException;
+using Varav::Vidovev::POEncryptedPassword;
+
+namespace
+{
+
+const std::string OWN_KEY = "my-own-32-character-key-data-ok!";
+const std::string OWN_SALT = "00112233445566ff";
+
+TEST(POEncryptedPasswordTest, KeyFromTheSettingsReplacesTheDefaultAndOnlyTheDefaultWarns)
+{
+    struct Case
+    {
+        const char* what;
+        std::string keyData;
+        std::string salt;
+        bool isDefault;
+    };
+    const Case kCases[] = {
+        {"built-in default", "", "", true},
+        {"own key and salt", OWN_KEY, OWN_SALT, false},
+        {"own key, default salt", OWN_KEY, "", true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string hex;
+        POEncryptedPassword::EncryptWith("s3cret!", c.keyData, c.salt, hex);
+        VaravTest::CollectingLogger log;
+        std::string password;
+        EXPECT_EQ(c.isDefault, POEncryptedPassword::DecryptWith(hex, c.keyData, c.salt, password, &log));
+        EXPECT_EQ("s3cret!", password);
+        EXPECT_EQ(c.isDefault ? 1u : 0u, log.Warnings().size());
+        if (c.keyData != OWN_KEY)
+        {
+            continue;
+        }
+        // A value made under the default key does not open with the own one, and the
+        // other way round.
+        std::string defaultHex;
+        POEncryptedPassword::EncryptWith("s3cret!", "", "", defaultHex);
+        try
+        {
+            std::string untouched = "before";
+            POEncryptedPassword::DecryptWith(defaultHex, c.keyData, c.salt, untouched, nullptr);
+            ADD_FAILURE() << "decrypted under the wrong key: " << untouched;
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POEncryptedPWDInvalid", e.GetMessageKeyOrText().GetAsUTF8());
+            ASSERT_EQ(1u, e.GetMessageParams().size());
+            EXPECT_EQ("EncryptedPWD", e.GetMessageParams()[0].GetAsUTF8());
+            EXPECT_EQ(Varav::Support::DIAG_GENERAL_ERROR, e.GetStateKey());
+        }
+    }
+}
+
+TEST(POEncryptedPasswordTest, BadValuesAndBadKeyMaterialFail)
+{
+    std::string good;
+    POEncryptedPassword::EncryptWith("pw", "", "", good);
+    struct Case
+    {
+        std::string hex;
+        std::string keyData;
+        std::string salt;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {good.substr(0, good.size() - 2) + "00", "", "", "POEncryptedPWDInvalid"},
+        {good.substr(1), "", "", "DSIHexToBinaryConversionOddLengthError"},
+        {"g" + good.substr(1), "", "", "DSIHexToBinaryConversionInvalidCharacterError"},
+        {good, "short", "", "POEncryptedPWDKeyInvalid"},
+        {good, OWN_KEY, "0011", "POEncryptedPWDKeyInvalid"},
+        {good, OWN_KEY, "zz112233445566ff", "POEncryptedPWDKeyInvalid"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.hex + " " + c.keyData + " " + c.salt);
+        std::string password = "untouched";
+        try
+        {
+            POEncryptedPassword::DecryptWith(c.hex, c.keyData, c.salt, password, nullptr);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(c.expected, e.GetMessageKeyOrText().GetAsUTF8());
+        }
+        EXPECT_EQ("untouched", password);
+    }
+}
+
+} // namespace
