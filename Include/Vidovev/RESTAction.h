@@ -1,0 +1,108 @@
+// One HTTP(S) exchange at a time over the connection's persistent libcurl handle: URL,
+// headers, authentication, TLS checks, redirects and the mapping of failures to errors.
+#ifndef VARAV_VIDOVEV_RESTACTION_H
+#define VARAV_VIDOVEV_RESTACTION_H
+
+#include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/_DataToSend.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef void CURL;
+
+namespace Varav
+{
+namespace Support
+{
+class ILogger;
+} // namespace Support
+
+namespace Vidovev
+{
+
+class RESTAction
+{
+public:
+    enum RequestType
+    {
+        REQUEST_DELETE = 0,
+        REQUEST_GET = 1,
+        REQUEST_POST = 2,
+        REQUEST_PUT = 3
+    };
+
+    static const char* const ALL;
+    static const char* const PROTOBUF;
+    static const char* const TEXT_PLAIN;
+
+    // in_endpoint is the host and, when given, ":" and the port. Logs a warning when the
+    // settings send a password without TLS or turn the host-name check off.
+    RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings, Support::ILogger* in_log);
+
+    ~RESTAction();
+
+    RESTAction(const RESTAction&) = delete;
+    RESTAction& operator=(const RESTAction&) = delete;
+
+    // One POST; returns when the server answered with an accepted status, throws otherwise.
+    void Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
+              const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data);
+
+    // Ends the exchange in progress (from any thread) with "POAvaticaAPIErr".
+    void InterruptResponse();
+
+    // The URL requests go to now: the endpoint's, or a same-origin redirect target's.
+    std::string GetBaseUrl() const;
+
+    int32_t GetHttpStatus() const { return m_httpStatus; }
+
+    // The security warnings of the settings, as logged at construction.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
+
+    // State handed to libcurl's callbacks.
+    struct CurlContext
+    {
+        CURL* m_handle = nullptr;
+        std::string m_baseUrl;
+        std::string m_location;
+        std::string m_pendingBaseUrl; // a same-origin redirect target, kept once the exchange succeeds
+        Support::ILogger* m_log = nullptr;
+        bool m_redirected = false;
+    };
+
+    struct DebugContext
+    {
+        Support::ILogger* m_log = nullptr;
+        bool m_logBodies = false;
+    };
+
+private:
+    void SetEndpoint(const std::string& in_path);
+
+    void DoAction(RequestType in_type, const std::string& in_contentType, const std::string& in_accept,
+                  const std::vector<std::string>& in_headers, _DataToSend& in_data, bool in_404IsError);
+
+    [[noreturn]] void FallBackToEndpoint();
+
+    std::string m_endpoint;
+    std::string m_path;
+    CurlContext m_context;
+    DebugContext m_debug;
+    Support::ILogger* m_log;
+    VidovevSettings m_settings;
+    std::string m_initialBaseUrl;
+    Support::CriticalSection m_lock;
+    int32_t m_httpStatus;
+    std::atomic<bool> m_isInterrupted;
+    bool m_isCompleted;
+    std::vector<std::string> m_warnings;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif
