@@ -10,6 +10,7 @@ AMD64_PKGS=(
   unixodbc unixodbc-dev odbcinst libiodbc2
   libgtest-dev libgmock-dev
   default-jdk-headless maven curl python3
+  krb5-kdc krb5-admin-server krb5-user
 )
 I386_PKGS=(
   libc6-dev:i386 libstdc++-12-dev:i386

@@ -6,10 +6,16 @@
 #       fetch the jars into lib/ and compile the launcher into target/ (once; later runs
 #       only compare a stamp)
 #   avatica-server.sh start --state-dir DIR [--serialization JSON|PROTOBUF] [--data typed|scott]
-#                           [--lifetime SECONDS]
+#                           [--lifetime SECONDS] [--dialect stock|vidovev]
+#                           [--tls KEYSTORE [--tls-password P]] [--basic-auth USERFILE]
+#                           [--spnego PRINCIPAL --keytab FILE [--krb5-conf FILE]]
 #       start a server in the background on a free loopback port, wait until it answers,
 #       write its URL to DIR/url and print it; a server left in DIR by an earlier run is
-#       stopped first
+#       stopped first. --dialect vidovev answers as a Vidovev Query Server does and records
+#       every request in DIR/requests.jsonl; --tls serves HTTPS with the keystore's key
+#       (certs.sh makes them); --basic-auth takes a Jetty user file ("user: password, users");
+#       --spnego takes the server principal and its keytab (kdc.sh makes them) and the
+#       Kerberos configuration (default: $KRB5_CONFIG)
 #   avatica-server.sh stop --state-dir DIR
 #       stop the server started in DIR (its whole process group), if any
 #   avatica-server.sh run [--serialization ...] [--data ...] -- COMMAND [ARGS...]
@@ -25,11 +31,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lib="$here/lib"
 target="$here/target"
-launcher_src="$here/src/main/java/varav/e2e/LoopbackAvaticaServer.java"
+src_dir="$here/src/main/java/varav/e2e"
 launcher_class=varav.e2e.LoopbackAvaticaServer
 start_timeout=${AVATICA_START_TIMEOUT:-60}
 
 die() { echo "avatica-server: $*" >&2; exit 1; }
+abspath() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 
 fetch() {
   mkdir -p "$target"
@@ -37,7 +44,7 @@ fetch() {
   exec 9>"$target/.fetch.lock"
   flock 9
   local want have=""
-  want=$(cat "$here/pom.xml" "$launcher_src" | sha256sum | cut -d' ' -f1)
+  want=$(cat "$here/pom.xml" "$src_dir"/*.java | sha256sum | cut -d' ' -f1)
   [ -f "$target/.stamp" ] && have=$(cat "$target/.stamp")
   if [ "$want" != "$have" ] || ! ls "$lib"/avatica-standalone-server-*.jar >/dev/null 2>&1 \
       || [ ! -f "$target/classes/varav/e2e/LoopbackAvaticaServer.class" ]; then
@@ -49,7 +56,7 @@ fetch() {
       die "Maven could not fetch the server jars (log: $target/maven.log)"
     fi
     mkdir -p "$target/classes"
-    javac -nowarn -encoding UTF-8 --release 11 -cp "$lib/*" -d "$target/classes" "$launcher_src" \
+    javac -nowarn -encoding UTF-8 --release 11 -cp "$lib/*" -d "$target/classes" "$src_dir"/*.java \
       || die "the launcher does not compile"
     echo "$want" >"$target/.stamp"
   fi
@@ -87,12 +94,14 @@ stop_dir() {
 
 start_dir() {
   local dir=$1 serialization=$2 data=$3 lifetime=$4
-  local url user password init=()
+  local url user password init=() extra=() jvm=() scheme=http probe_opts=()
   case "$serialization" in JSON|PROTOBUF) ;; *) die "unknown serialization $serialization" ;; esac
+  case "$dialect" in stock|vidovev) ;; *) die "unknown dialect $dialect" ;; esac
   case "$data" in
     typed)
       url="jdbc:hsqldb:mem:vidovev_e2e"; user=SA; password=""
-      init=(--init "$here/typed-data.sql") ;;
+      init=(--init "$here/typed-data.sql")
+      if [ "$dialect" = vidovev ]; then init+=(--init "$here/vidovev-data.sql"); fi ;;
     scott)
       # The sample schema's own published account.
       url="jdbc:hsqldb:res:scott"; user=SCOTT; password=TIGER ;;
@@ -103,16 +112,35 @@ start_dir() {
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   stop_dir "$dir"
+  rm -f "$dir/requests.jsonl"
+  if [ "$dialect" = vidovev ]; then
+    extra+=(--dialect vidovev --request-log "$dir/requests.jsonl")
+  fi
+  if [ -n "$tls" ]; then
+    [ -f "$tls" ] || die "no keystore $tls"
+    extra+=(--tls "$(abspath "$tls")" --tls-password "$tls_password")
+    scheme=https; probe_opts=(-k)
+  fi
+  if [ -n "$basic_auth" ]; then
+    [ -f "$basic_auth" ] || die "no user file $basic_auth"
+    extra+=(--basic-auth "$(abspath "$basic_auth")")
+  fi
+  if [ -n "$spnego" ]; then
+    [ -f "$keytab" ] || die "--spnego needs --keytab FILE"
+    [ -n "$krb5_conf" ] && [ -f "$krb5_conf" ] || die "--spnego needs --krb5-conf FILE or KRB5_CONFIG"
+    extra+=(--spnego "$spnego" --keytab "$(abspath "$keytab")")
+    jvm+=(-Djava.security.krb5.conf="$(abspath "$krb5_conf")")
+  fi
 
   # setsid gives the server its own process group, so that stopping it ends every process
   # it has; its output goes to a file, never to our stdout, so that a caller waiting for our
   # output (ctest) does not wait for the server too.
   setsid bash -c 'echo $$ >"$0"; exec "$@"' "$dir/pid" \
     java -XX:+UseSerialGC -XX:TieredStopAtLevel=1 -Xmx512m \
-      -Duser.timezone=UTC -Dfile.encoding=UTF-8 -Djava.net.preferIPv4Stack=true \
+      -Duser.timezone=UTC -Dfile.encoding=UTF-8 -Djava.net.preferIPv4Stack=true "${jvm[@]}" \
       -cp "$target/classes:$lib/*" "$launcher_class" \
       -s "$serialization" -u "$url" --user "$user" --password "$password" "${init[@]}" \
-      --port-file "$dir/port" --lifetime "$lifetime" \
+      --port-file "$dir/port" --lifetime "$lifetime" "${extra[@]}" \
       </dev/null >"$dir/server.log" 2>&1 &
   local bgpid=$! deadline=$((SECONDS + start_timeout)) port="" pid=""
   # A start that fails or is killed half-way (a ctest time-out) leaves no server behind.
@@ -131,30 +159,38 @@ start_dir() {
   # Any HTTP answer shows the server takes requests.
   local code=000
   while [ $SECONDS -lt $deadline ]; do
-    code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 -X POST \
+    code=$(curl -s "${probe_opts[@]}" -o /dev/null -w '%{http_code}' --max-time 5 -X POST \
       -H 'Content-Type: application/json' --data '{"request":"databaseProperties","connectionId":"probe"}' \
-      "http://127.0.0.1:$port/" || true)
+      "$scheme://127.0.0.1:$port/" || true)
     [ "$code" != 000 ] && break
     sleep 0.2
   done
   [ "$code" != 000 ] || { cat "$dir/server.log" >&2; die "the server does not answer on port $port"; }
   pid=$(live_pid "$dir")
   [ -n "$pid" ] || die "the server exited after start-up"
-  echo "http://127.0.0.1:$port/" >"$dir/url"
+  echo "$scheme://127.0.0.1:$port/" >"$dir/url"
   trap - EXIT TERM INT HUP
-  echo "http://127.0.0.1:$port/"
+  echo "$scheme://127.0.0.1:$port/"
 }
 
 cmd=${1:-}
 [ -n "$cmd" ] || die "usage: avatica-server.sh fetch|start|stop|run [options]"
 shift
 state_dir="" serialization=JSON data=typed lifetime=3600 run_cmd=()
+dialect=stock tls="" tls_password=changeit basic_auth="" spnego="" keytab="" krb5_conf=${KRB5_CONFIG:-}
 while [ $# -gt 0 ]; do
   case "$1" in
     --state-dir) state_dir=${2:?}; shift 2 ;;
     --serialization|-s) serialization=${2:?}; shift 2 ;;
     --data) data=${2:?}; shift 2 ;;
     --lifetime) lifetime=${2:?}; shift 2 ;;
+    --dialect) dialect=${2:?}; shift 2 ;;
+    --tls) tls=${2:?}; shift 2 ;;
+    --tls-password) tls_password=${2:?}; shift 2 ;;
+    --basic-auth) basic_auth=${2:?}; shift 2 ;;
+    --spnego) spnego=${2:?}; shift 2 ;;
+    --keytab) keytab=${2:?}; shift 2 ;;
+    --krb5-conf) krb5_conf=${2:?}; shift 2 ;;
     --) shift; run_cmd=("$@"); break ;;
     *) die "unknown option $1" ;;
   esac

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""A loopback HTTP proxy that stands in front of the test server and misbehaves on purpose.
+
+Python standard library only. It listens on 127.0.0.1 (plain HTTP, or HTTPS with --tls-cert
+and --tls-key), forwards requests to --upstream, and applies a fault mode to each request.
+The mode comes from the file STATE/mode when it exists (read for every request, so a test can
+switch modes without a restart), else from --mode. A mode line is
+
+    MODE [when=TEXT] [after=N]
+
+where the fault applies only to requests whose body contains TEXT (e.g. "fetch": the JSON
+request names and the protobuf message names both contain it), and only after N such
+requests went through untouched. Requests the fault does not apply to are forwarded.
+
+MODE is one of:
+    forward              pass the request through (the default)
+    hang                 read the request and never answer (until the client gives up)
+    delay:SECONDS        forward, and answer after SECONDS
+    close                accept and close the connection without an answer
+    cut:N                forward, then send the headers and only N bytes of the body, and
+                         close the connection (a server killed mid-answer)
+    status:CODE          answer CODE with an HTML body (500, 502, 503, 401, 403, 404, ...)
+    truncate             forward, and answer 200 with the first half of the real body
+    garbage              answer 200 with bytes that are neither protobuf nor JSON
+    redirect:CODE:WHERE  answer CODE (301, 302, 303, 307, 308) with a Location of WHERE:
+                           server      the upstream URL (same host, another port)
+                           localhost   the upstream URL with the host name localhost
+                           self        this proxy's own URL (a redirect loop)
+                           short       "/" (a value without "://")
+                           tiny        "x" (shorter than three characters)
+                           schemeless  "127.0.0.1:PORT/" of the upstream
+                           url=VALUE   VALUE as written
+
+Every request is recorded as one JSON line in STATE/requests.jsonl: method, path, the mode
+applied, the request kind, body size, and the headers with credential values redacted
+("authorization" keeps only the scheme, so tests can tell whether credentials came here).
+
+--mode refuse binds a free port, writes its URL, closes the port and exits: connections to it
+are refused.
+"""
+
+import argparse
+import http.client
+import json
+import os
+import re
+import select
+import socket
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+HOP_HEADERS = {"connection", "keep-alive", "proxy-connection", "transfer-encoding", "te",
+               "trailer", "upgrade", "expect", "host", "content-length"}
+CREDENTIAL_HEADERS = {"authorization", "proxy-authorization", "cookie", "set-cookie"}
+GARBAGE = b"\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff{\"response\":"
+MAX_HANG_SECONDS = 600
+
+
+def redact(name, value):
+    lower = name.lower()
+    if lower in ("authorization", "proxy-authorization"):
+        scheme = value.split(" ", 1)[0] if " " in value else ""
+        return (scheme + " " if scheme else "") + "[redacted]"
+    if lower in CREDENTIAL_HEADERS:
+        return "[redacted]"
+    return value
+
+
+def request_kind(body):
+    m = re.search(rb'"request"\s*:\s*"([A-Za-z]+)"', body)
+    if m:
+        return m.group(1).decode("ascii")
+    m = re.search(rb"Requests\$([A-Za-z]+)Request", body)
+    if m:
+        return m.group(1).decode("ascii")
+    return None
+
+
+class Mode:
+    def __init__(self, text):
+        parts = text.split()
+        self.text = text.strip() or "forward"
+        self.name = parts[0] if parts else "forward"
+        self.when = None
+        self.after = 0
+        for p in parts[1:]:
+            if p.startswith("when="):
+                self.when = p[5:].encode()
+            elif p.startswith("after="):
+                self.after = int(p[6:])
+            else:
+                raise ValueError("unknown mode option " + p)
+
+
+class Proxy:
+    def __init__(self, args):
+        self.args = args
+        self.upstream = urllib.parse.urlsplit(args.upstream)
+        self.lock = threading.Lock()
+        self.matched = {}
+        self.url = None
+        self.log_path = os.path.join(args.state_dir, "requests.jsonl")
+        self.mode_path = os.path.join(args.state_dir, "mode")
+
+    def mode(self):
+        text = self.args.mode
+        try:
+            with open(self.mode_path, encoding="utf-8") as f:
+                text = f.read().strip() or text
+        except FileNotFoundError:
+            pass
+        return Mode(text)
+
+    def applies(self, mode, body):
+        if mode.name == "forward":
+            return False
+        if mode.when is not None and mode.when not in body:
+            return False
+        with self.lock:
+            seen = self.matched.get(mode.text, 0)
+            self.matched[mode.text] = seen + 1
+        return seen >= mode.after
+
+    def record(self, entry):
+        entry["time"] = time.time()
+        line = json.dumps(entry, sort_keys=True) + "\n"
+        with self.lock:
+            with open(self.log_path, "a", encoding="utf-8") as f:
+                f.write(line)
+
+    def location(self, where):
+        up = self.upstream
+        port = up.port or (443 if up.scheme == "https" else 80)
+        base = "%s://%s:%d" % (up.scheme, up.hostname, port)
+        if where == "server":
+            return base + "/"
+        if where == "localhost":
+            return "%s://localhost:%d/" % (up.scheme, port)
+        if where == "self":
+            return self.url
+        if where == "short":
+            return "/"
+        if where == "tiny":
+            return "x"
+        if where == "schemeless":
+            return "%s:%d/" % (up.hostname, port)
+        if where.startswith("url="):
+            return where[4:]
+        raise ValueError("unknown redirect target " + where)
+
+    def forward(self, method, path, headers, body):
+        up = self.upstream
+        if up.scheme == "https":
+            conn = http.client.HTTPSConnection(up.hostname, up.port or 443, timeout=120,
+                                               context=ssl._create_unverified_context())
+        else:
+            conn = http.client.HTTPConnection(up.hostname, up.port or 80, timeout=120)
+        try:
+            out = {k: v for k, v in headers.items() if k.lower() not in HOP_HEADERS}
+            out["Host"] = "%s:%d" % (up.hostname, up.port or 80)
+            out["Content-Length"] = str(len(body))
+            conn.request(method, path, body=body, headers=out)
+            resp = conn.getresponse()
+            data = resp.read()
+            back = [(k, v) for k, v in resp.getheaders() if k.lower() not in HOP_HEADERS]
+            return resp.status, resp.reason, back, data
+        finally:
+            conn.close()
+
+
+def make_handler(proxy):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+        server_version = "fault-proxy"
+        sys_version = ""
+
+        def log_message(self, fmt, *args):
+            pass
+
+        def do_POST(self):
+            self.handle_request()
+
+        do_GET = do_PUT = do_DELETE = do_HEAD = do_POST
+
+        def send(self, status, reason, headers, data, cut=None):
+            self.send_response_only(status, reason)
+            for k, v in headers:
+                self.send_header(k, v)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            if cut is None:
+                self.wfile.write(data)
+                self.wfile.flush()
+                return
+            self.wfile.write(data[:cut])
+            self.wfile.flush()
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+        def html(self, status, reason, extra=()):
+            page = ("<html><head><title>%d %s</title></head><body><h1>%d %s</h1>"
+                    "<p>fault-proxy</p></body></html>" % (status, reason, status, reason)).encode()
+            self.send(status, reason, [("Content-Type", "text/html; charset=utf-8")] + list(extra),
+                      page)
+
+        def handle_request(self):
+            length = int(self.headers.get("Content-Length") or 0)
+            body = self.rfile.read(length) if length > 0 else b""
+            mode = proxy.mode()
+            applied = proxy.applies(mode, body)
+            name = mode.name if applied else "forward"
+            headers = {k: redact(k, v) for k, v in self.headers.items()}
+            auth = self.headers.get("Authorization")
+            proxy.record({
+                "method": self.command, "path": self.path, "mode": name,
+                "kind": request_kind(body), "bodyBytes": len(body), "headers": headers,
+                "authorization": redact("Authorization", auth) if auth else None,
+            })
+            kind, _, arg = name.partition(":")
+            try:
+                if kind == "forward":
+                    self.send(*proxy.forward(self.command, self.path, self.headers, body))
+                elif kind == "hang":
+                    self.close_connection = True
+                    deadline = time.time() + MAX_HANG_SECONDS
+                    while time.time() < deadline:
+                        r, _, _ = select.select([self.connection], [], [], 0.5)
+                        if r and not self.connection.recv(1, socket.MSG_PEEK):
+                            break
+                elif kind == "delay":
+                    time.sleep(float(arg))
+                    self.send(*proxy.forward(self.command, self.path, self.headers, body))
+                elif kind == "close":
+                    self.close_connection = True
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                elif kind == "cut":
+                    status, reason, back, data = proxy.forward(self.command, self.path,
+                                                               self.headers, body)
+                    self.send(status, reason, back, data, cut=int(arg))
+                elif kind == "status":
+                    code = int(arg)
+                    reason = {401: "Unauthorized", 403: "Forbidden", 404: "Not Found",
+                              500: "Internal Server Error", 502: "Bad Gateway",
+                              503: "Service Unavailable"}.get(code, "Fault")
+                    extra = [("WWW-Authenticate", 'Basic realm="fault-proxy"')] if code == 401 else []
+                    self.html(code, reason, extra)
+                elif kind == "truncate":
+                    status, reason, back, data = proxy.forward(self.command, self.path,
+                                                               self.headers, body)
+                    self.send(200, "OK", back, data[:len(data) // 2])
+                elif kind == "garbage":
+                    self.send(200, "OK", [("Content-Type", "application/octet-stream")], GARBAGE)
+                elif kind == "redirect":
+                    code, _, where = arg.partition(":")
+                    self.send(int(code), "Redirect", [("Location", proxy.location(where))],
+                              b"")
+                else:
+                    self.html(500, "Unknown fault mode")
+            except (BrokenPipeError, ConnectionResetError):
+                self.close_connection = True
+
+    return Handler
+
+
+def main():
+    p = argparse.ArgumentParser(description="loopback fault proxy for the end-to-end tests")
+    p.add_argument("--state-dir", required=True)
+    p.add_argument("--upstream", default="http://127.0.0.1:9/")
+    p.add_argument("--mode", default="forward")
+    p.add_argument("--tls-cert")
+    p.add_argument("--tls-key")
+    p.add_argument("--lifetime", type=float, default=3600)
+    args = p.parse_args()
+    os.makedirs(args.state_dir, exist_ok=True)
+    scheme = "https" if args.tls_cert else "http"
+
+    if args.mode == "refuse":
+        s = socket.socket()
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+        s.close()
+        write_address(args.state_dir, scheme, port)
+        return 0
+
+    Mode(args.mode)  # fail early on a bad mode
+    proxy = Proxy(args)
+    open(proxy.log_path, "w").close()
+    server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(proxy))
+    server.daemon_threads = True
+    if args.tls_cert:
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(args.tls_cert, args.tls_key)
+        server.socket = ctx.wrap_socket(server.socket, server_side=True)
+    port = server.server_address[1]
+    proxy.url = "%s://127.0.0.1:%d/" % (scheme, port)
+
+    def reaper():
+        time.sleep(args.lifetime)
+        sys.stderr.write("fault-proxy: lifetime reached, stopping\n")
+        os._exit(3)
+
+    threading.Thread(target=reaper, daemon=True).start()
+    write_address(args.state_dir, scheme, port)
+    print("fault-proxy listening on " + proxy.url, flush=True)
+    server.serve_forever()
+    return 0
+
+
+def write_address(state_dir, scheme, port):
+    tmp = os.path.join(state_dir, "port.tmp")
+    with open(tmp, "w") as f:
+        f.write("%d\n" % port)
+    os.replace(tmp, os.path.join(state_dir, "port"))
+    with open(os.path.join(state_dir, "url"), "w") as f:
+        f.write("%s://127.0.0.1:%d/\n" % (scheme, port))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
