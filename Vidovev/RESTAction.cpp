@@ -424,6 +424,8 @@ void RESTAction::SetEndpoint(const std::string& in_path)
     CheckOption(curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L));
     CheckOption(curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L));
     CheckOption(curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L));
+    // Every request is a POST with its body: a 301 or 302 must not turn it into a bodiless GET.
+    CheckOption(curl_easy_setopt(handle, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302)));
     // Credentials go to the configured origin only, never to a host a redirect names.
     CheckOption(curl_easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L));
     if (m_settings.m_curlDebugLogging || ((nullptr != m_log) && (m_log->GetLogLevel() >= Support::LOG_DEBUG)))
