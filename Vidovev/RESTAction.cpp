@@ -47,22 +47,22 @@ const char* const REDACTED_HEADERS[] = {"authorization", "proxy-authorization", 
 
 std::once_flag s_curlGlobalInit;
 
-[[noreturn]] void ThrowApiError(const std::string& in_text)
+[[noreturn]] void RaiseApiError(const std::string& in_text)
 {
     throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POAvaticaAPIErr"),
                          std::vector<varav_wstring>(1, varav_wstring(in_text)));
 }
 
-[[noreturn]] void ThrowCurlError(CURLcode in_code)
+[[noreturn]] void RaiseCurlError(CURLcode in_code)
 {
-    ThrowApiError(curl_easy_strerror(in_code));
+    RaiseApiError(curl_easy_strerror(in_code));
 }
 
 void CheckOption(CURLcode in_code)
 {
     if (CURLE_OK != in_code)
     {
-        ThrowCurlError(in_code);
+        RaiseCurlError(in_code);
     }
 }
 
@@ -328,7 +328,7 @@ RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in
     m_context.m_handle = curl_easy_init();
     if (nullptr == m_context.m_handle)
     {
-        ThrowApiError("curl_easy_init failed");
+        RaiseApiError("curl_easy_init failed");
     }
     m_context.m_log = in_log;
     m_debug.m_log = in_log;
@@ -532,7 +532,7 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     if (CURLE_OK != headerResult)
     {
         curl_slist_free_all(headers);
-        ThrowCurlError(headerResult);
+        RaiseCurlError(headerResult);
     }
     if ((nullptr != m_log) && (m_log->GetLogLevel() >= Support::LOG_TRACE))
     {
@@ -554,13 +554,13 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     }
     if (CURLE_OK != result)
     {
-        ThrowCurlError(result);
+        RaiseCurlError(result);
     }
     long status = 0;
     const CURLcode statusResult = curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (CURLE_OK != statusResult)
     {
-        ThrowCurlError(statusResult);
+        RaiseCurlError(statusResult);
     }
     m_httpStatus = static_cast<int32_t>(status);
     if (m_context.m_redirected && (status >= 500) && (status <= 599))
