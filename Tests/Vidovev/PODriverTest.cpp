@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/TempDirectory.h"
+
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 using namespace Varav::DSI;
@@ -42,6 +46,36 @@ TEST(PODriverTest, FactoryGivesTheProductAndTheDriverProperties)
     EXPECT_EQ(1, driver->GetProperty(DSI_NATIVE_SQL_ON_PREPARE)->GetInt32Value());
     EXPECT_NE(nullptr, driver->GetDriverLog());
     EXPECT_TRUE(driver->CreateEnvironment().Get() != nullptr);
+}
+
+TEST(PODriverTest, DriverLogNameAndProductLines)
+{
+    struct Case
+    {
+        const char* level;
+        bool hasProductLines;
+    };
+    const Case kCases[] = {{"5", true}, {"6", true}, {"4", false}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.level);
+        Varav::Tests::ScopedTestSettings settings;
+        VaravTest::TempDirectory logs;
+        Varav::Support::VaravSettingReader::SetLogPath(logs.Path());
+        Varav::Support::VaravSettingReader::SetLogLevel(c.level);
+        {
+            uint32_t instance = 0;
+            std::unique_ptr<IDriver> driver(DSIDriverFactory(instance));
+        }
+        std::ifstream file(logs.File("vidovev_driver.log"));
+        std::stringstream text;
+        text << file.rdbuf();
+        for (const char* line : {"Vendor name: Varav", "Driver name: Varav Vidovev ODBC Driver",
+                                 "Driver version: 1.0.0.1000", " loaded this "})
+        {
+            EXPECT_EQ(c.hasProductLines, std::string::npos != text.str().find(line)) << line;
+        }
+    }
 }
 
 } // namespace
