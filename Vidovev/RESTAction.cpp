@@ -446,8 +446,6 @@ void RESTAction::SetEndpoint(const std::string& in_path)
         CheckOption(curl_easy_setopt(handle, CURLOPT_USERNAME, ""));
         CheckOption(curl_easy_setopt(handle, CURLOPT_PASSWORD, ""));
         CheckOption(curl_easy_setopt(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NEGOTIATE)));
-        // Session cookies set after the negotiation are sent back.
-        CheckOption(curl_easy_setopt(handle, CURLOPT_COOKIEFILE, ""));
         break;
     default: break;
     }
@@ -489,6 +487,12 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_isInterrupted = false;
     m_context.m_location.clear();
     m_context.m_pendingBaseUrl.clear();
+    if (PO_AUTH_KERBEROS == m_settings.m_authMech)
+    {
+        // Session cookies set after the negotiation are sent back. Set just before the
+        // transfer, which consumes it: libcurl's reset does not free a pending one.
+        CheckOption(curl_easy_setopt(handle, CURLOPT_COOKIEFILE, ""));
+    }
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, WriteHeaderToString));
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &m_context));
 
