@@ -554,7 +554,7 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     }
     if (m_context.m_redirected && (CURLE_COULDNT_CONNECT == result))
     {
-        FallBackToEndpoint();
+        FallBackToEndpoint(true);
     }
     if (CURLE_OK != result)
     {
@@ -569,7 +569,7 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_httpStatus = static_cast<int32_t>(status);
     if (m_context.m_redirected && (status >= 500) && (status <= 599))
     {
-        FallBackToEndpoint();
+        FallBackToEndpoint(false);
     }
     if (((status >= 200) && (status <= 299)) || IsRedirectStatus(status) || ((404 == status) && !in_404IsError))
     {
@@ -590,14 +590,24 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POHttpErr"), params);
 }
 
-void RESTAction::FallBackToEndpoint()
+void RESTAction::FallBackToEndpoint(bool in_couldNotConnect)
 {
     if ((nullptr != m_log) && (m_log->GetLogLevel() >= Support::LOG_DEBUG))
     {
-        m_log->LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction",
-                        "\n    Request to REST gateway %s failed (HTTP status %d).\n    Attempting to reconnect by "
-                        "contacting the load balancer %s again.",
-                        m_context.m_baseUrl.c_str(), static_cast<int>(m_httpStatus), m_initialBaseUrl.c_str());
+        if (in_couldNotConnect)
+        {
+            m_log->LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction",
+                            "\n    Failed to connected to REST gateway %s.             \n    Attempting to reconnect by "
+                            "contacting the load balancer %s again.",
+                            m_context.m_baseUrl.c_str(), m_endpoint.c_str());
+        }
+        else
+        {
+            m_log->LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction",
+                            "\n    Request to REST gateway %s results in HTTP status code %d.            \n    "
+                            "Attempting to reconnect by contacting the load balancer %s again.",
+                            m_context.m_baseUrl.c_str(), static_cast<int>(m_httpStatus), m_endpoint.c_str());
+        }
     }
     m_isCompleted = false;
     // Back to the endpoint as configured, with its scheme and path: never a plain-HTTP form.

@@ -86,7 +86,9 @@ private:
     void DoAction(RequestType in_type, const std::string& in_contentType, const std::string& in_accept,
                   const std::vector<std::string>& in_headers, _DataToSend& in_data, bool in_404IsError);
 
-    [[noreturn]] void FallBackToEndpoint();
+    // The redirect target failed: the next request goes to the endpoint again; this one fails
+    // with "PORestServerRetry".
+    [[noreturn]] void FallBackToEndpoint(bool in_couldNotConnect);
 
     std::string m_endpoint;
     std::string m_path;

@@ -243,6 +243,64 @@ TEST(RESTActionTest, PlainExchangesStatusesAndRedirects)
     }
 }
 
+// A sticky redirect target that fails sends the next request back to the endpoint.
+TEST(RESTActionTest, FailingRedirectTargetFallsBackToTheEndpoint)
+{
+    TransportPeers peers("fallback");
+    const std::string server = peers.StartServer("server", "");
+    const std::string front = peers.StartProxy("front", server, "forward");
+    const std::string target = peers.StartProxy("target", server, "forward");
+    const std::string targetBase = target.substr(0, target.size() - 1);
+    TextLogger log(Varav::Support::LOG_DEBUG);
+    const VidovevSettings settings = SettingsFor(front);
+    RESTAction action(settings.GetHostAndPort(), settings, &log);
+    const std::string frontBase = action.GetBaseUrl();
+
+    struct Case
+    {
+        const char* what;
+        const char* targetMode; // null: the target is stopped
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"target answers 503", "status:503", "PORestServerRetry"},
+        {"target answers 500", "status:500", "PORestServerRetry"},
+        {"target answers 404", "status:404", "POHttpErr 404"},
+        {"target is down", nullptr, "PORestServerRetry"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        peers.SetProxyMode("front", "redirect:307:url=" + target);
+        EXPECT_EQ("ok", Exchange(action));
+        EXPECT_EQ(targetBase, action.GetBaseUrl());
+        peers.SetProxyMode("front", "forward");
+        if (nullptr == c.targetMode)
+        {
+            peers.StopProxy("target");
+        }
+        else
+        {
+            peers.SetProxyMode("target", c.targetMode);
+        }
+        EXPECT_EQ(c.expected, Exchange(action));
+        const bool fellBack = (0 == std::string(c.expected).find("PORestServerRetry"));
+        EXPECT_EQ(fellBack ? frontBase : targetBase, action.GetBaseUrl());
+        if (!fellBack)
+        {
+            // An answer that is no server failure keeps the target.
+            peers.SetProxyMode("target", "forward");
+            continue;
+        }
+        EXPECT_EQ("ok", Exchange(action));
+        if (nullptr != c.targetMode)
+        {
+            peers.SetProxyMode("target", "forward");
+        }
+    }
+    EXPECT_NE(std::string::npos, log.Text().find("Attempting to reconnect by contacting the load balancer"));
+}
+
 TEST(RESTActionTest, InterruptEndsASlowAnswer)
 {
     TransportPeers peers("interrupt");

@@ -126,6 +126,11 @@ std::string TransportPeers::StartProxy(const std::string& in_name, const std::st
                                                     Quote(in_mode) + " --lifetime 600 " + in_options));
 }
 
+void TransportPeers::StopProxy(const std::string& in_name)
+{
+    RunScript("fault-proxy.sh", "stop --state-dir " + Quote(m_directory + "/" + in_name));
+}
+
 void TransportPeers::SetProxyMode(const std::string& in_name, const std::string& in_mode)
 {
     std::ofstream file(m_directory + "/" + in_name + "/mode", std::ios::trunc);

@@ -33,6 +33,8 @@ public:
     std::string StartProxy(const std::string& in_name, const std::string& in_upstream, const std::string& in_mode,
                            const std::string& in_options = "");
 
+    void StopProxy(const std::string& in_name);
+
     // Changes the mode of the proxy's later requests.
     void SetProxyMode(const std::string& in_name, const std::string& in_mode);
 
