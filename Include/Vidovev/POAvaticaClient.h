@@ -28,6 +28,8 @@ public:
     // "User-Agent: Vidovev ODBC" and "Connection: keep-alive", sent with every request.
     static const std::vector<std::string> BASE_REQUEST_HEADERS;
     static const std::string EMPTYDATA;
+    // A body of no bytes; copy it before handing it to the transport, which advances it.
+    static const _DataToSend EMPTY_DATATOSEND;
     static const char* const PO_SYNTH_CATALOG_SCHEMA;
 
     // The random source of connection ids: fills the buffer, returns 1 on success.

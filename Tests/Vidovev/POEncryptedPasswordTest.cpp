@@ -1,7 +1,10 @@
 #include "Vidovev/Core/POEncryptedPassword.h"
 
 #include "CollectingLogger.h"
+#include "Common/ScopedEnvironmentVariable.h"
+#include "Common/TempDirectory.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/VaravSettingReader.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,40 @@ TEST(POEncryptedPasswordTest, BadValuesAndBadKeyMaterialFail)
         }
         EXPECT_EQ("untouched", password);
     }
+}
+
+// The key material comes from the section "Driver" of the settings file that
+// KOLVOVIDOVEVODBCINI names.
+TEST(POEncryptedPasswordTest, KeyMaterialFromTheDriverSettingsFile)
+{
+    ASSERT_EQ(nullptr, Varav::Support::VaravSettingReader::s_instance);
+    VaravTest::TempDirectory directory;
+    directory.WriteFile("varav.vidovevodbc.ini",
+                        "[Driver]\nEncryptedPWDKeyData=" + OWN_KEY + "\nEncryptedPWDSalt=" + OWN_SALT + "\n");
+    VaravTest::ScopedEnvironmentVariable variable("KOLVOVIDOVEVODBCINI",
+                                                  directory.File("varav.vidovevodbc.ini").c_str());
+    Varav::Support::VaravSettingReader::InitializeInstance(Varav::Support::varav_wstring("varav.vidovevodbc.ini"),
+                                                           Varav::Support::varav_wstring("KOLVOVIDOVEVODBCINI"),
+                                                           Varav::Support::varav_wstring("Driver"));
+    std::string own;
+    POEncryptedPassword::EncryptWith("from the file", OWN_KEY, OWN_SALT, own);
+    std::string builtIn;
+    POEncryptedPassword::EncryptWith("from the file", "", "", builtIn);
+    VaravTest::CollectingLogger log;
+    std::string password;
+    EXPECT_FALSE(POEncryptedPassword::Decrypt(own, password, &log));
+    EXPECT_EQ("from the file", password);
+    EXPECT_TRUE(log.Warnings().empty());
+    try
+    {
+        POEncryptedPassword::Decrypt(builtIn, password, &log);
+        ADD_FAILURE() << "the built-in key still opens values";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("POEncryptedPWDInvalid", e.GetMessageKeyOrText().GetAsUTF8());
+    }
+    Varav::Support::VaravSettingReader::Finalize();
 }
 
 } // namespace
