@@ -42,8 +42,10 @@ const char* const HM_CURL_DEBUG_INFO_TYPENAME[] = {"CURLINFO_TEXT",     "CURLINF
                                                    "CURLINFO_DATA_IN",  "CURLINFO_DATA_OUT",    "CURLINFO_SSL_DATA_IN",
                                                    "CURLINFO_SSL_DATA_OUT", "CURLINFO_END"};
 
-// Header values that carry credentials or session state; never written to a log.
-const char* const REDACTED_HEADERS[] = {"authorization", "proxy-authorization", "cookie", "set-cookie"};
+// Header values that carry credentials, authentication tokens or session state; never
+// written to a log.
+const char* const REDACTED_HEADERS[] = {"authorization", "proxy-authorization", "cookie", "set-cookie",
+                                        "www-authenticate", "proxy-authenticate"};
 
 std::once_flag s_curlGlobalInit;
 
@@ -276,6 +278,37 @@ std::string RedactHeaders(const char* in_data, size_t in_size)
     return result;
 }
 
+// libcurl's own messages name cookie values ("Added cookie NAME="VALUE" for domain ...").
+std::string RedactText(const char* in_data, size_t in_size)
+{
+    std::string text(in_data, in_size);
+    if (std::string::npos == Lower(text).find("cookie"))
+    {
+        return text;
+    }
+    std::string result;
+    size_t position = 0;
+    bool redacted = false;
+    while (true)
+    {
+        const size_t open = text.find("=\"", position);
+        if (std::string::npos == open)
+        {
+            break;
+        }
+        const size_t close = text.find('"', open + 2);
+        if (std::string::npos == close)
+        {
+            break;
+        }
+        result += text.substr(position, open + 2 - position) + "<redacted>";
+        position = close;
+        redacted = true;
+    }
+    result += text.substr(position);
+    return redacted ? result : std::string("<cookie details redacted>\n");
+}
+
 int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size, void* in_context)
 {
     try
@@ -296,7 +329,7 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
         std::string text;
         switch (in_type)
         {
-        case CURLINFO_TEXT: text.assign(in_data, in_size); break;
+        case CURLINFO_TEXT: text = RedactText(in_data, in_size); break;
         case CURLINFO_HEADER_IN:
         case CURLINFO_HEADER_OUT: text = RedactHeaders(in_data, in_size); break;
         case CURLINFO_DATA_IN:

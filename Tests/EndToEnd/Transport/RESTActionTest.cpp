@@ -481,7 +481,21 @@ TEST(RESTActionTest, Spnego)
     settings.m_authMech = Varav::Vidovev::PO_AUTH_KERBEROS;
 
     setenv("KRB5CCNAME", kdc.at("KRB5CCNAME").c_str(), 1);
-    EXPECT_EQ("ok", Exchange(settings));
+    settings.m_curlDebugLogging = true;
+    TextLogger log(Varav::Support::LOG_DEBUG);
+    {
+        RESTAction action(settings.GetHostAndPort(), settings, &log);
+        EXPECT_EQ("ok", Exchange(action));
+        EXPECT_EQ("ok", Exchange(action));
+    }
+    // The negotiation token and any session cookie stay out of the log.
+    const std::string text = log.Text();
+    EXPECT_NE(std::string::npos, text.find("Authorization: <redacted>")) << text;
+    EXPECT_NE(std::string::npos, text.find("Cookie: <redacted>")) << text;
+    for (const char* secret : {"Negotiate YII", "Negotiate oY", "JSESSIONID=\"node", "JSESSIONID=node"})
+    {
+        EXPECT_EQ(std::string::npos, text.find(secret)) << secret << "\n" << text;
+    }
 
     const std::string empty = "FILE:" + peers.Directory() + "/no-ticket";
     setenv("KRB5CCNAME", empty.c_str(), 1);
