@@ -211,6 +211,11 @@ TEST(DoubleBufferManagerTest, WorksAheadByTheNumberOfBuffers)
     DBMSetRequestBufferCallback(dbm, Producer::Fill);
     DBMSetUserData(dbm, &producer);
     DBMBegin(dbm);
+    for (int i = 0; (i < 1000) && (producer.calls < 2); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Both buffers filled, and no third fill while the reader holds none back.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(2, producer.calls);
     void* first = DBMGetNextBuffer(dbm);
