@@ -1,8 +1,12 @@
-// The HTTP transport against the Vidovev-dialect test server and the fault proxy: one table of
-// cases per peer set (plain and faults, TLS, Basic, SPNEGO), each case a settings record, a
-// server mode and the outcome expected.
+// The HTTP transport against the Vidovev-dialect test peers (plain, TLS with four kinds of
+// certificate, Basic, SPNEGO against a KDC) and fault proxies of the test's own: one table of
+// cases per peer kind, each case a settings record, a server or proxy mode and the outcome.
 
-#include "TransportPeers.h"
+#include "Common/FaultProxy.h"
+#include "Common/TemporaryDirectory.h"
+#include "Common/TestPeers.h"
+#include "common.pb.h"
+#include "requests.pb.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
@@ -20,9 +24,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
-using Varav::EndToEnd::TransportPeers;
+using Varav::EndToEnd::FaultProxy;
+using Varav::EndToEnd::TemporaryDirectory;
+using Varav::EndToEnd::TestPeers;
 using Varav::Support::ErrorException;
 using Varav::Vidovev::POAvaticaClient;
 using Varav::Vidovev::RESTAction;
@@ -93,40 +98,69 @@ private:
     int m_warnings = 0;
 };
 
-// The time limit of each test process: a hung exchange fails the test instead of the run.
-struct Watchdog
+// "http://127.0.0.1:PORT/" -> "PORT".
+std::string PortOf(const std::string& in_url)
 {
-    Watchdog()
-    {
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(300));
-            fprintf(stderr, "RESTActionTest: time limit of 300 seconds reached\n");
-            _exit(124);
-        }).detach();
-    }
-} s_watchdog;
-
-const std::string OPEN_CONNECTION = "{\"request\":\"openConnection\",\"connectionId\":\"";
+    const size_t colon = in_url.rfind(':');
+    const size_t end = in_url.find('/', colon);
+    return in_url.substr(colon + 1, (std::string::npos == end) ? std::string::npos : end - colon - 1);
+}
 
 VidovevSettings SettingsFor(const std::string& in_url)
 {
     VidovevSettings settings;
     settings.m_host = "127.0.0.1";
-    settings.m_port = TransportPeers::PortOf(in_url);
+    settings.m_port = PortOf(in_url);
     settings.m_sslSettings.m_useSSL = (0 == in_url.compare(0, 8, "https://"));
     return settings;
 }
 
-// "ok", or the error's key, its first parameter and, for an authentication failure, "28000".
-std::string Exchange(RESTAction& io_action, std::string* out_response = nullptr)
+enum class Serialization { JSON, PROTOBUF };
+
+// One open-connection request, as the JSON or the protobuf client sends it. in_marker goes
+// into a header of its own, so a test finds its requests in a log that other tests share.
+struct Request
 {
-    const std::string body = OPEN_CONNECTION + POAvaticaClient::GenerateUUID() + "\"}";
-    Varav::Vidovev::_DataToSend data = {body.data(), static_cast<uint32_t>(body.size()), 0};
+    Request(Serialization in_serialization, const std::string& in_marker)
+    {
+        const std::string id = POAvaticaClient::GenerateUUID();
+        if (Serialization::JSON == in_serialization)
+        {
+            body = "{\"request\":\"openConnection\",\"connectionId\":\"" + id + "\"}";
+            contentType = "application/json";
+            accept = RESTAction::ALL;
+        }
+        else
+        {
+            Varav::Vidovev::Protobuf::OpenConnectionRequest open;
+            open.set_connection_id(id);
+            Varav::Vidovev::Protobuf::WireMessage wire;
+            wire.set_name("org.apache.calcite.avatica.proto.Requests$OpenConnectionRequest");
+            wire.set_wrapped_message(open.SerializeAsString());
+            body = wire.SerializeAsString();
+            contentType = "application/x-www-form-urlencoded";
+            accept = "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
+        }
+        headers = POAvaticaClient::BASE_REQUEST_HEADERS;
+        headers.push_back("X-Varav-Test: " + in_marker);
+    }
+
+    std::string body;
+    std::string contentType;
+    std::string accept;
+    std::vector<std::string> headers;
+};
+
+// "ok", or the error's key, its first parameter and, for an authentication failure, "28000".
+std::string Exchange(RESTAction& io_action, Serialization in_serialization = Serialization::JSON,
+                     const std::string& in_marker = "none", std::string* out_response = nullptr)
+{
+    const Request request(in_serialization, in_marker);
+    Varav::Vidovev::_DataToSend data = {request.body.data(), static_cast<uint32_t>(request.body.size()), 0};
     std::string response;
     try
     {
-        io_action.Post("application/json", RESTAction::ALL, "/", POAvaticaClient::BASE_REQUEST_HEADERS, response,
-                       data);
+        io_action.Post(request.contentType, request.accept, "/", request.headers, response, data);
         if (nullptr != out_response)
         {
             *out_response = response;
@@ -148,31 +182,67 @@ std::string Exchange(RESTAction& io_action, std::string* out_response = nullptr)
     }
 }
 
-std::string Exchange(const VidovevSettings& in_settings)
+std::string Exchange(const VidovevSettings& in_settings, Serialization in_serialization,
+                     const std::string& in_marker = "none")
 {
     TextLogger log(Varav::Support::LOG_WARNING);
     RESTAction action(in_settings.GetHostAndPort(), in_settings, &log);
-    return Exchange(action);
+    return Exchange(action, in_serialization, in_marker);
 }
 
-// Whether the last request the log recorded carried an Authorization header.
-bool LastRequestHadAuthorization(const std::vector<std::string>& in_log)
+// The log lines of the requests that carried the marker.
+std::vector<std::string> Marked(const std::vector<std::string>& in_log, const std::string& in_marker)
 {
-    return !in_log.empty() && (std::string::npos != in_log.back().find("\"Authorization\""));
+    std::vector<std::string> lines;
+    for (const std::string& line : in_log)
+    {
+        if (std::string::npos != line.find(in_marker))
+        {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+bool AnyHasAuthorization(const std::vector<std::string>& in_lines)
+{
+    for (const std::string& line : in_lines)
+    {
+        if ((std::string::npos != line.find("\"Authorization\"")) ||
+            (std::string::npos != line.find("\"authorization\": \"Basic")))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string NewMarker()
+{
+    return POAvaticaClient::GenerateUUID();
+}
+
+FaultProxy::Options Mode(const std::string& in_mode)
+{
+    FaultProxy::Options options;
+    options.mode = in_mode;
+    return options;
 }
 
 TEST(RESTActionTest, PlainExchangesStatusesAndRedirects)
 {
-    TransportPeers peers("plain");
-    const std::string server = peers.StartServer("server", "");
-    const std::string proxy = peers.StartProxy("proxy", server, "forward");
-    const std::string refused = peers.StartProxy("refused", server, "refuse");
+    const std::string server = TestPeers::Url("DIALECT_JSON");
+    TemporaryDirectory state("varav-transport");
+    FaultProxy proxy;
+    const std::string proxyUrl = proxy.Start(state.Path() + "/proxy", server, Mode("forward"));
+    FaultProxy refused;
+    const std::string refusedUrl = refused.Start(state.Path() + "/refused", server, Mode("refuse"));
 
     struct Case
     {
         const char* mode;
-        const char* expected;      // the outcome, or its start for libcurl's texts
-        bool sticky;               // later requests go to the server itself
+        const char* expected; // the outcome, or its start for libcurl's texts
+        bool sticky;          // later requests go to the server itself
     };
     const Case kCases[] = {
         {"forward", "ok", false},
@@ -197,29 +267,29 @@ TEST(RESTActionTest, PlainExchangesStatusesAndRedirects)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.mode);
-        peers.SetProxyMode("proxy", c.mode);
+        proxy.SetMode(c.mode);
         TextLogger log(Varav::Support::LOG_TRACE);
-        const VidovevSettings settings = SettingsFor(proxy);
+        const VidovevSettings settings = SettingsFor(proxyUrl);
         RESTAction action(settings.GetHostAndPort(), settings, &log);
         std::string response;
-        const std::string outcome = Exchange(action, &response);
+        const std::string outcome = Exchange(action, Serialization::JSON, "none", &response);
         EXPECT_EQ(0u, outcome.find(c.expected)) << outcome;
-        if ("ok" == outcome)
+        if (("ok" == outcome) && (std::string("garbage") != c.mode))
         {
-            EXPECT_NE(std::string::npos, response.find("\"response\":\"openConnection\"") + (c.mode[0] == 'g'));
+            EXPECT_NE(std::string::npos, response.find("\"response\":\"openConnection\"")) << response;
         }
-        const std::string expectedBase = c.sticky ? "http://127.0.0.1:" + TransportPeers::PortOf(server)
-                                                  : "http://" + settings.GetHostAndPort();
+        const std::string expectedBase =
+            c.sticky ? "http://127.0.0.1:" + PortOf(server) : "http://" + settings.GetHostAndPort();
         EXPECT_EQ(expectedBase, action.GetBaseUrl());
         // The next request goes to the sticky target, or through the proxy again.
-        peers.SetProxyMode("proxy", "forward");
-        const size_t before = peers.RequestLog("proxy").size();
+        proxy.SetMode("forward");
+        const size_t before = proxy.RequestLog().size();
         EXPECT_EQ("ok", Exchange(action));
-        EXPECT_EQ(c.sticky ? before : before + 1, peers.RequestLog("proxy").size());
+        EXPECT_EQ(c.sticky ? before : before + 1, proxy.RequestLog().size());
     }
 
     // The headers of a plain POST, as they arrived.
-    const std::vector<std::string> requests = peers.RequestLog("proxy");
+    const std::vector<std::string> requests = proxy.RequestLog();
     ASSERT_FALSE(requests.empty());
     for (const char* header : {"\"User-Agent\": \"Vidovev ODBC\"", "\"Connection\": \"keep-alive\"",
                                "\"Content-Type\": \"application/json\"", "\"Accept\": \"*/*\"",
@@ -229,13 +299,14 @@ TEST(RESTActionTest, PlainExchangesStatusesAndRedirects)
     }
 
     // A server that is down: libcurl's text.
-    EXPECT_EQ("POAvaticaAPIErr Couldn't connect to server", Exchange(SettingsFor(refused)));
+    EXPECT_EQ("POAvaticaAPIErr Couldn't connect to server", Exchange(SettingsFor(refusedUrl), Serialization::JSON));
 
     // Without a port the request goes to the scheme's default port, not to a malformed URL.
-    VidovevSettings noPort = SettingsFor(refused);
+    VidovevSettings noPort = SettingsFor(refusedUrl);
     noPort.m_port = "=";
-    EXPECT_NE("POAvaticaAPIErr URL using bad/illegal format or missing URL", Exchange(noPort));
-    EXPECT_EQ(0u, Exchange(noPort).find("POAvaticaAPIErr")); // nothing listens on port 80 here
+    const std::string outcome = Exchange(noPort, Serialization::JSON);
+    EXPECT_NE("POAvaticaAPIErr URL using bad/illegal format or missing URL", outcome);
+    EXPECT_EQ(0u, outcome.find("POAvaticaAPIErr")) << outcome; // nothing listens on port 80 here
     {
         TextLogger log(Varav::Support::LOG_WARNING);
         RESTAction malformed("127.0.0.1:=", noPort, &log);
@@ -246,13 +317,15 @@ TEST(RESTActionTest, PlainExchangesStatusesAndRedirects)
 // A sticky redirect target that fails sends the next request back to the endpoint.
 TEST(RESTActionTest, FailingRedirectTargetFallsBackToTheEndpoint)
 {
-    TransportPeers peers("fallback");
-    const std::string server = peers.StartServer("server", "");
-    const std::string front = peers.StartProxy("front", server, "forward");
-    const std::string target = peers.StartProxy("target", server, "forward");
-    const std::string targetBase = target.substr(0, target.size() - 1);
+    const std::string server = TestPeers::Url("DIALECT_JSON");
+    TemporaryDirectory state("varav-transport");
+    FaultProxy front;
+    const std::string frontUrl = front.Start(state.Path() + "/front", server, Mode("forward"));
+    FaultProxy target;
+    const std::string targetUrl = target.Start(state.Path() + "/target", server, Mode("forward"));
+    const std::string targetBase = targetUrl.substr(0, targetUrl.size() - 1);
     TextLogger log(Varav::Support::LOG_DEBUG);
-    const VidovevSettings settings = SettingsFor(front);
+    const VidovevSettings settings = SettingsFor(frontUrl);
     RESTAction action(settings.GetHostAndPort(), settings, &log);
     const std::string frontBase = action.GetBaseUrl();
 
@@ -271,31 +344,29 @@ TEST(RESTActionTest, FailingRedirectTargetFallsBackToTheEndpoint)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.what);
-        peers.SetProxyMode("front", "redirect:307:url=" + target);
+        front.SetMode("redirect:307:url=" + targetUrl);
         EXPECT_EQ("ok", Exchange(action));
         EXPECT_EQ(targetBase, action.GetBaseUrl());
-        peers.SetProxyMode("front", "forward");
+        front.SetMode("forward");
         if (nullptr == c.targetMode)
         {
-            peers.StopProxy("target");
+            target.Stop();
         }
         else
         {
-            peers.SetProxyMode("target", c.targetMode);
+            target.SetMode(c.targetMode);
         }
         EXPECT_EQ(c.expected, Exchange(action));
         const bool fellBack = (0 == std::string(c.expected).find("PORestServerRetry"));
         EXPECT_EQ(fellBack ? frontBase : targetBase, action.GetBaseUrl());
-        if (!fellBack)
-        {
-            // An answer that is no server failure keeps the target.
-            peers.SetProxyMode("target", "forward");
-            continue;
-        }
-        EXPECT_EQ("ok", Exchange(action));
         if (nullptr != c.targetMode)
         {
-            peers.SetProxyMode("target", "forward");
+            target.SetMode("forward");
+        }
+        if (fellBack)
+        {
+            EXPECT_EQ("ok", Exchange(action));
+            EXPECT_EQ(frontBase, action.GetBaseUrl());
         }
     }
     EXPECT_NE(std::string::npos, log.Text().find("Attempting to reconnect by contacting the load balancer"));
@@ -303,15 +374,15 @@ TEST(RESTActionTest, FailingRedirectTargetFallsBackToTheEndpoint)
 
 TEST(RESTActionTest, InterruptEndsASlowAnswer)
 {
-    TransportPeers peers("interrupt");
-    const std::string server = peers.StartServer("server", "");
-    const std::string proxy = peers.StartProxy("proxy", server, "hang");
+    TemporaryDirectory state("varav-transport");
+    FaultProxy proxy;
+    const std::string proxyUrl = proxy.Start(state.Path() + "/proxy", TestPeers::Url("DIALECT_JSON"), Mode("hang"));
     for (const char* mode : {"hang", "delay:30"})
     {
         SCOPED_TRACE(mode);
-        peers.SetProxyMode("proxy", mode);
+        proxy.SetMode(mode);
         TextLogger log(Varav::Support::LOG_WARNING);
-        const VidovevSettings settings = SettingsFor(proxy);
+        const VidovevSettings settings = SettingsFor(proxyUrl);
         RESTAction action(settings.GetHostAndPort(), settings, &log);
         const auto start = std::chrono::steady_clock::now();
         std::thread interrupter([&action] {
@@ -323,20 +394,21 @@ TEST(RESTActionTest, InterruptEndsASlowAnswer)
         EXPECT_EQ(0u, outcome.find("POAvaticaAPIErr")) << outcome;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         // The handle stays usable.
-        peers.SetProxyMode("proxy", "forward");
+        proxy.SetMode("forward");
         EXPECT_EQ("ok", Exchange(action));
     }
 }
 
 TEST(RESTActionTest, Tls)
 {
-    TransportPeers peers("tls");
-    const std::string certs = peers.MakeCertificates();
-    const std::string tlsOptions = " --tls-password changeit --tls ";
-    const std::string selfSigned = peers.StartServer("selfsigned", tlsOptions + certs + "/selfsigned.p12");
-    const std::string caIssued = peers.StartServer("ca-issued", tlsOptions + certs + "/ca-issued.p12");
-    const std::string wrongName = peers.StartServer("wrongname", tlsOptions + certs + "/wrongname.p12");
-    const std::string expired = peers.StartServer("expired", tlsOptions + certs + "/expired.p12");
+    const std::string selfSignedCert = TestPeers::Get("SELFSIGNED_CERT");
+    const std::string wrongNameCert = TestPeers::Get("WRONGNAME_CERT");
+    const std::string expiredCert = TestPeers::Get("EXPIRED_CERT");
+    const std::string caCert = TestPeers::Get("CA_CERT");
+    const std::string selfSigned = TestPeers::Url("TLS_SELFSIGNED");
+    const std::string caIssued = TestPeers::Url("TLS_CA_ISSUED");
+    const std::string wrongName = TestPeers::Url("TLS_WRONGNAME");
+    const std::string expired = TestPeers::Url("TLS_EXPIRED");
 
     struct Case
     {
@@ -349,18 +421,17 @@ TEST(RESTActionTest, Tls)
     };
     const char* const refused = "POAvaticaAPIErr";
     const Case kCases[] = {
-        {"certificate in TrustedCerts", selfSigned, certs + "/selfsigned.pem", false, false, "ok"},
-        {"self-signed leaf refused", selfSigned, certs + "/ca.pem", false, false, refused},
-        {"self-signed leaf accepted on request", selfSigned, certs + "/ca.pem", true, false, "ok"},
-        {"CA-issued with the CA trusted", caIssued, certs + "/ca.pem", false, false, "ok"},
-        {"untrusted CA refused", caIssued, certs + "/selfsigned.pem", false, false, refused},
-        {"untrusted CA refused even with self-signed allowed", caIssued, certs + "/selfsigned.pem", true, false,
-         refused},
-        {"host name mismatch refused", wrongName, certs + "/wrongname.pem", false, false, refused},
-        {"host name mismatch refused with self-signed allowed", wrongName, certs + "/ca.pem", true, false, refused},
-        {"host name mismatch allowed", wrongName, certs + "/wrongname.pem", false, true, "ok"},
-        {"expired refused", expired, certs + "/expired.pem", false, false, refused},
-        {"expired refused with self-signed allowed", expired, certs + "/ca.pem", true, false, refused},
+        {"certificate in TrustedCerts", selfSigned, selfSignedCert, false, false, "ok"},
+        {"self-signed leaf refused", selfSigned, caCert, false, false, refused},
+        {"self-signed leaf accepted on request", selfSigned, caCert, true, false, "ok"},
+        {"CA-issued with the CA trusted", caIssued, caCert, false, false, "ok"},
+        {"untrusted CA refused", caIssued, selfSignedCert, false, false, refused},
+        {"untrusted CA refused even with self-signed allowed", caIssued, selfSignedCert, true, false, refused},
+        {"host name mismatch refused", wrongName, wrongNameCert, false, false, refused},
+        {"host name mismatch refused with self-signed allowed", wrongName, caCert, true, false, refused},
+        {"host name mismatch allowed", wrongName, wrongNameCert, false, true, "ok"},
+        {"expired refused", expired, expiredCert, false, false, refused},
+        {"expired refused with self-signed allowed", expired, caCert, true, false, refused},
     };
     for (const Case& c : kCases)
     {
@@ -371,124 +442,135 @@ TEST(RESTActionTest, Tls)
         settings.m_sslSettings.m_allowHostNameCNMismatch = c.allowHostNameMismatch;
         TextLogger log(Varav::Support::LOG_WARNING);
         RESTAction action(settings.GetHostAndPort(), settings, &log);
-        const std::string outcome = Exchange(action);
+        const std::string outcome = Exchange(action, Serialization::PROTOBUF);
         EXPECT_EQ(0u, outcome.find(c.expected)) << outcome;
         // Host-name checking off is never silent.
         EXPECT_EQ(c.allowHostNameMismatch ? 1 : 0, log.Warnings());
     }
 
     // An https endpoint is never redirected to plain HTTP.
-    const std::string plain = peers.StartServer("plain", "");
-    const std::string tlsProxy = peers.StartProxy("tls-proxy", plain, "redirect:307:server",
-                                                  "--tls-cert " + certs + "/selfsigned.pem --tls-key " + certs +
-                                                      "/selfsigned.key");
-    VidovevSettings settings = SettingsFor(tlsProxy);
-    settings.m_sslSettings.m_trustedCerts = certs + "/selfsigned.pem";
-    const size_t before = peers.RequestLog("plain").size();
-    const std::string outcome = Exchange(settings);
+    TemporaryDirectory state("varav-transport");
+    FaultProxy tlsProxy;
+    FaultProxy::Options options = Mode("redirect:307:server");
+    options.tlsCert = selfSignedCert;
+    options.tlsKey = TestPeers::Get("SELFSIGNED_KEY");
+    const std::string tlsProxyUrl = tlsProxy.Start(state.Path() + "/tls-proxy", TestPeers::Url("DIALECT_JSON"), options);
+    VidovevSettings settings = SettingsFor(tlsProxyUrl);
+    settings.m_sslSettings.m_trustedCerts = selfSignedCert;
+    const std::string marker = NewMarker();
+    const std::string outcome = Exchange(settings, Serialization::JSON, marker);
     EXPECT_EQ(0u, outcome.find("POAvaticaAPIErr")) << outcome;
-    EXPECT_EQ(before, peers.RequestLog("plain").size());
+    EXPECT_EQ(1u, Marked(tlsProxy.RequestLog(), marker).size());
+    EXPECT_TRUE(Marked(TestPeers::RequestLog("DIALECT_JSON"), marker).empty());
 }
 
 TEST(RESTActionTest, BasicAuthenticationAndWhereCredentialsGo)
 {
-    TransportPeers peers("basic");
-    const std::string userFile = peers.Directory() + "/users.properties";
-    {
-        FILE* file = fopen(userFile.c_str(), "w");
-        ASSERT_NE(nullptr, file);
-        fputs("alice: Wonder-land-7, users\n", file);
-        fclose(file);
-    }
-    const std::string server = peers.StartServer("server", "--basic-auth " + userFile);
-    const std::string proxy = peers.StartProxy("proxy", server, "forward");
+    const std::string server = TestPeers::Url("BASIC");
+    const std::string user = TestPeers::Get("BASIC_USER");
+    const std::string password = TestPeers::Get("BASIC_PASSWORD");
+    TemporaryDirectory state("varav-transport");
+    FaultProxy proxy;
+    const std::string proxyUrl = proxy.Start(state.Path() + "/proxy", server, Mode("forward"));
 
     struct Case
     {
         const char* what;
-        const char* password;
+        bool rightPassword;
         const char* mode;
         const char* expected;
         bool credentialsAtServer; // the server's log shows an Authorization header
     };
     const Case kCases[] = {
-        {"right password", "Wonder-land-7", "forward", "ok", true},
-        {"wrong password", "wrong", "forward", "POAuthError 401 28000", true},
+        {"right password", true, "forward", "ok", true},
+        {"wrong password", false, "forward", "POAuthError 401 28000", true},
         // The configured origin is the proxy: a redirect elsewhere carries no credentials.
-        {"redirect to another port", "Wonder-land-7", "redirect:307:server", "POAuthError 401 28000", false},
-        {"redirect to another host name", "Wonder-land-7", "redirect:307:localhost", "POAuthError 401 28000", false},
+        {"redirect to another port", true, "redirect:307:server", "POAuthError 401 28000", false},
+        {"redirect to another host name", true, "redirect:307:localhost", "POAuthError 401 28000", false},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.what);
-        peers.SetProxyMode("proxy", c.mode);
-        VidovevSettings settings = SettingsFor(proxy);
+        proxy.SetMode(c.mode);
+        VidovevSettings settings = SettingsFor(proxyUrl);
         settings.m_authMech = Varav::Vidovev::PO_AUTH_UID_PWD;
-        settings.m_uidPwdSettings.m_userName = "alice";
-        settings.m_uidPwdSettings.m_password = c.password;
+        settings.m_uidPwdSettings.m_userName = user;
+        settings.m_uidPwdSettings.m_password = c.rightPassword ? password : "wrong";
         TextLogger log(Varav::Support::LOG_WARNING);
         RESTAction action(settings.GetHostAndPort(), settings, &log);
-        EXPECT_EQ(c.expected, Exchange(action));
-        EXPECT_EQ(c.credentialsAtServer, LastRequestHadAuthorization(peers.RequestLog("server")));
-        EXPECT_TRUE(LastRequestHadAuthorization(peers.RequestLog("proxy")));
+        const std::string marker = NewMarker();
+        EXPECT_EQ(c.expected, Exchange(action, Serialization::PROTOBUF, marker));
+        const std::vector<std::string> atServer = Marked(TestPeers::RequestLog("BASIC"), marker);
+        EXPECT_FALSE(atServer.empty());
+        EXPECT_EQ(c.credentialsAtServer, AnyHasAuthorization(atServer));
+        EXPECT_TRUE(AnyHasAuthorization(Marked(proxy.RequestLog(), marker)));
         // Basic without TLS is never silent.
         EXPECT_EQ(1, log.Warnings());
     }
 
     // The transport's debug log at Debug with body logging on: no password, no base64 of the
-    // credentials, no cookie value.
-    peers.SetProxyMode("proxy", "forward");
-    VidovevSettings settings = SettingsFor(proxy);
+    // credentials.
+    proxy.SetMode("forward");
+    VidovevSettings settings = SettingsFor(proxyUrl);
     settings.m_authMech = Varav::Vidovev::PO_AUTH_UID_PWD;
-    settings.m_uidPwdSettings.m_userName = "alice";
-    settings.m_uidPwdSettings.m_password = "Wonder-land-7";
+    settings.m_uidPwdSettings.m_userName = user;
+    settings.m_uidPwdSettings.m_password = password;
     settings.m_curlDebugLogging = true;
+    std::string credentials;
+    {
+        static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const std::string plain = user + ":" + password;
+        for (size_t i = 0; i + 2 < plain.size(); i += 3)
+        {
+            const uint32_t n = (static_cast<uint8_t>(plain[i]) << 16) | (static_cast<uint8_t>(plain[i + 1]) << 8) |
+                               static_cast<uint8_t>(plain[i + 2]);
+            for (int shift = 18; shift >= 0; shift -= 6)
+            {
+                credentials += alphabet[(n >> shift) & 63];
+            }
+        }
+    }
     TextLogger log(Varav::Support::LOG_DEBUG);
     {
         RESTAction action(settings.GetHostAndPort(), settings, &log);
-        EXPECT_EQ("ok", Exchange(action));
+        EXPECT_EQ("ok", Exchange(action, Serialization::PROTOBUF));
     }
     const std::string text = log.Text();
     EXPECT_NE(std::string::npos, text.find("CURLINFO_HEADER_OUT"));
-    EXPECT_NE(std::string::npos, text.find("openConnection")); // bodies, as asked
+    EXPECT_NE(std::string::npos, text.find("OpenConnectionRequest")); // bodies, as asked
     EXPECT_NE(std::string::npos, text.find("Authorization: <redacted>"));
-    EXPECT_EQ(std::string::npos, text.find("Wonder-land-7"));
-    EXPECT_EQ(std::string::npos, text.find("YWxpY2U6V29uZGVyLWxhbmQtNw")); // base64 of alice:Wonder-land-7
-    EXPECT_EQ(std::string::npos, text.find("Basic YWxp"));
+    EXPECT_EQ(std::string::npos, text.find(password));
+    ASSERT_LE(8u, credentials.size());
+    EXPECT_EQ(std::string::npos, text.find(credentials.substr(0, 8)));
+    EXPECT_EQ(std::string::npos, text.find("Basic " + credentials.substr(0, 4)));
 
     // Without "CurlDebugLogging" the Debug level logs headers, never bodies.
     settings.m_curlDebugLogging = false;
     TextLogger quiet(Varav::Support::LOG_DEBUG);
     {
         RESTAction action(settings.GetHostAndPort(), settings, &quiet);
-        EXPECT_EQ("ok", Exchange(action));
+        EXPECT_EQ("ok", Exchange(action, Serialization::PROTOBUF));
     }
     EXPECT_NE(std::string::npos, quiet.Text().find("CURLINFO_HEADER_OUT"));
-    EXPECT_EQ(std::string::npos, quiet.Text().find("openConnection"));
-    EXPECT_EQ(std::string::npos, quiet.Text().find("Wonder-land-7"));
+    EXPECT_EQ(std::string::npos, quiet.Text().find("OpenConnectionRequest"));
+    EXPECT_EQ(std::string::npos, quiet.Text().find(password));
 }
 
 TEST(RESTActionTest, Spnego)
 {
-    TransportPeers peers("spnego");
-    const std::map<std::string, std::string> kdc = peers.StartKdc();
-    ASSERT_TRUE(kdc.count("KRB5_CONFIG") && kdc.count("KRB5CCNAME") && kdc.count("KRB5_SERVICE_PRINCIPAL"));
-    setenv("KRB5_CONFIG", kdc.at("KRB5_CONFIG").c_str(), 1);
-    const std::string server =
-        peers.StartServer("server", "--spnego " + kdc.at("KRB5_SERVICE_PRINCIPAL") + " --keytab " +
-                                        kdc.at("KRB5_KEYTAB") + " --krb5-conf " + kdc.at("KRB5_CONFIG"));
-    VidovevSettings settings = SettingsFor(server);
+    setenv("KRB5_CONFIG", TestPeers::Get("KRB5_CONFIG").c_str(), 1);
+    VidovevSettings settings = SettingsFor(TestPeers::Url("SPNEGO"));
     settings.m_authMech = Varav::Vidovev::PO_AUTH_KERBEROS;
 
-    setenv("KRB5CCNAME", kdc.at("KRB5CCNAME").c_str(), 1);
+    setenv("KRB5CCNAME", TestPeers::Get("KRB5CCNAME").c_str(), 1);
     settings.m_curlDebugLogging = true;
     TextLogger log(Varav::Support::LOG_DEBUG);
     {
         RESTAction action(settings.GetHostAndPort(), settings, &log);
-        EXPECT_EQ("ok", Exchange(action));
-        EXPECT_EQ("ok", Exchange(action));
+        EXPECT_EQ("ok", Exchange(action, Serialization::PROTOBUF));
+        EXPECT_EQ("ok", Exchange(action, Serialization::PROTOBUF));
     }
-    // The negotiation token and any session cookie stay out of the log.
+    // The negotiation tokens and the session cookie stay out of the log.
     const std::string text = log.Text();
     EXPECT_NE(std::string::npos, text.find("Authorization: <redacted>")) << text;
     EXPECT_NE(std::string::npos, text.find("Cookie: <redacted>")) << text;
@@ -497,9 +579,12 @@ TEST(RESTActionTest, Spnego)
         EXPECT_EQ(std::string::npos, text.find(secret)) << secret << "\n" << text;
     }
 
-    const std::string empty = "FILE:" + peers.Directory() + "/no-ticket";
-    setenv("KRB5CCNAME", empty.c_str(), 1);
-    EXPECT_EQ("POAuthError 401 28000", Exchange(settings));
+    // Without a ticket in the cache.
+    TemporaryDirectory empty("varav-transport");
+    const std::string noTicket = "FILE:" + empty.Path() + "/no-ticket";
+    setenv("KRB5CCNAME", noTicket.c_str(), 1);
+    settings.m_curlDebugLogging = false;
+    EXPECT_EQ("POAuthError 401 28000", Exchange(settings, Serialization::PROTOBUF));
 }
 
 } // namespace

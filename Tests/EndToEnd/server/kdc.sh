@@ -2,7 +2,7 @@
 # A real MIT Kerberos KDC in a temporary realm, for the SPNEGO tests; everything it makes
 # (configuration, database, keytabs, ticket cache) stays in the state folder.
 #
-#   kdc.sh start --state-dir DIR [--realm REALM] [--user NAME]
+#   kdc.sh start --state-dir DIR [--realm REALM] [--user NAME] [--lifetime SECONDS]
 #       create the realm database, the principals HTTP/localhost, HTTP/127.0.0.1 and the user
 #       (password in DIR/user.password), export the service keys to DIR/http.keytab and the
 #       user's to DIR/user.keytab, start krb5kdc on a free loopback port, get the user a
@@ -132,8 +132,9 @@ EOF
   } >>"$dir/setup.log" 2>&1 || { cat "$dir/setup.log" >&2; die "kadmin.local failed"; }
 
   # krb5kdc forks into the background unless -n; keep it in the foreground under setsid so
-  # that we know its pid, with its own output in a file.
-  setsid bash -c 'echo $$ >"$0"; exec krb5kdc -n -P "$0.unused"' "$dir/kdc.pid" \
+  # that we know its pid, with its own output in a file. Like the servers, it ends by itself
+  # after the lifetime, so a killed test run leaves nothing running for long.
+  setsid bash -c 'echo $$ >"$0"; exec timeout "$1" krb5kdc -n -P "$0.unused"' "$dir/kdc.pid" "$lifetime" \
     </dev/null >"$dir/kdc.out" 2>&1 &
   local deadline=$((SECONDS + 20)) up=""
   trap 'stop_dir "$dir"' EXIT
@@ -165,12 +166,13 @@ EOF
 cmd=${1:-}
 [ -n "$cmd" ] || die "usage: kdc.sh start|stop|kinit|kdestroy --state-dir DIR [--realm R] [--user U]"
 shift
-state_dir="" realm=VARAV.TEST user=tester
+state_dir="" realm=VARAV.TEST user=tester lifetime=3600
 while [ $# -gt 0 ]; do
   case "$1" in
     --state-dir) state_dir=${2:?}; shift 2 ;;
     --realm) realm=${2:?}; shift 2 ;;
     --user) user=${2:?}; shift 2 ;;
+    --lifetime) lifetime=${2:?}; shift 2 ;;
     *) die "unknown option $1" ;;
   esac
 done

@@ -6,6 +6,7 @@ import java.sql.SQLException;
 import java.sql.Statement;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Collections;
 import java.util.HashMap;
 import java.util.HashSet;
 import java.util.List;
@@ -17,6 +18,7 @@ import org.apache.calcite.avatica.AvaticaParameter;
 import org.apache.calcite.avatica.AvaticaSeverity;
 import org.apache.calcite.avatica.ColumnMetaData;
 import org.apache.calcite.avatica.Meta;
+import org.apache.calcite.avatica.NoSuchConnectionException;
 import org.apache.calcite.avatica.NoSuchStatementException;
 import org.apache.calcite.avatica.jdbc.JdbcMeta;
 import org.apache.calcite.avatica.remote.AvaticaRuntimeException;
@@ -145,6 +147,32 @@ final class VidovevDialectMeta extends JdbcMeta {
     return new ExecuteResult(out);
   }
 
+  /**
+   * Clients of the older JSON protocol never open a connection: their first request is a
+   * connection sync, which opens the connection on a server of that age.
+   */
+  @Override public ConnectionProperties connectionSync(ConnectionHandle ch,
+      ConnectionProperties connProps) {
+    try {
+      return super.connectionSync(ch, connProps);
+    } catch (RuntimeException e) {
+      if (!isNoSuchConnection(e)) {
+        throw e;
+      }
+    }
+    openConnection(ch, Collections.<String, String>emptyMap());
+    return super.connectionSync(ch, connProps);
+  }
+
+  private static boolean isNoSuchConnection(Throwable e) {
+    for (Throwable t = e; t != null; t = t.getCause()) {
+      if (t instanceof NoSuchConnectionException) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // ---- signatures ---------------------------------------------------------------------------
 
   private Signature dialectSignature(Signature s, String originalSql, UpsertRewriter.Result upsert) {
@@ -154,7 +182,8 @@ final class VidovevDialectMeta extends JdbcMeta {
     Map<String, String> overrides = overrides();
     List<ColumnMetaData> columns = new ArrayList<>();
     for (ColumnMetaData c : s.columns) {
-      String override = overrides.get(key(c.schemaName, c.tableName, c.columnName));
+      String schema = c.schemaName == null || c.schemaName.isEmpty() ? DEFAULT_SCHEMA : c.schemaName;
+      String override = overrides.get(key(schema, c.tableName, c.columnName));
       columns.add(dialectColumn(c, override));
     }
     List<AvaticaParameter> parameters = new ArrayList<>();
@@ -189,10 +218,12 @@ final class VidovevDialectMeta extends JdbcMeta {
     }
     ColumnMetaData.AvaticaType type = ColumnMetaData.scalar(VidovevTypes.code(name), name, c.type.rep);
     boolean signed = c.signed && !name.startsWith("UNSIGNED_");
+    // Columns of the default schema's tables belong to no schema, and there are no catalogs.
+    String schema = DEFAULT_SCHEMA.equals(c.schemaName) ? "" : c.schemaName;
     return new ColumnMetaData(c.ordinal, c.autoIncrement, c.caseSensitive, c.searchable, c.currency,
-        c.nullable, signed, c.displaySize, c.label, c.columnName, c.schemaName, c.precision,
-        c.scale, c.tableName, c.catalogName, type, c.readOnly, c.writable, c.definitelyWritable,
-        c.columnClassName);
+        c.nullable, signed, c.displaySize, c.label, c.columnName, schema, c.precision,
+        c.scale, c.tableName, c.catalogName == null ? null : "", type, c.readOnly, c.writable,
+        c.definitelyWritable, c.columnClassName);
   }
 
   private static String key(String schema, String table, String column) {
@@ -223,26 +254,15 @@ final class VidovevDialectMeta extends JdbcMeta {
 
   @Override public MetaResultSet getTables(ConnectionHandle ch, String catalog, Pat schemaPattern,
       Pat tableNamePattern, List<String> typeList) {
-    List<String> types = null;
-    if (typeList != null) {
-      types = new ArrayList<>();
-      for (String t : typeList) {
-        if (TABLE_TYPES.contains(t)) {
-          types.add(t);
-        }
-      }
-      if (types.isEmpty()) {
-        types.add("NO SUCH TYPE");
-      }
-    }
-    MetaResultSet r = super.getTables(ch, null, serverSchema(schemaPattern), tableNamePattern, types);
+    // HSQLDB's own types differ from the dialect's, so the type list applies after relabelling.
+    MetaResultSet r = super.getTables(ch, null, serverSchema(schemaPattern), tableNamePattern, null);
     return rewriteRows(r, row -> {
       String schema = (String) get(r, row, "TABLE_SCHEM");
-      if (SYSTEM_SCHEMAS.contains(schema)) {
-        set(r, row, "TABLE_TYPE", "SYSTEM TABLE");
-      } else if (!TABLE_TYPES.contains((String) get(r, row, "TABLE_TYPE"))) {
+      String type = SYSTEM_SCHEMAS.contains(schema) ? "SYSTEM TABLE" : (String) get(r, row, "TABLE_TYPE");
+      if (!TABLE_TYPES.contains(type) || (typeList != null && !typeList.contains(type))) {
         return false;
       }
+      set(r, row, "TABLE_TYPE", type);
       return true;
     });
   }
