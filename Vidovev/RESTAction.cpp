@@ -355,7 +355,7 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
 
 RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings, Support::ILogger* in_log)
     : m_endpoint(in_endpoint), m_log(in_log), m_settings(in_settings), m_httpStatus(0), m_isInterrupted(false),
-      m_isCompleted(false)
+      m_isCompleted(false), m_isCookieEngineOn(false)
 {
     std::call_once(s_curlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_context.m_handle = curl_easy_init();
@@ -425,7 +425,32 @@ void RESTAction::SetEndpoint(const std::string& in_path)
         m_log->LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "SetEndpoint");
     }
     CURL* handle = m_context.m_handle;
+    // libcurl's reset loses (and leaks) the pending list of cookie files: take the session
+    // cookies out, switch the engine off, and put them back after the reset.
+    struct curl_slist* cookies = nullptr;
+    if (m_isCookieEngineOn)
+    {
+        curl_easy_getinfo(handle, CURLINFO_COOKIELIST, &cookies);
+        curl_easy_setopt(handle, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
+        m_isCookieEngineOn = false;
+    }
     curl_easy_reset(handle);
+    if (PO_AUTH_KERBEROS == m_settings.m_authMech)
+    {
+        // Session cookies set after the negotiation are sent back.
+        const CURLcode result = curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+        if (CURLE_OK != result)
+        {
+            curl_slist_free_all(cookies);
+            RaiseCurlError(result);
+        }
+        m_isCookieEngineOn = true;
+        for (struct curl_slist* cookie = cookies; nullptr != cookie; cookie = cookie->next)
+        {
+            curl_easy_setopt(handle, CURLOPT_COOKIELIST, cookie->data);
+        }
+    }
+    curl_slist_free_all(cookies);
     const DriverSupport::DSSSLSettings& ssl = m_settings.m_sslSettings;
     if (ssl.m_useSSL)
     {
@@ -520,12 +545,6 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     m_isInterrupted = false;
     m_context.m_location.clear();
     m_context.m_pendingBaseUrl.clear();
-    if (PO_AUTH_KERBEROS == m_settings.m_authMech)
-    {
-        // Session cookies set after the negotiation are sent back. Set just before the
-        // transfer, which consumes it: libcurl's reset does not free a pending one.
-        CheckOption(curl_easy_setopt(handle, CURLOPT_COOKIEFILE, ""));
-    }
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, WriteHeaderToString));
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &m_context));
 

@@ -101,6 +101,7 @@ private:
     int32_t m_httpStatus;
     std::atomic<bool> m_isInterrupted;
     bool m_isCompleted;
+    bool m_isCookieEngineOn;
     std::vector<std::string> m_warnings;
 };
 
