@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using Varav::Support::ErrorException;
@@ -100,6 +102,44 @@ TEST(POEncryptedPasswordTest, BadValuesAndBadKeyMaterialFail)
             EXPECT_EQ(c.expected, e.GetMessageKeyOrText().GetAsUTF8());
         }
         EXPECT_EQ("untouched", password);
+    }
+}
+
+// scripts/encrypt-pwd.py makes the values the driver reads, with own and default key material.
+TEST(POEncryptedPasswordTest, TheScriptMakesValuesTheDriverReads)
+{
+    if ((0 != system("command -v python3 >/dev/null 2>&1")) || (0 != system("command -v openssl >/dev/null 2>&1")))
+    {
+        GTEST_SKIP() << "python3 or openssl is not installed";
+    }
+    struct Case
+    {
+        std::string arguments;
+        std::string keyData;
+        std::string salt;
+    };
+    const Case kCases[] = {
+        {"--key-data '" + OWN_KEY + "' --salt " + OWN_SALT, OWN_KEY, OWN_SALT},
+        {"", "", ""},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const std::string command = "echo 'p\xc3\xa4ss w0rd' | env -u KOLVOVIDOVEVODBCINI python3 '" VARAV_SOURCE_DIR
+                                    "/scripts/encrypt-pwd.py' " + c.arguments + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(nullptr, pipe);
+        char buffer[512] = {0};
+        const size_t read = fread(buffer, 1, sizeof(buffer) - 1, pipe);
+        EXPECT_EQ(0, pclose(pipe));
+        std::string hex(buffer, read);
+        hex.erase(hex.find_last_not_of("\r\n") + 1);
+        std::string expected;
+        POEncryptedPassword::EncryptWith("p\xc3\xa4ss w0rd", c.keyData, c.salt, expected);
+        EXPECT_EQ(expected, hex);
+        std::string password;
+        POEncryptedPassword::DecryptWith(hex, c.keyData, c.salt, password, nullptr);
+        EXPECT_EQ("p\xc3\xa4ss w0rd", password);
     }
 }
 
