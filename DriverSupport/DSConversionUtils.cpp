@@ -106,10 +106,10 @@ bool DSConversionUtils::ConvertTimestampToMs(const ZOVTimestamp& in_timestamp, i
     {
         return false;
     }
-    out_ms = TimestampMs(static_cast<int64_t>(fields.tm_year) + 1900, static_cast<uint16_t>(fields.tm_mon + 1),
-                         static_cast<uint16_t>(fields.tm_mday), static_cast<uint16_t>(fields.tm_hour),
-                         static_cast<uint16_t>(fields.tm_min), static_cast<uint16_t>(fields.tm_sec),
-                         in_timestamp.fraction);
+    out_ms = TimestampMs(static_cast<int64_t>(fields.tm_year) + 1900,
+                         static_cast<uint16_t>(fields.tm_mon + 1), static_cast<uint16_t>(fields.tm_mday),
+                         static_cast<uint16_t>(fields.tm_hour), static_cast<uint16_t>(fields.tm_min),
+                         static_cast<uint16_t>(fields.tm_sec), in_timestamp.fraction);
     return true;
 }
 

@@ -43,8 +43,8 @@ void DeriveKey(const char* in_keyData, const uint8_t* in_salt, uint8_t* out_key,
 {
     const char* keyData = (nullptr == in_keyData) ? KEYDATA : in_keyData;
     const uint8_t* salt = (nullptr == in_salt) ? SALT : in_salt;
-    if (32 != EVP_BytesToKey(EVP_aes_256_cbc(), EVP_sha1(), salt, reinterpret_cast<const uint8_t*>(keyData), 32, 5,
-                             out_key, out_iv))
+    if (32 != EVP_BytesToKey(EVP_aes_256_cbc(), EVP_sha1(), salt, reinterpret_cast<const uint8_t*>(keyData),
+                             32, 5, out_key, out_iv))
     {
         ThrowCryptoError();
     }
@@ -71,9 +71,10 @@ void DSEncryptionUtils::DecryptPWDFromHex(const std::string& in_hex, std::string
         return;
     }
     std::vector<uint8_t> bytes(in_hex.size() / 2 + 1);
-    DSI::DSITypeUtilities::HexStringToBinary(in_hex.data(), static_cast<uint32_t>(in_hex.size()), bytes.data());
-    DecryptPWD(std::string(reinterpret_cast<const char*>(bytes.data()), in_hex.size() / 2), out_clearText, in_keyData,
-               in_salt);
+    DSI::DSITypeUtilities::HexStringToBinary(in_hex.data(), static_cast<uint32_t>(in_hex.size()),
+                                             bytes.data());
+    DecryptPWD(std::string(reinterpret_cast<const char*>(bytes.data()), in_hex.size() / 2), out_clearText,
+               in_keyData, in_salt);
 }
 
 void DSEncryptionUtils::DecryptPWD(const std::string& in_cipherText, std::string& out_clearText,
@@ -143,12 +144,11 @@ void DSEncryptionUtils::EncryptPWD(const std::string& in_clearText, std::string&
     std::vector<uint8_t> buffer(in_clearText.size() * 2 + 16);
     int written = 0;
     int last = 0;
-    const bool ok =
-        (1 == EVP_EncryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key, iv)) &&
-        (1 == EVP_EncryptUpdate(context.get(), buffer.data(), &written,
-                                reinterpret_cast<const uint8_t*>(in_clearText.data()),
-                                static_cast<int>(in_clearText.size()))) &&
-        (1 == EVP_EncryptFinal_ex(context.get(), buffer.data() + written, &last));
+    const bool ok = (1 == EVP_EncryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key, iv)) &&
+                    (1 == EVP_EncryptUpdate(context.get(), buffer.data(), &written,
+                                            reinterpret_cast<const uint8_t*>(in_clearText.data()),
+                                            static_cast<int>(in_clearText.size()))) &&
+                    (1 == EVP_EncryptFinal_ex(context.get(), buffer.data() + written, &last));
     OPENSSL_cleanse(key, sizeof(key));
     if (!ok)
     {
@@ -184,8 +184,8 @@ uint32_t DSEncryptionUtils::hmac(const Support::AutoArrayPtr<uint8_t>& in_key, c
 {
     size_t length = 0;
     if (nullptr == EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, in_key.Get(), in_key.GetLength(),
-                             reinterpret_cast<const uint8_t*>(in_message.data()), in_message.size(), out_digest, 32,
-                             &length))
+                             reinterpret_cast<const uint8_t*>(in_message.data()), in_message.size(),
+                             out_digest, 32, &length))
     {
         ThrowCryptoError();
     }

@@ -12,9 +12,7 @@ Support::ILogger* DSLoggerFactory::CreateLogger(const Support::varav_wstring& in
     return new DSI::DSIFileLogger(in_fileName);
 }
 
-void DSLoggerFactory::SetActivityId(const Support::varav_wstring&, Support::ILogger*)
-{
-}
+void DSLoggerFactory::SetActivityId(const Support::varav_wstring&, Support::ILogger*) {}
 
 } // namespace DriverSupport
 } // namespace Varav

@@ -54,8 +54,7 @@ varav_wstring VersionPart(const varav_wstring& in_version, int in_index)
 } // namespace
 
 void DSProductHelper::SetProductInfo(const varav_wstring& in_driverName,
-                                     const varav_wstring& in_driverVersion,
-                                     const std::string& in_productName,
+                                     const varav_wstring& in_driverVersion, const std::string& in_productName,
                                      const wchar_t* in_envVariableSuffix,
                                      const wchar_t* in_settingsFileSuffix)
 {
@@ -69,8 +68,8 @@ void DSProductHelper::SetProductInfo(const varav_wstring& in_driverName,
     }
     const varav_wstring envSuffix(in_envVariableSuffix);
     const varav_wstring fileSuffix(in_settingsFileSuffix);
-    Support::VaravSettingReader::InitializeInstance(
-        VARAV_VENDOR_NAME + varav_wstring("\\") + GetDriverName(), varav_wstring("KOLVOINI"), varav_wstring("Driver"));
+    Support::VaravSettingReader::InitializeInstance(VARAV_VENDOR_NAME + varav_wstring("\\") + GetDriverName(),
+                                                    varav_wstring("KOLVOINI"), varav_wstring("Driver"));
     OverrideIniFileLocation(envSuffix, fileSuffix);
     Support::VaravSettingReader::SetConfigurationIniFile(GetConfigBranding(fileSuffix));
     Support::VaravSettingReader::SetUnixConfigEnvVariable(GetUnixEnvBranding(envSuffix));
@@ -201,8 +200,10 @@ void DSProductHelper::LogProductInfo(Support::ILogger* in_log)
         return;
     }
     const char* ns = "Varav::DriverSupport";
-    in_log->LogDebug(ns, "DSProductHelper", "LogProductInfo", "Vendor name: %s", GetVendorName().GetAsUTF8().c_str());
-    in_log->LogDebug(ns, "DSProductHelper", "LogProductInfo", "Driver name: %s", GetDriverName().GetAsUTF8().c_str());
+    in_log->LogDebug(ns, "DSProductHelper", "LogProductInfo", "Vendor name: %s",
+                     GetVendorName().GetAsUTF8().c_str());
+    in_log->LogDebug(ns, "DSProductHelper", "LogProductInfo", "Driver name: %s",
+                     GetDriverName().GetAsUTF8().c_str());
     in_log->LogDebug(ns, "DSProductHelper", "LogProductInfo", "Driver version: %s",
                      GetVersionNumber().GetAsUTF8().c_str());
     in_log->LogDebug(ns, "DSProductHelper", "LogProductInfo", "%s loaded this %u-bit driver",

@@ -8,14 +8,8 @@ namespace DriverSupport
 {
 
 DoubleBufferManagerImpl::DoubleBufferManagerImpl()
-    : m_requestBuffer(nullptr),
-      m_recordFailure(nullptr),
-      m_userData(nullptr),
-      m_capacity(0),
-      m_isRunning(false),
-      m_stopRequested(false),
-      m_hasStarted(false),
-      m_endDelivered(false)
+    : m_requestBuffer(nullptr), m_recordFailure(nullptr), m_userData(nullptr), m_capacity(0),
+      m_isRunning(false), m_stopRequested(false), m_hasStarted(false), m_endDelivered(false)
 {
 }
 

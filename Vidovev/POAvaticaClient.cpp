@@ -34,7 +34,7 @@ const char* const ROW_COUNT_WORDS[] = {"UPSERT", "DELETE", "DROP", "ALTER", "CRE
 } // namespace
 
 const std::vector<std::string> POAvaticaClient::BASE_REQUEST_HEADERS = {"User-Agent: Vidovev ODBC",
-                                                                         "Connection: keep-alive"};
+                                                                        "Connection: keep-alive"};
 const std::string POAvaticaClient::EMPTYDATA;
 const _DataToSend POAvaticaClient::EMPTY_DATATOSEND = {POAvaticaClient::EMPTYDATA.data(), 0, 0};
 const char* const POAvaticaClient::PO_SYNTH_CATALOG_SCHEMA = "VIDOVEV#";

@@ -38,14 +38,14 @@ const char s_headerContentType[] = "Content-Type: ";
 const char s_headerAccept[] = "Accept: ";
 const char USER_AGENT[] = "Vidovev";
 
-const char* const HM_CURL_DEBUG_INFO_TYPENAME[] = {"CURLINFO_TEXT",     "CURLINFO_HEADER_IN",   "CURLINFO_HEADER_OUT",
-                                                   "CURLINFO_DATA_IN",  "CURLINFO_DATA_OUT",    "CURLINFO_SSL_DATA_IN",
-                                                   "CURLINFO_SSL_DATA_OUT", "CURLINFO_END"};
+const char* const HM_CURL_DEBUG_INFO_TYPENAME[] = {
+    "CURLINFO_TEXT",     "CURLINFO_HEADER_IN",   "CURLINFO_HEADER_OUT",   "CURLINFO_DATA_IN",
+    "CURLINFO_DATA_OUT", "CURLINFO_SSL_DATA_IN", "CURLINFO_SSL_DATA_OUT", "CURLINFO_END"};
 
 // Header values that carry credentials, authentication tokens or session state; never
 // written to a log.
-const char* const REDACTED_HEADERS[] = {"authorization", "proxy-authorization", "cookie", "set-cookie",
-                                        "www-authenticate", "proxy-authenticate"};
+const char* const REDACTED_HEADERS[] = {"authorization", "proxy-authorization", "cookie",
+                                        "set-cookie",    "www-authenticate",    "proxy-authenticate"};
 
 std::once_flag s_curlGlobalInit;
 
@@ -78,7 +78,8 @@ std::string Lower(std::string in_text)
 // Splits "scheme://authority[/...]" into the lower-case scheme, the authority and the host
 // (the authority without its port). False for a value without "://", with user information
 // or without a host.
-bool SplitUrl(const std::string& in_url, std::string& out_scheme, std::string& out_authority, std::string& out_host)
+bool SplitUrl(const std::string& in_url, std::string& out_scheme, std::string& out_authority,
+              std::string& out_host)
 {
     const size_t separator = in_url.find("://");
     if ((std::string::npos == separator) || (0 == separator))
@@ -202,7 +203,8 @@ size_t ReadParameter(char* out_buffer, size_t in_size, size_t in_count, void* in
     {
         return 0;
     }
-    const size_t count = std::min(static_cast<size_t>(data->m_length - data->m_readPosition), in_size * in_count);
+    const size_t count =
+        std::min(static_cast<size_t>(data->m_length - data->m_readPosition), in_size * in_count);
     memcpy(out_buffer, data->m_data + data->m_readPosition, count);
     data->m_readPosition += static_cast<uint32_t>(count);
     return count;
@@ -236,7 +238,8 @@ int SslAllowSelfSignedCertVerifyCallback(int in_preverified, X509_STORE_CTX* in_
 
 CURLcode SslCtx_Callback(CURL*, void* in_sslContext, void* in_settings)
 {
-    const DriverSupport::DSSSLSettings* settings = static_cast<const DriverSupport::DSSSLSettings*>(in_settings);
+    const DriverSupport::DSSSLSettings* settings =
+        static_cast<const DriverSupport::DSSSLSettings*>(in_settings);
     if (settings->m_allowSelfSignedServerCert)
     {
         SSL_CTX_set_verify(static_cast<SSL_CTX*>(in_sslContext), SSL_VERIFY_PEER,
@@ -267,7 +270,8 @@ std::string RedactHeaders(const char* in_data, size_t in_size)
                 {
                     const bool hasCr = (std::string::npos != line.find('\r'));
                     const bool hasLf = ('\n' == line.back());
-                    line = line.substr(0, colon + 1) + " <redacted>" + (hasCr ? "\r" : "") + (hasLf ? "\n" : "");
+                    line =
+                        line.substr(0, colon + 1) + " <redacted>" + (hasCr ? "\r" : "") + (hasLf ? "\n" : "");
                     break;
                 }
             }
@@ -329,9 +333,13 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
         std::string text;
         switch (in_type)
         {
-        case CURLINFO_TEXT: text = RedactText(in_data, in_size); break;
+        case CURLINFO_TEXT:
+            text = RedactText(in_data, in_size);
+            break;
         case CURLINFO_HEADER_IN:
-        case CURLINFO_HEADER_OUT: text = RedactHeaders(in_data, in_size); break;
+        case CURLINFO_HEADER_OUT:
+            text = RedactHeaders(in_data, in_size);
+            break;
         case CURLINFO_DATA_IN:
         case CURLINFO_DATA_OUT:
             // Bodies hold query text and data: only when transport logging was asked for.
@@ -341,7 +349,8 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
             }
             text.assign(in_data, in_size);
             break;
-        default: return 0; // TLS records are binary
+        default:
+            return 0; // TLS records are binary
         }
         log->LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "HMDebugCallback", "Info data: \n%s", text.c_str());
     }
@@ -353,9 +362,10 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
 
 } // namespace
 
-RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings, Support::ILogger* in_log)
-    : m_endpoint(in_endpoint), m_log(in_log), m_settings(in_settings), m_httpStatus(0), m_isInterrupted(false),
-      m_isCompleted(false), m_isCookieEngineOn(false)
+RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings,
+                       Support::ILogger* in_log)
+    : m_endpoint(in_endpoint), m_log(in_log), m_settings(in_settings), m_httpStatus(0),
+      m_isInterrupted(false), m_isCompleted(false), m_isCookieEngineOn(false)
 {
     std::call_once(s_curlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_context.m_handle = curl_easy_init();
@@ -381,13 +391,15 @@ RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in
         (PO_AUTH_UID_PWD == m_settings.m_authMech) || (PO_AUTH_HOSTED_GATEWAY == m_settings.m_authMech);
     if (isBasic && !m_settings.m_sslSettings.m_useSSL)
     {
-        m_warnings.push_back("The user name and password are sent without TLS (SSL=0): anyone on the network path "
-                             "can read them.");
+        m_warnings.push_back(
+            "The user name and password are sent without TLS (SSL=0): anyone on the network path "
+            "can read them.");
     }
     if (m_settings.m_sslSettings.m_useSSL && m_settings.m_sslSettings.m_allowHostNameCNMismatch)
     {
-        m_warnings.push_back("AllowHostNameCNMismatch=1: the server's certificate is not checked against its host "
-                             "name.");
+        m_warnings.push_back(
+            "AllowHostNameCNMismatch=1: the server's certificate is not checked against its host "
+            "name.");
     }
     for (const std::string& warning : m_warnings)
     {
@@ -462,7 +474,8 @@ void RESTAction::SetEndpoint(const std::string& in_path)
         {
             CheckOption(curl_easy_setopt(handle, CURLOPT_CAINFO, ssl.m_trustedCerts.c_str()));
         }
-        CheckOption(curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, ssl.m_allowHostNameCNMismatch ? 0L : 2L));
+        CheckOption(
+            curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, ssl.m_allowHostNameCNMismatch ? 0L : 2L));
         // An https endpoint is never redirected to plain HTTP.
         CheckOption(curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
     }
@@ -483,7 +496,8 @@ void RESTAction::SetEndpoint(const std::string& in_path)
     CheckOption(curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L));
     CheckOption(curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L));
     // Every request is a POST with its body: a 301 or 302 must not turn it into a bodiless GET.
-    CheckOption(curl_easy_setopt(handle, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302)));
+    CheckOption(curl_easy_setopt(handle, CURLOPT_POSTREDIR,
+                                 static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302)));
     // Credentials go to the configured origin only, never to a host a redirect names.
     CheckOption(curl_easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L));
     if (m_settings.m_curlDebugLogging || ((nullptr != m_log) && (m_log->GetLogLevel() >= Support::LOG_DEBUG)))
@@ -496,8 +510,10 @@ void RESTAction::SetEndpoint(const std::string& in_path)
     {
     case PO_AUTH_UID_PWD:
     case PO_AUTH_HOSTED_GATEWAY:
-        CheckOption(curl_easy_setopt(handle, CURLOPT_USERNAME, m_settings.m_uidPwdSettings.m_userName.c_str()));
-        CheckOption(curl_easy_setopt(handle, CURLOPT_PASSWORD, m_settings.m_uidPwdSettings.m_password.c_str()));
+        CheckOption(
+            curl_easy_setopt(handle, CURLOPT_USERNAME, m_settings.m_uidPwdSettings.m_userName.c_str()));
+        CheckOption(
+            curl_easy_setopt(handle, CURLOPT_PASSWORD, m_settings.m_uidPwdSettings.m_password.c_str()));
         CheckOption(curl_easy_setopt(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)));
         break;
     case PO_AUTH_KERBEROS:
@@ -505,7 +521,8 @@ void RESTAction::SetEndpoint(const std::string& in_path)
         CheckOption(curl_easy_setopt(handle, CURLOPT_PASSWORD, ""));
         CheckOption(curl_easy_setopt(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_NEGOTIATE)));
         break;
-    default: break;
+    default:
+        break;
     }
     m_context.m_location.clear();
     m_httpStatus = 0;
@@ -513,8 +530,9 @@ void RESTAction::SetEndpoint(const std::string& in_path)
     m_path = in_path;
 }
 
-void RESTAction::Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
-                      const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data)
+void RESTAction::Post(const std::string& in_contentType, const std::string& in_accept,
+                      const std::string& in_path, const std::vector<std::string>& in_headers,
+                      std::string& out_response, _DataToSend& in_data)
 {
     if ((nullptr != m_log) && (m_log->GetLogLevel() > Support::LOG_DEBUG))
     {
@@ -538,8 +556,9 @@ void RESTAction::InterruptResponse()
     m_isInterrupted = true;
 }
 
-void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType, const std::string& in_accept,
-                          const std::vector<std::string>& in_headers, _DataToSend& in_data, bool in_404IsError)
+void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType,
+                          const std::string& in_accept, const std::vector<std::string>& in_headers,
+                          _DataToSend& in_data, bool in_404IsError)
 {
     CURL* handle = m_context.m_handle;
     m_isInterrupted = false;
@@ -549,7 +568,8 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     CheckOption(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &m_context));
 
     std::string url = m_context.m_baseUrl + m_path;
-    const uint32_t remaining = (in_data.m_length > in_data.m_readPosition) ? in_data.m_length - in_data.m_readPosition : 0;
+    const uint32_t remaining =
+        (in_data.m_length > in_data.m_readPosition) ? in_data.m_length - in_data.m_readPosition : 0;
     if ((REQUEST_GET == in_type) && (0 != remaining))
     {
         url += "?" + std::string(in_data.m_data + in_data.m_readPosition, remaining);
@@ -557,8 +577,12 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     CheckOption(curl_easy_setopt(handle, CURLOPT_URL, url.c_str()));
     switch (in_type)
     {
-    case REQUEST_DELETE: CheckOption(curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE")); break;
-    case REQUEST_GET: CheckOption(curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L)); break;
+    case REQUEST_DELETE:
+        CheckOption(curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE"));
+        break;
+    case REQUEST_GET:
+        CheckOption(curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L));
+        break;
     case REQUEST_POST:
         CheckOption(curl_easy_setopt(handle, CURLOPT_POST, 1L));
         CheckOption(curl_easy_setopt(handle, CURLOPT_POSTFIELDS, in_data.m_data + in_data.m_readPosition));
@@ -573,8 +597,9 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
         CheckOption(curl_easy_setopt(handle, CURLOPT_INFILESIZE, static_cast<long>(remaining)));
         break;
     default:
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POAPIUnknownRequestType"),
-                             std::vector<varav_wstring>(1, Support::NumberConverter::ConvertInt32ToWString(in_type)));
+        throw ErrorException(
+            Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POAPIUnknownRequestType"),
+            std::vector<varav_wstring>(1, Support::NumberConverter::ConvertInt32ToWString(in_type)));
     }
 
     struct curl_slist* headers = nullptr;
@@ -623,7 +648,8 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         FallBackToEndpoint(false);
     }
-    if (((status >= 200) && (status <= 299)) || IsRedirectStatus(status) || ((404 == status) && !in_404IsError))
+    if (((status >= 200) && (status <= 299)) || IsRedirectStatus(status) ||
+        ((404 == status) && !in_404IsError))
     {
         m_isCompleted = true;
         if (!m_context.m_pendingBaseUrl.empty())
@@ -637,7 +663,8 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     const std::vector<varav_wstring> params(1, Support::NumberConverter::ConvertInt32ToWString(m_httpStatus));
     if ((401 == status) || (403 == status))
     {
-        throw ErrorException(Support::DIAG_INVALID_AUTH_SPEC, PO_COMPONENT_ID, varav_wstring("POAuthError"), params);
+        throw ErrorException(Support::DIAG_INVALID_AUTH_SPEC, PO_COMPONENT_ID, varav_wstring("POAuthError"),
+                             params);
     }
     throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POHttpErr"), params);
 }
@@ -648,17 +675,19 @@ void RESTAction::FallBackToEndpoint(bool in_couldNotConnect)
     {
         if (in_couldNotConnect)
         {
-            m_log->LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction",
-                            "\n    Failed to connected to REST gateway %s.             \n    Attempting to reconnect by "
-                            "contacting the load balancer %s again.",
-                            m_context.m_baseUrl.c_str(), m_endpoint.c_str());
+            m_log->LogDebug(
+                VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction",
+                "\n    Failed to connected to REST gateway %s.             \n    Attempting to reconnect by "
+                "contacting the load balancer %s again.",
+                m_context.m_baseUrl.c_str(), m_endpoint.c_str());
         }
         else
         {
-            m_log->LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction",
-                            "\n    Request to REST gateway %s results in HTTP status code %d.            \n    "
-                            "Attempting to reconnect by contacting the load balancer %s again.",
-                            m_context.m_baseUrl.c_str(), static_cast<int>(m_httpStatus), m_endpoint.c_str());
+            m_log->LogDebug(
+                VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction",
+                "\n    Request to REST gateway %s results in HTTP status code %d.            \n    "
+                "Attempting to reconnect by contacting the load balancer %s again.",
+                m_context.m_baseUrl.c_str(), static_cast<int>(m_httpStatus), m_endpoint.c_str());
         }
     }
     m_isCompleted = false;

@@ -23,14 +23,14 @@ public:
 
     // Throws "DSDecryptionFailed" when the last block does not unpad (a damaged value or
     // one made under other key data), leaving out_clearText untouched.
-    static void DecryptPWD(const std::string& in_cipherText, std::string& out_clearText, const char* in_keyData,
-                           const uint8_t* in_salt);
+    static void DecryptPWD(const std::string& in_cipherText, std::string& out_clearText,
+                           const char* in_keyData, const uint8_t* in_salt);
 
     static void EncryptPWDToHex(const std::string& in_clearText, std::string& out_hex, const char* in_keyData,
                                 const uint8_t* in_salt);
 
-    static void EncryptPWD(const std::string& in_clearText, std::string& out_cipherText, const char* in_keyData,
-                           const uint8_t* in_salt);
+    static void EncryptPWD(const std::string& in_clearText, std::string& out_cipherText,
+                           const char* in_keyData, const uint8_t* in_salt);
 
     // Writes the 20-byte digest.
     static void SHA1Hash(const uint8_t* in_bytes, size_t in_length, uint8_t* out_digest);

@@ -25,8 +25,7 @@ public:
     // reader at the driver's own settings file and environment variable.
     static void SetProductInfo(const Support::varav_wstring& in_driverName,
                                const Support::varav_wstring& in_driverVersion,
-                               const std::string& in_productName,
-                               const wchar_t* in_envVariableSuffix,
+                               const std::string& in_productName, const wchar_t* in_envVariableSuffix,
                                const wchar_t* in_settingsFileSuffix);
 
     static const Support::varav_wstring& GetDriverName();

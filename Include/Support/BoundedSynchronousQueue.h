@@ -10,8 +10,7 @@ namespace Varav
 namespace Support
 {
 
-template <typename T>
-class BoundedSynchronousQueue
+template <typename T> class BoundedSynchronousQueue
 {
 public:
     explicit BoundedSynchronousQueue(uint32_t in_capacity) : m_places(in_capacity) {}

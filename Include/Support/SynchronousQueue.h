@@ -15,8 +15,7 @@ namespace Varav
 namespace Support
 {
 
-template <typename T>
-class SynchronousQueue
+template <typename T> class SynchronousQueue
 {
 public:
     SynchronousQueue() : m_count(0) {}

@@ -11,7 +11,7 @@ namespace Vidovev
 
 struct _DataToSend
 {
-    const char* m_data;      // not owned
+    const char* m_data; // not owned
     uint32_t m_length;
     uint32_t m_readPosition; // the bytes from here to m_length are sent
 };

@@ -20,7 +20,10 @@ public:
     virtual ~_POAvaticaBuffer() {}
 
     // Replaces any failure recorded before.
-    void SetError(const Support::ErrorException& in_error) { m_error.reset(new Support::ErrorException(in_error)); }
+    void SetError(const Support::ErrorException& in_error)
+    {
+        m_error.reset(new Support::ErrorException(in_error));
+    }
     void ClearError() { m_error.reset(); }
     const Support::ErrorException* GetError() const { return m_error.get(); }
 

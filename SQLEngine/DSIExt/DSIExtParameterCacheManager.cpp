@@ -43,13 +43,14 @@ DSIExtParameterCacheManager::ParameterCacheReference::ParameterCacheReference(
     ++m_state->m_references;
 }
 
-DSIExtParameterCacheManager::ParameterCacheReference::ParameterCacheReference(const ParameterCacheReference& in_other)
+DSIExtParameterCacheManager::ParameterCacheReference::ParameterCacheReference(
+    const ParameterCacheReference& in_other)
     : ParameterCacheReference(in_other.m_state)
 {
 }
 
-DSIExtParameterCacheManager::ParameterCacheReference& DSIExtParameterCacheManager::ParameterCacheReference::operator=(
-    const ParameterCacheReference& in_other)
+DSIExtParameterCacheManager::ParameterCacheReference&
+DSIExtParameterCacheManager::ParameterCacheReference::operator=(const ParameterCacheReference& in_other)
 {
     if ((this != &in_other) && (m_state != in_other.m_state))
     {
@@ -77,18 +78,15 @@ void DSIExtParameterCacheManager::ParameterCacheReference::Release()
     }
 }
 
-DSIExtParameterCacheManager::ParameterCache& DSIExtParameterCacheManager::ParameterCacheReference::GetParameterCache()
+DSIExtParameterCacheManager::ParameterCache&
+DSIExtParameterCacheManager::ParameterCacheReference::GetParameterCache()
 {
     return m_state->m_cache;
 }
 
-DSIExtParameterCacheManager::DSIExtParameterCacheManager() : m_state(std::make_shared<SharedState>())
-{
-}
+DSIExtParameterCacheManager::DSIExtParameterCacheManager() : m_state(std::make_shared<SharedState>()) {}
 
-DSIExtParameterCacheManager::~DSIExtParameterCacheManager()
-{
-}
+DSIExtParameterCacheManager::~DSIExtParameterCacheManager() {}
 
 DSIExtParameterCacheManager::ParameterCacheReference DSIExtParameterCacheManager::GetParameterCacheReference()
 {

@@ -20,9 +20,9 @@ TEST(DSConversionUtilsTest, DaysAndDates)
         uint16_t day;
     };
     const Case kCases[] = {
-        {0, 1970, 1, 1},       {-1, 1969, 12, 31},   {11016, 2000, 2, 29}, {2932896, 9999, 12, 31},
-        {-719528, 0, 1, 1},    {-719162, 1, 1, 1},   {-25508, 1900, 3, 1}, {-25509, 1900, 2, 28},
-        {47541, 2100, 3, 1},   {47540, 2100, 2, 28}, {-141427, 1582, 10, 15},
+        {0, 1970, 1, 1},     {-1, 1969, 12, 31},   {11016, 2000, 2, 29},    {2932896, 9999, 12, 31},
+        {-719528, 0, 1, 1},  {-719162, 1, 1, 1},   {-25508, 1900, 3, 1},    {-25509, 1900, 2, 28},
+        {47541, 2100, 3, 1}, {47540, 2100, 2, 28}, {-141427, 1582, 10, 15},
     };
     for (const Case& c : kCases)
     {
@@ -108,7 +108,8 @@ TEST(DSConversionUtilsTest, MillisecondsAndTimestamps)
 TEST(DSConversionUtilsTest, FractionsAreCutToMilliseconds)
 {
     int64_t ms = 0;
-    EXPECT_TRUE(DSConversionUtils::ConvertTimestampToMsManually(ZOVTimestamp(1970, 1, 1, 0, 0, 0, 999999999), ms));
+    EXPECT_TRUE(
+        DSConversionUtils::ConvertTimestampToMsManually(ZOVTimestamp(1970, 1, 1, 0, 0, 0, 999999999), ms));
     EXPECT_EQ(999, ms);
     EXPECT_TRUE(DSConversionUtils::ConvertTimeToMsManually(ZOVTime(23, 59, 59, 500000000), ms));
     EXPECT_EQ(86399500, ms);

@@ -41,15 +41,16 @@ TEST(DSProductHelperTest, SettingsFileSearch)
     struct Case
     {
         const char* what;
-        const char* before;     // null: unset
+        const char* before; // null: unset
         std::string directory;
-        std::string expected;   // empty: unset or unchanged
+        std::string expected; // empty: unset or unchanged
     };
     const Case kCases[] = {
         {"variable set wins", "/etc/mine.ini", driverDir.Path() + "/", "/etc/mine.ini"},
         {"file beside the library", nullptr, driverDir.Path() + "/",
          driverDir.Path() + "//varav.vidovevodbc.ini"},
-        {"empty variable counts as unset", "", driverDir.Path() + "/", driverDir.Path() + "//varav.vidovevodbc.ini"},
+        {"empty variable counts as unset", "", driverDir.Path() + "/",
+         driverDir.Path() + "//varav.vidovevodbc.ini"},
         {"no file beside the library", nullptr, emptyDir.Path() + "/", ""},
         {"library not found: not the current directory", nullptr, "", ""},
     };

@@ -26,9 +26,9 @@ struct Buffer
 // A producer that fills frames 0, 1, ... and then ends, throws, or blocks, as the case says.
 struct Producer
 {
-    int lastFrame = 1000000;  // frames after this are "no more"
-    int throwAtFrame = -1;    // this frame throws
-    bool throwOther = false;  // throw something that is no ErrorException
+    int lastFrame = 1000000; // frames after this are "no more"
+    int throwAtFrame = -1;   // this frame throws
+    bool throwOther = false; // throw something that is no ErrorException
     std::atomic<int> calls{0};
     int next = 0;
 
@@ -60,8 +60,16 @@ struct Producer
     }
 };
 
-enum class Ending { Normal, ConsumerStops, ProducerThrows, ProducerThrowsRecorded, ProducerThrowsOther,
-                    StopWhileFull, StopWhileEmpty };
+enum class Ending
+{
+    Normal,
+    ConsumerStops,
+    ProducerThrows,
+    ProducerThrowsRecorded,
+    ProducerThrowsOther,
+    StopWhileFull,
+    StopWhileEmpty
+};
 
 struct Case
 {
@@ -69,7 +77,7 @@ struct Case
     Ending ending;
     int lastFrame;
     int throwAtFrame;
-    int framesRead;     // frames the reader sees before null
+    int framesRead; // frames the reader sees before null
 };
 
 const Case kCases[] = {
@@ -133,11 +141,13 @@ void RunCase(const Case& in_case)
     }
     else if (Ending::StopWhileEmpty == in_case.ending)
     {
-        std::thread stopper([dbm] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            DBMStop(dbm);
-            s_release = true;
-        });
+        std::thread stopper(
+            [dbm]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                DBMStop(dbm);
+                s_release = true;
+            });
         EXPECT_EQ(nullptr, DBMGetNextBuffer(dbm));
         stopper.join();
     }
@@ -258,10 +268,12 @@ TEST(SynchronousQueueTest, TimedDequeue)
     EXPECT_FALSE(queue.Dequeue(item, 50));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
     int value = 0;
-    std::thread producer([&queue, &value] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        queue.Enqueue(&value);
-    });
+    std::thread producer(
+        [&queue, &value]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            queue.Enqueue(&value);
+        });
     EXPECT_TRUE(queue.Dequeue(item, 0));
     EXPECT_EQ(&value, item);
     producer.join();

@@ -17,24 +17,28 @@ namespace VaravTest
 class CollectingLogger : public Varav::Support::ILogger
 {
 public:
-    explicit CollectingLogger(Varav::Support::LogLevel in_level = Varav::Support::LOG_TRACE) : m_level(in_level) {}
+    explicit CollectingLogger(Varav::Support::LogLevel in_level = Varav::Support::LOG_TRACE)
+        : m_level(in_level)
+    {
+    }
 
     std::string& GetLocale() override { return m_locale; }
     Varav::Support::LogLevel GetLogLevel() override { return m_level; }
     void SetLocale(const std::string& in_locale) override { m_locale = in_locale; }
     void SetLogLevel(Varav::Support::LogLevel in_level) override { m_level = in_level; }
 
-#define VARAV_COLLECT(level)                                                                       \
-    va_list args;                                                                                  \
-    va_start(args, in_format);                                                                     \
-    Add(level, in_format, args);                                                                   \
+#define VARAV_COLLECT(level)                                                                                 \
+    va_list args;                                                                                            \
+    va_start(args, in_format);                                                                               \
+    Add(level, in_format, args);                                                                             \
     va_end(args)
 
     void LogDebug(const char*, const char*, const char*, const char* in_format, ...) override
     {
         VARAV_COLLECT(Varav::Support::LOG_DEBUG);
     }
-    void LogError(const char*, const char*, const char*, const Varav::Support::ErrorException& in_error) override
+    void LogError(const char*, const char*, const char*,
+                  const Varav::Support::ErrorException& in_error) override
     {
         Keep(Varav::Support::LOG_ERROR, in_error.ToString().GetAsUTF8());
     }
@@ -78,7 +82,10 @@ public:
         return lines;
     }
 
-    std::vector<std::string> Warnings() const { return Lines(Varav::Support::LOG_WARNING); }
+    std::vector<std::string> Warnings() const
+    {
+        return Lines(Varav::Support::LOG_WARNING);
+    }
 
     std::string All() const
     {

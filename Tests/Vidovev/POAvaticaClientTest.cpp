@@ -19,7 +19,10 @@ namespace
 class BareClient : public POAvaticaClient
 {
 public:
-    BareClient(VidovevSettings& in_settings, Varav::Support::ILogger& in_log) : POAvaticaClient(in_settings, in_log) {}
+    BareClient(VidovevSettings& in_settings, Varav::Support::ILogger& in_log)
+        : POAvaticaClient(in_settings, in_log)
+    {
+    }
     void CloseConnection() override {}
     void CloseStatement(const Varav::Vidovev::IExecutionContext&) override {}
     void ConnectionSync() override {}
@@ -29,7 +32,10 @@ public:
         return nullptr;
     }
     void Fetch(const Varav::Vidovev::IExecutionContext&, Varav::Vidovev::_IPOFetchBuffer&) override {}
-    Varav::DSI::IResult* Prepare(const std::string&, Varav::Vidovev::IExecutionContext&) override { return nullptr; }
+    Varav::DSI::IResult* Prepare(const std::string&, Varav::Vidovev::IExecutionContext&) override
+    {
+        return nullptr;
+    }
     void Connect() override {}
     void SendRequest(const char*, uint32_t, std::string&) override {}
 };

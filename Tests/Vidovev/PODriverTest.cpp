@@ -37,9 +37,11 @@ TEST(PODriverTest, FactoryGivesTheProductAndTheDriverProperties)
     EXPECT_EQ(&DSProductHelper::GetDriverLogFilename(), &DSProductHelper::GetDriverLogFilename());
     EXPECT_EQ("varav.vidovevodbc.ini",
               Varav::Support::VaravSettingReader::GetConfigurationIniFile().GetAsUTF8());
-    EXPECT_EQ("KOLVOVIDOVEVODBCINI", Varav::Support::VaravSettingReader::GetUnixConfigEnvVariable().GetAsUTF8());
+    EXPECT_EQ("KOLVOVIDOVEVODBCINI",
+              Varav::Support::VaravSettingReader::GetUnixConfigEnvVariable().GetAsUTF8());
 
-    EXPECT_EQ("Varav Vidovev ODBC Driver", driver->GetProperty(DSI_DRIVER_NAME)->GetWStringValue().GetAsUTF8());
+    EXPECT_EQ("Varav Vidovev ODBC Driver",
+              driver->GetProperty(DSI_DRIVER_NAME)->GetWStringValue().GetAsUTF8());
     EXPECT_EQ("1.0.0.1000", driver->GetProperty(DSI_DRIVER_VER)->GetWStringValue().GetAsUTF8());
     EXPECT_EQ(0, driver->GetProperty(DSI_DATABASE_CHAR_ENCODING)->GetInt16Value());
     EXPECT_EQ(0, driver->GetProperty(DSI_DATABASE_WCHAR_ENCODING)->GetInt16Value());

@@ -108,7 +108,8 @@ TEST(POEncryptedPasswordTest, BadValuesAndBadKeyMaterialFail)
 // scripts/encrypt-pwd.py makes the values the driver reads, with own and default key material.
 TEST(POEncryptedPasswordTest, TheScriptMakesValuesTheDriverReads)
 {
-    if ((0 != system("command -v python3 >/dev/null 2>&1")) || (0 != system("command -v openssl >/dev/null 2>&1")))
+    if ((0 != system("command -v python3 >/dev/null 2>&1")) ||
+        (0 != system("command -v openssl >/dev/null 2>&1")))
     {
         GTEST_SKIP() << "python3 or openssl is not installed";
     }
@@ -125,8 +126,10 @@ TEST(POEncryptedPasswordTest, TheScriptMakesValuesTheDriverReads)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.arguments);
-        const std::string command = "echo 'p\xc3\xa4ss w0rd' | env -u KOLVOVIDOVEVODBCINI python3 '" VARAV_SOURCE_DIR
-                                    "/scripts/encrypt-pwd.py' " + c.arguments + " 2>/dev/null";
+        const std::string command =
+            "echo 'p\xc3\xa4ss w0rd' | env -u KOLVOVIDOVEVODBCINI python3 '" VARAV_SOURCE_DIR
+            "/scripts/encrypt-pwd.py' " +
+            c.arguments + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(nullptr, pipe);
         char buffer[512] = {0};
@@ -153,9 +156,9 @@ TEST(POEncryptedPasswordTest, KeyMaterialFromTheDriverSettingsFile)
                         "[Driver]\nEncryptedPWDKeyData=" + OWN_KEY + "\nEncryptedPWDSalt=" + OWN_SALT + "\n");
     VaravTest::ScopedEnvironmentVariable variable("KOLVOVIDOVEVODBCINI",
                                                   directory.File("varav.vidovevodbc.ini").c_str());
-    Varav::Support::VaravSettingReader::InitializeInstance(Varav::Support::varav_wstring("varav.vidovevodbc.ini"),
-                                                           Varav::Support::varav_wstring("KOLVOVIDOVEVODBCINI"),
-                                                           Varav::Support::varav_wstring("Driver"));
+    Varav::Support::VaravSettingReader::InitializeInstance(
+        Varav::Support::varav_wstring("varav.vidovevodbc.ini"),
+        Varav::Support::varav_wstring("KOLVOVIDOVEVODBCINI"), Varav::Support::varav_wstring("Driver"));
     std::string own;
     POEncryptedPassword::EncryptWith("from the file", OWN_KEY, OWN_SALT, own);
     std::string builtIn;

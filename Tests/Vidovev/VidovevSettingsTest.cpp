@@ -52,7 +52,8 @@ TEST(VidovevSettingsTest, DefaultTrustedCertsNeverComeFromTheCurrentDirectory)
     EXPECT_EQ("", VidovevSettings::GetDefaultTrustedCertsIn("./"));
     EXPECT_EQ("", VidovevSettings::GetDefaultTrustedCertsIn(driverDir.Path() + "/"));
     driverDir.WriteFile("cacerts.pem", "x");
-    EXPECT_EQ(driverDir.Path() + "/cacerts.pem", VidovevSettings::GetDefaultTrustedCertsIn(driverDir.Path() + "/"));
+    EXPECT_EQ(driverDir.Path() + "/cacerts.pem",
+              VidovevSettings::GetDefaultTrustedCertsIn(driverDir.Path() + "/"));
 }
 
 } // namespace

@@ -23,7 +23,8 @@ namespace
 class OneCellResult : public DSI::IResult
 {
 public:
-    OneCellResult(int16_t in_sqlType, int64_t in_value, bool in_isNull) : m_value(in_value), m_isNull(in_isNull)
+    OneCellResult(int16_t in_sqlType, int64_t in_value, bool in_isNull)
+        : m_value(in_value), m_isNull(in_isNull)
     {
         m_columns.Add(in_sqlType);
     }
@@ -38,9 +39,15 @@ public:
         {
             switch (io_data->GetMetadata()->GetSqlType())
             {
-            case SQL_BIGINT: Write<int64_t>(io_data); break;
-            case SQL_INTEGER: Write<int32_t>(io_data); break;
-            default: Write<int16_t>(io_data); break;
+            case SQL_BIGINT:
+                Write<int64_t>(io_data);
+                break;
+            case SQL_INTEGER:
+                Write<int32_t>(io_data);
+                break;
+            default:
+                Write<int16_t>(io_data);
+                break;
             }
         }
         return false;
@@ -67,7 +74,8 @@ private:
     bool m_isNull;
 };
 
-Support::AutoPtr<Support::SqlData> NewData(int16_t in_sqlType, Support::AutoPtr<Support::SqlTypeMetadata>& out_metadata)
+Support::AutoPtr<Support::SqlData> NewData(int16_t in_sqlType,
+                                           Support::AutoPtr<Support::SqlTypeMetadata>& out_metadata)
 {
     out_metadata = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
     return Support::SqlDataFactory::GetInstance().CreateNewSqlData(out_metadata.Get());
@@ -104,7 +112,8 @@ TEST(VidovevUtilsCatalogTest, RetrieveCatalogMetadataAcrossIntegerWidths)
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::to_string(c.target) + " from " + std::to_string(c.server) + " " + std::to_string(c.cell));
+        SCOPED_TRACE(std::to_string(c.target) + " from " + std::to_string(c.server) + " " +
+                     std::to_string(c.cell));
         OneCellResult result(c.server, c.cell, c.isNull);
         Support::AutoPtr<Support::SqlTypeMetadata> scratchType;
         Support::AutoPtr<Support::SqlTypeMetadata> targetType;
@@ -118,9 +127,15 @@ TEST(VidovevUtilsCatalogTest, RetrieveCatalogMetadataAcrossIntegerWidths)
         }
         switch (c.target)
         {
-        case SQL_BIGINT: EXPECT_EQ(c.expected, Read<int64_t>(*target)); break;
-        case SQL_INTEGER: EXPECT_EQ(c.expected, Read<int32_t>(*target)); break;
-        default: EXPECT_EQ(c.expected, Read<int16_t>(*target)); break;
+        case SQL_BIGINT:
+            EXPECT_EQ(c.expected, Read<int64_t>(*target));
+            break;
+        case SQL_INTEGER:
+            EXPECT_EQ(c.expected, Read<int32_t>(*target));
+            break;
+        default:
+            EXPECT_EQ(c.expected, Read<int16_t>(*target));
+            break;
         }
     }
 }

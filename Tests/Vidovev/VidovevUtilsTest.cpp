@@ -140,13 +140,16 @@ TEST(VidovevUtilsTest, FailingLookups)
     };
     std::string representation;
     const Case kCases[] = {
-        {"lower-case name", [] { VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring("unsigned_int")); },
+        {"lower-case name",
+         [] { VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring("unsigned_int")); },
          "POUnknownType Vidovev unsigned_int"},
-        {"server-only name", [] { VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring("NUMERIC")); },
+        {"server-only name",
+         [] { VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring("NUMERIC")); },
          "POUnknownType Vidovev NUMERIC"},
         {"SQL type without a name", [] { VidovevUtils::GetVidovevTypeFromSqlType(SQL_REAL, false); },
          "POUnknownType Vidovev UNKNOWN_TYPE"},
-        {"unknown code", [] { VidovevUtils::GetSqlTypeFromVidovevType(7, false); }, "POUnknownType Vidovev 7"},
+        {"unknown code", [] { VidovevUtils::GetSqlTypeFromVidovevType(7, false); },
+         "POUnknownType Vidovev 7"},
         {"code without representation",
          [&representation] { VidovevUtils::GetAvaticaRepresentationFromVidovevType(-8, representation); },
          "POUnknownType Vidovev -8"},
@@ -181,9 +184,9 @@ TEST(VidovevUtilsTest, NullableAndAuthMech)
         const char* text;
         POAuthMech mech;
     };
-    const Case kCases[] = {{"0", PO_AUTH_NONE}, {"1", PO_AUTH_UID_PWD}, {"2", PO_AUTH_HOSTED_GATEWAY},
-                           {"3", PO_AUTH_KERBEROS}, {"4", PO_AUTH_NONE}, {"x", PO_AUTH_NONE},
-                           {"", PO_AUTH_NONE}, {"70000", PO_AUTH_NONE}, {"-1", PO_AUTH_NONE}};
+    const Case kCases[] = {{"0", PO_AUTH_NONE},     {"1", PO_AUTH_UID_PWD},  {"2", PO_AUTH_HOSTED_GATEWAY},
+                           {"3", PO_AUTH_KERBEROS}, {"4", PO_AUTH_NONE},     {"x", PO_AUTH_NONE},
+                           {"", PO_AUTH_NONE},      {"70000", PO_AUTH_NONE}, {"-1", PO_AUTH_NONE}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.text);

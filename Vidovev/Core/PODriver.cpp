@@ -75,10 +75,12 @@ Support::ILogger* PODriver::GetDriverLog()
 
 void PODriver::SetDriverPropertyValues()
 {
-    SetProperty(DSI::DSI_DRIVER_NAME, AttributeData::MakeNewWStringAttributeData(DSProductHelper::GetDriverName()));
+    SetProperty(DSI::DSI_DRIVER_NAME,
+                AttributeData::MakeNewWStringAttributeData(DSProductHelper::GetDriverName()));
     const varav_wstring& version = DSProductHelper::GetVersionNumber();
-    SetProperty(DSI::DSI_DRIVER_VER, AttributeData::MakeNewWStringAttributeData(
-                                         (version == varav_wstring()) ? varav_wstring(DEFAULT_VERSION) : version));
+    SetProperty(DSI::DSI_DRIVER_VER,
+                AttributeData::MakeNewWStringAttributeData(
+                    (version == varav_wstring()) ? varav_wstring(DEFAULT_VERSION) : version));
     // The server speaks UTF-8 for both narrow and wide text.
     SetProperty(DSI::DSI_DATABASE_CHAR_ENCODING, AttributeData::MakeNewInt16AttributeData(0));
     SetProperty(DSI::DSI_DATABASE_WCHAR_ENCODING, AttributeData::MakeNewInt16AttributeData(0));

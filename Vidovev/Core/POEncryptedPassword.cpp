@@ -31,7 +31,8 @@ const uint8_t PWD_ENCRYPT_SALT[8] = {0xb4, 0x2f, 0x87, 0x1d, 0x6a, 0xe3, 0x50, 0
 
 void ThrowKeyMaterialError(const char* in_setting)
 {
-    throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POEncryptedPWDKeyInvalid"),
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID,
+                         varav_wstring("POEncryptedPWDKeyInvalid"),
                          std::vector<varav_wstring>(1, varav_wstring(in_setting)));
 }
 
@@ -81,7 +82,8 @@ bool SelectKeyMaterial(const std::string& in_keyData, const std::string& in_salt
 const char* const POEncryptedPassword::KEY_DATA_SETTING = "EncryptedPWDKeyData";
 const char* const POEncryptedPassword::SALT_SETTING = "EncryptedPWDSalt";
 
-bool POEncryptedPassword::Decrypt(const std::string& in_hex, std::string& out_password, Support::ILogger* in_log)
+bool POEncryptedPassword::Decrypt(const std::string& in_hex, std::string& out_password,
+                                  Support::ILogger* in_log)
 {
     return DecryptWith(in_hex, Support::VaravSettingReader::ReadSetting(KEY_DATA_SETTING),
                        Support::VaravSettingReader::ReadSetting(SALT_SETTING), out_password, in_log);
@@ -105,7 +107,8 @@ bool POEncryptedPassword::DecryptWith(const std::string& in_hex, const std::stri
         {
             throw;
         }
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID, varav_wstring("POEncryptedPWDInvalid"),
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, PO_COMPONENT_ID,
+                             varav_wstring("POEncryptedPWDInvalid"),
                              std::vector<varav_wstring>(1, varav_wstring("EncryptedPWD")));
     }
     if (isDefault && (nullptr != in_log) && (in_log->GetLogLevel() >= Support::LOG_WARNING))

@@ -24,9 +24,7 @@ POEnvironment::POEnvironment(DSI::IDriver* in_driver) : DSI::DSIEnvironment(in_d
     }
 }
 
-POEnvironment::~POEnvironment()
-{
-}
+POEnvironment::~POEnvironment() {}
 
 Support::AutoPtr<DSI::IConnection> POEnvironment::CreateConnection()
 {

@@ -36,7 +36,7 @@ namespace
 
 struct VidovevTypeEntry
 {
-    const char* name;           // null for the codes without a name
+    const char* name; // null for the codes without a name
     int16_t code;
     int16_t sqlType;
     bool isUnsigned;
@@ -184,7 +184,8 @@ bool VidovevUtils::IsVidovevTypeUnsigned(int16_t in_vidovevType)
     return (nullptr != entry) && entry->isUnsigned;
 }
 
-void VidovevUtils::GetVidovevTypeNameFromSqlType(int16_t in_sqlType, bool in_isUnsigned, varav_wstring& out_name)
+void VidovevUtils::GetVidovevTypeNameFromSqlType(int16_t in_sqlType, bool in_isUnsigned,
+                                                 varav_wstring& out_name)
 {
     out_name = varav_wstring(UNKNOWN_TYPE);
     for (const SqlTypeNameEntry& entry : SQL_TYPE_NAMES)
@@ -204,7 +205,8 @@ int16_t VidovevUtils::GetVidovevTypeFromSqlType(int16_t in_sqlType, bool in_isUn
     return GetVidovevTypeFromVidovevTypeName(name);
 }
 
-void VidovevUtils::GetAvaticaRepresentationFromVidovevType(int16_t in_vidovevType, std::string& out_representation)
+void VidovevUtils::GetAvaticaRepresentationFromVidovevType(int16_t in_vidovevType,
+                                                           std::string& out_representation)
 {
     const VidovevTypeEntry* entry = FindCode(in_vidovevType);
     if ((nullptr == entry) || (nullptr == entry->representation))
@@ -249,8 +251,7 @@ int32_t VidovevUtils::GetNullable(uint32_t in_avaticaNullable)
 bool VidovevUtils::RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_column, int32_t in_offset,
                                            int32_t in_maxSize, SqlData& io_scratch, SqlData& io_target)
 {
-    const int16_t server =
-        in_result.GetSelectColumns()->GetColumn(in_column)->GetMetadata()->GetSqlType();
+    const int16_t server = in_result.GetSelectColumns()->GetColumn(in_column)->GetMetadata()->GetSqlType();
     const int16_t target = io_target.GetMetadata()->GetSqlType();
     const bool converts = ((SQL_INTEGER == target) && ((SQL_BIGINT == server) || (SQL_SMALLINT == server))) ||
                           ((SQL_SMALLINT == target) && ((SQL_BIGINT == server) || (SQL_INTEGER == server))) ||
@@ -268,15 +269,27 @@ bool VidovevUtils::RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_
     int64_t value = 0;
     switch (server)
     {
-    case SQL_BIGINT: value = ReadAs<int64_t>(io_scratch); break;
-    case SQL_INTEGER: value = ReadAs<int32_t>(io_scratch); break;
-    default: value = ReadAs<int16_t>(io_scratch); break;
+    case SQL_BIGINT:
+        value = ReadAs<int64_t>(io_scratch);
+        break;
+    case SQL_INTEGER:
+        value = ReadAs<int32_t>(io_scratch);
+        break;
+    default:
+        value = ReadAs<int16_t>(io_scratch);
+        break;
     }
     switch (target)
     {
-    case SQL_INTEGER: WriteAs<int32_t>(io_target, static_cast<int32_t>(static_cast<uint32_t>(value))); break;
-    case SQL_SMALLINT: WriteAs<int16_t>(io_target, static_cast<int16_t>(static_cast<uint16_t>(value))); break;
-    default: WriteAs<int64_t>(io_target, value); break;
+    case SQL_INTEGER:
+        WriteAs<int32_t>(io_target, static_cast<int32_t>(static_cast<uint32_t>(value)));
+        break;
+    case SQL_SMALLINT:
+        WriteAs<int16_t>(io_target, static_cast<int16_t>(static_cast<uint16_t>(value)));
+        break;
+    default:
+        WriteAs<int64_t>(io_target, value);
+        break;
     }
     return result;
 }
@@ -288,8 +301,9 @@ uint16_t VidovevUtils::CreateColumnIndexToSqlTypeMetadata(DSI::IResult& in_resul
     const uint16_t count = columns->GetColumnCount();
     for (uint16_t i = 0; i < count; ++i)
     {
-        Support::AutoPtr<SqlTypeMetadata> metadata = Support::SqlTypeMetadataFactory::GetInstance()
-            .CreateNewSqlTypeMetadata(columns->GetColumn(i)->GetMetadata()->GetSqlType(), false);
+        Support::AutoPtr<SqlTypeMetadata> metadata =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                columns->GetColumn(i)->GetMetadata()->GetSqlType(), false);
         io_metadata.TakeOwnership(metadata.Detach());
     }
     return count;
@@ -302,7 +316,8 @@ uint16_t VidovevUtils::CreateColumnIndexToSqlDataMap(DSI::IResult& in_result,
     const uint16_t count = in_result.GetSelectColumns()->GetColumnCount();
     for (uint16_t i = 0; i < count; ++i)
     {
-        Support::AutoPtr<SqlData> data = Support::SqlDataFactory::GetInstance().CreateNewSqlData(in_metadata[i]);
+        Support::AutoPtr<SqlData> data =
+            Support::SqlDataFactory::GetInstance().CreateNewSqlData(in_metadata[i]);
         io_data.TakeOwnership(data.Detach());
     }
     return count;
@@ -310,7 +325,8 @@ uint16_t VidovevUtils::CreateColumnIndexToSqlDataMap(DSI::IResult& in_result,
 
 varav_wstring VidovevUtils::GetAuthMechName(POAuthMech in_authMech)
 {
-    return varav_wstring(PO_AUTH_MECH_NAMES[(in_authMech > PO_AUTH_KERBEROS) ? 0u : static_cast<uint32_t>(in_authMech)]);
+    return varav_wstring(
+        PO_AUTH_MECH_NAMES[(in_authMech > PO_AUTH_KERBEROS) ? 0u : static_cast<uint32_t>(in_authMech)]);
 }
 
 POAuthMech VidovevUtils::ConvertStringToAuthMech(const std::string& in_text)

@@ -12,9 +12,9 @@ namespace Vidovev
 enum POAuthMech : uint32_t
 {
     PO_AUTH_NONE = 0,
-    PO_AUTH_UID_PWD = 1,          // HTTP Basic
-    PO_AUTH_HOSTED_GATEWAY = 2,   // HTTP Basic over TLS to the gateway path
-    PO_AUTH_KERBEROS = 3          // HTTP Negotiate (SPNEGO)
+    PO_AUTH_UID_PWD = 1,        // HTTP Basic
+    PO_AUTH_HOSTED_GATEWAY = 2, // HTTP Basic over TLS to the gateway path
+    PO_AUTH_KERBEROS = 3        // HTTP Negotiate (SPNEGO)
 };
 
 // The display names, indexed by mechanism.

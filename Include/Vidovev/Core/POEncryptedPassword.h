@@ -31,12 +31,12 @@ public:
     // The same with the settings' values given; empty values select the built-in defaults.
     // A damaged value, or one made under other key material, fails with "POEncryptedPWDInvalid"
     // (SQLSTATE HY000) naming "EncryptedPWD"; out_password is untouched then.
-    static bool DecryptWith(const std::string& in_hex, const std::string& in_keyData, const std::string& in_salt,
-                            std::string& out_password, Support::ILogger* in_log);
+    static bool DecryptWith(const std::string& in_hex, const std::string& in_keyData,
+                            const std::string& in_salt, std::string& out_password, Support::ILogger* in_log);
 
     // The inverse, for making values under the given (or default) key material.
-    static void EncryptWith(const std::string& in_password, const std::string& in_keyData, const std::string& in_salt,
-                            std::string& out_hex);
+    static void EncryptWith(const std::string& in_password, const std::string& in_keyData,
+                            const std::string& in_salt, std::string& out_hex);
 };
 
 } // namespace Vidovev

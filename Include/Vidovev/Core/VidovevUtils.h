@@ -44,7 +44,8 @@ public:
 
     static int16_t GetVidovevTypeFromSqlType(int16_t in_sqlType, bool in_isUnsigned);
 
-    static void GetAvaticaRepresentationFromVidovevType(int16_t in_vidovevType, std::string& out_representation);
+    static void GetAvaticaRepresentationFromVidovevType(int16_t in_vidovevType,
+                                                        std::string& out_representation);
 
     // The cached standard description of the SQL type, owned by the cache for the life of
     // the library.
@@ -56,10 +57,12 @@ public:
     // Reads one cell of a server catalog result into a target whose integer width may
     // differ from the server column's.
     static bool RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_column, int32_t in_offset,
-                                        int32_t in_maxSize, Support::SqlData& io_scratch, Support::SqlData& io_target);
+                                        int32_t in_maxSize, Support::SqlData& io_scratch,
+                                        Support::SqlData& io_target);
 
-    static uint16_t CreateColumnIndexToSqlTypeMetadata(DSI::IResult& in_result,
-                                                       Support::AutoVector<Support::SqlTypeMetadata>& io_metadata);
+    static uint16_t
+    CreateColumnIndexToSqlTypeMetadata(DSI::IResult& in_result,
+                                       Support::AutoVector<Support::SqlTypeMetadata>& io_metadata);
 
     static uint16_t CreateColumnIndexToSqlDataMap(DSI::IResult& in_result,
                                                   Support::AutoVector<Support::SqlTypeMetadata>& in_metadata,

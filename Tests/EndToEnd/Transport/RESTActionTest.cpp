@@ -45,26 +45,41 @@ public:
     Varav::Support::LogLevel GetLogLevel() override { return m_level; }
     void SetLocale(const std::string& in_locale) override { m_locale = in_locale; }
     void SetLogLevel(Varav::Support::LogLevel in_level) override { m_level = in_level; }
-#define VARAV_KEEP                                                                                 \
-    va_list args;                                                                                  \
-    va_start(args, in_format);                                                                     \
-    Keep(in_format, args);                                                                         \
+#define VARAV_KEEP                                                                                           \
+    va_list args;                                                                                            \
+    va_start(args, in_format);                                                                               \
+    Keep(in_format, args);                                                                                   \
     va_end(args)
-    void LogDebug(const char*, const char*, const char*, const char* in_format, ...) override { VARAV_KEEP; }
+    void LogDebug(const char*, const char*, const char*, const char* in_format, ...) override
+    {
+        VARAV_KEEP;
+    }
     void LogError(const char*, const char*, const char*, const ErrorException& in_error) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_text += in_error.ToString().GetAsUTF8() + "\n";
     }
-    void LogError(const char*, const char*, const char*, const char* in_format, ...) override { VARAV_KEEP; }
-    void LogFatal(const char*, const char*, const char*, const char* in_format, ...) override { VARAV_KEEP; }
+    void LogError(const char*, const char*, const char*, const char* in_format, ...) override
+    {
+        VARAV_KEEP;
+    }
+    void LogFatal(const char*, const char*, const char*, const char* in_format, ...) override
+    {
+        VARAV_KEEP;
+    }
     void LogFunctionEntrance(const char*, const char*, const char* in_function) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_text += std::string(in_function) + " +++++ enter +++++\n";
     }
-    void LogInfo(const char*, const char*, const char*, const char* in_format, ...) override { VARAV_KEEP; }
-    void LogTrace(const char*, const char*, const char*, const char* in_format, ...) override { VARAV_KEEP; }
+    void LogInfo(const char*, const char*, const char*, const char* in_format, ...) override
+    {
+        VARAV_KEEP;
+    }
+    void LogTrace(const char*, const char*, const char*, const char* in_format, ...) override
+    {
+        VARAV_KEEP;
+    }
     void LogWarning(const char*, const char*, const char*, const char* in_format, ...) override
     {
         VARAV_KEEP;
@@ -115,7 +130,11 @@ VidovevSettings SettingsFor(const std::string& in_url)
     return settings;
 }
 
-enum class Serialization { JSON, PROTOBUF };
+enum class Serialization
+{
+    JSON,
+    PROTOBUF
+};
 
 // One open-connection request, as the JSON or the protobuf client sends it. in_marker goes
 // into a header of its own, so a test finds its requests in a log that other tests share.
@@ -299,7 +318,8 @@ TEST(RESTActionTest, PlainExchangesStatusesAndRedirects)
     }
 
     // A server that is down: libcurl's text.
-    EXPECT_EQ("POAvaticaAPIErr Couldn't connect to server", Exchange(SettingsFor(refusedUrl), Serialization::JSON));
+    EXPECT_EQ("POAvaticaAPIErr Couldn't connect to server",
+              Exchange(SettingsFor(refusedUrl), Serialization::JSON));
 
     // Without a port the request goes to the scheme's default port, not to a malformed URL.
     VidovevSettings noPort = SettingsFor(refusedUrl);
@@ -376,7 +396,8 @@ TEST(RESTActionTest, InterruptEndsASlowAnswer)
 {
     TemporaryDirectory state("varav-transport");
     FaultProxy proxy;
-    const std::string proxyUrl = proxy.Start(state.Path() + "/proxy", TestPeers::Url("DIALECT_JSON"), Mode("hang"));
+    const std::string proxyUrl =
+        proxy.Start(state.Path() + "/proxy", TestPeers::Url("DIALECT_JSON"), Mode("hang"));
     for (const char* mode : {"hang", "delay:30"})
     {
         SCOPED_TRACE(mode);
@@ -385,10 +406,12 @@ TEST(RESTActionTest, InterruptEndsASlowAnswer)
         const VidovevSettings settings = SettingsFor(proxyUrl);
         RESTAction action(settings.GetHostAndPort(), settings, &log);
         const auto start = std::chrono::steady_clock::now();
-        std::thread interrupter([&action] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            action.InterruptResponse();
-        });
+        std::thread interrupter(
+            [&action]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                action.InterruptResponse();
+            });
         const std::string outcome = Exchange(action);
         interrupter.join();
         EXPECT_EQ(0u, outcome.find("POAvaticaAPIErr")) << outcome;
@@ -426,7 +449,8 @@ TEST(RESTActionTest, Tls)
         {"self-signed leaf accepted on request", selfSigned, caCert, true, false, "ok"},
         {"CA-issued with the CA trusted", caIssued, caCert, false, false, "ok"},
         {"untrusted CA refused", caIssued, selfSignedCert, false, false, refused},
-        {"untrusted CA refused even with self-signed allowed", caIssued, selfSignedCert, true, false, refused},
+        {"untrusted CA refused even with self-signed allowed", caIssued, selfSignedCert, true, false,
+         refused},
         {"host name mismatch refused", wrongName, wrongNameCert, false, false, refused},
         {"host name mismatch refused with self-signed allowed", wrongName, caCert, true, false, refused},
         {"host name mismatch allowed", wrongName, wrongNameCert, false, true, "ok"},
@@ -454,7 +478,8 @@ TEST(RESTActionTest, Tls)
     FaultProxy::Options options = Mode("redirect:307:server");
     options.tlsCert = selfSignedCert;
     options.tlsKey = TestPeers::Get("SELFSIGNED_KEY");
-    const std::string tlsProxyUrl = tlsProxy.Start(state.Path() + "/tls-proxy", TestPeers::Url("DIALECT_JSON"), options);
+    const std::string tlsProxyUrl =
+        tlsProxy.Start(state.Path() + "/tls-proxy", TestPeers::Url("DIALECT_JSON"), options);
     VidovevSettings settings = SettingsFor(tlsProxyUrl);
     settings.m_sslSettings.m_trustedCerts = selfSignedCert;
     const std::string marker = NewMarker();
@@ -522,8 +547,8 @@ TEST(RESTActionTest, BasicAuthenticationAndWhereCredentialsGo)
         const std::string plain = user + ":" + password;
         for (size_t i = 0; i + 2 < plain.size(); i += 3)
         {
-            const uint32_t n = (static_cast<uint8_t>(plain[i]) << 16) | (static_cast<uint8_t>(plain[i + 1]) << 8) |
-                               static_cast<uint8_t>(plain[i + 2]);
+            const uint32_t n = (static_cast<uint8_t>(plain[i]) << 16) |
+                               (static_cast<uint8_t>(plain[i + 1]) << 8) | static_cast<uint8_t>(plain[i + 2]);
             for (int shift = 18; shift >= 0; shift -= 6)
             {
                 credentials += alphabet[(n >> shift) & 63];

@@ -32,8 +32,8 @@ protected:
         unsigned char bytes[8];
         ASSERT_EQ(1, RAND_bytes(bytes, sizeof(bytes)));
         char id[32];
-        snprintf(id, sizeof(id), "wire-%02x%02x%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
-                 bytes[5]);
+        snprintf(id, sizeof(id), "wire-%02x%02x%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3],
+                 bytes[4], bytes[5]);
         m_connectionId = id;
     }
 

@@ -12,7 +12,8 @@ namespace
 
 void Push(DSIExtParameterCacheManager::ParameterCacheReference& io_reference, uint16_t in_parameter)
 {
-    io_reference.GetParameterCache()[0][in_parameter].push_back(PushedParamData{12, 3, new uint8_t[3]{1, 2, 3}});
+    io_reference.GetParameterCache()[0][in_parameter].push_back(
+        PushedParamData{12, 3, new uint8_t[3]{1, 2, 3}});
 }
 
 TEST(DSIExtParameterCacheManagerTest, ClearWaitsForTheLastReference)
@@ -36,7 +37,8 @@ TEST(DSIExtParameterCacheManagerTest, ClearWithoutReferencesIsImmediateAndRefere
 {
     std::unique_ptr<DSIExtParameterCacheManager> manager(new DSIExtParameterCacheManager());
     {
-        DSIExtParameterCacheManager::ParameterCacheReference reference = manager->GetParameterCacheReference();
+        DSIExtParameterCacheManager::ParameterCacheReference reference =
+            manager->GetParameterCacheReference();
         Push(reference, 1);
     }
     manager->ClearCache();
