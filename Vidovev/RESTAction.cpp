@@ -123,17 +123,10 @@ size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, voi
     try
     {
         RESTAction::CurlContext* context = static_cast<RESTAction::CurlContext*>(in_context);
-        std::string line(in_buffer, total);
-        const std::string prefix = "location:";
-        if ((line.size() <= prefix.size()) || (Lower(line.substr(0, prefix.size())) != prefix))
+        std::string value;
+        if (!RESTAction::ParseLocationHeader(in_buffer, total, value))
         {
             return total;
-        }
-        std::string value = line.substr(prefix.size());
-        value.erase(0, value.find_first_not_of(" \t"));
-        while (!value.empty() && (('\r' == value.back()) || ('\n' == value.back()) || (' ' == value.back())))
-        {
-            value.pop_back();
         }
         context->m_location = value;
         long status = 0;
@@ -142,15 +135,7 @@ size_t WriteHeaderToString(char* in_buffer, size_t in_size, size_t in_count, voi
         {
             return total;
         }
-        // Keep talking to the target only when it is the same scheme and host as now; any
-        // other target is followed for this exchange only.
-        std::string baseScheme, baseAuthority, baseHost, scheme, authority, host;
-        if (SplitUrl(context->m_baseUrl, baseScheme, baseAuthority, baseHost) &&
-            SplitUrl(value, scheme, authority, host) && (scheme == baseScheme) && (host == baseHost))
-        {
-            context->m_pendingBaseUrl = scheme + "://" + authority;
-        }
-        else
+        if (!RESTAction::GetStickyBaseUrl(context->m_baseUrl, value, context->m_pendingBaseUrl))
         {
             context->m_pendingBaseUrl.clear();
         }
@@ -361,6 +346,42 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
 }
 
 } // namespace
+
+bool RESTAction::ParseLocationHeader(const char* in_line, size_t in_size, std::string& out_value)
+{
+    const std::string prefix = "location:";
+    if ((nullptr == in_line) || (in_size <= prefix.size()) ||
+        (Lower(std::string(in_line, prefix.size())) != prefix))
+    {
+        return false;
+    }
+    std::string value(in_line + prefix.size(), in_size - prefix.size());
+    const size_t start = value.find_first_not_of(" \t");
+    value.erase(0, (std::string::npos == start) ? value.size() : start);
+    while (!value.empty() && (('\r' == value.back()) || ('\n' == value.back()) || (' ' == value.back()) ||
+                              ('\t' == value.back())))
+    {
+        value.pop_back();
+    }
+    out_value.swap(value);
+    return true;
+}
+
+bool RESTAction::GetStickyBaseUrl(const std::string& in_baseUrl, const std::string& in_location,
+                                  std::string& out_stickyBaseUrl)
+{
+    // Keep talking to the target only when it is the same scheme and host as now; any other
+    // target (another host, another scheme, a relative or malformed value) is followed for
+    // one exchange only.
+    std::string baseScheme, baseAuthority, baseHost, scheme, authority, host;
+    if (!SplitUrl(in_baseUrl, baseScheme, baseAuthority, baseHost) ||
+        !SplitUrl(in_location, scheme, authority, host) || (scheme != baseScheme) || (host != baseHost))
+    {
+        return false;
+    }
+    out_stickyBaseUrl = scheme + "://" + authority;
+    return true;
+}
 
 RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings,
                        Support::ILogger* in_log)

@@ -63,6 +63,16 @@ public:
     // The security warnings of the settings, as logged at construction.
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
+    // The value of a "Location:" header line (any letter case), trimmed; false for any other
+    // line.
+    static bool ParseLocationHeader(const char* in_line, size_t in_size, std::string& out_value);
+
+    // The base URL later requests go to after a redirect from in_baseUrl to in_location:
+    // "scheme://authority" of the target when it has the same scheme and host; false (follow
+    // for this exchange only) for any other value.
+    static bool GetStickyBaseUrl(const std::string& in_baseUrl, const std::string& in_location,
+                                 std::string& out_stickyBaseUrl);
+
     // State handed to libcurl's callbacks.
     struct CurlContext
     {
