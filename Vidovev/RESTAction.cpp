@@ -323,7 +323,7 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
             break;
         case CURLINFO_HEADER_IN:
         case CURLINFO_HEADER_OUT:
-            text = RedactHeaders(in_data, in_size);
+            text = RESTAction::RedactHeaderLines(in_data, in_size);
             break;
         case CURLINFO_DATA_IN:
         case CURLINFO_DATA_OUT:
@@ -346,6 +346,16 @@ int HMDebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size,
 }
 
 } // namespace
+
+std::string RESTAction::RedactHeaderLines(const char* in_data, size_t in_size)
+{
+    return RedactHeaders(in_data, in_size);
+}
+
+std::string RESTAction::RedactCurlText(const char* in_data, size_t in_size)
+{
+    return RedactText(in_data, in_size);
+}
 
 bool RESTAction::ParseLocationHeader(const char* in_line, size_t in_size, std::string& out_value)
 {

@@ -73,6 +73,13 @@ public:
     static bool GetStickyBaseUrl(const std::string& in_baseUrl, const std::string& in_location,
                                  std::string& out_stickyBaseUrl);
 
+    // Header lines as the debug log shows them: the values of credential, authentication and
+    // cookie headers replaced.
+    static std::string RedactHeaderLines(const char* in_data, size_t in_size);
+
+    // libcurl's own messages as the debug log shows them: cookie values replaced.
+    static std::string RedactCurlText(const char* in_data, size_t in_size);
+
     // State handed to libcurl's callbacks.
     struct CurlContext
     {

@@ -75,4 +75,41 @@ TEST(RESTActionTest, StickyRedirectTargets)
     }
 }
 
+TEST(RESTActionTest, DebugLogRedaction)
+{
+    struct Case
+    {
+        std::string text;
+        const char* expected;
+    };
+    const Case kHeaderCases[] = {
+        {"Authorization: Basic YWxpY2U6cHc=\r\n", "Authorization: <redacted>\r\n"},
+        {"POST / HTTP/1.1\r\nHost: h\r\nproxy-authorization: Basic eA==\r\nCookie: a=b; c=d\r\n\r\n",
+         "POST / HTTP/1.1\r\nHost: h\r\nproxy-authorization: <redacted>\r\nCookie: <redacted>\r\n\r\n"},
+        {"Set-Cookie: JSESSIONID=abc; Path=/\r\n", "Set-Cookie: <redacted>\r\n"},
+        {"WWW-Authenticate: Negotiate oYGFMIGC\r\n", "WWW-Authenticate: <redacted>\r\n"},
+        {"AUTHORIZATION :Negotiate YII", "AUTHORIZATION : <redacted>"},
+        {"Content-Type: application/json\r\n", "Content-Type: application/json\r\n"},
+        {"X-Authorization-Hint: none\r\n", "X-Authorization-Hint: none\r\n"},
+        {"", ""},
+    };
+    for (const Case& c : kHeaderCases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.expected, RESTAction::RedactHeaderLines(c.text.data(), c.text.size()));
+    }
+    const Case kTextCases[] = {
+        {"Added cookie JSESSIONID=\"node0abc\" for domain h, path /, expire 0\n",
+         "Added cookie JSESSIONID=\"<redacted>\" for domain h, path /, expire 0\n"},
+        {"Replaced cookie a=\"1\" b=\"2\"\n", "Replaced cookie a=\"<redacted>\" b=\"<redacted>\"\n"},
+        {"skipped cookie with bad tailmatch domain: x=y\n", "<cookie details redacted>\n"},
+        {"Connected to 127.0.0.1 port 8765\n", "Connected to 127.0.0.1 port 8765\n"},
+    };
+    for (const Case& c : kTextCases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.expected, RESTAction::RedactCurlText(c.text.data(), c.text.size()));
+    }
+}
+
 } // namespace
