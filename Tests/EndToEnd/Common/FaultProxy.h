@@ -33,8 +33,8 @@ public:
                       const Options& options);
     void Stop();
 
-    // Changes the mode of the requests that come after: "MODE [when=TEXT] [after=N]" with
-    // MODE one of forward, hang, delay:S, close, cut:N, status:CODE, truncate, garbage,
+    // Changes the mode of the requests that come after: "MODE [when=TEXT] [after=N] [times=N]" with
+    // MODE one of forward, hang, delay:S, close, cut:N, status:CODE, truncate, garbage, body:TEXT,
     // redirect:CODE:WHERE (WHERE: server, localhost, self, short, tiny, schemeless, url=V).
     void SetMode(const std::string& mode) const;
 

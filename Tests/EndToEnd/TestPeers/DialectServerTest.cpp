@@ -243,6 +243,31 @@ TEST_F(JsonDialect, SignaturesCarryVidovevTypeNamesAndCodes)
     }
 }
 
+TEST_F(JsonDialect, ExecuteOfAPreparedStatementKeepsTheDialectTypes)
+{
+    ASSERT_EQ(200, m_client->Send("prepare",
+                                  {JsonClient::S("connectionId", m_connectionId),
+                                   JsonClient::S("sql", "SELECT UINT_V, UDATE_V FROM UNSIGNEDS WHERE ID = ?"),
+                                   JsonClient::N("maxRowCount", -1)}))
+        << m_client->Raw();
+    rapidjson::StringBuffer handle;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(handle);
+    m_client->Answer()["statement"].Accept(writer);
+    ASSERT_EQ(200, m_client->SendRaw(
+                       std::string("{\"request\":\"execute\",\"statementHandle\":") + handle.GetString() +
+                       ",\"parameterValues\":[{\"type\":\"INTEGER\",\"value\":1}],\"maxRowCount\":10}"))
+        << m_client->Raw();
+    const auto columns = Columns(m_client->FirstResult()["signature"]);
+    ASSERT_EQ(2u, columns.size());
+    EXPECT_EQ("UNSIGNED_INT", columns.at("UINT_V").first);
+    EXPECT_EQ(9, columns.at("UINT_V").second);
+    EXPECT_EQ("UNSIGNED_DATE", columns.at("UDATE_V").first);
+    const rapidjson::Value& rows = m_client->FirstResult()["firstFrame"]["rows"];
+    ASSERT_EQ(1u, rows.Size());
+    EXPECT_EQ(70000, rows[0][0].GetInt());
+    EXPECT_EQ(19782, rows[0][1].GetInt()); // 2024-02-29 as days since 1970-01-01
+}
+
 TEST_F(JsonDialect, ColumnCatalogCarriesVidovevCodesWithoutSchemaOrCatalog)
 {
     ASSERT_EQ(200, m_client->Send("getColumns", {JsonClient::S("connectionId", m_connectionId),
@@ -657,6 +682,60 @@ TEST_F(ProtobufDialect, SignaturesCarryVidovevTypeNames)
         ASSERT_EQ(1u, types.count(c.column));
         EXPECT_EQ(c.name, types.at(c.column));
     }
+}
+
+TEST_F(ProtobufDialect, ParametersCarryVidovevTypeNamesAndCodes)
+{
+    std::string prepare;
+    ProtobufWire::AppendBytes(prepare, 1, m_connectionId);
+    ProtobufWire::AppendBytes(prepare, 2,
+                              "UPSERT INTO UNSIGNEDS (ID, USMALL_V, UTIMESTAMP_V) VALUES (?, ?, ?)");
+    ASSERT_EQ(RESPONSE_PREFIX + std::string("PrepareResponse"), Send("PrepareRequest", prepare, 200));
+    // PrepareResponse.statement(1).signature(3).parameters(3): parameter_type(4), type_name(5)
+    std::vector<ProtobufWire::Field> response;
+    std::vector<ProtobufWire::Field> statement;
+    std::vector<ProtobufWire::Field> signature;
+    ASSERT_TRUE(ProtobufWire::Parse(m_wrapped, response) && ProtobufWire::Find(response, 1) != nullptr);
+    ASSERT_TRUE(ProtobufWire::Parse(ProtobufWire::Find(response, 1)->bytes, statement) &&
+                ProtobufWire::Find(statement, 3) != nullptr);
+    ASSERT_TRUE(ProtobufWire::Parse(ProtobufWire::Find(statement, 3)->bytes, signature));
+    std::vector<std::pair<std::string, uint64_t>> parameters;
+    for (const ProtobufWire::Field& f : signature)
+    {
+        std::vector<ProtobufWire::Field> parameter;
+        if (f.number == 3 && ProtobufWire::Parse(f.bytes, parameter))
+        {
+            const ProtobufWire::Field* code = ProtobufWire::Find(parameter, 4);
+            const ProtobufWire::Field* name = ProtobufWire::Find(parameter, 5);
+            parameters.emplace_back(name != nullptr ? name->bytes : "", code != nullptr ? code->varint : 0);
+        }
+    }
+    const std::vector<std::pair<std::string, uint64_t>> expected = {
+        {"INTEGER", 4}, {"UNSIGNED_SMALLINT", 13}, {"UNSIGNED_TIMESTAMP", 20}};
+    EXPECT_EQ(expected, parameters);
+}
+
+TEST_F(ProtobufDialect, CatalogAnswersCarryTheDialect)
+{
+    // TablesRequest: table_name_pattern 3, connection_id 7.
+    std::string tables;
+    ProtobufWire::AppendBytes(tables, 3, "UNSIGNEDS");
+    ProtobufWire::AppendBytes(tables, 7, m_connectionId);
+    ASSERT_EQ(RESPONSE_PREFIX + std::string("ResultSetResponse"), Send("TablesRequest", tables, 200));
+    EXPECT_NE(std::string::npos, m_wrapped.find("UNSIGNEDS"));
+    EXPECT_EQ(std::string::npos, m_wrapped.find("PUBLIC"))
+        << "no schema and no catalog for the default schema";
+
+    // ColumnsRequest: table_name_pattern 3, connection_id 5.
+    std::string columns;
+    ProtobufWire::AppendBytes(columns, 3, "UNSIGNEDS");
+    ProtobufWire::AppendBytes(columns, 5, m_connectionId);
+    ASSERT_EQ(RESPONSE_PREFIX + std::string("ResultSetResponse"), Send("ColumnsRequest", columns, 200));
+    for (const char* name : {"UNSIGNED_INT", "UNSIGNED_LONG", "UNSIGNED_TIMESTAMP"})
+    {
+        EXPECT_NE(std::string::npos, m_wrapped.find(name)) << name;
+    }
+    EXPECT_EQ(std::string::npos, m_wrapped.find("CHARACTER VARYING"));
 }
 
 TEST_F(ProtobufDialect, AcceptsUpsertAndRefusesInsert)

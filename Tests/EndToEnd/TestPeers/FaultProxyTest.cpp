@@ -87,6 +87,7 @@ const ModeCase kModeCases[] = {
     {"status:404", CURLE_OK, 404, false, "<html>"},
     {"truncate", CURLE_OK, 200, false, ""},
     {"garbage", CURLE_OK, 200, false, ""},
+    {"body:%7B%22response%22%3A%22fetch%22%7D", CURLE_OK, 200, false, "{\"response\":\"fetch\"}"},
 };
 
 TEST_F(FaultProxyModes, EachModeAnswersAsNamed)
@@ -229,6 +230,41 @@ TEST_F(FaultProxyModes, CredentialsStayWithTheFirstOriginOnARedirect)
         }
     }
     EXPECT_TRUE(reached);
+}
+
+TEST_F(FaultProxyModes, CredentialsFollowARedirectWithinTheSameOrigin)
+{
+    // The first request is sent back to the proxy itself; the one that follows the redirect is
+    // forwarded to the Basic server, with the credentials.
+    FaultProxy proxy;
+    FaultProxy::Options options;
+    options.mode = "redirect:307:self times=1";
+    const std::string url = proxy.Start(m_dir.Path() + "/proxy", TestPeers::Url("BASIC"), options);
+    HttpProbe::Options probe;
+    probe.followRedirects = true;
+    probe.user = TestPeers::Get("BASIC_USER");
+    probe.password = TestPeers::Get("BASIC_PASSWORD");
+    const std::string id = Id("same-origin");
+    const HttpProbe::Reply reply = HttpProbe::Post(url, OpenConnection(id), probe);
+    EXPECT_EQ(CURLE_OK, reply.curlCode) << reply.error;
+    EXPECT_EQ(200, reply.status) << reply.body;
+    EXPECT_EQ(1, reply.redirects);
+
+    const auto front = proxy.RequestLog();
+    ASSERT_EQ(2u, front.size());
+    for (const std::string& line : front)
+    {
+        EXPECT_NE(std::string::npos, line.find("\"authorization\": \"Basic [redacted]\"")) << line;
+    }
+    EXPECT_NE(std::string::npos, front[0].find("\"mode\": \"redirect:307:self\"")) << front[0];
+    EXPECT_NE(std::string::npos, front[1].find("\"mode\": \"forward\"")) << front[1];
+    bool authorized = false;
+    for (const std::string& line : TestPeers::RequestLog("BASIC"))
+    {
+        authorized = authorized || (line.find(id) != std::string::npos &&
+                                    line.find("\"Authorization\":\"Basic [redacted]\"") != std::string::npos);
+    }
+    EXPECT_TRUE(authorized);
 }
 
 TEST_F(FaultProxyModes, RedirectLoopEndsAtTheRedirectLimit)

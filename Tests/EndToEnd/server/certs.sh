@@ -38,8 +38,9 @@ loopback_san="subjectAltName=IP:127.0.0.1,DNS:localhost"
 days=30
 
 # A self-signed leaf: NAME, subject CN, SAN extension.
+# EC keys: quick to make, which matters on a loaded CI machine.
 self_signed() {
-  openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days $days \
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -sha256 -days $days \
     -keyout "$1.key" -out "$1.pem" -subj "/CN=$2" -addext "$3" \
     -addext "basicConstraints=critical,CA:FALSE" 2>/dev/null
 }
@@ -49,10 +50,22 @@ keystore() {  # NAME [CHAIN-FILE]
   [ -n "${2:-}" ] && chain=(-certfile "$2")
   openssl pkcs12 -export -name server -inkey "$1.key" -in "$1.pem" "${chain[@]}" \
     -out "$1.p12" -passout "pass:$password"
-  if command -v keytool >/dev/null; then
-    keytool -list -storetype PKCS12 -keystore "$1.p12" -storepass "$password" >/dev/null \
-      || die "keytool cannot read $1.p12"
-  fi
+}
+
+# Java must read each keystore; keytool starts a JVM, so the checks run side by side.
+check_keystores() {
+  command -v keytool >/dev/null || return 0
+  local name pids=() failed=""
+  for name in "$@"; do
+    keytool -list -storetype PKCS12 -keystore "$name.p12" -storepass "$password" >/dev/null 2>&1 &
+    pids+=($!)
+  done
+  local i=0
+  for name in "$@"; do
+    wait "${pids[$i]}" || failed="$failed $name.p12"
+    i=$((i + 1))
+  done
+  [ -z "$failed" ] || die "keytool cannot read$failed"
 }
 
 self_signed selfsigned 127.0.0.1 "$loopback_san"
@@ -61,10 +74,10 @@ keystore selfsigned
 self_signed wrongname wrong-name.invalid "subjectAltName=DNS:wrong-name.invalid"
 keystore wrongname
 
-openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days $days -keyout ca.key -out ca.pem \
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -sha256 -days $days -keyout ca.key -out ca.pem \
   -subj "/CN=Varav test CA" -addext "basicConstraints=critical,CA:TRUE" \
   -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -sha256 -keyout ca-issued.key -out ca-issued.csr \
+openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -sha256 -keyout ca-issued.key -out ca-issued.csr \
   -subj "/CN=127.0.0.1" 2>/dev/null
 printf '%s\nbasicConstraints=critical,CA:FALSE\n' "$loopback_san" >ca-issued.ext
 openssl x509 -req -in ca-issued.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days $days \
@@ -94,13 +107,14 @@ $loopback_san
 basicConstraints = critical,CA:FALSE
 EOF
 echo 01 >expired-ca/serial
-openssl req -newkey rsa:2048 -nodes -sha256 -keyout expired.key -out expired.csr \
+openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -sha256 -keyout expired.key -out expired.csr \
   -subj "/CN=127.0.0.1" 2>/dev/null
 openssl ca -batch -config expired-ca/openssl.cnf -selfsign -keyfile expired.key \
   -in expired.csr -out expired.pem -startdate 20000101000000Z -enddate 20010101000000Z \
   -notext >/dev/null 2>&1 || die "openssl ca could not make the expired certificate"
 keystore expired
 
+check_keystores selfsigned wrongname ca-issued expired
 rm -f ./*.csr ./*.ext ./*.srl
 for name in selfsigned wrongname ca-issued expired; do
   key=$(echo "$name" | tr '[:lower:]-' '[:upper:]_')

@@ -6,11 +6,13 @@ and --tls-key), forwards requests to --upstream, and applies a fault mode to eac
 The mode comes from the file STATE/mode when it exists (read for every request, so a test can
 switch modes without a restart), else from --mode. A mode line is
 
-    MODE [when=TEXT] [after=N]
+    MODE [when=TEXT] [after=N] [times=N]
 
 where the fault applies only to requests whose body contains TEXT (e.g. "fetch": the JSON
-request names and the protobuf message names both contain it), and only after N such
-requests went through untouched. Requests the fault does not apply to are forwarded.
+request names and the protobuf message names both contain it), only after N such requests
+went through untouched (after=), and to at most N requests (times=; e.g. "redirect:307:self
+times=1" redirects the first request to the proxy itself and forwards the one that follows
+the redirect). Requests the fault does not apply to are forwarded.
 
 MODE is one of:
     forward              pass the request through (the default)
@@ -22,6 +24,7 @@ MODE is one of:
     status:CODE          answer CODE with an HTML body (500, 502, 503, 401, 403, 404, ...)
     truncate             forward, and answer 200 with the first half of the real body
     garbage              answer 200 with bytes that are neither protobuf nor JSON
+    body:TEXT            answer 200 with TEXT, percent-decoded (e.g. body:%7B%7D for "{}")
     redirect:CODE:WHERE  answer CODE (301, 302, 303, 307, 308) with a Location of WHERE:
                            server      the upstream URL (same host, another port)
                            localhost   the upstream URL with the host name localhost
@@ -30,6 +33,8 @@ MODE is one of:
                            tiny        "x" (shorter than three characters)
                            schemeless  "127.0.0.1:PORT/" of the upstream
                            url=VALUE   VALUE as written
+
+When the server behind cannot be reached, a forwarded request gets 502 Bad Gateway.
 
 Every request is recorded as one JSON line in STATE/requests.jsonl: method, path, the mode
 applied, the request kind, body size, and the headers with credential values redacted
@@ -60,6 +65,10 @@ GARBAGE = b"\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff{\"response\":"
 MAX_HANG_SECONDS = 600
 
 
+class UpstreamError(Exception):
+    """The server behind the proxy could not be reached or did not answer."""
+
+
 def redact(name, value):
     lower = name.lower()
     if lower in ("authorization", "proxy-authorization"):
@@ -87,11 +96,14 @@ class Mode:
         self.name = parts[0] if parts else "forward"
         self.when = None
         self.after = 0
+        self.times = None
         for p in parts[1:]:
             if p.startswith("when="):
                 self.when = p[5:].encode()
             elif p.startswith("after="):
                 self.after = int(p[6:])
+            elif p.startswith("times="):
+                self.times = int(p[6:])
             else:
                 raise ValueError("unknown mode option " + p)
 
@@ -123,7 +135,7 @@ class Proxy:
         with self.lock:
             seen = self.matched.get(mode.text, 0)
             self.matched[mode.text] = seen + 1
-        return seen >= mode.after
+        return seen >= mode.after and (mode.times is None or seen < mode.after + mode.times)
 
     def record(self, entry):
         entry["time"] = time.time()
@@ -163,9 +175,12 @@ class Proxy:
             out = {k: v for k, v in headers.items() if k.lower() not in HOP_HEADERS}
             out["Host"] = "%s:%d" % (up.hostname, up.port or 80)
             out["Content-Length"] = str(len(body))
-            conn.request(method, path, body=body, headers=out)
-            resp = conn.getresponse()
-            data = resp.read()
+            try:
+                conn.request(method, path, body=body, headers=out)
+                resp = conn.getresponse()
+                data = resp.read()
+            except (OSError, http.client.HTTPException) as e:
+                raise UpstreamError(str(e)) from e
             back = [(k, v) for k, v in resp.getheaders() if k.lower() not in HOP_HEADERS]
             return resp.status, resp.reason, back, data
         finally:
@@ -257,12 +272,18 @@ def make_handler(proxy):
                     self.send(200, "OK", back, data[:len(data) // 2])
                 elif kind == "garbage":
                     self.send(200, "OK", [("Content-Type", "application/octet-stream")], GARBAGE)
+                elif kind == "body":
+                    self.send(200, "OK", [("Content-Type", "application/octet-stream")],
+                              urllib.parse.unquote_to_bytes(arg))
                 elif kind == "redirect":
                     code, _, where = arg.partition(":")
                     self.send(int(code), "Redirect", [("Location", proxy.location(where))],
                               b"")
                 else:
                     self.html(500, "Unknown fault mode")
+            except UpstreamError:
+                # As a gateway would: the server behind is down.
+                self.html(502, "Bad Gateway")
             except (BrokenPipeError, ConnectionResetError):
                 self.close_connection = True
 
