@@ -58,25 +58,36 @@ void* DoubleBufferManagerImpl::GetNextBuffer()
 
 void DoubleBufferManagerImpl::DoExecute()
 {
+    std::unique_ptr<Support::ErrorException> error;
     try
     {
         Fill();
     }
     catch (const Support::ErrorException& e)
     {
-        m_error.reset(new Support::ErrorException(e));
+        error.reset(new Support::ErrorException(e));
     }
     catch (...)
     {
-        m_error.reset(new Support::ErrorException(Support::DIAG_GENERAL_ERROR, 110,
-                                                  Support::varav_wstring("DSFetchThreadFailed")));
+        error.reset(new Support::ErrorException(Support::DIAG_GENERAL_ERROR, 110,
+                                                Support::varav_wstring("DSFetchThreadFailed")));
     }
-    if (m_error)
+    if (error)
     {
+        {
+            std::lock_guard<std::mutex> guard(m_errorLock);
+            m_error.swap(error);
+        }
         // The reader must learn that no more buffers come, or it would wait for ever.
         Deliver(nullptr);
     }
     m_isRunning = false;
+}
+
+const Support::ErrorException* DoubleBufferManagerImpl::GetError() const
+{
+    std::lock_guard<std::mutex> guard(m_errorLock);
+    return m_error.get();
 }
 
 void DoubleBufferManagerImpl::Fill()

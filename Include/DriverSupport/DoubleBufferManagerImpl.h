@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace Varav
 {
@@ -31,7 +32,7 @@ public:
     void Begin();
     void* GetNextBuffer();
     bool IsStillRunning() const { return m_isRunning.load(); }
-    const Support::ErrorException* GetError() const { return m_error.get(); }
+    const Support::ErrorException* GetError() const;
     void StopAndWake();
     void JoinThread();
 
@@ -59,6 +60,8 @@ private:
     std::atomic<bool> m_stopRequested;
     bool m_hasStarted;
     bool m_endDelivered; // the reader has had the null marker
+    // Set once by the thread; read by the reader, which may look before the thread ends.
+    mutable std::mutex m_errorLock;
     std::unique_ptr<Support::ErrorException> m_error;
 };
 
