@@ -1,9 +1,9 @@
-// Stands in for the Vidovev data-store driver until it exists: the start of the shared
-// services is refused, so every environment allocation fails cleanly instead of running
-// without a driver.
 #include "DSI/DSIDriverFactory.h"
 
-#include "DSI/DSIException.h"
+#include "DriverSupport/DSProductHelper.h"
+#include "Vidovev/Core/PODriver.h"
+
+#include <unistd.h>
 
 namespace Varav
 {
@@ -12,8 +12,11 @@ namespace DSI
 
 IDriver* DSIDriverFactory(uint32_t& out_instanceID)
 {
-    out_instanceID = 0;
-    throw DSIException(L"FuncNotSupported", -1, -1);
+    out_instanceID = static_cast<uint32_t>(getpid());
+    DriverSupport::DSProductHelper::SetProductInfo(
+        Support::varav_wstring("Varav Vidovev ODBC Driver"), Support::varav_wstring("1.0.0.1000"),
+        "Varav Vidovev ODBC Driver", L"VIDOVEVODBCINI", L".Vidovevodbc.ini");
+    return new Vidovev::PODriver();
 }
 
 } // namespace DSI

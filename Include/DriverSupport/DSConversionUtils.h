@@ -1,0 +1,45 @@
+// Conversions between the Avatica wire counts (days since 1970-01-01, milliseconds since
+// 1970-01-01 00:00:00 UTC) and the date and time value types; proleptic Gregorian, no time
+// zone. Also lower-case hex encoding.
+#ifndef VARAV_DRIVERSUPPORT_DSCONVERSIONUTILS_H
+#define VARAV_DRIVERSUPPORT_DSCONVERSIONUTILS_H
+
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Varav
+{
+namespace DriverSupport
+{
+
+class DSConversionUtils
+{
+public:
+    static void ConvertDaysToDate(int64_t in_days, Support::ZOVDate& out_date);
+
+    // False (output untouched) for a negative year.
+    static bool ConvertDateToDays(const Support::ZOVDate& in_date, int64_t& out_days);
+
+    // False (output untouched) for a negative year; the fraction is cut to milliseconds.
+    static bool ConvertTimestampToMsManually(const Support::ZOVTimestamp& in_timestamp, int64_t& out_ms);
+
+    // Milliseconds since midnight; an invalid time throws the timestamp's error.
+    static bool ConvertTimeToMsManually(const Support::ZOVTime& in_time, int64_t& out_ms);
+
+    // Through the text form; false when it does not parse.
+    static bool ConvertTimestampToMs(const Support::ZOVTimestamp& in_timestamp, int64_t& out_ms);
+
+    static void ConvertMsToTimestamp(int64_t in_ms, Support::ZOVTimestamp& out_timestamp);
+
+    // Two lower-case digits per byte, high half first; an empty input leaves out_hex alone.
+    static void EncodeToHex(const std::string& in_bytes, std::string& out_hex);
+};
+
+} // namespace DriverSupport
+} // namespace Varav
+
+#endif

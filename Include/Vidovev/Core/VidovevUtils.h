@@ -1,0 +1,83 @@
+// The one place that translates between the four names of a column or parameter type: the
+// Vidovev type name the server reports, the Vidovev type code, the ODBC SQL type the driver
+// exposes and the Avatica representation typed parameter values are sent under.
+#ifndef VARAV_VIDOVEV_CORE_VIDOVEVUTILS_H
+#define VARAV_VIDOVEV_CORE_VIDOVEVUTILS_H
+
+#include "Support/AutoVector.h"
+#include "Support/varav_wstring.h"
+#include "Vidovev/Core/POAuthMech.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Varav
+{
+namespace Support
+{
+class SqlData;
+class SqlTypeMetadata;
+} // namespace Support
+
+namespace DSI
+{
+class IResult;
+} // namespace DSI
+
+namespace Vidovev
+{
+
+class VidovevUtils
+{
+public:
+    // Names match exactly; an unknown name fails with "POUnknownType" ("Vidovev", name).
+    static int16_t GetVidovevTypeFromVidovevTypeName(const Support::varav_wstring& in_name);
+
+    // With in_useUnicode, CHAR and VARCHAR become WCHAR and WVARCHAR.
+    static int16_t GetSqlTypeFromVidovevType(int16_t in_vidovevType, bool in_useUnicode);
+
+    static bool IsVidovevTypeUnsigned(int16_t in_vidovevType);
+
+    // "UNKNOWN_TYPE" for an SQL type the server has no name for.
+    static void GetVidovevTypeNameFromSqlType(int16_t in_sqlType, bool in_isUnsigned,
+                                              Support::varav_wstring& out_name);
+
+    static int16_t GetVidovevTypeFromSqlType(int16_t in_sqlType, bool in_isUnsigned);
+
+    static void GetAvaticaRepresentationFromVidovevType(int16_t in_vidovevType,
+                                                        std::string& out_representation);
+
+    // The cached standard description of the SQL type, owned by the cache for the life of
+    // the library.
+    static Support::SqlTypeMetadata* GetSqlTypeMetadata(int16_t in_sqlType);
+
+    // 0 no nulls, 1 nullable, anything else unknown (2).
+    static int32_t GetNullable(uint32_t in_avaticaNullable);
+
+    // Reads one cell of a server catalog result into a target whose integer width may
+    // differ from the server column's.
+    static bool RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_column, int32_t in_offset,
+                                        int32_t in_maxSize, Support::SqlData& io_scratch,
+                                        Support::SqlData& io_target);
+
+    static uint16_t
+    CreateColumnIndexToSqlTypeMetadata(DSI::IResult& in_result,
+                                       Support::AutoVector<Support::SqlTypeMetadata>& io_metadata);
+
+    static uint16_t CreateColumnIndexToSqlDataMap(DSI::IResult& in_result,
+                                                  Support::AutoVector<Support::SqlTypeMetadata>& in_metadata,
+                                                  Support::AutoVector<Support::SqlData>& io_data);
+
+    static Support::varav_wstring GetAuthMechName(POAuthMech in_authMech);
+
+    // A decimal number 0 to 3; anything else gives 0.
+    static POAuthMech ConvertStringToAuthMech(const std::string& in_text);
+    static POAuthMech ConvertStringToAuthMech(const Support::varav_wstring& in_text);
+
+    static std::string ConvertAuthMechToString(POAuthMech in_authMech);
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

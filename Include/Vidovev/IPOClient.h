@@ -1,0 +1,51 @@
+// The Vidovev driver's only road to the query server: every call is one Avatica request.
+#ifndef VARAV_VIDOVEV_IPOCLIENT_H
+#define VARAV_VIDOVEV_IPOCLIENT_H
+
+#include <string>
+
+namespace Varav
+{
+namespace DSI
+{
+class IParameterSetIter;
+class IResult;
+} // namespace DSI
+
+namespace Vidovev
+{
+
+class IExecutionContext;
+class _IPOFetchBuffer;
+
+class IPOClient
+{
+public:
+    virtual ~IPOClient() {}
+
+    // Closes the connection on the server; afterwards the client has no transport.
+    virtual void CloseConnection() = 0;
+
+    virtual void CloseStatement(const IExecutionContext& in_context) = 0;
+
+    // Sends the connection properties (auto-commit among them) to the server.
+    virtual void ConnectionSync() = 0;
+
+    // An empty context for one statement (caller owns); no server call.
+    virtual IExecutionContext* CreateExecutionContext() = 0;
+
+    // Executes the context's prepared statement with the parameter set at the iterator's
+    // position (null without parameters); the caller owns the result.
+    virtual DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) = 0;
+
+    // Fetches the next frame into the buffer; never throws: a failure is recorded there.
+    virtual void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) = 0;
+
+    // Prepares the statement on the server and returns the result that describes its output.
+    virtual DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) = 0;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

@@ -1,0 +1,128 @@
+// One HTTP(S) exchange at a time over the connection's persistent libcurl handle: URL,
+// headers, authentication, TLS checks, redirects and the mapping of failures to errors.
+#ifndef VARAV_VIDOVEV_RESTACTION_H
+#define VARAV_VIDOVEV_RESTACTION_H
+
+#include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/_DataToSend.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef void CURL;
+
+namespace Varav
+{
+namespace Support
+{
+class ILogger;
+} // namespace Support
+
+namespace Vidovev
+{
+
+class RESTAction
+{
+public:
+    enum RequestType
+    {
+        REQUEST_DELETE = 0,
+        REQUEST_GET = 1,
+        REQUEST_POST = 2,
+        REQUEST_PUT = 3
+    };
+
+    static const char* const ALL;
+    static const char* const PROTOBUF;
+    static const char* const TEXT_PLAIN;
+
+    // in_endpoint is the host and, when given, ":" and the port. Logs a warning when the
+    // settings send a password without TLS or turn the host-name check off.
+    RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings, Support::ILogger* in_log);
+
+    ~RESTAction();
+
+    RESTAction(const RESTAction&) = delete;
+    RESTAction& operator=(const RESTAction&) = delete;
+
+    // One POST; returns when the server answered with an accepted status, throws otherwise.
+    void Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
+              const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data);
+
+    // Ends the exchange in progress (from any thread) with "POAvaticaAPIErr".
+    void InterruptResponse();
+
+    // The URL requests go to now: the endpoint's, or a same-origin redirect target's.
+    std::string GetBaseUrl() const;
+
+    int32_t GetHttpStatus() const { return m_httpStatus; }
+
+    // The security warnings of the settings, as logged at construction.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
+
+    // The value of a "Location:" header line (any letter case), trimmed; false for any other
+    // line.
+    static bool ParseLocationHeader(const char* in_line, size_t in_size, std::string& out_value);
+
+    // The base URL later requests go to after a redirect from in_baseUrl to in_location:
+    // "scheme://authority" of the target when it has the same scheme and host; false (follow
+    // for this exchange only) for any other value.
+    static bool GetStickyBaseUrl(const std::string& in_baseUrl, const std::string& in_location,
+                                 std::string& out_stickyBaseUrl);
+
+    // Header lines as the debug log shows them: the values of credential, authentication and
+    // cookie headers replaced.
+    static std::string RedactHeaderLines(const char* in_data, size_t in_size);
+
+    // libcurl's own messages as the debug log shows them: cookie values replaced.
+    static std::string RedactCurlText(const char* in_data, size_t in_size);
+
+    // State handed to libcurl's callbacks.
+    struct CurlContext
+    {
+        CURL* m_handle = nullptr;
+        std::string m_baseUrl;
+        std::string m_location;
+        std::string m_pendingBaseUrl; // a same-origin redirect target, kept once the exchange succeeds
+        Support::ILogger* m_log = nullptr;
+        bool m_redirected = false;
+    };
+
+    struct DebugContext
+    {
+        Support::ILogger* m_log = nullptr;
+        bool m_logBodies = false;
+    };
+
+private:
+    void SetEndpoint(const std::string& in_path);
+
+    void DoAction(RequestType in_type, const std::string& in_contentType, const std::string& in_accept,
+                  const std::vector<std::string>& in_headers, _DataToSend& in_data, bool in_404IsError);
+
+    // The redirect target failed: the next request goes to the endpoint again; this one fails
+    // with "PORestServerRetry".
+    [[noreturn]] void FallBackToEndpoint(bool in_couldNotConnect);
+
+    std::string m_endpoint;
+    std::string m_path;
+    CurlContext m_context;
+    DebugContext m_debug;
+    Support::ILogger* m_log;
+    VidovevSettings m_settings;
+    std::string m_initialBaseUrl;
+    Support::CriticalSection m_lock;
+    int32_t m_httpStatus;
+    std::atomic<bool> m_isInterrupted;
+    bool m_isCompleted;
+    bool m_isCookieEngineOn;
+    std::vector<std::string> m_warnings;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

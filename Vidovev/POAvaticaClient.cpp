@@ -1,0 +1,122 @@
+#include "Vidovev/POAvaticaClient.h"
+
+#include "DSI/DSITypeUtilities.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+
+#include <openssl/rand.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstring>
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+
+int DefaultRandomSource(unsigned char* out_bytes, int in_count)
+{
+    return RAND_bytes(out_bytes, in_count);
+}
+
+std::atomic<POAvaticaClient::RandomSource> s_randomSource(DefaultRandomSource);
+
+// The statements that answer with a row count, tested in this order.
+const char* const ROW_COUNT_WORDS[] = {"UPSERT", "DELETE", "DROP", "ALTER", "CREATE"};
+
+} // namespace
+
+const std::vector<std::string> POAvaticaClient::BASE_REQUEST_HEADERS = {"User-Agent: Vidovev ODBC",
+                                                                        "Connection: keep-alive"};
+const std::string POAvaticaClient::EMPTYDATA;
+const _DataToSend POAvaticaClient::EMPTY_DATATOSEND = {POAvaticaClient::EMPTYDATA.data(), 0, 0};
+const char* const POAvaticaClient::PO_SYNTH_CATALOG_SCHEMA = "VIDOVEV#";
+
+POAvaticaClient::POAvaticaClient(VidovevSettings& in_settings, Support::ILogger& in_log)
+    : m_settings(in_settings), m_log(in_log), m_isConnected(false), m_endpointPath("/")
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "POAvaticaClient");
+    }
+}
+
+POAvaticaClient::~POAvaticaClient()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "~POAvaticaClient");
+    }
+}
+
+bool POAvaticaClient::HasRowCount(const std::string& in_sql)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "HasRowCount");
+    }
+    size_t start = 0;
+    while ((start < in_sql.size()) &&
+           ((' ' == in_sql[start]) || (('\t' <= in_sql[start]) && ('\r' >= in_sql[start]))))
+    {
+        ++start;
+    }
+    std::string word = in_sql.substr(start, 6);
+    for (char& c : word)
+    {
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    }
+    for (const char* rowCountWord : ROW_COUNT_WORDS)
+    {
+        if (0 == word.compare(0, strlen(rowCountWord), rowCountWord))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string POAvaticaClient::GenerateUUID()
+{
+    unsigned char bytes[19];
+    // The id is the server-side handle of the session: never one the random source failed to make.
+    if (1 != s_randomSource.load()(bytes, static_cast<int>(sizeof(bytes))))
+    {
+        throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                                      Support::varav_wstring("PORandomSourceFailed"));
+    }
+    char hex[2 * sizeof(bytes)];
+    DSI::DSITypeUtilities::BinaryToHexString(bytes, sizeof(bytes), hex);
+    std::string id;
+    const int groups[] = {8, 4, 4, 4, 12};
+    size_t position = 0;
+    for (int group : groups)
+    {
+        if (!id.empty())
+        {
+            id += '-';
+        }
+        id.append(hex + position, static_cast<size_t>(group));
+        position += static_cast<size_t>(group);
+    }
+    for (char& c : id)
+    {
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+    return id;
+}
+
+POAvaticaClient::RandomSource POAvaticaClient::SetRandomSource(RandomSource in_source)
+{
+    return s_randomSource.exchange((nullptr == in_source) ? DefaultRandomSource : in_source);
+}
+
+} // namespace Vidovev
+} // namespace Varav
