@@ -63,6 +63,10 @@ const TreeCase kStatementCases[] = {
      "(TABLE_VALUE_LIST (ROW_VALUE_LIST USINT:1 USINT:2) (ROW_VALUE_LIST USINT:3 !DEFAULT))"},
     {"VALUES 1, 'x'", "(TABLE_VALUE_LIST (ROW_VALUE_LIST USINT:1) (ROW_VALUE_LIST CHAR_STR:'x'))"},
     {"(SELECT 1)", SEL(D("USINT:1"))},
+    // A keyword that may name a column is a name unless "(" follows.
+    {"SELECT avg, count, extract FROM t",
+     "(SELECT_STATEMENT _ _ (SELECT_LIST " D(C("avg")) " " D(C("count")) " " D(C("extract"))
+     ") (TABLE_REFERENCE_LIST " T("t") ") _ _ _)"},
 };
 
 const TreeCase kRowLimitCases[] = {
@@ -280,6 +284,12 @@ const TreeCase kDefinitionCases[] = {
     {"DROP TABLE t", "(DROP_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t))"},
     {"DROP VIEW v CASCADE", "(DROP_VIEW_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) v) !CASCADE)"},
     {"DROP INDEX i ON t", "(DROP_INDEX_STATEMENT i (TABLE_NAME (SCHEMA_NAME _ _) t))"},
+    {"ALTER TABLE t ADD a INT",
+     "(ALTER_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (ADD_COLUMN_DEFINITION (COLUMN_DEFINITION a "
+     "(DATA_TYPE INT _) _)))"},
+    {"CREATE TABLE t (a INT, b INT)",
+     "(CREATE_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (COLUMN_DEFINITION_LIST (COLUMN_DEFINITION a "
+     "(DATA_TYPE INT _) _) (COLUMN_DEFINITION b (DATA_TYPE INT _) _)) _)"},
     {"ALTER TABLE t ADD COLUMN a INT",
      "(ALTER_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (ADD_COLUMN_DEFINITION (COLUMN_DEFINITION a "
      "(DATA_TYPE INT _) _)))"},
@@ -289,6 +299,9 @@ const TreeCase kManipulationCases[] = {
     {"INSERT INTO t (a, b) VALUES (1, 2)",
      "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST (COLUMN_NAME_LIST a b) (TABLE_VALUE_LIST "
      "(ROW_VALUE_LIST USINT:1 USINT:2))))"},
+    {"INSERT INTO t (SELECT 1)", "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST _ " SEL(D("USINT:1")) "))"},
+    {"INSERT INTO t (a) SELECT 1",
+     "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST (COLUMN_NAME_LIST a) " SEL(D("USINT:1")) "))"},
     {"INSERT INTO t DEFAULT VALUES", "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) !DEFAULT)"},
     {"INSERT INTO t SELECT a FROM u",
      "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST _ (SELECT_STATEMENT _ _ (SELECT_LIST "
