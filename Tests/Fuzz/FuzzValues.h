@@ -214,7 +214,10 @@ inline void FillSqlValue(FuzzInput& io_input, Varav::Support::SqlData& io_value)
         std::string text = io_input.Bytes(io_input.Byte() % 90);
         for (char& c : text)
         {
-            c = "0123456789.-e+"[static_cast<uint8_t>(c) % 14];
+            if (nullptr == std::strchr("0123456789.-+eE", c) || '\0' == c)
+            {
+                c = "0123456789.-e+"[static_cast<uint8_t>(c) % 14];
+            }
         }
         ZOVExactNumericType value(text, false);
         if (!value.IsValid())
