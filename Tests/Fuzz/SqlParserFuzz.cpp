@@ -25,9 +25,9 @@ void CopyAndWalk(SQLEngine::PSParseNode* in_top)
     {
         copied.push_back(walker.GetNext());
     }
+    // A copy belongs to no tree: its nodes are deleted one by one.
     for (SQLEngine::PSParseNode* node : copied)
     {
-        node->GetLogString();
         delete node;
     }
 }
