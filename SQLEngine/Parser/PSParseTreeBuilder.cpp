@@ -265,6 +265,14 @@ PSParseNode* PSParseTreeBuilder::BuildIdentifierNode(const char* in_text, bool i
 
 PSParseNode* PSParseTreeBuilder::BuildParameterNode()
 {
+    // Numbers stop below 65535, the number of the DEFAULT argument, rather than wrap around to
+    // numbers that other markers already have.
+    if (m_nextParameter >= 65535)
+    {
+        SetErrorMessageAndPosition("memory exhausted", (nullptr == m_lastColumn) ? 0 : *m_lastColumn);
+        ClearUTF8Buffer();
+        ThrowParsingFailure();
+    }
     return Own(new PSParameterParseNode(m_nextParameter++, false));
 }
 

@@ -133,6 +133,20 @@ TEST_F(PSParserErrorTest, ParserStackOverflowIsMemoryExhausted)
               Tree("SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')')));
 }
 
+TEST_F(PSParserErrorTest, ParameterNumbersNeverWrapAround)
+{
+    std::string statement = "SELECT ?";
+    for (int i = 1; i < 65534; ++i)
+    {
+        statement += ",?";
+    }
+    EXPECT_NE("ERROR", Tree(statement).substr(0, 5)) << "65534 markers";
+    ParserError error = Error(statement + ",?");
+    EXPECT_EQ("ParsingFailure", error.m_key);
+    ASSERT_EQ(2u, error.m_params.size());
+    EXPECT_EQ("memory exhausted", error.m_params[0]);
+}
+
 } // namespace
 } // namespace Tests
 } // namespace Varav
