@@ -2,6 +2,7 @@
 
 #include "DSI/IConnection.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/AttributeData.h"
 
 #include <string>
@@ -54,6 +55,10 @@ PSLimitChecker::PSLimitChecker(IConnection* in_connection, bool in_parseVendorSt
       m_tableColumns(0), m_tablesInSelect(0), m_parseVendorStrings(in_parseVendorStrings),
       m_skipLimits(in_skipLimits)
 {
+    if (nullptr == in_connection)
+    {
+        SETHROW_INVALID_ARG();
+    }
     InitializeLimits(in_skipLimits);
     if (!in_skipLimits)
     {

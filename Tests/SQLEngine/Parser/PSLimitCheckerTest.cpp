@@ -1,6 +1,7 @@
 #include "ParserTestFixture.h"
 
 #include "SQLEngine/Parser/PSLimitChecker.h"
+#include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
 namespace Varav
 {
@@ -162,6 +163,14 @@ TEST_F(PSLimitCheckerTest, ChecksWithoutAGrammarCaller)
     EXPECT_EQ("MaxColumnsInTableExceeded", CatchParserError([&] { checker.IncrementTableColumnsCount(); }).m_key);
     checker.Reset();
     EXPECT_FALSE(CatchParserError([&] { checker.IncrementTableColumnsCount(); }).m_thrown);
+}
+
+TEST_F(PSLimitCheckerTest, NoConnectionIsRefused)
+{
+    EXPECT_EQ("InvalidArgument",
+              CatchParserError([] { delete PSParser::Parse(nullptr, Support::varav_wstring("SELECT 1"), false); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchParserError([] { PSParseTreeBuilder builder(nullptr, Support::varav_wstring("SELECT 1")); }).m_key);
 }
 
 TEST_F(PSLimitCheckerTest, CountsStartAgainWithEveryStatement)
