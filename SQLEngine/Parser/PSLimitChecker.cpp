@@ -73,7 +73,8 @@ void PSLimitChecker::InitializeLimits(bool in_skipLimits)
     if (!in_skipLimits)
     {
         m_keywords = m_connection->GetProperty(DSI_CONN_KEYWORDS)->GetWStringValue();
-        m_maxRowSizeIncludesLong = m_connection->GetProperty(DSI_CONN_MAX_ROW_SIZE_INCLUDES_LONG)->GetWStringValue();
+        m_maxRowSizeIncludesLong =
+            m_connection->GetProperty(DSI_CONN_MAX_ROW_SIZE_INCLUDES_LONG)->GetWStringValue();
         m_maxBinaryLiteralLen = m_connection->GetProperty(DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
         m_maxCharLiteralLen = m_connection->GetProperty(DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
         m_maxIndexSize = m_connection->GetProperty(DSI_CONN_MAX_INDEX_SIZE)->GetUInt32Value();

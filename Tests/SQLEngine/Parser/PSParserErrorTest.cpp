@@ -17,6 +17,7 @@ struct ErrorCase
     std::vector<std::string> m_params;
 };
 
+// clang-format off
 const std::string SYNTAX = "syntax error";
 const std::string MARK = "<<< ??? >>>";
 
@@ -90,6 +91,8 @@ const ErrorCase kKeyedCases[] = {
     {"SELECT TIMESTAMPADD(SQL_TSI_DAYS, 1, d)", "42000", "InvalidSqlDataTypeSpecified", {"SQL_TSI_DAYS"}},
 };
 
+// clang-format on
+
 class PSParserErrorTest : public ParserTest
 {
 protected:
@@ -114,9 +117,18 @@ protected:
 
 #define CHECK_TABLE(table) Check(std::begin(table), std::end(table))
 
-TEST_F(PSParserErrorTest, SyntaxErrorsMarkTheOffendingToken) { CHECK_TABLE(kSyntaxCases); }
-TEST_F(PSParserErrorTest, ZeroBytesCommentsAndCharacterBoundaries) { CHECK_TABLE(kInputCases); }
-TEST_F(PSParserErrorTest, KeyedErrors) { CHECK_TABLE(kKeyedCases); }
+TEST_F(PSParserErrorTest, SyntaxErrorsMarkTheOffendingToken)
+{
+    CHECK_TABLE(kSyntaxCases);
+}
+TEST_F(PSParserErrorTest, ZeroBytesCommentsAndCharacterBoundaries)
+{
+    CHECK_TABLE(kInputCases);
+}
+TEST_F(PSParserErrorTest, KeyedErrors)
+{
+    CHECK_TABLE(kKeyedCases);
+}
 
 TEST_F(PSParserErrorTest, ParserStackOverflowIsMemoryExhausted)
 {

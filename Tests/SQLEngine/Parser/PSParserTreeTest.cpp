@@ -13,6 +13,7 @@ struct TreeCase
     const char* m_tree;
 };
 
+// clang-format off
 // Short forms of recurring subtrees.
 #define T(name) "(TABLE_REFERENCE (TABLE_NAME (SCHEMA_NAME _ _) " name ") _ _)"
 #define C(name) "(COLUMN_REFERENCE _ _ _ " name ")"
@@ -325,6 +326,8 @@ const TreeCase kManipulationCases[] = {
      "(TABLE_NAME (SCHEMA_NAME _ _) t) (GRANTEE_LIST (GRANTEE u)) !RESTRICT)"},
 };
 
+// clang-format on
+
 class PSParserTreeTest : public ParserTest
 {
 protected:
@@ -340,16 +343,46 @@ protected:
 
 #define CHECK_TABLE(table) Check(std::begin(table), std::end(table))
 
-TEST_F(PSParserTreeTest, Statements) { CHECK_TABLE(kStatementCases); }
-TEST_F(PSParserTreeTest, RowLimitsFoldIntoTheSelect) { CHECK_TABLE(kRowLimitCases); }
-TEST_F(PSParserTreeTest, SetOperationsAssociateLeft) { CHECK_TABLE(kSetOperationCases); }
-TEST_F(PSParserTreeTest, JoinsNest) { CHECK_TABLE(kJoinCases); }
-TEST_F(PSParserTreeTest, SearchConditions) { CHECK_TABLE(kConditionCases); }
-TEST_F(PSParserTreeTest, ValueExpressionsAndFunctions) { CHECK_TABLE(kExpressionCases); }
-TEST_F(PSParserTreeTest, Literals) { CHECK_TABLE(kLiteralCases); }
-TEST_F(PSParserTreeTest, ParametersNumberInTextOrder) { CHECK_TABLE(kParameterCases); }
-TEST_F(PSParserTreeTest, DataDefinition) { CHECK_TABLE(kDefinitionCases); }
-TEST_F(PSParserTreeTest, DataManipulationAndPrivileges) { CHECK_TABLE(kManipulationCases); }
+TEST_F(PSParserTreeTest, Statements)
+{
+    CHECK_TABLE(kStatementCases);
+}
+TEST_F(PSParserTreeTest, RowLimitsFoldIntoTheSelect)
+{
+    CHECK_TABLE(kRowLimitCases);
+}
+TEST_F(PSParserTreeTest, SetOperationsAssociateLeft)
+{
+    CHECK_TABLE(kSetOperationCases);
+}
+TEST_F(PSParserTreeTest, JoinsNest)
+{
+    CHECK_TABLE(kJoinCases);
+}
+TEST_F(PSParserTreeTest, SearchConditions)
+{
+    CHECK_TABLE(kConditionCases);
+}
+TEST_F(PSParserTreeTest, ValueExpressionsAndFunctions)
+{
+    CHECK_TABLE(kExpressionCases);
+}
+TEST_F(PSParserTreeTest, Literals)
+{
+    CHECK_TABLE(kLiteralCases);
+}
+TEST_F(PSParserTreeTest, ParametersNumberInTextOrder)
+{
+    CHECK_TABLE(kParameterCases);
+}
+TEST_F(PSParserTreeTest, DataDefinition)
+{
+    CHECK_TABLE(kDefinitionCases);
+}
+TEST_F(PSParserTreeTest, DataManipulationAndPrivileges)
+{
+    CHECK_TABLE(kManipulationCases);
+}
 
 TEST_F(PSParserTreeTest, EquivalentFormsGiveTheSameTree)
 {

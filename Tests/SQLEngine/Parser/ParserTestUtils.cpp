@@ -17,7 +17,8 @@ namespace Tests
 
 int MessageParamCount(const std::string& in_key)
 {
-    static const std::map<std::string, int> counts = [] {
+    static const std::map<std::string, int> counts = []
+    {
         std::map<std::string, int> found;
         std::ifstream file(std::string(VARAV_SOURCE_DIR) + "/ErrorMessages/en-US/SQLEngineMessages.xml");
         std::stringstream content;
@@ -46,28 +47,48 @@ std::string KindName(SQLEngine::PSNonTerminalType in_type)
         return std::string(#kind).substr(6);
         PS_NONTERMINAL_TYPES(PS_KIND_CASE)
 #undef PS_KIND_CASE
-    default: return "?";
+    default:
+        return "?";
     }
 }
 
 std::string FlagName(SQLEngine::PSFlagValue in_flag)
 {
-    static const char* const NAMES[] = {"ALL", "ALL_PRIVILEGES", "AND", "ANY", "AS", "ASC", "CASCADE",
-                                        "DEFAULT", "DELETE", "DESC", "DISTINCT", "IS", "NOT", "NOT_NULL",
-                                        "NULL", "OR", "16", "PRIMARY_KEY", "RETURN_VALUE", "PUBLIC",
-                                        "RESTRICT", "SELECT", "22", "STAR", "UNIQUE", "USAGE", "USER"};
+    static const char* const NAMES[] = {
+        "ALL",    "ALL_PRIVILEGES", "AND",          "ANY",    "AS",       "ASC",      "CASCADE", "DEFAULT",
+        "DELETE", "DESC",           "DISTINCT",     "IS",     "NOT",      "NOT_NULL", "NULL",    "OR",
+        "16",     "PRIMARY_KEY",    "RETURN_VALUE", "PUBLIC", "RESTRICT", "SELECT",   "22",      "STAR",
+        "UNIQUE", "USAGE",          "USER"};
     const int index = static_cast<int>(in_flag);
     return ((index >= 0) && (index < 27)) ? NAMES[index] : "?";
 }
 
 std::string LiteralKindName(SQLEngine::PSLiteralType in_kind)
 {
-    static const char* const NAMES[] = {"APPROX_NUM", "1", "CHAR_STR", "DATATYPE", "DATE", "DECIMAL", "GUID",
-                                        "TIME", "TIMESTAMP", "USINT", "INTERVAL_YEAR", "INTERVAL_YEAR_TO_MONTH",
-                                        "INTERVAL_MONTH", "INTERVAL_DAY", "INTERVAL_DAY_TO_HOUR",
-                                        "INTERVAL_DAY_TO_MINUTE", "INTERVAL_DAY_TO_SECOND", "INTERVAL_HOUR",
-                                        "INTERVAL_HOUR_TO_MINUTE", "INTERVAL_HOUR_TO_SECOND", "INTERVAL_MINUTE",
-                                        "INTERVAL_MINUTE_TO_SECOND", "INTERVAL_SECOND", "NULL"};
+    static const char* const NAMES[] = {"APPROX_NUM",
+                                        "1",
+                                        "CHAR_STR",
+                                        "DATATYPE",
+                                        "DATE",
+                                        "DECIMAL",
+                                        "GUID",
+                                        "TIME",
+                                        "TIMESTAMP",
+                                        "USINT",
+                                        "INTERVAL_YEAR",
+                                        "INTERVAL_YEAR_TO_MONTH",
+                                        "INTERVAL_MONTH",
+                                        "INTERVAL_DAY",
+                                        "INTERVAL_DAY_TO_HOUR",
+                                        "INTERVAL_DAY_TO_MINUTE",
+                                        "INTERVAL_DAY_TO_SECOND",
+                                        "INTERVAL_HOUR",
+                                        "INTERVAL_HOUR_TO_MINUTE",
+                                        "INTERVAL_HOUR_TO_SECOND",
+                                        "INTERVAL_MINUTE",
+                                        "INTERVAL_MINUTE_TO_SECOND",
+                                        "INTERVAL_SECOND",
+                                        "NULL"};
     const int index = static_cast<int>(in_kind);
     return ((index >= 0) && (index < 24)) ? NAMES[index] : "?";
 }
@@ -106,8 +127,12 @@ std::string TreeText(SQLEngine::PSParseNode* in_node)
                 pending.push_back(node->GetChild(i - 1));
             }
             break;
-        case PS_DT_NULL: text += "_"; break;
-        case PS_DT_FLAG: text += "!" + FlagName(node->GetFlagValue()); break;
+        case PS_DT_NULL:
+            text += "_";
+            break;
+        case PS_DT_FLAG:
+            text += "!" + FlagName(node->GetFlagValue());
+            break;
         case PS_DT_IDENTIFIER:
             if (static_cast<PSIdentifierParseNode*>(node)->IsQuoted())
             {
@@ -118,14 +143,17 @@ std::string TreeText(SQLEngine::PSParseNode* in_node)
                 text += node->ToString().GetAsUTF8();
             }
             break;
-        case PS_DT_SCALARORAGGRFN: text += "fn:" + node->ToString().GetAsUTF8(); break;
+        case PS_DT_SCALARORAGGRFN:
+            text += "fn:" + node->ToString().GetAsUTF8();
+            break;
         case PS_DT_LITERAL:
             text += LiteralKindName(node->GetLiteralType()) + ":" + node->ToString().GetAsUTF8();
             break;
         case PS_DT_PARAMETER:
         {
             PSParameterParseNode* parameter = static_cast<PSParameterParseNode*>(node);
-            text += parameter->IsDefaultValue() ? std::string("?D") : "?" + std::to_string(parameter->GetIndex());
+            text +=
+                parameter->IsDefaultValue() ? std::string("?D") : "?" + std::to_string(parameter->GetIndex());
             break;
         }
         case PS_DT_INTERVAL_LITERAL:
@@ -136,7 +164,9 @@ std::string TreeText(SQLEngine::PSParseNode* in_node)
                     std::to_string(interval->GetFractionalSecondsPrecision());
             break;
         }
-        case PS_DT_INTERVAL_DATATYPE: text += "[" + node->ToString().GetAsUTF8() + "]"; break;
+        case PS_DT_INTERVAL_DATATYPE:
+            text += "[" + node->ToString().GetAsUTF8() + "]";
+            break;
         }
     }
     return text;
