@@ -9,8 +9,10 @@ AMD64_PKGS=(
   rapidjson-dev libexpat1-dev zlib1g-dev libkrb5-dev
   unixodbc unixodbc-dev odbcinst libiodbc2
   libgtest-dev libgmock-dev
+  bison flex
   default-jdk-headless maven curl python3
   krb5-kdc krb5-admin-server krb5-user
+  clang-14 libclang-rt-14-dev
 )
 I386_PKGS=(
   libc6-dev:i386 libstdc++-12-dev:i386
