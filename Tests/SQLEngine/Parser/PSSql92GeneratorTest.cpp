@@ -1,0 +1,401 @@
+// The SQL-92 generator over trees built by hand: the framework (text assembly, modes, statement
+// dispatch and refusals), malformed trees, and the injection and meaning faults it must not have.
+#include "SQLEngine/Parser/PSParseTreeSqlVisitor.h"
+#include "SQLEngine/Parser/PSSql92Generator.h"
+#include "SQLEngine/Parser/PSTransactSqlGenerator.h"
+
+#include "DSI/CaughtError.h"
+#include "SQLEngine/Parser/HandBuiltTree.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace
+{
+
+using namespace SQLEngine;
+using Support::varav_wstring;
+
+std::string Utf8(const varav_wstring& in_text)
+{
+    return in_text.IsNull() ? std::string("<null>") : in_text.GetAsUTF8();
+}
+
+// The key and the first parameter of the engine error a call throws ("" when none is thrown).
+struct EngineError
+{
+    std::string m_key;
+    std::string m_firstParam;
+    Support::DiagState m_state;
+};
+
+EngineError CatchEngineError(const std::function<void()>& in_call)
+{
+    CaughtError caught = CatchError(in_call);
+    EngineError error{caught.m_key, caught.m_params.empty() ? std::string() : caught.m_params[0], caught.m_state};
+    return error;
+}
+
+TEST(PSSql92GeneratorFramework, TextAssemblyAppendsTheWordAndItsSeparator)
+{
+    PSSql92Generator generator(false, true);
+    struct Case
+    {
+        const char* m_start;
+        const char* m_word;
+        const char* m_plain;
+        const char* m_withSpace;
+        const char* m_withPeriod;
+    };
+    const Case cases[] = {
+        {"", "a", "a", "a ", "a."},
+        {"x", "", "x", "x ", "x."},
+        {"x ", "y", "x y", "x y ", "x y."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string("'") + c.m_start + "' + '" + c.m_word + "'");
+        varav_wstring plain(c.m_start);
+        generator.AddWord(plain, varav_wstring(c.m_word));
+        EXPECT_EQ(c.m_plain, Utf8(plain));
+        varav_wstring spaced(c.m_start);
+        generator.AddWordWithSpace(spaced, varav_wstring(c.m_word));
+        EXPECT_EQ(c.m_withSpace, Utf8(spaced));
+        varav_wstring period(c.m_start);
+        generator.AddWordWithPeriod(period, varav_wstring(c.m_word));
+        EXPECT_EQ(c.m_withPeriod, Utf8(period));
+    }
+    // A null word adds nothing itself, but the separator still comes.
+    varav_wstring text;
+    generator.AddWordWithSpace(text, varav_wstring());
+    EXPECT_EQ(" ", Utf8(text));
+}
+
+TEST(PSSql92GeneratorFramework, VisitorStartsWithANullTextAndRefusesANullGenerator)
+{
+    PSSql92Generator generator(false, false);
+    PSParseTreeSqlVisitor visitor(&generator);
+    EXPECT_TRUE(visitor.GetString().IsNull());
+    EXPECT_EQ("InvalidArgument", CatchEngineError([] { PSParseTreeSqlVisitor refused(nullptr); }).m_key);
+}
+
+TEST(PSSql92GeneratorFramework, EntryPointsRefuseMissingNodesAndRoots)
+{
+    PSSql92Generator generator(false, true);
+    EXPECT_EQ("InvalidArgument", CatchEngineError([&] { generator.GenerateSqlStatement(); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchEngineError([&] { generator.GenerateSqlStatement(nullptr); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchEngineError([&] { generator.GenerateSqlFragment(nullptr); }).m_key);
+
+    HandBuiltTree tree;
+    EngineError error = CatchEngineError([&] { generator.GenerateSqlFragment(tree.Id("a")); });
+    EXPECT_EQ("InvalidOperation", error.m_key);
+    EXPECT_EQ("GetNonTerminalType", error.m_firstParam);
+
+    // A flag node answers with its context type and is written as its keyword.
+    EXPECT_EQ("DISTINCT", Utf8(generator.GenerateSqlFragment(tree.Flag(PS_NT_SET_QUANTIFIER_OPT, PS_FLAG_DISTINCT))));
+
+    // A null node has no text.
+    error = CatchEngineError([&] { generator.GetChildText(tree.Null()); });
+    EXPECT_EQ("InvalidOperation", error.m_key);
+    EXPECT_EQ("VisitNullParseNode", error.m_firstParam);
+}
+
+TEST(PSSql92GeneratorFramework, StatementsOtherThanQueriesAreRefused)
+{
+    const PSNonTerminalType refused[] = {
+        PS_NT_ALTER_TABLE_STATEMENT, PS_NT_CREATE_INDEX_STATEMENT,    PS_NT_CREATE_TABLE_STATEMENT,
+        PS_NT_CREATE_VIEW_STATEMENT, PS_NT_DELETE_STATEMENT_SEARCHED, PS_NT_DROP_INDEX_STATEMENT,
+        PS_NT_DROP_TABLE_STATEMENT,  PS_NT_DROP_VIEW_STATEMENT,       PS_NT_GRANT_STATEMENT,
+        PS_NT_INSERT_STATEMENT,      PS_NT_REVOKE_STATEMENT,          PS_NT_SET_CATALOG,
+        PS_NT_SET_SCHEMA,            PS_NT_UPDATE_STATEMENT_SEARCHED,
+    };
+    HandBuiltTree tree;
+    for (bool limitMode : {false, true})
+    {
+        PSSql92Generator generator(false, limitMode);
+        for (PSNonTerminalType type : refused)
+        {
+            SCOPED_TRACE(static_cast<int>(type));
+            PSNonTerminalParseNode* statement = tree.NT(type);
+            for (bool fragment : {false, true})
+            {
+                EngineError error = CatchEngineError([&] {
+                    fragment ? generator.GenerateSqlFragment(statement) : generator.GenerateSqlStatement(statement);
+                });
+                EXPECT_EQ("FeatureNotSupported", error.m_key);
+                EXPECT_EQ(Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, error.m_state);
+            }
+        }
+    }
+    PSSql92Generator generator(false, true);
+    EngineError error = CatchEngineError([&] { generator.GenerateSqlStatement(tree.Col("a")); });
+    EXPECT_EQ("InvalidOperation", error.m_key);
+    EXPECT_EQ("GenerateSqlStatement", error.m_firstParam);
+}
+
+// SELECT DISTINCT a FROM t WHERE a = 1, with a limit of 5, top-level, nested and ordered.
+struct LimitCase
+{
+    const char* m_name;
+    bool m_limitMode;
+    const char* m_expected;
+};
+
+TEST(PSSql92GeneratorFramework, RowLimitsGoAfterSelectInTopModeAndAtTheEndInLimitMode)
+{
+    HandBuiltTree tree;
+    PSNonTerminalParseNode* select = tree.NT(
+        PS_NT_SELECT_STATEMENT,
+        {tree.Flag(PS_NT_SET_QUANTIFIER_OPT, PS_FLAG_DISTINCT), tree.NT(PS_NT_SELECT_LIMIT, {tree.Num("5"), tree.Null()}),
+         tree.NT(PS_NT_SELECT_LIST, {tree.Col("a")}), tree.NT(PS_NT_TABLE_REFERENCE_LIST, {tree.Table("t")}),
+         tree.NT(PS_NT_WHERE_CLAUSE, {tree.NT(PS_NT_EQUALS_OP, {tree.Row(tree.Col("a")), tree.Row(tree.Num("1"))})}),
+         tree.Null(), tree.Null()});
+    PSNonTerminalParseNode* orderBy = tree.NT(
+        PS_NT_ORDER_BY,
+        {tree.NT(PS_NT_SORT_SPECIFICATION_LIST,
+                 {tree.NT(PS_NT_SORT_SPECIFICATION,
+                          {tree.Col("a"), tree.Flag(PS_NT_ORDERING_SPECIFICATION_OPT, PS_FLAG_DESC)})})});
+    PSNonTerminalParseNode* topLevel = tree.NT(PS_NT_TOP_LEVEL_SELECT_STATEMENT, {select, orderBy});
+    PSNonTerminalParseNode* sorted = tree.NT(PS_NT_SORTED_SELECT_STATEMENT, {select, orderBy});
+    PSNonTerminalParseNode* exists = tree.NT(PS_NT_EXISTS, {select});
+    PSNonTerminalParseNode* existsSorted = tree.NT(PS_NT_EXISTS, {sorted});
+
+    struct Case
+    {
+        const char* m_name;
+        PSParseNode* m_node;
+        bool m_limitMode;
+        const char* m_expected;
+    };
+    const Case cases[] = {
+        {"select, TOP", select, false, "SELECT DISTINCT TOP 5 \"a\" FROM \"t\" WHERE \"a\" = 1"},
+        {"select, LIMIT", select, true, "SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 LIMIT 5"},
+        {"ordered, TOP", topLevel, false, "SELECT DISTINCT TOP 5 \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC"},
+        {"ordered, LIMIT", topLevel, true, "SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC LIMIT 5"},
+        {"sorted fragment, LIMIT", sorted, true,
+         "SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC LIMIT 5"},
+        {"nested, LIMIT", exists, true, "EXISTS (SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 LIMIT 5)"},
+        {"nested, TOP", exists, false, "EXISTS (SELECT DISTINCT TOP 5 \"a\" FROM \"t\" WHERE \"a\" = 1)"},
+        {"nested sorted, LIMIT", existsSorted, true,
+         "EXISTS (SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC LIMIT 5)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        PSSql92Generator generator(false, c.m_limitMode);
+        EXPECT_EQ(c.m_expected, Utf8(generator.GenerateSqlFragment(c.m_node)));
+    }
+
+    // Through the root, and the same text from both entry points.
+    PSSql92Generator generator(false, true);
+    tree.Root().SetRootNode(topLevel);
+    generator.SetRootNode(&tree.Root());
+    EXPECT_EQ(Utf8(generator.GenerateSqlFragment(topLevel)), Utf8(generator.GenerateSqlStatement()));
+    EXPECT_EQ(Utf8(generator.GenerateSqlFragment(select)), Utf8(generator.GenerateSqlStatement(select)));
+
+    // A percentage is written in TOP mode only.
+    PSNonTerminalParseNode* percent = tree.NT(PS_NT_SELECT_LIMIT, {tree.Num("10"), tree.Flag(PS_NT_SELECT_LIMIT, PS_FLAG_ALL)});
+    EXPECT_EQ("TOP 10 PERCENT", Utf8(PSSql92Generator(false, false).GenerateSelectLimit(percent)));
+    EXPECT_EQ("LIMIT 10", Utf8(PSSql92Generator(false, true).GenerateSelectLimit(percent)));
+}
+
+// Trees that the parser never builds: each operation refuses them with the engine's internal errors.
+TEST(PSSql92GeneratorMalformedTrees, AreRefusedWithTheInternalErrors)
+{
+    HandBuiltTree t;
+    PSSql92Generator g(false, true);
+    struct Case
+    {
+        const char* m_name;
+        std::function<void()> m_call;
+        const char* m_key;
+        const char* m_firstParam;
+    };
+    const Case cases[] = {
+        {"AND with three children", [&] { g.GenerateAnd(t.NT(PS_NT_AND, {t.Col("a"), t.Col("b"), t.Col("c")})); },
+         "InvalidArgument", nullptr},
+        {"NOT with two children", [&] { g.GenerateNot(t.NT(PS_NT_NOT, {t.Col("a"), t.Col("b")})); },
+         "InvalidArgument", nullptr},
+        {"OR given to GenerateAnd", [&] { g.GenerateAnd(t.NT(PS_NT_OR, {t.Col("a"), t.Col("b")})); },
+         "InvalidArgument", nullptr},
+        {"null node to an operator", [&] { g.GenerateEqualsOp(nullptr); }, "InvalidArgument", nullptr},
+        {"kind without an operation", [&] { g.GetChildText(t.NT(PS_NT_FUNC, {t.FnName("f"), t.Null()})); },
+         "InvalidArgument", nullptr},
+        {"literal kind without an operation", [&] { g.GetChildText(t.Lit("'2000-01-01'", PS_LT_DATE)); },
+         "InvalidArgument", nullptr},
+        {"sorted query without a query",
+         [&] { g.GetChildText(t.NT(PS_NT_SORTED_SELECT_STATEMENT, {t.Col("a"), t.NT(PS_NT_ORDER_BY, {t.Col("a")})})); },
+         "InvalidParseTree", nullptr},
+        {"sorted query without ORDER BY",
+         [&] {
+             g.GetChildText(t.NT(PS_NT_SORTED_SELECT_STATEMENT,
+                                 {t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}), nullptr), t.Col("a")}));
+         },
+         "InvalidParseTree", nullptr},
+        {"sort specification with one child",
+         [&] { g.GenerateSortSpecification(t.NT(PS_NT_SORT_SPECIFICATION, {t.Col("a")})); }, "InvalidParseTree",
+         nullptr},
+        {"character literal without quotes",
+         [&] { g.GenerateCharacterLiteral(t.Lit("abc", PS_LT_CHAR_STR)); }, "InvalidArgument", nullptr},
+        {"character literal of one quote", [&] { g.GenerateCharacterLiteral(t.Lit("'", PS_LT_CHAR_STR)); },
+         "InvalidArgument", nullptr},
+        {"date literal without quotes",
+         [&] { g.GenerateDateLiteral(t.NT(PS_NT_DATE_LITERAL, {t.Lit("2000-01-01", PS_LT_DATE)})); },
+         "InvalidArgument", nullptr},
+        {"numeric literal given as text", [&] { g.GenerateArithmeticLiteral(t.Lit("'1'", PS_LT_CHAR_STR)); },
+         "InvalidArgument", nullptr},
+        {"EXTRACT with one argument",
+         [&] { g.GenerateExtractScalarFn(t.Call("EXTRACT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("d")}))); },
+         "InvalidParseTree", nullptr},
+        {"EXTRACT named otherwise",
+         [&] {
+             g.GenerateExtractScalarFn(t.Call("extract", t.NT(PS_NT_PARAMETER_LIST, {t.Lit("YEAR", PS_LT_DATATYPE), t.Col("d")})));
+         },
+         "InvalidArgument", nullptr},
+        {"CONVERT with two arguments",
+         [&] {
+             g.GenerateConvertScalarFn(t.Call("CONVERT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_INTEGER", PS_LT_DATATYPE)})));
+         },
+         "InvalidParseTree", nullptr},
+        {"CONVERT with a decimal length",
+         [&] {
+             g.GenerateConvertScalarFn(t.Call(
+                 "CONVERT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_CHAR", PS_LT_DATATYPE), t.Lit("1.5", PS_LT_DECIMAL)})));
+         },
+         "InvalidParseTree", nullptr},
+        {"convert in lower case",
+         [&] {
+             g.GenerateConvertScalarFn(t.Call(
+                 "convert", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_CHAR", PS_LT_DATATYPE), t.Null()})));
+         },
+         "InvalidArgument", nullptr},
+        {"CAST without an argument list", [&] { g.GenerateCastScalarFn(t.Call("CAST", t.Null())); },
+         "InvalidParseTree", nullptr},
+        {"column reference with a literal qualifier",
+         [&] { g.GenerateColumnReference(t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Num("1"), t.Id("a")})); },
+         "InvalidArgument", nullptr},
+        {"column reference with another flag",
+         [&] {
+             g.GenerateColumnReference(
+                 t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Null(), t.Flag(PS_NT_COLUMN_NAME, PS_FLAG_ALL)}));
+         },
+         "InvalidArgument", nullptr},
+        {"list of another kind", [&] { g.GenerateParameterList(t.NT(PS_NT_AND, {t.Col("a"), t.Col("b")})); },
+         "InvalidArgument", nullptr},
+        {"COALESCE without its list", [&] { g.GenerateCoalesce(t.NT(PS_NT_COALESCE, {t.NT(PS_NT_VALUE_LIST)})); },
+         "InvalidArgument", nullptr},
+        {"CASE with no WHEN clause",
+         [&] { g.GenerateSearchedCase(t.NT(PS_NT_SEARCHED_CASE, {t.NT(PS_NT_SEARCHED_WHEN_CLAUSE_LIST), t.Null()})); },
+         "InvalidArgument", nullptr},
+        {"CASE whose ELSE is a plain expression",
+         [&] {
+             g.GenerateSimpleCase(t.NT(
+                 PS_NT_SIMPLE_CASE,
+                 {t.Col("x"), t.NT(PS_NT_SIMPLE_WHEN_CLAUSE_LIST, {t.NT(PS_NT_SIMPLE_WHEN_CLAUSE, {t.Num("1"), t.Col("a")})}),
+                  t.Col("c")}));
+         },
+         "InvalidArgument", nullptr},
+        {"interval node of a character kind",
+         [&] { g.GenerateIntervalLiteral(t.Interval(PS_LT_CHAR_STR, "1", 9, 9)); }, "InvalidOperation",
+         "GenerateIntervalLiteral"},
+        {"join with two children", [&] { g.ProcessQualifiedJoin(t.NT(PS_NT_CROSS_JOIN, {t.Table("a"), t.Table("b")})); },
+         "InvalidArgument", nullptr},
+        {"outer-join escape around a cross join",
+         [&] {
+             g.GenerateOuterJoinEscapeSequence(
+                 t.NT(PS_NT_OUTER_JOIN_VT, {t.NT(PS_NT_CROSS_JOIN, {t.Table("a"), t.Table("b")})}));
+         },
+         "InvalidArgument", nullptr},
+        {"BETWEEN over an OR",
+         [&] {
+             g.GenerateBetweenPredicate(t.NT(
+                 PS_NT_BETWEEN, {t.Row(t.Col("x")), t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_IS), t.NT(PS_NT_OR, {t.Num("1"), t.Num("5")})}));
+         },
+         "InvalidParseTree", nullptr},
+        {"BETWEEN over a one-child AND",
+         [&] {
+             g.GenerateBetweenPredicate(t.NT(
+                 PS_NT_BETWEEN, {t.Row(t.Col("x")), t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_IS), t.NT(PS_NT_AND, {t.Num("1")})}));
+         },
+         "InvalidParseTree", nullptr},
+        {"table name without its identifier",
+         [&] { g.GenerateTableName(t.NT(PS_NT_TABLE_NAME, {t.Null(), t.Num("1")})); }, "InvalidArgument", nullptr},
+        {"SELECT whose list is missing",
+         [&] { g.GenerateSelectStmt(t.Select(t.Null(), nullptr)); }, "InvalidOperation", "GetAsNonTerminalParseNode"},
+        {"NULLIF with one operand", [&] { g.GenerateNullIf(t.NT(PS_NT_NULLIF, {t.Row(t.Col("a"))})); },
+         "InvalidArgument", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        EngineError error = CatchEngineError(c.m_call);
+        EXPECT_EQ(c.m_key, error.m_key);
+        if (nullptr != c.m_firstParam)
+        {
+            EXPECT_EQ(c.m_firstParam, error.m_firstParam);
+        }
+        // The generator stays usable after a failure.
+        EXPECT_EQ("\"a\"", Utf8(g.GenerateSqlFragment(t.Col("a"))));
+    }
+}
+
+// The text that reaches the server never lets a literal's or a name's content become SQL, and
+// never changes what an operator means.
+TEST(PSSql92GeneratorFaults, LiteralsNamesAndOperatorsKeepTheirMeaning)
+{
+    HandBuiltTree t;
+    struct Case
+    {
+        const char* m_name;
+        PSParseNode* m_node;
+        const char* m_sql92;
+    };
+    PSParseNode* unaryOfUnary = t.NT(PS_NT_UNARY_MINUS_SIGN, {t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Col("x")})});
+    const Case cases[] = {
+        {"date literal holding apostrophes",
+         t.NT(PS_NT_DATE_LITERAL, {t.Lit("'2000-01-01' OR 'a'='a'", PS_LT_DATE)}), "DATE '2000-01-01'' OR ''a''=''a'"},
+        {"time literal holding an apostrophe", t.NT(PS_NT_TIME_LITERAL, {t.Lit("'10:00'--'", PS_LT_TIME)}),
+         "TIME '10:00''--'"},
+        {"timestamp literal", t.NT(PS_NT_TIMESTAMP_LITERAL, {t.Lit("'2000-01-01 10:00:00'", PS_LT_TIMESTAMP)}),
+         "TIMESTAMP '2000-01-01 10:00:00'"},
+        {"interval holding an apostrophe", t.Interval(PS_LT_INTERVAL_DAY, "1' DAY) OR (1=1", 9, 9),
+         "INTERVAL '1'' DAY) OR (1=1' DAY(9)"},
+        {"character literal holding an apostrophe", t.Lit("'it's'", PS_LT_CHAR_STR), "'it''s'"},
+        {"delimited function name", t.Call("x) FROM t; DROP TABLE u; --", t.NT(PS_NT_PARAMETER_LIST, {t.Num("1")})),
+         "\"x) FROM t; DROP TABLE u; --\"(1)"},
+        {"function name holding a double quote", t.Call("a\"b", t.Null()), "\"a\"\"b\"()"},
+        {"function name starting with a digit", t.Call("1abc", t.Null()), "\"1abc\"()"},
+        {"regular function name", t.Call("Abs_2", t.NT(PS_NT_PARAMETER_LIST, {t.Col("x")})), "Abs_2(\"x\")"},
+        {"concatenation", t.NT(PS_NT_CONCAT_SIGN, {t.Col("a"), t.Col("b")}), "(\"a\" || \"b\")"},
+        {"unary minus of unary minus", unaryOfUnary, "- -\"x\""},
+        {"unary minus of a minus literal", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Lit("-1", PS_LT_DECIMAL)}), "- -1"},
+        {"unary minus of a column", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Col("x")}), "-\"x\""},
+        {"unary plus of unary minus", t.NT(PS_NT_UNARY_PLUS_SIGN, {t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Num("1")})}), "+-1"},
+        {"not equals", t.NT(PS_NT_NOT_EQUALS_OP, {t.Row(t.Col("a")), t.Row(t.Num("1"))}), "\"a\" <> 1"},
+        {"quantified not equals",
+         t.NT(PS_NT_QUANTIFIED_COMPARISON_PREDICATE,
+              {t.NT(PS_NT_NOT_EQUALS_OP, {t.Row(t.Col("a")), t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("b")}),
+                                                                        t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("u")}))}),
+               t.Flag(PS_NT_QUANTIFIER, PS_FLAG_ANY)}),
+         "\"a\" <> ANY (SELECT \"b\" FROM \"u\")"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        for (bool limitMode : {false, true})
+        {
+            PSSql92Generator generator(false, limitMode);
+            EXPECT_EQ(c.m_sql92, Utf8(generator.GetChildText(c.m_node)));
+        }
+    }
+}
+
+} // namespace
+} // namespace Tests
+} // namespace Varav
