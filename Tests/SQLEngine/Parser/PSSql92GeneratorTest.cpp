@@ -396,6 +396,65 @@ TEST(PSSql92GeneratorFaults, LiteralsNamesAndOperatorsKeepTheirMeaning)
     }
 }
 
+// A dialect that overrides a few operations, as a data-store driver's generator does.
+class MarkingGenerator : public PSSql92Generator
+{
+public:
+    MarkingGenerator() : PSSql92Generator(true, true) {}
+
+    varav_wstring GenerateIdentifier(PSIdentifierParseNode* in_node) override
+    {
+        varav_wstring text("<");
+        text += in_node->ToString();
+        text += varav_wstring(">");
+        return text;
+    }
+
+    varav_wstring GenerateAnd(PSNonTerminalParseNode* in_node) override
+    {
+        return ProcessBinary(in_node, varav_wstring("&&"));
+    }
+
+    varav_wstring GenerateTableRefList(PSNonTerminalParseNode* in_node) override
+    {
+        varav_wstring text;
+        for (uint32_t index = 0; index < in_node->GetChildCount(); ++index)
+        {
+            if (0 != index)
+            {
+                AddWordWithSpace(text, varav_wstring(","));
+            }
+            AddWord(text, GetChildText(in_node->GetChild(index)));
+        }
+        return text;
+    }
+};
+
+TEST(PSSql92GeneratorDialects, OverridesApplyWhereverTheConstructOccurs)
+{
+    HandBuiltTree t;
+    PSNonTerminalParseNode* qualifiedTable = t.NT(
+        PS_NT_TABLE_REFERENCE,
+        {t.NT(PS_NT_TABLE_NAME, {t.NT(PS_NT_SCHEMA_NAME, {t.Id("c"), t.Null()}), t.Id("u")}), t.Id("x"), t.Null()});
+    PSNonTerminalParseNode* condition = t.NT(
+        PS_NT_AND, {t.NT(PS_NT_EQUALS_OP, {t.Row(t.Col("a")), t.Row(t.Num("1"))}),
+                    t.NT(PS_NT_NULL, {t.Row(t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Id("x"), t.Id("b")})),
+                                      t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_NOT)})});
+    PSNonTerminalParseNode* select = t.NT(
+        PS_NT_SELECT_STATEMENT,
+        {t.Null(), t.Null(),
+         t.NT(PS_NT_SELECT_LIST, {t.NT(PS_NT_DERIVED_COLUMN, {t.Col("a"), t.Id("alias")})}),
+         t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("t"), qualifiedTable}), t.NT(PS_NT_WHERE_CLAUSE, {condition}),
+         t.Null(), t.Null()});
+    MarkingGenerator generator;
+    EXPECT_EQ("SELECT <a> AS <alias> FROM <t>, <c>..<u> AS <x> WHERE <a> = 1 && <x>.<b> IS NOT NULL",
+              Utf8(generator.GenerateSqlFragment(select)));
+    PSSql92Generator base(true, true);
+    EXPECT_EQ("SELECT \"a\" AS \"alias\" FROM \"t\" CROSS JOIN \"c\"..\"u\" AS \"x\" WHERE (\"a\" = 1 AND \"x\".\"b\" IS "
+              "NOT NULL)",
+              Utf8(base.GenerateSqlFragment(select)));
+}
+
 } // namespace
 } // namespace Tests
 } // namespace Varav
