@@ -6,6 +6,7 @@
 #include "SQLEngine/Parser/PSIntervalLiteralParseNode.h"
 #include "SQLEngine/Parser/PSLiteralParseNode.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+#include "SQLEngine/Parser/PSParameterParseNode.h"
 #include "SQLEngine/Parser/PSParseTreeSqlVisitor.h"
 #include "SQLEngine/Parser/PSRootParseNode.h"
 #include "SQLEngine/Parser/PSSqlGeneratorSyntax.h"
@@ -13,6 +14,8 @@
 #include "Support/NumberConverter.h"
 
 #include <unicode/uchar.h>
+
+#include <vector>
 
 #define PS_CHECK_SOURCE_FILE "PSSql92Generator.cpp"
 #include "PSGeneratorChecks.h"
@@ -156,6 +159,52 @@ bool IsRegularIdentifier(const varav_wstring& in_name)
     return true;
 }
 
+// A row limit given as a parameter marker moves in the text: to the end of its query in LIMIT
+// mode, right after SELECT in TOP mode. Markers are numbered in text order, so when another
+// marker of the query would change sides the values would be bound to the wrong markers: such a
+// query is not written.
+void CheckLimitMarkerStaysInPlace(PSNonTerminalParseNode* in_query, PSParseNode* in_orderBy, bool in_limitMode)
+{
+    PSParseNode* limit = in_query->GetChild(1);
+    if (IsNullNode(limit) || (0 == limit->GetChildCount()) || (PS_DT_PARAMETER != limit->GetChild(0)->GetDataType()))
+    {
+        return;
+    }
+    const uint16_t limitIndex = static_cast<PSParameterParseNode*>(limit->GetChild(0))->GetIndex();
+    std::vector<PSParseNode*> pending;
+    const uint32_t count = in_query->GetChildCount();
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        if (1 != index)
+        {
+            pending.push_back(in_query->GetChild(index));
+        }
+    }
+    if (nullptr != in_orderBy)
+    {
+        pending.push_back(in_orderBy);
+    }
+    while (!pending.empty())
+    {
+        PSParseNode* node = pending.back();
+        pending.pop_back();
+        if (PS_DT_PARAMETER == node->GetDataType())
+        {
+            const uint16_t markerIndex = static_cast<PSParameterParseNode*>(node)->GetIndex();
+            if (in_limitMode ? (markerIndex > limitIndex) : (markerIndex < limitIndex))
+            {
+                throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+            }
+            continue;
+        }
+        const uint32_t childCount = node->GetChildCount();
+        for (uint32_t index = 0; index < childCount; ++index)
+        {
+            pending.push_back(node->GetChild(index));
+        }
+    }
+}
+
 } // namespace
 
 PSSql92Generator::PSSql92Generator(bool in_flag, bool in_limitMode)
@@ -238,6 +287,7 @@ varav_wstring PSSql92Generator::GenerateOrderedQuery(PSParseNode* in_query, PSPa
 {
     PSNonTerminalParseNode* query = in_query->GetAsNonTerminalParseNode();
     varav_wstring text = GenerateSelectStmt(query);
+    CheckLimitMarkerStaysInPlace(query, in_orderBy, m_isLimitMode);
     AddWord(text, PS_SPACE_STR);
     AddWord(text, GenerateOrderByClause(in_orderBy->GetAsNonTerminalParseNode()));
     PSParseNode* limit = query->GetChild(1);
@@ -252,6 +302,7 @@ varav_wstring PSSql92Generator::GenerateOrderedQuery(PSParseNode* in_query, PSPa
 varav_wstring PSSql92Generator::GenerateQueryWithLimit(PSNonTerminalParseNode* in_query)
 {
     varav_wstring text = GenerateSelectStmt(in_query);
+    CheckLimitMarkerStaysInPlace(in_query, nullptr, m_isLimitMode);
     PSParseNode* limit = in_query->GetChild(1);
     if (m_isLimitMode && !IsNullNode(limit))
     {

@@ -205,6 +205,59 @@ TEST(PSSql92GeneratorFramework, RowLimitsGoAfterSelectInTopModeAndAtTheEndInLimi
     EXPECT_EQ("LIMIT 10", Utf8(PSSql92Generator(false, true).GenerateSelectLimit(percent)));
 }
 
+// Markers are numbered in text order: a limit marker is written only where no other marker of its
+// query changes sides with it, else the values would be bound to the wrong markers.
+TEST(PSSql92GeneratorFramework, LimitMarkersNeverChangeSidesWithOtherMarkers)
+{
+    HandBuiltTree t;
+    auto query = [&](uint16_t in_limitIndex, uint16_t in_whereIndex) {
+        return t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}), t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("t")}),
+                        t.NT(PS_NT_WHERE_CLAUSE, {t.NT(PS_NT_EQUALS_OP, {t.Row(t.Col("b")), t.Row(t.Param(in_whereIndex))})}),
+                        t.NT(PS_NT_SELECT_LIMIT, {t.Param(in_limitIndex), t.Null()}));
+    };
+    PSNonTerminalParseNode* writtenWithTop = query(1, 2);
+    PSNonTerminalParseNode* writtenWithLimit = query(2, 1);
+    struct Case
+    {
+        const char* m_name;
+        PSNonTerminalParseNode* m_node;
+        bool m_limitMode;
+        const char* m_expected;
+    };
+    const Case cases[] = {
+        {"TOP ? first, TOP mode", writtenWithTop, false, "SELECT TOP ? \"a\" FROM \"t\" WHERE \"b\" = ?"},
+        {"TOP ? first, LIMIT mode", writtenWithTop, true, nullptr},
+        {"LIMIT ? last, LIMIT mode", writtenWithLimit, true, "SELECT \"a\" FROM \"t\" WHERE \"b\" = ? LIMIT ?"},
+        {"LIMIT ? last, TOP mode", writtenWithLimit, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        PSSql92Generator generator(false, c.m_limitMode);
+        for (PSParseNode* node : {static_cast<PSParseNode*>(c.m_node), static_cast<PSParseNode*>(t.NT(PS_NT_EXISTS, {c.m_node}))})
+        {
+            if (nullptr == c.m_expected)
+            {
+                EngineError error = CatchEngineError([&] { generator.GenerateSqlFragment(node); });
+                EXPECT_EQ("FeatureNotSupported", error.m_key);
+            }
+            else if (node == c.m_node)
+            {
+                EXPECT_EQ(c.m_expected, Utf8(generator.GenerateSqlFragment(node)));
+            }
+        }
+    }
+    // With an ORDER BY marker after the limit marker's place.
+    PSNonTerminalParseNode* ordered = t.NT(
+        PS_NT_TOP_LEVEL_SELECT_STATEMENT,
+        {t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}), nullptr, nullptr, t.NT(PS_NT_SELECT_LIMIT, {t.Param(2), t.Null()})),
+         t.NT(PS_NT_ORDER_BY,
+              {t.NT(PS_NT_SORT_SPECIFICATION_LIST, {t.NT(PS_NT_SORT_SPECIFICATION, {t.Param(1), t.Null()})})})});
+    EXPECT_EQ("SELECT \"a\" ORDER BY ? LIMIT ?", Utf8(PSSql92Generator(false, true).GenerateSqlStatement(ordered)));
+    EXPECT_EQ("FeatureNotSupported",
+              CatchEngineError([&] { PSSql92Generator(false, false).GenerateSqlStatement(ordered); }).m_key);
+}
+
 // Trees that the parser never builds: each operation refuses them with the engine's internal errors.
 TEST(PSSql92GeneratorMalformedTrees, AreRefusedWithTheInternalErrors)
 {
