@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <string>
 
@@ -256,6 +258,69 @@ TEST(PSSql92GeneratorFramework, LimitMarkersNeverChangeSidesWithOtherMarkers)
     EXPECT_EQ("SELECT \"a\" ORDER BY ? LIMIT ?", Utf8(PSSql92Generator(false, true).GenerateSqlStatement(ordered)));
     EXPECT_EQ("FeatureNotSupported",
               CatchEngineError([&] { PSSql92Generator(false, false).GenerateSqlStatement(ordered); }).m_key);
+}
+
+// Runs the call on a thread with a small stack, as an application thread may have.
+EngineError RunOnSmallStack(const std::function<void()>& in_call, size_t in_stackSize)
+{
+    struct Job
+    {
+        std::function<void()> m_call;
+        EngineError m_error;
+    } job{in_call, {}};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, in_stackSize);
+    pthread_t thread;
+    const int created = pthread_create(
+        &thread, &attributes,
+        [](void* in_job) -> void* {
+            Job* job = static_cast<Job*>(in_job);
+            job->m_error = CatchEngineError(job->m_call);
+            return nullptr;
+        },
+        &job);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(0, created);
+    if (0 == created)
+    {
+        pthread_join(thread, nullptr);
+    }
+    return job.m_error;
+}
+
+TEST(PSSql92GeneratorDeepTrees, AreWrittenOrRefusedWithoutExhaustingTheStack)
+{
+    HandBuiltTree t;
+    // Built bottom-up, so nothing here recurses.
+    auto nest = [&](PSNonTerminalType in_type, int in_depth) {
+        PSParseNode* node = t.Num("1");
+        for (int level = 0; level < in_depth; ++level)
+        {
+            node = (PS_NT_UNARY_MINUS_SIGN == in_type) ? t.NT(in_type, {node}) : t.NT(in_type, {node, t.Num("2")});
+        }
+        return node;
+    };
+    PSParseNode* shallowMinus = nest(PS_NT_UNARY_MINUS_SIGN, 100);
+    PSParseNode* shallowSum = nest(PS_NT_BINARY_PLUS_SIGN, 100);
+    PSParseNode* deepMinus = nest(PS_NT_UNARY_MINUS_SIGN, 100000);
+    PSParseNode* deepSum = nest(PS_NT_BINARY_PLUS_SIGN, 100000);
+    const size_t stackSize = 256 * 1024;
+    PSSql92Generator generator(false, true);
+    varav_wstring text;
+    EXPECT_EQ("", RunOnSmallStack([&] { text = generator.GetChildText(shallowMinus); }, stackSize).m_key);
+    std::string signs;
+    for (int level = 1; level < 100; ++level)
+    {
+        signs += "- ";
+    }
+    EXPECT_EQ(signs + "-1", Utf8(text));
+    EXPECT_EQ("", RunOnSmallStack([&] { text = generator.GetChildText(shallowSum); }, stackSize).m_key);
+    EXPECT_EQ(0, Utf8(text).find(std::string(100, '(') + "1 + 2)"));
+    EXPECT_EQ("FeatureNotSupported", RunOnSmallStack([&] { generator.GetChildText(deepMinus); }, stackSize).m_key);
+    EXPECT_EQ("FeatureNotSupported", RunOnSmallStack([&] { generator.GetChildText(deepSum); }, stackSize).m_key);
+    // The generator stays usable.
+    EXPECT_EQ("(1 + 2)", Utf8(generator.GetChildText(nest(PS_NT_BINARY_PLUS_SIGN, 1))));
 }
 
 // Trees that the parser never builds: each operation refuses them with the engine's internal errors.
