@@ -647,9 +647,13 @@ varav_wstring PSSql92Generator::GenerateUnaryMinus(PSNonTerminalParseNode* in_no
     const varav_wstring operand = GetChildText(in_node->GetChild(0));
     varav_wstring text(PS_MINUS_STR);
     // Two adjacent minus signs would open a comment on the server and drop the rest of the line.
+    // Parentheses (not a space, since "- -x" reads back as x) keep the sign on its operand.
     if (operand.StartsWith(PS_MINUS_STR))
     {
-        AddWord(text, PS_SPACE_STR);
+        AddWord(text, PS_LPAREN_STR);
+        AddWord(text, operand);
+        AddWord(text, PS_RPAREN_STR);
+        return text;
     }
     AddWord(text, operand);
     return text;

@@ -312,9 +312,9 @@ TEST(PSSql92GeneratorDeepTrees, AreWrittenOrRefusedWithoutExhaustingTheStack)
     std::string signs;
     for (int level = 1; level < 100; ++level)
     {
-        signs += "- ";
+        signs += "-(";
     }
-    EXPECT_EQ(signs + "-1", Utf8(text));
+    EXPECT_EQ(signs + "-1" + std::string(99, ')'), Utf8(text));
     EXPECT_EQ("", RunOnSmallStack([&] { text = generator.GetChildText(shallowSum); }, stackSize).m_key);
     EXPECT_EQ(0, Utf8(text).find(std::string(100, '(') + "1 + 2)"));
     EXPECT_EQ("FeatureNotSupported", RunOnSmallStack([&] { generator.GetChildText(deepMinus); }, stackSize).m_key);
@@ -491,8 +491,8 @@ TEST(PSSql92GeneratorFaults, LiteralsNamesAndOperatorsKeepTheirMeaning)
         {"function name starting with a digit", t.Call("1abc", t.Null()), "\"1abc\"()"},
         {"regular function name", t.Call("Abs_2", t.NT(PS_NT_PARAMETER_LIST, {t.Col("x")})), "Abs_2(\"x\")"},
         {"concatenation", t.NT(PS_NT_CONCAT_SIGN, {t.Col("a"), t.Col("b")}), "(\"a\" || \"b\")"},
-        {"unary minus of unary minus", unaryOfUnary, "- -\"x\""},
-        {"unary minus of a minus literal", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Lit("-1", PS_LT_DECIMAL)}), "- -1"},
+        {"unary minus of unary minus", unaryOfUnary, "-(-\"x\")"},
+        {"unary minus of a minus literal", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Lit("-1", PS_LT_DECIMAL)}), "-(-1)"},
         {"unary minus of a column", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Col("x")}), "-\"x\""},
         {"unary plus of unary minus", t.NT(PS_NT_UNARY_PLUS_SIGN, {t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Num("1")})}), "+-1"},
         {"not equals", t.NT(PS_NT_NOT_EQUALS_OP, {t.Row(t.Col("a")), t.Row(t.Num("1"))}), "\"a\" <> 1"},
