@@ -9,6 +9,7 @@ AMD64_PKGS=(
   rapidjson-dev libexpat1-dev zlib1g-dev libkrb5-dev
   unixodbc unixodbc-dev odbcinst libiodbc2
   libgtest-dev libgmock-dev
+  bison flex
   default-jdk-headless maven curl python3
 )
 I386_PKGS=(

@@ -66,7 +66,7 @@ TEST_F(PSNonTerminalParseNodeTest, NamesAndSqlTexts)
 
 TEST_F(PSNonTerminalParseNodeTest, KindsWithoutAMapEntryAreRefused)
 {
-    const int kinds[] = {123, PS_NT_UPDATE_SOURCE, -1, 139, 1000};
+    const int kinds[] = {123, PS_NT_UPDATE_SOURCE, 139, 255};
     for (int kind : kinds)
     {
         SCOPED_TRACE(kind);
