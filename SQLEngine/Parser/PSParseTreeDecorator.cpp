@@ -78,6 +78,7 @@ void PSParseTreeDecorator::InsertFilterOnAllTables(PSNonTerminalParseNode* in_fi
     {
         PS_THROW_INVALID_ARGUMENT();
     }
+    PSNonTerminalParseNode::InitializeMaps();
     PSParseNode* top = m_root->GetRootNode();
     if (nullptr == top)
     {

@@ -66,6 +66,8 @@ FilterPtr PSParseTreeFactory::BuildColumnReference(const varav_wstring& in_colum
     {
         PS_THROW_INVALID_ARGUMENT();
     }
+    // Filters may be built before any statement is parsed in the process.
+    PSNonTerminalParseNode::InitializeMaps();
     FilterPtr reference(new PSNonTerminalParseNode(PS_NT_COLUMN_REFERENCE));
     AddNameOrNull(reference.Get(), in_catalog);
     AddNameOrNull(reference.Get(), in_schema);
@@ -98,6 +100,7 @@ FilterPtr PSParseTreeFactory::BuildCompoundFilter(PSNonTerminalParseNode* in_lef
     {
         PS_THROW_INVALID_ARGUMENT();
     }
+    PSNonTerminalParseNode::InitializeMaps();
     // Built before it holds the operands, so a failure leaves them with the caller.
     PSNonTerminalParseNode* compound = new PSNonTerminalParseNode(in_type);
     try
