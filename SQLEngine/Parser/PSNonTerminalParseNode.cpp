@@ -8,6 +8,10 @@
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <atomic>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 #include <map>
 
 namespace Varav
@@ -72,31 +76,53 @@ PSNonTerminalParseNode::PSNonTerminalParseNode(PSNonTerminalType in_type) : m_ty
     m_sqlText = sql->second;
 }
 
+PSNonTerminalParseNode::PSNonTerminalParseNode(const PSNonTerminalParseNode& in_other, ShallowCopy)
+    : PSParseNode(in_other), m_type(in_other.m_type), m_name(in_other.m_name), m_sqlText(in_other.m_sqlText)
+{
+}
+
 PSNonTerminalParseNode::PSNonTerminalParseNode(const PSNonTerminalParseNode& in_other)
     : PSParseNode(in_other), m_type(in_other.m_type), m_name(in_other.m_name), m_sqlText(in_other.m_sqlText)
 {
-    m_children.reserve(in_other.m_children.size());
+    // Copied level by level with a work list instead of recursion, so that the deepest tree the
+    // parser accepts copies on a small thread stack.
+    std::vector<std::pair<const PSNonTerminalParseNode*, PSNonTerminalParseNode*>> pending(1, {&in_other, this});
+    std::vector<PSParseNode*> made;
     try
     {
-        for (PSParseNode* child : in_other.m_children)
+        while (!pending.empty())
         {
-            PSParseNode* copy = child->Clone();
-            try
+            const PSNonTerminalParseNode* source = pending.back().first;
+            PSNonTerminalParseNode* copy = pending.back().second;
+            pending.pop_back();
+            copy->m_children.reserve(source->m_children.size());
+            for (PSParseNode* child : source->m_children)
             {
-                AddChild(copy);
-            }
-            catch (...)
-            {
-                delete copy;
-                throw;
+                PSParseNode* childCopy = nullptr;
+                if (typeid(*child) == typeid(PSNonTerminalParseNode))
+                {
+                    const PSNonTerminalParseNode* inner = static_cast<const PSNonTerminalParseNode*>(child);
+                    std::unique_ptr<PSNonTerminalParseNode> innerCopy(new PSNonTerminalParseNode(*inner, ShallowCopy()));
+                    made.push_back(innerCopy.get());
+                    childCopy = innerCopy.release();
+                    pending.push_back({inner, static_cast<PSNonTerminalParseNode*>(childCopy)});
+                }
+                else
+                {
+                    std::unique_ptr<PSParseNode> leafCopy(child->Clone());
+                    made.push_back(leafCopy.get());
+                    childCopy = leafCopy.release();
+                }
+                copy->m_children.push_back(childCopy);
             }
         }
     }
     catch (...)
     {
-        for (PSParseNode* copy : m_children)
+        // Nodes do not own their children: every copy made so far is deleted here.
+        for (PSParseNode* node : made)
         {
-            delete copy;
+            delete node;
         }
         throw;
     }

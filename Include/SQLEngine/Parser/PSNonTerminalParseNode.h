@@ -36,6 +36,12 @@ public:
     static void InitializeMaps();
 
 private:
+    struct ShallowCopy
+    {
+    };
+    // The type and texts without the children.
+    PSNonTerminalParseNode(const PSNonTerminalParseNode& in_other, ShallowCopy);
+
     std::vector<PSParseNode*> m_children;
     PSNonTerminalType m_type;
     Support::varav_wstring m_name;
