@@ -55,8 +55,9 @@ const MeaningCase kCases[] = {
     {"SELECT ID FROM TEMPORALS WHERE DATE_V = {d '2024-02-29'' OR ''a''=''a'}", "error", false},
     {"SELECT ID FROM TEMPORALS WHERE TIMESTAMP_V < TIMESTAMP '2000-01-01 00:00:00'", "[[3]]", false},
     {"SELECT ID FROM TEMPORALS WHERE DATE_V + INTERVAL '1' DAY = DATE '2024-03-01'", "[[1]]", false},
-    {"SELECT ID FROM TEMPORALS WHERE DATE_V + INTERVAL '1'' DAY) = DATE_V OR (1=1' DAY = DATE '2024-03-01'", "error",
-     false},
+    {"SELECT ID FROM TEMPORALS WHERE ID = 1 AND INTERVAL '1'' DAY = INTERVAL ''2'' DAY OR INTERVAL ''1' DAY = "
+     "INTERVAL '1' DAY",
+     "error", false},
     // CASE, NULLIF and COALESCE.
     {"SELECT ID, CASE WHEN INT_V > 100 THEN 'big' ELSE 'small' END, CASE TINY_V WHEN 7 THEN 'seven' END FROM NUMBERS "
      "ORDER BY ID",
