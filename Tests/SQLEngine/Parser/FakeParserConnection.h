@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace Varav
@@ -60,12 +61,15 @@ public:
     // How often a property was read.
     int ReadCount(DSI::DSIConnPropertyKey in_key) const
     {
+        std::lock_guard<std::mutex> guard(m_lock);
         std::map<DSI::DSIConnPropertyKey, int>::const_iterator found = m_reads.find(in_key);
         return (m_reads.end() == found) ? 0 : found->second;
     }
 
     Support::AttributeData* GetProperty(DSI::DSIConnPropertyKey in_key) override
     {
+        // Several parsing threads may share the connection.
+        std::lock_guard<std::mutex> guard(m_lock);
         ++m_reads[in_key];
         return m_properties.at(in_key).get();
     }
@@ -114,6 +118,7 @@ public:
 private:
     std::map<DSI::DSIConnPropertyKey, std::unique_ptr<Support::AttributeData>> m_properties;
     std::map<DSI::DSIConnPropertyKey, int> m_reads;
+    mutable std::mutex m_lock;
     Support::varav_wstring m_name;
     std::string m_locale;
     DSI::DSIConnSettingInfoMap m_settingInfo;

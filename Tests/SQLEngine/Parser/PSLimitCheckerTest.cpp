@@ -83,6 +83,7 @@ TEST_F(PSLimitCheckerTest, EachLimitRefusesOneMoreThanItAllows)
         EXPECT_EQ("42000", error.m_sqlState);
         EXPECT_EQ(c.m_key, error.m_key);
         EXPECT_EQ(c.m_params, error.m_params);
+        EXPECT_EQ(MessageParamCount(c.m_key), static_cast<int>(error.m_params.size()));
         // Skipped limits pass the same statement.
         EXPECT_NE("ERROR", Tree(c.m_refused, true).substr(0, 5));
         SetLimit(c.m_property, 0);
@@ -103,6 +104,7 @@ TEST_F(PSLimitCheckerTest, IdentifierLengthAppliesEvenWhenLimitsAreSkipped)
             EXPECT_EQ("MaxIdentifierLenExceeded", error.m_key);
             ASSERT_EQ(2u, error.m_params.size());
             EXPECT_EQ("0", error.m_params[1]);
+            EXPECT_EQ(MessageParamCount(error.m_key), 2);
         }
     }
     EXPECT_NE("ERROR", Tree("SELECT \"\"", true).substr(0, 5)) << "an empty quoted name passes";
@@ -118,6 +120,7 @@ TEST_F(PSLimitCheckerTest, ReservedKeywordsApplyToUnquotedNamesOnly)
     EXPECT_EQ("42000", error.m_sqlState);
     EXPECT_EQ("ReservedKeywordUsed", error.m_key);
     EXPECT_EQ(std::vector<std::string>{"foo"}, error.m_params);
+    EXPECT_EQ(1, MessageParamCount(error.m_key));
     EXPECT_EQ("ReservedKeywordUsed", Error("SELECT a FROM SELECTED").m_key);
     EXPECT_NE("ERROR", Tree("SELECT \"foo\" FROM [selected]").substr(0, 5));
     EXPECT_NE("ERROR", Tree("SELECT bar FROM t").substr(0, 5)) << "a piece keeps its blank";

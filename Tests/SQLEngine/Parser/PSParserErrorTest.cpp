@@ -106,6 +106,7 @@ protected:
             if (error.m_key != "StrToNumConvFailedOverflow")
             {
                 EXPECT_EQ(c->m_params, error.m_params);
+                EXPECT_EQ(MessageParamCount(error.m_key), static_cast<int>(error.m_params.size()));
             }
         }
     }

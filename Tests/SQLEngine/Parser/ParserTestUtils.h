@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
 #include <string>
 #include <vector>
 
@@ -50,6 +55,27 @@ template <class F> ParserError CatchParserError(F in_call)
         }
     }
     return caught;
+}
+
+// How many parameters the engine's message text of a key takes (-1 for a key without a text), so
+// that a test can check that an error carries exactly as many.
+inline int MessageParamCount(const std::string& in_key)
+{
+    static const std::map<std::string, int> counts = [] {
+        std::map<std::string, int> found;
+        std::ifstream file(std::string(VARAV_SOURCE_DIR) + "/ErrorMessages/en-US/SQLEngineMessages.xml");
+        std::stringstream content;
+        content << file.rdbuf();
+        const std::string text = content.str();
+        const std::regex entry("Key=\"([^\"]+)\"[^>]*Params=\"([0-9]+)\"");
+        for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
+        {
+            found[(*it)[1]] = std::stoi((*it)[2]);
+        }
+        return found;
+    }();
+    std::map<std::string, int>::const_iterator found = counts.find(in_key);
+    return (counts.end() == found) ? -1 : found->second;
 }
 
 // A parse tree as a compact S-expression: (KIND child ...) for inner nodes (the kind without its
