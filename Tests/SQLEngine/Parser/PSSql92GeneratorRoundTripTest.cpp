@@ -227,6 +227,13 @@ TEST(PSSql92GeneratorRoundTrip, ParserStatementTables)
     CheckRoundTrips(statements);
 }
 
+TEST(PSSql92GeneratorRoundTrip, SelectCorpus)
+{
+    const std::vector<std::string> statements = ReadCorpusStatements();
+    ASSERT_FALSE(statements.empty());
+    CheckRoundTrips(statements);
+}
+
 TEST(PSSql92GeneratorRoundTrip, GeneratorTextTables)
 {
     std::vector<std::string> statements;

@@ -1,6 +1,6 @@
 // The statements the round-trip tests take from elsewhere in the repository: the first string of
-// every row of the parser's statement tables, read from their source, so that both test programs
-// share one list.
+// every row of the parser's statement tables, read from their source so that the parser's tests
+// and the generator's share one list, and the SELECT corpus.
 #ifndef VARAV_TESTS_SQLENGINE_PARSER_ROUNDTRIPSTATEMENTS_H
 #define VARAV_TESTS_SQLENGINE_PARSER_ROUNDTRIPSTATEMENTS_H
 
@@ -110,6 +110,23 @@ inline std::vector<std::string> ReadTableStatements(const std::string& in_path)
 inline std::vector<std::string> ReadParserTableStatements()
 {
     return ReadTableStatements(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Parser/PSParserTreeTest.cpp");
+}
+
+// The SELECT corpus kept beside the parser's tests: one statement per line, "--" lines and
+// empty lines left out.
+inline std::vector<std::string> ReadCorpusStatements()
+{
+    std::ifstream corpus(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Parser/Corpus/OdbcSelects.sql");
+    std::vector<std::string> statements;
+    std::string line;
+    while (std::getline(corpus, line))
+    {
+        if (!line.empty() && (0 != line.compare(0, 2, "--")))
+        {
+            statements.push_back(line);
+        }
+    }
+    return statements;
 }
 
 } // namespace Tests
