@@ -490,6 +490,12 @@ TEST(PSSql92GeneratorFaults, LiteralsNamesAndOperatorsKeepTheirMeaning)
         {"function name holding a double quote", t.Call("a\"b", t.Null()), "\"a\"\"b\"()"},
         {"function name starting with a digit", t.Call("1abc", t.Null()), "\"1abc\"()"},
         {"regular function name", t.Call("Abs_2", t.NT(PS_NT_PARAMETER_LIST, {t.Col("x")})), "Abs_2(\"x\")"},
+        // Names are compared exactly: convert in lower case is an ordinary function.
+        {"function named convert in lower case",
+         t.Call("convert", t.NT(PS_NT_PARAMETER_LIST, {t.Col("x"), t.Lit("SQL_INTEGER", PS_LT_DATATYPE)})),
+         "convert(\"x\", SQL_INTEGER)"},
+        {"set function without quantifier or argument", t.NT(PS_NT_MAX, {t.Null()}), "MAX()"},
+        {"COUNT of the asterisk", t.NT(PS_NT_COUNT, {t.Id("*", true)}), "COUNT(* )"},
         {"concatenation", t.NT(PS_NT_CONCAT_SIGN, {t.Col("a"), t.Col("b")}), "(\"a\" || \"b\")"},
         {"unary minus of unary minus", unaryOfUnary, "-(-\"x\")"},
         {"unary minus of a minus literal", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Lit("-1", PS_LT_DECIMAL)}), "-(-1)"},
