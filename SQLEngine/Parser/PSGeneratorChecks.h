@@ -46,8 +46,11 @@ inline std::vector<Support::varav_wstring> Where(const char* in_file, int in_lin
 } // namespace SQLEngine
 } // namespace Varav
 
-#define PS_THROW_INVALID_ARGUMENT() ::Varav::SQLEngine::GeneratorChecks::ThrowInvalidArgument(PS_CHECK_SOURCE_FILE, __LINE__)
-#define PS_THROW_INVALID_PARSE_TREE() ::Varav::SQLEngine::GeneratorChecks::ThrowInvalidParseTree(PS_CHECK_SOURCE_FILE, __LINE__)
-#define PS_THROW_INVALID_OPERATION(op) ::Varav::SQLEngine::GeneratorChecks::ThrowInvalidOperation(op, PS_CHECK_SOURCE_FILE, __LINE__)
+#define PS_THROW_INVALID_ARGUMENT()                                                                          \
+    ::Varav::SQLEngine::GeneratorChecks::ThrowInvalidArgument(PS_CHECK_SOURCE_FILE, __LINE__)
+#define PS_THROW_INVALID_PARSE_TREE()                                                                        \
+    ::Varav::SQLEngine::GeneratorChecks::ThrowInvalidParseTree(PS_CHECK_SOURCE_FILE, __LINE__)
+#define PS_THROW_INVALID_OPERATION(op)                                                                       \
+    ::Varav::SQLEngine::GeneratorChecks::ThrowInvalidOperation(op, PS_CHECK_SOURCE_FILE, __LINE__)
 
 #endif

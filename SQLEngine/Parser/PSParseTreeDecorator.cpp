@@ -60,9 +60,7 @@ PSParseTreeDecorator::PSParseTreeDecorator(PSRootParseNode* in_root) : m_root(in
     }
 }
 
-PSParseTreeDecorator::~PSParseTreeDecorator()
-{
-}
+PSParseTreeDecorator::~PSParseTreeDecorator() {}
 
 void PSParseTreeDecorator::InsertFilterOnOneTable(PSNonTerminalParseNode*, const varav_wstring&,
                                                   const varav_wstring&, const varav_wstring&)
@@ -95,7 +93,8 @@ void PSParseTreeDecorator::InsertFilterOnAllTables(PSNonTerminalParseNode* in_fi
     }
 }
 
-void PSParseTreeDecorator::DecorateSelect(PSNonTerminalParseNode* in_select, PSNonTerminalParseNode* in_filter)
+void PSParseTreeDecorator::DecorateSelect(PSNonTerminalParseNode* in_select,
+                                          PSNonTerminalParseNode* in_filter)
 {
     if (in_select->GetChildCount() < 3)
     {

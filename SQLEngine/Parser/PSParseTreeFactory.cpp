@@ -58,7 +58,8 @@ void AddNameOrNull(PSNonTerminalParseNode* io_parent, const varav_wstring& in_na
 
 } // namespace
 
-FilterPtr PSParseTreeFactory::BuildColumnReference(const varav_wstring& in_column, const varav_wstring& in_table,
+FilterPtr PSParseTreeFactory::BuildColumnReference(const varav_wstring& in_column,
+                                                   const varav_wstring& in_table,
                                                    const varav_wstring& in_schema,
                                                    const varav_wstring& in_catalog)
 {
@@ -77,8 +78,8 @@ FilterPtr PSParseTreeFactory::BuildColumnReference(const varav_wstring& in_colum
 }
 
 FilterPtr PSParseTreeFactory::BuildIsNullFilter(bool in_isNull, const varav_wstring& in_column,
-                                                const varav_wstring& in_catalog, const varav_wstring& in_schema,
-                                                const varav_wstring& in_table)
+                                                const varav_wstring& in_catalog,
+                                                const varav_wstring& in_schema, const varav_wstring& in_table)
 {
     FilterPtr reference = BuildColumnReference(in_column, in_table, in_schema, in_catalog);
     FilterPtr filter(new PSNonTerminalParseNode(PS_NT_NULL));
@@ -93,8 +94,8 @@ FilterPtr PSParseTreeFactory::BuildIsNullFilter(bool in_isNull, const varav_wstr
     return filter;
 }
 
-FilterPtr PSParseTreeFactory::BuildCompoundFilter(PSNonTerminalParseNode* in_left, PSNonTerminalParseNode* in_right,
-                                                  PSNonTerminalType in_type)
+FilterPtr PSParseTreeFactory::BuildCompoundFilter(PSNonTerminalParseNode* in_left,
+                                                  PSNonTerminalParseNode* in_right, PSNonTerminalType in_type)
 {
     if ((nullptr == in_left) || (nullptr == in_right) || ((PS_NT_AND != in_type) && (PS_NT_OR != in_type)))
     {
@@ -116,20 +117,19 @@ FilterPtr PSParseTreeFactory::BuildCompoundFilter(PSNonTerminalParseNode* in_lef
     return FilterPtr(compound);
 }
 
-FilterPtr PSParseTreeFactory::BuildBinaryComparisonFilter(SEComparisonType in_comparison,
-                                                          const varav_wstring& in_literal,
-                                                          PSLiteralType in_literalType,
-                                                          const varav_wstring& in_column,
-                                                          const varav_wstring& in_table,
-                                                          const varav_wstring& in_schema,
-                                                          const varav_wstring& in_catalog)
+FilterPtr PSParseTreeFactory::BuildBinaryComparisonFilter(
+    SEComparisonType in_comparison, const varav_wstring& in_literal, PSLiteralType in_literalType,
+    const varav_wstring& in_column, const varav_wstring& in_table, const varav_wstring& in_schema,
+    const varav_wstring& in_catalog)
 {
     static const PSNonTerminalType s_comparisonTypes[] = {
-        PS_NT_EQUALS_OP,    PS_NT_NOT_EQUALS_OP, PS_NT_GREATER_THAN_OP, PS_NT_GREATER_THAN_OR_EQUALS_OP,
-        PS_NT_LESS_THAN_OP, PS_NT_LESS_THAN_OR_EQUALS_OP,
+        PS_NT_EQUALS_OP,       PS_NT_NOT_EQUALS_OP,
+        PS_NT_GREATER_THAN_OP, PS_NT_GREATER_THAN_OR_EQUALS_OP,
+        PS_NT_LESS_THAN_OP,    PS_NT_LESS_THAN_OR_EQUALS_OP,
     };
     const int comparison = static_cast<int>(in_comparison);
-    if ((comparison < 0) || (comparison >= static_cast<int>(sizeof(s_comparisonTypes) / sizeof(s_comparisonTypes[0]))))
+    if ((comparison < 0) ||
+        (comparison >= static_cast<int>(sizeof(s_comparisonTypes) / sizeof(s_comparisonTypes[0]))))
     {
         PS_THROW_INVALID_ARGUMENT();
     }

@@ -85,9 +85,7 @@ PSParseTreeSqlVisitor::PSParseTreeSqlVisitor(PSSql92Generator* in_generator) : m
     }
 }
 
-PSParseTreeSqlVisitor::~PSParseTreeSqlVisitor()
-{
-}
+PSParseTreeSqlVisitor::~PSParseTreeSqlVisitor() {}
 
 varav_wstring PSParseTreeSqlVisitor::GetString()
 {

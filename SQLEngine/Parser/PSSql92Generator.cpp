@@ -163,10 +163,12 @@ bool IsRegularIdentifier(const varav_wstring& in_name)
 // mode, right after SELECT in TOP mode. Markers are numbered in text order, so when another
 // marker of the query would change sides the values would be bound to the wrong markers: such a
 // query is not written.
-void CheckLimitMarkerStaysInPlace(PSNonTerminalParseNode* in_query, PSParseNode* in_orderBy, bool in_limitMode)
+void CheckLimitMarkerStaysInPlace(PSNonTerminalParseNode* in_query, PSParseNode* in_orderBy,
+                                  bool in_limitMode)
 {
     PSParseNode* limit = in_query->GetChild(1);
-    if (IsNullNode(limit) || (0 == limit->GetChildCount()) || (PS_DT_PARAMETER != limit->GetChild(0)->GetDataType()))
+    if (IsNullNode(limit) || (0 == limit->GetChildCount()) ||
+        (PS_DT_PARAMETER != limit->GetChild(0)->GetDataType()))
     {
         return;
     }
@@ -412,17 +414,17 @@ varav_wstring PSSql92Generator::GenerateSelectLimit(PSNonTerminalParseNode* in_n
 }
 
 // The four clauses: the keyword, one space and the text of the first child.
-#define PS_GENERATE_CLAUSE(in_node, in_type, in_keyword)                                                  \
-    do                                                                                                     \
-    {                                                                                                      \
-        if (!HasType(in_node, in_type))                                                                    \
-        {                                                                                                  \
-            PS_THROW_INVALID_ARGUMENT();                                                                   \
-        }                                                                                                  \
-        varav_wstring text;                                                                                \
-        AddWordWithSpace(text, in_keyword);                                                                \
-        AddWord(text, GetChildText(in_node->GetChild(0)));                                                 \
-        return text;                                                                                       \
+#define PS_GENERATE_CLAUSE(in_node, in_type, in_keyword)                                                     \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!HasType(in_node, in_type))                                                                      \
+        {                                                                                                    \
+            PS_THROW_INVALID_ARGUMENT();                                                                     \
+        }                                                                                                    \
+        varav_wstring text;                                                                                  \
+        AddWordWithSpace(text, in_keyword);                                                                  \
+        AddWord(text, GetChildText(in_node->GetChild(0)));                                                   \
+        return text;                                                                                         \
     } while (false)
 
 varav_wstring PSSql92Generator::GenerateWhereClause(PSNonTerminalParseNode* in_node)
@@ -540,7 +542,8 @@ varav_wstring PSSql92Generator::GenerateGreaterThanOp(PSNonTerminalParseNode* in
 
 varav_wstring PSSql92Generator::GenerateGreaterThanOrEqualsOp(PSNonTerminalParseNode* in_node)
 {
-    return GenerateBinaryOperator(in_node, PS_NT_GREATER_THAN_OR_EQUALS_OP, PS_GREATERTHANOREQUALS_STR, false);
+    return GenerateBinaryOperator(in_node, PS_NT_GREATER_THAN_OR_EQUALS_OP, PS_GREATERTHANOREQUALS_STR,
+                                  false);
 }
 
 varav_wstring PSSql92Generator::GenerateLessThanOp(PSNonTerminalParseNode* in_node)
@@ -1211,8 +1214,9 @@ varav_wstring PSSql92Generator::GenerateQuantifiedComparisonPredicate(PSNonTermi
     varav_wstring text;
     AddWordWithSpace(text, GetChildText(comparison->GetChild(0)));
     // Not-equals in its standard form, as GenerateNotEqualsOp writes it.
-    AddWordWithSpace(text, (PS_NT_NOT_EQUALS_OP == comparison->GetNonTerminalType()) ? PS_SQL92_NOTEQUALS_STR
-                                                                                      : comparison->ToString());
+    AddWordWithSpace(text, (PS_NT_NOT_EQUALS_OP == comparison->GetNonTerminalType())
+                               ? PS_SQL92_NOTEQUALS_STR
+                               : comparison->ToString());
     AddWordWithSpace(text, GetChildText(in_node->GetChild(1)));
     AddWord(text, GetChildText(comparison->GetChild(1)));
     return text;
@@ -1403,40 +1407,40 @@ varav_wstring PSSql92Generator::GenerateVariancePop(PSNonTerminalParseNode* in_n
 // CASE.
 
 // The WHEN clauses, the optional ELSE and END, shared by both forms of CASE.
-#define PS_GENERATE_CASE_BODY(text, whenList, elsePart, listType, clauseType)                              \
-    do                                                                                                     \
-    {                                                                                                      \
-        if (!IsNonTerminalOfType(whenList, listType) || (0 == whenList->GetChildCount()))                  \
-        {                                                                                                  \
-            PS_THROW_INVALID_ARGUMENT();                                                                   \
-        }                                                                                                  \
-        const uint32_t clauseCount = whenList->GetChildCount();                                            \
-        for (uint32_t index = 0; index < clauseCount; ++index)                                             \
-        {                                                                                                  \
-            PSParseNode* clause = whenList->GetChild(index);                                               \
-            if (!IsNonTerminalOfType(clause, clauseType))                                                  \
-            {                                                                                              \
-                PS_THROW_INVALID_ARGUMENT();                                                               \
-            }                                                                                              \
-            AddWordWithSpace(text, PS_WHEN_STR);                                                           \
-            AddWordWithSpace(text, GetChildText(clause->GetChild(0)));                                     \
-            AddWordWithSpace(text, PS_THEN_STR);                                                           \
-            AddWordWithSpace(text, GetChildText(clause->GetChild(1)));                                     \
-        }                                                                                                  \
-        if (nullptr == elsePart)                                                                           \
-        {                                                                                                  \
-            PS_THROW_INVALID_ARGUMENT();                                                                   \
-        }                                                                                                  \
-        if (!IsNullNode(elsePart))                                                                         \
-        {                                                                                                  \
-            if (!IsNonTerminalOfType(elsePart, PS_NT_ELSE_CLAUSE))                                         \
-            {                                                                                              \
-                PS_THROW_INVALID_ARGUMENT();                                                               \
-            }                                                                                              \
-            AddWordWithSpace(text, PS_ELSE_STR);                                                           \
-            AddWordWithSpace(text, GetChildText(elsePart->GetChild(0)));                                   \
-        }                                                                                                  \
-        AddWord(text, PS_END_STR);                                                                         \
+#define PS_GENERATE_CASE_BODY(text, whenList, elsePart, listType, clauseType)                                \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!IsNonTerminalOfType(whenList, listType) || (0 == whenList->GetChildCount()))                    \
+        {                                                                                                    \
+            PS_THROW_INVALID_ARGUMENT();                                                                     \
+        }                                                                                                    \
+        const uint32_t clauseCount = whenList->GetChildCount();                                              \
+        for (uint32_t index = 0; index < clauseCount; ++index)                                               \
+        {                                                                                                    \
+            PSParseNode* clause = whenList->GetChild(index);                                                 \
+            if (!IsNonTerminalOfType(clause, clauseType))                                                    \
+            {                                                                                                \
+                PS_THROW_INVALID_ARGUMENT();                                                                 \
+            }                                                                                                \
+            AddWordWithSpace(text, PS_WHEN_STR);                                                             \
+            AddWordWithSpace(text, GetChildText(clause->GetChild(0)));                                       \
+            AddWordWithSpace(text, PS_THEN_STR);                                                             \
+            AddWordWithSpace(text, GetChildText(clause->GetChild(1)));                                       \
+        }                                                                                                    \
+        if (nullptr == elsePart)                                                                             \
+        {                                                                                                    \
+            PS_THROW_INVALID_ARGUMENT();                                                                     \
+        }                                                                                                    \
+        if (!IsNullNode(elsePart))                                                                           \
+        {                                                                                                    \
+            if (!IsNonTerminalOfType(elsePart, PS_NT_ELSE_CLAUSE))                                           \
+            {                                                                                                \
+                PS_THROW_INVALID_ARGUMENT();                                                                 \
+            }                                                                                                \
+            AddWordWithSpace(text, PS_ELSE_STR);                                                             \
+            AddWordWithSpace(text, GetChildText(elsePart->GetChild(0)));                                     \
+        }                                                                                                    \
+        AddWord(text, PS_END_STR);                                                                           \
     } while (false)
 
 varav_wstring PSSql92Generator::GenerateSimpleCase(PSNonTerminalParseNode* in_node)
@@ -1464,7 +1468,8 @@ varav_wstring PSSql92Generator::GenerateSearchedCase(PSNonTerminalParseNode* in_
     AddWordWithSpace(text, PS_CASE_STR);
     PSParseNode* whenList = in_node->GetChild(0);
     PSParseNode* elsePart = (in_node->GetChildCount() > 1) ? in_node->GetChild(1) : nullptr;
-    PS_GENERATE_CASE_BODY(text, whenList, elsePart, PS_NT_SEARCHED_WHEN_CLAUSE_LIST, PS_NT_SEARCHED_WHEN_CLAUSE);
+    PS_GENERATE_CASE_BODY(text, whenList, elsePart, PS_NT_SEARCHED_WHEN_CLAUSE_LIST,
+                          PS_NT_SEARCHED_WHEN_CLAUSE);
     return text;
 }
 
@@ -1595,7 +1600,8 @@ varav_wstring PSSql92Generator::GenerateIntervalLiteral(PSIntervalLiteralParseNo
     {
         PS_THROW_INVALID_OPERATION("GenerateIntervalLiteral");
     }
-    const varav_wstring leading = NumberConverter::ConvertUInt32ToWString(in_node->GetLeadingFieldPrecision());
+    const varav_wstring leading =
+        NumberConverter::ConvertUInt32ToWString(in_node->GetLeadingFieldPrecision());
     const varav_wstring fraction =
         NumberConverter::ConvertUInt32ToWString(in_node->GetFractionalSecondsPrecision());
 

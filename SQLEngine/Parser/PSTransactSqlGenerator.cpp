@@ -24,12 +24,12 @@ namespace
 bool IsUnRecognizedTransactFn(const varav_wstring& in_name)
 {
     static const varav_wstring* const s_escapedFunctions[] = {
-        &PS_SF_CONCAT_STR,     &PS_SF_CURRENTDATE_STR, &PS_SF_CURRENTTIME_STR, &PS_SF_CURTIME_STR,
-        &PS_SF_DAYNAME_STR,    &PS_SF_DAYOFMONTH_STR,  &PS_SF_DAYOFWEEK_STR,   &PS_SF_DAYOFYEAR_STR,
-        &PS_SF_HOUR_STR,       &PS_SF_LCASE_STR,       &PS_SF_LENGTH_STR,      &PS_SF_LOCATE_STR,
-        &PS_SF_LOWER_STR,      &PS_SF_MINUTE_STR,      &PS_SF_MOD_STR,         &PS_SF_MONTHNAME_STR,
-        &PS_SF_NOW_STR,        &PS_SF_QUARTER_STR,     &PS_SF_SECOND_STR,      &PS_SF_TRUNCATE_STR,
-        &PS_SF_UCASE_STR,      &PS_SF_UPPER_STR,       &PS_SF_WEEK_STR,
+        &PS_SF_CONCAT_STR,  &PS_SF_CURRENTDATE_STR, &PS_SF_CURRENTTIME_STR, &PS_SF_CURTIME_STR,
+        &PS_SF_DAYNAME_STR, &PS_SF_DAYOFMONTH_STR,  &PS_SF_DAYOFWEEK_STR,   &PS_SF_DAYOFYEAR_STR,
+        &PS_SF_HOUR_STR,    &PS_SF_LCASE_STR,       &PS_SF_LENGTH_STR,      &PS_SF_LOCATE_STR,
+        &PS_SF_LOWER_STR,   &PS_SF_MINUTE_STR,      &PS_SF_MOD_STR,         &PS_SF_MONTHNAME_STR,
+        &PS_SF_NOW_STR,     &PS_SF_QUARTER_STR,     &PS_SF_SECOND_STR,      &PS_SF_TRUNCATE_STR,
+        &PS_SF_UCASE_STR,   &PS_SF_UPPER_STR,       &PS_SF_WEEK_STR,
     };
     varav_wstring name(in_name);
     name.ToUpper();
@@ -93,13 +93,9 @@ const varav_wstring& GetMappedTransactType(const varav_wstring& in_typeName)
 
 } // namespace
 
-PSTransactSqlGenerator::PSTransactSqlGenerator() : PSSql92Generator(true, false)
-{
-}
+PSTransactSqlGenerator::PSTransactSqlGenerator() : PSSql92Generator(true, false) {}
 
-PSTransactSqlGenerator::~PSTransactSqlGenerator()
-{
-}
+PSTransactSqlGenerator::~PSTransactSqlGenerator() {}
 
 varav_wstring PSTransactSqlGenerator::GenerateScalarFn(PSNonTerminalParseNode* in_node)
 {

@@ -29,7 +29,8 @@ public:
 
     // Not supported: always throws SEInvalidOperationException.
     void InsertFilterOnOneTable(PSNonTerminalParseNode* in_filter, const Support::varav_wstring& in_catalog,
-                                const Support::varav_wstring& in_schema, const Support::varav_wstring& in_table);
+                                const Support::varav_wstring& in_schema,
+                                const Support::varav_wstring& in_table);
 
 private:
     PSParseTreeDecorator(const PSParseTreeDecorator&) = delete;

@@ -151,7 +151,6 @@ private:
     PSSql92Generator(const PSSql92Generator&) = delete;
     PSSql92Generator& operator=(const PSSql92Generator&) = delete;
 
-
     // The set-function and join operations: the node's kind checked, then the shared routine.
     Support::varav_wstring GenerateSetFunctionOfType(PSNonTerminalParseNode* in_node, int in_type);
     Support::varav_wstring GenerateJoinOfType(PSNonTerminalParseNode* in_node, int in_type);

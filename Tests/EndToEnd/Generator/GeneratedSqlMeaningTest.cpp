@@ -55,35 +55,43 @@ const MeaningCase kCases[] = {
     {"SELECT ID FROM TEMPORALS WHERE DATE_V = {d '2024-02-29'' OR ''a''=''a'}", "error", false},
     {"SELECT ID FROM TEMPORALS WHERE TIMESTAMP_V < TIMESTAMP '2000-01-01 00:00:00'", "[[3]]", false},
     {"SELECT ID FROM TEMPORALS WHERE DATE_V + INTERVAL '1' DAY = DATE '2024-03-01'", "[[1]]", false},
-    {"SELECT ID FROM TEMPORALS WHERE ID = 1 AND INTERVAL '1'' DAY = INTERVAL ''2'' DAY OR INTERVAL ''1' DAY = "
+    {"SELECT ID FROM TEMPORALS WHERE ID = 1 AND INTERVAL '1'' DAY = INTERVAL ''2'' DAY OR INTERVAL ''1' DAY "
+     "= "
      "INTERVAL '1' DAY",
      "error", false},
     // CASE, NULLIF and COALESCE.
-    {"SELECT ID, CASE WHEN INT_V > 100 THEN 'big' ELSE 'small' END, CASE TINY_V WHEN 7 THEN 'seven' END FROM NUMBERS "
+    {"SELECT ID, CASE WHEN INT_V > 100 THEN 'big' ELSE 'small' END, CASE TINY_V WHEN 7 THEN 'seven' END FROM "
+     "NUMBERS "
      "ORDER BY ID",
      nullptr, true},
     {"SELECT ID, NULLIF(TINY_V, 7), COALESCE(TINY_V, SMALL_V, 0) FROM NUMBERS ORDER BY ID", nullptr, true},
     // Joins, written as nested parenthesised joins and chains of CROSS JOIN.
-    {"SELECT n.ID, t.CHAR_V, f.BOOLEAN_V FROM NUMBERS n JOIN TEXTS t ON n.ID = t.ID LEFT JOIN FLAGS f ON f.ID = n.ID "
+    {"SELECT n.ID, t.CHAR_V, f.BOOLEAN_V FROM NUMBERS n JOIN TEXTS t ON n.ID = t.ID LEFT JOIN FLAGS f ON "
+     "f.ID = n.ID "
      "ORDER BY n.ID",
      nullptr, true},
-    {"SELECT n.ID, t.ID FROM NUMBERS n, TEXTS t WHERE n.ID = t.ID AND n.ID < 3 ORDER BY n.ID", "[[1,1],[2,2]]", true},
+    {"SELECT n.ID, t.ID FROM NUMBERS n, TEXTS t WHERE n.ID = t.ID AND n.ID < 3 ORDER BY n.ID",
+     "[[1,1],[2,2]]", true},
     // IN and EXISTS subqueries, quantified comparisons.
-    {"SELECT ID FROM NUMBERS WHERE ID IN (SELECT ID FROM TEXTS WHERE CHAR_V IS NOT NULL) AND EXISTS (SELECT * FROM "
+    {"SELECT ID FROM NUMBERS WHERE ID IN (SELECT ID FROM TEXTS WHERE CHAR_V IS NOT NULL) AND EXISTS (SELECT "
+     "* FROM "
      "FLAGS WHERE FLAGS.ID = NUMBERS.ID) ORDER BY ID",
      "[[1],[2]]", true},
     {"SELECT ID FROM NUMBERS WHERE ID NOT IN (1, 2) ORDER BY ID", "[[3],[4]]", true},
-    {"SELECT ID FROM NUMBERS WHERE ID > ALL (SELECT ID FROM FLAGS WHERE ID < 3) ORDER BY ID", "[[3],[4]]", true},
+    {"SELECT ID FROM NUMBERS WHERE ID > ALL (SELECT ID FROM FLAGS WHERE ID < 3) ORDER BY ID", "[[3],[4]]",
+     true},
     // A set operation whose operand has its own row limit, written with the limit inside the
     // operand's parentheses.
-    {"SELECT ID FROM NUMBERS WHERE ID > 2 UNION (SELECT ID FROM TEXTS WHERE ID = 5 LIMIT 1)", "[[3],[4],[5]]", false},
+    {"SELECT ID FROM NUMBERS WHERE ID > 2 UNION (SELECT ID FROM TEXTS WHERE ID = 5 LIMIT 1)", "[[3],[4],[5]]",
+     false},
     {"SELECT ID FROM NUMBERS EXCEPT SELECT ID FROM FLAGS", "[[3]]", false},
     // Aggregates, grouping, arithmetic grouping, predicates and row limits.
-    {"SELECT COUNT(*), COUNT(DISTINCT TINY_V), SUM(SMALL_V), MIN(SMALL_V), MAX(BIG_V) FROM NUMBERS", nullptr, false},
+    {"SELECT COUNT(*), COUNT(DISTINCT TINY_V), SUM(SMALL_V), MIN(SMALL_V), MAX(BIG_V) FROM NUMBERS", nullptr,
+     false},
     {"SELECT ID / 2, COUNT(*) FROM NUMBERS GROUP BY ID / 2 HAVING COUNT(*) > 0 ORDER BY 1", nullptr, true},
     {"SELECT ID, INT_V - 2 * 3, (INT_V - 2) * 3 FROM NUMBERS WHERE ID = 1", "[[1,69994,209994]]", false},
-    {"SELECT ID FROM TEXTS WHERE VARCHAR_V LIKE 'plain%' OR VARCHAR_V LIKE '%!_%' ESCAPE '!' ORDER BY ID", "[[1]]",
-     true},
+    {"SELECT ID FROM TEXTS WHERE VARCHAR_V LIKE 'plain%' OR VARCHAR_V LIKE '%!_%' ESCAPE '!' ORDER BY ID",
+     "[[1]]", true},
     {"SELECT ID FROM NUMBERS WHERE INT_V BETWEEN 0 AND 100000 OR SMALL_V NOT BETWEEN -10 AND 10 ORDER BY ID",
      "[[1],[2],[3]]", true},
     {"SELECT DISTINCT ID FROM NUMBERS ORDER BY ID DESC LIMIT 2", "[[4],[3]]", true},
@@ -96,7 +104,8 @@ protected:
     void SetUp() override
     {
         m_url = AvaticaTestServer::Url(AvaticaSerialization::JSON);
-        m_connectionId = std::string("generator-") + testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_connectionId =
+            std::string("generator-") + testing::UnitTest::GetInstance()->current_test_info()->name();
         ASSERT_EQ("openConnection", Send(Request("openConnection")));
     }
 

@@ -57,13 +57,16 @@ public:
         return Own(new SQLEngine::PSFlagParseNode(in_context, in_flag));
     }
 
-    SQLEngine::PSParseNode* Param(uint16_t in_index) { return Own(new SQLEngine::PSParameterParseNode(in_index, false)); }
+    SQLEngine::PSParseNode* Param(uint16_t in_index)
+    {
+        return Own(new SQLEngine::PSParameterParseNode(in_index, false));
+    }
 
     SQLEngine::PSIntervalLiteralParseNode* Interval(SQLEngine::PSLiteralType in_kind, const char* in_text,
                                                     uint32_t in_leading, uint32_t in_fraction)
     {
-        return Own(new SQLEngine::PSIntervalLiteralParseNode(in_kind, Support::varav_wstring(in_text), in_leading,
-                                                             in_fraction));
+        return Own(new SQLEngine::PSIntervalLiteralParseNode(in_kind, Support::varav_wstring(in_text),
+                                                             in_leading, in_fraction));
     }
 
     SQLEngine::PSParseNode* FnName(const char* in_name)
@@ -86,11 +89,13 @@ public:
     // A function call node: [function node [name, arguments or null]].
     SQLEngine::PSNonTerminalParseNode* Call(const char* in_name, SQLEngine::PSParseNode* in_arguments)
     {
-        return NT(SQLEngine::PS_NT_SCALAR_OR_AGGR_FN, {NT(SQLEngine::PS_NT_FUNC, {FnName(in_name), in_arguments})});
+        return NT(SQLEngine::PS_NT_SCALAR_OR_AGGR_FN,
+                  {NT(SQLEngine::PS_NT_FUNC, {FnName(in_name), in_arguments})});
     }
 
     // SELECT <list> [FROM <tables>] [WHERE <where>] with a limit or null.
-    SQLEngine::PSNonTerminalParseNode* Select(SQLEngine::PSParseNode* in_list, SQLEngine::PSParseNode* in_tables,
+    SQLEngine::PSNonTerminalParseNode* Select(SQLEngine::PSParseNode* in_list,
+                                              SQLEngine::PSParseNode* in_tables,
                                               SQLEngine::PSParseNode* in_where = nullptr,
                                               SQLEngine::PSParseNode* in_limit = nullptr)
     {

@@ -45,25 +45,31 @@ TEST(PSParseTreeDecorator, AddsTheFilterOnceForEachBaseTableOfEachSelect)
         const char* m_expected;
     };
     const Case cases[] = {
-        {"SELECT a FROM s.t x WHERE b = 1", "SELECT \"a\" FROM \"s\".\"t\" AS \"x\" WHERE (\"x\".\"k\" IS NOT NULL AND \"b\" = 1)"},
-        {"SELECT a FROM s.t WHERE b = 1", "SELECT \"a\" FROM \"s\".\"t\" WHERE (\"s\".\"t\".\"k\" IS NOT NULL AND \"b\" = 1)"},
-        {"SELECT a FROM c.s.t", "SELECT \"a\" FROM \"c\".\"s\".\"t\" WHERE \"c\".\"s\".\"t\".\"k\" IS NOT NULL"},
-        {"SELECT a FROM t1, t2",
-         "SELECT \"a\" FROM \"t1\" CROSS JOIN \"t2\" WHERE (\"t2\".\"k\" IS NOT NULL AND \"t1\".\"k\" IS NOT NULL)"},
-        {"SELECT a FROM t1, t2 WHERE b = 1",
-         "SELECT \"a\" FROM \"t1\" CROSS JOIN \"t2\" WHERE (\"t2\".\"k\" IS NOT NULL AND (\"t1\".\"k\" IS NOT NULL AND \"b\" = 1))"},
+        {"SELECT a FROM s.t x WHERE b = 1",
+         "SELECT \"a\" FROM \"s\".\"t\" AS \"x\" WHERE (\"x\".\"k\" IS NOT NULL AND \"b\" = 1)"},
+        {"SELECT a FROM s.t WHERE b = 1",
+         "SELECT \"a\" FROM \"s\".\"t\" WHERE (\"s\".\"t\".\"k\" IS NOT NULL AND \"b\" = 1)"},
+        {"SELECT a FROM c.s.t",
+         "SELECT \"a\" FROM \"c\".\"s\".\"t\" WHERE \"c\".\"s\".\"t\".\"k\" IS NOT NULL"},
+        {"SELECT a FROM t1, t2", "SELECT \"a\" FROM \"t1\" CROSS JOIN \"t2\" WHERE (\"t2\".\"k\" IS NOT NULL "
+                                 "AND \"t1\".\"k\" IS NOT NULL)"},
+        {"SELECT a FROM t1, t2 WHERE b = 1", "SELECT \"a\" FROM \"t1\" CROSS JOIN \"t2\" WHERE (\"t2\".\"k\" "
+                                             "IS NOT NULL AND (\"t1\".\"k\" IS NOT NULL AND \"b\" = 1))"},
         // A table inside a join: the filter goes to WHERE, the join condition stays.
         {"SELECT a FROM t1 JOIN t2 ON t1.x = t2.x",
-         "SELECT \"a\" FROM (\"t1\" INNER JOIN \"t2\" ON \"t1\".\"x\" = \"t2\".\"x\" ) WHERE (\"t2\".\"k\" IS NOT NULL AND "
+         "SELECT \"a\" FROM (\"t1\" INNER JOIN \"t2\" ON \"t1\".\"x\" = \"t2\".\"x\" ) WHERE (\"t2\".\"k\" "
+         "IS NOT NULL AND "
          "\"t1\".\"k\" IS NOT NULL)"},
         // A SELECT in the FROM clause is decorated for its own tables only.
         {"SELECT a FROM (SELECT b FROM u) x (a)",
          "SELECT \"a\" FROM (SELECT \"b\" FROM \"u\" WHERE \"u\".\"k\" IS NOT NULL) AS \"x\"(\"a\")"},
         {"SELECT a FROM t WHERE a IN (SELECT b FROM u)",
-         "SELECT \"a\" FROM \"t\" WHERE (\"t\".\"k\" IS NOT NULL AND \"a\" IN (SELECT \"b\" FROM \"u\" WHERE \"u\".\"k\" IS NOT "
+         "SELECT \"a\" FROM \"t\" WHERE (\"t\".\"k\" IS NOT NULL AND \"a\" IN (SELECT \"b\" FROM \"u\" WHERE "
+         "\"u\".\"k\" IS NOT "
          "NULL))"},
         {"SELECT a FROM t UNION SELECT b FROM u",
-         "((SELECT \"a\" FROM \"t\" WHERE \"t\".\"k\" IS NOT NULL) UNION (SELECT \"b\" FROM \"u\" WHERE \"u\".\"k\" IS NOT NULL))"},
+         "((SELECT \"a\" FROM \"t\" WHERE \"t\".\"k\" IS NOT NULL) UNION (SELECT \"b\" FROM \"u\" WHERE "
+         "\"u\".\"k\" IS NOT NULL))"},
         // Without FROM nothing changes.
         {"SELECT 1", "SELECT 1"},
     };
@@ -72,7 +78,8 @@ TEST(PSParseTreeDecorator, AddsTheFilterOnceForEachBaseTableOfEachSelect)
         SCOPED_TRACE(c.m_sql);
         std::string text;
         CaughtError error = CatchError([&] { text = Decorate(c.m_sql, NotNullK()); });
-        EXPECT_FALSE(error.m_thrown) << error.m_key << " " << (error.m_params.empty() ? "" : error.m_params[0]) << " "
+        EXPECT_FALSE(error.m_thrown) << error.m_key << " "
+                                     << (error.m_params.empty() ? "" : error.m_params[0]) << " "
                                      << (error.m_params.size() > 1 ? error.m_params[1] : "");
         EXPECT_EQ(c.m_expected, text);
     }
@@ -82,12 +89,13 @@ TEST(PSParseTreeDecorator, QualifiesOnlyThePlacesTheTableNames)
 {
     // The filter's own catalog stays where the table names none.
     EXPECT_EQ("SELECT \"a\" FROM \"s\".\"t\" WHERE \"cat\".\"s\".\"t\".\"k\" = 5",
-              Decorate("SELECT a FROM s.t",
-                       PSParseTreeFactory::BuildBinaryComparisonFilter(SE_COMP_EQUAL, "5", PS_LT_USINT, "k", "old", "", "cat")));
+              Decorate("SELECT a FROM s.t", PSParseTreeFactory::BuildBinaryComparisonFilter(
+                                                SE_COMP_EQUAL, "5", PS_LT_USINT, "k", "old", "", "cat")));
     PSParseTreeFactory::FilterPtr left = NotNullK();
-    PSParseTreeFactory::FilterPtr right =
-        PSParseTreeFactory::BuildBinaryComparisonFilter(SE_COMP_LT, "'z'", PS_LT_CHAR_STR, "name", "", "", "");
-    PSParseTreeFactory::FilterPtr both = PSParseTreeFactory::BuildCompoundFilter(left.Get(), right.Get(), PS_NT_OR);
+    PSParseTreeFactory::FilterPtr right = PSParseTreeFactory::BuildBinaryComparisonFilter(
+        SE_COMP_LT, "'z'", PS_LT_CHAR_STR, "name", "", "", "");
+    PSParseTreeFactory::FilterPtr both =
+        PSParseTreeFactory::BuildCompoundFilter(left.Get(), right.Get(), PS_NT_OR);
     left.Detach();
     right.Detach();
     EXPECT_EQ("SELECT \"a\" FROM \"t\" AS \"x\" WHERE (\"x\".\"k\" IS NOT NULL OR \"x\".\"name\" < 'z')",
@@ -100,9 +108,12 @@ TEST(PSParseTreeDecorator, RefusesMissingArgumentsAndTheOneTableForm)
     std::unique_ptr<PSRootParseNode> root(ParseStatement("SELECT a FROM t"));
     PSParseTreeDecorator decorator(root.get());
     EXPECT_EQ("InvalidArgument", CatchError([&] { decorator.InsertFilterOnAllTables(nullptr); }).m_key);
-    CaughtError error = CatchError([&] {
-        decorator.InsertFilterOnOneTable(nullptr, Support::varav_wstring(), Support::varav_wstring(), Support::varav_wstring());
-    });
+    CaughtError error = CatchError(
+        [&]
+        {
+            decorator.InsertFilterOnOneTable(nullptr, Support::varav_wstring(), Support::varav_wstring(),
+                                             Support::varav_wstring());
+        });
     EXPECT_EQ("InvalidOperation", error.m_key);
     ASSERT_FALSE(error.m_params.empty());
     EXPECT_EQ("InsertFilterOnOneTable", error.m_params[0]);
@@ -114,7 +125,8 @@ TEST(PSParseTreeDecorator, RefusesMissingArgumentsAndTheOneTableForm)
     PSParseNode* oldTable = reference->GetChild(2);
     reference->SetChild(2, new PSLiteralParseNode(Support::varav_wstring("1"), PS_LT_USINT));
     delete oldTable;
-    EXPECT_EQ("InvalidArgument", CatchError([&] { decorator.InsertFilterOnAllTables(filter.Detach()); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchError([&] { decorator.InsertFilterOnAllTables(filter.Detach()); }).m_key);
 }
 
 } // namespace

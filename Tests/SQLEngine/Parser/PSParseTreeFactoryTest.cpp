@@ -45,16 +45,20 @@ TEST_F(PSParseTreeFactoryTest, ColumnReferencesHaveFourPlacesAndQuotedNames)
     EXPECT_TRUE(static_cast<PSIdentifierParseNode*>(bare->GetChild(3))->IsQuoted());
     EXPECT_EQ("\"k\"", Text(bare.Get()));
 
-    EXPECT_EQ("\"c\".\"s\".\"t\".\"k\"", Text(PSParseTreeFactory::BuildColumnReference("k", "t", "s", "c").Get()));
+    EXPECT_EQ("\"c\".\"s\".\"t\".\"k\"",
+              Text(PSParseTreeFactory::BuildColumnReference("k", "t", "s", "c").Get()));
     EXPECT_EQ("\"c\"..\"t\".\"k\"", Text(PSParseTreeFactory::BuildColumnReference("k", "t", "", "c").Get()));
-    EXPECT_EQ("InvalidArgument", CatchError([] { PSParseTreeFactory::BuildColumnReference("", "t", "", ""); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchError([] { PSParseTreeFactory::BuildColumnReference("", "t", "", ""); }).m_key);
 }
 
 TEST_F(PSParseTreeFactoryTest, NullTestsTakeTheQualifiersInTheirOwnOrder)
 {
-    EXPECT_EQ("\"s\".\"t\".\"k\" IS NULL", Text(PSParseTreeFactory::BuildIsNullFilter(true, "k", "", "s", "t").Get()));
+    EXPECT_EQ("\"s\".\"t\".\"k\" IS NULL",
+              Text(PSParseTreeFactory::BuildIsNullFilter(true, "k", "", "s", "t").Get()));
     EXPECT_EQ("\"k\" IS NOT NULL", Text(PSParseTreeFactory::BuildIsNullFilter(false, "k", "", "", "").Get()));
-    EXPECT_EQ("InvalidArgument", CatchError([] { PSParseTreeFactory::BuildIsNullFilter(true, "", "", "", ""); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchError([] { PSParseTreeFactory::BuildIsNullFilter(true, "", "", "", ""); }).m_key);
 }
 
 TEST_F(PSParseTreeFactoryTest, ComparisonsPutTheColumnOnTheLeft)
@@ -65,27 +69,34 @@ TEST_F(PSParseTreeFactoryTest, ComparisonsPutTheColumnOnTheLeft)
         const char* m_expected;
     };
     const Case cases[] = {
-        {SE_COMP_EQUAL, "\"t\".\"k\" = 5"},  {SE_COMP_NOT_EQUAL, "\"t\".\"k\" <> 5"}, {SE_COMP_GT, "\"t\".\"k\" > 5"},
-        {SE_COMP_GE, "\"t\".\"k\" >= 5"},    {SE_COMP_LT, "\"t\".\"k\" < 5"},         {SE_COMP_LE, "\"t\".\"k\" <= 5"},
+        {SE_COMP_EQUAL, "\"t\".\"k\" = 5"}, {SE_COMP_NOT_EQUAL, "\"t\".\"k\" <> 5"},
+        {SE_COMP_GT, "\"t\".\"k\" > 5"},    {SE_COMP_GE, "\"t\".\"k\" >= 5"},
+        {SE_COMP_LT, "\"t\".\"k\" < 5"},    {SE_COMP_LE, "\"t\".\"k\" <= 5"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_expected);
-        EXPECT_EQ(c.m_expected,
-                  Text(PSParseTreeFactory::BuildBinaryComparisonFilter(c.m_comparison, "5", PS_LT_USINT, "k", "t", "", "")
-                           .Get()));
+        EXPECT_EQ(c.m_expected, Text(PSParseTreeFactory::BuildBinaryComparisonFilter(
+                                         c.m_comparison, "5", PS_LT_USINT, "k", "t", "", "")
+                                         .Get()));
     }
-    EXPECT_EQ("\"k\" = 'x''y'",
-              Text(PSParseTreeFactory::BuildBinaryComparisonFilter(SE_COMP_EQUAL, "'x'y'", PS_LT_CHAR_STR, "k", "", "", "")
-                       .Get()));
-    EXPECT_EQ("InvalidArgument", CatchError([] {
-                                     PSParseTreeFactory::BuildBinaryComparisonFilter(static_cast<SEComparisonType>(6), "5",
-                                                                                     PS_LT_USINT, "k", "", "", "");
-                                 }).m_key);
-    EXPECT_EQ("InvalidArgument", CatchError([] {
-                                     PSParseTreeFactory::BuildBinaryComparisonFilter(SE_COMP_EQUAL, "5", PS_LT_USINT, "",
-                                                                                     "", "", "");
-                                 }).m_key);
+    EXPECT_EQ("\"k\" = 'x''y'", Text(PSParseTreeFactory::BuildBinaryComparisonFilter(
+                                         SE_COMP_EQUAL, "'x'y'", PS_LT_CHAR_STR, "k", "", "", "")
+                                         .Get()));
+    EXPECT_EQ("InvalidArgument",
+              CatchError(
+                  []
+                  {
+                      PSParseTreeFactory::BuildBinaryComparisonFilter(static_cast<SEComparisonType>(6), "5",
+                                                                      PS_LT_USINT, "k", "", "", "");
+                  })
+                  .m_key);
+    EXPECT_EQ("InvalidArgument", CatchError(
+                                     [] {
+                                         PSParseTreeFactory::BuildBinaryComparisonFilter(
+                                             SE_COMP_EQUAL, "5", PS_LT_USINT, "", "", "", "");
+                                     })
+                                     .m_key);
 }
 
 TEST_F(PSParseTreeFactoryTest, CompoundFiltersJoinTwoFiltersWithAndOrOr)
@@ -95,11 +106,14 @@ TEST_F(PSParseTreeFactoryTest, CompoundFiltersJoinTwoFiltersWithAndOrOr)
         PSParseTreeFactory::BuildBinaryComparisonFilter(SE_COMP_LT, "3", PS_LT_USINT, "b", "", "", "");
 
     EXPECT_EQ("InvalidArgument",
-              CatchError([&] { PSParseTreeFactory::BuildCompoundFilter(left.Get(), right.Get(), PS_NT_NOT); }).m_key);
-    EXPECT_EQ("InvalidArgument",
-              CatchError([&] { PSParseTreeFactory::BuildCompoundFilter(left.Get(), nullptr, PS_NT_AND); }).m_key);
+              CatchError([&] { PSParseTreeFactory::BuildCompoundFilter(left.Get(), right.Get(), PS_NT_NOT); })
+                  .m_key);
+    EXPECT_EQ(
+        "InvalidArgument",
+        CatchError([&] { PSParseTreeFactory::BuildCompoundFilter(left.Get(), nullptr, PS_NT_AND); }).m_key);
 
-    PSParseTreeFactory::FilterPtr both = PSParseTreeFactory::BuildCompoundFilter(left.Get(), right.Get(), PS_NT_OR);
+    PSParseTreeFactory::FilterPtr both =
+        PSParseTreeFactory::BuildCompoundFilter(left.Get(), right.Get(), PS_NT_OR);
     left.Detach();
     right.Detach();
     EXPECT_EQ("(\"a\" IS NOT NULL OR \"b\" < 3)", Text(both.Get()));

@@ -148,7 +148,8 @@ std::string GenerateOnSmallStack(PSRootParseNode* in_root)
     pthread_t thread;
     const int created = pthread_create(
         &thread, &attributes,
-        [](void* in_work) -> void* {
+        [](void* in_work) -> void*
+        {
             Work* w = static_cast<Work*>(in_work);
             try
             {
@@ -183,10 +184,16 @@ TEST(PSSql92GeneratorRoundTrip, DeepestStatementsTheParserAccepts)
     const Case cases[] = {
         {"parentheses", [](int n) { return "SELECT " + Repeat("(", n) + "1" + Repeat(")", n); }},
         {"unary minus", [](int n) { return "SELECT " + Repeat("-(", n) + "a" + Repeat(")", n); }},
-        {"NOT", [](int n) { return "SELECT * FROM t WHERE " + Repeat("NOT (", n) + "a = 1" + Repeat(")", n); }},
-        {"CASE", [](int n) { return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "1" + Repeat(" END", n); }},
+        {"NOT",
+         [](int n) { return "SELECT * FROM t WHERE " + Repeat("NOT (", n) + "a = 1" + Repeat(")", n); }},
+        {"CASE",
+         [](int n) { return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "1" + Repeat(" END", n); }},
         {"subqueries",
-         [](int n) { return "SELECT * FROM t WHERE a IN " + Repeat("(SELECT b FROM u WHERE c IN ", n) + "(1)" + Repeat(")", n); }},
+         [](int n)
+         {
+             return "SELECT * FROM t WHERE a IN " + Repeat("(SELECT b FROM u WHERE c IN ", n) + "(1)" +
+                    Repeat(")", n);
+         }},
         {"function arguments", [](int n) { return "SELECT " + Repeat("f(1, ", n) + "1" + Repeat(")", n); }},
         {"OR chain", [](int n) { return "SELECT * FROM t WHERE a = 0" + Repeat(" OR a = 1", n); }},
         {"concatenation", [](int n) { return "SELECT a" + Repeat(" || a", n) + " FROM t"; }},

@@ -40,7 +40,8 @@ struct EngineError
 EngineError CatchEngineError(const std::function<void()>& in_call)
 {
     CaughtError caught = CatchError(in_call);
-    EngineError error{caught.m_key, caught.m_params.empty() ? std::string() : caught.m_params[0], caught.m_state};
+    EngineError error{caught.m_key, caught.m_params.empty() ? std::string() : caught.m_params[0],
+                      caught.m_state};
     return error;
 }
 
@@ -100,7 +101,8 @@ TEST(PSSql92GeneratorFramework, EntryPointsRefuseMissingNodesAndRoots)
     EXPECT_EQ("GetNonTerminalType", error.m_firstParam);
 
     // A flag node answers with its context type and is written as its keyword.
-    EXPECT_EQ("DISTINCT", Utf8(generator.GenerateSqlFragment(tree.Flag(PS_NT_SET_QUANTIFIER_OPT, PS_FLAG_DISTINCT))));
+    EXPECT_EQ("DISTINCT",
+              Utf8(generator.GenerateSqlFragment(tree.Flag(PS_NT_SET_QUANTIFIER_OPT, PS_FLAG_DISTINCT))));
 
     // A null node has no text.
     error = CatchEngineError([&] { generator.GetChildText(tree.Null()); });
@@ -111,11 +113,20 @@ TEST(PSSql92GeneratorFramework, EntryPointsRefuseMissingNodesAndRoots)
 TEST(PSSql92GeneratorFramework, StatementsOtherThanQueriesAreRefused)
 {
     const PSNonTerminalType refused[] = {
-        PS_NT_ALTER_TABLE_STATEMENT, PS_NT_CREATE_INDEX_STATEMENT,    PS_NT_CREATE_TABLE_STATEMENT,
-        PS_NT_CREATE_VIEW_STATEMENT, PS_NT_DELETE_STATEMENT_SEARCHED, PS_NT_DROP_INDEX_STATEMENT,
-        PS_NT_DROP_TABLE_STATEMENT,  PS_NT_DROP_VIEW_STATEMENT,       PS_NT_GRANT_STATEMENT,
-        PS_NT_INSERT_STATEMENT,      PS_NT_REVOKE_STATEMENT,          PS_NT_SET_CATALOG,
-        PS_NT_SET_SCHEMA,            PS_NT_UPDATE_STATEMENT_SEARCHED,
+        PS_NT_ALTER_TABLE_STATEMENT,
+        PS_NT_CREATE_INDEX_STATEMENT,
+        PS_NT_CREATE_TABLE_STATEMENT,
+        PS_NT_CREATE_VIEW_STATEMENT,
+        PS_NT_DELETE_STATEMENT_SEARCHED,
+        PS_NT_DROP_INDEX_STATEMENT,
+        PS_NT_DROP_TABLE_STATEMENT,
+        PS_NT_DROP_VIEW_STATEMENT,
+        PS_NT_GRANT_STATEMENT,
+        PS_NT_INSERT_STATEMENT,
+        PS_NT_REVOKE_STATEMENT,
+        PS_NT_SET_CATALOG,
+        PS_NT_SET_SCHEMA,
+        PS_NT_UPDATE_STATEMENT_SEARCHED,
     };
     HandBuiltTree tree;
     for (bool limitMode : {false, true})
@@ -127,9 +138,11 @@ TEST(PSSql92GeneratorFramework, StatementsOtherThanQueriesAreRefused)
             PSNonTerminalParseNode* statement = tree.NT(type);
             for (bool fragment : {false, true})
             {
-                EngineError error = CatchEngineError([&] {
-                    fragment ? generator.GenerateSqlFragment(statement) : generator.GenerateSqlStatement(statement);
-                });
+                EngineError error = CatchEngineError(
+                    [&] {
+                        fragment ? generator.GenerateSqlFragment(statement)
+                                 : generator.GenerateSqlStatement(statement);
+                    });
                 EXPECT_EQ("FeatureNotSupported", error.m_key);
                 EXPECT_EQ(Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, error.m_state);
             }
@@ -154,9 +167,11 @@ TEST(PSSql92GeneratorFramework, RowLimitsGoAfterSelectInTopModeAndAtTheEndInLimi
     HandBuiltTree tree;
     PSNonTerminalParseNode* select = tree.NT(
         PS_NT_SELECT_STATEMENT,
-        {tree.Flag(PS_NT_SET_QUANTIFIER_OPT, PS_FLAG_DISTINCT), tree.NT(PS_NT_SELECT_LIMIT, {tree.Num("5"), tree.Null()}),
+        {tree.Flag(PS_NT_SET_QUANTIFIER_OPT, PS_FLAG_DISTINCT),
+         tree.NT(PS_NT_SELECT_LIMIT, {tree.Num("5"), tree.Null()}),
          tree.NT(PS_NT_SELECT_LIST, {tree.Col("a")}), tree.NT(PS_NT_TABLE_REFERENCE_LIST, {tree.Table("t")}),
-         tree.NT(PS_NT_WHERE_CLAUSE, {tree.NT(PS_NT_EQUALS_OP, {tree.Row(tree.Col("a")), tree.Row(tree.Num("1"))})}),
+         tree.NT(PS_NT_WHERE_CLAUSE,
+                 {tree.NT(PS_NT_EQUALS_OP, {tree.Row(tree.Col("a")), tree.Row(tree.Num("1"))})}),
          tree.Null(), tree.Null()});
     PSNonTerminalParseNode* orderBy = tree.NT(
         PS_NT_ORDER_BY,
@@ -178,8 +193,10 @@ TEST(PSSql92GeneratorFramework, RowLimitsGoAfterSelectInTopModeAndAtTheEndInLimi
     const Case cases[] = {
         {"select, TOP", select, false, "SELECT DISTINCT TOP 5 \"a\" FROM \"t\" WHERE \"a\" = 1"},
         {"select, LIMIT", select, true, "SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 LIMIT 5"},
-        {"ordered, TOP", topLevel, false, "SELECT DISTINCT TOP 5 \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC"},
-        {"ordered, LIMIT", topLevel, true, "SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC LIMIT 5"},
+        {"ordered, TOP", topLevel, false,
+         "SELECT DISTINCT TOP 5 \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC"},
+        {"ordered, LIMIT", topLevel, true,
+         "SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC LIMIT 5"},
         {"sorted fragment, LIMIT", sorted, true,
          "SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 ORDER BY \"a\" DESC LIMIT 5"},
         {"nested, LIMIT", exists, true, "EXISTS (SELECT DISTINCT \"a\" FROM \"t\" WHERE \"a\" = 1 LIMIT 5)"},
@@ -202,7 +219,8 @@ TEST(PSSql92GeneratorFramework, RowLimitsGoAfterSelectInTopModeAndAtTheEndInLimi
     EXPECT_EQ(Utf8(generator.GenerateSqlFragment(select)), Utf8(generator.GenerateSqlStatement(select)));
 
     // A percentage is written in TOP mode only.
-    PSNonTerminalParseNode* percent = tree.NT(PS_NT_SELECT_LIMIT, {tree.Num("10"), tree.Flag(PS_NT_SELECT_LIMIT, PS_FLAG_ALL)});
+    PSNonTerminalParseNode* percent =
+        tree.NT(PS_NT_SELECT_LIMIT, {tree.Num("10"), tree.Flag(PS_NT_SELECT_LIMIT, PS_FLAG_ALL)});
     EXPECT_EQ("TOP 10 PERCENT", Utf8(PSSql92Generator(false, false).GenerateSelectLimit(percent)));
     EXPECT_EQ("LIMIT 10", Utf8(PSSql92Generator(false, true).GenerateSelectLimit(percent)));
 }
@@ -212,9 +230,12 @@ TEST(PSSql92GeneratorFramework, RowLimitsGoAfterSelectInTopModeAndAtTheEndInLimi
 TEST(PSSql92GeneratorFramework, LimitMarkersNeverChangeSidesWithOtherMarkers)
 {
     HandBuiltTree t;
-    auto query = [&](uint16_t in_limitIndex, uint16_t in_whereIndex) {
-        return t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}), t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("t")}),
-                        t.NT(PS_NT_WHERE_CLAUSE, {t.NT(PS_NT_EQUALS_OP, {t.Row(t.Col("b")), t.Row(t.Param(in_whereIndex))})}),
+    auto query = [&](uint16_t in_limitIndex, uint16_t in_whereIndex)
+    {
+        return t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}),
+                        t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("t")}),
+                        t.NT(PS_NT_WHERE_CLAUSE,
+                             {t.NT(PS_NT_EQUALS_OP, {t.Row(t.Col("b")), t.Row(t.Param(in_whereIndex))})}),
                         t.NT(PS_NT_SELECT_LIMIT, {t.Param(in_limitIndex), t.Null()}));
     };
     PSNonTerminalParseNode* writtenWithTop = query(1, 2);
@@ -229,14 +250,16 @@ TEST(PSSql92GeneratorFramework, LimitMarkersNeverChangeSidesWithOtherMarkers)
     const Case cases[] = {
         {"TOP ? first, TOP mode", writtenWithTop, false, "SELECT TOP ? \"a\" FROM \"t\" WHERE \"b\" = ?"},
         {"TOP ? first, LIMIT mode", writtenWithTop, true, nullptr},
-        {"LIMIT ? last, LIMIT mode", writtenWithLimit, true, "SELECT \"a\" FROM \"t\" WHERE \"b\" = ? LIMIT ?"},
+        {"LIMIT ? last, LIMIT mode", writtenWithLimit, true,
+         "SELECT \"a\" FROM \"t\" WHERE \"b\" = ? LIMIT ?"},
         {"LIMIT ? last, TOP mode", writtenWithLimit, false, nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_name);
         PSSql92Generator generator(false, c.m_limitMode);
-        for (PSParseNode* node : {static_cast<PSParseNode*>(c.m_node), static_cast<PSParseNode*>(t.NT(PS_NT_EXISTS, {c.m_node}))})
+        for (PSParseNode* node :
+             {static_cast<PSParseNode*>(c.m_node), static_cast<PSParseNode*>(t.NT(PS_NT_EXISTS, {c.m_node}))})
         {
             if (nullptr == c.m_expected)
             {
@@ -250,12 +273,14 @@ TEST(PSSql92GeneratorFramework, LimitMarkersNeverChangeSidesWithOtherMarkers)
         }
     }
     // With an ORDER BY marker after the limit marker's place.
-    PSNonTerminalParseNode* ordered = t.NT(
-        PS_NT_TOP_LEVEL_SELECT_STATEMENT,
-        {t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}), nullptr, nullptr, t.NT(PS_NT_SELECT_LIMIT, {t.Param(2), t.Null()})),
-         t.NT(PS_NT_ORDER_BY,
-              {t.NT(PS_NT_SORT_SPECIFICATION_LIST, {t.NT(PS_NT_SORT_SPECIFICATION, {t.Param(1), t.Null()})})})});
-    EXPECT_EQ("SELECT \"a\" ORDER BY ? LIMIT ?", Utf8(PSSql92Generator(false, true).GenerateSqlStatement(ordered)));
+    PSNonTerminalParseNode* ordered =
+        t.NT(PS_NT_TOP_LEVEL_SELECT_STATEMENT,
+             {t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}), nullptr, nullptr,
+                       t.NT(PS_NT_SELECT_LIMIT, {t.Param(2), t.Null()})),
+              t.NT(PS_NT_ORDER_BY, {t.NT(PS_NT_SORT_SPECIFICATION_LIST,
+                                         {t.NT(PS_NT_SORT_SPECIFICATION, {t.Param(1), t.Null()})})})});
+    EXPECT_EQ("SELECT \"a\" ORDER BY ? LIMIT ?",
+              Utf8(PSSql92Generator(false, true).GenerateSqlStatement(ordered)));
     EXPECT_EQ("FeatureNotSupported",
               CatchEngineError([&] { PSSql92Generator(false, false).GenerateSqlStatement(ordered); }).m_key);
 }
@@ -274,7 +299,8 @@ EngineError RunOnSmallStack(const std::function<void()>& in_call, size_t in_stac
     pthread_t thread;
     const int created = pthread_create(
         &thread, &attributes,
-        [](void* in_job) -> void* {
+        [](void* in_job) -> void*
+        {
             Job* job = static_cast<Job*>(in_job);
             job->m_error = CatchEngineError(job->m_call);
             return nullptr;
@@ -293,11 +319,13 @@ TEST(PSSql92GeneratorDeepTrees, AreWrittenOrRefusedWithoutExhaustingTheStack)
 {
     HandBuiltTree t;
     // Built bottom-up, so nothing here recurses.
-    auto nest = [&](PSNonTerminalType in_type, int in_depth) {
+    auto nest = [&](PSNonTerminalType in_type, int in_depth)
+    {
         PSParseNode* node = t.Num("1");
         for (int level = 0; level < in_depth; ++level)
         {
-            node = (PS_NT_UNARY_MINUS_SIGN == in_type) ? t.NT(in_type, {node}) : t.NT(in_type, {node, t.Num("2")});
+            node = (PS_NT_UNARY_MINUS_SIGN == in_type) ? t.NT(in_type, {node})
+                                                       : t.NT(in_type, {node, t.Num("2")});
         }
         return node;
     };
@@ -317,8 +345,10 @@ TEST(PSSql92GeneratorDeepTrees, AreWrittenOrRefusedWithoutExhaustingTheStack)
     EXPECT_EQ(signs + "-1" + std::string(99, ')'), Utf8(text));
     EXPECT_EQ("", RunOnSmallStack([&] { text = generator.GetChildText(shallowSum); }, stackSize).m_key);
     EXPECT_EQ(0, Utf8(text).find(std::string(100, '(') + "1 + 2)"));
-    EXPECT_EQ("FeatureNotSupported", RunOnSmallStack([&] { generator.GetChildText(deepMinus); }, stackSize).m_key);
-    EXPECT_EQ("FeatureNotSupported", RunOnSmallStack([&] { generator.GetChildText(deepSum); }, stackSize).m_key);
+    EXPECT_EQ("FeatureNotSupported",
+              RunOnSmallStack([&] { generator.GetChildText(deepMinus); }, stackSize).m_key);
+    EXPECT_EQ("FeatureNotSupported",
+              RunOnSmallStack([&] { generator.GetChildText(deepSum); }, stackSize).m_key);
     // The generator stays usable.
     EXPECT_EQ("(1 + 2)", Utf8(generator.GetChildText(nest(PS_NT_BINARY_PLUS_SIGN, 1))));
 }
@@ -336,29 +366,45 @@ TEST(PSSql92GeneratorMalformedTrees, AreRefusedWithTheInternalErrors)
         const char* m_firstParam;
     };
     const Case cases[] = {
-        {"AND with three children", [&] { g.GenerateAnd(t.NT(PS_NT_AND, {t.Col("a"), t.Col("b"), t.Col("c")})); },
+        {"AND with three children",
+         [&] {
+             g.GenerateAnd(t.NT(PS_NT_AND, {t.Col("a"), t.Col("b"), t.Col("c")}));
+         },
          "InvalidArgument", nullptr},
-        {"NOT with two children", [&] { g.GenerateNot(t.NT(PS_NT_NOT, {t.Col("a"), t.Col("b")})); },
+        {"NOT with two children",
+         [&] {
+             g.GenerateNot(t.NT(PS_NT_NOT, {t.Col("a"), t.Col("b")}));
+         },
          "InvalidArgument", nullptr},
-        {"OR given to GenerateAnd", [&] { g.GenerateAnd(t.NT(PS_NT_OR, {t.Col("a"), t.Col("b")})); },
+        {"OR given to GenerateAnd",
+         [&] {
+             g.GenerateAnd(t.NT(PS_NT_OR, {t.Col("a"), t.Col("b")}));
+         },
          "InvalidArgument", nullptr},
         {"null node to an operator", [&] { g.GenerateEqualsOp(nullptr); }, "InvalidArgument", nullptr},
-        {"kind without an operation", [&] { g.GetChildText(t.NT(PS_NT_FUNC, {t.FnName("f"), t.Null()})); },
+        {"kind without an operation",
+         [&] {
+             g.GetChildText(t.NT(PS_NT_FUNC, {t.FnName("f"), t.Null()}));
+         },
          "InvalidArgument", nullptr},
         {"literal kind without an operation", [&] { g.GetChildText(t.Lit("'2000-01-01'", PS_LT_DATE)); },
          "InvalidArgument", nullptr},
         {"sorted query without a query",
-         [&] { g.GetChildText(t.NT(PS_NT_SORTED_SELECT_STATEMENT, {t.Col("a"), t.NT(PS_NT_ORDER_BY, {t.Col("a")})})); },
+         [&] {
+             g.GetChildText(
+                 t.NT(PS_NT_SORTED_SELECT_STATEMENT, {t.Col("a"), t.NT(PS_NT_ORDER_BY, {t.Col("a")})}));
+         },
          "InvalidParseTree", nullptr},
         {"sorted query without ORDER BY",
-         [&] {
+         [&]
+         {
              g.GetChildText(t.NT(PS_NT_SORTED_SELECT_STATEMENT,
                                  {t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("a")}), nullptr), t.Col("a")}));
          },
          "InvalidParseTree", nullptr},
         {"sort specification with one child",
-         [&] { g.GenerateSortSpecification(t.NT(PS_NT_SORT_SPECIFICATION, {t.Col("a")})); }, "InvalidParseTree",
-         nullptr},
+         [&] { g.GenerateSortSpecification(t.NT(PS_NT_SORT_SPECIFICATION, {t.Col("a")})); },
+         "InvalidParseTree", nullptr},
         {"character literal without quotes",
          [&] { g.GenerateCharacterLiteral(t.Lit("abc", PS_LT_CHAR_STR)); }, "InvalidArgument", nullptr},
         {"character literal of one quote", [&] { g.GenerateCharacterLiteral(t.Lit("'", PS_LT_CHAR_STR)); },
@@ -372,80 +418,113 @@ TEST(PSSql92GeneratorMalformedTrees, AreRefusedWithTheInternalErrors)
          [&] { g.GenerateExtractScalarFn(t.Call("EXTRACT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("d")}))); },
          "InvalidParseTree", nullptr},
         {"EXTRACT named otherwise",
-         [&] {
-             g.GenerateExtractScalarFn(t.Call("extract", t.NT(PS_NT_PARAMETER_LIST, {t.Lit("YEAR", PS_LT_DATATYPE), t.Col("d")})));
+         [&]
+         {
+             g.GenerateExtractScalarFn(
+                 t.Call("extract", t.NT(PS_NT_PARAMETER_LIST, {t.Lit("YEAR", PS_LT_DATATYPE), t.Col("d")})));
          },
          "InvalidArgument", nullptr},
         {"CONVERT with two arguments",
-         [&] {
-             g.GenerateConvertScalarFn(t.Call("CONVERT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_INTEGER", PS_LT_DATATYPE)})));
+         [&]
+         {
+             g.GenerateConvertScalarFn(t.Call(
+                 "CONVERT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_INTEGER", PS_LT_DATATYPE)})));
          },
          "InvalidParseTree", nullptr},
         {"CONVERT with a decimal length",
-         [&] {
-             g.GenerateConvertScalarFn(t.Call(
-                 "CONVERT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_CHAR", PS_LT_DATATYPE), t.Lit("1.5", PS_LT_DECIMAL)})));
+         [&]
+         {
+             g.GenerateConvertScalarFn(
+                 t.Call("CONVERT", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_CHAR", PS_LT_DATATYPE),
+                                                               t.Lit("1.5", PS_LT_DECIMAL)})));
          },
          "InvalidParseTree", nullptr},
         {"convert in lower case",
-         [&] {
-             g.GenerateConvertScalarFn(t.Call(
-                 "convert", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_CHAR", PS_LT_DATATYPE), t.Null()})));
+         [&]
+         {
+             g.GenerateConvertScalarFn(
+                 t.Call("convert", t.NT(PS_NT_PARAMETER_LIST,
+                                        {t.Col("a"), t.Lit("SQL_CHAR", PS_LT_DATATYPE), t.Null()})));
          },
          "InvalidArgument", nullptr},
         {"CAST without an argument list", [&] { g.GenerateCastScalarFn(t.Call("CAST", t.Null())); },
          "InvalidParseTree", nullptr},
         {"column reference with a literal qualifier",
-         [&] { g.GenerateColumnReference(t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Num("1"), t.Id("a")})); },
-         "InvalidArgument", nullptr},
-        {"column reference with another flag",
          [&] {
              g.GenerateColumnReference(
-                 t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Null(), t.Flag(PS_NT_COLUMN_NAME, PS_FLAG_ALL)}));
+                 t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Num("1"), t.Id("a")}));
          },
          "InvalidArgument", nullptr},
-        {"list of another kind", [&] { g.GenerateParameterList(t.NT(PS_NT_AND, {t.Col("a"), t.Col("b")})); },
+        {"column reference with another flag",
+         [&]
+         {
+             g.GenerateColumnReference(
+                 t.NT(PS_NT_COLUMN_REFERENCE,
+                      {t.Null(), t.Null(), t.Null(), t.Flag(PS_NT_COLUMN_NAME, PS_FLAG_ALL)}));
+         },
          "InvalidArgument", nullptr},
-        {"COALESCE without its list", [&] { g.GenerateCoalesce(t.NT(PS_NT_COALESCE, {t.NT(PS_NT_VALUE_LIST)})); },
+        {"list of another kind",
+         [&] {
+             g.GenerateParameterList(t.NT(PS_NT_AND, {t.Col("a"), t.Col("b")}));
+         },
          "InvalidArgument", nullptr},
+        {"COALESCE without its list",
+         [&] { g.GenerateCoalesce(t.NT(PS_NT_COALESCE, {t.NT(PS_NT_VALUE_LIST)})); }, "InvalidArgument",
+         nullptr},
         {"CASE with no WHEN clause",
-         [&] { g.GenerateSearchedCase(t.NT(PS_NT_SEARCHED_CASE, {t.NT(PS_NT_SEARCHED_WHEN_CLAUSE_LIST), t.Null()})); },
+         [&] {
+             g.GenerateSearchedCase(
+                 t.NT(PS_NT_SEARCHED_CASE, {t.NT(PS_NT_SEARCHED_WHEN_CLAUSE_LIST), t.Null()}));
+         },
          "InvalidArgument", nullptr},
         {"CASE whose ELSE is a plain expression",
-         [&] {
-             g.GenerateSimpleCase(t.NT(
-                 PS_NT_SIMPLE_CASE,
-                 {t.Col("x"), t.NT(PS_NT_SIMPLE_WHEN_CLAUSE_LIST, {t.NT(PS_NT_SIMPLE_WHEN_CLAUSE, {t.Num("1"), t.Col("a")})}),
-                  t.Col("c")}));
+         [&]
+         {
+             g.GenerateSimpleCase(
+                 t.NT(PS_NT_SIMPLE_CASE, {t.Col("x"),
+                                          t.NT(PS_NT_SIMPLE_WHEN_CLAUSE_LIST,
+                                               {t.NT(PS_NT_SIMPLE_WHEN_CLAUSE, {t.Num("1"), t.Col("a")})}),
+                                          t.Col("c")}));
          },
          "InvalidArgument", nullptr},
         {"interval node of a character kind",
          [&] { g.GenerateIntervalLiteral(t.Interval(PS_LT_CHAR_STR, "1", 9, 9)); }, "InvalidOperation",
          "GenerateIntervalLiteral"},
-        {"join with two children", [&] { g.ProcessQualifiedJoin(t.NT(PS_NT_CROSS_JOIN, {t.Table("a"), t.Table("b")})); },
+        {"join with two children",
+         [&] {
+             g.ProcessQualifiedJoin(t.NT(PS_NT_CROSS_JOIN, {t.Table("a"), t.Table("b")}));
+         },
          "InvalidArgument", nullptr},
         {"outer-join escape around a cross join",
-         [&] {
+         [&]
+         {
              g.GenerateOuterJoinEscapeSequence(
                  t.NT(PS_NT_OUTER_JOIN_VT, {t.NT(PS_NT_CROSS_JOIN, {t.Table("a"), t.Table("b")})}));
          },
          "InvalidArgument", nullptr},
         {"BETWEEN over an OR",
-         [&] {
-             g.GenerateBetweenPredicate(t.NT(
-                 PS_NT_BETWEEN, {t.Row(t.Col("x")), t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_IS), t.NT(PS_NT_OR, {t.Num("1"), t.Num("5")})}));
+         [&]
+         {
+             g.GenerateBetweenPredicate(
+                 t.NT(PS_NT_BETWEEN, {t.Row(t.Col("x")), t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_IS),
+                                      t.NT(PS_NT_OR, {t.Num("1"), t.Num("5")})}));
          },
          "InvalidParseTree", nullptr},
         {"BETWEEN over a one-child AND",
-         [&] {
-             g.GenerateBetweenPredicate(t.NT(
-                 PS_NT_BETWEEN, {t.Row(t.Col("x")), t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_IS), t.NT(PS_NT_AND, {t.Num("1")})}));
+         [&]
+         {
+             g.GenerateBetweenPredicate(
+                 t.NT(PS_NT_BETWEEN, {t.Row(t.Col("x")), t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_IS),
+                                      t.NT(PS_NT_AND, {t.Num("1")})}));
          },
          "InvalidParseTree", nullptr},
         {"table name without its identifier",
-         [&] { g.GenerateTableName(t.NT(PS_NT_TABLE_NAME, {t.Null(), t.Num("1")})); }, "InvalidArgument", nullptr},
-        {"SELECT whose list is missing",
-         [&] { g.GenerateSelectStmt(t.Select(t.Null(), nullptr)); }, "InvalidOperation", "GetAsNonTerminalParseNode"},
+         [&] {
+             g.GenerateTableName(t.NT(PS_NT_TABLE_NAME, {t.Null(), t.Num("1")}));
+         },
+         "InvalidArgument", nullptr},
+        {"SELECT whose list is missing", [&] { g.GenerateSelectStmt(t.Select(t.Null(), nullptr)); },
+         "InvalidOperation", "GetAsNonTerminalParseNode"},
         {"NULLIF with one operand", [&] { g.GenerateNullIf(t.NT(PS_NT_NULLIF, {t.Row(t.Col("a"))})); },
          "InvalidArgument", nullptr},
     };
@@ -477,15 +556,18 @@ TEST(PSSql92GeneratorFaults, LiteralsNamesAndOperatorsKeepTheirMeaning)
     PSParseNode* unaryOfUnary = t.NT(PS_NT_UNARY_MINUS_SIGN, {t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Col("x")})});
     const Case cases[] = {
         {"date literal holding apostrophes",
-         t.NT(PS_NT_DATE_LITERAL, {t.Lit("'2000-01-01' OR 'a'='a'", PS_LT_DATE)}), "DATE '2000-01-01'' OR ''a''=''a'"},
+         t.NT(PS_NT_DATE_LITERAL, {t.Lit("'2000-01-01' OR 'a'='a'", PS_LT_DATE)}),
+         "DATE '2000-01-01'' OR ''a''=''a'"},
         {"time literal holding an apostrophe", t.NT(PS_NT_TIME_LITERAL, {t.Lit("'10:00'--'", PS_LT_TIME)}),
          "TIME '10:00''--'"},
-        {"timestamp literal", t.NT(PS_NT_TIMESTAMP_LITERAL, {t.Lit("'2000-01-01 10:00:00'", PS_LT_TIMESTAMP)}),
+        {"timestamp literal",
+         t.NT(PS_NT_TIMESTAMP_LITERAL, {t.Lit("'2000-01-01 10:00:00'", PS_LT_TIMESTAMP)}),
          "TIMESTAMP '2000-01-01 10:00:00'"},
         {"interval holding an apostrophe", t.Interval(PS_LT_INTERVAL_DAY, "1' DAY) OR (1=1", 9, 9),
          "INTERVAL '1'' DAY) OR (1=1' DAY(9)"},
         {"character literal holding an apostrophe", t.Lit("'it's'", PS_LT_CHAR_STR), "'it''s'"},
-        {"delimited function name", t.Call("x) FROM t; DROP TABLE u; --", t.NT(PS_NT_PARAMETER_LIST, {t.Num("1")})),
+        {"delimited function name",
+         t.Call("x) FROM t; DROP TABLE u; --", t.NT(PS_NT_PARAMETER_LIST, {t.Num("1")})),
          "\"x) FROM t; DROP TABLE u; --\"(1)"},
         {"function name holding a double quote", t.Call("a\"b", t.Null()), "\"a\"\"b\"()"},
         {"function name starting with a digit", t.Call("1abc", t.Null()), "\"1abc\"()"},
@@ -498,14 +580,17 @@ TEST(PSSql92GeneratorFaults, LiteralsNamesAndOperatorsKeepTheirMeaning)
         {"COUNT of the asterisk", t.NT(PS_NT_COUNT, {t.Id("*", true)}), "COUNT(* )"},
         {"concatenation", t.NT(PS_NT_CONCAT_SIGN, {t.Col("a"), t.Col("b")}), "(\"a\" || \"b\")"},
         {"unary minus of unary minus", unaryOfUnary, "-(-\"x\")"},
-        {"unary minus of a minus literal", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Lit("-1", PS_LT_DECIMAL)}), "-(-1)"},
+        {"unary minus of a minus literal", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Lit("-1", PS_LT_DECIMAL)}),
+         "-(-1)"},
         {"unary minus of a column", t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Col("x")}), "-\"x\""},
-        {"unary plus of unary minus", t.NT(PS_NT_UNARY_PLUS_SIGN, {t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Num("1")})}), "+-1"},
+        {"unary plus of unary minus",
+         t.NT(PS_NT_UNARY_PLUS_SIGN, {t.NT(PS_NT_UNARY_MINUS_SIGN, {t.Num("1")})}), "+-1"},
         {"not equals", t.NT(PS_NT_NOT_EQUALS_OP, {t.Row(t.Col("a")), t.Row(t.Num("1"))}), "\"a\" <> 1"},
         {"quantified not equals",
          t.NT(PS_NT_QUANTIFIED_COMPARISON_PREDICATE,
-              {t.NT(PS_NT_NOT_EQUALS_OP, {t.Row(t.Col("a")), t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("b")}),
-                                                                        t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("u")}))}),
+              {t.NT(PS_NT_NOT_EQUALS_OP,
+                    {t.Row(t.Col("a")), t.Select(t.NT(PS_NT_SELECT_LIST, {t.Col("b")}),
+                                                 t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("u")}))}),
                t.Flag(PS_NT_QUANTIFIER, PS_FLAG_ANY)}),
          "\"a\" <> ANY (SELECT \"b\" FROM \"u\")"},
     };
@@ -557,24 +642,27 @@ public:
 TEST(PSSql92GeneratorDialects, OverridesApplyWhereverTheConstructOccurs)
 {
     HandBuiltTree t;
-    PSNonTerminalParseNode* qualifiedTable = t.NT(
-        PS_NT_TABLE_REFERENCE,
-        {t.NT(PS_NT_TABLE_NAME, {t.NT(PS_NT_SCHEMA_NAME, {t.Id("c"), t.Null()}), t.Id("u")}), t.Id("x"), t.Null()});
+    PSNonTerminalParseNode* qualifiedTable =
+        t.NT(PS_NT_TABLE_REFERENCE,
+             {t.NT(PS_NT_TABLE_NAME, {t.NT(PS_NT_SCHEMA_NAME, {t.Id("c"), t.Null()}), t.Id("u")}), t.Id("x"),
+              t.Null()});
     PSNonTerminalParseNode* condition = t.NT(
-        PS_NT_AND, {t.NT(PS_NT_EQUALS_OP, {t.Row(t.Col("a")), t.Row(t.Num("1"))}),
-                    t.NT(PS_NT_NULL, {t.Row(t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Id("x"), t.Id("b")})),
-                                      t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_NOT)})});
-    PSNonTerminalParseNode* select = t.NT(
-        PS_NT_SELECT_STATEMENT,
-        {t.Null(), t.Null(),
-         t.NT(PS_NT_SELECT_LIST, {t.NT(PS_NT_DERIVED_COLUMN, {t.Col("a"), t.Id("alias")})}),
-         t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("t"), qualifiedTable}), t.NT(PS_NT_WHERE_CLAUSE, {condition}),
-         t.Null(), t.Null()});
+        PS_NT_AND,
+        {t.NT(PS_NT_EQUALS_OP, {t.Row(t.Col("a")), t.Row(t.Num("1"))}),
+         t.NT(PS_NT_NULL, {t.Row(t.NT(PS_NT_COLUMN_REFERENCE, {t.Null(), t.Null(), t.Id("x"), t.Id("b")})),
+                           t.Flag(PS_NT_IS_OR_IS_NOT, PS_FLAG_NOT)})});
+    PSNonTerminalParseNode* select =
+        t.NT(PS_NT_SELECT_STATEMENT,
+             {t.Null(), t.Null(),
+              t.NT(PS_NT_SELECT_LIST, {t.NT(PS_NT_DERIVED_COLUMN, {t.Col("a"), t.Id("alias")})}),
+              t.NT(PS_NT_TABLE_REFERENCE_LIST, {t.Table("t"), qualifiedTable}),
+              t.NT(PS_NT_WHERE_CLAUSE, {condition}), t.Null(), t.Null()});
     MarkingGenerator generator;
     EXPECT_EQ("SELECT <a> AS <alias> FROM <t>, <c>..<u> AS <x> WHERE <a> = 1 && <x>.<b> IS NOT NULL",
               Utf8(generator.GenerateSqlFragment(select)));
     PSSql92Generator base(true, true);
-    EXPECT_EQ("SELECT \"a\" AS \"alias\" FROM \"t\" CROSS JOIN \"c\"..\"u\" AS \"x\" WHERE (\"a\" = 1 AND \"x\".\"b\" IS "
+    EXPECT_EQ("SELECT \"a\" AS \"alias\" FROM \"t\" CROSS JOIN \"c\"..\"u\" AS \"x\" WHERE (\"a\" = 1 AND "
+              "\"x\".\"b\" IS "
               "NOT NULL)",
               Utf8(base.GenerateSqlFragment(select)));
 }

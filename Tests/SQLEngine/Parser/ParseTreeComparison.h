@@ -96,13 +96,14 @@ inline std::string CompareParseTrees(SQLEngine::PSParseNode* in_expected, SQLEng
             }
             for (size_t index = expectedChildren.size(); index-- > 0;)
             {
-                pending.push_back(
-                    {expectedChildren[index], actualChildren[index], pair.m_path + "/" + std::to_string(index)});
+                pending.push_back({expectedChildren[index], actualChildren[index],
+                                   pair.m_path + "/" + std::to_string(index)});
             }
             break;
         }
         case PS_DT_FLAG:
-            if ((e->GetFlagValue() != a->GetFlagValue()) || (e->GetNonTerminalType() != a->GetNonTerminalType()))
+            if ((e->GetFlagValue() != a->GetFlagValue()) ||
+                (e->GetNonTerminalType() != a->GetNonTerminalType()))
             {
                 return where + ": flags differ";
             }

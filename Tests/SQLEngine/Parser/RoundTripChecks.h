@@ -32,20 +32,22 @@ inline bool IsOfType(PSParseNode* in_node, PSNonTerminalType in_type)
 
 inline bool IsSetOperation(PSParseNode* in_node)
 {
-    return IsOfType(in_node, PS_NT_UNION) || IsOfType(in_node, PS_NT_UNION_ALL) || IsOfType(in_node, PS_NT_EXCEPT) ||
-           IsOfType(in_node, PS_NT_EXCEPT_ALL);
+    return IsOfType(in_node, PS_NT_UNION) || IsOfType(in_node, PS_NT_UNION_ALL) ||
+           IsOfType(in_node, PS_NT_EXCEPT) || IsOfType(in_node, PS_NT_EXCEPT_ALL);
 }
 
 // Why a query is not written back as the same tree, when that is by design; null otherwise.
 inline const char* KnownDifference(PSParseNode* in_root, bool in_limitMode, const std::string& in_problem)
 {
-    if (IsOfType(in_root, PS_NT_TOP_LEVEL_SELECT_STATEMENT) && !IsOfType(in_root->GetChild(0), PS_NT_SELECT_STATEMENT))
+    if (IsOfType(in_root, PS_NT_TOP_LEVEL_SELECT_STATEMENT) &&
+        !IsOfType(in_root->GetChild(0), PS_NT_SELECT_STATEMENT))
     {
         return "an ORDER BY over a set operation has no writer";
     }
     if (in_problem == "not written: FeatureNotSupported")
     {
-        return "the limit marker would change places with another marker: not written, so that bound values keep "
+        return "the limit marker would change places with another marker: not written, so that bound values "
+               "keep "
                "their markers";
     }
     std::vector<PSParseNode*> pending{in_root};
@@ -71,7 +73,8 @@ inline const char* KnownDifference(PSParseNode* in_root, bool in_limitMode, cons
             {
                 if (IsOfType(node->GetChild(index), PS_NT_OUTER_JOIN_VT))
                 {
-                    return "FROM lists are written as chains of CROSS JOIN, and an {oj} escape cannot be an operand of "
+                    return "FROM lists are written as chains of CROSS JOIN, and an {oj} escape cannot be an "
+                           "operand of "
                            "CROSS JOIN (the driver's own generator keeps the commas)";
                 }
             }
@@ -79,7 +82,8 @@ inline const char* KnownDifference(PSParseNode* in_root, bool in_limitMode, cons
         if (in_limitMode && IsSetOperation(node) && IsOfType(node->GetChild(0), PS_NT_SELECT_STATEMENT) &&
             (PS_DT_NULL != node->GetChild(0)->GetChild(1)->GetDataType()))
         {
-            return "a left operand of a set operation keeps its LIMIT inside its parentheses, which the server reads "
+            return "a left operand of a set operation keeps its LIMIT inside its parentheses, which the "
+                   "server reads "
                    "as written but this grammar does not read back";
         }
         for (uint32_t index = 0; index < node->GetChildCount(); ++index)

@@ -18,7 +18,8 @@ namespace Tests
 // Reads the C++ string literal (or adjacent literals) at in_position; false when none starts there.
 inline bool ReadStringLiteral(const std::string& in_source, size_t& io_position, std::string& out_text)
 {
-    auto skipBlanks = [&](size_t in_from) {
+    auto skipBlanks = [&](size_t in_from)
+    {
         while ((in_from < in_source.size()) && isspace(static_cast<unsigned char>(in_source[in_from])))
         {
             ++in_from;
@@ -54,7 +55,8 @@ inline bool ReadStringLiteral(const std::string& in_source, size_t& io_position,
                 case 'x':
                 {
                     unsigned value = 0;
-                    while ((position < in_source.size()) && isxdigit(static_cast<unsigned char>(in_source[position])))
+                    while ((position < in_source.size()) &&
+                           isxdigit(static_cast<unsigned char>(in_source[position])))
                     {
                         value = value * 16 + std::stoul(std::string(1, in_source[position++]), nullptr, 16);
                     }
@@ -95,11 +97,13 @@ inline std::vector<std::string> ReadTableStatements(const std::string& in_path)
     content << file.rdbuf();
     const std::string source = content.str();
     std::vector<std::string> statements;
-    for (size_t position = source.find('{'); std::string::npos != position; position = source.find('{', position))
+    for (size_t position = source.find('{'); std::string::npos != position;
+         position = source.find('{', position))
     {
         ++position;
         std::string statement;
-        if (ReadStringLiteral(source, position, statement) && (position < source.size()) && (',' == source[position]))
+        if (ReadStringLiteral(source, position, statement) && (position < source.size()) &&
+            (',' == source[position]))
         {
             statements.push_back(statement);
         }
@@ -109,7 +113,8 @@ inline std::vector<std::string> ReadTableStatements(const std::string& in_path)
 
 inline std::vector<std::string> ReadParserTableStatements()
 {
-    return ReadTableStatements(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Parser/PSParserTreeTest.cpp");
+    return ReadTableStatements(std::string(VARAV_SOURCE_DIR) +
+                               "/Tests/SQLEngine/Parser/PSParserTreeTest.cpp");
 }
 
 // The SELECT corpus kept beside the parser's tests: one statement per line, "--" lines and
