@@ -18,5 +18,5 @@ target_sources(VaravSQLEngine PRIVATE ${BISON_PSSqlGrammar_OUTPUTS} ${FLEX_PSSql
 target_include_directories(VaravSQLEngine PUBLIC "${_generated_dir}")
 # The generated code's own warnings are silenced for these two files only.
 set_source_files_properties(${BISON_PSSqlGrammar_OUTPUTS} ${FLEX_PSSqlScanner_OUTPUTS} PROPERTIES
-  COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter;-Wno-unused-but-set-variable"
+  COMPILE_OPTIONS "-Wno-unused-function"
   SKIP_UNITY_BUILD_INCLUSION ON)

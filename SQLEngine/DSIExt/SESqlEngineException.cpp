@@ -7,8 +7,8 @@ namespace SQLEngine
 
 using namespace Varav::Support;
 
-SESqlEngineException::SESqlEngineException(DiagState in_stateKey, const varav_wstring& in_msgKey, int in_rowNum,
-                                           int in_colNum)
+SESqlEngineException::SESqlEngineException(DiagState in_stateKey, const varav_wstring& in_msgKey,
+                                           int in_rowNum, int in_colNum)
     : ErrorException(in_stateKey, SQLENGINE_COMPONENT_ID, in_msgKey, in_rowNum, in_colNum)
 {
 }

@@ -13,7 +13,8 @@ SESqlErrorException::SESqlErrorException(const SESqlError& in_error)
 {
 }
 
-SESqlErrorException::SESqlErrorException(const SESqlError& in_error, const std::vector<varav_wstring>& in_msgParams)
+SESqlErrorException::SESqlErrorException(const SESqlError& in_error,
+                                         const std::vector<varav_wstring>& in_msgParams)
     : SESqlEngineException(in_error.GetDiagState(), in_error.GetMessageKey(), in_msgParams,
                            in_error.GetRowNumber(), in_error.GetColumnNumber())
 {
@@ -24,7 +25,8 @@ SESqlErrorException::SESqlErrorException(const varav_wstring& in_msgKey)
 {
 }
 
-SESqlErrorException::SESqlErrorException(const varav_wstring& in_msgKey, const std::vector<varav_wstring>& in_msgParams)
+SESqlErrorException::SESqlErrorException(const varav_wstring& in_msgKey,
+                                         const std::vector<varav_wstring>& in_msgParams)
     : SESqlEngineException(DIAG_GENERAL_ERROR, in_msgKey, in_msgParams, -1, -1)
 {
 }

@@ -29,27 +29,48 @@ const varav_wstring& PSFlagParseNode::ToString() const
 {
     switch (m_flag)
     {
-    case PS_FLAG_ALL: return PS_ALL_STR;
-    case PS_FLAG_AND: return PS_AND_STR;
-    case PS_FLAG_ANY: return PS_ANY_STR;
-    case PS_FLAG_AS: return PS_AS_STR;
-    case PS_FLAG_ASC: return PS_ASC_STR;
-    case PS_FLAG_DEFAULT: return PS_DEFAULT_STR;
-    case PS_FLAG_DELETE: return PS_DELETE_STR;
-    case PS_FLAG_DESC: return PS_DESC_STR;
-    case PS_FLAG_DISTINCT: return PS_DISTINCT_STR;
-    case PS_FLAG_IS: return PS_IS_STR;
-    case PS_FLAG_NOT: return PS_NOT_STR;
-    case PS_FLAG_NOT_NULL: return PS_NOTNULL_STR;
-    case PS_FLAG_NULL: return PS_NULL_STR;
-    case PS_FLAG_OR: return PS_OR_STR;
-    case PS_FLAG_PRIMARY_KEY: return PS_PRIMARY_KEY_STR;
-    case PS_FLAG_RETURN_VALUE: return PS_RETURNVAL_STR;
-    case PS_FLAG_SELECT: return PS_SELECT_STR;
-    case PS_FLAG_STAR: return PS_STAR_STR;
-    case PS_FLAG_UNIQUE: return PS_UNIQUE_STR;
-    case PS_FLAG_USER: return SE_USER_STR;
-    default: break;
+    case PS_FLAG_ALL:
+        return PS_ALL_STR;
+    case PS_FLAG_AND:
+        return PS_AND_STR;
+    case PS_FLAG_ANY:
+        return PS_ANY_STR;
+    case PS_FLAG_AS:
+        return PS_AS_STR;
+    case PS_FLAG_ASC:
+        return PS_ASC_STR;
+    case PS_FLAG_DEFAULT:
+        return PS_DEFAULT_STR;
+    case PS_FLAG_DELETE:
+        return PS_DELETE_STR;
+    case PS_FLAG_DESC:
+        return PS_DESC_STR;
+    case PS_FLAG_DISTINCT:
+        return PS_DISTINCT_STR;
+    case PS_FLAG_IS:
+        return PS_IS_STR;
+    case PS_FLAG_NOT:
+        return PS_NOT_STR;
+    case PS_FLAG_NOT_NULL:
+        return PS_NOTNULL_STR;
+    case PS_FLAG_NULL:
+        return PS_NULL_STR;
+    case PS_FLAG_OR:
+        return PS_OR_STR;
+    case PS_FLAG_PRIMARY_KEY:
+        return PS_PRIMARY_KEY_STR;
+    case PS_FLAG_RETURN_VALUE:
+        return PS_RETURNVAL_STR;
+    case PS_FLAG_SELECT:
+        return PS_SELECT_STR;
+    case PS_FLAG_STAR:
+        return PS_STAR_STR;
+    case PS_FLAG_UNIQUE:
+        return PS_UNIQUE_STR;
+    case PS_FLAG_USER:
+        return SE_USER_STR;
+    default:
+        break;
     }
     SETHROW_INVALID_ARG();
 }

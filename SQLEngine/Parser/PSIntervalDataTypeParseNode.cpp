@@ -27,10 +27,10 @@ struct IntervalTypeInfo
 
 // Indexed by PSIntervalDataType.
 const IntervalTypeInfo INTERVAL_TYPES[] = {
-    {101, "YEAR", "", false},         {107, "YEAR", " TO MONTH", false},   {102, "MONTH", "", false},
-    {103, "DAY", "", false},          {108, "DAY", " TO HOUR", false},     {109, "DAY", " TO MINUTE", false},
-    {110, "DAY", " TO SECOND", true}, {104, "HOUR", "", false},            {111, "HOUR", " TO MINUTE", false},
-    {112, "HOUR", " TO SECOND", true}, {105, "MINUTE", "", false},         {113, "MINUTE", " TO SECOND", true},
+    {101, "YEAR", "", false},          {107, "YEAR", " TO MONTH", false}, {102, "MONTH", "", false},
+    {103, "DAY", "", false},           {108, "DAY", " TO HOUR", false},   {109, "DAY", " TO MINUTE", false},
+    {110, "DAY", " TO SECOND", true},  {104, "HOUR", "", false},          {111, "HOUR", " TO MINUTE", false},
+    {112, "HOUR", " TO SECOND", true}, {105, "MINUTE", "", false},        {113, "MINUTE", " TO SECOND", true},
     {106, "SECOND", "", false},
 };
 
@@ -46,7 +46,8 @@ const IntervalTypeInfo* FindInfo(PSIntervalDataType in_kind)
 
 } // namespace
 
-PSIntervalDataTypeParseNode::PSIntervalDataTypeParseNode(PSIntervalDataType in_kind, uint32_t in_leadingPrecision,
+PSIntervalDataTypeParseNode::PSIntervalDataTypeParseNode(PSIntervalDataType in_kind,
+                                                         uint32_t in_leadingPrecision,
                                                          uint32_t in_fractionalPrecision)
     : m_kind(in_kind), m_leadingPrecision(in_leadingPrecision), m_fractionalPrecision(in_fractionalPrecision)
 {

@@ -17,27 +17,42 @@ const char* IntervalName(PSLiteralType in_kind)
 {
     switch (in_kind)
     {
-    case PS_LT_INTERVAL_YEAR: return "Year Interval";
-    case PS_LT_INTERVAL_YEAR_TO_MONTH: return "Year-Month Interval";
-    case PS_LT_INTERVAL_MONTH: return "Month Interval";
-    case PS_LT_INTERVAL_DAY: return "Day Interval";
-    case PS_LT_INTERVAL_DAY_TO_HOUR: return "Day-Hour Interval";
-    case PS_LT_INTERVAL_DAY_TO_MINUTE: return "Day-Minute Interval";
-    case PS_LT_INTERVAL_DAY_TO_SECOND: return "Day-Second Interval";
-    case PS_LT_INTERVAL_HOUR: return "Hour Interval";
-    case PS_LT_INTERVAL_HOUR_TO_MINUTE: return "Hour-Minute Interval";
-    case PS_LT_INTERVAL_HOUR_TO_SECOND: return "Hour-Second Interval";
-    case PS_LT_INTERVAL_MINUTE: return "Minute Interval";
-    case PS_LT_INTERVAL_MINUTE_TO_SECOND: return "Minute-Second Interval";
-    case PS_LT_INTERVAL_SECOND: return "Second Interval";
-    default: return "";
+    case PS_LT_INTERVAL_YEAR:
+        return "Year Interval";
+    case PS_LT_INTERVAL_YEAR_TO_MONTH:
+        return "Year-Month Interval";
+    case PS_LT_INTERVAL_MONTH:
+        return "Month Interval";
+    case PS_LT_INTERVAL_DAY:
+        return "Day Interval";
+    case PS_LT_INTERVAL_DAY_TO_HOUR:
+        return "Day-Hour Interval";
+    case PS_LT_INTERVAL_DAY_TO_MINUTE:
+        return "Day-Minute Interval";
+    case PS_LT_INTERVAL_DAY_TO_SECOND:
+        return "Day-Second Interval";
+    case PS_LT_INTERVAL_HOUR:
+        return "Hour Interval";
+    case PS_LT_INTERVAL_HOUR_TO_MINUTE:
+        return "Hour-Minute Interval";
+    case PS_LT_INTERVAL_HOUR_TO_SECOND:
+        return "Hour-Second Interval";
+    case PS_LT_INTERVAL_MINUTE:
+        return "Minute Interval";
+    case PS_LT_INTERVAL_MINUTE_TO_SECOND:
+        return "Minute-Second Interval";
+    case PS_LT_INTERVAL_SECOND:
+        return "Second Interval";
+    default:
+        return "";
     }
 }
 
 } // namespace
 
 PSIntervalLiteralParseNode::PSIntervalLiteralParseNode(PSLiteralType in_kind, const varav_wstring& in_text,
-                                                       uint32_t in_leadingPrecision, uint32_t in_fractionalPrecision)
+                                                       uint32_t in_leadingPrecision,
+                                                       uint32_t in_fractionalPrecision)
     : m_kind(in_kind), m_leadingPrecision(in_leadingPrecision), m_fractionalPrecision(in_fractionalPrecision)
 {
     m_text = in_text;

@@ -2,6 +2,7 @@
 
 #include "DSI/IConnection.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/AttributeData.h"
 
 #include <string>
@@ -54,6 +55,10 @@ PSLimitChecker::PSLimitChecker(IConnection* in_connection, bool in_parseVendorSt
       m_tableColumns(0), m_tablesInSelect(0), m_parseVendorStrings(in_parseVendorStrings),
       m_skipLimits(in_skipLimits)
 {
+    if (nullptr == in_connection)
+    {
+        SETHROW_INVALID_ARG();
+    }
     InitializeLimits(in_skipLimits);
     if (!in_skipLimits)
     {
@@ -68,7 +73,8 @@ void PSLimitChecker::InitializeLimits(bool in_skipLimits)
     if (!in_skipLimits)
     {
         m_keywords = m_connection->GetProperty(DSI_CONN_KEYWORDS)->GetWStringValue();
-        m_maxRowSizeIncludesLong = m_connection->GetProperty(DSI_CONN_MAX_ROW_SIZE_INCLUDES_LONG)->GetWStringValue();
+        m_maxRowSizeIncludesLong =
+            m_connection->GetProperty(DSI_CONN_MAX_ROW_SIZE_INCLUDES_LONG)->GetWStringValue();
         m_maxBinaryLiteralLen = m_connection->GetProperty(DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
         m_maxCharLiteralLen = m_connection->GetProperty(DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
         m_maxIndexSize = m_connection->GetProperty(DSI_CONN_MAX_INDEX_SIZE)->GetUInt32Value();

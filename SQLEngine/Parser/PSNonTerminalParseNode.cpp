@@ -86,7 +86,8 @@ PSNonTerminalParseNode::PSNonTerminalParseNode(const PSNonTerminalParseNode& in_
 {
     // Copied level by level with a work list instead of recursion, so that the deepest tree the
     // parser accepts copies on a small thread stack.
-    std::vector<std::pair<const PSNonTerminalParseNode*, PSNonTerminalParseNode*>> pending(1, {&in_other, this});
+    std::vector<std::pair<const PSNonTerminalParseNode*, PSNonTerminalParseNode*>> pending(1,
+                                                                                           {&in_other, this});
     std::vector<PSParseNode*> made;
     try
     {
@@ -102,7 +103,8 @@ PSNonTerminalParseNode::PSNonTerminalParseNode(const PSNonTerminalParseNode& in_
                 if (typeid(*child) == typeid(PSNonTerminalParseNode))
                 {
                     const PSNonTerminalParseNode* inner = static_cast<const PSNonTerminalParseNode*>(child);
-                    std::unique_ptr<PSNonTerminalParseNode> innerCopy(new PSNonTerminalParseNode(*inner, ShallowCopy()));
+                    std::unique_ptr<PSNonTerminalParseNode> innerCopy(
+                        new PSNonTerminalParseNode(*inner, ShallowCopy()));
                     made.push_back(innerCopy.get());
                     childCopy = innerCopy.release();
                     pending.push_back({inner, static_cast<PSNonTerminalParseNode*>(childCopy)});

@@ -135,7 +135,8 @@ varav_wstring PSParseTreeBuilder::MarkStatement(int32_t in_position) const
     offset = std::min(offset, m_statement.size());
     // The position counts bytes and leaves comments out, so it may fall inside a multi-byte
     // character: the marker goes to the next character boundary.
-    while ((offset < m_statement.size()) && (0x80 == (static_cast<unsigned char>(m_statement[offset]) & 0xC0)))
+    while ((offset < m_statement.size()) &&
+           (0x80 == (static_cast<unsigned char>(m_statement[offset]) & 0xC0)))
     {
         ++offset;
     }
@@ -265,6 +266,14 @@ PSParseNode* PSParseTreeBuilder::BuildIdentifierNode(const char* in_text, bool i
 
 PSParseNode* PSParseTreeBuilder::BuildParameterNode()
 {
+    // Numbers stop below 65535, the number of the DEFAULT argument, rather than wrap around to
+    // numbers that other markers already have.
+    if (m_nextParameter >= 65535)
+    {
+        SetErrorMessageAndPosition("memory exhausted", (nullptr == m_lastColumn) ? 0 : *m_lastColumn);
+        ClearUTF8Buffer();
+        ThrowParsingFailure();
+    }
     return Own(new PSParameterParseNode(m_nextParameter++, false));
 }
 
@@ -295,7 +304,8 @@ PSParseNode* PSParseTreeBuilder::BuildNonTerminalNodeAndAdd(PSNonTerminalType in
     return node;
 }
 
-PSParseNode* PSParseTreeBuilder::MakeNode(PSNonTerminalType in_type, std::initializer_list<PSParseNode*> in_children)
+PSParseNode* PSParseTreeBuilder::MakeNode(PSNonTerminalType in_type,
+                                          std::initializer_list<PSParseNode*> in_children)
 {
     PSParseNode* node = BuildNonTerminalNode(in_type);
     for (PSParseNode* child : in_children)
@@ -344,7 +354,8 @@ void PSParseTreeBuilder::CheckPrecisions(PSParseNode* in_leading, PSParseNode* i
     }
 }
 
-PSParseNode* PSParseTreeBuilder::BuildIntervalDataTypeNode(PSIntervalDataType in_kind, PSParseNode* in_leading,
+PSParseNode* PSParseTreeBuilder::BuildIntervalDataTypeNode(PSIntervalDataType in_kind,
+                                                           PSParseNode* in_leading,
                                                            PSParseNode* in_fractional)
 {
     uint32_t leading = 0;
@@ -445,8 +456,8 @@ size_t PSParseTreeBuilder::ByteLength(const char* in_text)
 bool PSParseTreeBuilder::IsStandardVendorClause(const char* in_vendor, const char* in_microsoft,
                                                 const char* in_product, const char* in_odbc) const
 {
-    return IsWord(in_vendor, "vendor") && IsWord(in_microsoft, "microsoft") && IsWord(in_product, "product") &&
-           IsWord(in_odbc, "odbc");
+    return IsWord(in_vendor, "vendor") && IsWord(in_microsoft, "microsoft") &&
+           IsWord(in_product, "product") && IsWord(in_odbc, "odbc");
 }
 
 void PSParseTreeBuilder::OnError(int32_t in_position)

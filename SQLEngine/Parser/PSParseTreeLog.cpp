@@ -30,14 +30,15 @@ std::string TraceFileName(const varav_wstring& in_fileName)
     {
         return std::string();
     }
-    return (varav_wstring(VaravSettingReader::GetLogPath()) + in_fileName).GetAsAnsiString(varav_wstring::s_appCharEncoding);
+    return (varav_wstring(VaravSettingReader::GetLogPath()) + in_fileName)
+        .GetAsAnsiString(varav_wstring::s_appCharEncoding);
 }
 
 } // namespace
 
 PSParseTreeLog::PSParseTreeLog(const varav_wstring& in_fileName)
-    : DSILog(TraceFileName(in_fileName).c_str(),
-             TraceFileName(in_fileName).empty() ? LOG_OFF : LOG_TRACE, SQLENGINE_LOG_NAMESPACE)
+    : DSILog(TraceFileName(in_fileName).c_str(), TraceFileName(in_fileName).empty() ? LOG_OFF : LOG_TRACE,
+             SQLENGINE_LOG_NAMESPACE)
 {
 }
 

@@ -29,9 +29,9 @@ void PSParseTreeLogVisitor::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
 }
 
 #define PS_VISIT_LEAF(Operation, Class)                                                                      \
-    void PSParseTreeLogVisitor::Operation(Class* in_node)                                                     \
-    {                                                                                                         \
-        WriteLogString(in_node);                                             \
+    void PSParseTreeLogVisitor::Operation(Class* in_node)                                                    \
+    {                                                                                                        \
+        WriteLogString(in_node);                                                                             \
     }
 
 PS_VISIT_LEAF(VisitNullParseNode, PSNullParseNode)

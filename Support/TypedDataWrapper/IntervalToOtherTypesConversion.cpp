@@ -163,7 +163,9 @@ void IntervalToOtherTypesConversion::ConvertToChar(ZOVType in_source, const void
             static_cast<char*>(out_dst)[count] = '\0';
         }
     }
-    io_dstLen = static_cast<int32_t>(count) * unitSize;
+    // The whole text's length, also when the fraction was cut, so that the application can
+    // size a buffer for it.
+    io_dstLen = static_cast<int32_t>(text.size()) * unitSize;
 }
 
 template <typename T>

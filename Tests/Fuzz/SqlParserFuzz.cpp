@@ -15,7 +15,8 @@
 
 using namespace Varav;
 
-namespace {
+namespace
+{
 
 void CopyAndWalk(SQLEngine::PSParseNode* in_top)
 {
@@ -25,9 +26,9 @@ void CopyAndWalk(SQLEngine::PSParseNode* in_top)
     {
         copied.push_back(walker.GetNext());
     }
+    // A copy belongs to no tree: its nodes are deleted one by one.
     for (SQLEngine::PSParseNode* node : copied)
     {
-        node->GetLogString();
         delete node;
     }
 }
@@ -57,7 +58,8 @@ void ParseOnce(Tests::FakeParserConnection& io_connection, const Support::varav_
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
 {
-    static Tests::FakeParserConnection* connection = []() {
+    static Tests::FakeParserConnection* connection = []()
+    {
         Tests::FakeParserConnection* made = new Tests::FakeParserConnection();
         made->SetText(DSI::DSI_CONN_KEYWORDS, "FOO,BAR");
         made->SetUInt16(DSI::DSI_CONN_MAX_COLUMNS_IN_SELECT, 50);

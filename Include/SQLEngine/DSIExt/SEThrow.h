@@ -23,7 +23,8 @@ std::vector<Support::varav_wstring> SESourceParams(const char* in_name, const ch
 
 #define SETHROW_INVALID_ARG()                                                                                \
     throw ::Varav::SQLEngine::SEInvalidArgumentException(                                                    \
-        ::Varav::Support::SI_EK_INVALID_ARG, ::Varav::SQLEngine::SESourceParams(__func__, __FILE__, __LINE__))
+        ::Varav::Support::SI_EK_INVALID_ARG,                                                                 \
+        ::Varav::SQLEngine::SESourceParams(__func__, __FILE__, __LINE__))
 
 #define SETHROW_INVALID_OPR(in_operation)                                                                    \
     throw ::Varav::SQLEngine::SEInvalidOperationException(                                                   \

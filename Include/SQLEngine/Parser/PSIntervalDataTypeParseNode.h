@@ -1,4 +1,5 @@
-// An INTERVAL data type; its text is rebuilt from the kind and the precisions, and parses back to the same node.
+// An INTERVAL data type; its text is rebuilt from the kind and the precisions, and parses back to the same
+// node.
 #ifndef VARAV_SQLENGINE_PARSER_PSINTERVALDATATYPEPARSENODE_H
 #define VARAV_SQLENGINE_PARSER_PSINTERVALDATATYPEPARSENODE_H
 

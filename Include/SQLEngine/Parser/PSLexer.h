@@ -37,7 +37,8 @@ public:
 
     // Copies the bytes and starts a scanner over all of them; a scanner that cannot be started
     // throws PSParserLogicException "LexerScannerInitFail".
-    void SetStringToParse(const std::string& in_text, PSParseTreeBuilder* in_builder, PSLimitChecker* in_checker);
+    void SetStringToParse(const std::string& in_text, PSParseTreeBuilder* in_builder,
+                          PSLimitChecker* in_checker);
 
     void* GetScanner() const { return m_scanner; }
 

@@ -1,4 +1,5 @@
-// An inner parse node: the kind of a grammar construct and its children in grammar order (not owned). Its name and SQL text come from two process-wide maps that InitializeMaps builds once.
+// An inner parse node: the kind of a grammar construct and its children in grammar order (not owned). Its
+// name and SQL text come from two process-wide maps that InitializeMaps builds once.
 #ifndef VARAV_SQLENGINE_PARSER_PSNONTERMINALPARSENODE_H
 #define VARAV_SQLENGINE_PARSER_PSNONTERMINALPARSENODE_H
 

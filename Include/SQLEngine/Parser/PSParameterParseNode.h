@@ -1,4 +1,5 @@
-// A parameter marker: its number from 1 in statement order, or 65535 with the default flag for DEFAULT in a procedure call.
+// A parameter marker: its number from 1 in statement order, or 65535 with the default flag for DEFAULT in a
+// procedure call.
 #ifndef VARAV_SQLENGINE_PARSER_PSPARAMETERPARSENODE_H
 #define VARAV_SQLENGINE_PARSER_PSPARAMETERPARSENODE_H
 

@@ -105,15 +105,29 @@ public:
                         void* out_dst, uint32_t in_targetLeadingPrecision, int16_t in_sourcePrecision,
                         int16_t in_targetPrecision, IConversionListener& in_listener);
 
+    // The leading unit of the kind at in_index (see GetKind).
+    static constexpr IntervalUnit LeadingUnitOfKind(uint32_t in_index)
+    {
+        return (in_index <= 3)    ? UNIT_DAY
+               : (in_index <= 6)  ? UNIT_HOUR
+               : (in_index <= 8)  ? UNIT_MINUTE
+               : (in_index == 9)  ? UNIT_MONTH
+               : (in_index == 10) ? UNIT_SECOND
+                                  : UNIT_YEAR;
+    }
+
     // Whether the pair tests the target's leading precision: every day-time source into SECOND,
-    // and DAY TO HOUR into the day kinds that keep its hours.
+    // DAY TO HOUR into the day kinds that keep its hours, and every pair whose target leads
+    // with a finer unit than the source (days as hours, years as months), where the leading
+    // value grows past what the source's precision held.
     static constexpr bool ChecksLeading(ZOVType in_source, ZOVType in_target)
     {
         return ((ZOV_C_INTERVAL_SECOND == in_target) && (ZOV_SQL_INTERVAL_MONTH != in_source) &&
                 (ZOV_SQL_INTERVAL_YEAR != in_source) && (ZOV_SQL_INTERVAL_YEAR_TO_MONTH != in_source)) ||
                ((ZOV_SQL_INTERVAL_DAY_TO_HOUR == in_source) &&
                 ((ZOV_C_INTERVAL_DAY_TO_HOUR == in_target) || (ZOV_C_INTERVAL_DAY_TO_MINUTE == in_target) ||
-                 (ZOV_C_INTERVAL_DAY_TO_SECOND == in_target)));
+                 (ZOV_C_INTERVAL_DAY_TO_SECOND == in_target))) ||
+               (LeadingUnitOfKind(CKindIndex(in_target)) > LeadingUnitOfKind(SqlKindIndex(in_source)));
     }
 };
 

@@ -26,9 +26,9 @@ public:
     {
         SetText(DSI::DSI_CONN_KEYWORDS, "");
         SetText(DSI::DSI_CONN_MAX_ROW_SIZE_INCLUDES_LONG, "N");
-        for (DSI::DSIConnPropertyKey key : {DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN, DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN,
-                                            DSI::DSI_CONN_MAX_INDEX_SIZE, DSI::DSI_CONN_MAX_ROW_SIZE,
-                                            DSI::DSI_CONN_MAX_STATEMENT_LEN})
+        for (DSI::DSIConnPropertyKey key :
+             {DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN, DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN,
+              DSI::DSI_CONN_MAX_INDEX_SIZE, DSI::DSI_CONN_MAX_ROW_SIZE, DSI::DSI_CONN_MAX_STATEMENT_LEN})
         {
             SetUInt32(key, 0);
         }
@@ -48,7 +48,8 @@ public:
 
     void SetText(DSI::DSIConnPropertyKey in_key, const char* in_text)
     {
-        m_properties[in_key].reset(Support::AttributeData::MakeNewWStringAttributeData(Support::varav_wstring(in_text)));
+        m_properties[in_key].reset(
+            Support::AttributeData::MakeNewWStringAttributeData(Support::varav_wstring(in_text)));
     }
     void SetUInt32(DSI::DSIConnPropertyKey in_key, uint32_t in_value)
     {
@@ -89,7 +90,10 @@ public:
     void ClonePropertyMap(DSI::DSIConnPropertyKeyValueMap&) override {}
     void Commit() override {}
     void Connect(const DSI::DSIConnSettingsMap&) override {}
-    Support::AutoPtr<DSI::IStatement> CreateStatement() override { return Support::AutoPtr<DSI::IStatement>(); }
+    Support::AutoPtr<DSI::IStatement> CreateStatement() override
+    {
+        return Support::AutoPtr<DSI::IStatement>();
+    }
     void Disconnect() override {}
     Support::AttributeData* GetCustomProperty(int32_t) override { return nullptr; }
     Support::AttributeType GetCustomPropertyType(int32_t) override { return Support::AttributeType(); }
@@ -99,7 +103,8 @@ public:
     DSI::IEnvironment* GetParentEnvironment() override { return nullptr; }
     Support::ISqlToCBulkConverterFactory* GetSqlToCBulkConverterFactory() override { return nullptr; }
     bool IsCustomProperty(int32_t) override { return false; }
-    bool PromptDialog(DSI::DSIConnSettingRequestMap&, DSI::DSIConnSettingsMap&, void*, DSI::PromptType) override
+    bool PromptDialog(DSI::DSIConnSettingRequestMap&, DSI::DSIConnSettingsMap&, void*,
+                      DSI::PromptType) override
     {
         return false;
     }

@@ -32,7 +32,8 @@ void RunOnSmallStack(const std::function<void()>& in_call)
     pthread_t thread;
     ASSERT_EQ(0, pthread_create(
                      &thread, &attributes,
-                     [](void* in_work) -> void* {
+                     [](void* in_work) -> void*
+                     {
                          Work* w = static_cast<Work*>(in_work);
                          try
                          {
@@ -72,10 +73,16 @@ struct NestingCase
 const NestingCase kNestingCases[] = {
     {"parentheses", [](int n) { return "SELECT " + Repeat("(", n) + "1" + Repeat(")", n); }, 9000},
     {"unary minus", [](int n) { return "SELECT " + Repeat("-(", n) + "1" + Repeat(")", n); }, 450},
-    {"NOT", [](int n) { return "SELECT * FROM t WHERE " + Repeat("NOT (", n) + "a = 1" + Repeat(")", n); }, 450},
-    {"CASE", [](int n) { return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "1" + Repeat(" END", n); }, 150},
+    {"NOT", [](int n) { return "SELECT * FROM t WHERE " + Repeat("NOT (", n) + "a = 1" + Repeat(")", n); },
+     450},
+    {"CASE", [](int n) { return "SELECT " + Repeat("CASE WHEN a = 1 THEN ", n) + "1" + Repeat(" END", n); },
+     150},
     {"subqueries",
-     [](int n) { return "SELECT * FROM t WHERE a IN " + Repeat("(SELECT b FROM u WHERE c IN ", n) + "(1)" + Repeat(")", n); },
+     [](int n)
+     {
+         return "SELECT * FROM t WHERE a IN " + Repeat("(SELECT b FROM u WHERE c IN ", n) + "(1)" +
+                Repeat(")", n);
+     },
      80},
     {"function arguments", [](int n) { return "SELECT " + Repeat("f(1, ", n) + "1" + Repeat(")", n); }, 150},
     {"OR chain", [](int n) { return "SELECT * FROM t WHERE a = 0" + Repeat(" OR a = 1", n); }, 450},
@@ -84,10 +91,7 @@ const NestingCase kNestingCases[] = {
 class PSDeepNestingTest : public ParserTest
 {
 protected:
-    bool Parses(const std::string& in_statement)
-    {
-        return "ERROR" != Tree(in_statement).substr(0, 5);
-    }
+    bool Parses(const std::string& in_statement) { return "ERROR" != Tree(in_statement).substr(0, 5); }
 
     // The deepest nesting that parses, below a nesting that does not.
     int FindBound(const NestingCase& in_case)
@@ -117,30 +121,32 @@ TEST_F(PSDeepNestingTest, JustBelowTheBoundParsesCopiesWalksAndLogsAndJustAboveF
         const std::string below = c.m_statement(bound);
         const std::string above = c.m_statement(bound + 1);
         const long before = PSParseNode::GetLiveNodeCount();
-        RunOnSmallStack([&] {
-            std::unique_ptr<PSRootParseNode> root(PSParser::Parse(&m_connection, Support::varav_wstring(below), false));
-            PSParseNode* copy = root->GetRootNode()->Clone();
-            std::vector<PSParseNode*> copied;
-            for (PSTreeWalker walker(copy); walker.HasMore();)
+        RunOnSmallStack(
+            [&]
             {
-                copied.push_back(walker.GetNext());
-            }
-            EXPECT_EQ(TreeText(root->GetRootNode()), TreeText(copy));
-            for (PSParseNode* node : copied)
-            {
-                delete node;
-            }
-            PSParseTreeLog log(directory.File("ParseTree.log").c_str(), Support::LOG_TRACE);
-            log.DumpParseTreeToLog(root->GetRootNode());
+                std::unique_ptr<PSRootParseNode> root(
+                    PSParser::Parse(&m_connection, Support::varav_wstring(below), false));
+                PSParseNode* copy = root->GetRootNode()->Clone();
+                std::vector<PSParseNode*> copied;
+                for (PSTreeWalker walker(copy); walker.HasMore();)
+                {
+                    copied.push_back(walker.GetNext());
+                }
+                EXPECT_EQ(TreeText(root->GetRootNode()), TreeText(copy));
+                for (PSParseNode* node : copied)
+                {
+                    delete node;
+                }
+                PSParseTreeLog log(directory.File("ParseTree.log").c_str(), Support::LOG_TRACE);
+                log.DumpParseTreeToLog(root->GetRootNode());
 
-            ParserError error = CatchParserError([&] {
-                delete PSParser::Parse(&m_connection, Support::varav_wstring(above), false);
+                ParserError error = CatchParserError(
+                    [&] { delete PSParser::Parse(&m_connection, Support::varav_wstring(above), false); });
+                EXPECT_EQ("42000", error.m_sqlState);
+                EXPECT_EQ("ParsingFailure", error.m_key);
+                ASSERT_EQ(2u, error.m_params.size());
+                EXPECT_EQ("memory exhausted", error.m_params[0]);
             });
-            EXPECT_EQ("42000", error.m_sqlState);
-            EXPECT_EQ("ParsingFailure", error.m_key);
-            ASSERT_EQ(2u, error.m_params.size());
-            EXPECT_EQ("memory exhausted", error.m_params[0]);
-        });
         EXPECT_EQ(before, PSParseNode::GetLiveNodeCount());
     }
 }

@@ -1,6 +1,7 @@
 #include "ParserTestFixture.h"
 
 #include "SQLEngine/Parser/PSLimitChecker.h"
+#include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
 namespace Varav
 {
@@ -21,6 +22,7 @@ struct LimitCase
     std::vector<std::string> m_params;
 };
 
+// clang-format off
 const LimitCase kLimitCases[] = {
     {DSI::DSI_CONN_MAX_TABLE_NAME_LEN, 3, "SELECT * FROM abc", "SELECT * FROM abcd", "MaxTableNameLenExceeded",
      {"abcd", "3"}},
@@ -53,6 +55,8 @@ const LimitCase kLimitCases[] = {
      "MaxTablesInSelectExceeded", {"1"}},
 };
 
+// clang-format on
+
 class PSLimitCheckerTest : public ParserTest
 {
 protected:
@@ -67,7 +71,9 @@ protected:
         case DSI::DSI_CONN_MAX_INDEX_SIZE:
             m_connection.SetUInt32(in_key, in_limit);
             break;
-        default: m_connection.SetUInt16(in_key, static_cast<uint16_t>(in_limit)); break;
+        default:
+            m_connection.SetUInt16(in_key, static_cast<uint16_t>(in_limit));
+            break;
         }
     }
 };
@@ -152,16 +158,32 @@ TEST_F(PSLimitCheckerTest, ChecksWithoutAGrammarCaller)
     m_connection.SetUInt16(DSI::DSI_CONN_MAX_COLUMNS_IN_TABLE, 1);
     PSLimitChecker checker(&m_connection, true, false);
     const Support::varav_wstring text("abc");
-    EXPECT_EQ("MaxCursorNameLenExceeded", CatchParserError([&] { checker.CheckMaxCursorNameLen(text); }).m_key);
+    EXPECT_EQ("MaxCursorNameLenExceeded",
+              CatchParserError([&] { checker.CheckMaxCursorNameLen(text); }).m_key);
     EXPECT_EQ("MaxUserNameLenExceeded", CatchParserError([&] { checker.CheckMaxUserNameLen(text); }).m_key);
-    EXPECT_EQ("MaxBinaryLiteralLenExceeded", CatchParserError([&] { checker.CheckMaxBinaryLiteralLen(text); }).m_key);
+    EXPECT_EQ("MaxBinaryLiteralLenExceeded",
+              CatchParserError([&] { checker.CheckMaxBinaryLiteralLen(text); }).m_key);
     EXPECT_EQ("MaxRowSizeExceeded", CatchParserError([&] { checker.CheckMaxRowSize(3); }).m_key);
-    EXPECT_EQ(std::vector<std::string>{"2"}, CatchParserError([&] { checker.CheckMaxIndexSize(3); }).m_params);
+    EXPECT_EQ(std::vector<std::string>{"2"},
+              CatchParserError([&] { checker.CheckMaxIndexSize(3); }).m_params);
     EXPECT_FALSE(CatchParserError([&] { checker.CheckMaxIndexSize(2); }).m_thrown);
     checker.IncrementTableColumnsCount();
-    EXPECT_EQ("MaxColumnsInTableExceeded", CatchParserError([&] { checker.IncrementTableColumnsCount(); }).m_key);
+    EXPECT_EQ("MaxColumnsInTableExceeded",
+              CatchParserError([&] { checker.IncrementTableColumnsCount(); }).m_key);
     checker.Reset();
     EXPECT_FALSE(CatchParserError([&] { checker.IncrementTableColumnsCount(); }).m_thrown);
+}
+
+TEST_F(PSLimitCheckerTest, NoConnectionIsRefused)
+{
+    EXPECT_EQ(
+        "InvalidArgument",
+        CatchParserError([] { delete PSParser::Parse(nullptr, Support::varav_wstring("SELECT 1"), false); })
+            .m_key);
+    EXPECT_EQ(
+        "InvalidArgument",
+        CatchParserError([] { PSParseTreeBuilder builder(nullptr, Support::varav_wstring("SELECT 1")); })
+            .m_key);
 }
 
 TEST_F(PSLimitCheckerTest, CountsStartAgainWithEveryStatement)

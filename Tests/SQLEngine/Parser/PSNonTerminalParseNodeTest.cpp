@@ -71,7 +71,8 @@ TEST_F(PSNonTerminalParseNodeTest, KindsWithoutAMapEntryAreRefused)
     {
         SCOPED_TRACE(kind);
         EXPECT_EQ("InvalidArgument",
-                  CatchParserError([&] { PSNonTerminalParseNode node(static_cast<PSNonTerminalType>(kind)); }).m_key);
+                  CatchParserError([&] { PSNonTerminalParseNode node(static_cast<PSNonTerminalType>(kind)); })
+                      .m_key);
     }
     // Every other kind from 0 to 138 has both texts.
     for (int kind = 0; kind <= 138; ++kind)

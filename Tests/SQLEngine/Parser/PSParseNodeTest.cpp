@@ -69,8 +69,10 @@ TEST(PSParseNodeTest, AccessorsOutsideTheClassFail)
     PSIdentifierParseNode identifier("a", true);
     EXPECT_EQ("GetFlagValue", CatchParserError([&] { identifier.GetFlagValue(); }).m_params.at(0));
     EXPECT_EQ("GetLiteralType", CatchParserError([&] { identifier.GetLiteralType(); }).m_params.at(0));
-    EXPECT_EQ("GetIntervalDataType", CatchParserError([&] { identifier.GetIntervalDataType(); }).m_params.at(0));
-    EXPECT_EQ("GetNonTerminalType", CatchParserError([&] { identifier.GetNonTerminalType(); }).m_params.at(0));
+    EXPECT_EQ("GetIntervalDataType",
+              CatchParserError([&] { identifier.GetIntervalDataType(); }).m_params.at(0));
+    EXPECT_EQ("GetNonTerminalType",
+              CatchParserError([&] { identifier.GetNonTerminalType(); }).m_params.at(0));
     EXPECT_TRUE(identifier.IsQuoted());
 }
 
@@ -173,8 +175,8 @@ TEST(PSParseNodeTest, LogStringsOfTheLeaves)
         {[] { return new PSParameterParseNode(3, false); }, "PS_DT_PARAMETER: 3", "?"},
         {[] { return new PSIntervalLiteralParseNode(PS_LT_INTERVAL_DAY_TO_SECOND, "'1 2:3:4'", 2, 6); },
          "PS_DT_INTERVAL_LITERAL: '1 2:3:4'; Day-Second Interval", "'1 2:3:4'"},
-        {[] { return new PSIntervalLiteralParseNode(PS_LT_USINT, "'1'", 2, 6); }, "PS_DT_INTERVAL_LITERAL: '1'; ",
-         "'1'"},
+        {[] { return new PSIntervalLiteralParseNode(PS_LT_USINT, "'1'", 2, 6); },
+         "PS_DT_INTERVAL_LITERAL: '1'; ", "'1'"},
         {[] { return new PSLiteralParseNode("'x'", PS_LT_CHAR_STR); }, "PS_DT_LITERAL: 'x'", "'x'"},
         {[] { return new PSIdentifierParseNode("a b", true); }, "PS_DT_IDENTIFIER: a b", "a b"},
         {[] { return new PSScalarOrAggrFnParseNode("ABS"); }, "PS_DT_SCALARORAGGRFN: ABS", "ABS"},

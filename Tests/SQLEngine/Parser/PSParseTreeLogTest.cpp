@@ -43,7 +43,8 @@ protected:
 
 TEST_F(PSParseTreeLogTest, OutlineHasFourSpacesPerLevelAndNoTimeStamp)
 {
-    std::unique_ptr<PSRootParseNode> root(PSParser::Parse(&m_connection, Support::varav_wstring("SELECT a FROM t"), false));
+    std::unique_ptr<PSRootParseNode> root(
+        PSParser::Parse(&m_connection, Support::varav_wstring("SELECT a FROM t"), false));
     const std::string path = m_directory.File("ParseTree.log");
     {
         PSParseTreeLog log(path.c_str(), Support::LOG_TRACE);
@@ -84,8 +85,9 @@ TEST_F(PSParseTreeLogTest, TextsWithPercentSignsAreWrittenAsTheyAre)
         PSParseTreeLog log(path.c_str(), Support::LOG_TRACE);
         log.DumpParseTreeToLog(root->GetRootNode()->GetChild(2));
     }
-    EXPECT_EQ("PS_NT_SELECT_LIST\n    PS_NT_DERIVED_COLUMN\n        PS_DT_LITERAL: '%s%n%x'\n        PS_DT_NULL\n",
-              ReadFile(path));
+    EXPECT_EQ(
+        "PS_NT_SELECT_LIST\n    PS_NT_DERIVED_COLUMN\n        PS_DT_LITERAL: '%s%n%x'\n        PS_DT_NULL\n",
+        ReadFile(path));
 }
 
 TEST_F(PSParseTreeLogTest, NothingIsWrittenBelowTraceLevel)
@@ -129,8 +131,9 @@ protected:
         {
             order += std::to_string(walker.GetNextLevel());
             PSParseNode* node = walker.GetNext();
-            const std::string name = (PS_DT_IDENTIFIER == node->GetDataType()) ? node->ToString().GetAsUTF8()
-                                                                                 : node->GetLogString().GetAsUTF8().substr(6);
+            const std::string name = (PS_DT_IDENTIFIER == node->GetDataType())
+                                         ? node->ToString().GetAsUTF8()
+                                         : node->GetLogString().GetAsUTF8().substr(6);
             order += name + " ";
             if (name == in_skipAfter)
             {
@@ -177,7 +180,8 @@ TEST_F(PSTreeWalkerTest, BuilderOutlineUsesTheWalker)
     FakeParserConnection connection;
     PSLimitChecker checker(&connection, true, false);
     PSParseTreeBuilder builder(&checker, Support::varav_wstring("SELECT 1"));
-    EXPECT_EQ("GetStringRepresentation", CatchParserError([&] { builder.GetStringRepresentation(); }).m_params.at(0));
+    EXPECT_EQ("GetStringRepresentation",
+              CatchParserError([&] { builder.GetStringRepresentation(); }).m_params.at(0));
     std::string path = "C:\\";
     EXPECT_TRUE(PSParseTreeBuilder::FixPath(path));
     EXPECT_EQ("C:\\", path);

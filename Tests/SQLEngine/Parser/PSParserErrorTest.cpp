@@ -17,6 +17,7 @@ struct ErrorCase
     std::vector<std::string> m_params;
 };
 
+// clang-format off
 const std::string SYNTAX = "syntax error";
 const std::string MARK = "<<< ??? >>>";
 
@@ -90,6 +91,8 @@ const ErrorCase kKeyedCases[] = {
     {"SELECT TIMESTAMPADD(SQL_TSI_DAYS, 1, d)", "42000", "InvalidSqlDataTypeSpecified", {"SQL_TSI_DAYS"}},
 };
 
+// clang-format on
+
 class PSParserErrorTest : public ParserTest
 {
 protected:
@@ -114,9 +117,18 @@ protected:
 
 #define CHECK_TABLE(table) Check(std::begin(table), std::end(table))
 
-TEST_F(PSParserErrorTest, SyntaxErrorsMarkTheOffendingToken) { CHECK_TABLE(kSyntaxCases); }
-TEST_F(PSParserErrorTest, ZeroBytesCommentsAndCharacterBoundaries) { CHECK_TABLE(kInputCases); }
-TEST_F(PSParserErrorTest, KeyedErrors) { CHECK_TABLE(kKeyedCases); }
+TEST_F(PSParserErrorTest, SyntaxErrorsMarkTheOffendingToken)
+{
+    CHECK_TABLE(kSyntaxCases);
+}
+TEST_F(PSParserErrorTest, ZeroBytesCommentsAndCharacterBoundaries)
+{
+    CHECK_TABLE(kInputCases);
+}
+TEST_F(PSParserErrorTest, KeyedErrors)
+{
+    CHECK_TABLE(kKeyedCases);
+}
 
 TEST_F(PSParserErrorTest, ParserStackOverflowIsMemoryExhausted)
 {
@@ -131,6 +143,20 @@ TEST_F(PSParserErrorTest, ParserStackOverflowIsMemoryExhausted)
     // Below the limit the same nesting parses.
     EXPECT_EQ("(SELECT_STATEMENT _ _ (SELECT_LIST (DERIVED_COLUMN USINT:1 _)) _ _ _ _)",
               Tree("SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')')));
+}
+
+TEST_F(PSParserErrorTest, ParameterNumbersNeverWrapAround)
+{
+    std::string statement = "SELECT ?";
+    for (int i = 1; i < 65534; ++i)
+    {
+        statement += ",?";
+    }
+    EXPECT_NE("ERROR", Tree(statement).substr(0, 5)) << "65534 markers";
+    ParserError error = Error(statement + ",?");
+    EXPECT_EQ("ParsingFailure", error.m_key);
+    ASSERT_EQ(2u, error.m_params.size());
+    EXPECT_EQ("memory exhausted", error.m_params[0]);
 }
 
 } // namespace

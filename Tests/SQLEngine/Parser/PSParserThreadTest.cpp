@@ -44,19 +44,21 @@ std::vector<std::vector<std::string>> ParseOnThreads(FakeParserConnection& io_co
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
     {
-        workers.emplace_back([&, t] {
-            ++ready;
-            while (ready.load() < threads)
+        workers.emplace_back(
+            [&, t]
             {
-            }
-            for (int r = 0; r < rounds; ++r)
-            {
-                const char* statement = kStatements[static_cast<size_t>(t + r) % kStatementCount];
-                std::unique_ptr<PSRootParseNode> root(
-                    PSParser::Parse(&io_connection, Support::varav_wstring(statement), false));
-                results[static_cast<size_t>(t)].push_back(TreeText(root->GetRootNode()));
-            }
-        });
+                ++ready;
+                while (ready.load() < threads)
+                {
+                }
+                for (int r = 0; r < rounds; ++r)
+                {
+                    const char* statement = kStatements[static_cast<size_t>(t + r) % kStatementCount];
+                    std::unique_ptr<PSRootParseNode> root(
+                        PSParser::Parse(&io_connection, Support::varav_wstring(statement), false));
+                    results[static_cast<size_t>(t)].push_back(TreeText(root->GetRootNode()));
+                }
+            });
     }
     for (std::thread& worker : workers)
     {
@@ -65,14 +67,16 @@ std::vector<std::vector<std::string>> ParseOnThreads(FakeParserConnection& io_co
     return results;
 }
 
-void CheckResults(FakeParserConnection& io_connection, const std::vector<std::vector<std::string>>& in_results)
+void CheckResults(FakeParserConnection& io_connection,
+                  const std::vector<std::vector<std::string>>& in_results)
 {
     for (size_t t = 0; t < in_results.size(); ++t)
     {
         for (size_t r = 0; r < in_results[t].size(); ++r)
         {
             const char* statement = kStatements[(t + r) % kStatementCount];
-            std::unique_ptr<PSRootParseNode> root(PSParser::Parse(&io_connection, Support::varav_wstring(statement), false));
+            std::unique_ptr<PSRootParseNode> root(
+                PSParser::Parse(&io_connection, Support::varav_wstring(statement), false));
             EXPECT_EQ(TreeText(root->GetRootNode()), in_results[t][r]) << statement;
         }
     }
@@ -101,7 +105,8 @@ TEST(PSParserThreadTest, FirstParsesRaceTheNodeTypeMaps)
     std::vector<std::string> environment;
     for (char** entry = environ; nullptr != *entry; ++entry)
     {
-        if ((0 != std::strncmp(*entry, "GTEST_", 6)) && (0 != std::strncmp(*entry, RACE_CHILD, sizeof(RACE_CHILD) - 1)))
+        if ((0 != std::strncmp(*entry, "GTEST_", 6)) &&
+            (0 != std::strncmp(*entry, RACE_CHILD, sizeof(RACE_CHILD) - 1)))
         {
             environment.push_back(*entry);
         }

@@ -13,6 +13,7 @@ struct TreeCase
     const char* m_tree;
 };
 
+// clang-format off
 // Short forms of recurring subtrees.
 #define T(name) "(TABLE_REFERENCE (TABLE_NAME (SCHEMA_NAME _ _) " name ") _ _)"
 #define C(name) "(COLUMN_REFERENCE _ _ _ " name ")"
@@ -63,6 +64,10 @@ const TreeCase kStatementCases[] = {
      "(TABLE_VALUE_LIST (ROW_VALUE_LIST USINT:1 USINT:2) (ROW_VALUE_LIST USINT:3 !DEFAULT))"},
     {"VALUES 1, 'x'", "(TABLE_VALUE_LIST (ROW_VALUE_LIST USINT:1) (ROW_VALUE_LIST CHAR_STR:'x'))"},
     {"(SELECT 1)", SEL(D("USINT:1"))},
+    // A keyword that may name a column is a name unless "(" follows.
+    {"SELECT avg, count, extract FROM t",
+     "(SELECT_STATEMENT _ _ (SELECT_LIST " D(C("avg")) " " D(C("count")) " " D(C("extract"))
+     ") (TABLE_REFERENCE_LIST " T("t") ") _ _ _)"},
 };
 
 const TreeCase kRowLimitCases[] = {
@@ -280,6 +285,12 @@ const TreeCase kDefinitionCases[] = {
     {"DROP TABLE t", "(DROP_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t))"},
     {"DROP VIEW v CASCADE", "(DROP_VIEW_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) v) !CASCADE)"},
     {"DROP INDEX i ON t", "(DROP_INDEX_STATEMENT i (TABLE_NAME (SCHEMA_NAME _ _) t))"},
+    {"ALTER TABLE t ADD a INT",
+     "(ALTER_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (ADD_COLUMN_DEFINITION (COLUMN_DEFINITION a "
+     "(DATA_TYPE INT _) _)))"},
+    {"CREATE TABLE t (a INT, b INT)",
+     "(CREATE_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (COLUMN_DEFINITION_LIST (COLUMN_DEFINITION a "
+     "(DATA_TYPE INT _) _) (COLUMN_DEFINITION b (DATA_TYPE INT _) _)) _)"},
     {"ALTER TABLE t ADD COLUMN a INT",
      "(ALTER_TABLE_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (ADD_COLUMN_DEFINITION (COLUMN_DEFINITION a "
      "(DATA_TYPE INT _) _)))"},
@@ -289,6 +300,9 @@ const TreeCase kManipulationCases[] = {
     {"INSERT INTO t (a, b) VALUES (1, 2)",
      "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST (COLUMN_NAME_LIST a b) (TABLE_VALUE_LIST "
      "(ROW_VALUE_LIST USINT:1 USINT:2))))"},
+    {"INSERT INTO t (SELECT 1)", "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST _ " SEL(D("USINT:1")) "))"},
+    {"INSERT INTO t (a) SELECT 1",
+     "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST (COLUMN_NAME_LIST a) " SEL(D("USINT:1")) "))"},
     {"INSERT INTO t DEFAULT VALUES", "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) !DEFAULT)"},
     {"INSERT INTO t SELECT a FROM u",
      "(INSERT_STATEMENT (TABLE_NAME (SCHEMA_NAME _ _) t) (INSERT_LIST _ (SELECT_STATEMENT _ _ (SELECT_LIST "
@@ -312,6 +326,8 @@ const TreeCase kManipulationCases[] = {
      "(TABLE_NAME (SCHEMA_NAME _ _) t) (GRANTEE_LIST (GRANTEE u)) !RESTRICT)"},
 };
 
+// clang-format on
+
 class PSParserTreeTest : public ParserTest
 {
 protected:
@@ -327,16 +343,46 @@ protected:
 
 #define CHECK_TABLE(table) Check(std::begin(table), std::end(table))
 
-TEST_F(PSParserTreeTest, Statements) { CHECK_TABLE(kStatementCases); }
-TEST_F(PSParserTreeTest, RowLimitsFoldIntoTheSelect) { CHECK_TABLE(kRowLimitCases); }
-TEST_F(PSParserTreeTest, SetOperationsAssociateLeft) { CHECK_TABLE(kSetOperationCases); }
-TEST_F(PSParserTreeTest, JoinsNest) { CHECK_TABLE(kJoinCases); }
-TEST_F(PSParserTreeTest, SearchConditions) { CHECK_TABLE(kConditionCases); }
-TEST_F(PSParserTreeTest, ValueExpressionsAndFunctions) { CHECK_TABLE(kExpressionCases); }
-TEST_F(PSParserTreeTest, Literals) { CHECK_TABLE(kLiteralCases); }
-TEST_F(PSParserTreeTest, ParametersNumberInTextOrder) { CHECK_TABLE(kParameterCases); }
-TEST_F(PSParserTreeTest, DataDefinition) { CHECK_TABLE(kDefinitionCases); }
-TEST_F(PSParserTreeTest, DataManipulationAndPrivileges) { CHECK_TABLE(kManipulationCases); }
+TEST_F(PSParserTreeTest, Statements)
+{
+    CHECK_TABLE(kStatementCases);
+}
+TEST_F(PSParserTreeTest, RowLimitsFoldIntoTheSelect)
+{
+    CHECK_TABLE(kRowLimitCases);
+}
+TEST_F(PSParserTreeTest, SetOperationsAssociateLeft)
+{
+    CHECK_TABLE(kSetOperationCases);
+}
+TEST_F(PSParserTreeTest, JoinsNest)
+{
+    CHECK_TABLE(kJoinCases);
+}
+TEST_F(PSParserTreeTest, SearchConditions)
+{
+    CHECK_TABLE(kConditionCases);
+}
+TEST_F(PSParserTreeTest, ValueExpressionsAndFunctions)
+{
+    CHECK_TABLE(kExpressionCases);
+}
+TEST_F(PSParserTreeTest, Literals)
+{
+    CHECK_TABLE(kLiteralCases);
+}
+TEST_F(PSParserTreeTest, ParametersNumberInTextOrder)
+{
+    CHECK_TABLE(kParameterCases);
+}
+TEST_F(PSParserTreeTest, DataDefinition)
+{
+    CHECK_TABLE(kDefinitionCases);
+}
+TEST_F(PSParserTreeTest, DataManipulationAndPrivileges)
+{
+    CHECK_TABLE(kManipulationCases);
+}
 
 TEST_F(PSParserTreeTest, EquivalentFormsGiveTheSameTree)
 {

@@ -22,12 +22,33 @@ using namespace SQLEngine;
 std::string TokenName(int in_token)
 {
     static const std::map<int, std::string> NAMES = {
-        {T_INVALID_CHAR, "INVALID"}, {T_SELECT, "SELECT"}, {T_IDENTIFIER, "ID"}, {T_QIDENTIFIER, "QID"},
-        {T_DATATYPE, "DATATYPE"}, {T_TSIDATATYPE, "TSI"}, {T_USINT_LIT, "USINT"}, {T_DECNUM_LIT, "DEC"},
-        {T_APPROX_NUM_LIT, "APPROX"}, {T_CHAR_STR_LIT, "CHAR"}, {T_NOTLIKE, "NOTLIKE"}, {T_SVBEGIN, "SVBEGIN"},
-        {T_SVEND, "SVEND"}, {T_LT, "LT"}, {T_GT, "GT"}, {T_LE, "LE"}, {T_GE, "GE"}, {T_EQ, "EQ"}, {T_NE, "NE"},
-        {T_CONCAT, "CONCAT"}, {T_DATE, "DATE"}, {T_USER, "USER"}, {T_YEAR, "YEAR"}, {T_FROM, "FROM"},
-        {T_NOT, "NOT"}, {T_LIKE, "LIKE"}, {T_COUNT, "COUNT"},
+        {T_INVALID_CHAR, "INVALID"},
+        {T_SELECT, "SELECT"},
+        {T_IDENTIFIER, "ID"},
+        {T_QIDENTIFIER, "QID"},
+        {T_DATATYPE, "DATATYPE"},
+        {T_TSIDATATYPE, "TSI"},
+        {T_USINT_LIT, "USINT"},
+        {T_DECNUM_LIT, "DEC"},
+        {T_APPROX_NUM_LIT, "APPROX"},
+        {T_CHAR_STR_LIT, "CHAR"},
+        {T_NOTLIKE, "NOTLIKE"},
+        {T_SVBEGIN, "SVBEGIN"},
+        {T_SVEND, "SVEND"},
+        {T_LT, "LT"},
+        {T_GT, "GT"},
+        {T_LE, "LE"},
+        {T_GE, "GE"},
+        {T_EQ, "EQ"},
+        {T_NE, "NE"},
+        {T_CONCAT, "CONCAT"},
+        {T_DATE, "DATE"},
+        {T_USER, "USER"},
+        {T_YEAR, "YEAR"},
+        {T_FROM, "FROM"},
+        {T_NOT, "NOT"},
+        {T_LIKE, "LIKE"},
+        {T_COUNT, "COUNT"},
     };
     std::map<int, std::string>::const_iterator found = NAMES.find(in_token);
     if (NAMES.end() != found)
@@ -45,11 +66,21 @@ bool CarriesText(int in_token)
 {
     switch (in_token)
     {
-    case T_IDENTIFIER: case T_QIDENTIFIER: case T_DATATYPE: case T_TSIDATATYPE: case T_USINT_LIT:
-    case T_DECNUM_LIT: case T_APPROX_NUM_LIT: case T_CHAR_STR_LIT: case T_DATE: case T_USER: case T_YEAR:
+    case T_IDENTIFIER:
+    case T_QIDENTIFIER:
+    case T_DATATYPE:
+    case T_TSIDATATYPE:
+    case T_USINT_LIT:
+    case T_DECNUM_LIT:
+    case T_APPROX_NUM_LIT:
+    case T_CHAR_STR_LIT:
+    case T_DATE:
+    case T_USER:
+    case T_YEAR:
     case T_COUNT:
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -97,6 +128,7 @@ struct ScanCase
     std::string m_tokens;
 };
 
+// clang-format off
 const ScanCase kScanCases[] = {
     {"select SELECT Select1", "SELECT@7 SELECT@14 ID(Select1)@22 END"},
     {"sql_integer SQL_INTEGER1", "DATATYPE(SQL_INTEGER)@12 ID(SQL_INTEGER1)@25 END"},
@@ -134,6 +166,8 @@ const ScanCase kScanCases[] = {
     // A block comment that never ends is an error at the end of the text.
     {"a /* x", "ID(a)@2 INVALID@7 END"},
 };
+
+// clang-format on
 
 TEST_F(PSScannerTest, TokensTextsAndPositions)
 {

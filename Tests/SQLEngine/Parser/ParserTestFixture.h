@@ -23,11 +23,13 @@ protected:
     std::string Tree(const std::string& in_statement, bool in_skipLimits = false)
     {
         std::string text;
-        ParserError error = CatchParserError([&] {
-            std::unique_ptr<SQLEngine::PSRootParseNode> root(
-                SQLEngine::PSParser::Parse(&m_connection, Support::varav_wstring(in_statement), in_skipLimits));
-            text = TreeText(root->GetRootNode());
-        });
+        ParserError error = CatchParserError(
+            [&]
+            {
+                std::unique_ptr<SQLEngine::PSRootParseNode> root(SQLEngine::PSParser::Parse(
+                    &m_connection, Support::varav_wstring(in_statement), in_skipLimits));
+                text = TreeText(root->GetRootNode());
+            });
         if (error.m_thrown)
         {
             std::string params;
@@ -44,9 +46,11 @@ protected:
     ParserError Error(const std::string& in_statement, bool in_skipLimits = false)
     {
         const long before = SQLEngine::PSParseNode::GetLiveNodeCount();
-        ParserError error = CatchParserError([&] {
-            delete SQLEngine::PSParser::Parse(&m_connection, Support::varav_wstring(in_statement), in_skipLimits);
-        });
+        ParserError error = CatchParserError(
+            [&] {
+                delete SQLEngine::PSParser::Parse(&m_connection, Support::varav_wstring(in_statement),
+                                                  in_skipLimits);
+            });
         EXPECT_EQ(before, SQLEngine::PSParseNode::GetLiveNodeCount()) << "nodes left after " << in_statement;
         return error;
     }

@@ -331,6 +331,7 @@ const Case CASES[] = {
      static_cast<int16_t>(0xABAB),
      {U, U, U, U, U},
      "field:small"},
+    // Within 32 bits, so written unwrapped, but ten digits pass any leading precision.
     {"days as minutes just within 32 bits",
      ZOV_SQL_INTERVAL_DAY,
      SqlInterval({2982616}),
@@ -341,7 +342,75 @@ const Case CASES[] = {
      5,
      0,
      {U, U, 4294967040u, U, U},
+     "field:large"},
+    // A target that leads with a finer unit than the source holds a larger leading value,
+    // which must fit the target's leading precision.
+    {"days as hours over the leading precision",
+     ZOV_SQL_INTERVAL_DAY,
+     SqlInterval({5}),
+     ZOV_C_INTERVAL_HOUR,
+     2,
+     6,
+     6,
+     4,
+     0,
+     {U, 120, U, U, U},
+     "field:large"},
+    {"negative days as hours over the leading precision",
+     ZOV_SQL_INTERVAL_DAY,
+     SqlInterval({5}, true),
+     ZOV_C_INTERVAL_HOUR,
+     2,
+     6,
+     6,
+     4,
+     1,
+     {U, 120, U, U, U},
+     "field:small"},
+    {"days as hours within the leading precision",
+     ZOV_SQL_INTERVAL_DAY,
+     SqlInterval({4}),
+     ZOV_C_INTERVAL_HOUR,
+     2,
+     6,
+     6,
+     4,
+     0,
+     {U, 96, U, U, U},
      ""},
+    {"day-hour as hours over the leading precision",
+     ZOV_SQL_INTERVAL_DAY_TO_HOUR,
+     SqlInterval({5, 3}),
+     ZOV_C_INTERVAL_HOUR_TO_MINUTE,
+     2,
+     6,
+     6,
+     11,
+     0,
+     {U, 123, 0, U, U},
+     "field:large"},
+    {"hours as minutes over the leading precision",
+     ZOV_SQL_INTERVAL_HOUR_TO_MINUTE,
+     SqlInterval({2, 0}),
+     ZOV_C_INTERVAL_MINUTE_TO_SECOND,
+     2,
+     6,
+     6,
+     13,
+     0,
+     {U, U, 120, 0, 0},
+     "field:large"},
+    {"years as months over the leading precision",
+     ZOV_SQL_INTERVAL_YEAR,
+     SqlInterval({9}),
+     ZOV_C_INTERVAL_MONTH,
+     2,
+     6,
+     6,
+     2,
+     0,
+     {U, 108, U, U, U},
+     "field:large"},
     // The fraction follows the seconds precision of each side.
     {"fraction to fewer digits, digits lost",
      ZOV_SQL_INTERVAL_SECOND,
@@ -411,7 +480,13 @@ TEST(IntervalToIntervalTypesConversionTest, LeadingChecksBelongToTheirPairs)
     EXPECT_TRUE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_SECOND, ZOV_C_INTERVAL_SECOND));
     EXPECT_TRUE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_DAY, ZOV_C_INTERVAL_SECOND));
     EXPECT_TRUE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOV_C_INTERVAL_DAY_TO_MINUTE));
-    EXPECT_FALSE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOV_C_INTERVAL_HOUR));
+    // A target leading with a finer unit holds a larger value than the source did.
+    EXPECT_TRUE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOV_C_INTERVAL_HOUR));
+    EXPECT_TRUE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_DAY, ZOV_C_INTERVAL_HOUR));
+    EXPECT_TRUE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_YEAR, ZOV_C_INTERVAL_MONTH));
+    EXPECT_TRUE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, ZOV_C_INTERVAL_MINUTE_TO_SECOND));
     EXPECT_FALSE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_DAY, ZOV_C_INTERVAL_DAY));
     EXPECT_FALSE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_YEAR, ZOV_C_INTERVAL_YEAR));
+    EXPECT_FALSE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_HOUR, ZOV_C_INTERVAL_DAY_TO_HOUR));
+    EXPECT_FALSE(Ivl::ChecksLeading(ZOV_SQL_INTERVAL_MONTH, ZOV_C_INTERVAL_YEAR_TO_MONTH));
 }

@@ -34,7 +34,8 @@ struct TextCase
     int16_t secondsPrecision;
     bool pad;
     int32_t capacity;
-    // The text delivered ("" with nothing written) and the length in characters.
+    // The text delivered ("" with nothing written) and the whole text's length in characters,
+    // also when it was cut.
     std::string text;
     int32_t length;
     std::string outcomes;
@@ -59,24 +60,27 @@ const TextCase TEXT_CASES[] = {
      "1 02:03:04.500000", 17, ""},
     // Only fraction digits are cut.
     {"day-second, fraction cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 123456}), 2, 6,
-     false, 14, "1 02:03:04.12", 13, "frac:down"},
+     false, 14, "1 02:03:04.12", 17, "frac:down"},
     {"negative day-second, fraction cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND,
-     SqlInterval({1, 2, 3, 4, 123456}, true), 2, 6, false, 15, "-1 02:03:04.12", 14, "frac:up"},
+     SqlInterval({1, 2, 3, 4, 123456}, true), 2, 6, false, 15, "-1 02:03:04.12", 18, "frac:up"},
     {"only zeros cut", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false, 14,
-     "1 02:03:04.50", 13, ""},
+     "1 02:03:04.50", 17, ""},
     {"fraction gone with its point", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6,
-     false, 12, "1 02:03:04", 10, "frac:down"},
+     false, 12, "1 02:03:04", 17, "frac:down"},
     {"whole seconds just fit", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false,
-     11, "1 02:03:04", 10, "frac:down"},
+     11, "1 02:03:04", 17, "frac:down"},
     // A cut inside the trailing fields is no fraction truncation.
     {"cut in the seconds", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({1, 2, 3, 4, 500000}), 2, 6, false, 10,
      "", 17, "range:invalid"},
-    {"zero fraction digits dropped", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 0}), 2, 2, false, 3, "12", 2,
+    {"zero fraction digits dropped", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 0}), 2, 2, false, 3, "12", 5,
      ""},
     {"seconds too short", ZOV_SQL_INTERVAL_SECOND, SqlInterval({12, 0}), 2, 2, false, 2, "", 5,
      "range:invalid"},
     {"minute-second cut", ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, SqlInterval({1, 2, 345}), 2, 3, false, 7,
-     "1:02.3", 6, "frac:down"},
+     "1:02.3", 8, "frac:down"},
+    // A cut text reports the whole text's length.
+    {"negative day-second(2,6) into 17", ZOV_SQL_INTERVAL_DAY_TO_SECOND, SqlInterval({99, 23, 59, 59, 123456}, true),
+     2, 6, false, 17, "-99 23:59:59.123", 19, "frac:up"},
     // A negative leading field of every digit keeps its sign.
     {"negative full-width day", ZOV_SQL_INTERVAL_DAY, SqlInterval({123}, true), 2, 0, false, 10, "-123", 4,
      ""},

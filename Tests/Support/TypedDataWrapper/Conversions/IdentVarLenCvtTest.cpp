@@ -42,6 +42,55 @@ TEST(IdentVarLenCvtTest, BytesCopyThroughBothEntryPoints)
     }
 }
 
+// A target whose capacity is fixed receives what fits, with 01004 and the whole length; the
+// bytes past its capacity stay untouched.
+TEST(IdentVarLenCvtTest, FixedCapacityTargetsKeepWhatFits)
+{
+    struct Case
+    {
+        std::string source;
+        uint32_t capacity;
+        bool isCut;
+    };
+    const Case kCases[] = {
+        {"0123456789", 4, true},
+        {"0123456789", 10, false},
+        {"0123456789", 0, true},
+        {std::string(700, 'z'), 699, true},
+        {"", 0, false},
+    };
+    for (const Case& c : kCases)
+    {
+        for (ConverterEntry entry : {ConverterEntry::C_TO_SQL, ConverterEntry::SQL_TO_SQL})
+        {
+            SCOPED_TRACE(::testing::Message() << c.source.size() << " bytes into " << c.capacity << " via "
+                                              << EntryName(entry));
+            CappedSqlData target(c.capacity);
+            IdentVarLenCvt converter;
+            AutoPtr<ConversionResult> result;
+            if (ConverterEntry::C_TO_SQL == entry)
+            {
+                TestCBuffer buffer(c.source.data(), static_cast<uint32_t>(c.source.size()));
+                result = static_cast<ICToSqlConverter&>(converter).Convert(buffer.Get(), target);
+            }
+            else
+            {
+                TestVarValue source(ZOV_SQL_BINARY);
+                source.SetBytes(c.source);
+                result = static_cast<ISqlToSqlConverter&>(converter).Convert(source.Get(), target);
+            }
+            ASSERT_EQ(c.isCut, !result.IsNull());
+            if (c.isCut)
+            {
+                EXPECT_EQ(CONV_STRING_TRUNCATION, result->GetConversionState());
+            }
+            EXPECT_EQ(c.source.substr(0, c.capacity), target.Bytes());
+            EXPECT_EQ(c.source.size(), target.GetConvertedLength());
+            EXPECT_EQ(std::string(8, '#'), target.Guard());
+        }
+    }
+}
+
 TEST(IdentVarLenCvtTest, NullSourceLeavesTheTarget)
 {
     TestVarValue target(ZOV_SQL_VARBINARY);
