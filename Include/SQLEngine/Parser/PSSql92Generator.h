@@ -169,7 +169,8 @@ private:
 
     PSRootParseNode* m_rootNode;
     PSParseTreeSqlVisitor* m_visitor;
-    bool m_flag;
+    // Kept for dialects; no text depends on it.
+    [[maybe_unused]] bool m_flag;
     bool m_isLimitMode;
 };
 
