@@ -159,6 +159,84 @@ bool IsRegularIdentifier(const varav_wstring& in_name)
     return true;
 }
 
+// The texts written as they are stored must be what the parser makes of them, so that a tree
+// built or changed elsewhere (a data engine's filters) cannot put SQL of its own into the text.
+
+// A number as the scanner reads it: digits with an optional fraction and exponent, at most one
+// leading sign.
+bool IsNumberText(const varav_wstring& in_text)
+{
+    const int length = in_text.GetLength();
+    int index = 0;
+    auto isSign = [&](int in_index)
+    {
+        return (in_index < length) &&
+               (('+' == in_text.CodeUnitAt(in_index)) || ('-' == in_text.CodeUnitAt(in_index)));
+    };
+    auto isDigit = [&](int in_index)
+    { return (in_index < length) && IsAsciiDigit(in_text.CodeUnitAt(in_index)); };
+    if (isSign(index))
+    {
+        ++index;
+    }
+    int digits = 0;
+    for (; isDigit(index); ++index)
+    {
+        ++digits;
+    }
+    if ((index < length) && ('.' == in_text.CodeUnitAt(index)))
+    {
+        for (++index; isDigit(index); ++index)
+        {
+            ++digits;
+        }
+    }
+    if (0 == digits)
+    {
+        return false;
+    }
+    if ((index < length) && (('e' == in_text.CodeUnitAt(index)) || ('E' == in_text.CodeUnitAt(index))))
+    {
+        ++index;
+        if (isSign(index))
+        {
+            ++index;
+        }
+        if (!isDigit(index))
+        {
+            return false;
+        }
+        while (isDigit(index))
+        {
+            ++index;
+        }
+    }
+    return index == length;
+}
+
+bool IsUnsignedIntegerText(const varav_wstring& in_text)
+{
+    const int length = in_text.GetLength();
+    for (int index = 0; index < length; ++index)
+    {
+        if (!IsAsciiDigit(in_text.CodeUnitAt(index)))
+        {
+            return false;
+        }
+    }
+    return 0 != length;
+}
+
+// The keyword of a flag node (DISTINCT, ALL); any other node is refused.
+const varav_wstring& KeywordText(PSParseNode* in_node, const char* in_file, int in_line)
+{
+    if (PS_DT_FLAG != in_node->GetDataType())
+    {
+        GeneratorChecks::ThrowInvalidArgument(in_file, in_line);
+    }
+    return in_node->ToString();
+}
+
 // A row limit given as a parameter marker moves in the text: to the end of its query in LIMIT
 // mode, right after SELECT in TOP mode. Markers are numbered in text order, so when another
 // marker of the query would change sides the values would be bound to the wrong markers: such a
@@ -354,7 +432,7 @@ varav_wstring PSSql92Generator::GenerateSelectStmt(PSNonTerminalParseNode* in_no
     PSParseNode* quantifier = in_node->GetChild(0);
     if (!IsNullNode(quantifier))
     {
-        AddWordWithSpace(text, quantifier->ToString());
+        AddWordWithSpace(text, KeywordText(quantifier, PS_CHECK_SOURCE_FILE, __LINE__));
     }
     PSParseNode* limit = in_node->GetChild(1);
     if (!m_isLimitMode && !IsNullNode(limit))
@@ -1018,7 +1096,7 @@ varav_wstring PSSql92Generator::GenerateConvertScalarFn(PSNonTerminalParseNode* 
     PSParseNode* length = arguments->GetChild(2);
     if (!IsNullNode(length))
     {
-        if (!IsLiteralOfKind(length, PS_LT_USINT))
+        if (!IsLiteralOfKind(length, PS_LT_USINT) || !IsUnsignedIntegerText(length->ToString()))
         {
             PS_THROW_INVALID_PARSE_TREE();
         }
@@ -1042,7 +1120,7 @@ varav_wstring PSSql92Generator::GenerateCastScalarFn(PSNonTerminalParseNode* in_
     PSParseNode* length = arguments->GetChild(2);
     if (!IsNullNode(length))
     {
-        if (!IsLiteralOfKind(length, PS_LT_USINT))
+        if (!IsLiteralOfKind(length, PS_LT_USINT) || !IsUnsignedIntegerText(length->ToString()))
         {
             PS_THROW_INVALID_PARSE_TREE();
         }
@@ -1068,7 +1146,7 @@ varav_wstring PSSql92Generator::GenerateScalarFn(PSNonTerminalParseNode* in_node
         PSParseNode* quantifier = function->GetChild(1);
         if (!IsNullNode(quantifier))
         {
-            AddWordWithSpace(text, quantifier->ToString());
+            AddWordWithSpace(text, KeywordText(quantifier, PS_CHECK_SOURCE_FILE, __LINE__));
         }
         AddWord(text, GenerateParameterList(function->GetChild(2)->GetAsNonTerminalParseNode()));
     }
@@ -1340,7 +1418,10 @@ varav_wstring PSSql92Generator::ProcessSetFunction(PSNonTerminalParseNode* in_no
     PSParseNode* quantifier = in_node->GetChild(0);
     if (!IsNullNode(quantifier))
     {
-        AddWordWithSpace(text, quantifier->ToString());
+        // A quantifier, or the asterisk of COUNT(*).
+        const bool isAsterisk = IsIdentifier(quantifier) && (quantifier->ToString() == PS_STAR_STR);
+        AddWordWithSpace(text,
+                         isAsterisk ? PS_STAR_STR : KeywordText(quantifier, PS_CHECK_SOURCE_FILE, __LINE__));
     }
     if (in_node->GetChildCount() > 1)
     {
@@ -1497,12 +1578,22 @@ varav_wstring PSSql92Generator::GenerateArithmeticLiteral(PSLiteralParseNode* in
     {
         PS_THROW_INVALID_ARGUMENT();
     }
+    // A number as the scanner reads it.
+    if (!IsNumberText(in_node->ToString()))
+    {
+        PS_THROW_INVALID_ARGUMENT();
+    }
     return in_node->ToString();
 }
 
 varav_wstring PSSql92Generator::GenerateDataTypeLiteral(PSLiteralParseNode* in_node)
 {
     if ((nullptr == in_node) || (PS_LT_DATATYPE != in_node->GetLiteralType()))
+    {
+        PS_THROW_INVALID_ARGUMENT();
+    }
+    // A type or field keyword.
+    if (!IsRegularIdentifier(in_node->ToString()))
     {
         PS_THROW_INVALID_ARGUMENT();
     }

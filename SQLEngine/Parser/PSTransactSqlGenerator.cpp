@@ -91,6 +91,21 @@ const varav_wstring& GetMappedTransactType(const varav_wstring& in_typeName)
     throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE_SPECIFIED), {name});
 }
 
+// A length as the scanner reads it: digits only.
+bool IsDigits(const varav_wstring& in_text)
+{
+    const int length = in_text.GetLength();
+    for (int index = 0; index < length; ++index)
+    {
+        const uint16_t c = in_text.CodeUnitAt(index);
+        if ((c < '0') || (c > '9'))
+        {
+            return false;
+        }
+    }
+    return 0 != length;
+}
+
 } // namespace
 
 PSTransactSqlGenerator::PSTransactSqlGenerator() : PSSql92Generator(true, false) {}
@@ -174,7 +189,8 @@ varav_wstring PSTransactSqlGenerator::GenerateConvertScalarFn(PSNonTerminalParse
         PSParseNode* length = arguments->GetChild(2);
         if (PS_DT_NULL != length->GetDataType())
         {
-            if ((PS_DT_LITERAL != length->GetDataType()) || (PS_LT_USINT != length->GetLiteralType()))
+            if ((PS_DT_LITERAL != length->GetDataType()) || (PS_LT_USINT != length->GetLiteralType()) ||
+                !IsDigits(length->ToString()))
             {
                 PS_THROW_INVALID_PARSE_TREE();
             }

@@ -523,6 +523,36 @@ TEST(PSSql92GeneratorMalformedTrees, AreRefusedWithTheInternalErrors)
              g.GenerateTableName(t.NT(PS_NT_TABLE_NAME, {t.Null(), t.Num("1")}));
          },
          "InvalidArgument", nullptr},
+        // Texts written as stored must be what the parser makes of them.
+        {"number literal holding SQL", [&] { g.GetChildText(t.Lit("1 OR 1=1", PS_LT_USINT)); },
+         "InvalidArgument", nullptr},
+        {"number literal of two signs", [&] { g.GetChildText(t.Lit("--1", PS_LT_DECIMAL)); },
+         "InvalidArgument", nullptr},
+        {"number literal with an empty exponent", [&] { g.GetChildText(t.Lit("1E", PS_LT_APPROX_NUM)); },
+         "InvalidArgument", nullptr},
+        {"type keyword holding SQL", [&] { g.GetChildText(t.Lit("SQL_INTEGER) --", PS_LT_DATATYPE)); },
+         "InvalidArgument", nullptr},
+        {"length holding SQL",
+         [&]
+         {
+             g.GenerateCastScalarFn(
+                 t.Call("CAST", t.NT(PS_NT_PARAMETER_LIST, {t.Col("a"), t.Lit("SQL_CHAR", PS_LT_DATATYPE),
+                                                            t.Lit("1) --", PS_LT_USINT)})));
+         },
+         "InvalidParseTree", nullptr},
+        {"quantifier that is not a keyword",
+         [&]
+         {
+             g.GenerateSelectStmt(t.NT(PS_NT_SELECT_STATEMENT, {t.Id("1; DROP TABLE t"), t.Null(),
+                                                                t.NT(PS_NT_SELECT_LIST, {t.Col("a")}),
+                                                                t.Null(), t.Null(), t.Null(), t.Null()}));
+         },
+         "InvalidArgument", nullptr},
+        {"set function quantifier that is not a keyword",
+         [&] {
+             g.GenerateSum(t.NT(PS_NT_SUM, {t.Id("x) --"), t.Col("a")}));
+         },
+         "InvalidArgument", nullptr},
         {"SELECT whose list is missing", [&] { g.GenerateSelectStmt(t.Select(t.Null(), nullptr)); },
          "InvalidOperation", "GetAsNonTerminalParseNode"},
         {"NULLIF with one operand", [&] { g.GenerateNullIf(t.NT(PS_NT_NULLIF, {t.Row(t.Col("a"))})); },
