@@ -40,7 +40,9 @@ mkdir -p "$work" "$findings"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TZ=UTC LC_ALL=C.UTF-8
+seeds=()
+if [ -d "$root/Tests/Fuzz/corpus/$target" ]; then seeds=("$root/Tests/Fuzz/corpus/$target"); fi
 cd "$findings"
 exec "$build/Tests/Fuzz/${target}Fuzz" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" \
   -rss_limit_mb=2048 -max_len="${FUZZ_MAX_LEN:-4096}" -artifact_prefix="$findings/" -print_final_stats=1 \
-  "$@" "$work" "$root/Tests/Fuzz/corpus/$target"
+  "$@" "$work" "${seeds[@]}"

@@ -1,7 +1,7 @@
 // The limits of one statement's parse: reads the connection's limits and reserved keywords once,
 // counts select-list columns, ORDER BY and GROUP BY keys and tables over the whole statement, and
 // throws the engine's limit errors (42000). With limits skipped only the identifier length is
-// checked; it also sizes nothing any more, but is read in every mode.
+// read and checked.
 #ifndef VARAV_SQLENGINE_PARSER_PSLIMITCHECKER_H
 #define VARAV_SQLENGINE_PARSER_PSLIMITCHECKER_H
 

@@ -34,6 +34,10 @@ const ErrorCase kSyntaxCases[] = {
      {SYNTAX, "(SELECT a FROM t UNION SELECT a FROM u) " + MARK + "LIMIT 5"}},
     {"VALUES 1 LIMIT 5", "42000", "ParsingFailure", {SYNTAX, "VALUES 1 " + MARK + "LIMIT 5"}},
     {"SELECT {x 'abc'}", "42000", "ParsingFailure", {SYNTAX, "SELECT {x " + MARK + "'abc'}"}},
+    // In the vendor form the parser has read the bracket after the string before it finds the word
+    // unknown, so the marker stands that much later.
+    {"SELECT --(*vendor(microsoft),product(odbc) x 'abc'*)--", "42000", "ParsingFailure",
+     {SYNTAX, "SELECT --(*vendor(microsoft),product(odbc) x 'abc" + MARK + "'*)--"}},
     {"SELECT {date '2000-01-01'}", "42000", "ParsingFailure", {SYNTAX, "SELECT {date " + MARK + "'2000-01-01'}"}},
     {"SELECT * FROM t WHERE x LIKE 'a%' {escape '\\'}", "42000", "ParsingFailure",
      {SYNTAX, "SELECT * FROM t WHERE x LIKE 'a%' {" + MARK + "escape '\\'}"}},

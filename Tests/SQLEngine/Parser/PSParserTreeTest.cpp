@@ -64,6 +64,10 @@ const TreeCase kStatementCases[] = {
      "(TABLE_VALUE_LIST (ROW_VALUE_LIST USINT:1 USINT:2) (ROW_VALUE_LIST USINT:3 !DEFAULT))"},
     {"VALUES 1, 'x'", "(TABLE_VALUE_LIST (ROW_VALUE_LIST USINT:1) (ROW_VALUE_LIST CHAR_STR:'x'))"},
     {"(SELECT 1)", SEL(D("USINT:1"))},
+    {"SELECT x.a FROM t AS x, u y",
+     "(SELECT_STATEMENT _ _ (SELECT_LIST " D("(COLUMN_REFERENCE _ _ x a)") ") (TABLE_REFERENCE_LIST "
+     "(TABLE_REFERENCE (TABLE_NAME (SCHEMA_NAME _ _) t) x _) (TABLE_REFERENCE (TABLE_NAME (SCHEMA_NAME _ _) u) y _)) "
+     "_ _ _)"},
     // A keyword that may name a column is a name unless "(" follows.
     {"SELECT avg, count, extract FROM t",
      "(SELECT_STATEMENT _ _ (SELECT_LIST " D(C("avg")) " " D(C("count")) " " D(C("extract"))
@@ -170,6 +174,9 @@ const TreeCase kConditionCases[] = {
            T("u") ") _ _ _)) !ALL))")},
     {"SELECT * FROM t WHERE NOT (NOT a = 1)", WHERE("(NOT (NOT (EQUALS_OP " R(C("a")) " " R("USINT:1") ")))")},
     {"SELECT * FROM t WHERE NOT EXISTS (SELECT 1)", WHERE("(NOT (EXISTS " SEL(D("USINT:1")) "))")},
+    {"SELECT --(*vendor(microsoft),product(odbc) fn UCASE(a)*)--, --(*VENDOR(MICROSOFT),PRODUCT(ODBC) d '2000-01-01'*)--",
+     SEL(D("(SCALAR_OR_AGGR_FN (FUNC fn:UCASE (PARAMETER_LIST " C("a") ")))") " "
+         D("(DATE_LITERAL DATE:'2000-01-01')"))},
     {"SELECT * FROM t WHERE --(*vendor(microsoft),product(odbc) pred a, AND, b*)--",
      WHERE("(VS_PRED_LIST " C("a") " !AND " C("b") ")")},
 };
