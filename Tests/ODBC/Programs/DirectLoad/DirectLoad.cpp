@@ -88,11 +88,12 @@ std::string ProductionLibraryPath()
 const OdbcFunctions& Load(const std::string& in_path)
 {
     static std::mutex s_mutex;
-    static std::map<std::string, OdbcFunctions*> s_loaded;
+    static std::map<std::string, OdbcFunctions> s_loaded;
+    static std::set<std::string> s_opened;
     static std::map<std::string, std::string> s_missing;
     std::lock_guard<std::mutex> guard(s_mutex);
-    OdbcFunctions*& functions = s_loaded[in_path];
-    if (nullptr == functions)
+    OdbcFunctions* functions = &s_loaded[in_path];
+    if (s_opened.insert(in_path).second)
     {
         std::string& missing = s_missing[in_path];
         void* library = ::dlopen(in_path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -101,7 +102,6 @@ const OdbcFunctions& Load(const std::string& in_path)
             std::fprintf(stderr, "cannot load %s: %s\n", in_path.c_str(), ::dlerror());
             std::abort();
         }
-        functions = new OdbcFunctions();
 #define VARAV_RESOLVE(name)                                                              \
     functions->name = reinterpret_cast<decltype(functions->name)>(::dlsym(library, #name)); \
     if (nullptr == functions->name)                                                          \
