@@ -1,0 +1,150 @@
+// Finds the object of a handle value, for one kind of object. A value that is not registered in
+// this map (unknown, freed, or of another kind) finds nothing: no object address is ever taken
+// from the application. Each map has its own lock and a one-entry cache, because successive
+// calls usually name the same handle. The map does not own its objects.
+#ifndef VARAV_ODBC_HANDLEMAP_H
+#define VARAV_ODBC_HANDLEMAP_H
+
+#include "ODBC/HandleGenerator.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+
+#include <sql.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Varav
+{
+namespace ODBC
+{
+
+template <class T> class HandleMap
+{
+public:
+    explicit HandleMap(HandleGenerator& in_generator)
+        : m_generator(in_generator), m_cachedKey(0), m_cachedObject(nullptr)
+    {
+    }
+
+    // Neither deletes the objects nor gives their values back: the maps go only at unload.
+    virtual ~HandleMap() {}
+
+    HandleMap(const HandleMap&) = delete;
+    HandleMap& operator=(const HandleMap&) = delete;
+
+    // Every registered object, for the driver's clean-up at unload.
+    std::vector<T*> GetObjects()
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        std::vector<T*> objects;
+        objects.reserve(m_entries.size());
+        for (const auto& entry : m_entries)
+        {
+            objects.push_back(entry.second);
+        }
+        return objects;
+    }
+
+    size_t GetCount()
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        return m_entries.size();
+    }
+
+    // Gives back a value that Generate issued but that was never added (the object's
+    // construction failed in between).
+    void ReturnUnusedHandle(SQLHANDLE in_handle)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        if (m_entries.find(HandleGenerator::ToKey(in_handle)) == m_entries.end())
+        {
+            m_generator.RemoveHandle(in_handle);
+        }
+    }
+
+protected:
+    // The object, or null for a value this map does not hold (null handle included).
+    T* Lookup(SQLHANDLE in_handle)
+    {
+        const uintptr_t key = HandleGenerator::ToKey(in_handle);
+        Support::CriticalSectionGuard guard(m_lock);
+        if ((nullptr != m_cachedObject) && (key == m_cachedKey))
+        {
+            return m_cachedObject;
+        }
+        typename std::map<uintptr_t, T*>::const_iterator found = m_entries.find(key);
+        if (found == m_entries.end())
+        {
+            return nullptr;
+        }
+        m_cachedKey = key;
+        m_cachedObject = found->second;
+        return found->second;
+    }
+
+    // Issues a value for the object and registers it; an exception leaves the map unchanged.
+    SQLHANDLE AddGenerated(T* in_object)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        SQLHANDLE handle = m_generator.GenerateHandle();
+        try
+        {
+            Insert(handle, in_object);
+        }
+        catch (...)
+        {
+            m_generator.RemoveHandle(handle);
+            throw;
+        }
+        return handle;
+    }
+
+    // Registers an object under a value that Generate issued.
+    void Add(SQLHANDLE in_handle, T* in_object)
+    {
+        Support::CriticalSectionGuard guard(m_lock);
+        Insert(in_handle, in_object);
+    }
+
+    // A value for an object that Add registers later; takes only the generator's lock.
+    SQLHANDLE Generate() { return m_generator.GenerateHandle(); }
+
+    // Unregisters the value and gives it back to the generator. A value this map does not
+    // hold (already removed, or never added) is left alone, so that it can never be issued
+    // twice while it is live elsewhere.
+    void RemoveHandle(SQLHANDLE in_handle)
+    {
+        const uintptr_t key = HandleGenerator::ToKey(in_handle);
+        Support::CriticalSectionGuard guard(m_lock);
+        m_cachedKey = 0;
+        m_cachedObject = nullptr;
+        if (0 != m_entries.erase(key))
+        {
+            m_generator.RemoveHandle(in_handle);
+        }
+    }
+
+private:
+    // A value already registered keeps its object. Lock held.
+    void Insert(SQLHANDLE in_handle, T* in_object)
+    {
+        const uintptr_t key = HandleGenerator::ToKey(in_handle);
+        std::pair<typename std::map<uintptr_t, T*>::iterator, bool> inserted =
+            m_entries.insert(std::make_pair(key, in_object));
+        m_cachedKey = key;
+        m_cachedObject = inserted.first->second;
+    }
+
+    HandleGenerator& m_generator;
+    Support::CriticalSection m_lock;
+    std::map<uintptr_t, T*> m_entries;
+    uintptr_t m_cachedKey;
+    T* m_cachedObject;
+};
+
+} // namespace ODBC
+} // namespace Varav
+
+#endif

@@ -1,0 +1,174 @@
+#include "ODBC/AppDescriptorHandleMap.h"
+#include "ODBC/ConnectionHandleMap.h"
+#include "ODBC/EnvironmentHandleMap.h"
+#include "ODBC/ImplDescriptorHandleMap.h"
+#include "ODBC/StatementHandleMap.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+using namespace Varav::ODBC;
+
+namespace
+{
+
+class HandleMapTest : public ::testing::Test
+{
+protected:
+    HandleMapTest()
+        : m_environments(m_generator), m_connections(m_generator), m_statements(m_generator),
+          m_appDescriptors(m_generator), m_implDescriptors(m_generator)
+    {
+    }
+
+    HandleGenerator m_generator;
+    EnvironmentHandleMap m_environments;
+    ConnectionHandleMap m_connections;
+    StatementHandleMap m_statements;
+    AppDescriptorHandleMap m_appDescriptors;
+    ImplDescriptorHandleMap m_implDescriptors;
+    // The maps never look inside their objects: distinct addresses stand for them.
+    template <class T> T* Object(int in_index) { return reinterpret_cast<T*>(&m_storage[in_index]); }
+
+    long m_storage[8] = {0};
+    Environment* const m_environment = Object<Environment>(0);
+    Connection* const m_connection = Object<Connection>(1);
+    Statement* const m_statement = Object<Statement>(2);
+    AppDescriptor* const m_appDescriptor = Object<AppDescriptor>(3);
+    Descriptor* const m_implDescriptor = Object<Descriptor>(4);
+    Connection* const m_otherConnection = Object<Connection>(5);
+};
+
+// One generator for all kinds: values from 1 whatever the kind, and a value of one kind is
+// found in no other map.
+TEST_F(HandleMapTest, KindsShareValuesButNotLookups)
+{
+    const SQLHANDLE env = m_environments.AddEnvironment(m_environment);
+    const SQLHANDLE dbc = m_connections.AddConnection(m_connection);
+    const SQLHANDLE stmt = m_statements.GenerateStatementHandle();
+    // Issued but not yet added: nothing is found.
+    EXPECT_EQ(nullptr, m_statements.MapStatementHandle(stmt));
+    m_statements.AddStatement(stmt, m_statement);
+    const SQLHANDLE appDesc = m_appDescriptors.GenerateDescriptorHandle();
+    m_appDescriptors.AddDescriptor(appDesc, m_appDescriptor);
+    const SQLHANDLE implDesc = m_implDescriptors.GenerateDescriptorHandle();
+    m_implDescriptors.AddDescriptor(implDesc, m_implDescriptor);
+
+    EXPECT_EQ(1u, HandleGenerator::ToKey(env));
+    EXPECT_EQ(2u, HandleGenerator::ToKey(dbc));
+    EXPECT_EQ(3u, HandleGenerator::ToKey(stmt));
+    EXPECT_EQ(4u, HandleGenerator::ToKey(appDesc));
+    EXPECT_EQ(5u, HandleGenerator::ToKey(implDesc));
+
+    struct Case
+    {
+        const char* m_name;
+        SQLHANDLE m_handle;
+        bool m_isEnvironment;
+        bool m_isConnection;
+        bool m_isStatement;
+        bool m_isAppDescriptor;
+        bool m_isImplDescriptor;
+    };
+    const Case cases[] = {
+        {"environment", env, true, false, false, false, false},
+        {"connection", dbc, false, true, false, false, false},
+        {"statement", stmt, false, false, true, false, false},
+        {"explicit descriptor", appDesc, false, false, false, true, false},
+        {"implicit descriptor", implDesc, false, false, false, false, true},
+        {"null handle", nullptr, false, false, false, false, false},
+        {"never issued", HandleGenerator::ToHandle(99), false, false, false, false, false},
+        {"an address", reinterpret_cast<SQLHANDLE>(m_statement), false, false, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        EXPECT_EQ(c.m_isEnvironment ? m_environment : nullptr, m_environments.MapEnvironmentHandle(c.m_handle));
+        EXPECT_EQ(c.m_isConnection ? m_connection : nullptr, m_connections.MapConnectionHandle(c.m_handle));
+        EXPECT_EQ(c.m_isStatement ? m_statement : nullptr, m_statements.MapStatementHandle(c.m_handle));
+        EXPECT_EQ(c.m_isAppDescriptor ? m_appDescriptor : nullptr, m_appDescriptors.MapDescriptorHandle(c.m_handle));
+        EXPECT_EQ(c.m_isImplDescriptor ? m_implDescriptor : nullptr,
+                  m_implDescriptors.MapDescriptorHandle(c.m_handle));
+    }
+}
+
+TEST_F(HandleMapTest, RemovedValueIsNotFoundAndIsReusedOldestFirst)
+{
+    std::vector<SQLHANDLE> handles;
+    for (int i = 0; i < 5; ++i)
+    {
+        handles.push_back(m_connections.AddConnection(m_connection));
+    }
+    // Fill the cache with the value, then remove it: the cache must not answer.
+    EXPECT_EQ(m_connection, m_connections.MapConnectionHandle(handles[4]));
+    m_connections.RemoveConnection(handles[4]);
+    EXPECT_EQ(nullptr, m_connections.MapConnectionHandle(handles[4]));
+    m_connections.RemoveConnection(handles[2]);
+
+    EXPECT_EQ(handles[4], m_connections.AddConnection(m_otherConnection));
+    EXPECT_EQ(handles[2], m_statements.GenerateStatementHandle());
+    EXPECT_EQ(6u, HandleGenerator::ToKey(m_environments.AddEnvironment(m_environment)));
+    EXPECT_EQ(m_otherConnection, m_connections.MapConnectionHandle(handles[4]));
+    EXPECT_EQ(4u, m_connections.GetCount());
+}
+
+// Freeing twice, or through the wrong map, gives nothing back: the value cannot be issued to a
+// second object while the first still holds it.
+TEST_F(HandleMapTest, RemoveOfAValueTheMapDoesNotHoldIsIgnored)
+{
+    const SQLHANDLE stmt = m_statements.GenerateStatementHandle();
+    m_statements.AddStatement(stmt, m_statement);
+    const SQLHANDLE dbc = m_connections.AddConnection(m_connection);
+
+    m_statements.RemoveStatement(stmt);
+    m_statements.RemoveStatement(stmt);
+    m_statements.RemoveStatement(dbc);
+    EXPECT_EQ(stmt, m_connections.AddConnection(m_connection));
+    EXPECT_EQ(3u, HandleGenerator::ToKey(m_connections.AddConnection(m_connection)));
+    EXPECT_EQ(m_connection, m_connections.MapConnectionHandle(dbc));
+
+    // A generated value whose object never came is given back explicitly.
+    const SQLHANDLE unused = m_implDescriptors.GenerateDescriptorHandle();
+    m_implDescriptors.ReturnUnusedHandle(unused);
+    EXPECT_EQ(unused, m_implDescriptors.GenerateDescriptorHandle());
+}
+
+// Application threads and workers add, look up and remove at once; each sees its own object.
+TEST_F(HandleMapTest, ConcurrentUse)
+{
+    std::atomic<int> mismatches(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [this, &mismatches]()
+            {
+                long slot = 0;
+                Statement* const mine = reinterpret_cast<Statement*>(&slot);
+                for (int i = 0; i < 500; ++i)
+                {
+                    const SQLHANDLE handle = m_statements.GenerateStatementHandle();
+                    m_statements.AddStatement(handle, mine);
+                    if (m_statements.MapStatementHandle(handle) != mine)
+                    {
+                        ++mismatches;
+                    }
+                    m_statements.RemoveStatement(handle);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(0, mismatches.load());
+    EXPECT_EQ(0u, m_statements.GetCount());
+    // The values stayed small: freed values were reused.
+    EXPECT_GE(4u, HandleGenerator::ToKey(m_statements.GenerateStatementHandle()));
+}
+
+} // namespace
