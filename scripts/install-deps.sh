@@ -8,6 +8,7 @@ AMD64_PKGS=(
   libicu-dev libcurl4-openssl-dev libssl-dev libprotobuf-dev protobuf-compiler
   rapidjson-dev libexpat1-dev zlib1g-dev libkrb5-dev
   unixodbc unixodbc-dev odbcinst libiodbc2
+  iodbc
   libgtest-dev libgmock-dev
   default-jdk-headless maven curl python3
 )

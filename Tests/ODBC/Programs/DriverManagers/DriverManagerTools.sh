@@ -1,0 +1,38 @@
+#!/bin/sh
+# Connects to the test store's data source with a driver manager's own command-line tool and
+# quits: isql (unixODBC) or iodbctest (iODBC). The driver and the data source are registered in
+# ini files of a work folder.
+# usage: DriverManagerTools.sh isql|iodbctest <driver library> <work folder>
+set -eu
+tool=$1
+driver=$2
+folder=$3
+mkdir -p "$folder"
+printf '[VaravTestDriver]\nDriver=%s\n' "$driver" > "$folder/odbcinst.ini"
+printf '[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\n' > "$folder/odbc.ini"
+printf '[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n' "$folder" > "$folder/varav.ini"
+export KOLVOINI="$folder/varav.ini"
+export ODBCINI="$folder/odbc.ini"
+case "$tool" in
+  isql)
+    export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
+    out=$(printf 'quit\n' | timeout 60 isql -v VaravTest tester secret 2>&1) || true
+    expected='Connected!'
+    ;;
+  iodbctest)
+    export ODBCINSTINI="$folder/odbcinst.ini" SYSODBCINSTINI="$folder/odbcinst.ini" SYSODBCINI="$folder/odbc.ini"
+    out=$(printf 'quit\n' | timeout 60 iodbctest "DSN=VaravTest;UID=tester;PWD=secret" 2>&1) || true
+    expected='Driver: '
+    ;;
+  *)
+    echo "unknown tool $tool" >&2
+    exit 2
+    ;;
+esac
+printf '%s\n' "$out"
+if printf '%s\n' "$out" | grep -q "$expected"; then
+  echo "$tool: connected and quit"
+else
+  echo "$tool: FAILED to connect" >&2
+  exit 1
+fi
