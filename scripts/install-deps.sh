@@ -11,6 +11,7 @@ AMD64_PKGS=(
   iodbc
   libgtest-dev libgmock-dev
   default-jdk-headless maven curl python3
+  clang-14 libclang-rt-14-dev
 )
 I386_PKGS=(
   libc6-dev:i386 libstdc++-12-dev:i386
