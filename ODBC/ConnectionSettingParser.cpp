@@ -98,6 +98,11 @@ bool ConnectionSettingParser::ParseConnectionString(const varav_wstring& in_conn
         varav_wstring key = FromUTF8(text, position, separator - position);
         key.Trim();
         key.ToUpper();
+        if (0 == key.GetLength())
+        {
+            // Only blanks of other scripts before the "=": a pair without a key.
+            ThrowInvalid();
+        }
         if (isWatching)
         {
             if (key == driverKey)

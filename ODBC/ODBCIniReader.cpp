@@ -147,6 +147,12 @@ void ODBCIniReader::GetKeyValuePairs(bool in_isDataSourceFile, const varav_wstri
     }
 }
 
+void ODBCIniReader::UseFunction(GetPrivateProfileStringFn in_function)
+{
+    CriticalSectionGuard guard(s_lock);
+    s_fnPtr = in_function;
+}
+
 void ODBCIniReader::UnloadODBCInstLib()
 {
     CriticalSectionGuard guard(s_lock);

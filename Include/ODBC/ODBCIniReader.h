@@ -32,6 +32,10 @@ public:
     // up again.
     static void UnloadODBCInstLib();
 
+    // Reads through in_function from now on, for a program that brings its own installer
+    // function; the next unload forgets it.
+    static void UseFunction(GetPrivateProfileStringFn in_function);
+
     // The library the installer function is looked for in when the process has none: the
     // ODBCInstLib setting, else the detected driver manager's installer library (its
     // versioned name, since the bare name exists only with the development packages).

@@ -72,7 +72,7 @@ TEST(ConnectionSettingParserTest, RefusesMalformedStrings)
     const std::string longValue = "K=" + std::string(70000, 'v');
     const std::string longKey = std::string(70000, 'k') + "=v";
     const char* const cases[] = {
-        "   ", "DSN=x; ; ", "=x", "DSN=x;=y", "ABC", "DSN=x;ABC", "PWD={ab", "PWD={ab}}", "\t",
+        "   ", "DSN=x; ; ", "=x", "DSN=x;=y", "ABC", "DSN=x;ABC", "PWD={ab", "PWD={ab}}", "\t", "\xE2\x80\x83=x",
         longValue.c_str(), longKey.c_str(),
     };
     for (const char* input : cases)
@@ -82,7 +82,9 @@ TEST(ConnectionSettingParserTest, RefusesMalformedStrings)
         DSIConnSettingsMap raw;
         try
         {
-            ConnectionSettingParser::ParseConnectionString(varav_wstring(input), settings, raw);
+            varav_wstring text;
+            text.SetFromUTF8(std::string(input));
+            ConnectionSettingParser::ParseConnectionString(text, settings, raw);
             ADD_FAILURE() << "accepted";
         }
         catch (ODBCInternalException& e)
