@@ -605,24 +605,40 @@ SQLRETURN SQL_API SQLConnectW(SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN, 
     return DoTask<SQLConnectTask<true>>("SQLConnectW", hdbc, parameters);
 }
 
-SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLUSMALLINT)
+SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion)
 {
-    return RunUnbuilt<Connection, SQL_API_SQLDRIVERCONNECT * 2 + 0, false>("SQLDriverConnect", hdbc);
+    return OnConnection(hdbc, "SQLDriverConnect", [&](Connection& io_connection)
+        {
+            const varav_wstring text = CInterfaceUtilities::ReadText<false>(szConnStrIn, cbConnStrIn);
+            return io_connection.SQLDriverConnect(hwnd, text, varav_wstring::s_appCharEncoding, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion);
+        });
 }
 
-SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLUSMALLINT)
+SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLWCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion)
 {
-    return RunUnbuilt<Connection, SQL_API_SQLDRIVERCONNECT * 2 + 1, false>("SQLDriverConnectW", hdbc);
+    return OnConnection(hdbc, "SQLDriverConnectW", [&](Connection& io_connection)
+        {
+            const varav_wstring text = CInterfaceUtilities::ReadText<true>(szConnStrIn, cbConnStrIn);
+            return io_connection.SQLDriverConnect(hwnd, text, varav_wstring::s_driverManagerEncoding, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion);
+        });
 }
 
-SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
+SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut)
 {
-    return RunUnbuilt<Connection, SQL_API_SQLBROWSECONNECT * 2 + 0, false>("SQLBrowseConnect", hdbc);
+    return OnConnection(hdbc, "SQLBrowseConnect", [&](Connection& io_connection)
+        {
+            const varav_wstring text = CInterfaceUtilities::ReadText<false>(szConnStrIn, cbConnStrIn);
+            return io_connection.SQLBrowseConnect(text, varav_wstring::s_appCharEncoding, szConnStrOut, cbConnStrOutMax, pcbConnStrOut);
+        });
 }
 
-SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*)
+SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLWCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut)
 {
-    return RunUnbuilt<Connection, SQL_API_SQLBROWSECONNECT * 2 + 1, false>("SQLBrowseConnectW", hdbc);
+    return OnConnection(hdbc, "SQLBrowseConnectW", [&](Connection& io_connection)
+        {
+            const varav_wstring text = CInterfaceUtilities::ReadText<true>(szConnStrIn, cbConnStrIn);
+            return io_connection.SQLBrowseConnect(text, varav_wstring::s_driverManagerEncoding, szConnStrOut, cbConnStrOutMax, pcbConnStrOut);
+        });
 }
 
 SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value, SQLINTEGER StringLength)

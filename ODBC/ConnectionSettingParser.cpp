@@ -91,7 +91,10 @@ bool ConnectionSettingParser::ParseConnectionString(const varav_wstring& in_conn
             ThrowInvalid();
         }
         const size_t separator = text.find(KEYVALUE_SEPARATOR_STR[0], position);
-        if (std::string::npos == separator)
+        // A ";" before the "=" ends a pair that had no "=": "DSN=x;junk;HOST=h" is refused rather
+        // than read as a key "JUNK;HOST".
+        const size_t terminatorInKey = text.find(KEYVALUE_TERMINATOR_STR[0], position);
+        if ((std::string::npos == separator) || (terminatorInKey < separator))
         {
             ThrowInvalid();
         }

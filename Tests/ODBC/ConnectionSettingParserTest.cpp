@@ -73,6 +73,7 @@ TEST(ConnectionSettingParserTest, RefusesMalformedStrings)
     const std::string longKey = std::string(70000, 'k') + "=v";
     const char* const cases[] = {
         "   ", "DSN=x; ; ", "=x", "DSN=x;=y", "ABC", "DSN=x;ABC", "PWD={ab", "PWD={ab}}", "\t", "\xE2\x80\x83=x",
+        "DSN=x;junk;HOST=h", "driver={}\x1f;U\xC9" "D=a;uid=b",
         longValue.c_str(), longKey.c_str(),
     };
     for (const char* input : cases)

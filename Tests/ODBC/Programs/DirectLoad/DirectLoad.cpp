@@ -158,7 +158,9 @@ void WriteDriverSettings(const std::string& in_extraLines)
                     "DriverManagerEncoding=UTF-16\n"
                     "ANSIENCODING=UTF-8\n"
                     "LogLevel=0\n"
-                    "LogPath=" + s_runDirectory + "\n" + in_extraLines);
+                    "LogPath=" + s_runDirectory + "\n"
+                    // No driver manager is loaded here to read odbc.ini: its installer library is.
+                    "ODBCInstLib=libodbcinst.so.2\n" + in_extraLines);
     ::setenv("KOLVOINI", path.c_str(), 1);
 }
 
@@ -174,7 +176,7 @@ void Prepare()
     std::atexit(RemoveRunDirectory);
     WriteDriverSettings();
     WriteFile(s_runDirectory + "/odbcinst.ini", "[VaravTestDriver]\nDriver=" + TestLibraryPath() + "\n");
-    WriteFile(s_runDirectory + "/odbc.ini", std::string("[") + kDsn + "]\nDriver=VaravTestDriver\n");
+    WriteFile(s_runDirectory + "/odbc.ini", std::string("[") + kDsn + "]\nDriver=VaravTestDriver\nSERVER=local\n");
     ::setenv("ODBCSYSINI", s_runDirectory.c_str(), 1);
     ::setenv("ODBCINSTINI", "odbcinst.ini", 1);
     ::setenv("ODBCINI", (s_runDirectory + "/odbc.ini").c_str(), 1);

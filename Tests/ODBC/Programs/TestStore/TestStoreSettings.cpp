@@ -138,14 +138,37 @@ std::string TestStoreSettings::Get(const std::string& in_name, const std::string
     return (settings.end() == found) ? in_default : found->second;
 }
 
+std::string TestStoreSettings::Get(const std::map<std::string, std::string>& in_overrides, const std::string& in_name,
+                                   const std::string& in_default)
+{
+    const auto found = in_overrides.find(Lower(in_name));
+    return (in_overrides.end() == found) ? Get(in_name, in_default) : found->second;
+}
+
 void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_listener)
 {
+    Apply(in_operation, in_listener, std::map<std::string, std::string>(), nullptr);
+}
+
+void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_listener,
+                              const std::map<std::string, std::string>& in_overrides,
+                              const std::atomic<bool>* in_cancel)
+{
     const std::string operation(in_operation);
+    auto Get = [&in_overrides](const std::string& in_name) { return TestStoreSettings::Get(in_overrides, in_name); };
 
     const std::string wait = Get("Wait." + operation);
     if (!wait.empty())
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(wait.c_str())));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(wait.c_str()));
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if ((nullptr != in_cancel) && in_cancel->load())
+            {
+                throw ErrorException(DIAG_OPERATION_CANCELED, 1, varav_wstring("OperationCanceled"));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     const std::string warnings = Get("Warn." + operation);

@@ -8,9 +8,12 @@
 //   Wait.<Operation>=<milliseconds>  the operation sleeps first
 // Operations: Start, CreateEnvironment, CreateConnection, Connect, Disconnect, CreateStatement,
 // BeginTransaction, Commit, Rollback, ToNativeSQL, CreateDataEngine.
+// A connection also takes every switch from its connection-string and DSN keys (FAIL.COMMIT=...),
+// which win over the environment variable's for that connection.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESETTINGS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESETTINGS_H
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -39,6 +42,15 @@ public:
     // Runs the switches of one operation: waits, posts the warnings to in_listener (when there
     // is one), then throws the chosen error.
     static void Apply(const char* in_operation, Support::IWarningListener* in_listener);
+
+    // As above, with in_overrides (lower-case names) consulted before the environment variable;
+    // a wait ends early with HY008 once in_cancel is set.
+    static void Apply(const char* in_operation, Support::IWarningListener* in_listener,
+                      const std::map<std::string, std::string>& in_overrides, const std::atomic<bool>* in_cancel);
+
+    // The value of a setting in in_overrides, else in the environment variable, else in_default.
+    static std::string Get(const std::map<std::string, std::string>& in_overrides, const std::string& in_name,
+                           const std::string& in_default = std::string());
 
     // True while the factory still has to refuse a start (counts the refusals of the process).
     static bool TakeStartFailure();
