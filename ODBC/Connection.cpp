@@ -254,6 +254,7 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
       m_isCancelPending(false), m_odbcVersion(in_odbcVersion)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    m_dsiConnection->RegisterWarningListener(&m_diagnostics);
     m_attributes[SQL_ATTR_ASYNC_ENABLE] = AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF);
     m_attributes[SQL_ATTR_METADATA_ID] = AttributeData::MakeNewUInt32AttributeData(SQL_FALSE);
     m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE] =
@@ -263,6 +264,7 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
 
 Connection::~Connection()
 {
+    ReleaseTask();
     DeleteAllStatements();
     Driver* driver = Driver::GetDriver();
     for (Descriptor* descriptor : m_descriptors)

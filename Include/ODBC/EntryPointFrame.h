@@ -20,6 +20,7 @@ namespace ODBC
 {
 
 class Connection;
+class DiagManager;
 class Descriptor;
 class Environment;
 class Statement;
@@ -34,6 +35,9 @@ public:
     static Statement* FindStatement(SQLHANDLE in_handle, const char* in_function);
     static Descriptor* FindDescriptor(SQLHANDLE in_handle, const char* in_function);
 
+    // The diagnostics of a registered handle of the given kind, or null (nothing dereferenced).
+    static DiagManager* GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle);
+
     // Call inside a catch clause: logs the caught exception and, when the handle of this kind
     // is still registered, clears its diagnostics and leaves one record (the ErrorException
     // itself, HY001 for memory exhaustion, HY000 for anything else). Never throws.
@@ -46,6 +50,9 @@ public:
     // An Error line with the text of an exception that is no ErrorException (levels that
     // admit errors only).
     static void LogCaughtText(const char* in_function, const std::string& in_text);
+
+    // An Error line with the error; never throws.
+    static void LogException(const char* in_function, Support::ErrorException& in_error);
 
     static void LogEntrance(const char* in_function);
     static void LogError(const char* in_function, const char* in_text);
