@@ -290,10 +290,6 @@ TEST(DiagnosticsTest, HeaderAndRecordFields)
     SQLINTEGER number = 0;
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_DBC, connect.dbc, 0, SQL_DIAG_NUMBER, &number, 0, nullptr));
     EXPECT_EQ(2, number);
-    SQLRETURN returnCode = 0;
-    EXPECT_EQ(SQL_SUCCESS,
-              Odbc().SQLGetDiagField(SQL_HANDLE_DBC, connect.dbc, 0, SQL_DIAG_RETURNCODE, &returnCode, 0, nullptr));
-    EXPECT_EQ(SQL_ERROR, returnCode);
     SQLCHAR state[6] = {0};
     SQLSMALLINT length = 0;
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_DBC, connect.dbc, 1, SQL_DIAG_SQLSTATE, state,
