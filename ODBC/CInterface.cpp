@@ -605,14 +605,16 @@ SQLRETURN SQL_API SQLConnectW(SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN, 
     return DoTask<SQLConnectTask<true>>("SQLConnectW", hdbc, parameters);
 }
 
-SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLUSMALLINT)
+SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion)
 {
-    return RunUnbuilt<Connection, SQL_API_SQLDRIVERCONNECT * 2 + 0, false>("SQLDriverConnect", hdbc);
+    SQLDriverConnectTask<false>::TaskParameters parameters = {hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion};
+    return DoTask<SQLDriverConnectTask<false>>("SQLDriverConnect", hdbc, parameters);
 }
 
-SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLUSMALLINT)
+SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLWCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion)
 {
-    return RunUnbuilt<Connection, SQL_API_SQLDRIVERCONNECT * 2 + 1, false>("SQLDriverConnectW", hdbc);
+    SQLDriverConnectTask<true>::TaskParameters parameters = {hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion};
+    return DoTask<SQLDriverConnectTask<true>>("SQLDriverConnectW", hdbc, parameters);
 }
 
 SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)

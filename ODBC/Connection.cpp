@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
+#include <string>
 
 using namespace Varav::Support;
 
@@ -109,11 +111,6 @@ SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_ws
                               const varav_wstring& in_password)
 {
     m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
-    if (m_isConnected)
-    {
-        return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
-    }
     DSI::DSIConnSettingsMap settings;
     if (!in_dataSource.IsNull())
     {
@@ -127,9 +124,144 @@ SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_ws
     {
         settings[varav_wstring("PWD")] = Variant(in_password);
     }
+    return ConnectWith(settings);
+}
+
+namespace
+{
+
+bool IsBlank(wchar_t in_char)
+{
+    return (L' ' == in_char) || ((L'\t' <= in_char) && (in_char <= L'\r'));
+}
+
+std::wstring Trim(const std::wstring& in_text)
+{
+    size_t first = 0;
+    size_t last = in_text.size();
+    while ((first < last) && IsBlank(in_text[first]))
+    {
+        ++first;
+    }
+    while ((last > first) && IsBlank(in_text[last - 1]))
+    {
+        --last;
+    }
+    return in_text.substr(first, last - first);
+}
+
+// "KEY=value" pairs separated by ";"; a value in braces runs to the first "}" not doubled. The
+// first occurrence of a key wins; keys are upper-cased.
+DSI::DSIConnSettingsMap ParseConnectionString(const varav_wstring& in_text)
+{
+    if (in_text.IsNull())
+    {
+        throw ErrorException(DIAG_GENERAL_ERROR, 1, L"InvalidConnStr", -1, -1);
+    }
+    const std::wstring text = in_text.GetAsPlatformWString();
+    DSI::DSIConnSettingsMap settings;
+    size_t position = 0;
+    while (position < text.size())
+    {
+        if ((L';' == text[position]) || IsBlank(text[position]))
+        {
+            ++position;
+            continue;
+        }
+        const size_t equals = text.find(L'=', position);
+        if ((std::wstring::npos == equals) || (equals == position))
+        {
+            throw ErrorException(DIAG_GENERAL_ERROR, 1, L"InvalidConnStr", -1, -1);
+        }
+        std::wstring key = Trim(text.substr(position, equals - position));
+        for (wchar_t& c : key)
+        {
+            c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        }
+        position = equals + 1;
+        while ((position < text.size()) && IsBlank(text[position]))
+        {
+            ++position;
+        }
+        std::wstring value;
+        if ((position < text.size()) && (L'{' == text[position]))
+        {
+            ++position;
+            for (;;)
+            {
+                if (position >= text.size())
+                {
+                    throw ErrorException(DIAG_GENERAL_ERROR, 1, L"InvalidConnStr", -1, -1);
+                }
+                if (L'}' == text[position])
+                {
+                    if ((position + 1 < text.size()) && (L'}' == text[position + 1]))
+                    {
+                        value += L'}';
+                        position += 2;
+                        continue;
+                    }
+                    ++position;
+                    break;
+                }
+                value += text[position++];
+            }
+        }
+        else
+        {
+            const size_t end = text.find(L';', position);
+            value = text.substr(position, (std::wstring::npos == end) ? std::wstring::npos : end - position);
+            position = (std::wstring::npos == end) ? text.size() : end;
+        }
+        const varav_wstring name(key);
+        if (settings.end() == settings.find(name))
+        {
+            settings[name] = Variant(varav_wstring(value));
+        }
+    }
+    return settings;
+}
+
+} // namespace
+
+SQLRETURN Connection::DriverConnect(const varav_wstring& in_connectionString, EncodingType in_encoding,
+                                    SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+{
+    m_diagnostics.Clear();
+    if ((nullptr != out_text) && (in_bufferLength < 0))
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
+    }
+    const SQLRETURN result = ConnectWith(ParseConnectionString(in_connectionString));
+    if (!SQL_SUCCEEDED(result))
+    {
+        return result;
+    }
+    SQLLEN length = 0;
+    bool isTruncated = EncodedTextWriter::Write(in_connectionString, in_encoding, out_text,
+                                                (nullptr == out_text) ? 0 : in_bufferLength, false, length);
+    const SQLSMALLINT shortLength = EncodedTextWriter::ToSmallLength(length, isTruncated);
+    if (nullptr != out_length)
+    {
+        *out_length = shortLength;
+    }
+    if (isTruncated && (nullptr != out_text))
+    {
+        m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
+    }
+    return m_diagnostics.AdjustReturnCode(result);
+}
+
+SQLRETURN Connection::ConnectWith(const DSI::DSIConnSettingsMap& in_settings)
+{
+    CriticalSectionGuard guard(m_lock);
+    if (m_isConnected)
+    {
+        return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
+    }
     try
     {
-        m_dsiConnection->Connect(settings);
+        m_dsiConnection->Connect(in_settings);
     }
     catch (ErrorException& e)
     {

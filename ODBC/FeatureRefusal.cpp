@@ -13,6 +13,11 @@ namespace ODBC
 SQLRETURN FeatureRefusal::Refuse(DiagManager& io_diagnostics)
 {
     io_diagnostics.Clear();
+    return RefuseOnWorker(io_diagnostics);
+}
+
+SQLRETURN FeatureRefusal::RefuseOnWorker(DiagManager& io_diagnostics)
+{
     io_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, DSI::DSIException::DSI_COMPONENT_ID,
                              L"FuncNotSupported", -1, -1);
     return SQL_ERROR;

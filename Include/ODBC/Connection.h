@@ -41,6 +41,12 @@ public:
 
     SQLRETURN Connect(const Support::varav_wstring& in_dataSource, const Support::varav_wstring& in_user,
                       const Support::varav_wstring& in_password);
+    // Connects with the settings of a connection string ("KEY=value;", braced values may hold
+    // ";" and "}}"); on success writes the string back into out_text in in_encoding, lengths in
+    // code units. The driver does not prompt.
+    SQLRETURN DriverConnect(const Support::varav_wstring& in_connectionString, Support::EncodingType in_encoding,
+                            SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+
     SQLRETURN SQLDisconnect();
 
     // Commits or rolls back an open connection; a failure escapes to the caller.
@@ -69,6 +75,9 @@ public:
     SQLRETURN SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_handle);
 
 private:
+    // Hands the settings to the data store; the caller has cleared the diagnostics.
+    SQLRETURN ConnectWith(const DSI::DSIConnSettingsMap& in_settings);
+
     // The data-store property that answers an info type, or null.
     Support::AttributeData* FindInfo(SQLUSMALLINT in_infoType);
 

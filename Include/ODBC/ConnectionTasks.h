@@ -68,6 +68,38 @@ public:
     }
 };
 
+template <bool W> class SQLDriverConnectTask : public SynchronousConnectionTask<SQLDriverConnectTask<W>>
+{
+public:
+    typedef typename TextOf<W>::Type Text;
+    struct TaskParameters
+    {
+        SQLHWND WindowHandle;
+        Text* InConnectionString;
+        SQLSMALLINT StringLength1;
+        Text* OutConnectionString;
+        SQLSMALLINT BufferLength;
+        SQLSMALLINT* StringLength2Ptr;
+        SQLUSMALLINT DriverCompletion;
+    };
+
+    SQLDriverConnectTask(Connection& in_handle, TaskParameters&, const char* in_function)
+        : SynchronousConnectionTask<SQLDriverConnectTask<W>>(in_handle, in_function)
+    {
+    }
+
+    static SQLRETURN DoSynchronously(Connection& in_connection, TaskParameters& in_parameters)
+    {
+        const Support::varav_wstring text =
+            CInterfaceUtilities::ReadText<W>(in_parameters.InConnectionString, in_parameters.StringLength1);
+        return in_connection.DriverConnect(text,
+                                           W ? Support::varav_wstring::s_driverManagerEncoding
+                                             : Support::varav_wstring::s_appCharEncoding,
+                                           in_parameters.OutConnectionString, in_parameters.BufferLength,
+                                           in_parameters.StringLength2Ptr);
+    }
+};
+
 class SQLDisconnectTask : public SynchronousConnectionTask<SQLDisconnectTask>
 {
 public:

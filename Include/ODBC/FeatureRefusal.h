@@ -16,6 +16,10 @@ class FeatureRefusal
 {
 public:
     static SQLRETURN Refuse(DiagManager& io_diagnostics);
+
+    // The same on a worker: the dispatcher cleared the diagnostics when it posted the call, and
+    // records posted meanwhile (a refused poll of another function) stay.
+    static SQLRETURN RefuseOnWorker(DiagManager& io_diagnostics);
 };
 
 } // namespace ODBC

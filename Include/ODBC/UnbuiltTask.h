@@ -31,7 +31,7 @@ public:
         return FeatureRefusal::Refuse(in_handle.GetDiagManager());
     }
 
-    SQLRETURN RunWork() { return FeatureRefusal::Refuse(this->GetHandle().GetDiagManager()); }
+    SQLRETURN RunWork() { return FeatureRefusal::RefuseOnWorker(this->GetHandle().GetDiagManager()); }
 };
 
 } // namespace ODBC

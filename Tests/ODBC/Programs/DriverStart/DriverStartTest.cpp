@@ -13,6 +13,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -72,6 +75,8 @@ TEST(DriverStartTest, FailedStartsReportOnStandardErrorAndTheNextStartRecovers)
         }
         out_id = 1;
         TestDSIDriver* driver = new TestDSIDriver();
+        driver->SetProperty(DSI_DRIVER_VER,
+                            AttributeData::MakeNewWStringAttributeData(varav_wstring(std::string(40000, 'v'))));
         driver->SetProperty(DSI_DRIVER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring(
                                                  reinterpret_cast<const unsigned char*>(DRIVER_NAME_UTF8),
                                                  static_cast<int>(std::strlen(DRIVER_NAME_UTF8)), ENC_UTF8)));
@@ -270,6 +275,157 @@ TEST_F(ConnectionTest, StatementOperationsNotBuiltAnswerHYC00AndHandlesStayUsabl
     EXPECT_EQ("08003", StateOf(SQL_HANDLE_DBC, m_connection));
     EXPECT_EQ(SQL_INVALID_HANDLE, SQLAllocHandle(SQL_HANDLE_STMT, m_environment, &statement));
     EXPECT_EQ(SQL_ERROR, SQLAllocHandle(5, m_connection, &statement));
+}
+
+TEST_F(ConnectionTest, LengthsAbove32767InSixteenBitOutputsAreReportedAs32767WithATruncation)
+{
+    struct Case
+    {
+        const char* form;
+        bool isWide;
+    };
+    const Case kCases[] = {{"ANSI", false}, {"wide", true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.form);
+        char buffer[16];
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = c.isWide ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
+                                      : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, rc);
+        EXPECT_EQ(32767, length);
+        EXPECT_EQ("01004", StateOf(SQL_HANDLE_DBC, m_connection));
+    }
+}
+
+// Over an open connection to the test data store.
+class OpenConnectionTest : public ConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        SQLCHAR text[] = "Host={db;1};UID=user";
+        SQLCHAR out[64];
+        SQLSMALLINT length = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out), &length,
+                                                SQL_DRIVER_NOPROMPT));
+        EXPECT_STREQ("Host={db;1};UID=user", reinterpret_cast<char*>(out));
+        EXPECT_EQ(20, length);
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement));
+    }
+
+    void TearDown() override
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_connection));
+        ConnectionTest::TearDown();
+    }
+
+    SQLHANDLE m_statement = SQL_NULL_HANDLE;
+};
+
+TEST_F(OpenConnectionTest, FailingCommitOnTheEnvironmentIsPosted)
+{
+    EXPECT_EQ(SQL_ERROR, SQLEndTran(SQL_HANDLE_ENV, m_environment, SQL_COMMIT));
+    EXPECT_EQ("HY000", StateOf(SQL_HANDLE_ENV, m_environment));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_ENV, m_environment, 2));
+    EXPECT_EQ(SQL_ERROR, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK));
+    EXPECT_EQ("HY000", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLEndTran(SQL_HANDLE_STMT, m_statement, SQL_COMMIT));
+}
+
+// The states of the handle's records, in the order they are read.
+std::vector<std::string> StatesOf(SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    std::vector<std::string> states;
+    for (SQLSMALLINT record = 1; record < 10; ++record)
+    {
+        const std::string state = StateOf(in_type, in_handle, record);
+        if ("none" == state)
+        {
+            break;
+        }
+        states.push_back(state);
+    }
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+// Polls until the call stops answering SQL_STILL_EXECUTING.
+template <class F> SQLRETURN PollUntilDone(F in_call)
+{
+    SQLRETURN rc = SQL_STILL_EXECUTING;
+    for (int i = 0; (i < 5000) && (SQL_STILL_EXECUTING == rc); ++i)
+    {
+        rc = in_call();
+        if (SQL_STILL_EXECUTING == rc)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return rc;
+}
+
+TEST_F(OpenConnectionTest, PendingAsynchronousCallIsPolledOnlyByItsOwnFunction)
+{
+    ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(m_statement, SQL_ATTR_ASYNC_ENABLE,
+                                          reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    SQLCHAR text[] = "SELECT 1";
+    EXPECT_EQ(SQL_STILL_EXECUTING, SQLExecDirect(m_statement, text, SQL_NTS));
+    // Not collected yet: another function is refused, whether the call still runs or not,
+    // and its refusal sits beside the pending call's own records.
+    EXPECT_EQ(SQL_ERROR, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLExecDirect(m_statement, text, SQL_NTS); }));
+    EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+
+    // Collected: the next call is a call of its own, polled by itself.
+    EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, SQLExecDirect(m_statement, text, SQL_NTS));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+
+    // With nothing pending, a new call clears what the last one left.
+    EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(std::vector<std::string>({"HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+}
+
+TEST_F(OpenConnectionTest, FreedOrWrongKindHandlesAreInvalidWithoutARecord)
+{
+    SQLHANDLE statement = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(statement, SQL_DROP));
+    struct Case
+    {
+        const char* call;
+        SQLRETURN rc;
+    };
+    SQLCHAR text[] = "SELECT 1";
+    const Case kCases[] = {
+        {"SQLFreeHandle of the dropped statement", SQLFreeHandle(SQL_HANDLE_STMT, statement)},
+        {"SQLExecDirect on the dropped statement", SQLExecDirect(statement, text, SQL_NTS)},
+        {"SQLCloseCursor on the dropped statement", SQLCloseCursor(statement)},
+        {"a connection given to a statement function", SQLCloseCursor(m_connection)},
+        {"a statement given to a connection function", SQLDisconnect(m_statement)},
+        {"a null handle", SQLNumResultCols(SQL_NULL_HANDLE, nullptr)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(SQL_INVALID_HANDLE, c.rc);
+    }
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_STMT, m_statement));
+}
+
+TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
+{
+    EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, nullptr, 5, nullptr, 0, nullptr));
+    EXPECT_EQ("HY009", StateOf(SQL_HANDLE_DBC, m_connection));
+    SQLCHAR out[4];
+    EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, out, -7, out, sizeof(out), nullptr));
+    EXPECT_EQ("HY090", StateOf(SQL_HANDLE_DBC, m_connection));
 }
 
 } // namespace
