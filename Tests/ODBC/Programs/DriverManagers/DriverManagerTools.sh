@@ -30,7 +30,7 @@ case "$tool" in
     ;;
 esac
 printf '%s\n' "$out"
-if printf '%s\n' "$out" | grep -q "$expected"; then
+if printf '%s\n' "$out" | grep -qF "$expected"; then
   echo "$tool: connected and quit"
 else
   echo "$tool: FAILED to connect" >&2
