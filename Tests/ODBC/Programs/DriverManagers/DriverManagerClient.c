@@ -31,10 +31,10 @@ typedef SQLRETURN (*SetEnvAttrFn)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER);
 typedef SQLRETURN (*ConnectFn)(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT);
 typedef SQLRETURN (*ConnectWFn)(SQLHDBC, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT);
 typedef SQLRETURN (*DisconnectFn)(SQLHDBC);
-typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT,
-                                  SQLSMALLINT*);
-typedef SQLRETURN (*GetDiagRecWFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, DMWCHAR*, SQLINTEGER*, DMWCHAR*, SQLSMALLINT,
-                                   SQLSMALLINT*);
+typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
+                                  SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*GetDiagRecWFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, DMWCHAR*, SQLINTEGER*, DMWCHAR*,
+                                   SQLSMALLINT, SQLSMALLINT*);
 typedef SQLRETURN (*GetInfoFn)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
 
 static struct
@@ -194,19 +194,20 @@ static DMWCHAR* Wide(const char* in, DMWCHAR* out)
 static SQLRETURN ConnectW(SQLHDBC dbc, const char* password)
 {
     DMWCHAR dsn[32], user[32], secret[64];
-    return dm.ConnectW(dbc, Wide("VaravTest", dsn), SQL_NTS, Wide("tester", user), SQL_NTS, Wide(password, secret),
-                       SQL_NTS);
+    return dm.ConnectW(dbc, Wide("VaravTest", dsn), SQL_NTS, Wide("tester", user), SQL_NTS,
+                       Wide(password, secret), SQL_NTS);
 }
 
 static SQLRETURN Connect(SQLHDBC dbc, const char* password)
 {
-    return dm.Connect(dbc, (SQLCHAR*)"VaravTest", SQL_NTS, (SQLCHAR*)"tester", SQL_NTS, (SQLCHAR*)password, SQL_NTS);
+    return dm.Connect(dbc, (SQLCHAR*)"VaravTest", SQL_NTS, (SQLCHAR*)"tester", SQL_NTS, (SQLCHAR*)password,
+                      SQL_NTS);
 }
 
 /* Reads record 1 of a handle in both forms: the same state, native code and text, and the text
  * ends with in_expected (a manager may put its own prefix before the driver's text). */
-static void CheckRecord(SQLSMALLINT type, SQLHANDLE handle, const char* expectedState, SQLINTEGER expectedNative,
-                        const char* expected)
+static void CheckRecord(SQLSMALLINT type, SQLHANDLE handle, const char* expectedState,
+                        SQLINTEGER expectedNative, const char* expected)
 {
     SQLCHAR state[6] = {0};
     SQLCHAR text[512] = {0};
@@ -221,7 +222,8 @@ static void CheckRecord(SQLSMALLINT type, SQLHANDLE handle, const char* expected
 
     if (dm.GetDiagRec(type, handle, 1, state, &native, text, sizeof(text), &length) != SQL_SUCCESS)
         Fail("SQLGetDiagRec", "no record");
-    if (dm.GetDiagRecW(type, handle, 1, wideState, &wideNative, wideText, 512, &wideLength) != SQL_SUCCESS)
+    if (dm.GetDiagRecW(type, handle, 1, wideState, &wideNative, wideText, 512, &wideLength) !=
+        SQL_SUCCESS)
         Fail("SQLGetDiagRecW", "no record");
     printf("%s: ANSI  %s %d [%s]\n", DM_NAME, (char*)state, (int)native, (char*)text);
     WideToUtf8(wideState, converted, sizeof(converted));
@@ -268,7 +270,8 @@ static void CheckTextInfo(SQLHDBC dbc, SQLUSMALLINT type, const char* expected)
     DMWCHAR wide[256] = {0};
     char converted[1024];
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(dm.GetInfo(dbc, type, narrow, sizeof(narrow), &length)) || strcmp(narrow, expected) != 0)
+    if (!SQL_SUCCEEDED(dm.GetInfo(dbc, type, narrow, sizeof(narrow), &length)) ||
+        strcmp(narrow, expected) != 0)
         Fail("SQLGetInfo", narrow);
     if (!SQL_SUCCEEDED(dm.GetInfoW(dbc, type, wide, sizeof(wide), &length)))
         Fail("SQLGetInfoW", "no value");
@@ -317,7 +320,8 @@ int main(int argc, char** argv)
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");
         CheckTextInfo(dbc, SQL_DRIVER_NAME, "libvidovevodbc_test.so");
-        if (!SQL_SUCCEEDED(dm.GetInfo(dbc, SQL_ASYNC_MODE, &number, sizeof(number), NULL)) || number != SQL_AM_STATEMENT)
+        if (!SQL_SUCCEEDED(dm.GetInfo(dbc, SQL_ASYNC_MODE, &number, sizeof(number), NULL)) ||
+            number != SQL_AM_STATEMENT)
             Fail("SQLGetInfo(SQL_ASYNC_MODE)", NULL);
         if (dm.Disconnect(dbc) != SQL_SUCCESS)
             Fail("disconnect", NULL);

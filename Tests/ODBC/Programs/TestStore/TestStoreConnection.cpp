@@ -33,14 +33,15 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
 
     const varav_wstring user = GetRequiredSetting(USER_KEY, in_settings).GetWStringValue();
     const Variant* password = nullptr;
-    const std::string given =
-        GetOptionalSetting(PASSWORD_KEY, in_settings, &password) ? password->GetWStringValue().GetAsUTF8() : "";
+    const std::string given = GetOptionalSetting(PASSWORD_KEY, in_settings, &password)
+                                  ? password->GetWStringValue().GetAsUTF8()
+                                  : std::string();
     if ((user.GetAsUTF8() != TestStoreSettings::Get("User", "tester")) ||
         (given != TestStoreSettings::Get("Password", "secret")))
     {
         // The password never appears in the message.
-        throw ErrorException(DIAG_INVALID_AUTH_SPEC, TESTSTORE_COMPONENT_ID, varav_wstring("TestStoreLoginRefused"),
-                             std::vector<varav_wstring>(1, user));
+        throw ErrorException(DIAG_INVALID_AUTH_SPEC, TESTSTORE_COMPONENT_ID,
+                             varav_wstring("TestStoreLoginRefused"), std::vector<varav_wstring>(1, user));
     }
     m_connectionSettings = in_settings;
 }
