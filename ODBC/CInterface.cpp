@@ -91,7 +91,7 @@ SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const c
     {
         Driver::GetDriver();
         EntryPointFrame::LogEntrance(in_function);
-        DiagManager* diagnostics = CInterfaceUtilities::GetDiagManager(in_handleType, in_handle);
+        DiagManager* diagnostics = EntryPointFrame::GetDiagManager(in_handleType, in_handle);
         if (nullptr == diagnostics)
         {
             if (in_logInvalid)

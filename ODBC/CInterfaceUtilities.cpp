@@ -1,10 +1,5 @@
 #include "ODBC/CInterfaceUtilities.h"
 
-#include "ODBC/Connection.h"
-#include "ODBC/Descriptor.h"
-#include "ODBC/Driver.h"
-#include "ODBC/Environment.h"
-#include "ODBC/Statement.h"
 #include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
 
@@ -93,40 +88,6 @@ varav_wstring CInterfaceUtilities::ReadWideText(const SQLWCHAR* in_text, SQLINTE
         throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, 1, L"InvalidStrOrBuffLen", -1, -1);
     }
     return varav_wstring(bytes, static_cast<int>(byteLength), encoding);
-}
-
-DiagManager* CInterfaceUtilities::GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
-{
-    Driver* driver = Driver::GetDriver();
-    if (!driver->IsStarted())
-    {
-        return nullptr;
-    }
-    switch (in_handleType)
-    {
-    case SQL_HANDLE_ENV:
-    {
-        Environment* environment = driver->GetEnvironment(in_handle);
-        return (nullptr == environment) ? nullptr : &environment->GetDiagManager();
-    }
-    case SQL_HANDLE_DBC:
-    {
-        Connection* connection = driver->GetConnection(in_handle);
-        return (nullptr == connection) ? nullptr : &connection->GetDiagManager();
-    }
-    case SQL_HANDLE_STMT:
-    {
-        Statement* statement = driver->GetStatement(in_handle);
-        return (nullptr == statement) ? nullptr : &statement->GetDiagManager();
-    }
-    case SQL_HANDLE_DESC:
-    {
-        Descriptor* descriptor = driver->GetDescriptor(in_handle);
-        return (nullptr == descriptor) ? nullptr : &descriptor->GetDiagManager();
-    }
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace ODBC

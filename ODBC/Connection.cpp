@@ -82,6 +82,7 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
 
 Connection::~Connection()
 {
+    ReleaseTask();
     Driver* driver = Driver::GetDriver();
     for (Statement* statement : m_statements)
     {

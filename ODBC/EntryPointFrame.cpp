@@ -1,6 +1,5 @@
 #include "ODBC/EntryPointFrame.h"
 
-#include "ODBC/CInterfaceUtilities.h"
 #include "ODBC/CaughtExceptionText.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Descriptor.h"
@@ -68,6 +67,40 @@ Descriptor* EntryPointFrame::FindDescriptor(SQLHANDLE in_handle, const char* in_
         "Invalid descriptor handle.");
 }
 
+DiagManager* EntryPointFrame::GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
+{
+    Driver* driver = Driver::GetDriver();
+    if (!driver->IsStarted())
+    {
+        return nullptr;
+    }
+    switch (in_handleType)
+    {
+    case SQL_HANDLE_ENV:
+    {
+        Environment* environment = driver->GetEnvironment(in_handle);
+        return (nullptr == environment) ? nullptr : &environment->GetDiagManager();
+    }
+    case SQL_HANDLE_DBC:
+    {
+        Connection* connection = driver->GetConnection(in_handle);
+        return (nullptr == connection) ? nullptr : &connection->GetDiagManager();
+    }
+    case SQL_HANDLE_STMT:
+    {
+        Statement* statement = driver->GetStatement(in_handle);
+        return (nullptr == statement) ? nullptr : &statement->GetDiagManager();
+    }
+    case SQL_HANDLE_DESC:
+    {
+        Descriptor* descriptor = driver->GetDescriptor(in_handle);
+        return (nullptr == descriptor) ? nullptr : &descriptor->GetDiagManager();
+    }
+    default:
+        return nullptr;
+    }
+}
+
 SQLRETURN EntryPointFrame::HandleCaught(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const char* in_function)
 {
     try
@@ -109,7 +142,7 @@ void EntryPointFrame::LogErrorMessage(SQLSMALLINT in_handleType, SQLHANDLE in_ha
         {
             log->LogError(NAMESPACE, CLASS, in_function, in_error);
         }
-        DiagManager* diagnostics = CInterfaceUtilities::GetDiagManager(in_handleType, in_handle);
+        DiagManager* diagnostics = GetDiagManager(in_handleType, in_handle);
         if (nullptr != diagnostics)
         {
             diagnostics->Clear();

@@ -23,7 +23,10 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
     m_diagnostics.SetODBCVersion(in_odbcVersion);
 }
 
-Statement::~Statement() {}
+Statement::~Statement()
+{
+    ReleaseTask();
+}
 
 SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
 {

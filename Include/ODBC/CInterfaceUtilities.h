@@ -1,6 +1,6 @@
-// Where text and handles cross the ODBC boundary on their way in: application text in the
-// application's narrow encoding or the driver manager's wide encoding becomes a driver string
-// (checked before anything is read), and a handle of any kind leads to its diagnostics.
+// Where text crosses the ODBC boundary on its way in: application text in the application's
+// narrow encoding or the driver manager's wide encoding becomes a driver string, checked before
+// anything is read.
 #ifndef VARAV_ODBC_CINTERFACEUTILITIES_H
 #define VARAV_ODBC_CINTERFACEUTILITIES_H
 
@@ -12,8 +12,6 @@ namespace Varav
 {
 namespace ODBC
 {
-
-class DiagManager;
 
 class CInterfaceUtilities
 {
@@ -34,9 +32,6 @@ public:
         return W ? ReadWideText(static_cast<const SQLWCHAR*>(in_text), in_length, false)
                  : ReadNarrowText(static_cast<const SQLCHAR*>(in_text), in_length);
     }
-
-    // The diagnostics of a registered handle of the given kind, or null (nothing dereferenced).
-    static DiagManager* GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle);
 };
 
 } // namespace ODBC

@@ -20,6 +20,7 @@ namespace ODBC
 {
 
 class Connection;
+class DiagManager;
 class Descriptor;
 class Environment;
 class Statement;
@@ -33,6 +34,9 @@ public:
     static Connection* FindConnection(SQLHANDLE in_handle, const char* in_function);
     static Statement* FindStatement(SQLHANDLE in_handle, const char* in_function);
     static Descriptor* FindDescriptor(SQLHANDLE in_handle, const char* in_function);
+
+    // The diagnostics of a registered handle of the given kind, or null (nothing dereferenced).
+    static DiagManager* GetDiagManager(SQLSMALLINT in_handleType, SQLHANDLE in_handle);
 
     // Call inside a catch clause: logs the caught exception and, when the handle of this kind
     // is still registered, clears its diagnostics and leaves one record (the ErrorException

@@ -17,7 +17,9 @@ class ODBCTaskContainer
 public:
     ODBCTaskContainer();
 
-    // Frees the pending task; a worker still running it is waited for first.
+    // Frees the pending task; a worker still running it is waited for first. The handle
+    // classes call ReleaseTask at the start of their own destructors, since the work uses
+    // their members.
     ~ODBCTaskContainer();
 
     ODBCTaskContainer(const ODBCTaskContainer&) = delete;
@@ -33,6 +35,9 @@ public:
 
     // Gives the pending task back to the caller without freeing it.
     ODBCTaskBase* TakeTask();
+
+    // Waits for a worker that still runs the pending task, then frees it.
+    void ReleaseTask() { SetTask(nullptr); }
 
 private:
     static void Free(ODBCTaskBase* in_task);

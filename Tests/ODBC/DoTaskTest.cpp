@@ -26,6 +26,9 @@ namespace
 class FakeHandle : public ODBCTaskContainer
 {
 public:
+    // As the handle classes do: the work uses the members below.
+    ~FakeHandle() { ReleaseTask(); }
+
     bool m_asyncEnabled = false;
     std::mutex m_recordsLock;
     std::vector<std::string> m_records;
@@ -156,6 +159,7 @@ SQLRETURN DoWork(FakeHandle& in_handle, WorkParameters& in_parameters)
     if (nullptr != in_parameters.m_gate)
     {
         in_parameters.m_gate->Wait();
+        in_handle.Add("after the gate");
     }
     switch (in_parameters.m_outcome)
     {
