@@ -48,11 +48,9 @@ TEST_P(ExportsTest, ExactlyTheListedFunctions)
 
 TEST_P(ExportsTest, EveryListedFunctionResolvesInTheLibrary)
 {
-    void* library = ::dlopen(GetParam().c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
-    if (nullptr == library)
-    {
-        library = ::dlopen(GetParam().c_str(), RTLD_LAZY | RTLD_LOCAL);
-    }
+    // Stays loaded, as a driver manager keeps a driver: unloading it would drop what its static
+    // objects hold while other cases still use the library.
+    void* library = ::dlopen(GetParam().c_str(), RTLD_LAZY | RTLD_LOCAL);
     ASSERT_NE(nullptr, library) << ::dlerror();
     for (const std::string& name : ExpectedNames())
     {
@@ -63,7 +61,6 @@ TEST_P(ExportsTest, EveryListedFunctionResolvesInTheLibrary)
         // Found in the driver itself, not in some other library of the process.
         EXPECT_EQ(GetParam(), std::string(info.dli_fname)) << name;
     }
-    ::dlclose(library);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, ExportsTest, ::testing::Values(TestLibraryPath(), ProductionLibraryPath()),

@@ -93,11 +93,14 @@ TEST(HandlesTest, WrongInputHandleLeavesTheOutputUntouched)
         Input input;
     };
     const Case kCases[] = {
-        {SQL_HANDLE_ENV, Input::Env},      {SQL_HANDLE_ENV, Input::Unknown},  {SQL_HANDLE_DBC, Input::Null},
-        {SQL_HANDLE_DBC, Input::Dbc},      {SQL_HANDLE_DBC, Input::Stmt},     {SQL_HANDLE_DBC, Input::Unknown},
-        {SQL_HANDLE_DBC, Input::FreedEnv}, {SQL_HANDLE_STMT, Input::Null},    {SQL_HANDLE_STMT, Input::Env},
-        {SQL_HANDLE_STMT, Input::Stmt},    {SQL_HANDLE_STMT, Input::Desc},    {SQL_HANDLE_STMT, Input::Unknown},
-        {SQL_HANDLE_DESC, Input::Env},     {SQL_HANDLE_DESC, Input::Desc},    {SQL_HANDLE_DESC, Input::Unknown},
+        {SQL_HANDLE_ENV, Input::Env},      {SQL_HANDLE_ENV, Input::Unknown},
+        {SQL_HANDLE_DBC, Input::Null},     {SQL_HANDLE_DBC, Input::Dbc},
+        {SQL_HANDLE_DBC, Input::Stmt},     {SQL_HANDLE_DBC, Input::Unknown},
+        {SQL_HANDLE_DBC, Input::FreedEnv}, {SQL_HANDLE_STMT, Input::Null},
+        {SQL_HANDLE_STMT, Input::Env},     {SQL_HANDLE_STMT, Input::Stmt},
+        {SQL_HANDLE_STMT, Input::Desc},    {SQL_HANDLE_STMT, Input::Unknown},
+        {SQL_HANDLE_DESC, Input::Env},     {SQL_HANDLE_DESC, Input::Desc},
+        {SQL_HANDLE_DESC, Input::Unknown},
     };
     Handles2 handles;
     for (const Case& c : kCases)
@@ -230,7 +233,8 @@ TEST(HandlesTest, OtherKindsRefuseStatementAndFreedHandles)
          }},
         {"SQLSetEnvAttr", Input::Null,
          [](SQLHANDLE h) {
-             return Odbc().SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+             return Odbc().SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION,
+                                         reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
          }},
         {"SQLGetInfo", Input::Stmt,
          [](SQLHANDLE h) {
@@ -257,10 +261,12 @@ TEST(HandlesTest, OtherKindsRefuseStatementAndFreedHandles)
              SQLSMALLINT count = 0;
              return Odbc().SQLGetDescField(h, 0, SQL_DESC_COUNT, &count, 0, nullptr);
          }},
-        {"SQLFreeHandle(DBC)", Input::Env, [](SQLHANDLE h) { return Odbc().SQLFreeHandle(SQL_HANDLE_DBC, h); }},
+        {"SQLFreeHandle(DBC)", Input::Env,
+         [](SQLHANDLE h) { return Odbc().SQLFreeHandle(SQL_HANDLE_DBC, h); }},
         {"SQLFreeHandle(DESC)", Input::Stmt,
          [](SQLHANDLE h) { return Odbc().SQLFreeHandle(SQL_HANDLE_DESC, h); }},
-        {"SQLFreeHandle(ENV)", Input::Dbc, [](SQLHANDLE h) { return Odbc().SQLFreeHandle(SQL_HANDLE_ENV, h); }},
+        {"SQLFreeHandle(ENV)", Input::Dbc,
+         [](SQLHANDLE h) { return Odbc().SQLFreeHandle(SQL_HANDLE_ENV, h); }},
     };
     Handles2 handles;
     for (const Case& c : kCases)
@@ -292,7 +298,8 @@ TEST(HandlesTest, UnknownHandleOfEveryKindInTheDiagnosticFunctions)
         SQLINTEGER native = 77;
         EXPECT_EQ(SQL_INVALID_HANDLE,
                   Odbc().SQLGetDiagRec(type, kUnknown, 1, state, &native, nullptr, 0, nullptr));
-        EXPECT_EQ(SQL_INVALID_HANDLE, Odbc().SQLGetDiagField(type, kUnknown, 0, SQL_DIAG_NUMBER, &native, 0, nullptr));
+        EXPECT_EQ(SQL_INVALID_HANDLE,
+                  Odbc().SQLGetDiagField(type, kUnknown, 0, SQL_DIAG_NUMBER, &native, 0, nullptr));
         EXPECT_EQ(std::string("xxxxx"), reinterpret_cast<char*>(state));
         EXPECT_EQ(77, native);
     }
@@ -306,7 +313,8 @@ TEST(HandleValues, FromOneAndOldestFreedReusedFirst)
     SQLHENV env = SQL_NULL_HENV;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
     EXPECT_EQ(1, value(env));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
+                                                reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
     SQLHDBC dbc[4] = {};
     for (SQLHDBC& handle : dbc)
     {

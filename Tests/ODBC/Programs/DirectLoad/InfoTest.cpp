@@ -206,11 +206,21 @@ TEST(FunctionsSingleTest, EachIdAnswersWhetherItIsExportedInBothVersions)
 
 TEST(FunctionsSingleTest, BeforeConnectIsASequenceError)
 {
-    Handles handles;
-    SQLUSMALLINT supported = 77;
-    EXPECT_EQ(SQL_ERROR, Odbc().SQLGetFunctions(handles.dbc, SQL_API_SQLCONNECT, &supported));
-    EXPECT_EQ(77, supported);
-    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    struct Case
+    {
+        SQLINTEGER version;
+        const char* state;
+    };
+    const Case kCases[] = {{SQL_OV_ODBC3, "HY010"}, {SQL_OV_ODBC2, "S1010"}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.state);
+        Handles handles(c.version);
+        SQLUSMALLINT supported = 77;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLGetFunctions(handles.dbc, SQL_API_SQLCONNECT, &supported));
+        EXPECT_EQ(77, supported);
+        EXPECT_EQ(std::vector<std::string>{c.state}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    }
 }
 
 } // namespace

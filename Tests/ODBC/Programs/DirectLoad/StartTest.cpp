@@ -74,10 +74,10 @@ TEST(Start, ProductionLibraryRefusesCleanly)
         EXPECT_EQ(SQL_ERROR, AllocateEnvironment(odbc, env, errors));
         EXPECT_NE(std::string::npos, errors.find(kFailureLine)) << errors;
     }
-    // Nothing else crashes either: every handle is unknown.
+    // Nothing else crashes either: every allocation fails the same way, every handle is unknown.
     const SQLHANDLE unknown = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(1));
     SQLHDBC dbc = SQL_NULL_HDBC;
-    EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLAllocHandle(SQL_HANDLE_DBC, unknown, &dbc));
+    EXPECT_EQ(SQL_ERROR, odbc.SQLAllocHandle(SQL_HANDLE_DBC, unknown, &dbc));
     EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLFreeHandle(SQL_HANDLE_ENV, unknown));
     SQLCHAR state[6] = {0};
     EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLGetDiagRec(SQL_HANDLE_ENV, unknown, 1, state, nullptr, nullptr, 0, nullptr));

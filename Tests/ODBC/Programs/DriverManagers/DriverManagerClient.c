@@ -9,6 +9,7 @@
 #include <sqlext.h>
 
 #include <dlfcn.h>
+#include <locale.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,11 +29,12 @@ typedef SQLRETURN (*AllocHandleFn)(SQLSMALLINT, SQLHANDLE, SQLHANDLE*);
 typedef SQLRETURN (*FreeHandleFn)(SQLSMALLINT, SQLHANDLE);
 typedef SQLRETURN (*SetEnvAttrFn)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER);
 typedef SQLRETURN (*ConnectFn)(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT);
+typedef SQLRETURN (*ConnectWFn)(SQLHDBC, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT);
 typedef SQLRETURN (*DisconnectFn)(SQLHDBC);
-typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT,
-                                  SQLSMALLINT*);
-typedef SQLRETURN (*GetDiagRecWFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, DMWCHAR*, SQLINTEGER*, DMWCHAR*, SQLSMALLINT,
-                                   SQLSMALLINT*);
+typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
+                                  SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*GetDiagRecWFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, DMWCHAR*, SQLINTEGER*, DMWCHAR*,
+                                   SQLSMALLINT, SQLSMALLINT*);
 typedef SQLRETURN (*GetInfoFn)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
 
 static struct
@@ -41,6 +43,7 @@ static struct
     FreeHandleFn FreeHandle;
     SetEnvAttrFn SetEnvAttr;
     ConnectFn Connect;
+    ConnectWFn ConnectW;
     DisconnectFn Disconnect;
     GetDiagRecFn GetDiagRec;
     GetDiagRecWFn GetDiagRecW;
@@ -80,6 +83,7 @@ static void LoadManager(void)
     dm.FreeHandle = (FreeHandleFn)Resolve(library, "SQLFreeHandle");
     dm.SetEnvAttr = (SetEnvAttrFn)Resolve(library, "SQLSetEnvAttr");
     dm.Connect = (ConnectFn)Resolve(library, "SQLConnect");
+    dm.ConnectW = (ConnectWFn)Resolve(library, "SQLConnectW");
     dm.Disconnect = (DisconnectFn)Resolve(library, "SQLDisconnect");
     dm.GetDiagRec = (GetDiagRecFn)Resolve(library, "SQLGetDiagRec");
     dm.GetDiagRecW = (GetDiagRecWFn)Resolve(library, "SQLGetDiagRecW");
@@ -91,6 +95,7 @@ static void LoadManager(void)
     dm.FreeHandle = SQLFreeHandle;
     dm.SetEnvAttr = SQLSetEnvAttr;
     dm.Connect = SQLConnect;
+    dm.ConnectW = SQLConnectW;
     dm.Disconnect = SQLDisconnect;
     dm.GetDiagRec = SQLGetDiagRec;
     dm.GetDiagRecW = SQLGetDiagRecW;
@@ -176,15 +181,34 @@ static void Register(const char* driver, const char* folder)
     setenv("KOLVOINI", path, 1);
 }
 
-static SQLRETURN Connect(SQLHDBC dbc, const char* password)
+/* ASCII text as wide text. */
+static DMWCHAR* Wide(const char* in, DMWCHAR* out)
 {
-    return dm.Connect(dbc, (SQLCHAR*)"VaravTest", SQL_NTS, (SQLCHAR*)"tester", SQL_NTS, (SQLCHAR*)password, SQL_NTS);
+    size_t i = 0;
+    for (; in[i]; ++i)
+        out[i] = (DMWCHAR)(unsigned char)in[i];
+    out[i] = 0;
+    return out;
 }
 
-/* The forced error, read in both forms: the same state, native code and text. */
-static void CheckForcedError(SQLHDBC dbc)
+static SQLRETURN ConnectW(SQLHDBC dbc, const char* password)
 {
-    static const char kText[] = "The store is away: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
+    DMWCHAR dsn[32], user[32], secret[64];
+    return dm.ConnectW(dbc, Wide("VaravTest", dsn), SQL_NTS, Wide("tester", user), SQL_NTS,
+                       Wide(password, secret), SQL_NTS);
+}
+
+static SQLRETURN Connect(SQLHDBC dbc, const char* password)
+{
+    return dm.Connect(dbc, (SQLCHAR*)"VaravTest", SQL_NTS, (SQLCHAR*)"tester", SQL_NTS, (SQLCHAR*)password,
+                      SQL_NTS);
+}
+
+/* Reads record 1 of a handle in both forms: the same state, native code and text, and the text
+ * ends with in_expected (a manager may put its own prefix before the driver's text). */
+static void CheckRecord(SQLSMALLINT type, SQLHANDLE handle, const char* expectedState,
+                        SQLINTEGER expectedNative, const char* expected)
+{
     SQLCHAR state[6] = {0};
     SQLCHAR text[512] = {0};
     SQLINTEGER native = 0;
@@ -194,29 +218,50 @@ static void CheckForcedError(SQLHDBC dbc)
     SQLINTEGER wideNative = 0;
     SQLSMALLINT wideLength = 0;
     char converted[1024];
+    size_t size;
 
-    setenv("VARAV_TESTSTORE_SETTINGS", "Fail.Connect=08001:4242 The store is away: caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", 1);
-    if (Connect(dbc, "secret") != SQL_ERROR)
-        Fail("forced connect failure", "the connect did not fail");
-    unsetenv("VARAV_TESTSTORE_SETTINGS");
-
-    if (dm.GetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, &native, text, sizeof(text), &length) != SQL_SUCCESS)
+    if (dm.GetDiagRec(type, handle, 1, state, &native, text, sizeof(text), &length) != SQL_SUCCESS)
         Fail("SQLGetDiagRec", "no record");
-    if (dm.GetDiagRecW(SQL_HANDLE_DBC, dbc, 1, wideState, &wideNative, wideText, 512, &wideLength) != SQL_SUCCESS)
+    if (dm.GetDiagRecW(type, handle, 1, wideState, &wideNative, wideText, 512, &wideLength) !=
+        SQL_SUCCESS)
         Fail("SQLGetDiagRecW", "no record");
     printf("%s: ANSI  %s %d [%s]\n", DM_NAME, (char*)state, (int)native, (char*)text);
     WideToUtf8(wideState, converted, sizeof(converted));
-    if (strcmp(converted, "08001") != 0 || strcmp((char*)state, "08001") != 0)
+    if (strcmp(converted, expectedState) != 0 || strcmp((char*)state, expectedState) != 0)
         Fail("SQLSTATE", converted);
     WideToUtf8(wideText, converted, sizeof(converted));
-    printf("%s: wide  %d [%s]\n", DM_NAME, (int)wideNative, converted);
-    if (native != 4242 || wideNative != 4242)
+    printf("%s: wide  %s %d [%s]\n", DM_NAME, converted, (int)wideNative, converted);
+    if (native != expectedNative || wideNative != expectedNative)
         Fail("native error", NULL);
-    /* The manager may put its own prefix before the driver's text; both forms end with it. */
-    if (strlen((char*)text) < strlen(kText) || strcmp((char*)text + strlen((char*)text) - strlen(kText), kText) != 0)
+    size = strlen((char*)text);
+    if (size < strlen(expected) || strcmp((char*)text + size - strlen(expected), expected) != 0)
         Fail("ANSI text", (char*)text);
     if (strcmp(converted, (char*)text) != 0)
         Fail("wide text differs from the ANSI text", converted);
+}
+
+/* A forced error on a live connection: a disconnect the store refuses. The text is ASCII: a
+ * manager that keeps a driver's record itself converts it to the other form with a single-byte
+ * table, so text of several bytes per character is checked without a manager (DirectLoad). */
+static void CheckForcedError(SQLHDBC dbc)
+{
+    static const char kText[] = "The store is away (forced failure 17)";
+    char settings[256];
+
+    snprintf(settings, sizeof(settings), "Fail.Disconnect=08S01:4242 %s", kText);
+    setenv("VARAV_TESTSTORE_SETTINGS", settings, 1);
+    if (dm.Disconnect(dbc) != SQL_ERROR)
+        Fail("forced failure", "the disconnect did not fail");
+    unsetenv("VARAV_TESTSTORE_SETTINGS");
+    CheckRecord(SQL_HANDLE_DBC, dbc, "08S01", 4242, kText);
+}
+
+/* A refused login: the connect fails with 28000 and the store's message. */
+static void CheckRefusedLogin(SQLHDBC dbc)
+{
+    if (ConnectW(dbc, "not the password") != SQL_ERROR)
+        Fail("refused login", "the connect did not fail");
+    CheckRecord(SQL_HANDLE_DBC, dbc, "28000", 200001, "Login refused for user tester.");
 }
 
 static void CheckTextInfo(SQLHDBC dbc, SQLUSMALLINT type, const char* expected)
@@ -225,7 +270,8 @@ static void CheckTextInfo(SQLHDBC dbc, SQLUSMALLINT type, const char* expected)
     DMWCHAR wide[256] = {0};
     char converted[1024];
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(dm.GetInfo(dbc, type, narrow, sizeof(narrow), &length)) || strcmp(narrow, expected) != 0)
+    if (!SQL_SUCCEEDED(dm.GetInfo(dbc, type, narrow, sizeof(narrow), &length)) ||
+        strcmp(narrow, expected) != 0)
         Fail("SQLGetInfo", narrow);
     if (!SQL_SUCCEEDED(dm.GetInfoW(dbc, type, wide, sizeof(wide), &length)))
         Fail("SQLGetInfoW", "no value");
@@ -246,6 +292,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s <driver library> <work folder>\n", argv[0]);
         return 2;
     }
+    /* Narrow text is UTF-8, as the environment's locale says; the managers convert with it. */
+    setlocale(LC_ALL, "");
     Register(argv[1], argv[2]);
     LoadManager();
 
@@ -257,7 +305,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    CheckForcedError(dbc);
+    CheckRefusedLogin(dbc);
 
     if (Connect(dbc, "secret") != SQL_SUCCESS)
     {
@@ -268,10 +316,12 @@ int main(int argc, char** argv)
     }
     else
     {
+        CheckForcedError(dbc);
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");
-        CheckTextInfo(dbc, SQL_XOPEN_CLI_YEAR, "1995");
-        if (!SQL_SUCCEEDED(dm.GetInfo(dbc, SQL_ASYNC_MODE, &number, sizeof(number), NULL)) || number != SQL_AM_STATEMENT)
+        CheckTextInfo(dbc, SQL_DRIVER_NAME, "libvidovevodbc_test.so");
+        if (!SQL_SUCCEEDED(dm.GetInfo(dbc, SQL_ASYNC_MODE, &number, sizeof(number), NULL)) ||
+            number != SQL_AM_STATEMENT)
             Fail("SQLGetInfo(SQL_ASYNC_MODE)", NULL);
         if (dm.Disconnect(dbc) != SQL_SUCCESS)
             Fail("disconnect", NULL);

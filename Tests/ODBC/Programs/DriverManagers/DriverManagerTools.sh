@@ -22,7 +22,7 @@ case "$tool" in
   iodbctest)
     export ODBCINSTINI="$folder/odbcinst.ini" SYSODBCINSTINI="$folder/odbcinst.ini" SYSODBCINI="$folder/odbc.ini"
     out=$(printf 'quit\n' | timeout 60 iodbctest "DSN=VaravTest;UID=tester;PWD=secret" 2>&1) || true
-    expected='Driver: '
+    expected='Driver: 01.00.1000 (libvidovevodbc_test.so)'
     ;;
   *)
     echo "unknown tool $tool" >&2
@@ -30,7 +30,7 @@ case "$tool" in
     ;;
 esac
 printf '%s\n' "$out"
-if printf '%s\n' "$out" | grep -q "$expected"; then
+if printf '%s\n' "$out" | grep -qF "$expected"; then
   echo "$tool: connected and quit"
 else
   echo "$tool: FAILED to connect" >&2

@@ -98,8 +98,8 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
         (given != TestStoreSettings::Get(m_overrides, "Password", "secret")))
     {
         // The password never appears in the message.
-        throw ErrorException(DIAG_INVALID_AUTH_SPEC, TESTSTORE_COMPONENT_ID, varav_wstring("TestStoreLoginRefused"),
-                             std::vector<varav_wstring>(1, user));
+        throw ErrorException(DIAG_INVALID_AUTH_SPEC, TESTSTORE_COMPONENT_ID,
+                             varav_wstring("TestStoreLoginRefused"), std::vector<varav_wstring>(1, user));
     }
     const std::string mode = TestStoreSettings::Get(m_overrides, "Mode", "fast");
     if (("fast" != mode) && ("safe" != mode))

@@ -16,7 +16,8 @@ namespace TestStore
 
 TestStoreDriver::TestStoreDriver()
 {
-    SetProperty(DSI::DSI_DRIVER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring("libvidovevodbc_test.so")));
+    SetProperty(DSI::DSI_DRIVER_NAME,
+                AttributeData::MakeNewWStringAttributeData(varav_wstring("libvidovevodbc_test.so")));
     SetDefaultDriverVersion(1, 0, 0, 1000);
     // The base makes its message source a DSIMessageSource.
     static_cast<DSI::DSIMessageSource*>(GetMessageSource().Get())

@@ -185,7 +185,8 @@ void TestStoreSettings::Apply(const char* in_operation, IWarningListener* in_lis
             const Diagnostic warning = ParseDiagnostic(warnings.substr(start, end - start), in_operation);
             if (warning.m_hasState)
             {
-                in_listener->PostPreformattedWarning(warning.m_state, warning.m_native, warning.m_text, -1, -1);
+                in_listener->PostPreformattedWarning(warning.m_state, warning.m_native, warning.m_text, -1,
+                                                     -1);
             }
             else
             {

@@ -12,7 +12,10 @@ namespace Varav
 namespace TestStore
 {
 
-TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection) : DSI::DSIStatement(in_connection, true) {}
+TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection)
+    : DSI::DSIStatement(in_connection, true)
+{
+}
 
 AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
 {
