@@ -161,7 +161,7 @@ static void Register(const char* driver, const char* folder)
     mkdir(folder, 0700);
     snprintf(text, sizeof(text), "[VaravTestDriver]\nDriver=%s\n", driver);
     WriteFile(folder, "odbcinst.ini", text);
-    WriteFile(folder, "odbc.ini", "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\n");
+    WriteFile(folder, "odbc.ini", "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
     snprintf(text, sizeof(text), "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n", folder);
     WriteFile(folder, "varav.ini", text);
     setenv("ODBCSYSINI", folder, 1);

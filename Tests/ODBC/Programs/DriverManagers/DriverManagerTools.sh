@@ -9,7 +9,7 @@ driver=$2
 folder=$3
 mkdir -p "$folder"
 printf '[VaravTestDriver]\nDriver=%s\n' "$driver" > "$folder/odbcinst.ini"
-printf '[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\n' > "$folder/odbc.ini"
+printf '[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n' > "$folder/odbc.ini"
 printf '[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n' "$folder" > "$folder/varav.ini"
 export KOLVOINI="$folder/varav.ini"
 export ODBCINI="$folder/odbc.ini"
