@@ -1094,7 +1094,7 @@ SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in
 
 SQLRETURN Connection::SQLCancelHandle()
 {
-    m_diagnostics.Clear();
+    // The records belong to the function that runs on the other thread: a cancel leaves them.
     CriticalSectionGuard guard(m_cancelLock);
     if (m_isCancelable)
     {

@@ -176,7 +176,8 @@ void Prepare()
     std::atexit(RemoveRunDirectory);
     WriteDriverSettings();
     WriteFile(s_runDirectory + "/odbcinst.ini", "[VaravTestDriver]\nDriver=" + TestLibraryPath() + "\n");
-    WriteFile(s_runDirectory + "/odbc.ini", std::string("[") + kDsn + "]\nDriver=VaravTestDriver\nSERVER=local\n");
+    WriteFile(s_runDirectory + "/odbc.ini", std::string("[") + kDsn + "]\nDriver=VaravTestDriver\nSERVER=local\n\n[" + kOtherDsn +
+                  "]\nDriver=VaravTestDriver\nSERVER=other\nMODE=safe\n");
     ::setenv("ODBCSYSINI", s_runDirectory.c_str(), 1);
     ::setenv("ODBCINSTINI", "odbcinst.ini", 1);
     ::setenv("ODBCINI", (s_runDirectory + "/odbc.ini").c_str(), 1);
@@ -251,6 +252,16 @@ std::vector<DiagRecord> ReadDiagnostics(SQLSMALLINT in_type, SQLHANDLE in_handle
         records.push_back(DiagRecord{reinterpret_cast<char*>(state), native, reinterpret_cast<char*>(text)});
     }
     return records;
+}
+
+std::string ReadDiagnosticText(SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    std::string text;
+    for (const DiagRecord& record : ReadDiagnostics(in_type, in_handle))
+    {
+        text += record.text + "\n";
+    }
+    return text;
 }
 
 std::vector<std::string> ReadStates(SQLSMALLINT in_type, SQLHANDLE in_handle)

@@ -75,6 +75,9 @@ struct DiagRecord
 // Every record of a handle, in the order the driver gives them.
 std::vector<DiagRecord> ReadDiagnostics(SQLSMALLINT in_type, SQLHANDLE in_handle);
 
+// The message texts of every record of a handle, one a line.
+std::string ReadDiagnosticText(SQLSMALLINT in_type, SQLHANDLE in_handle);
+
 // The SQLSTATEs of every record of a handle, in order.
 std::vector<std::string> ReadStates(SQLSMALLINT in_type, SQLHANDLE in_handle);
 
@@ -84,6 +87,8 @@ std::string ToUtf8(const std::u16string& in_utf16);
 
 // The data-source name, user and password of the test store.
 constexpr char kDsn[] = "VaravTest";
+// A second data source of the test store, for reconnecting elsewhere.
+constexpr char kOtherDsn[] = "VaravOther";
 constexpr char kUser[] = "tester";
 constexpr char kPassword[] = "secret";
 
