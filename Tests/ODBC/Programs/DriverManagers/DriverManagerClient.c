@@ -36,6 +36,11 @@ typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*,
 typedef SQLRETURN (*GetDiagRecWFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, DMWCHAR*, SQLINTEGER*, DMWCHAR*,
                                    SQLSMALLINT, SQLSMALLINT*);
 typedef SQLRETURN (*GetInfoFn)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                     SQLUSMALLINT);
+typedef SQLRETURN (*DriverConnectWFn)(SQLHDBC, SQLHWND, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                      SQLUSMALLINT);
+typedef SQLRETURN (*BrowseConnectFn)(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*);
 
 static struct
 {
@@ -49,6 +54,9 @@ static struct
     GetDiagRecWFn GetDiagRecW;
     GetInfoFn GetInfo;
     GetInfoFn GetInfoW;
+    DriverConnectFn DriverConnect;
+    DriverConnectWFn DriverConnectW;
+    BrowseConnectFn BrowseConnect;
 } dm;
 
 static int failures = 0;
@@ -89,6 +97,9 @@ static void LoadManager(void)
     dm.GetDiagRecW = (GetDiagRecWFn)Resolve(library, "SQLGetDiagRecW");
     dm.GetInfo = (GetInfoFn)Resolve(library, "SQLGetInfo");
     dm.GetInfoW = (GetInfoFn)Resolve(library, "SQLGetInfoW");
+    dm.DriverConnect = (DriverConnectFn)Resolve(library, "SQLDriverConnect");
+    dm.DriverConnectW = (DriverConnectWFn)Resolve(library, "SQLDriverConnectW");
+    dm.BrowseConnect = (BrowseConnectFn)Resolve(library, "SQLBrowseConnect");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -101,6 +112,9 @@ static void LoadManager(void)
     dm.GetDiagRecW = SQLGetDiagRecW;
     dm.GetInfo = SQLGetInfo;
     dm.GetInfoW = (GetInfoFn)SQLGetInfoW;
+    dm.DriverConnect = SQLDriverConnect;
+    dm.DriverConnectW = SQLDriverConnectW;
+    dm.BrowseConnect = SQLBrowseConnect;
 #endif
 }
 
@@ -281,6 +295,79 @@ static void CheckTextInfo(SQLHDBC dbc, SQLUSMALLINT type, const char* expected)
     printf("%s: info %d = [%s] [%s]\n", DM_NAME, (int)type, narrow, converted);
 }
 
+/* Connection strings through the manager: the data source's entries merged under the string's
+ * keys, DRIVER= without a data source, both forms; the completed text never holds the password. */
+static void CheckDriverConnect(SQLHDBC dbc)
+{
+    static const struct
+    {
+        const char* in;
+        const char* out;
+    } kCases[] = {
+        {"DSN=VaravTest;UID=tester;PWD=secret", "DSN=VaravTest;UID=tester;"},
+        {"DSN=VaravTest;Server=elsewhere;UID=tester;PWD=secret", "DSN=VaravTest;SERVER=elsewhere;UID=tester;"},
+        {"DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret", "DRIVER={VaravTestDriver};SERVER=s;UID=tester;"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof(kCases) / sizeof(kCases[0]); ++i)
+    {
+        SQLCHAR out[256] = {0};
+        DMWCHAR wideIn[256], wideOut[256] = {0};
+        char converted[256] = {0};
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = dm.DriverConnect(dbc, NULL, (SQLCHAR*)kCases[i].in, SQL_NTS, out, sizeof(out), &length,
+                                        SQL_DRIVER_NOPROMPT);
+        if (rc != SQL_SUCCESS || strcmp((char*)out, kCases[i].out) != 0 || strstr((char*)out, "secret"))
+            Fail("SQLDriverConnect", (char*)out);
+        else if (dm.Disconnect(dbc) != SQL_SUCCESS)
+            Fail("disconnect after SQLDriverConnect", kCases[i].in);
+        rc = dm.DriverConnectW(dbc, NULL, Wide(kCases[i].in, wideIn), SQL_NTS, wideOut,
+                               sizeof(wideOut) / sizeof(wideOut[0]), &length, SQL_DRIVER_NOPROMPT);
+        WideToUtf8(wideOut, converted, sizeof(converted));
+        if (rc != SQL_SUCCESS || strcmp(converted, kCases[i].out) != 0)
+            Fail("SQLDriverConnectW", converted);
+        else if (dm.Disconnect(dbc) != SQL_SUCCESS)
+            Fail("disconnect after SQLDriverConnectW", kCases[i].in);
+    }
+    {
+        SQLCHAR out[256] = {0};
+        SQLSMALLINT length = 0;
+        if (dm.DriverConnect(dbc, NULL, (SQLCHAR*)"DSN=VaravTest;UID=tester", SQL_NTS, out, sizeof(out), &length,
+                             SQL_DRIVER_NOPROMPT) != SQL_ERROR)
+            Fail("SQLDriverConnect without a password", "did not fail");
+        else
+            CheckRecord(SQL_HANDLE_DBC, dbc, "28000", 1029, "The credential {[PWD]} is missing.");
+    }
+}
+
+/* Browse-connect through the manager: the data source asks for the login, then connects. */
+static void CheckBrowseConnect(SQLHDBC dbc)
+{
+    SQLCHAR out[256] = {0};
+    SQLSMALLINT length = 0;
+    const char* wanted = "PWD:Password=?;UID:User=?;*MODE={fast,safe};";
+    SQLRETURN rc = dm.BrowseConnect(dbc, (SQLCHAR*)"DSN=VaravTest", SQL_NTS, out, sizeof(out), &length);
+#ifdef VARAV_DM_IODBC
+    /* iODBC converts the driver's wide answer back only when it succeeded, so a round that
+     * still needs data reaches the application empty. */
+    wanted = "";
+#endif
+    if (rc != SQL_NEED_DATA || strcmp((char*)out, wanted) != 0)
+    {
+        SQLCHAR state[6] = {0};
+        SQLCHAR text[512] = {0};
+        dm.GetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, NULL, text, sizeof(text), NULL);
+        fprintf(stderr, "%s: SQLBrowseConnect gave %d: %s %s\n", DM_NAME, (int)rc, (char*)state, (char*)text);
+        Fail("SQLBrowseConnect first round", (char*)out);
+        return;
+    }
+    rc = dm.BrowseConnect(dbc, (SQLCHAR*)"UID=tester;PWD=secret", SQL_NTS, out, sizeof(out), &length);
+    if (rc != SQL_SUCCESS || strcmp((char*)out, "DSN=VaravTest;UID=tester;") != 0)
+        Fail("SQLBrowseConnect second round", (char*)out);
+    else if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("disconnect after SQLBrowseConnect", NULL);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -306,6 +393,8 @@ int main(int argc, char** argv)
     }
 
     CheckRefusedLogin(dbc);
+    CheckDriverConnect(dbc);
+    CheckBrowseConnect(dbc);
 
     if (Connect(dbc, "secret") != SQL_SUCCESS)
     {
