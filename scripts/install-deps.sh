@@ -12,6 +12,7 @@ AMD64_PKGS=(
   libgtest-dev libgmock-dev
   default-jdk-headless maven curl python3
   clang-14 libclang-rt-14-dev
+  python3-venv
 )
 I386_PKGS=(
   libc6-dev:i386 libstdc++-12-dev:i386

@@ -2,7 +2,9 @@
 # Connects to the test store's data source with a driver manager's own command-line tool and
 # quits: isql (unixODBC) or iodbctest (iODBC). The driver and the data source are registered in
 # ini files of a work folder.
-# usage: DriverManagerTools.sh isql|iodbctest <driver library> <work folder>
+# iusql is isql over the wide functions (UTF-16 through unixODBC); pyodbc runs from a virtual
+# environment of the work folder, installed from PyPI on first use.
+# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc <driver library> <work folder>
 set -eu
 tool=$1
 driver=$2
@@ -18,6 +20,20 @@ case "$tool" in
     export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
     out=$(printf 'quit\n' | timeout 60 isql -v VaravTest tester secret 2>&1) || true
     expected='Connected!'
+    ;;
+  iusql)
+    export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
+    out=$(printf 'quit\n' | timeout 60 iusql -v VaravTest tester secret 2>&1) || true
+    expected='Connected!'
+    ;;
+  pyodbc)
+    export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
+    if [ ! -x "$folder/venv/bin/python" ]; then
+      python3 -m venv "$folder/venv"
+      timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
+    fi
+    out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_client.py" 2>&1) || true
+    expected='pyodbc: passed'
     ;;
   iodbctest)
     export ODBCINSTINI="$folder/odbcinst.ini" SYSODBCINSTINI="$folder/odbcinst.ini" SYSODBCINI="$folder/odbc.ini"
