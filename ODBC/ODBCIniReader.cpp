@@ -92,16 +92,40 @@ void ODBCIniReader::FindFunction()
         dlclose(process);
     }
     // A bare library name is searched for by the loader's rules (never the current folder
-    // unless the library path names it); anything else the setting reader has refused.
+    // unless the library path names it); anything else the setting reader has refused. Without
+    // a setting or a detected manager (one linked statically, say), the installer libraries of
+    // both managers are tried.
+    std::vector<std::string> names;
     const std::string name = GetInstallerLibraryName();
-    void* library = name.empty() ? nullptr : dlopen(name.c_str(), RTLD_LAZY);
-    void* symbol = (nullptr == library) ? nullptr : dlsym(library, GET_PRIVATE_PROFILE_STRING);
-    if (nullptr == symbol)
+    if (!name.empty())
     {
+        names.push_back(name);
+    }
+    else
+    {
+        names.push_back("libiodbcinst.so.2");
+        names.push_back("libodbcinst.so.2");
+    }
+    void* library = nullptr;
+    void* symbol = nullptr;
+    for (const std::string& candidate : names)
+    {
+        // Kept in memory once loaded: an installer library may have registered exit handlers
+        // or keep caches that must outlive a close.
+        library = dlopen(candidate.c_str(), RTLD_LAZY | RTLD_NODELETE);
+        symbol = (nullptr == library) ? nullptr : dlsym(library, GET_PRIVATE_PROFILE_STRING);
+        if (nullptr != symbol)
+        {
+            break;
+        }
         if (nullptr != library)
         {
             dlclose(library);
+            library = nullptr;
         }
+    }
+    if (nullptr == symbol)
+    {
         throw ODBCInternalException(L"NoSQLGetPrivateProfileString");
     }
     s_handle = library;

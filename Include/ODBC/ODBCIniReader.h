@@ -38,7 +38,8 @@ public:
 
     // The library the installer function is looked for in when the process has none: the
     // ODBCInstLib setting, else the detected driver manager's installer library (its
-    // versioned name, since the bare name exists only with the development packages).
+    // versioned name, since the bare name exists only with the development packages); empty
+    // when neither is known.
     static std::string GetInstallerLibraryName();
 
 private:

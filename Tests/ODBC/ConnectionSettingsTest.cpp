@@ -223,11 +223,14 @@ TEST_F(ConnectionSettingsTest, InstallerFunctionIsLookedUpOnlyForDataSources)
         bool m_isFound;
     };
     const Case cases[] = {
-        {"", "DRIVER=d;HOST=h", true},
-        {"", "DSN=sales", false},
+        {"libdoesnotexist.so.2", "DRIVER=d;HOST=h", true},
+        // No setting and no manager: the installer libraries of both managers are tried.
+        {"", "DSN=sales", true},
         {"libdoesnotexist.so.2", "DSN=sales", false},
-        {"lib/libodbcinst.so.2", "DSN=sales", false},
-        {"./libodbcinst.so.2", "DSN=sales", false},
+        {"libc.so.6", "DSN=sales", false},
+        // Refused settings (relative paths) are ignored like an absent one.
+        {"lib/libodbcinst.so.2", "DSN=sales", true},
+        {"./libodbcinst.so.2", "DSN=sales", true},
         {"libodbcinst.so.2", "DSN=sales", true},
         {"libiodbcinst.so.2", "DSN=sales", true},
     };
