@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -285,6 +286,39 @@ TEST(CancelTest, CancelHandleEndsASlowConnect)
     // A cancel meant for that connect does not reach the next one.
     EXPECT_EQ(SQL_SUCCESS, DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret;WAIT.CONNECT=50").rc);
     handles.connected = true;
+}
+
+// The application's own random sequence is its own: the driver neither seeds nor draws from it.
+TEST(DriverConnectTest, LeavesTheApplicationsRandomSequenceAlone)
+{
+    std::srand(4242);
+    const int expected = std::rand();
+    std::srand(4242);
+    {
+        Handles handles;
+        EXPECT_EQ(SQL_SUCCESS, DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret").rc);
+        handles.connected = true;
+    }
+    EXPECT_EQ(expected, std::rand());
+}
+
+// A locale that could name a folder outside the message files is not taken: messages still
+// come in the driver's own locale.
+TEST(DriverConnectTest, UnsafeLocaleKeepsTheDefaultMessages)
+{
+    const char* const kLocales[] = {"../../etc", "en-US/../x", "de DE"};
+    for (const char* locale : kLocales)
+    {
+        SCOPED_TRACE(locale);
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS,
+                  DriverConnect(handles.dbc, std::string("DSN=VaravTest;UID=tester;PWD=secret;LOCALE={") + locale + "}").rc);
+        handles.connected = true;
+        char text[8];
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLGetInfo(handles.dbc, 174, text, sizeof(text), &length));
+        EXPECT_NE(std::string::npos, ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find("is not known to the driver"));
+    }
 }
 
 TEST(NativeSqlTest, TextComesBackUnchanged)
