@@ -15,6 +15,7 @@
 #include "ODBC/ODBCFunctionsHelper.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/ODBCInternalException.h"
+#include "ODBC/ODBCTaskBase.h"
 #include "ODBC/Statement.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
@@ -266,12 +267,7 @@ Connection::~Connection()
 {
     ReleaseTask();
     DeleteAllStatements();
-    Driver* driver = Driver::GetDriver();
-    for (Descriptor* descriptor : m_descriptors)
-    {
-        driver->GetAppDescriptorMap().RemoveDescriptor(descriptor->GetHandle());
-        delete descriptor;
-    }
+    DeleteAllDescriptors();
     for (auto& entry : m_attributes)
     {
         delete entry.second;
@@ -602,6 +598,19 @@ SQLRETURN Connection::SQLDisconnect()
     {
         return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_STATE, L"InvalidTransState");
     }
+    {
+        CriticalSectionGuard listGuard(m_statementLock);
+        for (Statement* statement : m_statements)
+        {
+            CriticalSectionGuard taskGuard(statement->GetTaskMutex());
+            ODBCTaskBase* task = statement->GetTask();
+            if ((nullptr != task) && !task->IsFinished())
+            {
+                // A statement still runs a call: the application cancels or waits first.
+                return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+            }
+        }
+    }
     if (m_isNeedData && !m_isConnected)
     {
         // An unfinished browse-connect: nothing was connected.
@@ -622,6 +631,8 @@ SQLRETURN Connection::SQLDisconnect()
     m_isConnected = false;
     m_isNeedData = false;
     m_browseSettings.Clear();
+    // Disconnecting frees every explicit descriptor of the connection too.
+    DeleteAllDescriptors();
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
@@ -1178,6 +1189,18 @@ void Connection::DeleteAllStatements()
         }
         map.RemoveStatement(statement->GetHandle());
         delete statement;
+    }
+}
+
+void Connection::DeleteAllDescriptors()
+{
+    AppDescriptorHandleMap& map = Driver::GetDriver()->GetAppDescriptorMap();
+    std::vector<Descriptor*> descriptors;
+    descriptors.swap(m_descriptors);
+    for (Descriptor* descriptor : descriptors)
+    {
+        map.RemoveDescriptor(descriptor->GetHandle());
+        delete descriptor;
     }
 }
 

@@ -44,6 +44,8 @@ Environment::Environment(AutoPtr<DSI::IEnvironment> in_dsiEnvironment)
     : m_dsiEnvironment(std::move(in_dsiEnvironment)), m_diagnostics(MessageSource()), m_odbcVersion(0),
       m_connectionPooling(SQL_CP_OFF), m_poolMatch(SQL_CP_STRICT_MATCH)
 {
+    // What the data store reports while it works lands in this handle's diagnostics.
+    m_dsiEnvironment->RegisterWarningListener(&m_diagnostics);
 }
 
 Environment::~Environment() {}
@@ -66,7 +68,8 @@ SQLRETURN Environment::SQLAllocHandle(SQLHANDLE* out_connection)
     {
         return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
     }
-    AutoPtr<Connection> connection(new Connection(*this, m_dsiEnvironment->CreateConnection(), m_odbcVersion));
+    AutoPtr<Connection> connection(
+        new Connection(*this, m_dsiEnvironment->CreateConnection(), m_odbcVersion));
     ConnectionHandleMap& map = Driver::GetDriver()->GetConnectionMap();
     SQLHANDLE handle = map.AddConnection(connection.Get());
     try

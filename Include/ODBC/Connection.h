@@ -60,6 +60,8 @@ public:
     SQLRETURN SQLBrowseConnect(const Support::varav_wstring& in_connectionString, Support::EncodingType in_encoding,
                                SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
 
+    // Refused while a transaction is open (25000) or a statement still runs an asynchronous
+    // call (HY010); frees the statements and explicit descriptors.
     SQLRETURN SQLDisconnect();
 
     // Commits or rolls back the open transaction, if any; a failure escapes to the caller.
@@ -124,6 +126,7 @@ private:
                      SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
     void PostTruncation();
     void DeleteAllStatements();
+    void DeleteAllDescriptors();
     bool IsTransactionsSupported();
 
     Environment& m_environment;

@@ -53,7 +53,8 @@ std::string StateOf(SQLSMALLINT in_type, SQLHANDLE in_handle, SQLSMALLINT in_rec
     SQLINTEGER native = 0;
     SQLCHAR message[512];
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetDiagRec(in_type, in_handle, in_record, state, &native, message, sizeof(message), &length);
+    const SQLRETURN rc =
+        SQLGetDiagRec(in_type, in_handle, in_record, state, &native, message, sizeof(message), &length);
     if (SQL_NO_DATA == rc)
     {
         return "none";
@@ -76,8 +77,8 @@ TEST(DriverStartTest, FailedStartsReportOnStandardErrorAndTheNextStartRecovers)
         }
         out_id = 1;
         TestDSIDriver* driver = new TestDSIDriver();
-        driver->SetProperty(DSI_DRIVER_VER,
-                            AttributeData::MakeNewWStringAttributeData(varav_wstring(std::string(40000, 'v'))));
+        driver->SetProperty(DSI_DRIVER_VER, AttributeData::MakeNewWStringAttributeData(
+                                                varav_wstring(std::string(40000, 'v'))));
         driver->SetProperty(DSI_DRIVER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring(
                                                  reinterpret_cast<const unsigned char*>(DRIVER_NAME_UTF8),
                                                  static_cast<int>(std::strlen(DRIVER_NAME_UTF8)), ENC_UTF8)));
@@ -191,7 +192,7 @@ TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
         {3, SQL_SUCCESS_WITH_INFO, "ab"},
         {4, SQL_SUCCESS_WITH_INFO, "ab"}, // inside the 2-byte character
         {5, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},
-        {7, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"}, // inside the 3-byte character
+        {7, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},              // inside the 3-byte character
         {11, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9\xE2\x82\xAC"}, // inside the 4-byte character
         {12, SQL_SUCCESS, DRIVER_NAME_UTF8},
     };
@@ -205,7 +206,8 @@ TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
         EXPECT_STREQ(c.text, buffer);
         EXPECT_EQ('x', buffer[c.bufferLength]);
         EXPECT_EQ(FULL, length);
-        EXPECT_EQ(std::string((SQL_SUCCESS == c.rc) ? "none" : "01004"), StateOf(SQL_HANDLE_DBC, m_connection));
+        EXPECT_EQ(std::string((SQL_SUCCESS == c.rc) ? "none" : "01004"),
+                  StateOf(SQL_HANDLE_DBC, m_connection));
     }
 }
 
@@ -247,6 +249,14 @@ TEST_F(ConnectionTest, DriverLevelValuesComeFromTheDataStoreDriver)
     EXPECT_EQ(5, length);
 }
 
+TEST_F(ConnectionTest, GetFunctionsBeforeConnectingIsASequenceError)
+{
+    SQLUSMALLINT supported = 77;
+    EXPECT_EQ(SQL_ERROR, SQLGetFunctions(m_connection, SQL_API_SQLFETCH, &supported));
+    EXPECT_EQ(77, supported);
+    EXPECT_EQ("HY010", StateOf(SQL_HANDLE_DBC, m_connection));
+}
+
 TEST_F(ConnectionTest, StatementOperationsNotBuiltAnswerHYC00AndHandlesStayUsable)
 {
     SQLHANDLE statement = SQL_NULL_HANDLE;
@@ -271,8 +281,9 @@ TEST_F(ConnectionTest, LengthsAbove32767InSixteenBitOutputsAreReportedAs32767Wit
         SCOPED_TRACE(c.form);
         char buffer[16];
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = c.isWide ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
-                                      : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
+        const SQLRETURN rc = c.isWide
+                                 ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
+                                 : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
         EXPECT_EQ(SQL_SUCCESS_WITH_INFO, rc);
         EXPECT_EQ(32767, length);
         EXPECT_EQ("01004", StateOf(SQL_HANDLE_DBC, m_connection));
@@ -421,6 +432,20 @@ TEST_F(OpenConnectionTest, FreedOrWrongKindHandlesAreInvalidWithoutARecord)
     EXPECT_EQ("none", StateOf(SQL_HANDLE_STMT, m_statement));
 }
 
+TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
+{
+    SQLHANDLE descriptor = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DESC, m_connection, &descriptor));
+    EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_connection));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_STMT, m_statement));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
+    // Connected again for the tear-down.
+    SQLCHAR text[] = "Host=db";
+    ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
+                                            SQL_DRIVER_NOPROMPT));
+    m_statement = SQL_NULL_HANDLE;
+}
+
 TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
 {
     EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, nullptr, 5, nullptr, 0, nullptr));
@@ -451,17 +476,18 @@ TEST_F(OpenConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChange
         SCOPED_TRACE(throwAtEnd);
         g_throwAtEnd = throwAtEnd;
         g_events.clear();
-        SQLUSMALLINT supported = 0;
-        EXPECT_EQ(SQL_SUCCESS, SQLGetFunctions(m_connection, SQL_API_SQLFETCH, &supported));
+        char version[16];
+        EXPECT_EQ(SQL_SUCCESS,
+                  SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), nullptr));
         ASSERT_EQ(2u, g_events.size());
         EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_CONNECTION, g_events[0].first);
         EXPECT_NE(nullptr, g_events[0].second);
         EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_FUNCTION_END, g_events[1].first);
-        EXPECT_EQ(reinterpret_cast<void*>(static_cast<uintptr_t>(SQL_API_SQLGETFUNCTIONS)), g_events[1].second);
+        EXPECT_EQ(reinterpret_cast<void*>(static_cast<uintptr_t>(SQL_API_SQLGETINFO)), g_events[1].second);
     }
     // An unknown handle is entered by nobody.
     g_events.clear();
-    EXPECT_EQ(SQL_INVALID_HANDLE, SQLGetFunctions(m_environment, SQL_API_SQLFETCH, nullptr));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLGetInfo(m_environment, SQL_DRIVER_ODBC_VER, nullptr, 0, nullptr));
     EXPECT_TRUE(g_events.empty());
     Varav::ODBC::Driver::s_dsiEventHandler = nullptr;
     g_throwAtEnd = false;
