@@ -440,7 +440,7 @@ TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
     EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_STMT, m_statement));
     EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
     // Connected again for the tear-down.
-    SQLCHAR text[] = "Host=db";
+    SQLCHAR text[] = "DRIVER=Test;Host=db";
     ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
                                             SQL_DRIVER_NOPROMPT));
     m_statement = SQL_NULL_HANDLE;
