@@ -12,6 +12,7 @@
 #include "ODBC/DoTask.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EntryPointFrame.h"
+#include "ODBC/EventHandlerHelper.h"
 #include "ODBC/Environment.h"
 #include "ODBC/HandleTaskTraits.h"
 #include "ODBC/Statement.h"
@@ -23,6 +24,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstdint>
+
 using namespace Varav::ODBC;
 using Varav::Support::Platform;
 using Varav::Support::varav_wstring;
@@ -30,12 +33,19 @@ using Varav::Support::varav_wstring;
 namespace
 {
 
-template <class F> SQLRETURN OnEnvironment(SQLHANDLE in_handle, const char* in_function, F in_work)
+template <class F>
+SQLRETURN OnEnvironment(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
 {
     try
     {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
         Environment* environment = EntryPointFrame::FindEnvironment(in_handle, in_function);
-        return (nullptr == environment) ? SQL_INVALID_HANDLE : in_work(*environment);
+        if (nullptr == environment)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_ENVIRONMENT, environment->GetDSIEnvironment());
+        return in_work(*environment);
     }
     catch (...)
     {
@@ -43,12 +53,19 @@ template <class F> SQLRETURN OnEnvironment(SQLHANDLE in_handle, const char* in_f
     }
 }
 
-template <class F> SQLRETURN OnConnection(SQLHANDLE in_handle, const char* in_function, F in_work)
+template <class F>
+SQLRETURN OnConnection(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
 {
     try
     {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
         Connection* connection = EntryPointFrame::FindConnection(in_handle, in_function);
-        return (nullptr == connection) ? SQL_INVALID_HANDLE : in_work(*connection);
+        if (nullptr == connection)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_CONNECTION, connection->GetDSIConnection());
+        return in_work(*connection);
     }
     catch (...)
     {
@@ -56,12 +73,19 @@ template <class F> SQLRETURN OnConnection(SQLHANDLE in_handle, const char* in_fu
     }
 }
 
-template <class F> SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, F in_work)
+template <class F>
+SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
 {
     try
     {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
         Statement* statement = EntryPointFrame::FindStatement(in_handle, in_function);
-        return (nullptr == statement) ? SQL_INVALID_HANDLE : in_work(*statement);
+        if (nullptr == statement)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_STATEMENT, nullptr);
+        return in_work(*statement);
     }
     catch (...)
     {
@@ -69,12 +93,19 @@ template <class F> SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_fun
     }
 }
 
-template <class F> SQLRETURN OnDescriptor(SQLHANDLE in_handle, const char* in_function, F in_work)
+template <class F>
+SQLRETURN OnDescriptor(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
 {
     try
     {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
         Descriptor* descriptor = EntryPointFrame::FindDescriptor(in_handle, in_function);
-        return (nullptr == descriptor) ? SQL_INVALID_HANDLE : in_work(*descriptor);
+        if (nullptr == descriptor)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_CONNECTION, descriptor->GetParentConnection().GetDSIConnection());
+        return in_work(*descriptor);
     }
     catch (...)
     {
@@ -139,6 +170,7 @@ SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, 
             return SQL_ERROR;
         }
         EntryPointFrame::LogEntrance(FUNCTION);
+        EventHandlerHelper scope(SQL_API_SQLALLOCHANDLE, Driver::s_dsiEventHandler.load());
         SQLRETURN result = SQL_ERROR;
         switch (HandleType)
         {
@@ -159,6 +191,7 @@ SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, 
                 EntryPointFrame::LogError(FUNCTION, "Invalid environment handle.");
                 return SQL_INVALID_HANDLE;
             }
+            scope.Enter(EventHandlerHelper::EVENT_ENVIRONMENT, environment->GetDSIEnvironment());
             result = environment->SQLAllocHandle(OutputHandle);
             break;
         }
@@ -175,6 +208,7 @@ SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, 
                 EntryPointFrame::LogError(FUNCTION, "Invalid connection handle.");
                 return SQL_INVALID_HANDLE;
             }
+            scope.Enter(EventHandlerHelper::EVENT_CONNECTION, connection->GetDSIConnection());
             result = (SQL_HANDLE_STMT == HandleType) ? connection->SQLAllocStatement(OutputHandle)
                                                      : connection->SQLAllocDescriptor(OutputHandle);
             break;
@@ -225,6 +259,7 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
     const char* const FUNCTION = "SQLFreeHandle";
     try
     {
+        EventHandlerHelper scope(SQL_API_SQLFREEHANDLE, Driver::s_dsiEventHandler.load());
         switch (HandleType)
         {
         case SQL_HANDLE_ENV:
@@ -241,6 +276,7 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
             {
                 return SQL_INVALID_HANDLE;
             }
+            scope.Enter(EventHandlerHelper::EVENT_CONNECTION, connection->GetDSIConnection());
             return connection->GetParentEnvironment().SQLFreeHandle(connection, Handle);
         }
         case SQL_HANDLE_STMT:
@@ -250,6 +286,7 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
             {
                 return SQL_INVALID_HANDLE;
             }
+            scope.Enter(EventHandlerHelper::EVENT_STATEMENT, nullptr);
             return statement->GetParentConnection().SQLFreeStatement(statement, Handle);
         }
         case SQL_HANDLE_DESC:
@@ -259,6 +296,7 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
             {
                 return SQL_INVALID_HANDLE;
             }
+            scope.Enter(EventHandlerHelper::EVENT_CONNECTION, descriptor->GetParentConnection().GetDSIConnection());
             return descriptor->GetParentConnection().SQLFreeDescriptor(descriptor, Handle);
         }
         default:
@@ -273,7 +311,7 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
 
 SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT StatementHandle, SQLUSMALLINT Option)
 {
-    return OnStatement(StatementHandle, "SQLFreeStmt", [&](Statement& io_statement)
+    return OnStatement(StatementHandle, "SQLFreeStmt", SQL_API_SQLFREESTMT, [&](Statement& io_statement)
         {
             if (SQL_DROP == Option)
             {
@@ -285,13 +323,13 @@ SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT StatementHandle, SQLUSMALLINT Option)
 
 SQLRETURN SQL_API SQLSetEnvAttr(SQLHENV EnvironmentHandle, SQLINTEGER Attribute, SQLPOINTER Value, SQLINTEGER StringLength)
 {
-    return OnEnvironment(EnvironmentHandle, "SQLSetEnvAttr", [&](Environment& io_environment)
+    return OnEnvironment(EnvironmentHandle, "SQLSetEnvAttr", SQL_API_SQLSETENVATTR, [&](Environment& io_environment)
         { return io_environment.SQLSetEnvAttr(Attribute, Value, StringLength); });
 }
 
 SQLRETURN SQL_API SQLGetEnvAttr(SQLHENV EnvironmentHandle, SQLINTEGER Attribute, SQLPOINTER Value, SQLINTEGER BufferLength, SQLINTEGER* StringLength)
 {
-    return OnEnvironment(EnvironmentHandle, "SQLGetEnvAttr", [&](Environment& io_environment)
+    return OnEnvironment(EnvironmentHandle, "SQLGetEnvAttr", SQL_API_SQLGETENVATTR, [&](Environment& io_environment)
         { return io_environment.SQLGetEnvAttr(Attribute, Value, BufferLength, StringLength); });
 }
 
@@ -305,6 +343,7 @@ SQLRETURN SQL_API SQLEndTran(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLI
     }
     try
     {
+        EventHandlerHelper scope(SQL_API_SQLENDTRAN, Driver::s_dsiEventHandler.load());
         if (SQL_HANDLE_ENV != HandleType)
         {
             Driver::GetDriver();
@@ -316,6 +355,7 @@ SQLRETURN SQL_API SQLEndTran(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLI
         {
             return SQL_INVALID_HANDLE;
         }
+        scope.Enter(EventHandlerHelper::EVENT_ENVIRONMENT, environment->GetDSIEnvironment());
         return environment->SQLEndTran(CompletionType);
     }
     catch (...)
@@ -327,7 +367,7 @@ SQLRETURN SQL_API SQLEndTran(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLI
 
 SQLRETURN SQL_API SQLCancel(SQLHSTMT StatementHandle)
 {
-    return OnStatement(StatementHandle, "SQLCancel", [](Statement& io_statement) { return io_statement.SQLCancel(); });
+    return OnStatement(StatementHandle, "SQLCancel", SQL_API_SQLCANCEL, [](Statement& io_statement) { return io_statement.SQLCancel(); });
 }
 
 SQLRETURN SQL_API SQLCancelHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle)
@@ -340,49 +380,49 @@ SQLRETURN SQL_API SQLCancelHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle)
     {
         return SQL_ERROR;
     }
-    return OnConnection(InputHandle, "SQLCancelHandle",
+    return OnConnection(InputHandle, "SQLCancelHandle", SQL_API_SQLCANCELHANDLE,
                         [](Connection& io_connection) { return io_connection.SQLCancelHandle(); });
 }
 
 SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT StatementHandle)
 {
-    return OnStatement(StatementHandle, "SQLCloseCursor", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(StatementHandle, "SQLCloseCursor", SQL_API_SQLCLOSECURSOR, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLGetFunctions(SQLHDBC ConnectionHandle, SQLUSMALLINT FunctionId, SQLUSMALLINT* Supported)
 {
-    return OnConnection(ConnectionHandle, "SQLGetFunctions", [&](Connection& io_connection)
+    return OnConnection(ConnectionHandle, "SQLGetFunctions", SQL_API_SQLGETFUNCTIONS, [&](Connection& io_connection)
         { return io_connection.SQLGetFunctions(FunctionId, Supported); });
 }
 
 SQLRETURN SQL_API SQLRowCount(SQLHSTMT StatementHandle, SQLLEN*)
 {
-    return OnStatement(StatementHandle, "SQLRowCount", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(StatementHandle, "SQLRowCount", SQL_API_SQLROWCOUNT, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*)
 {
-    return OnStatement(hstmt, "SQLExtendedFetch", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(hstmt, "SQLExtendedFetch", SQL_API_SQLEXTENDEDFETCH, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
 {
-    return OnStatement(hstmt, "SQLBindParameter", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(hstmt, "SQLBindParameter", SQL_API_SQLBINDPARAMETER, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
 {
-    return OnStatement(StatementHandle, "SQLBindCol", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(StatementHandle, "SQLBindCol", SQL_API_SQLBINDCOL, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLLEN, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN*, SQLLEN*)
 {
-    return OnDescriptor(DescriptorHandle, "SQLSetDescRec", [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    return OnDescriptor(DescriptorHandle, "SQLSetDescRec", SQL_API_SQLSETDESCREC, [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLCopyDesc(SQLHDESC SourceDescHandle, SQLHDESC TargetDescHandle)
 {
-    return OnDescriptor(TargetDescHandle, "SQLCopyDesc", [&](Descriptor& io_target)
+    return OnDescriptor(TargetDescHandle, "SQLCopyDesc", SQL_API_SQLCOPYDESC, [&](Descriptor& io_target)
         {
             if (nullptr == EntryPointFrame::FindDescriptor(SourceDescHandle, "SQLCopyDesc"))
             {
@@ -479,31 +519,31 @@ SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT fHandleType, SQLHANDLE handle, SQ
 
 SQLRETURN SQL_API SQLGetInfo(SQLHDBC ConnectionHandle, SQLUSMALLINT InfoType, SQLPOINTER InfoValue, SQLSMALLINT BufferLength, SQLSMALLINT* StringLength)
 {
-    return OnConnection(ConnectionHandle, "SQLGetInfo", [&](Connection& io_connection)
+    return OnConnection(ConnectionHandle, "SQLGetInfo", SQL_API_SQLGETINFO, [&](Connection& io_connection)
         { return io_connection.SQLGetInfo(InfoType, varav_wstring::s_appCharEncoding, InfoValue, BufferLength, StringLength); });
 }
 
 SQLRETURN SQL_API SQLGetInfoW(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue)
 {
-    return OnConnection(hdbc, "SQLGetInfoW", [&](Connection& io_connection)
+    return OnConnection(hdbc, "SQLGetInfoW", SQL_API_SQLGETINFO, [&](Connection& io_connection)
         { return io_connection.SQLGetInfo(fInfoType, varav_wstring::s_driverManagerEncoding, rgbInfoValue, cbInfoValueMax, pcbInfoValue); });
 }
 
 SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value, SQLINTEGER BufferLength, SQLINTEGER* StringLength)
 {
-    return OnConnection(ConnectionHandle, "SQLGetConnectAttr", [&](Connection& io_connection)
+    return OnConnection(ConnectionHandle, "SQLGetConnectAttr", SQL_API_SQLGETCONNECTATTR, [&](Connection& io_connection)
         { return io_connection.SQLGetConnectAttr(Attribute, varav_wstring::s_appCharEncoding, Value, BufferLength, StringLength); });
 }
 
 SQLRETURN SQL_API SQLGetConnectAttrW(SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOINTER rgbValue, SQLINTEGER cbValueMax, SQLINTEGER* pcbValue)
 {
-    return OnConnection(hdbc, "SQLGetConnectAttrW", [&](Connection& io_connection)
+    return OnConnection(hdbc, "SQLGetConnectAttrW", SQL_API_SQLGETCONNECTATTR, [&](Connection& io_connection)
         { return io_connection.SQLGetConnectAttr(fAttribute, varav_wstring::s_driverManagerEncoding, rgbValue, cbValueMax, pcbValue); });
 }
 
 SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn, SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr)
 {
-    return OnConnection(hdbc, "SQLNativeSql", [&](Connection& io_connection)
+    return OnConnection(hdbc, "SQLNativeSql", SQL_API_SQLNATIVESQL, [&](Connection& io_connection)
         {
             const varav_wstring text = CInterfaceUtilities::ReadText<false>(szSqlStrIn, cbSqlStrIn);
             return io_connection.SQLNativeSql(text, varav_wstring::s_appCharEncoding, szSqlStr, cbSqlStrMax, pcbSqlStr);
@@ -512,7 +552,7 @@ SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbS
 
 SQLRETURN SQL_API SQLNativeSqlW(SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn, SQLWCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr)
 {
-    return OnConnection(hdbc, "SQLNativeSqlW", [&](Connection& io_connection)
+    return OnConnection(hdbc, "SQLNativeSqlW", SQL_API_SQLNATIVESQL, [&](Connection& io_connection)
         {
             const varav_wstring text = CInterfaceUtilities::ReadText<true>(szSqlStrIn, cbSqlStrIn);
             return io_connection.SQLNativeSql(text, varav_wstring::s_driverManagerEncoding, szSqlStr, cbSqlStrMax, pcbSqlStr);
@@ -521,76 +561,76 @@ SQLRETURN SQL_API SQLNativeSqlW(SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, SQLINTEGER c
 
 SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value, SQLINTEGER StringLength)
 {
-    return OnStatement(StatementHandle, "SQLSetStmtAttr", [&](Statement& io_statement)
+    return OnStatement(StatementHandle, "SQLSetStmtAttr", SQL_API_SQLSETSTMTATTR, [&](Statement& io_statement)
         { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength); });
 }
 
 SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue, SQLINTEGER cbValueMax)
 {
-    return OnStatement(hstmt, "SQLSetStmtAttrW", [&](Statement& io_statement)
+    return OnStatement(hstmt, "SQLSetStmtAttrW", SQL_API_SQLSETSTMTATTR, [&](Statement& io_statement)
         { return io_statement.SQLSetStmtAttr(fAttribute, rgbValue, cbValueMax); });
 }
 
 SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value, SQLINTEGER BufferLength, SQLINTEGER* StringLength)
 {
-    return OnStatement(StatementHandle, "SQLGetStmtAttr", [&](Statement& io_statement)
+    return OnStatement(StatementHandle, "SQLGetStmtAttr", SQL_API_SQLGETSTMTATTR, [&](Statement& io_statement)
         { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength); });
 }
 
 SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue, SQLINTEGER cbValueMax, SQLINTEGER* pcbValue)
 {
-    return OnStatement(hstmt, "SQLGetStmtAttrW", [&](Statement& io_statement)
+    return OnStatement(hstmt, "SQLGetStmtAttrW", SQL_API_SQLGETSTMTATTR, [&](Statement& io_statement)
         { return io_statement.SQLGetStmtAttr(fAttribute, rgbValue, cbValueMax, pcbValue); });
 }
 
 SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT)
 {
-    return OnStatement(StatementHandle, "SQLSetCursorName", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(StatementHandle, "SQLSetCursorName", SQL_API_SQLSETCURSORNAME, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT)
 {
-    return OnStatement(hstmt, "SQLSetCursorNameW", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(hstmt, "SQLSetCursorNameW", SQL_API_SQLSETCURSORNAME, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
 {
-    return OnStatement(StatementHandle, "SQLGetCursorName", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(StatementHandle, "SQLGetCursorName", SQL_API_SQLGETCURSORNAME, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*)
 {
-    return OnStatement(hstmt, "SQLGetCursorNameW", [](Statement& io_statement) { return io_statement.Refuse(); });
+    return OnStatement(hstmt, "SQLGetCursorNameW", SQL_API_SQLGETCURSORNAME, [](Statement& io_statement) { return io_statement.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER)
 {
-    return OnDescriptor(DescriptorHandle, "SQLSetDescField", [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    return OnDescriptor(DescriptorHandle, "SQLSetDescField", SQL_API_SQLSETDESCFIELD, [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER)
 {
-    return OnDescriptor(DescriptorHandle, "SQLSetDescFieldW", [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    return OnDescriptor(DescriptorHandle, "SQLSetDescFieldW", SQL_API_SQLSETDESCFIELD, [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLGetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLSMALLINT*, SQLSMALLINT*, SQLLEN*, SQLSMALLINT*, SQLSMALLINT*, SQLSMALLINT*)
 {
-    return OnDescriptor(DescriptorHandle, "SQLGetDescRec", [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    return OnDescriptor(DescriptorHandle, "SQLGetDescRec", SQL_API_SQLGETDESCREC, [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLGetDescRecW(SQLHDESC hdesc, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLSMALLINT*, SQLSMALLINT*, SQLLEN*, SQLSMALLINT*, SQLSMALLINT*, SQLSMALLINT*)
 {
-    return OnDescriptor(hdesc, "SQLGetDescRecW", [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    return OnDescriptor(hdesc, "SQLGetDescRecW", SQL_API_SQLGETDESCREC, [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLGetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER, SQLINTEGER*)
 {
-    return OnDescriptor(DescriptorHandle, "SQLGetDescField", [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    return OnDescriptor(DescriptorHandle, "SQLGetDescField", SQL_API_SQLGETDESCFIELD, [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLGetDescFieldW(SQLHDESC hdesc, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER, SQLINTEGER*)
 {
-    return OnDescriptor(hdesc, "SQLGetDescFieldW", [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    return OnDescriptor(hdesc, "SQLGetDescFieldW", SQL_API_SQLGETDESCFIELD, [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
 }
 
 SQLRETURN SQL_API SQLConnect(SQLHDBC ConnectionHandle, SQLCHAR* ServerName, SQLSMALLINT NameLength1, SQLCHAR* UserName, SQLSMALLINT NameLength2, SQLCHAR* Authentication, SQLSMALLINT NameLength3)

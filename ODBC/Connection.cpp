@@ -74,6 +74,8 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
       m_odbcVersion(in_odbcVersion)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    // What the data store reports while it works lands in this handle's diagnostics.
+    m_dsiConnection->RegisterWarningListener(&m_diagnostics);
     for (const AttributeDefault& entry : kAttributeDefaults)
     {
         m_attributes[entry.m_attribute] = entry.m_value;
@@ -445,6 +447,11 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
 SQLRETURN Connection::SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported)
 {
     m_diagnostics.Clear();
+    if (!IsConnected())
+    {
+        // The driver manager asks once connected; before, the answer is not settled.
+        return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
     if (nullptr == out_supported)
     {
         return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");

@@ -24,6 +24,7 @@ namespace ODBC
 // Made when the library is loaded and kept until the process ends, so that no call can find
 // it destroyed.
 Driver* Driver::s_driver = new Driver();
+std::atomic<DSIEventHandler> Driver::s_dsiEventHandler(nullptr);
 
 Driver::Driver()
     : m_isStarted(false), m_environments(m_generator), m_connections(m_generator), m_statements(m_generator),

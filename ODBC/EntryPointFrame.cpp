@@ -169,6 +169,21 @@ void EntryPointFrame::LogCaughtText(const char* in_function, const std::string& 
     }
 }
 
+void EntryPointFrame::LogException(const char* in_function, ErrorException& in_error)
+{
+    try
+    {
+        ILogger* log = Driver::GetDriver()->GetDSILog();
+        if (nullptr != log)
+        {
+            log->LogError(NAMESPACE, CLASS, in_function, in_error);
+        }
+    }
+    catch (...)
+    {
+    }
+}
+
 void EntryPointFrame::LogEntrance(const char* in_function)
 {
     ILogger* log = Driver::GetDriver()->GetDSILog();

@@ -40,6 +40,8 @@ Environment::Environment(AutoPtr<DSI::IEnvironment> in_dsiEnvironment)
     : m_dsiEnvironment(std::move(in_dsiEnvironment)), m_diagnostics(MessageSource()), m_odbcVersion(0),
       m_connectionPooling(SQL_CP_OFF), m_poolMatch(SQL_CP_STRICT_MATCH)
 {
+    // What the data store reports while it works lands in this handle's diagnostics.
+    m_dsiEnvironment->RegisterWarningListener(&m_diagnostics);
 }
 
 Environment::~Environment() {}

@@ -36,7 +36,7 @@ SQLHANDLE HandleGenerator::GenerateHandle()
 void HandleGenerator::RemoveHandle(SQLHANDLE in_handle)
 {
     const uintptr_t key = ToKey(in_handle);
-    if ((0 == key) || (static_cast<uint64_t>(key) > UINT32_MAX))
+    if ((0 == key) || (key != static_cast<uint32_t>(key)))
     {
         // Never issued by this generator.
         return;

@@ -19,6 +19,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,7 +182,8 @@ private:
     bool m_hasError;
     bool m_hasWarning;
     bool m_isSorted;
-    SQLUINTEGER m_odbcVersion;
+    // Read by posts from workers while the environment may set it: atomic, not locked.
+    std::atomic<SQLUINTEGER> m_odbcVersion;
 };
 
 } // namespace ODBC

@@ -7,6 +7,7 @@
 #include "ODBC/AppDescriptorHandleMap.h"
 #include "ODBC/ConnectionHandleMap.h"
 #include "ODBC/EnvironmentHandleMap.h"
+#include "ODBC/EventHandlerHelper.h"
 #include "ODBC/HandleGenerator.h"
 #include "ODBC/ImplDescriptorHandleMap.h"
 #include "ODBC/StatementHandleMap.h"
@@ -60,6 +61,9 @@ public:
     StatementHandleMap& GetStatementMap() { return m_statements; }
     AppDescriptorHandleMap& GetAppDescriptorMap() { return m_appDescriptors; }
     ImplDescriptorHandleMap& GetImplDescriptorMap() { return m_implDescriptors; }
+
+    // The data-store event handler that the entry points notify; null unless one is set.
+    static std::atomic<DSIEventHandler> s_dsiEventHandler;
 
 private:
     Driver();

@@ -51,6 +51,9 @@ public:
     // admit errors only).
     static void LogCaughtText(const char* in_function, const std::string& in_text);
 
+    // An Error line with the error; never throws.
+    static void LogException(const char* in_function, Support::ErrorException& in_error);
+
     static void LogEntrance(const char* in_function);
     static void LogError(const char* in_function, const char* in_text);
     static void LogInfo(const char* in_function, const char* in_text);

@@ -38,6 +38,10 @@ template <class H, SQLSMALLINT KIND> struct HandleTaskTraitsBase
     {
         EntryPointFrame::LogErrorMessage(KIND, in_handle, in_error, in_function);
     }
+    static void LogException(const char* in_function, Support::ErrorException& in_error)
+    {
+        EntryPointFrame::LogException(in_function, in_error);
+    }
     static void LogCaughtText(const char* in_function, const std::string& in_text)
     {
         EntryPointFrame::LogCaughtText(in_function, in_text);

@@ -49,6 +49,13 @@ public:
         }
         catch (Support::ErrorException& e)
         {
+            try
+            {
+                TaskHandleTraits<H>::LogException(m_function, e);
+            }
+            catch (...)
+            {
+            }
             ReportError(e);
         }
         catch (const std::bad_alloc&)
@@ -93,6 +100,7 @@ private:
         try
         {
             Support::ErrorException error(in_state, 1, in_key, -1, -1);
+            TaskHandleTraits<H>::LogException(m_function, error);
             ReportError(error);
         }
         catch (...)

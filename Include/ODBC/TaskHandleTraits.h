@@ -8,6 +8,8 @@
 //       adds one record, keeping the records already there;
 //   static void LogErrorMessage(void* handle, Support::ErrorException& error, const char* function);
 //       logs the error and, when the handle is still registered, leaves it as the only record;
+//   static void LogException(const char* function, Support::ErrorException& error);
+//       an Error line with the error;
 //   static void LogCaughtText(const char* function, const std::string& text);
 //       an Error line with the text of an exception that is no ErrorException;
 //   static void PostToPool(ODBCTaskBase* task);

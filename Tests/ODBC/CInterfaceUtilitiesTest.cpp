@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -122,6 +123,93 @@ TEST_F(CInterfaceUtilitiesTest, NullTextWithALengthOrABadLengthIsRefusedBeforeRe
                                    }
                                }));
     }
+}
+
+const std::vector<unsigned char> TEXT_UTF8_BYTES(TEXT_UTF8, TEXT_UTF8 + sizeof(TEXT_UTF8));
+
+TEST_F(CInterfaceUtilitiesTest, StoredWideTextIsHandedBackInWholeCharacters)
+{
+    // The stored text with its terminator, and how many bytes of it each buffer takes.
+    struct Case
+    {
+        EncodingType encoding;
+        const std::vector<unsigned char>* text;
+        SQLINTEGER bufferUnits;
+        size_t bytesCopied;
+        bool isTruncated;
+    };
+    const Case kCases[] = {
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 2, 1, true},   // inside the 2-byte character
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 5, 3, true},   // inside the 3-byte character
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 8, 6, true},   // inside the 4-byte character
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 10, 6, true},  // the whole text, but no room for the terminator
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 11, 10, false},
+        {ENC_UTF16_LE, &TEXT_UTF16, 4, 6, true},    // a, e acute, euro
+        {ENC_UTF16_LE, &TEXT_UTF16, 5, 6, true},    // the pair is not split
+        {ENC_UTF16_LE, &TEXT_UTF16, 6, 10, false},
+        {ENC_UTF32_LE, &TEXT_UTF32, 4, 12, true},
+        {ENC_UTF32_LE, &TEXT_UTF32, 5, 16, false},
+        {ENC_UTF16_LE, &TEXT_UTF16, 0, 0, true},    // no room even for the terminator: nothing written
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.encoding) + " into " + std::to_string(c.bufferUnits));
+        varav_wstring::s_driverManagerEncoding = c.encoding;
+        const size_t unit = (ENC_UTF8 == c.encoding) ? 1 : ((ENC_UTF16_LE == c.encoding) ? 2 : 4);
+        AutoArrayPtr<unsigned char> storage;
+        const SQLINTEGER units = CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(
+            reinterpret_cast<const SQLWCHAR*>(c.text->data()), SQL_NTS, storage);
+        EXPECT_EQ(c.text->size() / unit - 1, static_cast<size_t>(units));
+        for (bool inBytes : {false, true})
+        {
+            SCOPED_TRACE(inBytes);
+            std::vector<unsigned char> buffer(64, 0xEE);
+            bool isTruncated = !c.isTruncated;
+            const SQLINTEGER scale = inBytes ? static_cast<SQLINTEGER>(unit) : 1;
+            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(storage, units * scale, buffer.data(),
+                                                                   c.bufferUnits * scale, inBytes, isTruncated, true);
+            EXPECT_EQ(c.isTruncated, isTruncated);
+            EXPECT_TRUE(std::equal(c.text->begin(), c.text->begin() + c.bytesCopied, buffer.begin()));
+            if (0 != c.bufferUnits)
+            {
+                for (size_t i = 0; i < unit; ++i)
+                {
+                    EXPECT_EQ(0, buffer[c.bytesCopied + i]);
+                }
+            }
+            EXPECT_EQ(0xEE, buffer[c.bufferUnits * unit]);
+        }
+    }
+}
+
+TEST_F(CInterfaceUtilitiesTest, CopiesKeepTheirStorageAndRefuseBadInput)
+{
+    varav_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
+    AutoArrayPtr<unsigned char> storage;
+    const SQLWCHAR* text = reinterpret_cast<const SQLWCHAR*>(TEXT_UTF16.data());
+    EXPECT_EQ(5, CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(text, SQL_NTS, storage));
+    const unsigned char* kept = storage.Get();
+    EXPECT_EQ(5, CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(text, 5, storage));
+    EXPECT_EQ(kept, storage.Get()); // the same size reuses the array
+    EXPECT_EQ(0, CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(nullptr, 0, storage));
+    EXPECT_EQ(DIAG_INVALID_USE_OF_NULL_PTR,
+              StateOfFailure([&] { CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(nullptr, 4, storage); }));
+    EXPECT_EQ(DIAG_INVALID_STR_OR_BUFFER_LEN,
+              StateOfFailure([&] { CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(text, -5, storage); }));
+
+    CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(text, SQL_NTS, storage);
+    bool isTruncated = false;
+    unsigned char buffer[4] = {7, 7, 7, 7};
+    EXPECT_EQ(DIAG_INVALID_STR_OR_BUFFER_LEN, StateOfFailure(
+                                                  [&]
+                                                  {
+                                                      CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
+                                                          storage, 5, buffer, -1, false, isTruncated, true);
+                                                  }));
+    EXPECT_EQ(7, buffer[0]);
+    // A null buffer takes nothing and tells that the text did not fit.
+    CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(storage, 5, nullptr, 10, false, isTruncated, true);
+    EXPECT_TRUE(isTruncated);
 }
 
 } // namespace

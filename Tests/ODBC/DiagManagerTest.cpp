@@ -273,6 +273,32 @@ TEST_F(DiagManagerTest, WideTextIsCutOnCharacterBoundaries)
     }
 }
 
+// The narrow and the wide forms read the same text, each in its own encoding, with lengths
+// in its own code units.
+TEST_F(DiagManagerTest, NarrowAndWideFormsReadTheSameText)
+{
+    const std::string utf8 = "Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x98\x80";
+    m_diag.PostPreformattedError(DIAG_GENERAL_ERROR, 1, Utf8Text(utf8), -1, -1);
+    SQLCHAR narrow[64];
+    SQLSMALLINT narrowLength = 0;
+    EXPECT_EQ(SQL_SUCCESS, m_diag.SQLGetDiagRec(1, nullptr, nullptr, narrow, sizeof(narrow), &narrowLength));
+    EXPECT_EQ(utf8, reinterpret_cast<const char*>(narrow));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(utf8.size()), narrowLength);
+
+    SQLWCHAR wide[64];
+    SQLSMALLINT wideLength = 0;
+    EXPECT_EQ(SQL_SUCCESS, m_diag.SQLGetDiagRecW(1, nullptr, nullptr, wide, 64, &wideLength));
+    const std::string utf16 = Varav::Tests::Encode(utf8, ENC_UTF16_LE);
+    EXPECT_EQ(utf16, std::string(reinterpret_cast<const char*>(wide), utf16.size()));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(utf16.size() / 2), wideLength);
+
+    SQLSMALLINT fieldLength = 0;
+    EXPECT_EQ(SQL_SUCCESS, m_diag.SQLGetDiagFieldW(1, SQL_DIAG_MESSAGE_TEXT, wide, sizeof(wide), &fieldLength));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(utf16.size()), fieldLength);
+    EXPECT_EQ(SQL_SUCCESS, m_diag.SQLGetDiagField(1, SQL_DIAG_MESSAGE_TEXT, narrow, sizeof(narrow), &fieldLength));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(utf8.size()), fieldLength);
+}
+
 // A 16-bit length output never wraps: a text longer than 32767 reports 32767, truncated.
 TEST_F(DiagManagerTest, LongTextLengthIsCappedNotWrapped)
 {

@@ -119,6 +119,10 @@ template <> struct TaskHandleTraits<FakeHandle>
             PostError(*object, in_error);
         }
     }
+    static void LogException(const char*, Support::ErrorException& in_error)
+    {
+        g_loggedTexts.push_back("error " + StateOf(in_error));
+    }
     static void LogCaughtText(const char*, const std::string& in_text) { g_loggedTexts.push_back(in_text); }
     static void PostToPool(ODBCTaskBase* in_task)
     {
@@ -303,13 +307,13 @@ TEST_F(DoTaskTest, FailureOnTheWorkerLeavesExactlyOneRecordAndMinusOne)
     {
         Outcome outcome;
         const char* record;
-        const char* loggedText;
+        std::vector<std::string> logged;
     };
     const Case kCases[] = {
-        {Outcome::ErrorException, "47", nullptr},
-        {Outcome::OutOfMemory, "64", nullptr},
-        {Outcome::StandardException, "63", "broken"},
-        {Outcome::Integer, "63", "Unknown exception."},
+        {Outcome::ErrorException, "47", {"error 47"}},
+        {Outcome::OutOfMemory, "64", {"error 64"}},
+        {Outcome::StandardException, "63", {"broken", "error 63"}},
+        {Outcome::Integer, "63", {"Unknown exception.", "error 63"}},
     };
     for (const Case& c : kCases)
     {
@@ -323,14 +327,7 @@ TEST_F(DoTaskTest, FailureOnTheWorkerLeavesExactlyOneRecordAndMinusOne)
         gate.Open();
         EXPECT_EQ(SQL_ERROR, PollUntilDone(parameters));
         EXPECT_EQ(std::vector<std::string>({c.record}), m_handle->Records());
-        if (nullptr == c.loggedText)
-        {
-            EXPECT_TRUE(g_loggedTexts.empty());
-        }
-        else
-        {
-            EXPECT_EQ(std::vector<std::string>({c.loggedText}), g_loggedTexts);
-        }
+        EXPECT_EQ(c.logged, g_loggedTexts);
     }
 }
 

@@ -1,6 +1,7 @@
 // The exported functions called in-process over the test data-store driver: the start that
 // fails and recovers, and the connection answers whose text crosses the boundary.
 #include "DSI/DSIDriverPropertyKey.h"
+#include "ODBC/Driver.h"
 #include "Support/AttributeData.h"
 
 #include "Common/ScopedEnvironmentVariable.h"
@@ -246,24 +247,12 @@ TEST_F(ConnectionTest, DriverLevelValuesComeFromTheDataStoreDriver)
     EXPECT_EQ(5, length);
 }
 
-TEST_F(ConnectionTest, GetFunctionsReportsSetPosAndNotDataSources)
+TEST_F(ConnectionTest, GetFunctionsBeforeConnectingIsASequenceError)
 {
-    struct Case
-    {
-        SQLUSMALLINT id;
-        SQLUSMALLINT supported;
-    };
-    const Case kCases[] = {
-        {SQL_API_SQLSETPOS, SQL_TRUE},      {SQL_API_SQLDATASOURCES, SQL_FALSE}, {SQL_API_SQLDRIVERS, SQL_FALSE},
-        {SQL_API_SQLCANCELHANDLE, SQL_TRUE}, {SQL_API_SQLALLOCENV, SQL_FALSE},
-    };
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(c.id);
-        SQLUSMALLINT supported = 99;
-        EXPECT_EQ(SQL_SUCCESS, SQLGetFunctions(m_connection, c.id, &supported));
-        EXPECT_EQ(c.supported, supported);
-    }
+    SQLUSMALLINT supported = 77;
+    EXPECT_EQ(SQL_ERROR, SQLGetFunctions(m_connection, SQL_API_SQLFETCH, &supported));
+    EXPECT_EQ(77, supported);
+    EXPECT_EQ("HY010", StateOf(SQL_HANDLE_DBC, m_connection));
 }
 
 TEST_F(ConnectionTest, StatementOperationsNotBuiltAnswerHYC00AndHandlesStayUsable)
@@ -324,6 +313,26 @@ protected:
 
     SQLHANDLE m_statement = SQL_NULL_HANDLE;
 };
+
+TEST_F(OpenConnectionTest, GetFunctionsReportsSetPosAndNotDataSources)
+{
+    struct Case
+    {
+        SQLUSMALLINT id;
+        SQLUSMALLINT supported;
+    };
+    const Case kCases[] = {
+        {SQL_API_SQLSETPOS, SQL_TRUE},      {SQL_API_SQLDATASOURCES, SQL_FALSE}, {SQL_API_SQLDRIVERS, SQL_FALSE},
+        {SQL_API_SQLCANCELHANDLE, SQL_TRUE}, {SQL_API_SQLALLOCENV, SQL_FALSE},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.id);
+        SQLUSMALLINT supported = 99;
+        EXPECT_EQ(SQL_SUCCESS, SQLGetFunctions(m_connection, c.id, &supported));
+        EXPECT_EQ(c.supported, supported);
+    }
+}
 
 TEST_F(OpenConnectionTest, FailingCommitOnTheEnvironmentIsPosted)
 {
@@ -426,6 +435,43 @@ TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
     SQLCHAR out[4];
     EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, out, -7, out, sizeof(out), nullptr));
     EXPECT_EQ("HY090", StateOf(SQL_HANDLE_DBC, m_connection));
+}
+
+std::vector<std::pair<int32_t, void*>> g_events;
+bool g_throwAtEnd = false;
+
+void RecordEvent(int32_t in_code, void* in_argument)
+{
+    g_events.emplace_back(in_code, in_argument);
+    if (g_throwAtEnd && (Varav::ODBC::EventHandlerHelper::EVENT_FUNCTION_END == in_code))
+    {
+        throw std::runtime_error("handler failed");
+    }
+}
+
+TEST_F(ConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChangeTheResult)
+{
+    Varav::ODBC::Driver::s_dsiEventHandler = &RecordEvent;
+    g_events.clear();
+    for (bool throwAtEnd : {false, true})
+    {
+        SCOPED_TRACE(throwAtEnd);
+        g_throwAtEnd = throwAtEnd;
+        g_events.clear();
+        char version[16];
+        EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), nullptr));
+        ASSERT_EQ(2u, g_events.size());
+        EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_CONNECTION, g_events[0].first);
+        EXPECT_NE(nullptr, g_events[0].second);
+        EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_FUNCTION_END, g_events[1].first);
+        EXPECT_EQ(reinterpret_cast<void*>(static_cast<uintptr_t>(SQL_API_SQLGETINFO)), g_events[1].second);
+    }
+    // An unknown handle is entered by nobody.
+    g_events.clear();
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLGetInfo(m_environment, SQL_DRIVER_ODBC_VER, nullptr, 0, nullptr));
+    EXPECT_TRUE(g_events.empty());
+    Varav::ODBC::Driver::s_dsiEventHandler = nullptr;
+    g_throwAtEnd = false;
 }
 
 } // namespace
