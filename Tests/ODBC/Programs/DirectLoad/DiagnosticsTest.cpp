@@ -46,16 +46,44 @@ TEST(DiagnosticsTest, ForcedErrorReadsBackWithStateNativeCodeAndText)
     EXPECT_EQ(77, native);
 }
 
-TEST(DiagnosticsTest, WrongPasswordIsRefusedWith28000)
+TEST(DiagnosticsTest, OnlyTheConfiguredLoginConnects)
 {
-    Handles handles;
-    EXPECT_EQ(SQL_ERROR, handles.Connect(kUser, "not the password"));
-    const std::vector<DiagRecord> records = ReadDiagnostics(SQL_HANDLE_DBC, handles.dbc);
-    ASSERT_EQ(1u, records.size());
-    EXPECT_EQ("28000", records[0].sqlState);
-    // The password never shows.
-    EXPECT_EQ(std::string::npos, records[0].text.find("not the password"));
-    EXPECT_EQ(SQL_SUCCESS, handles.Connect());
+    struct Case
+    {
+        const char* settings;
+        const char* user;
+        const char* password;
+        SQLRETURN expected;
+    };
+    const Case kCases[] = {
+        {"", kUser, kPassword, SQL_SUCCESS},
+        {"", kUser, "not the password", SQL_ERROR},
+        {"", kUser, "", SQL_ERROR},
+        {"", "", kPassword, SQL_ERROR},
+        {"", "someone", kPassword, SQL_ERROR},
+        {"User=alice;Password=p\xC3\xA4ss", "alice", "p\xC3\xA4ss", SQL_SUCCESS},
+        {"User=alice;Password=p\xC3\xA4ss", kUser, kPassword, SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.settings << " " << c.user << "/" << c.password);
+        ScopedStoreSettings settings(c.settings);
+        Handles handles;
+        EXPECT_EQ(c.expected, handles.Connect(c.user, c.password));
+        const std::vector<DiagRecord> records = ReadDiagnostics(SQL_HANDLE_DBC, handles.dbc);
+        if (SQL_SUCCESS == c.expected)
+        {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ("28000", records[0].sqlState);
+        // The password never shows.
+        if ('\0' != c.password[0])
+        {
+            EXPECT_EQ(std::string::npos, records[0].text.find(c.password)) << records[0].text;
+        }
+    }
 }
 
 TEST(DiagnosticsTest, RecordNumbersAndLengthsOfTheRecordCall)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,40 @@ TEST(ThreadsTest, EnvironmentsOfTheirOwn)
         thread.join();
     }
     EXPECT_EQ(0, failures.load());
+}
+
+// A connect that takes its time holds up nothing but itself.
+TEST(ThreadsTest, SlowConnectBlocksNoOtherHandle)
+{
+    Handles other;
+    ASSERT_EQ(SQL_SUCCESS, other.Connect());
+    Handles slow;
+    std::atomic<bool> started(false);
+    std::atomic<bool> finished(false);
+    SQLRETURN slowResult = SQL_ERROR;
+    {
+        ScopedStoreSettings settings("Wait.Connect=1500");
+        std::thread connecting([&] {
+            started = true;
+            slowResult = slow.Connect();
+            finished = true;
+        });
+        while (!started)
+        {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Meanwhile, on other handles: allocation, information, a connection's life.
+        Handles meanwhile;
+        SQLCHAR name[64] = {0};
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(other.dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr));
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, other.dbc, &stmt));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        EXPECT_FALSE(finished.load()) << "the other calls waited for the slow connect";
+        connecting.join();
+    }
+    EXPECT_EQ(SQL_SUCCESS, slowResult);
 }
 
 } // namespace
