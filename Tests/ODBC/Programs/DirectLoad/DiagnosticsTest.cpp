@@ -46,16 +46,44 @@ TEST(DiagnosticsTest, ForcedErrorReadsBackWithStateNativeCodeAndText)
     EXPECT_EQ(77, native);
 }
 
-TEST(DiagnosticsTest, WrongPasswordIsRefusedWith28000)
+TEST(DiagnosticsTest, OnlyTheConfiguredLoginConnects)
 {
-    Handles handles;
-    EXPECT_EQ(SQL_ERROR, handles.Connect(kUser, "not the password"));
-    const std::vector<DiagRecord> records = ReadDiagnostics(SQL_HANDLE_DBC, handles.dbc);
-    ASSERT_EQ(1u, records.size());
-    EXPECT_EQ("28000", records[0].sqlState);
-    // The password never shows.
-    EXPECT_EQ(std::string::npos, records[0].text.find("not the password"));
-    EXPECT_EQ(SQL_SUCCESS, handles.Connect());
+    struct Case
+    {
+        const char* settings;
+        const char* user;
+        const char* password;
+        SQLRETURN expected;
+    };
+    const Case kCases[] = {
+        {"", kUser, kPassword, SQL_SUCCESS},
+        {"", kUser, "not the password", SQL_ERROR},
+        {"", kUser, "", SQL_ERROR},
+        {"", "", kPassword, SQL_ERROR},
+        {"", "someone", kPassword, SQL_ERROR},
+        {"User=alice;Password=p\xC3\xA4ss", "alice", "p\xC3\xA4ss", SQL_SUCCESS},
+        {"User=alice;Password=p\xC3\xA4ss", kUser, kPassword, SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.settings << " " << c.user << "/" << c.password);
+        ScopedStoreSettings settings(c.settings);
+        Handles handles;
+        EXPECT_EQ(c.expected, handles.Connect(c.user, c.password));
+        const std::vector<DiagRecord> records = ReadDiagnostics(SQL_HANDLE_DBC, handles.dbc);
+        if (SQL_SUCCESS == c.expected)
+        {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ("28000", records[0].sqlState);
+        // The password never shows.
+        if ('\0' != c.password[0])
+        {
+            EXPECT_EQ(std::string::npos, records[0].text.find(c.password)) << records[0].text;
+        }
+    }
 }
 
 TEST(DiagnosticsTest, RecordNumbersAndLengthsOfTheRecordCall)
@@ -274,7 +302,64 @@ TEST(DiagnosticsTest, TextIsCutOnCharacterBoundaries)
             EXPECT_EQ((bufferLength > utf8.size()) ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, rc);
             EXPECT_EQ(static_cast<SQLSMALLINT>(utf8.size()), length);
             EXPECT_EQ(Utf8Prefix(utf8, bufferLength - 1), std::string(reinterpret_cast<char*>(narrow)));
+            EXPECT_EQ('#', narrow[bufferLength]);
         }
+        // The wide message field counts bytes, odd counts too: whole code units and pairs only,
+        // nothing written past the count.
+        for (size_t bufferLength = 2; bufferLength <= 2 * utf16.size() + 3; ++bufferLength)
+        {
+            SCOPED_TRACE(bufferLength);
+            unsigned char bytes[256];
+            std::memset(bytes, 0x23, sizeof(bytes));
+            SQLSMALLINT length = 0;
+            const SQLRETURN rc = Odbc().SQLGetDiagFieldW(SQL_HANDLE_DBC, connect.dbc, 1, SQL_DIAG_MESSAGE_TEXT,
+                                                         bytes, static_cast<SQLSMALLINT>(bufferLength), &length);
+            const size_t units = bufferLength / 2;
+            EXPECT_EQ((units > utf16.size()) ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, rc);
+            EXPECT_EQ(static_cast<SQLSMALLINT>(2 * utf16.size()), length);
+            std::u16string written;
+            for (size_t i = 0; (i + 1 < bufferLength) && (bytes[i] | bytes[i + 1]); i += 2)
+            {
+                written.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+            }
+            EXPECT_EQ(Utf16Prefix(utf16, units - 1), written);
+            EXPECT_EQ(0x23, bytes[bufferLength]);
+        }
+    }
+}
+
+TEST(DiagnosticsTest, OriginsOfTheRecordFields)
+{
+    struct Case
+    {
+        const char* state;
+        const char* classOrigin;
+        const char* subclassOrigin;
+    };
+    const Case kCases[] = {
+        {"42000", "ISO 9075", "ISO 9075"},
+        {"08S01", "ISO 9075", "ODBC 3.0"},
+        {"42S02", "ISO 9075", "ODBC 3.0"},
+        {"HY000", "ISO 9075", "ISO 9075"},
+        {"IM008", "ODBC 3.0", "ODBC 3.0"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.state);
+        FailedConnect connect(std::string("Fail.Connect=") + c.state + ":31 origin case");
+        ASSERT_EQ(SQL_ERROR, connect.rc);
+        SQLCHAR text[32] = {0};
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_DBC, connect.dbc, 1, SQL_DIAG_CLASS_ORIGIN, text,
+                                                      sizeof(text), &length));
+        EXPECT_STREQ(c.classOrigin, reinterpret_cast<char*>(text));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_DBC, connect.dbc, 1, SQL_DIAG_SUBCLASS_ORIGIN,
+                                                      text, sizeof(text), &length));
+        EXPECT_STREQ(c.subclassOrigin, reinterpret_cast<char*>(text));
+        SQLINTEGER native = 0;
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetDiagField(SQL_HANDLE_DBC, connect.dbc, 1, SQL_DIAG_NATIVE, &native, 0, nullptr));
+        EXPECT_EQ(31, native);
     }
 }
 

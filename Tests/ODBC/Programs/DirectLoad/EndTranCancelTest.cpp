@@ -70,18 +70,30 @@ TEST(EndTranTest, EachHandleType)
     }
 }
 
-TEST(EndTranTest, EnvironmentPostsTheErrorOfAFailedCommit)
+TEST(EndTranTest, FailedCommitIsPostedOnTheHandle)
 {
-    Handles handles;
-    handles.ConnectAndAllocate();
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT,
-                                                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
-    ScopedStoreSettings settings("Fail.Commit=40001 The commit lost a race");
-    EXPECT_EQ(SQL_ERROR, Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_COMMIT));
-    const std::vector<DiagRecord> records = ReadDiagnostics(SQL_HANDLE_ENV, handles.env);
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ("40001", records[0].sqlState);
-    EXPECT_EQ("The commit lost a race", records[0].text);
+    const SQLSMALLINT kTypes[] = {SQL_HANDLE_ENV, SQL_HANDLE_DBC};
+    for (const SQLSMALLINT type : kTypes)
+    {
+        SCOPED_TRACE(type);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT,
+                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+        SQLHANDLE handle = (SQL_HANDLE_ENV == type) ? handles.env : handles.dbc;
+        {
+            ScopedStoreSettings settings("Fail.Commit=40001 The commit lost a race");
+            EXPECT_EQ(SQL_ERROR, Odbc().SQLEndTran(type, handle, SQL_COMMIT));
+        }
+        const std::vector<DiagRecord> records = ReadDiagnostics(type, handle);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ("40001", records[0].sqlState);
+        EXPECT_EQ("The commit lost a race", records[0].text);
+        // Without the failure the same call commits.
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(type, handle, SQL_COMMIT));
+        EXPECT_TRUE(ReadStates(type, handle).empty());
+    }
 }
 
 TEST(CancelHandleTest, EachHandleType)

@@ -93,6 +93,16 @@ TEST_F(InfoTest, ShortTextBufferIsCutWithTheFullLength)
     EXPECT_EQ(static_cast<SQLSMALLINT>(2 * kName.size()), length);
     EXPECT_EQ(std::vector<std::string>{"01004"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
 
+    // An odd byte count: four whole code units (three characters and the terminator), nothing
+    // written in the odd byte or past it.
+    alignas(4) unsigned char bytes[32];
+    std::memset(bytes, 0x23, sizeof(bytes));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLGetInfoW(handles.dbc, SQL_DRIVER_NAME, bytes, 9, &length));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(2 * kName.size()), length);
+    EXPECT_EQ(u"lib", std::u16string(reinterpret_cast<char16_t*>(bytes)));
+    EXPECT_EQ(0x23, bytes[8]);
+    EXPECT_EQ(0x23, bytes[9]);
+
     // Without a buffer only the length comes back.
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_DRIVER_NAME, nullptr, 0, &length));
     EXPECT_EQ(static_cast<SQLSMALLINT>(kName.size()), length);

@@ -62,6 +62,21 @@ TEST(Start, UnusableSettingsFile)
     ExpectCleanStart(odbc);
 }
 
+TEST(Start, SettingsFileThatDoesNotParse)
+{
+    WriteDriverSettings("TRACETOSTDERR=1\n[Driver\nthis is no setting\n");
+    const OdbcFunctions& odbc = Odbc();
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        SQLHENV env = SQL_NULL_HENV;
+        std::string errors;
+        EXPECT_EQ(SQL_ERROR, AllocateEnvironment(odbc, env, errors));
+    }
+    WriteDriverSettings();
+    ExpectCleanStart(odbc);
+}
+
 TEST(Start, ProductionLibraryRefusesCleanly)
 {
     WriteDriverSettings("TRACETOSTDERR=1\n");
