@@ -659,6 +659,8 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
         // No transaction: nothing to end.
         return;
     }
+    // A slow commit or rollback can be given up from another thread.
+    CancelableSection section(*this);
     if (SQL_COMMIT == in_completionType)
     {
         m_dsiConnection->Commit();

@@ -297,6 +297,34 @@ TEST(ConnectionStatesTest, EnvironmentCommitsEveryConnection)
     other.dbc = SQL_NULL_HDBC;
 }
 
+// A commit that waits in the data store ends when another thread cancels it; the transaction
+// stays open, so the application can end it again.
+TEST(ConnectionStatesTest, CancelHandleEndsASlowCommit)
+{
+    Handles handles;
+    ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, "WAIT.COMMIT=5000"));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+    std::atomic<bool> isDone(false);
+    SQLRETURN commitResult = SQL_SUCCESS;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread committer([&] {
+        commitResult = Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT);
+        isDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!isDone.load() && (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)))
+    {
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancelHandle(SQL_HANDLE_DBC, handles.dbc));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    committer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(SQL_ERROR, commitResult);
+    EXPECT_EQ(One("HY008"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    EXPECT_EQ(0u, ReadNumber(handles.dbc, 30001));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK));
+}
+
 // Cancelling from one thread while another ends transactions never deadlocks.
 TEST(ConnectionStatesTest, CancelAgainstEndOfTransactionOnTwoThreads)
 {
