@@ -45,7 +45,8 @@ SQLRETURN Fail(DiagManager& io_diagnostics, DiagState in_state, const wchar_t* i
     return SQL_ERROR;
 }
 
-[[noreturn]] void Throw(DiagState in_state, const wchar_t* in_key, const std::vector<varav_wstring>& in_params = {})
+[[noreturn]] void Throw(DiagState in_state, const wchar_t* in_key,
+                        const std::vector<varav_wstring>& in_params = {})
 {
     throw ErrorException(in_state, 1, varav_wstring(in_key), in_params);
 }
@@ -365,8 +366,9 @@ void Connection::PostTruncation()
     m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
 }
 
-bool Connection::WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete, EncodingType in_encoding,
-                             SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+bool Connection::WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete,
+                             EncodingType in_encoding, SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
+                             SQLSMALLINT* out_length)
 {
     varav_wstring text;
     out_isComplete = in_settings.GetResultConnectionString(text);
@@ -396,7 +398,8 @@ SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_ws
         settings.UpdateSettings(*m_dsiConnection);
         if (!settings.IsRequiredUnknownSettingsEmpty())
         {
-            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn", {settings.GetMissingRequiredSettingsAsString()});
+            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn",
+                  {settings.GetMissingRequiredSettingsAsString()});
         }
         ConnectWith(settings);
     }
@@ -408,8 +411,9 @@ SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_ws
     return m_diagnostics.HasErrorPosted() ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connectionString, EncodingType in_encoding,
-                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connectionString,
+                                       EncodingType in_encoding, SQLPOINTER out_text,
+                                       SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
                                        SQLUSMALLINT in_completion)
 {
     m_diagnostics.Clear();
@@ -444,9 +448,11 @@ SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connection
             const varav_wstring credentials = settings.GetMissingCredentialsAsString();
             if (0 < credentials.GetLength())
             {
-                m_diagnostics.PostError(DIAG_INVALID_AUTH_SPEC, 1, L"CredentialMissing", {credentials}, -1, -1);
+                m_diagnostics.PostError(DIAG_INVALID_AUTH_SPEC, 1, L"CredentialMissing", {credentials}, -1,
+                                        -1);
             }
-            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn", {settings.GetMissingRequiredSettingsAsString()});
+            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn",
+                  {settings.GetMissingRequiredSettingsAsString()});
         }
         bool isComplete = false;
         isTruncated = WriteResult(settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
@@ -469,7 +475,8 @@ SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connection
 }
 
 SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString, EncodingType in_encoding,
-                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
+                                       SQLSMALLINT* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -494,7 +501,8 @@ SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString,
             // The first step: the settings stay with the connection while the dialogue goes on.
             AutoPtr<ConnectionSettings> settings(new ConnectionSettings(in_connectionString));
             settings->UpdateSettings(*m_dsiConnection);
-            bool isTruncated = WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+            bool isTruncated =
+                WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
             if (!isComplete || isTruncated)
             {
                 if (isTruncated)
@@ -559,8 +567,8 @@ SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString,
                 throw;
             }
             *m_browseSettings = *copy;
-            const bool isCut =
-                WriteResult(*m_browseSettings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+            const bool isCut = WriteResult(*m_browseSettings, isComplete, in_encoding, out_text,
+                                           in_bufferLength, out_length);
             m_diagnostics.PostError(e);
             if (isCut)
             {
@@ -702,7 +710,8 @@ AttributeData* Connection::FindInfo(SQLUSMALLINT in_infoType)
     try
     {
         DSI::DSIDriverPropertyKey driverKey;
-        if (DSI::DSIDriverProperties::GetInstance().MapDriverInfoKeyToDSIDriverPropKey(in_infoType, driverKey))
+        if (DSI::DSIDriverProperties::GetInstance().MapDriverInfoKeyToDSIDriverPropKey(in_infoType,
+                                                                                       driverKey))
         {
             return DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(driverKey);
         }
@@ -843,7 +852,8 @@ AttributeData* Connection::GetAttributeValue(SQLINTEGER in_attribute)
         return kept->second;
     }
     DSI::DSIConnPropertyKey key;
-    if ((nullptr != info) && DSI::DSIConnProperties::GetInstance().MapConnAttrKeyToDSIConnPropKey(in_attribute, key))
+    if ((nullptr != info) &&
+        DSI::DSIConnProperties::GetInstance().MapConnAttrKeyToDSIConnPropKey(in_attribute, key))
     {
         return m_dsiConnection->GetProperty(key);
     }
@@ -858,8 +868,9 @@ AttributeData* Connection::GetAttributeValue(SQLINTEGER in_attribute)
     Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
 }
 
-SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding, SQLPOINTER out_value,
-                                        SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding,
+                                        SQLPOINTER out_value, SQLINTEGER in_bufferLength,
+                                        SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -888,8 +899,8 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
             return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
         }
         SQLLEN length = 0;
-        const bool isTruncated =
-            EncodedTextWriter::Write(value->GetWStringValue(), in_encoding, out_value, in_bufferLength, true, length);
+        const bool isTruncated = EncodedTextWriter::Write(value->GetWStringValue(), in_encoding, out_value,
+                                                          in_bufferLength, true, length);
         if (nullptr != out_length)
         {
             *out_length = static_cast<SQLINTEGER>(length);
@@ -926,7 +937,8 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
     return SQL_SUCCESS;
 }
 
-void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
+void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                        const varav_wstring* in_text)
 {
     const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
     if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) && (SQL_ASYNC_DBC_ENABLE_ON == number))
@@ -947,7 +959,8 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     }
     const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
     const StatementAttributeInfo* statementInfo = FindStatementAttribute(in_attribute);
-    if (((nullptr != info) && info->m_isReadOnly) || ((nullptr != statementInfo) && statementInfo->m_isReadOnly))
+    if (((nullptr != info) && info->m_isReadOnly) ||
+        ((nullptr != statementInfo) && statementInfo->m_isReadOnly))
     {
         Throw(DIAG_INVALID_ATTR_OPT_ID, L"CannotSetReadOnlyAttr");
     }
@@ -1034,7 +1047,8 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     }
 }
 
-SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
+SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                        const varav_wstring* in_text)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -1065,8 +1079,8 @@ const AttributeData* Connection::GetStatementDefault(SQLINTEGER in_attribute)
     return (m_attributes.end() == found) ? nullptr : found->second;
 }
 
-SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding, SQLPOINTER out_text,
-                                   SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding,
+                                   SQLPOINTER out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     if (in_text.IsNull())
@@ -1093,7 +1107,8 @@ SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in
         return SQL_ERROR;
     }
     SQLLEN length = 0;
-    const bool isTruncated = EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
+    const bool isTruncated =
+        EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
     if (nullptr != out_length)
     {
         *out_length = static_cast<SQLINTEGER>(length);
@@ -1230,7 +1245,8 @@ SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_
         if (m_descriptors.end() == found)
         {
             // An implicit descriptor of a statement: only the statement frees it.
-            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC, L"FreeImplicitAppDesc");
+            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC,
+                        L"FreeImplicitAppDesc");
         }
         m_descriptors.erase(found);
     }

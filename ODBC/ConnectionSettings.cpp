@@ -30,9 +30,7 @@ const char* const SECRET_KEYS[] = {"PWD", "ENCRYPTEDPWD"};
 
 } // namespace
 
-ConnectionSettings::ConnectionSettings() : m_isCleared(true), m_isDriverFirst(true)
-{
-}
+ConnectionSettings::ConnectionSettings() : m_isCleared(true), m_isDriverFirst(true) {}
 
 ConnectionSettings::ConnectionSettings(const varav_wstring& in_connectionString)
     : m_isCleared(true), m_isDriverFirst(true)
@@ -132,7 +130,8 @@ void ConnectionSettings::LoadSettings(const varav_wstring& in_connectionString)
 {
     ClearAllSettings();
     m_output.clear();
-    m_isDriverFirst = ConnectionSettingParser::ParseConnectionString(in_connectionString, m_settings, m_output);
+    m_isDriverFirst =
+        ConnectionSettingParser::ParseConnectionString(in_connectionString, m_settings, m_output);
     if (!m_isDriverFirst)
     {
         DSI::DSIConnSettingsMap::const_iterator dsn = m_settings.find(varav_wstring(DSN_KEY));
@@ -176,7 +175,8 @@ void ConnectionSettings::RemoveUidPwdSettings()
     ClearRequiredAndOptionalSettings();
 }
 
-bool ConnectionSettings::AddAdditionalSettings(DiagManager& io_diagnostics, const varav_wstring& in_connectionString)
+bool ConnectionSettings::AddAdditionalSettings(DiagManager& io_diagnostics,
+                                               const varav_wstring& in_connectionString)
 {
     DSI::DSIConnSettingsMap settings;
     DSI::DSIConnSettingsMap raw;
@@ -285,7 +285,8 @@ void ConnectionSettings::UpdateSettingsWithMaps(const DSI::DSIConnSettingsMap& i
     for (const DSI::DSIConnSettingsMap::value_type& entry : in_values)
     {
         m_settings[entry.first] = entry.second;
-        m_output[entry.first] = Variant(ConnectionSettingParser::FormatAttrValue(entry.second.GetWStringValue()));
+        m_output[entry.first] =
+            Variant(ConnectionSettingParser::FormatAttrValue(entry.second.GetWStringValue()));
     }
 }
 
@@ -332,7 +333,8 @@ void ConnectionSettings::MergeMapContents(DSI::DSIConnSettingRequestMap& io_resp
             {
                 const Variant& value = setting.GetValues().front();
                 m_settings[entry.first] = value;
-                m_output[entry.first] = Variant(ConnectionSettingParser::FormatAttrValue(value.GetWStringValue()));
+                m_output[entry.first] =
+                    Variant(ConnectionSettingParser::FormatAttrValue(value.GetWStringValue()));
             }
         }
     }
@@ -344,7 +346,8 @@ void ConnectionSettings::MergeMapContents(DSI::DSIConnSettingRequestMap& io_resp
     ClearRequestMap(io_response);
 }
 
-bool ConnectionSettings::CheckRequestCSMap(DiagManager& io_diagnostics, const DSI::DSIConnSettingsMap& in_request) const
+bool ConnectionSettings::CheckRequestCSMap(DiagManager& io_diagnostics,
+                                           const DSI::DSIConnSettingsMap& in_request) const
 {
     if (in_request.empty())
     {
@@ -353,7 +356,8 @@ bool ConnectionSettings::CheckRequestCSMap(DiagManager& io_diagnostics, const DS
     DSI::DSIConnSettingsMap copy = in_request;
     const varav_wstring anyValue("?");
     // True when in_value is one the setting allows (any, when its first value is "?").
-    auto isAllowed = [&anyValue](const ConnectionSetting& in_setting, const varav_wstring& in_value) {
+    auto isAllowed = [&anyValue](const ConnectionSetting& in_setting, const varav_wstring& in_value)
+    {
         const std::vector<Variant>& allowed = in_setting.GetValues();
         if (!allowed.empty() && (allowed.front().GetWStringValue() == anyValue))
         {

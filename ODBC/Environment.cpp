@@ -168,7 +168,8 @@ SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_valu
             return PostErrorAndFail(m_diagnostics, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
                                     DSI::DSIException::DSI_COMPONENT_ID, L"EnvAttrOutputNtsNotSupported");
         }
-        m_dsiEnvironment->SetProperty(DSI::DSI_ENV_OUTPUT_NTS, AttributeData::MakeNewUInt32AttributeData(SQL_TRUE));
+        m_dsiEnvironment->SetProperty(DSI::DSI_ENV_OUTPUT_NTS,
+                                      AttributeData::MakeNewUInt32AttributeData(SQL_TRUE));
         return SQL_SUCCESS;
     case SQL_ATTR_CONNECTION_POOLING:
         m_connectionPooling = static_cast<SQLUINTEGER>(value);
@@ -186,8 +187,8 @@ SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_valu
     }
 }
 
-SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                     SQLINTEGER* out_length)
+SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_value,
+                                     SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     SQLUINTEGER value = 0;
@@ -222,9 +223,9 @@ SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_val
                                                    ? DSI::DSI_ENV_APPLICATION_KEY
                                                    : DSI::DSI_ENV_PRIVATE_DRIVER_LOCATION;
             SQLLEN length = 0;
-            const bool isTruncated =
-                EncodedTextWriter::Write(m_dsiEnvironment->GetProperty(key)->GetWStringValue(),
-                                         varav_wstring::s_appCharEncoding, out_value, in_bufferLength, true, length);
+            const bool isTruncated = EncodedTextWriter::Write(
+                m_dsiEnvironment->GetProperty(key)->GetWStringValue(), varav_wstring::s_appCharEncoding,
+                out_value, in_bufferLength, true, length);
             if (nullptr != out_length)
             {
                 *out_length = static_cast<SQLINTEGER>(length);

@@ -23,7 +23,8 @@ int g_calls = 0;
 int FakeInstaller(const char*, const char* in_key, const char*, char* out_buffer, int in_size, const char*)
 {
     ++g_calls;
-    std::string text = (nullptr == in_key) ? g_keys : ((0 == std::strcmp(in_key, "LONG")) ? g_longValue : "v");
+    std::string text =
+        (nullptr == in_key) ? g_keys : ((0 == std::strcmp(in_key, "LONG")) ? g_longValue : "v");
     // Like the real ones: as much as fits, terminated, and the length written.
     const size_t n = std::min(text.size(), static_cast<size_t>(in_size - 1));
     std::memcpy(out_buffer, text.data(), n);
