@@ -21,6 +21,8 @@
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "Support/SingletonWrapperT.h"
 #include "Support/Variant.h"
 
 #include <sqlext.h>
@@ -203,6 +205,10 @@ SQLULEN AsNumber(const AttributeData& in_value)
         return 0;
     }
 }
+
+// Connection attributes the DataDirect driver manager sets on its drivers.
+const SQLINTEGER ATTR_DATADIRECT_1041 = 1041;
+const SQLINTEGER ATTR_DATADIRECT_1042 = 1042;
 
 // Information types that only a driver manager answers, or that have no value at all.
 bool IsManagerInfoType(SQLUSMALLINT in_infoType)
@@ -955,6 +961,15 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
         if ((nullptr == mode) || (SQL_AM_NONE == AsNumber(*mode)))
         {
             Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"SetAsyncEnabNotSupported");
+        }
+    }
+    if ((ATTR_DATADIRECT_1041 == in_attribute) || (ATTR_DATADIRECT_1042 == in_attribute))
+    {
+        // The DataDirect manager sets these on every driver; they mean nothing here.
+        const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
+        if ((nullptr != manager) && (DDDM_NAME == manager->GetName()))
+        {
+            return;
         }
     }
     const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);

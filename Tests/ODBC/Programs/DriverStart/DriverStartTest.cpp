@@ -3,6 +3,9 @@
 #include "DSI/DSIDriverPropertyKey.h"
 #include "ODBC/Driver.h"
 #include "Support/AttributeData.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "Support/PlatformAbstraction/DMInfo.h"
+#include "Support/SingletonWrapperT.h"
 
 #include "Common/ScopedEnvironmentVariable.h"
 #include "Common/TempDirectory.h"
@@ -444,6 +447,37 @@ TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
     ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
                                             SQL_DRIVER_NOPROMPT));
     m_statement = SQL_NULL_HANDLE;
+}
+
+// The DataDirect manager sets attributes 1041 and 1042 on every driver: under it they are taken
+// and ignored; under any other manager they are unknown attributes.
+TEST_F(OpenConnectionTest, DataDirectAttributesAreIgnoredOnlyUnderThatManager)
+{
+    struct Case
+    {
+        const char* manager; // null: no manager detected
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"DataDirect Driver Manager", SQL_SUCCESS, "none"},
+        {"unixODBC", SQL_ERROR, "HY092"},
+        {nullptr, SQL_ERROR, "HY092"},
+    };
+    DMCharacteristics* detected = SingletonWrapperT<DMCharacteristics>::s_instance;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE((nullptr == c.manager) ? "none" : c.manager);
+        DMInfo info((nullptr == c.manager) ? "" : c.manager, "07.16.0000");
+        DMCharacteristics injected((nullptr == c.manager) ? nullptr : &info);
+        SingletonWrapperT<DMCharacteristics>::s_instance = (nullptr == c.manager) ? nullptr : &injected;
+        for (SQLINTEGER attribute : {1041, 1042})
+        {
+            EXPECT_EQ(c.rc, SQLSetConnectAttr(m_connection, attribute, reinterpret_cast<SQLPOINTER>(1), 0));
+            EXPECT_EQ(c.state, StateOf(SQL_HANDLE_DBC, m_connection));
+        }
+    }
+    SingletonWrapperT<DMCharacteristics>::s_instance = detected;
 }
 
 TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
