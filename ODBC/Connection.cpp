@@ -259,14 +259,15 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
     : m_environment(in_environment), m_dsiConnection(std::move(in_dsiConnection)),
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isConnected(false),
       m_isNeedData(false), m_isTransactionOpen(false), m_isDelayedAutocommitOff(false), m_isCancelable(false),
-      m_isCancelPending(false), m_odbcVersion(in_odbcVersion)
+      m_isCancelPending(false), m_odbcVersion(in_odbcVersion), m_attributes(*this, &m_diagnostics)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
     m_dsiConnection->RegisterWarningListener(&m_diagnostics);
-    m_attributes[SQL_ATTR_ASYNC_ENABLE] = AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF);
-    m_attributes[SQL_ATTR_METADATA_ID] = AttributeData::MakeNewUInt32AttributeData(SQL_FALSE);
-    m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE] =
-        AttributeData::MakeNewUInt32AttributeData(SQL_ASYNC_DBC_ENABLE_OFF);
+    m_attributes.Keep(SQL_ATTR_ASYNC_ENABLE,
+                      AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF));
+    m_attributes.Keep(SQL_ATTR_METADATA_ID, AttributeData::MakeNewUInt32AttributeData(SQL_FALSE));
+    m_attributes.Keep(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
+                      AttributeData::MakeNewUInt32AttributeData(SQL_ASYNC_DBC_ENABLE_OFF));
     AddFixedInfo();
 }
 
@@ -275,10 +276,6 @@ Connection::~Connection()
     ReleaseTask();
     DeleteAllStatements();
     DeleteAllDescriptors();
-    for (auto& entry : m_attributes)
-    {
-        delete entry.second;
-    }
     for (auto& entry : m_info)
     {
         delete entry.second;
@@ -322,7 +319,7 @@ bool Connection::IsConnected()
 bool Connection::IsAsyncEnabled()
 {
     CriticalSectionGuard guard(m_lock);
-    return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE]);
+    return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
 }
 
 bool Connection::IsTransactionInProgress()
@@ -848,14 +845,14 @@ AttributeData* Connection::GetAttributeValue(SQLINTEGER in_attribute)
         Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
     }
     const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
-    std::map<SQLINTEGER, AttributeData*>::const_iterator kept = m_attributes.find(in_attribute);
+    AttributeData* kept = m_attributes.Find(in_attribute);
     if ((nullptr != info) && info->m_isOdbcLayer)
     {
-        if (m_attributes.end() == kept)
+        if (nullptr == kept)
         {
             throw NoDataException(varav_wstring("AttrValNotFound"));
         }
-        return kept->second;
+        return kept;
     }
     DSI::DSIConnPropertyKey key;
     if ((nullptr != info) &&
@@ -867,9 +864,9 @@ AttributeData* Connection::GetAttributeValue(SQLINTEGER in_attribute)
     {
         return m_dsiConnection->GetCustomProperty(in_attribute);
     }
-    if ((nullptr != FindStatementAttribute(in_attribute)) && (m_attributes.end() != kept))
+    if ((nullptr != FindStatementAttribute(in_attribute)) && (nullptr != kept))
     {
-        return kept->second;
+        return kept;
     }
     Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
 }
@@ -1000,10 +997,9 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
             }
             Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
         }
-        AutoPtr<AttributeData> value(MakeValue(statementInfo->m_type, in_value, in_text));
-        AttributeData*& slot = m_attributes[in_attribute];
-        delete slot;
-        slot = value.Detach();
+        m_attributes.Keep(in_attribute, MakeValue(statementInfo->m_type, in_value, in_text));
+        // The connection's statements take the new default too.
+        m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
     }
     if (nullptr == info)
@@ -1014,14 +1010,13 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
         }
         m_dsiConnection->SetCustomProperty(
             in_attribute, MakeValue(m_dsiConnection->GetCustomPropertyType(in_attribute), in_value, in_text));
+        m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
     }
     if (info->m_isOdbcLayer)
     {
-        AutoPtr<AttributeData> value(MakeValue(info->m_type, in_value, in_text));
-        AttributeData*& slot = m_attributes[in_attribute];
-        delete slot;
-        slot = value.Detach();
+        m_attributes.Keep(in_attribute, MakeValue(info->m_type, in_value, in_text));
+        m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
     }
     if (SQL_ATTR_AUTOCOMMIT == in_attribute)
@@ -1060,6 +1055,7 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     {
         BeginTransaction();
     }
+    m_attributes.Notify(in_attribute, in_value, (nullptr == in_text) ? SQL_IS_POINTER : SQL_NTS);
 }
 
 SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
@@ -1090,8 +1086,7 @@ const AttributeData* Connection::GetStatementDefault(SQLINTEGER in_attribute)
     {
         return nullptr;
     }
-    std::map<SQLINTEGER, AttributeData*>::const_iterator found = m_attributes.find(in_attribute);
-    return (m_attributes.end() == found) ? nullptr : found->second;
+    return m_attributes.Find(in_attribute);
 }
 
 SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding,

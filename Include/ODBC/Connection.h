@@ -8,6 +8,7 @@
 #define VARAV_ODBC_CONNECTION_H
 
 #include "DSI/IConnection.h"
+#include "ODBC/ConnectionAttributes.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ODBCTaskContainer.h"
 #include "Support/AttributeData.h"
@@ -88,6 +89,10 @@ public:
     // when none was set.
     const Support::AttributeData* GetStatementDefault(SQLINTEGER in_attribute);
 
+    // The store of the attributes the ODBC layer keeps; statements register with it to learn of
+    // statement attributes set on the connection.
+    ConnectionAttributes& GetAttributes() { return m_attributes; }
+
     // The data store's form of the text, written in in_encoding; lengths count code units.
     SQLRETURN SQLNativeSql(const Support::varav_wstring& in_text, Support::EncodingType in_encoding,
                            SQLPOINTER out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
@@ -149,7 +154,7 @@ private:
     SQLUINTEGER m_odbcVersion;
     Support::AutoPtr<ConnectionSettings> m_browseSettings;
     // Attributes the ODBC layer keeps itself, and statement attributes set on the connection.
-    std::map<SQLINTEGER, Support::AttributeData*> m_attributes;
+    ConnectionAttributes m_attributes;
     // Information the ODBC layer answers itself.
     std::map<SQLUSMALLINT, Support::AttributeData*> m_info;
     std::vector<Statement*> m_statements;

@@ -1,6 +1,7 @@
 // The exported functions called in-process over the test data-store driver: the start that
 // fails and recovers, and the connection answers whose text crosses the boundary.
 #include "DSI/DSIDriverPropertyKey.h"
+#include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "Support/AttributeData.h"
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
@@ -478,6 +479,33 @@ TEST_F(OpenConnectionTest, DataDirectAttributesAreIgnoredOnlyUnderThatManager)
         }
     }
     SingletonWrapperT<DMCharacteristics>::s_instance = detected;
+}
+
+// Every value the connection takes reaches the registered listeners (its statements); a refused
+// value reaches nobody.
+TEST_F(OpenConnectionTest, StatementDefaultsReachTheListeners)
+{
+    struct Recorder : Varav::ODBC::IAttributeChangedListener
+    {
+        void AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER) override
+        {
+            m_seen.push_back(std::make_pair(in_attribute, reinterpret_cast<SQLULEN>(in_value)));
+        }
+        std::vector<std::pair<SQLINTEGER, SQLULEN>> m_seen;
+    } recorder;
+    Varav::ODBC::Connection* connection = Varav::ODBC::Driver::GetDriver()->GetConnection(m_connection);
+    ASSERT_NE(nullptr, connection);
+    connection->GetAttributes().RegisterListener(&recorder);
+    EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_MAX_LENGTH, reinterpret_cast<SQLPOINTER>(64), 0));
+    EXPECT_EQ(SQL_ERROR,
+              SQLSetConnectAttr(m_connection, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_LOCK), 0));
+    EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(1), 0));
+    connection->GetAttributes().UnregisterListener(&recorder);
+    EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(5), 0));
+    const std::vector<std::pair<SQLINTEGER, SQLULEN>> expected = {{SQL_ATTR_MAX_LENGTH, 64},
+                                                                   {SQL_ATTR_METADATA_ID, 1}};
+    EXPECT_EQ(expected, recorder.m_seen);
+    EXPECT_EQ(64u, connection->GetStatementDefault(SQL_ATTR_MAX_LENGTH)->GetUIntNativeValue());
 }
 
 TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
