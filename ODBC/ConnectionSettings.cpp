@@ -25,8 +25,10 @@ const char PWD_KEY[] = "PWD";
 const char DSN_KEY[] = "DSN";
 const char DRIVER_KEY[] = "DRIVER";
 
-// Values that must never leave the driver in an output string.
-const char* const SECRET_KEYS[] = {"PWD", "ENCRYPTEDPWD"};
+// Values that must never leave the driver in an output string: the passwords, and any key
+// that names one (ending in "PWD" or holding "PASSWORD", such as a key store's).
+const char* const SECRET_SUFFIX = "PWD";
+const char* const SECRET_PART = "PASSWORD";
 
 } // namespace
 
@@ -116,14 +118,18 @@ void ConnectionSettings::CopyRequestMap(const DSI::DSIConnSettingRequestMap& in_
 
 bool ConnectionSettings::IsSecretKey(const varav_wstring& in_key)
 {
-    for (const char* secret : SECRET_KEYS)
+    if (in_key.IsNull())
     {
-        if (in_key.IsEqual(varav_wstring(secret), false))
-        {
-            return true;
-        }
+        return false;
     }
-    return false;
+    varav_wstring key = in_key;
+    key.ToUpper();
+    const varav_wstring suffix(SECRET_SUFFIX);
+    const int keyLength = key.GetLength();
+    const int suffixLength = suffix.GetLength();
+    const bool endsWithPwd =
+        (keyLength >= suffixLength) && (0 == key.Compare(suffix, keyLength - suffixLength, suffixLength));
+    return endsWithPwd || (0 <= key.Find(varav_wstring(SECRET_PART)));
 }
 
 void ConnectionSettings::LoadSettings(const varav_wstring& in_connectionString)

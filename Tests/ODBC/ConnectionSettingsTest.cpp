@@ -270,6 +270,7 @@ TEST_F(ConnectionSettingsTest, CompletedStringLeavesPasswordsOut)
         {"DSN=sales;UID=u;PWD=secret", "DSN=sales;UID=u;"},
         {"DRIVER={d};pwd={se;cret};EncryptedPWD=abc;Host=h", "DRIVER={d};HOST=h;"},
         {"DSN=sales", "DSN=sales;"},
+        {"DRIVER=d;TrustStorePassword=secret;KeyPwd=secret;Passwords=secret;PW=p", "DRIVER=d;PW=p;"},
     };
     for (const Case& c : cases)
     {
