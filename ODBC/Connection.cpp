@@ -944,6 +944,12 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
                                         const varav_wstring* in_text)
 {
     const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
+    if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) &&
+        (m_environment.GetODBCVersion() < SQL_OV_ODBC3_80))
+    {
+        // Asynchronous connection functions exist from ODBC 3.80 on.
+        Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
+    }
     if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) && (SQL_ASYNC_DBC_ENABLE_ON == number))
     {
         AttributeData* capable = FindInfo(SQL_ASYNC_DBC_FUNCTIONS);

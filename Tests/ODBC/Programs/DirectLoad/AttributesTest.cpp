@@ -133,8 +133,6 @@ TEST(ConnectionAttributesTest, DefaultsReadOnlyAndRefusals)
         {"concurrency other than read-only", SQL_ATTR_CONCURRENCY, SQL_CONCUR_LOCK, SQL_ERROR, "HY024"},
         {"concurrency read-only", SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY, SQL_SUCCESS, nullptr},
         {"statement default kept", SQL_ATTR_MAX_LENGTH, 100, SQL_SUCCESS, nullptr},
-        {"asynchronous connection functions off", SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
-         SQL_ASYNC_DBC_ENABLE_OFF, SQL_SUCCESS, nullptr},
         {"metadata identifiers", SQL_ATTR_METADATA_ID, SQL_TRUE, SQL_SUCCESS, nullptr},
         {"driver-specific attribute", 30000, 7, SQL_SUCCESS, nullptr},
         {"driver-specific read-only attribute", 30001, 7, SQL_ERROR, "HY092"},
@@ -155,6 +153,29 @@ TEST(ConnectionAttributesTest, DefaultsReadOnlyAndRefusals)
     EXPECT_EQ(1u, ReadNumber(handles.dbc, SQL_ATTR_METADATA_ID));
     EXPECT_EQ(7u, ReadNumber(handles.dbc, 30000));
     EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_CD_FALSE), ReadNumber(handles.dbc, SQL_ATTR_CONNECTION_DEAD));
+}
+
+// Asynchronous connection functions are an ODBC 3.80 attribute.
+TEST(ConnectionAttributesTest, AsynchronousConnectionFunctionsNeedOdbc380)
+{
+    struct Case
+    {
+        SQLINTEGER version;
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {SQL_OV_ODBC3, SQL_ERROR, "HY092"},
+        {SQL_OV_ODBC3_80, SQL_SUCCESS, nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.version);
+        Handles handles(c.version);
+        EXPECT_EQ(c.rc, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
+                                                 Number(SQL_ASYNC_DBC_ENABLE_OFF), 0));
+        EXPECT_EQ(One(c.state), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    }
 }
 
 TEST(ConnectionAttributesTest, CatalogTextIsCutWithTheFullLength)
