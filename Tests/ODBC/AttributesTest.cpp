@@ -1,4 +1,5 @@
 #include "ODBC/Attributes.h"
+#include "ODBC/EnvironmentAttributes.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ODBCInternalException.h"
 #include "Support/AutoPtr.h"
@@ -159,6 +160,32 @@ TEST(AttributesTest, TextKeepsNullEmptyAndCutsWithAWarning)
     EXPECT_EQ(0, out[3]);
     EXPECT_TRUE(diagnostics.HasWarningPosted());
     varav_wstring::s_driverManagerEncoding = saved;
+}
+
+} // namespace
+
+namespace
+{
+
+// What attribute 1065 tells each driver manager about the driver's wide buffers.
+TEST(EnvironmentAttributesTest, DriverUnicodeTypeFollowsTheManagersEncoding)
+{
+    struct Case
+    {
+        const char* manager;
+        EncodingType encoding;
+        SQLUINTEGER value;
+    };
+    const Case kCases[] = {
+        {"unixODBC", ENC_UTF16_LE, 1}, {"big-endian UTF-16", ENC_UTF16_BE, 1},
+        {"iODBC", ENC_UTF32_LE, 3},    {"big-endian UTF-32", ENC_UTF32_BE, 3},
+        {"UTF-8", ENC_UTF8, 2},        {"Latin-1", ENC_LATIN1, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.manager);
+        EXPECT_EQ(c.value, EnvironmentAttributes::DriverUnicodeType(c.encoding));
+    }
 }
 
 } // namespace
