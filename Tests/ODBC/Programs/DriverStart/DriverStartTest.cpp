@@ -508,6 +508,48 @@ TEST_F(OpenConnectionTest, StatementDefaultsReachTheListeners)
     EXPECT_EQ(64u, connection->GetStatementDefault(SQL_ATTR_MAX_LENGTH)->GetUIntNativeValue());
 }
 
+TEST_F(OpenConnectionTest, NativeSqlIsCutOnACharacterBoundaryInBothForms)
+{
+    // "x", euro (3 bytes in UTF-8), grinning face (a surrogate pair in UTF-16).
+    SQLCHAR narrow[] = "x\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const SQLWCHAR wide[] = {'x', 0x20AC, 0xD83D, 0xDE00, 0};
+    struct Case
+    {
+        bool isWide;
+        SQLINTEGER bufferLength; // in the form's own characters
+        SQLRETURN rc;
+        SQLINTEGER fullLength;
+        size_t kept; // characters of the form kept before the terminator
+    };
+    const Case kCases[] = {
+        {false, 3, SQL_SUCCESS_WITH_INFO, 8, 1},
+        {false, 5, SQL_SUCCESS_WITH_INFO, 8, 4},
+        {false, 8, SQL_SUCCESS_WITH_INFO, 8, 4},
+        {false, 9, SQL_SUCCESS, 8, 8},
+        {true, 3, SQL_SUCCESS_WITH_INFO, 4, 2},
+        {true, 4, SQL_SUCCESS_WITH_INFO, 4, 2},
+        {true, 5, SQL_SUCCESS, 4, 4},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.isWide ? "wide " : "ANSI ") + std::to_string(c.bufferLength));
+        unsigned char out[32];
+        std::memset(out, 0x33, sizeof(out));
+        SQLINTEGER length = 0;
+        const SQLRETURN rc = c.isWide
+                                 ? SQLNativeSqlW(m_connection, const_cast<SQLWCHAR*>(wide), SQL_NTS,
+                                                 reinterpret_cast<SQLWCHAR*>(out), c.bufferLength, &length)
+                                 : SQLNativeSql(m_connection, narrow, SQL_NTS, out, c.bufferLength, &length);
+        EXPECT_EQ(c.rc, rc);
+        EXPECT_EQ(c.fullLength, length);
+        const size_t unit = c.isWide ? 2 : 1;
+        const unsigned char* expected = c.isWide ? reinterpret_cast<const unsigned char*>(wide) : narrow;
+        EXPECT_EQ(0, std::memcmp(expected, out, c.kept * unit));
+        EXPECT_EQ(0, out[c.kept * unit]);
+        EXPECT_EQ(0x33, out[c.bufferLength * unit]);
+    }
+}
+
 TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
 {
     EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, nullptr, 5, nullptr, 0, nullptr));
