@@ -82,6 +82,11 @@ std::vector<std::string> ReadStates(SQLSMALLINT in_type, SQLHANDLE in_handle);
 std::u16string ToUtf16(const std::string& in_utf8);
 std::string ToUtf8(const std::u16string& in_utf16);
 
+// The longest prefix of whole characters that fits in in_bytes bytes (UTF-8) or in_units code
+// units (UTF-16): what a cut on character boundaries leaves.
+std::string Utf8Prefix(const std::string& in_text, size_t in_bytes);
+std::u16string Utf16Prefix(const std::u16string& in_text, size_t in_units);
+
 // The data-source name, user and password of the test store.
 constexpr char kDsn[] = "VaravTest";
 constexpr char kUser[] = "tester";
