@@ -65,7 +65,8 @@ size_t BackOffToCharacter(const unsigned char* in_bytes, size_t in_count, Encodi
         if (2 <= in_count)
         {
             const unsigned char* last = in_bytes + in_count - 2;
-            const unsigned int unit = (ENC_UTF16_LE == in_encoding) ? (last[0] | (last[1] << 8)) : ((last[0] << 8) | last[1]);
+            const unsigned int unit =
+                (ENC_UTF16_LE == in_encoding) ? (last[0] | (last[1] << 8)) : ((last[0] << 8) | last[1]);
             if ((0xD800 <= unit) && (unit <= 0xDBFF))
             {
                 in_count -= 2; // the first half of a pair: its second half did not fit
@@ -83,7 +84,8 @@ size_t BackOffToCharacter(const unsigned char* in_bytes, size_t in_count, Encodi
 
 } // namespace
 
-SQLINTEGER CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(const SQLWCHAR* in_text, SQLINTEGER in_length,
+SQLINTEGER CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(const SQLWCHAR* in_text,
+                                                                    SQLINTEGER in_length,
                                                                     AutoArrayPtr<unsigned char>& io_storage)
 {
     if (!CheckInput(in_text, in_length))
@@ -108,8 +110,9 @@ SQLINTEGER CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(const SQLWCH
 
 void CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(const AutoArrayPtr<unsigned char>& in_storage,
                                                             SQLINTEGER in_storedLength, SQLPOINTER out_buffer,
-                                                            SQLINTEGER in_bufferLength, bool in_isLengthInBytes,
-                                                            bool& out_isTruncated, bool in_addTerminator)
+                                                            SQLINTEGER in_bufferLength,
+                                                            bool in_isLengthInBytes, bool& out_isTruncated,
+                                                            bool in_addTerminator)
 {
     if ((in_storedLength < 0) || ((nullptr != out_buffer) && (in_bufferLength < 0)))
     {
@@ -125,8 +128,8 @@ void CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(const AutoArrayPtr<u
     }
     const size_t terminator = in_addTerminator ? unit : 0;
     const size_t room = (nullptr == out_buffer) ? 0
-                        : in_isLengthInBytes  ? static_cast<size_t>(in_bufferLength)
-                                              : static_cast<size_t>(in_bufferLength) * unit;
+                        : in_isLengthInBytes    ? static_cast<size_t>(in_bufferLength)
+                                                : static_cast<size_t>(in_bufferLength) * unit;
     unsigned char* target = static_cast<unsigned char*>(out_buffer);
     size_t copied = storedBytes;
     out_isTruncated = (room < storedBytes + terminator);

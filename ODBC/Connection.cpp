@@ -11,6 +11,7 @@
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/Environment.h"
 #include "ODBC/ODBCFunctionsHelper.h"
+#include "ODBC/ODBCTaskBase.h"
 #include "ODBC/Statement.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
@@ -85,17 +86,24 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
 Connection::~Connection()
 {
     ReleaseTask();
+    FreeChildren();
+}
+
+void Connection::FreeChildren()
+{
     Driver* driver = Driver::GetDriver();
     for (Statement* statement : m_statements)
     {
         driver->GetStatementMap().RemoveStatement(statement->GetHandle());
         delete statement;
     }
+    m_statements.clear();
     for (Descriptor* descriptor : m_descriptors)
     {
         driver->GetAppDescriptorMap().RemoveDescriptor(descriptor->GetHandle());
         delete descriptor;
     }
+    m_descriptors.clear();
 }
 
 bool Connection::IsConnected()
@@ -283,6 +291,16 @@ SQLRETURN Connection::SQLDisconnect()
     {
         return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
     }
+    for (Statement* statement : m_statements)
+    {
+        CriticalSectionGuard taskGuard(statement->GetTaskMutex());
+        ODBCTaskBase* task = statement->GetTask();
+        if ((nullptr != task) && !task->IsFinished())
+        {
+            // A statement still runs a call: the application cancels or waits first.
+            return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+        }
+    }
     try
     {
         m_dsiConnection->Disconnect();
@@ -293,6 +311,8 @@ SQLRETURN Connection::SQLDisconnect()
         return SQL_ERROR;
     }
     m_isConnected = false;
+    // Disconnecting frees every statement and explicit descriptor of the connection.
+    FreeChildren();
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
@@ -472,8 +492,9 @@ SQLRETURN Connection::SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* 
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding, SQLPOINTER out_value,
-                                        SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding,
+                                        SQLPOINTER out_value, SQLINTEGER in_bufferLength,
+                                        SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -528,7 +549,8 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
+SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                        const varav_wstring* in_text)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -552,8 +574,8 @@ SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_v
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding, SQLPOINTER out_text,
-                                   SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding,
+                                   SQLPOINTER out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     if (in_text.IsNull())
@@ -580,7 +602,8 @@ SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in
         return SQL_ERROR;
     }
     SQLLEN length = 0;
-    const bool isTruncated = EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
+    const bool isTruncated =
+        EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
     if (nullptr != out_length)
     {
         *out_length = static_cast<SQLINTEGER>(length);
@@ -675,7 +698,8 @@ SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_
         if (m_descriptors.end() == found)
         {
             // An implicit descriptor of a statement: only the statement frees it.
-            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC, L"FreeImplicitAppDesc");
+            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC,
+                        L"FreeImplicitAppDesc");
         }
         m_descriptors.erase(found);
     }

@@ -24,8 +24,9 @@ namespace
 const char NAMESPACE[] = "";
 const char CLASS[] = "CInterface";
 
-template <class H> H* Find(SQLHANDLE in_handle, const char* in_function, H* (*in_lookup)(Driver*, SQLHANDLE),
-                           const char* in_invalidText)
+template <class H>
+H* Find(SQLHANDLE in_handle, const char* in_function, H* (*in_lookup)(Driver*, SQLHANDLE),
+        const char* in_invalidText)
 {
     Driver* driver = Driver::GetDriver();
     EntryPointFrame::LogEntrance(in_function);
@@ -42,28 +43,32 @@ template <class H> H* Find(SQLHANDLE in_handle, const char* in_function, H* (*in
 Environment* EntryPointFrame::FindEnvironment(SQLHANDLE in_handle, const char* in_function)
 {
     return Find<Environment>(
-        in_handle, in_function, [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetEnvironment(in_value); },
+        in_handle, in_function,
+        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetEnvironment(in_value); },
         "Invalid environment handle.");
 }
 
 Connection* EntryPointFrame::FindConnection(SQLHANDLE in_handle, const char* in_function)
 {
     return Find<Connection>(
-        in_handle, in_function, [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetConnection(in_value); },
+        in_handle, in_function,
+        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetConnection(in_value); },
         "Invalid connection handle.");
 }
 
 Statement* EntryPointFrame::FindStatement(SQLHANDLE in_handle, const char* in_function)
 {
     return Find<Statement>(
-        in_handle, in_function, [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetStatement(in_value); },
+        in_handle, in_function,
+        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetStatement(in_value); },
         "Invalid statement handle.");
 }
 
 Descriptor* EntryPointFrame::FindDescriptor(SQLHANDLE in_handle, const char* in_function)
 {
     return Find<Descriptor>(
-        in_handle, in_function, [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetDescriptor(in_value); },
+        in_handle, in_function,
+        [](Driver* in_driver, SQLHANDLE in_value) { return in_driver->GetDescriptor(in_value); },
         "Invalid descriptor handle.");
 }
 
@@ -101,7 +106,8 @@ DiagManager* EntryPointFrame::GetDiagManager(SQLSMALLINT in_handleType, SQLHANDL
     }
 }
 
-SQLRETURN EntryPointFrame::HandleCaught(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const char* in_function)
+SQLRETURN EntryPointFrame::HandleCaught(SQLSMALLINT in_handleType, SQLHANDLE in_handle,
+                                        const char* in_function)
 {
     try
     {
@@ -131,8 +137,8 @@ SQLRETURN EntryPointFrame::HandleCaught(SQLSMALLINT in_handleType, SQLHANDLE in_
     return SQL_ERROR;
 }
 
-void EntryPointFrame::LogErrorMessage(SQLSMALLINT in_handleType, SQLHANDLE in_handle, ErrorException& in_error,
-                                      const char* in_function)
+void EntryPointFrame::LogErrorMessage(SQLSMALLINT in_handleType, SQLHANDLE in_handle,
+                                      ErrorException& in_error, const char* in_function)
 {
     try
     {

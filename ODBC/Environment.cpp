@@ -64,7 +64,8 @@ SQLRETURN Environment::SQLAllocHandle(SQLHANDLE* out_connection)
     {
         return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
     }
-    AutoPtr<Connection> connection(new Connection(*this, m_dsiEnvironment->CreateConnection(), m_odbcVersion));
+    AutoPtr<Connection> connection(
+        new Connection(*this, m_dsiEnvironment->CreateConnection(), m_odbcVersion));
     ConnectionHandleMap& map = Driver::GetDriver()->GetConnectionMap();
     SQLHANDLE handle = map.AddConnection(connection.Get());
     try

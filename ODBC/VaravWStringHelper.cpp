@@ -13,11 +13,11 @@ namespace ODBC
 namespace
 {
 
-bool Write(const varav_wstring& in_value, bool in_isLengthInChars, SQLPOINTER out_buffer, SQLLEN in_bufferLength,
-           SQLLEN& out_fullLength)
+bool Write(const varav_wstring& in_value, bool in_isLengthInChars, SQLPOINTER out_buffer,
+           SQLLEN in_bufferLength, SQLLEN& out_fullLength)
 {
-    return EncodedTextWriter::Write(in_value, varav_wstring::s_driverManagerEncoding, out_buffer, in_bufferLength,
-                                    !in_isLengthInChars, out_fullLength);
+    return EncodedTextWriter::Write(in_value, varav_wstring::s_driverManagerEncoding, out_buffer,
+                                    in_bufferLength, !in_isLengthInChars, out_fullLength);
 }
 
 void Report(bool in_isCut, SQLPOINTER in_buffer, IWarningListener* in_listener, bool* out_isTruncated)
@@ -36,9 +36,10 @@ void Report(bool in_isCut, SQLPOINTER in_buffer, IWarningListener* in_listener, 
 
 } // namespace
 
-void VaravWStringHelper::ExtractWStringForODBCReturnValue(const varav_wstring& in_value, bool in_isLengthInChars,
-                                                          SQLPOINTER out_buffer, SQLINTEGER in_bufferLength,
-                                                          SQLINTEGER* out_length, IWarningListener* in_listener,
+void VaravWStringHelper::ExtractWStringForODBCReturnValue(const varav_wstring& in_value,
+                                                          bool in_isLengthInChars, SQLPOINTER out_buffer,
+                                                          SQLINTEGER in_bufferLength, SQLINTEGER* out_length,
+                                                          IWarningListener* in_listener,
                                                           bool* out_isTruncated)
 {
     SQLLEN fullLength = 0;
@@ -50,9 +51,11 @@ void VaravWStringHelper::ExtractWStringForODBCReturnValue(const varav_wstring& i
     Report(isCut, out_buffer, in_listener, out_isTruncated);
 }
 
-void VaravWStringHelper::ExtractWStringForODBCReturnValue(const varav_wstring& in_value, bool in_isLengthInChars,
-                                                          SQLPOINTER out_buffer, SQLSMALLINT in_bufferLength,
-                                                          SQLSMALLINT* out_length, IWarningListener* in_listener,
+void VaravWStringHelper::ExtractWStringForODBCReturnValue(const varav_wstring& in_value,
+                                                          bool in_isLengthInChars, SQLPOINTER out_buffer,
+                                                          SQLSMALLINT in_bufferLength,
+                                                          SQLSMALLINT* out_length,
+                                                          IWarningListener* in_listener,
                                                           bool* out_isTruncated)
 {
     SQLLEN fullLength = 0;

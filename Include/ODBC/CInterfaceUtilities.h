@@ -32,7 +32,7 @@ public:
     // a terminator, reusing the storage when it has the same size; returns the length in code
     // units. Null text and lengths are checked as for ReadWideText.
     static SQLINTEGER CopySQLWCHARBufferFromDriverManager(const SQLWCHAR* in_text, SQLINTEGER in_length,
-                                                         Support::AutoArrayPtr<unsigned char>& io_storage);
+                                                          Support::AutoArrayPtr<unsigned char>& io_storage);
 
     // Hands stored driver-manager wide text of in_storedLength (code units, or bytes when
     // in_isLengthInBytes) to an application buffer of in_bufferLength in the same unit. When it

@@ -44,9 +44,12 @@ public:
     // Connects with the settings of a connection string ("KEY=value;", braced values may hold
     // ";" and "}}"); on success writes the string back into out_text in in_encoding, lengths in
     // code units. The driver does not prompt.
-    SQLRETURN DriverConnect(const Support::varav_wstring& in_connectionString, Support::EncodingType in_encoding,
-                            SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+    SQLRETURN DriverConnect(const Support::varav_wstring& in_connectionString,
+                            Support::EncodingType in_encoding, SQLPOINTER out_text,
+                            SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
 
+    // Refused (HY010) while a statement still runs an asynchronous call; frees the statements
+    // and explicit descriptors.
     SQLRETURN SQLDisconnect();
 
     // Commits or rolls back an open connection; a failure escapes to the caller.
@@ -57,10 +60,11 @@ public:
     SQLRETURN SQLGetInfo(SQLUSMALLINT in_infoType, Support::EncodingType in_encoding, SQLPOINTER out_value,
                          SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
     SQLRETURN SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported);
-    SQLRETURN SQLGetConnectAttr(SQLINTEGER in_attribute, Support::EncodingType in_encoding, SQLPOINTER out_value,
-                                SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
+    SQLRETURN SQLGetConnectAttr(SQLINTEGER in_attribute, Support::EncodingType in_encoding,
+                                SQLPOINTER out_value, SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
     // in_value is already a text of the driver when the attribute is a text one.
-    SQLRETURN SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const Support::varav_wstring* in_text);
+    SQLRETURN SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                const Support::varav_wstring* in_text);
 
     // The data store's form of the text, written in in_encoding; lengths count code units.
     SQLRETURN SQLNativeSql(const Support::varav_wstring& in_text, Support::EncodingType in_encoding,
@@ -75,6 +79,9 @@ public:
     SQLRETURN SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_handle);
 
 private:
+    // Unregisters and frees the statements and explicit descriptors. The caller holds m_lock.
+    void FreeChildren();
+
     // Hands the settings to the data store; the caller has cleared the diagnostics.
     SQLRETURN ConnectWith(const DSI::DSIConnSettingsMap& in_settings);
 

@@ -92,11 +92,10 @@ public:
     {
         const Support::varav_wstring text =
             CInterfaceUtilities::ReadText<W>(in_parameters.InConnectionString, in_parameters.StringLength1);
-        return in_connection.DriverConnect(text,
-                                           W ? Support::varav_wstring::s_driverManagerEncoding
-                                             : Support::varav_wstring::s_appCharEncoding,
-                                           in_parameters.OutConnectionString, in_parameters.BufferLength,
-                                           in_parameters.StringLength2Ptr);
+        return in_connection.DriverConnect(
+            text,
+            W ? Support::varav_wstring::s_driverManagerEncoding : Support::varav_wstring::s_appCharEncoding,
+            in_parameters.OutConnectionString, in_parameters.BufferLength, in_parameters.StringLength2Ptr);
     }
 };
 

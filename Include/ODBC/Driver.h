@@ -50,7 +50,10 @@ public:
     SQLRETURN CreateEnvironment(SQLHANDLE* out_handle);
     SQLRETURN FreeEnvironment(SQLHANDLE in_handle);
 
-    Environment* GetEnvironment(SQLHANDLE in_handle) { return m_environments.MapEnvironmentHandle(in_handle); }
+    Environment* GetEnvironment(SQLHANDLE in_handle)
+    {
+        return m_environments.MapEnvironmentHandle(in_handle);
+    }
     Connection* GetConnection(SQLHANDLE in_handle) { return m_connections.MapConnectionHandle(in_handle); }
     Statement* GetStatement(SQLHANDLE in_handle) { return m_statements.MapStatementHandle(in_handle); }
 

@@ -44,8 +44,8 @@ public:
     static SQLRETURN HandleCaught(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const char* in_function);
 
     // Logs the error and, when the handle is still registered, leaves it as the only record.
-    static void LogErrorMessage(SQLSMALLINT in_handleType, SQLHANDLE in_handle, Support::ErrorException& in_error,
-                                const char* in_function);
+    static void LogErrorMessage(SQLSMALLINT in_handleType, SQLHANDLE in_handle,
+                                Support::ErrorException& in_error, const char* in_function);
 
     // An Error line with the text of an exception that is no ErrorException (levels that
     // admit errors only).

@@ -21,7 +21,8 @@ class CInterfaceUtilitiesTest : public ::testing::Test
 {
 protected:
     CInterfaceUtilitiesTest()
-        : m_appEncoding(varav_wstring::s_appCharEncoding), m_managerEncoding(varav_wstring::s_driverManagerEncoding)
+        : m_appEncoding(varav_wstring::s_appCharEncoding),
+          m_managerEncoding(varav_wstring::s_driverManagerEncoding)
     {
         varav_wstring::s_appCharEncoding = ENC_UTF8;
     }
@@ -38,7 +39,8 @@ protected:
 // "a", e acute, euro, a grinning face: 1 + 2 + 3 + 4 UTF-8 bytes, 5 UTF-16 units, 4 UTF-32 units.
 const char TEXT_UTF8[] = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
 const std::vector<unsigned char> TEXT_UTF16 = {'a', 0, 0xE9, 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE, 0, 0};
-const std::vector<unsigned char> TEXT_UTF32 = {'a', 0, 0, 0, 0xE9, 0, 0, 0, 0xAC, 0x20, 0, 0, 0x00, 0xF6, 0x01, 0, 0, 0, 0, 0};
+const std::vector<unsigned char> TEXT_UTF32 = {'a', 0, 0,    0,    0xE9, 0, 0, 0, 0xAC, 0x20,
+                                               0,   0, 0x00, 0xF6, 0x01, 0, 0, 0, 0,    0};
 
 DiagState StateOfFailure(const std::function<void()>& in_call)
 {
@@ -119,7 +121,8 @@ TEST_F(CInterfaceUtilitiesTest, NullTextWithALengthOrABadLengthIsRefusedBeforeRe
                                    }
                                    else
                                    {
-                                       CInterfaceUtilities::ReadNarrowText(static_cast<const SQLCHAR*>(text), c.length);
+                                       CInterfaceUtilities::ReadNarrowText(static_cast<const SQLCHAR*>(text),
+                                                                           c.length);
                                    }
                                }));
     }
@@ -139,17 +142,17 @@ TEST_F(CInterfaceUtilitiesTest, StoredWideTextIsHandedBackInWholeCharacters)
         bool isTruncated;
     };
     const Case kCases[] = {
-        {ENC_UTF8, &TEXT_UTF8_BYTES, 2, 1, true},   // inside the 2-byte character
-        {ENC_UTF8, &TEXT_UTF8_BYTES, 5, 3, true},   // inside the 3-byte character
-        {ENC_UTF8, &TEXT_UTF8_BYTES, 8, 6, true},   // inside the 4-byte character
-        {ENC_UTF8, &TEXT_UTF8_BYTES, 10, 6, true},  // the whole text, but no room for the terminator
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 2, 1, true},  // inside the 2-byte character
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 5, 3, true},  // inside the 3-byte character
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 8, 6, true},  // inside the 4-byte character
+        {ENC_UTF8, &TEXT_UTF8_BYTES, 10, 6, true}, // the whole text, but no room for the terminator
         {ENC_UTF8, &TEXT_UTF8_BYTES, 11, 10, false},
-        {ENC_UTF16_LE, &TEXT_UTF16, 4, 6, true},    // a, e acute, euro
-        {ENC_UTF16_LE, &TEXT_UTF16, 5, 6, true},    // the pair is not split
+        {ENC_UTF16_LE, &TEXT_UTF16, 4, 6, true}, // a, e acute, euro
+        {ENC_UTF16_LE, &TEXT_UTF16, 5, 6, true}, // the pair is not split
         {ENC_UTF16_LE, &TEXT_UTF16, 6, 10, false},
         {ENC_UTF32_LE, &TEXT_UTF32, 4, 12, true},
         {ENC_UTF32_LE, &TEXT_UTF32, 5, 16, false},
-        {ENC_UTF16_LE, &TEXT_UTF16, 0, 0, true},    // no room even for the terminator: nothing written
+        {ENC_UTF16_LE, &TEXT_UTF16, 0, 0, true}, // no room even for the terminator: nothing written
     };
     for (const Case& c : kCases)
     {
@@ -166,8 +169,8 @@ TEST_F(CInterfaceUtilitiesTest, StoredWideTextIsHandedBackInWholeCharacters)
             std::vector<unsigned char> buffer(64, 0xEE);
             bool isTruncated = !c.isTruncated;
             const SQLINTEGER scale = inBytes ? static_cast<SQLINTEGER>(unit) : 1;
-            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(storage, units * scale, buffer.data(),
-                                                                   c.bufferUnits * scale, inBytes, isTruncated, true);
+            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
+                storage, units * scale, buffer.data(), c.bufferUnits * scale, inBytes, isTruncated, true);
             EXPECT_EQ(c.isTruncated, isTruncated);
             EXPECT_TRUE(std::equal(c.text->begin(), c.text->begin() + c.bytesCopied, buffer.begin()));
             if (0 != c.bufferUnits)
@@ -193,9 +196,11 @@ TEST_F(CInterfaceUtilitiesTest, CopiesKeepTheirStorageAndRefuseBadInput)
     EXPECT_EQ(kept, storage.Get()); // the same size reuses the array
     EXPECT_EQ(0, CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(nullptr, 0, storage));
     EXPECT_EQ(DIAG_INVALID_USE_OF_NULL_PTR,
-              StateOfFailure([&] { CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(nullptr, 4, storage); }));
-    EXPECT_EQ(DIAG_INVALID_STR_OR_BUFFER_LEN,
-              StateOfFailure([&] { CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(text, -5, storage); }));
+              StateOfFailure(
+                  [&] { CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(nullptr, 4, storage); }));
+    EXPECT_EQ(
+        DIAG_INVALID_STR_OR_BUFFER_LEN,
+        StateOfFailure([&] { CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(text, -5, storage); }));
 
     CInterfaceUtilities::CopySQLWCHARBufferFromDriverManager(text, SQL_NTS, storage);
     bool isTruncated = false;

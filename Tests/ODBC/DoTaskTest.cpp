@@ -357,7 +357,8 @@ TEST_F(DoTaskTest, FailedPostTakesTheTaskBackAndLeavesTheHandleUsable)
 TEST_F(DoTaskTest, UnknownHandleGivesInvalidHandleAndTouchesNothing)
 {
     WorkParameters parameters = {nullptr, Outcome::Code, SQL_SUCCESS};
-    EXPECT_EQ(SQL_INVALID_HANDLE, DoTask<BlockingTask>("SQLExecDirect", reinterpret_cast<void*>(8), parameters));
+    EXPECT_EQ(SQL_INVALID_HANDLE,
+              DoTask<BlockingTask>("SQLExecDirect", reinterpret_cast<void*>(8), parameters));
     EXPECT_EQ(SQL_INVALID_HANDLE, DoTask<BlockingTask>("SQLExecDirect", nullptr, parameters));
     EXPECT_TRUE(m_handle->Records().empty());
 }

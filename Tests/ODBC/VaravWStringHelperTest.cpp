@@ -52,7 +52,7 @@ TEST_F(VaravWStringHelperTest, WritesWholeCharactersAndReportsTheFullLength)
         {ENC_UTF16_LE, "abc", true, 4, 3, 3, false},
         {ENC_UTF16_LE, "abc", false, 8, 3, 6, false},
         {ENC_UTF16_LE, "abc", true, 3, 2, 3, true},
-        {ENC_UTF16_LE, "abc", false, 7, 2, 6, true}, // an odd byte is no room for a unit
+        {ENC_UTF16_LE, "abc", false, 7, 2, 6, true},    // an odd byte is no room for a unit
         {ENC_UTF16_LE, PAIR_TEXT, true, 3, 1, 3, true}, // the pair is not split
         {ENC_UTF16_LE, PAIR_TEXT, true, 4, 3, 3, false},
         {ENC_UTF32_LE, PAIR_TEXT, true, 2, 1, 2, true},
@@ -69,10 +69,11 @@ TEST_F(VaravWStringHelperTest, WritesWholeCharactersAndReportsTheFullLength)
         SQLINTEGER length = -1;
         bool isTruncated = !c.isTruncated;
         Varav::Tests::MockWarningListener listener;
-        EXPECT_CALL(listener, PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, varav_wstring("StrRightTruncWarn"), -1, -1))
+        EXPECT_CALL(listener,
+                    PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, varav_wstring("StrRightTruncWarn"), -1, -1))
             .Times(c.isTruncated ? 1 : 0);
-        VaravWStringHelper::ExtractWStringForODBCReturnValue(Utf8(c.text), c.isLengthInChars, buffer, c.bufferLength,
-                                                             &length, &listener, &isTruncated);
+        VaravWStringHelper::ExtractWStringForODBCReturnValue(
+            Utf8(c.text), c.isLengthInChars, buffer, c.bufferLength, &length, &listener, &isTruncated);
         EXPECT_EQ(c.fullLength, length);
         EXPECT_EQ(c.isTruncated, isTruncated);
         for (size_t i = 0; i < unit; ++i)
@@ -91,8 +92,8 @@ TEST_F(VaravWStringHelperTest, NullBufferOrNullStringOnlyMeasure)
     EXPECT_CALL(listener, PostWarning(::testing::An<DiagState>(), _, _, _, _)).Times(0);
     SQLINTEGER length = -1;
     bool isTruncated = true;
-    VaravWStringHelper::ExtractWStringForODBCReturnValue(varav_wstring("abc"), false, nullptr, 0, &length, &listener,
-                                                         &isTruncated);
+    VaravWStringHelper::ExtractWStringForODBCReturnValue(varav_wstring("abc"), false, nullptr, 0, &length,
+                                                         &listener, &isTruncated);
     EXPECT_EQ(6, length);
     EXPECT_FALSE(isTruncated);
     unsigned char buffer[8] = {1, 1, 1, 1};
@@ -113,8 +114,8 @@ TEST_F(VaravWStringHelperTest, NegativeLengthIsRefusedWithTheBufferUntouched)
         SCOPED_TRACE(bufferLength);
         try
         {
-            VaravWStringHelper::ExtractWStringForODBCReturnValue(varav_wstring("abc"), true, buffer, bufferLength,
-                                                                 &length, nullptr, nullptr);
+            VaravWStringHelper::ExtractWStringForODBCReturnValue(varav_wstring("abc"), true, buffer,
+                                                                 bufferLength, &length, nullptr, nullptr);
             ADD_FAILURE() << "no error";
         }
         catch (ErrorException& e)
@@ -135,12 +136,12 @@ TEST_F(VaravWStringHelperTest, SixteenBitLengthAbove32767IsReportedAs32767AndCut
     bool isTruncated = false;
     Varav::Tests::MockWarningListener listener;
     EXPECT_CALL(listener, PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, _, _, _, _)).Times(1);
-    VaravWStringHelper::ExtractWStringForODBCReturnValue(text, false, buffer, static_cast<SQLSMALLINT>(sizeof(buffer)),
-                                                         &length, &listener, &isTruncated);
+    VaravWStringHelper::ExtractWStringForODBCReturnValue(
+        text, false, buffer, static_cast<SQLSMALLINT>(sizeof(buffer)), &length, &listener, &isTruncated);
     EXPECT_EQ(32767, length); // 40000 bytes
     EXPECT_TRUE(isTruncated);
-    VaravWStringHelper::ExtractWStringForODBCReturnValue(text, true, buffer, static_cast<SQLSMALLINT>(8), &length,
-                                                         nullptr, &isTruncated);
+    VaravWStringHelper::ExtractWStringForODBCReturnValue(text, true, buffer, static_cast<SQLSMALLINT>(8),
+                                                         &length, nullptr, &isTruncated);
     EXPECT_EQ(20000, length);
 }
 

@@ -53,7 +53,8 @@ std::string StateOf(SQLSMALLINT in_type, SQLHANDLE in_handle, SQLSMALLINT in_rec
     SQLINTEGER native = 0;
     SQLCHAR message[512];
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetDiagRec(in_type, in_handle, in_record, state, &native, message, sizeof(message), &length);
+    const SQLRETURN rc =
+        SQLGetDiagRec(in_type, in_handle, in_record, state, &native, message, sizeof(message), &length);
     if (SQL_NO_DATA == rc)
     {
         return "none";
@@ -76,8 +77,8 @@ TEST(DriverStartTest, FailedStartsReportOnStandardErrorAndTheNextStartRecovers)
         }
         out_id = 1;
         TestDSIDriver* driver = new TestDSIDriver();
-        driver->SetProperty(DSI_DRIVER_VER,
-                            AttributeData::MakeNewWStringAttributeData(varav_wstring(std::string(40000, 'v'))));
+        driver->SetProperty(DSI_DRIVER_VER, AttributeData::MakeNewWStringAttributeData(
+                                                varav_wstring(std::string(40000, 'v'))));
         driver->SetProperty(DSI_DRIVER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring(
                                                  reinterpret_cast<const unsigned char*>(DRIVER_NAME_UTF8),
                                                  static_cast<int>(std::strlen(DRIVER_NAME_UTF8)), ENC_UTF8)));
@@ -191,7 +192,7 @@ TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
         {3, SQL_SUCCESS_WITH_INFO, "ab"},
         {4, SQL_SUCCESS_WITH_INFO, "ab"}, // inside the 2-byte character
         {5, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},
-        {7, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"}, // inside the 3-byte character
+        {7, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},              // inside the 3-byte character
         {11, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9\xE2\x82\xAC"}, // inside the 4-byte character
         {12, SQL_SUCCESS, DRIVER_NAME_UTF8},
     };
@@ -205,7 +206,8 @@ TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
         EXPECT_STREQ(c.text, buffer);
         EXPECT_EQ('x', buffer[c.bufferLength]);
         EXPECT_EQ(FULL, length);
-        EXPECT_EQ(std::string((SQL_SUCCESS == c.rc) ? "none" : "01004"), StateOf(SQL_HANDLE_DBC, m_connection));
+        EXPECT_EQ(std::string((SQL_SUCCESS == c.rc) ? "none" : "01004"),
+                  StateOf(SQL_HANDLE_DBC, m_connection));
     }
 }
 
@@ -279,8 +281,9 @@ TEST_F(ConnectionTest, LengthsAbove32767InSixteenBitOutputsAreReportedAs32767Wit
         SCOPED_TRACE(c.form);
         char buffer[16];
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = c.isWide ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
-                                      : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
+        const SQLRETURN rc = c.isWide
+                                 ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
+                                 : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
         EXPECT_EQ(SQL_SUCCESS_WITH_INFO, rc);
         EXPECT_EQ(32767, length);
         EXPECT_EQ("01004", StateOf(SQL_HANDLE_DBC, m_connection));
@@ -297,8 +300,8 @@ protected:
         SQLCHAR text[] = "Host={db;1};UID=user";
         SQLCHAR out[64];
         SQLSMALLINT length = 0;
-        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out), &length,
-                                                SQL_DRIVER_NOPROMPT));
+        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out),
+                                                &length, SQL_DRIVER_NOPROMPT));
         EXPECT_STREQ("Host={db;1};UID=user", reinterpret_cast<char*>(out));
         EXPECT_EQ(20, length);
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement));
@@ -322,8 +325,9 @@ TEST_F(OpenConnectionTest, GetFunctionsReportsSetPosAndNotDataSources)
         SQLUSMALLINT supported;
     };
     const Case kCases[] = {
-        {SQL_API_SQLSETPOS, SQL_TRUE},      {SQL_API_SQLDATASOURCES, SQL_FALSE}, {SQL_API_SQLDRIVERS, SQL_FALSE},
-        {SQL_API_SQLCANCELHANDLE, SQL_TRUE}, {SQL_API_SQLALLOCENV, SQL_FALSE},
+        {SQL_API_SQLSETPOS, SQL_TRUE},    {SQL_API_SQLDATASOURCES, SQL_FALSE},
+        {SQL_API_SQLDRIVERS, SQL_FALSE},  {SQL_API_SQLCANCELHANDLE, SQL_TRUE},
+        {SQL_API_SQLALLOCENV, SQL_FALSE},
     };
     for (const Case& c : kCases)
     {
@@ -428,6 +432,62 @@ TEST_F(OpenConnectionTest, FreedOrWrongKindHandlesAreInvalidWithoutARecord)
     EXPECT_EQ("none", StateOf(SQL_HANDLE_STMT, m_statement));
 }
 
+TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
+{
+    SQLHANDLE descriptor = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DESC, m_connection, &descriptor));
+    EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_connection));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_STMT, m_statement));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
+    // Connected again for the tear-down.
+    SQLCHAR text[] = "Host=db";
+    ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
+                                            SQL_DRIVER_NOPROMPT));
+    m_statement = SQL_NULL_HANDLE;
+}
+
+TEST_F(OpenConnectionTest, NativeSqlIsCutOnACharacterBoundaryInBothForms)
+{
+    // "x", euro (3 bytes in UTF-8), grinning face (a surrogate pair in UTF-16).
+    SQLCHAR narrow[] = "x\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const SQLWCHAR wide[] = {'x', 0x20AC, 0xD83D, 0xDE00, 0};
+    struct Case
+    {
+        bool isWide;
+        SQLINTEGER bufferLength; // in the form's own characters
+        SQLRETURN rc;
+        SQLINTEGER fullLength;
+        size_t kept; // characters of the form kept before the terminator
+    };
+    const Case kCases[] = {
+        {false, 3, SQL_SUCCESS_WITH_INFO, 8, 1},
+        {false, 5, SQL_SUCCESS_WITH_INFO, 8, 4},
+        {false, 8, SQL_SUCCESS_WITH_INFO, 8, 4},
+        {false, 9, SQL_SUCCESS, 8, 8},
+        {true, 3, SQL_SUCCESS_WITH_INFO, 4, 2},
+        {true, 4, SQL_SUCCESS_WITH_INFO, 4, 2},
+        {true, 5, SQL_SUCCESS, 4, 4},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.isWide ? "wide " : "ANSI ") + std::to_string(c.bufferLength));
+        unsigned char out[32];
+        std::memset(out, 0x33, sizeof(out));
+        SQLINTEGER length = 0;
+        const SQLRETURN rc = c.isWide
+                                 ? SQLNativeSqlW(m_connection, const_cast<SQLWCHAR*>(wide), SQL_NTS,
+                                                 reinterpret_cast<SQLWCHAR*>(out), c.bufferLength, &length)
+                                 : SQLNativeSql(m_connection, narrow, SQL_NTS, out, c.bufferLength, &length);
+        EXPECT_EQ(c.rc, rc);
+        EXPECT_EQ(c.fullLength, length);
+        const size_t unit = c.isWide ? 2 : 1;
+        const unsigned char* expected = c.isWide ? reinterpret_cast<const unsigned char*>(wide) : narrow;
+        EXPECT_EQ(0, std::memcmp(expected, out, c.kept * unit));
+        EXPECT_EQ(0, out[c.kept * unit]);
+        EXPECT_EQ(0x33, out[c.bufferLength * unit]);
+    }
+}
+
 TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
 {
     EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, nullptr, 5, nullptr, 0, nullptr));
@@ -459,7 +519,8 @@ TEST_F(ConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChangeTheR
         g_throwAtEnd = throwAtEnd;
         g_events.clear();
         char version[16];
-        EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), nullptr));
+        EXPECT_EQ(SQL_SUCCESS,
+                  SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), nullptr));
         ASSERT_EQ(2u, g_events.size());
         EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_CONNECTION, g_events[0].first);
         EXPECT_NE(nullptr, g_events[0].second);
