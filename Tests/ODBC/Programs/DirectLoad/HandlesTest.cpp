@@ -33,9 +33,10 @@ enum class Input
     FreedEnv,
 };
 
-struct Handles2 : Handles
+// A connected set of handles and a freed environment, for the cases that pass each kind around.
+struct ConnectedSet : Handles
 {
-    Handles2()
+    ConnectedSet()
     {
         ConnectAndAllocate();
         Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &freedEnv);
@@ -73,7 +74,7 @@ TEST(HandlesTest, EachKindAllocatesAndFreesOnce)
         {SQL_HANDLE_STMT, Input::Dbc},
         {SQL_HANDLE_DESC, Input::Dbc},
     };
-    Handles2 handles;
+    ConnectedSet handles;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.type);
@@ -102,7 +103,7 @@ TEST(HandlesTest, WrongInputHandleLeavesTheOutputUntouched)
         {SQL_HANDLE_DESC, Input::Env},     {SQL_HANDLE_DESC, Input::Desc},
         {SQL_HANDLE_DESC, Input::Unknown},
     };
-    Handles2 handles;
+    ConnectedSet handles;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " input " << static_cast<int>(c.input));
@@ -119,7 +120,7 @@ TEST(HandlesTest, WrongInputHandleLeavesTheOutputUntouched)
 TEST(HandlesTest, HandleTypeOutsideTheFourKindsIsAnError)
 {
     const SQLSMALLINT kTypes[] = {0, 5, -1, 100};
-    Handles2 handles;
+    ConnectedSet handles;
     for (const SQLSMALLINT type : kTypes)
     {
         SCOPED_TRACE(type);
@@ -180,7 +181,7 @@ std::vector<StatementCall> StatementCalls()
 
 TEST(HandlesTest, StatementFunctionsRefuseAFreedStatement)
 {
-    Handles2 handles;
+    ConnectedSet handles;
     SQLHSTMT freed = SQL_NULL_HSTMT;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &freed));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, freed));
@@ -194,7 +195,7 @@ TEST(HandlesTest, StatementFunctionsRefuseAFreedStatement)
 
 TEST(HandlesTest, StatementFunctionsRefuseOtherKinds)
 {
-    Handles2 handles;
+    ConnectedSet handles;
     const Input kInputs[] = {Input::Env, Input::Dbc, Input::Desc, Input::Null, Input::Unknown};
     for (const Input input : kInputs)
     {
@@ -268,7 +269,7 @@ TEST(HandlesTest, OtherKindsRefuseStatementAndFreedHandles)
         {"SQLFreeHandle(ENV)", Input::Dbc,
          [](SQLHANDLE h) { return Odbc().SQLFreeHandle(SQL_HANDLE_ENV, h); }},
     };
-    Handles2 handles;
+    ConnectedSet handles;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.name);
@@ -280,7 +281,7 @@ TEST(HandlesTest, OtherKindsRefuseStatementAndFreedHandles)
 
 TEST(HandlesTest, DropThroughFreeStmtFreesTheStatement)
 {
-    Handles2 handles;
+    ConnectedSet handles;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_DROP));
