@@ -152,13 +152,13 @@ const std::string& RunDirectory()
     return s_runDirectory;
 }
 
-void WriteDriverSettings(const std::string& in_extraLines)
+void WriteDriverSettings(const std::string& in_extraLines, const std::string& in_logLevel)
 {
     const std::string path = s_runDirectory + "/varav.ini";
     WriteFile(path, "[Driver]\n"
                     "DriverManagerEncoding=UTF-16\n"
                     "ANSIENCODING=UTF-8\n"
-                    "LogLevel=0\n"
+                    "LogLevel=" + in_logLevel + "\n"
                     "LogPath=" + s_runDirectory + "\n" + in_extraLines);
     ::setenv("KOLVOINI", path.c_str(), 1);
 }

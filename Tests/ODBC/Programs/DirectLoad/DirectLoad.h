@@ -32,8 +32,8 @@ const std::string& RunDirectory();
 
 // Writes the driver's settings file and points KOLVOINI at it: wide text in UTF-16 (the width
 // of SQLWCHAR in the headers used here), narrow text in UTF-8, the log in the run folder.
-// in_extraLines are added to the "Driver" section.
-void WriteDriverSettings(const std::string& in_extraLines = std::string());
+// in_extraLines are added to the "Driver" section; the log is off unless in_logLevel says.
+void WriteDriverSettings(const std::string& in_extraLines = std::string(), const std::string& in_logLevel = "0");
 
 // Makes the run folder, the settings file and the data-source files; called by main.
 void Prepare();
