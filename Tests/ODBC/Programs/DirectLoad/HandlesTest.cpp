@@ -279,6 +279,27 @@ TEST(HandlesTest, OtherKindsRefuseStatementAndFreedHandles)
     EXPECT_TRUE(ReadStates(SQL_HANDLE_STMT, handles.stmt).empty());
 }
 
+TEST(HandlesTest, ParentsWithLiveChildrenAreNotFreed)
+{
+    Handles handles;
+    ASSERT_EQ(SQL_SUCCESS, handles.Connect());
+    // A connected connection, and an environment that still has a connection.
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLFreeHandle(SQL_HANDLE_ENV, handles.env));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_ENV, handles.env));
+    // Both still work.
+    SQLUSMALLINT active = 77;
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetInfo(handles.dbc, SQL_ACTIVE_ENVIRONMENTS, &active, sizeof(active), nullptr));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
+    handles.connected = false;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+    handles.dbc = SQL_NULL_HDBC;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_ENV, handles.env));
+    handles.env = SQL_NULL_HENV;
+}
+
 TEST(HandlesTest, DropThroughFreeStmtFreesTheStatement)
 {
     ConnectedSet handles;
