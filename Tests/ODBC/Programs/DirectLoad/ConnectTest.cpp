@@ -361,7 +361,7 @@ TEST(DriverConnectTest, UnsafeLocaleKeepsTheDefaultMessages)
     }
 }
 
-TEST(NativeSqlTest, TextComesBackUnchanged)
+TEST(NativeSqlPassthroughTest, TextComesBackUnchanged)
 {
     Handles handles;
     ASSERT_EQ(SQL_SUCCESS, handles.Connect());

@@ -158,13 +158,10 @@ void WriteDriverSettings(const std::string& in_extraLines, const std::string& in
     WriteFile(path, "[Driver]\n"
                     "DriverManagerEncoding=UTF-16\n"
                     "ANSIENCODING=UTF-8\n"
-                    "LogLevel=" + in_logLevel + "
-"
-                    "LogPath=" + s_runDirectory + "
-"
+                    "LogLevel=" + in_logLevel + "\n"
+                    "LogPath=" + s_runDirectory + "\n"
                     // No driver manager is loaded here to read odbc.ini: its installer library is.
-                    "ODBCInstLib=libodbcinst.so.2
-" + in_extraLines);
+                    "ODBCInstLib=libodbcinst.so.2\n" + in_extraLines);
     ::setenv("KOLVOINI", path.c_str(), 1);
 }
 
