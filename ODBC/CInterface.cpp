@@ -781,16 +781,22 @@ extern "C"
         return DoTask<SQLDriverConnectTask<true>>("SQLDriverConnectW", hdbc, parameters);
     }
 
-    SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                       SQLSMALLINT*)
+    SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                       SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                       SQLSMALLINT* pcbConnStrOut)
     {
-        return RunUnbuilt<Connection, SQL_API_SQLBROWSECONNECT * 2 + 0, false>("SQLBrowseConnect", hdbc);
+        SQLBrowseConnectTask<false>::TaskParameters parameters = {szConnStrIn, cbConnStrIn, szConnStrOut,
+                                                                  cbConnStrOutMax, pcbConnStrOut};
+        return DoTask<SQLBrowseConnectTask<false>>("SQLBrowseConnect", hdbc, parameters);
     }
 
-    SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                        SQLSMALLINT*)
+    SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                        SQLWCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                        SQLSMALLINT* pcbConnStrOut)
     {
-        return RunUnbuilt<Connection, SQL_API_SQLBROWSECONNECT * 2 + 1, false>("SQLBrowseConnectW", hdbc);
+        SQLBrowseConnectTask<true>::TaskParameters parameters = {szConnStrIn, cbConnStrIn, szConnStrOut,
+                                                                 cbConnStrOutMax, pcbConnStrOut};
+        return DoTask<SQLBrowseConnectTask<true>>("SQLBrowseConnectW", hdbc, parameters);
     }
 
     SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,

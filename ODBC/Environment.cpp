@@ -3,8 +3,12 @@
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIException.h"
 #include "DSI/IDriver.h"
+#include "DSI/DSIEnvPropertyKey.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
+#include "ODBC/EncodedTextWriter.h"
+#include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
@@ -38,7 +42,7 @@ SQLRETURN PostErrorAndFail(DiagManager& io_diagnostics, DiagState in_state, int 
 
 Environment::Environment(AutoPtr<DSI::IEnvironment> in_dsiEnvironment)
     : m_dsiEnvironment(std::move(in_dsiEnvironment)), m_diagnostics(MessageSource()), m_odbcVersion(0),
-      m_connectionPooling(SQL_CP_OFF), m_poolMatch(SQL_CP_STRICT_MATCH)
+      m_attributes(*m_dsiEnvironment, m_diagnostics)
 {
     // What the data store reports while it works lands in this handle's diagnostics.
     m_dsiEnvironment->RegisterWarningListener(&m_diagnostics);
@@ -101,75 +105,43 @@ SQLRETURN Environment::SQLFreeHandle(Connection* in_connection, SQLHANDLE in_han
     return SQL_SUCCESS;
 }
 
-SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER)
+SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
 {
     m_diagnostics.Clear();
-    const SQLULEN value = reinterpret_cast<SQLULEN>(in_value);
     CriticalSectionGuard guard(m_lock);
-    switch (in_attribute)
+    if ((SQL_ATTR_ODBC_VERSION == in_attribute) && !m_connections.empty())
     {
-    case SQL_ATTR_ODBC_VERSION:
-        if ((SQL_OV_ODBC2 != value) && (SQL_OV_ODBC3 != value) && (SQL_OV_ODBC3_80 != value))
-        {
-            return PostErrorAndFail(m_diagnostics, DIAG_INVALID_ATTR_VALUE, 1, L"InvalidAttrVal");
-        }
-        m_odbcVersion = static_cast<SQLUINTEGER>(value);
-        m_diagnostics.SetODBCVersion(m_odbcVersion);
-        return SQL_SUCCESS;
-    case SQL_ATTR_OUTPUT_NTS:
-        if (SQL_TRUE != value)
-        {
-            return PostErrorAndFail(m_diagnostics, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
-                                    DSI::DSIException::DSI_COMPONENT_ID, L"EnvAttrOutputNtsNotSupported");
-        }
-        return SQL_SUCCESS;
-    case SQL_ATTR_CONNECTION_POOLING:
-        m_connectionPooling = static_cast<SQLUINTEGER>(value);
-        return SQL_SUCCESS;
-    case SQL_ATTR_CP_MATCH:
-        m_poolMatch = static_cast<SQLUINTEGER>(value);
-        return SQL_SUCCESS;
-    default:
-        return PostErrorAndFail(m_diagnostics, DIAG_INVALID_ATTR_OPT_ID, 1, L"InvalidAttrIdent",
-                                {NumberConverter::ConvertInt32ToWString(in_attribute)});
+        // The version is settled once connections exist.
+        return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
     }
+    try
+    {
+        m_attributes.SetAttribute(in_attribute, in_value, in_length);
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    m_odbcVersion = m_attributes.GetODBCVersion();
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER,
-                                     SQLINTEGER* out_length)
+SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_value,
+                                     SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
-    SQLUINTEGER value = 0;
+    CriticalSectionGuard guard(m_lock);
+    try
     {
-        CriticalSectionGuard guard(m_lock);
-        switch (in_attribute)
-        {
-        case SQL_ATTR_ODBC_VERSION:
-            value = m_odbcVersion;
-            break;
-        case SQL_ATTR_OUTPUT_NTS:
-            value = SQL_TRUE;
-            break;
-        case SQL_ATTR_CONNECTION_POOLING:
-            value = m_connectionPooling;
-            break;
-        case SQL_ATTR_CP_MATCH:
-            value = m_poolMatch;
-            break;
-        default:
-            return PostErrorAndFail(m_diagnostics, DIAG_INVALID_ATTR_OPT_ID, 1, L"InvalidAttrIdent",
-                                    {NumberConverter::ConvertInt32ToWString(in_attribute)});
-        }
+        m_attributes.GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
     }
-    if (nullptr != out_value)
+    catch (ErrorException& e)
     {
-        *static_cast<SQLUINTEGER*>(out_value) = value;
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
     }
-    if (nullptr != out_length)
-    {
-        *out_length = sizeof(SQLUINTEGER);
-    }
-    return SQL_SUCCESS;
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Environment::SQLEndTran(SQLSMALLINT in_completionType)
@@ -180,11 +152,22 @@ SQLRETURN Environment::SQLEndTran(SQLSMALLINT in_completionType)
         return PostErrorAndFail(m_diagnostics, DIAG_INVALID_TRANSACTION_OP_CODE, 1, L"InvalidTransType");
     }
     CriticalSectionGuard guard(m_lock);
+    // Without connections there is no transaction, and so nothing to end. Every connection is
+    // tried; each failure is posted here and makes the whole call fail.
+    bool isFailed = false;
     for (Connection* connection : m_connections)
     {
-        connection->EndTransaction(in_completionType);
+        try
+        {
+            connection->EndTransaction(in_completionType);
+        }
+        catch (ErrorException& e)
+        {
+            m_diagnostics.PostError(e);
+            isFailed = true;
+        }
     }
-    return SQL_SUCCESS;
+    return isFailed ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 bool Environment::CanBeFreed()
