@@ -77,26 +77,41 @@ TEST(Start, SettingsFileThatDoesNotParse)
     ExpectCleanStart(odbc);
 }
 
-TEST(Start, ProductionLibraryRefusesCleanly)
+// The production library starts with its own data-store driver and answers unknown handles
+// without touching them; a connection it cannot make yet is refused with one record.
+TEST(Start, ProductionLibraryStarts)
 {
     WriteDriverSettings("TRACETOSTDERR=1\n");
     const OdbcFunctions& odbc = Load(ProductionLibraryPath());
-    for (int attempt = 0; attempt < 2; ++attempt)
-    {
-        SCOPED_TRACE(attempt);
-        SQLHENV env = SQL_NULL_HENV;
-        std::string errors;
-        EXPECT_EQ(SQL_ERROR, AllocateEnvironment(odbc, env, errors));
-        EXPECT_NE(std::string::npos, errors.find(kFailureLine)) << errors;
-    }
-    // Nothing else crashes either: every allocation fails the same way, every handle is unknown.
-    const SQLHANDLE unknown = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(1));
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    EXPECT_EQ(SQL_ERROR, odbc.SQLAllocHandle(SQL_HANDLE_DBC, unknown, &dbc));
-    EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLFreeHandle(SQL_HANDLE_ENV, unknown));
+    const SQLHANDLE unknown = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(0x7FFF0001));
     SQLCHAR state[6] = {0};
-    EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLGetDiagRec(SQL_HANDLE_ENV, unknown, 1, state, nullptr, nullptr, 0, nullptr));
+    EXPECT_EQ(SQL_INVALID_HANDLE,
+              odbc.SQLGetDiagRec(SQL_HANDLE_ENV, unknown, 1, state, nullptr, nullptr, 0, nullptr));
+    SQLHENV env = SQL_NULL_HENV;
+    std::string errors;
+    ASSERT_EQ(SQL_SUCCESS, AllocateEnvironment(odbc, env, errors));
+    EXPECT_EQ(std::string::npos, errors.find(kFailureLine)) << errors;
+    ASSERT_EQ(SQL_SUCCESS, odbc.SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
+                                              reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLAllocHandle(SQL_HANDLE_DBC, unknown, &dbc));
+    EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLFreeHandle(SQL_HANDLE_ENV, unknown));
     EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLExecDirect(unknown, nullptr, 0));
+    const SQLRETURN rc = odbc.SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    if (SQL_SUCCESS == rc)
+    {
+        EXPECT_EQ(SQL_SUCCESS, odbc.SQLFreeHandle(SQL_HANDLE_DBC, dbc));
+    }
+    else
+    {
+        EXPECT_EQ(SQL_ERROR, rc);
+        EXPECT_EQ(SQL_NULL_HDBC, dbc);
+        SQLINTEGER records = 0;
+        EXPECT_EQ(SQL_SUCCESS,
+                  odbc.SQLGetDiagField(SQL_HANDLE_ENV, env, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
+        EXPECT_EQ(1, records);
+    }
+    EXPECT_EQ(SQL_SUCCESS, odbc.SQLFreeHandle(SQL_HANDLE_ENV, env));
 }
 
 } // namespace
