@@ -77,16 +77,30 @@ TEST(Start, SettingsFileThatDoesNotParse)
     ExpectCleanStart(odbc);
 }
 
-// The production library starts with its own data-store driver and answers unknown handles
-// without touching them; a connection it cannot make yet is refused with one record.
-TEST(Start, ProductionLibraryStarts)
+// The production library fails and recovers the same way with its own data-store driver, whose
+// settings file, once its factory has run, is the one KOLVOVIDOVEVODBCINI names. It answers
+// unknown handles without touching them; a connection it cannot make yet is refused with one
+// record.
+TEST(Start, ProductionLibraryFailsCleanlyAndRecovers)
 {
-    WriteDriverSettings("TRACETOSTDERR=1\n");
+    ::setenv("KOLVOVIDOVEVODBCINI", (RunDirectory() + "/varav.ini").c_str(), 1);
+    WriteDriverSettings("TRACETOSTDERR=1\nANSIENCODING=NoSuchEncoding\n");
     const OdbcFunctions& odbc = Load(ProductionLibraryPath());
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        SQLHENV env = SQL_NULL_HENV;
+        std::string errors;
+        EXPECT_EQ(SQL_ERROR, AllocateEnvironment(odbc, env, errors));
+        EXPECT_NE(std::string::npos, errors.find(kFailureLine)) << errors;
+    }
     const SQLHANDLE unknown = reinterpret_cast<SQLHANDLE>(static_cast<intptr_t>(0x7FFF0001));
     SQLCHAR state[6] = {0};
     EXPECT_EQ(SQL_INVALID_HANDLE,
               odbc.SQLGetDiagRec(SQL_HANDLE_ENV, unknown, 1, state, nullptr, nullptr, 0, nullptr));
+    EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLExecDirect(unknown, nullptr, 0));
+
+    WriteDriverSettings("TRACETOSTDERR=1\n");
     SQLHENV env = SQL_NULL_HENV;
     std::string errors;
     ASSERT_EQ(SQL_SUCCESS, AllocateEnvironment(odbc, env, errors));
@@ -96,7 +110,6 @@ TEST(Start, ProductionLibraryStarts)
     SQLHDBC dbc = SQL_NULL_HDBC;
     EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLAllocHandle(SQL_HANDLE_DBC, unknown, &dbc));
     EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLFreeHandle(SQL_HANDLE_ENV, unknown));
-    EXPECT_EQ(SQL_INVALID_HANDLE, odbc.SQLExecDirect(unknown, nullptr, 0));
     const SQLRETURN rc = odbc.SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     if (SQL_SUCCESS == rc)
     {
