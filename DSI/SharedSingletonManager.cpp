@@ -67,10 +67,27 @@ void RemoveStoppedPool()
 void SharedSingletonManager::Initialize(bool in_isServer)
 {
     CriticalSectionGuard guard(*s_lock);
-    if (0 != s_initCount++)
+    if (0 != s_initCount)
     {
+        ++s_initCount;
         return;
     }
+    try
+    {
+        StartServices(in_isServer);
+    }
+    catch (...)
+    {
+        // Nothing of a failed start stays behind: the next call starts afresh, or fails again
+        // the same way. The tracing switch is kept as read so the failure can still be reported.
+        RollBackServices();
+        throw;
+    }
+    s_initCount = 1;
+}
+
+void SharedSingletonManager::StartServices(bool in_isServer)
+{
     s_isServer = in_isServer;
 
     if (in_isServer)
@@ -127,6 +144,33 @@ void SharedSingletonManager::Initialize(bool in_isServer)
     // Settled last, once the driver and the factories exist.
     varav_wstring::SetDriverManagerEncoding(VaravSettingReader::GetDriverManagerEncoding());
     varav_wstring::InitializeAppCharEncoding(VaravSettingReader::GetAppCharEncoding());
+}
+
+void SharedSingletonManager::RollBackServices()
+{
+    try
+    {
+        if (nullptr != VaravSettingReader::s_instance)
+        {
+            Platform::SetLogToStdErr(VaravSettingReader::GetTraceToStdErr());
+        }
+    }
+    catch (...)
+    {
+    }
+    IDriver* driver = DSIDriverSingleton::GetDSIDriver();
+    DSIDriverSingleton::SetInstance(nullptr, 0);
+    delete driver;
+    Remove<DMCharacteristics>();
+    Remove<SqlCDataTypeUtilities>();
+    Remove<SqlCTypeMetadataFactory>();
+    Remove<SqlConverterFactory>();
+    Remove<SqlDataFactory>();
+    Remove<SqlDataTypeUtilities>();
+    Remove<SqlTypeMetadataFactory>();
+    Remove<VaravSecurity>();
+    RemoveStoppedPool();
+    VaravSettingReader::Finalize();
 }
 
 void SharedSingletonManager::Uninitialize()

@@ -1,6 +1,7 @@
 // Creates the process-wide services of the driver once, in a fixed order, and destroys them
 // together. The start is counted: only the first Initialize does the work and only the
-// matching last Uninitialize undoes it.
+// matching last Uninitialize undoes it. A start that throws is undone completely and not
+// counted.
 #ifndef VARAV_DSI_SHAREDSINGLETONMANAGER_H
 #define VARAV_DSI_SHAREDSINGLETONMANAGER_H
 
@@ -29,6 +30,10 @@ public:
     static Support::CriticalSection* s_lock;
     static int32_t s_initCount;
     static bool s_isServer;
+
+private:
+    static void StartServices(bool in_isServer);
+    static void RollBackServices();
 };
 
 } // namespace DSI

@@ -55,8 +55,21 @@ void ThreadPool::PostTask(ITask* in_task)
     }
     else if ((0 == m_threadLimit) || (m_workerCount < m_threadLimit))
     {
-        // A failure leaves the task queued for the next worker that becomes free.
-        Thread::StartDetachedThread(&ThreadPool::RunTaskThreadFunction, this);
+        try
+        {
+            Thread::StartDetachedThread(&ThreadPool::RunTaskThreadFunction, this);
+        }
+        catch (...)
+        {
+            // A busy worker takes the task once it is free. With no worker at all the task
+            // would never run: it leaves the queue and the caller keeps it.
+            if (0 == m_workerCount)
+            {
+                m_taskQueue.pop_back();
+                throw;
+            }
+            return;
+        }
         ++m_workerCount;
     }
 }

@@ -205,18 +205,49 @@ TEST_F(SharedSingletonManagerTest, ServerModeSeeksNoDriverManager)
     EXPECT_EQ("DSIDriverFactory:", StartupRecord::s_steps[0]);
 }
 
-TEST_F(SharedSingletonManagerTest, FailingDriverFactoryLeavesNoDriverAndTheCountRaised)
+TEST_F(SharedSingletonManagerTest, FailingDriverFactoryRollsTheStartBackSoTheNextStartRunsAfresh)
 {
-    StartupRecord::s_makeDriver = [](uint32_t&) -> IDriver* { throw std::runtime_error("no driver"); };
+    int attempts = 0;
+    StartupRecord::s_makeDriver = [&attempts](uint32_t& out_id) -> IDriver*
+    {
+        if (1 == ++attempts)
+        {
+            throw std::runtime_error("no driver");
+        }
+        out_id = 5;
+        return new TestDSIDriver();
+    };
     EXPECT_THROW(SharedSingletonManager::Initialize(false), std::runtime_error);
+    EXPECT_EQ(0, SharedSingletonManager::s_initCount);
     EXPECT_EQ(nullptr, DSIDriverSingleton::GetDSIDriver());
-    EXPECT_EQ(1, SharedSingletonManager::s_initCount);
     EXPECT_EQ(nullptr, SingletonWrapperT<ThreadPool>::s_instance);
+    EXPECT_EQ(nullptr, SingletonWrapperT<DMCharacteristics>::s_instance);
+    EXPECT_EQ(nullptr, SingletonWrapperT<VaravSecurity>::s_instance);
+    EXPECT_EQ(nullptr, VaravSettingReader::s_instance);
 
-    // The start is not tried again.
+    // The cause is gone: the next start builds everything.
     SharedSingletonManager::Initialize(false);
-    EXPECT_EQ(2, SharedSingletonManager::s_initCount);
-    EXPECT_EQ(nullptr, DSIDriverSingleton::GetDSIDriver());
+    EXPECT_EQ(1, SharedSingletonManager::s_initCount);
+    ASSERT_NE(nullptr, DSIDriverSingleton::GetDSIDriver());
+    EXPECT_EQ(5u, DSIDriverSingleton::GetDSIDriver()->GetInstanceID());
+    EXPECT_NE(nullptr, SingletonWrapperT<ThreadPool>::s_instance);
+    EXPECT_NE(nullptr, SingletonWrapperT<SqlConverterFactory>::s_instance);
+}
+
+TEST_F(SharedSingletonManagerTest, StartFailingLateFailsAgainTheSameWayAndKeepsTracingSwitch)
+{
+    WriteSettings("TRACETOSTDERR=1\nANSIENCODING=NOT-AN-ENCODING\n");
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        EXPECT_ANY_THROW(SharedSingletonManager::Initialize(false));
+        EXPECT_EQ(0, SharedSingletonManager::s_initCount);
+        EXPECT_EQ(nullptr, DSIDriverSingleton::GetDSIDriver());
+        EXPECT_EQ(nullptr, SingletonWrapperT<SqlConverterFactory>::s_instance);
+        EXPECT_TRUE(Platform::s_traceToStdErr.load());
+    }
+    EXPECT_EQ(2, StartupRecord::s_driversMade);
+    EXPECT_EQ(2, StartupRecord::s_driversDestroyed);
 }
 
 TEST_F(SharedSingletonManagerTest, ConcurrentStartsMakeOneDriverAndTheLastStopTearsDown)

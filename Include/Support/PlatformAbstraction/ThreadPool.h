@@ -36,7 +36,7 @@ public:
     ThreadPool& operator=(const ThreadPool&) = delete;
 
     // Queues the task (not owned; the caller keeps it alive until it has run) and makes sure
-    // a worker will run it. A null task is ignored.
+    // a worker will run it. A null task is ignored. When it throws, the task is not queued.
     void PostTask(ITask* in_task);
 
     void Start();

@@ -1,0 +1,108 @@
+// The one road of the task-based ODBC functions: finds the handle's object, serialises the
+// calls on it through its task mutex, answers the polls of a pending asynchronous call, and
+// otherwise runs the call here or posts it to the thread pool. Every failure becomes one
+// diagnostic record on the handle and SQL_ERROR.
+#ifndef VARAV_ODBC_DOTASK_H
+#define VARAV_ODBC_DOTASK_H
+
+#include "ODBC/CaughtExceptionText.h"
+#include "ODBC/ODBCTaskBase.h"
+#include "ODBC/TaskHandleTraits.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+
+#include <sql.h>
+
+#include <new>
+
+namespace Varav
+{
+namespace ODBC
+{
+
+template <class T>
+SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParameters& io_parameters)
+{
+    typedef typename T::HandleType H;
+    typedef TaskHandleTraits<H> Traits;
+    try
+    {
+        H* object = Traits::Find(in_handle, in_function);
+        if (nullptr == object)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        Support::CriticalSectionGuard guard(object->GetTaskMutex());
+        ODBCTaskBase* pending = object->GetTask();
+        if (nullptr != pending)
+        {
+            // Only the function that is running may poll; any other is refused and leaves the
+            // pending call and its result alone.
+            if (pending->GetFunctionTag() != T::FunctionTag())
+            {
+                Support::ErrorException error(Support::DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr", -1, -1);
+                Traits::PostError(*object, error);
+                return SQL_ERROR;
+            }
+            if (!pending->IsFinished())
+            {
+                return SQL_STILL_EXECUTING;
+            }
+            SQLRETURN result = static_cast<T*>(pending)->GetResults(io_parameters);
+            object->SetTask(nullptr);
+            return result;
+        }
+        if (T::ALLOW_ASYNC && Traits::IsAsyncEnabled(*object))
+        {
+            Traits::ClearDiagnostics(*object);
+            T* task = new T(*object, io_parameters, in_function);
+            object->SetTask(task);
+            try
+            {
+                Traits::PostToPool(task);
+            }
+            catch (...)
+            {
+                // Not queued: take it back, so the handle does not stay pending for ever.
+                delete object->TakeTask();
+                throw;
+            }
+            return SQL_STILL_EXECUTING;
+        }
+        return T::DoSynchronously(*object, io_parameters);
+    }
+    catch (Support::ErrorException& e)
+    {
+        Traits::LogErrorMessage(in_handle, e, in_function);
+    }
+    catch (const std::bad_alloc&)
+    {
+        try
+        {
+            Support::ErrorException error(Support::DIAG_MEM_ALLOC_ERR, 1, L"MemAllocErr", -1, -1);
+            Traits::LogErrorMessage(in_handle, error, in_function);
+        }
+        catch (...)
+        {
+        }
+    }
+    catch (...)
+    {
+        try
+        {
+            Traits::LogCaughtText(in_function, CaughtExceptionText::Get());
+            Support::ErrorException error(Support::DIAG_GENERAL_ERROR, 1, L"GenErr", -1, -1);
+            Traits::LogErrorMessage(in_handle, error, in_function);
+        }
+        catch (...)
+        {
+        }
+    }
+    return SQL_ERROR;
+}
+
+} // namespace ODBC
+} // namespace Varav
+
+#endif

@@ -1,0 +1,59 @@
+// The object behind an environment handle: its ODBC version and pooling attributes, and the
+// connections allocated on it.
+#ifndef VARAV_ODBC_ENVIRONMENT_H
+#define VARAV_ODBC_ENVIRONMENT_H
+
+#include "DSI/IEnvironment.h"
+#include "ODBC/DiagManager.h"
+#include "Support/AutoPtr.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
+
+#include <sql.h>
+
+#include <vector>
+
+namespace Varav
+{
+namespace ODBC
+{
+
+class Connection;
+
+class Environment
+{
+public:
+    explicit Environment(Support::AutoPtr<DSI::IEnvironment> in_dsiEnvironment);
+    ~Environment();
+
+    DiagManager& GetDiagManager() { return m_diagnostics; }
+    DSI::IEnvironment* GetDSIEnvironment() { return m_dsiEnvironment.Get(); }
+
+    // SQL_OV_ODBC2, SQL_OV_ODBC3 or SQL_OV_ODBC3_80; 0 until the application sets it.
+    SQLUINTEGER GetODBCVersion();
+
+    SQLRETURN SQLAllocHandle(SQLHANDLE* out_connection);
+    SQLRETURN SQLFreeHandle(Connection* in_connection, SQLHANDLE in_handle);
+    SQLRETURN SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length);
+    SQLRETURN SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
+                            SQLINTEGER* out_length);
+
+    // Commits or rolls back every open connection; a failure escapes to the caller.
+    SQLRETURN SQLEndTran(SQLSMALLINT in_completionType);
+
+    // False while connections remain (the application frees them first).
+    bool CanBeFreed();
+
+private:
+    Support::AutoPtr<DSI::IEnvironment> m_dsiEnvironment;
+    DiagManager m_diagnostics;
+    Support::CriticalSection m_lock;
+    std::vector<Connection*> m_connections;
+    SQLUINTEGER m_odbcVersion;
+    SQLUINTEGER m_connectionPooling;
+    SQLUINTEGER m_poolMatch;
+};
+
+} // namespace ODBC
+} // namespace Varav
+
+#endif

@@ -1,0 +1,31 @@
+// What the task dispatcher needs of the object behind a handle, given once per handle class
+// (Connection, Statement) so that the dispatcher itself stays one template:
+//   static H* Find(void* handle, const char* function);
+//       the registered object or null (logs the entrance and an unknown handle);
+//   static bool IsAsyncEnabled(H& object);
+//   static void ClearDiagnostics(H& object);
+//   static void PostError(H& object, Support::ErrorException& error);
+//       adds one record, keeping the records already there;
+//   static void LogErrorMessage(void* handle, Support::ErrorException& error, const char* function);
+//       logs the error and, when the handle is still registered, leaves it as the only record;
+//   static void LogException(const char* function, Support::ErrorException& error);
+//       an Error line with the error;
+//   static void LogCaughtText(const char* function, const std::string& text);
+//       an Error line with the text of an exception that is no ErrorException;
+//   static void PostToPool(ODBCTaskBase* task);
+//       queues the task on the thread pool; when it throws, the task is not queued.
+// The functions other than Find and PostToPool never throw.
+#ifndef VARAV_ODBC_TASKHANDLETRAITS_H
+#define VARAV_ODBC_TASKHANDLETRAITS_H
+
+namespace Varav
+{
+namespace ODBC
+{
+
+template <class H> struct TaskHandleTraits;
+
+} // namespace ODBC
+} // namespace Varav
+
+#endif

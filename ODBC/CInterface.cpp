@@ -1,0 +1,1000 @@
+// The library's only door: the exported ODBC functions. Each one hands its arguments to the
+// object behind its handle (through the task dispatcher for the task-based functions) and
+// returns what that returns; the lookup, the logging and the turning of exceptions into
+// diagnostics happen in EntryPointFrame and DoTask.
+#include "ODBC/AppDescriptor.h"
+#include "ODBC/CInterfaceUtilities.h"
+#include "ODBC/CaughtExceptionText.h"
+#include "ODBC/Connection.h"
+#include "ODBC/ConnectionTasks.h"
+#include "ODBC/Descriptor.h"
+#include "ODBC/DiagManager.h"
+#include "ODBC/DoTask.h"
+#include "ODBC/Driver.h"
+#include "ODBC/EntryPointFrame.h"
+#include "ODBC/EventHandlerHelper.h"
+#include "ODBC/Environment.h"
+#include "ODBC/HandleTaskTraits.h"
+#include "ODBC/Statement.h"
+#include "ODBC/UnbuiltTask.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/varav_wstring.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstdint>
+
+using namespace Varav::ODBC;
+using Varav::Support::Platform;
+using Varav::Support::varav_wstring;
+
+namespace
+{
+
+template <class F>
+SQLRETURN OnEnvironment(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
+{
+    try
+    {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
+        Environment* environment = EntryPointFrame::FindEnvironment(in_handle, in_function);
+        if (nullptr == environment)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_ENVIRONMENT, environment->GetDSIEnvironment());
+        return in_work(*environment);
+    }
+    catch (...)
+    {
+        return EntryPointFrame::HandleCaught(SQL_HANDLE_ENV, in_handle, in_function);
+    }
+}
+
+template <class F>
+SQLRETURN OnConnection(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
+{
+    try
+    {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
+        Connection* connection = EntryPointFrame::FindConnection(in_handle, in_function);
+        if (nullptr == connection)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_CONNECTION, connection->GetDSIConnection());
+        return in_work(*connection);
+    }
+    catch (...)
+    {
+        return EntryPointFrame::HandleCaught(SQL_HANDLE_DBC, in_handle, in_function);
+    }
+}
+
+template <class F>
+SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
+{
+    try
+    {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
+        Statement* statement = EntryPointFrame::FindStatement(in_handle, in_function);
+        if (nullptr == statement)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_STATEMENT, nullptr);
+        return in_work(*statement);
+    }
+    catch (...)
+    {
+        return EntryPointFrame::HandleCaught(SQL_HANDLE_STMT, in_handle, in_function);
+    }
+}
+
+template <class F>
+SQLRETURN OnDescriptor(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
+{
+    try
+    {
+        EventHandlerHelper scope(in_functionId, Driver::s_dsiEventHandler.load());
+        Descriptor* descriptor = EntryPointFrame::FindDescriptor(in_handle, in_function);
+        if (nullptr == descriptor)
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        scope.Enter(EventHandlerHelper::EVENT_CONNECTION,
+                    descriptor->GetParentConnection().GetDSIConnection());
+        return in_work(*descriptor);
+    }
+    catch (...)
+    {
+        return EntryPointFrame::HandleCaught(SQL_HANDLE_DESC, in_handle, in_function);
+    }
+}
+
+// Reading diagnostics never posts a record, not even when it fails.
+template <class F>
+SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const char* in_function,
+                         bool in_logInvalid, F in_read)
+{
+    try
+    {
+        Driver::GetDriver();
+        EntryPointFrame::LogEntrance(in_function);
+        DiagManager* diagnostics = EntryPointFrame::GetDiagManager(in_handleType, in_handle);
+        if (nullptr == diagnostics)
+        {
+            if (in_logInvalid)
+            {
+                EntryPointFrame::LogError(in_function, "Invalid handle.");
+            }
+            return SQL_INVALID_HANDLE;
+        }
+        return in_read(*diagnostics);
+    }
+    catch (...)
+    {
+        EntryPointFrame::LogCaughtText(in_function, CaughtExceptionText::Get());
+        return SQL_ERROR;
+    }
+}
+
+template <class H, int ID, bool ASYNC> SQLRETURN RunUnbuilt(const char* in_function, SQLHANDLE in_handle)
+{
+    typename UnbuiltTask<H, ID, ASYNC>::TaskParameters parameters;
+    return DoTask<UnbuiltTask<H, ID, ASYNC>>(in_function, in_handle, parameters);
+}
+
+} // namespace
+
+// The entry points are the only symbols of the library that others may see.
+#pragma GCC visibility push(default)
+extern "C"
+{
+
+    SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle)
+    {
+        const char* const FUNCTION = "SQLAllocHandle";
+        try
+        {
+            if (!Driver::EnsureStarted())
+            {
+                Platform::LogToStdErr("[ODBC] Failed to initialize Driver.");
+                return SQL_ERROR;
+            }
+            Driver* driver = Driver::GetDriver();
+            if (nullptr == driver->GetDSILog())
+            {
+                Platform::LogToStdErr(
+                    "[ODBC] Failed to initialize IDriver log, check that a non-null log is being "
+                    "returned for your IDriver instance.");
+                return SQL_ERROR;
+            }
+            EntryPointFrame::LogEntrance(FUNCTION);
+            EventHandlerHelper scope(SQL_API_SQLALLOCHANDLE, Driver::s_dsiEventHandler.load());
+            SQLRETURN result = SQL_ERROR;
+            switch (HandleType)
+            {
+            case SQL_HANDLE_ENV:
+                EntryPointFrame::LogInfo(FUNCTION, "Allocating environment handle.");
+                if (nullptr != InputHandle)
+                {
+                    EntryPointFrame::LogError(FUNCTION, "Invalid non-null handle.");
+                    return SQL_INVALID_HANDLE;
+                }
+                return driver->CreateEnvironment(OutputHandle);
+            case SQL_HANDLE_DBC:
+            {
+                EntryPointFrame::LogInfo(FUNCTION, "Allocating connection handle.");
+                Environment* environment = driver->GetEnvironment(InputHandle);
+                if (nullptr == environment)
+                {
+                    EntryPointFrame::LogError(FUNCTION, "Invalid environment handle.");
+                    return SQL_INVALID_HANDLE;
+                }
+                scope.Enter(EventHandlerHelper::EVENT_ENVIRONMENT, environment->GetDSIEnvironment());
+                result = environment->SQLAllocHandle(OutputHandle);
+                break;
+            }
+            case SQL_HANDLE_STMT:
+            case SQL_HANDLE_DESC:
+            {
+                if (SQL_HANDLE_STMT == HandleType)
+                {
+                    EntryPointFrame::LogInfo(FUNCTION, "Allocating statement handle.");
+                }
+                Connection* connection = driver->GetConnection(InputHandle);
+                if (nullptr == connection)
+                {
+                    EntryPointFrame::LogError(FUNCTION, "Invalid connection handle.");
+                    return SQL_INVALID_HANDLE;
+                }
+                scope.Enter(EventHandlerHelper::EVENT_CONNECTION, connection->GetDSIConnection());
+                result = (SQL_HANDLE_STMT == HandleType) ? connection->SQLAllocStatement(OutputHandle)
+                                                         : connection->SQLAllocDescriptor(OutputHandle);
+                break;
+            }
+            default:
+                return SQL_ERROR;
+            }
+            if ((SQL_ERROR == result) && (nullptr != OutputHandle))
+            {
+                *OutputHandle = SQL_NULL_HANDLE;
+            }
+            return result;
+        }
+        catch (...)
+        {
+            try
+            {
+                if (SQL_HANDLE_ENV == HandleType)
+                {
+                    Platform::LogToStdErr("[ODBC] Failed to allocate environment handle: " +
+                                          CaughtExceptionText::Get());
+                    return SQL_ERROR;
+                }
+                SQLRETURN result = SQL_ERROR;
+                if (SQL_HANDLE_DBC == HandleType)
+                {
+                    result = EntryPointFrame::HandleCaught(SQL_HANDLE_ENV, InputHandle, FUNCTION);
+                }
+                else if ((SQL_HANDLE_STMT == HandleType) || (SQL_HANDLE_DESC == HandleType))
+                {
+                    result = EntryPointFrame::HandleCaught(SQL_HANDLE_DBC, InputHandle, FUNCTION);
+                }
+                if ((SQL_HANDLE_ENV < HandleType) && (HandleType <= SQL_HANDLE_DESC) &&
+                    (nullptr != OutputHandle))
+                {
+                    *OutputHandle = SQL_NULL_HANDLE;
+                }
+                return result;
+            }
+            catch (...)
+            {
+                Platform::LogToStdErr("[ODBC] Unknown error.");
+                return SQL_ERROR;
+            }
+        }
+    }
+
+    SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
+    {
+        const char* const FUNCTION = "SQLFreeHandle";
+        try
+        {
+            EventHandlerHelper scope(SQL_API_SQLFREEHANDLE, Driver::s_dsiEventHandler.load());
+            switch (HandleType)
+            {
+            case SQL_HANDLE_ENV:
+            {
+                Driver* driver = Driver::GetDriver();
+                EntryPointFrame::LogEntrance(FUNCTION);
+                EntryPointFrame::LogInfo(FUNCTION, "Freeing environment handle.");
+                return driver->IsStarted() ? driver->FreeEnvironment(Handle) : SQL_INVALID_HANDLE;
+            }
+            case SQL_HANDLE_DBC:
+            {
+                Connection* connection = EntryPointFrame::FindConnection(Handle, FUNCTION);
+                if (nullptr == connection)
+                {
+                    return SQL_INVALID_HANDLE;
+                }
+                scope.Enter(EventHandlerHelper::EVENT_CONNECTION, connection->GetDSIConnection());
+                return connection->GetParentEnvironment().SQLFreeHandle(connection, Handle);
+            }
+            case SQL_HANDLE_STMT:
+            {
+                Statement* statement = EntryPointFrame::FindStatement(Handle, FUNCTION);
+                if (nullptr == statement)
+                {
+                    return SQL_INVALID_HANDLE;
+                }
+                scope.Enter(EventHandlerHelper::EVENT_STATEMENT, nullptr);
+                return statement->GetParentConnection().SQLFreeStatement(statement, Handle);
+            }
+            case SQL_HANDLE_DESC:
+            {
+                Descriptor* descriptor = EntryPointFrame::FindDescriptor(Handle, FUNCTION);
+                if (nullptr == descriptor)
+                {
+                    return SQL_INVALID_HANDLE;
+                }
+                scope.Enter(EventHandlerHelper::EVENT_CONNECTION,
+                            descriptor->GetParentConnection().GetDSIConnection());
+                return descriptor->GetParentConnection().SQLFreeDescriptor(descriptor, Handle);
+            }
+            default:
+                return SQL_ERROR;
+            }
+        }
+        catch (...)
+        {
+            return EntryPointFrame::HandleCaught(HandleType, Handle, FUNCTION);
+        }
+    }
+
+    SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT StatementHandle, SQLUSMALLINT Option)
+    {
+        return OnStatement(StatementHandle, "SQLFreeStmt", SQL_API_SQLFREESTMT,
+                           [&](Statement& io_statement)
+                           {
+                               if (SQL_DROP == Option)
+                               {
+                                   return io_statement.GetParentConnection().SQLFreeStatement(
+                                       &io_statement, StatementHandle);
+                               }
+                               return io_statement.SQLFreeStmt(Option);
+                           });
+    }
+
+    SQLRETURN SQL_API SQLSetEnvAttr(SQLHENV EnvironmentHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                    SQLINTEGER StringLength)
+    {
+        return OnEnvironment(EnvironmentHandle, "SQLSetEnvAttr", SQL_API_SQLSETENVATTR,
+                             [&](Environment& io_environment)
+                             { return io_environment.SQLSetEnvAttr(Attribute, Value, StringLength); });
+    }
+
+    SQLRETURN SQL_API SQLGetEnvAttr(SQLHENV EnvironmentHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                    SQLINTEGER BufferLength, SQLINTEGER* StringLength)
+    {
+        return OnEnvironment(
+            EnvironmentHandle, "SQLGetEnvAttr", SQL_API_SQLGETENVATTR,
+            [&](Environment& io_environment)
+            { return io_environment.SQLGetEnvAttr(Attribute, Value, BufferLength, StringLength); });
+    }
+
+    SQLRETURN SQL_API SQLEndTran(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT CompletionType)
+    {
+        const char* const FUNCTION = "SQLEndTran";
+        if (SQL_HANDLE_DBC == HandleType)
+        {
+            SQLEndTranTask::TaskParameters parameters = {CompletionType};
+            return DoTask<SQLEndTranTask>(FUNCTION, Handle, parameters);
+        }
+        try
+        {
+            EventHandlerHelper scope(SQL_API_SQLENDTRAN, Driver::s_dsiEventHandler.load());
+            if (SQL_HANDLE_ENV != HandleType)
+            {
+                Driver::GetDriver();
+                EntryPointFrame::LogError(FUNCTION, "Invalid handle.");
+                return SQL_INVALID_HANDLE;
+            }
+            Environment* environment = EntryPointFrame::FindEnvironment(Handle, FUNCTION);
+            if (nullptr == environment)
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            scope.Enter(EventHandlerHelper::EVENT_ENVIRONMENT, environment->GetDSIEnvironment());
+            return environment->SQLEndTran(CompletionType);
+        }
+        catch (...)
+        {
+            // A failing commit or rollback is posted like any other failure.
+            return EntryPointFrame::HandleCaught(SQL_HANDLE_ENV, Handle, FUNCTION);
+        }
+    }
+
+    SQLRETURN SQL_API SQLCancel(SQLHSTMT StatementHandle)
+    {
+        return OnStatement(StatementHandle, "SQLCancel", SQL_API_SQLCANCEL,
+                           [](Statement& io_statement) { return io_statement.SQLCancel(); });
+    }
+
+    SQLRETURN SQL_API SQLCancelHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle)
+    {
+        if (SQL_HANDLE_STMT == HandleType)
+        {
+            return SQLCancel(InputHandle);
+        }
+        if (SQL_HANDLE_DBC != HandleType)
+        {
+            return SQL_ERROR;
+        }
+        return OnConnection(InputHandle, "SQLCancelHandle", SQL_API_SQLCANCELHANDLE,
+                            [](Connection& io_connection) { return io_connection.SQLCancelHandle(); });
+    }
+
+    SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT StatementHandle)
+    {
+        return OnStatement(StatementHandle, "SQLCloseCursor", SQL_API_SQLCLOSECURSOR,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLGetFunctions(SQLHDBC ConnectionHandle, SQLUSMALLINT FunctionId,
+                                      SQLUSMALLINT* Supported)
+    {
+        return OnConnection(ConnectionHandle, "SQLGetFunctions", SQL_API_SQLGETFUNCTIONS,
+                            [&](Connection& io_connection)
+                            { return io_connection.SQLGetFunctions(FunctionId, Supported); });
+    }
+
+    SQLRETURN SQL_API SQLRowCount(SQLHSTMT StatementHandle, SQLLEN*)
+    {
+        return OnStatement(StatementHandle, "SQLRowCount", SQL_API_SQLROWCOUNT,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*)
+    {
+        return OnStatement(hstmt, "SQLExtendedFetch", SQL_API_SQLEXTENDEDFETCH,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT,
+                                       SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
+    {
+        return OnStatement(hstmt, "SQLBindParameter", SQL_API_SQLBINDPARAMETER,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN,
+                                 SQLLEN*)
+    {
+        return OnStatement(StatementHandle, "SQLBindCol", SQL_API_SQLBINDCOL,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLLEN,
+                                    SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN*, SQLLEN*)
+    {
+        return OnDescriptor(DescriptorHandle, "SQLSetDescRec", SQL_API_SQLSETDESCREC,
+                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLCopyDesc(SQLHDESC SourceDescHandle, SQLHDESC TargetDescHandle)
+    {
+        return OnDescriptor(TargetDescHandle, "SQLCopyDesc", SQL_API_SQLCOPYDESC,
+                            [&](Descriptor& io_target)
+                            {
+                                if (nullptr ==
+                                    EntryPointFrame::FindDescriptor(SourceDescHandle, "SQLCopyDesc"))
+                                {
+                                    return static_cast<SQLRETURN>(SQL_INVALID_HANDLE);
+                                }
+                                return io_target.Refuse();
+                            });
+    }
+
+    SQLRETURN SQL_API SQLDisconnect(SQLHDBC ConnectionHandle)
+    {
+        SQLDisconnectTask::TaskParameters parameters;
+        return DoTask<SQLDisconnectTask>("SQLDisconnect", ConnectionHandle, parameters);
+    }
+
+    SQLRETURN SQL_API SQLExecute(SQLHSTMT StatementHandle)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLEXECUTE * 2 + 0, true>("SQLExecute", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLNUMPARAMS * 2 + 0, false>("SQLNumParams", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT*, SQLULEN*, SQLSMALLINT*,
+                                       SQLSMALLINT*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBEPARAM * 2 + 0, false>("SQLDescribeParam", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLParamData(SQLHSTMT StatementHandle, SQLPOINTER*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPARAMDATA * 2 + 0, false>("SQLParamData", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLPutData(SQLHSTMT StatementHandle, SQLPOINTER, SQLLEN)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPUTDATA * 2 + 0, false>("SQLPutData", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLNUMRESULTCOLS * 2 + 0, false>("SQLNumResultCols",
+                                                                              StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLFetch(SQLHSTMT StatementHandle)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLFETCH * 2 + 0, true>("SQLFetch", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT, SQLLEN)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLFETCHSCROLL * 2 + 0, true>("SQLFetchScroll", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN,
+                                 SQLLEN*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLGETDATA * 2 + 0, false>("SQLGetData", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLSetPos(SQLHSTMT hstmt, SQLSETPOSIROW, SQLUSMALLINT, SQLUSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLSETPOS * 2 + 0, false>("SQLSetPos", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLMORERESULTS * 2 + 0, false>("SQLMoreResults", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                    SQLCHAR* Sqlstate, SQLINTEGER* NativeError, SQLCHAR* MessageText,
+                                    SQLSMALLINT BufferLength, SQLSMALLINT* TextLength)
+    {
+        return GetDiagnostics(HandleType, Handle, "SQLGetDiagRec", false,
+                              [&](DiagManager& io_diagnostics)
+                              {
+                                  return io_diagnostics.SQLGetDiagRec(RecNumber, Sqlstate, NativeError,
+                                                                      MessageText, BufferLength, TextLength);
+                              });
+    }
+
+    SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT fHandleType, SQLHANDLE handle, SQLSMALLINT iRecord,
+                                     SQLWCHAR* szSqlState, SQLINTEGER* pfNativeError, SQLWCHAR* szErrorMsg,
+                                     SQLSMALLINT cbErrorMsgMax, SQLSMALLINT* pcbErrorMsg)
+    {
+        return GetDiagnostics(fHandleType, handle, "SQLGetDiagRecW", true,
+                              [&](DiagManager& io_diagnostics)
+                              {
+                                  return io_diagnostics.SQLGetDiagRecW(iRecord, szSqlState, pfNativeError,
+                                                                       szErrorMsg, cbErrorMsgMax,
+                                                                       pcbErrorMsg);
+                              });
+    }
+
+    SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                      SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfo,
+                                      SQLSMALLINT BufferLength, SQLSMALLINT* StringLength)
+    {
+        return GetDiagnostics(HandleType, Handle, "SQLGetDiagField", false,
+                              [&](DiagManager& io_diagnostics) {
+                                  return io_diagnostics.SQLGetDiagField(RecNumber, DiagIdentifier, DiagInfo,
+                                                                        BufferLength, StringLength);
+                              });
+    }
+
+    SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT fHandleType, SQLHANDLE handle, SQLSMALLINT iRecord,
+                                       SQLSMALLINT fDiagField, SQLPOINTER rgbDiagInfo,
+                                       SQLSMALLINT cbDiagInfoMax, SQLSMALLINT* pcbDiagInfo)
+    {
+        return GetDiagnostics(fHandleType, handle, "SQLGetDiagFieldW", true,
+                              [&](DiagManager& io_diagnostics) {
+                                  return io_diagnostics.SQLGetDiagFieldW(iRecord, fDiagField, rgbDiagInfo,
+                                                                         cbDiagInfoMax, pcbDiagInfo);
+                              });
+    }
+
+    SQLRETURN SQL_API SQLGetInfo(SQLHDBC ConnectionHandle, SQLUSMALLINT InfoType, SQLPOINTER InfoValue,
+                                 SQLSMALLINT BufferLength, SQLSMALLINT* StringLength)
+    {
+        return OnConnection(ConnectionHandle, "SQLGetInfo", SQL_API_SQLGETINFO,
+                            [&](Connection& io_connection)
+                            {
+                                return io_connection.SQLGetInfo(InfoType, varav_wstring::s_appCharEncoding,
+                                                                InfoValue, BufferLength, StringLength);
+                            });
+    }
+
+    SQLRETURN SQL_API SQLGetInfoW(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue,
+                                  SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue)
+    {
+        return OnConnection(hdbc, "SQLGetInfoW", SQL_API_SQLGETINFO,
+                            [&](Connection& io_connection)
+                            {
+                                return io_connection.SQLGetInfo(fInfoType,
+                                                                varav_wstring::s_driverManagerEncoding,
+                                                                rgbInfoValue, cbInfoValueMax, pcbInfoValue);
+                            });
+    }
+
+    SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                        SQLINTEGER BufferLength, SQLINTEGER* StringLength)
+    {
+        return OnConnection(ConnectionHandle, "SQLGetConnectAttr", SQL_API_SQLGETCONNECTATTR,
+                            [&](Connection& io_connection)
+                            {
+                                return io_connection.SQLGetConnectAttr(Attribute,
+                                                                       varav_wstring::s_appCharEncoding,
+                                                                       Value, BufferLength, StringLength);
+                            });
+    }
+
+    SQLRETURN SQL_API SQLGetConnectAttrW(SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
+                                         SQLINTEGER cbValueMax, SQLINTEGER* pcbValue)
+    {
+        return OnConnection(hdbc, "SQLGetConnectAttrW", SQL_API_SQLGETCONNECTATTR,
+                            [&](Connection& io_connection)
+                            {
+                                return io_connection.SQLGetConnectAttr(fAttribute,
+                                                                       varav_wstring::s_driverManagerEncoding,
+                                                                       rgbValue, cbValueMax, pcbValue);
+                            });
+    }
+
+    SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
+                                   SQLCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr)
+    {
+        return OnConnection(hdbc, "SQLNativeSql", SQL_API_SQLNATIVESQL,
+                            [&](Connection& io_connection)
+                            {
+                                const varav_wstring text =
+                                    CInterfaceUtilities::ReadText<false>(szSqlStrIn, cbSqlStrIn);
+                                return io_connection.SQLNativeSql(text, varav_wstring::s_appCharEncoding,
+                                                                  szSqlStr, cbSqlStrMax, pcbSqlStr);
+                            });
+    }
+
+    SQLRETURN SQL_API SQLNativeSqlW(SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn,
+                                    SQLWCHAR* szSqlStr, SQLINTEGER cbSqlStrMax, SQLINTEGER* pcbSqlStr)
+    {
+        return OnConnection(
+            hdbc, "SQLNativeSqlW", SQL_API_SQLNATIVESQL,
+            [&](Connection& io_connection)
+            {
+                const varav_wstring text = CInterfaceUtilities::ReadText<true>(szSqlStrIn, cbSqlStrIn);
+                return io_connection.SQLNativeSql(text, varav_wstring::s_driverManagerEncoding, szSqlStr,
+                                                  cbSqlStrMax, pcbSqlStr);
+            });
+    }
+
+    SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                     SQLINTEGER StringLength)
+    {
+        return OnStatement(StatementHandle, "SQLSetStmtAttr", SQL_API_SQLSETSTMTATTR,
+                           [&](Statement& io_statement)
+                           { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength); });
+    }
+
+    SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
+                                      SQLINTEGER cbValueMax)
+    {
+        return OnStatement(hstmt, "SQLSetStmtAttrW", SQL_API_SQLSETSTMTATTR,
+                           [&](Statement& io_statement)
+                           { return io_statement.SQLSetStmtAttr(fAttribute, rgbValue, cbValueMax); });
+    }
+
+    SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                     SQLINTEGER BufferLength, SQLINTEGER* StringLength)
+    {
+        return OnStatement(
+            StatementHandle, "SQLGetStmtAttr", SQL_API_SQLGETSTMTATTR,
+            [&](Statement& io_statement)
+            { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength); });
+    }
+
+    SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
+                                      SQLINTEGER cbValueMax, SQLINTEGER* pcbValue)
+    {
+        return OnStatement(hstmt, "SQLGetStmtAttrW", SQL_API_SQLGETSTMTATTR,
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLGetStmtAttr(fAttribute, rgbValue, cbValueMax, pcbValue);
+                           });
+    }
+
+    SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT)
+    {
+        return OnStatement(StatementHandle, "SQLSetCursorName", SQL_API_SQLSETCURSORNAME,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT)
+    {
+        return OnStatement(hstmt, "SQLSetCursorNameW", SQL_API_SQLSETCURSORNAME,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
+    {
+        return OnStatement(StatementHandle, "SQLGetCursorName", SQL_API_SQLGETCURSORNAME,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*)
+    {
+        return OnStatement(hstmt, "SQLGetCursorNameW", SQL_API_SQLGETCURSORNAME,
+                           [](Statement& io_statement) { return io_statement.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
+                                      SQLINTEGER)
+    {
+        return OnDescriptor(DescriptorHandle, "SQLSetDescField", SQL_API_SQLSETDESCFIELD,
+                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
+                                       SQLINTEGER)
+    {
+        return OnDescriptor(DescriptorHandle, "SQLSetDescFieldW", SQL_API_SQLSETDESCFIELD,
+                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLGetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                    SQLSMALLINT*, SQLSMALLINT*, SQLSMALLINT*, SQLLEN*, SQLSMALLINT*,
+                                    SQLSMALLINT*, SQLSMALLINT*)
+    {
+        return OnDescriptor(DescriptorHandle, "SQLGetDescRec", SQL_API_SQLGETDESCREC,
+                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLGetDescRecW(SQLHDESC hdesc, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                     SQLSMALLINT*, SQLSMALLINT*, SQLLEN*, SQLSMALLINT*, SQLSMALLINT*,
+                                     SQLSMALLINT*)
+    {
+        return OnDescriptor(hdesc, "SQLGetDescRecW", SQL_API_SQLGETDESCREC,
+                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLGetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
+                                      SQLINTEGER, SQLINTEGER*)
+    {
+        return OnDescriptor(DescriptorHandle, "SQLGetDescField", SQL_API_SQLGETDESCFIELD,
+                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLGetDescFieldW(SQLHDESC hdesc, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER,
+                                       SQLINTEGER*)
+    {
+        return OnDescriptor(hdesc, "SQLGetDescFieldW", SQL_API_SQLGETDESCFIELD,
+                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+    }
+
+    SQLRETURN SQL_API SQLConnect(SQLHDBC ConnectionHandle, SQLCHAR* ServerName, SQLSMALLINT NameLength1,
+                                 SQLCHAR* UserName, SQLSMALLINT NameLength2, SQLCHAR* Authentication,
+                                 SQLSMALLINT NameLength3)
+    {
+        SQLConnectTask<false>::TaskParameters parameters = {ServerName,  NameLength1,    UserName,
+                                                            NameLength2, Authentication, NameLength3};
+        return DoTask<SQLConnectTask<false>>("SQLConnect", ConnectionHandle, parameters);
+    }
+
+    SQLRETURN SQL_API SQLConnectW(SQLHDBC hdbc, SQLWCHAR* szDSN, SQLSMALLINT cbDSN, SQLWCHAR* szUID,
+                                  SQLSMALLINT cbUID, SQLWCHAR* szAuthStr, SQLSMALLINT cbAuthStr)
+    {
+        SQLConnectTask<true>::TaskParameters parameters = {szDSN, cbDSN, szUID, cbUID, szAuthStr, cbAuthStr};
+        return DoTask<SQLConnectTask<true>>("SQLConnectW", hdbc, parameters);
+    }
+
+    SQLRETURN SQL_API SQLDriverConnect(SQLHDBC hdbc, SQLHWND hwnd, SQLCHAR* szConnStrIn,
+                                       SQLSMALLINT cbConnStrIn, SQLCHAR* szConnStrOut,
+                                       SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
+                                       SQLUSMALLINT fDriverCompletion)
+    {
+        SQLDriverConnectTask<false>::TaskParameters parameters = {
+            hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion};
+        return DoTask<SQLDriverConnectTask<false>>("SQLDriverConnect", hdbc, parameters);
+    }
+
+    SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* szConnStrIn,
+                                        SQLSMALLINT cbConnStrIn, SQLWCHAR* szConnStrOut,
+                                        SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut,
+                                        SQLUSMALLINT fDriverCompletion)
+    {
+        SQLDriverConnectTask<true>::TaskParameters parameters = {
+            hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion};
+        return DoTask<SQLDriverConnectTask<true>>("SQLDriverConnectW", hdbc, parameters);
+    }
+
+    SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                       SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                       SQLSMALLINT* pcbConnStrOut)
+    {
+        SQLBrowseConnectTask<false>::TaskParameters parameters = {szConnStrIn, cbConnStrIn, szConnStrOut,
+                                                                  cbConnStrOutMax, pcbConnStrOut};
+        return DoTask<SQLBrowseConnectTask<false>>("SQLBrowseConnect", hdbc, parameters);
+    }
+
+    SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                        SQLWCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                        SQLSMALLINT* pcbConnStrOut)
+    {
+        SQLBrowseConnectTask<true>::TaskParameters parameters = {szConnStrIn, cbConnStrIn, szConnStrOut,
+                                                                 cbConnStrOutMax, pcbConnStrOut};
+        return DoTask<SQLBrowseConnectTask<true>>("SQLBrowseConnectW", hdbc, parameters);
+    }
+
+    SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,
+                                        SQLINTEGER StringLength)
+    {
+        SQLSetConnectAttrTask<false>::TaskParameters parameters = {Attribute, Value, StringLength};
+        return DoTask<SQLSetConnectAttrTask<false>>("SQLSetConnectAttr", ConnectionHandle, parameters);
+    }
+
+    SQLRETURN SQL_API SQLSetConnectAttrW(SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
+                                         SQLINTEGER cbValue)
+    {
+        SQLSetConnectAttrTask<true>::TaskParameters parameters = {fAttribute, rgbValue, cbValue};
+        return DoTask<SQLSetConnectAttrTask<true>>("SQLSetConnectAttr", hdbc, parameters);
+    }
+
+    SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR*, SQLINTEGER)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPREPARE * 2 + 0, false>("SQLPrepare", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR*, SQLINTEGER)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPREPARE * 2 + 1, false>("SQLPrepareW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR*, SQLINTEGER)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLEXECDIRECT * 2 + 0, true>("SQLExecDirect", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT hstmt, SQLWCHAR*, SQLINTEGER)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLEXECDIRECT * 2 + 1, true>("SQLExecDirectW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                     SQLSMALLINT*, SQLSMALLINT*, SQLULEN*, SQLSMALLINT*, SQLSMALLINT*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBECOL * 2 + 0, false>("SQLDescribeCol",
+                                                                            StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                      SQLSMALLINT*, SQLULEN*, SQLSMALLINT*, SQLSMALLINT*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBECOL * 2 + 1, false>("SQLDescribeColW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,
+                                      SQLSMALLINT, SQLSMALLINT*, SQLLEN*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLCOLATTRIBUTE * 2 + 0, false>("SQLColAttribute",
+                                                                             StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT,
+                                       SQLSMALLINT*, SQLLEN*)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>("SQLColAttributeW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLGETTYPEINFO * 2 + 0, true>("SQLGetTypeInfo", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLGetTypeInfoW(SQLHSTMT StatementHandle, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLGETTYPEINFO * 2 + 0, true>("SQLGetTypeInfoW",
+                                                                           StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLTables(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLTABLES * 2 + 0, true>("SQLTables", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLTablesW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*,
+                                 SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLTABLES * 2 + 1, true>("SQLTablesW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLColumns(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                 SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNS * 2 + 0, true>("SQLColumns", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLColumnsW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*,
+                                  SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNS * 2 + 1, true>("SQLColumns", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLColumnPrivileges(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                          SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNPRIVILEGES * 2 + 0, true>("SQLColumnPrivileges", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLColumnPrivilegesW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                           SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNPRIVILEGES * 2 + 1, true>("SQLColumnPrivilegesW",
+                                                                                hstmt);
+    }
+
+    SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                         SQLCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLTABLEPRIVILEGES * 2 + 0, true>("SQLTablePrivileges", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLTablePrivilegesW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                          SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLTABLEPRIVILEGES * 2 + 1, true>("SQLTablePrivilegesW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLStatistics(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                    SQLCHAR*, SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLSTATISTICS * 2 + 0, true>("SQLStatistics", StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                     SQLWCHAR*, SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLSTATISTICS * 2 + 1, true>("SQLStatisticsW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                        SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLUSMALLINT,
+                                        SQLUSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLSPECIALCOLUMNS * 2 + 0, true>("SQLSpecialColumns",
+                                                                              StatementHandle);
+    }
+
+    SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT hstmt, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*,
+                                         SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLSPECIALCOLUMNS * 2 + 1, true>("SQLSpecialColumns", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
+                                     SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPRIMARYKEYS * 2 + 0, true>("SQLPrimaryKeys", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLPrimaryKeysW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                      SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPRIMARYKEYS * 2 + 1, true>("SQLPrimaryKeysW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
+                                     SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
+                                     SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLFOREIGNKEYS * 2 + 0, true>("SQLForeignKeys", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLForeignKeysW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                      SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                      SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLFOREIGNKEYS * 2 + 1, true>("SQLForeignKeysW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLProcedures(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
+                                    SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURES * 2 + 0, true>("SQLProcedures", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLProceduresW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                     SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURES * 2 + 1, true>("SQLProceduresW", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLProcedureColumns(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                          SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURECOLUMNS * 2 + 0, true>("SQLProcedureColumns", hstmt);
+    }
+
+    SQLRETURN SQL_API SQLProcedureColumnsW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+                                           SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    {
+        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURECOLUMNS * 2 + 1, true>("SQLProcedureColumnsW",
+                                                                                hstmt);
+    }
+
+} // extern "C"
+#pragma GCC visibility pop

@@ -1,0 +1,47 @@
+#include "ODBC/ODBCTaskContainer.h"
+
+#include "ODBC/ODBCTaskBase.h"
+
+namespace Varav
+{
+namespace ODBC
+{
+
+ODBCTaskContainer::ODBCTaskContainer() : m_task(nullptr) {}
+
+ODBCTaskContainer::~ODBCTaskContainer()
+{
+    Free(m_task);
+}
+
+ODBCTaskBase* ODBCTaskContainer::SetTask(ODBCTaskBase* in_task)
+{
+    ODBCTaskBase* old = m_task;
+    m_task = in_task;
+    if (old != in_task)
+    {
+        Free(old);
+    }
+    return in_task;
+}
+
+ODBCTaskBase* ODBCTaskContainer::TakeTask()
+{
+    ODBCTaskBase* task = m_task;
+    m_task = nullptr;
+    return task;
+}
+
+void ODBCTaskContainer::Free(ODBCTaskBase* in_task)
+{
+    if (nullptr == in_task)
+    {
+        return;
+    }
+    // The worker uses the task (and the handle) until it publishes.
+    in_task->WaitUntilFinished();
+    delete in_task;
+}
+
+} // namespace ODBC
+} // namespace Varav

@@ -1,0 +1,496 @@
+// The exported functions called in-process over the test data-store driver: the start that
+// fails and recovers, and the connection answers whose text crosses the boundary.
+#include "DSI/DSIDriverPropertyKey.h"
+#include "ODBC/Driver.h"
+#include "Support/AttributeData.h"
+
+#include "Common/ScopedEnvironmentVariable.h"
+#include "Common/TempDirectory.h"
+#include "TestDSIObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Varav::DSI;
+using namespace Varav::Support;
+using Varav::Tests::StartupRecord;
+using Varav::Tests::TestDSIDriver;
+
+namespace
+{
+
+// "ab", e with acute (2 bytes), the euro sign (3 bytes), a grinning face (4 bytes, a surrogate
+// pair in UTF-16).
+const char DRIVER_NAME_UTF8[] = "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+
+VaravTest::TempDirectory& Directory()
+{
+    static VaravTest::TempDirectory directory;
+    return directory;
+}
+
+void WriteSettings(const std::string& in_lines)
+{
+    Directory().WriteFile("varav.ini", "[Driver]\n" + in_lines);
+}
+
+const std::string GOOD_SETTINGS = "TRACETOSTDERR=1\nANSIENCODING=UTF-8\nDRIVERMANAGERENCODING=UTF-16\n";
+
+std::string StateOf(SQLSMALLINT in_type, SQLHANDLE in_handle, SQLSMALLINT in_record = 1)
+{
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[512];
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc =
+        SQLGetDiagRec(in_type, in_handle, in_record, state, &native, message, sizeof(message), &length);
+    if (SQL_NO_DATA == rc)
+    {
+        return "none";
+    }
+    return (SQL_SUCCESS == rc || SQL_SUCCESS_WITH_INFO == rc) ? std::string(reinterpret_cast<char*>(state))
+                                                              : "rc" + std::to_string(rc);
+}
+
+// Runs first: the driver starts once per process.
+TEST(DriverStartTest, FailedStartsReportOnStandardErrorAndTheNextStartRecovers)
+{
+    static VaravTest::ScopedEnvironmentVariable ini("KOLVOINI", Directory().File("varav.ini").c_str());
+    WriteSettings(GOOD_SETTINGS);
+    int attempts = 0;
+    StartupRecord::s_makeDriver = [&attempts](uint32_t& out_id) -> IDriver*
+    {
+        if (1 == ++attempts)
+        {
+            throw std::runtime_error("the data store is not there");
+        }
+        out_id = 1;
+        TestDSIDriver* driver = new TestDSIDriver();
+        driver->SetProperty(DSI_DRIVER_VER, AttributeData::MakeNewWStringAttributeData(
+                                                varav_wstring(std::string(40000, 'v'))));
+        driver->SetProperty(DSI_DRIVER_NAME, AttributeData::MakeNewWStringAttributeData(varav_wstring(
+                                                 reinterpret_cast<const unsigned char*>(DRIVER_NAME_UTF8),
+                                                 static_cast<int>(std::strlen(DRIVER_NAME_UTF8)), ENC_UTF8)));
+        return driver;
+    };
+
+    struct Case
+    {
+        const char* cause;
+        std::string settings;
+    };
+    const Case kFailures[] = {
+        {"the factory throws", GOOD_SETTINGS},
+        {"an unusable setting", "TRACETOSTDERR=1\nANSIENCODING=NOT-AN-ENCODING\n"},
+    };
+    SQLHANDLE sentinel = reinterpret_cast<SQLHANDLE>(0x5a5a);
+    for (const Case& c : kFailures)
+    {
+        SCOPED_TRACE(c.cause);
+        WriteSettings(c.settings);
+        SQLHANDLE environment = sentinel;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SQL_ERROR, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, errors.find("[ODBC] Failed to initialize Driver.")) << errors;
+        EXPECT_EQ(sentinel, environment);
+    }
+
+    WriteSettings(GOOD_SETTINGS);
+    SQLHANDLE environment = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment));
+    EXPECT_NE(nullptr, environment);
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, environment));
+}
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment));
+        ASSERT_EQ(SQL_SUCCESS, SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
+                                             reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_connection));
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, m_environment));
+    }
+
+    // Leaves an error from an earlier call on the connection.
+    void LeaveEarlierError()
+    {
+        SQLUINTEGER value = 0;
+        ASSERT_EQ(SQL_ERROR, SQLGetConnectAttr(m_connection, 99999, &value, 0, nullptr));
+    }
+
+    SQLHANDLE m_environment = SQL_NULL_HANDLE;
+    SQLHANDLE m_connection = SQL_NULL_HANDLE;
+};
+
+TEST_F(ConnectionTest, UnknownInfoTypeIsHY096InBothForms)
+{
+    char buffer[64];
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_ERROR, SQLGetInfo(m_connection, 174, buffer, sizeof(buffer), &length));
+    EXPECT_EQ("HY096", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, m_connection, 2));
+    EXPECT_EQ(SQL_ERROR, SQLGetInfoW(m_connection, 174, buffer, sizeof(buffer), &length));
+    EXPECT_EQ("HY096", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, m_connection, 2));
+}
+
+TEST_F(ConnectionTest, NegativeLengthForTextIsTheOnlyRecordAndTouchesNoBuffer)
+{
+    struct Case
+    {
+        const char* form;
+        bool isWide;
+    };
+    const Case kCases[] = {{"ANSI", false}, {"wide", true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.form);
+        LeaveEarlierError();
+        char buffer[8] = "keepme";
+        SQLSMALLINT length = 77;
+        const SQLRETURN rc = c.isWide ? SQLGetInfoW(m_connection, SQL_DRIVER_NAME, buffer, -1, &length)
+                                      : SQLGetInfo(m_connection, SQL_DRIVER_NAME, buffer, -1, &length);
+        EXPECT_EQ(SQL_ERROR, rc);
+        EXPECT_EQ("HY090", StateOf(SQL_HANDLE_DBC, m_connection));
+        EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, m_connection, 2));
+        EXPECT_STREQ("keepme", buffer);
+        EXPECT_EQ(77, length);
+    }
+}
+
+TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
+{
+    const SQLSMALLINT FULL = static_cast<SQLSMALLINT>(std::strlen(DRIVER_NAME_UTF8));
+    struct Case
+    {
+        SQLSMALLINT bufferLength;
+        SQLRETURN rc;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {1, SQL_SUCCESS_WITH_INFO, ""},
+        {3, SQL_SUCCESS_WITH_INFO, "ab"},
+        {4, SQL_SUCCESS_WITH_INFO, "ab"}, // inside the 2-byte character
+        {5, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},
+        {7, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9"},              // inside the 3-byte character
+        {11, SQL_SUCCESS_WITH_INFO, "ab\xC3\xA9\xE2\x82\xAC"}, // inside the 4-byte character
+        {12, SQL_SUCCESS, DRIVER_NAME_UTF8},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.bufferLength);
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof(buffer));
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(c.rc, SQLGetInfo(m_connection, SQL_DRIVER_NAME, buffer, c.bufferLength, &length));
+        EXPECT_STREQ(c.text, buffer);
+        EXPECT_EQ('x', buffer[c.bufferLength]);
+        EXPECT_EQ(FULL, length);
+        EXPECT_EQ(std::string((SQL_SUCCESS == c.rc) ? "none" : "01004"),
+                  StateOf(SQL_HANDLE_DBC, m_connection));
+    }
+}
+
+TEST_F(ConnectionTest, WideTextIsCutBeforeASurrogatePair)
+{
+    // In UTF-16: a, b, e acute, euro, then the pair: 6 code units, 12 bytes.
+    struct Case
+    {
+        SQLSMALLINT bufferLength;
+        SQLRETURN rc;
+        size_t units;
+    };
+    const Case kCases[] = {
+        {10, SQL_SUCCESS_WITH_INFO, 4},
+        {12, SQL_SUCCESS_WITH_INFO, 4}, // the pair and the terminator do not fit
+        {13, SQL_SUCCESS_WITH_INFO, 4},
+        {14, SQL_SUCCESS, 6},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.bufferLength);
+        unsigned char buffer[32];
+        std::memset(buffer, 0x77, sizeof(buffer));
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(c.rc, SQLGetInfoW(m_connection, SQL_DRIVER_NAME, buffer, c.bufferLength, &length));
+        EXPECT_EQ(12, length);
+        EXPECT_EQ(0, buffer[2 * c.units]);
+        EXPECT_EQ(0, buffer[2 * c.units + 1]);
+        EXPECT_EQ(0x77, buffer[c.bufferLength]);
+    }
+}
+
+TEST_F(ConnectionTest, DriverLevelValuesComeFromTheDataStoreDriver)
+{
+    char version[16] = {0};
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), &length));
+    EXPECT_STREQ("03.80", version);
+    EXPECT_EQ(5, length);
+}
+
+TEST_F(ConnectionTest, GetFunctionsBeforeConnectingIsASequenceError)
+{
+    SQLUSMALLINT supported = 77;
+    EXPECT_EQ(SQL_ERROR, SQLGetFunctions(m_connection, SQL_API_SQLFETCH, &supported));
+    EXPECT_EQ(77, supported);
+    EXPECT_EQ("HY010", StateOf(SQL_HANDLE_DBC, m_connection));
+}
+
+TEST_F(ConnectionTest, StatementOperationsNotBuiltAnswerHYC00AndHandlesStayUsable)
+{
+    SQLHANDLE statement = SQL_NULL_HANDLE;
+    // A statement needs an open connection.
+    EXPECT_EQ(SQL_ERROR, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement));
+    EXPECT_EQ(nullptr, statement);
+    EXPECT_EQ("08003", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLAllocHandle(SQL_HANDLE_STMT, m_environment, &statement));
+    EXPECT_EQ(SQL_ERROR, SQLAllocHandle(5, m_connection, &statement));
+}
+
+TEST_F(ConnectionTest, LengthsAbove32767InSixteenBitOutputsAreReportedAs32767WithATruncation)
+{
+    struct Case
+    {
+        const char* form;
+        bool isWide;
+    };
+    const Case kCases[] = {{"ANSI", false}, {"wide", true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.form);
+        char buffer[16];
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = c.isWide
+                                 ? SQLGetInfoW(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length)
+                                 : SQLGetInfo(m_connection, SQL_DRIVER_VER, buffer, sizeof(buffer), &length);
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, rc);
+        EXPECT_EQ(32767, length);
+        EXPECT_EQ("01004", StateOf(SQL_HANDLE_DBC, m_connection));
+    }
+}
+
+// Over an open connection to the test data store.
+class OpenConnectionTest : public ConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        SQLCHAR text[] = "DRIVER={Test};Host={db;1};UID=user";
+        SQLCHAR out[64];
+        SQLSMALLINT length = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out), &length,
+                                                SQL_DRIVER_NOPROMPT));
+        EXPECT_STREQ("DRIVER={Test};HOST={db;1};UID=user;", reinterpret_cast<char*>(out));
+        EXPECT_EQ(35, length);
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement));
+    }
+
+    void TearDown() override
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+        EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_connection));
+        ConnectionTest::TearDown();
+    }
+
+    SQLHANDLE m_statement = SQL_NULL_HANDLE;
+};
+
+TEST_F(OpenConnectionTest, GetFunctionsReportsSetPosAndNotDataSources)
+{
+    struct Case
+    {
+        SQLUSMALLINT id;
+        SQLUSMALLINT supported;
+    };
+    const Case kCases[] = {
+        {SQL_API_SQLSETPOS, SQL_TRUE},      {SQL_API_SQLDATASOURCES, SQL_FALSE}, {SQL_API_SQLDRIVERS, SQL_FALSE},
+        {SQL_API_SQLCANCELHANDLE, SQL_TRUE}, {SQL_API_SQLALLOCENV, SQL_FALSE},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.id);
+        SQLUSMALLINT supported = 99;
+        EXPECT_EQ(SQL_SUCCESS, SQLGetFunctions(m_connection, c.id, &supported));
+        EXPECT_EQ(c.supported, supported);
+    }
+}
+
+// In auto-commit mode no transaction is open, so ending one asks nothing of the data store
+// (whose commit would fail) and succeeds.
+TEST_F(OpenConnectionTest, EndingNoTransactionSucceedsWithoutTheDataStore)
+{
+    EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_ENV, m_environment, SQL_COMMIT));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_ENV, m_environment));
+    EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLEndTran(SQL_HANDLE_STMT, m_statement, SQL_COMMIT));
+}
+
+// The states of the handle's records, in the order they are read.
+std::vector<std::string> StatesOf(SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    std::vector<std::string> states;
+    for (SQLSMALLINT record = 1; record < 10; ++record)
+    {
+        const std::string state = StateOf(in_type, in_handle, record);
+        if ("none" == state)
+        {
+            break;
+        }
+        states.push_back(state);
+    }
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+// Polls until the call stops answering SQL_STILL_EXECUTING.
+template <class F> SQLRETURN PollUntilDone(F in_call)
+{
+    SQLRETURN rc = SQL_STILL_EXECUTING;
+    for (int i = 0; (i < 5000) && (SQL_STILL_EXECUTING == rc); ++i)
+    {
+        rc = in_call();
+        if (SQL_STILL_EXECUTING == rc)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return rc;
+}
+
+TEST_F(OpenConnectionTest, PendingAsynchronousCallIsPolledOnlyByItsOwnFunction)
+{
+    ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(m_statement, SQL_ATTR_ASYNC_ENABLE,
+                                          reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    SQLCHAR text[] = "SELECT 1";
+    EXPECT_EQ(SQL_STILL_EXECUTING, SQLExecDirect(m_statement, text, SQL_NTS));
+    // Not collected yet: another function is refused, whether the call still runs or not,
+    // and its refusal sits beside the pending call's own records.
+    EXPECT_EQ(SQL_ERROR, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLExecDirect(m_statement, text, SQL_NTS); }));
+    EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+
+    // Collected: the next call is a call of its own, polled by itself.
+    EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, SQLExecDirect(m_statement, text, SQL_NTS));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+
+    // With nothing pending, a new call clears what the last one left.
+    EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(std::vector<std::string>({"HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
+}
+
+TEST_F(OpenConnectionTest, FreedOrWrongKindHandlesAreInvalidWithoutARecord)
+{
+    SQLHANDLE statement = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(statement, SQL_DROP));
+    struct Case
+    {
+        const char* call;
+        SQLRETURN rc;
+    };
+    SQLCHAR text[] = "SELECT 1";
+    const Case kCases[] = {
+        {"SQLFreeHandle of the dropped statement", SQLFreeHandle(SQL_HANDLE_STMT, statement)},
+        {"SQLExecDirect on the dropped statement", SQLExecDirect(statement, text, SQL_NTS)},
+        {"SQLCloseCursor on the dropped statement", SQLCloseCursor(statement)},
+        {"a connection given to a statement function", SQLCloseCursor(m_connection)},
+        {"a statement given to a connection function", SQLDisconnect(m_statement)},
+        {"a null handle", SQLNumResultCols(SQL_NULL_HANDLE, nullptr)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(SQL_INVALID_HANDLE, c.rc);
+    }
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_STMT, m_statement));
+}
+
+TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
+{
+    SQLHANDLE descriptor = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DESC, m_connection, &descriptor));
+    EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_connection));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_STMT, m_statement));
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
+    // Connected again for the tear-down.
+    SQLCHAR text[] = "DRIVER=Test;Host=db";
+    ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
+                                            SQL_DRIVER_NOPROMPT));
+    m_statement = SQL_NULL_HANDLE;
+}
+
+TEST_F(OpenConnectionTest, NullTextWithAPositiveLengthIsHY009AndNothingIsRead)
+{
+    EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, nullptr, 5, nullptr, 0, nullptr));
+    EXPECT_EQ("HY009", StateOf(SQL_HANDLE_DBC, m_connection));
+    SQLCHAR out[4];
+    EXPECT_EQ(SQL_ERROR, SQLNativeSql(m_connection, out, -7, out, sizeof(out), nullptr));
+    EXPECT_EQ("HY090", StateOf(SQL_HANDLE_DBC, m_connection));
+}
+
+std::vector<std::pair<int32_t, void*>> g_events;
+bool g_throwAtEnd = false;
+
+void RecordEvent(int32_t in_code, void* in_argument)
+{
+    g_events.emplace_back(in_code, in_argument);
+    if (g_throwAtEnd && (Varav::ODBC::EventHandlerHelper::EVENT_FUNCTION_END == in_code))
+    {
+        throw std::runtime_error("handler failed");
+    }
+}
+
+TEST_F(OpenConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChangeTheResult)
+{
+    Varav::ODBC::Driver::s_dsiEventHandler = &RecordEvent;
+    g_events.clear();
+    for (bool throwAtEnd : {false, true})
+    {
+        SCOPED_TRACE(throwAtEnd);
+        g_throwAtEnd = throwAtEnd;
+        g_events.clear();
+        char version[16];
+        EXPECT_EQ(SQL_SUCCESS,
+                  SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), nullptr));
+        ASSERT_EQ(2u, g_events.size());
+        EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_CONNECTION, g_events[0].first);
+        EXPECT_NE(nullptr, g_events[0].second);
+        EXPECT_EQ(Varav::ODBC::EventHandlerHelper::EVENT_FUNCTION_END, g_events[1].first);
+        EXPECT_EQ(reinterpret_cast<void*>(static_cast<uintptr_t>(SQL_API_SQLGETINFO)), g_events[1].second);
+    }
+    // An unknown handle is entered by nobody.
+    g_events.clear();
+    EXPECT_EQ(SQL_INVALID_HANDLE, SQLGetInfo(m_environment, SQL_DRIVER_ODBC_VER, nullptr, 0, nullptr));
+    EXPECT_TRUE(g_events.empty());
+    Varav::ODBC::Driver::s_dsiEventHandler = nullptr;
+    g_throwAtEnd = false;
+}
+
+} // namespace
