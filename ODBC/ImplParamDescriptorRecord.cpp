@@ -69,14 +69,8 @@ void ImplParamDescriptorRecord::SetConciseType(SQLSMALLINT in_type)
     }
     try
     {
-        if (nullptr == m_metadata.Get())
-        {
-            m_metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type);
-        }
-        else
-        {
-            SqlTypeMetadataFactory::GetInstance().SetTypeDefaults(in_type, *m_metadata);
-        }
+        // A new type starts from its own defaults: no size of the old type carries over.
+        m_metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type);
     }
     catch (ErrorException&)
     {

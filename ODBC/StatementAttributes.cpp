@@ -67,6 +67,21 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
     for (const StatementAttributeInfo* info = StatementAttributesInfo::Begin(); info != StatementAttributesInfo::End();
          ++info)
     {
+        if ((STMT_ATTR_HEADER == info->storage) && !info->isPointer)
+        {
+            // Array sizes and bind types set on the connection start this statement's own
+            // descriptors.
+            const AttributeData* inherited = in_connection.GetStatementDefault(info->attribute);
+            if (nullptr != inherited)
+            {
+                GetDescriptor(info->descriptor)
+                    .SetHeaderValue(info->headerField, DescValue::Number(static_cast<SQLLEN>(
+                                                           (ATTR_UINT32 == inherited->GetType())
+                                                               ? inherited->GetUInt32Value()
+                                                               : inherited->GetUIntNativeValue())));
+            }
+            continue;
+        }
         if ((STMT_ATTR_ODBC != info->storage) && (STMT_ATTR_DSI != info->storage))
         {
             continue;
