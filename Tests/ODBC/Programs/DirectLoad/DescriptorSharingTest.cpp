@@ -292,26 +292,28 @@ TEST_F(DescriptorSharingTest, CopyCountsOnlyRecordsThatExist)
     EXPECT_EQ(SQL_C_LONG, SmallField(ard2, 2, SQL_DESC_CONCISE_TYPE));
 }
 
-// Runs in_work on two threads in_rounds times each; a run that does not end within the time
-// limit means the two wait on each other, and the process stops so that nothing hangs.
-template <class A, class B> void RunTogether(int in_rounds, A in_first, B in_second)
+// Runs the two calls on two threads, started together, for about a second each (and a bounded
+// number of rounds); a run that does not end within the time limit means the two wait on each
+// other, and the process stops so that nothing hangs.
+template <class A, class B> void RunTogether(A in_first, B in_second)
 {
+    std::atomic<int> ready(0);
     std::atomic<int> done(0);
     std::atomic<int> failures(0);
-    std::thread first([&] {
-        for (int i = 0; i < in_rounds; ++i)
+    auto loop = [&](auto in_call) {
+        ++ready;
+        while (ready < 2)
         {
-            failures += in_first() ? 0 : 1;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (int i = 0; (i < 2000000) && (std::chrono::steady_clock::now() < end); ++i)
+        {
+            failures += in_call() ? 0 : 1;
         }
         ++done;
-    });
-    std::thread second([&] {
-        for (int i = 0; i < in_rounds; ++i)
-        {
-            failures += in_second() ? 0 : 1;
-        }
-        ++done;
-    });
+    };
+    std::thread first([&] { loop(in_first); });
+    std::thread second([&] { loop(in_second); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while ((done < 2) && (std::chrono::steady_clock::now() < deadline))
     {
@@ -333,7 +335,7 @@ TEST_F(DescriptorSharingTest, CopiesInOppositeDirectionsOnTwoThreads)
     FillApplicationRecords(ard);
     FillApplicationRecords(handles.desc);
     RunTogether(
-        20000, [&] { return SQL_SUCCESS == Odbc().SQLCopyDesc(ard, handles.desc); },
+        [&] { return SQL_SUCCESS == Odbc().SQLCopyDesc(ard, handles.desc); },
         [&] { return SQL_SUCCESS == Odbc().SQLCopyDesc(handles.desc, ard); });
     EXPECT_EQ(3, SmallField(ard, 0, SQL_DESC_COUNT));
     EXPECT_EQ(3, SmallField(handles.desc, 0, SQL_DESC_COUNT));
@@ -346,7 +348,7 @@ TEST_F(DescriptorSharingTest, CopyFromTheRowDescriptorWhileTheStatementSetsItsPa
     const SQLHDESC ird = StatementDesc(handles.stmt, SQL_ATTR_IMP_ROW_DESC);
     const SQLHDESC apd = StatementDesc(handles.stmt, SQL_ATTR_APP_PARAM_DESC);
     RunTogether(
-        20000, [&] { return SQL_ERROR == Odbc().SQLCopyDesc(ird, apd); },
+        [&] { return SQL_ERROR == Odbc().SQLCopyDesc(ird, apd); },
         [&] { return SQL_SUCCESS == Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_PARAMSET_SIZE, SharingValue(2), 0); });
 }
 
