@@ -30,6 +30,10 @@ public:
     bool HasRecord(SQLSMALLINT in_record) override;
     DSI::IColumn* GetColumn(SQLSMALLINT in_record);
 
+    // One record field derived from a result column; text comes in out_value.text. Throws
+    // HY091 for a field the row descriptor does not have.
+    static void GetRecordField(DSI::IColumn& in_column, SQLSMALLINT in_field, DescValue& out_value);
+
 protected:
     Support::CriticalSection* GetOuterLock() override;
     void ReadHeaderField(SQLSMALLINT in_field, DescValue& out_value) override;
