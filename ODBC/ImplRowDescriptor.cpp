@@ -49,7 +49,8 @@ SQLLEN TransferOctetLength(const SqlTypeMetadata& in_metadata, uint32_t in_size)
 {
     if (in_metadata.IsWideCharacterType())
     {
-        return static_cast<SQLLEN>(in_size) * EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding);
+        return static_cast<SQLLEN>(in_size) *
+               EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding);
     }
     if (in_metadata.IsCharacterType() || in_metadata.IsBinaryType())
     {
@@ -194,21 +195,24 @@ void ImplRowDescriptor::GetRecordField(DSI::IColumn& in_column, SQLSMALLINT in_f
     case SQL_COLUMN_PRECISION:
     case SQL_DESC_DATETIME_INTERVAL_PRECISION:
         out_value.number = metadata.IsExactNumericType() ? metadata.GetPrecision()
-                           : metadata.IsIntervalType()   ? static_cast<SQLLEN>(metadata.GetLengthOrIntervalPrecision())
-                                                         : static_cast<SQLLEN>(size);
+                           : metadata.IsIntervalType()
+                               ? static_cast<SQLLEN>(metadata.GetLengthOrIntervalPrecision())
+                               : static_cast<SQLLEN>(size);
         break;
     case SQL_DESC_LENGTH:
-        out_value.number = metadata.IsExactNumericType() ? metadata.GetPrecision() : static_cast<SQLLEN>(size);
+        out_value.number =
+            metadata.IsExactNumericType() ? metadata.GetPrecision() : static_cast<SQLLEN>(size);
         break;
     case SQL_DESC_PRECISION:
-        out_value.number = (metadata.IsApproximateNumericType() || metadata.IsExactNumericType() || hasTimePart ||
-                            metadata.IsIntervalType())
+        out_value.number = (metadata.IsApproximateNumericType() || metadata.IsExactNumericType() ||
+                            hasTimePart || metadata.IsIntervalType())
                                ? metadata.GetPrecision()
                                : static_cast<SQLSMALLINT>(size & 0xFFFF);
         break;
     case SQL_COLUMN_SCALE:
     case SQL_DESC_SCALE:
-        out_value.number = (hasTimePart || metadata.IsIntervalType()) ? metadata.GetPrecision() : metadata.GetScale();
+        out_value.number =
+            (hasTimePart || metadata.IsIntervalType()) ? metadata.GetPrecision() : metadata.GetScale();
         break;
     case SQL_DESC_DISPLAY_SIZE:
         out_value.number = static_cast<SQLLEN>(metadata.GetDisplaySize(size));

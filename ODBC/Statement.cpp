@@ -171,7 +171,8 @@ void Statement::SetAppDescriptor(bool in_isRow, SQLHDESC in_handle)
     {
         if (descriptor != own)
         {
-            throw ErrorException(DIAG_INVALID_USE_OF_AUTO_DESC, ODBC_COMPONENT_ID, L"ImplicitAppDescHandleNotOrig");
+            throw ErrorException(DIAG_INVALID_USE_OF_AUTO_DESC, ODBC_COMPONENT_ID,
+                                 L"ImplicitAppDescHandleNotOrig");
         }
     }
     else if (&descriptor->GetParentConnection() != &m_connection)

@@ -19,7 +19,8 @@ namespace
 
 TEST(DescriptorFieldTableTest, SortedWithOneEntryPerField)
 {
-    for (const DescriptorFieldInfo* info = DescriptorFieldTable::Begin(); info + 1 < DescriptorFieldTable::End(); ++info)
+    for (const DescriptorFieldInfo* info = DescriptorFieldTable::Begin();
+         info + 1 < DescriptorFieldTable::End(); ++info)
     {
         EXPECT_LT(info->id, (info + 1)->id) << info->name;
     }
@@ -44,24 +45,31 @@ TEST(DescriptorFieldTableTest, CellsThatMatter)
     };
     const Case kCases[] = {
         {SQL_DESC_ALLOC_TYPE, true, DESC_FIELD_INT16, DESC_ACCESS_READ, DESC_ACCESS_READ, DESC_ACCESS_READ},
-        {SQL_DESC_ARRAY_SIZE, true, DESC_FIELD_ULEN, DESC_ACCESS_READ_WRITE, DESC_ACCESS_NONE, DESC_ACCESS_NONE},
-        {SQL_DESC_BIND_TYPE, true, DESC_FIELD_INT32, DESC_ACCESS_READ_WRITE, DESC_ACCESS_NONE, DESC_ACCESS_NONE},
-        {SQL_DESC_COUNT, true, DESC_FIELD_INT16, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ},
+        {SQL_DESC_ARRAY_SIZE, true, DESC_FIELD_ULEN, DESC_ACCESS_READ_WRITE, DESC_ACCESS_NONE,
+         DESC_ACCESS_NONE},
+        {SQL_DESC_BIND_TYPE, true, DESC_FIELD_INT32, DESC_ACCESS_READ_WRITE, DESC_ACCESS_NONE,
+         DESC_ACCESS_NONE},
+        {SQL_DESC_COUNT, true, DESC_FIELD_INT16, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ_WRITE,
+         DESC_ACCESS_READ},
         {SQL_DESC_ROWS_PROCESSED_PTR, true, DESC_FIELD_POINTER, DESC_ACCESS_NONE, DESC_ACCESS_READ_WRITE,
          DESC_ACCESS_READ_WRITE},
         {SQL_DESC_ARRAY_STATUS_PTR, true, DESC_FIELD_POINTER, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ_WRITE,
          DESC_ACCESS_READ_WRITE},
         {SQL_DESC_OCTET_LENGTH, false, DESC_FIELD_LEN, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ_WRITE,
          DESC_ACCESS_READ},
-        {SQL_DESC_LENGTH, false, DESC_FIELD_ULEN, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ},
+        {SQL_DESC_LENGTH, false, DESC_FIELD_ULEN, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ_WRITE,
+         DESC_ACCESS_READ},
         {SQL_DESC_DISPLAY_SIZE, false, DESC_FIELD_LEN, DESC_ACCESS_NONE, DESC_ACCESS_NONE, DESC_ACCESS_READ},
-        {SQL_DESC_NUM_PREC_RADIX, false, DESC_FIELD_INT32, DESC_ACCESS_READ, DESC_ACCESS_READ, DESC_ACCESS_READ},
-        {SQL_DESC_DATA_PTR, false, DESC_FIELD_POINTER, DESC_ACCESS_READ_WRITE, DESC_ACCESS_WRITE, DESC_ACCESS_NONE},
+        {SQL_DESC_NUM_PREC_RADIX, false, DESC_FIELD_INT32, DESC_ACCESS_READ, DESC_ACCESS_READ,
+         DESC_ACCESS_READ},
+        {SQL_DESC_DATA_PTR, false, DESC_FIELD_POINTER, DESC_ACCESS_READ_WRITE, DESC_ACCESS_WRITE,
+         DESC_ACCESS_NONE},
         {SQL_DESC_NAME, false, DESC_FIELD_STRING, DESC_ACCESS_NONE, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ},
         {SQL_DESC_PARAMETER_TYPE, false, DESC_FIELD_INT16, DESC_ACCESS_NONE, DESC_ACCESS_READ_WRITE,
          DESC_ACCESS_NONE},
         {SQL_DESC_ROWVER, false, DESC_FIELD_INT16, DESC_ACCESS_NONE, DESC_ACCESS_NONE, DESC_ACCESS_NONE},
-        {SQL_DESC_MAXIMUM_SCALE, false, DESC_FIELD_INT16, DESC_ACCESS_NONE, DESC_ACCESS_NONE, DESC_ACCESS_NONE},
+        {SQL_DESC_MAXIMUM_SCALE, false, DESC_FIELD_INT16, DESC_ACCESS_NONE, DESC_ACCESS_NONE,
+         DESC_ACCESS_NONE},
         {16386, false, DESC_FIELD_INT32, DESC_ACCESS_READ_WRITE, DESC_ACCESS_READ, DESC_ACCESS_READ},
     };
     for (const Case& c : kCases)
@@ -120,8 +128,8 @@ TEST(StatementAttributesInfoTest, TheTableAndItsLists)
     int readOnly = 0;
     int modifiable = 0;
     int total = 0;
-    for (const StatementAttributeInfo* info = StatementAttributesInfo::Begin(); info != StatementAttributesInfo::End();
-         ++info)
+    for (const StatementAttributeInfo* info = StatementAttributesInfo::Begin();
+         info != StatementAttributesInfo::End(); ++info)
     {
         if (info + 1 != StatementAttributesInfo::End())
         {
@@ -150,7 +158,8 @@ TEST(StatementAttributesInfoTest, TheTableAndItsLists)
     ASSERT_NE(nullptr, rowArraySize);
     EXPECT_EQ(STMT_DESC_ARD, rowArraySize->descriptor);
     EXPECT_EQ(SQL_DESC_ARRAY_SIZE, rowArraySize->headerField);
-    const StatementAttributeInfo* paramsProcessed = StatementAttributesInfo::Find(SQL_ATTR_PARAMS_PROCESSED_PTR);
+    const StatementAttributeInfo* paramsProcessed =
+        StatementAttributesInfo::Find(SQL_ATTR_PARAMS_PROCESSED_PTR);
     ASSERT_NE(nullptr, paramsProcessed);
     EXPECT_EQ(STMT_DESC_IPD, paramsProcessed->descriptor);
     EXPECT_EQ(SQL_DESC_ROWS_PROCESSED_PTR, paramsProcessed->headerField);

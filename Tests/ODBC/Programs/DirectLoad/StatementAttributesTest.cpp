@@ -89,13 +89,14 @@ TEST(StatementAttributesTest, SettingFollowsTheTable)
         SQLULEN readBack;
     };
     const Case kCases[] = {
-        {"keyset cursor becomes forward-only", SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN, SQL_SUCCESS_WITH_INFO,
+        {"keyset cursor becomes forward-only", SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN,
+         SQL_SUCCESS_WITH_INFO, "01S02", SQL_CURSOR_FORWARD_ONLY},
+        {"static cursor becomes forward-only", SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC, SQL_SUCCESS_WITH_INFO,
          "01S02", SQL_CURSOR_FORWARD_ONLY},
-        {"static cursor becomes forward-only", SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC, SQL_SUCCESS_WITH_INFO, "01S02",
-         SQL_CURSOR_FORWARD_ONLY},
         {"forward-only cursor", SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY, SQL_SUCCESS, nullptr,
          SQL_CURSOR_FORWARD_ONLY},
-        {"locking concurrency", SQL_ATTR_CONCURRENCY, SQL_CONCUR_LOCK, SQL_ERROR, "HY024", SQL_CONCUR_READ_ONLY},
+        {"locking concurrency", SQL_ATTR_CONCURRENCY, SQL_CONCUR_LOCK, SQL_ERROR, "HY024",
+         SQL_CONCUR_READ_ONLY},
         {"bookmarks", SQL_ATTR_USE_BOOKMARKS, SQL_UB_VARIABLE, SQL_ERROR, "HY024", SQL_UB_OFF},
         {"scrollable", SQL_ATTR_CURSOR_SCROLLABLE, SQL_SCROLLABLE, SQL_ERROR, "HY024", SQL_NONSCROLLABLE},
         {"row number is read-only", SQL_ATTR_ROW_NUMBER, 3, SQL_ERROR, "HY092", 0},
@@ -121,8 +122,8 @@ TEST(StatementAttributesTest, UnknownAndReadOnlyAttributesLeaveTheStatementAlone
     Handles handles;
     handles.ConnectAndAllocate();
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_MAX_ROWS, AttrValue(5), 0));
-    const SQLINTEGER kUnknown[] = {SQL_ATTR_KEYSET_SIZE, SQL_ATTR_SIMULATE_CURSOR, SQL_ATTR_FETCH_BOOKMARK_PTR,
-                                   SQL_GET_BOOKMARK, 4711};
+    const SQLINTEGER kUnknown[] = {SQL_ATTR_KEYSET_SIZE, SQL_ATTR_SIMULATE_CURSOR,
+                                   SQL_ATTR_FETCH_BOOKMARK_PTR, SQL_GET_BOOKMARK, 4711};
     for (const SQLINTEGER attribute : kUnknown)
     {
         SCOPED_TRACE(attribute);
@@ -168,11 +169,14 @@ TEST(StatementAttributesTest, HeaderAttributesMirrorTheirDescriptors)
         {"row status", SQL_ATTR_ROW_STATUS_PTR, ird, SQL_DESC_ARRAY_STATUS_PTR, statuses, true},
         {"rows fetched", SQL_ATTR_ROWS_FETCHED_PTR, ird, SQL_DESC_ROWS_PROCESSED_PTR, &processed, true},
         {"parameter status", SQL_ATTR_PARAM_STATUS_PTR, ipd, SQL_DESC_ARRAY_STATUS_PTR, statuses, true},
-        {"parameters processed", SQL_ATTR_PARAMS_PROCESSED_PTR, ipd, SQL_DESC_ROWS_PROCESSED_PTR, &processed, true},
-        {"parameter operations", SQL_ATTR_PARAM_OPERATION_PTR, apd, SQL_DESC_ARRAY_STATUS_PTR, statuses, true},
+        {"parameters processed", SQL_ATTR_PARAMS_PROCESSED_PTR, ipd, SQL_DESC_ROWS_PROCESSED_PTR, &processed,
+         true},
+        {"parameter operations", SQL_ATTR_PARAM_OPERATION_PTR, apd, SQL_DESC_ARRAY_STATUS_PTR, statuses,
+         true},
         {"row operations", SQL_ATTR_ROW_OPERATION_PTR, ard, SQL_DESC_ARRAY_STATUS_PTR, statuses, true},
         {"row bind offset", SQL_ATTR_ROW_BIND_OFFSET_PTR, ard, SQL_DESC_BIND_OFFSET_PTR, &offset, true},
-        {"parameter bind offset", SQL_ATTR_PARAM_BIND_OFFSET_PTR, apd, SQL_DESC_BIND_OFFSET_PTR, &offset, true},
+        {"parameter bind offset", SQL_ATTR_PARAM_BIND_OFFSET_PTR, apd, SQL_DESC_BIND_OFFSET_PTR, &offset,
+         true},
     };
     for (const Case& c : kCases)
     {
@@ -191,7 +195,8 @@ TEST(StatementAttributesTest, HeaderAttributesMirrorTheirDescriptors)
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_APP_ROW_DESC, handles.desc, 0));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE, AttrValue(6), 0));
     SQLULEN explicitSize = 0;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(handles.desc, 0, SQL_DESC_ARRAY_SIZE, &explicitSize, 0, nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetDescField(handles.desc, 0, SQL_DESC_ARRAY_SIZE, &explicitSize, 0, nullptr));
     EXPECT_EQ(6u, explicitSize);
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_APP_ROW_DESC, SQL_NULL_HDESC, 0));
     EXPECT_EQ(4u, ReadAttribute(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE));

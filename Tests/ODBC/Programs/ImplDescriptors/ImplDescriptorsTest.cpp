@@ -144,8 +144,8 @@ TEST_F(RowDescriptorTest, SizesTheTypesDefine)
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(testing::Message() << std::string(c.column, c.column + std::wcslen(c.column)) << " field "
-                                        << c.field);
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.column, c.column + std::wcslen(c.column)) << " field " << c.field);
         EXPECT_EQ(c.value, Field(Column(c.column), c.field));
     }
 }
@@ -249,8 +249,8 @@ TEST(ParameterDescriptionTest, StoreDescribesInputOutputAndInputOutput)
         EXPECT_EQ(c.nullable, RecordField(record, SQL_DESC_NULLABLE));
         EXPECT_EQ(c.unnamed, RecordField(record, SQL_DESC_UNNAMED));
         EXPECT_EQ(c.length, RecordField(record, SQL_DESC_LENGTH));
-        EXPECT_NO_THROW(record.CheckConsistency(static_cast<SQLSMALLINT>(RecordField(record, SQL_DESC_CONCISE_TYPE)),
-                                                *record.GetMetadata()));
+        EXPECT_NO_THROW(record.CheckConsistency(
+            static_cast<SQLSMALLINT>(RecordField(record, SQL_DESC_CONCISE_TYPE)), *record.GetMetadata()));
     }
     EXPECT_EQ(2, RecordField(*manager.records[3], SQL_DESC_SCALE));
     DescValue name;

@@ -84,7 +84,8 @@ AutoPtr<DSI::DSIResultSetColumns> TestStoreTypes::MakeColumns()
     AutoPtr<DSI::DSIResultSetColumns> columns(new DSI::DSIResultSetColumns());
     for (const TestStoreColumnSpec& spec : kColumns)
     {
-        AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(spec.sqlType);
+        AutoPtr<SqlTypeMetadata> metadata =
+            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(spec.sqlType);
         if (IsInterval(spec.sqlType))
         {
             metadata->SetLengthOrIntervalPrecision(spec.length);
@@ -114,8 +115,8 @@ AutoPtr<DSI::DSIResultSetColumns> TestStoreTypes::MakeColumns()
     // An expression without a name closes the row.
     AutoPtr<DSI::DSIColumnMetadata> unnamed(new DSI::DSIColumnMetadata());
     unnamed->m_nullable = SQL_NULLABLE;
-    columns->AddColumn(new DSI::DSIResultSetColumn(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER),
-                                                   std::move(unnamed)));
+    columns->AddColumn(new DSI::DSIResultSetColumn(
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER), std::move(unnamed)));
     return columns;
 }
 
