@@ -2,6 +2,7 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "ODBC/AppDescriptor.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/FeatureRefusal.h"
@@ -203,10 +204,17 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     switch (in_option)
     {
     case SQL_CLOSE:
+        // No cursor is open yet.
+        return SQL_SUCCESS;
     case SQL_UNBIND:
     case SQL_RESET_PARAMS:
-        // Nothing is open or bound yet.
+    {
+        // Every column (parameter) binding goes: the current ARD (APD) keeps no record.
+        CriticalSectionGuard guard(m_lock);
+        AppDescriptor& descriptor = (SQL_UNBIND == in_option) ? GetARD() : GetAPD();
+        descriptor.SetHeaderValue(SQL_DESC_COUNT, DescValue::Number(0));
         return SQL_SUCCESS;
+    }
     default:
         m_diagnostics.PostError(DIAG_INVALID_ATTR_OPT_ID, 1, L"InvalidFreeStmtOptionIdent", -1, -1);
         return SQL_ERROR;

@@ -497,6 +497,20 @@ TEST_F(DescriptorsTest, SetDescRecAndItsConsistencyCheck)
     EXPECT_EQ(DescStates("07009"), ReadStates(SQL_HANDLE_DESC, ard));
 }
 
+TEST_F(DescriptorsTest, UnbindAndResetParametersEmptyTheApplicationDescriptors)
+{
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ard, 2, SQL_DESC_CONCISE_TYPE, AsValue(SQL_C_LONG), 0));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(apd, 3, SQL_DESC_CONCISE_TYPE, AsValue(SQL_C_LONG), 0));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ipd, 3, SQL_DESC_CONCISE_TYPE, AsValue(SQL_INTEGER), 0));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(handles.stmt, SQL_UNBIND));
+    EXPECT_EQ(0, ReadSmall(ard, 0, SQL_DESC_COUNT));
+    EXPECT_EQ(3, ReadSmall(apd, 0, SQL_DESC_COUNT));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(handles.stmt, SQL_RESET_PARAMS));
+    EXPECT_EQ(0, ReadSmall(apd, 0, SQL_DESC_COUNT));
+    // The parameters' descriptions stay.
+    EXPECT_EQ(3, ReadSmall(ipd, 0, SQL_DESC_COUNT));
+}
+
 TEST_F(DescriptorsTest, FreeingImplicitDescriptorsIsRefused)
 {
     const SQLHDESC kImplicit[] = {ard, apd, ird, ipd};
