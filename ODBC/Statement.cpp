@@ -80,6 +80,8 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_ird = m_implicitIRD.get();
         m_ipd = m_implicitIPD.get();
         m_attributes.reset(new StatementAttributes(*this, in_connection));
+        CriticalSectionGuard connectionGuard(in_connection.GetLock());
+        in_connection.GetAttributes().RegisterListener(m_attributes.get());
     }
     catch (...)
     {
@@ -91,6 +93,13 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
 Statement::~Statement()
 {
     ReleaseTask();
+    if (nullptr != m_attributes)
+    {
+        // Under the connection lock, which a connection holds while it tells its statements
+        // of a change: none is on its way to this statement afterwards.
+        CriticalSectionGuard connectionGuard(m_connection.GetLock());
+        m_connection.GetAttributes().UnregisterListener(m_attributes.get());
+    }
     {
         CriticalSectionGuard guard(m_lock);
         Replace(m_ard, m_implicitARD.get());

@@ -111,6 +111,24 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
     }
 }
 
+void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+{
+    const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
+    if ((nullptr == info) || (SQL_ATTR_ASYNC_ENABLE == in_attribute) ||
+        ((STMT_ATTR_ODBC != info->storage) && (STMT_ATTR_DSI != info->storage)))
+    {
+        return;
+    }
+    try
+    {
+        SetAttribute(in_attribute, in_value, in_length);
+    }
+    catch (ErrorException&)
+    {
+        // The connection took the value; this statement keeps the one it can use.
+    }
+}
+
 bool StatementAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
 {
     switch (in_attribute)
