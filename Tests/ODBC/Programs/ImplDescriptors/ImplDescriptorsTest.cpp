@@ -34,7 +34,7 @@
 using namespace Varav;
 using namespace Varav::ODBC;
 using namespace Varav::Support;
-using Varav::TestStore::TestStoreColumnSpec;
+using Varav::TestStore::TestStoreColumnDefinition;
 using Varav::TestStore::TestStoreTypes;
 
 namespace
@@ -95,19 +95,21 @@ struct RowDescriptorTest : ::testing::Test
 TEST_F(RowDescriptorTest, TypesAndCodesOfEveryColumn)
 {
     size_t count = 0;
-    for (const TestStoreColumnSpec* spec = TestStoreTypes::Begin(); spec != TestStoreTypes::End(); ++spec)
+    for (const TestStoreColumnDefinition* definition = TestStoreTypes::Begin();
+         definition != TestStoreTypes::End(); ++definition)
     {
-        SCOPED_TRACE(std::string(spec->name, spec->name + std::wcslen(spec->name)));
-        DSI::IColumn& column = Column(spec->name);
-        EXPECT_EQ(spec->sqlType, Field(column, SQL_DESC_CONCISE_TYPE));
-        EXPECT_EQ(DescriptorHelper::GetDescTypeFromConciseType(spec->sqlType), Field(column, SQL_DESC_TYPE));
-        EXPECT_EQ(DescriptorHelper::GetIntervalCodeFromConciseType(spec->sqlType),
+        SCOPED_TRACE(std::string(definition->name, definition->name + std::wcslen(definition->name)));
+        DSI::IColumn& column = Column(definition->name);
+        EXPECT_EQ(definition->sqlType, Field(column, SQL_DESC_CONCISE_TYPE));
+        EXPECT_EQ(DescriptorHelper::GetDescTypeFromConciseType(definition->sqlType),
+                  Field(column, SQL_DESC_TYPE));
+        EXPECT_EQ(DescriptorHelper::GetIntervalCodeFromConciseType(definition->sqlType),
                   Field(column, SQL_DESC_DATETIME_INTERVAL_CODE));
-        EXPECT_EQ(spec->nullable, Field(column, SQL_DESC_NULLABLE));
-        EXPECT_EQ(spec->updatable, Field(column, SQL_DESC_UPDATABLE));
-        EXPECT_EQ(std::wstring(spec->name), Text(column, SQL_DESC_NAME));
-        EXPECT_EQ(std::wstring(spec->name), Text(column, SQL_DESC_LABEL));
-        EXPECT_EQ(std::wstring(spec->name), Text(column, SQL_DESC_BASE_COLUMN_NAME));
+        EXPECT_EQ(definition->nullable, Field(column, SQL_DESC_NULLABLE));
+        EXPECT_EQ(definition->updatable, Field(column, SQL_DESC_UPDATABLE));
+        EXPECT_EQ(std::wstring(definition->name), Text(column, SQL_DESC_NAME));
+        EXPECT_EQ(std::wstring(definition->name), Text(column, SQL_DESC_LABEL));
+        EXPECT_EQ(std::wstring(definition->name), Text(column, SQL_DESC_BASE_COLUMN_NAME));
         EXPECT_EQ(std::wstring(L"ALL_TYPES"), Text(column, SQL_DESC_TABLE_NAME));
         EXPECT_EQ(std::wstring(L"STORE"), Text(column, SQL_DESC_SCHEMA_NAME));
         EXPECT_EQ(SQL_NAMED, Field(column, SQL_DESC_UNNAMED));
