@@ -193,6 +193,35 @@ TEST_F(LiveDescriptorsTest, RowDescriptorOverTheStoresColumns)
     EXPECT_EQ(SQL_NO_DATA, ::SQLGetDescField(ird, 0, SQL_DESC_COUNT, &count, 0, nullptr));
 }
 
+TEST_F(LiveDescriptorsTest, UnbindingRecordsKeepsTheCountAtTheHighest)
+{
+    auto bind = [&](SQLSMALLINT in_record)
+    {
+        ASSERT_EQ(SQL_SUCCESS, ::SQLSetDescField(apd, in_record, SQL_DESC_CONCISE_TYPE,
+                                                 reinterpret_cast<SQLPOINTER>(SQL_C_LONG), 0));
+    };
+    bind(1);
+    bind(3);
+    apdObject->DropRecord(3);
+    EXPECT_EQ(1, Small(apd, 0, SQL_DESC_COUNT));
+    bind(2);
+    EXPECT_EQ(2, Small(apd, 0, SQL_DESC_COUNT));
+    bind(3);
+    apdObject->DropRecord(2);
+    EXPECT_EQ(3, Small(apd, 0, SQL_DESC_COUNT));
+    apdObject->DropRecord(3);
+    EXPECT_EQ(1, Small(apd, 0, SQL_DESC_COUNT));
+    // Dropping a record that does not exist changes nothing.
+    apdObject->DropRecord(7);
+    EXPECT_EQ(1, Small(apd, 0, SQL_DESC_COUNT));
+    apdObject->SetModifiedBoundColumns(false);
+    apdObject->DropRecord(1);
+    EXPECT_TRUE(apdObject->HasModifiedBoundColumns());
+    SQLSMALLINT count = -1;
+    EXPECT_EQ(SQL_SUCCESS, ::SQLGetDescField(apd, 0, SQL_DESC_COUNT, &count, 0, nullptr));
+    EXPECT_EQ(0, count);
+}
+
 TEST_F(LiveDescriptorsTest, ParametersSentAtExecution)
 {
     // Three rows of two parameters bound by column; row 2 ignored by the operation array.
