@@ -1,6 +1,8 @@
 #include "ODBC/StatementAttributes.h"
 
+#include "DSI/DSIDriverSingleton.h"
 #include "DSI/IConnection.h"
+#include "DSI/IDriver.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
@@ -52,6 +54,40 @@ bool IsAutoIpdSupported(Connection& in_connection)
     {
         const AttributeData* value = connection->GetProperty(DSI::DSI_CONN_AUTO_IPD);
         return (nullptr != value) && (1 == value->GetUInt32Value());
+    }
+    catch (ErrorException&)
+    {
+        return false;
+    }
+}
+
+// Whether the data store runs statements asynchronously at all (SQL_ASYNC_MODE not
+// SQL_AM_NONE).
+bool IsAsyncModeSupported()
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    if (nullptr == driver)
+    {
+        return false;
+    }
+    try
+    {
+        const AttributeData* mode = driver->GetProperty(DSI::DSI_ASYNC_MODE);
+        if (nullptr == mode)
+        {
+            return false;
+        }
+        switch (mode->GetType())
+        {
+        case ATTR_UINT16:
+            return SQL_AM_NONE != mode->GetUInt16Value();
+        case ATTR_INT16:
+            return SQL_AM_NONE != mode->GetInt16Value();
+        case ATTR_INT32:
+            return SQL_AM_NONE != mode->GetInt32Value();
+        default:
+            return SQL_AM_NONE != mode->GetUInt32Value();
+        }
     }
     catch (ErrorException&)
     {
@@ -214,6 +250,10 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
         return;
     default:
         break;
+    }
+    if ((SQL_ATTR_ASYNC_ENABLE == in_attribute) && (SQL_ASYNC_ENABLE_ON == number) && !IsAsyncModeSupported())
+    {
+        Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"SetAsyncEnabNotSupported");
     }
     if ((SQL_ATTR_ENABLE_AUTO_IPD == in_attribute) && (SQL_TRUE == number) &&
         !IsAutoIpdSupported(m_connection))
