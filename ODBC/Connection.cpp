@@ -8,6 +8,7 @@
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
 #include "ODBC/AppDescriptor.h"
+#include "ODBC/ExplicitAppDescriptor.h"
 #include "ODBC/ConnectionSettings.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
@@ -1189,7 +1190,7 @@ SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
     AutoPtr<AppDescriptor> descriptor;
     try
     {
-        descriptor = new AppDescriptor(*this, handle, m_odbcVersion);
+        descriptor = new ExplicitAppDescriptor(*this, handle, m_odbcVersion);
         m_descriptors.reserve(m_descriptors.size() + 1);
         map.AddDescriptor(handle, descriptor.Get());
     }
