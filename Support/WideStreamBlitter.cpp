@@ -85,7 +85,8 @@ int64_t BackOffUtf8(const unsigned char* in_source, int64_t in_count)
     {
         --lead;
     }
-    if ((0 > lead) || IsContinuation(in_source[lead]) || (lead + Utf8SequenceLength(in_source[lead]) <= in_count))
+    if ((0 > lead) || IsContinuation(in_source[lead]) ||
+        (lead + Utf8SequenceLength(in_source[lead]) <= in_count))
     {
         throw SupportException(SupportError(SI_ERR_INVALID_CHAR_VAL_FOR_CAST));
     }

@@ -1224,7 +1224,8 @@ bool NumConvertRegisterToSBIT64(const NumRegister* reg, int64_t* value)
     return copy.m_status == 0;
 }
 
-bool NumConvertRegisterToDigitString(const NumRegister* reg, uint16_t length, char* buffer, int32_t* leadingZeros)
+bool NumConvertRegisterToDigitString(const NumRegister* reg, uint16_t length, char* buffer,
+                                     int32_t* leadingZeros)
 {
     NumRegister copy(*reg);
     if (IsNegative(&copy))

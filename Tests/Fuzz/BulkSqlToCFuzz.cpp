@@ -18,7 +18,8 @@
 using namespace Varav;
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
 typedef DSI::DSISqlToCBulkConverterFactory<DSI::Impl::DefaultSqlToCBulkBuilderFuncGenerator> Factory;
 
@@ -73,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     {
         return 0;
     }
-    const int32_t capacity =
-        cMetadata.IsFixedLength() ? cMetadata.GetFixedCapacity() : static_cast<int32_t>(cMetadata.GetOctetLength());
+    const int32_t capacity = cMetadata.IsFixedLength() ? cMetadata.GetFixedCapacity()
+                                                       : static_cast<int32_t>(cMetadata.GetOctetLength());
     const int32_t stride = capacity + (shape >> 4);
 
     const uint32_t rows = 1 + input.Byte() % kMaxRows;
@@ -95,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         else
         {
             VaravFuzz::FillSqlValue(input, *value);
-            entries.push_back(ColumnSegmentEntry{value->GetBuffer(), static_cast<int32_t>(value->GetLength())});
+            entries.push_back(
+                ColumnSegmentEntry{value->GetBuffer(), static_cast<int32_t>(value->GetLength())});
         }
         values.push_back(std::move(value));
     }
@@ -107,8 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     std::unique_ptr<uint8_t[]> targets(new uint8_t[static_cast<size_t>(stride) * rows]);
     std::unique_ptr<int32_t[]> lengths(new int32_t[rows]);
     Tests::RecordingBulkConversionListener listener(0);
-    VaravFuzz::ValueOrDiagnostic([&]() {
-        converter->Convert(segment, targets.get(), capacity, stride, lengths.get(), sizeof(int32_t), listener);
-    });
+    VaravFuzz::ValueOrDiagnostic(
+        [&]() {
+            converter->Convert(segment, targets.get(), capacity, stride, lengths.get(), sizeof(int32_t),
+                               listener);
+        });
     return 0;
 }

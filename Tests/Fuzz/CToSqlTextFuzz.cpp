@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         return 0;
     }
     AutoPtr<SqlData> value;
-    if (!VaravFuzz::ValueOrDiagnostic([&]() { value = SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()); }))
+    if (!VaravFuzz::ValueOrDiagnostic(
+            [&]() { value = SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()); }))
     {
         return 0;
     }
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     std::string text = input.Rest();
     if (isWide)
     {
-        const size_t unit = static_cast<size_t>(EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding));
+        const size_t unit =
+            static_cast<size_t>(EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding));
         if (mode & 2)
         {
             text.resize(text.size() - text.size() % unit);

@@ -21,7 +21,8 @@
 
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
 template <class T> bool IsValidValue(const T& in_value)
 {
@@ -80,19 +81,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     const std::string text = input.Rest();
     switch (kind % 13)
     {
-    case 0: ReadText<ZOVDate>(text, true); break;
-    case 1: ReadText<ZOVTime>(text, true); break;
-    case 2: ReadText<ZOVTimestamp>(text, true); break;
-    case 3: ReadText<ZOVGuid>(text, true); break;
-    case 4: ReadText<ZOVSingleFieldInterval>(text, true); break;
-    case 5: ReadText<ZOVYearMonthInterval>(text, true); break;
-    case 6: ReadText<ZOVSecondInterval>(text, true); break;
-    case 7: ReadText<ZOVDayHourInterval>(text, true); break;
-    case 8: ReadText<ZOVDayMinuteInterval>(text, true); break;
-    case 9: ReadText<ZOVDaySecondInterval>(text, true); break;
-    case 10: ReadText<ZOVHourMinuteInterval>(text, true); break;
-    case 11: ReadText<ZOVHourSecondInterval>(text, true); break;
-    default: ReadText<ZOVMinuteSecondInterval>(text, true); break;
+    case 0:
+        ReadText<ZOVDate>(text, true);
+        break;
+    case 1:
+        ReadText<ZOVTime>(text, true);
+        break;
+    case 2:
+        ReadText<ZOVTimestamp>(text, true);
+        break;
+    case 3:
+        ReadText<ZOVGuid>(text, true);
+        break;
+    case 4:
+        ReadText<ZOVSingleFieldInterval>(text, true);
+        break;
+    case 5:
+        ReadText<ZOVYearMonthInterval>(text, true);
+        break;
+    case 6:
+        ReadText<ZOVSecondInterval>(text, true);
+        break;
+    case 7:
+        ReadText<ZOVDayHourInterval>(text, true);
+        break;
+    case 8:
+        ReadText<ZOVDayMinuteInterval>(text, true);
+        break;
+    case 9:
+        ReadText<ZOVDaySecondInterval>(text, true);
+        break;
+    case 10:
+        ReadText<ZOVHourMinuteInterval>(text, true);
+        break;
+    case 11:
+        ReadText<ZOVHourSecondInterval>(text, true);
+        break;
+    default:
+        ReadText<ZOVMinuteSecondInterval>(text, true);
+        break;
     }
     return 0;
 }

@@ -18,7 +18,8 @@
 
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
 // A chunk this large holds a character of any encoding and its terminator.
 const int kRoomyChunk = 64;
@@ -29,7 +30,8 @@ void Stream(VaravFuzz::FuzzInput& io_input, EncodingType in_from, EncodingType i
             const std::string& in_source)
 {
     AutoPtr<IWStreamConverter> converter =
-        Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(in_from, in_to, in_terminated);
+        Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(in_from, in_to,
+                                                                                    in_terminated);
     converter->SetSource(reinterpret_cast<const unsigned char*>(in_source.data()),
                          static_cast<int>(in_source.size()));
     for (int chunk = 0; chunk < kMaxChunks; ++chunk)
@@ -38,12 +40,14 @@ void Stream(VaravFuzz::FuzzInput& io_input, EncodingType in_from, EncodingType i
         std::unique_ptr<unsigned char[]> target(new unsigned char[static_cast<size_t>(room)]);
         converter->SetTarget(target.get(), room);
         const int written = converter->Convert(true);
-        VaravFuzz::Require(0 <= written && written <= room, "a chunk reports more bytes than it has room for");
+        VaravFuzz::Require(0 <= written && written <= room,
+                           "a chunk reports more bytes than it has room for");
         if (!converter->HasTargetDataLeft())
         {
             return;
         }
-        VaravFuzz::Require(room < kRoomyChunk || 0 < written, "a roomy chunk took nothing while data is left");
+        VaravFuzz::Require(room < kRoomyChunk || 0 < written,
+                           "a roomy chunk took nothing while data is left");
     }
     VaravFuzz::Fail("a stream did not end");
 }
@@ -57,8 +61,8 @@ void OneCall(VaravFuzz::FuzzInput& io_input, EncodingType in_from, EncodingType 
     AutoPtr<IWStreamConverter> cache;
     int written = -1;
     int whole = -1;
-    ConvertCharHelper(in_source.data(), static_cast<int>(in_source.size()), in_from, target.get(), room, in_to,
-                      &written, measure ? &whole : nullptr, in_terminated, cache);
+    ConvertCharHelper(in_source.data(), static_cast<int>(in_source.size()), in_from, target.get(), room,
+                      in_to, &written, measure ? &whole : nullptr, in_terminated, cache);
     VaravFuzz::Require(0 <= written && written <= room, "the helper reports more bytes than it had room for");
     VaravFuzz::Require(!measure || whole >= written, "the whole length is below what was written");
 }
@@ -74,15 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     const uint8_t mode = input.Byte();
     const bool terminated = 0 != (mode & 1);
     const std::string source = input.Bytes(input.Uint16() % 1200);
-    VaravFuzz::ValueOrDiagnostic([&]() {
-        if (mode & 2)
+    VaravFuzz::ValueOrDiagnostic(
+        [&]()
         {
-            OneCall(input, from, to, terminated, source);
-        }
-        else
-        {
-            Stream(input, from, to, terminated, source);
-        }
-    });
+            if (mode & 2)
+            {
+                OneCall(input, from, to, terminated, source);
+            }
+            else
+            {
+                Stream(input, from, to, terminated, source);
+            }
+        });
     return 0;
 }

@@ -11,7 +11,8 @@
 
 #include "Support/ErrorException.h"
 
-namespace VaravFuzz {
+namespace VaravFuzz
+{
 
 // Takes choices off the front of the input; once it is used up every choice is 0 and every
 // text empty, so any input is a valid one.
@@ -75,8 +76,7 @@ inline void Require(bool in_condition, const char* in_what)
 
 // Runs in_step; it either returns (a value) or throws an ErrorException that names a message.
 // Any other exception escapes and ends the run.
-template <typename Step>
-bool ValueOrDiagnostic(Step in_step)
+template <typename Step> bool ValueOrDiagnostic(Step in_step)
 {
     try
     {

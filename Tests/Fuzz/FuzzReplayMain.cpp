@@ -19,7 +19,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* io_argc, char*** io_argv);
 
-namespace {
+namespace
+{
 
 bool IsDirectory(const std::string& in_path)
 {

@@ -40,8 +40,10 @@
 #include "Support/TypedDataWrapper/ZOVYearMonthInterval.h"
 #include "Support/varav_wstring.h"
 
-namespace VaravFuzz {
+namespace VaravFuzz
+{
 
+// clang-format off
 const int16_t kSqlTypes[] = {
     SQL_CHAR, SQL_VARCHAR, SQL_LONGVARCHAR, SQL_WCHAR, SQL_WVARCHAR, SQL_WLONGVARCHAR, SQL_DECIMAL, SQL_NUMERIC,
     SQL_SMALLINT, SQL_INTEGER, SQL_REAL, SQL_FLOAT, SQL_DOUBLE, SQL_BIT, SQL_TINYINT, SQL_BIGINT, SQL_BINARY,
@@ -61,6 +63,7 @@ const int16_t kCTypes[] = {
     SQL_C_INTERVAL_SECOND, SQL_C_INTERVAL_DAY_TO_HOUR, SQL_C_INTERVAL_DAY_TO_MINUTE,
     SQL_C_INTERVAL_DAY_TO_SECOND, SQL_C_INTERVAL_HOUR_TO_MINUTE, SQL_C_INTERVAL_HOUR_TO_SECOND,
     SQL_C_INTERVAL_MINUTE_TO_SECOND, SQL_C_DEFAULT};
+// clang-format on
 
 template <typename T, size_t N> T PickFrom(FuzzInput& io_input, const T (&in_values)[N])
 {
@@ -85,8 +88,14 @@ public:
     {
         Named(in_key);
     }
-    void PostError(const Varav::Support::SQLState&, int, const Key& in_key, int, int) override { Named(in_key); }
-    void PostError(Varav::Support::ErrorException& in_error) override { Named(in_error.GetMessageKeyOrText()); }
+    void PostError(const Varav::Support::SQLState&, int, const Key& in_key, int, int) override
+    {
+        Named(in_key);
+    }
+    void PostError(Varav::Support::ErrorException& in_error) override
+    {
+        Named(in_error.GetMessageKeyOrText());
+    }
     void PostPreformattedError(Varav::Support::DiagState, int, const Key& in_text, int, int) override
     {
         Named(in_text);
@@ -104,12 +113,16 @@ public:
         Named(in_text);
     }
     void PostWarning(Varav::Support::DiagState, int, const Key& in_key, int, int) override { Named(in_key); }
-    void PostWarning(const Varav::Support::SQLState&, int, const Key& in_key, int, int) override { Named(in_key); }
+    void PostWarning(const Varav::Support::SQLState&, int, const Key& in_key, int, int) override
+    {
+        Named(in_key);
+    }
     void PostWarning(Varav::Support::DiagState, int, const Key& in_key, const Params&, int, int) override
     {
         Named(in_key);
     }
-    void PostWarning(const Varav::Support::SQLState&, int, const Key& in_key, const Params&, int, int) override
+    void PostWarning(const Varav::Support::SQLState&, int, const Key& in_key, const Params&, int,
+                     int) override
     {
         Named(in_key);
     }
@@ -129,7 +142,8 @@ private:
 // The platform the converters reach (string converters, stream converters), set up once.
 inline void InitializePlatformOnce()
 {
-    static const bool initialized = []() {
+    static const bool initialized = []()
+    {
         Varav::Support::Platform::InitializePlatform(false);
         return true;
     }();
@@ -139,31 +153,33 @@ inline void InitializePlatformOnce()
 // An SQL type description with sizes from the input, as a server's column description could
 // give them; false (with a diagnostic) when the description itself is refused.
 inline Varav::Support::AutoPtr<Varav::Support::SqlTypeMetadata> MakeSqlMetadata(FuzzInput& io_input,
-                                                                                 int16_t in_sqlType)
+                                                                                int16_t in_sqlType)
 {
     using namespace Varav::Support;
     AutoPtr<SqlTypeMetadata> metadata;
     const uint8_t shape = io_input.Byte();
     const bool isUnsigned = 0 != (shape & 1);
-    ValueOrDiagnostic([&]() {
-        metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, isUnsigned);
-        if (shape & 2)
+    ValueOrDiagnostic(
+        [&]()
         {
-            metadata->SetLengthOrIntervalPrecision(io_input.Byte() % 12);
-        }
-        else if (shape & 4)
-        {
-            metadata->SetLengthOrIntervalPrecision(io_input.Uint16());
-        }
-        if (shape & 8)
-        {
-            metadata->SetPrecision(static_cast<int16_t>(io_input.Byte() % 50 - 5));
-        }
-        if (shape & 16)
-        {
-            metadata->SetScale(static_cast<int16_t>(io_input.Byte() % 50 - 5));
-        }
-    });
+            metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, isUnsigned);
+            if (shape & 2)
+            {
+                metadata->SetLengthOrIntervalPrecision(io_input.Byte() % 12);
+            }
+            else if (shape & 4)
+            {
+                metadata->SetLengthOrIntervalPrecision(io_input.Uint16());
+            }
+            if (shape & 8)
+            {
+                metadata->SetPrecision(static_cast<int16_t>(io_input.Byte() % 50 - 5));
+            }
+            if (shape & 16)
+            {
+                metadata->SetScale(static_cast<int16_t>(io_input.Byte() % 50 - 5));
+            }
+        });
     return metadata;
 }
 
@@ -196,15 +212,15 @@ inline void FillSqlValue(FuzzInput& io_input, Varav::Support::SqlData& io_value)
         std::string bytes = io_input.Bytes(io_input.Byte());
         if (metadata.IsWideType())
         {
-            const size_t unit = (ENC_UTF32_LE == metadata.GetEncoding() || ENC_UTF32_BE == metadata.GetEncoding())
-                                    ? 4
-                                    : 2;
+            const size_t unit =
+                (ENC_UTF32_LE == metadata.GetEncoding() || ENC_UTF32_BE == metadata.GetEncoding()) ? 4 : 2;
             bytes.resize(bytes.size() - bytes.size() % unit);
         }
         io_value.SetLength(static_cast<uint32_t>(bytes.size()));
         if (!bytes.empty())
         {
-            std::memcpy(io_value.GetBuffer(), bytes.data(), std::min<size_t>(bytes.size(), io_value.GetLength()));
+            std::memcpy(io_value.GetBuffer(), bytes.data(),
+                        std::min<size_t>(bytes.size(), io_value.GetLength()));
         }
         return;
     }
@@ -235,17 +251,31 @@ inline void FillSqlValue(FuzzInput& io_input, Varav::Support::SqlData& io_value)
     const bool sign = 0 != (raw[0] & 1);
     switch (type)
     {
-    case SQL_SMALLINT: std::memcpy(buffer, raw.data(), 2); break;
+    case SQL_SMALLINT:
+        std::memcpy(buffer, raw.data(), 2);
+        break;
     case SQL_INTEGER:
-    case SQL_REAL: std::memcpy(buffer, raw.data(), 4); break;
+    case SQL_REAL:
+        std::memcpy(buffer, raw.data(), 4);
+        break;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_BIGINT: std::memcpy(buffer, raw.data(), 8); break;
+    case SQL_BIGINT:
+        std::memcpy(buffer, raw.data(), 8);
+        break;
     case SQL_BIT:
-    case SQL_TINYINT: std::memcpy(buffer, raw.data(), 1); break;
-    case SQL_TYPE_DATE: std::memcpy(buffer, raw.data(), sizeof(ZOVDate)); break;
-    case SQL_TYPE_TIME: std::memcpy(buffer, raw.data(), sizeof(ZOVTime)); break;
-    case SQL_TYPE_TIMESTAMP: std::memcpy(buffer, raw.data(), sizeof(ZOVTimestamp)); break;
+    case SQL_TINYINT:
+        std::memcpy(buffer, raw.data(), 1);
+        break;
+    case SQL_TYPE_DATE:
+        std::memcpy(buffer, raw.data(), sizeof(ZOVDate));
+        break;
+    case SQL_TYPE_TIME:
+        std::memcpy(buffer, raw.data(), sizeof(ZOVTime));
+        break;
+    case SQL_TYPE_TIMESTAMP:
+        std::memcpy(buffer, raw.data(), sizeof(ZOVTimestamp));
+        break;
     case SQL_GUID:
         std::memcpy(buffer, raw.data(), sizeof(ZOVGuid));
         static_cast<ZOVGuid*>(buffer)->isValid = true;
@@ -290,7 +320,8 @@ inline void FillSqlValue(FuzzInput& io_input, Varav::Support::SqlData& io_value)
         std::memcpy(buffer, raw.data() + 1, sizeof(ZOVMinuteSecondInterval));
         SetSign<ZOVMinuteSecondInterval>(buffer, sign);
         break;
-    default: Fail("an SQL type without a filler");
+    default:
+        Fail("an SQL type without a filler");
     }
 }
 
@@ -323,11 +354,10 @@ public:
         {
             length = metadata.GetFixedCapacity();
         }
-        const bool isVariableSql = (SQL_CHAR == in_sqlType) || (SQL_VARCHAR == in_sqlType) ||
-                                   (SQL_LONGVARCHAR == in_sqlType) || (SQL_WCHAR == in_sqlType) ||
-                                   (SQL_WVARCHAR == in_sqlType) || (SQL_WLONGVARCHAR == in_sqlType) ||
-                                   (SQL_BINARY == in_sqlType) || (SQL_VARBINARY == in_sqlType) ||
-                                   (SQL_LONGVARBINARY == in_sqlType);
+        const bool isVariableSql =
+            (SQL_CHAR == in_sqlType) || (SQL_VARCHAR == in_sqlType) || (SQL_LONGVARCHAR == in_sqlType) ||
+            (SQL_WCHAR == in_sqlType) || (SQL_WVARCHAR == in_sqlType) || (SQL_WLONGVARCHAR == in_sqlType) ||
+            (SQL_BINARY == in_sqlType) || (SQL_VARBINARY == in_sqlType) || (SQL_LONGVARBINARY == in_sqlType);
         if ((SQL_C_DEFAULT == metadata.GetCType()) && !isVariableSql && (length < kLargestCStructure))
         {
             length = kLargestCStructure;

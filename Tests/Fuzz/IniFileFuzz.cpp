@@ -12,7 +12,8 @@
 
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
 // One folder for the process (a plain array, so it outlives the exit handler that removes
 // it); the file in it is rewritten for every input.
@@ -20,12 +21,15 @@ char g_folder[] = "/tmp/varav-fuzz-ini-XXXXXX";
 
 std::string Folder()
 {
-    static const bool made = []() {
+    static const bool made = []()
+    {
         VaravFuzz::Require(nullptr != mkdtemp(g_folder), "cannot make a temporary folder");
-        std::atexit([]() {
-            std::remove((std::string(g_folder) + "/f.ini").c_str());
-            rmdir(g_folder);
-        });
+        std::atexit(
+            []()
+            {
+                std::remove((std::string(g_folder) + "/f.ini").c_str());
+                rmdir(g_folder);
+            });
         return true;
     }();
     (void)made;
@@ -55,16 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     varav_wstring section((options & 2) ? "Driver" : "ODBC");
 
     IniSectionsMap all;
-    bool allLoaded = VaravFuzz::ValueOrDiagnostic([&]() {
-        VaravFuzz::Require(reader.LoadConfiguration(all, folder, fileName, (options & 4) ? &section : nullptr),
-                           "the written file was not found");
-    });
+    bool allLoaded = VaravFuzz::ValueOrDiagnostic(
+        [&]()
+        {
+            VaravFuzz::Require(
+                reader.LoadConfiguration(all, folder, fileName, (options & 4) ? &section : nullptr),
+                "the written file was not found");
+        });
 
     IniSectionMap one;
-    bool oneLoaded = VaravFuzz::ValueOrDiagnostic([&]() {
-        VaravFuzz::Require(reader.LoadConfiguration(one, folder, fileName, &section, false),
-                           "the written file was not found");
-    });
+    bool oneLoaded = VaravFuzz::ValueOrDiagnostic(
+        [&]()
+        {
+            VaravFuzz::Require(reader.LoadConfiguration(one, folder, fileName, &section, false),
+                               "the written file was not found");
+        });
     VaravFuzz::Require(allLoaded == oneLoaded, "the two loads disagree on whether the file parses");
     return 0;
 }

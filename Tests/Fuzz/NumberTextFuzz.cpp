@@ -14,21 +14,24 @@
 
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
 template <typename T> void ReadAs(const std::string& in_text, bool in_strict, bool in_wide)
 {
-    VaravFuzz::ValueOrDiagnostic([&]() {
-        if (in_wide)
+    VaravFuzz::ValueOrDiagnostic(
+        [&]()
         {
-            NumberConverter::ConvertWStringToType<T>(varav_wstring(in_text), in_strict);
-        }
-        else
-        {
-            NumberConverter::ConvertStringToType<T>(in_text.data(), static_cast<unsigned int>(in_text.size()),
-                                                    in_strict);
-        }
-    });
+            if (in_wide)
+            {
+                NumberConverter::ConvertWStringToType<T>(varav_wstring(in_text), in_strict);
+            }
+            else
+            {
+                NumberConverter::ConvertStringToType<T>(in_text.data(),
+                                                        static_cast<unsigned int>(in_text.size()), in_strict);
+            }
+        });
 }
 
 void ReadExact(const std::string& in_text)
@@ -65,22 +68,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         std::string terminated = text;
         char* end = nullptr;
         varav_strtod(terminated.c_str(), &end);
-        VaravFuzz::Require(end >= terminated.c_str() && end <= terminated.c_str() + std::strlen(terminated.c_str()),
+        VaravFuzz::Require(end >= terminated.c_str() &&
+                               end <= terminated.c_str() + std::strlen(terminated.c_str()),
                            "varav_strtod stopped outside the text");
     }
     switch ((mode >> 2) % 11)
     {
-    case 0: ReadAs<signed char>(text, strict, wide); break;
-    case 1: ReadAs<unsigned char>(text, strict, wide); break;
-    case 2: ReadAs<short>(text, strict, wide); break;
-    case 3: ReadAs<unsigned short>(text, strict, wide); break;
-    case 4: ReadAs<int>(text, strict, wide); break;
-    case 5: ReadAs<unsigned int>(text, strict, wide); break;
-    case 6: ReadAs<long long>(text, strict, wide); break;
-    case 7: ReadAs<unsigned long long>(text, strict, wide); break;
-    case 8: ReadAs<double>(text, strict, wide); break;
-    case 9: ReadAs<float>(text, strict, wide); break;
-    default: break;
+    case 0:
+        ReadAs<signed char>(text, strict, wide);
+        break;
+    case 1:
+        ReadAs<unsigned char>(text, strict, wide);
+        break;
+    case 2:
+        ReadAs<short>(text, strict, wide);
+        break;
+    case 3:
+        ReadAs<unsigned short>(text, strict, wide);
+        break;
+    case 4:
+        ReadAs<int>(text, strict, wide);
+        break;
+    case 5:
+        ReadAs<unsigned int>(text, strict, wide);
+        break;
+    case 6:
+        ReadAs<long long>(text, strict, wide);
+        break;
+    case 7:
+        ReadAs<unsigned long long>(text, strict, wide);
+        break;
+    case 8:
+        ReadAs<double>(text, strict, wide);
+        break;
+    case 9:
+        ReadAs<float>(text, strict, wide);
+        break;
+    default:
+        break;
     }
     ReadExact(text);
     return 0;

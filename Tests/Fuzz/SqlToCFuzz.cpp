@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         return 0;
     }
     AutoPtr<SqlData> value;
-    if (!VaravFuzz::ValueOrDiagnostic([&]() { value = SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()); }))
+    if (!VaravFuzz::ValueOrDiagnostic(
+            [&]() { value = SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()); }))
     {
         return 0;
     }

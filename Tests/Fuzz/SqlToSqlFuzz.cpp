@@ -12,7 +12,8 @@
 
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
 const int16_t kSources[] = {SQL_CHAR,     SQL_VARCHAR,      SQL_LONGVARCHAR, SQL_WCHAR,
                             SQL_WVARCHAR, SQL_WLONGVARCHAR, SQL_DECIMAL,     SQL_NUMERIC};
@@ -33,23 +34,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     }
     AutoPtr<SqlData> source;
     AutoPtr<SqlData> target;
-    if (!VaravFuzz::ValueOrDiagnostic([&]() {
-            source = SqlDataFactory::GetInstance().CreateNewSqlData(sourceMetadata.Get());
-            target = SqlDataFactory::GetInstance().CreateNewSqlData(targetMetadata.Get());
-        }))
+    if (!VaravFuzz::ValueOrDiagnostic(
+            [&]()
+            {
+                source = SqlDataFactory::GetInstance().CreateNewSqlData(sourceMetadata.Get());
+                target = SqlDataFactory::GetInstance().CreateNewSqlData(targetMetadata.Get());
+            }))
     {
         return 0;
     }
     VaravFuzz::FillSqlValue(input, *source);
     VaravFuzz::FuzzWarningListener listener;
-    VaravFuzz::ValueOrDiagnostic([&]() {
-        AutoPtr<ISqlToSqlConverter> converter =
-            SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(*source, *target, &listener);
-        AutoPtr<ConversionResult> result = converter->Convert(*source, *target);
-        if (!result.IsNull())
+    VaravFuzz::ValueOrDiagnostic(
+        [&]()
         {
-            ConversionUtilities::CheckConversionResultUnsafe(listener, *result, 0, 0);
-        }
-    });
+            AutoPtr<ISqlToSqlConverter> converter =
+                SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(*source, *target, &listener);
+            AutoPtr<ConversionResult> result = converter->Convert(*source, *target);
+            if (!result.IsNull())
+            {
+                ConversionUtilities::CheckConversionResultUnsafe(listener, *result, 0, 0);
+            }
+        });
     return 0;
 }

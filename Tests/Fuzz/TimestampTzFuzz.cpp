@@ -14,10 +14,12 @@
 
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
-const char* const kPatterns[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.SSS", "yyyy-MM-dd HH:mm:ss ZZZZZ",
-                                 "yyyy-MM-dd", "yyyy-MM-dd'T'HH:mm:ss.SSSXXX", "G yyyy-MM-dd HH:mm:ss"};
+const char* const kPatterns[] = {"yyyy-MM-dd HH:mm:ss",          "yyyy-MM-dd HH:mm:ss.SSS",
+                                 "yyyy-MM-dd HH:mm:ss ZZZZZ",    "yyyy-MM-dd",
+                                 "yyyy-MM-dd'T'HH:mm:ss.SSSXXX", "G yyyy-MM-dd HH:mm:ss"};
 const size_t kPatternCount = sizeof(kPatterns) / sizeof(kPatterns[0]);
 
 const TimestampTzConverter& ConverterFor(size_t in_index)
@@ -48,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     }
     const std::string text = input.Rest();
     ZOVTimestamp read;
-    if (VaravFuzz::ValueOrDiagnostic([&]() { read = converter.ConvertStringToUTCTimestamp(varav_wstring(text)); }))
+    if (VaravFuzz::ValueOrDiagnostic([&]()
+                                     { read = converter.ConvertStringToUTCTimestamp(varav_wstring(text)); }))
     {
         VaravFuzz::Require(read.IsValid(), "text read into an invalid timestamp");
         VaravFuzz::ValueOrDiagnostic([&]() { converter.ConvertTimestampToString(read, TZ_GMT_PLUS_14_00); });

@@ -17,21 +17,25 @@
 
 using namespace Varav;
 
-namespace {
+namespace
+{
 
 // A plain array, so the exit handler that removes the folder still finds its name.
 char g_folder[] = "/tmp/varav-fuzz-xml-XXXXXX";
 
 std::string Folder()
 {
-    static const bool made = []() {
+    static const bool made = []()
+    {
         VaravFuzz::Require(nullptr != mkdtemp(g_folder), "cannot make a temporary folder");
         VaravFuzz::Require(0 == mkdir((std::string(g_folder) + "/en-US").c_str(), 0700), "cannot make en-US");
-        std::atexit([]() {
-            std::remove((std::string(g_folder) + "/en-US/F.xml").c_str());
-            rmdir((std::string(g_folder) + "/en-US").c_str());
-            rmdir(g_folder);
-        });
+        std::atexit(
+            []()
+            {
+                std::remove((std::string(g_folder) + "/en-US/F.xml").c_str());
+                rmdir((std::string(g_folder) + "/en-US").c_str());
+                rmdir(g_folder);
+            });
         return true;
     }();
     (void)made;
@@ -47,7 +51,8 @@ void SetUpOnce()
     (void)driver;
 }
 
-const char* const kKeys[] = {"K", "Own", "NoName", "Lines", "Nested", "Escaped", "OnlyInTwo", "NoDefault", ""};
+const char* const kKeys[] = {"K",       "Own",       "NoName",    "Lines", "Nested",
+                             "Escaped", "OnlyInTwo", "NoDefault", ""};
 
 } // namespace
 
