@@ -166,7 +166,8 @@ void DSIUnicodeCollator::SetUpCollator()
 void DSIUnicodeCollator::CheckWholeCodeUnits(EncodingType in_encoding, uint32_t in_length)
 {
     const uint32_t unit = static_cast<uint32_t>(EncodingInfo::GetNumBytesInCodeUnit(in_encoding));
-    if ((unit > 1) && (0 != (in_length % unit)))
+    // ICU takes signed lengths, and reads a negative one as "up to a NUL".
+    if (((unit > 1) && (0 != (in_length % unit))) || (in_length > static_cast<uint32_t>(INT32_MAX)))
     {
         DSIExceptionUtilities::DSIThrowInvalidArgumentException("length", __FILE__, __LINE__);
     }

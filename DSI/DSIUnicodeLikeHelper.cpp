@@ -73,7 +73,15 @@ private:
 } // namespace
 
 DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_sequence, EncodingType in_encoding)
-    : DSIUnicodeCollator(in_sequence, in_encoding), m_search(nullptr), m_breakIterator(nullptr)
+    : DSIUnicodeCollator(in_sequence, in_encoding),
+      m_search(nullptr),
+      m_breakIterator(nullptr),
+      m_searchBreakIterator(nullptr),
+      m_keepSearchText(false),
+      m_searchText(nullptr),
+      m_searchTextUnits(0),
+      m_searchPattern(nullptr),
+      m_searchPatternUnits(0)
 {
     static const UChar s_space[] = {SPACE, 0};
     UErrorCode status = U_ZERO_ERROR;
@@ -86,18 +94,49 @@ DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_sequen
     }
     status = U_ZERO_ERROR;
     m_breakIterator = ubrk_open(UBRK_CHARACTER, GetLocaleString().c_str(), s_space, 1, &status);
+    if (U_SUCCESS(status))
+    {
+        // The search keeps an iterator of its own over its text, so that the other operations
+        // may point theirs elsewhere without resetting the search.
+        m_searchBreakIterator = ubrk_open(UBRK_CHARACTER, GetLocaleString().c_str(), s_space, 1, &status);
+    }
     if (U_FAILURE(status))
     {
+        ubrk_close(m_searchBreakIterator);
         ubrk_close(m_breakIterator);
         usearch_close(m_search);
         VerifyICUStatusCode(status, "ubrk_open");
+    }
+    status = U_ZERO_ERROR;
+    usearch_setCollator(m_search, GetCollator(), &status);
+    if (U_SUCCESS(status))
+    {
+        status = U_ZERO_ERROR;
+        usearch_setBreakIterator(m_search, m_searchBreakIterator, &status);
+    }
+    if (U_FAILURE(status))
+    {
+        ubrk_close(m_searchBreakIterator);
+        ubrk_close(m_breakIterator);
+        usearch_close(m_search);
+        VerifyICUStatusCode(status, "usearch_setBreakIterator");
     }
 }
 
 DSIUnicodeLikeHelper::~DSIUnicodeLikeHelper()
 {
     usearch_close(m_search);
+    ubrk_close(m_searchBreakIterator);
     ubrk_close(m_breakIterator);
+}
+
+void DSIUnicodeLikeHelper::BeginValue()
+{
+    m_keepSearchText = true;
+    m_searchText = nullptr;
+    m_searchTextUnits = 0;
+    m_searchPattern = nullptr;
+    m_searchPatternUnits = 0;
 }
 
 void DSIUnicodeLikeHelper::SetBreakText(const char16_t* in_text, int32_t in_units)
@@ -192,22 +231,27 @@ int32_t DSIUnicodeLikeHelper::SearchHelper(const unsigned char* in_literal, int3
         return (in_fromEnd ? textUnits : start) * CODE_UNIT_SIZE;
     }
 
+    // Setting the search's text copies it: within one walk over a value it is set once.
     UErrorCode status = U_ZERO_ERROR;
-    ubrk_setText(m_breakIterator, Units(in_text), textUnits, &status);
-    VerifyICUStatusCode(status, "ubrk_setText");
-    status = U_ZERO_ERROR;
-    usearch_setText(m_search, Units(in_text), textUnits, &status);
-    VerifyICUStatusCode(status, "usearch_setText");
-    status = U_ZERO_ERROR;
-    usearch_setPattern(m_search, Units(in_literal), literalUnits, &status);
-    VerifyICUStatusCode(status, "usearch_setPattern");
-    status = U_ZERO_ERROR;
-    usearch_setCollator(m_search, GetCollator(), &status);
-    VerifyICUStatusCode(status, "usearch_setCollator");
-    status = U_ZERO_ERROR;
-    usearch_setBreakIterator(m_search, m_breakIterator, &status);
-    VerifyICUStatusCode(status, "usearch_setBreakIterator");
-
+    if (!m_keepSearchText || (m_searchText != Units(in_text)) || (m_searchTextUnits != textUnits))
+    {
+        ubrk_setText(m_searchBreakIterator, Units(in_text), textUnits, &status);
+        VerifyICUStatusCode(status, "ubrk_setText");
+        status = U_ZERO_ERROR;
+        usearch_setText(m_search, Units(in_text), textUnits, &status);
+        VerifyICUStatusCode(status, "usearch_setText");
+        m_searchText = Units(in_text);
+        m_searchTextUnits = textUnits;
+        m_searchPattern = nullptr;
+    }
+    if (!m_keepSearchText || (m_searchPattern != Units(in_literal)) || (m_searchPatternUnits != literalUnits))
+    {
+        status = U_ZERO_ERROR;
+        usearch_setPattern(m_search, Units(in_literal), literalUnits, &status);
+        VerifyICUStatusCode(status, "usearch_setPattern");
+        m_searchPattern = Units(in_literal);
+        m_searchPatternUnits = literalUnits;
+    }
     status = U_ZERO_ERROR;
     int32_t found = USEARCH_DONE;
     if (in_fromEnd)
@@ -554,6 +598,7 @@ void DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, 
         if (singles > 0)
         {
             std::vector<int32_t> entry;
+            // A group starts at its first wildcard, a dropped "%" included.
             entry.push_back(raw[i].first[0] * unit);
             entry.push_back(lastSingle * unit);
             entry.push_back((percent >= 0) ? -2 : nextWildcard);
@@ -563,7 +608,7 @@ void DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, 
         if (percent >= 0)
         {
             std::vector<int32_t> entry;
-            entry.push_back(percent * unit);
+            entry.push_back(((singles > 0) ? percent : raw[i].first[0]) * unit);
             entry.push_back(percent * unit);
             entry.push_back(nextWildcard);
             entry.push_back(-1);

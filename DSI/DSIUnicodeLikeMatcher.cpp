@@ -20,6 +20,12 @@ DSIUnicodeLikeMatcher::DSIUnicodeLikeMatcher(EncodingType in_encoding, const DSI
 bool DSIUnicodeLikeMatcher::ConvertAndMatch(const void* in_value, uint32_t in_length)
 {
     DecodeStrict(in_value, in_length, m_encoding, m_value);
+    struct ValueScope
+    {
+        explicit ValueScope(DSIUnicodeLikeMatcher& io_matcher) : m_matcher(io_matcher) { m_matcher.BeginValue(); }
+        ~ValueScope() { m_matcher.EndValue(); }
+        DSIUnicodeLikeMatcher& m_matcher;
+    } scope(*this);
     return MatchImpl(reinterpret_cast<const unsigned char*>(m_value.data()),
                      static_cast<int32_t>(m_value.size() * CODE_UNIT_SIZE));
 }

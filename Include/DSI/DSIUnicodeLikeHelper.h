@@ -91,6 +91,20 @@ private:
 
     UStringSearch* m_search;
     UBreakIterator* m_breakIterator;
+    UBreakIterator* m_searchBreakIterator;
+
+protected:
+    // Between these two calls the search keeps its text and pattern between calls on the same
+    // buffers: the matcher brackets the walk over one value, whose buffer does not change meanwhile.
+    void BeginValue();
+    void EndValue() { m_keepSearchText = false; }
+
+private:
+    bool m_keepSearchText;
+    const UChar* m_searchText;
+    int32_t m_searchTextUnits;
+    const UChar* m_searchPattern;
+    int32_t m_searchPatternUnits;
 };
 
 } // namespace DSI
