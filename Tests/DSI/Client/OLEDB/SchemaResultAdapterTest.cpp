@@ -4,11 +4,14 @@
 
 #include "CaughtError.h"
 #include "Client/OLEDB/FakeCatalogResult.h"
+#include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 using namespace Varav;
@@ -424,6 +427,77 @@ TEST(SchemaResultAdapterTest, ColumnsMetadataAdapterReplacesAndDeletes)
     EXPECT_EQ(source.m_columns.GetColumn(static_cast<uint16_t>(2)), adapter.GetColumn(2));
     EXPECT_EQ(3, adapter.GetColumnCount());
     adapter.LogColumns(nullptr);
+}
+
+// Records the calls a log receives, with each message formatted.
+class RecordingLogger : public ILogger
+{
+public:
+    explicit RecordingLogger(LogLevel in_level) : m_level(in_level) {}
+
+    std::string& GetLocale() override { return m_locale; }
+    LogLevel GetLogLevel() override { return m_level; }
+    void LogDebug(const char*, const char*, const char*, const char*, ...) override {}
+    void LogError(const char*, const char*, const char*, const ErrorException&) override {}
+    void LogError(const char*, const char*, const char*, const char*, ...) override {}
+    void LogFatal(const char*, const char*, const char*, const char*, ...) override {}
+    void LogFunctionEntrance(const char* in_namespace, const char* in_className, const char* in_function) override
+    {
+        m_lines.push_back(std::string("enter ") + in_namespace + " " + in_className + " " + in_function);
+    }
+    void LogInfo(const char*, const char*, const char*, const char*, ...) override {}
+    void LogTrace(const char*, const char* in_className, const char*, const char* in_format, ...) override
+    {
+        char text[512];
+        va_list args;
+        va_start(args, in_format);
+        vsnprintf(text, sizeof(text), in_format, args);
+        va_end(args);
+        m_lines.push_back(std::string(in_className) + text);
+    }
+    void LogWarning(const char*, const char*, const char*, const char*, ...) override {}
+    void SetLocale(const std::string& in_locale) override { m_locale = in_locale; }
+    void SetLogLevel(LogLevel in_level) override { m_level = in_level; }
+
+    LogLevel m_level;
+    std::string m_locale;
+    std::vector<std::string> m_lines;
+};
+
+TEST(SchemaResultAdapterTest, LogColumnsLogsTheReplacementsOnly)
+{
+    Adapted keys = Adapt(DSI_FOREIGN_KEYS_METADATA, {});
+    RecordingLogger trace(LOG_TRACE);
+    keys.m_result->GetSelectColumns()->LogColumns(&trace);
+    ASSERT_FALSE(trace.m_lines.empty());
+    EXPECT_EQ("enter Varav::DSI ColumnsMetadataAdapter LogColumns", trace.m_lines[0]);
+    std::string all;
+    for (const std::string& line : trace.m_lines)
+    {
+        all += line + "\n";
+    }
+    // A name with a conversion in it is logged as text, never read as a format.
+    EXPECT_NE(std::string::npos, all.find("ORDINAL"));
+    EXPECT_NE(std::string::npos, all.find("UPDATE_RULE"));
+    EXPECT_LT(all.find("ORDINAL"), all.find("UPDATE_RULE"));
+    EXPECT_LT(all.find("UPDATE_RULE"), all.find("DELETE_RULE"));
+    EXPECT_EQ(std::string::npos, all.find("SOURCE_"));
+
+    RecordingLogger quiet(LOG_DEBUG);
+    keys.m_result->GetSelectColumns()->LogColumns(&quiet);
+    EXPECT_TRUE(quiet.m_lines.empty() || (std::string::npos == quiet.m_lines[0].find("enter")));
+
+    FakeCatalogResult source(3, {}, {});
+    ColumnsMetadataAdapter adapter(&source.m_columns);
+    adapter.AddMappedColumn(0, SchemaResultAdapter::CreateColumn("%s%n%s", SQL_BIT, false, 0));
+    RecordingLogger hostile(LOG_TRACE);
+    adapter.LogColumns(&hostile);
+    std::string logged;
+    for (const std::string& line : hostile.m_lines)
+    {
+        logged += line;
+    }
+    EXPECT_NE(std::string::npos, logged.find("%s%n%s"));
 }
 
 // Type information rows: name, SQL type, unsigned attribute, best-match flag.
