@@ -26,9 +26,7 @@ int32_t Sign(UCollationResult in_result)
 } // namespace
 
 DSIUnicodeCollator::DSIUnicodeCollator(const DSICollatingSequence& in_sequence, EncodingType in_encoding)
-    : m_encoding(in_encoding),
-      m_sequence(in_sequence),
-      m_localeString(BuildLocaleString(in_sequence)),
+    : m_encoding(in_encoding), m_sequence(in_sequence), m_localeString(BuildLocaleString(in_sequence)),
       m_collator(nullptr)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -138,8 +136,8 @@ void DSIUnicodeCollator::SetUpCollator()
     status = U_ZERO_ERROR;
     if ((seq.m_maxVariable >= 0) && (seq.m_maxVariable <= 3))
     {
-        ucol_setMaxVariable(m_collator, static_cast<UColReorderCode>(UCOL_REORDER_CODE_SPACE + seq.m_maxVariable),
-                            &status);
+        ucol_setMaxVariable(
+            m_collator, static_cast<UColReorderCode>(UCOL_REORDER_CODE_SPACE + seq.m_maxVariable), &status);
         VerifyICUStatusCode(status, "ucol_setMaxVariable");
     }
 
@@ -187,43 +185,43 @@ int32_t DSIUnicodeCollator::Compare(const void* in_left, uint32_t in_leftLength,
 
     switch (m_encoding)
     {
-        case ENC_UTF16_LE:
+    case ENC_UTF16_LE:
+    {
+        varav_wstring leftText(left.first, leftLength, ENC_UTF16_LE);
+        varav_wstring rightText(right.first, rightLength, ENC_UTF16_LE);
+        return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
+                                 rightText.GetConstBuffer(), rightText.GetLength()));
+    }
+    case ENC_UTF16_BE:
+    case ENC_UTF8:
+    {
+        UCharIterator leftIter;
+        UCharIterator rightIter;
+        const char* leftBytes = reinterpret_cast<const char*>(left.first);
+        const char* rightBytes = reinterpret_cast<const char*>(right.first);
+        if (ENC_UTF8 == m_encoding)
         {
-            varav_wstring leftText(left.first, leftLength, ENC_UTF16_LE);
-            varav_wstring rightText(right.first, rightLength, ENC_UTF16_LE);
-            return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
-                                     rightText.GetConstBuffer(), rightText.GetLength()));
+            uiter_setUTF8(&leftIter, leftBytes, leftLength);
+            uiter_setUTF8(&rightIter, rightBytes, rightLength);
         }
-        case ENC_UTF16_BE:
-        case ENC_UTF8:
+        else
         {
-            UCharIterator leftIter;
-            UCharIterator rightIter;
-            const char* leftBytes = reinterpret_cast<const char*>(left.first);
-            const char* rightBytes = reinterpret_cast<const char*>(right.first);
-            if (ENC_UTF8 == m_encoding)
-            {
-                uiter_setUTF8(&leftIter, leftBytes, leftLength);
-                uiter_setUTF8(&rightIter, rightBytes, rightLength);
-            }
-            else
-            {
-                uiter_setUTF16BE(&leftIter, leftBytes, leftLength);
-                uiter_setUTF16BE(&rightIter, rightBytes, rightLength);
-            }
-            UErrorCode status = U_ZERO_ERROR;
-            const UCollationResult result = ucol_strcollIter(m_collator, &leftIter, &rightIter, &status);
-            // A failed comparison has no order: it must not read as "equal".
-            VerifyICUStatusCode(status, "ucol_strcollIter");
-            return Sign(result);
+            uiter_setUTF16BE(&leftIter, leftBytes, leftLength);
+            uiter_setUTF16BE(&rightIter, rightBytes, rightLength);
         }
-        default:
-        {
-            varav_wstring leftText(left.first, leftLength, m_encoding);
-            varav_wstring rightText(right.first, rightLength, m_encoding);
-            return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
-                                     rightText.GetConstBuffer(), rightText.GetLength()));
-        }
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = ucol_strcollIter(m_collator, &leftIter, &rightIter, &status);
+        // A failed comparison has no order: it must not read as "equal".
+        VerifyICUStatusCode(status, "ucol_strcollIter");
+        return Sign(result);
+    }
+    default:
+    {
+        varav_wstring leftText(left.first, leftLength, m_encoding);
+        varav_wstring rightText(right.first, rightLength, m_encoding);
+        return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
+                                 rightText.GetConstBuffer(), rightText.GetLength()));
+    }
     }
 }
 

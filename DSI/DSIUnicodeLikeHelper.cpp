@@ -73,15 +73,9 @@ private:
 } // namespace
 
 DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_sequence, EncodingType in_encoding)
-    : DSIUnicodeCollator(in_sequence, in_encoding),
-      m_search(nullptr),
-      m_breakIterator(nullptr),
-      m_searchBreakIterator(nullptr),
-      m_keepSearchText(false),
-      m_searchText(nullptr),
-      m_searchTextUnits(0),
-      m_searchPattern(nullptr),
-      m_searchPatternUnits(0)
+    : DSIUnicodeCollator(in_sequence, in_encoding), m_search(nullptr), m_breakIterator(nullptr),
+      m_searchBreakIterator(nullptr), m_keepSearchText(false), m_searchText(nullptr), m_searchTextUnits(0),
+      m_searchPattern(nullptr), m_searchPatternUnits(0)
 {
     static const UChar s_space[] = {SPACE, 0};
     UErrorCode status = U_ZERO_ERROR;
@@ -171,8 +165,8 @@ bool DSIUnicodeLikeHelper::SkipN(const unsigned char* in_text, int32_t in_textLe
 }
 
 bool DSIUnicodeLikeHelper::StartsWith(const unsigned char* in_literal, int32_t in_literalLength,
-                                      const unsigned char* in_text, int32_t in_textLength, int32_t in_position,
-                                      int32_t& out_consumed)
+                                      const unsigned char* in_text, int32_t in_textLength,
+                                      int32_t in_position, int32_t& out_consumed)
 {
     out_consumed = 0;
     const int32_t literalUnits = in_literalLength / CODE_UNIT_SIZE;
@@ -214,8 +208,8 @@ bool DSIUnicodeLikeHelper::StartsWith(const unsigned char* in_literal, int32_t i
 }
 
 int32_t DSIUnicodeLikeHelper::SearchHelper(const unsigned char* in_literal, int32_t in_literalLength,
-                                           const unsigned char* in_text, int32_t in_textLength, int32_t in_start,
-                                           bool in_fromEnd, int32_t& out_length)
+                                           const unsigned char* in_text, int32_t in_textLength,
+                                           int32_t in_start, bool in_fromEnd, int32_t& out_length)
 {
     out_length = 0;
     const int32_t literalUnits = in_literalLength / CODE_UNIT_SIZE;
@@ -297,64 +291,65 @@ bool DSIUnicodeLikeHelper::Search(int32_t in_start, const unsigned char* in_lite
     {
         return false;
     }
-    out_position = SearchHelper(in_literal, in_literalLength, in_text, in_textLength, in_start, false, out_length);
+    out_position =
+        SearchHelper(in_literal, in_literalLength, in_text, in_textLength, in_start, false, out_length);
     return (out_position >= 0);
 }
 
-bool DSIUnicodeLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char* in_text, int32_t in_textLength,
-                                    int32_t in_position, int32_t& out_consumed)
+bool DSIUnicodeLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char* in_text,
+                                    int32_t in_textLength, int32_t in_position, int32_t& out_consumed)
 {
     out_consumed = 0;
     const int32_t units = in_textLength / CODE_UNIT_SIZE;
     int32_t position = in_position;
     switch (in_node.m_kind)
     {
-        case LIKE_NODE_SEARCH:
+    case LIKE_NODE_SEARCH:
+    {
+        if ((nullptr == in_node.m_literal) || (0 == in_node.m_length))
         {
-            if ((nullptr == in_node.m_literal) || (0 == in_node.m_length))
-            {
-                return true;
-            }
-            if (0 == in_textLength)
-            {
-                return false;
-            }
-            int32_t length = 0;
-            const int32_t found =
-                SearchHelper(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, true, length);
-            if ((found < 0) || (found < position))
-            {
-                return false;
-            }
-            return CheckForTrailingSpaces(in_text, units, (found + length) / CODE_UNIT_SIZE);
+            return true;
         }
-        case LIKE_NODE_SKIP:
+        if (0 == in_textLength)
         {
-            int32_t skipped = 0;
-            if (!SkipN(in_text, in_textLength, position, in_node.m_count, skipped))
-            {
-                return false;
-            }
-            position += skipped;
-            out_consumed = skipped;
-            break;
-        }
-        case LIKE_NODE_LITERAL:
-        {
-            if ((nullptr != in_node.m_literal) && (0 != in_node.m_length))
-            {
-                int32_t consumed = 0;
-                if (!StartsWith(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, consumed))
-                {
-                    return false;
-                }
-                position += consumed;
-                out_consumed = consumed;
-            }
-            break;
-        }
-        default:
             return false;
+        }
+        int32_t length = 0;
+        const int32_t found =
+            SearchHelper(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, true, length);
+        if ((found < 0) || (found < position))
+        {
+            return false;
+        }
+        return CheckForTrailingSpaces(in_text, units, (found + length) / CODE_UNIT_SIZE);
+    }
+    case LIKE_NODE_SKIP:
+    {
+        int32_t skipped = 0;
+        if (!SkipN(in_text, in_textLength, position, in_node.m_count, skipped))
+        {
+            return false;
+        }
+        position += skipped;
+        out_consumed = skipped;
+        break;
+    }
+    case LIKE_NODE_LITERAL:
+    {
+        if ((nullptr != in_node.m_literal) && (0 != in_node.m_length))
+        {
+            int32_t consumed = 0;
+            if (!StartsWith(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, consumed))
+            {
+                return false;
+            }
+            position += consumed;
+            out_consumed = consumed;
+        }
+        break;
+    }
+    default:
+        return false;
     }
     return (position == in_textLength) || CheckForTrailingSpaces(in_text, units, position / CODE_UNIT_SIZE);
 }
@@ -362,8 +357,9 @@ bool DSIUnicodeLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char
 int32_t DSIUnicodeLikeHelper::CompareICU(const unsigned char* in_left, int32_t in_leftLength,
                                          const unsigned char* in_right, int32_t in_rightLength)
 {
-    const UCollationResult result = ucol_strcoll(GetCollator(), Units(in_left), in_leftLength / CODE_UNIT_SIZE,
-                                                 Units(in_right), in_rightLength / CODE_UNIT_SIZE);
+    const UCollationResult result =
+        ucol_strcoll(GetCollator(), Units(in_left), in_leftLength / CODE_UNIT_SIZE, Units(in_right),
+                     in_rightLength / CODE_UNIT_SIZE);
     return (UCOL_LESS == result) ? -1 : ((UCOL_GREATER == result) ? 1 : 0);
 }
 
@@ -428,8 +424,9 @@ void DSIUnicodeLikeHelper::DecodeStrict(const void* in_bytes, uint32_t in_length
     StrictConverter converter(in_encoding);
     out_units.resize(static_cast<size_t>(in_length) * 2 + 2);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t units = ucnv_toUChars(converter.Get(), out_units.data(), static_cast<int32_t>(out_units.size()),
-                                  static_cast<const char*>(in_bytes), static_cast<int32_t>(in_length), &status);
+    int32_t units =
+        ucnv_toUChars(converter.Get(), out_units.data(), static_cast<int32_t>(out_units.size()),
+                      static_cast<const char*>(in_bytes), static_cast<int32_t>(in_length), &status);
     if (U_BUFFER_OVERFLOW_ERROR == status)
     {
         out_units.resize(static_cast<size_t>(units) + 1);
@@ -457,7 +454,8 @@ LikeWildCard DSIUnicodeLikeHelper::GetMetaCharPair(int32_t in_index, const LikeW
     return in_list[static_cast<size_t>(in_index)];
 }
 
-LikeWildCardList DSIUnicodeLikeHelper::FindIndexesInString(varav_wstring& io_pattern, const varav_wstring& in_escape)
+LikeWildCardList DSIUnicodeLikeHelper::FindIndexesInString(varav_wstring& io_pattern,
+                                                           const varav_wstring& in_escape)
 {
     const int32_t length = io_pattern.GetLength();
     const char16_t* pattern = io_pattern.GetConstBuffer();
@@ -475,8 +473,8 @@ LikeWildCardList DSIUnicodeLikeHelper::FindIndexesInString(varav_wstring& io_pat
                 break;
             }
             const int32_t next = hit + escapeLength;
-            if ((next < length) &&
-                ((PERCENT == pattern[next]) || (UNDERSCORE == pattern[next]) || (escapeFirst == pattern[next])))
+            if ((next < length) && ((PERCENT == pattern[next]) || (UNDERSCORE == pattern[next]) ||
+                                    (escapeFirst == pattern[next])))
             {
                 escapes.push_back(hit);
                 start = next + 1;
@@ -624,7 +622,8 @@ std::vector<LikeNode> DSIUnicodeLikeHelper::InitializeLikeNodeTree(const varav_w
     std::vector<LikeNode> nodes;
     const unsigned char* text = reinterpret_cast<const unsigned char*>(in_pattern.GetConstBuffer());
     const int32_t total = in_pattern.GetLengthInBytes();
-    const auto literal = [&](int32_t in_from, int32_t in_to, int32_t in_kind, int32_t in_backtrack) {
+    const auto literal = [&](int32_t in_from, int32_t in_to, int32_t in_kind, int32_t in_backtrack)
+    {
         LikeNode node;
         node.m_kind = in_kind;
         node.m_length = (in_to > in_from) ? (in_to - in_from) : 0;

@@ -40,15 +40,17 @@ public:
 
     // The first occurrence of the literal at or after the start.
     bool Search(int32_t in_start, const unsigned char* in_literal, int32_t in_literalLength,
-                const unsigned char* in_text, int32_t in_textLength, int32_t& out_length, int32_t& out_position);
+                const unsigned char* in_text, int32_t in_textLength, int32_t& out_length,
+                int32_t& out_position);
 
     // Whether the last node matches at the position and leaves only blanks after it.
-    bool EndsWith(const LikeNode& in_node, const unsigned char* in_text, int32_t in_textLength, int32_t in_position,
-                  int32_t& out_consumed);
+    bool EndsWith(const LikeNode& in_node, const unsigned char* in_text, int32_t in_textLength,
+                  int32_t in_position, int32_t& out_consumed);
 
     // The byte position of an occurrence (-1 for none) and its byte length.
-    int32_t SearchHelper(const unsigned char* in_literal, int32_t in_literalLength, const unsigned char* in_text,
-                         int32_t in_textLength, int32_t in_start, bool in_fromEnd, int32_t& out_length);
+    int32_t SearchHelper(const unsigned char* in_literal, int32_t in_literalLength,
+                         const unsigned char* in_text, int32_t in_textLength, int32_t in_start,
+                         bool in_fromEnd, int32_t& out_length);
 
     // ucol_strcoll on two UTF-16 pieces, untrimmed.
     int32_t CompareICU(const unsigned char* in_left, int32_t in_leftLength, const unsigned char* in_right,
@@ -61,7 +63,8 @@ public:
     // Decodes the pattern and escape, removes the escapes and groups the wildcards.
     static void ParsePatternAndEscapeStrings(const void* in_pattern, uint32_t in_patternLength,
                                              const void* in_escape, uint32_t in_escapeLength,
-                                             Support::EncodingType in_encoding, Support::varav_wstring& out_pattern,
+                                             Support::EncodingType in_encoding,
+                                             Support::varav_wstring& out_pattern,
                                              LikeWildCardList& out_wildcards);
 
     // The wildcard positions (code units) of a pattern, after its escapes are removed.

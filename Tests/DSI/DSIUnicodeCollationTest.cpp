@@ -31,8 +31,8 @@ int Sign(int in_value)
     return (in_value < 0) ? -1 : ((in_value > 0) ? 1 : 0);
 }
 
-int CompareUtf8(const DSICollatingSequence& in_sequence, const std::string& in_left, const std::string& in_right,
-                EncodingType in_encoding = ENC_UTF8)
+int CompareUtf8(const DSICollatingSequence& in_sequence, const std::string& in_left,
+                const std::string& in_right, EncodingType in_encoding = ENC_UTF8)
 {
     DSIUnicodeCollator collator(in_sequence, in_encoding);
     const std::string left = Encode(in_left, in_encoding);
@@ -95,20 +95,33 @@ TEST(DSIUnicodeCollationTest, StrengthAndAttributesDecideTheOrder)
     };
     const Case kCases[] = {
         {"neither: case", false, false, false, false, -1, -1, false, false, "abc", "ABC", 0},
-        {"neither: accents", false, false, false, false, -1, -1, false, false, "resume", "r\xC3\xA9sum\xC3\xA9", 0},
+        {"neither: accents", false, false, false, false, -1, -1, false, false, "resume",
+         "r\xC3\xA9sum\xC3\xA9", 0},
         {"case only: case", true, false, false, false, -1, -1, false, false, "abc", "ABC", -1},
-        {"case only: accents", true, false, false, false, -1, -1, false, false, "resume", "r\xC3\xA9sum\xC3\xA9", 0},
+        {"case only: accents", true, false, false, false, -1, -1, false, false, "resume",
+         "r\xC3\xA9sum\xC3\xA9", 0},
         {"accent only: case", false, true, false, false, -1, -1, false, false, "abc", "ABC", 0},
-        {"accent only: accents", false, true, false, false, -1, -1, false, false, "resume", "r\xC3\xA9sum\xC3\xA9",
-         -1},
+        {"accent only: accents", false, true, false, false, -1, -1, false, false, "resume",
+         "r\xC3\xA9sum\xC3\xA9", -1},
         {"tertiary: case", true, true, false, false, -1, -1, false, false, "abc", "ABC", -1},
-        {"shifted tertiary: punctuation ignored", true, true, false, false, 1, -1, false, false, "ab", "a-b", 0},
-        {"shifted quaternary: punctuation counts", true, true, true, false, 1, -1, false, false, "ab", "a-b", 1},
+        {"shifted tertiary: punctuation ignored", true, true, false, false, 1, -1, false, false, "ab", "a-b",
+         0},
+        {"shifted quaternary: punctuation counts", true, true, true, false, 1, -1, false, false, "ab", "a-b",
+         1},
         {"alternate 2: quaternary", true, true, false, false, 2, -1, false, false, "ab", "a-b", 1},
         {"non-ignorable: punctuation counts", true, true, false, false, 0, -1, false, false, "a-b", "ab", -1},
-        {"tertiary: control ignored", true, true, false, false, -1, -1, false, false, "ab", "a\x01" "b", 0},
-        {"identical: control counts", true, true, false, true, -1, -1, false, false, "ab", "a\x01" "b", 1},
-        {"alternate 2 keeps identical", true, true, false, true, 2, -1, false, false, "ab", "a\x01" "b", 1},
+        {"tertiary: control ignored", true, true, false, false, -1, -1, false, false, "ab",
+         "a\x01"
+         "b",
+         0},
+        {"identical: control counts", true, true, false, true, -1, -1, false, false, "ab",
+         "a\x01"
+         "b",
+         1},
+        {"alternate 2 keeps identical", true, true, false, true, 2, -1, false, false, "ab",
+         "a\x01"
+         "b",
+         1},
         {"not French", true, true, false, false, -1, -1, false, false, "cot\xC3\xA9", "c\xC3\xB4te", -1},
         {"French", true, true, false, false, -1, -1, true, false, "cot\xC3\xA9", "c\xC3\xB4te", 1},
         {"not numeric", true, true, false, false, -1, -1, false, false, "a2", "a10", 1},
@@ -240,12 +253,14 @@ TEST(DSIUnicodeCollationTest, CollationCreatesCollatorsForEachEncoding)
 
 TEST(DSIUnicodeCollationTest, VerifyICUStatusCodeRaisesOnlyForFailures)
 {
-    const auto warning = CatchError([]() { VerifyICUStatusCode(static_cast<UErrorCode>(-128), "ucol_open"); });
+    const auto warning =
+        CatchError([]() { VerifyICUStatusCode(static_cast<UErrorCode>(-128), "ucol_open"); });
     EXPECT_FALSE(warning.m_thrown);
     const auto zero = CatchError([]() { VerifyICUStatusCode(U_ZERO_ERROR, "ucol_open"); });
     EXPECT_FALSE(zero.m_thrown);
 
-    const auto failure = CatchError([]() { VerifyICUStatusCode(static_cast<UErrorCode>(1), "usearch_last"); });
+    const auto failure =
+        CatchError([]() { VerifyICUStatusCode(static_cast<UErrorCode>(1), "usearch_last"); });
     EXPECT_TRUE(failure.m_thrown);
     EXPECT_EQ("ICUFunctionError", failure.m_key);
     ASSERT_EQ(2u, failure.m_params.size());

@@ -40,15 +40,9 @@ TEST(DSIUnicodeLikeHelperTest, SkipNCountsUserPerceivedCharacters)
         int32_t m_skipped;
     };
     const Case kCases[] = {
-        {u"abc", 6, 1, false, 0},
-        {u"abc", 4, 2, false, 0},
-        {u"abc", 4, 1, true, 2},
-        {u"abc", 0, 3, true, 6},
-        {u"e\u0301x", 0, 1, true, 4},
-        {u"e\u0301\u0302x", 0, 2, true, 8},
-        {u"\U0001F600x", 0, 1, true, 4},
-        {u"a\U0001F600", 2, 1, true, 4},
-        {u"\U0001F600", 0, 2, false, 0},
+        {u"abc", 6, 1, false, 0},        {u"abc", 4, 2, false, 0},        {u"abc", 4, 1, true, 2},
+        {u"abc", 0, 3, true, 6},         {u"e\u0301x", 0, 1, true, 4},    {u"e\u0301\u0302x", 0, 2, true, 8},
+        {u"\U0001F600x", 0, 1, true, 4}, {u"a\U0001F600", 2, 1, true, 4}, {u"\U0001F600", 0, 2, false, 0},
         {u"", 0, 1, false, 0},
     };
     DSIUnicodeLikeHelper helper(Sequence(true, true), ENC_UTF16_LE);
@@ -56,7 +50,8 @@ TEST(DSIUnicodeLikeHelperTest, SkipNCountsUserPerceivedCharacters)
     {
         SCOPED_TRACE(testing::Message() << c.m_text.size() << " units from " << c.m_position);
         int32_t skipped = -1;
-        EXPECT_EQ(c.m_expected, helper.SkipN(Bytes(c.m_text), Length(c.m_text), c.m_position, c.m_count, skipped));
+        EXPECT_EQ(c.m_expected,
+                  helper.SkipN(Bytes(c.m_text), Length(c.m_text), c.m_position, c.m_count, skipped));
         EXPECT_EQ(c.m_skipped, skipped);
     }
 }
@@ -74,20 +69,16 @@ TEST(DSIUnicodeLikeHelperTest, StartsWithComparesAsManyCharactersAsTheLiteralHas
         int32_t m_consumed;
     };
     const Case kCases[] = {
-        {true, true, u"abc", u"xyab", 4, false, 0},
-        {false, false, u"abc", u"ABC", 0, true, 6},
-        {true, true, u"abc", u"ABC", 0, false, 0},
-        {true, true, u"ab", u"abc", 0, true, 4},
-        {true, true, u"b", u"abc", 2, true, 2},
-        {false, false, u"e", u"\u00e9x", 0, true, 2},
-        {false, false, u"e", u"e\u0301x", 0, true, 4},
-        {true, true, u"e", u"e\u0301x", 0, false, 0},
-        {true, true, u"a", u"a ", 0, true, 2},
-        {true, true, u"a", u"", 0, false, 0},
+        {true, true, u"abc", u"xyab", 4, false, 0},    {false, false, u"abc", u"ABC", 0, true, 6},
+        {true, true, u"abc", u"ABC", 0, false, 0},     {true, true, u"ab", u"abc", 0, true, 4},
+        {true, true, u"b", u"abc", 2, true, 2},        {false, false, u"e", u"\u00e9x", 0, true, 2},
+        {false, false, u"e", u"e\u0301x", 0, true, 4}, {true, true, u"e", u"e\u0301x", 0, false, 0},
+        {true, true, u"a", u"a ", 0, true, 2},         {true, true, u"a", u"", 0, false, 0},
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(testing::Message() << c.m_literal.size() << "/" << c.m_text.size() << " at " << c.m_position);
+        SCOPED_TRACE(testing::Message()
+                     << c.m_literal.size() << "/" << c.m_text.size() << " at " << c.m_position);
         DSIUnicodeLikeHelper helper(Sequence(c.m_case, c.m_accent), ENC_UTF16_LE);
         int32_t consumed = -1;
         EXPECT_EQ(c.m_expected, helper.StartsWith(Bytes(c.m_literal), Length(c.m_literal), Bytes(c.m_text),
@@ -125,12 +116,13 @@ TEST(DSIUnicodeLikeHelperTest, SearchFindsTheFirstOccurrenceThatTheCollatorAccep
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(testing::Message() << c.m_literal.size() << "/" << c.m_text.size() << " from " << c.m_start);
+        SCOPED_TRACE(testing::Message()
+                     << c.m_literal.size() << "/" << c.m_text.size() << " from " << c.m_start);
         DSIUnicodeLikeHelper helper(Sequence(c.m_case, c.m_accent), ENC_UTF16_LE);
         int32_t length = -1;
         int32_t position = -2;
-        EXPECT_EQ(c.m_expected, helper.Search(c.m_start, Bytes(c.m_literal), Length(c.m_literal), Bytes(c.m_text),
-                                              Length(c.m_text), length, position));
+        EXPECT_EQ(c.m_expected, helper.Search(c.m_start, Bytes(c.m_literal), Length(c.m_literal),
+                                              Bytes(c.m_text), Length(c.m_text), length, position));
         EXPECT_EQ(c.m_position, position);
         EXPECT_EQ(c.m_length, length);
     }
@@ -179,7 +171,8 @@ TEST(DSIUnicodeLikeHelperTest, EndsWithLeavesOnlyBlanks)
         node.m_count = c.m_count;
         node.m_backtrack = -1;
         int32_t consumed = 0;
-        EXPECT_EQ(c.m_expected, helper.EndsWith(node, Bytes(c.m_text), Length(c.m_text), c.m_position, consumed));
+        EXPECT_EQ(c.m_expected,
+                  helper.EndsWith(node, Bytes(c.m_text), Length(c.m_text), c.m_position, consumed));
     }
 }
 

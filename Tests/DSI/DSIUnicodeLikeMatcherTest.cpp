@@ -37,8 +37,8 @@ AutoPtr<ILikeMatcher> MakeMatcher(ICollation& in_collation, const std::string& i
 {
     const std::string pattern = Encode(in_pattern, in_encoding);
     const std::string escape = Encode(in_escape, in_encoding);
-    return in_collation.CreateLikeMatcher(pattern.data(), static_cast<uint32_t>(pattern.size()), escape.data(),
-                                          static_cast<uint32_t>(escape.size()), in_encoding);
+    return in_collation.CreateLikeMatcher(pattern.data(), static_cast<uint32_t>(pattern.size()),
+                                          escape.data(), static_cast<uint32_t>(escape.size()), in_encoding);
 }
 
 bool Matches(ILikeMatcher& in_matcher, const std::string& in_value, EncodingType in_encoding = ENC_UTF8)
@@ -53,9 +53,9 @@ std::string DescribeNodes(const std::string& in_pattern, const std::string& in_e
 {
     varav_wstring pattern;
     LikeWildCardList wildcards;
-    DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(in_pattern.data(), static_cast<uint32_t>(in_pattern.size()),
-                                                       in_escape.data(), static_cast<uint32_t>(in_escape.size()),
-                                                       ENC_UTF8, pattern, wildcards);
+    DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(
+        in_pattern.data(), static_cast<uint32_t>(in_pattern.size()), in_escape.data(),
+        static_cast<uint32_t>(in_escape.size()), ENC_UTF8, pattern, wildcards);
     const std::vector<LikeNode> nodes = DSIUnicodeLikeHelper::InitializeLikeNodeTree(pattern, wildcards);
     std::string text;
     for (const LikeNode& node : nodes)
@@ -64,19 +64,18 @@ std::string DescribeNodes(const std::string& in_pattern, const std::string& in_e
         {
             text += " ";
         }
-        const std::string literal =
-            varav_wstring(node.m_literal, node.m_length, ENC_UTF16_LE).GetAsUTF8();
+        const std::string literal = varav_wstring(node.m_literal, node.m_length, ENC_UTF16_LE).GetAsUTF8();
         switch (node.m_kind)
         {
-            case LIKE_NODE_LITERAL:
-                text += "L'" + literal + "'";
-                break;
-            case LIKE_NODE_SEARCH:
-                text += "S'" + literal + "'";
-                break;
-            default:
-                text += "K" + std::to_string(node.m_count);
-                break;
+        case LIKE_NODE_LITERAL:
+            text += "L'" + literal + "'";
+            break;
+        case LIKE_NODE_SEARCH:
+            text += "S'" + literal + "'";
+            break;
+        default:
+            text += "K" + std::to_string(node.m_count);
+            break;
         }
         if (node.m_backtrack >= 0)
         {
@@ -322,7 +321,8 @@ TEST(DSIUnicodeLikeMatcherTest, HostileInputFinishesInLinearTime)
         AutoPtr<ILikeMatcher> matcher = MakeMatcher(collation, text, "", ENC_UTF16_LE);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(matcher->Match(value.data(), static_cast<uint32_t>(value.size() * 2)));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 20.0);
     }
 }
@@ -338,11 +338,18 @@ TEST(DSIUnicodeLikeMatcherTest, IllFormedInputGivesTheConversionError)
     };
     const Case kCases[] = {
         {"truncated UTF-8", "ab\xE2\x82", ENC_UTF8, "ICUConvErr"},
-        {"invalid UTF-8 byte", "a\xFF" "b", ENC_UTF8, "ICUConvErr"},
+        {"invalid UTF-8 byte",
+         "a\xFF"
+         "b",
+         ENC_UTF8, "ICUConvErr"},
         {"overlong UTF-8", "\xC0\xAF", ENC_UTF8, "ICUConvErr"},
         {"odd UTF-16LE length", std::string("a\0b", 3), ENC_UTF16_LE, "InvalidArgument"},
         {"odd UTF-16BE length", std::string("\0a\0", 3), ENC_UTF16_BE, "InvalidArgument"},
-        {"lone UTF-16LE surrogate", std::string("\x00\xD8" "a\0", 4), ENC_UTF16_LE, "ICUConvErr"},
+        {"lone UTF-16LE surrogate",
+         std::string("\x00\xD8"
+                     "a\0",
+                     4),
+         ENC_UTF16_LE, "ICUConvErr"},
         {"lone UTF-16BE surrogate", std::string("\xDC\x00", 2), ENC_UTF16_BE, "ICUConvErr"},
         {"UTF-32 length", std::string("a\0\0\0b\0", 6), ENC_UTF32_LE, "InvalidArgument"},
     };
@@ -352,9 +359,12 @@ TEST(DSIUnicodeLikeMatcherTest, IllFormedInputGivesTheConversionError)
         SCOPED_TRACE(c.m_name);
         // Exactly sized copies, so that ASan sees any read past them.
         std::vector<char> bytes(c.m_bytes.begin(), c.m_bytes.end());
-        const auto asPattern = CatchError([&]() {
-            collation.CreateLikeMatcher(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr, 0, c.m_encoding);
-        });
+        const auto asPattern = CatchError(
+            [&]()
+            {
+                collation.CreateLikeMatcher(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr, 0,
+                                            c.m_encoding);
+            });
         EXPECT_TRUE(asPattern.m_thrown);
         EXPECT_EQ(c.m_key, asPattern.m_key);
         AutoPtr<ILikeMatcher> matcher = collation.CreateLikeMatcher(nullptr, 0, nullptr, 0, c.m_encoding);
@@ -372,20 +382,23 @@ TEST(DSIUnicodeLikeMatcherTest, ThreadsShareOneCollation)
     std::vector<int> failures(4, 0);
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back([collation, t, &failures]() {
-            SharedPtr<ICollation> own = collation;
-            AutoPtr<ICollator> collator = own->CreateCollator(ENC_UTF8);
-            AutoPtr<ILikeMatcher> matcher = MakeMatcher(*own, "r%sum_", "");
-            for (int i = 0; i < 200; ++i)
+        threads.emplace_back(
+            [collation, t, &failures]()
             {
-                const std::string value = "R\xC3\xA9sum\xC3\xA9" + std::string(static_cast<size_t>(i % 3), ' ');
-                if (!Matches(*matcher, value) || Matches(*matcher, "resumes" + std::to_string(t)) ||
-                    (0 != collator->Compare("ABC", 3, "abc ", 4)))
+                SharedPtr<ICollation> own = collation;
+                AutoPtr<ICollator> collator = own->CreateCollator(ENC_UTF8);
+                AutoPtr<ILikeMatcher> matcher = MakeMatcher(*own, "r%sum_", "");
+                for (int i = 0; i < 200; ++i)
                 {
-                    ++failures[static_cast<size_t>(t)];
+                    const std::string value =
+                        "R\xC3\xA9sum\xC3\xA9" + std::string(static_cast<size_t>(i % 3), ' ');
+                    if (!Matches(*matcher, value) || Matches(*matcher, "resumes" + std::to_string(t)) ||
+                        (0 != collator->Compare("ABC", 3, "abc ", 4)))
+                    {
+                        ++failures[static_cast<size_t>(t)];
+                    }
                 }
-            }
-        });
+            });
     }
     for (std::thread& thread : threads)
     {

@@ -14,7 +14,8 @@ void ColumnPrivilegesResultAdapter::SetDataNeeded(uint16_t in_column, bool in_ne
     GetResult().SetDataNeeded(in_column, in_needed);
 }
 
-bool ColumnPrivilegesResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool ColumnPrivilegesResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                                 int32_t in_maxSize)
 {
     if (9 == in_column)
     {

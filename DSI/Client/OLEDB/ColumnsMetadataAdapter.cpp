@@ -9,9 +9,7 @@ namespace Varav
 namespace DSI
 {
 
-ColumnsMetadataAdapter::ColumnsMetadataAdapter(IColumns* in_columns) : m_columns(in_columns)
-{
-}
+ColumnsMetadataAdapter::ColumnsMetadataAdapter(IColumns* in_columns) : m_columns(in_columns) {}
 
 IColumn* ColumnsMetadataAdapter::GetColumn(uint16_t in_index) const
 {

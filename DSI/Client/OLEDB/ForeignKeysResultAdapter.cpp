@@ -21,16 +21,16 @@ const char* RuleText(int16_t in_code)
 {
     switch (in_code)
     {
-        case SQL_CASCADE:
-            return "CASCADE";
-        case SQL_SET_NULL:
-            return "SET NULL";
-        case SQL_NO_ACTION:
-            return "NO ACTION";
-        case SQL_SET_DEFAULT:
-            return "SET DEFAULT";
-        default:
-            return nullptr;
+    case SQL_CASCADE:
+        return "CASCADE";
+    case SQL_SET_NULL:
+        return "SET NULL";
+    case SQL_NO_ACTION:
+        return "NO ACTION";
+    case SQL_SET_DEFAULT:
+        return "SET DEFAULT";
+    default:
+        return nullptr;
     }
 }
 
@@ -41,7 +41,8 @@ void ForeignKeysResultAdapter::SetDataNeeded(uint16_t in_column, bool in_needed)
     GetResult().SetDataNeeded(in_column, in_needed);
 }
 
-bool ForeignKeysResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool ForeignKeysResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                            int32_t in_maxSize)
 {
     if (12 == in_column)
     {

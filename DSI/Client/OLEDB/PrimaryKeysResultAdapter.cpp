@@ -14,7 +14,8 @@ void PrimaryKeysResultAdapter::SetDataNeeded(uint16_t in_column, bool in_needed)
     GetResult().SetDataNeeded(in_column, in_needed);
 }
 
-bool PrimaryKeysResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool PrimaryKeysResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                            int32_t in_maxSize)
 {
     if (6 == in_column)
     {

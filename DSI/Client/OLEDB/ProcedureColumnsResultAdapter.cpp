@@ -34,7 +34,8 @@ void ProcedureColumnsResultAdapter::SetDataNeeded(uint16_t in_column, bool in_ne
     GetResult().SetDataNeeded(in_column, in_needed);
 }
 
-bool ProcedureColumnsResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool ProcedureColumnsResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                                 int32_t in_maxSize)
 {
     if (nullableColumnNum == in_column)
     {
@@ -68,7 +69,8 @@ bool ProcedureColumnsResultAdapter::RetrieveData(uint16_t in_column, SqlData* io
         std::memcpy(io_data->GetBuffer(), &dbType, sizeof(dbType));
         return false;
     }
-    if ((ordinalColumnNum == in_column) || (octetLengthColumnNum == in_column) || (precisionColumnNum == in_column))
+    if ((ordinalColumnNum == in_column) || (octetLengthColumnNum == in_column) ||
+        (precisionColumnNum == in_column))
     {
         return ForwardConverted(m_buffers, in_column, io_data, in_offset, in_maxSize);
     }

@@ -29,7 +29,8 @@ int16_t Int16Of(SqlData& in_data)
     // A 16-bit code; a narrower buffer gives its bytes only.
     int16_t value = 0;
     const uint32_t length = in_data.GetLength();
-    std::memcpy(&value, in_data.GetBuffer(), ((0 == length) || (length > sizeof(value))) ? sizeof(value) : length);
+    std::memcpy(&value, in_data.GetBuffer(),
+                ((0 == length) || (length > sizeof(value))) ? sizeof(value) : length);
     return value;
 }
 
@@ -57,20 +58,20 @@ Family FamilyOf(int16_t in_sqlType)
 {
     switch (in_sqlType)
     {
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-        case SQL_LONGVARCHAR:
-            return FAMILY_CHAR;
-        case SQL_WCHAR:
-        case SQL_WVARCHAR:
-        case SQL_WLONGVARCHAR:
-            return FAMILY_WCHAR;
-        case SQL_BINARY:
-        case SQL_VARBINARY:
-        case SQL_LONGVARBINARY:
-            return FAMILY_BINARY;
-        default:
-            return FAMILY_NONE;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+        return FAMILY_CHAR;
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return FAMILY_WCHAR;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return FAMILY_BINARY;
+    default:
+        return FAMILY_NONE;
     }
 }
 
@@ -79,17 +80,17 @@ bool Replaces(Family in_family, int16_t in_preferred, int16_t in_row)
 {
     switch (in_family)
     {
-        case FAMILY_CHAR:
-            return ((SQL_CHAR == in_preferred) && (SQL_VARCHAR == in_row)) ||
-                   ((SQL_LONGVARCHAR == in_preferred) && (SQL_LONGVARCHAR != in_row));
-        case FAMILY_WCHAR:
-            return ((SQL_WCHAR == in_preferred) && (SQL_WVARCHAR == in_row)) ||
-                   ((SQL_WLONGVARCHAR == in_preferred) && (SQL_WLONGVARCHAR != in_row));
-        case FAMILY_BINARY:
-            return ((SQL_BINARY == in_preferred) && (SQL_VARBINARY == in_row)) ||
-                   ((SQL_LONGVARBINARY == in_preferred) && (SQL_LONGVARBINARY != in_row));
-        default:
-            return false;
+    case FAMILY_CHAR:
+        return ((SQL_CHAR == in_preferred) && (SQL_VARCHAR == in_row)) ||
+               ((SQL_LONGVARCHAR == in_preferred) && (SQL_LONGVARCHAR != in_row));
+    case FAMILY_WCHAR:
+        return ((SQL_WCHAR == in_preferred) && (SQL_WVARCHAR == in_row)) ||
+               ((SQL_WLONGVARCHAR == in_preferred) && (SQL_WLONGVARCHAR != in_row));
+    case FAMILY_BINARY:
+        return ((SQL_BINARY == in_preferred) && (SQL_VARBINARY == in_row)) ||
+               ((SQL_LONGVARBINARY == in_preferred) && (SQL_LONGVARBINARY != in_row));
+    default:
+        return false;
     }
 }
 
@@ -97,17 +98,9 @@ bool Replaces(Family in_family, int16_t in_preferred, int16_t in_row)
 
 ProviderTypesResultAdapter::ProviderTypesResultAdapter(bool in_hasDataType, uint16_t in_dataType,
                                                        bool in_hasBestMatch, bool in_bestMatch)
-    : m_started(false),
-      m_hasDataType(in_hasDataType),
-      m_dataType(in_dataType),
-      m_hasBestMatch(in_hasBestMatch),
-      m_bestMatch(in_bestMatch),
-      m_preferredChar(0),
-      m_preferredWChar(0),
-      m_preferredBinary(0),
-      m_hasPreferredChar(false),
-      m_hasPreferredWChar(false),
-      m_hasPreferredBinary(false)
+    : m_started(false), m_hasDataType(in_hasDataType), m_dataType(in_dataType),
+      m_hasBestMatch(in_hasBestMatch), m_bestMatch(in_bestMatch), m_preferredChar(0), m_preferredWChar(0),
+      m_preferredBinary(0), m_hasPreferredChar(false), m_hasPreferredWChar(false), m_hasPreferredBinary(false)
 {
     m_rangeStart = m_store.end();
     m_rangeEnd = m_store.end();
@@ -191,72 +184,74 @@ void ProviderTypesResultAdapter::ReadRows(ValueBuffers& io_buffers, uint16_t in_
             cell.m_isNull = false;
             switch (column)
             {
-                case TYPE_COLUMN:
+            case TYPE_COLUMN:
+            {
+                sqlType = Int16Of(buffer);
+                const bool isSigned = (UNSIGNED_COLUMN >= in_count) ||
+                                      io_buffers[UNSIGNED_COLUMN]->IsNull() ||
+                                      (0 == Int16Of(*io_buffers[UNSIGNED_COLUMN]));
+                dbType = static_cast<uint16_t>(
+                    SqlDataTypeUtilities::GetInstance().GetDBTYPEForSQLType(sqlType, isSigned));
+                SetBytes(cell.m_bytes, &dbType, sizeof(dbType));
+                break;
+            }
+            case NULLABLE_COLUMN:
+            {
+                const int16_t value = Int16Of(buffer);
+                if ((0 == value) || (1 == value))
                 {
-                    sqlType = Int16Of(buffer);
-                    const bool isSigned = (UNSIGNED_COLUMN >= in_count) || io_buffers[UNSIGNED_COLUMN]->IsNull() ||
-                                          (0 == Int16Of(*io_buffers[UNSIGNED_COLUMN]));
-                    dbType = static_cast<uint16_t>(
-                        SqlDataTypeUtilities::GetInstance().GetDBTYPEForSQLType(sqlType, isSigned));
-                    SetBytes(cell.m_bytes, &dbType, sizeof(dbType));
-                    break;
-                }
-                case NULLABLE_COLUMN:
-                {
-                    const int16_t value = Int16Of(buffer);
-                    if ((0 == value) || (1 == value))
-                    {
-                        const uint8_t byte = static_cast<uint8_t>(value);
-                        SetBytes(cell.m_bytes, &byte, 1);
-                    }
-                    else
-                    {
-                        cell.m_isNull = true;
-                    }
-                    break;
-                }
-                case 7:
-                case UNSIGNED_COLUMN:
-                case 10:
-                case 11:
-                {
-                    const uint8_t byte = (1 == Int16Of(buffer)) ? 1 : 0;
+                    const uint8_t byte = static_cast<uint8_t>(value);
                     SetBytes(cell.m_bytes, &byte, 1);
-                    break;
                 }
-                case SEARCHABLE_COLUMN:
+                else
                 {
-                    const uint16_t value = static_cast<uint16_t>(Int16Of(buffer));
-                    if (value <= 3)
-                    {
-                        const uint32_t shifted = value + 1u;
-                        SetBytes(cell.m_bytes, &shifted, sizeof(shifted));
-                    }
-                    else
-                    {
-                        cell.m_isNull = true;
-                    }
-                    break;
+                    cell.m_isNull = true;
                 }
-                case BEST_MATCH_COLUMN:
+                break;
+            }
+            case 7:
+            case UNSIGNED_COLUMN:
+            case 10:
+            case 11:
+            {
+                const uint8_t byte = (1 == Int16Of(buffer)) ? 1 : 0;
+                SetBytes(cell.m_bytes, &byte, 1);
+                break;
+            }
+            case SEARCHABLE_COLUMN:
+            {
+                const uint16_t value = static_cast<uint16_t>(Int16Of(buffer));
+                if (value <= 3)
+                {
+                    const uint32_t shifted = value + 1u;
+                    SetBytes(cell.m_bytes, &shifted, sizeof(shifted));
+                }
+                else
+                {
+                    cell.m_isNull = true;
+                }
+                break;
+            }
+            case BEST_MATCH_COLUMN:
+            {
+                SetBytes(cell.m_bytes, buffer.GetBuffer(), buffer.GetLength());
+                const bool flag =
+                    (buffer.GetLength() > 0) && (0 != *static_cast<uint8_t*>(buffer.GetBuffer()));
+                candidate = IsInterval(sqlType) ? false : flag;
+                break;
+            }
+            default:
+            {
+                if (nullptr == buffer.GetBuffer())
+                {
+                    cell.m_isNull = true;
+                }
+                else
                 {
                     SetBytes(cell.m_bytes, buffer.GetBuffer(), buffer.GetLength());
-                    const bool flag = (buffer.GetLength() > 0) && (0 != *static_cast<uint8_t*>(buffer.GetBuffer()));
-                    candidate = IsInterval(sqlType) ? false : flag;
-                    break;
                 }
-                default:
-                {
-                    if (nullptr == buffer.GetBuffer())
-                    {
-                        cell.m_isNull = true;
-                    }
-                    else
-                    {
-                        SetBytes(cell.m_bytes, buffer.GetBuffer(), buffer.GetLength());
-                    }
-                    break;
-                }
+                break;
+            }
             }
         }
         RankAndStore(row, sqlType, dbType, candidate);
@@ -266,7 +261,8 @@ void ProviderTypesResultAdapter::ReadRows(ValueBuffers& io_buffers, uint16_t in_
 void ProviderTypesResultAdapter::RankAndStore(Row& io_row, int16_t in_sqlType, uint16_t in_dbType,
                                               bool in_candidate)
 {
-    const auto demote = [&io_row]() {
+    const auto demote = [&io_row]()
+    {
         if (io_row.size() > BEST_MATCH_COLUMN)
         {
             Cell& cell = io_row[BEST_MATCH_COLUMN];
@@ -293,10 +289,12 @@ void ProviderTypesResultAdapter::RankAndStore(Row& io_row, int16_t in_sqlType, u
         }
         return;
     }
-    int16_t& preferred =
-        (FAMILY_CHAR == family) ? m_preferredChar : ((FAMILY_WCHAR == family) ? m_preferredWChar : m_preferredBinary);
-    bool& hasPreferred = (FAMILY_CHAR == family) ? m_hasPreferredChar
-                                                 : ((FAMILY_WCHAR == family) ? m_hasPreferredWChar : m_hasPreferredBinary);
+    int16_t& preferred = (FAMILY_CHAR == family)
+                             ? m_preferredChar
+                             : ((FAMILY_WCHAR == family) ? m_preferredWChar : m_preferredBinary);
+    bool& hasPreferred = (FAMILY_CHAR == family)
+                             ? m_hasPreferredChar
+                             : ((FAMILY_WCHAR == family) ? m_hasPreferredWChar : m_hasPreferredBinary);
     if (!hasPreferred)
     {
         hasPreferred = true;
@@ -402,9 +400,7 @@ bool ProviderTypesResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_da
     return count < left;
 }
 
-void ProviderTypesResultAdapter::MarkCell(uint16_t)
-{
-}
+void ProviderTypesResultAdapter::MarkCell(uint16_t) {}
 
 DSIResultType ProviderTypesResultAdapter::GetResultType()
 {
@@ -432,9 +428,7 @@ void ProviderTypesResultAdapter::SetCursorType(DSICursorType)
     m_current = m_rangeStart;
 }
 
-void ProviderTypesResultAdapter::SetFetchRowsetSize(uint32_t)
-{
-}
+void ProviderTypesResultAdapter::SetFetchRowsetSize(uint32_t) {}
 
 bool ProviderTypesResultAdapter::Move(DSIDirection, int32_t)
 {

@@ -32,43 +32,43 @@ bool ReadInteger(SqlData& in_data, int64_t& out_value, bool& out_isUnsigned)
     out_isUnsigned = metadata->IsUnsigned();
     switch (metadata->GetSqlType())
     {
-        case SQL_TINYINT:
-        case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_BIT:
+    {
+        uint8_t value = 0;
+        std::memcpy(&value, buffer, sizeof(value));
+        out_value =
+            (out_isUnsigned || (SQL_BIT == metadata->GetSqlType())) ? value : static_cast<int8_t>(value);
+        return true;
+    }
+    case SQL_SMALLINT:
+    {
+        uint16_t value = 0;
+        std::memcpy(&value, buffer, sizeof(value));
+        out_value = out_isUnsigned ? value : static_cast<int16_t>(value);
+        return true;
+    }
+    case SQL_INTEGER:
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, buffer, sizeof(value));
+        out_value = out_isUnsigned ? static_cast<int64_t>(value) : static_cast<int32_t>(value);
+        return true;
+    }
+    case SQL_BIGINT:
+    {
+        uint64_t value = 0;
+        std::memcpy(&value, buffer, sizeof(value));
+        out_value = static_cast<int64_t>(value);
+        // An unsigned value beyond the signed range cannot fit any narrower type.
+        if (out_isUnsigned && (out_value < 0))
         {
-            uint8_t value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            out_value = (out_isUnsigned || (SQL_BIT == metadata->GetSqlType())) ? value
-                                                                                  : static_cast<int8_t>(value);
-            return true;
+            throw SupportException(SupportError(SI_ERR_NUMERIC_VAL_OUT_OF_RANGE));
         }
-        case SQL_SMALLINT:
-        {
-            uint16_t value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            out_value = out_isUnsigned ? value : static_cast<int16_t>(value);
-            return true;
-        }
-        case SQL_INTEGER:
-        {
-            uint32_t value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            out_value = out_isUnsigned ? static_cast<int64_t>(value) : static_cast<int32_t>(value);
-            return true;
-        }
-        case SQL_BIGINT:
-        {
-            uint64_t value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            out_value = static_cast<int64_t>(value);
-            // An unsigned value beyond the signed range cannot fit any narrower type.
-            if (out_isUnsigned && (out_value < 0))
-            {
-                throw SupportException(SupportError(SI_ERR_NUMERIC_VAL_OUT_OF_RANGE));
-            }
-            return true;
-        }
-        default:
-            return false;
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -90,24 +90,24 @@ bool WriteInteger(int64_t in_value, SqlData* io_data)
     const bool isUnsigned = metadata->IsUnsigned();
     switch (metadata->GetSqlType())
     {
-        case SQL_TINYINT:
-            isUnsigned ? WriteChecked<uint8_t>(in_value, 0, UINT8_MAX, io_data)
-                       : WriteChecked<int8_t>(in_value, INT8_MIN, INT8_MAX, io_data);
-            return true;
-        case SQL_SMALLINT:
-            isUnsigned ? WriteChecked<uint16_t>(in_value, 0, UINT16_MAX, io_data)
-                       : WriteChecked<int16_t>(in_value, INT16_MIN, INT16_MAX, io_data);
-            return true;
-        case SQL_INTEGER:
-            isUnsigned ? WriteChecked<uint32_t>(in_value, 0, UINT32_MAX, io_data)
-                       : WriteChecked<int32_t>(in_value, INT32_MIN, INT32_MAX, io_data);
-            return true;
-        case SQL_BIGINT:
-            isUnsigned ? WriteChecked<uint64_t>(in_value, 0, INT64_MAX, io_data)
-                       : WriteChecked<int64_t>(in_value, INT64_MIN, INT64_MAX, io_data);
-            return true;
-        default:
-            return false;
+    case SQL_TINYINT:
+        isUnsigned ? WriteChecked<uint8_t>(in_value, 0, UINT8_MAX, io_data)
+                   : WriteChecked<int8_t>(in_value, INT8_MIN, INT8_MAX, io_data);
+        return true;
+    case SQL_SMALLINT:
+        isUnsigned ? WriteChecked<uint16_t>(in_value, 0, UINT16_MAX, io_data)
+                   : WriteChecked<int16_t>(in_value, INT16_MIN, INT16_MAX, io_data);
+        return true;
+    case SQL_INTEGER:
+        isUnsigned ? WriteChecked<uint32_t>(in_value, 0, UINT32_MAX, io_data)
+                   : WriteChecked<int32_t>(in_value, INT32_MIN, INT32_MAX, io_data);
+        return true;
+    case SQL_BIGINT:
+        isUnsigned ? WriteChecked<uint64_t>(in_value, 0, INT64_MAX, io_data)
+                   : WriteChecked<int64_t>(in_value, INT64_MIN, INT64_MAX, io_data);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -174,12 +174,13 @@ bool SchemaResultAdapter::Move(DSIDirection in_direction, int32_t in_offset)
     return m_result->Move(in_direction, in_offset);
 }
 
-AutoPtr<IColumn> SchemaResultAdapter::CreateColumn(const char* in_name, int16_t in_sqlType, bool in_isUnsigned,
-                                                   int32_t in_nullable)
+AutoPtr<IColumn> SchemaResultAdapter::CreateColumn(const char* in_name, int16_t in_sqlType,
+                                                   bool in_isUnsigned, int32_t in_nullable)
 {
     AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
         in_sqlType, in_isUnsigned, static_cast<ZOVBufferOwnership>(0));
-    AutoPtr<DSIColumnMetadata> columnMetadata(new DSIColumnMetadata(DSIColumnMetadata::GetDefaultCollation()));
+    AutoPtr<DSIColumnMetadata> columnMetadata(
+        new DSIColumnMetadata(DSIColumnMetadata::GetDefaultCollation()));
     columnMetadata->m_label = varav_wstring(in_name);
     columnMetadata->m_name = varav_wstring(in_name);
     columnMetadata->m_autoUnique = false;
@@ -251,7 +252,8 @@ bool SchemaResultAdapter::ForwardConverted(ValueBuffers& io_buffers, uint16_t in
         found = io_buffers.find(in_column);
     }
     SqlData& buffer = *found->second;
-    if (!IsIntegerType(buffer.GetMetadata()->GetSqlType()) || !IsIntegerType(io_data->GetMetadata()->GetSqlType()))
+    if (!IsIntegerType(buffer.GetMetadata()->GetSqlType()) ||
+        !IsIntegerType(io_data->GetMetadata()->GetSqlType()))
     {
         // Not a number on both sides: the value goes on as the source delivers it.
         return m_result->RetrieveData(in_column, io_data, in_offset, in_maxSize);

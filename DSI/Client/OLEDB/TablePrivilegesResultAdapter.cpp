@@ -14,7 +14,8 @@ void TablePrivilegesResultAdapter::SetDataNeeded(uint16_t in_column, bool in_nee
     GetResult().SetDataNeeded(in_column, in_needed);
 }
 
-bool TablePrivilegesResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool TablePrivilegesResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                                int32_t in_maxSize)
 {
     if (6 == in_column)
     {

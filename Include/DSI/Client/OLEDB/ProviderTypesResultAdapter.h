@@ -19,7 +19,8 @@ namespace DSI
 class ProviderTypesResultAdapter : public SchemaResultAdapter
 {
 public:
-    ProviderTypesResultAdapter(bool in_hasDataType, uint16_t in_dataType, bool in_hasBestMatch, bool in_bestMatch);
+    ProviderTypesResultAdapter(bool in_hasDataType, uint16_t in_dataType, bool in_hasBestMatch,
+                               bool in_bestMatch);
 
     ~ProviderTypesResultAdapter() override {}
 

@@ -66,8 +66,8 @@ protected:
     // The value of an integer column converted to the integer type the output describes, so
     // that a wider replacement column never shows bytes that were not written. NULL stays NULL.
     // Any other value is forwarded with the caller's offset and size.
-    bool ForwardConverted(ValueBuffers& io_buffers, uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
-                          int32_t in_maxSize);
+    bool ForwardConverted(ValueBuffers& io_buffers, uint16_t in_column, Support::SqlData* io_data,
+                          int32_t in_offset, int32_t in_maxSize);
 
 private:
     Support::AutoPtr<IResult> m_result;

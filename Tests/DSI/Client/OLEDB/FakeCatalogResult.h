@@ -63,8 +63,8 @@ public:
         {
             const auto found = in_types.find(column);
             const int16_t type = (in_types.end() == found) ? SQL_VARCHAR : found->second;
-            m_columns.AddColumn(DSI::SchemaResultAdapter::CreateColumn(("SOURCE_" + std::to_string(column)).c_str(),
-                                                                      type, false, 1)
+            m_columns.AddColumn(DSI::SchemaResultAdapter::CreateColumn(
+                                    ("SOURCE_" + std::to_string(column)).c_str(), type, false, 1)
                                     .Detach());
         }
     }
@@ -92,7 +92,8 @@ public:
     }
     bool GetDataNeeded(uint16_t in_column) override { return m_needed.count(in_column) > 0; }
 
-    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize) override
+    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
+                      int32_t in_maxSize) override
     {
         ++m_reads[in_column];
         const std::vector<FakeValue>& row = m_rows.at(m_row);
@@ -114,18 +115,18 @@ public:
             size_t size = 8;
             switch (metadata->GetSqlType())
             {
-                case SQL_BIT:
-                case SQL_TINYINT:
-                    size = 1;
-                    break;
-                case SQL_SMALLINT:
-                    size = 2;
-                    break;
-                case SQL_INTEGER:
-                    size = 4;
-                    break;
-                default:
-                    break;
+            case SQL_BIT:
+            case SQL_TINYINT:
+                size = 1;
+                break;
+            case SQL_SMALLINT:
+                size = 2;
+                break;
+            case SQL_INTEGER:
+                size = 4;
+                break;
+            default:
+                break;
             }
             bytes.assign(reinterpret_cast<const char*>(&value.m_int), size);
         }

@@ -36,15 +36,35 @@ const Layout& LayoutOf(DSIMetadataTableID in_kind)
         {DSI_TABLE_PRIVILEGES_METADATA, 7, {}},
         {DSI_COLUMN_PRIVILEGES_METADATA, 10, {}},
         {DSI_PRIMARY_KEYS_METADATA, 8, {{6, SQL_SMALLINT}}},
-        {DSI_FOREIGN_KEYS_METADATA, 18, {{12, SQL_SMALLINT}, {13, SQL_SMALLINT}, {14, SQL_SMALLINT}, {17, SQL_SMALLINT}}},
+        {DSI_FOREIGN_KEYS_METADATA,
+         18,
+         {{12, SQL_SMALLINT}, {13, SQL_SMALLINT}, {14, SQL_SMALLINT}, {17, SQL_SMALLINT}}},
         {DSI_PROCEDURES_METADATA, 8, {{3, SQL_SMALLINT}}},
-        {DSI_COLUMNS_METADATA, 29,
-         {{6, SQL_SMALLINT}, {11, SQL_SMALLINT}, {14, SQL_BIGINT}, {15, SQL_INTEGER}, {16, SQL_SMALLINT}, {28, SQL_SMALLINT}}},
-        {DSI_PROCEDURE_COLUMNS_METADATA, 17,
+        {DSI_COLUMNS_METADATA,
+         29,
+         {{6, SQL_SMALLINT},
+          {11, SQL_SMALLINT},
+          {14, SQL_BIGINT},
+          {15, SQL_INTEGER},
+          {16, SQL_SMALLINT},
+          {28, SQL_SMALLINT}}},
+        {DSI_PROCEDURE_COLUMNS_METADATA,
+         17,
          {{7, SQL_SMALLINT}, {9, SQL_SMALLINT}, {12, SQL_SMALLINT}, {13, SQL_SMALLINT}, {16, SQL_SMALLINT}}},
-        {DSI_TYPE_INFO_METADATA, 21,
-         {{1, SQL_SMALLINT}, {2, SQL_INTEGER}, {6, SQL_SMALLINT}, {7, SQL_SMALLINT}, {8, SQL_SMALLINT}, {9, SQL_SMALLINT},
-          {10, SQL_SMALLINT}, {11, SQL_SMALLINT}, {13, SQL_SMALLINT}, {14, SQL_SMALLINT}, {18, SQL_BIT}, {19, SQL_BIT},
+        {DSI_TYPE_INFO_METADATA,
+         21,
+         {{1, SQL_SMALLINT},
+          {2, SQL_INTEGER},
+          {6, SQL_SMALLINT},
+          {7, SQL_SMALLINT},
+          {8, SQL_SMALLINT},
+          {9, SQL_SMALLINT},
+          {10, SQL_SMALLINT},
+          {11, SQL_SMALLINT},
+          {13, SQL_SMALLINT},
+          {14, SQL_SMALLINT},
+          {18, SQL_BIT},
+          {19, SQL_BIT},
           {20, SQL_BIT}}},
     };
     for (const Layout& layout : s_layouts)
@@ -69,8 +89,8 @@ Adapted Adapt(DSIMetadataTableID in_kind, const std::vector<std::vector<FakeValu
     const Layout& layout = LayoutOf(in_kind);
     Adapted adapted;
     adapted.m_source = new FakeCatalogResult(layout.m_count, layout.m_types, in_rows);
-    adapted.m_result = SchemaResultAdapterFactory::AdaptResultForAPI(DSI_CLIENT_API_OLEDB, in_kind, in_restrictions,
-                                                                     AutoPtr<IResult>(adapted.m_source));
+    adapted.m_result = SchemaResultAdapterFactory::AdaptResultForAPI(
+        DSI_CLIENT_API_OLEDB, in_kind, in_restrictions, AutoPtr<IResult>(adapted.m_source));
     return adapted;
 }
 
@@ -87,8 +107,8 @@ std::vector<FakeValue> Row(const std::map<uint16_t, FakeValue>& in_values)
 
 AutoPtr<SqlData> OutputFor(IResult& in_result, uint16_t in_column)
 {
-    AutoPtr<SqlData> data =
-        SqlDataFactory::GetInstance().CreateNewSqlData(in_result.GetSelectColumns()->GetColumn(in_column)->GetMetadata());
+    AutoPtr<SqlData> data = SqlDataFactory::GetInstance().CreateNewSqlData(
+        in_result.GetSelectColumns()->GetColumn(in_column)->GetMetadata());
     return data;
 }
 
@@ -110,16 +130,16 @@ std::string Read(IResult& in_result, uint16_t in_column)
     const bool isUnsigned = metadata->IsUnsigned();
     switch (metadata->GetSqlType())
     {
-        case SQL_BIT:
-            return std::to_string(*static_cast<uint8_t*>(data->GetBuffer()));
-        case SQL_SMALLINT:
-            return isUnsigned ? std::to_string(*static_cast<uint16_t*>(data->GetBuffer()))
-                              : std::to_string(*static_cast<int16_t*>(data->GetBuffer()));
-        case SQL_INTEGER:
-            return isUnsigned ? std::to_string(*static_cast<uint32_t*>(data->GetBuffer()))
-                              : std::to_string(*static_cast<int32_t*>(data->GetBuffer()));
-        default:
-            return varav_wstring(*data).GetAsUTF8();
+    case SQL_BIT:
+        return std::to_string(*static_cast<uint8_t*>(data->GetBuffer()));
+    case SQL_SMALLINT:
+        return isUnsigned ? std::to_string(*static_cast<uint16_t*>(data->GetBuffer()))
+                          : std::to_string(*static_cast<int16_t*>(data->GetBuffer()));
+    case SQL_INTEGER:
+        return isUnsigned ? std::to_string(*static_cast<uint32_t*>(data->GetBuffer()))
+                          : std::to_string(*static_cast<int32_t*>(data->GetBuffer()));
+    default:
+        return varav_wstring(*data).GetAsUTF8();
     }
 }
 
@@ -183,7 +203,8 @@ TEST(SchemaResultAdapterTest, ReplacementColumnsDescribeTheOleDbForms)
         EXPECT_FALSE(column->IsCaseSensitive());
         EXPECT_EQ(0, column->GetSearchable());
         // Unreplaced columns are the wrapped result's own.
-        EXPECT_EQ(adapted.m_source->m_columns.GetColumn(static_cast<uint16_t>(0)), columns->GetColumn(static_cast<uint16_t>(0)));
+        EXPECT_EQ(adapted.m_source->m_columns.GetColumn(static_cast<uint16_t>(0)),
+                  columns->GetColumn(static_cast<uint16_t>(0)));
     }
     Adapted privileges = Adapt(DSI_COLUMN_PRIVILEGES_METADATA, {});
     EXPECT_EQ(privileges.m_source->m_columns.GetColumn(static_cast<uint16_t>(8)),
@@ -201,9 +222,9 @@ TEST(SchemaResultAdapterTest, OtherApiKindsAndCatalogKindsKeepTheResult)
         DSIMetadataTableID m_kind;
     };
     const Case kCases[] = {
-        {0, DSI_COLUMNS_METADATA},         {0, DSI_TYPE_INFO_METADATA}, {2, DSI_PRIMARY_KEYS_METADATA},
-        {3, DSI_TABLES_METADATA},          {3, DSI_TABLETYPEONLY_METADATA}, {3, DSI_SPECIAL_COLUMNS_METADATA},
-        {3, DSI_STATISTICS_METADATA},      {3, DSI_CATALOGONLY_METADATA},
+        {0, DSI_COLUMNS_METADATA},    {0, DSI_TYPE_INFO_METADATA},     {2, DSI_PRIMARY_KEYS_METADATA},
+        {3, DSI_TABLES_METADATA},     {3, DSI_TABLETYPEONLY_METADATA}, {3, DSI_SPECIAL_COLUMNS_METADATA},
+        {3, DSI_STATISTICS_METADATA}, {3, DSI_CATALOGONLY_METADATA},
     };
     for (const Case& c : kCases)
     {
@@ -222,7 +243,8 @@ TEST(SchemaResultAdapterTest, GrantableTextsBecomeBooleans)
         FakeValue m_value;
         const char* m_expected;
     };
-    const Case kCases[] = {{T("YES"), "1"}, {T("NO"), "0"}, {T("yes"), "0"}, {T("Yes"), "0"}, {T(""), "0"}, {N(), "NULL"}};
+    const Case kCases[] = {{T("YES"), "1"}, {T("NO"), "0"}, {T("yes"), "0"},
+                           {T("Yes"), "0"}, {T(""), "0"},   {N(), "NULL"}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_expected);
@@ -252,7 +274,7 @@ TEST(SchemaResultAdapterTest, RuleCodesBecomeRuleNames)
         FakeValue m_code;
         const char* m_expected;
     };
-    const Case kCases[] = {{I(0), "CASCADE"}, {I(1), "NULL"},        {I(2), "SET NULL"}, {I(3), "NO ACTION"},
+    const Case kCases[] = {{I(0), "CASCADE"},     {I(1), "NULL"}, {I(2), "SET NULL"}, {I(3), "NO ACTION"},
                            {I(4), "SET DEFAULT"}, {I(7), "NULL"}, {N(), "NULL"}};
     for (const Case& c : kCases)
     {
@@ -346,14 +368,30 @@ TEST(SchemaResultAdapterTest, SqlTypesBecomeTypeIndicators)
         const char* m_expected;
     };
     const Case kCases[] = {
-        {I(SQL_INTEGER), N(), "3"},          {I(SQL_INTEGER), I(1), "19"},       {I(SQL_INTEGER), I(0), "3"},
-        {I(SQL_SMALLINT), I(0), "2"},        {I(SQL_SMALLINT), I(1), "18"},      {I(SQL_TINYINT), I(0), "16"},
-        {I(SQL_TINYINT), I(1), "17"},        {I(SQL_BIGINT), I(0), "20"},        {I(SQL_BIGINT), I(1), "21"},
-        {I(SQL_CHAR), N(), "129"},           {I(SQL_VARCHAR), N(), "129"},       {I(SQL_LONGVARCHAR), N(), "129"},
-        {I(SQL_WCHAR), N(), "130"},          {I(SQL_WVARCHAR), N(), "130"},      {I(SQL_WLONGVARCHAR), N(), "130"},
-        {I(SQL_BINARY), N(), "128"},         {I(SQL_VARBINARY), N(), "128"},     {I(SQL_LONGVARBINARY), N(), "128"},
-        {I(SQL_BIT), N(), "11"},             {I(999), N(), "0"},                 {I(101), N(), "3"},
-        {I(105), N(), "3"},                  {I(106), N(), "129"},               {I(113), N(), "129"},
+        {I(SQL_INTEGER), N(), "3"},
+        {I(SQL_INTEGER), I(1), "19"},
+        {I(SQL_INTEGER), I(0), "3"},
+        {I(SQL_SMALLINT), I(0), "2"},
+        {I(SQL_SMALLINT), I(1), "18"},
+        {I(SQL_TINYINT), I(0), "16"},
+        {I(SQL_TINYINT), I(1), "17"},
+        {I(SQL_BIGINT), I(0), "20"},
+        {I(SQL_BIGINT), I(1), "21"},
+        {I(SQL_CHAR), N(), "129"},
+        {I(SQL_VARCHAR), N(), "129"},
+        {I(SQL_LONGVARCHAR), N(), "129"},
+        {I(SQL_WCHAR), N(), "130"},
+        {I(SQL_WVARCHAR), N(), "130"},
+        {I(SQL_WLONGVARCHAR), N(), "130"},
+        {I(SQL_BINARY), N(), "128"},
+        {I(SQL_VARBINARY), N(), "128"},
+        {I(SQL_LONGVARBINARY), N(), "128"},
+        {I(SQL_BIT), N(), "11"},
+        {I(999), N(), "0"},
+        {I(101), N(), "3"},
+        {I(105), N(), "3"},
+        {I(106), N(), "129"},
+        {I(113), N(), "129"},
         {N(), I(1), "NULL"},
     };
     for (const Case& c : kCases)
@@ -367,7 +405,8 @@ TEST(SchemaResultAdapterTest, SqlTypesBecomeTypeIndicators)
         EXPECT_EQ(FakeValue::NUL == c.m_unsigned.m_kind ? "NULL" : std::to_string(c.m_unsigned.m_int),
                   Read(*columns.m_result, 28));
 
-        Adapted procedureColumns = Adapt(DSI_PROCEDURE_COLUMNS_METADATA, {Row({{9, c.m_type}, {16, c.m_unsigned}})});
+        Adapted procedureColumns =
+            Adapt(DSI_PROCEDURE_COLUMNS_METADATA, {Row({{9, c.m_type}, {16, c.m_unsigned}})});
         ASSERT_TRUE(procedureColumns.m_result->Move(DSI_DIR_NEXT, 1));
         EXPECT_EQ(c.m_expected, Read(*procedureColumns.m_result, 9));
     }
@@ -441,7 +480,8 @@ public:
     void LogError(const char*, const char*, const char*, const ErrorException&) override {}
     void LogError(const char*, const char*, const char*, const char*, ...) override {}
     void LogFatal(const char*, const char*, const char*, const char*, ...) override {}
-    void LogFunctionEntrance(const char* in_namespace, const char* in_className, const char* in_function) override
+    void LogFunctionEntrance(const char* in_namespace, const char* in_className,
+                             const char* in_function) override
     {
         m_lines.push_back(std::string("enter ") + in_namespace + " " + in_className + " " + in_function);
     }
@@ -547,17 +587,24 @@ TEST(SchemaResultAdapterTest, TypeInformationRanksTheBestMatchOfEachCode)
          {TypeRow("LVC", SQL_LONGVARCHAR, N(), I(1)), TypeRow("C", SQL_CHAR, N(), I(1)),
           TypeRow("VC", SQL_VARCHAR, N(), I(1))},
          "VC:1 LVC:0 C:0"},
-        {"two integers", {TypeRow("I1", SQL_INTEGER, I(0), I(1)), TypeRow("I2", SQL_INTEGER, I(0), I(1))}, "I1:1 I2:0"},
+        {"two integers",
+         {TypeRow("I1", SQL_INTEGER, I(0), I(1)), TypeRow("I2", SQL_INTEGER, I(0), I(1))},
+         "I1:1 I2:0"},
         {"interval keeps its value", {TypeRow("IV", 101, N(), I(1))}, "IV:1"},
         {"NULL best match counts as best", {TypeRow("I", SQL_INTEGER, N(), N())}, "I:1"},
-        {"wide family", {TypeRow("WC", SQL_WCHAR, N(), I(1)), TypeRow("WVC", SQL_WVARCHAR, N(), I(1))}, "WVC:1 WC:0"},
+        {"wide family",
+         {TypeRow("WC", SQL_WCHAR, N(), I(1)), TypeRow("WVC", SQL_WVARCHAR, N(), I(1))},
+         "WVC:1 WC:0"},
         {"binary family",
          {TypeRow("LVB", SQL_LONGVARBINARY, N(), I(1)), TypeRow("B", SQL_BINARY, N(), I(1)),
           TypeRow("VB", SQL_VARBINARY, N(), I(1))},
          "VB:1 LVB:0 B:0"},
-        {"not offered as best", {TypeRow("C", SQL_CHAR, N(), I(0)), TypeRow("VC", SQL_VARCHAR, N(), I(1))}, "VC:1 C:0"},
+        {"not offered as best",
+         {TypeRow("C", SQL_CHAR, N(), I(0)), TypeRow("VC", SQL_VARCHAR, N(), I(1))},
+         "VC:1 C:0"},
         {"codes in order",
-         {TypeRow("VC", SQL_VARCHAR, N(), I(1)), TypeRow("I", SQL_INTEGER, I(0), I(1)), TypeRow("S", SQL_SMALLINT, I(0), I(1))},
+         {TypeRow("VC", SQL_VARCHAR, N(), I(1)), TypeRow("I", SQL_INTEGER, I(0), I(1)),
+          TypeRow("S", SQL_SMALLINT, I(0), I(1))},
          "S:1 I:1 VC:1"},
     };
     for (const Case& c : kCases)
@@ -571,9 +618,9 @@ TEST(SchemaResultAdapterTest, TypeInformationRanksTheBestMatchOfEachCode)
 
 TEST(SchemaResultAdapterTest, TypeInformationConvertsItsCodes)
 {
-    Adapted types = Adapt(DSI_TYPE_INFO_METADATA,
-                          {TypeRow("UI", SQL_INTEGER, I(1), I(1), I(2), I(3)), TypeRow("S", SQL_SMALLINT, N(), I(1), I(0), I(7)),
-                           TypeRow("C", SQL_CHAR, I(0), I(1), I(1), I(0))});
+    Adapted types = Adapt(DSI_TYPE_INFO_METADATA, {TypeRow("UI", SQL_INTEGER, I(1), I(1), I(2), I(3)),
+                                                   TypeRow("S", SQL_SMALLINT, N(), I(1), I(0), I(7)),
+                                                   TypeRow("C", SQL_CHAR, I(0), I(1), I(1), I(0))});
     IResult& result = *types.m_result;
     result.SetCursorType(static_cast<DSICursorType>(0));
     struct Expected
@@ -609,8 +656,9 @@ TEST(SchemaResultAdapterTest, TypeInformationConvertsItsCodes)
 TEST(SchemaResultAdapterTest, TypeInformationRestrictions)
 {
     const std::vector<std::vector<FakeValue>> rows = {
-        TypeRow("C", SQL_CHAR, N(), I(1)), TypeRow("VC", SQL_VARCHAR, N(), I(1)), TypeRow("LVC", SQL_LONGVARCHAR, N(), I(1)),
-        TypeRow("I", SQL_INTEGER, I(0), I(1)), TypeRow("I2", SQL_INTEGER, I(0), I(1))};
+        TypeRow("C", SQL_CHAR, N(), I(1)), TypeRow("VC", SQL_VARCHAR, N(), I(1)),
+        TypeRow("LVC", SQL_LONGVARCHAR, N(), I(1)), TypeRow("I", SQL_INTEGER, I(0), I(1)),
+        TypeRow("I2", SQL_INTEGER, I(0), I(1))};
     struct Case
     {
         std::vector<Variant> m_restrictions;
@@ -644,7 +692,8 @@ TEST(SchemaResultAdapterTest, TypeInformationCursorAndPieces)
     result.SetCursorType(static_cast<DSICursorType>(0));
     ASSERT_TRUE(result.Move(DSI_DIR_NEXT, 1));
     // Cells are read in pieces as raw bytes; a binary output shows the lengths.
-    AutoPtr<SqlTypeMetadata> binary = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARBINARY);
+    AutoPtr<SqlTypeMetadata> binary =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARBINARY);
     AutoPtr<SqlData> data = SqlDataFactory::GetInstance().CreateNewSqlData(binary.Get());
     EXPECT_FALSE(result.RetrieveData(1, data.Get(), 2, 10));
     EXPECT_EQ(0u, data->GetLength());
@@ -679,13 +728,15 @@ TEST(SchemaResultAdapterTest, AFailureWhileFillingDeletesAdapterAndResult)
     bool deleted = false;
     const Layout& layout = LayoutOf(DSI_TYPE_INFO_METADATA);
     FakeCatalogResult* source = new FakeCatalogResult(
-        layout.m_count, layout.m_types, {TypeRow("I", SQL_INTEGER, I(0), I(1)), TypeRow("J", SQL_INTEGER, I(0), I(1))},
-        &deleted);
+        layout.m_count, layout.m_types,
+        {TypeRow("I", SQL_INTEGER, I(0), I(1)), TypeRow("J", SQL_INTEGER, I(0), I(1))}, &deleted);
     source->m_failAtRow = 1;
-    const auto caught = CatchError([&]() {
-        SchemaResultAdapterFactory::AdaptResultForAPI(DSI_CLIENT_API_OLEDB, DSI_TYPE_INFO_METADATA, {},
-                                                      AutoPtr<IResult>(source));
-    });
+    const auto caught = CatchError(
+        [&]()
+        {
+            SchemaResultAdapterFactory::AdaptResultForAPI(DSI_CLIENT_API_OLEDB, DSI_TYPE_INFO_METADATA, {},
+                                                          AutoPtr<IResult>(source));
+        });
     EXPECT_TRUE(caught.m_thrown);
     EXPECT_EQ("GenErr", caught.m_key);
     // ASan reports the adapter if it leaked.
