@@ -8,6 +8,8 @@
 
 #include <unicode/uiter.h>
 
+#include <cstdint>
+
 using namespace Varav::Support;
 
 namespace Varav
@@ -187,6 +189,13 @@ int32_t DSIUnicodeCollator::Compare(const void* in_left, uint32_t in_leftLength,
     {
     case ENC_UTF16_LE:
     {
+        if ((0 == (reinterpret_cast<uintptr_t>(left.first) % alignof(UChar))) &&
+            (0 == (reinterpret_cast<uintptr_t>(right.first) % alignof(UChar))))
+        {
+            return Sign(ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(left.first), leftLength / 2,
+                                     reinterpret_cast<const UChar*>(right.first), rightLength / 2));
+        }
+        // Unaligned code units are copied before ICU reads them.
         varav_wstring leftText(left.first, leftLength, ENC_UTF16_LE);
         varav_wstring rightText(right.first, rightLength, ENC_UTF16_LE);
         return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),

@@ -245,6 +245,11 @@ TEST(DSIUnicodeCollationTest, CollationCreatesCollatorsForEachEncoding)
     EXPECT_EQ(-1, collator->Compare(left.data(), static_cast<uint32_t>(left.size()), right.data(),
                                     static_cast<uint32_t>(right.size())));
 
+    // Code units at an odd address are read all the same.
+    std::string shifted = " " + left;
+    EXPECT_EQ(-1, collator->Compare(shifted.data() + 1, static_cast<uint32_t>(left.size()), right.data(),
+                                    static_cast<uint32_t>(right.size())));
+
     AutoPtr<ICollator> bytes = SharedPtr<ICollation>(new DSIBinaryCollation())->CreateCollator(ENC_UTF8);
     EXPECT_EQ(0, bytes->Compare("ab \t", 4, "ab", 2));
     EXPECT_EQ(-1, bytes->Compare("ab", 2, "abc", 3));
