@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace Varav::Support;
@@ -66,6 +67,13 @@ public:
 
     UConverter* Get() const { return m_converter; }
 
+    UConverter* Detach()
+    {
+        UConverter* converter = m_converter;
+        m_converter = nullptr;
+        return converter;
+    }
+
 private:
     UConverter* m_converter;
 };
@@ -75,7 +83,8 @@ private:
 DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_sequence, EncodingType in_encoding)
     : DSIUnicodeCollator(in_sequence, in_encoding), m_search(nullptr), m_breakIterator(nullptr),
       m_searchBreakIterator(nullptr), m_keepSearchText(false), m_searchText(nullptr), m_searchTextUnits(0),
-      m_searchPattern(nullptr), m_searchPatternUnits(0)
+      m_searchPattern(nullptr), m_searchPatternUnits(0), m_valueEncoding(in_encoding),
+      m_valueConverter(nullptr)
 {
     static const UChar s_space[] = {SPACE, 0};
     UErrorCode status = U_ZERO_ERROR;
@@ -122,6 +131,10 @@ DSIUnicodeLikeHelper::~DSIUnicodeLikeHelper()
     usearch_close(m_search);
     ubrk_close(m_searchBreakIterator);
     ubrk_close(m_breakIterator);
+    if (nullptr != m_valueConverter)
+    {
+        ucnv_close(m_valueConverter);
+    }
 }
 
 void DSIUnicodeLikeHelper::BeginValue()
@@ -389,8 +402,18 @@ bool DSIUnicodeLikeHelper::CheckForTrailingSpaces(const unsigned char* in_text, 
     return true;
 }
 
+void DSIUnicodeLikeHelper::DecodeValue(const void* in_bytes, uint32_t in_length,
+                                       std::vector<char16_t>& out_units)
+{
+    if ((nullptr == m_valueConverter) && (ENC_UTF16_LE != m_valueEncoding))
+    {
+        m_valueConverter = StrictConverter(m_valueEncoding).Detach();
+    }
+    DecodeStrict(in_bytes, in_length, m_valueEncoding, out_units, m_valueConverter);
+}
+
 void DSIUnicodeLikeHelper::DecodeStrict(const void* in_bytes, uint32_t in_length, EncodingType in_encoding,
-                                        std::vector<char16_t>& out_units)
+                                        std::vector<char16_t>& out_units, UConverter* in_converter)
 {
     out_units.clear();
     CheckWholeCodeUnits(in_encoding, in_length);
@@ -421,17 +444,23 @@ void DSIUnicodeLikeHelper::DecodeStrict(const void* in_bytes, uint32_t in_length
         }
         return;
     }
-    StrictConverter converter(in_encoding);
+    std::unique_ptr<StrictConverter> local;
+    UConverter* converter = in_converter;
+    if (nullptr == converter)
+    {
+        local.reset(new StrictConverter(in_encoding));
+        converter = local->Get();
+    }
     out_units.resize(static_cast<size_t>(in_length) * 2 + 2);
     UErrorCode status = U_ZERO_ERROR;
     int32_t units =
-        ucnv_toUChars(converter.Get(), out_units.data(), static_cast<int32_t>(out_units.size()),
+        ucnv_toUChars(converter, out_units.data(), static_cast<int32_t>(out_units.size()),
                       static_cast<const char*>(in_bytes), static_cast<int32_t>(in_length), &status);
     if (U_BUFFER_OVERFLOW_ERROR == status)
     {
         out_units.resize(static_cast<size_t>(units) + 1);
         status = U_ZERO_ERROR;
-        units = ucnv_toUChars(converter.Get(), out_units.data(), static_cast<int32_t>(out_units.size()),
+        units = ucnv_toUChars(converter, out_units.data(), static_cast<int32_t>(out_units.size()),
                               static_cast<const char*>(in_bytes), static_cast<int32_t>(in_length), &status);
     }
     if (U_MEMORY_ALLOCATION_ERROR == status)

@@ -19,7 +19,7 @@ DSIUnicodeLikeMatcher::DSIUnicodeLikeMatcher(EncodingType in_encoding,
 
 bool DSIUnicodeLikeMatcher::ConvertAndMatch(const void* in_value, uint32_t in_length)
 {
-    DecodeStrict(in_value, in_length, m_encoding, m_value);
+    DecodeValue(in_value, in_length, m_value);
     struct ValueScope
     {
         explicit ValueScope(DSIUnicodeLikeMatcher& io_matcher) : m_matcher(io_matcher)

@@ -9,6 +9,7 @@
 #include "Support/varav_wstring.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/ucnv.h>
 #include <unicode/usearch.h>
 
 #include <vector>
@@ -81,7 +82,10 @@ public:
     // Decodes bytes of an encoding strictly: ill-formed input raises "ICUConvErr", a byte length
     // that is not whole code units raises InvalidArgument.
     static void DecodeStrict(const void* in_bytes, uint32_t in_length, Support::EncodingType in_encoding,
-                             std::vector<char16_t>& out_units);
+                             std::vector<char16_t>& out_units, UConverter* in_converter = nullptr);
+
+    // DecodeStrict in the helper's encoding, with a converter kept for the helper's life.
+    void DecodeValue(const void* in_bytes, uint32_t in_length, std::vector<char16_t>& out_units);
 
     using DSIUnicodeCollator::Compare;
 
@@ -108,6 +112,8 @@ private:
     int32_t m_searchTextUnits;
     const UChar* m_searchPattern;
     int32_t m_searchPatternUnits;
+    Support::EncodingType m_valueEncoding;
+    UConverter* m_valueConverter;
 };
 
 } // namespace DSI
