@@ -1,0 +1,36 @@
+// The locale collation variants a Unicode collation may select.
+#ifndef VARAV_DSI_DSICOLLATIONTYPE_H
+#define VARAV_DSI_DSICOLLATIONTYPE_H
+
+#include <cstdint>
+
+namespace Varav
+{
+namespace DSI
+{
+
+enum DSICollationType : int32_t
+{
+    DSI_COLLATION_STANDARD = 0,
+    DSI_COLLATION_BIG5HAN = 1,
+    DSI_COLLATION_DICTIONARY = 2,
+    DSI_COLLATION_DIRECT = 3,
+    DSI_COLLATION_GB2312HAN = 4,
+    DSI_COLLATION_PHONEBOOK = 5,
+    DSI_COLLATION_PHONETIC = 6,
+    DSI_COLLATION_PINYIN = 7,
+    DSI_COLLATION_REFORMED = 8,
+    DSI_COLLATION_SEARCH = 9,
+    DSI_COLLATION_STROKE = 10,
+    DSI_COLLATION_TRADITIONAL = 11,
+    DSI_COLLATION_UNIHAN = 12,
+    DSI_COLLATION_COMPAT = 13,
+    DSI_COLLATION_EOR = 14,
+    DSI_COLLATION_SEARCHJL = 15,
+    DSI_COLLATION_ZHUYIN = 16
+};
+
+} // namespace DSI
+} // namespace Varav
+
+#endif

@@ -1,0 +1,34 @@
+// The kinds of catalog result.
+#ifndef VARAV_DSI_DSIMETADATATABLEID_H
+#define VARAV_DSI_DSIMETADATATABLEID_H
+
+namespace Varav
+{
+namespace DSI
+{
+
+enum DSIMetadataTableID
+{
+    DSI_TABLES_METADATA = 0,
+    DSI_CATALOGONLY_METADATA = 1,
+    DSI_SCHEMAONLY_METADATA = 2,
+    DSI_TABLETYPEONLY_METADATA = 3,
+    DSI_TABLE_PRIVILEGES_METADATA = 4,
+    DSI_COLUMNS_METADATA = 5,
+    DSI_COLUMN_PRIVILEGES_METADATA = 6,
+    DSI_FOREIGN_KEYS_METADATA = 7,
+    DSI_PRIMARY_KEYS_METADATA = 8,
+    DSI_SPECIAL_COLUMNS_METADATA = 9,
+    DSI_STATISTICS_METADATA = 10,
+    DSI_PROCEDURES_METADATA = 11,
+    DSI_PROCEDURE_COLUMNS_METADATA = 12,
+    DSI_TYPE_INFO_METADATA = 13
+};
+
+// The client API kind that asks for the OLE DB forms of catalog results.
+const int DSI_CLIENT_API_OLEDB = 3;
+
+} // namespace DSI
+} // namespace Varav
+
+#endif
