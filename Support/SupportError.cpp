@@ -73,6 +73,7 @@ const SupportError::TableEntry SupportError::s_errorTable[NUM_SUPPORT_ERROR_TYPE
     {SI_ERR_FAILED_TO_GET_USERNAME, DIAG_GENERAL_ERROR, "FailedToGetUsername"},
     {SI_ERR_SECURITY_CONTEXT_IN_PROGRESS, DIAG_GENERAL_ERROR, "SecurityContextInProgress"},
     {SI_ERR_NO_SECURITY_API, DIAG_GENERAL_ERROR, "NoSecurityAPI"},
+    {SI_ERR_ICU_FUNCTION_ERROR, DIAG_GENERAL_ERROR, "ICUFunctionError"},
 };
 
 SupportError::SupportError(SupportErrorType in_type)

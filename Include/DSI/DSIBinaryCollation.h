@@ -15,6 +15,18 @@ public:
     DSIBinaryCollation() {}
 
     bool IsEqual(const ICollation& in_other) const override;
+
+    const Support::ZOVGuid& GetTypeID() const override;
+
+    Support::AutoPtr<ICollator> CreateCollator(Support::EncodingType in_encoding) override;
+
+    // Byte-wise LIKE matching is not available yet: throws InvalidOperation.
+    Support::AutoPtr<ILikeMatcher> CreateLikeMatcher(const void* in_pattern, uint32_t in_patternLength,
+                                                     const void* in_escape, uint32_t in_escapeLength,
+                                                     Support::EncodingType in_encoding) override;
+
+    // The type id of every binary collation.
+    static const Support::ZOVGuid& GetBinaryTypeID();
 };
 
 } // namespace DSI

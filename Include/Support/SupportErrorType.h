@@ -77,10 +77,11 @@ enum SupportErrorType
     SI_ERR_FAILED_TO_GET_USERNAME = 64, // "FailedToGetUsername"
     SI_ERR_SECURITY_CONTEXT_IN_PROGRESS = 65, // "SecurityContextInProgress"
     SI_ERR_NO_SECURITY_API = 66, // "NoSecurityAPI"
+    SI_ERR_ICU_FUNCTION_ERROR = 67, // "ICUFunctionError"
 };
 
 // The number of support errors, 0 to NUM_SUPPORT_ERROR_TYPES - 1.
-const int NUM_SUPPORT_ERROR_TYPES = 67;
+const int NUM_SUPPORT_ERROR_TYPES = 68;
 
 } // namespace Support
 } // namespace Varav

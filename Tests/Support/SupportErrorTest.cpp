@@ -22,10 +22,10 @@ TEST(SupportErrorTest, TableHasOneRowPerTypeWithTheStatesCounts)
         ++rowsPerState[entry.m_diagState];
         keys.insert(entry.m_msgKey);
     }
-    EXPECT_EQ(67u, keys.size());
+    EXPECT_EQ(68u, keys.size());
     const std::map<int, int> expected = {
         {4, 1}, {12, 1}, {18, 2}, {30, 1}, {32, 1}, {33, 17}, {34, 2},
-        {36, 3}, {37, 2}, {63, 34}, {66, 1}, {73, 2},
+        {36, 3}, {37, 2}, {63, 35}, {66, 1}, {73, 2},
     };
     EXPECT_EQ(expected, rowsPerState);
 }
