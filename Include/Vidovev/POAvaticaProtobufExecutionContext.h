@@ -43,7 +43,7 @@ struct POParameterDescription
 class POAvaticaProtobufExecutionContext : public IExecutionContext
 {
 public:
-    static const uint32_t NO_STATEMENT_ID = 0xFFFFFFFFu;
+    static constexpr uint32_t NO_STATEMENT_ID = 0xFFFFFFFFu;
 
     POAvaticaProtobufExecutionContext(VidovevSettings& in_settings, Support::ILogger& in_log,
                                       POAvaticaClient& in_client);

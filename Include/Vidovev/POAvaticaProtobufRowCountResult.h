@@ -20,7 +20,7 @@ class POAvaticaProtobufRowCountResult : public DSI::IResult
 {
 public:
     // The largest count the 32-bit interface can carry; all bits set would mean "unknown".
-    static const uint32_t LARGEST_REPORTED_COUNT = 0xFFFFFFFEu;
+    static constexpr uint32_t LARGEST_REPORTED_COUNT = 0xFFFFFFFEu;
 
     POAvaticaProtobufRowCountResult(uint64_t in_rowCount, Support::ILogger& in_log);
 
