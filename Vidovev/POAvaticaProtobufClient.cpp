@@ -633,6 +633,11 @@ void POAvaticaProtobufClient::InterruptResponse()
     }
 }
 
+std::vector<std::string> POAvaticaProtobufClient::GetWarnings() const
+{
+    return m_restAction ? m_restAction->GetWarnings() : std::vector<std::string>();
+}
+
 void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_value, Protobuf::TypedValue& out_value)
 {
     if ((nullptr == in_value) || in_value->IsNull())
