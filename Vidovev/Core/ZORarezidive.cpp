@@ -313,15 +313,15 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
 
     for (const std::string& warning : m_client->GetWarnings())
     {
-        PostWarning(warning);
+        AddConnectWarning(warning);
     }
     if ((PO_AUTH_UID_PWD == m_settings.m_authMech) && !m_settings.m_sslSettings.m_useSSL)
     {
-        PostWarning(CREDENTIALS_WITHOUT_TLS);
+        AddConnectWarning(CREDENTIALS_WITHOUT_TLS);
     }
 }
 
-void ZORarezidive::PostWarning(const std::string& in_text)
+void ZORarezidive::AddConnectWarning(const std::string& in_text)
 {
     if (m_connectWarnings.end() != std::find(m_connectWarnings.begin(), m_connectWarnings.end(), in_text))
     {

@@ -57,7 +57,7 @@ public:
 
 private:
     void SetConnectionPropertyValues();
-    void PostWarning(const std::string& in_text);
+    void AddConnectWarning(const std::string& in_text);
 
     VidovevSettings m_settings;
     std::unique_ptr<Support::ILogger> m_ownedLog;
