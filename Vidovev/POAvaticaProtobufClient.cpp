@@ -255,15 +255,31 @@ void POAvaticaProtobufClient::SendRequest(const char* in_request, uint32_t in_le
     m_restAction->Post(CONTENT_TYPE, ACCEPT, m_endpointPath, BASE_REQUEST_HEADERS, out_response, data);
 }
 
+void POAvaticaProtobufClient::SendTimedRequest(const char* in_request, uint32_t in_length,
+                                               std::string& out_response, uint32_t in_timeoutSeconds,
+                                               Support::DiagState in_timeoutState)
+{
+    if ((0 == in_timeoutSeconds) || !m_restAction)
+    {
+        SendRequest(in_request, in_length, out_response);
+        return;
+    }
+    _DataToSend data = {in_request, in_length, 0};
+    m_restAction->Post(CONTENT_TYPE, ACCEPT, m_endpointPath, BASE_REQUEST_HEADERS, out_response, data,
+                       in_timeoutSeconds, in_timeoutState);
+}
+
 void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,
                                        const std::string& in_requestName, const char* in_failKey,
-                                       std::string& out_response)
+                                       std::string& out_response, uint32_t in_timeoutSeconds,
+                                       Support::DiagState in_timeoutState)
 {
     const std::string body = SerializeMessage(in_request, in_requestName);
     out_response.clear();
     try
     {
-        SendRequest(body.data(), static_cast<uint32_t>(body.size()), out_response);
+        SendTimedRequest(body.data(), static_cast<uint32_t>(body.size()), out_response, in_timeoutSeconds,
+                         in_timeoutState);
     }
     catch (const ErrorException& e)
     {
@@ -303,7 +319,7 @@ void POAvaticaProtobufClient::Connect()
     Protobuf::OpenConnectionRequest request;
     request.set_connection_id(m_connectionId);
     std::string response;
-    Exchange(request, "OpenConnectionRequest", nullptr, response);
+    Exchange(request, "OpenConnectionRequest", nullptr, response, m_settings.m_loginTimeout, Support::DIAG_TIMEOUT_EXPIRED);
     Protobuf::OpenConnectionResponse answer;
     ParseResponse(response, "OpenConnectionRequest", "OpenConnectionResponse", answer);
 
@@ -311,8 +327,8 @@ void POAvaticaProtobufClient::Connect()
     m_isConnected = true;
     try
     {
-        ConnectionSync();
-        std::unique_ptr<POAvaticaProtobufResultSet> tableTypes(GetTableTypes());
+        ConnectionSync(m_settings.m_loginTimeout, Support::DIAG_TIMEOUT_EXPIRED);
+        std::unique_ptr<POAvaticaProtobufResultSet> tableTypes(GetTableTypes(m_settings.m_loginTimeout, Support::DIAG_TIMEOUT_EXPIRED));
     }
     catch (...)
     {
@@ -330,6 +346,11 @@ void POAvaticaProtobufClient::Connect()
 
 void POAvaticaProtobufClient::ConnectionSync()
 {
+    ConnectionSync(ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
+}
+
+void POAvaticaProtobufClient::ConnectionSync(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState)
+{
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "ConnectionSync");
@@ -343,7 +364,7 @@ void POAvaticaProtobufClient::ConnectionSync()
     properties->set_read_only(false);
     properties->set_has_read_only(true);
     std::string response;
-    Exchange(request, "ConnectionSyncRequest", nullptr, response);
+    Exchange(request, "ConnectionSyncRequest", nullptr, response, in_timeoutSeconds, in_timeoutState);
     Protobuf::ConnectionSyncResponse answer;
     ParseResponse(response, "ConnectionSyncRequest", "ConnectionSyncResponse", answer);
 }
@@ -363,7 +384,7 @@ void POAvaticaProtobufClient::CloseConnection()
     std::string response;
     try
     {
-        Exchange(request, "CloseConnectionRequest", nullptr, response);
+        Exchange(request, "CloseConnectionRequest", nullptr, response, ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
         Protobuf::CloseConnectionResponse answer;
         ParseResponse(response, "CloseConnectionRequest", "CloseConnectionResponse", answer);
     }
@@ -386,6 +407,12 @@ void POAvaticaProtobufClient::CloseConnection()
 
 POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes()
 {
+    return GetTableTypes(ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
+}
+
+POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes(uint32_t in_timeoutSeconds,
+                                                                   Support::DiagState in_timeoutState)
+{
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTableTypes");
@@ -393,7 +420,8 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes()
     Protobuf::TableTypesRequest request;
     request.set_connection_id(m_connectionId);
     std::string response;
-    Exchange(request, "TableTypesRequest", "POAvaticaMetadataRequestError", response);
+    Exchange(request, "TableTypesRequest", "POAvaticaMetadataRequestError", response, in_timeoutSeconds,
+             in_timeoutState);
     Protobuf::ResultSetResponse answer;
     ParseResponse(response, "TableTypesRequest", "ResultSetResponse", answer);
     if (!answer.has_signature())
@@ -436,7 +464,7 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     request.set_sql(in_sql.c_str());
     request.set_max_row_count(UINT64_MAX);
     std::string response;
-    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response);
+    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response, ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
     Protobuf::PrepareResponse answer;
     ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
     if (!answer.has_statement())
@@ -522,7 +550,10 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
         }
     }
     std::string response;
-    Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response);
+    const uint32_t queryTimeout = context.GetQueryTimeout();
+    Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response,
+             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
     Protobuf::ExecuteResponse answer;
     ParseResponse(response, "ExecuteRequest", "ExecuteResponse", answer);
     if (0 == answer.results_size())
@@ -567,7 +598,10 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint32_
         request.set_statement_id(context.GetStatementId());
         request.set_offset(in_offset);
         request.set_fetch_max_row_count(static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock));
-        Exchange(request, "FetchRequest", "POAvaticaFetchError", io_buffer.m_response);
+        const uint32_t queryTimeout = context.GetQueryTimeout();
+        Exchange(request, "FetchRequest", "POAvaticaFetchError", io_buffer.m_response,
+                 (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+                 (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
     }
     catch (const ErrorException& e)
     {
@@ -599,7 +633,7 @@ void POAvaticaProtobufClient::CloseStatement(const IExecutionContext& in_context
     std::string response;
     try
     {
-        Exchange(request, "CloseStatementRequest", nullptr, response);
+        Exchange(request, "CloseStatementRequest", nullptr, response, ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
     }
     catch (const ErrorException& e)
     {

@@ -44,7 +44,7 @@ POAvaticaProtobufExecutionContext::POAvaticaProtobufExecutionContext(VidovevSett
                                                                      Support::ILogger& in_log,
                                                                      POAvaticaClient& in_client)
     : m_settings(in_settings), m_columns(true), m_log(in_log), m_client(in_client), m_isCanceled(false),
-      m_isStatementOpen(false)
+      m_isStatementOpen(false), m_queryTimeout(0)
 {
 }
 

@@ -3,6 +3,7 @@
 #ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
 #define VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
 
+#include "Support/DiagState.h"
 #include "Vidovev/POAvaticaClient.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ public:
     void Connect() override;
     void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
 
+    // SendRequest within a time limit (0: none) whose expiry fails with in_timeoutState.
+    virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
+                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+
     // Asks for the frame that starts at the offset; a failure is left in the buffer, never
     // thrown.
     virtual void Fetch(const IExecutionContext& in_context, uint32_t in_offset, _POAvaticaBuffer& io_buffer);
@@ -109,7 +114,14 @@ private:
     // Sends the request; a failure raises the server's error, the transport's error when it
     // names another state (authentication, time-out), or in_failKey with the cause's text.
     void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
-                  const char* in_failKey, std::string& out_response);
+                  const char* in_failKey, std::string& out_response, uint32_t in_timeoutSeconds,
+                  Support::DiagState in_timeoutState);
+
+    // The limit of the requests that are not part of connecting or executing.
+    uint32_t ConnectionTimeout() const { return m_settings.m_connectionTimeout; }
+
+    void ConnectionSync(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+    POAvaticaProtobufResultSet* GetTableTypes(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
 
     std::string m_connectionId;
 };

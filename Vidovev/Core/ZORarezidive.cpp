@@ -65,8 +65,6 @@ const ConnectionProperty CONNECTION_PROPERTIES[] = {
     {2, TEXT, 0, "Y"},          // SQL_ACCESSIBLE_TABLES
     {6, U32, 561192, nullptr},  // SQL_ALTER_TABLE
     {19, U32, 1, nullptr},      // SQL_ATTR_AUTOCOMMIT
-    {21, U32, 0, nullptr},      // SQL_ATTR_CONNECTION_TIMEOUT
-    {23, U32, 0, nullptr},      // SQL_ATTR_LOGIN_TIMEOUT
     {27, U32, 2, nullptr},      // SQL_CONVERT_FUNCTIONS
     {29, U32, 128, nullptr},    // SQL_CREATE_ASSERTION
     {22, TEXT, 0, "VIDOVEV#"},  // SQL_DATABASE_NAME, SQL_ATTR_CURRENT_CATALOG
@@ -304,6 +302,16 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
     DSConnectionUtils::LogConnectionSettings(*m_log, in_connectionSettings);
     m_connectionSettings = in_connectionSettings;
     ReadSettings(in_connectionSettings);
+    // The time limits the application set before connecting (SQL_ATTR_LOGIN_TIMEOUT,
+    // SQL_ATTR_CONNECTION_TIMEOUT); 0 means none.
+    if (AttributeData* login = GetProperty(DSI::DSI_CONN_LOGIN_TIMEOUT))
+    {
+        m_settings.m_loginTimeout = login->GetUInt32Value();
+    }
+    if (AttributeData* connection = GetProperty(DSI::DSI_CONN_CONNECTION_TIMEOUT))
+    {
+        m_settings.m_connectionTimeout = connection->GetUInt32Value();
+    }
     m_connectWarnings.clear();
 
     std::unique_ptr<IPOClient> client(m_factory->CreateClient());
@@ -437,6 +445,15 @@ void ZORarezidive::UpdateConnectionSettings(const DSI::DSIConnSettingsMap& in_co
         DSConnectionUtils::Announce(key, false, in_connectionSettings, out_requiredSettings);
     }
     DSConnectionUtils::UpdateSslConnectionSettings(in_connectionSettings, out_requiredSettings);
+}
+
+void ZORarezidive::SetProperty(DSI::DSIConnPropertyKey in_key, AttributeData* in_value)
+{
+    if ((DSI::DSI_CONN_CONNECTION_TIMEOUT == in_key) && (nullptr != in_value))
+    {
+        m_settings.m_connectionTimeout = in_value->GetUInt32Value();
+    }
+    DSI::DSIConnection::SetProperty(in_key, in_value);
 }
 
 void ZORarezidive::OnCancel()

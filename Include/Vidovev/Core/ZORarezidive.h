@@ -42,6 +42,9 @@ public:
                                   DSI::DSIConnSettingRequestMap& out_requiredSettings) override;
     void OnCancel() override;
 
+    // Keeps the connection's request time limit in step with SQL_ATTR_CONNECTION_TIMEOUT.
+    void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AttributeData* in_value) override;
+
     // Reads the keys into the settings without connecting; Connect does this first.
     void ReadSettings(const DSI::DSIConnSettingsMap& in_connectionSettings);
 

@@ -14,10 +14,14 @@
 #include "Vidovev/Core/ZORarezidive.h"
 #include "Vidovev/POAvaticaConnectionSyncClient.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
+#include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "DSI/Client/IResult.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 
 using namespace Varav::Vidovev;
@@ -215,6 +219,82 @@ TEST_F(ConnectionTest, DisconnectAfterTheServerIsGone)
         logged = logged || (0 == line.compare(0, 24, "Connection already lost:"));
     }
     EXPECT_TRUE(logged);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ConnectionTest, TimeLimitsAndCancel)
+{
+    TemporaryDirectory directory;
+    FaultProxy proxy;
+    FaultProxy::Options options;
+    options.mode = "hang";
+    const std::string url = proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), options);
+    {
+        // Login time-out.
+        ZORarezidive connection(nullptr, &m_log);
+        connection.SetProperty(Varav::DSI::DSI_CONN_LOGIN_TIMEOUT,
+                               Varav::Support::AttributeData::MakeNewUInt32AttributeData(2));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ("HYT00", ConnectOutcome(connection, KeysFor(url, {})));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+    proxy.SetMode("forward");
+    ZORarezidive connection(nullptr, &m_log);
+    connection.Connect(KeysFor(url, {}));
+    POAvaticaProtobufClient& client = static_cast<POAvaticaProtobufClient&>(
+        static_cast<POAvaticaConnectionSyncClient*>(connection.GetClient())->GetClient());
+    struct Case
+    {
+        const char* what;
+        const char* mode;
+        uint32_t connectionTimeout;
+        uint32_t queryTimeout;
+        bool cancel;
+        const char* sqlState;
+    };
+    const Case kCases[] = {
+        {"connection time-out on prepare", "hang when=PrepareRequest", 2, 0, false, "HYT01"},
+        {"query time-out on execute", "hang when=ExecuteRequest", 0, 2, false, "HYT00"},
+        {"query time-out wins over the connection's", "hang when=ExecuteRequest", 30, 2, false, "HYT00"},
+        {"cancel from another thread", "hang when=ExecuteRequest", 0, 0, true, "HY008"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        proxy.SetMode("forward");
+        connection.SetProperty(Varav::DSI::DSI_CONN_CONNECTION_TIMEOUT,
+                               Varav::Support::AttributeData::MakeNewUInt32AttributeData(c.connectionTimeout));
+        std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+        static_cast<POAvaticaProtobufExecutionContext&>(*context).SetQueryTimeout(c.queryTimeout);
+        proxy.SetMode(c.mode);
+        const auto start = std::chrono::steady_clock::now();
+        std::thread canceller([&]() {
+            if (c.cancel)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                connection.OnCancel();
+            }
+        });
+        std::string outcome = "ok";
+        try
+        {
+            std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT ID FROM TEXTS", *context));
+            std::unique_ptr<Varav::DSI::IResult>(client.Execute(*context, nullptr));
+        }
+        catch (const ErrorException& e)
+        {
+            outcome = StateOf(e);
+        }
+        canceller.join();
+        EXPECT_EQ(c.sqlState, outcome);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        proxy.SetMode("forward");
+    }
+    connection.Disconnect();
 }
 
 } // namespace
