@@ -123,6 +123,9 @@ std::string CellText(Varav::DSI::IResult& in_result, uint16_t in_column)
             std::string(static_cast<const char*>(buffer), data->GetLength()), hex);
         return hex;
     }
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        return Varav::Support::varav_wstring(*data).GetAsUTF8();
     default:
         return std::string(static_cast<const char*>(buffer), data->GetLength());
     }
@@ -207,6 +210,19 @@ TEST_F(ProtobufClientTest, EveryColumnTypeOfTheTypedData)
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(c.expected, Query(*client, c.sql));
     }
+}
+
+TEST_F(ProtobufClientTest, WideCharacterColumns)
+{
+    m_settings.m_useUnicodeSqlCharacterTypes = true;
+    std::unique_ptr<POAvaticaProtobufClient> client = Connect();
+    std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+    std::unique_ptr<Varav::DSI::IResult> prepared(
+        client->Prepare("SELECT CHAR_V, VARCHAR_V FROM TEXTS WHERE ID = 3", *context));
+    EXPECT_EQ(SQL_WCHAR, prepared->GetSelectColumns()->GetColumn(0)->GetMetadata()->GetSqlType());
+    EXPECT_EQ(SQL_WVARCHAR, prepared->GetSelectColumns()->GetColumn(1)->GetMetadata()->GetSqlType());
+    EXPECT_EQ((Rows{{"日本      ", "日本語のテキスト, Ελληνικά, русский, 😀"}}),
+              Query(*client, "SELECT CHAR_V, VARCHAR_V FROM TEXTS WHERE ID = 3"));
 }
 
 TEST_F(ProtobufClientTest, ColumnDescriptions)
