@@ -217,4 +217,31 @@ TEST_F(ZORarezidiveTest, NativeSqlAndDisconnectWithoutClient)
     EXPECT_FALSE(m_connection.IsConnected());
 }
 
+TEST_F(ZORarezidiveTest, NativeSqlRegeneratesSelects)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"  select a from t;; ", "SELECT a FROM t"},
+        {"SELECT a FROM t, u", "SELECT a FROM t , u"},
+        {"SELECT a FROM t WHERE x = 1 AND y = 2 OR z = 3", "SELECT a FROM t WHERE (x = 1 AND y = 2 OR z = 3)"},
+        {"SELECT 1 FROM t UNION SELECT 2 FROM u", "SELECT 1 FROM t UNION SELECT 2 FROM u"},
+        {" SELECT a FROM t UNION (SELECT b FROM u LIMIT 5) ;", "SELECT a FROM t UNION (SELECT b FROM u LIMIT 5)"},
+        {"SELECT \"a\"\"b\" FROM T", "SELECT \"a\"\"b\" FROM T"},
+        {"SELECT TOP 3 a FROM t", "SELECT a FROM t LIMIT 3"},
+        {" SELECT FROM WHERE ;", " SELECT FROM WHERE ;"},
+        {"SELECTED", "SELECTED"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.in);
+        varav_wstring native;
+        m_connection.ToNativeSQL(varav_wstring(c.in), native);
+        EXPECT_EQ(c.out, native.GetAsUTF8());
+    }
+}
+
 } // namespace

@@ -16,6 +16,9 @@
 #include "Vidovev/POAvaticaClient.h"
 #include "Vidovev/POClientFactory.h"
 #include "Vidovev/POSqlRewriter.h"
+#include "Vidovev/Core/ZIVuv92Ozurazoro.h"
+
+#include <strings.h>
 
 #include <algorithm>
 
@@ -423,7 +426,25 @@ void ZORarezidive::ToNativeSQL(const varav_wstring& in_sql, varav_wstring& out_n
     {
         m_log->LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "ToNativeSQL");
     }
-    out_nativeSql = varav_wstring(POSqlRewriter::ToNativeSql(in_sql.GetAsUTF8()));
+    std::string native = POSqlRewriter::ToNativeSql(in_sql.GetAsUTF8());
+    if ((native.size() >= 6) && (0 == strncasecmp(native.c_str(), "SELECT", 6)))
+    {
+        try
+        {
+            native = ZIVuv92Ozurazoro::RegenerateSelect(this, varav_wstring(native)).GetAsUTF8();
+        }
+        catch (const ErrorException& e)
+        {
+            // A SELECT the parser or the generator cannot take goes to the server as written.
+            if (m_log->GetLogLevel() >= Support::LOG_ERROR)
+            {
+                m_log->LogError(VIDOVEV_NAMESPACE, CLASS_NAME, "ToNativeSQL", e);
+            }
+            out_nativeSql = in_sql;
+            return;
+        }
+    }
+    out_nativeSql = varav_wstring(native);
 }
 
 void ZORarezidive::UpdateConnectionSettings(const DSI::DSIConnSettingsMap& in_connectionSettings,
