@@ -431,7 +431,137 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes(uint32_t in_t
     std::unique_ptr<Protobuf::Frame> frame(answer.release_first_frame());
     std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
     std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(std::move(signature)));
+    if (answer.own_statement())
+    {
+        context->AdoptCatalogStatement(m_connectionId, answer.statement_id());
+    }
     return new POAvaticaProtobufResultSet(std::move(frame), std::move(context), *this, m_settings, m_log);
+}
+
+namespace
+{
+
+std::string RestrictionText(DSI::DSIMetadataRestrictions& io_restrictions, DSI::DSIOutputMetadataColumnTag in_tag)
+{
+    // Reading inserts: the caller sees every tag the request looked at.
+    const varav_wstring& text = io_restrictions[in_tag];
+    return (text.IsNull() || (0 == text.GetLength())) ? std::string() : text.GetAsUTF8();
+}
+
+} // namespace
+
+const std::map<DSI::DSIOutputMetadataColumnTag, std::string>& POAvaticaProtobufClient::GetMetadataColumnNames()
+{
+    static const std::map<DSI::DSIOutputMetadataColumnTag, std::string> s_names = {
+        {DSI::TAG_TABLE_CAT, "TABLE_CAT"},
+        {DSI::TAG_TABLE_SCHEM, "TABLE_SCHEM"},
+        {DSI::TAG_TABLE_NAME, "TABLE_NAME"},
+        {DSI::TAG_TABLE_TYPE, "TABLE_TYPE"},
+        {DSI::TAG_REMARKS, "REMARKS"},
+        {DSI::TAG_COLUMN_NAME, "COLUMN_NAME"},
+        {DSI::TAG_DATA_TYPE, "DATA_TYPE"},
+        {DSI::TAG_TYPE_NAME, "TYPE_NAME"},
+        {DSI::TAG_COLUMN_SIZE, "COLUMN_SIZE"},
+        {DSI::TAG_BUFFER_LENGTH, "BUFFER_LENGTH"},
+        {DSI::TAG_DECIMAL_DIGITS, "DECIMAL_DIGITS"},
+        {DSI::TAG_NUM_PREC_RADIX, "NUM_PREC_RADIX"},
+        {DSI::TAG_NULLABLE, "NULLABLE"},
+        {DSI::TAG_COLUMN_DEF, "COLUMN_DEF"},
+        {DSI::TAG_SQL_DATA_TYPE, "SQL_DATA_TYPE"},
+        {DSI::TAG_SQL_DATETIME_SUB, "SQL_DATETIME_SUB"},
+        {DSI::TAG_CHAR_OCTET_LENGTH, "CHAR_OCTET_LENGTH"},
+        {DSI::TAG_ORDINAL_POSITION, "ORDINAL_POSITION"},
+        {DSI::TAG_IS_NULLABLE, "IS_NULLABLE"},
+        {DSI::TAG_USER_DATA_TYPE, "SOURCE_DATA_TYPE"},
+    };
+    return s_names;
+}
+
+POAvaticaProtobufResultSet* POAvaticaProtobufClient::RequestCatalog(const google::protobuf::Message& in_request,
+                                                                    const char* in_name)
+{
+    std::string response;
+    Exchange(in_request, in_name, "POAvaticaMetadataRequestError", response, ConnectionTimeout(),
+             Support::DIAG_CONN_TIMEOUT_EXPIRED);
+    Protobuf::ResultSetResponse answer;
+    ParseResponse(response, in_name, "ResultSetResponse", answer);
+    if (!answer.has_signature())
+    {
+        // The statement behind the answer is still closed.
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context(
+            new POAvaticaProtobufExecutionContext(m_settings, m_log, *this));
+        if (answer.own_statement())
+        {
+            context->AdoptCatalogStatement(m_connectionId, answer.statement_id());
+        }
+        RaiseUnusableAnswer(in_name, "the answer has no signature");
+    }
+    std::unique_ptr<Protobuf::Frame> frame(answer.release_first_frame());
+    if (!frame)
+    {
+        frame.reset(new Protobuf::Frame());
+        frame->set_done(true);
+    }
+    std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(std::move(signature)));
+    if (answer.own_statement())
+    {
+        context->AdoptCatalogStatement(m_connectionId, answer.statement_id());
+    }
+    return new POAvaticaProtobufResultSet(std::move(frame), std::move(context), *this, m_settings, m_log);
+}
+
+POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTablesMetadata");
+    }
+    Protobuf::TablesRequest request;
+    request.set_connection_id(m_connectionId);
+    request.set_catalog(RestrictionText(io_restrictions, DSI::TAG_TABLE_CAT));
+    request.set_schema_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_SCHEM));
+    request.set_table_name_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_NAME));
+    RestrictionText(io_restrictions, DSI::TAG_TABLE_TYPE);
+    return RequestCatalog(request, "TablesRequest");
+}
+
+POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetSchemasMetadata()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetSchemasMetadata");
+    }
+    Protobuf::SchemasRequest request;
+    request.set_connection_id(m_connectionId);
+    return RequestCatalog(request, "SchemasRequest");
+}
+
+POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetColumnsMetadata");
+    }
+    Protobuf::ColumnsRequest request;
+    request.set_connection_id(m_connectionId);
+    request.set_catalog(RestrictionText(io_restrictions, DSI::TAG_TABLE_CAT));
+    request.set_schema_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_SCHEM));
+    request.set_table_name_pattern(RestrictionText(io_restrictions, DSI::TAG_TABLE_NAME));
+    request.set_column_name_pattern(RestrictionText(io_restrictions, DSI::TAG_COLUMN_NAME));
+    return RequestCatalog(request, "ColumnsRequest");
+}
+
+uint16_t POAvaticaProtobufClient::GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                                      DSI::DSIOutputMetadataColumnTag in_tag)
+{
+    const auto found = GetMetadataColumnNames().find(in_tag);
+    if (GetMetadataColumnNames().end() == found)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("InvalidColumnsMetadataResultColumnTag"),
+                             -1, -1);
+    }
+    return static_cast<POAvaticaProtobufResultSet&>(in_result).GetColumnIndex(found->second);
 }
 
 IExecutionContext* POAvaticaProtobufClient::CreateExecutionContext()

@@ -149,6 +149,16 @@ void POAvaticaProtobufExecutionContext::InitializeMetadata(std::unique_ptr<Proto
     CreateSelectColumns();
 }
 
+void POAvaticaProtobufExecutionContext::AdoptCatalogStatement(const std::string& in_connectionId,
+                                                              uint32_t in_statementId)
+{
+    std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+    handle->set_connection_id(in_connectionId);
+    handle->set_id(in_statementId);
+    m_statementHandle = std::move(handle);
+    m_isStatementOpen = true;
+}
+
 void POAvaticaProtobufExecutionContext::CreateSelectColumns()
 {
     const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;

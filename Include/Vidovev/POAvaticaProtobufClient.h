@@ -3,10 +3,12 @@
 #ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
 #define VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
 
+#include "DSI/DSIMetadataTableID.h"
 #include "Support/DiagState.h"
 #include "Vidovev/POAvaticaClient.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,20 @@ public:
     // The server's table types (caller owns).
     POAvaticaProtobufResultSet* GetTableTypes();
 
+    // Catalog answers (caller owns), each closing its server statement when it goes. The
+    // restrictions read are added to the map with a null text when absent; texts go as UTF-8,
+    // unchanged. The table-type restriction is not sent: every type comes back.
+    POAvaticaProtobufResultSet* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions);
+    POAvaticaProtobufResultSet* GetSchemasMetadata();
+    POAvaticaProtobufResultSet* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions);
+
+    // The index, in a catalog answer of this client, of the server column that feeds the tag;
+    // "InvalidColumnsMetadataResultColumnTag" for a tag without a server column.
+    uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result, DSI::DSIOutputMetadataColumnTag in_tag);
+
+    // The server column of each tag that a catalog answer can feed.
+    static const std::map<DSI::DSIOutputMetadataColumnTag, std::string>& GetMetadataColumnNames();
+
     void InterruptResponse() override;
 
     std::vector<std::string> GetWarnings() const override;
@@ -111,6 +127,9 @@ public:
     static void BuildTypedValue(int16_t in_sqlType, Support::SqlData* in_value, Protobuf::TypedValue& out_value);
 
 private:
+    // Sends a catalog request and makes the result set of its answer.
+    POAvaticaProtobufResultSet* RequestCatalog(const google::protobuf::Message& in_request, const char* in_name);
+
     // Sends the request; a failure raises the server's error, the transport's error when it
     // names another state (authentication, time-out), or in_failKey with the cause's text.
     void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,

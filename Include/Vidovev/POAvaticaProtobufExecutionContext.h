@@ -71,6 +71,10 @@ public:
     // Takes the signature of a catalog answer; no server statement is opened.
     void InitializeMetadata(std::unique_ptr<Protobuf::Signature> in_signature);
 
+    // The server statement that computed a catalog answer: closed on the server when this
+    // context goes, so that catalog calls leave no statement open.
+    void AdoptCatalogStatement(const std::string& in_connectionId, uint32_t in_statementId);
+
     // The 1-based parameter's description from the signature and the settings.
     POParameterDescription DescribeParameter(uint16_t in_number) const;
 

@@ -23,6 +23,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace Varav::Vidovev;
@@ -33,6 +34,9 @@ using Varav::Support::SqlTypeMetadata;
 using VaravTest::Answer;
 using VaravTest::ErrorAnswer;
 using VaravTest::ScriptedProtobufClient;
+using VaravTest::RecordedRequest;
+using Varav::Support::varav_wstring;
+using namespace Varav::DSI;
 
 namespace
 {
@@ -497,3 +501,79 @@ TEST_F(POAvaticaProtobufClientTest, CloseConnectionOnce)
 }
 
 } // namespace
+
+TEST_F(POAvaticaProtobufClientTest, CatalogRequestsSendTheirRestrictionsAndCloseTheirStatements)
+{
+    Protobuf::ResultSetResponse tables;
+    Protobuf::Signature signature = SignatureOf({"VARCHAR", "VARCHAR", "VARCHAR"}, 0);
+    signature.mutable_columns(0)->set_column_name("TABLE_SCHEM");
+    signature.mutable_columns(1)->set_column_name("TABLE_NAME");
+    signature.mutable_columns(2)->set_column_name("SOURCE_DATA_TYPE");
+    *tables.mutable_signature() = signature;
+    tables.mutable_first_frame()->set_done(true);
+    tables.set_statement_id(31);
+    tables.set_own_statement(true);
+
+    ScriptedProtobufClient client(m_settings, m_log);
+    m_settings.m_host = "127.0.0.1";
+    client.Then(Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse"));
+    client.Then(Answer(Protobuf::ConnectionSyncResponse(), "ConnectionSyncResponse"));
+    client.Then(Answer(tables, "ResultSetResponse"));
+    client.Connect();
+
+    struct Case
+    {
+        const char* name;
+        std::function<POAvaticaProtobufResultSet*(DSIMetadataRestrictions&)> request;
+        std::vector<DSIOutputMetadataColumnTag> read;
+    };
+    const Case cases[] = {
+        {"TablesRequest", [&](DSIMetadataRestrictions& r) { return client.GetTablesMetadata(r); },
+         {TAG_TABLE_CAT, TAG_TABLE_SCHEM, TAG_TABLE_NAME, TAG_TABLE_TYPE}},
+        {"SchemasRequest", [&](DSIMetadataRestrictions&) { return client.GetSchemasMetadata(); }, {}},
+        {"ColumnsRequest", [&](DSIMetadataRestrictions& r) { return client.GetColumnsMetadata(r); },
+         {TAG_TABLE_CAT, TAG_TABLE_SCHEM, TAG_TABLE_NAME, TAG_COLUMN_NAME}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t before = client.Requests().size();
+        client.Then(Answer(tables, "ResultSetResponse"));
+        client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        DSIMetadataRestrictions restrictions;
+        restrictions[TAG_TABLE_NAME] = varav_wstring(u8"T_\u00e9%");
+        restrictions[TAG_TABLE_TYPE] = varav_wstring("VIEW");
+        {
+            std::unique_ptr<POAvaticaProtobufResultSet> result(c.request(restrictions));
+            EXPECT_EQ(2u, client.GetColumnsMetadataResultColumnIndex(*result, TAG_USER_DATA_TYPE));
+            EXPECT_EQ(1u, client.GetColumnsMetadataResultColumnIndex(*result, TAG_TABLE_NAME));
+            EXPECT_THROW(client.GetColumnsMetadataResultColumnIndex(*result, TAG_PROCEDURE_NAME), ErrorException);
+        }
+        const std::vector<RecordedRequest> requests = client.Requests();
+        ASSERT_EQ(before + 2, requests.size());
+        EXPECT_EQ(c.name, requests[before].name);
+        EXPECT_EQ("CloseStatementRequest", requests[before + 1].name);
+        Protobuf::CloseStatementRequest close;
+        ASSERT_TRUE(close.ParseFromString(requests[before + 1].wrapped));
+        EXPECT_EQ(31u, close.statement_id());
+        for (DSIOutputMetadataColumnTag tag : c.read)
+        {
+            EXPECT_EQ(1u, restrictions.count(tag));
+        }
+        if (std::string("TablesRequest") == c.name)
+        {
+            Protobuf::TablesRequest sent;
+            ASSERT_TRUE(sent.ParseFromString(requests[before].wrapped));
+            EXPECT_EQ(u8"T_\u00e9%", sent.table_name_pattern());
+            EXPECT_EQ("", sent.catalog());
+            EXPECT_EQ(0, sent.type_list_size());
+        }
+        if (std::string("ColumnsRequest") == c.name)
+        {
+            Protobuf::ColumnsRequest sent;
+            ASSERT_TRUE(sent.ParseFromString(requests[before].wrapped));
+            EXPECT_EQ(u8"T_\u00e9%", sent.table_name_pattern());
+            EXPECT_EQ("", sent.column_name_pattern());
+        }
+    }
+}
