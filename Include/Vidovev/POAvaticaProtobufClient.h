@@ -40,13 +40,6 @@ class POAvaticaProtobufExecutionContext;
 class POAvaticaProtobufResultSet;
 class _POAvaticaBuffer;
 
-// One parameter of the set being executed: its ODBC SQL type and its value (null for NULL).
-struct POParameterValue
-{
-    int16_t m_sqlType;
-    Support::SqlData* m_value;
-};
-
 class POAvaticaProtobufClient : public POAvaticaClient
 {
 public:
@@ -77,11 +70,8 @@ public:
     // thrown.
     virtual void Fetch(const IExecutionContext& in_context, uint32_t in_offset, _POAvaticaBuffer& io_buffer);
 
-    // Executes the prepared statement with exactly one parameter set: the values given, or for
-    // a parameter whose data was pushed at execution time, the pieces stored in the context's
-    // cache under (in_setIndex, parameter number), joined.
     DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
-                          const std::vector<POParameterValue>& in_values);
+                          const std::vector<POParameterValue>& in_values) override;
 
     // A context over a catalog answer's signature (taken over).
     POAvaticaProtobufExecutionContext* CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);

@@ -16,6 +16,7 @@
 #include "Vidovev/POAvaticaClient.h"
 #include "Vidovev/POClientFactory.h"
 #include "Vidovev/POSqlRewriter.h"
+#include "Vidovev/POStatement.h"
 #include "Vidovev/Core/ZIVuv92Ozurazoro.h"
 
 #include <strings.h>
@@ -380,8 +381,11 @@ Support::AutoPtr<DSI::IStatement> ZORarezidive::CreateStatement()
     {
         m_log->LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CreateStatement");
     }
-    // Statements reach the server once the statement layer's data engine is in this build.
-    DSI::DSIExceptionUtilities::DSIThrowFunctionNotSupportedException();
+    if (!m_client || !m_isConnected)
+    {
+        throw ErrorException(Support::DIAG_CONN_DOES_NOT_EXIST, 101, varav_wstring("POConnectionUnavailable"));
+    }
+    return Support::AutoPtr<DSI::IStatement>(new POStatement(this, *m_client, m_settings));
 }
 
 void ZORarezidive::Disconnect()

@@ -15,14 +15,28 @@
 #include "Vidovev/POAvaticaConnectionSyncClient.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "Vidovev/POQueryExecutor.h"
+#include "Vidovev/VEZoraVadeze.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IStatement.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "DSI/Client/IResult.h"
 
 #include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Varav::Vidovev;
 using Varav::DSI::DSIConnSettingsMap;
@@ -294,6 +308,96 @@ TEST_F(ConnectionTest, TimeLimitsAndCancel)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
         proxy.SetMode("forward");
     }
+    connection.Disconnect();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ConnectionTest, StatementsThroughTheDataEngine)
+{
+    ZORarezidive connection(nullptr, &m_log);
+    connection.Connect(KeysFor(TestPeers::Url("DIALECT_PROTOBUF"), {}));
+    Varav::Support::AutoPtr<Varav::DSI::IStatement> statement = connection.CreateStatement();
+    Varav::Support::AutoPtr<Varav::DSI::IDataEngine> engine = statement->CreateDataEngine();
+    VEZoraVadeze& dataEngine = static_cast<VEZoraVadeze&>(*engine);
+    const std::string table = "V2S_ARRAYS_" + std::to_string(getpid());
+    auto run = [&](const std::string& in_sql) {
+        varav_wstring native;
+        connection.ToNativeSQL(varav_wstring(in_sql), native);
+        std::unique_ptr<POQueryExecutor> executor(dataEngine.Prepare(native));
+        std::vector<POParamSetStatus> statuses;
+        executor->Execute({}, statuses);
+        return executor;
+    };
+    run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(3))");
+
+    // Three parameter sets, the second too long for its column.
+    varav_wstring native;
+    connection.ToNativeSQL(varav_wstring("INSERT INTO \"VIDOVEV#\"." + table + " VALUES (?, ?)"), native);
+    std::unique_ptr<POQueryExecutor> insert(dataEngine.Prepare(native));
+    EXPECT_EQ(2u, insert->GetNumParams());
+    auto intType = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    auto textType = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    std::vector<Varav::Support::AutoPtr<Varav::Support::SqlData>> values;
+    std::vector<std::vector<POParameterValue>> sets;
+    const char* const names[] = {"abc", "too long", "xyz"};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        values.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(intType.Get()));
+        values.back()->SetNull(false);
+        *static_cast<int32_t*>(values.back()->GetBuffer()) = i + 1;
+        Varav::Support::SqlData* id = values.back().Get();
+        values.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(textType.Get()));
+        values.back()->SetNull(false);
+        values.back()->SetLength(static_cast<uint32_t>(strlen(names[i])));
+        memcpy(values.back()->GetBuffer(), names[i], strlen(names[i]));
+        sets.push_back({{SQL_INTEGER, id}, {SQL_VARCHAR, values.back().Get()}});
+    }
+    std::vector<POParamSetStatus> statuses;
+    insert->Execute(sets, statuses);
+    EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS, PO_PARAM_SET_ERROR, PO_PARAM_SET_SUCCESS}),
+              statuses);
+
+    // Pushed pieces, in a set of their own, equal the whole value.
+    insert->PushParamData(1, 2, SQL_VARCHAR, "p", 1);
+    insert->PushParamData(1, 2, SQL_VARCHAR, "q", 1);
+    insert->FinalizePushedParamData();
+    *static_cast<int32_t*>(values[0]->GetBuffer()) = 4;
+    insert->Execute({{{SQL_INTEGER, values[0].Get()}, {SQL_VARCHAR, nullptr}}}, statuses);
+    EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS}), statuses);
+
+    std::unique_ptr<POQueryExecutor> select =
+        run("SELECT COUNT(*) FROM vidovev#." + table + " WHERE NAME IN ('abc', 'xyz', 'pq') AND 'VIDOVEV#.x' <> NAME");
+    Varav::DSI::IResult& result = *select->GetResults().front();
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    auto data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    result.RetrieveData(0, data.Get(), 0, -1);
+    EXPECT_EQ(3, *static_cast<int64_t*>(data->GetBuffer()));
+
+    // What the server received.
+    bool sawStripped = false;
+    bool sawUpsert = false;
+    for (const std::string& line : TestPeers::RequestLog("DIALECT_PROTOBUF"))
+    {
+        if (std::string::npos == line.find(table))
+        {
+            continue;
+        }
+        sawUpsert = sawUpsert || (std::string::npos != line.find("\"UPSERT INTO " + table + " VALUES"));
+        sawStripped = sawStripped || (std::string::npos != line.find("FROM " + table + " WHERE NAME IN"));
+        EXPECT_EQ(std::string::npos, line.find("VIDOVEV#\\\"")) << line;
+    }
+    EXPECT_TRUE(sawUpsert);
+    EXPECT_TRUE(sawStripped);
+    select.reset();
+    insert.reset();
+    run("DROP TABLE " + table);
+    engine = Varav::Support::AutoPtr<Varav::DSI::IDataEngine>();
+    statement = Varav::Support::AutoPtr<Varav::DSI::IStatement>();
     connection.Disconnect();
 }
 
