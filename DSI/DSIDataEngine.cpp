@@ -76,8 +76,9 @@ DSIDataEngine::DSIDataEngine(IStatement* in_statement)
 
 void DSIDataEngine::DetermineODBCVer()
 {
-    AttributeData* version =
-        m_statement->GetParentConnection()->GetParentEnvironment()->GetProperty(DSI_ENV_ODBC_VERSION);
+    IConnection* connection = m_statement->GetParentConnection();
+    IEnvironment* environment = (nullptr == connection) ? nullptr : connection->GetParentEnvironment();
+    AttributeData* version = (nullptr == environment) ? nullptr : environment->GetProperty(DSI_ENV_ODBC_VERSION);
     m_isODBCVersion3 = (nullptr == version) || (2 != version->GetInt32Value());
 }
 
@@ -88,8 +89,10 @@ ILogger* DSIDataEngine::GetLog()
 
 bool DSIDataEngine::ShouldPerformFiltering()
 {
-    AttributeData* filtering = m_statement->GetParentConnection()->GetParentEnvironment()->GetParentDriver()->GetProperty(
-        DSI_PERFORM_FILTERING);
+    IConnection* connection = m_statement->GetParentConnection();
+    IEnvironment* environment = (nullptr == connection) ? nullptr : connection->GetParentEnvironment();
+    IDriver* driver = (nullptr == environment) ? nullptr : environment->GetParentDriver();
+    AttributeData* filtering = (nullptr == driver) ? nullptr : driver->GetProperty(DSI_PERFORM_FILTERING);
     return (nullptr == filtering) || (1 == filtering->GetUInt32Value());
 }
 

@@ -511,7 +511,7 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::RequestCatalog(const google
     return new POAvaticaProtobufResultSet(std::move(frame), std::move(context), *this, m_settings, m_log);
 }
 
-POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+DSI::IResult* POAvaticaProtobufClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -526,7 +526,7 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTablesMetadata(DSI::DSIM
     return RequestCatalog(request, "TablesRequest");
 }
 
-POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetSchemasMetadata()
+DSI::IResult* POAvaticaProtobufClient::GetSchemasMetadata()
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -537,7 +537,7 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetSchemasMetadata()
     return RequestCatalog(request, "SchemasRequest");
 }
 
-POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+DSI::IResult* POAvaticaProtobufClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {

@@ -2,6 +2,8 @@
 #ifndef VARAV_VIDOVEV_IPOCLIENT_H
 #define VARAV_VIDOVEV_IPOCLIENT_H
 
+#include "DSI/DSIMetadataTableID.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +65,16 @@ public:
 
     // Prepares the statement on the server and returns the result that describes its output.
     virtual DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) = 0;
+
+    // Catalog answers (caller owns): the tables, the schemas and the columns the restrictions
+    // ask for. The restrictions read are added to the map with a null text when absent.
+    virtual DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) = 0;
+    virtual DSI::IResult* GetSchemasMetadata() = 0;
+    virtual DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) = 0;
+
+    // The index, in a catalog answer of this client, of the server column that feeds the tag.
+    virtual uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                         DSI::DSIOutputMetadataColumnTag in_tag) = 0;
 
     // What the application should be told about the connection's security (weakened checks,
     // credentials without TLS), one text each.

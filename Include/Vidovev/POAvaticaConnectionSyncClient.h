@@ -42,6 +42,21 @@ public:
     void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
 
+    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override
+    {
+        return m_client->GetTablesMetadata(io_restrictions);
+    }
+    DSI::IResult* GetSchemasMetadata() override { return m_client->GetSchemasMetadata(); }
+    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override
+    {
+        return m_client->GetColumnsMetadata(io_restrictions);
+    }
+    uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                 DSI::DSIOutputMetadataColumnTag in_tag) override
+    {
+        return m_client->GetColumnsMetadataResultColumnIndex(in_result, in_tag);
+    }
+
     std::vector<std::string> GetWarnings() const override { return m_client->GetWarnings(); }
     void InterruptResponse() override { m_client->InterruptResponse(); }
 

@@ -82,13 +82,14 @@ public:
     // Catalog answers (caller owns), each closing its server statement when it goes. The
     // restrictions read are added to the map with a null text when absent; texts go as UTF-8,
     // unchanged. The table-type restriction is not sent: every type comes back.
-    POAvaticaProtobufResultSet* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions);
-    POAvaticaProtobufResultSet* GetSchemasMetadata();
-    POAvaticaProtobufResultSet* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions);
+    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
+    DSI::IResult* GetSchemasMetadata() override;
+    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
 
     // The index, in a catalog answer of this client, of the server column that feeds the tag;
     // "InvalidColumnsMetadataResultColumnTag" for a tag without a server column.
-    uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result, DSI::DSIOutputMetadataColumnTag in_tag);
+    uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                 DSI::DSIOutputMetadataColumnTag in_tag) override;
 
     // The server column of each tag that a catalog answer can feed.
     static const std::map<DSI::DSIOutputMetadataColumnTag, std::string>& GetMetadataColumnNames();

@@ -1,9 +1,9 @@
 // The data engine of a Vidovev statement: prepares statements with the synthetic catalog name
-// removed where it qualifies a table.
+// removed where it qualifies a table, and answers the catalog functions.
 #ifndef VARAV_VIDOVEV_VEZORAVADEZE_H
 #define VARAV_VIDOVEV_VEZORAVADEZE_H
 
-#include "DSI/IDataEngine.h"
+#include "DSI/DSIDataEngine.h"
 #include "Vidovev/Core/VidovevSettings.h"
 
 #include <string>
@@ -27,7 +27,7 @@ namespace Vidovev
 class IPOClient;
 class POQueryExecutor;
 
-class VEZoraVadeze : public DSI::IDataEngine
+class VEZoraVadeze : public DSI::DSIDataEngine
 {
 public:
     VEZoraVadeze(DSI::IStatement& in_statement, IPOClient& in_client, const VidovevSettings& in_settings);
@@ -37,8 +37,12 @@ public:
     // A new executor (caller owns) for the text with the qualifier removed.
     POQueryExecutor* Prepare(const Support::varav_wstring& in_sql);
 
-    // Catalog results are not built yet: fails with HYC00.
-    void MakeNewMetadataTable();
+    // The source of a catalog kind, with the synthetic catalog and schema taken out of the
+    // restrictions: the server knows neither.
+    DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
+                                                 DSI::DSIMetadataRestrictions& in_restrictions,
+                                                 const Support::varav_wstring& in_escape,
+                                                 const Support::varav_wstring& in_quote, bool in_identifiers) override;
 
 private:
     DSI::IStatement& m_statement;

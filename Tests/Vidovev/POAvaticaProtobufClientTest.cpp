@@ -524,7 +524,7 @@ TEST_F(POAvaticaProtobufClientTest, CatalogRequestsSendTheirRestrictionsAndClose
     struct Case
     {
         const char* name;
-        std::function<POAvaticaProtobufResultSet*(DSIMetadataRestrictions&)> request;
+        std::function<IResult*(DSIMetadataRestrictions&)> request;
         std::vector<DSIOutputMetadataColumnTag> read;
     };
     const Case cases[] = {
@@ -544,7 +544,7 @@ TEST_F(POAvaticaProtobufClientTest, CatalogRequestsSendTheirRestrictionsAndClose
         restrictions[TAG_TABLE_NAME] = varav_wstring(u8"T_\u00e9%");
         restrictions[TAG_TABLE_TYPE] = varav_wstring("VIEW");
         {
-            std::unique_ptr<POAvaticaProtobufResultSet> result(c.request(restrictions));
+            std::unique_ptr<IResult> result(c.request(restrictions));
             EXPECT_EQ(2u, client.GetColumnsMetadataResultColumnIndex(*result, TAG_USER_DATA_TYPE));
             EXPECT_EQ(1u, client.GetColumnsMetadataResultColumnIndex(*result, TAG_TABLE_NAME));
             EXPECT_THROW(client.GetColumnsMetadataResultColumnIndex(*result, TAG_PROCEDURE_NAME), ErrorException);
