@@ -100,18 +100,22 @@ POColumnsMetadataSource::POColumnsMetadataSource(const DSIMetadataRestrictions& 
 int16_t POColumnsMetadataSource::GetSqlType()
 {
     const int64_t code = IsUnsupported(TAG_DATA_TYPE) ? 0 : ReadInteger(ReadScratch(TAG_DATA_TYPE));
-    int16_t type = VidovevUtils::GetSqlTypeFromVidovevType(static_cast<int16_t>(code & 0xFFFF),
-                                                           m_settings.m_useUnicodeSqlCharacterTypes);
+    return VidovevUtils::GetSqlTypeFromVidovevType(static_cast<int16_t>(code & 0xFFFF),
+                                                   m_settings.m_useUnicodeSqlCharacterTypes);
+}
+
+int16_t POColumnsMetadataSource::GetReportedType(int16_t in_sqlType) const
+{
     // The one place where a column's date and time codes follow the application's version.
-    if (m_isODBC3 && (type >= SQL_DATE) && (type <= SQL_TIMESTAMP))
+    if (m_isODBC3 && (in_sqlType >= SQL_DATE) && (in_sqlType <= SQL_TIMESTAMP))
     {
-        type = static_cast<int16_t>(type + (SQL_TYPE_DATE - SQL_DATE));
+        return static_cast<int16_t>(in_sqlType + (SQL_TYPE_DATE - SQL_DATE));
     }
-    else if (!m_isODBC3 && (type >= SQL_TYPE_DATE) && (type <= SQL_TYPE_TIMESTAMP))
+    if (!m_isODBC3 && (in_sqlType >= SQL_TYPE_DATE) && (in_sqlType <= SQL_TYPE_TIMESTAMP))
     {
-        type = static_cast<int16_t>(type - (SQL_TYPE_DATE - SQL_DATE));
+        return static_cast<int16_t>(in_sqlType - (SQL_TYPE_DATE - SQL_DATE));
     }
-    return type;
+    return in_sqlType;
 }
 
 uint32_t POColumnsMetadataSource::GetColumnSize(const SqlTypeMetadata& in_type)
@@ -127,8 +131,9 @@ bool POColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, Sql
     {
         return WriteNull(io_data);
     }
-    const int16_t type = GetSqlType();
-    const SqlTypeMetadata& metadata = *VidovevUtils::GetSqlTypeMetadata(type);
+    const int16_t serverType = GetSqlType();
+    const int16_t type = GetReportedType(serverType);
+    const SqlTypeMetadata& metadata = *VidovevUtils::GetSqlTypeMetadata(serverType);
     switch (in_tag)
     {
         case TAG_TABLE_CAT:

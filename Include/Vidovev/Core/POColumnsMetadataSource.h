@@ -21,8 +21,11 @@ public:
                      int32_t in_maxSize) override;
 
 private:
-    // The row's ODBC type from the server's Vidovev type code, in the application's version.
+    // The row's ODBC type from the server's Vidovev type code (dates and times as 9 to 11).
     int16_t GetSqlType();
+
+    // The type as the application's ODBC version names it.
+    int16_t GetReportedType(int16_t in_sqlType) const;
 
     // The server's column size of the row, as the type reports it.
     uint32_t GetColumnSize(const Support::SqlTypeMetadata& in_type);
