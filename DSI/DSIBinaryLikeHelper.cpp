@@ -26,7 +26,8 @@ std::string EncodeOneCharacter(const char* in_character, EncodingType in_encodin
 bool UnitAt(const std::string& in_text, int32_t in_offset, const std::string& in_unit)
 {
     const size_t offset = static_cast<size_t>(in_offset);
-    return (offset + in_unit.size() <= in_text.size()) && (0 == in_text.compare(offset, in_unit.size(), in_unit));
+    return (offset + in_unit.size() <= in_text.size()) &&
+           (0 == in_text.compare(offset, in_unit.size(), in_unit));
 }
 
 } // namespace
@@ -34,10 +35,7 @@ bool UnitAt(const std::string& in_text, int32_t in_offset, const std::string& in
 DSIBinaryLikeHelper::DSIBinaryLikeHelper(EncodingType in_encoding, const std::string& in_percent,
                                          const std::string& in_underscore, const std::string& in_space,
                                          int32_t in_codeUnitSize)
-    : DSIBinaryCollator(in_encoding),
-      m_percent(in_percent),
-      m_underscore(in_underscore),
-      m_space(in_space),
+    : DSIBinaryCollator(in_encoding), m_percent(in_percent), m_underscore(in_underscore), m_space(in_space),
       m_unitSize(in_codeUnitSize)
 {
 }
@@ -124,18 +122,19 @@ LikeWildCard DSIBinaryLikeHelper::GetMetaCharPair(int32_t in_index, const LikeWi
     return in_list[static_cast<size_t>(in_index)];
 }
 
-void DSIBinaryLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, uint32_t in_patternLength,
-                                                       const void* in_escape, uint32_t in_escapeLength,
-                                                       LikeWildCardList& out_wildcards, std::string& out_pattern,
-                                                       const std::string& in_percent,
-                                                       const std::string& in_underscore, int32_t in_codeUnitSize)
+void DSIBinaryLikeHelper::ParsePatternAndEscapeStrings(
+    const void* in_pattern, uint32_t in_patternLength, const void* in_escape, uint32_t in_escapeLength,
+    LikeWildCardList& out_wildcards, std::string& out_pattern, const std::string& in_percent,
+    const std::string& in_underscore, int32_t in_codeUnitSize)
 {
-    const std::string pattern =
-        (nullptr == in_pattern) ? std::string() : std::string(static_cast<const char*>(in_pattern), in_patternLength);
+    const std::string pattern = (nullptr == in_pattern)
+                                    ? std::string()
+                                    : std::string(static_cast<const char*>(in_pattern), in_patternLength);
     const std::string escape = ((nullptr != in_escape) && (in_escapeLength > 0))
                                    ? std::string(static_cast<const char*>(in_escape), in_escapeLength)
                                    : std::string();
-    std::vector<int32_t> escaped = FindIndexesInString(pattern, escape, in_percent, in_underscore, in_codeUnitSize);
+    std::vector<int32_t> escaped =
+        FindIndexesInString(pattern, escape, in_percent, in_underscore, in_codeUnitSize);
     out_pattern = RemoveEscapeCharsFromString(pattern, escaped, static_cast<int32_t>(escape.size()));
 
     LikeWildCardList raw;
@@ -148,8 +147,8 @@ void DSIBinaryLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, u
         {
             continue;
         }
-        raw.push_back(
-            LikeWildCard(std::vector<int32_t>(1, offset), percent ? LIKE_WILDCARD_MULTIPLE : LIKE_WILDCARD_SINGLE));
+        raw.push_back(LikeWildCard(std::vector<int32_t>(1, offset),
+                                   percent ? LIKE_WILDCARD_MULTIPLE : LIKE_WILDCARD_SINGLE));
     }
 
     // "%_" reads as "_%", so that a run of "_" always stands before the "%" that touches it, and
@@ -158,7 +157,8 @@ void DSIBinaryLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, u
     {
         const LikeWildCard next = GetMetaCharPair(i + 1, raw);
         LikeWildCard& current = raw[static_cast<size_t>(i)];
-        if ((LIKE_WILDCARD_MULTIPLE == current.second) && (next.first[0] == current.first[0] + in_codeUnitSize))
+        if ((LIKE_WILDCARD_MULTIPLE == current.second) &&
+            (next.first[0] == current.first[0] + in_codeUnitSize))
         {
             if (LIKE_WILDCARD_SINGLE == next.second)
             {
@@ -199,14 +199,17 @@ void DSIBinaryLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, u
         }
         if (singles > 0)
         {
-            const int32_t values[] = {raw[i].first[0], lastSingle, (percent >= 0) ? -2 : nextWildcard, singles};
-            out_wildcards.push_back(LikeWildCard(std::vector<int32_t>(values, values + 4), LIKE_WILDCARD_SINGLE));
+            const int32_t values[] = {raw[i].first[0], lastSingle, (percent >= 0) ? -2 : nextWildcard,
+                                      singles};
+            out_wildcards.push_back(
+                LikeWildCard(std::vector<int32_t>(values, values + 4), LIKE_WILDCARD_SINGLE));
         }
         if (percent >= 0)
         {
             const int32_t first = (singles > 0) ? percent : raw[i].first[0];
             const int32_t values[] = {first, percent, nextWildcard, first};
-            out_wildcards.push_back(LikeWildCard(std::vector<int32_t>(values, values + 4), LIKE_WILDCARD_MULTIPLE));
+            out_wildcards.push_back(
+                LikeWildCard(std::vector<int32_t>(values, values + 4), LIKE_WILDCARD_MULTIPLE));
         }
         i = end;
     }
@@ -219,7 +222,8 @@ std::vector<LikeNode> DSIBinaryLikeHelper::InitializeLikeNodeTree(const std::str
     std::vector<LikeNode> nodes;
     const unsigned char* text = reinterpret_cast<const unsigned char*>(in_pattern.data());
     const int32_t total = static_cast<int32_t>(in_pattern.size());
-    const auto literal = [&](int32_t in_from, int32_t in_to, int32_t in_kind, int32_t in_backtrack) {
+    const auto literal = [&](int32_t in_from, int32_t in_to, int32_t in_kind, int32_t in_backtrack)
+    {
         LikeNode node;
         node.m_kind = in_kind;
         node.m_length = (in_to > in_from) ? (in_to - in_from) : 0;
@@ -284,8 +288,8 @@ bool DSIBinaryLikeHelper::StartsWith(const unsigned char* in_literal, int32_t in
     return true;
 }
 
-bool DSIBinaryLikeHelper::SkipN(const unsigned char*, int32_t in_valueLength, int32_t in_offset, int32_t in_count,
-                                int32_t& out_skipped)
+bool DSIBinaryLikeHelper::SkipN(const unsigned char*, int32_t in_valueLength, int32_t in_offset,
+                                int32_t in_count, int32_t& out_skipped)
 {
     const int64_t skipped = static_cast<int64_t>(in_count) * m_unitSize;
     if (static_cast<int64_t>(in_offset) + skipped > in_valueLength)
@@ -298,8 +302,8 @@ bool DSIBinaryLikeHelper::SkipN(const unsigned char*, int32_t in_valueLength, in
 }
 
 int32_t DSIBinaryLikeHelper::SearchHelper(const unsigned char* in_literal, int32_t in_literalLength,
-                                          const unsigned char* in_value, int32_t in_valueLength, int32_t in_start,
-                                          bool in_fromEnd) const
+                                          const unsigned char* in_value, int32_t in_valueLength,
+                                          int32_t in_start, bool in_fromEnd) const
 {
     int32_t found = -1;
     for (int32_t offset = in_start; offset + in_literalLength <= in_valueLength; offset += m_unitSize)
@@ -358,58 +362,58 @@ bool DSIBinaryLikeHelper::CheckForTrailingSpaces(const unsigned char* in_value, 
     return true;
 }
 
-bool DSIBinaryLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char* in_value, int32_t in_valueLength,
-                                   int32_t in_offset, int32_t& out_consumed)
+bool DSIBinaryLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char* in_value,
+                                   int32_t in_valueLength, int32_t in_offset, int32_t& out_consumed)
 {
     out_consumed = 0;
     int32_t offset = in_offset;
     switch (in_node.m_kind)
     {
-        case LIKE_NODE_SEARCH:
+    case LIKE_NODE_SEARCH:
+    {
+        if ((nullptr == in_node.m_literal) || (0 == in_node.m_length))
         {
-            if ((nullptr == in_node.m_literal) || (0 == in_node.m_length))
-            {
-                return true;
-            }
-            if (offset >= in_valueLength)
-            {
-                return false;
-            }
-            const int32_t found =
-                SearchHelper(in_node.m_literal, in_node.m_length, in_value, in_valueLength, offset, true);
-            if (found < 0)
-            {
-                return false;
-            }
-            return CheckForTrailingSpaces(in_value, in_valueLength, found + in_node.m_length);
+            return true;
         }
-        case LIKE_NODE_SKIP:
+        if (offset >= in_valueLength)
         {
-            int32_t skipped = 0;
-            if (!SkipN(in_value, in_valueLength, offset, in_node.m_count, skipped))
-            {
-                return false;
-            }
-            offset += skipped;
-            out_consumed = skipped;
-            break;
-        }
-        case LIKE_NODE_LITERAL:
-        {
-            if ((nullptr != in_node.m_literal) && (0 != in_node.m_length))
-            {
-                int32_t consumed = 0;
-                if (!StartsWith(in_node.m_literal, in_node.m_length, in_value, in_valueLength, offset, consumed))
-                {
-                    return false;
-                }
-                offset += consumed;
-                out_consumed = consumed;
-            }
-            break;
-        }
-        default:
             return false;
+        }
+        const int32_t found =
+            SearchHelper(in_node.m_literal, in_node.m_length, in_value, in_valueLength, offset, true);
+        if (found < 0)
+        {
+            return false;
+        }
+        return CheckForTrailingSpaces(in_value, in_valueLength, found + in_node.m_length);
+    }
+    case LIKE_NODE_SKIP:
+    {
+        int32_t skipped = 0;
+        if (!SkipN(in_value, in_valueLength, offset, in_node.m_count, skipped))
+        {
+            return false;
+        }
+        offset += skipped;
+        out_consumed = skipped;
+        break;
+    }
+    case LIKE_NODE_LITERAL:
+    {
+        if ((nullptr != in_node.m_literal) && (0 != in_node.m_length))
+        {
+            int32_t consumed = 0;
+            if (!StartsWith(in_node.m_literal, in_node.m_length, in_value, in_valueLength, offset, consumed))
+            {
+                return false;
+            }
+            offset += consumed;
+            out_consumed = consumed;
+        }
+        break;
+    }
+    default:
+        return false;
     }
     return (offset == in_valueLength) || CheckForTrailingSpaces(in_value, in_valueLength, offset);
 }

@@ -8,9 +8,9 @@ namespace DSI
 {
 
 DSIBinaryLikeMatcher::DSIBinaryLikeMatcher(EncodingType in_encoding, AutoPtr<std::string> in_pattern,
-                                           const LikeWildCardList& in_wildcards, const std::string& in_percent,
-                                           const std::string& in_underscore, const std::string& in_space,
-                                           int32_t in_codeUnitSize)
+                                           const LikeWildCardList& in_wildcards,
+                                           const std::string& in_percent, const std::string& in_underscore,
+                                           const std::string& in_space, int32_t in_codeUnitSize)
     : DSILikeMatcher<DSIBinaryLikeMatcher>(in_codeUnitSize),
       DSIBinaryLikeHelper(in_encoding, in_percent, in_underscore, in_space, in_codeUnitSize),
       m_pattern(std::move(in_pattern))
@@ -25,7 +25,8 @@ DSIBinaryLikeMatcher::DSIBinaryLikeMatcher(EncodingType in_encoding, AutoPtr<std
 bool DSIBinaryLikeMatcher::ConvertAndMatch(const void* in_value, uint32_t in_length)
 {
     static const unsigned char s_empty = 0;
-    const unsigned char* value = (nullptr == in_value) ? &s_empty : static_cast<const unsigned char*>(in_value);
+    const unsigned char* value =
+        (nullptr == in_value) ? &s_empty : static_cast<const unsigned char*>(in_value);
     return MatchImpl(value, (nullptr == in_value) ? 0 : static_cast<int32_t>(in_length));
 }
 

@@ -78,7 +78,8 @@ void DSIDataEngine::DetermineODBCVer()
 {
     IConnection* connection = m_statement->GetParentConnection();
     IEnvironment* environment = (nullptr == connection) ? nullptr : connection->GetParentEnvironment();
-    AttributeData* version = (nullptr == environment) ? nullptr : environment->GetProperty(DSI_ENV_ODBC_VERSION);
+    AttributeData* version =
+        (nullptr == environment) ? nullptr : environment->GetProperty(DSI_ENV_ODBC_VERSION);
     m_isODBCVersion3 = (nullptr == version) || (2 != version->GetInt32Value());
 }
 
@@ -102,26 +103,26 @@ int16_t DSIDataEngine::ProcessFilterValue(int16_t in_value)
     {
         switch (in_value)
         {
-            case 9:
-                return 91;
-            case 10:
-                return 92;
-            case 11:
-                return 93;
-            default:
-                return in_value;
+        case 9:
+            return 91;
+        case 10:
+            return 92;
+        case 11:
+            return 93;
+        default:
+            return in_value;
         }
     }
     switch (in_value)
     {
-        case 91:
-            return 9;
-        case 92:
-            return 10;
-        case 93:
-            return 11;
-        default:
-            return in_value;
+    case 91:
+        return 9;
+    case 92:
+        return 10;
+    case 93:
+        return 11;
+    default:
+        return in_value;
     }
 }
 
@@ -135,7 +136,8 @@ std::vector<Variant> DSIDataEngine::MapTypeValuesIfNecessary(const std::vector<V
     return mapped;
 }
 
-IResult* DSIDataEngine::MakeNewMetadataResult(DSIMetadataTableID in_tableId, const std::vector<Variant>& in_arguments,
+IResult* DSIDataEngine::MakeNewMetadataResult(DSIMetadataTableID in_tableId,
+                                              const std::vector<Variant>& in_arguments,
                                               const varav_wstring& in_escape, const varav_wstring& in_quote,
                                               bool in_identifiers)
 {
@@ -152,7 +154,8 @@ IResult* DSIDataEngine::MakeNewMetadataResult(DSIMetadataTableID in_tableId, con
         DSIMetadataRestrictionGenerator generator(restrictions, ShouldPerformFiltering());
         generator.PopulateDSIInputFilterMap(in_tableId, arguments, filters);
         source = MakeNewMetadataTable(in_tableId, restrictions, in_escape, in_quote, in_identifiers);
-        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(m_statement, in_tableId, false, columns);
+        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(m_statement, in_tableId, false,
+                                                                            columns);
         // From here the result owns the source, even when it fails.
         DSIMetadataSource* handed = source;
         source = nullptr;
@@ -188,10 +191,10 @@ IResult* DSIDataEngine::GetMetadataResultImplementation(DSIMetadataTableID in_ta
     if (static_cast<uint32_t>(in_tableId) > CATALOG_SCHEMA_ONLY_METADATA)
     {
         delete in_source;
-        throw DSIException(
-            L"InvalidMetadataTableID",
-            std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tableId))), -1,
-            -1);
+        throw DSIException(L"InvalidMetadataTableID",
+                           std::vector<varav_wstring>(
+                               1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tableId))),
+                           -1, -1);
     }
     return new FilteredMetadataResult(in_source, io_columns, io_filters, GetLog(), ShouldPerformFiltering());
 }

@@ -7,7 +7,8 @@ namespace Varav
 namespace DSI
 {
 
-bool DSIEmptyMetadataSource::GetMetadata(DSIOutputMetadataColumnTag, Support::SqlData* io_data, int32_t, int32_t)
+bool DSIEmptyMetadataSource::GetMetadata(DSIOutputMetadataColumnTag, Support::SqlData* io_data, int32_t,
+                                         int32_t)
 {
     io_data->SetNull(true);
     return false;

@@ -38,8 +38,8 @@ std::string DSIEncodedText::Encode(const varav_wstring& in_text, EncodingType in
     if (length > 0)
     {
         bool truncated = false;
-        converter->ConvertFromWString(in_text, reinterpret_cast<unsigned char*>(&bytes[0]), length, in_encoding,
-                                      truncated);
+        converter->ConvertFromWString(in_text, reinterpret_cast<unsigned char*>(&bytes[0]), length,
+                                      in_encoding, truncated);
     }
     return bytes;
 }

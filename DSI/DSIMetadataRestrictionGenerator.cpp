@@ -83,34 +83,37 @@ void DSIMetadataRestrictionGenerator::Visit(const VLMetadataFilter* in_filter)
     }
 }
 
-void DSIMetadataRestrictionGenerator::PopulateDSIInputFilterMap(DSIMetadataTableID in_tableId,
-                                                                const std::vector<Variant>& in_arguments,
-                                                                const std::vector<DSIMetadataFilter*>& in_filters)
+void DSIMetadataRestrictionGenerator::PopulateDSIInputFilterMap(
+    DSIMetadataTableID in_tableId, const std::vector<Variant>& in_arguments,
+    const std::vector<DSIMetadataFilter*>& in_filters)
 {
     for (const DSIMetadataFilter* filter : in_filters)
     {
         CheckFilter(filter);
         filter->Accept(*this);
     }
-    const auto number = [&](size_t in_index) {
-        return (in_index < in_arguments.size()) ? NumberConverter::ConvertToWString(in_arguments[in_index].GetUInt16Value())
-                                                : varav_wstring(L"0");
+    const auto number = [&](size_t in_index)
+    {
+        return (in_index < in_arguments.size())
+                   ? NumberConverter::ConvertToWString(in_arguments[in_index].GetUInt16Value())
+                   : varav_wstring(L"0");
     };
     switch (in_tableId)
     {
-        case STATISTICS_METADATA:
-            m_restrictions[TAG_UNIQUE] = number(3);
-            m_restrictions[TAG_RESERVED] = number(4);
-            break;
-        case SPECIAL_COLUMNS_METADATA:
-            m_restrictions[TAG_IDENTIFIER_TYPE] = number(0);
-            m_restrictions[TAG_SPECIAL_NULLABLE] = number(5);
-            break;
-        case SCHEMA_ONLY_METADATA:
-            m_restrictions[TAG_TABLE_CAT] = in_arguments.empty() ? varav_wstring() : in_arguments[0].GetWStringValue();
-            break;
-        default:
-            break;
+    case STATISTICS_METADATA:
+        m_restrictions[TAG_UNIQUE] = number(3);
+        m_restrictions[TAG_RESERVED] = number(4);
+        break;
+    case SPECIAL_COLUMNS_METADATA:
+        m_restrictions[TAG_IDENTIFIER_TYPE] = number(0);
+        m_restrictions[TAG_SPECIAL_NULLABLE] = number(5);
+        break;
+    case SCHEMA_ONLY_METADATA:
+        m_restrictions[TAG_TABLE_CAT] =
+            in_arguments.empty() ? varav_wstring() : in_arguments[0].GetWStringValue();
+        break;
+    default:
+        break;
     }
 }
 

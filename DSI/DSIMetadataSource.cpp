@@ -7,18 +7,14 @@ namespace Varav
 namespace DSI
 {
 
-void DSIMetadataSource::GetCustomColumns(std::vector<DSICustomMetadataColumn*>&)
-{
-}
+void DSIMetadataSource::GetCustomColumns(std::vector<DSICustomMetadataColumn*>&) {}
 
 bool DSIMetadataSource::GetCustomMetadata(uint16_t, Support::SqlData*, int32_t, int32_t)
 {
     throw DSIException(L"FuncNotSupported", -1, -1);
 }
 
-void DSIMetadataSource::PassdownFilters(std::vector<DSIMetadataFilter*>&)
-{
-}
+void DSIMetadataSource::PassdownFilters(std::vector<DSIMetadataFilter*>&) {}
 
 } // namespace DSI
 } // namespace Varav

@@ -110,64 +110,90 @@ struct LayoutColumn
     bool alwaysNull;
 };
 
-const LayoutColumn kTables[] = {{TAG_TABLE_CAT, false}, {TAG_TABLE_SCHEM, false}, {TAG_TABLE_NAME, false},
-                                {TAG_TABLE_TYPE, false}, {TAG_REMARKS, false}};
-const LayoutColumn kCatalogs[] = {{TAG_TABLE_CAT, false}, {TAG_TABLE_SCHEM, true}, {TAG_TABLE_NAME, true},
-                                  {TAG_TABLE_TYPE, true}, {TAG_REMARKS, true}};
-const LayoutColumn kSchemas[] = {{TAG_TABLE_CAT, true}, {TAG_TABLE_SCHEM, false}, {TAG_TABLE_NAME, true},
-                                 {TAG_TABLE_TYPE, true}, {TAG_REMARKS, true}};
-const LayoutColumn kTableTypes[] = {{TAG_TABLE_CAT, true}, {TAG_TABLE_SCHEM, true}, {TAG_TABLE_NAME, true},
-                                    {TAG_TABLE_TYPE, false}, {TAG_REMARKS, true}};
-const LayoutColumn kCatalogSchemas[] = {{TAG_TABLE_CAT, false}, {TAG_TABLE_SCHEM, false}, {TAG_TABLE_NAME, true},
-                                        {TAG_TABLE_TYPE, true}, {TAG_REMARKS, true}};
-const LayoutColumn kTablePrivileges[] = {{TAG_TABLE_CAT, false}, {TAG_TABLE_SCHEM, false}, {TAG_TABLE_NAME, false},
-                                         {TAG_GRANTOR, false},   {TAG_GRANTEE, false},     {TAG_PRIVILEGE, false},
-                                         {TAG_IS_GRANTABLE, false}};
+const LayoutColumn kTables[] = {{TAG_TABLE_CAT, false},
+                                {TAG_TABLE_SCHEM, false},
+                                {TAG_TABLE_NAME, false},
+                                {TAG_TABLE_TYPE, false},
+                                {TAG_REMARKS, false}};
+const LayoutColumn kCatalogs[] = {{TAG_TABLE_CAT, false},
+                                  {TAG_TABLE_SCHEM, true},
+                                  {TAG_TABLE_NAME, true},
+                                  {TAG_TABLE_TYPE, true},
+                                  {TAG_REMARKS, true}};
+const LayoutColumn kSchemas[] = {{TAG_TABLE_CAT, true},
+                                 {TAG_TABLE_SCHEM, false},
+                                 {TAG_TABLE_NAME, true},
+                                 {TAG_TABLE_TYPE, true},
+                                 {TAG_REMARKS, true}};
+const LayoutColumn kTableTypes[] = {{TAG_TABLE_CAT, true},
+                                    {TAG_TABLE_SCHEM, true},
+                                    {TAG_TABLE_NAME, true},
+                                    {TAG_TABLE_TYPE, false},
+                                    {TAG_REMARKS, true}};
+const LayoutColumn kCatalogSchemas[] = {{TAG_TABLE_CAT, false},
+                                        {TAG_TABLE_SCHEM, false},
+                                        {TAG_TABLE_NAME, true},
+                                        {TAG_TABLE_TYPE, true},
+                                        {TAG_REMARKS, true}};
+const LayoutColumn kTablePrivileges[] = {
+    {TAG_TABLE_CAT, false}, {TAG_TABLE_SCHEM, false}, {TAG_TABLE_NAME, false},  {TAG_GRANTOR, false},
+    {TAG_GRANTEE, false},   {TAG_PRIVILEGE, false},   {TAG_IS_GRANTABLE, false}};
 const LayoutColumn kColumns[] = {
-    {TAG_TABLE_CAT, false},        {TAG_TABLE_SCHEM, false},      {TAG_TABLE_NAME, false},
-    {TAG_COLUMN_NAME, false},      {TAG_DATA_TYPE, false},        {TAG_TYPE_NAME, false},
-    {TAG_COLUMN_SIZE, false},      {TAG_BUFFER_LENGTH, false},    {TAG_DECIMAL_DIGITS, false},
-    {TAG_NUM_PREC_RADIX, false},   {TAG_NULLABLE, false},         {TAG_REMARKS, false},
-    {TAG_COLUMN_DEF, false},       {TAG_SQL_DATA_TYPE, false},    {TAG_SQL_DATETIME_SUB, false},
+    {TAG_TABLE_CAT, false},         {TAG_TABLE_SCHEM, false},      {TAG_TABLE_NAME, false},
+    {TAG_COLUMN_NAME, false},       {TAG_DATA_TYPE, false},        {TAG_TYPE_NAME, false},
+    {TAG_COLUMN_SIZE, false},       {TAG_BUFFER_LENGTH, false},    {TAG_DECIMAL_DIGITS, false},
+    {TAG_NUM_PREC_RADIX, false},    {TAG_NULLABLE, false},         {TAG_REMARKS, false},
+    {TAG_COLUMN_DEF, false},        {TAG_SQL_DATA_TYPE, false},    {TAG_SQL_DATETIME_SUB, false},
     {TAG_CHAR_OCTET_LENGTH, false}, {TAG_ORDINAL_POSITION, false}, {TAG_IS_NULLABLE, false},
     {TAG_USER_DATA_TYPE, false}};
-const LayoutColumn kColumnPrivileges[] = {{TAG_TABLE_CAT, false}, {TAG_TABLE_SCHEM, false}, {TAG_TABLE_NAME, false},
-                                          {TAG_COLUMN_NAME, false}, {TAG_GRANTOR, false},   {TAG_GRANTEE, false},
-                                          {TAG_PRIVILEGE, false},  {TAG_IS_GRANTABLE, false}};
+const LayoutColumn kColumnPrivileges[] = {
+    {TAG_TABLE_CAT, false}, {TAG_TABLE_SCHEM, false}, {TAG_TABLE_NAME, false}, {TAG_COLUMN_NAME, false},
+    {TAG_GRANTOR, false},   {TAG_GRANTEE, false},     {TAG_PRIVILEGE, false},  {TAG_IS_GRANTABLE, false}};
 const LayoutColumn kForeignKeys[] = {
-    {TAG_PKTABLE_CAT, false},  {TAG_PKTABLE_SCHEM, false}, {TAG_PKTABLE_NAME, false}, {TAG_PKCOLUMN_NAME, false},
-    {TAG_FKTABLE_CAT, false},  {TAG_FKTABLE_SCHEM, false}, {TAG_FKTABLE_NAME, false}, {TAG_FKCOLUMN_NAME, false},
-    {TAG_KEY_SEQ, false},      {TAG_UPDATE_RULE, false},   {TAG_DELETE_RULE, false},  {TAG_FK_NAME, false},
-    {TAG_PK_NAME, false},      {TAG_DEFERRABILITY, false}};
-const LayoutColumn kPrimaryKeys[] = {{TAG_PKTABLE_CAT, false},   {TAG_PKTABLE_SCHEM, false}, {TAG_PKTABLE_NAME, false},
-                                     {TAG_PKCOLUMN_NAME, false}, {TAG_KEY_SEQ, false},       {TAG_PK_NAME, false}};
-const LayoutColumn kSpecialColumns[] = {{TAG_SCOPE, false},         {TAG_COLUMN_NAME, false},   {TAG_DATA_TYPE, false},
-                                        {TAG_TYPE_NAME, false},     {TAG_COLUMN_SIZE, false},   {TAG_BUFFER_LENGTH, false},
+    {TAG_PKTABLE_CAT, false},   {TAG_PKTABLE_SCHEM, false}, {TAG_PKTABLE_NAME, false},
+    {TAG_PKCOLUMN_NAME, false}, {TAG_FKTABLE_CAT, false},   {TAG_FKTABLE_SCHEM, false},
+    {TAG_FKTABLE_NAME, false},  {TAG_FKCOLUMN_NAME, false}, {TAG_KEY_SEQ, false},
+    {TAG_UPDATE_RULE, false},   {TAG_DELETE_RULE, false},   {TAG_FK_NAME, false},
+    {TAG_PK_NAME, false},       {TAG_DEFERRABILITY, false}};
+const LayoutColumn kPrimaryKeys[] = {{TAG_PKTABLE_CAT, false},  {TAG_PKTABLE_SCHEM, false},
+                                     {TAG_PKTABLE_NAME, false}, {TAG_PKCOLUMN_NAME, false},
+                                     {TAG_KEY_SEQ, false},      {TAG_PK_NAME, false}};
+const LayoutColumn kSpecialColumns[] = {{TAG_SCOPE, false},          {TAG_COLUMN_NAME, false},
+                                        {TAG_DATA_TYPE, false},      {TAG_TYPE_NAME, false},
+                                        {TAG_COLUMN_SIZE, false},    {TAG_BUFFER_LENGTH, false},
                                         {TAG_DECIMAL_DIGITS, false}, {TAG_PSEUDO_COLUMN, false}};
-const LayoutColumn kStatistics[] = {
-    {TAG_TABLE_CAT, false},  {TAG_TABLE_SCHEM, false},      {TAG_TABLE_NAME, false},  {TAG_NON_UNIQUE, false},
-    {TAG_INDEX_QUALIFIER, false}, {TAG_INDEX_NAME, false},  {TAG_TYPE, false},        {TAG_ORDINAL_POSITION, false},
-    {TAG_COLUMN_NAME, false}, {TAG_ASC_OR_DESC, false},     {TAG_CARDINALITY, false}, {TAG_PAGES, false},
-    {TAG_FILTER_CONDITION, false}};
-const LayoutColumn kProcedures[] = {{TAG_TABLE_CAT, false},        {TAG_TABLE_SCHEM, false},
-                                    {TAG_PROCEDURE_NAME, false},   {TAG_NUM_INPUT_PARAMS, false},
+const LayoutColumn kStatistics[] = {{TAG_TABLE_CAT, false},
+                                    {TAG_TABLE_SCHEM, false},
+                                    {TAG_TABLE_NAME, false},
+                                    {TAG_NON_UNIQUE, false},
+                                    {TAG_INDEX_QUALIFIER, false},
+                                    {TAG_INDEX_NAME, false},
+                                    {TAG_TYPE, false},
+                                    {TAG_ORDINAL_POSITION, false},
+                                    {TAG_COLUMN_NAME, false},
+                                    {TAG_ASC_OR_DESC, false},
+                                    {TAG_CARDINALITY, false},
+                                    {TAG_PAGES, false},
+                                    {TAG_FILTER_CONDITION, false}};
+const LayoutColumn kProcedures[] = {{TAG_TABLE_CAT, false},         {TAG_TABLE_SCHEM, false},
+                                    {TAG_PROCEDURE_NAME, false},    {TAG_NUM_INPUT_PARAMS, false},
                                     {TAG_NUM_OUTPUT_PARAMS, false}, {TAG_NUM_RESULT_SETS, false},
-                                    {TAG_REMARKS, false},          {TAG_PROCEDURE_TYPE, false}};
+                                    {TAG_REMARKS, false},           {TAG_PROCEDURE_TYPE, false}};
 const LayoutColumn kProcedureColumns[] = {
-    {TAG_TABLE_CAT, false},         {TAG_TABLE_SCHEM, false},       {TAG_PROCEDURE_NAME, false},
-    {TAG_COLUMN_NAME, false},       {TAG_COLUMN_TYPE, false},       {TAG_DATA_TYPE, false},
-    {TAG_TYPE_NAME, false},         {TAG_COLUMN_SIZE, false},       {TAG_BUFFER_LENGTH, false},
-    {TAG_DECIMAL_DIGITS, false},    {TAG_NUM_PREC_RADIX, false},    {TAG_NULLABLE, false},
-    {TAG_REMARKS, false},           {TAG_COLUMN_DEF, false},        {TAG_SQL_DATA_TYPE, false},
-    {TAG_SQL_DATETIME_SUB, false},  {TAG_CHAR_OCTET_LENGTH, false}, {TAG_ORDINAL_POSITION, false},
-    {TAG_IS_NULLABLE, false},       {TAG_IS_RESULT_SET_COLUMN, false}, {TAG_USER_DATA_TYPE, false}};
+    {TAG_TABLE_CAT, false},        {TAG_TABLE_SCHEM, false},          {TAG_PROCEDURE_NAME, false},
+    {TAG_COLUMN_NAME, false},      {TAG_COLUMN_TYPE, false},          {TAG_DATA_TYPE, false},
+    {TAG_TYPE_NAME, false},        {TAG_COLUMN_SIZE, false},          {TAG_BUFFER_LENGTH, false},
+    {TAG_DECIMAL_DIGITS, false},   {TAG_NUM_PREC_RADIX, false},       {TAG_NULLABLE, false},
+    {TAG_REMARKS, false},          {TAG_COLUMN_DEF, false},           {TAG_SQL_DATA_TYPE, false},
+    {TAG_SQL_DATETIME_SUB, false}, {TAG_CHAR_OCTET_LENGTH, false},    {TAG_ORDINAL_POSITION, false},
+    {TAG_IS_NULLABLE, false},      {TAG_IS_RESULT_SET_COLUMN, false}, {TAG_USER_DATA_TYPE, false}};
 const LayoutColumn kTypeInfo[] = {
-    {TAG_TYPE_NAME, false},        {TAG_DATA_TYPE, false},         {TAG_COLUMN_SIZE, false},
-    {TAG_LITERAL_PREFIX, false},   {TAG_LITERAL_SUFFIX, false},    {TAG_CREATE_PARAMS, false},
-    {TAG_NULLABLE, false},         {TAG_CASE_SENSITIVE, false},    {TAG_SEARCHABLE, false},
+    {TAG_TYPE_NAME, false},          {TAG_DATA_TYPE, false},        {TAG_COLUMN_SIZE, false},
+    {TAG_LITERAL_PREFIX, false},     {TAG_LITERAL_SUFFIX, false},   {TAG_CREATE_PARAMS, false},
+    {TAG_NULLABLE, false},           {TAG_CASE_SENSITIVE, false},   {TAG_SEARCHABLE, false},
     {TAG_UNSIGNED_ATTRIBUTE, false}, {TAG_FIXED_PREC_SCALE, false}, {TAG_AUTO_UNIQUE_VALUE, false},
-    {TAG_LOCAL_TYPE_NAME, false},  {TAG_MINIMUM_SCALE, false},     {TAG_MAXIMUM_SCALE, false},
-    {TAG_SQL_DATA_TYPE, false},    {TAG_SQL_DATETIME_SUB, false},  {TAG_NUM_PREC_RADIX, false},
+    {TAG_LOCAL_TYPE_NAME, false},    {TAG_MINIMUM_SCALE, false},    {TAG_MAXIMUM_SCALE, false},
+    {TAG_SQL_DATA_TYPE, false},      {TAG_SQL_DATETIME_SUB, false}, {TAG_NUM_PREC_RADIX, false},
     {TAG_INTERVAL_PRECISION, false}, {TAG_USER_DATA_TYPE, false}};
 
 struct Layout
@@ -182,11 +208,12 @@ template <size_t N> constexpr Layout MakeLayout(const LayoutColumn (&in_columns)
 }
 
 // Indexed by table id.
-const Layout kLayouts[] = {MakeLayout(kTables),         MakeLayout(kCatalogs),          MakeLayout(kSchemas),
-                           MakeLayout(kTableTypes),     MakeLayout(kTablePrivileges),   MakeLayout(kColumns),
-                           MakeLayout(kColumnPrivileges), MakeLayout(kForeignKeys),     MakeLayout(kPrimaryKeys),
-                           MakeLayout(kSpecialColumns), MakeLayout(kStatistics),        MakeLayout(kProcedures),
-                           MakeLayout(kProcedureColumns), MakeLayout(kTypeInfo),        MakeLayout(kCatalogSchemas)};
+const Layout kLayouts[] = {
+    MakeLayout(kTables),           MakeLayout(kCatalogs),        MakeLayout(kSchemas),
+    MakeLayout(kTableTypes),       MakeLayout(kTablePrivileges), MakeLayout(kColumns),
+    MakeLayout(kColumnPrivileges), MakeLayout(kForeignKeys),     MakeLayout(kPrimaryKeys),
+    MakeLayout(kSpecialColumns),   MakeLayout(kStatistics),      MakeLayout(kProcedures),
+    MakeLayout(kProcedureColumns), MakeLayout(kTypeInfo),        MakeLayout(kCatalogSchemas)};
 
 const TagRow* FindTag(int32_t in_tag)
 {
@@ -205,20 +232,20 @@ const wchar_t* ColumnName(const TagRow& in_row, DSIMetadataTableID in_tableId)
     const bool procedures = (PROCEDURES_METADATA == in_tableId) || (PROCEDURE_COLUMNS_METADATA == in_tableId);
     switch (in_row.tag)
     {
-        case TAG_TABLE_CAT:
-            return procedures ? L"PROCEDURE_CAT" : in_row.name;
-        case TAG_TABLE_SCHEM:
-            return procedures ? L"PROCEDURE_SCHEM" : in_row.name;
-        case TAG_PKTABLE_CAT:
-            return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"TABLE_CAT";
-        case TAG_PKTABLE_SCHEM:
-            return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"TABLE_SCHEM";
-        case TAG_PKTABLE_NAME:
-            return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"TABLE_NAME";
-        case TAG_PKCOLUMN_NAME:
-            return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"COLUMN_NAME";
-        default:
-            return in_row.name;
+    case TAG_TABLE_CAT:
+        return procedures ? L"PROCEDURE_CAT" : in_row.name;
+    case TAG_TABLE_SCHEM:
+        return procedures ? L"PROCEDURE_SCHEM" : in_row.name;
+    case TAG_PKTABLE_CAT:
+        return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"TABLE_CAT";
+    case TAG_PKTABLE_SCHEM:
+        return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"TABLE_SCHEM";
+    case TAG_PKTABLE_NAME:
+        return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"TABLE_NAME";
+    case TAG_PKCOLUMN_NAME:
+        return (FOREIGN_KEYS_METADATA == in_tableId) ? in_row.name : L"COLUMN_NAME";
+    default:
+        return in_row.name;
     }
 }
 
@@ -232,8 +259,8 @@ void DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(
     if (index >= sizeof(kLayouts) / sizeof(kLayouts[0]))
     {
         throw DSIException(L"InvalidMetadataTableID",
-                           std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(
-                                                             static_cast<int32_t>(in_tableId))),
+                           std::vector<varav_wstring>(
+                               1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tableId))),
                            -1, -1);
     }
     const Layout& layout = kLayouts[index];
@@ -257,7 +284,8 @@ AutoPtr<DSIOutputMetadataColumn> DSIOutputMetadataColumnFactory::CreateDSIMetada
     {
         throw DSIException(
             L"InvalidColumnTag",
-            std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tag))), -1, -1);
+            std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tag))),
+            -1, -1);
     }
     uint32_t size = row->size;
     if (row->maxLengthProperty >= 0)
@@ -275,8 +303,8 @@ AutoPtr<DSIOutputMetadataColumn> DSIOutputMetadataColumnFactory::CreateDSIMetada
     columnMetadata->m_searchable = SQL_PRED_NONE;
     columnMetadata->m_updatable = SQL_ATTR_READONLY;
     const bool unsignedType = (TAG_IS_RESULT_SET_COLUMN == in_tag) || (TAG_USER_DATA_TYPE == in_tag);
-    AutoPtr<SqlTypeMetadata> typeMetadata =
-        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(row->sqlType, unsignedType, ZOV_BUFFER_OWNED);
+    AutoPtr<SqlTypeMetadata> typeMetadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+        row->sqlType, unsignedType, ZOV_BUFFER_OWNED);
     if (0 != size)
     {
         columnMetadata->m_columnLength = size;
@@ -284,7 +312,8 @@ AutoPtr<DSIOutputMetadataColumn> DSIOutputMetadataColumnFactory::CreateDSIMetada
     }
     SqlTypeMetadata* metadata = typeMetadata.Detach();
     DSIColumnMetadata* column = columnMetadata.Detach();
-    return AutoPtr<DSIOutputMetadataColumn>(new DSIOutputMetadataColumn(metadata, column, in_tag, in_derivedId));
+    return AutoPtr<DSIOutputMetadataColumn>(
+        new DSIOutputMetadataColumn(metadata, column, in_tag, in_derivedId));
 }
 
 } // namespace DSI

@@ -31,8 +31,8 @@ DSITableTypeOnlyMetadataSource::DSITableTypeOnlyMetadataSource(const DSIMetadata
 {
 }
 
-DSITableTypeOnlyMetadataSource::DSITableTypeOnlyMetadataSource(const DSIMetadataRestrictions& in_restrictions,
-                                                               const std::vector<varav_wstring>& in_tableTypes)
+DSITableTypeOnlyMetadataSource::DSITableTypeOnlyMetadataSource(
+    const DSIMetadataRestrictions& in_restrictions, const std::vector<varav_wstring>& in_tableTypes)
     : DSIMetadataSource(in_restrictions), m_started(false), m_tableTypes(in_tableTypes), m_position(0)
 {
 }
@@ -49,19 +49,21 @@ bool DSITableTypeOnlyMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_t
     {
         throw BadColumnException(
             L"InvalidColumnNum",
-            std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tag))), -1, -1);
+            std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tag))),
+            -1, -1);
     }
-    return DSITypeUtilities::OutputWVarCharStringData(m_tableTypes[m_position], io_data, in_offset, in_maxSize);
+    return DSITypeUtilities::OutputWVarCharStringData(m_tableTypes[m_position], io_data, in_offset,
+                                                      in_maxSize);
 }
 
 bool DSITableTypeOnlyMetadataSource::Move(DSIDirection in_direction, int32_t)
 {
     if (DSI_DIR_NEXT != in_direction)
     {
-        throw DSIException(
-            L"ResultSetTraverseDirNotSupported",
-            std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_direction))),
-            -1, -1);
+        throw DSIException(L"ResultSetTraverseDirNotSupported",
+                           std::vector<varav_wstring>(
+                               1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_direction))),
+                           -1, -1);
     }
     if (!m_started)
     {

@@ -45,7 +45,8 @@ bool IDMetadataFilter::Filter()
 void IDMetadataFilter::LogFilter(ILogger* in_log)
 {
     LogFilterText(in_log, "IDMetadataFilter",
-                  "Filter string (in UTF-8) is " + (m_identifier.IsNull() ? std::string("NULL") : m_identifier.GetAsUTF8()));
+                  "Filter string (in UTF-8) is " +
+                      (m_identifier.IsNull() ? std::string("NULL") : m_identifier.GetAsUTF8()));
 }
 
 void IDMetadataFilter::Accept(DSIMetadataRestrictionGenerator& in_generator) const

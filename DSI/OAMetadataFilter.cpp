@@ -13,7 +13,8 @@ namespace Varav
 namespace DSI
 {
 
-OAMetadataFilter::OAMetadataFilter(const varav_wstring& in_value, DSIOutputMetadataColumnTag in_tag, bool in_isWide)
+OAMetadataFilter::OAMetadataFilter(const varav_wstring& in_value, DSIOutputMetadataColumnTag in_tag,
+                                   bool in_isWide)
     : StringMetadataFilter(in_tag, in_isWide), m_value(in_value)
 {
     if (!m_value.IsNull())

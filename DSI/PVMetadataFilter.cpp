@@ -14,7 +14,8 @@ namespace DSI
 
 PVMetadataFilter::PVMetadataFilter(const varav_wstring& in_pattern, const varav_wstring& in_escape,
                                    DSIOutputMetadataColumnTag in_tag, bool in_isWide)
-    : StringMetadataFilter(in_tag, in_isWide), m_pattern(in_pattern), m_escape(in_escape), m_isNull(in_pattern.IsNull())
+    : StringMetadataFilter(in_tag, in_isWide), m_pattern(in_pattern), m_escape(in_escape),
+      m_isNull(in_pattern.IsNull())
 {
     if (m_isNull)
     {
@@ -23,8 +24,8 @@ PVMetadataFilter::PVMetadataFilter(const varav_wstring& in_pattern, const varav_
     const std::string pattern = DSIEncodedText::Encode(m_pattern, m_encoding);
     const std::string escape = DSIEncodedText::Encode(m_escape, m_encoding);
     SharedPtr<ICollation> collation = DSIColumnMetadata::GetDefaultCollation();
-    m_matcher = collation->CreateLikeMatcher(pattern.data(), static_cast<uint32_t>(pattern.size()), escape.data(),
-                                             static_cast<uint32_t>(escape.size()), m_encoding);
+    m_matcher = collation->CreateLikeMatcher(pattern.data(), static_cast<uint32_t>(pattern.size()),
+                                             escape.data(), static_cast<uint32_t>(escape.size()), m_encoding);
 }
 
 bool PVMetadataFilter::Filter()

@@ -19,9 +19,9 @@ namespace DSI
 {
 
 SmallIntMetadataFilter::SmallIntMetadataFilter(DSIOutputMetadataColumnTag in_tag, int16_t in_value)
-    : DSIMetadataFilter(in_tag),
-      m_value(in_value),
-      m_metadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_SMALLINT, false, ZOV_BUFFER_OWNED)),
+    : DSIMetadataFilter(in_tag), m_value(in_value),
+      m_metadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_SMALLINT, false,
+                                                                                ZOV_BUFFER_OWNED)),
       m_data(SqlDataFactory::GetInstance().CreateNewSqlData(m_metadata.Get()))
 {
 }

@@ -18,9 +18,8 @@ namespace DSI
 {
 
 StringMetadataFilter::StringMetadataFilter(DSIOutputMetadataColumnTag in_tag, bool in_isWide)
-    : DSIMetadataFilter(in_tag),
-      m_metadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-          in_isWide ? SQL_WVARCHAR : SQL_VARCHAR, false, ZOV_BUFFER_OWNED)),
+    : DSIMetadataFilter(in_tag), m_metadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                                     in_isWide ? SQL_WVARCHAR : SQL_VARCHAR, false, ZOV_BUFFER_OWNED)),
       m_data(SqlDataFactory::GetInstance().CreateNewSqlData(m_metadata.Get())),
       m_encoding(m_metadata->GetEncoding())
 {
@@ -51,7 +50,8 @@ varav_wstring StringMetadataFilter::GetRowText()
     return text;
 }
 
-void StringMetadataFilter::LogFilterText(ILogger* in_log, const char* in_className, const std::string& in_text)
+void StringMetadataFilter::LogFilterText(ILogger* in_log, const char* in_className,
+                                         const std::string& in_text)
 {
     if ((nullptr == in_log) || (in_log->GetLogLevel() < LOG_TRACE))
     {

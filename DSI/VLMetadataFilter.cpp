@@ -60,8 +60,8 @@ bool Unquote(std::string& io_token, const std::string& in_quote)
 
 } // namespace
 
-std::vector<std::string> VLMetadataFilter::TrimBlanksAndParseCommaSeparatedStringForTableType(
-    const varav_wstring& in_list)
+std::vector<std::string>
+VLMetadataFilter::TrimBlanksAndParseCommaSeparatedStringForTableType(const varav_wstring& in_list)
 {
     std::vector<std::string> tokens;
     if (in_list.IsNull() || (in_list == varav_wstring(L"%")))
@@ -73,7 +73,8 @@ std::vector<std::string> VLMetadataFilter::TrimBlanksAndParseCommaSeparatedStrin
     while (true)
     {
         const size_t comma = text.find(',', start);
-        tokens.push_back(text.substr(start, (std::string::npos == comma) ? std::string::npos : comma - start));
+        tokens.push_back(
+            text.substr(start, (std::string::npos == comma) ? std::string::npos : comma - start));
         if (std::string::npos == comma)
         {
             break;

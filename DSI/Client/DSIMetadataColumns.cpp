@@ -25,7 +25,8 @@ IColumn* DSIMetadataColumns::GetColumn(uint16_t in_index) const
         return (*m_customColumns)[custom];
     }
     throw BadColumnException(L"InvalidColumnNum",
-                             std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(in_index)), -1, -1);
+                             std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(in_index)), -1,
+                             -1);
 }
 
 uint16_t DSIMetadataColumns::GetColumnCount() const

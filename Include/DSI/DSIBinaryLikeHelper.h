@@ -18,26 +18,31 @@ class DSIBinaryLikeHelper : private DSIBinaryCollator
 {
 public:
     DSIBinaryLikeHelper(Support::EncodingType in_encoding, const std::string& in_percent,
-                        const std::string& in_underscore, const std::string& in_space, int32_t in_codeUnitSize);
+                        const std::string& in_underscore, const std::string& in_space,
+                        int32_t in_codeUnitSize);
 
     // The percent, underscore and space of the encoding, one code unit each, and its width.
     static void IntializeEncoding(Support::EncodingType in_encoding, std::string& out_percent,
-                                  std::string& out_underscore, std::string& out_space, int32_t& out_codeUnitSize);
+                                  std::string& out_underscore, std::string& out_space,
+                                  int32_t& out_codeUnitSize);
 
     // Removes the escapes from the pattern into out_pattern and groups its wildcards.
-    static void ParsePatternAndEscapeStrings(const void* in_pattern, uint32_t in_patternLength, const void* in_escape,
-                                             uint32_t in_escapeLength, LikeWildCardList& out_wildcards,
-                                             std::string& out_pattern, const std::string& in_percent,
-                                             const std::string& in_underscore, int32_t in_codeUnitSize);
+    static void ParsePatternAndEscapeStrings(const void* in_pattern, uint32_t in_patternLength,
+                                             const void* in_escape, uint32_t in_escapeLength,
+                                             LikeWildCardList& out_wildcards, std::string& out_pattern,
+                                             const std::string& in_percent, const std::string& in_underscore,
+                                             int32_t in_codeUnitSize);
 
     // The code-unit offsets of the escapes in the pattern.
-    static std::vector<int32_t> FindIndexesInString(const std::string& in_pattern, const std::string& in_escape,
-                                                    const std::string& in_percent, const std::string& in_underscore,
+    static std::vector<int32_t> FindIndexesInString(const std::string& in_pattern,
+                                                    const std::string& in_escape,
+                                                    const std::string& in_percent,
+                                                    const std::string& in_underscore,
                                                     int32_t in_codeUnitSize);
 
     // The pattern without the escapes; each offset becomes that of the code unit it escaped.
-    static std::string RemoveEscapeCharsFromString(const std::string& in_pattern, std::vector<int32_t>& io_escapes,
-                                                   int32_t in_escapeLength);
+    static std::string RemoveEscapeCharsFromString(const std::string& in_pattern,
+                                                   std::vector<int32_t>& io_escapes, int32_t in_escapeLength);
 
     // A copy of an entry, or offset -1 and type -1 outside the list.
     static LikeWildCard GetMetaCharPair(int32_t in_index, const LikeWildCardList& in_list);
@@ -54,19 +59,22 @@ public:
                int32_t& out_skipped);
 
     bool Search(int32_t in_start, const unsigned char* in_literal, int32_t in_literalLength,
-                const unsigned char* in_value, int32_t in_valueLength, int32_t& out_length, int32_t& out_position);
+                const unsigned char* in_value, int32_t in_valueLength, int32_t& out_length,
+                int32_t& out_position);
 
-    bool EndsWith(const LikeNode& in_node, const unsigned char* in_value, int32_t in_valueLength, int32_t in_offset,
-                  int32_t& out_consumed);
+    bool EndsWith(const LikeNode& in_node, const unsigned char* in_value, int32_t in_valueLength,
+                  int32_t in_offset, int32_t& out_consumed);
 
     // Whether only spaces follow the offset (true at the end, false past it).
-    bool CheckForTrailingSpaces(const unsigned char* in_value, int32_t in_valueLength, int32_t in_offset) const;
+    bool CheckForTrailingSpaces(const unsigned char* in_value, int32_t in_valueLength,
+                                int32_t in_offset) const;
 
 private:
     // The offset of the first (or last) occurrence at a code-unit boundary at or after the
     // start; -1 for none.
-    int32_t SearchHelper(const unsigned char* in_literal, int32_t in_literalLength, const unsigned char* in_value,
-                         int32_t in_valueLength, int32_t in_start, bool in_fromEnd) const;
+    int32_t SearchHelper(const unsigned char* in_literal, int32_t in_literalLength,
+                         const unsigned char* in_value, int32_t in_valueLength, int32_t in_start,
+                         bool in_fromEnd) const;
 
     std::string m_percent;
     std::string m_underscore;

@@ -19,7 +19,8 @@ public:
     // Takes over the compiled pattern, into which the nodes point.
     DSIBinaryLikeMatcher(Support::EncodingType in_encoding, Support::AutoPtr<std::string> in_pattern,
                          const LikeWildCardList& in_wildcards, const std::string& in_percent,
-                         const std::string& in_underscore, const std::string& in_space, int32_t in_codeUnitSize);
+                         const std::string& in_underscore, const std::string& in_space,
+                         int32_t in_codeUnitSize);
 
     bool ConvertAndMatch(const void* in_value, uint32_t in_length);
 

@@ -28,9 +28,10 @@ public:
     ~DSIDataEngine() override {}
 
     // A failure is logged at error level and passed on; whatever was made is destroyed.
-    IResult* MakeNewMetadataResult(DSIMetadataTableID in_tableId, const std::vector<Support::Variant>& in_arguments,
-                                   const Support::varav_wstring& in_escape, const Support::varav_wstring& in_quote,
-                                   bool in_identifiers) override;
+    IResult* MakeNewMetadataResult(DSIMetadataTableID in_tableId,
+                                   const std::vector<Support::Variant>& in_arguments,
+                                   const Support::varav_wstring& in_escape,
+                                   const Support::varav_wstring& in_quote, bool in_identifiers) override;
 
     // Set before Prepare when a statement is executed directly.
     virtual void SetDirectExecute() { m_isDirectExecute = true; }
@@ -39,7 +40,8 @@ public:
     virtual DSIMetadataSource* MakeNewMetadataTable(DSIMetadataTableID in_tableId,
                                                     DSIMetadataRestrictions& in_restrictions,
                                                     const Support::varav_wstring& in_escape,
-                                                    const Support::varav_wstring& in_quote, bool in_identifiers) = 0;
+                                                    const Support::varav_wstring& in_quote,
+                                                    bool in_identifiers) = 0;
 
     // Takes over the source (a null one becomes an empty source) and the vectors' contents.
     virtual IResult* GetMetadataResultImplementation(DSIMetadataTableID in_tableId,

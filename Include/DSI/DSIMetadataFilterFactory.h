@@ -20,7 +20,8 @@ public:
     // Appends the kind's filters, owned by the caller; a kind outside 0 to 14 throws
     // "InvalidMetadataTableID". On a failure the filters appended so far stay in the vector.
     static void PopulateDSIMetadataFilterList(const std::vector<Support::Variant>& in_arguments,
-                                              DSIMetadataTableID in_tableId, const Support::varav_wstring& in_escape,
+                                              DSIMetadataTableID in_tableId,
+                                              const Support::varav_wstring& in_escape,
                                               const Support::varav_wstring& in_quote, bool in_identifiers,
                                               bool in_isODBC3, std::vector<DSIMetadataFilter*>& io_filters);
 

@@ -37,7 +37,8 @@ public:
     void Visit(const PVMetadataFilter* in_filter);
     void Visit(const VLMetadataFilter* in_filter);
 
-    void PopulateDSIInputFilterMap(DSIMetadataTableID in_tableId, const std::vector<Support::Variant>& in_arguments,
+    void PopulateDSIInputFilterMap(DSIMetadataTableID in_tableId,
+                                   const std::vector<Support::Variant>& in_arguments,
                                    const std::vector<DSIMetadataFilter*>& in_filters);
 
 private:

@@ -25,7 +25,10 @@ class DSIMetadataFilter;
 class DSIMetadataSource
 {
 public:
-    explicit DSIMetadataSource(const DSIMetadataRestrictions& in_restrictions) : m_restrictions(in_restrictions) {}
+    explicit DSIMetadataSource(const DSIMetadataRestrictions& in_restrictions)
+        : m_restrictions(in_restrictions)
+    {
+    }
 
     virtual ~DSIMetadataSource() {}
 

@@ -27,11 +27,10 @@ public:
 
     // One column; a tag outside the tag table throws "InvalidColumnTag". The statement is asked
     // only for the maximum name lengths of its connection.
-    static Support::AutoPtr<DSIOutputMetadataColumn> CreateDSIMetadataColumn(IStatement* in_statement,
-                                                                            DSIMetadataTableID in_tableId,
-                                                                            DSIOutputMetadataColumnTag in_tag,
-                                                                            DSIDerivedMetadataColumnID in_derivedId,
-                                                                            bool in_naming);
+    static Support::AutoPtr<DSIOutputMetadataColumn>
+    CreateDSIMetadataColumn(IStatement* in_statement, DSIMetadataTableID in_tableId,
+                            DSIOutputMetadataColumnTag in_tag, DSIDerivedMetadataColumnID in_derivedId,
+                            bool in_naming);
 };
 
 } // namespace DSI

@@ -14,7 +14,8 @@ namespace DSI
 class OAMetadataFilter : public StringMetadataFilter
 {
 public:
-    OAMetadataFilter(const Support::varav_wstring& in_value, DSIOutputMetadataColumnTag in_tag, bool in_isWide);
+    OAMetadataFilter(const Support::varav_wstring& in_value, DSIOutputMetadataColumnTag in_tag,
+                     bool in_isWide);
 
     bool Filter() override;
     using DSIMetadataFilter::Filter;

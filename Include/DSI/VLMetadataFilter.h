@@ -32,8 +32,8 @@ public:
     const std::vector<std::string>& GetValues() const { return m_values; }
 
     // The tokens of a list: none for NULL or "%", else the trimmed text cut at every comma.
-    static std::vector<std::string> TrimBlanksAndParseCommaSeparatedStringForTableType(
-        const Support::varav_wstring& in_list);
+    static std::vector<std::string>
+    TrimBlanksAndParseCommaSeparatedStringForTableType(const Support::varav_wstring& in_list);
 
 private:
     std::vector<std::string> m_values;

@@ -80,9 +80,9 @@ bool Match(const std::string& in_pattern, const std::string& escape, const std::
            EncodingType in_encoding)
 {
     DSIBinaryCollation collation;
-    AutoPtr<ILikeMatcher> matcher = collation.CreateLikeMatcher(
-        in_pattern.data(), static_cast<uint32_t>(in_pattern.size()), escape.data(),
-        static_cast<uint32_t>(escape.size()), in_encoding);
+    AutoPtr<ILikeMatcher> matcher =
+        collation.CreateLikeMatcher(in_pattern.data(), static_cast<uint32_t>(in_pattern.size()),
+                                    escape.data(), static_cast<uint32_t>(escape.size()), in_encoding);
     return matcher->Match(in_value.data(), static_cast<uint32_t>(in_value.size()));
 }
 
@@ -136,8 +136,8 @@ TEST(DSIBinaryLikeMatcherTest, OneMatcherServesManyValues)
 {
     DSIBinaryCollation collation;
     const std::string pattern("%a_");
-    AutoPtr<ILikeMatcher> matcher =
-        collation.CreateLikeMatcher(pattern.data(), static_cast<uint32_t>(pattern.size()), nullptr, 0, ENC_UTF8);
+    AutoPtr<ILikeMatcher> matcher = collation.CreateLikeMatcher(
+        pattern.data(), static_cast<uint32_t>(pattern.size()), nullptr, 0, ENC_UTF8);
     EXPECT_TRUE(matcher->Match("aab", 3));
     EXPECT_FALSE(matcher->Match("a", 1));
     EXPECT_TRUE(matcher->Match("xab", 3));

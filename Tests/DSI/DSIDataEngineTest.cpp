@@ -52,8 +52,9 @@ class TestDataEngine : public DSIDataEngine
 public:
     explicit TestDataEngine(Varav::DSI::IStatement* in_statement) : DSIDataEngine(in_statement) {}
 
-    DSIMetadataSource* MakeNewMetadataTable(DSIMetadataTableID in_tableId, DSIMetadataRestrictions& in_restrictions,
-                                            const varav_wstring&, const varav_wstring&, bool) override
+    DSIMetadataSource* MakeNewMetadataTable(DSIMetadataTableID in_tableId,
+                                            DSIMetadataRestrictions& in_restrictions, const varav_wstring&,
+                                            const varav_wstring&, bool) override
     {
         m_restrictions = in_restrictions;
         if (m_fail)
@@ -82,15 +83,17 @@ public:
 class DSIDataEngineTest : public ::testing::Test
 {
 protected:
-    DSIDataEngineTest() : m_environment(&m_driver), m_connection(&m_environment), m_statement(&m_connection) {}
+    DSIDataEngineTest() : m_environment(&m_driver), m_connection(&m_environment), m_statement(&m_connection)
+    {
+    }
 
     AutoPtr<IResult> Run(DSIMetadataTableID in_kind, const std::vector<Variant>& in_arguments,
                          bool in_identifiers = false)
     {
         TestDataEngine engine(&m_statement);
         engine.m_rows = m_rows;
-        AutoPtr<IResult> result(
-            engine.MakeNewMetadataResult(in_kind, in_arguments, varav_wstring("\\"), varav_wstring("\""), in_identifiers));
+        AutoPtr<IResult> result(engine.MakeNewMetadataResult(in_kind, in_arguments, varav_wstring("\\"),
+                                                             varav_wstring("\""), in_identifiers));
         m_restrictions = engine.m_restrictions;
         return result;
     }
@@ -116,8 +119,8 @@ protected:
     static std::string Cell(IResult& in_result, uint16_t in_column)
     {
         SqlTypeMetadata* type = in_result.GetSelectColumns()->GetColumn(in_column)->GetMetadata();
-        AutoPtr<SqlTypeMetadata> metadata =
-            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(type->GetSqlType(), type->IsUnsigned());
+        AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            type->GetSqlType(), type->IsUnsigned());
         AutoPtr<SqlData> data = SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get());
         in_result.RetrieveData(in_column, data.Get(), 0, -1);
         std::string text;
@@ -165,8 +168,9 @@ FakeRow Table(const char* in_schema, const char* in_name, const char* in_type)
 
 TEST_F(DSIDataEngineTest, TablesAreFilteredByPatternAndTypeList)
 {
-    m_rows = {Table("S", "ORDERS", "TABLE"), Table("S", "ORDER_LINES", "TABLE"), Table("S", "ORDERXLINES", "VIEW"),
-              Table("T", "ORDERS_V", "VIEW"), Table("S", "CUSTOMERS", "SYSTEM TABLE")};
+    m_rows = {Table("S", "ORDERS", "TABLE"), Table("S", "ORDER_LINES", "TABLE"),
+              Table("S", "ORDERXLINES", "VIEW"), Table("T", "ORDERS_V", "VIEW"),
+              Table("S", "CUSTOMERS", "SYSTEM TABLE")};
     struct Case
     {
         const char* schema; // null: NULL
@@ -175,7 +179,9 @@ TEST_F(DSIDataEngineTest, TablesAreFilteredByPatternAndTypeList)
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {nullptr, "%", nullptr,
+        {nullptr,
+         "%",
+         nullptr,
          {"CAT|S|ORDERS|TABLE|NULL", "CAT|S|ORDER_LINES|TABLE|NULL", "CAT|S|ORDERXLINES|VIEW|NULL",
           "CAT|T|ORDERS_V|VIEW|NULL", "CAT|S|CUSTOMERS|SYSTEM TABLE|NULL"}},
         {"S", "ORDER\\_%", nullptr, {"CAT|S|ORDER_LINES|TABLE|NULL"}},
@@ -187,22 +193,27 @@ TEST_F(DSIDataEngineTest, TablesAreFilteredByPatternAndTypeList)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.table);
-        AutoPtr<IResult> result = Run(TABLES_METADATA, {Variant(), c.schema ? Variant(c.schema) : Variant(),
-                                                        Variant(c.table), c.types ? Variant(c.types) : Variant()});
+        AutoPtr<IResult> result =
+            Run(TABLES_METADATA, {Variant(), c.schema ? Variant(c.schema) : Variant(), Variant(c.table),
+                                  c.types ? Variant(c.types) : Variant()});
         EXPECT_EQ(c.rows, Rows(*result));
     }
 }
 
 TEST_F(DSIDataEngineTest, IdentifierArgumentsIgnoreCaseAndLoseQuotes)
 {
-    m_rows = {Table("S", "My Table", "TABLE"), Table("S", "MYTABLE", "TABLE"), Table("S", "ORDER_LINES", "TABLE")};
-    AutoPtr<IResult> quoted = Run(TABLES_METADATA, {Variant(), Variant(), Variant("\"my table\""), Variant()}, true);
+    m_rows = {Table("S", "My Table", "TABLE"), Table("S", "MYTABLE", "TABLE"),
+              Table("S", "ORDER_LINES", "TABLE")};
+    AutoPtr<IResult> quoted =
+        Run(TABLES_METADATA, {Variant(), Variant(), Variant("\"my table\""), Variant()}, true);
     EXPECT_EQ((std::vector<std::string>{"CAT|S|My Table|TABLE|NULL"}), Rows(*quoted));
     EXPECT_EQ(varav_wstring("my table"), m_restrictions[TAG_TABLE_NAME]);
-    AutoPtr<IResult> blanks = Run(TABLES_METADATA, {Variant(), Variant(), Variant("mytable  "), Variant()}, true);
+    AutoPtr<IResult> blanks =
+        Run(TABLES_METADATA, {Variant(), Variant(), Variant("mytable  "), Variant()}, true);
     EXPECT_EQ((std::vector<std::string>{"CAT|S|MYTABLE|TABLE|NULL"}), Rows(*blanks));
     // As an identifier, "_" is no wildcard.
-    AutoPtr<IResult> literal = Run(TABLES_METADATA, {Variant(), Variant(), Variant("ORDER_%"), Variant()}, true);
+    AutoPtr<IResult> literal =
+        Run(TABLES_METADATA, {Variant(), Variant(), Variant("ORDER_%"), Variant()}, true);
     EXPECT_TRUE(Rows(*literal).empty());
 }
 
@@ -210,8 +221,7 @@ TEST_F(DSIDataEngineTest, WithoutEngineFilteringTheSourceGetsEveryRestriction)
 {
     m_driver.SetProperty(DSI_PERFORM_FILTERING, AttributeData::MakeNewUInt32AttributeData(0));
     m_rows = {Table("S", "ORDERS", "TABLE"), Table("S", "CUSTOMERS", "VIEW")};
-    AutoPtr<IResult> result =
-        Run(TABLES_METADATA, {Variant(), Variant(), Variant("ORD%"), Variant("VIEW")});
+    AutoPtr<IResult> result = Run(TABLES_METADATA, {Variant(), Variant(), Variant("ORD%"), Variant("VIEW")});
     EXPECT_EQ(2u, Rows(*result).size());
     EXPECT_EQ(varav_wstring("ORD%"), m_restrictions[TAG_TABLE_NAME]);
     EXPECT_EQ(varav_wstring("VIEW"), m_restrictions[TAG_TABLE_TYPE]);
@@ -231,13 +241,14 @@ TEST_F(DSIDataEngineTest, TableTypesComeWithoutAServerAndWithDerivedNulls)
 
 TEST_F(DSIDataEngineTest, ScopeAndDataTypeFilters)
 {
-    const auto special = [](int in_scope, const char* in_name) {
+    const auto special = [](int in_scope, const char* in_name)
+    {
         FakeRow row{{TAG_COLUMN_NAME, FakeCell::Text(in_name)}, {TAG_TABLE_NAME, FakeCell::Text("T")}};
         row[TAG_SCOPE] = (in_scope < 0) ? FakeCell() : FakeCell::Number(in_scope);
         return row;
     };
-    m_rows = {special(SQL_SCOPE_CURROW, "A"), special(SQL_SCOPE_TRANSACTION, "B"), special(SQL_SCOPE_SESSION, "C"),
-              special(-1, "D")};
+    m_rows = {special(SQL_SCOPE_CURROW, "A"), special(SQL_SCOPE_TRANSACTION, "B"),
+              special(SQL_SCOPE_SESSION, "C"), special(-1, "D")};
     AutoPtr<IResult> scoped = Run(SPECIAL_COLUMNS_METADATA,
                                   {Variant(uint16_t(SQL_BEST_ROWID)), Variant(), Variant(), Variant("T"),
                                    Variant(int16_t(SQL_SCOPE_TRANSACTION)), Variant(uint16_t(SQL_NULLABLE))});
@@ -248,7 +259,8 @@ TEST_F(DSIDataEngineTest, ScopeAndDataTypeFilters)
     }
     EXPECT_EQ((std::vector<std::string>{"B", "C", "D"}), names);
 
-    const auto type = [](int in_dataType, const char* in_name) {
+    const auto type = [](int in_dataType, const char* in_name)
+    {
         FakeRow row{{TAG_TYPE_NAME, FakeCell::Text(in_name)}};
         row[TAG_DATA_TYPE] = (in_dataType < -100) ? FakeCell() : FakeCell::Number(in_dataType);
         return row;
@@ -281,12 +293,13 @@ TEST_F(DSIDataEngineTest, KindsWithoutASourceHaveTheirColumnsAndNoRows)
         uint16_t columns;
         const char* first;
     };
-    const Case cases[] = {{TABLES_METADATA, 5, "TABLE_CAT"},       {COLUMNS_METADATA, 19, "TABLE_CAT"},
-                          {FOREIGN_KEYS_METADATA, 14, "PKTABLE_CAT"}, {PRIMARY_KEYS_METADATA, 6, "TABLE_CAT"},
-                          {SPECIAL_COLUMNS_METADATA, 8, "SCOPE"}, {STATISTICS_METADATA, 13, "TABLE_CAT"},
-                          {PROCEDURES_METADATA, 8, "PROCEDURE_CAT"}, {PROCEDURE_COLUMNS_METADATA, 21, "PROCEDURE_CAT"},
-                          {TYPE_INFO_METADATA, 20, "TYPE_NAME"},  {TABLE_PRIVILEGES_METADATA, 7, "TABLE_CAT"},
-                          {COLUMN_PRIVILEGES_METADATA, 8, "TABLE_CAT"}};
+    const Case cases[] = {
+        {TABLES_METADATA, 5, "TABLE_CAT"},           {COLUMNS_METADATA, 19, "TABLE_CAT"},
+        {FOREIGN_KEYS_METADATA, 14, "PKTABLE_CAT"},  {PRIMARY_KEYS_METADATA, 6, "TABLE_CAT"},
+        {SPECIAL_COLUMNS_METADATA, 8, "SCOPE"},      {STATISTICS_METADATA, 13, "TABLE_CAT"},
+        {PROCEDURES_METADATA, 8, "PROCEDURE_CAT"},   {PROCEDURE_COLUMNS_METADATA, 21, "PROCEDURE_CAT"},
+        {TYPE_INFO_METADATA, 20, "TYPE_NAME"},       {TABLE_PRIVILEGES_METADATA, 7, "TABLE_CAT"},
+        {COLUMN_PRIVILEGES_METADATA, 8, "TABLE_CAT"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.kind);
@@ -306,12 +319,14 @@ TEST_F(DSIDataEngineTest, FailuresAreLoggedAndNothingLeaks)
     TestDataEngine engine(&m_statement);
     engine.m_fail = true;
     const size_t before = m_driver.m_log.Errors().size();
-    EXPECT_THROW(AutoPtr<IResult>(engine.MakeNewMetadataResult(TABLES_METADATA, std::vector<Variant>(4),
-                                                                varav_wstring("\\"), varav_wstring("\""), false)),
-                 DSIException);
-    EXPECT_THROW(AutoPtr<IResult>(engine.MakeNewMetadataResult(static_cast<DSIMetadataTableID>(15), {},
-                                                                varav_wstring("\\"), varav_wstring("\""), false)),
-                 DSIException);
+    EXPECT_THROW(
+        AutoPtr<IResult>(engine.MakeNewMetadataResult(TABLES_METADATA, std::vector<Variant>(4),
+                                                      varav_wstring("\\"), varav_wstring("\""), false)),
+        DSIException);
+    EXPECT_THROW(
+        AutoPtr<IResult>(engine.MakeNewMetadataResult(static_cast<DSIMetadataTableID>(15), {},
+                                                      varav_wstring("\\"), varav_wstring("\""), false)),
+        DSIException);
     const std::vector<std::string> errors = m_driver.m_log.Errors();
     ASSERT_EQ(before + 2, errors.size());
     EXPECT_NE(std::string::npos, errors[before].find("DSIDataEngine::MakeNewMetadataResult"));
@@ -328,8 +343,8 @@ TEST_F(DSIDataEngineTest, ResultRefusalsAndDerivedColumns)
     columns.push_back(odd.Detach());
     std::vector<DSIMetadataFilter*> filters;
     int destroyed = 0;
-    FilteredMetadataResult result(new FakeMetadataSource(DSIMetadataRestrictions(), m_rows, &destroyed), columns,
-                                  filters, nullptr, true);
+    FilteredMetadataResult result(new FakeMetadataSource(DSIMetadataRestrictions(), m_rows, &destroyed),
+                                  columns, filters, nullptr, true);
     EXPECT_TRUE(columns.empty());
     ASSERT_TRUE(result.Move(DSI_DIR_NEXT, 0));
     EXPECT_EQ("A", Cell(result, 2));
@@ -347,12 +362,12 @@ TEST_F(DSIDataEngineTest, ResultRefusalsAndDerivedColumns)
     EXPECT_EQ(0, destroyed);
 
     std::vector<DSIOutputMetadataColumn*> statisticsColumns;
-    DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(&m_statement, STATISTICS_METADATA, false,
-                                                                        statisticsColumns);
-    const std::vector<FakeRow> index = {FakeRow{{TAG_ASC_OR_DESC, FakeCell::Text("A")},
-                                                {TAG_COLUMN_NAME, FakeCell::Text("ID")}}};
-    FilteredMetadataResult statistics(new FakeMetadataSource(DSIMetadataRestrictions(), index), statisticsColumns,
-                                      filters, nullptr, true);
+    DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(&m_statement, STATISTICS_METADATA,
+                                                                        false, statisticsColumns);
+    const std::vector<FakeRow> index = {
+        FakeRow{{TAG_ASC_OR_DESC, FakeCell::Text("A")}, {TAG_COLUMN_NAME, FakeCell::Text("ID")}}};
+    FilteredMetadataResult statistics(new FakeMetadataSource(DSIMetadataRestrictions(), index),
+                                      statisticsColumns, filters, nullptr, true);
     ASSERT_TRUE(statistics.Move(DSI_DIR_NEXT, 0));
     EXPECT_EQ("A", Cell(statistics, 9));
     statistics.SetIsSqlStatistics(true);
@@ -362,8 +377,8 @@ TEST_F(DSIDataEngineTest, ResultRefusalsAndDerivedColumns)
     std::vector<DSIOutputMetadataColumn*> none;
     EXPECT_THROW(FilteredMetadataResult(nullptr, none, filters, nullptr, true), DSIException);
     std::vector<DSIOutputMetadataColumn*> basicColumns;
-    DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(&m_statement, CATALOG_ONLY_METADATA, false,
-                                                                        basicColumns);
+    DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(&m_statement, CATALOG_ONLY_METADATA,
+                                                                        false, basicColumns);
     BasicFilteredMetadataResult basic(new FakeMetadataSource(DSIMetadataRestrictions(), m_rows, &destroyed),
                                       basicColumns, filters, nullptr, true);
     ASSERT_TRUE(basic.Move(DSI_DIR_NEXT, 0));
@@ -376,9 +391,9 @@ TEST_F(DSIDataEngineTest, RejectedRowsAreNotAskedForLaterFilters)
     m_rows = {Table("S", "A", "TABLE"), Table("X", "B", "TABLE")};
     TestDataEngine engine(&m_statement);
     engine.m_rows = m_rows;
-    AutoPtr<IResult> result(engine.MakeNewMetadataResult(
-        TABLES_METADATA, {Variant(), Variant("X"), Variant("B"), Variant()}, varav_wstring("\\"),
-        varav_wstring("\""), false));
+    AutoPtr<IResult> result(engine.MakeNewMetadataResult(TABLES_METADATA,
+                                                         {Variant(), Variant("X"), Variant("B"), Variant()},
+                                                         varav_wstring("\\"), varav_wstring("\""), false));
     ASSERT_TRUE(result->Move(DSI_DIR_NEXT, 0));
     EXPECT_EQ("B", Cell(*result, 2));
 }

@@ -68,7 +68,9 @@ bool SmallIntPasses(SmallIntMetadataFilter& in_filter, const int16_t* in_row)
 TEST(DSIMetadataFilterTest, IdentifierArguments)
 {
     IDMetadataFilter quoted(varav_wstring("\"My Table\""), varav_wstring("\""), TAG_TABLE_NAME, true);
-    ExpectRows(quoted, {{"My Table", true}, {"my table", true}, {"MY TABLE", true}, {"MyTable", false}, {nullptr, false}});
+    ExpectRows(
+        quoted,
+        {{"My Table", true}, {"my table", true}, {"MY TABLE", true}, {"MyTable", false}, {nullptr, false}});
 
     IDMetadataFilter blanks(varav_wstring("ABC  \t"), varav_wstring("\""), TAG_TABLE_NAME, true);
     ExpectRows(blanks, {{"ABC", true}, {"abc", true}, {"ABC ", false}});
@@ -126,13 +128,15 @@ TEST(DSIMetadataFilterTest, ValueLists)
 {
     VLMetadataFilter list(varav_wstring("'table' , view"), varav_wstring("\""), TAG_TABLE_TYPE, true);
     EXPECT_EQ((std::vector<std::string>{"TABLE", "VIEW"}), list.GetValues());
-    ExpectRows(list, {{"Table", true}, {"VIEW", true}, {"view", true}, {"SYSTEM TABLE", false}, {nullptr, false}});
+    ExpectRows(list,
+               {{"Table", true}, {"VIEW", true}, {"view", true}, {"SYSTEM TABLE", false}, {nullptr, false}});
 
     VLMetadataFilter trailing(varav_wstring("TABLE,"), varav_wstring("\""), TAG_TABLE_TYPE, true);
     EXPECT_EQ((std::vector<std::string>{"TABLE", ""}), trailing.GetValues());
     ExpectRows(trailing, {{"TABLE", true}, {"", true}, {"VIEW", false}});
 
-    VLMetadataFilter quoted(varav_wstring("\"SYSTEM TABLE\",VIEW"), varav_wstring("\""), TAG_TABLE_TYPE, true);
+    VLMetadataFilter quoted(varav_wstring("\"SYSTEM TABLE\",VIEW"), varav_wstring("\""), TAG_TABLE_TYPE,
+                            true);
     ExpectRows(quoted, {{"system table", true}, {"VIEW", true}, {"TABLE", false}});
 
     for (const varav_wstring& all : {kNull, varav_wstring("%")})
@@ -236,8 +240,8 @@ struct Restrictions
               bool in_engineFilters, bool in_isODBC3 = true)
     {
         DSIMetadataFilterFactory::PopulateDSIMetadataFilterList(in_arguments, in_kind, varav_wstring("\\"),
-                                                                varav_wstring("\""), in_identifiers, in_isODBC3,
-                                                                filters);
+                                                                varav_wstring("\""), in_identifiers,
+                                                                in_isODBC3, filters);
         DSIMetadataRestrictionGenerator generator(map, in_engineFilters);
         generator.PopulateDSIInputFilterMap(in_kind, in_arguments, filters);
     }
@@ -300,8 +304,8 @@ TEST(DSIMetadataFilterTest, FilterKindsByCatalogKind)
     EXPECT_NE(nullptr, dynamic_cast<PVMetadataFilter*>(odbc3.filters[0]));
 
     Restrictions privileges;
-    privileges.Make(COLUMN_PRIVILEGES_METADATA, {Variant(), Variant("S_1"), Variant("T%"), Variant("C%")}, false,
-                    true);
+    privileges.Make(COLUMN_PRIVILEGES_METADATA, {Variant(), Variant("S_1"), Variant("T%"), Variant("C%")},
+                    false, true);
     EXPECT_EQ("S_1", privileges.At(TAG_TABLE_SCHEM));
     EXPECT_EQ("T%", privileges.At(TAG_TABLE_NAME));
     EXPECT_EQ("<none>", privileges.At(TAG_COLUMN_NAME));
@@ -320,9 +324,10 @@ TEST(DSIMetadataFilterTest, FilterKindsByCatalogKind)
     EXPECT_EQ("-9", one.At(TAG_DATA_TYPE));
 
     Restrictions special;
-    special.Make(SPECIAL_COLUMNS_METADATA,
-                 {Variant(uint16_t(1)), Variant(), Variant(), Variant("T"), Variant(int16_t(1)), Variant(uint16_t(0))},
-                 false, true);
+    special.Make(
+        SPECIAL_COLUMNS_METADATA,
+        {Variant(uint16_t(1)), Variant(), Variant(), Variant("T"), Variant(int16_t(1)), Variant(uint16_t(0))},
+        false, true);
     EXPECT_EQ("1", special.At(TAG_IDENTIFIER_TYPE));
     EXPECT_EQ("0", special.At(TAG_SPECIAL_NULLABLE));
     EXPECT_EQ("1", special.At(TAG_SCOPE));
@@ -330,7 +335,8 @@ TEST(DSIMetadataFilterTest, FilterKindsByCatalogKind)
 
     Restrictions statistics;
     statistics.Make(STATISTICS_METADATA,
-                    {Variant(), Variant(), Variant("T"), Variant(uint16_t(1)), Variant(uint16_t(0))}, false, true);
+                    {Variant(), Variant(), Variant("T"), Variant(uint16_t(1)), Variant(uint16_t(0))}, false,
+                    true);
     EXPECT_EQ("1", statistics.At(TAG_UNIQUE));
     EXPECT_EQ("0", statistics.At(TAG_RESERVED));
 
@@ -344,8 +350,8 @@ TEST(DSIMetadataFilterTest, UnknownKindsAndNullFiltersAreRefused)
 {
     std::vector<DSIMetadataFilter*> filters;
     EXPECT_THROW(DSIMetadataFilterFactory::PopulateDSIMetadataFilterList(
-                     {}, static_cast<DSIMetadataTableID>(15), varav_wstring("\\"), varav_wstring("\""), false, true,
-                     filters),
+                     {}, static_cast<DSIMetadataTableID>(15), varav_wstring("\\"), varav_wstring("\""), false,
+                     true, filters),
                  DSIException);
     DSIMetadataRestrictions map;
     DSIMetadataRestrictionGenerator generator(map, true);

@@ -48,7 +48,8 @@ protected:
     std::vector<std::string> Names(DSIMetadataTableID in_kind)
     {
         Clear();
-        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(&m_statement, in_kind, false, m_columns);
+        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(&m_statement, in_kind, false,
+                                                                            m_columns);
         std::vector<std::string> names;
         for (DSIOutputMetadataColumn* column : m_columns)
         {
@@ -85,12 +86,14 @@ protected:
 
 TEST_F(DSIOutputMetadataColumnFactoryTest, NamesOfEachKind)
 {
-    EXPECT_EQ((std::vector<std::string>{"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "COLUMN_NAME", "KEY_SEQ", "PK_NAME"}),
+    EXPECT_EQ((std::vector<std::string>{"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "COLUMN_NAME", "KEY_SEQ",
+                                        "PK_NAME"}),
               Names(PRIMARY_KEYS_METADATA));
-    EXPECT_EQ((std::vector<std::string>{"PKTABLE_CAT", "PKTABLE_SCHEM", "PKTABLE_NAME", "PKCOLUMN_NAME",
-                                        "FKTABLE_CAT", "FKTABLE_SCHEM", "FKTABLE_NAME", "FKCOLUMN_NAME", "KEY_SEQ",
-                                        "UPDATE_RULE", "DELETE_RULE", "FK_NAME", "PK_NAME", "DEFERRABILITY"}),
-              Names(FOREIGN_KEYS_METADATA));
+    EXPECT_EQ(
+        (std::vector<std::string>{"PKTABLE_CAT", "PKTABLE_SCHEM", "PKTABLE_NAME", "PKCOLUMN_NAME",
+                                  "FKTABLE_CAT", "FKTABLE_SCHEM", "FKTABLE_NAME", "FKCOLUMN_NAME", "KEY_SEQ",
+                                  "UPDATE_RULE", "DELETE_RULE", "FK_NAME", "PK_NAME", "DEFERRABILITY"}),
+        Names(FOREIGN_KEYS_METADATA));
     EXPECT_EQ("PROCEDURE_CAT", Names(PROCEDURES_METADATA)[0]);
     EXPECT_EQ("PROCEDURE_SCHEM", Names(PROCEDURE_COLUMNS_METADATA)[1]);
     const std::vector<std::string> procedureColumns = Names(PROCEDURE_COLUMNS_METADATA);
@@ -108,8 +111,10 @@ TEST_F(DSIOutputMetadataColumnFactoryTest, DerivedNullColumnsOfTheEnumerations)
         DSIMetadataTableID kind;
         const char* sourced;
     };
-    const Case cases[] = {{CATALOG_ONLY_METADATA, "10000"}, {SCHEMA_ONLY_METADATA, "01000"},
-                          {TABLETYPE_ONLY_METADATA, "00010"}, {CATALOG_SCHEMA_ONLY_METADATA, "11000"},
+    const Case cases[] = {{CATALOG_ONLY_METADATA, "10000"},
+                          {SCHEMA_ONLY_METADATA, "01000"},
+                          {TABLETYPE_ONLY_METADATA, "00010"},
+                          {CATALOG_SCHEMA_ONLY_METADATA, "11000"},
                           {TABLES_METADATA, "11111"}};
     for (const Case& c : cases)
     {

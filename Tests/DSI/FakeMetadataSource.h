@@ -46,8 +46,8 @@ typedef std::map<int, FakeCell> FakeRow;
 class FakeMetadataSource : public Varav::DSI::DSIMetadataSource
 {
 public:
-    FakeMetadataSource(const Varav::DSI::DSIMetadataRestrictions& in_restrictions, std::vector<FakeRow> in_rows,
-                       int* io_destroyed = nullptr)
+    FakeMetadataSource(const Varav::DSI::DSIMetadataRestrictions& in_restrictions,
+                       std::vector<FakeRow> in_rows, int* io_destroyed = nullptr)
         : DSIMetadataSource(in_restrictions), m_rows(std::move(in_rows)), m_destroyed(io_destroyed)
     {
     }

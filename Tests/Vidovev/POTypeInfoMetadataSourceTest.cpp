@@ -28,7 +28,8 @@ namespace
 // Every column of a row as text, "NULL" for NULL.
 std::string Cell(POTypeInfoMetadataSource& in_source, DSIOutputMetadataColumnTag in_tag, int16_t in_sqlType)
 {
-    AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+    AutoPtr<SqlTypeMetadata> metadata =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
     AutoPtr<SqlData> data = SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get());
     in_source.GetMetadata(in_tag, data.Get(), 0, -1);
     std::string text;
@@ -38,8 +39,8 @@ std::string Cell(POTypeInfoMetadataSource& in_source, DSIOutputMetadataColumnTag
     }
     else if (SQL_WVARCHAR == in_sqlType)
     {
-        text = varav_wstring(static_cast<const unsigned char*>(data->GetBuffer()), static_cast<int>(data->GetLength()),
-                             metadata->GetEncoding())
+        text = varav_wstring(static_cast<const unsigned char*>(data->GetBuffer()),
+                             static_cast<int>(data->GetLength()), metadata->GetEncoding())
                    .GetAsUTF8();
     }
     else if (SQL_INTEGER == in_sqlType)
@@ -67,11 +68,13 @@ std::vector<Row> Rows(bool in_unicode, bool in_isODBC3)
     settings.m_useUnicodeSqlCharacterTypes = in_unicode;
     POTypeInfoMetadataSource source(DSIMetadataRestrictions(), settings, in_isODBC3);
     const std::pair<DSIOutputMetadataColumnTag, int16_t> others[] = {
-        {TAG_COLUMN_SIZE, SQL_INTEGER},        {TAG_LITERAL_PREFIX, SQL_WVARCHAR}, {TAG_LITERAL_SUFFIX, SQL_WVARCHAR},
-        {TAG_CREATE_PARAMS, SQL_WVARCHAR},     {TAG_NULLABLE, SQL_SMALLINT},       {TAG_CASE_SENSITIVE, SQL_SMALLINT},
+        {TAG_COLUMN_SIZE, SQL_INTEGER},        {TAG_LITERAL_PREFIX, SQL_WVARCHAR},
+        {TAG_LITERAL_SUFFIX, SQL_WVARCHAR},    {TAG_CREATE_PARAMS, SQL_WVARCHAR},
+        {TAG_NULLABLE, SQL_SMALLINT},          {TAG_CASE_SENSITIVE, SQL_SMALLINT},
         {TAG_SEARCHABLE, SQL_SMALLINT},        {TAG_FIXED_PREC_SCALE, SQL_SMALLINT},
-        {TAG_AUTO_UNIQUE_VALUE, SQL_SMALLINT}, {TAG_MINIMUM_SCALE, SQL_SMALLINT},  {TAG_MAXIMUM_SCALE, SQL_SMALLINT},
-        {TAG_SQL_DATA_TYPE, SQL_SMALLINT},     {TAG_SQL_DATETIME_SUB, SQL_SMALLINT}, {TAG_NUM_PREC_RADIX, SQL_INTEGER},
+        {TAG_AUTO_UNIQUE_VALUE, SQL_SMALLINT}, {TAG_MINIMUM_SCALE, SQL_SMALLINT},
+        {TAG_MAXIMUM_SCALE, SQL_SMALLINT},     {TAG_SQL_DATA_TYPE, SQL_SMALLINT},
+        {TAG_SQL_DATETIME_SUB, SQL_SMALLINT},  {TAG_NUM_PREC_RADIX, SQL_INTEGER},
         {TAG_INTERVAL_PRECISION, SQL_SMALLINT}};
     std::vector<Row> rows;
     while (source.Move(DSI_DIR_NEXT, 0))
@@ -107,11 +110,30 @@ std::vector<std::string> Names(const std::vector<Row>& in_rows)
 TEST(POTypeInfoMetadataSourceTest, RowsInDataTypeOrderWithUnsignedRowsAfterTheirSignedRows)
 {
     const std::vector<Row> rows = Rows(false, true);
-    EXPECT_EQ((std::vector<std::string>{"BOOLEAN", "TINYINT", "UNSIGNED_TINYINT", "BIGINT", "UNSIGNED_LONG",
-                                        "VARBINARY", "BINARY", "CHAR", "DECIMAL", "INTEGER", "UNSIGNED_INT",
-                                        "SMALLINT", "UNSIGNED_SMALLINT", "FLOAT", "UNSIGNED_FLOAT", "DOUBLE",
-                                        "UNSIGNED_DOUBLE", "VARCHAR", "DATE", "UNSIGNED_DATE", "TIME", "UNSIGNED_TIME",
-                                        "TIMESTAMP", "UNSIGNED_TIMESTAMP"}),
+    EXPECT_EQ((std::vector<std::string>{"BOOLEAN",
+                                        "TINYINT",
+                                        "UNSIGNED_TINYINT",
+                                        "BIGINT",
+                                        "UNSIGNED_LONG",
+                                        "VARBINARY",
+                                        "BINARY",
+                                        "CHAR",
+                                        "DECIMAL",
+                                        "INTEGER",
+                                        "UNSIGNED_INT",
+                                        "SMALLINT",
+                                        "UNSIGNED_SMALLINT",
+                                        "FLOAT",
+                                        "UNSIGNED_FLOAT",
+                                        "DOUBLE",
+                                        "UNSIGNED_DOUBLE",
+                                        "VARCHAR",
+                                        "DATE",
+                                        "UNSIGNED_DATE",
+                                        "TIME",
+                                        "UNSIGNED_TIME",
+                                        "TIMESTAMP",
+                                        "UNSIGNED_TIMESTAMP"}),
               Names(rows));
     for (size_t i = 1; i < rows.size(); ++i)
     {
@@ -127,7 +149,8 @@ TEST(POTypeInfoMetadataSourceTest, RowsInDataTypeOrderWithUnsignedRowsAfterTheir
             EXPECT_EQ(signedRest, rows[i + 1].rest.substr(0, rows[i + 1].rest.find("unsigned=")));
         }
     }
-    const auto find = [&](const std::string& in_name) {
+    const auto find = [&](const std::string& in_name)
+    {
         for (const Row& row : rows)
         {
             if (row.name == in_name)
@@ -167,10 +190,10 @@ TEST(POTypeInfoMetadataSourceTest, OdbcTwoApplicationsGetTheirDateCodes)
         }
     }
     EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"DATE", 9},
-                                                         {"UNSIGNED_DATE", 9},
-                                                         {"TIME", 10},
-                                                         {"UNSIGNED_TIME", 10},
-                                                         {"TIMESTAMP", 11},
-                                                         {"UNSIGNED_TIMESTAMP", 11}}),
+                                                        {"UNSIGNED_DATE", 9},
+                                                        {"TIME", 10},
+                                                        {"UNSIGNED_TIME", 10},
+                                                        {"TIMESTAMP", 11},
+                                                        {"UNSIGNED_TIMESTAMP", 11}}),
               dates);
 }

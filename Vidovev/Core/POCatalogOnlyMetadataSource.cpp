@@ -20,7 +20,8 @@ void POCatalogOnlyMetadataSource::CheckDirection(DSIDirection in_direction)
 {
     if (DSI_DIR_NEXT != in_direction)
     {
-        throw ErrorException(DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaResultSetTraverseDirNotSupported"));
+        throw ErrorException(DIAG_GENERAL_ERROR, 101,
+                             varav_wstring("POAvaticaResultSetTraverseDirNotSupported"));
     }
 }
 
@@ -28,18 +29,19 @@ void POCatalogOnlyMetadataSource::ThrowBadTag(DSIOutputMetadataColumnTag in_tag)
 {
     throw BadColumnException(
         L"InvalidColumnNum",
-        std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tag))), -1, -1);
+        std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_tag))), -1,
+        -1);
 }
 
 bool POCatalogOnlyMetadataSource::OutputSyntheticName(SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
 {
     io_data->SetNull(false);
-    return DSITypeUtilities::OutputWVarCharStringData(varav_wstring(PO_SYNTH_CATALOG_SCHEMA), io_data, in_offset,
-                                                      in_maxSize);
+    return DSITypeUtilities::OutputWVarCharStringData(varav_wstring(PO_SYNTH_CATALOG_SCHEMA), io_data,
+                                                      in_offset, in_maxSize);
 }
 
-bool POCatalogOnlyMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, SqlData* io_data, int32_t in_offset,
-                                              int32_t in_maxSize)
+bool POCatalogOnlyMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, SqlData* io_data,
+                                              int32_t in_offset, int32_t in_maxSize)
 {
     if (TAG_TABLE_CAT != in_tag)
     {

@@ -16,10 +16,12 @@ namespace Varav
 namespace Vidovev
 {
 
-POServerMetadataSource::POServerMetadataSource(const DSIMetadataRestrictions& in_restrictions, IPOClient& in_client,
-                                               const VidovevSettings& in_settings, IResult* in_serverResult,
+POServerMetadataSource::POServerMetadataSource(const DSIMetadataRestrictions& in_restrictions,
+                                               IPOClient& in_client, const VidovevSettings& in_settings,
+                                               IResult* in_serverResult,
                                                const std::vector<DSIOutputMetadataColumnTag>& in_tags)
-    : DSIMetadataSource(in_restrictions), m_client(in_client), m_settings(in_settings), m_serverResult(in_serverResult)
+    : DSIMetadataSource(in_restrictions), m_client(in_client), m_settings(in_settings),
+      m_serverResult(in_serverResult)
 {
     for (DSIOutputMetadataColumnTag tag : in_tags)
     {
@@ -51,8 +53,8 @@ bool POServerMetadataSource::Move(DSIDirection in_direction, int32_t in_offset)
     return m_serverResult->Move(DSI_DIR_NEXT, in_offset);
 }
 
-bool POServerMetadataSource::RetrieveColumn(DSIOutputMetadataColumnTag in_tag, SqlData* io_data, int32_t in_offset,
-                                            int32_t in_maxSize)
+bool POServerMetadataSource::RetrieveColumn(DSIOutputMetadataColumnTag in_tag, SqlData* io_data,
+                                            int32_t in_offset, int32_t in_maxSize)
 {
     if (IsUnsupported(in_tag))
     {

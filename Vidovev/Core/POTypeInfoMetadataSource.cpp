@@ -52,7 +52,8 @@ const TypeRow kTypes[] = {
 const TypeRow* FindType(int16_t in_sqlType)
 {
     // The base offers dates and times under the codes of the application's ODBC version.
-    const int16_t type = ((in_sqlType >= 9) && (in_sqlType <= 11)) ? static_cast<int16_t>(in_sqlType + 82) : in_sqlType;
+    const int16_t type =
+        ((in_sqlType >= 9) && (in_sqlType <= 11)) ? static_cast<int16_t>(in_sqlType + 82) : in_sqlType;
     for (const TypeRow& row : kTypes)
     {
         if (row.sqlType == type)
@@ -67,8 +68,8 @@ const TypeRow* FindType(int16_t in_sqlType)
 
 POTypeInfoMetadataSource::POTypeInfoMetadataSource(const DSIMetadataRestrictions& in_restrictions,
                                                    const VidovevSettings& in_settings, bool in_isODBC3)
-    : DSIExtTypeInfoMetadataSource(in_restrictions, in_isODBC3), m_settings(in_settings), m_unsignedRowDue(false),
-      m_next(0)
+    : DSIExtTypeInfoMetadataSource(in_restrictions, in_isODBC3), m_settings(in_settings),
+      m_unsignedRowDue(false), m_next(0)
 {
     while (DSIExtTypeInfoMetadataSource::Move(DSI_DIR_NEXT, 0))
     {
@@ -76,14 +77,11 @@ POTypeInfoMetadataSource::POTypeInfoMetadataSource(const DSIMetadataRestrictions
     }
     // Stable: an unsigned row shares its signed row's DATA_TYPE and stays right after it.
     std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const SqlTypeInfo& in_left, const SqlTypeInfo& in_right) {
-                         return in_left.m_sqlType < in_right.m_sqlType;
-                     });
+                     [](const SqlTypeInfo& in_left, const SqlTypeInfo& in_right)
+                     { return in_left.m_sqlType < in_right.m_sqlType; });
 }
 
-POTypeInfoMetadataSource::~POTypeInfoMetadataSource()
-{
-}
+POTypeInfoMetadataSource::~POTypeInfoMetadataSource() {}
 
 void POTypeInfoMetadataSource::CloseCursor()
 {
@@ -94,10 +92,10 @@ bool POTypeInfoMetadataSource::Move(DSIDirection in_direction, int32_t)
 {
     if (DSI_DIR_NEXT != in_direction)
     {
-        throw DSIException(
-            L"ResultSetTraverseDirNotSupported",
-            std::vector<varav_wstring>(1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_direction))),
-            -1, -1);
+        throw DSIException(L"ResultSetTraverseDirNotSupported",
+                           std::vector<varav_wstring>(
+                               1, NumberConverter::ConvertToWString(static_cast<int32_t>(in_direction))),
+                           -1, -1);
     }
     if (m_next >= m_rows.size())
     {

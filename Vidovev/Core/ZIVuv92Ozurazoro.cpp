@@ -51,7 +51,8 @@ bool IsNullNode(PSParseNode* in_node)
 // A SELECT with a row limit, or a query with its own ORDER BY.
 bool IsLimitedQuery(PSParseNode* in_node)
 {
-    if (IsNonTerminal(in_node, PS_NT_SORTED_SELECT_STATEMENT) || IsNonTerminal(in_node, PS_NT_TOP_LEVEL_SELECT_STATEMENT))
+    if (IsNonTerminal(in_node, PS_NT_SORTED_SELECT_STATEMENT) ||
+        IsNonTerminal(in_node, PS_NT_TOP_LEVEL_SELECT_STATEMENT))
     {
         return true;
     }
@@ -107,9 +108,7 @@ ZIVuv92Ozurazoro::ZIVuv92Ozurazoro(PSParseNode* in_node, bool in_flag, bool in_l
     InitParents(in_node);
 }
 
-ZIVuv92Ozurazoro::~ZIVuv92Ozurazoro()
-{
-}
+ZIVuv92Ozurazoro::~ZIVuv92Ozurazoro() {}
 
 void ZIVuv92Ozurazoro::InitParents(PSParseNode* in_node)
 {
@@ -129,7 +128,8 @@ void ZIVuv92Ozurazoro::InitParents(PSParseNode* in_node)
     }
 }
 
-varav_wstring ZIVuv92Ozurazoro::ProcessBinary(PSParseNode* in_node, const varav_wstring& in_operator, bool in_strip)
+varav_wstring ZIVuv92Ozurazoro::ProcessBinary(PSParseNode* in_node, const varav_wstring& in_operator,
+                                              bool in_strip)
 {
     if ((nullptr == in_node) || (2 != in_node->GetChildCount()))
     {
@@ -237,7 +237,8 @@ varav_wstring ZIVuv92Ozurazoro::GenerateSetOperation(PSNonTerminalParseNode* in_
     {
         left = left.Substr(1, left.GetLength() - 2);
     }
-    return left + PS_SPACE_STR + in_operator + PS_SPACE_STR + PS_LPAREN_STR + GetChildText(right) + PS_RPAREN_STR;
+    return left + PS_SPACE_STR + in_operator + PS_SPACE_STR + PS_LPAREN_STR + GetChildText(right) +
+           PS_RPAREN_STR;
 }
 
 varav_wstring ZIVuv92Ozurazoro::GenerateUnion(PSNonTerminalParseNode* in_node)
@@ -284,7 +285,8 @@ bool ZIVuv92Ozurazoro::HasLimitedSetOperand(PSParseNode* in_node)
     return false;
 }
 
-varav_wstring ZIVuv92Ozurazoro::RegenerateSelect(DSI::IConnection* in_connection, const varav_wstring& in_select)
+varav_wstring ZIVuv92Ozurazoro::RegenerateSelect(DSI::IConnection* in_connection,
+                                                 const varav_wstring& in_select)
 {
     AutoPtr<PSRootParseNode> tree(PSParser::Parse(in_connection, in_select, false));
     PSParseNode* root = tree->GetRootNode();

@@ -12,7 +12,8 @@ namespace DSI
 class BasicFilteredMetadataResult : public FilteredMetadataResult
 {
 public:
-    BasicFilteredMetadataResult(DSIMetadataSource* in_source, std::vector<DSIOutputMetadataColumn*>& io_columns,
+    BasicFilteredMetadataResult(DSIMetadataSource* in_source,
+                                std::vector<DSIOutputMetadataColumn*>& io_columns,
                                 std::vector<DSIMetadataFilter*>& io_filters, Support::ILogger* in_log,
                                 bool in_filter)
         : FilteredMetadataResult(in_source, io_columns, io_filters, in_log, in_filter)

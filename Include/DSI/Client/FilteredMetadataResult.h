@@ -32,7 +32,8 @@ public:
     // Takes over the source and the contents of both vectors (which end empty). A null source
     // throws "MetadataSourceNotFound" and takes nothing over.
     FilteredMetadataResult(DSIMetadataSource* in_source, std::vector<DSIOutputMetadataColumn*>& io_columns,
-                           std::vector<DSIMetadataFilter*>& io_filters, Support::ILogger* in_log, bool in_filter);
+                           std::vector<DSIMetadataFilter*>& io_filters, Support::ILogger* in_log,
+                           bool in_filter);
 
     ~FilteredMetadataResult() override;
 
@@ -40,7 +41,8 @@ public:
     void CloseCursor() override;
     void SetDataNeeded(uint16_t in_column, bool in_needed) override;
     bool GetDataNeeded(uint16_t in_column) override;
-    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize) override;
+    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
+                      int32_t in_maxSize) override;
     void MarkCell(uint16_t in_column) override;
     DSIResultType GetResultType() override { return DSI_RESULT_SET; }
     bool HasRowCount() override { return false; }
@@ -52,8 +54,8 @@ public:
     bool Move(DSIDirection in_direction, int32_t in_offset) override;
 
     // The value of a derived column: 201 is NULL; any other id throws "InvalidDerivedColumnID".
-    virtual bool GetDerivedMetadata(DSIDerivedMetadataColumnID in_id, Support::SqlData* io_data, int32_t in_offset,
-                                    int32_t in_maxSize);
+    virtual bool GetDerivedMetadata(DSIDerivedMetadataColumnID in_id, Support::SqlData* io_data,
+                                    int32_t in_offset, int32_t in_maxSize);
 
     // With true, column 9 (the sort order of SQLStatistics) reads NULL.
     void SetIsSqlStatistics(bool in_isSqlStatistics) { m_isSqlStatistics = in_isSqlStatistics; }

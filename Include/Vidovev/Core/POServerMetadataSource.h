@@ -46,7 +46,10 @@ public:
     bool Move(DSI::DSIDirection in_direction, int32_t in_offset) override;
 
 protected:
-    bool IsUnsupported(DSI::DSIOutputMetadataColumnTag in_tag) const { return m_unsupported.count(in_tag) > 0; }
+    bool IsUnsupported(DSI::DSIOutputMetadataColumnTag in_tag) const
+    {
+        return m_unsupported.count(in_tag) > 0;
+    }
 
     // The server column of the tag into the output, across integer widths.
     bool RetrieveColumn(DSI::DSIOutputMetadataColumnTag in_tag, Support::SqlData* io_data, int32_t in_offset,

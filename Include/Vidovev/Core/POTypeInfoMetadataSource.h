@@ -19,8 +19,8 @@ class POTypeInfoMetadataSource : public SQLEngine::DSIExtTypeInfoMetadataSource
 public:
     // Reads every row at once: the base offers its types in a fixed order of its own, and ODBC
     // wants the rows ordered by DATA_TYPE.
-    POTypeInfoMetadataSource(const DSI::DSIMetadataRestrictions& in_restrictions, const VidovevSettings& in_settings,
-                             bool in_isODBC3);
+    POTypeInfoMetadataSource(const DSI::DSIMetadataRestrictions& in_restrictions,
+                             const VidovevSettings& in_settings, bool in_isODBC3);
 
     ~POTypeInfoMetadataSource() override;
 

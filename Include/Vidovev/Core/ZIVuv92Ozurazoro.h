@@ -38,8 +38,8 @@ public:
 
     // Left and right operand with the operator between them; with in_strip, an operand wholly
     // in parentheses loses them.
-    Support::varav_wstring ProcessBinary(SQLEngine::PSParseNode* in_node, const Support::varav_wstring& in_operator,
-                                         bool in_strip);
+    Support::varav_wstring ProcessBinary(SQLEngine::PSParseNode* in_node,
+                                         const Support::varav_wstring& in_operator, bool in_strip);
 
     // Whether an operand of a set operation in the tree carries a row limit or an ORDER BY.
     static bool HasLimitedSetOperand(SQLEngine::PSParseNode* in_node);

@@ -37,8 +37,8 @@ using Varav::EndToEnd::TestPeers;
 using Varav::Support::AutoPtr;
 using Varav::Support::SqlData;
 using Varav::Support::SqlTypeMetadata;
-using Varav::Support::Variant;
 using Varav::Support::varav_wstring;
+using Varav::Support::Variant;
 
 namespace
 {
@@ -63,9 +63,11 @@ std::vector<std::map<std::string, std::string>> Rows(IResult& in_result)
             varav_wstring name;
             column->GetName(name);
             const int16_t type = column->GetMetadata()->GetSqlType();
-            AutoPtr<SqlTypeMetadata> metadata = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-                type, column->GetMetadata()->IsUnsigned());
-            AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get());
+            AutoPtr<SqlTypeMetadata> metadata =
+                Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                    type, column->GetMetadata()->IsUnsigned());
+            AutoPtr<SqlData> data =
+                Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get());
             in_result.RetrieveData(i, data.Get(), 0, -1);
             std::string text;
             if (data->IsNull())
@@ -120,7 +122,8 @@ protected:
 
     void Run(const std::string& in_sql)
     {
-        std::unique_ptr<POQueryExecutor> executor(static_cast<VEZoraVadeze&>(*m_engine).Prepare(varav_wstring(in_sql)));
+        std::unique_ptr<POQueryExecutor> executor(
+            static_cast<VEZoraVadeze&>(*m_engine).Prepare(varav_wstring(in_sql)));
         std::vector<POParamSetStatus> statuses;
         executor->Execute({}, statuses);
     }
@@ -130,8 +133,8 @@ protected:
     {
         try
         {
-            AutoPtr<IResult> result(m_engine->MakeNewMetadataResult(in_kind, in_arguments, varav_wstring("\\"),
-                                                                    varav_wstring("\""), false));
+            AutoPtr<IResult> result(m_engine->MakeNewMetadataResult(
+                in_kind, in_arguments, varav_wstring("\\"), varav_wstring("\""), false));
             return Rows(*result);
         }
         catch (const Varav::Support::ErrorException& e)
@@ -163,14 +166,17 @@ TEST_F(CatalogTest, TablesColumnsTypesAndCatalogs)
     for (const char* schema : {"%", "VIDOVEV#", "VIDOVEV_"})
     {
         SCOPED_TRACE(schema);
-        const auto tables = Catalog(TABLES_METADATA, {Variant(), Variant(schema), Variant(m_table), Variant()});
+        const auto tables =
+            Catalog(TABLES_METADATA, {Variant(), Variant(schema), Variant(m_table), Variant()});
         ASSERT_EQ(1u, tables.size());
         EXPECT_EQ("VIDOVEV#", tables[0].at("TABLE_CAT"));
         EXPECT_EQ(m_table, tables[0].at("TABLE_NAME"));
         EXPECT_EQ("TABLE", tables[0].at("TABLE_TYPE"));
     }
     const std::string pattern = m_table.substr(0, m_table.size() - 2) + "_%";
-    EXPECT_EQ(1u, Catalog(TABLES_METADATA, {Variant(), Variant(), Variant(pattern), Variant("VIEW, 'TABLE'")}).size());
+    EXPECT_EQ(
+        1u,
+        Catalog(TABLES_METADATA, {Variant(), Variant(), Variant(pattern), Variant("VIEW, 'TABLE'")}).size());
     EXPECT_TRUE(Catalog(TABLES_METADATA, {Variant(), Variant(), Variant(pattern), Variant("VIEW")}).empty());
 
     const auto types = Catalog(TABLETYPE_ONLY_METADATA, {});
@@ -215,8 +221,8 @@ TEST_F(CatalogTest, TablesColumnsTypesAndCatalogs)
 
     EXPECT_TRUE(Catalog(PRIMARY_KEYS_METADATA, {Variant(), Variant(), Variant(m_table)}).empty());
     EXPECT_TRUE(Catalog(FOREIGN_KEYS_METADATA, std::vector<Variant>(6)).empty());
-    EXPECT_TRUE(Catalog(STATISTICS_METADATA, {Variant(), Variant(), Variant(m_table), Variant(uint16_t(SQL_INDEX_ALL)),
-                                              Variant(uint16_t(SQL_QUICK))})
+    EXPECT_TRUE(Catalog(STATISTICS_METADATA, {Variant(), Variant(), Variant(m_table),
+                                              Variant(uint16_t(SQL_INDEX_ALL)), Variant(uint16_t(SQL_QUICK))})
                     .empty());
 
     // Every statement the catalog answers opened on the server is closed again.
