@@ -3,6 +3,8 @@
 
 #include "../../DSI/TestSettings.h"
 #include "../../Vidovev/CollectingLogger.h"
+#include "Common/FaultProxy.h"
+#include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
 
 #include "DSI/Client/IColumn.h"
@@ -26,6 +28,7 @@
 #include <sqlucode.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +36,8 @@
 
 using namespace Varav::DSI;
 using namespace Varav::Vidovev;
+using Varav::EndToEnd::FaultProxy;
+using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
 using Varav::Support::AutoPtr;
 using Varav::Support::SqlData;
@@ -96,14 +101,24 @@ std::vector<std::map<std::string, std::string>> Rows(IResult& in_result)
     return rows;
 }
 
+DSIConnSettingsMap KeysFor(const std::string& in_url, bool in_unicode = false)
+{
+    DSIConnSettingsMap keys;
+    keys[varav_wstring("Host")] = Variant("127.0.0.1");
+    keys[varav_wstring("Port")] = Variant(PortOf(in_url).c_str());
+    if (in_unicode)
+    {
+        keys[varav_wstring("UseUnicodeSqlCharacterTypes")] = Variant("1");
+    }
+    return keys;
+}
+
 class CatalogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        DSIConnSettingsMap keys;
-        keys[varav_wstring("Host")] = Variant("127.0.0.1");
-        keys[varav_wstring("Port")] = Variant(PortOf(TestPeers::Url("DIALECT_PROTOBUF")).c_str());
+        const DSIConnSettingsMap keys = KeysFor(TestPeers::Url("DIALECT_PROTOBUF"), Unicode());
         m_connection.reset(new ZORarezidive(nullptr, &m_log));
         m_connection->Connect(keys);
         m_statement = m_connection->CreateStatement();
@@ -111,6 +126,8 @@ protected:
         m_table = "V3CAT_" + std::to_string(getpid()) + "_T";
         Run("CREATE TABLE " + m_table + " (ID INTEGER, NAME VARCHAR(10), TS TIMESTAMP, D DATE)");
     }
+
+    virtual bool Unicode() const { return false; }
 
     void TearDown() override
     {
@@ -257,4 +274,62 @@ TEST_F(CatalogTest, TablesColumnsTypesAndCatalogs)
     }
     EXPECT_EQ(6u, catalogRequests);
     EXPECT_EQ(catalogRequests, closes);
+}
+
+namespace
+{
+
+class UnicodeCatalogTest : public CatalogTest
+{
+protected:
+    bool Unicode() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(UnicodeCatalogTest, CharacterColumnsAndTypesAreWide)
+{
+    const auto columns = Catalog(COLUMNS_METADATA, {Variant(), Variant(), Variant(m_table), Variant("NAME")});
+    ASSERT_EQ(1u, columns.size());
+    EXPECT_EQ("-9", columns[0].at("DATA_TYPE"));
+    EXPECT_EQ("WVARCHAR", columns[0].at("TYPE_NAME"));
+    EXPECT_EQ("10", columns[0].at("COLUMN_SIZE"));
+    EXPECT_EQ("40", columns[0].at("CHAR_OCTET_LENGTH"));
+    std::vector<std::string> names;
+    for (const auto& row : Catalog(TYPE_INFO_METADATA, {Variant(int16_t(SQL_ALL_TYPES))}))
+    {
+        names.push_back(row.at("TYPE_NAME"));
+    }
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "WVARCHAR"));
+    EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), "VARCHAR"));
+}
+
+TEST(CatalogFaultTest, FailedCatalogRequestsBecomeErrors)
+{
+    Varav::Tests::ScopedTestSettings settings;
+    VaravTest::CollectingLogger log{Varav::Support::LOG_WARNING};
+    TemporaryDirectory directory;
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    ZORarezidive connection(nullptr, &log);
+    connection.Connect(KeysFor(url));
+    AutoPtr<IStatement> statement = connection.CreateStatement();
+    AutoPtr<IDataEngine> engine = statement->CreateDataEngine();
+    for (const char* mode : {"status:500", "garbage", "truncate", "close"})
+    {
+        SCOPED_TRACE(mode);
+        proxy.SetMode(mode);
+        EXPECT_THROW(AutoPtr<IResult>(engine->MakeNewMetadataResult(
+                         COLUMNS_METADATA, {Variant(), Variant(), Variant("T"), Variant()},
+                         varav_wstring("\\"), varav_wstring("\""), false)),
+                     Varav::Support::ErrorException);
+        proxy.SetMode("forward");
+    }
+    AutoPtr<IResult> catalogs(engine->MakeNewMetadataResult(CATALOG_ONLY_METADATA, {Variant("%")},
+                                                            varav_wstring("\\"), varav_wstring("\""), false));
+    EXPECT_EQ(1u, Rows(*catalogs).size());
+    engine = AutoPtr<IDataEngine>();
+    statement = AutoPtr<IStatement>();
+    connection.Disconnect();
 }
