@@ -69,7 +69,8 @@ public:
         {
             return nullptr;
         }
-        return new FakeMetadataSource(in_restrictions, m_rows, &m_destroyed);
+        // The result outlives this engine in some tests: the source counts nothing here.
+        return new FakeMetadataSource(in_restrictions, m_rows);
     }
 
     using DSIDataEngine::IsODBCVersion3;
@@ -77,7 +78,6 @@ public:
     std::vector<FakeRow> m_rows;
     DSIMetadataRestrictions m_restrictions;
     bool m_fail = false;
-    int m_destroyed = 0;
 };
 
 class DSIDataEngineTest : public ::testing::Test
