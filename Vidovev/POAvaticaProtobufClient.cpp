@@ -45,6 +45,8 @@ const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvaticaProtobufClient";
 const char* const CONTENT_TYPE = "application/x-www-form-urlencoded";
 const char* const ACCEPT = "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
+// The longest a close-connection request waits when the connection has no time limit.
+const uint32_t CLOSE_TIMEOUT_SECONDS = 30;
 
 [[noreturn]] void RaiseUnusableAnswer(const std::string& in_requestName, const std::string& in_detail)
 {
@@ -382,9 +384,12 @@ void POAvaticaProtobufClient::CloseConnection()
     Protobuf::CloseConnectionRequest request;
     request.set_connection_id(m_connectionId);
     std::string response;
+    // One attempt only, and never an endless wait: a server that is gone or hangs must not
+    // keep the application in SQLDisconnect.
+    const uint32_t timeout = (0 != ConnectionTimeout()) ? ConnectionTimeout() : CLOSE_TIMEOUT_SECONDS;
     try
     {
-        Exchange(request, "CloseConnectionRequest", nullptr, response, ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
+        Exchange(request, "CloseConnectionRequest", nullptr, response, timeout, Support::DIAG_CONN_TIMEOUT_EXPIRED);
         Protobuf::CloseConnectionResponse answer;
         ParseResponse(response, "CloseConnectionRequest", "CloseConnectionResponse", answer);
     }
@@ -398,6 +403,8 @@ void POAvaticaProtobufClient::CloseConnection()
         if (response.empty())
         {
             // Nothing reached the server: the caller decides whether the connection is lost.
+            m_isConnected = false;
+            m_restAction.reset();
             throw;
         }
     }

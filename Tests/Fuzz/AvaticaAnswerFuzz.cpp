@@ -42,6 +42,12 @@ public:
         }
     }
 
+    void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response, uint32_t,
+                          Varav::Support::DiagState) override
+    {
+        SendRequest(in_request, in_length, out_response);
+    }
+
 private:
     std::string m_body;
     bool m_failing;

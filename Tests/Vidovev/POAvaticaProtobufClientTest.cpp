@@ -497,3 +497,19 @@ TEST_F(POAvaticaProtobufClientTest, CloseConnectionOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(POAvaticaProtobufClientTest, AFailedCloseIsNotTriedAgain)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    client.Then("", true);
+    EXPECT_THROW(client.CloseConnection(), ErrorException);
+    client.CloseConnection();
+    EXPECT_EQ((std::vector<std::string>{"CloseConnectionRequest"}), client.RequestNames());
+    EXPECT_FALSE(client.IsConnected());
+}
+
+} // namespace
