@@ -68,8 +68,9 @@ bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, 
 } // namespace
 
 POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
-    std::unique_ptr<Protobuf::Frame> in_firstFrame, std::unique_ptr<POAvaticaProtobufExecutionContext> in_context,
-    POAvaticaProtobufClient& in_client, VidovevSettings& in_settings, Support::ILogger& in_log)
+    std::unique_ptr<Protobuf::Frame> in_firstFrame,
+    std::unique_ptr<POAvaticaProtobufExecutionContext> in_context, POAvaticaProtobufClient& in_client,
+    VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_ownedContext(std::move(in_context)),
       m_context(m_ownedContext.get()), m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr),
       m_fetchThreadAtEnd(false), m_log(in_log), m_frame(std::move(in_firstFrame)), m_isStarted(false),
@@ -132,7 +133,8 @@ DSI::IColumns* POAvaticaProtobufResultSet::GetSelectColumns()
 
 uint16_t POAvaticaProtobufResultSet::GetColumnIndex(const std::string& in_name) const
 {
-    return static_cast<DSI::DSIResultSetColumns*>(m_context->GetColumnMetadata())->GetColumnIndex(in_name.c_str());
+    return static_cast<DSI::DSIResultSetColumns*>(m_context->GetColumnMetadata())
+        ->GetColumnIndex(in_name.c_str());
 }
 
 void POAvaticaProtobufResultSet::DoCloseCursor()
@@ -226,7 +228,8 @@ void POAvaticaProtobufResultSet::Decode(FetchBuffer& io_buffer)
     try
     {
         Protobuf::FetchResponse response;
-        POAvaticaProtobufClient::ParseResponse(io_buffer.m_response, "FetchRequest", "FetchResponse", response);
+        POAvaticaProtobufClient::ParseResponse(io_buffer.m_response, "FetchRequest", "FetchResponse",
+                                               response);
         io_buffer.m_frame.reset(response.release_frame());
         if (!io_buffer.m_frame)
         {
@@ -321,9 +324,10 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     else if (cell.has_array_value())
     {
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
-                             std::vector<varav_wstring>(1, varav_wstring("Array data-type not supported at column " +
-                                                                         std::to_string(in_column))));
+        throw ErrorException(
+            Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
+            std::vector<varav_wstring>(
+                1, varav_wstring("Array data-type not supported at column " + std::to_string(in_column))));
     }
     else if (0 != cell.value_size())
     {
@@ -358,7 +362,8 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
         return StoreText(*io_data, value->string_value(), in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
-        StoreBytes(*io_data, value->bytes_values().data(), static_cast<uint32_t>(value->bytes_values().size()));
+        StoreBytes(*io_data, value->bytes_values().data(),
+                   static_cast<uint32_t>(value->bytes_values().size()));
         return false;
     case SQL_BIT:
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value->bool_value() ? 1 : 0;
@@ -386,16 +391,17 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_DECIMAL:
     case SQL_NUMERIC:
     {
-        const std::string text = value->string_value().empty()
-                                     ? Support::NumberConverter::ConvertDouble64ToString(value->double_value())
-                                     : value->string_value();
+        const std::string text =
+            value->string_value().empty()
+                ? Support::NumberConverter::ConvertDouble64ToString(value->double_value())
+                : value->string_value();
         static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
         return false;
     }
     case SQL_DATE:
     case SQL_TYPE_DATE:
-        DriverSupport::DSConversionUtils::ConvertDaysToDate(value->number_value(),
-                                                            *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
+        DriverSupport::DSConversionUtils::ConvertDaysToDate(
+            value->number_value(), *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
         return false;
     case SQL_TIME:
     case SQL_TYPE_TIME:

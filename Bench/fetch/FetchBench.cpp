@@ -112,12 +112,13 @@ void Setup(const Options& in_options)
                            "S2 VARCHAR(40), DT DATE, TS TIMESTAMP(3), FLAG BOOLEAN, SM SMALLINT)");
     }
     const std::string nulls = "CASE WHEN MOD(I, 100) = 0 THEN NULL ELSE ";
-    RunSql(client, "UPSERT INTO " + table + " SELECT I, " + nulls + "CAST(I AS BIGINT) * 1000003 END, " + nulls +
-                       "CAST(I AS DOUBLE) / 7 END, " + nulls + "CAST(I AS DECIMAL(18,4)) / 3 END, " + nulls +
-                       "'Grüße aus Köln ' || I END, " + nulls + "'текст ½ € ' || I END, " + nulls +
+    RunSql(client, "UPSERT INTO " + table + " SELECT I, " + nulls + "CAST(I AS BIGINT) * 1000003 END, " +
+                       nulls + "CAST(I AS DOUBLE) / 7 END, " + nulls + "CAST(I AS DECIMAL(18,4)) / 3 END, " +
+                       nulls + "'Grüße aus Köln ' || I END, " + nulls + "'текст ½ € ' || I END, " + nulls +
                        "DATEADD('day', MOD(I, 9000), DATE '2000-01-01') END, " + nulls +
                        "DATEADD('second', I, TIMESTAMP '2020-01-01 00:00:00') END, " + nulls +
-                       "CASE WHEN MOD(I, 2) = 0 THEN TRUE ELSE FALSE END END, " + nulls + "CAST(MOD(I, 30000) AS SMALLINT) END FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                       "CASE WHEN MOD(I, 2) = 0 THEN TRUE ELSE FALSE END END, " + nulls +
+                       "CAST(MOD(I, 30000) AS SMALLINT) END FROM UNNEST(SEQUENCE_ARRAY(1, " +
                        std::to_string(in_options.rows) + ", 1)) AS G(I)");
 }
 
@@ -130,13 +131,15 @@ uint64_t RunDriver(const Options& in_options, bool in_doubleBuffer)
     POAvaticaProtobufClient client(settings, log);
     client.Connect();
     std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
-    std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT * FROM " + TableName(in_options.rows), *context));
+    std::unique_ptr<Varav::DSI::IResult>(
+        client.Prepare("SELECT * FROM " + TableName(in_options.rows), *context));
     std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, 1, {}));
     Varav::DSI::IColumns* columns = result->GetSelectColumns();
     std::vector<Varav::Support::AutoPtr<Varav::Support::SqlData>> cells;
     for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
     {
-        cells.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(i)->GetMetadata()));
+        cells.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            columns->GetColumn(i)->GetMetadata()));
     }
     uint64_t rows = 0;
     while (result->Move(Varav::DSI::DSI_DIR_NEXT, 0))
@@ -185,7 +188,8 @@ std::string Post(CURL* in_curl, const std::string& in_url, const google::protobu
 uint64_t RunRaw(const Options& in_options)
 {
     CURL* curl = curl_easy_init();
-    struct curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    struct curl_slist* headers =
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     const std::string id = POAvaticaClient::GenerateUUID();
     Protobuf::OpenConnectionRequest open;
@@ -240,16 +244,41 @@ int main(int argc, char** argv)
     {
         const std::string arg = argv[i];
         const std::string value = (i + 1 < argc) ? argv[i + 1] : "";
-        if ("--url" == arg) { options.url = value; ++i; }
-        else if ("--rows" == arg) { options.rows = std::stoull(value); ++i; }
-        else if ("--frame" == arg) { options.frame = std::stoi(value); ++i; }
-        else if ("--mode" == arg) { options.mode = value; ++i; }
-        else if ("--setup" == arg) { options.setup = true; }
-        else { std::fprintf(stderr, "unknown argument %s\n", arg.c_str()); return 2; }
+        if ("--url" == arg)
+        {
+            options.url = value;
+            ++i;
+        }
+        else if ("--rows" == arg)
+        {
+            options.rows = std::stoull(value);
+            ++i;
+        }
+        else if ("--frame" == arg)
+        {
+            options.frame = std::stoi(value);
+            ++i;
+        }
+        else if ("--mode" == arg)
+        {
+            options.mode = value;
+            ++i;
+        }
+        else if ("--setup" == arg)
+        {
+            options.setup = true;
+        }
+        else
+        {
+            std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
+            return 2;
+        }
     }
     if (options.url.empty())
     {
-        std::fprintf(stderr, "usage: FetchBench --url URL [--rows N] [--frame F] [--mode driver|driver-nodb|raw] [--setup]\n");
+        std::fprintf(
+            stderr,
+            "usage: FetchBench --url URL [--rows N] [--frame F] [--mode driver|driver-nodb|raw] [--setup]\n");
         return 2;
     }
     try
@@ -272,9 +301,10 @@ int main(int argc, char** argv)
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage usage = {};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("mode=%s rows=%llu frame=%d wall_s=%.3f cpu_s=%.3f peak_rss_mib=%.1f\n", options.mode.c_str(),
-                    static_cast<unsigned long long>(rows), options.frame, wall,
-                    Seconds(usage.ru_utime) + Seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0);
+        std::printf("mode=%s rows=%llu frame=%d wall_s=%.3f cpu_s=%.3f peak_rss_mib=%.1f\n",
+                    options.mode.c_str(), static_cast<unsigned long long>(rows), options.frame, wall,
+                    Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
     }
     catch (const Varav::Support::ErrorException& e)
     {
