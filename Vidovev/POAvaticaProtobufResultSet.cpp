@@ -54,6 +54,25 @@ void StoreBytes(SqlData& io_data, const char* in_bytes, uint32_t in_length)
     }
 }
 
+// The dates and times the driver's values hold: years 1 to 9999.
+const int64_t FIRST_DAY = -719162;              // 0001-01-01
+const int64_t LAST_DAY = 2932896;               // 9999-12-31
+const int64_t FIRST_MS = -62135596800000LL;     // 0001-01-01 00:00:00.000
+const int64_t LAST_MS = 253402300799999LL;      // 9999-12-31 23:59:59.999
+
+// A server value that no date or time of the driver can hold fails the read, never wraps.
+void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uint16_t in_column)
+{
+    if ((in_value < in_first) || (in_value > in_last))
+    {
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring(std::to_string(in_column + 1)));
+        params.push_back(varav_wstring(std::to_string(in_value)));
+        throw ErrorException(Support::DIAG_DATETIME_FIELD_OVERFLOW, 101, varav_wstring("PODateTimeValueOutOfRange"),
+                             params);
+    }
+}
+
 // Character data for a narrow or wide column, from the server's UTF-8 text.
 bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, int32_t in_maxSize)
 {
@@ -400,12 +419,14 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     case SQL_DATE:
     case SQL_TYPE_DATE:
+        CheckDateTimeRange(value->number_value(), FIRST_DAY, LAST_DAY, in_column);
         DriverSupport::DSConversionUtils::ConvertDaysToDate(
             value->number_value(), *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
         return false;
     case SQL_TIME:
     case SQL_TYPE_TIME:
     {
+        CheckDateTimeRange(value->number_value(), FIRST_MS, LAST_MS, in_column);
         Support::ZOVTimestamp timestamp;
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value->number_value(), timestamp);
         *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
@@ -414,6 +435,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
+        CheckDateTimeRange(value->number_value(), FIRST_MS, LAST_MS, in_column);
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
             value->number_value(), *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
         return false;

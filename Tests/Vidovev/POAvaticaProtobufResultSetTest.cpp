@@ -393,3 +393,52 @@ TEST_F(POAvaticaProtobufResultSetTest, ContextRefusesAColumnWithoutType)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(POAvaticaProtobufResultSetTest, DateTimeValuesBeyondTheYears1To9999Fail)
+{
+    struct Case
+    {
+        const char* type;
+        int64_t value;
+        bool accepted;
+    };
+    const Case kCases[] = {
+        {"DATE", -719162, true},
+        {"DATE", 2932896, true},
+        {"DATE", 2932897, false},
+        {"DATE", INT64_MIN, false},
+        {"TIMESTAMP", -62135596800000LL, true},
+        {"TIMESTAMP", 253402300799999LL, true},
+        {"TIMESTAMP", 253402300800000LL, false},
+        {"TIMESTAMP", INT64_MIN, false},
+        {"TIME", INT64_MAX, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.value));
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type});
+        std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+        frame->set_done(true);
+        frame->add_rows()->add_value()->mutable_scalar_value()->set_number_value(c.value);
+        POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        try
+        {
+            result.RetrieveData(0, data.Get(), 0, -1);
+            EXPECT_TRUE(c.accepted);
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_FALSE(c.accepted);
+            EXPECT_STREQ("22008", Varav::Support::SQLState(e.GetStateKey()).c_str());
+        }
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+} // namespace
