@@ -98,7 +98,8 @@ void POQueryExecutor::PushParamData(uint32_t in_setIndex, uint16_t in_parameterN
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "PushParamData");
     }
-    SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference = m_context->GetParameterCacheReference();
+    SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference =
+        m_context->GetParameterCacheReference();
     SQLEngine::PushedParamData piece = {in_sqlType, in_length, nullptr};
     if (nullptr != in_data)
     {
@@ -117,7 +118,8 @@ void POQueryExecutor::PushParamData(uint32_t in_setIndex, uint16_t in_parameterN
 
 void POQueryExecutor::FinalizePushedParamData()
 {
-    SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference = m_context->GetParameterCacheReference();
+    SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference =
+        m_context->GetParameterCacheReference();
     for (auto& set : reference.GetParameterCache())
     {
         for (auto& parameter : set.second)

@@ -8,7 +8,8 @@ namespace Varav
 namespace Vidovev
 {
 
-POStatement::POStatement(DSI::IConnection* in_connection, IPOClient& in_client, const VidovevSettings& in_settings)
+POStatement::POStatement(DSI::IConnection* in_connection, IPOClient& in_client,
+                         const VidovevSettings& in_settings)
     : DSI::DSIStatement(in_connection, true), m_client(in_client), m_settings(in_settings)
 {
     Support::ILogger* log = GetLog();

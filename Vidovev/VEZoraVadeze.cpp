@@ -18,7 +18,8 @@ namespace Varav
 namespace Vidovev
 {
 
-VEZoraVadeze::VEZoraVadeze(DSI::IStatement& in_statement, IPOClient& in_client, const VidovevSettings& in_settings)
+VEZoraVadeze::VEZoraVadeze(DSI::IStatement& in_statement, IPOClient& in_client,
+                           const VidovevSettings& in_settings)
     : DSIDataEngine(&in_statement), m_statement(in_statement), m_client(in_client), m_settings(in_settings)
 {
 }

@@ -22,7 +22,8 @@ class POAvaticaConnectionSyncClient : public IPOClient
 {
 public:
     // Takes the connected client over and starts the sync thread.
-    POAvaticaConnectionSyncClient(VidovevSettings& in_settings, Support::ILogger& in_log, IPOClient* in_client);
+    POAvaticaConnectionSyncClient(VidovevSettings& in_settings, Support::ILogger& in_log,
+                                  IPOClient* in_client);
 
     // Stops and joins the thread before the client goes.
     virtual ~POAvaticaConnectionSyncClient();

@@ -74,7 +74,8 @@ public:
                           const std::vector<POParameterValue>& in_values) override;
 
     // A context over a catalog answer's signature (taken over).
-    POAvaticaProtobufExecutionContext* CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);
+    POAvaticaProtobufExecutionContext*
+    CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);
 
     // The server's table types (caller owns).
     POAvaticaProtobufResultSet* GetTableTypes();
@@ -102,7 +103,8 @@ public:
     bool IsConnected() const { return m_isConnected; }
 
     // The request body: the message wrapped in a WireMessage named after it.
-    static std::string SerializeMessage(const google::protobuf::Message& in_message, const std::string& in_name);
+    static std::string SerializeMessage(const google::protobuf::Message& in_message,
+                                        const std::string& in_name);
 
     // Unwraps an answer: an ErrorResponse is raised as the server's error (with its SQLSTATE
     // when it carries a valid one); an empty body, another answer or an undecodable one
@@ -115,7 +117,8 @@ public:
 
     // One typed parameter value. DECIMAL and NUMERIC travel as exact BIG_DECIMAL text; a date,
     // time or timestamp that cannot be converted fails with 22008.
-    static void BuildTypedValue(int16_t in_sqlType, Support::SqlData* in_value, Protobuf::TypedValue& out_value);
+    static void BuildTypedValue(int16_t in_sqlType, Support::SqlData* in_value,
+                                Protobuf::TypedValue& out_value);
 
 private:
     // Sends a catalog request and makes the result set of its answer.

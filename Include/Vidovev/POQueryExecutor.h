@@ -43,7 +43,8 @@ public:
     // Runs the statement once per parameter set (once without parameters), each set in a
     // request of its own. A failing set is recorded and the next sets still run; when every
     // set failed, the first failure is raised.
-    void Execute(const std::vector<std::vector<POParameterValue>>& in_sets, std::vector<POParamSetStatus>& out_statuses);
+    void Execute(const std::vector<std::vector<POParameterValue>>& in_sets,
+                 std::vector<POParamSetStatus>& out_statuses);
 
     // The failure of each set that failed, in set order.
     const std::vector<Support::ErrorException>& GetSetErrors() const { return m_setErrors; }
@@ -56,8 +57,8 @@ public:
 
     // Stores one piece of a parameter's data under (1-based set index, 1-based parameter
     // number), the key the client reads it under.
-    void PushParamData(uint32_t in_setIndex, uint16_t in_parameterNumber, int16_t in_sqlType, const void* in_data,
-                       uint32_t in_length);
+    void PushParamData(uint32_t in_setIndex, uint16_t in_parameterNumber, int16_t in_sqlType,
+                       const void* in_data, uint32_t in_length);
 
     // Checks and joins the pieces of every parameter: several pieces are allowed for character
     // and binary data only, of one type, at most 4 GiB in all; the joined value equals the

@@ -139,12 +139,19 @@ TEST_F(POQueryExecutorTest, PushedPieces)
     };
     const Case kCases[] = {
         {"two character pieces, no added zero", {{SQL_VARCHAR, "ab"}, {SQL_VARCHAR, "cd"}}, nullptr, "abcd"},
-        {"wide pieces", {{SQL_WVARCHAR, std::string("a\0", 2)}, {SQL_WVARCHAR, std::string("b\0", 2)}}, nullptr,
+        {"wide pieces",
+         {{SQL_WVARCHAR, std::string("a\0", 2)}, {SQL_WVARCHAR, std::string("b\0", 2)}},
+         nullptr,
          std::string("a\0b\0", 4)},
-        {"binary pieces", {{SQL_VARBINARY, "\x01\x02\x03"}, {SQL_VARBINARY, "\x04\x05\x06\x07"}}, nullptr,
+        {"binary pieces",
+         {{SQL_VARBINARY, "\x01\x02\x03"}, {SQL_VARBINARY, "\x04\x05\x06\x07"}},
+         nullptr,
          "\x01\x02\x03\x04\x05\x06\x07"},
         {"one integer piece stays", {{SQL_INTEGER, "1234"}}, nullptr, "1234"},
-        {"integer in pieces", {{SQL_INTEGER, "12"}, {SQL_INTEGER, "34"}}, "CantPushFixedLengthDataInParts", ""},
+        {"integer in pieces",
+         {{SQL_INTEGER, "12"}, {SQL_INTEGER, "34"}},
+         "CantPushFixedLengthDataInParts",
+         ""},
         {"mixed types", {{SQL_VARCHAR, "ab"}, {SQL_VARBINARY, "cd"}}, "InvalidPushedParamConversion", ""},
     };
     for (const Case& c : kCases)
@@ -154,7 +161,8 @@ TEST_F(POQueryExecutorTest, PushedPieces)
         POQueryExecutor executor("UPSERT INTO t VALUES (?)", m_client, m_log);
         for (const Piece& piece : c.pieces)
         {
-            executor.PushParamData(2, 1, piece.type, piece.bytes.data(), static_cast<uint32_t>(piece.bytes.size()));
+            executor.PushParamData(2, 1, piece.type, piece.bytes.data(),
+                                   static_cast<uint32_t>(piece.bytes.size()));
         }
         try
         {
@@ -163,7 +171,8 @@ TEST_F(POQueryExecutorTest, PushedPieces)
             auto reference = executor.GetContext().GetParameterCacheReference();
             const auto& pieces = reference.GetParameterCache()[2][1];
             ASSERT_EQ(1u, pieces.size());
-            EXPECT_EQ(c.joined, std::string(reinterpret_cast<const char*>(pieces.front().m_data), pieces.front().m_length));
+            EXPECT_EQ(c.joined, std::string(reinterpret_cast<const char*>(pieces.front().m_data),
+                                            pieces.front().m_length));
         }
         catch (const ErrorException& e)
         {

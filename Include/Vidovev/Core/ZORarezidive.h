@@ -34,8 +34,8 @@ public:
     Support::AutoPtr<DSI::IStatement> CreateStatement() override;
     void Disconnect() override;
     Support::ILogger* GetLog() override;
-    bool PromptDialog(DSI::DSIConnSettingRequestMap& io_promptSettings, DSI::DSIConnSettingsMap& io_connectionSettings,
-                      void* in_parentWindow,
+    bool PromptDialog(DSI::DSIConnSettingRequestMap& io_promptSettings,
+                      DSI::DSIConnSettingsMap& io_connectionSettings, void* in_parentWindow,
                       DSI::PromptType in_promptType) override;
     void ToNativeSQL(const Support::varav_wstring& in_sql, Support::varav_wstring& out_nativeSql) override;
     void UpdateConnectionSettings(const DSI::DSIConnSettingsMap& in_connectionSettings,

@@ -44,8 +44,8 @@ using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
 using Varav::Support::ErrorException;
-using Varav::Support::Variant;
 using Varav::Support::varav_wstring;
+using Varav::Support::Variant;
 
 namespace
 {
@@ -56,7 +56,8 @@ std::string PortOf(const std::string& in_url)
     return in_url.substr(colon + 1, in_url.find('/', colon) - colon - 1);
 }
 
-DSIConnSettingsMap KeysFor(const std::string& in_url, std::initializer_list<std::pair<std::string, std::string>> in_keys)
+DSIConnSettingsMap KeysFor(const std::string& in_url,
+                           std::initializer_list<std::pair<std::string, std::string>> in_keys)
 {
     DSIConnSettingsMap keys;
     keys[varav_wstring("Host")] = Variant("127.0.0.1");
@@ -118,15 +119,17 @@ TEST_F(ConnectionTest, KeysAuthenticationAndTls)
     };
     const Case kCases[] = {
         {"plain", KeysFor(TestPeers::Url("DIALECT_PROTOBUF"), {}), "ok"},
-        {"Basic", KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"}, {"UID", user}, {"PWD", password}}), "ok"},
+        {"Basic", KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"}, {"UID", user}, {"PWD", password}}),
+         "ok"},
         {"Basic with EncryptedPWD",
-         KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"}, {"UID", user}, {"EncryptedPWD", encrypted}}), "ok"},
+         KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"}, {"UID", user}, {"EncryptedPWD", encrypted}}),
+         "ok"},
         {"Basic, PWD wins",
          KeysFor(TestPeers::Url("BASIC"),
                  {{"AuthMech", "1"}, {"UID", user}, {"EncryptedPWD", encrypted}, {"PWD", "wrong"}}),
          "28000"},
-        {"Basic, bad password", KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"}, {"UID", user}, {"PWD", "x"}}),
-         "28000"},
+        {"Basic, bad password",
+         KeysFor(TestPeers::Url("BASIC"), {{"AuthMech", "1"}, {"UID", user}, {"PWD", "x"}}), "28000"},
         {"Basic without credentials", KeysFor(TestPeers::Url("BASIC"), {}), "28000"},
         {"Basic over TLS",
          KeysFor(TestPeers::Url("BASIC_TLS"),
@@ -134,12 +137,15 @@ TEST_F(ConnectionTest, KeysAuthenticationAndTls)
          "ok"},
         {"SPNEGO", KeysFor(TestPeers::Url("SPNEGO"), {{"AuthMech", "3"}}), "ok"},
         {"TLS trusted", KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", selfSignedCert}}), "ok"},
-        {"TLS self-signed refused", KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", caCert}}), "HY000"},
+        {"TLS self-signed refused", KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", caCert}}),
+         "HY000"},
         {"TLS self-signed allowed",
-         KeysFor(TestPeers::Url("TLS_SELFSIGNED"), {{"TrustedCerts", caCert}, {"AllowSelfSignedServerCert", "1"}}),
+         KeysFor(TestPeers::Url("TLS_SELFSIGNED"),
+                 {{"TrustedCerts", caCert}, {"AllowSelfSignedServerCert", "1"}}),
          "ok"},
         {"TLS host mismatch",
-         KeysFor(TestPeers::Url("TLS_WRONGNAME"), {{"TrustedCerts", TestPeers::Get("WRONGNAME_CERT")}}), "HY000"},
+         KeysFor(TestPeers::Url("TLS_WRONGNAME"), {{"TrustedCerts", TestPeers::Get("WRONGNAME_CERT")}}),
+         "HY000"},
     };
     for (const Case& c : kCases)
     {
@@ -164,7 +170,8 @@ TEST_F(ConnectionTest, RefusedKeysSendNoRequest)
 {
     TemporaryDirectory directory;
     FaultProxy proxy;
-    const std::string url = proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string url =
+        proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
     for (const char* authMech : {"7", "-1", "Kerberos"})
     {
         ZORarezidive connection(nullptr, &m_log);
@@ -192,13 +199,16 @@ TEST_F(ConnectionTest, PropertiesAndWarnings)
         uint32_t number;
     };
     const Case kCases[] = {
-        {41, "Vidovev", 0}, {101, "Vidovev", 0}, {22, "VIDOVEV#", 0}, {62, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR", 0},
-        {136, "", 0},       {57, "", 2},         {68, "", 65535},     {19, "", 1},
+        {41, "Vidovev", 0},  {101, "Vidovev", 0},
+        {22, "VIDOVEV#", 0}, {62, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR", 0},
+        {136, "", 0},        {57, "", 2},
+        {68, "", 65535},     {19, "", 1},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.key);
-        Varav::Support::AttributeData* value = connection.GetProperty(static_cast<Varav::DSI::DSIConnPropertyKey>(c.key));
+        Varav::Support::AttributeData* value =
+            connection.GetProperty(static_cast<Varav::DSI::DSIConnPropertyKey>(c.key));
         ASSERT_NE(nullptr, value);
         if (!c.text.empty())
         {
@@ -220,7 +230,8 @@ TEST_F(ConnectionTest, DisconnectAfterTheServerIsGone)
 {
     TemporaryDirectory directory;
     FaultProxy proxy;
-    const std::string url = proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string url =
+        proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
     ZORarezidive connection(nullptr, &m_log);
     connection.Connect(KeysFor(url, {}));
     EXPECT_TRUE(connection.IsConnected());
@@ -280,19 +291,22 @@ TEST_F(ConnectionTest, TimeLimitsAndCancel)
     {
         SCOPED_TRACE(c.what);
         proxy.SetMode("forward");
-        connection.SetProperty(Varav::DSI::DSI_CONN_CONNECTION_TIMEOUT,
-                               Varav::Support::AttributeData::MakeNewUInt32AttributeData(c.connectionTimeout));
+        connection.SetProperty(
+            Varav::DSI::DSI_CONN_CONNECTION_TIMEOUT,
+            Varav::Support::AttributeData::MakeNewUInt32AttributeData(c.connectionTimeout));
         std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
         static_cast<POAvaticaProtobufExecutionContext&>(*context).SetQueryTimeout(c.queryTimeout);
         proxy.SetMode(c.mode);
         const auto start = std::chrono::steady_clock::now();
-        std::thread canceller([&]() {
-            if (c.cancel)
+        std::thread canceller(
+            [&]()
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                connection.OnCancel();
-            }
-        });
+                if (c.cancel)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    connection.OnCancel();
+                }
+            });
         std::string outcome = "ok";
         try
         {
@@ -324,7 +338,8 @@ TEST_F(ConnectionTest, StatementsThroughTheDataEngine)
     Varav::Support::AutoPtr<Varav::DSI::IDataEngine> engine = statement->CreateDataEngine();
     VEZoraVadeze& dataEngine = static_cast<VEZoraVadeze&>(*engine);
     const std::string table = "V2S_ARRAYS_" + std::to_string(getpid());
-    auto run = [&](const std::string& in_sql) {
+    auto run = [&](const std::string& in_sql)
+    {
         varav_wstring native;
         connection.ToNativeSQL(varav_wstring(in_sql), native);
         std::unique_ptr<POQueryExecutor> executor(dataEngine.Prepare(native));
@@ -339,8 +354,10 @@ TEST_F(ConnectionTest, StatementsThroughTheDataEngine)
     connection.ToNativeSQL(varav_wstring("INSERT INTO \"VIDOVEV#\"." + table + " VALUES (?, ?)"), native);
     std::unique_ptr<POQueryExecutor> insert(dataEngine.Prepare(native));
     EXPECT_EQ(2u, insert->GetNumParams());
-    auto intType = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
-    auto textType = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    auto intType =
+        Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    auto textType =
+        Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
     std::vector<Varav::Support::AutoPtr<Varav::Support::SqlData>> values;
     std::vector<std::vector<POParameterValue>> sets;
     const char* const names[] = {"abc", "too long", "xyz"};
@@ -370,7 +387,8 @@ TEST_F(ConnectionTest, StatementsThroughTheDataEngine)
     EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS}), statuses);
 
     std::unique_ptr<POQueryExecutor> select =
-        run("SELECT COUNT(*) FROM vidovev#." + table + " WHERE NAME IN ('abc', 'xyz', 'pq') AND 'VIDOVEV#.x' <> NAME");
+        run("SELECT COUNT(*) FROM vidovev#." + table +
+            " WHERE NAME IN ('abc', 'xyz', 'pq') AND 'VIDOVEV#.x' <> NAME");
     Varav::DSI::IResult& result = *select->GetResults().front();
     ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
     auto data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
