@@ -11,8 +11,7 @@ namespace DSI
 {
 
 DSIBinaryCollator::DSIBinaryCollator(EncodingType in_encoding)
-    : m_encoding(in_encoding),
-      m_leftTrimmer(RightTrimmer::CreateRightTrimmer(in_encoding)),
+    : m_encoding(in_encoding), m_leftTrimmer(RightTrimmer::CreateRightTrimmer(in_encoding)),
       m_rightTrimmer(RightTrimmer::CreateRightTrimmer(in_encoding))
 {
 }

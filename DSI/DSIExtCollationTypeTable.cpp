@@ -9,8 +9,9 @@ namespace
 {
 
 const std::string s_names[] = {
-    "standard", "big5han", "dictionary", "direct", "gb2312han", "phonebook", "phonetic", "pinyin", "reformed",
-    "search",   "stroke",  "traditional", "unihan", "compat",   "eor",       "searchjl", "zhuyin",
+    "standard", "big5han", "dictionary", "direct",   "gb2312han", "phonebook",
+    "phonetic", "pinyin",  "reformed",   "search",   "stroke",    "traditional",
+    "unihan",   "compat",  "eor",        "searchjl", "zhuyin",
 };
 
 } // namespace

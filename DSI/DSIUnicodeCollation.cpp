@@ -19,9 +19,7 @@ const ZOVGuid& s_unicodeTypeIdAtLoad = DSIUnicodeCollation::GetUnicodeTypeID();
 
 } // namespace
 
-DSIUnicodeCollation::DSIUnicodeCollation(const DSICollatingSequence& in_sequence) : m_sequence(in_sequence)
-{
-}
+DSIUnicodeCollation::DSIUnicodeCollation(const DSICollatingSequence& in_sequence) : m_sequence(in_sequence) {}
 
 bool DSIUnicodeCollation::IsEqual(const ICollation& in_other) const
 {
@@ -49,14 +47,15 @@ AutoPtr<ICollator> DSIUnicodeCollation::CreateCollator(EncodingType in_encoding)
     return AutoPtr<ICollator>(new DSIUnicodeCollator(m_sequence, in_encoding));
 }
 
-AutoPtr<ILikeMatcher> DSIUnicodeCollation::CreateLikeMatcher(const void* in_pattern, uint32_t in_patternLength,
-                                                             const void* in_escape, uint32_t in_escapeLength,
+AutoPtr<ILikeMatcher> DSIUnicodeCollation::CreateLikeMatcher(const void* in_pattern,
+                                                             uint32_t in_patternLength, const void* in_escape,
+                                                             uint32_t in_escapeLength,
                                                              EncodingType in_encoding)
 {
     varav_wstring pattern;
     LikeWildCardList wildcards;
-    DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(in_pattern, in_patternLength, in_escape, in_escapeLength,
-                                                       in_encoding, pattern, wildcards);
+    DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(in_pattern, in_patternLength, in_escape,
+                                                       in_escapeLength, in_encoding, pattern, wildcards);
     return AutoPtr<ILikeMatcher>(new DSIUnicodeLikeMatcher(in_encoding, m_sequence, pattern, wildcards));
 }
 

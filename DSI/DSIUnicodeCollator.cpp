@@ -8,6 +8,8 @@
 
 #include <unicode/uiter.h>
 
+#include <cstdint>
+
 using namespace Varav::Support;
 
 namespace Varav
@@ -26,9 +28,7 @@ int32_t Sign(UCollationResult in_result)
 } // namespace
 
 DSIUnicodeCollator::DSIUnicodeCollator(const DSICollatingSequence& in_sequence, EncodingType in_encoding)
-    : m_encoding(in_encoding),
-      m_sequence(in_sequence),
-      m_localeString(BuildLocaleString(in_sequence)),
+    : m_encoding(in_encoding), m_sequence(in_sequence), m_localeString(BuildLocaleString(in_sequence)),
       m_collator(nullptr)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -138,8 +138,8 @@ void DSIUnicodeCollator::SetUpCollator()
     status = U_ZERO_ERROR;
     if ((seq.m_maxVariable >= 0) && (seq.m_maxVariable <= 3))
     {
-        ucol_setMaxVariable(m_collator, static_cast<UColReorderCode>(UCOL_REORDER_CODE_SPACE + seq.m_maxVariable),
-                            &status);
+        ucol_setMaxVariable(
+            m_collator, static_cast<UColReorderCode>(UCOL_REORDER_CODE_SPACE + seq.m_maxVariable), &status);
         VerifyICUStatusCode(status, "ucol_setMaxVariable");
     }
 
@@ -166,7 +166,8 @@ void DSIUnicodeCollator::SetUpCollator()
 void DSIUnicodeCollator::CheckWholeCodeUnits(EncodingType in_encoding, uint32_t in_length)
 {
     const uint32_t unit = static_cast<uint32_t>(EncodingInfo::GetNumBytesInCodeUnit(in_encoding));
-    if ((unit > 1) && (0 != (in_length % unit)))
+    // ICU takes signed lengths, and reads a negative one as "up to a NUL".
+    if (((unit > 1) && (0 != (in_length % unit))) || (in_length > static_cast<uint32_t>(INT32_MAX)))
     {
         DSIExceptionUtilities::DSIThrowInvalidArgumentException("length", __FILE__, __LINE__);
     }
@@ -186,43 +187,50 @@ int32_t DSIUnicodeCollator::Compare(const void* in_left, uint32_t in_leftLength,
 
     switch (m_encoding)
     {
-        case ENC_UTF16_LE:
+    case ENC_UTF16_LE:
+    {
+        if ((0 == (reinterpret_cast<uintptr_t>(left.first) % alignof(UChar))) &&
+            (0 == (reinterpret_cast<uintptr_t>(right.first) % alignof(UChar))))
         {
-            varav_wstring leftText(left.first, leftLength, ENC_UTF16_LE);
-            varav_wstring rightText(right.first, rightLength, ENC_UTF16_LE);
-            return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
-                                     rightText.GetConstBuffer(), rightText.GetLength()));
+            return Sign(ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(left.first), leftLength / 2,
+                                     reinterpret_cast<const UChar*>(right.first), rightLength / 2));
         }
-        case ENC_UTF16_BE:
-        case ENC_UTF8:
+        // Unaligned code units are copied before ICU reads them.
+        varav_wstring leftText(left.first, leftLength, ENC_UTF16_LE);
+        varav_wstring rightText(right.first, rightLength, ENC_UTF16_LE);
+        return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
+                                 rightText.GetConstBuffer(), rightText.GetLength()));
+    }
+    case ENC_UTF16_BE:
+    case ENC_UTF8:
+    {
+        UCharIterator leftIter;
+        UCharIterator rightIter;
+        const char* leftBytes = reinterpret_cast<const char*>(left.first);
+        const char* rightBytes = reinterpret_cast<const char*>(right.first);
+        if (ENC_UTF8 == m_encoding)
         {
-            UCharIterator leftIter;
-            UCharIterator rightIter;
-            const char* leftBytes = reinterpret_cast<const char*>(left.first);
-            const char* rightBytes = reinterpret_cast<const char*>(right.first);
-            if (ENC_UTF8 == m_encoding)
-            {
-                uiter_setUTF8(&leftIter, leftBytes, leftLength);
-                uiter_setUTF8(&rightIter, rightBytes, rightLength);
-            }
-            else
-            {
-                uiter_setUTF16BE(&leftIter, leftBytes, leftLength);
-                uiter_setUTF16BE(&rightIter, rightBytes, rightLength);
-            }
-            UErrorCode status = U_ZERO_ERROR;
-            const UCollationResult result = ucol_strcollIter(m_collator, &leftIter, &rightIter, &status);
-            // A failed comparison has no order: it must not read as "equal".
-            VerifyICUStatusCode(status, "ucol_strcollIter");
-            return Sign(result);
+            uiter_setUTF8(&leftIter, leftBytes, leftLength);
+            uiter_setUTF8(&rightIter, rightBytes, rightLength);
         }
-        default:
+        else
         {
-            varav_wstring leftText(left.first, leftLength, m_encoding);
-            varav_wstring rightText(right.first, rightLength, m_encoding);
-            return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
-                                     rightText.GetConstBuffer(), rightText.GetLength()));
+            uiter_setUTF16BE(&leftIter, leftBytes, leftLength);
+            uiter_setUTF16BE(&rightIter, rightBytes, rightLength);
         }
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = ucol_strcollIter(m_collator, &leftIter, &rightIter, &status);
+        // A failed comparison has no order: it must not read as "equal".
+        VerifyICUStatusCode(status, "ucol_strcollIter");
+        return Sign(result);
+    }
+    default:
+    {
+        varav_wstring leftText(left.first, leftLength, m_encoding);
+        varav_wstring rightText(right.first, rightLength, m_encoding);
+        return Sign(ucol_strcoll(m_collator, leftText.GetConstBuffer(), leftText.GetLength(),
+                                 rightText.GetConstBuffer(), rightText.GetLength()));
+    }
     }
 }
 

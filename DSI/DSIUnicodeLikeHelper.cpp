@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace Varav::Support;
@@ -66,6 +67,13 @@ public:
 
     UConverter* Get() const { return m_converter; }
 
+    UConverter* Detach()
+    {
+        UConverter* converter = m_converter;
+        m_converter = nullptr;
+        return converter;
+    }
+
 private:
     UConverter* m_converter;
 };
@@ -73,7 +81,10 @@ private:
 } // namespace
 
 DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_sequence, EncodingType in_encoding)
-    : DSIUnicodeCollator(in_sequence, in_encoding), m_search(nullptr), m_breakIterator(nullptr)
+    : DSIUnicodeCollator(in_sequence, in_encoding), m_search(nullptr), m_breakIterator(nullptr),
+      m_searchBreakIterator(nullptr), m_keepSearchText(false), m_searchText(nullptr), m_searchTextUnits(0),
+      m_searchPattern(nullptr), m_searchPatternUnits(0), m_valueEncoding(in_encoding),
+      m_valueConverter(nullptr)
 {
     static const UChar s_space[] = {SPACE, 0};
     UErrorCode status = U_ZERO_ERROR;
@@ -86,18 +97,53 @@ DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_sequen
     }
     status = U_ZERO_ERROR;
     m_breakIterator = ubrk_open(UBRK_CHARACTER, GetLocaleString().c_str(), s_space, 1, &status);
+    if (U_SUCCESS(status))
+    {
+        // The search keeps an iterator of its own over its text, so that the other operations
+        // may point theirs elsewhere without resetting the search.
+        m_searchBreakIterator = ubrk_open(UBRK_CHARACTER, GetLocaleString().c_str(), s_space, 1, &status);
+    }
     if (U_FAILURE(status))
     {
+        ubrk_close(m_searchBreakIterator);
         ubrk_close(m_breakIterator);
         usearch_close(m_search);
         VerifyICUStatusCode(status, "ubrk_open");
+    }
+    status = U_ZERO_ERROR;
+    usearch_setCollator(m_search, GetCollator(), &status);
+    if (U_SUCCESS(status))
+    {
+        status = U_ZERO_ERROR;
+        usearch_setBreakIterator(m_search, m_searchBreakIterator, &status);
+    }
+    if (U_FAILURE(status))
+    {
+        ubrk_close(m_searchBreakIterator);
+        ubrk_close(m_breakIterator);
+        usearch_close(m_search);
+        VerifyICUStatusCode(status, "usearch_setBreakIterator");
     }
 }
 
 DSIUnicodeLikeHelper::~DSIUnicodeLikeHelper()
 {
     usearch_close(m_search);
+    ubrk_close(m_searchBreakIterator);
     ubrk_close(m_breakIterator);
+    if (nullptr != m_valueConverter)
+    {
+        ucnv_close(m_valueConverter);
+    }
+}
+
+void DSIUnicodeLikeHelper::BeginValue()
+{
+    m_keepSearchText = true;
+    m_searchText = nullptr;
+    m_searchTextUnits = 0;
+    m_searchPattern = nullptr;
+    m_searchPatternUnits = 0;
 }
 
 void DSIUnicodeLikeHelper::SetBreakText(const char16_t* in_text, int32_t in_units)
@@ -132,8 +178,8 @@ bool DSIUnicodeLikeHelper::SkipN(const unsigned char* in_text, int32_t in_textLe
 }
 
 bool DSIUnicodeLikeHelper::StartsWith(const unsigned char* in_literal, int32_t in_literalLength,
-                                      const unsigned char* in_text, int32_t in_textLength, int32_t in_position,
-                                      int32_t& out_consumed)
+                                      const unsigned char* in_text, int32_t in_textLength,
+                                      int32_t in_position, int32_t& out_consumed)
 {
     out_consumed = 0;
     const int32_t literalUnits = in_literalLength / CODE_UNIT_SIZE;
@@ -175,8 +221,8 @@ bool DSIUnicodeLikeHelper::StartsWith(const unsigned char* in_literal, int32_t i
 }
 
 int32_t DSIUnicodeLikeHelper::SearchHelper(const unsigned char* in_literal, int32_t in_literalLength,
-                                           const unsigned char* in_text, int32_t in_textLength, int32_t in_start,
-                                           bool in_fromEnd, int32_t& out_length)
+                                           const unsigned char* in_text, int32_t in_textLength,
+                                           int32_t in_start, bool in_fromEnd, int32_t& out_length)
 {
     out_length = 0;
     const int32_t literalUnits = in_literalLength / CODE_UNIT_SIZE;
@@ -192,22 +238,27 @@ int32_t DSIUnicodeLikeHelper::SearchHelper(const unsigned char* in_literal, int3
         return (in_fromEnd ? textUnits : start) * CODE_UNIT_SIZE;
     }
 
+    // Setting the search's text copies it: within one walk over a value it is set once.
     UErrorCode status = U_ZERO_ERROR;
-    ubrk_setText(m_breakIterator, Units(in_text), textUnits, &status);
-    VerifyICUStatusCode(status, "ubrk_setText");
-    status = U_ZERO_ERROR;
-    usearch_setText(m_search, Units(in_text), textUnits, &status);
-    VerifyICUStatusCode(status, "usearch_setText");
-    status = U_ZERO_ERROR;
-    usearch_setPattern(m_search, Units(in_literal), literalUnits, &status);
-    VerifyICUStatusCode(status, "usearch_setPattern");
-    status = U_ZERO_ERROR;
-    usearch_setCollator(m_search, GetCollator(), &status);
-    VerifyICUStatusCode(status, "usearch_setCollator");
-    status = U_ZERO_ERROR;
-    usearch_setBreakIterator(m_search, m_breakIterator, &status);
-    VerifyICUStatusCode(status, "usearch_setBreakIterator");
-
+    if (!m_keepSearchText || (m_searchText != Units(in_text)) || (m_searchTextUnits != textUnits))
+    {
+        ubrk_setText(m_searchBreakIterator, Units(in_text), textUnits, &status);
+        VerifyICUStatusCode(status, "ubrk_setText");
+        status = U_ZERO_ERROR;
+        usearch_setText(m_search, Units(in_text), textUnits, &status);
+        VerifyICUStatusCode(status, "usearch_setText");
+        m_searchText = Units(in_text);
+        m_searchTextUnits = textUnits;
+        m_searchPattern = nullptr;
+    }
+    if (!m_keepSearchText || (m_searchPattern != Units(in_literal)) || (m_searchPatternUnits != literalUnits))
+    {
+        status = U_ZERO_ERROR;
+        usearch_setPattern(m_search, Units(in_literal), literalUnits, &status);
+        VerifyICUStatusCode(status, "usearch_setPattern");
+        m_searchPattern = Units(in_literal);
+        m_searchPatternUnits = literalUnits;
+    }
     status = U_ZERO_ERROR;
     int32_t found = USEARCH_DONE;
     if (in_fromEnd)
@@ -253,64 +304,65 @@ bool DSIUnicodeLikeHelper::Search(int32_t in_start, const unsigned char* in_lite
     {
         return false;
     }
-    out_position = SearchHelper(in_literal, in_literalLength, in_text, in_textLength, in_start, false, out_length);
+    out_position =
+        SearchHelper(in_literal, in_literalLength, in_text, in_textLength, in_start, false, out_length);
     return (out_position >= 0);
 }
 
-bool DSIUnicodeLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char* in_text, int32_t in_textLength,
-                                    int32_t in_position, int32_t& out_consumed)
+bool DSIUnicodeLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char* in_text,
+                                    int32_t in_textLength, int32_t in_position, int32_t& out_consumed)
 {
     out_consumed = 0;
     const int32_t units = in_textLength / CODE_UNIT_SIZE;
     int32_t position = in_position;
     switch (in_node.m_kind)
     {
-        case LIKE_NODE_SEARCH:
+    case LIKE_NODE_SEARCH:
+    {
+        if ((nullptr == in_node.m_literal) || (0 == in_node.m_length))
         {
-            if ((nullptr == in_node.m_literal) || (0 == in_node.m_length))
-            {
-                return true;
-            }
-            if (0 == in_textLength)
-            {
-                return false;
-            }
-            int32_t length = 0;
-            const int32_t found =
-                SearchHelper(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, true, length);
-            if ((found < 0) || (found < position))
-            {
-                return false;
-            }
-            return CheckForTrailingSpaces(in_text, units, (found + length) / CODE_UNIT_SIZE);
+            return true;
         }
-        case LIKE_NODE_SKIP:
+        if (0 == in_textLength)
         {
-            int32_t skipped = 0;
-            if (!SkipN(in_text, in_textLength, position, in_node.m_count, skipped))
-            {
-                return false;
-            }
-            position += skipped;
-            out_consumed = skipped;
-            break;
-        }
-        case LIKE_NODE_LITERAL:
-        {
-            if ((nullptr != in_node.m_literal) && (0 != in_node.m_length))
-            {
-                int32_t consumed = 0;
-                if (!StartsWith(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, consumed))
-                {
-                    return false;
-                }
-                position += consumed;
-                out_consumed = consumed;
-            }
-            break;
-        }
-        default:
             return false;
+        }
+        int32_t length = 0;
+        const int32_t found =
+            SearchHelper(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, true, length);
+        if ((found < 0) || (found < position))
+        {
+            return false;
+        }
+        return CheckForTrailingSpaces(in_text, units, (found + length) / CODE_UNIT_SIZE);
+    }
+    case LIKE_NODE_SKIP:
+    {
+        int32_t skipped = 0;
+        if (!SkipN(in_text, in_textLength, position, in_node.m_count, skipped))
+        {
+            return false;
+        }
+        position += skipped;
+        out_consumed = skipped;
+        break;
+    }
+    case LIKE_NODE_LITERAL:
+    {
+        if ((nullptr != in_node.m_literal) && (0 != in_node.m_length))
+        {
+            int32_t consumed = 0;
+            if (!StartsWith(in_node.m_literal, in_node.m_length, in_text, in_textLength, position, consumed))
+            {
+                return false;
+            }
+            position += consumed;
+            out_consumed = consumed;
+        }
+        break;
+    }
+    default:
+        return false;
     }
     return (position == in_textLength) || CheckForTrailingSpaces(in_text, units, position / CODE_UNIT_SIZE);
 }
@@ -318,8 +370,9 @@ bool DSIUnicodeLikeHelper::EndsWith(const LikeNode& in_node, const unsigned char
 int32_t DSIUnicodeLikeHelper::CompareICU(const unsigned char* in_left, int32_t in_leftLength,
                                          const unsigned char* in_right, int32_t in_rightLength)
 {
-    const UCollationResult result = ucol_strcoll(GetCollator(), Units(in_left), in_leftLength / CODE_UNIT_SIZE,
-                                                 Units(in_right), in_rightLength / CODE_UNIT_SIZE);
+    const UCollationResult result =
+        ucol_strcoll(GetCollator(), Units(in_left), in_leftLength / CODE_UNIT_SIZE, Units(in_right),
+                     in_rightLength / CODE_UNIT_SIZE);
     return (UCOL_LESS == result) ? -1 : ((UCOL_GREATER == result) ? 1 : 0);
 }
 
@@ -349,8 +402,18 @@ bool DSIUnicodeLikeHelper::CheckForTrailingSpaces(const unsigned char* in_text, 
     return true;
 }
 
+void DSIUnicodeLikeHelper::DecodeValue(const void* in_bytes, uint32_t in_length,
+                                       std::vector<char16_t>& out_units)
+{
+    if ((nullptr == m_valueConverter) && (ENC_UTF16_LE != m_valueEncoding))
+    {
+        m_valueConverter = StrictConverter(m_valueEncoding).Detach();
+    }
+    DecodeStrict(in_bytes, in_length, m_valueEncoding, out_units, m_valueConverter);
+}
+
 void DSIUnicodeLikeHelper::DecodeStrict(const void* in_bytes, uint32_t in_length, EncodingType in_encoding,
-                                        std::vector<char16_t>& out_units)
+                                        std::vector<char16_t>& out_units, UConverter* in_converter)
 {
     out_units.clear();
     CheckWholeCodeUnits(in_encoding, in_length);
@@ -381,16 +444,23 @@ void DSIUnicodeLikeHelper::DecodeStrict(const void* in_bytes, uint32_t in_length
         }
         return;
     }
-    StrictConverter converter(in_encoding);
+    std::unique_ptr<StrictConverter> local;
+    UConverter* converter = in_converter;
+    if (nullptr == converter)
+    {
+        local.reset(new StrictConverter(in_encoding));
+        converter = local->Get();
+    }
     out_units.resize(static_cast<size_t>(in_length) * 2 + 2);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t units = ucnv_toUChars(converter.Get(), out_units.data(), static_cast<int32_t>(out_units.size()),
-                                  static_cast<const char*>(in_bytes), static_cast<int32_t>(in_length), &status);
+    int32_t units =
+        ucnv_toUChars(converter, out_units.data(), static_cast<int32_t>(out_units.size()),
+                      static_cast<const char*>(in_bytes), static_cast<int32_t>(in_length), &status);
     if (U_BUFFER_OVERFLOW_ERROR == status)
     {
         out_units.resize(static_cast<size_t>(units) + 1);
         status = U_ZERO_ERROR;
-        units = ucnv_toUChars(converter.Get(), out_units.data(), static_cast<int32_t>(out_units.size()),
+        units = ucnv_toUChars(converter, out_units.data(), static_cast<int32_t>(out_units.size()),
                               static_cast<const char*>(in_bytes), static_cast<int32_t>(in_length), &status);
     }
     if (U_MEMORY_ALLOCATION_ERROR == status)
@@ -413,7 +483,8 @@ LikeWildCard DSIUnicodeLikeHelper::GetMetaCharPair(int32_t in_index, const LikeW
     return in_list[static_cast<size_t>(in_index)];
 }
 
-LikeWildCardList DSIUnicodeLikeHelper::FindIndexesInString(varav_wstring& io_pattern, const varav_wstring& in_escape)
+LikeWildCardList DSIUnicodeLikeHelper::FindIndexesInString(varav_wstring& io_pattern,
+                                                           const varav_wstring& in_escape)
 {
     const int32_t length = io_pattern.GetLength();
     const char16_t* pattern = io_pattern.GetConstBuffer();
@@ -431,8 +502,8 @@ LikeWildCardList DSIUnicodeLikeHelper::FindIndexesInString(varav_wstring& io_pat
                 break;
             }
             const int32_t next = hit + escapeLength;
-            if ((next < length) &&
-                ((PERCENT == pattern[next]) || (UNDERSCORE == pattern[next]) || (escapeFirst == pattern[next])))
+            if ((next < length) && ((PERCENT == pattern[next]) || (UNDERSCORE == pattern[next]) ||
+                                    (escapeFirst == pattern[next])))
             {
                 escapes.push_back(hit);
                 start = next + 1;
@@ -554,6 +625,7 @@ void DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, 
         if (singles > 0)
         {
             std::vector<int32_t> entry;
+            // A group starts at its first wildcard, a dropped "%" included.
             entry.push_back(raw[i].first[0] * unit);
             entry.push_back(lastSingle * unit);
             entry.push_back((percent >= 0) ? -2 : nextWildcard);
@@ -563,7 +635,7 @@ void DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, 
         if (percent >= 0)
         {
             std::vector<int32_t> entry;
-            entry.push_back(percent * unit);
+            entry.push_back(((singles > 0) ? percent : raw[i].first[0]) * unit);
             entry.push_back(percent * unit);
             entry.push_back(nextWildcard);
             entry.push_back(-1);
@@ -579,7 +651,8 @@ std::vector<LikeNode> DSIUnicodeLikeHelper::InitializeLikeNodeTree(const varav_w
     std::vector<LikeNode> nodes;
     const unsigned char* text = reinterpret_cast<const unsigned char*>(in_pattern.GetConstBuffer());
     const int32_t total = in_pattern.GetLengthInBytes();
-    const auto literal = [&](int32_t in_from, int32_t in_to, int32_t in_kind, int32_t in_backtrack) {
+    const auto literal = [&](int32_t in_from, int32_t in_to, int32_t in_kind, int32_t in_backtrack)
+    {
         LikeNode node;
         node.m_kind = in_kind;
         node.m_length = (in_to > in_from) ? (in_to - in_from) : 0;

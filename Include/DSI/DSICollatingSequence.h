@@ -40,8 +40,9 @@ struct DSICollatingSequence
                (m_alternate == in_other.m_alternate) && (m_maxVariable == in_other.m_maxVariable) &&
                (m_caseFirst == in_other.m_caseFirst) && (m_french == in_other.m_french) &&
                (m_normalization == in_other.m_normalization) && (m_numeric == in_other.m_numeric) &&
-               (m_caseSensitive == in_other.m_caseSensitive) && (m_accentSensitive == in_other.m_accentSensitive) &&
-               (m_quaternary == in_other.m_quaternary) && (m_identical == in_other.m_identical);
+               (m_caseSensitive == in_other.m_caseSensitive) &&
+               (m_accentSensitive == in_other.m_accentSensitive) && (m_quaternary == in_other.m_quaternary) &&
+               (m_identical == in_other.m_identical);
     }
 };
 

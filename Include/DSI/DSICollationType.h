@@ -2,12 +2,14 @@
 #ifndef VARAV_DSI_DSICOLLATIONTYPE_H
 #define VARAV_DSI_DSICOLLATIONTYPE_H
 
+#include <cstdint>
+
 namespace Varav
 {
 namespace DSI
 {
 
-enum DSICollationType
+enum DSICollationType : int32_t
 {
     DSI_COLLATION_STANDARD = 0,
     DSI_COLLATION_BIG5HAN = 1,

@@ -14,6 +14,8 @@ enum DSIEnvPropertyKey : int32_t
     DSI_ENV_OUTPUT_NTS = 1,
     DSI_ENV_MAX_DRIVER_CONNECTIONS = 2,
     DSI_ENV_ODBC_VERSION = 3,
+    // The client API kind (32-bit): 0 ODBC, 3 OLE DB; set by whoever creates the environment.
+    DSI_ENV_CLIENT_API = 4,
     DSI_ENV_APPLICATION_KEY = 5,
     DSI_ENV_PRIVATE_DRIVER_LOCATION = 6
 };

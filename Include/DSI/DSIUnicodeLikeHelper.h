@@ -9,6 +9,7 @@
 #include "Support/varav_wstring.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/ucnv.h>
 #include <unicode/usearch.h>
 
 #include <vector>
@@ -40,15 +41,17 @@ public:
 
     // The first occurrence of the literal at or after the start.
     bool Search(int32_t in_start, const unsigned char* in_literal, int32_t in_literalLength,
-                const unsigned char* in_text, int32_t in_textLength, int32_t& out_length, int32_t& out_position);
+                const unsigned char* in_text, int32_t in_textLength, int32_t& out_length,
+                int32_t& out_position);
 
     // Whether the last node matches at the position and leaves only blanks after it.
-    bool EndsWith(const LikeNode& in_node, const unsigned char* in_text, int32_t in_textLength, int32_t in_position,
-                  int32_t& out_consumed);
+    bool EndsWith(const LikeNode& in_node, const unsigned char* in_text, int32_t in_textLength,
+                  int32_t in_position, int32_t& out_consumed);
 
     // The byte position of an occurrence (-1 for none) and its byte length.
-    int32_t SearchHelper(const unsigned char* in_literal, int32_t in_literalLength, const unsigned char* in_text,
-                         int32_t in_textLength, int32_t in_start, bool in_fromEnd, int32_t& out_length);
+    int32_t SearchHelper(const unsigned char* in_literal, int32_t in_literalLength,
+                         const unsigned char* in_text, int32_t in_textLength, int32_t in_start,
+                         bool in_fromEnd, int32_t& out_length);
 
     // ucol_strcoll on two UTF-16 pieces, untrimmed.
     int32_t CompareICU(const unsigned char* in_left, int32_t in_leftLength, const unsigned char* in_right,
@@ -61,7 +64,8 @@ public:
     // Decodes the pattern and escape, removes the escapes and groups the wildcards.
     static void ParsePatternAndEscapeStrings(const void* in_pattern, uint32_t in_patternLength,
                                              const void* in_escape, uint32_t in_escapeLength,
-                                             Support::EncodingType in_encoding, Support::varav_wstring& out_pattern,
+                                             Support::EncodingType in_encoding,
+                                             Support::varav_wstring& out_pattern,
                                              LikeWildCardList& out_wildcards);
 
     // The wildcard positions (code units) of a pattern, after its escapes are removed.
@@ -78,7 +82,10 @@ public:
     // Decodes bytes of an encoding strictly: ill-formed input raises "ICUConvErr", a byte length
     // that is not whole code units raises InvalidArgument.
     static void DecodeStrict(const void* in_bytes, uint32_t in_length, Support::EncodingType in_encoding,
-                             std::vector<char16_t>& out_units);
+                             std::vector<char16_t>& out_units, UConverter* in_converter = nullptr);
+
+    // DecodeStrict in the helper's encoding, with a converter kept for the helper's life.
+    void DecodeValue(const void* in_bytes, uint32_t in_length, std::vector<char16_t>& out_units);
 
     using DSIUnicodeCollator::Compare;
 
@@ -91,6 +98,22 @@ private:
 
     UStringSearch* m_search;
     UBreakIterator* m_breakIterator;
+    UBreakIterator* m_searchBreakIterator;
+
+protected:
+    // Between these two calls the search keeps its text and pattern between calls on the same
+    // buffers: the matcher brackets the walk over one value, whose buffer does not change meanwhile.
+    void BeginValue();
+    void EndValue() { m_keepSearchText = false; }
+
+private:
+    bool m_keepSearchText;
+    const UChar* m_searchText;
+    int32_t m_searchTextUnits;
+    const UChar* m_searchPattern;
+    int32_t m_searchPatternUnits;
+    Support::EncodingType m_valueEncoding;
+    UConverter* m_valueConverter;
 };
 
 } // namespace DSI

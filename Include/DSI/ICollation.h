@@ -32,8 +32,9 @@ public:
 
     // A new matcher for the pattern and escape (no escape: length 0), both in the encoding,
     // owned by the caller.
-    virtual Support::AutoPtr<ILikeMatcher> CreateLikeMatcher(const void* in_pattern, uint32_t in_patternLength,
-                                                             const void* in_escape, uint32_t in_escapeLength,
+    virtual Support::AutoPtr<ILikeMatcher> CreateLikeMatcher(const void* in_pattern,
+                                                             uint32_t in_patternLength, const void* in_escape,
+                                                             uint32_t in_escapeLength,
                                                              Support::EncodingType in_encoding) = 0;
 };
 

@@ -46,8 +46,9 @@ struct LikeNode
 
     bool operator==(const LikeNode& in_other) const
     {
-        return (m_literal == in_other.m_literal) && (m_kind == in_other.m_kind) && (m_length == in_other.m_length) &&
-               (m_count == in_other.m_count) && (m_backtrack == in_other.m_backtrack);
+        return (m_literal == in_other.m_literal) && (m_kind == in_other.m_kind) &&
+               (m_length == in_other.m_length) && (m_count == in_other.m_count) &&
+               (m_backtrack == in_other.m_backtrack);
     }
 };
 
