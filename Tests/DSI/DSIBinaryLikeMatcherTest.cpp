@@ -2,10 +2,12 @@
 // rules and code-unit widths.
 
 #include "DSI/DSIBinaryCollation.h"
+#include "DSI/DSIPatternUtilities.h"
 #include "Support/EncodingType.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace Varav::DSI;
@@ -142,4 +144,43 @@ TEST(DSIBinaryLikeMatcherTest, OneMatcherServesManyValues)
     EXPECT_FALSE(matcher->Match("a", 1));
     EXPECT_TRUE(matcher->Match("xab", 3));
     EXPECT_FALSE(matcher->Match("b", 1));
+}
+
+TEST(DSIPatternUtilitiesTest, TerminatedStrings)
+{
+    struct Case
+    {
+        const char* value;
+        const char* pattern;
+        bool escaped; // with "\" as escape
+        bool matches;
+    };
+    const Case cases[] = {
+        {"", "", false, true},
+        {"   ", "", false, true},
+        {"a", "", false, false},
+        {"abc", "abc", false, true},
+        {"abc  ", "abc", false, true},
+        {"ABC", "abc", false, false},
+        {"", "%", false, true},
+        {"xyz", "%%", false, true},
+        {"", "_%", false, false},
+        {"aab", "%a_", false, true},
+        {"T_B", "T\\_B", true, true},
+        {"TAB", "T\\_B", true, false},
+        {"\\x", "\\\\%", true, true},
+        {"a\\b", "a\\b", true, true},
+        {"a1cxda2b9", "%a_b%c_d%", false, false},
+        {"xa1bzzc2dq", "%a_b%c_d%", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.value);
+        EXPECT_EQ(c.matches, Varav::DSI::DSIPatternUtilities::LikeCompare(c.value, c.pattern,
+                                                                          c.escaped ? "\\" : nullptr));
+        const std::wstring value(c.value, c.value + std::strlen(c.value));
+        const std::wstring pattern(c.pattern, c.pattern + std::strlen(c.pattern));
+        EXPECT_EQ(c.matches, Varav::DSI::DSIPatternUtilities::LikeCompare(value.c_str(), pattern.c_str(),
+                                                                          c.escaped ? L"\\" : nullptr));
+    }
 }
