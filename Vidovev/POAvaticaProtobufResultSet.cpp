@@ -54,6 +54,8 @@ void StoreBytes(SqlData& io_data, const char* in_bytes, uint32_t in_length)
     }
 }
 
+const uint32_t MAX_PADDED_CHAR_SIZE = 65535;
+
 // The dates and times the driver's values hold: years 1 to 9999.
 const int64_t FIRST_DAY = -719162;              // 0001-01-01
 const int64_t LAST_DAY = 2932896;               // 9999-12-31
@@ -368,7 +370,9 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     {
         std::string text = value->string_value();
         const uint32_t size = column->GetColumnSize();
-        if (text.size() < size)
+        // The size comes from the server: a fixed-length column wider than any real CHAR
+        // column is not padded rather than filled with gigabytes of blanks.
+        if ((text.size() < size) && (size <= MAX_PADDED_CHAR_SIZE))
         {
             text.append(size - text.size(), ' ');
         }

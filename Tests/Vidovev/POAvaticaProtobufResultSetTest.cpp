@@ -397,6 +397,21 @@ TEST_F(POAvaticaProtobufResultSetTest, ContextRefusesAColumnWithoutType)
 namespace
 {
 
+TEST_F(POAvaticaProtobufResultSetTest, ACharColumnOfAnAbsurdSizeIsNotPadded)
+{
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({"CHAR"}, 4000000000u);
+    std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+    frame->set_done(true);
+    frame->add_rows()->add_value()->mutable_scalar_value()->set_string_value("ab");
+    POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    result.RetrieveData(0, data.Get(), 0, -1);
+    EXPECT_EQ("ab", std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength()));
+    m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
 TEST_F(POAvaticaProtobufResultSetTest, DateTimeValuesBeyondTheYears1To9999Fail)
 {
     struct Case

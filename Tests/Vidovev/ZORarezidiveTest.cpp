@@ -3,16 +3,22 @@
 #include "Vidovev/Core/ZORarezidive.h"
 
 #include "CollectingLogger.h"
+#include "Common/TempDirectory.h"
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/TestSettings.h"
 #include "DriverSupport/DSConnectionUtils.h"
 #include "Support/ConnectionSetting.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/VaravSettingReader.h"
 #include "Vidovev/Core/POEncryptedPassword.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 using namespace Varav::Vidovev;
 using Varav::DSI::DSIConnSettingRequestMap;
@@ -271,6 +277,56 @@ TEST_F(ZORarezidiveTest, NativeSqlRegeneratesSelects)
         varav_wstring native;
         m_connection.ToNativeSQL(varav_wstring(c.in), native);
         EXPECT_EQ(c.out, native.GetAsUTF8());
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The connection's own log file, at level Debug, with every kind of secret in the keys.
+TEST_F(ZORarezidiveTest, TheConnectionLogFileHoldsNoSecret)
+{
+    VaravTest::TempDirectory directory;
+    Varav::Support::VaravSettingReader::SetLogPath(directory.Path());
+    Varav::Support::VaravSettingReader::SetLogLevel("5");
+    {
+        ZORarezidive connection(nullptr);
+        EXPECT_THROW(connection.Connect(Keys({{"Host", "h"},
+                                              {"AuthMech", "7"},
+                                              {"UID", "user-name"},
+                                              {"PWD", "pwd-value"},
+                                              {"EncryptedPWD", "0011aabbccdd"},
+                                              {"Password", "password-value"},
+                                              {"OAuthToken", "token-value"}})),
+                     ErrorException);
+    }
+    Varav::Tests::ScopedTestSettings::Reset();
+    std::string text;
+    DIR* folder = opendir(directory.Path().c_str());
+    ASSERT_NE(nullptr, folder);
+    bool found = false;
+    while (dirent* entry = readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        if (std::string::npos == name.find("_connection_"))
+        {
+            continue;
+        }
+        found = true;
+        EXPECT_EQ(".log", name.substr(name.size() - 4));
+        std::ifstream file(directory.File(name));
+        std::stringstream content;
+        content << file.rdbuf();
+        text += content.str();
+    }
+    closedir(folder);
+    ASSERT_TRUE(found);
+    EXPECT_NE(std::string::npos, text.find("UID: user-name")) << text;
+    for (const char* secret : {"pwd-value", "0011aabbccdd", "password-value", "token-value"})
+    {
+        EXPECT_EQ(std::string::npos, text.find(secret)) << secret;
     }
 }
 
