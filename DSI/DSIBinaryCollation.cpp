@@ -1,7 +1,7 @@
 #include "DSI/DSIBinaryCollation.h"
 
 #include "DSI/DSIBinaryCollator.h"
-#include "DSI/DSIExceptionUtilities.h"
+#include "DSI/DSIBinaryLikeMatcher.h"
 
 using namespace Varav::Support;
 
@@ -32,10 +32,21 @@ AutoPtr<ICollator> DSIBinaryCollation::CreateCollator(EncodingType in_encoding)
     return AutoPtr<ICollator>(new DSIBinaryCollator(in_encoding));
 }
 
-AutoPtr<ILikeMatcher> DSIBinaryCollation::CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
-                                                            EncodingType)
+AutoPtr<ILikeMatcher> DSIBinaryCollation::CreateLikeMatcher(const void* in_pattern, uint32_t in_patternLength,
+                                                            const void* in_escape, uint32_t in_escapeLength,
+                                                            EncodingType in_encoding)
 {
-    DSIExceptionUtilities::DSIThrowInvalidOperationException("CreateLikeMatcher", __FILE__, __LINE__);
+    std::string percent;
+    std::string underscore;
+    std::string space;
+    int32_t codeUnitSize = 1;
+    DSIBinaryLikeHelper::IntializeEncoding(in_encoding, percent, underscore, space, codeUnitSize);
+    AutoPtr<std::string> compiled(new std::string());
+    LikeWildCardList wildcards;
+    DSIBinaryLikeHelper::ParsePatternAndEscapeStrings(in_pattern, in_patternLength, in_escape, in_escapeLength,
+                                                      wildcards, *compiled, percent, underscore, codeUnitSize);
+    return AutoPtr<ILikeMatcher>(new DSIBinaryLikeMatcher(in_encoding, std::move(compiled), wildcards, percent,
+                                                          underscore, space, codeUnitSize));
 }
 
 } // namespace DSI

@@ -20,7 +20,7 @@ public:
 
     Support::AutoPtr<ICollator> CreateCollator(Support::EncodingType in_encoding) override;
 
-    // Byte-wise LIKE matching is not available yet: throws InvalidOperation.
+    // A byte-wise matcher; the pattern is compiled here once.
     Support::AutoPtr<ILikeMatcher> CreateLikeMatcher(const void* in_pattern, uint32_t in_patternLength,
                                                      const void* in_escape, uint32_t in_escapeLength,
                                                      Support::EncodingType in_encoding) override;

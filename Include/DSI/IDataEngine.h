@@ -2,15 +2,31 @@
 #ifndef VARAV_DSI_IDATAENGINE_H
 #define VARAV_DSI_IDATAENGINE_H
 
+#include "DSI/DSIMetadataTableID.h"
+#include "Support/Variant.h"
+#include "Support/varav_wstring.h"
+
+#include <vector>
+
 namespace Varav
 {
 namespace DSI
 {
 
+class IResult;
+
 class IDataEngine
 {
 public:
     virtual ~IDataEngine() {}
+
+    // The result of a catalog function, owned by the caller: the kind, its arguments, the
+    // connection's search-pattern escape and identifier quote, and whether the arguments are
+    // identifiers (SQL_ATTR_METADATA_ID).
+    virtual IResult* MakeNewMetadataResult(DSIMetadataTableID in_tableId,
+                                           const std::vector<Support::Variant>& in_arguments,
+                                           const Support::varav_wstring& in_escape,
+                                           const Support::varav_wstring& in_quote, bool in_identifiers) = 0;
 };
 
 } // namespace DSI

@@ -2,7 +2,11 @@
 #ifndef VARAV_VIDOVEV_IPOCLIENT_H
 #define VARAV_VIDOVEV_IPOCLIENT_H
 
+#include "DSI/DSIMetadataTableID.h"
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -12,11 +16,23 @@ class IParameterSetIter;
 class IResult;
 } // namespace DSI
 
+namespace Support
+{
+class SqlData;
+} // namespace Support
+
 namespace Vidovev
 {
 
 class IExecutionContext;
 class _IPOFetchBuffer;
+
+// One parameter of the set being executed: its ODBC SQL type and its value (null for NULL).
+struct POParameterValue
+{
+    int16_t m_sqlType;
+    Support::SqlData* m_value;
+};
 
 class IPOClient
 {
@@ -38,11 +54,34 @@ public:
     // position (null without parameters); the caller owns the result.
     virtual DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) = 0;
 
+    // Executes the prepared statement with exactly one parameter set: the values given, or for
+    // a parameter whose data was pushed at execution time, the pieces stored in the context's
+    // cache under (in_setIndex, 1-based parameter number), joined. The caller owns the result.
+    virtual DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
+                                  const std::vector<POParameterValue>& in_values) = 0;
+
     // Fetches the next frame into the buffer; never throws: a failure is recorded there.
     virtual void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) = 0;
 
     // Prepares the statement on the server and returns the result that describes its output.
     virtual DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) = 0;
+
+    // Catalog answers (caller owns): the tables, the schemas and the columns the restrictions
+    // ask for. The restrictions read are added to the map with a null text when absent.
+    virtual DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) = 0;
+    virtual DSI::IResult* GetSchemasMetadata() = 0;
+    virtual DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) = 0;
+
+    // The index, in a catalog answer of this client, of the server column that feeds the tag.
+    virtual uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                         DSI::DSIOutputMetadataColumnTag in_tag) = 0;
+
+    // What the application should be told about the connection's security (weakened checks,
+    // credentials without TLS), one text each.
+    virtual std::vector<std::string> GetWarnings() const { return std::vector<std::string>(); }
+
+    // Ends the exchange in progress, from any thread.
+    virtual void InterruptResponse() {}
 };
 
 } // namespace Vidovev

@@ -31,7 +31,19 @@ public:
     {
         return nullptr;
     }
+    Varav::DSI::IResult* Execute(Varav::Vidovev::IExecutionContext&, uint32_t,
+                                 const std::vector<Varav::Vidovev::POParameterValue>&) override
+    {
+        return nullptr;
+    }
     void Fetch(const Varav::Vidovev::IExecutionContext&, Varav::Vidovev::_IPOFetchBuffer&) override {}
+    Varav::DSI::IResult* GetTablesMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
+    Varav::DSI::IResult* GetSchemasMetadata() override { return nullptr; }
+    Varav::DSI::IResult* GetColumnsMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
+    uint16_t GetColumnsMetadataResultColumnIndex(Varav::DSI::IResult&, Varav::DSI::DSIOutputMetadataColumnTag) override
+    {
+        return 0;
+    }
     Varav::DSI::IResult* Prepare(const std::string&, Varav::Vidovev::IExecutionContext&) override
     {
         return nullptr;

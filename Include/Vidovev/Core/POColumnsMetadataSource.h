@@ -1,0 +1,39 @@
+// The column list of the Vidovev driver: the server's columns with their Vidovev types mapped
+// to ODBC types, sizes and date and time codes of the application's ODBC version.
+#ifndef VARAV_VIDOVEV_CORE_POCOLUMNSMETADATASOURCE_H
+#define VARAV_VIDOVEV_CORE_POCOLUMNSMETADATASOURCE_H
+
+#include "Vidovev/Core/POServerMetadataSource.h"
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+class POColumnsMetadataSource : public POServerMetadataSource
+{
+public:
+    // in_isODBC3: dates and times are reported as 91 to 93, else as 9 to 11.
+    POColumnsMetadataSource(const DSI::DSIMetadataRestrictions& in_restrictions, IPOClient& in_client,
+                            const VidovevSettings& in_settings, bool in_isODBC3);
+
+    bool GetMetadata(DSI::DSIOutputMetadataColumnTag in_tag, Support::SqlData* io_data, int32_t in_offset,
+                     int32_t in_maxSize) override;
+
+private:
+    // The row's ODBC type from the server's Vidovev type code (dates and times as 9 to 11).
+    int16_t GetSqlType();
+
+    // The type as the application's ODBC version names it.
+    int16_t GetReportedType(int16_t in_sqlType) const;
+
+    // The server's column size of the row, as the type reports it.
+    uint32_t GetColumnSize(const Support::SqlTypeMetadata& in_type);
+
+    bool m_isODBC3;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

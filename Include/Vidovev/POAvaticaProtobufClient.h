@@ -1,0 +1,145 @@
+// The Avatica client for servers that speak protocol buffers: the message envelope, the
+// connection's life on the server, statements, parameter values and fetches.
+#ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
+#define VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
+
+#include "DSI/DSIMetadataTableID.h"
+#include "Support/DiagState.h"
+#include "Vidovev/POAvaticaClient.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace google
+{
+namespace protobuf
+{
+class Message;
+} // namespace protobuf
+} // namespace google
+
+namespace Varav
+{
+namespace Support
+{
+class SqlData;
+} // namespace Support
+
+namespace Vidovev
+{
+namespace Protobuf
+{
+class Signature;
+class TypedValue;
+} // namespace Protobuf
+
+class POAvaticaProtobufExecutionContext;
+class POAvaticaProtobufResultSet;
+class _POAvaticaBuffer;
+
+class POAvaticaProtobufClient : public POAvaticaClient
+{
+public:
+    static const char* const REQUEST_NAME_PREFIX;
+    static const char* const RESPONSE_NAME_PREFIX;
+
+    POAvaticaProtobufClient(VidovevSettings& in_settings, Support::ILogger& in_log);
+
+    // Closes the connection on the server; never throws.
+    virtual ~POAvaticaProtobufClient();
+
+    void CloseConnection() override;
+    void CloseStatement(const IExecutionContext& in_context) override;
+    void ConnectionSync() override;
+    IExecutionContext* CreateExecutionContext() override;
+    DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) override;
+    void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
+    DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
+
+    void Connect() override;
+    void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
+
+    // SendRequest within a time limit (0: none) whose expiry fails with in_timeoutState.
+    virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
+                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+
+    // Asks for the frame that starts at the offset; a failure is left in the buffer, never
+    // thrown.
+    virtual void Fetch(const IExecutionContext& in_context, uint32_t in_offset, _POAvaticaBuffer& io_buffer);
+
+    DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
+                          const std::vector<POParameterValue>& in_values) override;
+
+    // A context over a catalog answer's signature (taken over).
+    POAvaticaProtobufExecutionContext*
+    CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);
+
+    // The server's table types (caller owns).
+    POAvaticaProtobufResultSet* GetTableTypes();
+
+    // Catalog answers (caller owns), each closing its server statement when it goes. The
+    // restrictions read are added to the map with a null text when absent; texts go as UTF-8,
+    // unchanged. The table-type restriction is not sent: every type comes back.
+    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
+    DSI::IResult* GetSchemasMetadata() override;
+    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
+
+    // The index, in a catalog answer of this client, of the server column that feeds the tag;
+    // "InvalidColumnsMetadataResultColumnTag" for a tag without a server column.
+    uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                 DSI::DSIOutputMetadataColumnTag in_tag) override;
+
+    // The server column of each tag that a catalog answer can feed.
+    static const std::map<DSI::DSIOutputMetadataColumnTag, std::string>& GetMetadataColumnNames();
+
+    void InterruptResponse() override;
+
+    std::vector<std::string> GetWarnings() const override;
+
+    const std::string& GetConnectionId() const { return m_connectionId; }
+    bool IsConnected() const { return m_isConnected; }
+
+    // The request body: the message wrapped in a WireMessage named after it.
+    static std::string SerializeMessage(const google::protobuf::Message& in_message,
+                                        const std::string& in_name);
+
+    // Unwraps an answer: an ErrorResponse is raised as the server's error (with its SQLSTATE
+    // when it carries a valid one); an empty body, another answer or an undecodable one
+    // fails with "POAvaticaProtobufResponseError" naming the request.
+    static void ParseResponse(const std::string& in_body, const std::string& in_requestName,
+                              const std::string& in_responseName, google::protobuf::Message& out_response);
+
+    // Raises the server's error when the body is an ErrorResponse; returns otherwise.
+    static void ThrowIfErrorResponse(const std::string& in_body);
+
+    // One typed parameter value. DECIMAL and NUMERIC travel as exact BIG_DECIMAL text; a date,
+    // time or timestamp that cannot be converted fails with 22008.
+    static void BuildTypedValue(int16_t in_sqlType, Support::SqlData* in_value,
+                                Protobuf::TypedValue& out_value);
+
+private:
+    // Sends a catalog request and makes the result set of its answer.
+    POAvaticaProtobufResultSet* RequestCatalog(const google::protobuf::Message& in_request, const char* in_name);
+
+    // Sends the request; a failure raises the server's error, the transport's error when it
+    // names another state (authentication, time-out), or in_failKey with the cause's text.
+    void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
+                  const char* in_failKey, std::string& out_response, uint32_t in_timeoutSeconds,
+                  Support::DiagState in_timeoutState);
+
+    // The limit of the requests that are not part of connecting or executing.
+    uint32_t ConnectionTimeout() const { return m_settings.m_connectionTimeout; }
+
+    void ConnectionSync(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+    POAvaticaProtobufResultSet* GetTableTypes(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+
+    std::string m_connectionId;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

@@ -1,0 +1,231 @@
+#include "Vidovev/Core/POColumnsMetadataSource.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "DSI/Client/IResult.h"
+#include "DSI/DSITypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Vidovev/Core/POCatalogOnlyMetadataSource.h"
+#include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/IPOClient.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstring>
+
+using namespace Varav::DSI;
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+IResult* RequestColumns(const DSIMetadataRestrictions& in_restrictions, IPOClient& in_client)
+{
+    DSIMetadataRestrictions restrictions(in_restrictions);
+    return in_client.GetColumnsMetadata(restrictions);
+}
+
+// An integer value of any integer width; 0 for NULL.
+int64_t ReadInteger(SqlData& in_value)
+{
+    if (in_value.IsNull())
+    {
+        return 0;
+    }
+    switch (in_value.GetMetadata()->GetSqlType())
+    {
+    case SQL_BIGINT:
+    {
+        int64_t value = 0;
+        std::memcpy(&value, in_value.GetBuffer(), sizeof(value));
+        return value;
+    }
+    case SQL_SMALLINT:
+    {
+        int16_t value = 0;
+        std::memcpy(&value, in_value.GetBuffer(), sizeof(value));
+        return value;
+    }
+    case SQL_TINYINT:
+    {
+        int8_t value = 0;
+        std::memcpy(&value, in_value.GetBuffer(), sizeof(value));
+        return value;
+    }
+    default:
+    {
+        int32_t value = 0;
+        std::memcpy(&value, in_value.GetBuffer(), sizeof(value));
+        return value;
+    }
+    }
+}
+
+template <typename T> bool Write(SqlData* io_data, T in_value)
+{
+    io_data->SetNull(false);
+    std::memcpy(io_data->GetBuffer(), &in_value, sizeof(in_value));
+    return false;
+}
+
+bool WriteNull(SqlData* io_data)
+{
+    io_data->SetNull(true);
+    return false;
+}
+
+} // namespace
+
+POColumnsMetadataSource::POColumnsMetadataSource(const DSIMetadataRestrictions& in_restrictions,
+                                                 IPOClient& in_client, const VidovevSettings& in_settings,
+                                                 bool in_isODBC3)
+    : POServerMetadataSource(
+          in_restrictions, in_client, in_settings, RequestColumns(in_restrictions, in_client),
+          {TAG_TABLE_CAT, TAG_TABLE_SCHEM, TAG_TABLE_NAME, TAG_COLUMN_NAME, TAG_DATA_TYPE, TAG_TYPE_NAME,
+           TAG_COLUMN_SIZE, TAG_BUFFER_LENGTH, TAG_DECIMAL_DIGITS, TAG_NUM_PREC_RADIX, TAG_NULLABLE,
+           TAG_REMARKS, TAG_COLUMN_DEF, TAG_SQL_DATA_TYPE, TAG_SQL_DATETIME_SUB, TAG_CHAR_OCTET_LENGTH,
+           TAG_ORDINAL_POSITION, TAG_IS_NULLABLE, TAG_USER_DATA_TYPE}),
+      m_isODBC3(in_isODBC3)
+{
+}
+
+int16_t POColumnsMetadataSource::GetSqlType()
+{
+    const int64_t code = IsUnsupported(TAG_DATA_TYPE) ? 0 : ReadInteger(ReadScratch(TAG_DATA_TYPE));
+    return VidovevUtils::GetSqlTypeFromVidovevType(static_cast<int16_t>(code & 0xFFFF),
+                                                   m_settings.m_useUnicodeSqlCharacterTypes);
+}
+
+int16_t POColumnsMetadataSource::GetReportedType(int16_t in_sqlType) const
+{
+    // The one place where a column's date and time codes follow the application's version.
+    if (m_isODBC3 && (in_sqlType >= SQL_DATE) && (in_sqlType <= SQL_TIMESTAMP))
+    {
+        return static_cast<int16_t>(in_sqlType + (SQL_TYPE_DATE - SQL_DATE));
+    }
+    if (!m_isODBC3 && (in_sqlType >= SQL_TYPE_DATE) && (in_sqlType <= SQL_TYPE_TIMESTAMP))
+    {
+        return static_cast<int16_t>(in_sqlType - (SQL_TYPE_DATE - SQL_DATE));
+    }
+    return in_sqlType;
+}
+
+uint32_t POColumnsMetadataSource::GetColumnSize(const SqlTypeMetadata& in_type)
+{
+    const int64_t size = IsUnsupported(TAG_COLUMN_SIZE) ? 0 : ReadInteger(ReadScratch(TAG_COLUMN_SIZE));
+    return in_type.GetColumnSize(static_cast<uint32_t>(size));
+}
+
+bool POColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, SqlData* io_data,
+                                          int32_t in_offset, int32_t in_maxSize)
+{
+    if (IsUnsupported(in_tag))
+    {
+        return WriteNull(io_data);
+    }
+    const int16_t serverType = GetSqlType();
+    const int16_t type = GetReportedType(serverType);
+    const SqlTypeMetadata& metadata = *VidovevUtils::GetSqlTypeMetadata(serverType);
+    switch (in_tag)
+    {
+    case TAG_TABLE_CAT:
+        return POCatalogOnlyMetadataSource::OutputSyntheticName(io_data, in_offset, in_maxSize);
+    case TAG_TABLE_SCHEM:
+        return RetrieveSchema(io_data, in_offset, in_maxSize);
+    case TAG_TABLE_NAME:
+    case TAG_REMARKS:
+    case TAG_COLUMN_NAME:
+    case TAG_NULLABLE:
+    case TAG_COLUMN_DEF:
+    case TAG_SQL_DATA_TYPE:
+    case TAG_ORDINAL_POSITION:
+    case TAG_IS_NULLABLE:
+        if (TAG_SQL_DATA_TYPE == in_tag)
+        {
+            // The verbose code of the reported type: 9 for every date and time type.
+            if (metadata.IsDateTimeType())
+            {
+                return Write<int16_t>(io_data, int16_t(SQL_DATETIME));
+            }
+        }
+        return RetrieveColumn(in_tag, io_data, in_offset, in_maxSize);
+    case TAG_DATA_TYPE:
+        return Write<int16_t>(io_data, type);
+    case TAG_TYPE_NAME:
+        if (m_settings.m_useUnicodeSqlCharacterTypes && ((SQL_WVARCHAR == type) || (SQL_WCHAR == type)))
+        {
+            varav_wstring name;
+            VidovevUtils::GetVidovevTypeNameFromSqlType(type, false, name);
+            io_data->SetNull(false);
+            return DSITypeUtilities::OutputWVarCharStringData(name, io_data, in_offset, in_maxSize);
+        }
+        return RetrieveColumn(in_tag, io_data, in_offset, in_maxSize);
+    case TAG_COLUMN_SIZE:
+        return Write<int32_t>(io_data, static_cast<int32_t>(GetColumnSize(metadata)));
+    case TAG_BUFFER_LENGTH:
+    {
+        const uint32_t size = GetColumnSize(metadata);
+        return Write<int32_t>(io_data,
+                              static_cast<int32_t>(metadata.IsAnyCharacterType() ? size * 4 + 1 : size));
+    }
+    case TAG_DECIMAL_DIGITS:
+        if (metadata.IsExactNumericType())
+        {
+            return Write<int16_t>(io_data,
+                                  static_cast<int16_t>(ReadInteger(ReadScratch(TAG_DECIMAL_DIGITS))));
+        }
+        if (metadata.IsIntegerType())
+        {
+            return Write<int16_t>(io_data, 0);
+        }
+        if (metadata.IsTimeType())
+        {
+            return Write<int16_t>(io_data, 3);
+        }
+        return WriteNull(io_data);
+    case TAG_NUM_PREC_RADIX:
+        if (metadata.IsIntegerType() || metadata.IsApproximateNumericType() || metadata.IsExactNumericType())
+        {
+            return Write<int32_t>(io_data, metadata.IsApproximateNumericType() ? 2 : 10);
+        }
+        return WriteNull(io_data);
+    case TAG_SQL_DATETIME_SUB:
+        if (metadata.IsDateTimeType())
+        {
+            const int16_t sub = static_cast<int16_t>(((SQL_DATE == type) || (SQL_TYPE_DATE == type))   ? 1
+                                                     : ((SQL_TIME == type) || (SQL_TYPE_TIME == type)) ? 2
+                                                                                                       : 3);
+            return Write<int16_t>(io_data, sub);
+        }
+        return WriteNull(io_data);
+    case TAG_CHAR_OCTET_LENGTH:
+    {
+        const uint32_t size = GetColumnSize(metadata);
+        if (metadata.IsWideCharacterType())
+        {
+            return Write<int32_t>(io_data, static_cast<int32_t>(size * 4));
+        }
+        if (metadata.IsBinaryType() || metadata.IsCharacterType())
+        {
+            return Write<int32_t>(io_data, static_cast<int32_t>(size));
+        }
+        return WriteNull(io_data);
+    }
+    case TAG_USER_DATA_TYPE:
+        return Write<int16_t>(io_data, 0);
+    default:
+        POCatalogOnlyMetadataSource::ThrowBadTag(in_tag);
+    }
+}
+
+} // namespace Vidovev
+} // namespace Varav

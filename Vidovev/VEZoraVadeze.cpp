@@ -1,0 +1,80 @@
+#include "Vidovev/VEZoraVadeze.h"
+
+#include "DSI/DSIEmptyMetadataSource.h"
+#include "DSI/DSITableTypeOnlyMetadataSource.h"
+#include "Vidovev/Core/POCatalogOnlyMetadataSource.h"
+#include "Vidovev/Core/POColumnsMetadataSource.h"
+#include "Vidovev/Core/POSchemaOnlyMetadataSource.h"
+#include "Vidovev/Core/POTablesMetadataSource.h"
+#include "Vidovev/Core/POTypeInfoMetadataSource.h"
+#include "DSI/IStatement.h"
+#include "Support/ILogger.h"
+#include "Support/varav_wstring.h"
+#include "Vidovev/POQueryExecutor.h"
+#include "Vidovev/POSqlRewriter.h"
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+VEZoraVadeze::VEZoraVadeze(DSI::IStatement& in_statement, IPOClient& in_client,
+                           const VidovevSettings& in_settings)
+    : DSIDataEngine(&in_statement), m_statement(in_statement), m_client(in_client), m_settings(in_settings)
+{
+}
+
+VEZoraVadeze::~VEZoraVadeze() {}
+
+POQueryExecutor* VEZoraVadeze::Prepare(const Support::varav_wstring& in_sql)
+{
+    Support::ILogger* log = m_statement.GetLog();
+    if ((nullptr != log) && (log->GetLogLevel() > Support::LOG_DEBUG))
+    {
+        log->LogFunctionEntrance("Varav::Vidovev", "VEZoraVadeze", "Prepare");
+    }
+    return new POQueryExecutor(POSqlRewriter::StripCatalogQualifier(in_sql.GetAsUTF8()), m_client, *log);
+}
+
+DSI::DSIMetadataSource* VEZoraVadeze::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
+                                                          DSI::DSIMetadataRestrictions& in_restrictions,
+                                                          const Support::varav_wstring&, const Support::varav_wstring&,
+                                                          bool)
+{
+    Support::ILogger* log = m_statement.GetLog();
+    if ((nullptr != log) && (log->GetLogLevel() > Support::LOG_DEBUG))
+    {
+        log->LogFunctionEntrance("Varav::Vidovev", "VEZoraVadeze", "MakeNewMetadataTable");
+    }
+    DSI::DSIMetadataRestrictions restrictions(in_restrictions);
+    const auto schema = restrictions.find(DSI::TAG_TABLE_SCHEM);
+    if ((restrictions.end() != schema) && schema->second.IsEqual(Support::varav_wstring(PO_SYNTH_CATALOG_SCHEMA), false))
+    {
+        schema->second = Support::varav_wstring(L"");
+    }
+    const auto catalog = restrictions.find(DSI::TAG_TABLE_CAT);
+    if (restrictions.end() != catalog)
+    {
+        catalog->second = Support::varav_wstring(L"");
+    }
+    switch (in_tableId)
+    {
+        case DSI::TABLES_METADATA:
+            return new POTablesMetadataSource(restrictions, m_client, m_settings);
+        case DSI::CATALOG_ONLY_METADATA:
+            return new POCatalogOnlyMetadataSource(restrictions);
+        case DSI::SCHEMA_ONLY_METADATA:
+            return new POSchemaOnlyMetadataSource(restrictions, m_client, m_settings);
+        case DSI::TABLETYPE_ONLY_METADATA:
+            return new DSI::DSITableTypeOnlyMetadataSource(restrictions);
+        case DSI::COLUMNS_METADATA:
+            return new POColumnsMetadataSource(restrictions, m_client, m_settings, IsODBCVersion3());
+        case DSI::TYPE_INFO_METADATA:
+            return new POTypeInfoMetadataSource(restrictions, m_settings, IsODBCVersion3());
+        default:
+            return new DSI::DSIEmptyMetadataSource(restrictions);
+    }
+}
+
+} // namespace Vidovev
+} // namespace Varav
