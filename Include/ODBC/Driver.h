@@ -84,6 +84,8 @@ public:
 
 private:
     std::atomic<bool> m_isStarted;
+    // The start replaced an encoding setting it could not use by its default.
+    bool m_hasStartupWarning;
     Support::CriticalSection m_startLock;
     HandleGenerator m_generator;
     EnvironmentHandleMap m_environments;
