@@ -7,6 +7,8 @@
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/DMInfo.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/Security/ICredentialFactory.h"
+#include "DSI/DSIDriverSingleton.h"
 
 #include "Common/ScopedEnvironmentVariable.h"
 #include "Common/TempDirectory.h"
@@ -96,7 +98,7 @@ TEST(DriverStartTest, FailedStartsReportOnStandardErrorAndTheNextStartRecovers)
     };
     const Case kFailures[] = {
         {"the factory throws", GOOD_SETTINGS},
-        {"an unusable setting", "TRACETOSTDERR=1\nANSIENCODING=NOT-AN-ENCODING\n"},
+        {"a settings file that does not parse", "[Driver\nthis is no setting\n"},
     };
     SQLHANDLE sentinel = reinterpret_cast<SQLHANDLE>(0x5a5a);
     for (const Case& c : kFailures)
@@ -448,6 +450,104 @@ TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
     ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
                                             SQL_DRIVER_NOPROMPT));
     m_statement = SQL_NULL_HANDLE;
+}
+
+// Stands in for the security service: hands out the credentials it was given, or none.
+class FixedCredentialFactory : public ICredentialFactory
+{
+public:
+    explicit FixedCredentialFactory(ICredentials* in_credentials) : m_credentials(in_credentials) {}
+
+    AutoPtr<ICredentials> GetLocalCredentials() override { return AutoPtr<ICredentials>(m_credentials); }
+
+    AutoPtr<ICredentials> GetAuthenticatedCredentials(AutoArrayPtr<unsigned char>,
+                                                      AutoArrayPtr<unsigned char>&) override
+    {
+        return AutoPtr<ICredentials>();
+    }
+
+    ICredentials* m_credentials;
+};
+
+// Counts its own destruction, so the test sees who deletes it.
+class CountedCredentials : public ICredentials
+{
+public:
+    explicit CountedCredentials(int& io_destroyed) : m_destroyed(io_destroyed) {}
+    ~CountedCredentials() override { ++m_destroyed; }
+    AutoPtr<ISecurityContext> GetSecurityContext(const varav_wstring&) override
+    {
+        return AutoPtr<ISecurityContext>();
+    }
+    AutoPtr<ISecurityContext> GetSecurityContext(const varav_wstring&, const varav_wstring&) override
+    {
+        return AutoPtr<ISecurityContext>();
+    }
+    varav_wstring GetName() override { return varav_wstring("tester"); }
+    void ExecuteAs(PrivilegedAction& in_action) override { in_action.Run(); }
+
+    int& m_destroyed;
+};
+
+// A new connection carries the process's credentials only when the data store asks for them
+// (bit 0 of its switch) and the credential factory has some; the connection owns them. Without
+// a factory, or with a factory that has no credentials (as on a host without integrated
+// security), the connection is made without.
+TEST_F(ConnectionTest, IntegratedSecurityCredentialsOnlyWhenAskedForAndAvailable)
+{
+    struct Case
+    {
+        const char* name;
+        AttributeData* (*makeSwitch)();
+        int factory; // 0 none, 1 a factory without credentials, 2 a factory with credentials
+        bool withCredentials;
+    };
+    const Case kCases[] = {
+        {"switch off", [] { return AttributeData::MakeNewUInt32AttributeData(0); }, 2, false},
+        {"bit 0 clear", [] { return AttributeData::MakeNewUInt32AttributeData(6); }, 2, false},
+        {"no factory", [] { return AttributeData::MakeNewUInt32AttributeData(1); }, 0, false},
+        {"factory without credentials", [] { return AttributeData::MakeNewUInt32AttributeData(1); }, 1, false},
+        {"factory with credentials", [] { return AttributeData::MakeNewUInt32AttributeData(3); }, 2, true},
+        {"signed switch", [] { return AttributeData::MakeNewInt32AttributeData(1); }, 2, true},
+    };
+    TestDSIDriver* driver = dynamic_cast<TestDSIDriver*>(DSIDriverSingleton::GetDSIDriver());
+    ASSERT_NE(nullptr, driver);
+    Varav::Tests::TestDSIEnvironment::s_acceptsCredentials = true;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        int destroyed = 0;
+        CountedCredentials* credentials = new CountedCredentials(destroyed);
+        driver->SetProperty(DSI_CONNECT_WITH_CREDENTIALS, c.makeSwitch());
+        driver->m_makeCredentialFactory = [&c, credentials]() -> AutoPtr<ICredentialFactory>
+        {
+            if (0 == c.factory)
+            {
+                return AutoPtr<ICredentialFactory>();
+            }
+            return AutoPtr<ICredentialFactory>(new FixedCredentialFactory((2 == c.factory) ? credentials : nullptr));
+        };
+        SQLHANDLE handle = SQL_NULL_HANDLE;
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &handle));
+        Varav::ODBC::Connection* connection = Varav::ODBC::Driver::GetDriver()->GetConnection(handle);
+        ASSERT_NE(nullptr, connection);
+        auto* dsiConnection = dynamic_cast<Varav::Tests::TestDSIConnection*>(connection->GetDSIConnection());
+        ASSERT_NE(nullptr, dsiConnection);
+        EXPECT_EQ(c.withCredentials ? credentials : nullptr, dsiConnection->m_credentials);
+        EXPECT_EQ(0, destroyed);
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, handle));
+        if (c.withCredentials)
+        {
+            EXPECT_EQ(1, destroyed);
+        }
+        else
+        {
+            delete credentials;
+        }
+    }
+    Varav::Tests::TestDSIEnvironment::s_acceptsCredentials = false;
+    driver->m_makeCredentialFactory = nullptr;
+    driver->SetProperty(DSI_CONNECT_WITH_CREDENTIALS, AttributeData::MakeNewUInt32AttributeData(0));
 }
 
 // The DataDirect manager sets attributes 1041 and 1042 on every driver: under it they are taken
