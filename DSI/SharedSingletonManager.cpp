@@ -105,7 +105,8 @@ void SharedSingletonManager::StartServices(bool in_isServer, AutoPtr<StartupInit
     {
         VaravSettingReader::InitializeInstance("varav.ini", "KOLVOINI", "Driver");
         StepUtilities::GetStepKey();
-        Install(new DMCharacteristics());
+        const DMCharacteristics* standIn = DMCharacteristics::s_standIn;
+        Install((nullptr != standIn) ? new DMCharacteristics(*standIn) : new DMCharacteristics());
     }
 
     uint32_t instanceID = 0;

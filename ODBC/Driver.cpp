@@ -15,7 +15,10 @@
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/varav_wstring.h"
 #include "Support/ErrorException.h"
+#include "Support/EncodingInfo.h"
 #include "Support/ILogger.h"
+#include "Support/LogLevel.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ThreadPool.h"
@@ -151,6 +154,7 @@ void Driver::Initialize()
         }
         ReadDriverFlags();
         m_isStarted = true;
+        LogStartSettings();
     }
     catch (ErrorException& e)
     {
@@ -163,6 +167,44 @@ void Driver::Initialize()
     {
         Platform::SetLogToStdErr(true);
         Platform::LogToStdErr("[ODBC] Driver initialization error: " + CaughtExceptionText::Get());
+    }
+}
+
+namespace
+{
+
+// The name of an encoding, or "Unspecified" for one that was never set.
+const char* EncodingName(EncodingType in_encoding)
+{
+    return ((0 <= in_encoding) && (NUM_ENCODING_TYPES > in_encoding)) ? EncodingInfo::GetEncodingName(in_encoding)
+                                                                       : "Unspecified";
+}
+
+} // namespace
+
+void Driver::LogStartSettings()
+{
+    ILogger* log = GetDSILog();
+    if ((nullptr == log) || (LOG_INFO > log->GetLogLevel()))
+    {
+        return;
+    }
+    const char* const NAMESPACE = "Varav::ODBC";
+    const char* const CLASS = "Driver";
+    const char* const FUNCTION = "Initialize";
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Database CHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_databaseCharEncoding));
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Database WCHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_databaseWCharEncoding));
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "ANSI CHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_appCharEncoding));
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Driver Manager WCHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_driverManagerEncoding));
+    const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
+    if (nullptr != manager)
+    {
+        log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Detected Driver Manager: %s, %s", manager->GetName().c_str(),
+                     manager->GetVersion().c_str());
     }
 }
 

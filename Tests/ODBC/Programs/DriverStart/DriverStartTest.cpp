@@ -697,4 +697,55 @@ TEST_F(OpenConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChange
     g_throwAtEnd = false;
 }
 
+// Runs in a process of its own: a start under a driver manager this host does not have, put in
+// its place with the detected manager's name, version and encoding. The DataDirect manager gets
+// the older ODBC version, UTF-8 wide buffers (attribute 1065 says so), its attributes 1041 and
+// 1042 taken and ignored, and the start names it in the log.
+TEST(DataDirectStart, StandInManagerShapesTheStart)
+{
+    static VaravTest::ScopedEnvironmentVariable ini("KOLVOINI", Directory().File("varav.ini").c_str());
+    WriteSettings("ANSIENCODING=UTF-8\n"); // no wide encoding set: the manager's is taken
+    const char kVersion[] = "07.16.0389 (B0562, U0408)";
+    DMInfo info(DDDM_NAME, kVersion);
+    DMCharacteristics standIn(&info);
+    DMCharacteristics::s_standIn = &standIn;
+    SQLHANDLE environment = SQL_NULL_HANDLE;
+    const SQLRETURN started = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment);
+    DMCharacteristics::s_standIn = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, started);
+
+    const DMCharacteristics* detected = SingletonWrapperT<DMCharacteristics>::s_instance;
+    ASSERT_NE(nullptr, detected);
+    EXPECT_EQ(DDDM_NAME, detected->GetName());
+    EXPECT_EQ(kVersion, detected->GetVersion());
+    EXPECT_EQ(ENC_UTF8, varav_wstring::s_driverManagerEncoding);
+
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    SQLUINTEGER unicodeType = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetEnvAttr(environment, 1065, &unicodeType, 0, nullptr));
+    EXPECT_EQ(2u, unicodeType);
+    SQLHANDLE connection = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection));
+    char version[16] = {0};
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), &length));
+    EXPECT_STREQ("03.52", version);
+    for (SQLINTEGER attribute : {1041, 1042})
+    {
+        EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(connection, attribute, reinterpret_cast<SQLPOINTER>(1), 0));
+        EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, connection));
+    }
+
+    TestDSIDriver* driver = dynamic_cast<TestDSIDriver*>(DSIDriverSingleton::GetDSIDriver());
+    ASSERT_NE(nullptr, driver);
+    const std::vector<std::string> lines = driver->m_log.Infos();
+    const std::string expected = "Detected Driver Manager: DataDirect Driver Manager, " + std::string(kVersion);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Driver Manager WCHAR Encoding: UTF-8"));
+
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, connection));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, environment));
+}
+
 } // namespace
