@@ -6,8 +6,10 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-namespace Varav {
-namespace Support {
+namespace Varav
+{
+namespace Support
+{
 
 uint32_t (*RandomSource::s_testSource)() = nullptr;
 

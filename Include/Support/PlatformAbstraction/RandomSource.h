@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-namespace Varav {
-namespace Support {
+namespace Varav
+{
+namespace Support
+{
 
 class RandomSource
 {

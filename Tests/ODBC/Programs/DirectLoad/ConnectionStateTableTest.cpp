@@ -49,8 +49,8 @@ bool EnterState(Handles& io_handles, ConnectionStateId in_state)
     {
         SQLCHAR out[256];
         SQLSMALLINT length = 0;
-        const SQLRETURN rc =
-            odbc.SQLBrowseConnect(io_handles.dbc, TableText("DSN=VaravTest"), SQL_NTS, out, sizeof(out), &length);
+        const SQLRETURN rc = odbc.SQLBrowseConnect(io_handles.dbc, TableText("DSN=VaravTest"), SQL_NTS, out,
+                                                   sizeof(out), &length);
         EXPECT_EQ(SQL_NEED_DATA, rc);
         return SQL_NEED_DATA == rc;
     }
@@ -136,17 +136,19 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
     const Outcome kUnknown = {SQL_ERROR, "HY092"};
     const Outcome kBadCompletion = {SQL_ERROR, "HY012"};
     const Row kRows[] = {
-        {"SQLAllocHandle statement", [](Handles& h) { return AllocateAndFree(h, SQL_HANDLE_STMT); },
+        {"SQLAllocHandle statement",
+         [](Handles& h) { return AllocateAndFree(h, SQL_HANDLE_STMT); },
          {kNotConnected, kNotConnected, OK, OK, OK}},
-        {"SQLAllocHandle descriptor", [](Handles& h) { return AllocateAndFree(h, SQL_HANDLE_DESC); },
+        {"SQLAllocHandle descriptor",
+         [](Handles& h) { return AllocateAndFree(h, SQL_HANDLE_DESC); },
          {kNotConnected, kNotConnected, OK, OK, OK}},
         {"SQLBrowseConnect first round",
          [&](Handles& h)
          {
              SQLCHAR out[256];
              SQLSMALLINT length = 0;
-             return odbc.SQLBrowseConnect(h.dbc, TableText("DSN=VaravTest;UID=tester;PWD=secret"), SQL_NTS, out,
-                                          sizeof(out), &length);
+             return odbc.SQLBrowseConnect(h.dbc, TableText("DSN=VaravTest;UID=tester;PWD=secret"), SQL_NTS,
+                                          out, sizeof(out), &length);
          },
          // A later round takes only the keys the first asked for.
          {OK, {SQL_NEED_DATA, "01S00"}, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
@@ -155,8 +157,8 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
          {
              SQLCHAR out[256];
              SQLSMALLINT length = 0;
-             return odbc.SQLBrowseConnect(h.dbc, TableText("UID=tester;PWD=secret"), SQL_NTS, out, sizeof(out),
-                                          &length);
+             return odbc.SQLBrowseConnect(h.dbc, TableText("UID=tester;PWD=secret"), SQL_NTS, out,
+                                          sizeof(out), &length);
          },
          {{SQL_ERROR, "HY000"}, OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
         {"SQLConnect",
@@ -169,18 +171,22 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
         {"SQLDriverConnect",
          [&](Handles& h)
          {
-             return odbc.SQLDriverConnect(h.dbc, nullptr, TableText("DSN=VaravTest;UID=tester;PWD=secret"), SQL_NTS,
-                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+             return odbc.SQLDriverConnect(h.dbc, nullptr, TableText("DSN=VaravTest;UID=tester;PWD=secret"),
+                                          SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
          },
          {OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
-        {"SQLDisconnect", [&](Handles& h) { return odbc.SQLDisconnect(h.dbc); },
+        {"SQLDisconnect",
+         [&](Handles& h) { return odbc.SQLDisconnect(h.dbc); },
          {kNotConnected, OK, OK, OK, {SQL_ERROR, "25000"}}},
-        {"SQLEndTran commit", [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_COMMIT); },
+        {"SQLEndTran commit",
+         [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_COMMIT); },
          {OK, OK, OK, OK, OK}},
-        {"SQLEndTran rollback", [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_ROLLBACK); },
+        {"SQLEndTran rollback",
+         [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_ROLLBACK); },
          {OK, OK, OK, OK, OK}},
         // Refused in every state, also where there is no transaction to end.
-        {"SQLEndTran unknown completion", [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, 7); },
+        {"SQLEndTran unknown completion",
+         [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, 7); },
          {kBadCompletion, kBadCompletion, kBadCompletion, kBadCompletion, kBadCompletion}},
         {"SQLGetConnectAttr current catalog",
          [&](Handles& h)
@@ -225,10 +231,13 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
          [](Handles& h) { return SetAttribute(h, SQL_ATTR_TRANSLATE_OPTION, 1); },
          {kNotConnected, kSequence, kUnknown, kUnknown, kUnknown}},
         {"SQLSetConnectAttr translate library",
-         [&](Handles& h)
-         { return odbc.SQLSetConnectAttr(h.dbc, SQL_ATTR_TRANSLATE_LIB, TableText("libtranslate.so"), SQL_NTS); },
+         [&](Handles& h) {
+             return odbc.SQLSetConnectAttr(h.dbc, SQL_ATTR_TRANSLATE_LIB, TableText("libtranslate.so"),
+                                           SQL_NTS);
+         },
          {kNotConnected, kSequence, kUnknown, kUnknown, kUnknown}},
-        {"SQLSetConnectAttr packet size", [](Handles& h) { return SetAttribute(h, SQL_ATTR_PACKET_SIZE, 4096); },
+        {"SQLSetConnectAttr packet size",
+         [](Handles& h) { return SetAttribute(h, SQL_ATTR_PACKET_SIZE, 4096); },
          {OK, kSequence, kNotNow, kNotNow, kNotNow}},
         {"SQLSetConnectAttr isolation",
          [](Handles& h) { return SetAttribute(h, SQL_ATTR_TXN_ISOLATION, SQL_TXN_SERIALIZABLE); },
@@ -251,7 +260,8 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
             const Outcome& expected = row.outcomes[state];
             EXPECT_EQ(expected.rc, row.run(handles));
             const std::vector<std::string> states = ReadStates(SQL_HANDLE_DBC, handles.dbc);
-            EXPECT_EQ((nullptr == expected.state) ? std::vector<std::string>() : std::vector<std::string>{expected.state},
+            EXPECT_EQ((nullptr == expected.state) ? std::vector<std::string>()
+                                                  : std::vector<std::string>{expected.state},
                       states);
             LeaveState(handles);
         }
