@@ -38,8 +38,8 @@ Driver* Driver::s_driver = new Driver();
 std::atomic<DSIEventHandler> Driver::s_dsiEventHandler(nullptr);
 
 Driver::Driver()
-    : m_isStarted(false), m_hasStartupWarning(false), m_environments(m_generator), m_connections(m_generator), m_statements(m_generator),
-      m_appDescriptors(m_generator), m_implDescriptors(m_generator)
+    : m_isStarted(false), m_hasStartupWarning(false), m_environments(m_generator), m_connections(m_generator),
+      m_statements(m_generator), m_appDescriptors(m_generator), m_implDescriptors(m_generator)
 {
 }
 
@@ -149,7 +149,8 @@ void Driver::Initialize()
         {
             // The driver works on default encodings; every new environment says so.
             Platform::SetLogToStdErr(true);
-            Platform::LogToStdErr("[ODBC] Driver initialization error: " + e.GetMessageKeyOrText().GetAsUTF8());
+            Platform::LogToStdErr("[ODBC] Driver initialization error: " +
+                                  e.GetMessageKeyOrText().GetAsUTF8());
             m_hasStartupWarning = true;
         }
         ReadDriverFlags();
@@ -176,8 +177,9 @@ namespace
 // The name of an encoding, or "Unspecified" for one that was never set.
 const char* EncodingName(EncodingType in_encoding)
 {
-    return ((0 <= in_encoding) && (NUM_ENCODING_TYPES > in_encoding)) ? EncodingInfo::GetEncodingName(in_encoding)
-                                                                       : "Unspecified";
+    return ((0 <= in_encoding) && (NUM_ENCODING_TYPES > in_encoding))
+               ? EncodingInfo::GetEncodingName(in_encoding)
+               : "Unspecified";
 }
 
 } // namespace
@@ -203,8 +205,8 @@ void Driver::LogStartSettings()
     const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
     if (nullptr != manager)
     {
-        log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Detected Driver Manager: %s, %s", manager->GetName().c_str(),
-                     manager->GetVersion().c_str());
+        log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Detected Driver Manager: %s, %s",
+                     manager->GetName().c_str(), manager->GetVersion().c_str());
     }
 }
 

@@ -38,9 +38,10 @@ class Connection : public ODBCTaskContainer
 public:
     // Takes the data-store connection and the integrated-security credentials it was made with
     // (may be null); both are kept for the connection's life.
-    Connection(Environment& in_environment, Support::AutoPtr<DSI::IConnection> in_dsiConnection,
-               SQLUINTEGER in_odbcVersion,
-               Support::AutoPtr<Support::ICredentials> in_credentials = Support::AutoPtr<Support::ICredentials>());
+    Connection(
+        Environment& in_environment, Support::AutoPtr<DSI::IConnection> in_dsiConnection,
+        SQLUINTEGER in_odbcVersion,
+        Support::AutoPtr<Support::ICredentials> in_credentials = Support::AutoPtr<Support::ICredentials>());
     ~Connection();
 
     DiagManager& GetDiagManager() { return m_diagnostics; }

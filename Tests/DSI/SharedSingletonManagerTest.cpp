@@ -285,8 +285,7 @@ TEST_F(SharedSingletonManagerTest, UnusableEncodingSettingCompletesTheStartWithI
         SCOPED_TRACE(c.settings);
         WriteSettings(c.settings);
         varav_wstring::SetDriverManagerEncoding(ENC_UTF8);
-        varav_wstring::InitializeAppCharEncoding(
-            (ENC_LATIN1 == applicationDefault) ? ENC_UTF8 : ENC_LATIN1);
+        varav_wstring::InitializeAppCharEncoding((ENC_LATIN1 == applicationDefault) ? ENC_UTF8 : ENC_LATIN1);
         try
         {
             SharedSingletonManager::Initialize(false);

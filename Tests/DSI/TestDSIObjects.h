@@ -154,7 +154,8 @@ public:
     // The credential factory m_makeCredentialFactory gives, or the base driver's when it is null.
     Support::AutoPtr<Support::ICredentialFactory> CreateCredentialFactory() override
     {
-        return m_makeCredentialFactory ? m_makeCredentialFactory() : DSI::DSIDriver::CreateCredentialFactory();
+        return m_makeCredentialFactory ? m_makeCredentialFactory()
+                                       : DSI::DSIDriver::CreateCredentialFactory();
     }
 
     std::function<Support::AutoPtr<Support::ICredentialFactory>()> m_makeCredentialFactory;

@@ -61,11 +61,13 @@ TEST(Start, UnusableEncodingSettingWarnsOnEveryEnvironment)
         ASSERT_EQ(SQL_SUCCESS_WITH_INFO, AllocateEnvironment(odbc, env, errors));
         ASSERT_NE(nullptr, env);
         EXPECT_EQ(std::string::npos, errors.find(kFailureLine)) << errors;
-        EXPECT_EQ(0 == attempt, std::string::npos != errors.find("ANSIEncoding setting is not a legal encoding."))
+        EXPECT_EQ(0 == attempt,
+                  std::string::npos != errors.find("ANSIEncoding setting is not a legal encoding."))
             << errors;
 
         SQLINTEGER records = 0;
-        EXPECT_EQ(SQL_SUCCESS, odbc.SQLGetDiagField(SQL_HANDLE_ENV, env, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
+        EXPECT_EQ(SQL_SUCCESS,
+                  odbc.SQLGetDiagField(SQL_HANDLE_ENV, env, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
         EXPECT_EQ(1, records);
         SQLCHAR state[6] = {0};
         SQLINTEGER native = 0;

@@ -506,7 +506,8 @@ TEST_F(ConnectionTest, IntegratedSecurityCredentialsOnlyWhenAskedForAndAvailable
         {"switch off", [] { return AttributeData::MakeNewUInt32AttributeData(0); }, 2, false},
         {"bit 0 clear", [] { return AttributeData::MakeNewUInt32AttributeData(6); }, 2, false},
         {"no factory", [] { return AttributeData::MakeNewUInt32AttributeData(1); }, 0, false},
-        {"factory without credentials", [] { return AttributeData::MakeNewUInt32AttributeData(1); }, 1, false},
+        {"factory without credentials", [] { return AttributeData::MakeNewUInt32AttributeData(1); }, 1,
+         false},
         {"factory with credentials", [] { return AttributeData::MakeNewUInt32AttributeData(3); }, 2, true},
         {"signed switch", [] { return AttributeData::MakeNewInt32AttributeData(1); }, 2, true},
     };
@@ -525,7 +526,8 @@ TEST_F(ConnectionTest, IntegratedSecurityCredentialsOnlyWhenAskedForAndAvailable
             {
                 return AutoPtr<ICredentialFactory>();
             }
-            return AutoPtr<ICredentialFactory>(new FixedCredentialFactory((2 == c.factory) ? credentials : nullptr));
+            return AutoPtr<ICredentialFactory>(
+                new FixedCredentialFactory((2 == c.factory) ? credentials : nullptr));
         };
         SQLHANDLE handle = SQL_NULL_HANDLE;
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &handle));
@@ -720,8 +722,8 @@ TEST(DataDirectStart, StandInManagerShapesTheStart)
     EXPECT_EQ(kVersion, detected->GetVersion());
     EXPECT_EQ(ENC_UTF8, varav_wstring::s_driverManagerEncoding);
 
-    ASSERT_EQ(SQL_SUCCESS,
-              SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    ASSERT_EQ(SQL_SUCCESS, SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION,
+                                         reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
     SQLUINTEGER unicodeType = 0;
     EXPECT_EQ(SQL_SUCCESS, SQLGetEnvAttr(environment, 1065, &unicodeType, 0, nullptr));
     EXPECT_EQ(2u, unicodeType);
@@ -740,7 +742,8 @@ TEST(DataDirectStart, StandInManagerShapesTheStart)
     TestDSIDriver* driver = dynamic_cast<TestDSIDriver*>(DSIDriverSingleton::GetDSIDriver());
     ASSERT_NE(nullptr, driver);
     const std::vector<std::string> lines = driver->m_log.Infos();
-    const std::string expected = "Detected Driver Manager: DataDirect Driver Manager, " + std::string(kVersion);
+    const std::string expected =
+        "Detected Driver Manager: DataDirect Driver Manager, " + std::string(kVersion);
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Driver Manager WCHAR Encoding: UTF-8"));
 
