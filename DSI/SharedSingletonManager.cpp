@@ -14,6 +14,7 @@
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
 #include "Support/Security/VaravSecurity.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/StartupInitException.h"
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -72,9 +73,10 @@ void SharedSingletonManager::Initialize(bool in_isServer)
         ++s_initCount;
         return;
     }
+    AutoPtr<StartupInitException> warning;
     try
     {
-        StartServices(in_isServer);
+        StartServices(in_isServer, warning);
     }
     catch (...)
     {
@@ -84,9 +86,14 @@ void SharedSingletonManager::Initialize(bool in_isServer)
         throw;
     }
     s_initCount = 1;
+    if (!warning.IsNull())
+    {
+        // The services run on default encodings; the caller is told which setting was ignored.
+        throw StartupInitException(*warning);
+    }
 }
 
-void SharedSingletonManager::StartServices(bool in_isServer)
+void SharedSingletonManager::StartServices(bool in_isServer, AutoPtr<StartupInitException>& out_warning)
 {
     s_isServer = in_isServer;
 
@@ -98,7 +105,8 @@ void SharedSingletonManager::StartServices(bool in_isServer)
     {
         VaravSettingReader::InitializeInstance("varav.ini", "KOLVOINI", "Driver");
         StepUtilities::GetStepKey();
-        Install(new DMCharacteristics());
+        const DMCharacteristics* standIn = DMCharacteristics::s_standIn;
+        Install((nullptr != standIn) ? new DMCharacteristics(*standIn) : new DMCharacteristics());
     }
 
     uint32_t instanceID = 0;
@@ -141,9 +149,35 @@ void SharedSingletonManager::StartServices(bool in_isServer)
         SqlCDataPool::s_poolInstance = new SqlCDataPool();
     }
 
-    // Settled last, once the driver and the factories exist.
-    varav_wstring::SetDriverManagerEncoding(VaravSettingReader::GetDriverManagerEncoding());
-    varav_wstring::InitializeAppCharEncoding(VaravSettingReader::GetAppCharEncoding());
+    // Settled last, once the driver and the factories exist. An encoding setting that names
+    // nothing usable does not stop the driver: the default it would have replaced is used and
+    // the first such setting is reported once the start is complete.
+    EncodingType managerEncoding = ENC_UTF32_LE;
+    try
+    {
+        managerEncoding = VaravSettingReader::GetDriverManagerEncoding();
+    }
+    catch (const StartupInitException& e)
+    {
+        const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
+        managerEncoding = (nullptr == manager) ? ENC_UTF32_LE : manager->GetEncoding();
+        out_warning.Attach(new StartupInitException(e));
+    }
+    varav_wstring::SetDriverManagerEncoding(managerEncoding);
+
+    EncodingType appEncoding = ENC_UNSPECIFIED;
+    try
+    {
+        appEncoding = VaravSettingReader::GetAppCharEncoding();
+    }
+    catch (const StartupInitException& e)
+    {
+        if (out_warning.IsNull())
+        {
+            out_warning.Attach(new StartupInitException(e));
+        }
+    }
+    varav_wstring::InitializeAppCharEncoding(appEncoding);
 }
 
 void SharedSingletonManager::RollBackServices()

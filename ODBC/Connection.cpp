@@ -256,8 +256,9 @@ Connection::CancelableSection::~CancelableSection()
 }
 
 Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
-                       SQLUINTEGER in_odbcVersion)
-    : m_environment(in_environment), m_dsiConnection(std::move(in_dsiConnection)),
+                       SQLUINTEGER in_odbcVersion, AutoPtr<ICredentials> in_credentials)
+    : m_environment(in_environment), m_credentials(std::move(in_credentials)),
+      m_dsiConnection(std::move(in_dsiConnection)),
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isConnected(false),
       m_isNeedData(false), m_isTransactionOpen(false), m_isDelayedAutocommitOff(false), m_isCancelable(false),
       m_isCancelPending(false), m_odbcVersion(in_odbcVersion), m_attributes(*this, &m_diagnostics)
@@ -1073,6 +1074,12 @@ SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_v
     if (m_isNeedData && !m_isConnected)
     {
         return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
+    if (!m_isConnected &&
+        ((SQL_ATTR_TRANSLATE_LIB == in_attribute) || (SQL_ATTR_TRANSLATE_OPTION == in_attribute)))
+    {
+        // A translation library belongs to an established connection.
+        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
     }
     try
     {

@@ -7,6 +7,7 @@
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/CaughtExceptionText.h"
 #include "ODBC/Environment.h"
+#include "ODBC/ODBCComponent.h"
 #include "ODBC/ODBCIniReader.h"
 #include "DSI/DSIDriverPropertyKey.h"
 #include "Support/AttributeData.h"
@@ -14,10 +15,15 @@
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/varav_wstring.h"
 #include "Support/ErrorException.h"
+#include "Support/EncodingInfo.h"
+#include "Support/ILogger.h"
+#include "Support/LogLevel.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ThreadPool.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/StartupInitException.h"
 
 using namespace Varav::Support;
 
@@ -32,8 +38,8 @@ Driver* Driver::s_driver = new Driver();
 std::atomic<DSIEventHandler> Driver::s_dsiEventHandler(nullptr);
 
 Driver::Driver()
-    : m_isStarted(false), m_environments(m_generator), m_connections(m_generator), m_statements(m_generator),
-      m_appDescriptors(m_generator), m_implDescriptors(m_generator)
+    : m_isStarted(false), m_hasStartupWarning(false), m_environments(m_generator), m_connections(m_generator),
+      m_statements(m_generator), m_appDescriptors(m_generator), m_implDescriptors(m_generator)
 {
 }
 
@@ -135,17 +141,72 @@ void Driver::Initialize()
         {
             Platform::InitializePlatform(false);
         }
-        DSI::SharedSingletonManager::Initialize(false);
+        try
+        {
+            DSI::SharedSingletonManager::Initialize(false);
+        }
+        catch (StartupInitException& e)
+        {
+            // The driver works on default encodings; every new environment says so.
+            Platform::SetLogToStdErr(true);
+            Platform::LogToStdErr("[ODBC] Driver initialization error: " +
+                                  e.GetMessageKeyOrText().GetAsUTF8());
+            m_hasStartupWarning = true;
+        }
         ReadDriverFlags();
         m_isStarted = true;
+        LogStartSettings();
     }
     catch (ErrorException& e)
     {
+        // Only standard error can carry a failed start: no handle and no log exists to hold it,
+        // and the setting that would switch tracing on may be what could not be read.
+        Platform::SetLogToStdErr(true);
         Platform::LogToStdErr("[ODBC] Driver initialization error: " + e.GetMessageKeyOrText().GetAsUTF8());
     }
     catch (...)
     {
+        Platform::SetLogToStdErr(true);
         Platform::LogToStdErr("[ODBC] Driver initialization error: " + CaughtExceptionText::Get());
+    }
+}
+
+namespace
+{
+
+// The name of an encoding, or "Unspecified" for one that was never set.
+const char* EncodingName(EncodingType in_encoding)
+{
+    return ((0 <= in_encoding) && (NUM_ENCODING_TYPES > in_encoding))
+               ? EncodingInfo::GetEncodingName(in_encoding)
+               : "Unspecified";
+}
+
+} // namespace
+
+void Driver::LogStartSettings()
+{
+    ILogger* log = GetDSILog();
+    if ((nullptr == log) || (LOG_INFO > log->GetLogLevel()))
+    {
+        return;
+    }
+    const char* const NAMESPACE = "Varav::ODBC";
+    const char* const CLASS = "Driver";
+    const char* const FUNCTION = "Initialize";
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Database CHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_databaseCharEncoding));
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Database WCHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_databaseWCharEncoding));
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "ANSI CHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_appCharEncoding));
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Driver Manager WCHAR Encoding: %s",
+                 EncodingName(varav_wstring::s_driverManagerEncoding));
+    const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
+    if (nullptr != manager)
+    {
+        log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Detected Driver Manager: %s, %s",
+                     manager->GetName().c_str(), manager->GetVersion().c_str());
     }
 }
 
@@ -178,6 +239,22 @@ SQLRETURN Driver::CreateEnvironment(SQLHANDLE* out_handle)
         }
     }
     *out_handle = handle;
+    if (m_hasStartupWarning)
+    {
+        // The handle is live and usable: a warning lets applications and driver managers keep
+        // it (and free it), where an error would leave it behind.
+        Environment* created = m_environments.MapEnvironmentHandle(handle);
+        created->GetDiagManager().PostWarning(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID,
+                                              varav_wstring("DriverConfigurationWarningEncoding"), -1, -1);
+        ILogger* log = GetDSILog();
+        if (nullptr != log)
+        {
+            ErrorException warning(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID,
+                                   varav_wstring("DriverConfigurationWarningEncoding"));
+            log->LogError("Varav::ODBC", "Driver", "CreateEnvironment", warning);
+        }
+        return SQL_SUCCESS_WITH_INFO;
+    }
     return SQL_SUCCESS;
 }
 

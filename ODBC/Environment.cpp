@@ -11,6 +11,8 @@
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/Security/ICredentialFactory.h"
+#include "DSI/DSIDriverPropertyKey.h"
 
 #include <sqlext.h>
 
@@ -36,6 +38,42 @@ SQLRETURN PostErrorAndFail(DiagManager& io_diagnostics, DiagState in_state, int 
 {
     io_diagnostics.PostError(in_state, in_component, in_key, in_params, -1, -1);
     return SQL_ERROR;
+}
+
+// The process's own credentials when the data store asks for integrated security and the
+// security service has them; null otherwise (no factory, or no local credentials), and the
+// connection is then made without.
+AutoPtr<ICredentials> LocalCredentials(DSI::IDriver* in_driver)
+{
+    if (nullptr == in_driver)
+    {
+        return AutoPtr<ICredentials>();
+    }
+    uint32_t flags = 0;
+    try
+    {
+        const AttributeData* property = in_driver->GetProperty(DSI::DSI_CONNECT_WITH_CREDENTIALS);
+        if (nullptr != property)
+        {
+            flags = (ATTR_UINT32 == property->GetType()) ? property->GetUInt32Value()
+                                                         : static_cast<uint32_t>(property->GetInt32Value());
+        }
+    }
+    catch (ErrorException&)
+    {
+        // A data store without the switch (or with one of another type) uses no credentials.
+        return AutoPtr<ICredentials>();
+    }
+    if (0 == (flags & 1u))
+    {
+        return AutoPtr<ICredentials>();
+    }
+    AutoPtr<ICredentialFactory> factory = in_driver->CreateCredentialFactory();
+    if (factory.IsNull())
+    {
+        return AutoPtr<ICredentials>();
+    }
+    return factory->GetLocalCredentials();
 }
 
 } // namespace
@@ -68,8 +106,12 @@ SQLRETURN Environment::SQLAllocHandle(SQLHANDLE* out_connection)
     {
         return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
     }
+    AutoPtr<ICredentials> credentials = LocalCredentials(m_dsiEnvironment->GetParentDriver());
+    AutoPtr<DSI::IConnection> dsiConnection = credentials.IsNull()
+                                                  ? m_dsiEnvironment->CreateConnection()
+                                                  : m_dsiEnvironment->CreateConnection(credentials.Get());
     AutoPtr<Connection> connection(
-        new Connection(*this, m_dsiEnvironment->CreateConnection(), m_odbcVersion));
+        new Connection(*this, std::move(dsiConnection), m_odbcVersion, std::move(credentials)));
     ConnectionHandleMap& map = Driver::GetDriver()->GetConnectionMap();
     SQLHANDLE handle = map.AddConnection(connection.Get());
     try

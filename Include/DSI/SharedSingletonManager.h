@@ -1,9 +1,12 @@
 // Creates the process-wide services of the driver once, in a fixed order, and destroys them
 // together. The start is counted: only the first Initialize does the work and only the
 // matching last Uninitialize undoes it. A start that throws is undone completely and not
-// counted.
+// counted, except for StartupInitException: an encoding setting it could not use was replaced
+// by its default, the start is complete and counted, and the exception names the setting.
 #ifndef VARAV_DSI_SHAREDSINGLETONMANAGER_H
 #define VARAV_DSI_SHAREDSINGLETONMANAGER_H
+
+#include "Support/AutoPtr.h"
 
 #include <cstdint>
 
@@ -12,6 +15,7 @@ namespace Varav
 namespace Support
 {
 class CriticalSection;
+class StartupInitException;
 }
 
 namespace DSI
@@ -32,7 +36,7 @@ public:
     static bool s_isServer;
 
 private:
-    static void StartServices(bool in_isServer);
+    static void StartServices(bool in_isServer, Support::AutoPtr<Support::StartupInitException>& out_warning);
     static void RollBackServices();
 };
 

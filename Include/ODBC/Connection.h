@@ -15,6 +15,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/Security/ICredentials.h"
 #include "Support/varav_wstring.h"
 
 #include <sql.h>
@@ -35,8 +36,12 @@ class Statement;
 class Connection : public ODBCTaskContainer
 {
 public:
-    Connection(Environment& in_environment, Support::AutoPtr<DSI::IConnection> in_dsiConnection,
-               SQLUINTEGER in_odbcVersion);
+    // Takes the data-store connection and the integrated-security credentials it was made with
+    // (may be null); both are kept for the connection's life.
+    Connection(
+        Environment& in_environment, Support::AutoPtr<DSI::IConnection> in_dsiConnection,
+        SQLUINTEGER in_odbcVersion,
+        Support::AutoPtr<Support::ICredentials> in_credentials = Support::AutoPtr<Support::ICredentials>());
     ~Connection();
 
     DiagManager& GetDiagManager() { return m_diagnostics; }
@@ -142,6 +147,8 @@ private:
     bool IsTransactionsSupported();
 
     Environment& m_environment;
+    // Declared before the data-store connection, which may use them until it is destroyed.
+    Support::AutoPtr<Support::ICredentials> m_credentials;
     Support::AutoPtr<DSI::IConnection> m_dsiConnection;
     DiagManager m_diagnostics;
     Support::CriticalSection m_lock;

@@ -83,7 +83,12 @@ public:
     static bool s_allowIncreasedStmtConc;
 
 private:
+    // The encodings and the driver manager the start settled on, at INFO in the driver log.
+    void LogStartSettings();
+
     std::atomic<bool> m_isStarted;
+    // The start replaced an encoding setting it could not use by its default.
+    bool m_hasStartupWarning;
     Support::CriticalSection m_startLock;
     HandleGenerator m_generator;
     EnvironmentHandleMap m_environments;

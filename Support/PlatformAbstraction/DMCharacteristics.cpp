@@ -74,6 +74,8 @@ AutoPtr<DMInfo> ProbeSymbols(void* in_handle)
 
 } // namespace
 
+const DMCharacteristics* DMCharacteristics::s_standIn = nullptr;
+
 DMCharacteristics::DMCharacteristics() : m_encoding(ENC_UNSPECIFIED)
 {
     AutoPtr<DMInfo> info = DetectDriverManager();

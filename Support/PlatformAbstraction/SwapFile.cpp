@@ -11,6 +11,7 @@
 
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
+#include "Support/PlatformAbstraction/RandomSource.h"
 #include "Support/ProductException.h"
 
 namespace Varav {
@@ -29,7 +30,7 @@ class SwapNameGenerator
 public:
     explicit SwapNameGenerator(const varav_wstring& in_directory)
         : m_directory(in_directory.GetAsAnsiString(varav_wstring::s_appCharEncoding)),
-          m_counter(static_cast<uint32_t>(std::rand())),
+          m_counter(RandomSource::GetUInt32()),
           m_collisions(0)
     {
     }

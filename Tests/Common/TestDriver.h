@@ -23,7 +23,7 @@
 namespace VaravTest
 {
 
-// Keeps the error lines; everything else is dropped.
+// Keeps the error and INFO lines; everything else is dropped.
 class RecordingLogger : public Varav::Support::ILogger
 {
 public:
@@ -47,7 +47,16 @@ public:
     }
     void LogFatal(const char*, const char*, const char*, const char*, ...) override {}
     void LogFunctionEntrance(const char*, const char*, const char*) override {}
-    void LogInfo(const char*, const char*, const char*, const char*, ...) override {}
+    void LogInfo(const char*, const char*, const char*, const char* in_format, ...) override
+    {
+        char buffer[1024];
+        va_list args;
+        va_start(args, in_format);
+        vsnprintf(buffer, sizeof(buffer), in_format, args);
+        va_end(args);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_infos.push_back(buffer);
+    }
     void LogTrace(const char*, const char*, const char*, const char*, ...) override {}
     void LogWarning(const char*, const char*, const char*, const char*, ...) override {}
     void SetLocale(const std::string& in_locale) override { m_locale = in_locale; }
@@ -57,6 +66,13 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         return m_errors;
+    }
+
+    // The INFO lines, as written.
+    std::vector<std::string> Infos()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_infos;
     }
 
 private:
@@ -69,6 +85,7 @@ private:
     std::string m_locale = "en-US";
     std::mutex m_mutex;
     std::vector<std::string> m_errors;
+    std::vector<std::string> m_infos;
 };
 
 class TestDriver : public Varav::DSI::IDriver

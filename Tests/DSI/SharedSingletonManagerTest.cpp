@@ -8,6 +8,7 @@
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
 #include "Support/Security/VaravSecurity.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/StartupInitException.h"
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -236,7 +237,14 @@ TEST_F(SharedSingletonManagerTest, FailingDriverFactoryRollsTheStartBackSoTheNex
 
 TEST_F(SharedSingletonManagerTest, StartFailingLateFailsAgainTheSameWayAndKeepsTracingSwitch)
 {
-    WriteSettings("TRACETOSTDERR=1\nANSIENCODING=NOT-AN-ENCODING\n");
+    // The utility factory is asked for after tracing was switched on.
+    class DriverWithoutFactories : public TestDSIDriver
+    {
+    public:
+        AutoPtr<UtilityFactory> CreateUtilityFactory() override { throw std::runtime_error("no factories"); }
+    };
+    StartupRecord::s_makeDriver = [](uint32_t&) -> IDriver* { return new DriverWithoutFactories(); };
+    WriteSettings("TRACETOSTDERR=1\n");
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         SCOPED_TRACE(attempt);
@@ -248,6 +256,61 @@ TEST_F(SharedSingletonManagerTest, StartFailingLateFailsAgainTheSameWayAndKeepsT
     }
     EXPECT_EQ(2, StartupRecord::s_driversMade);
     EXPECT_EQ(2, StartupRecord::s_driversDestroyed);
+}
+
+// An encoding setting that names nothing usable is replaced by its default: the start is
+// complete and counted, and the exception that follows names the setting.
+TEST_F(SharedSingletonManagerTest, UnusableEncodingSettingCompletesTheStartWithItsDefault)
+{
+    struct Case
+    {
+        const char* settings;
+        const char* key;
+        EncodingType manager; // ENC_UNSPECIFIED: the detected manager's
+        EncodingType application;
+    };
+    const Case kCases[] = {
+        {"DRIVERMANAGERENCODING=UTF-16\nANSIENCODING=NOT-AN-ENCODING\n",
+         "ANSIEncoding setting is not a legal encoding.", ENC_UTF16_LE, ENC_UNSPECIFIED},
+        {"DRIVERMANAGERENCODING=utf-16\nANSIENCODING=UTF-8\n",
+         "DriverManagerEncoding setting is not a legal encoding.", ENC_UNSPECIFIED, ENC_UTF8},
+        {"DRIVERMANAGERENCODING=UCS-2\nANSIENCODING=NOT-AN-ENCODING\n",
+         "DriverManagerEncoding setting is not a legal encoding.", ENC_UNSPECIFIED, ENC_UNSPECIFIED},
+    };
+    // What the process uses when no application encoding is set.
+    varav_wstring::InitializeAppCharEncoding(ENC_UNSPECIFIED);
+    const EncodingType applicationDefault = varav_wstring::s_appCharEncoding;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.settings);
+        WriteSettings(c.settings);
+        varav_wstring::SetDriverManagerEncoding(ENC_UTF8);
+        varav_wstring::InitializeAppCharEncoding((ENC_LATIN1 == applicationDefault) ? ENC_UTF8 : ENC_LATIN1);
+        try
+        {
+            SharedSingletonManager::Initialize(false);
+            ADD_FAILURE() << "no warning";
+        }
+        catch (const StartupInitException& e)
+        {
+            EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+        }
+        EXPECT_EQ(1, SharedSingletonManager::s_initCount);
+        EXPECT_NE(nullptr, DSIDriverSingleton::GetDSIDriver());
+        EXPECT_NE(nullptr, SingletonWrapperT<SqlConverterFactory>::s_instance);
+        const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
+        ASSERT_NE(nullptr, manager);
+        EXPECT_EQ((ENC_UNSPECIFIED == c.manager) ? manager->GetEncoding() : c.manager,
+                  varav_wstring::s_driverManagerEncoding);
+        EXPECT_EQ((ENC_UNSPECIFIED == c.application) ? applicationDefault : c.application,
+                  varav_wstring::s_appCharEncoding);
+
+        SharedSingletonManager::Initialize(false); // started: only counts
+        EXPECT_EQ(2, SharedSingletonManager::s_initCount);
+        SharedSingletonManager::Uninitialize();
+        SharedSingletonManager::Uninitialize();
+        EXPECT_EQ(nullptr, DSIDriverSingleton::GetDSIDriver());
+    }
 }
 
 TEST_F(SharedSingletonManagerTest, ConcurrentStartsMakeOneDriverAndTheLastStopTearsDown)

@@ -76,6 +76,8 @@ AutoPtr<SqlCTypeMetadataFactory> RecordingUtilityFactory::CreateSqlCTypeMetadata
     return UtilityFactory::CreateSqlCTypeMetadataFactory();
 }
 
+bool TestDSIEnvironment::s_acceptsCredentials = false;
+
 TestDSIDriver::~TestDSIDriver()
 {
     ++StartupRecord::s_driversDestroyed;

@@ -9,6 +9,7 @@
 #include "DSI/DSIStatement.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/UtilityFactory.h"
+#include "Support/Security/ICredentialFactory.h"
 
 #include "Common/TestDriver.h"
 
@@ -88,6 +89,8 @@ public:
 
     Support::varav_wstring m_host;
     Support::varav_wstring m_rejectedCatalog = Support::varav_wstring("rejected");
+    // The integrated-security credentials the connection was made with (not owned).
+    Support::ICredentials* m_credentials = nullptr;
 };
 
 class TestDSIEnvironment : public DSI::DSIEnvironment
@@ -101,6 +104,20 @@ public:
     {
         return Support::AutoPtr<DSI::IConnection>(new TestDSIConnection(this));
     }
+
+    // Refused as by the base unless s_acceptsCredentials is set.
+    Support::AutoPtr<DSI::IConnection> CreateConnection(Support::ICredentials* in_credentials) override
+    {
+        if (!s_acceptsCredentials)
+        {
+            return DSI::DSIEnvironment::CreateConnection(in_credentials);
+        }
+        TestDSIConnection* connection = new TestDSIConnection(this);
+        connection->m_credentials = in_credentials;
+        return Support::AutoPtr<DSI::IConnection>(connection);
+    }
+
+    static bool s_acceptsCredentials;
 };
 
 // Makes the six factories of the base and notes each creation in the start-up record.
@@ -133,6 +150,15 @@ public:
     Support::ThreadEventHandler GetEventHandler() override { return m_handler; }
 
     Support::AutoPtr<DSI::UtilityFactory> CreateUtilityFactory() override;
+
+    // The credential factory m_makeCredentialFactory gives, or the base driver's when it is null.
+    Support::AutoPtr<Support::ICredentialFactory> CreateCredentialFactory() override
+    {
+        return m_makeCredentialFactory ? m_makeCredentialFactory()
+                                       : DSI::DSIDriver::CreateCredentialFactory();
+    }
+
+    std::function<Support::AutoPtr<Support::ICredentialFactory>()> m_makeCredentialFactory;
 
     using DSI::DSIDriver::ClearPropertyValues;
     using DSI::DSIDriver::SetDefaultDriverVersion;

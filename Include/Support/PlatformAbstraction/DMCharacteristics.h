@@ -60,6 +60,10 @@ public:
     // One stack frame; io_state is a ProbeState. True when the state now holds a result.
     static bool CheckAddress(uintptr_t in_address, int in_unused, void* io_state);
 
+    // When set, the start takes a copy of this manager (name, version, installer library and
+    // encoding) instead of detecting one: stands in for a manager this host does not have.
+    static const DMCharacteristics* s_standIn;
+
 private:
     void Map(const DMInfo* in_info);
 

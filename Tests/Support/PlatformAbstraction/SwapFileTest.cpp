@@ -8,6 +8,7 @@
 
 #include "Common/TempDirectory.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/RandomSource.h"
 #include "Support/ProductException.h"
 
 using namespace Varav::Support;
@@ -28,14 +29,18 @@ std::string NameFor(const std::string& in_dir, int in_counter)
 class SwapFileTest : public ::testing::Test
 {
 protected:
-    // Seeds the generator and returns the first counter value the next swap name will use.
+    ~SwapFileTest() override { RandomSource::s_testSource = nullptr; }
+
+    // Pins the random start of the names and returns the first counter value the next swap
+    // name will use.
     int PinCounter(unsigned in_seed)
     {
-        std::srand(in_seed);
-        int first = std::rand();
-        std::srand(in_seed);
-        return static_cast<int>(static_cast<unsigned>(first) + 1u);
+        s_pinned = in_seed;
+        RandomSource::s_testSource = [] { return s_pinned; };
+        return static_cast<int>(in_seed + 1u);
     }
+
+    static uint32_t s_pinned;
 
     size_t CountEntries()
     {
@@ -54,6 +59,26 @@ protected:
 
     VaravTest::TempDirectory m_dir;
 };
+
+uint32_t SwapFileTest::s_pinned = 0;
+
+// The names start at a random point the application's own random sequence knows nothing of:
+// making files neither seeds nor draws from it.
+TEST_F(SwapFileTest, LeavesTheApplicationsRandomSequenceAlone)
+{
+    std::srand(99);
+    const int expected = std::rand();
+    std::srand(99);
+    SwapFile first(varav_wstring(m_dir.Path()));
+    GetSwapName(varav_wstring(m_dir.Path()));
+    EXPECT_EQ(expected, std::rand());
+
+    // Two unpinned starts rarely meet: the counters come from the kernel.
+    const uint32_t a = RandomSource::GetUInt32();
+    const uint32_t b = RandomSource::GetUInt32();
+    const uint32_t c = RandomSource::GetUInt32();
+    EXPECT_FALSE((a == b) && (b == c));
+}
 
 TEST_F(SwapFileTest, NamesArePrivateAndDistinct)
 {

@@ -1,5 +1,6 @@
 // A driver whose start fails answers every environment allocation with SQL_ERROR and, with
 // tracing to standard error on, says so there; once the cause is gone the next call starts it.
+// A setting the start can work around only warns.
 // Each case needs a process in which the driver has never started: ctest runs them one by one.
 #include "DirectLoad.h"
 
@@ -46,7 +47,9 @@ TEST(Start, FactoryThatThrowsOnce)
     ExpectCleanStart(odbc);
 }
 
-TEST(Start, UnusableSettingsFile)
+// An encoding setting the driver cannot use does not stop it: it runs on the default and each
+// environment allocation warns with one record; the handle works and frees cleanly.
+TEST(Start, UnusableEncodingSettingWarnsOnEveryEnvironment)
 {
     WriteDriverSettings("TRACETOSTDERR=1\nANSIENCODING=NoSuchEncoding\n");
     const OdbcFunctions& odbc = Odbc();
@@ -55,11 +58,34 @@ TEST(Start, UnusableSettingsFile)
         SCOPED_TRACE(attempt);
         SQLHENV env = SQL_NULL_HENV;
         std::string errors;
-        EXPECT_EQ(SQL_ERROR, AllocateEnvironment(odbc, env, errors));
-        EXPECT_NE(std::string::npos, errors.find(kFailureLine)) << errors;
+        ASSERT_EQ(SQL_SUCCESS_WITH_INFO, AllocateEnvironment(odbc, env, errors));
+        ASSERT_NE(nullptr, env);
+        EXPECT_EQ(std::string::npos, errors.find(kFailureLine)) << errors;
+        EXPECT_EQ(0 == attempt,
+                  std::string::npos != errors.find("ANSIEncoding setting is not a legal encoding."))
+            << errors;
+
+        SQLINTEGER records = 0;
+        EXPECT_EQ(SQL_SUCCESS,
+                  odbc.SQLGetDiagField(SQL_HANDLE_ENV, env, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
+        EXPECT_EQ(1, records);
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLCHAR text[256] = {0};
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(SQL_SUCCESS, odbc.SQLGetDiagRec(SQL_HANDLE_ENV, env, 1, state, &native, text,
+                                                  static_cast<SQLSMALLINT>(sizeof(text)), &length));
+        EXPECT_STREQ("HY000", reinterpret_cast<const char*>(state));
+        EXPECT_NE(std::string::npos, std::string(reinterpret_cast<const char*>(text)).find("encoding"))
+            << text;
+
+        ASSERT_EQ(SQL_SUCCESS, odbc.SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
+                                                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        ASSERT_EQ(SQL_SUCCESS, odbc.SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc));
+        EXPECT_EQ(SQL_SUCCESS, odbc.SQLFreeHandle(SQL_HANDLE_DBC, dbc));
+        EXPECT_EQ(SQL_SUCCESS, odbc.SQLFreeHandle(SQL_HANDLE_ENV, env));
     }
-    WriteDriverSettings("TRACETOSTDERR=1\n");
-    ExpectCleanStart(odbc);
 }
 
 TEST(Start, SettingsFileThatDoesNotParse)
@@ -72,6 +98,7 @@ TEST(Start, SettingsFileThatDoesNotParse)
         SQLHENV env = SQL_NULL_HENV;
         std::string errors;
         EXPECT_EQ(SQL_ERROR, AllocateEnvironment(odbc, env, errors));
+        EXPECT_NE(std::string::npos, errors.find(kFailureLine)) << errors;
     }
     WriteDriverSettings();
     ExpectCleanStart(odbc);
@@ -84,7 +111,7 @@ TEST(Start, SettingsFileThatDoesNotParse)
 TEST(Start, ProductionLibraryFailsCleanlyAndRecovers)
 {
     ::setenv("KOLVOVIDOVEVODBCINI", (RunDirectory() + "/varav.ini").c_str(), 1);
-    WriteDriverSettings("TRACETOSTDERR=1\nANSIENCODING=NoSuchEncoding\n");
+    WriteDriverSettings("TRACETOSTDERR=1\n[Driver\nthis is no setting\n");
     const OdbcFunctions& odbc = Load(ProductionLibraryPath());
     for (int attempt = 0; attempt < 2; ++attempt)
     {

@@ -7,6 +7,8 @@
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/DMInfo.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/Security/ICredentialFactory.h"
+#include "DSI/DSIDriverSingleton.h"
 
 #include "Common/ScopedEnvironmentVariable.h"
 #include "Common/TempDirectory.h"
@@ -96,7 +98,7 @@ TEST(DriverStartTest, FailedStartsReportOnStandardErrorAndTheNextStartRecovers)
     };
     const Case kFailures[] = {
         {"the factory throws", GOOD_SETTINGS},
-        {"an unusable setting", "TRACETOSTDERR=1\nANSIENCODING=NOT-AN-ENCODING\n"},
+        {"a settings file that does not parse", "[Driver\nthis is no setting\n"},
     };
     SQLHANDLE sentinel = reinterpret_cast<SQLHANDLE>(0x5a5a);
     for (const Case& c : kFailures)
@@ -450,6 +452,106 @@ TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
     m_statement = SQL_NULL_HANDLE;
 }
 
+// Stands in for the security service: hands out the credentials it was given, or none.
+class FixedCredentialFactory : public ICredentialFactory
+{
+public:
+    explicit FixedCredentialFactory(ICredentials* in_credentials) : m_credentials(in_credentials) {}
+
+    AutoPtr<ICredentials> GetLocalCredentials() override { return AutoPtr<ICredentials>(m_credentials); }
+
+    AutoPtr<ICredentials> GetAuthenticatedCredentials(AutoArrayPtr<unsigned char>,
+                                                      AutoArrayPtr<unsigned char>&) override
+    {
+        return AutoPtr<ICredentials>();
+    }
+
+    ICredentials* m_credentials;
+};
+
+// Counts its own destruction, so the test sees who deletes it.
+class CountedCredentials : public ICredentials
+{
+public:
+    explicit CountedCredentials(int& io_destroyed) : m_destroyed(io_destroyed) {}
+    ~CountedCredentials() override { ++m_destroyed; }
+    AutoPtr<ISecurityContext> GetSecurityContext(const varav_wstring&) override
+    {
+        return AutoPtr<ISecurityContext>();
+    }
+    AutoPtr<ISecurityContext> GetSecurityContext(const varav_wstring&, const varav_wstring&) override
+    {
+        return AutoPtr<ISecurityContext>();
+    }
+    varav_wstring GetName() override { return varav_wstring("tester"); }
+    void ExecuteAs(PrivilegedAction& in_action) override { in_action.Run(); }
+
+    int& m_destroyed;
+};
+
+// A new connection carries the process's credentials only when the data store asks for them
+// (bit 0 of its switch) and the credential factory has some; the connection owns them. Without
+// a factory, or with a factory that has no credentials (as on a host without integrated
+// security), the connection is made without.
+TEST_F(ConnectionTest, IntegratedSecurityCredentialsOnlyWhenAskedForAndAvailable)
+{
+    struct Case
+    {
+        const char* name;
+        AttributeData* (*makeSwitch)();
+        int factory; // 0 none, 1 a factory without credentials, 2 a factory with credentials
+        bool withCredentials;
+    };
+    const Case kCases[] = {
+        {"switch off", [] { return AttributeData::MakeNewUInt32AttributeData(0); }, 2, false},
+        {"bit 0 clear", [] { return AttributeData::MakeNewUInt32AttributeData(6); }, 2, false},
+        {"no factory", [] { return AttributeData::MakeNewUInt32AttributeData(1); }, 0, false},
+        {"factory without credentials", [] { return AttributeData::MakeNewUInt32AttributeData(1); }, 1,
+         false},
+        {"factory with credentials", [] { return AttributeData::MakeNewUInt32AttributeData(3); }, 2, true},
+        {"signed switch", [] { return AttributeData::MakeNewInt32AttributeData(1); }, 2, true},
+    };
+    TestDSIDriver* driver = dynamic_cast<TestDSIDriver*>(DSIDriverSingleton::GetDSIDriver());
+    ASSERT_NE(nullptr, driver);
+    Varav::Tests::TestDSIEnvironment::s_acceptsCredentials = true;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        int destroyed = 0;
+        CountedCredentials* credentials = new CountedCredentials(destroyed);
+        driver->SetProperty(DSI_CONNECT_WITH_CREDENTIALS, c.makeSwitch());
+        driver->m_makeCredentialFactory = [&c, credentials]() -> AutoPtr<ICredentialFactory>
+        {
+            if (0 == c.factory)
+            {
+                return AutoPtr<ICredentialFactory>();
+            }
+            return AutoPtr<ICredentialFactory>(
+                new FixedCredentialFactory((2 == c.factory) ? credentials : nullptr));
+        };
+        SQLHANDLE handle = SQL_NULL_HANDLE;
+        ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &handle));
+        Varav::ODBC::Connection* connection = Varav::ODBC::Driver::GetDriver()->GetConnection(handle);
+        ASSERT_NE(nullptr, connection);
+        auto* dsiConnection = dynamic_cast<Varav::Tests::TestDSIConnection*>(connection->GetDSIConnection());
+        ASSERT_NE(nullptr, dsiConnection);
+        EXPECT_EQ(c.withCredentials ? credentials : nullptr, dsiConnection->m_credentials);
+        EXPECT_EQ(0, destroyed);
+        EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, handle));
+        if (c.withCredentials)
+        {
+            EXPECT_EQ(1, destroyed);
+        }
+        else
+        {
+            delete credentials;
+        }
+    }
+    Varav::Tests::TestDSIEnvironment::s_acceptsCredentials = false;
+    driver->m_makeCredentialFactory = nullptr;
+    driver->SetProperty(DSI_CONNECT_WITH_CREDENTIALS, AttributeData::MakeNewUInt32AttributeData(0));
+}
+
 // The DataDirect manager sets attributes 1041 and 1042 on every driver: under it they are taken
 // and ignored; under any other manager they are unknown attributes.
 TEST_F(OpenConnectionTest, DataDirectAttributesAreIgnoredOnlyUnderThatManager)
@@ -595,6 +697,58 @@ TEST_F(OpenConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChange
     EXPECT_TRUE(g_events.empty());
     Varav::ODBC::Driver::s_dsiEventHandler = nullptr;
     g_throwAtEnd = false;
+}
+
+// Runs in a process of its own: a start under a driver manager this host does not have, put in
+// its place with the detected manager's name, version and encoding. The DataDirect manager gets
+// the older ODBC version, UTF-8 wide buffers (attribute 1065 says so), its attributes 1041 and
+// 1042 taken and ignored, and the start names it in the log.
+TEST(DataDirectStart, StandInManagerShapesTheStart)
+{
+    static VaravTest::ScopedEnvironmentVariable ini("KOLVOINI", Directory().File("varav.ini").c_str());
+    WriteSettings("ANSIENCODING=UTF-8\n"); // no wide encoding set: the manager's is taken
+    const char kVersion[] = "07.16.0389 (B0562, U0408)";
+    DMInfo info(DDDM_NAME, kVersion);
+    DMCharacteristics standIn(&info);
+    DMCharacteristics::s_standIn = &standIn;
+    SQLHANDLE environment = SQL_NULL_HANDLE;
+    const SQLRETURN started = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment);
+    DMCharacteristics::s_standIn = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, started);
+
+    const DMCharacteristics* detected = SingletonWrapperT<DMCharacteristics>::s_instance;
+    ASSERT_NE(nullptr, detected);
+    EXPECT_EQ(DDDM_NAME, detected->GetName());
+    EXPECT_EQ(kVersion, detected->GetVersion());
+    EXPECT_EQ(ENC_UTF8, varav_wstring::s_driverManagerEncoding);
+
+    ASSERT_EQ(SQL_SUCCESS, SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION,
+                                         reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    SQLUINTEGER unicodeType = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetEnvAttr(environment, 1065, &unicodeType, 0, nullptr));
+    EXPECT_EQ(2u, unicodeType);
+    SQLHANDLE connection = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection));
+    char version[16] = {0};
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), &length));
+    EXPECT_STREQ("03.52", version);
+    for (SQLINTEGER attribute : {1041, 1042})
+    {
+        EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(connection, attribute, reinterpret_cast<SQLPOINTER>(1), 0));
+        EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, connection));
+    }
+
+    TestDSIDriver* driver = dynamic_cast<TestDSIDriver*>(DSIDriverSingleton::GetDSIDriver());
+    ASSERT_NE(nullptr, driver);
+    const std::vector<std::string> lines = driver->m_log.Infos();
+    const std::string expected =
+        "Detected Driver Manager: DataDirect Driver Manager, " + std::string(kVersion);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Driver Manager WCHAR Encoding: UTF-8"));
+
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, connection));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, environment));
 }
 
 } // namespace
