@@ -10,6 +10,7 @@
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ODBCIniReader.h"
 #include "DSI/DSIDriverPropertyKey.h"
+#include "DSI/DSIEnvPropertyKey.h"
 #include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/ConversionUtilities.h"
@@ -228,6 +229,9 @@ SQLRETURN Driver::CreateEnvironment(SQLHANDLE* out_handle)
         return SQL_ERROR;
     }
     AutoPtr<Environment> environment(new Environment(driver->CreateEnvironment()));
+    // The data store shapes its catalog results for the API that asks: this one is ODBC.
+    environment->GetDSIEnvironment()->SetProperty(DSI::DSI_ENV_CLIENT_API,
+                                                  AttributeData::MakeNewInt32AttributeData(0));
     SQLHANDLE handle = m_environments.AddEnvironment(environment.Get());
     environment.Detach();
     if (1 == m_environments.GetCount())

@@ -3,6 +3,9 @@
 #include "DSI/DSIDriverPropertyKey.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
+#include "ODBC/Environment.h"
+#include "DSI/DSIEnvPropertyKey.h"
+#include "DSI/IEnvironment.h"
 #include "Support/AttributeData.h"
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/DMInfo.h"
@@ -147,6 +150,16 @@ protected:
     SQLHANDLE m_environment = SQL_NULL_HANDLE;
     SQLHANDLE m_connection = SQL_NULL_HANDLE;
 };
+
+TEST_F(ConnectionTest, TheDataStoreEnvironmentIsToldItsClientIsOdbc)
+{
+    Varav::ODBC::Environment* environment = Varav::ODBC::Driver::GetDriver()->GetEnvironment(m_environment);
+    ASSERT_NE(nullptr, environment);
+    Varav::Support::AttributeData* client =
+        environment->GetDSIEnvironment()->GetProperty(Varav::DSI::DSI_ENV_CLIENT_API);
+    ASSERT_NE(nullptr, client);
+    EXPECT_EQ(0, client->GetInt32Value());
+}
 
 TEST_F(ConnectionTest, UnknownInfoTypeIsHY096InBothForms)
 {
