@@ -38,8 +38,9 @@ template <class TSource> AutoPtr<ConversionResult> AssignInteger(TSource in_valu
 }
 
 // A floating value is cut toward zero at the target's scale (a warning when a non-zero digit
-// goes) and must then fit the target's precision, its integer part the places before the scale. NaN and the infinities have no exact
-// value at all and are out of range rather than passed to the exact numeric, which refuses them.
+// goes) and must then fit the target's precision, its integer part the places before the
+// scale. NaN and the infinities have no exact value at all and are out of range rather than
+// passed to the exact numeric, which refuses them.
 template <class TSource> AutoPtr<ConversionResult> AssignFloating(TSource in_value, SqlData& io_target)
 {
     if (std::isnan(in_value))
