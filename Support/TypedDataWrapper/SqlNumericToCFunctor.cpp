@@ -107,7 +107,9 @@ uint32_t GetSecondsFraction(const ZOVExactNumericType& in_value, int16_t in_prec
                                       100000000000000000ULL,
                                       1000000000000000000ULL,
                                       10000000000000000000ULL};
-    const int32_t precision = (in_precision < 0) ? 0 : in_precision;
+    // The fraction field holds at most nine digits; an application may ask for more (or a
+    // negative count), which would not fit the field.
+    const int32_t precision = (in_precision < 0) ? 0 : ((in_precision > 9) ? 9 : in_precision);
     const int32_t scale = -static_cast<int32_t>(in_value.m_exponent);
     out_isCut = precision < scale;
     const int32_t kept = out_isCut ? precision : scale;

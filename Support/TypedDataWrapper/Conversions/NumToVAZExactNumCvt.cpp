@@ -8,6 +8,7 @@
 #include "ConverterValueAccess.h"
 #include "ExactNumericAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -37,8 +38,9 @@ template <class TSource> AutoPtr<ConversionResult> AssignInteger(TSource in_valu
 }
 
 // A floating value is cut toward zero at the target's scale (a warning when a non-zero digit
-// goes) and must then fit the target's precision. NaN and the infinities have no exact
-// value at all and are out of range rather than passed to the exact numeric, which refuses them.
+// goes) and must then fit the target's precision, its integer part the places before the
+// scale. NaN and the infinities have no exact value at all and are out of range rather than
+// passed to the exact numeric, which refuses them.
 template <class TSource> AutoPtr<ConversionResult> AssignFloating(TSource in_value, SqlData& io_target)
 {
     if (std::isnan(in_value))
@@ -70,6 +72,15 @@ template <class TSource> AutoPtr<ConversionResult> AssignFloating(TSource in_val
     }
     const int16_t precision = metadata.GetPrecision();
     if ((0 < precision) && (target.GetPrecision() > static_cast<uint16_t>(precision)))
+    {
+        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(overflow);
+    }
+    // The integer part must also fit the places the precision leaves before the scale, as an
+    // integer source must: 123.0 has no room in DECIMAL(5,3).
+    const int32_t digits = target.GetPrecision();
+    const int32_t integralDigits =
+        (0 <= target.m_exponent) ? digits : std::max<int32_t>(0, digits + target.m_exponent);
+    if ((0 < precision) && (target != 0) && (integralDigits > precision - scale))
     {
         return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(overflow);
     }

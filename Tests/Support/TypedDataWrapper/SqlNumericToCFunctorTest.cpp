@@ -186,6 +186,10 @@ const IntervalCase INTERVAL_CASES[] = {
     {"12.345", PAIR(ZOV_C_INTERVAL_SECOND), 2, 2, "frac:down", SQL_IS_SECOND, 0, DS(second), 12, 34},
     {"-0.5", PAIR(ZOV_C_INTERVAL_SECOND), 2, 0, "frac:up", SQL_IS_SECOND, 1, DS(second), 0, 0},
     {"1.123456789", PAIR(ZOV_C_INTERVAL_SECOND), 2, 9, "", SQL_IS_SECOND, 0, DS(second), 1, 123456789},
+    // A fraction precision past nine digits (an application can set one) keeps nine.
+    {"1.123456789", PAIR(ZOV_C_INTERVAL_SECOND), 2, 12, "", SQL_IS_SECOND, 0, DS(second), 1, 123456789},
+    {"0.5", PAIR(ZOV_C_INTERVAL_SECOND), 2, 32767, "", SQL_IS_SECOND, 0, DS(second), 0, 500000000},
+    {"7.25", DECIMAL_PAIR(ZOV_C_INTERVAL_SECOND), 2, 10, "", SQL_IS_SECOND, 0, DS(second), 7, 250000000},
 };
 
 } // namespace
