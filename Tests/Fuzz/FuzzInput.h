@@ -31,9 +31,21 @@ public:
         return *m_data++;
     }
 
-    uint16_t Uint16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
+    // Little-endian, read in separate statements: the operands of one expression may be
+    // evaluated in either order, and the replay (gcc) and the fuzzer (clang) must agree.
+    uint16_t Uint16()
+    {
+        const uint16_t low = Byte();
+        const uint16_t high = Byte();
+        return static_cast<uint16_t>(low | (high << 8));
+    }
 
-    uint32_t Uint32() { return static_cast<uint32_t>(Uint16()) | (static_cast<uint32_t>(Uint16()) << 16); }
+    uint32_t Uint32()
+    {
+        const uint32_t low = Uint16();
+        const uint32_t high = Uint16();
+        return low | (high << 16);
+    }
 
     // A value in [0, in_count); 0 for an empty range.
     size_t Pick(size_t in_count) { return (0 == in_count) ? 0 : (Uint16() % in_count); }
