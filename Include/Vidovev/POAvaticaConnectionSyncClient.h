@@ -1,0 +1,55 @@
+// A connected client together with the thread that keeps its connection synchronised.
+#ifndef VARAV_VIDOVEV_POAVATICACONNECTIONSYNCCLIENT_H
+#define VARAV_VIDOVEV_POAVATICACONNECTIONSYNCCLIENT_H
+
+#include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaConnectionSync.h"
+
+#include <memory>
+
+namespace Varav
+{
+namespace Support
+{
+class ILogger;
+} // namespace Support
+
+namespace Vidovev
+{
+
+class POAvaticaConnectionSyncClient : public IPOClient
+{
+public:
+    // Takes the connected client over and starts the sync thread.
+    POAvaticaConnectionSyncClient(VidovevSettings& in_settings, Support::ILogger& in_log, IPOClient* in_client);
+
+    // Stops and joins the thread before the client goes.
+    virtual ~POAvaticaConnectionSyncClient();
+
+    // Wakes and joins the sync thread at once, then closes the client's connection.
+    void CloseConnection() override;
+
+    void CloseStatement(const IExecutionContext& in_context) override;
+    void ConnectionSync() override;
+    IExecutionContext* CreateExecutionContext() override;
+    DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) override;
+    void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
+    DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
+
+    IPOClient& GetClient() { return *m_client; }
+    const POAvaticaConnectionSync& GetSyncThread() const { return *m_sync; }
+
+private:
+    void StopSync();
+
+    VidovevSettings& m_settings;
+    Support::ILogger& m_log;
+    std::unique_ptr<IPOClient> m_client;
+    std::unique_ptr<POAvaticaConnectionSync> m_sync;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

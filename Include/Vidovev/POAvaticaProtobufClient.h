@@ -1,0 +1,119 @@
+// The Avatica client for servers that speak protocol buffers: the message envelope, the
+// connection's life on the server, statements, parameter values and fetches.
+#ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
+#define VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
+
+#include "Vidovev/POAvaticaClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace google
+{
+namespace protobuf
+{
+class Message;
+} // namespace protobuf
+} // namespace google
+
+namespace Varav
+{
+namespace Support
+{
+class SqlData;
+} // namespace Support
+
+namespace Vidovev
+{
+namespace Protobuf
+{
+class Signature;
+class TypedValue;
+} // namespace Protobuf
+
+class POAvaticaProtobufExecutionContext;
+class POAvaticaProtobufResultSet;
+class _POAvaticaBuffer;
+
+// One parameter of the set being executed: its ODBC SQL type and its value (null for NULL).
+struct POParameterValue
+{
+    int16_t m_sqlType;
+    Support::SqlData* m_value;
+};
+
+class POAvaticaProtobufClient : public POAvaticaClient
+{
+public:
+    static const char* const REQUEST_NAME_PREFIX;
+    static const char* const RESPONSE_NAME_PREFIX;
+
+    POAvaticaProtobufClient(VidovevSettings& in_settings, Support::ILogger& in_log);
+
+    // Closes the connection on the server; never throws.
+    virtual ~POAvaticaProtobufClient();
+
+    void CloseConnection() override;
+    void CloseStatement(const IExecutionContext& in_context) override;
+    void ConnectionSync() override;
+    IExecutionContext* CreateExecutionContext() override;
+    DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) override;
+    void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
+    DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
+
+    void Connect() override;
+    void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
+
+    // Asks for the frame that starts at the offset; a failure is left in the buffer, never
+    // thrown.
+    virtual void Fetch(const IExecutionContext& in_context, uint32_t in_offset, _POAvaticaBuffer& io_buffer);
+
+    // Executes the prepared statement with exactly one parameter set: the values given, or for
+    // a parameter whose data was pushed at execution time, the pieces stored in the context's
+    // cache under (in_setIndex, parameter number), joined.
+    DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
+                          const std::vector<POParameterValue>& in_values);
+
+    // A context over a catalog answer's signature (taken over).
+    POAvaticaProtobufExecutionContext* CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);
+
+    // The server's table types (caller owns).
+    POAvaticaProtobufResultSet* GetTableTypes();
+
+    // Ends the exchange in progress, from any thread.
+    void InterruptResponse();
+
+    const std::string& GetConnectionId() const { return m_connectionId; }
+    bool IsConnected() const { return m_isConnected; }
+
+    // The request body: the message wrapped in a WireMessage named after it.
+    static std::string SerializeMessage(const google::protobuf::Message& in_message, const std::string& in_name);
+
+    // Unwraps an answer: an ErrorResponse is raised as the server's error (with its SQLSTATE
+    // when it carries a valid one); an empty body, another answer or an undecodable one
+    // fails with "POAvaticaProtobufResponseError" naming the request.
+    static void ParseResponse(const std::string& in_body, const std::string& in_requestName,
+                              const std::string& in_responseName, google::protobuf::Message& out_response);
+
+    // Raises the server's error when the body is an ErrorResponse; returns otherwise.
+    static void ThrowIfErrorResponse(const std::string& in_body);
+
+    // One typed parameter value. DECIMAL and NUMERIC travel as exact BIG_DECIMAL text; a date,
+    // time or timestamp that cannot be converted fails with 22008.
+    static void BuildTypedValue(int16_t in_sqlType, Support::SqlData* in_value, Protobuf::TypedValue& out_value);
+
+private:
+    // Sends the request; a failure raises the server's error, the transport's error when it
+    // names another state (authentication, time-out), or in_failKey with the cause's text.
+    void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
+                  const char* in_failKey, std::string& out_response);
+
+    std::string m_connectionId;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

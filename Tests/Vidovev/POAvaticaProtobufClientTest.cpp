@@ -1,0 +1,499 @@
+// The protobuf client against a scripted server: the envelope, the answers it accepts and
+// refuses, the kind of result an execute gives, parameter values and fetch failures.
+#include "Vidovev/POAvaticaProtobufClient.h"
+
+#include "CollectingLogger.h"
+#include "ScriptedProtobufClient.h"
+#include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "Vidovev/POAvaticaProtobufResultSet.h"
+#include "Vidovev/POAvaticaProtobufRowCountResult.h"
+#include "Vidovev/_POAvaticaBuffer.h"
+#include "requests.pb.h"
+
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace Varav::Vidovev;
+using Varav::Support::AutoPtr;
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using Varav::Support::SqlTypeMetadata;
+using VaravTest::Answer;
+using VaravTest::ErrorAnswer;
+using VaravTest::ScriptedProtobufClient;
+
+namespace
+{
+
+// A value of an SQL type, owning its metadata.
+struct Value
+{
+    explicit Value(int16_t in_sqlType, bool in_isUnsigned = false)
+        : metadata(Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType,
+                                                                                                  in_isUnsigned)),
+          data(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()))
+    {
+        data->SetNull(false);
+    }
+    Value& Bytes(const std::string& in_bytes)
+    {
+        data->SetLength(static_cast<uint32_t>(in_bytes.size()));
+        if (!in_bytes.empty())
+        {
+            memcpy(data->GetBuffer(), in_bytes.data(), in_bytes.size());
+        }
+        return *this;
+    }
+    template <class T> Value& Set(const T& in_value)
+    {
+        *static_cast<T*>(data->GetBuffer()) = in_value;
+        return *this;
+    }
+    AutoPtr<SqlTypeMetadata> metadata;
+    AutoPtr<SqlData> data;
+};
+
+Protobuf::Signature SignatureOf(const std::vector<std::string>& in_columnTypes, size_t in_parameterCount,
+                                const std::string& in_sql = "SELECT 1")
+{
+    Protobuf::Signature signature;
+    signature.set_sql(in_sql);
+    for (const std::string& type : in_columnTypes)
+    {
+        Protobuf::ColumnMetaData* column = signature.add_columns();
+        column->set_column_name("C" + std::to_string(signature.columns_size()));
+        column->mutable_type()->set_name(type);
+        column->set_display_size(10);
+    }
+    for (size_t i = 0; i < in_parameterCount; ++i)
+    {
+        signature.add_parameters()->set_type_name("VARCHAR");
+    }
+    return signature;
+}
+
+std::string PrepareAnswer(const Protobuf::Signature& in_signature, uint32_t in_id = 7)
+{
+    Protobuf::PrepareResponse answer;
+    answer.mutable_statement()->set_id(in_id);
+    *answer.mutable_statement()->mutable_signature() = in_signature;
+    return Answer(answer, "PrepareResponse");
+}
+
+class POAvaticaProtobufClientTest : public ::testing::Test
+{
+protected:
+    VidovevSettings m_settings;
+    VaravTest::CollectingLogger m_log{Varav::Support::LOG_DEBUG};
+};
+
+TEST_F(POAvaticaProtobufClientTest, SerializeMessageWrapsUnderTheRequestName)
+{
+    Protobuf::PrepareRequest request;
+    request.set_sql("SELECT 1");
+    Protobuf::WireMessage wire;
+    ASSERT_TRUE(wire.ParseFromString(POAvaticaProtobufClient::SerializeMessage(request, "PrepareRequest")));
+    EXPECT_EQ("org.apache.calcite.avatica.proto.Requests$PrepareRequest", wire.name());
+    Protobuf::PrepareRequest back;
+    ASSERT_TRUE(back.ParseFromString(wire.wrapped_message()));
+    EXPECT_EQ("SELECT 1", back.sql());
+}
+
+TEST_F(POAvaticaProtobufClientTest, ParseResponseChecksTheAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        const char* key; // null: accepted
+        const char* sqlState;
+        const char* messagePart;
+    };
+    const Case kCases[] = {
+        {"expected answer", Answer(Protobuf::PrepareResponse(), "PrepareResponse"), nullptr, "", ""},
+        {"empty body", "", "POAvaticaProtobufResponseError", "HY000", "empty"},
+        {"not protobuf", "<html>oops</html>", "POAvaticaProtobufResponseError", "HY000", ""},
+        {"another answer", Answer(Protobuf::FetchResponse(), "FetchResponse"), "POAvaticaProtobufResponseError",
+         "HY000", "FetchResponse"},
+        {"error with state", ErrorAnswer("table T not found", "42S02"), "POAvaticaAPIErr", "42S02",
+         "table T not found"},
+        {"error with a bad state", ErrorAnswer("broken", "4x"), "POAvaticaAPIErr", "HY000", "broken"},
+        {"error with 00000", ErrorAnswer("odd", "00000"), "POAvaticaAPIErr", "HY000", "odd"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        Protobuf::PrepareResponse response;
+        try
+        {
+            POAvaticaProtobufClient::ParseResponse(c.body, "PrepareRequest", "PrepareResponse", response);
+            EXPECT_EQ(nullptr, c.key);
+        }
+        catch (const ErrorException& e)
+        {
+            ASSERT_NE(nullptr, c.key);
+            EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+            const Varav::Support::SQLState state =
+                e.HasCustomState() ? e.GetCustomState() : Varav::Support::SQLState(e.GetStateKey());
+            EXPECT_EQ(std::string(c.sqlState), std::string(state.c_str()));
+            std::string params;
+            for (const auto& p : e.GetMessageParams())
+            {
+                params += p.GetAsUTF8() + "|";
+            }
+            EXPECT_NE(std::string::npos, params.find(c.messagePart)) << params;
+        }
+    }
+}
+
+TEST_F(POAvaticaProtobufClientTest, ConnectOpensSyncsAndAsksForTableTypes)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    m_settings.m_host = "127.0.0.1";
+    client.Then(Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse"));
+    client.Then(Answer(Protobuf::ConnectionSyncResponse(), "ConnectionSyncResponse"));
+    Protobuf::ResultSetResponse tableTypes;
+    *tableTypes.mutable_signature() = SignatureOf({"VARCHAR"}, 0);
+    tableTypes.mutable_first_frame()->set_done(true);
+    client.Then(Answer(tableTypes, "ResultSetResponse"));
+    client.Connect();
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ((std::vector<std::string>{"OpenConnectionRequest", "ConnectionSyncRequest", "TableTypesRequest"}),
+              client.RequestNames());
+    Protobuf::ConnectionSyncRequest sync;
+    ASSERT_TRUE(sync.ParseFromString(client.Requests()[1].wrapped));
+    EXPECT_EQ(client.GetConnectionId(), sync.connection_id());
+    EXPECT_TRUE(sync.conn_props().auto_commit());
+    EXPECT_TRUE(sync.conn_props().has_auto_commit());
+}
+
+TEST_F(POAvaticaProtobufClientTest, ConnectFailsOnEveryUnusableAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, bool>> answers;
+        const char* key;
+        std::vector<std::string> requests;
+    };
+    const std::string open = Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse");
+    const Case kCases[] = {
+        {"empty 2xx answer to open", {{"", false}}, "POAvaticaProtobufResponseError", {"OpenConnectionRequest"}},
+        {"error answer with 2xx to open",
+         {{ErrorAnswer("no", "08001"), false}},
+         "POAvaticaAPIErr",
+         {"OpenConnectionRequest"}},
+        {"HTTP 500 with an error answer", {{ErrorAnswer("no", "08001"), true}}, "POAvaticaAPIErr",
+         {"OpenConnectionRequest"}},
+        {"HTTP 500 with a page", {{"<html/>", true}}, "POAvaticaProtobufResponseError", {"OpenConnectionRequest"}},
+        {"failed sync closes the opened connection",
+         {{open, false}, {ErrorAnswer("sync refused", ""), false}},
+         "POAvaticaAPIErr",
+         {"OpenConnectionRequest", "ConnectionSyncRequest", "CloseConnectionRequest"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ScriptedProtobufClient> client(new ScriptedProtobufClient(m_settings, m_log));
+        for (const auto& answer : c.answers)
+        {
+            client->Then(answer.first, answer.second);
+        }
+        try
+        {
+            client->Connect();
+            ADD_FAILURE() << "connected";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+        }
+        EXPECT_FALSE(client->IsConnected());
+        EXPECT_EQ(c.requests, client->RequestNames());
+    }
+}
+
+TEST_F(POAvaticaProtobufClientTest, ExecuteDecidesRowsOrCountFromTheAnswer)
+{
+    struct Case
+    {
+        const char* sql;
+        bool answerHasRows;
+        uint64_t updateCount;
+    };
+    const Case kCases[] = {
+        {"/* c */ DELETE FROM t", false, 5},
+        {"(SELECT 1)", true, 0},
+        {"UPSERT INTO t VALUES (1)", false, (1ull << 32) + 2},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", true, 0},
+        {"CREATE TABLE t (a INT)", false, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+        client.Then(PrepareAnswer(SignatureOf(c.answerHasRows ? std::vector<std::string>{"INTEGER"}
+                                                              : std::vector<std::string>{},
+                                              0, c.sql)));
+        std::unique_ptr<Varav::DSI::IResult>(client.Prepare(c.sql, *context));
+        Protobuf::ExecuteResponse answer;
+        Protobuf::ResultSetResponse* result = answer.add_results();
+        if (c.answerHasRows)
+        {
+            *result->mutable_signature() = SignatureOf({"INTEGER"}, 0, c.sql);
+            Protobuf::Frame* frame = result->mutable_first_frame();
+            frame->set_done(true);
+            frame->add_rows()->add_value()->mutable_scalar_value()->set_number_value(1);
+        }
+        else
+        {
+            result->set_update_count(c.updateCount);
+        }
+        client.Then(Answer(answer, "ExecuteResponse"));
+        std::unique_ptr<Varav::DSI::IResult> executed(client.Execute(*context, nullptr));
+        ASSERT_NE(nullptr, executed);
+        if (c.answerHasRows)
+        {
+            EXPECT_EQ(Varav::DSI::DSI_RESULT_SET, executed->GetResultType());
+        }
+        else
+        {
+            ASSERT_EQ(Varav::DSI::DSI_ROW_COUNT, executed->GetResultType());
+            POAvaticaProtobufRowCountResult& count = static_cast<POAvaticaProtobufRowCountResult&>(*executed);
+            EXPECT_EQ(c.updateCount, count.GetRowCount64());
+            EXPECT_EQ(c.updateCount > 0xFFFFFFFEu ? 0xFFFFFFFEu : static_cast<uint32_t>(c.updateCount),
+                      count.GetRowCount());
+        }
+        client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+TEST_F(POAvaticaProtobufClientTest, ExecuteRefusesAnswersWithoutResult)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+    client.Then(PrepareAnswer(SignatureOf({}, 0)));
+    std::unique_ptr<Varav::DSI::IResult>(client.Prepare("DELETE FROM t", *context));
+    client.Then(Answer(Protobuf::ExecuteResponse(), "ExecuteResponse"));
+    try
+    {
+        std::unique_ptr<Varav::DSI::IResult>(client.Execute(*context, nullptr));
+        ADD_FAILURE() << "executed";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("POAvaticaProtobufResponseError", e.GetMessageKeyOrText().GetAsUTF8());
+    }
+    client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
+TEST_F(POAvaticaProtobufClientTest, PrepareWithoutStatementFailsAndClosesNothing)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    {
+        std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+        client.Then(Answer(Protobuf::PrepareResponse(), "PrepareResponse"));
+        EXPECT_THROW(client.Prepare("SELECT 1", *context), ErrorException);
+    }
+    EXPECT_EQ((std::vector<std::string>{"PrepareRequest"}), client.RequestNames());
+}
+
+TEST_F(POAvaticaProtobufClientTest, TypedValues)
+{
+    struct Case
+    {
+        const char* what;
+        int16_t sqlType;
+        std::function<void(Value&)> fill;
+        bool isNull;
+        Protobuf::Rep rep;
+        std::string stringValue;
+        int64_t numberValue;
+    };
+    const Case kCases[] = {
+        {"tinyint -1", SQL_TINYINT, [](Value& v) { v.Set<int8_t>(-1); }, false, Protobuf::REP_BYTE, "", -1},
+        {"smallint -2", SQL_SMALLINT, [](Value& v) { v.Set<int16_t>(-2); }, false, Protobuf::REP_SHORT, "", -2},
+        {"integer", SQL_INTEGER, [](Value& v) { v.Set<int32_t>(-70000); }, false, Protobuf::INTEGER, "", -70000},
+        {"bigint", SQL_BIGINT, [](Value& v) { v.Set<int64_t>(INT64_MIN); }, false, Protobuf::REP_LONG, "",
+         INT64_MIN},
+        {"decimal keeps every digit", SQL_DECIMAL,
+         [](Value& v) { v.Set(Varav::Support::ZOVExactNumericType("12345678901234567.891", true)); }, false,
+         Protobuf::BIG_DECIMAL, "12345678901234567.891", 0},
+        {"numeric as decimal", SQL_NUMERIC,
+         [](Value& v) { v.Set(Varav::Support::ZOVExactNumericType("-0.5", true)); }, false, Protobuf::BIG_DECIMAL,
+         "-0.5", 0},
+        {"long varchar as varchar", SQL_LONGVARCHAR, [](Value& v) { v.Bytes("long text"); }, false,
+         Protobuf::STRING, "long text", 0},
+        {"varchar", SQL_VARCHAR, [](Value& v) { v.Bytes("x\xc3\xa9"); }, false, Protobuf::STRING, "x\xc3\xa9", 0},
+        {"binary of no bytes", SQL_VARBINARY, [](Value& v) { v.Bytes(""); }, false, Protobuf::BYTE_STRING, "", 0},
+        {"binary of 1 byte", SQL_VARBINARY, [](Value& v) { v.Bytes("a"); }, false, Protobuf::BYTE_STRING, "YQ==",
+         0},
+        {"binary of 2 bytes", SQL_BINARY, [](Value& v) { v.Bytes("ab"); }, false, Protobuf::BYTE_STRING, "YWI=", 0},
+        {"long binary of 3 bytes", SQL_LONGVARBINARY, [](Value& v) { v.Bytes("abc"); }, false,
+         Protobuf::BYTE_STRING, "YWJj", 0},
+        {"date", SQL_TYPE_DATE, [](Value& v) { v.Set(Varav::Support::ZOVDate(1970, 1, 2)); }, false,
+         Protobuf::JAVA_SQL_DATE, "", 1},
+        {"timestamp", SQL_TYPE_TIMESTAMP,
+         [](Value& v) { v.Set(Varav::Support::ZOVTimestamp(1970, 1, 1, 0, 0, 1, 5000000)); }, false,
+         Protobuf::JAVA_SQL_TIMESTAMP, "", 1005},
+        {"null of a type without a name", SQL_GUID, [](Value& v) { v.data->SetNull(true); }, true,
+         Protobuf::OBJECT, "", 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        Value value(c.sqlType);
+        c.fill(value);
+        Protobuf::TypedValue typed;
+        POAvaticaProtobufClient::BuildTypedValue(c.sqlType, value.data.Get(), typed);
+        EXPECT_EQ(c.isNull, typed.null());
+        EXPECT_EQ(c.rep, typed.type());
+        EXPECT_EQ(c.stringValue, typed.string_value());
+        EXPECT_EQ(c.numberValue, typed.number_value());
+    }
+}
+
+TEST_F(POAvaticaProtobufClientTest, TypedValueFailures)
+{
+    struct Case
+    {
+        const char* what;
+        int16_t sqlType;
+        std::function<void(Value&)> fill;
+        const char* sqlState;
+    };
+    const Case kCases[] = {
+        {"date with a negative year", SQL_TYPE_DATE,
+         [](Value& v) {
+             Varav::Support::ZOVDate date(2000, 1, 1);
+             date.year = -5;
+             v.Set(date);
+         },
+         "22008"},
+        {"timestamp with a negative year", SQL_TYPE_TIMESTAMP,
+         [](Value& v) {
+             Varav::Support::ZOVTimestamp timestamp(2000, 1, 1, 0, 0, 0, 0);
+             timestamp.year = -5;
+             v.Set(timestamp);
+         },
+         "22008"},
+        {"a type without a Vidovev name", SQL_REAL, [](Value& v) { v.Set<float>(1.0f); }, "HY000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        Value value(c.sqlType);
+        c.fill(value);
+        Protobuf::TypedValue typed;
+        try
+        {
+            POAvaticaProtobufClient::BuildTypedValue(c.sqlType, value.data.Get(), typed);
+            ADD_FAILURE() << "built";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(std::string(c.sqlState), std::string(Varav::Support::SQLState(e.GetStateKey()).c_str()));
+        }
+    }
+}
+
+TEST_F(POAvaticaProtobufClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+    client.Then(PrepareAnswer(SignatureOf({}, 2, "UPSERT INTO t VALUES (?, ?)")));
+    std::unique_ptr<Varav::DSI::IResult>(client.Prepare("UPSERT INTO t VALUES (?, ?)", *context));
+    {
+        // The second parameter of set 2 was pushed in three pieces.
+        auto reference = context->GetParameterCacheReference();
+        auto& pieces = reference.GetParameterCache()[2][2];
+        for (const char* piece : {"ab", "", "cde"})
+        {
+            Varav::SQLEngine::PushedParamData data = {SQL_VARCHAR, static_cast<uint32_t>(strlen(piece)),
+                                                      new uint8_t[strlen(piece) + 1]};
+            memcpy(data.m_data, piece, strlen(piece));
+            pieces.push_back(data);
+        }
+    }
+    const char* const sets[][2] = {{"1a", "1b"}, {"2a", nullptr}, {"3a", "3b"}};
+    for (uint32_t set = 1; set <= 3; ++set)
+    {
+        Value first(SQL_VARCHAR);
+        first.Bytes(sets[set - 1][0]);
+        Value second(SQL_VARCHAR);
+        if (nullptr != sets[set - 1][1])
+        {
+            second.Bytes(sets[set - 1][1]);
+        }
+        Protobuf::ExecuteResponse answer;
+        answer.add_results()->set_update_count(1);
+        client.Then(Answer(answer, "ExecuteResponse"));
+        std::unique_ptr<Varav::DSI::IResult>(client.Execute(
+            *context, set, {{SQL_VARCHAR, first.data.Get()}, {SQL_VARCHAR, second.data.Get()}}));
+    }
+    const std::vector<VaravTest::RecordedRequest> requests = client.Requests();
+    ASSERT_EQ(4u, requests.size());
+    const std::string expected[][2] = {{"1a", "1b"}, {"2a", "abcde"}, {"3a", "3b"}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        Protobuf::ExecuteRequest request;
+        ASSERT_TRUE(request.ParseFromString(requests[i + 1].wrapped));
+        ASSERT_EQ(2, request.parameter_values_size());
+        EXPECT_EQ(expected[i][0], request.parameter_values(0).string_value());
+        EXPECT_EQ(expected[i][1], request.parameter_values(1).string_value());
+        EXPECT_TRUE(request.has_parameter_values());
+        EXPECT_EQ(7u, request.statementhandle().id());
+    }
+    client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
+TEST_F(POAvaticaProtobufClientTest, FetchLeavesFailuresInTheBuffer)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+    _POAvaticaBuffer buffer;
+    client.Then("<html/>", true);
+    client.Fetch(context, 3, buffer);
+    ASSERT_NE(nullptr, buffer.GetError());
+    EXPECT_EQ("POAvaticaFetchError", buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
+    client.Then(ErrorAnswer("statement gone", "HY010"), true);
+    client.Fetch(context, 3, buffer);
+    ASSERT_NE(nullptr, buffer.GetError());
+    EXPECT_EQ("POAvaticaAPIErr", buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
+    Protobuf::FetchRequest request;
+    ASSERT_TRUE(request.ParseFromString(client.Requests().back().wrapped));
+    EXPECT_EQ(3u, request.offset());
+    EXPECT_EQ(10000u, request.fetch_max_row_count());
+}
+
+TEST_F(POAvaticaProtobufClientTest, CloseConnectionOnce)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    client.Then(Answer(Protobuf::CloseConnectionResponse(), "CloseConnectionResponse"));
+    client.CloseConnection();
+    client.CloseConnection();
+    EXPECT_EQ((std::vector<std::string>{"CloseConnectionRequest"}), client.RequestNames());
+    EXPECT_FALSE(client.IsConnected());
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+// The protobuf result set over scripted frames: moving through frames with and without the
+// fetch thread, the end of the result, fetch failures and cell conversion.
+#include "Vidovev/POAvaticaProtobufResultSet.h"
+
+#include "CollectingLogger.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "ScriptedProtobufClient.h"
+#include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "Vidovev/POAvaticaProtobufResultSetUtils.h"
+#include "requests.pb.h"
+
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <memory>
+
+using namespace Varav::Vidovev;
+using Varav::Support::AutoPtr;
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using VaravTest::Answer;
+using VaravTest::ScriptedProtobufClient;
+
+namespace
+{
+
+std::unique_ptr<Protobuf::Frame> FrameOf(std::initializer_list<int64_t> in_values, bool in_done)
+{
+    std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+    frame->set_done(in_done);
+    for (int64_t value : in_values)
+    {
+        frame->add_rows()->add_value()->mutable_scalar_value()->set_number_value(value);
+    }
+    return frame;
+}
+
+std::string FetchAnswer(std::initializer_list<int64_t> in_values, bool in_done)
+{
+    Protobuf::FetchResponse answer;
+    answer.set_allocated_frame(FrameOf(in_values, in_done).release());
+    return Answer(answer, "FetchResponse");
+}
+
+class POAvaticaProtobufResultSetTest : public ::testing::Test
+{
+protected:
+    POAvaticaProtobufResultSetTest() : m_client(m_settings, m_log) { m_client.PretendConnected(); }
+
+    ~POAvaticaProtobufResultSetTest() override
+    {
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+
+    // A prepared statement's context with the columns of the given Vidovev types.
+    std::unique_ptr<POAvaticaProtobufExecutionContext> Prepared(const std::vector<std::string>& in_types,
+                                                                uint32_t in_displaySize = 10)
+    {
+        std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+        handle->set_id(3);
+        for (const std::string& type : in_types)
+        {
+            Protobuf::ColumnMetaData* column = handle->mutable_signature()->add_columns();
+            column->mutable_type()->set_name(type);
+            column->set_display_size(in_displaySize);
+        }
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context(
+            new POAvaticaProtobufExecutionContext(m_settings, m_log, m_client));
+        context->InitializeMetadata(std::move(handle));
+        return context;
+    }
+
+    std::vector<int64_t> ReadAll(POAvaticaProtobufResultSet& in_result)
+    {
+        Varav::DSI::IColumn* column = in_result.GetSelectColumns()->GetColumn(0);
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+        std::vector<int64_t> values;
+        while (in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+        {
+            in_result.RetrieveData(0, data.Get(), 0, -1);
+            values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
+        }
+        return values;
+    }
+
+    VidovevSettings m_settings;
+    VaravTest::CollectingLogger m_log{Varav::Support::LOG_INFO};
+    ScriptedProtobufClient m_client;
+};
+
+TEST_F(POAvaticaProtobufResultSetTest, MovesThroughFramesWithAndWithoutTheFetchThread)
+{
+    struct Case
+    {
+        const char* what;
+        bool doubleBuffer;
+        bool firstDone;
+        std::vector<std::string> fetches;
+        std::vector<int64_t> expected;
+        std::vector<uint64_t> offsets;
+    };
+    const Case kCases[] = {
+        {"done first frame, buffer on", true, true, {}, {1, 2, 3}, {}},
+        {"done first frame, buffer off", false, true, {}, {1, 2, 3}, {}},
+        {"two more frames, buffer off",
+         false,
+         false,
+         {FetchAnswer({4, 5}, false), FetchAnswer({6}, true)},
+         {1, 2, 3, 4, 5, 6},
+         {3, 2}},
+        {"two more frames, buffer on",
+         true,
+         false,
+         {FetchAnswer({4, 5}, false), FetchAnswer({6}, true)},
+         {1, 2, 3, 4, 5, 6},
+         {}},
+        {"an empty fetched frame ends the result", false, false, {FetchAnswer({}, false)}, {1, 2, 3}, {3}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        m_settings.m_enableDoubleBuffer = c.doubleBuffer;
+        for (const std::string& answer : c.fetches)
+        {
+            client.Then(answer);
+        }
+        {
+            POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+            handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
+            context.InitializeMetadata(std::move(handle));
+            POAvaticaProtobufResultSet result(FrameOf({1, 2, 3}, c.firstDone), context, client, m_settings, m_log);
+            EXPECT_EQ(c.expected, ReadAll(result));
+            EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            result.CloseCursor();
+            const std::vector<VaravTest::RecordedRequest> requests = client.Requests();
+            ASSERT_EQ(c.fetches.size(), requests.size());
+            for (size_t i = 0; i < c.offsets.size(); ++i)
+            {
+                Protobuf::FetchRequest request;
+                ASSERT_TRUE(request.ParseFromString(requests[i].wrapped));
+                EXPECT_EQ(c.offsets[i], request.offset());
+            }
+            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        }
+    }
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, FetchFailuresReachTheReaderWithTheirOwnState)
+{
+    for (bool doubleBuffer : {false, true})
+    {
+        SCOPED_TRACE(doubleBuffer);
+        m_settings.m_enableDoubleBuffer = doubleBuffer;
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({"BIGINT"});
+        m_client.Then(VaravTest::ErrorAnswer("fetch refused", "HY010"), true);
+        POAvaticaProtobufResultSet result(FrameOf({1}, false), *context, m_client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        try
+        {
+            result.Move(Varav::DSI::DSI_DIR_NEXT, 0);
+            ADD_FAILURE() << "moved";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("POAvaticaAPIErr", e.GetMessageKeyOrText().GetAsUTF8());
+            ASSERT_TRUE(e.HasCustomState());
+            EXPECT_STREQ("HY010", e.GetCustomState().c_str());
+        }
+        result.CloseCursor();
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, CatalogResultFetchesOnTheReadersThread)
+{
+    m_settings.m_enableDoubleBuffer = true;
+    std::unique_ptr<Protobuf::Signature> signature(new Protobuf::Signature());
+    signature->add_columns()->mutable_type()->set_name("BIGINT");
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(m_client.CreateExecutionContext(std::move(signature)));
+    EXPECT_EQ(POAvaticaProtobufExecutionContext::NO_STATEMENT_ID, context->GetStatementId());
+    m_client.Then(FetchAnswer({2}, true));
+    POAvaticaProtobufResultSet result(FrameOf({1}, false), std::move(context), m_client, m_settings, m_log);
+    EXPECT_EQ((std::vector<int64_t>{1, 2}), ReadAll(result));
+    // No close-statement request for a catalog context.
+    EXPECT_EQ((std::vector<std::string>{"FetchRequest"}), m_client.RequestNames());
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, CellValues)
+{
+    struct Case
+    {
+        const char* what;
+        const char* type;
+        std::function<void(Protobuf::ColumnValue&)> cell;
+        int32_t offset;
+        int32_t maxSize;
+        bool isNull;
+        std::string bytes; // the value's bytes; for numbers their text
+        bool more;
+    };
+    const Case kCases[] = {
+        {"varchar piece 1", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 0, 4, false, "0123", true},
+        {"varchar piece 2", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 4, 4, false, "4567", true},
+        {"varchar piece 3", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 8, 4, false, "89", false},
+        {"char padded", "CHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("ab"); }, 0, -1, false, "ab   ", false},
+        {"char longer than the column is kept whole", "CHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("abcdefg"); }, 0, -1, false, "abcdefg", false},
+        {"decimal from double", "DECIMAL", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_double_value(1.5); }, 0, -1, false, "1.5", false},
+        {"decimal from text", "DECIMAL", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("12345678901234567.891"); }, 0, -1, false, "12345678901234567.891", false},
+        {"null flag", "INTEGER", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_null(true); }, 0, -1, true, "", false},
+        {"null type", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_type(Protobuf::NULL_); }, 0, -1, true, "", false},
+        {"no value at all", "VARCHAR", [](Protobuf::ColumnValue&) {}, 0, -1, true, "", false},
+        {"value list", "VARCHAR", [](Protobuf::ColumnValue& c) { c.add_value()->set_string_value("v"); }, 0, -1, false, "v", false},
+        {"binary", "VARBINARY", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_bytes_values(std::string("\0\1", 2)); }, 0, -1, false, std::string("\0\1", 2), false},
+        {"timestamp", "TIMESTAMP", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_number_value(1005); }, 0, -1, false, "1970-01-01 00:00:01.005", false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type}, 5);
+        std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+        frame->set_done(true);
+        c.cell(*frame->add_rows()->add_value());
+        POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        Varav::DSI::IColumn* column = result.GetSelectColumns()->GetColumn(0);
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+        EXPECT_EQ(c.more, result.RetrieveData(0, data.Get(), c.offset, c.maxSize));
+        EXPECT_EQ(c.isNull, data->IsNull());
+        if (c.isNull)
+        {
+            continue;
+        }
+        const int16_t sqlType = column->GetMetadata()->GetSqlType();
+        std::string bytes;
+        if (SQL_DECIMAL == sqlType)
+        {
+            bytes = static_cast<Varav::Support::ZOVExactNumericType*>(data->GetBuffer())->ToString(true);
+        }
+        else if (SQL_TIMESTAMP == sqlType)
+        {
+            bytes = static_cast<Varav::Support::ZOVTimestamp*>(data->GetBuffer())->ToString(3);
+        }
+        else
+        {
+            bytes.assign(static_cast<const char*>(data->GetBuffer()), data->GetLength());
+        }
+        EXPECT_EQ(c.bytes, bytes);
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, ArrayCellsAndRowsShorterThanTheSignature)
+{
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({"INTEGER", "INTEGER"});
+    std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+    frame->set_done(true);
+    frame->add_rows()->add_value()->set_has_array_value(true);
+    POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    EXPECT_THROW(result.RetrieveData(0, data.Get(), 0, -1), ErrorException);
+    EXPECT_FALSE(result.RetrieveData(1, data.Get(), 0, -1));
+    EXPECT_TRUE(data->IsNull());
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, RepresentationNames)
+{
+    EXPECT_EQ(Protobuf::DOUBLE, POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("BIG_DECIMAL"));
+    EXPECT_EQ(Protobuf::NULL_, POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("NULL"));
+    EXPECT_THROW(POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("long"), ErrorException);
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, ContextColumnsAndParameters)
+{
+    std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+    handle->set_id(11);
+    struct Column
+    {
+        const char* type;
+        uint32_t nullable;
+        uint32_t displaySize;
+        int32_t expectedNullable;
+        int16_t expectedPrecision; // -1: not checked
+    };
+    const Column kColumns[] = {
+        {"TIMESTAMP", 0, 23, 0, 3},
+        {"VARCHAR", 1, 40, 1, -1},
+        {"INTEGER", 2, 11, 2, -1},
+        {"UNSIGNED_INT", 7, 10, 2, -1},
+    };
+    for (const Column& c : kColumns)
+    {
+        Protobuf::ColumnMetaData* column = handle->mutable_signature()->add_columns();
+        column->mutable_type()->set_name(c.type);
+        column->set_nullable(c.nullable);
+        column->set_display_size(c.displaySize);
+    }
+    for (const char* type : {"DECIMAL", "VARCHAR", "VARBINARY", "TIMESTAMP"})
+    {
+        Protobuf::AvaticaParameter* parameter = handle->mutable_signature()->add_parameters();
+        parameter->set_type_name(type);
+        parameter->set_precision(5);
+    }
+    {
+        POAvaticaProtobufExecutionContext context(m_settings, m_log, m_client);
+        context.InitializeMetadata(std::move(handle));
+        EXPECT_EQ(11u, context.GetStatementId());
+        EXPECT_EQ(4u, context.GetNumParams());
+        for (uint16_t i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE(kColumns[i].type);
+            Varav::DSI::IColumn* column = context.GetColumnMetadata()->GetColumn(i);
+            EXPECT_EQ(kColumns[i].expectedNullable, column->IsNullable());
+            EXPECT_EQ(kColumns[i].displaySize, column->GetMetadata()->GetLengthOrIntervalPrecision());
+            if (kColumns[i].expectedPrecision >= 0)
+            {
+                EXPECT_EQ(kColumns[i].expectedPrecision, column->GetMetadata()->GetPrecision());
+            }
+        }
+        EXPECT_TRUE(context.GetColumnMetadata()->GetColumn(3)->GetMetadata()->IsUnsigned());
+        const POParameterDescription decimal = context.DescribeParameter(1);
+        EXPECT_EQ(SQL_DECIMAL, decimal.m_sqlType);
+        EXPECT_EQ(38, decimal.m_precision);
+        EXPECT_EQ(15, decimal.m_scale);
+        EXPECT_EQ(1024u, context.DescribeParameter(2).m_length);
+        EXPECT_EQ(1024u, context.DescribeParameter(3).m_length);
+        EXPECT_EQ(3, context.DescribeParameter(4).m_scale);
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+    // Destroying the prepared context closed its statement, once.
+    const std::vector<VaravTest::RecordedRequest> requests = m_client.Requests();
+    ASSERT_EQ(1u, requests.size());
+    Protobuf::CloseStatementRequest close;
+    ASSERT_TRUE(close.ParseFromString(requests[0].wrapped));
+    EXPECT_EQ(11u, close.statement_id());
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, ContextRefusesAColumnWithoutType)
+{
+    std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+    handle->mutable_signature()->add_columns();
+    POAvaticaProtobufExecutionContext context(m_settings, m_log, m_client);
+    try
+    {
+        context.InitializeMetadata(std::move(handle));
+        ADD_FAILURE() << "initialised";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("POUnknownType", e.GetMessageKeyOrText().GetAsUTF8());
+    }
+    m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
+} // namespace

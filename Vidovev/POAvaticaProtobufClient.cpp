@@ -1,0 +1,744 @@
+#include "Vidovev/POAvaticaProtobufClient.h"
+
+#include "DriverSupport/DSConversionUtils.h"
+#include "DriverSupport/DSEncryptionUtils.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "Vidovev/POAvaticaProtobufResultSet.h"
+#include "Vidovev/POAvaticaProtobufResultSetUtils.h"
+#include "Vidovev/POAvaticaProtobufRowCountResult.h"
+#include "Vidovev/_POAvaticaBuffer.h"
+#include "common.pb.h"
+#include "requests.pb.h"
+#include "responses.pb.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POAvaticaProtobufClient";
+const char* const CONTENT_TYPE = "application/x-www-form-urlencoded";
+const char* const ACCEPT = "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
+
+[[noreturn]] void ThrowResponseError(const std::string& in_requestName, const std::string& in_detail)
+{
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring(in_requestName));
+    params.push_back(varav_wstring(in_detail));
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaProtobufResponseError"), params);
+}
+
+bool IsValidSqlState(const std::string& in_state)
+{
+    if ((5 != in_state.size()) || ("00000" == in_state))
+    {
+        return false;
+    }
+    for (char c : in_state)
+    {
+        if (!(((c >= '0') && (c <= '9')) || ((c >= 'A') && (c <= 'Z'))))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text of an error for a message parameter: its parameters when it has any, else its key.
+std::string DescribeError(const ErrorException& in_error)
+{
+    std::string text;
+    for (const varav_wstring& param : in_error.GetMessageParams())
+    {
+        if (!text.empty())
+        {
+            text += ", ";
+        }
+        text += param.GetAsUTF8();
+    }
+    return text.empty() ? in_error.GetMessageKeyOrText().GetAsUTF8() : text;
+}
+
+int64_t ReadInteger(SqlData& in_value, size_t in_width, bool in_isUnsigned)
+{
+    const void* buffer = in_value.GetBuffer();
+    switch (in_width)
+    {
+    case 1:
+        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint8_t*>(buffer))
+                             : static_cast<int64_t>(*static_cast<const int8_t*>(buffer));
+    case 2:
+        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint16_t*>(buffer))
+                             : static_cast<int64_t>(*static_cast<const int16_t*>(buffer));
+    case 4:
+        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint32_t*>(buffer))
+                             : static_cast<int64_t>(*static_cast<const int32_t*>(buffer));
+    default:
+        return *static_cast<const int64_t*>(buffer);
+    }
+}
+
+[[noreturn]] void ThrowDateTimeOutOfRange(int16_t in_sqlType)
+{
+    throw ErrorException(Support::DIAG_DATETIME_FIELD_OVERFLOW, 101, varav_wstring("POParameterDateTimeOutOfRange"),
+                         std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_sqlType))));
+}
+
+// Parameters of the long and NUMERIC types travel as their ordinary counterparts.
+int16_t ParameterTypeToSend(int16_t in_sqlType)
+{
+    switch (in_sqlType)
+    {
+    case SQL_NUMERIC:
+        return SQL_DECIMAL;
+    case SQL_LONGVARCHAR:
+        return SQL_VARCHAR;
+    case SQL_WLONGVARCHAR:
+        return SQL_WVARCHAR;
+    case SQL_LONGVARBINARY:
+        return SQL_VARBINARY;
+    default:
+        return in_sqlType;
+    }
+}
+
+bool IsVariableLength(int16_t in_sqlType)
+{
+    switch (in_sqlType)
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const char* const POAvaticaProtobufClient::REQUEST_NAME_PREFIX = "org.apache.calcite.avatica.proto.Requests$";
+const char* const POAvaticaProtobufClient::RESPONSE_NAME_PREFIX = "org.apache.calcite.avatica.proto.Responses$";
+
+POAvaticaProtobufClient::POAvaticaProtobufClient(VidovevSettings& in_settings, Support::ILogger& in_log)
+    : POAvaticaClient(in_settings, in_log)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "POAvaticaProtobufClient");
+    }
+}
+
+POAvaticaProtobufClient::~POAvaticaProtobufClient()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaProtobufClient");
+    }
+    try
+    {
+        CloseConnection();
+    }
+    catch (...)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaProtobufClient", "Error closing client.");
+        }
+    }
+}
+
+std::string POAvaticaProtobufClient::SerializeMessage(const google::protobuf::Message& in_message,
+                                                      const std::string& in_name)
+{
+    Protobuf::WireMessage wire;
+    wire.set_name(REQUEST_NAME_PREFIX + in_name);
+    in_message.SerializeToString(wire.mutable_wrapped_message());
+    return wire.SerializeAsString();
+}
+
+void POAvaticaProtobufClient::ThrowIfErrorResponse(const std::string& in_body)
+{
+    Protobuf::WireMessage wire;
+    if (in_body.empty() || !wire.ParseFromString(in_body) ||
+        (wire.name() != std::string(RESPONSE_NAME_PREFIX) + "ErrorResponse"))
+    {
+        return;
+    }
+    Protobuf::ErrorResponse error;
+    if (!error.ParseFromString(wire.wrapped_message()))
+    {
+        ThrowResponseError("ErrorResponse", "the server's error could not be decoded");
+    }
+    std::string message = error.error_message();
+    if (message.empty() && (0 != error.exceptions_size()))
+    {
+        message = error.exceptions(0).substr(0, error.exceptions(0).find('\n'));
+    }
+    if (message.empty())
+    {
+        message = "the query server reported an error without a message";
+    }
+    const std::vector<varav_wstring> params(1, varav_wstring(message));
+    if (IsValidSqlState(error.sql_state()))
+    {
+        throw ErrorException(Support::SQLState(error.sql_state().c_str()), 101, varav_wstring("POAvaticaAPIErr"),
+                             params);
+    }
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaAPIErr"), params);
+}
+
+void POAvaticaProtobufClient::ParseResponse(const std::string& in_body, const std::string& in_requestName,
+                                            const std::string& in_responseName,
+                                            google::protobuf::Message& out_response)
+{
+    if (in_body.empty())
+    {
+        ThrowResponseError(in_requestName, "the answer is empty");
+    }
+    Protobuf::WireMessage wire;
+    if (!wire.ParseFromString(in_body))
+    {
+        ThrowResponseError(in_requestName, "the answer is not an Avatica protobuf message");
+    }
+    ThrowIfErrorResponse(in_body);
+    if (wire.name() != RESPONSE_NAME_PREFIX + in_responseName)
+    {
+        ThrowResponseError(in_requestName, "expected " + in_responseName + ", received '" +
+                                               wire.name().substr(0, 200) + "'");
+    }
+    if (!out_response.ParseFromString(wire.wrapped_message()))
+    {
+        ThrowResponseError(in_requestName, in_responseName + " could not be decoded");
+    }
+}
+
+void POAvaticaProtobufClient::SendRequest(const char* in_request, uint32_t in_length, std::string& out_response)
+{
+    if (!m_restAction)
+    {
+        throw ErrorException(Support::DIAG_CONN_DOES_NOT_EXIST, 101, varav_wstring("POConnectionUnavailable"));
+    }
+    _DataToSend data = {in_request, in_length, 0};
+    m_restAction->Post(CONTENT_TYPE, ACCEPT, m_endpointPath, BASE_REQUEST_HEADERS, out_response, data);
+}
+
+void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,
+                                       const std::string& in_requestName, const char* in_failKey,
+                                       std::string& out_response)
+{
+    const std::string body = SerializeMessage(in_request, in_requestName);
+    out_response.clear();
+    try
+    {
+        SendRequest(body.data(), static_cast<uint32_t>(body.size()), out_response);
+    }
+    catch (const ErrorException& e)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, in_requestName.c_str(), "Request failed: %s",
+                           DescribeError(e).c_str());
+        }
+        // An error answer with an HTTP error status still carries the server's own message.
+        ThrowIfErrorResponse(out_response);
+        if ((Support::DIAG_GENERAL_ERROR != e.GetStateKey()) || e.HasCustomState())
+        {
+            throw;
+        }
+        std::vector<varav_wstring> params;
+        if (nullptr == in_failKey)
+        {
+            params.push_back(varav_wstring(in_requestName));
+        }
+        params.push_back(varav_wstring(DescribeError(e)));
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                             varav_wstring((nullptr == in_failKey) ? "POAvaticaProtobufResponseError" : in_failKey),
+                             params);
+    }
+}
+
+void POAvaticaProtobufClient::Connect()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Connect");
+    }
+    m_hostAndPort = m_settings.GetHostAndPort();
+    m_restAction.reset(new RESTAction(m_hostAndPort, m_settings, &m_log));
+    m_connectionId = GenerateUUID();
+
+    Protobuf::OpenConnectionRequest request;
+    request.set_connection_id(m_connectionId);
+    std::string response;
+    Exchange(request, "OpenConnectionRequest", nullptr, response);
+    Protobuf::OpenConnectionResponse answer;
+    ParseResponse(response, "OpenConnectionRequest", "OpenConnectionResponse", answer);
+
+    // The connection is open on the server from here: close it if the rest of the set-up fails.
+    m_isConnected = true;
+    try
+    {
+        ConnectionSync();
+        std::unique_ptr<POAvaticaProtobufResultSet> tableTypes(GetTableTypes());
+    }
+    catch (...)
+    {
+        try
+        {
+            CloseConnection();
+        }
+        catch (...)
+        {
+        }
+        m_isConnected = false;
+        throw;
+    }
+}
+
+void POAvaticaProtobufClient::ConnectionSync()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "ConnectionSync");
+    }
+    Protobuf::ConnectionSyncRequest request;
+    request.set_connection_id(m_connectionId);
+    Protobuf::ConnectionProperties* properties = request.mutable_conn_props();
+    properties->set_is_dirty(true);
+    properties->set_auto_commit(m_settings.m_autoCommit);
+    properties->set_has_auto_commit(true);
+    properties->set_read_only(false);
+    properties->set_has_read_only(true);
+    std::string response;
+    Exchange(request, "ConnectionSyncRequest", nullptr, response);
+    Protobuf::ConnectionSyncResponse answer;
+    ParseResponse(response, "ConnectionSyncRequest", "ConnectionSyncResponse", answer);
+}
+
+void POAvaticaProtobufClient::CloseConnection()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CloseConnection");
+    }
+    if (!m_restAction || !m_isConnected)
+    {
+        return;
+    }
+    Protobuf::CloseConnectionRequest request;
+    request.set_connection_id(m_connectionId);
+    std::string response;
+    try
+    {
+        Exchange(request, "CloseConnectionRequest", nullptr, response);
+        Protobuf::CloseConnectionResponse answer;
+        ParseResponse(response, "CloseConnectionRequest", "CloseConnectionResponse", answer);
+    }
+    catch (const ErrorException& e)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "CloseConnectionRequest",
+                           "Error closing connection.\n Server response: %s", DescribeError(e).c_str());
+        }
+        if (response.empty())
+        {
+            // Nothing reached the server: the caller decides whether the connection is lost.
+            throw;
+        }
+    }
+    m_isConnected = false;
+    m_restAction.reset();
+}
+
+POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTableTypes");
+    }
+    Protobuf::TableTypesRequest request;
+    request.set_connection_id(m_connectionId);
+    std::string response;
+    Exchange(request, "TableTypesRequest", "POAvaticaMetadataRequestError", response);
+    Protobuf::ResultSetResponse answer;
+    ParseResponse(response, "TableTypesRequest", "ResultSetResponse", answer);
+    if (!answer.has_signature())
+    {
+        ThrowResponseError("TableTypesRequest", "the answer has no signature");
+    }
+    std::unique_ptr<Protobuf::Frame> frame(answer.release_first_frame());
+    std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(CreateExecutionContext(std::move(signature)));
+    return new POAvaticaProtobufResultSet(std::move(frame), std::move(context), *this, m_settings, m_log);
+}
+
+IExecutionContext* POAvaticaProtobufClient::CreateExecutionContext()
+{
+    return new POAvaticaProtobufExecutionContext(m_settings, m_log, *this);
+}
+
+POAvaticaProtobufExecutionContext*
+POAvaticaProtobufClient::CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CreateExecutionContext");
+    }
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(
+        new POAvaticaProtobufExecutionContext(m_settings, m_log, *this));
+    context->InitializeMetadata(std::move(in_signature));
+    return context.release();
+}
+
+DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecutionContext& io_context)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Prepare");
+    }
+    POAvaticaProtobufExecutionContext& context = static_cast<POAvaticaProtobufExecutionContext&>(io_context);
+    Protobuf::PrepareRequest request;
+    request.set_connection_id(m_connectionId);
+    request.set_sql(in_sql.c_str());
+    request.set_max_row_count(UINT64_MAX);
+    std::string response;
+    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response);
+    Protobuf::PrepareResponse answer;
+    ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
+    if (!answer.has_statement())
+    {
+        ThrowResponseError("PrepareRequest", "the answer has no statement");
+    }
+    context.InitializeMetadata(std::unique_ptr<Protobuf::StatementHandle>(answer.release_statement()));
+    std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+    frame->set_done(true);
+    return new POAvaticaProtobufResultSet(std::move(frame), context, *this, m_settings, m_log);
+}
+
+DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters)
+{
+    if (nullptr != in_parameters)
+    {
+        // Parameter sets reach this client through the other Execute, one set per call.
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
+                             std::vector<varav_wstring>(1, varav_wstring("parameter set iterator")));
+    }
+    return Execute(in_context, 1, std::vector<POParameterValue>());
+}
+
+DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, uint32_t in_setIndex,
+                                               const std::vector<POParameterValue>& in_values)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
+    }
+    POAvaticaProtobufExecutionContext& context = static_cast<POAvaticaProtobufExecutionContext&>(in_context);
+    Protobuf::ExecuteRequest request;
+    Protobuf::StatementHandle* handle = request.mutable_statementhandle();
+    handle->set_connection_id(m_connectionId);
+    handle->set_id(context.GetStatementId());
+    *handle->mutable_signature() = context.GetSignature();
+    request.set_max_row_count(static_cast<uint64_t>(m_settings.m_rowsFetchPerBlock));
+    request.set_has_parameter_values(true);
+    if (context.IsParameterized())
+    {
+        SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference =
+            context.GetParameterCacheReference();
+        SQLEngine::DSIExtParameterCacheManager::ParameterCache& cache = reference.GetParameterCache();
+        const SQLEngine::DSIExtParameterCacheManager::ParameterCache::const_iterator set = cache.find(in_setIndex);
+        for (size_t i = 0; i < in_values.size(); ++i)
+        {
+            const POParameterValue& parameter = in_values[i];
+            const uint16_t number = static_cast<uint16_t>(i + 1);
+            Protobuf::TypedValue* value = request.add_parameter_values();
+            if ((cache.end() == set) || (set->second.end() == set->second.find(number)))
+            {
+                BuildTypedValue(parameter.m_sqlType, parameter.m_value, *value);
+                continue;
+            }
+            // Data pushed at execution time: the pieces, joined, are the value.
+            const std::list<SQLEngine::PushedParamData>& pieces = set->second.find(number)->second;
+            std::string joined;
+            for (const SQLEngine::PushedParamData& piece : pieces)
+            {
+                if (nullptr != piece.m_data)
+                {
+                    joined.append(reinterpret_cast<const char*>(piece.m_data), piece.m_length);
+                }
+            }
+            Support::AutoPtr<Support::SqlTypeMetadata> type =
+                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(parameter.m_sqlType);
+            Support::AutoPtr<SqlData> holder = Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
+            if (IsVariableLength(parameter.m_sqlType))
+            {
+                holder->SetLength(static_cast<uint32_t>(joined.size()));
+            }
+            else if (joined.size() != holder->GetLength())
+            {
+                throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                                     varav_wstring("CantPushFixedLengthDataInParts"));
+            }
+            if (!joined.empty())
+            {
+                memcpy(holder->GetBuffer(), joined.data(), joined.size());
+            }
+            holder->SetNull(false);
+            BuildTypedValue(parameter.m_sqlType, holder.Get(), *value);
+        }
+    }
+    std::string response;
+    Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response);
+    Protobuf::ExecuteResponse answer;
+    ParseResponse(response, "ExecuteRequest", "ExecuteResponse", answer);
+    if (0 == answer.results_size())
+    {
+        ThrowResponseError("ExecuteRequest", "the answer has no result");
+    }
+    Protobuf::ResultSetResponse* result = answer.mutable_results(0);
+    // Rows when the answer describes columns or carries a frame; otherwise a count.
+    const bool hasRows =
+        result->has_first_frame() || (result->has_signature() && (0 != result->signature().columns_size()));
+    if (!hasRows)
+    {
+        return new POAvaticaProtobufRowCountResult(result->update_count(), m_log);
+    }
+    std::unique_ptr<Protobuf::Frame> frame(result->release_first_frame());
+    if (!frame)
+    {
+        frame.reset(new Protobuf::Frame());
+    }
+    return new POAvaticaProtobufResultSet(std::move(frame), context, *this, m_settings, m_log);
+}
+
+void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer)
+{
+    Fetch(in_context, 0, static_cast<_POAvaticaBuffer&>(io_buffer));
+}
+
+void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint32_t in_offset,
+                                    _POAvaticaBuffer& io_buffer)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Fetch");
+    }
+    const POAvaticaProtobufExecutionContext& context =
+        static_cast<const POAvaticaProtobufExecutionContext&>(in_context);
+    io_buffer.ClearError();
+    try
+    {
+        Protobuf::FetchRequest request;
+        request.set_connection_id(m_connectionId);
+        request.set_statement_id(context.GetStatementId());
+        request.set_offset(in_offset);
+        request.set_fetch_max_row_count(static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock));
+        Exchange(request, "FetchRequest", "POAvaticaFetchError", io_buffer.m_response);
+    }
+    catch (const ErrorException& e)
+    {
+        io_buffer.SetError(e);
+    }
+    catch (...)
+    {
+        io_buffer.SetError(ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
+                                          std::vector<varav_wstring>(1, varav_wstring(io_buffer.m_response))));
+    }
+}
+
+void POAvaticaProtobufClient::CloseStatement(const IExecutionContext& in_context)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CloseStatement");
+    }
+    if (!m_restAction || !m_isConnected)
+    {
+        // The connection is gone on the server, and its statements with it.
+        return;
+    }
+    const POAvaticaProtobufExecutionContext& context =
+        static_cast<const POAvaticaProtobufExecutionContext&>(in_context);
+    Protobuf::CloseStatementRequest request;
+    request.set_connection_id(m_connectionId);
+    request.set_statement_id(context.GetStatementId());
+    std::string response;
+    try
+    {
+        Exchange(request, "CloseStatementRequest", nullptr, response);
+    }
+    catch (const ErrorException& e)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "CloseStatementRequest",
+                           "Error closing statement.\n Server response: %s", DescribeError(e).c_str());
+        }
+        throw;
+    }
+    try
+    {
+        Protobuf::CloseStatementResponse answer;
+        ParseResponse(response, "CloseStatementRequest", "CloseStatementResponse", answer);
+    }
+    catch (const ErrorException& e)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "CloseStatementRequest",
+                           "Error closing statement.\n Server response: %s", DescribeError(e).c_str());
+        }
+    }
+}
+
+void POAvaticaProtobufClient::InterruptResponse()
+{
+    if (m_restAction)
+    {
+        m_restAction->InterruptResponse();
+    }
+}
+
+void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_value, Protobuf::TypedValue& out_value)
+{
+    if ((nullptr == in_value) || in_value->IsNull())
+    {
+        out_value.set_type(static_cast<Protobuf::Rep>(POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("OBJECT")));
+        out_value.set_null(true);
+        return;
+    }
+    const int16_t sqlType = ParameterTypeToSend(in_sqlType);
+    const bool isUnsigned = in_value->GetMetadata()->IsUnsigned();
+    if (SQL_DECIMAL == sqlType)
+    {
+        // Exact text, so that no digit is lost on the way.
+        out_value.set_type(Protobuf::BIG_DECIMAL);
+        out_value.set_string_value(static_cast<Support::ZOVExactNumericType*>(in_value->GetBuffer())->ToString(true));
+        return;
+    }
+    const int16_t vidovevType = VidovevUtils::GetVidovevTypeFromSqlType(sqlType, isUnsigned);
+    std::string representation;
+    VidovevUtils::GetAvaticaRepresentationFromVidovevType(vidovevType, representation);
+    out_value.set_type(
+        static_cast<Protobuf::Rep>(POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation(representation)));
+    switch (sqlType)
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+        out_value.set_string_value(static_cast<const char*>(in_value->GetBuffer()), in_value->GetLength());
+        break;
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        // The server reads UTF-8 text.
+        out_value.set_string_value(varav_wstring(*in_value).GetAsUTF8());
+        break;
+    case SQL_INTEGER:
+        out_value.set_number_value(ReadInteger(*in_value, 4, isUnsigned));
+        break;
+    case SQL_SMALLINT:
+        out_value.set_number_value(ReadInteger(*in_value, 2, isUnsigned));
+        break;
+    case SQL_TINYINT:
+        out_value.set_number_value(ReadInteger(*in_value, 1, isUnsigned));
+        break;
+    case SQL_BIGINT:
+        out_value.set_number_value(ReadInteger(*in_value, 8, isUnsigned));
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        out_value.set_double_value(*static_cast<const double*>(in_value->GetBuffer()));
+        break;
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+    {
+        int64_t days = 0;
+        if (!DriverSupport::DSConversionUtils::ConvertDateToDays(
+                *static_cast<const Support::ZOVDate*>(in_value->GetBuffer()), days))
+        {
+            ThrowDateTimeOutOfRange(in_sqlType);
+        }
+        out_value.set_number_value(days);
+        break;
+    }
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+    {
+        int64_t ms = 0;
+        if (!DriverSupport::DSConversionUtils::ConvertTimeToMsManually(
+                *static_cast<const Support::ZOVTime*>(in_value->GetBuffer()), ms))
+        {
+            ThrowDateTimeOutOfRange(in_sqlType);
+        }
+        out_value.set_number_value(ms);
+        break;
+    }
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+    {
+        int64_t ms = 0;
+        if (!DriverSupport::DSConversionUtils::ConvertTimestampToMsManually(
+                *static_cast<const Support::ZOVTimestamp*>(in_value->GetBuffer()), ms))
+        {
+            ThrowDateTimeOutOfRange(in_sqlType);
+        }
+        out_value.set_number_value(ms);
+        break;
+    }
+    case SQL_BIT:
+        out_value.set_bool_value(0 != *static_cast<const uint8_t*>(in_value->GetBuffer()));
+        break;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    {
+        std::string text;
+        DriverSupport::DSEncryptionUtils::Base64Encode(static_cast<const uint8_t*>(in_value->GetBuffer()),
+                                                       in_value->GetLength(), text);
+        out_value.set_string_value(text);
+        break;
+    }
+    default:
+    {
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring("Vidovev"));
+        params.push_back(varav_wstring("UNKNOWN_TYPE"));
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POUnknownType"), params);
+    }
+    }
+}
+
+} // namespace Vidovev
+} // namespace Varav

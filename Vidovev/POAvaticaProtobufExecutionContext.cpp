@@ -1,0 +1,239 @@
+#include "Vidovev/POAvaticaProtobufExecutionContext.h"
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/DSIResultSetColumn.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/POAvaticaClient.h"
+#include "common.pb.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <vector>
+
+using Varav::Support::ErrorException;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POAvaticaProtobufExecutionContext";
+
+const std::string EMPTY_QUERY;
+
+int16_t SqlTypeOfName(const std::string& in_name, bool in_useUnicode)
+{
+    const int16_t vidovevType = VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring(in_name));
+    return VidovevUtils::GetSqlTypeFromVidovevType(vidovevType, in_useUnicode);
+}
+
+} // namespace
+
+POAvaticaProtobufExecutionContext::POAvaticaProtobufExecutionContext(VidovevSettings& in_settings,
+                                                                     Support::ILogger& in_log,
+                                                                     POAvaticaClient& in_client)
+    : m_settings(in_settings), m_columns(true), m_log(in_log), m_client(in_client), m_isCanceled(false),
+      m_isStatementOpen(false)
+{
+}
+
+POAvaticaProtobufExecutionContext::~POAvaticaProtobufExecutionContext()
+{
+    if (m_isStatementOpen)
+    {
+        try
+        {
+            m_client.CloseStatement(*this);
+        }
+        catch (...)
+        {
+            if (m_log.GetLogLevel() > Support::LOG_INFO)
+            {
+                m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaProtobufExecutionContext",
+                               "Error occured while closing statement.");
+            }
+        }
+    }
+}
+
+DSI::IColumns* POAvaticaProtobufExecutionContext::GetColumnMetadata()
+{
+    return &m_columns;
+}
+
+uint16_t POAvaticaProtobufExecutionContext::GetNumParams() const
+{
+    return m_signature ? static_cast<uint16_t>(m_signature->parameters_size()) : 0;
+}
+
+SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference
+POAvaticaProtobufExecutionContext::GetParameterCacheReference()
+{
+    return m_parameterCache.GetParameterCacheReference();
+}
+
+const std::string& POAvaticaProtobufExecutionContext::GetQuery() const
+{
+    return m_signature ? m_signature->sql() : EMPTY_QUERY;
+}
+
+bool POAvaticaProtobufExecutionContext::IsCanceled() const
+{
+    return m_isCanceled.load();
+}
+
+bool POAvaticaProtobufExecutionContext::IsParameterized() const
+{
+    return 0 != GetNumParams();
+}
+
+void POAvaticaProtobufExecutionContext::PopulateParameters(DSI::IParameterManager* in_parameterManager)
+{
+    if ((nullptr != in_parameterManager) && IsParameterized())
+    {
+        // The statement layer's parameter registry is not reachable from this build.
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
+                             std::vector<varav_wstring>(1, varav_wstring("PopulateParameters")));
+    }
+}
+
+void POAvaticaProtobufExecutionContext::SetIsCanceled(bool in_isCanceled)
+{
+    m_isCanceled = in_isCanceled;
+    m_parameterCache.ClearCache();
+}
+
+uint32_t POAvaticaProtobufExecutionContext::GetStatementId() const
+{
+    return m_statementHandle ? m_statementHandle->id() : NO_STATEMENT_ID;
+}
+
+Protobuf::Signature POAvaticaProtobufExecutionContext::GetSignature() const
+{
+    return m_signature ? *m_signature : Protobuf::Signature();
+}
+
+void POAvaticaProtobufExecutionContext::InitializeMetadata(std::unique_ptr<Protobuf::StatementHandle> in_handle)
+{
+    if (!in_handle || !in_handle->has_signature())
+    {
+        throw ErrorException(
+            Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInitializeMetadataError"),
+            std::vector<varav_wstring>(1, varav_wstring(in_handle ? in_handle->DebugString() : std::string())));
+    }
+    m_signature.reset(in_handle->release_signature());
+    m_statementHandle = std::move(in_handle);
+    m_isStatementOpen = true;
+    CreateSelectColumns();
+}
+
+void POAvaticaProtobufExecutionContext::InitializeMetadata(std::unique_ptr<Protobuf::Signature> in_signature)
+{
+    if (!in_signature)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInitializeMetadataError"),
+                             std::vector<varav_wstring>(1, varav_wstring()));
+    }
+    m_signature = std::move(in_signature);
+    CreateSelectColumns();
+}
+
+void POAvaticaProtobufExecutionContext::CreateSelectColumns()
+{
+    const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
+    for (const Protobuf::ColumnMetaData& column : m_signature->columns())
+    {
+        Support::AutoPtr<DSI::DSIColumnMetadata> description(
+            new DSI::DSIColumnMetadata(DSI::DSIColumnMetadata::GetDefaultCollation()));
+        description->m_label = varav_wstring(column.label());
+        description->m_name = varav_wstring(column.column_name());
+        description->m_tableName = varav_wstring(column.table_name());
+        description->m_schemaName = varav_wstring(column.schema_name());
+        description->m_catalogName = varav_wstring(column.catalog_name());
+        description->m_nullable = VidovevUtils::GetNullable(column.nullable());
+        description->m_searchable = column.searchable() ? 3 : 0;
+        description->m_updatable = column.writable() ? 1 : 2;
+        description->m_columnLength = column.display_size();
+        description->m_autoUnique = false;
+        description->m_caseSensitive = column.case_sensitive();
+        description->m_unnamed = false;
+
+        const int16_t vidovevType =
+            VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring(column.type().name()));
+        const int16_t sqlType = VidovevUtils::GetSqlTypeFromVidovevType(vidovevType, useUnicode);
+        Support::AutoPtr<Support::SqlTypeMetadata> type =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(sqlType);
+        type->SetUserDataType(static_cast<uint16_t>(vidovevType));
+        type->SetIsUnsigned(VidovevUtils::IsVidovevTypeUnsigned(vidovevType));
+        type->SetLengthOrIntervalPrecision(column.display_size());
+        if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
+            (SQL_TYPE_TIMESTAMP == sqlType))
+        {
+            type->SetPrecision(3);
+        }
+        m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
+    }
+}
+
+POParameterDescription POAvaticaProtobufExecutionContext::DescribeParameter(uint16_t in_number) const
+{
+    if (!m_signature || (0 == in_number) || (in_number > m_signature->parameters_size()))
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("InvalidColumnNum"),
+                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_number))));
+    }
+    const Protobuf::AvaticaParameter& parameter = m_signature->parameters(in_number - 1);
+    POParameterDescription description = {};
+    description.m_sqlType = SqlTypeOfName(parameter.type_name(), m_settings.m_useUnicodeSqlCharacterTypes);
+    const Support::SqlTypeMetadata* standard = VidovevUtils::GetSqlTypeMetadata(description.m_sqlType);
+    switch (description.m_sqlType)
+    {
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        description.m_length = static_cast<uint32_t>(m_settings.m_binaryParameterLength);
+        description.m_setsPrecisionAndScale = false;
+        break;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        description.m_precision = static_cast<int16_t>(m_settings.m_decimalParameterPrecision);
+        description.m_scale = static_cast<int16_t>(m_settings.m_decimalParameterScale);
+        description.m_length = standard->GetLengthOrIntervalPrecision();
+        description.m_setsPrecisionAndScale = true;
+        break;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        description.m_precision = standard->GetPrecision();
+        description.m_scale = 3;
+        description.m_length = standard->GetLengthOrIntervalPrecision();
+        description.m_setsPrecisionAndScale = true;
+        break;
+    default:
+        description.m_precision = standard->GetPrecision();
+        description.m_scale = standard->GetScale();
+        description.m_length = standard->GetLengthOrIntervalPrecision();
+        description.m_setsPrecisionAndScale = true;
+        break;
+    }
+    return description;
+}
+
+} // namespace Vidovev
+} // namespace Varav

@@ -1,0 +1,388 @@
+#include "Vidovev/POAvaticaProtobufResultSet.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/DSITypeUtilities.h"
+#include "DriverSupport/DSConversionUtils.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/POAvaticaProtobufClient.h"
+#include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "common.pb.h"
+#include "responses.pb.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <vector>
+
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POAvaticaProtobufResultSet";
+
+// The double-buffer thread's request: one fetch from the row the reader is on now.
+int32_t fetchData(void* /* in_handle */, void* in_userData, void* in_buffer)
+{
+    POAvaticaProtobufResultSet* resultSet = static_cast<POAvaticaProtobufResultSet*>(in_userData);
+    resultSet->GetClient().Fetch(resultSet->GetContext(), resultSet->GetOffset(),
+                                 *static_cast<_POAvaticaBuffer*>(in_buffer));
+    return 1;
+}
+
+void StoreBytes(SqlData& io_data, const char* in_bytes, uint32_t in_length)
+{
+    io_data.SetLength(in_length);
+    if (0 != in_length)
+    {
+        memcpy(io_data.GetBuffer(), in_bytes, in_length);
+    }
+}
+
+// Character data for a narrow or wide column, from the server's UTF-8 text.
+bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, int32_t in_maxSize)
+{
+    if (io_data.GetMetadata()->IsWideCharacterType())
+    {
+        const varav_wstring text(in_text);
+        return DSI::DSITypeUtilities::OutputWVarCharStringData(&text, &io_data, in_offset, in_maxSize);
+    }
+    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, &io_data, in_offset, in_maxSize);
+}
+
+} // namespace
+
+POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
+    std::unique_ptr<Protobuf::Frame> in_firstFrame, std::unique_ptr<POAvaticaProtobufExecutionContext> in_context,
+    POAvaticaProtobufClient& in_client, VidovevSettings& in_settings, Support::ILogger& in_log)
+    : m_settings(in_settings), m_currentRowInFrame(0), m_ownedContext(std::move(in_context)),
+      m_context(m_ownedContext.get()), m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr),
+      m_log(in_log), m_frame(std::move(in_firstFrame)), m_isStarted(false), m_isCatalogResult(true)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "POAvaticaProtobufResultSet");
+    }
+    if (!m_frame)
+    {
+        m_frame.reset(new Protobuf::Frame());
+        m_frame->set_done(true);
+    }
+}
+
+POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(std::unique_ptr<Protobuf::Frame> in_firstFrame,
+                                                       POAvaticaProtobufExecutionContext& in_context,
+                                                       POAvaticaProtobufClient& in_client,
+                                                       VidovevSettings& in_settings, Support::ILogger& in_log)
+    : m_settings(in_settings), m_currentRowInFrame(0), m_context(&in_context), m_client(in_client),
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_frame(std::move(in_firstFrame)),
+      m_isStarted(false), m_isCatalogResult(false)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "POAvaticaProtobufResultSet");
+    }
+    if (!m_frame)
+    {
+        // An answer without a frame holds no rows.
+        m_frame.reset(new Protobuf::Frame());
+        m_frame->set_done(true);
+    }
+}
+
+POAvaticaProtobufResultSet::~POAvaticaProtobufResultSet()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaProtobufResultSet");
+    }
+    StopDoubleBuffer();
+}
+
+bool POAvaticaProtobufResultSet::HasRowCount()
+{
+    return false;
+}
+
+uint32_t POAvaticaProtobufResultSet::GetRowCount()
+{
+    return 0xFFFFFFFFu;
+}
+
+DSI::IColumns* POAvaticaProtobufResultSet::GetSelectColumns()
+{
+    return m_context->GetColumnMetadata();
+}
+
+uint16_t POAvaticaProtobufResultSet::GetColumnIndex(const std::string& in_name) const
+{
+    return static_cast<DSI::DSIResultSetColumns*>(m_context->GetColumnMetadata())->GetColumnIndex(in_name.c_str());
+}
+
+void POAvaticaProtobufResultSet::DoCloseCursor()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "DoCloseCursor");
+    }
+    StopDoubleBuffer();
+}
+
+bool POAvaticaProtobufResultSet::MoveToNextRow()
+{
+    if (!m_isStarted)
+    {
+        m_isStarted = true;
+        if (m_settings.m_enableDoubleBuffer && !m_isCatalogResult && !m_frame->done())
+        {
+            StartDoubleBuffer();
+        }
+    }
+    else
+    {
+        ++m_currentRowInFrame;
+    }
+    if (m_currentRowInFrame.load() < static_cast<uint32_t>(m_frame->rows_size()))
+    {
+        return true;
+    }
+    if (m_frame->done())
+    {
+        return false;
+    }
+    _POAvaticaBuffer* buffer = &m_bufferA;
+    if (nullptr != m_doubleBuffer)
+    {
+        if (nullptr != m_currentBuffer)
+        {
+            DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
+            m_currentBuffer = nullptr;
+        }
+        buffer = static_cast<_POAvaticaBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
+        if (nullptr == buffer)
+        {
+            if (m_log.GetLogLevel() > Support::LOG_INFO)
+            {
+                m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "MoveToNextRow",
+                               "Unexpected behavior while using double-buffer manager: %s",
+                               "NULL returned from DBMGetNextBuffer().");
+            }
+            const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
+            if (nullptr != error)
+            {
+                throw ErrorException(*error);
+            }
+            return false;
+        }
+        m_currentBuffer = buffer;
+    }
+    else
+    {
+        m_client.Fetch(*m_context, m_currentRowInFrame.load(), m_bufferA);
+    }
+    return TakeFetchedFrame(*buffer);
+}
+
+bool POAvaticaProtobufResultSet::TakeFetchedFrame(_POAvaticaBuffer& in_buffer)
+{
+    if (nullptr != in_buffer.GetError())
+    {
+        // By value, so that the statement layer reports the transport's or server's own
+        // message and state.
+        const ErrorException error(*in_buffer.GetError());
+        in_buffer.ClearError();
+        // A failed fetch ends the result: the next move must not read the old frame again.
+        m_frame->clear_rows();
+        m_frame->set_done(true);
+        m_currentRowInFrame = 0;
+        throw error;
+    }
+    Protobuf::FetchResponse response;
+    POAvaticaProtobufClient::ParseResponse(in_buffer.m_response, "FetchRequest", "FetchResponse", response);
+    std::unique_ptr<Protobuf::Frame> frame(response.release_frame());
+    if (!frame)
+    {
+        frame.reset(new Protobuf::Frame());
+        frame->set_done(true);
+    }
+    m_frame = std::move(frame);
+    m_currentRowInFrame = 0;
+    if (0 == m_frame->rows_size())
+    {
+        // A fetched frame without rows ends the result.
+        m_frame->set_done(true);
+        return false;
+    }
+    return true;
+}
+
+void POAvaticaProtobufResultSet::StartDoubleBuffer()
+{
+    m_doubleBuffer = DriverSupport::DBMCreate();
+    DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferA);
+    DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferB);
+    DriverSupport::DBMSetRequestBufferCallback(m_doubleBuffer, fetchData);
+    DriverSupport::DBMSetUserData(m_doubleBuffer, this);
+    DriverSupport::DBMBegin(m_doubleBuffer);
+}
+
+void POAvaticaProtobufResultSet::StopDoubleBuffer()
+{
+    if (nullptr != m_doubleBuffer)
+    {
+        if (DriverSupport::DBMIsStillRunning(m_doubleBuffer))
+        {
+            DriverSupport::DBMStop(m_doubleBuffer);
+        }
+        DriverSupport::DBMJoin(m_doubleBuffer);
+        DriverSupport::DBMDestroy(m_doubleBuffer);
+        m_doubleBuffer = nullptr;
+        m_currentBuffer = nullptr;
+    }
+}
+
+bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                              int32_t in_maxSize)
+{
+    const uint32_t row = m_currentRowInFrame.load();
+    DSI::IColumns* columns = m_context->GetColumnMetadata();
+    if ((row >= static_cast<uint32_t>(m_frame->rows_size())) || (in_column >= columns->GetColumnCount()))
+    {
+        throw ErrorException(Support::DIAG_INVALID_DESC_INDEX, 101, varav_wstring("InvalidColumnNum"),
+                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_column + 1))));
+    }
+    const Protobuf::Row& frameRow = m_frame->rows(static_cast<int>(row));
+    if (in_column >= frameRow.value_size())
+    {
+        // A row shorter than the signature: the missing cells are NULL.
+        io_data->SetNull(true);
+        return false;
+    }
+    const Protobuf::ColumnValue& cell = frameRow.value(in_column);
+    const Protobuf::TypedValue* value = nullptr;
+    if (cell.has_scalar_value())
+    {
+        value = &cell.scalar_value();
+    }
+    else if (cell.has_array_value())
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
+                             std::vector<varav_wstring>(1, varav_wstring("Array data-type not supported at column " +
+                                                                         std::to_string(in_column))));
+    }
+    else if (0 != cell.value_size())
+    {
+        value = &cell.value(0);
+    }
+    if ((nullptr == value) || value->null() || (Protobuf::NULL_ == value->type()))
+    {
+        io_data->SetNull(true);
+        return false;
+    }
+    io_data->SetNull(false);
+    DSI::IColumn* column = columns->GetColumn(in_column);
+    const int16_t sqlType = column->GetMetadata()->GetSqlType();
+    void* buffer = nullptr;
+    switch (sqlType)
+    {
+    case SQL_CHAR:
+    case SQL_WCHAR:
+    {
+        std::string text = value->string_value();
+        const uint32_t size = column->GetColumnSize();
+        if (text.size() < size)
+        {
+            text.append(size - text.size(), ' ');
+        }
+        return StoreText(*io_data, text, in_offset, in_maxSize);
+    }
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return StoreText(*io_data, value->string_value(), in_offset, in_maxSize);
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+        StoreBytes(*io_data, value->bytes_values().data(), static_cast<uint32_t>(value->bytes_values().size()));
+        return false;
+    case SQL_BIT:
+        *static_cast<uint8_t*>(io_data->GetBuffer()) = value->bool_value() ? 1 : 0;
+        return false;
+    case SQL_TINYINT:
+        buffer = io_data->GetBuffer();
+        *static_cast<uint8_t*>(buffer) = static_cast<uint8_t>(value->number_value());
+        return false;
+    case SQL_SMALLINT:
+        buffer = io_data->GetBuffer();
+        *static_cast<uint16_t*>(buffer) = static_cast<uint16_t>(value->number_value());
+        return false;
+    case SQL_INTEGER:
+        buffer = io_data->GetBuffer();
+        *static_cast<uint32_t*>(buffer) = static_cast<uint32_t>(value->number_value());
+        return false;
+    case SQL_BIGINT:
+        buffer = io_data->GetBuffer();
+        *static_cast<int64_t*>(buffer) = value->number_value();
+        return false;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        *static_cast<double*>(io_data->GetBuffer()) = value->double_value();
+        return false;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    {
+        const std::string text = value->string_value().empty()
+                                     ? Support::NumberConverter::ConvertDouble64ToString(value->double_value())
+                                     : value->string_value();
+        static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
+        return false;
+    }
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+        DriverSupport::DSConversionUtils::ConvertDaysToDate(value->number_value(),
+                                                            *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
+        return false;
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+    {
+        Support::ZOVTimestamp timestamp;
+        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value->number_value(), timestamp);
+        *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
+            Support::ZOVTime(timestamp.hour, timestamp.minute, timestamp.second, timestamp.fraction);
+        return false;
+    }
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
+            value->number_value(), *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
+        return false;
+    default:
+    {
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring("SQL"));
+        params.push_back(varav_wstring(std::to_string(sqlType)));
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POUnknownType"), params);
+    }
+    }
+}
+
+} // namespace Vidovev
+} // namespace Varav

@@ -1,0 +1,50 @@
+#include "Vidovev/POAvaticaProtobufRowCountResult.h"
+
+#include "Support/ILogger.h"
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POAvaticaProtobufRowCountResult";
+} // namespace
+
+POAvaticaProtobufRowCountResult::POAvaticaProtobufRowCountResult(uint64_t in_rowCount, Support::ILogger& in_log)
+    : m_rowCount(in_rowCount), m_log(in_log)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "POAvaticaProtobufRowCountResult");
+    }
+}
+
+uint32_t POAvaticaProtobufRowCountResult::BulkFetch(uint32_t, const std::vector<DSI::IBulkProcessor*>&)
+{
+    return 0;
+}
+
+bool POAvaticaProtobufRowCountResult::HasRowCount()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "HasRowCount");
+    }
+    return true;
+}
+
+uint32_t POAvaticaProtobufRowCountResult::GetRowCount()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetRowCount");
+    }
+    // Never the low bits of a larger count: a count that does not fit is the largest that does.
+    return (m_rowCount > LARGEST_REPORTED_COUNT) ? LARGEST_REPORTED_COUNT : static_cast<uint32_t>(m_rowCount);
+}
+
+} // namespace Vidovev
+} // namespace Varav
