@@ -444,14 +444,25 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
         buffer->ClearError();
         throw error;
     }
-    Utils::Parse(buffer->m_response, m_document);
-    ParseCurrentFrame();
+    m_isEndReached = false;
+    try
+    {
+        Utils::Parse(buffer->m_response, m_document);
+        ParseCurrentFrame();
+    }
+    catch (...)
+    {
+        m_isEndReached = true;
+        m_rows = nullptr;
+        m_rowCount = 0;
+        throw;
+    }
     if (0 == m_rowCount)
     {
         // A fetched frame without rows ends the result, even when it is not the last one.
+        m_isEndReached = true;
         return false;
     }
-    m_isEndReached = false;
     return true;
 }
 
