@@ -441,7 +441,8 @@ TEST_F(POAvaticaJSONResultSetTest, ConvertsCellsByColumnType)
         return [in_expected](SqlData& in_data)
         {
             ASSERT_EQ(in_expected.size(), in_data.GetLength());
-            EXPECT_EQ(0, memcmp(in_expected.data(), in_data.GetBuffer(), in_expected.size()));
+            const unsigned char* actual = static_cast<const unsigned char*>(in_data.GetBuffer());
+            EXPECT_EQ(in_expected, std::vector<unsigned char>(actual, actual + in_data.GetLength()));
         };
     };
     const auto text = [](std::string in_expected)
