@@ -46,7 +46,7 @@ const char* const CLASS_NAME = "POAvaticaProtobufClient";
 const char* const CONTENT_TYPE = "application/x-www-form-urlencoded";
 const char* const ACCEPT = "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
 
-[[noreturn]] void ThrowResponseError(const std::string& in_requestName, const std::string& in_detail)
+[[noreturn]] void RaiseUnusableAnswer(const std::string& in_requestName, const std::string& in_detail)
 {
     std::vector<varav_wstring> params;
     params.push_back(varav_wstring(in_requestName));
@@ -200,7 +200,7 @@ void POAvaticaProtobufClient::ThrowIfErrorResponse(const std::string& in_body)
     Protobuf::ErrorResponse error;
     if (!error.ParseFromString(wire.wrapped_message()))
     {
-        ThrowResponseError("ErrorResponse", "the server's error could not be decoded");
+        RaiseUnusableAnswer("ErrorResponse", "the server's error could not be decoded");
     }
     std::string message = error.error_message();
     if (message.empty() && (0 != error.exceptions_size()))
@@ -226,22 +226,22 @@ void POAvaticaProtobufClient::ParseResponse(const std::string& in_body, const st
 {
     if (in_body.empty())
     {
-        ThrowResponseError(in_requestName, "the answer is empty");
+        RaiseUnusableAnswer(in_requestName, "the answer is empty");
     }
     Protobuf::WireMessage wire;
     if (!wire.ParseFromString(in_body))
     {
-        ThrowResponseError(in_requestName, "the answer is not an Avatica protobuf message");
+        RaiseUnusableAnswer(in_requestName, "the answer is not an Avatica protobuf message");
     }
     ThrowIfErrorResponse(in_body);
     if (wire.name() != RESPONSE_NAME_PREFIX + in_responseName)
     {
-        ThrowResponseError(in_requestName, "expected " + in_responseName + ", received '" +
+        RaiseUnusableAnswer(in_requestName, "expected " + in_responseName + ", received '" +
                                                wire.name().substr(0, 200) + "'");
     }
     if (!out_response.ParseFromString(wire.wrapped_message()))
     {
-        ThrowResponseError(in_requestName, in_responseName + " could not be decoded");
+        RaiseUnusableAnswer(in_requestName, in_responseName + " could not be decoded");
     }
 }
 
@@ -398,7 +398,7 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes()
     ParseResponse(response, "TableTypesRequest", "ResultSetResponse", answer);
     if (!answer.has_signature())
     {
-        ThrowResponseError("TableTypesRequest", "the answer has no signature");
+        RaiseUnusableAnswer("TableTypesRequest", "the answer has no signature");
     }
     std::unique_ptr<Protobuf::Frame> frame(answer.release_first_frame());
     std::unique_ptr<Protobuf::Signature> signature(answer.release_signature());
@@ -441,7 +441,7 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
     if (!answer.has_statement())
     {
-        ThrowResponseError("PrepareRequest", "the answer has no statement");
+        RaiseUnusableAnswer("PrepareRequest", "the answer has no statement");
     }
     context.InitializeMetadata(std::unique_ptr<Protobuf::StatementHandle>(answer.release_statement()));
     std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
@@ -527,7 +527,7 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     ParseResponse(response, "ExecuteRequest", "ExecuteResponse", answer);
     if (0 == answer.results_size())
     {
-        ThrowResponseError("ExecuteRequest", "the answer has no result");
+        RaiseUnusableAnswer("ExecuteRequest", "the answer has no result");
     }
     Protobuf::ResultSetResponse* result = answer.mutable_results(0);
     // Rows when the answer describes columns or carries a frame; otherwise a count.
@@ -631,6 +631,11 @@ void POAvaticaProtobufClient::InterruptResponse()
     {
         m_restAction->InterruptResponse();
     }
+}
+
+std::vector<std::string> POAvaticaProtobufClient::GetWarnings() const
+{
+    return m_restAction ? m_restAction->GetWarnings() : std::vector<std::string>();
 }
 
 void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_value, Protobuf::TypedValue& out_value)

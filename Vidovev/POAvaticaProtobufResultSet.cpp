@@ -42,10 +42,7 @@ const char* const CLASS_NAME = "POAvaticaProtobufResultSet";
 // The double-buffer thread's request: one fetch from the row the reader is on now.
 int32_t fetchData(void* /* in_handle */, void* in_userData, void* in_buffer)
 {
-    POAvaticaProtobufResultSet* resultSet = static_cast<POAvaticaProtobufResultSet*>(in_userData);
-    resultSet->GetClient().Fetch(resultSet->GetContext(), resultSet->GetOffset(),
-                                 *static_cast<_POAvaticaBuffer*>(in_buffer));
-    return 1;
+    return static_cast<POAvaticaProtobufResultSet*>(in_userData)->FillBuffer(in_buffer);
 }
 
 void StoreBytes(SqlData& io_data, const char* in_bytes, uint32_t in_length)
@@ -75,7 +72,8 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
     POAvaticaProtobufClient& in_client, VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_ownedContext(std::move(in_context)),
       m_context(m_ownedContext.get()), m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr),
-      m_log(in_log), m_frame(std::move(in_firstFrame)), m_isStarted(false), m_isCatalogResult(true)
+      m_fetchThreadAtEnd(false), m_log(in_log), m_frame(std::move(in_firstFrame)), m_isStarted(false),
+      m_isCatalogResult(true)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -93,8 +91,8 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(std::unique_ptr<Protobuf:
                                                        POAvaticaProtobufClient& in_client,
                                                        VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_context(&in_context), m_client(in_client),
-      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_frame(std::move(in_firstFrame)),
-      m_isStarted(false), m_isCatalogResult(false)
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_fetchThreadAtEnd(false), m_log(in_log),
+      m_frame(std::move(in_firstFrame)), m_isStarted(false), m_isCatalogResult(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -168,7 +166,7 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
     {
         return false;
     }
-    _POAvaticaBuffer* buffer = &m_bufferA;
+    FetchBuffer* buffer = &m_bufferA;
     if (nullptr != m_doubleBuffer)
     {
         if (nullptr != m_currentBuffer)
@@ -176,7 +174,7 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
             DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
             m_currentBuffer = nullptr;
         }
-        buffer = static_cast<_POAvaticaBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
+        buffer = static_cast<FetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
         if (nullptr == buffer)
         {
             if (m_log.GetLogLevel() > Support::LOG_INFO)
@@ -197,33 +195,71 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
     else
     {
         m_client.Fetch(*m_context, m_currentRowInFrame.load(), m_bufferA);
+        Decode(m_bufferA);
     }
     return TakeFetchedFrame(*buffer);
 }
 
-bool POAvaticaProtobufResultSet::TakeFetchedFrame(_POAvaticaBuffer& in_buffer)
+int32_t POAvaticaProtobufResultSet::FillBuffer(void* io_buffer)
 {
-    if (nullptr != in_buffer.GetError())
+    if (m_fetchThreadAtEnd.load())
+    {
+        return 0;
+    }
+    FetchBuffer& buffer = *static_cast<FetchBuffer*>(io_buffer);
+    m_client.Fetch(*m_context, m_currentRowInFrame.load(), buffer);
+    Decode(buffer);
+    if ((nullptr != buffer.GetError()) || buffer.m_frame->done() || (0 == buffer.m_frame->rows_size()))
+    {
+        m_fetchThreadAtEnd = true;
+    }
+    return 1;
+}
+
+void POAvaticaProtobufResultSet::Decode(FetchBuffer& io_buffer)
+{
+    io_buffer.m_frame.reset();
+    if (nullptr != io_buffer.GetError())
+    {
+        return;
+    }
+    try
+    {
+        Protobuf::FetchResponse response;
+        POAvaticaProtobufClient::ParseResponse(io_buffer.m_response, "FetchRequest", "FetchResponse", response);
+        io_buffer.m_frame.reset(response.release_frame());
+        if (!io_buffer.m_frame)
+        {
+            io_buffer.m_frame.reset(new Protobuf::Frame());
+            io_buffer.m_frame->set_done(true);
+        }
+    }
+    catch (const ErrorException& e)
+    {
+        io_buffer.SetError(e);
+    }
+    catch (const std::bad_alloc&)
+    {
+        io_buffer.SetError(ErrorException(Support::DIAG_MEM_ALLOC_ERR, 101, varav_wstring("MemAllocErr")));
+    }
+    io_buffer.m_response.clear();
+}
+
+bool POAvaticaProtobufResultSet::TakeFetchedFrame(FetchBuffer& io_buffer)
+{
+    if (nullptr != io_buffer.GetError())
     {
         // By value, so that the statement layer reports the transport's or server's own
         // message and state.
-        const ErrorException error(*in_buffer.GetError());
-        in_buffer.ClearError();
+        const ErrorException error(*io_buffer.GetError());
+        io_buffer.ClearError();
         // A failed fetch ends the result: the next move must not read the old frame again.
         m_frame->clear_rows();
         m_frame->set_done(true);
         m_currentRowInFrame = 0;
         throw error;
     }
-    Protobuf::FetchResponse response;
-    POAvaticaProtobufClient::ParseResponse(in_buffer.m_response, "FetchRequest", "FetchResponse", response);
-    std::unique_ptr<Protobuf::Frame> frame(response.release_frame());
-    if (!frame)
-    {
-        frame.reset(new Protobuf::Frame());
-        frame->set_done(true);
-    }
-    m_frame = std::move(frame);
+    m_frame = std::move(io_buffer.m_frame);
     m_currentRowInFrame = 0;
     if (0 == m_frame->rows_size())
     {
@@ -236,6 +272,7 @@ bool POAvaticaProtobufResultSet::TakeFetchedFrame(_POAvaticaBuffer& in_buffer)
 
 void POAvaticaProtobufResultSet::StartDoubleBuffer()
 {
+    m_fetchThreadAtEnd = false;
     m_doubleBuffer = DriverSupport::DBMCreate();
     DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferA);
     DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferB);

@@ -3,6 +3,7 @@
 #define VARAV_VIDOVEV_IPOCLIENT_H
 
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -43,6 +44,13 @@ public:
 
     // Prepares the statement on the server and returns the result that describes its output.
     virtual DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) = 0;
+
+    // What the application should be told about the connection's security (weakened checks,
+    // credentials without TLS), one text each.
+    virtual std::vector<std::string> GetWarnings() const { return std::vector<std::string>(); }
+
+    // Ends the exchange in progress, from any thread.
+    virtual void InterruptResponse() {}
 };
 
 } // namespace Vidovev

@@ -37,6 +37,9 @@ public:
     void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
 
+    std::vector<std::string> GetWarnings() const override { return m_client->GetWarnings(); }
+    void InterruptResponse() override { m_client->InterruptResponse(); }
+
     IPOClient& GetClient() { return *m_client; }
     const POAvaticaConnectionSync& GetSyncThread() const { return *m_sync; }
 

@@ -82,8 +82,9 @@ public:
     // The server's table types (caller owns).
     POAvaticaProtobufResultSet* GetTableTypes();
 
-    // Ends the exchange in progress, from any thread.
-    void InterruptResponse();
+    void InterruptResponse() override;
+
+    std::vector<std::string> GetWarnings() const override;
 
     const std::string& GetConnectionId() const { return m_connectionId; }
     bool IsConnected() const { return m_isConnected; }

@@ -58,19 +58,29 @@ public:
     // The row offset sent with the next fetch.
     uint32_t GetOffset() const { return m_currentRowInFrame.load(); }
 
-    POAvaticaProtobufExecutionContext& GetContext() { return *m_context; }
-    POAvaticaProtobufClient& GetClient() { return m_client; }
+    // The fetch thread's request: fetches and decodes one frame into the buffer; 0 once the
+    // result has no more frames, so the thread never asks past the end.
+    int32_t FillBuffer(void* io_buffer);
 
 protected:
     void DoCloseCursor() override;
     bool MoveToNextRow() override;
 
 private:
+    // A fetch answer decoded where it was received, or the failure met.
+    struct FetchBuffer : public _POAvaticaBuffer
+    {
+        std::unique_ptr<Protobuf::Frame> m_frame;
+    };
+
+    // Decodes the buffer's answer into its frame, or records why it cannot; never throws.
+    void Decode(FetchBuffer& io_buffer);
+
     void StartDoubleBuffer();
     void StopDoubleBuffer();
 
     // Takes the frame of a fetch answer; false when it has no rows.
-    bool TakeFetchedFrame(_POAvaticaBuffer& in_buffer);
+    bool TakeFetchedFrame(FetchBuffer& io_buffer);
 
     VidovevSettings& m_settings;
     std::atomic<uint32_t> m_currentRowInFrame;
@@ -78,9 +88,10 @@ private:
     POAvaticaProtobufExecutionContext* m_context;
     POAvaticaProtobufClient& m_client;
     DriverSupport::DBMHandle m_doubleBuffer;
-    _POAvaticaBuffer m_bufferA;
-    _POAvaticaBuffer m_bufferB;
-    _POAvaticaBuffer* m_currentBuffer;
+    FetchBuffer m_bufferA;
+    FetchBuffer m_bufferB;
+    FetchBuffer* m_currentBuffer;
+    std::atomic<bool> m_fetchThreadAtEnd;
     Support::ILogger& m_log;
     std::unique_ptr<Protobuf::Frame> m_frame;
     bool m_isStarted;

@@ -4,6 +4,7 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Vidovev/Core/ZORarezidive.h"
 
 namespace Varav
 {
@@ -33,9 +34,7 @@ Support::AutoPtr<DSI::IConnection> POEnvironment::CreateConnection()
     {
         log->LogFunctionEntrance(VIDOVEV_NAMESPACE, "POEnvironment", "CreateConnection");
     }
-    // The Vidovev connection object is not part of this build yet.
-    throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, 101,
-                                  Support::varav_wstring("POConnectionUnavailable"));
+    return Support::AutoPtr<DSI::IConnection>(new ZORarezidive(this));
 }
 
 } // namespace Vidovev
