@@ -397,7 +397,7 @@ const char* const POAvaticaJSONClient::JSON_ACCEPT_CONTENT_TYPE =
     "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
 
 POAvaticaJSONClient::POAvaticaJSONClient(VidovevSettings& in_settings, Support::ILogger& in_log)
-    : POAvaticaClient(in_settings, in_log), m_isCalcite15(false)
+    : POAvaticaClient(in_settings, in_log), m_isCalcite15(false), m_hasSpokenAvatica(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -515,12 +515,28 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
 {
     const std::string text = Serialize(in_request);
     out_response.clear();
+    const auto noteAnswer = [&]()
+    {
+        rapidjson::Document answer;
+        answer.Parse(out_response.data(), out_response.size());
+        const rapidjson::Value* kind = nullptr;
+        if (!answer.HasParseError() && Utils::GetMemberElementValue(answer, "response", &kind) &&
+            kind->IsString())
+        {
+            m_hasSpokenAvatica = true;
+        }
+    };
     try
     {
         SendRequest(text.c_str(), static_cast<uint32_t>(text.size()), out_response);
+        if (!m_hasSpokenAvatica)
+        {
+            noteAnswer();
+        }
     }
     catch (const ErrorException& e)
     {
+        noteAnswer();
         if (m_log.GetLogLevel() > Support::LOG_INFO)
         {
             m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "Exchange",
@@ -954,6 +970,11 @@ void POAvaticaJSONClient::BuildParamValuesList(
             io_array.PushBack(typed, io_allocator);
         }
     }
+}
+
+std::vector<std::string> POAvaticaJSONClient::GetWarnings() const
+{
+    return m_restAction ? m_restAction->GetWarnings() : std::vector<std::string>();
 }
 
 void POAvaticaJSONClient::InterruptResponse()

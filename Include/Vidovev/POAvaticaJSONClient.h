@@ -79,7 +79,12 @@ public:
                               rapidjson::Value& io_array);
 
     // Ends the exchange in progress, from any thread.
-    void InterruptResponse();
+    void InterruptResponse() override;
+
+    std::vector<std::string> GetWarnings() const override;
+
+    // Whether an answer of this protocol (a JSON object naming its kind) ever came back.
+    bool HasSpokenAvatica() const { return m_hasSpokenAvatica; }
 
     const std::string& GetConnectionId() const { return m_connectionId; }
     bool IsConnected() const { return m_isConnected; }
@@ -112,6 +117,7 @@ protected:
 
     std::string m_connectionId;
     bool m_isCalcite15;
+    bool m_hasSpokenAvatica;
 };
 
 } // namespace Vidovev
