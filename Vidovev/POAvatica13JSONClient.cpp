@@ -41,6 +41,7 @@ POAvatica13JSONClient::~POAvatica13JSONClient()
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvatica13JSONClient");
     }
+    CloseConnectionQuietly();
 }
 
 void POAvatica13JSONClient::SendRequest(const char* in_request, uint32_t in_length, std::string& out_response)

@@ -43,6 +43,7 @@ POAvatica15JSONClient::~POAvatica15JSONClient()
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvatica15JSONClient");
     }
+    CloseConnectionQuietly();
 }
 
 void POAvatica15JSONClient::SendRequest(const char* in_request, uint32_t in_length, std::string& out_response)

@@ -411,6 +411,12 @@ POAvaticaJSONClient::~POAvaticaJSONClient()
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaJSONClient");
     }
+    // The server generation's destructor has closed the connection: its SendRequest is gone
+    // by now.
+}
+
+void POAvaticaJSONClient::CloseConnectionQuietly()
+{
     try
     {
         CloseConnection();

@@ -41,7 +41,8 @@ public:
 
     POAvaticaJSONClient(VidovevSettings& in_settings, Support::ILogger& in_log);
 
-    // Closes the connection on the server; never throws.
+    // The concrete clients close the connection in their destructors, while their
+    // SendRequest still exists.
     virtual ~POAvaticaJSONClient();
 
     void CloseConnection() override;
@@ -103,6 +104,9 @@ public:
     static std::string DescribeResponse(const std::string& in_response);
 
 protected:
+    // For destructors: closes the connection on the server, never throws.
+    void CloseConnectionQuietly();
+
     // Opens the connection on the server for the server generation.
     virtual void ConnectInternal() = 0;
 
