@@ -150,14 +150,15 @@ bool IsVariableLength(int16_t in_sqlType)
     }
 }
 
-// The Avatica representation a parameter travels as. DECIMAL goes as an exact number, never
-// through a double; FLOAT is ODBC's double precision and must not be narrowed to a Java float.
+// The Avatica representation a parameter travels as. DECIMAL goes as its exact text, which the
+// database converts, never through a double (a NUMBER value is read as a double by 1.3
+// servers); FLOAT is ODBC's double precision and must not be narrowed to a Java float.
 std::string RepresentationOf(int16_t in_sqlType, bool in_isUnsigned)
 {
     switch (in_sqlType)
     {
     case SQL_DECIMAL:
-        return "NUMBER";
+        return "STRING";
     case SQL_FLOAT:
     case SQL_DOUBLE:
         return "DOUBLE";
@@ -180,11 +181,6 @@ void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::Allo
     {
     case SQL_CHAR:
     case SQL_VARCHAR:
-        // 0xFF never starts UTF-8 text; refused here so that it cannot pass for the decimal mark.
-        if ((0 != in_value.GetLength()) && ('\xff' == *static_cast<const char*>(in_value.GetBuffer())))
-        {
-            Throw(Support::DIAG_GENERAL_ERROR, "PORequestEncodingError", {});
-        }
         out_value.SetString(static_cast<const char*>(in_value.GetBuffer()), in_value.GetLength(),
                             io_allocator);
         break;
@@ -224,8 +220,7 @@ void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::Allo
         break;
     case SQL_DECIMAL:
     {
-        // The exact decimal text, written as a JSON number token: no digit goes through a
-        // double on the way.
+        // The exact decimal text: no digit goes through a double on the way.
         const std::string text =
             static_cast<Support::ZOVExactNumericType*>(in_value.GetBuffer())->ToString(true);
         out_value.SetString(text.data(), static_cast<rapidjson::SizeType>(text.size()), io_allocator);
@@ -281,115 +276,6 @@ void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::Allo
     }
 }
 
-// Decimal parameter texts are kept as strings in the document, marked by this prefix byte,
-// and written as number tokens. Only text that is a JSON number is ever written raw, so a
-// string that happens to carry the mark can never add JSON of its own to the request.
-const char DECIMAL_MARK = '\xff';
-
-bool IsJsonNumber(const char* in_text, size_t in_length)
-{
-    size_t i = 0;
-    const auto digits = [&]()
-    {
-        const size_t start = i;
-        while ((i < in_length) && (in_text[i] >= '0') && (in_text[i] <= '9'))
-        {
-            ++i;
-        }
-        return i - start;
-    };
-    if ((i < in_length) && ('-' == in_text[i]))
-    {
-        ++i;
-    }
-    const size_t first = i;
-    const size_t integerDigits = digits();
-    if ((0 == integerDigits) || ((integerDigits > 1) && ('0' == in_text[first])))
-    {
-        return false;
-    }
-    if ((i < in_length) && ('.' == in_text[i]))
-    {
-        ++i;
-        if (0 == digits())
-        {
-            return false;
-        }
-    }
-    if ((i < in_length) && (('e' == in_text[i]) || ('E' == in_text[i])))
-    {
-        ++i;
-        if ((i < in_length) && (('+' == in_text[i]) || ('-' == in_text[i])))
-        {
-            ++i;
-        }
-        if (0 == digits())
-        {
-            return false;
-        }
-    }
-    return i == in_length;
-}
-
-template <typename Writer> bool WriteValue(const rapidjson::Value& in_value, Writer& io_writer)
-{
-    switch (in_value.GetType())
-    {
-    case rapidjson::kNullType:
-        return io_writer.Null();
-    case rapidjson::kFalseType:
-        return io_writer.Bool(false);
-    case rapidjson::kTrueType:
-        return io_writer.Bool(true);
-    case rapidjson::kObjectType:
-        if (!io_writer.StartObject())
-        {
-            return false;
-        }
-        for (rapidjson::Value::ConstMemberIterator it = in_value.MemberBegin(); it != in_value.MemberEnd();
-             ++it)
-        {
-            if (!io_writer.Key(it->name.GetString(), it->name.GetStringLength()) ||
-                !WriteValue(it->value, io_writer))
-            {
-                return false;
-            }
-        }
-        return io_writer.EndObject(in_value.MemberCount());
-    case rapidjson::kArrayType:
-        if (!io_writer.StartArray())
-        {
-            return false;
-        }
-        for (rapidjson::SizeType i = 0; i < in_value.Size(); ++i)
-        {
-            if (!WriteValue(in_value[i], io_writer))
-            {
-                return false;
-            }
-        }
-        return io_writer.EndArray(in_value.Size());
-    case rapidjson::kStringType:
-        if ((0 != in_value.GetStringLength()) && (DECIMAL_MARK == in_value.GetString()[0]) &&
-            IsJsonNumber(in_value.GetString() + 1, in_value.GetStringLength() - 1))
-        {
-            return io_writer.RawValue(in_value.GetString() + 1, in_value.GetStringLength() - 1,
-                                      rapidjson::kNumberType);
-        }
-        return io_writer.String(in_value.GetString(), in_value.GetStringLength());
-    default:
-        if (in_value.IsDouble())
-        {
-            return io_writer.Double(in_value.GetDouble());
-        }
-        if (in_value.IsInt64())
-        {
-            return io_writer.Int64(in_value.GetInt64());
-        }
-        return io_writer.Uint64(in_value.GetUint64());
-    }
-}
-
 } // namespace
 
 const char* const POAvaticaJSONClient::JSON_CONTENT_TYPE = "application/x-www-form-urlencoded";
@@ -435,7 +321,7 @@ std::string POAvaticaJSONClient::Serialize(const rapidjson::Value& in_request)
     rapidjson::StringBuffer buffer;
     buffer.Reserve(256);
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer(buffer);
-    if (!WriteValue(in_request, writer))
+    if (!in_request.Accept(writer))
     {
         Throw(Support::DIAG_GENERAL_ERROR, "PORequestEncodingError", {});
     }
@@ -495,14 +381,22 @@ std::string POAvaticaJSONClient::DescribeResponse(const std::string& in_response
 {
     const size_t LIMIT = 1000;
     std::string text;
-    // An error page of the HTTP server: its title says what went wrong.
-    const size_t title = in_response.find("<title>");
-    if (std::string::npos != title)
+    // An error page of the HTTP server: the reason it shows, else its title.
+    for (const char* tag : {"pre", "title"})
     {
-        const size_t end = in_response.find("</title>", title);
+        const std::string open = std::string("<") + tag + ">";
+        const std::string close = std::string("</") + tag + ">";
+        const size_t start = in_response.find(open);
+        const size_t end = (std::string::npos == start) ? start : in_response.find(close, start);
         if (std::string::npos != end)
         {
-            text = in_response.substr(title + 7, end - title - 7);
+            text = in_response.substr(start + open.size(), end - start - open.size());
+            const size_t first = text.find_first_not_of(" \t\r\n");
+            text = (std::string::npos == first) ? std::string() : text.substr(first);
+        }
+        if (!text.empty())
+        {
+            break;
         }
     }
     if (text.empty())
@@ -953,12 +847,6 @@ void POAvaticaJSONClient::BuildParamValuesList(
         if ((nullptr != value) && !value->IsNull())
         {
             BuildValue(sqlType, *value, io_allocator, json);
-            if (SQL_DECIMAL == sqlType)
-            {
-                const std::string marked =
-                    DECIMAL_MARK + std::string(json.GetString(), json.GetStringLength());
-                json.SetString(marked.data(), static_cast<rapidjson::SizeType>(marked.size()), io_allocator);
-            }
         }
         if (m_settings.m_sendBareParameterValues)
         {

@@ -72,7 +72,7 @@ public:
     void BuildFetchRequest(int32_t in_statementId, rapidjson::Document& io_document);
 
     // Appends the values of one parameter set to the array: typed objects, or bare values
-    // when the settings ask for them. DECIMAL goes as an exact JSON number, FLOAT and DOUBLE
+    // when the settings ask for them. DECIMAL goes as its exact text, FLOAT and DOUBLE
     // as doubles, binary as base64.
     void BuildParamValuesList(rapidjson::Document::AllocatorType& io_allocator, uint32_t in_setIndex,
                               const std::vector<POParameterValue>& in_values,

@@ -310,10 +310,10 @@ TEST_F(POAvaticaJSONClientTest, ParameterValuesTypedAndBare)
     const Case kCases[] = {
         {false,
          "[{\"type\":\"INTEGER\",\"value\":5},{\"type\":\"STRING\",\"value\":null},{\"type\":\"BOOLEAN\","
-         "\"value\":true},{\"type\":\"NUMBER\",\"value\":12345678901234567890.1234567891},{\"type\":"
+         "\"value\":true},{\"type\":\"STRING\",\"value\":\"12345678901234567890.1234567891\"},{\"type\":"
          "\"DOUBLE\",\"value\":0.1},{\"type\":\"BYTE_STRING\",\"value\":\"AAECAw==\"},{\"type\":\"STRING\","
          "\"value\":\"h\\u00E9\"},{\"type\":\"LONG\",\"value\":-1}]"},
-        {true, "[5,null,true,12345678901234567890.1234567891,0.1,\"AAECAw==\",\"h\\u00E9\",-1]"},
+        {true, "[5,null,true,\"12345678901234567890.1234567891\",0.1,\"AAECAw==\",\"h\\u00E9\",-1]"},
     };
     for (const Case& c : kCases)
     {

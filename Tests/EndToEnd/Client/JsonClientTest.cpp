@@ -301,7 +301,7 @@ TEST_P(JsonClientTest, RowCountsAndParametersOfEveryKind)
     const Rows stored = Query(*client, "SELECT ID, D, F, T, B, BIG, FLAG FROM " + table);
     ASSERT_EQ(1u, stored.size());
     EXPECT_EQ("1", stored[0][0]);
-    // Sent as an exact number; a server that answers with a JSON number gives the double's digits.
+    // Sent as exact text; read back as text, since a JSON number answer gives a double's digits.
     const Rows exact = Query(*client, "SELECT CAST(D AS VARCHAR(40)) FROM " + table);
     EXPECT_EQ((Rows{{"12345678901234567890.1234567891"}}), exact);
     EXPECT_EQ("0.10000000000000001", stored[0][2]);
@@ -343,14 +343,22 @@ TEST_P(JsonClientTest, CatalogRequests)
     POCatalogRestrictions restrictions;
     restrictions.m_table = "NUMBERS";
     std::unique_ptr<POAvaticaJSONResultSet> tables(client->GetTablesMetadata(restrictions));
-    ASSERT_TRUE(tables->Move(Varav::DSI::DSI_DIR_NEXT, 0));
-    EXPECT_EQ("NUMBERS", CellText(*tables, tables->GetColumnIndex("TABLE_NAME")));
     restrictions.m_column = "DEC_V";
     std::unique_ptr<POAvaticaJSONResultSet> columns(client->GetColumnsMetadata(restrictions));
+    std::unique_ptr<POAvaticaJSONResultSet> schemas(client->GetSchemasMetadata());
+    EXPECT_EQ(2u, tables->GetColumnIndex("TABLE_NAME"));
+    EXPECT_EQ(3u, columns->GetColumnIndex("COLUMN_NAME"));
+    if (Is13())
+    {
+        // A 1.3 server describes its catalog results but sends their rows in no frame.
+        EXPECT_FALSE(tables->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        return;
+    }
+    ASSERT_TRUE(tables->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    EXPECT_EQ("NUMBERS", CellText(*tables, tables->GetColumnIndex("TABLE_NAME")));
     ASSERT_TRUE(columns->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_EQ("DEC_V", CellText(*columns, columns->GetColumnIndex("COLUMN_NAME")));
     EXPECT_FALSE(columns->Move(Varav::DSI::DSI_DIR_NEXT, 0));
-    std::unique_ptr<POAvaticaJSONResultSet> schemas(client->GetSchemasMetadata());
     EXPECT_TRUE(schemas->Move(Varav::DSI::DSI_DIR_NEXT, 0));
 }
 
