@@ -2,6 +2,8 @@
 // and the Calcite 1.3 Avatica server, each over the typed data; the client factory choosing
 // between them and the protobuf server.
 #include "../../Vidovev/CollectingLogger.h"
+#include "Common/FaultProxy.h"
+#include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
 
 #include "DSI/Client/IColumn.h"
@@ -37,6 +39,8 @@
 #include <memory>
 
 using namespace Varav::Vidovev;
+using Varav::EndToEnd::FaultProxy;
+using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
 using Varav::Support::AutoPtr;
 using Varav::Support::ErrorException;
@@ -382,6 +386,111 @@ TEST_P(JsonClientTest, ServerErrorsCarryTheServersMessage)
     }
 }
 
+// Faults between the client and a JSON server, through a fault proxy of the test's own.
+class JsonClientFaultTest : public JsonClientTest
+{
+protected:
+    void Through(const std::string& in_mode)
+    {
+        FaultProxy::Options options;
+        options.mode = in_mode;
+        m_settings.m_port = PortOf(m_proxy.Start(m_directory.Path(), UrlOf(GetParam()), options));
+    }
+
+    TemporaryDirectory m_directory;
+    FaultProxy m_proxy;
+};
+
+TEST_P(JsonClientFaultTest, BrokenAnswersToAFetchReachTheReader)
+{
+    // The first frame comes with the answer to the query; the faults hit the fetches after it.
+    const char* const kModes[] = {
+        "truncate when=\"fetch\",\"connectionId\"",
+        "garbage when=\"fetch\",\"connectionId\"",
+        "status:500 when=\"fetch\",\"connectionId\"",
+        "status:502 when=\"fetch\",\"connectionId\"",
+        "cut:20 when=\"fetch\",\"connectionId\"",
+        "close when=\"fetch\",\"connectionId\"",
+        "body:%7B%22response%22%3A%22prepare%22%7D when=\"fetch\",\"connectionId\"",
+        "body:%7B%22response%22%3A%22fetch%22%7D when=\"fetch\",\"connectionId\"",
+        "body:%3Chtml%3E%3Ctitle%3EError%3C%2Ftitle%3E%3C%2Fhtml%3E when=\"fetch\",\"connectionId\"",
+    };
+    Through("forward");
+    std::unique_ptr<POAvaticaJSONClient> setup = Connect();
+    const std::string table = OwnTable("FAULTS");
+    Query(*setup, "CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY)");
+    Query(*setup, "UPSERT INTO " + table + " VALUES (1), (2), (3), (4), (5), (6), (7)");
+    for (const char* mode : kModes)
+    {
+        for (bool doubleBuffer : {false, true})
+        {
+            SCOPED_TRACE(std::string(mode) + (doubleBuffer ? " buffered" : ""));
+            m_proxy.SetMode("forward");
+            m_settings.m_rowsFetchPerBlock = 2;
+            m_settings.m_enableDoubleBuffer = doubleBuffer;
+            std::unique_ptr<POAvaticaJSONClient> client = Connect();
+            std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+            std::unique_ptr<Varav::DSI::IResult>(
+                client->Prepare("SELECT ID FROM " + table + " ORDER BY ID", *context));
+            std::unique_ptr<Varav::DSI::IResult> result(client->Execute(*context, 1, {}));
+            m_proxy.SetMode(mode);
+            size_t rows = 0;
+            try
+            {
+                while (result->Move(Varav::DSI::DSI_DIR_NEXT, 0))
+                {
+                    ++rows;
+                }
+                // An answer of another kind, or a frame that never says it is done, ends the rows.
+                EXPECT_LT(rows, 7u);
+            }
+            catch (const ErrorException& e)
+            {
+                EXPECT_EQ("HY000", StateOf(e));
+            }
+            m_proxy.SetMode("forward");
+            result.reset();
+            context.reset();
+        }
+    }
+    m_proxy.SetMode("forward");
+    Query(*setup, "DROP TABLE " + table);
+}
+
+TEST_P(JsonClientFaultTest, ConnectFaults)
+{
+    struct Case
+    {
+        const char* mode;
+        const char* sqlState;
+    };
+    const Case kCases[] = {
+        {"status:500", "HY000"}, {"garbage", "HY000"},    {"truncate", "HY000"},
+        {"body:", "HY000"},      {"status:401", "28000"}, {"status:403", "28000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mode);
+        TemporaryDirectory directory;
+        FaultProxy proxy;
+        FaultProxy::Options options;
+        options.mode = c.mode;
+        m_settings.m_port = PortOf(proxy.Start(directory.Path(), UrlOf(GetParam()), options));
+        try
+        {
+            Connect();
+            ADD_FAILURE() << "connected";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(c.sqlState, StateOf(e)) << e.GetMessageKeyOrText().GetAsUTF8();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, JsonClientFaultTest, ::testing::Values("DIALECT_JSON", "CALCITE13"),
+                         [](const ::testing::TestParamInfo<std::string>& in_info) { return in_info.param; });
+
 INSTANTIATE_TEST_SUITE_P(Servers, JsonClientTest, ::testing::Values("DIALECT_JSON", "CALCITE13"),
                          [](const ::testing::TestParamInfo<std::string>& in_info) { return in_info.param; });
 
@@ -457,6 +566,36 @@ TEST_F(Calcite13Test, AStatementTooLongForTheHeaderGetsAClearDiagnostic)
     // The connection goes on.
     std::unique_ptr<IExecutionContext> again(client.CreateExecutionContext());
     std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT ID FROM NUMBERS", *again));
+}
+
+TEST_F(Calcite13Test, ARefusalOfTypedValuesSwitchesTheConnectionToBareValues)
+{
+    TemporaryDirectory directory;
+    FaultProxy proxy;
+    FaultProxy::Options options;
+    // The first parameterised run is answered as a server that cannot read typed values.
+    options.mode = "body:java.lang.ClassCastException when=\"parameterValues\":[{ times=1";
+    m_settings.m_port = PortOf(proxy.Start(directory.Path(), UrlOf("CALCITE13"), options));
+    POAvatica13JSONClient client(m_settings, m_log);
+    client.Connect();
+    std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
+    std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT ID FROM NUMBERS WHERE ID = ?", *context));
+    Value id(SQL_INTEGER);
+    id.Set<int32_t>(1);
+    // The retry goes out with bare values, which this server in turn refuses.
+    EXPECT_THROW(std::unique_ptr<Varav::DSI::IResult>(client.Execute(*context, 1, {id.Parameter()})),
+                 ErrorException);
+    EXPECT_TRUE(m_settings.m_sendBareParameterValues);
+    std::vector<std::string> runs;
+    for (const std::string& line : proxy.RequestLog())
+    {
+        if (std::string::npos != line.find("parameterValues"))
+        {
+            runs.push_back(line);
+        }
+    }
+    ASSERT_EQ(2u, runs.size());
+    EXPECT_NE(std::string::npos, runs[0].find("\"bodyBytes\": 0")) << runs[0];
 }
 
 TEST(ClientFactoryTest, OneDsnReachesEveryServer)
