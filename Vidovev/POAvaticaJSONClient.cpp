@@ -444,7 +444,9 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
                            DescribeResponse(out_response).c_str());
         }
         ThrowIfErrorResponse(out_response);
-        if ((nullptr == in_failKey) || (Support::DIAG_GENERAL_ERROR != e.GetStateKey()) || e.HasCustomState())
+        // A request the server refused for its size says so itself.
+        if ((nullptr == in_failKey) || (Support::DIAG_GENERAL_ERROR != e.GetStateKey()) || e.HasCustomState() ||
+            (varav_wstring("PORequestHeaderTooLong") == e.GetMessageKeyOrText()))
         {
             throw;
         }

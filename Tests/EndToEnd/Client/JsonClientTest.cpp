@@ -34,9 +34,11 @@
 #include <sqlext.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 using namespace Varav::Vidovev;
 using Varav::EndToEnd::FaultProxy;
@@ -524,7 +526,8 @@ TEST_F(Calcite13Test, RequestsTravelInTheHeaderWithAnEmptyBody)
     POAvatica13JSONClient client(m_settings, m_log);
     client.Connect();
     std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
-    const std::string sql = "SELECT VARCHAR_V FROM TEXTS WHERE VARCHAR_V <> 'Grüße\t\"x\"' AND ID = 2";
+    // Found only when every character of the literal arrives as written.
+    const std::string sql = "SELECT VARCHAR_V FROM TEXTS WHERE VARCHAR_V = 'Grüße aus Köln – ½ € ≠ ¥' AND\t\"ID\" = 2";
     std::unique_ptr<Varav::DSI::IResult>(client.Prepare(sql, *context));
     std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, 1, {}));
     ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
@@ -541,7 +544,8 @@ TEST_F(Calcite13Test, RequestsTravelInTheHeaderWithAnEmptyBody)
         if (std::string::npos != line.find("\"prepare\""))
         {
             // Escaped on the way, intact on the server: the statement ran with its text.
-            EXPECT_NE(std::string::npos, line.find("Gr\\u00FC\\u00DFe\\t\\\"x\\\"")) << line;
+            EXPECT_NE(std::string::npos, line.find("Gr\\u00FC\\u00DFe aus K\\u00F6ln \\u2013")) << line;
+            EXPECT_NE(std::string::npos, line.find("AND\\t\\\"ID\\\" = 2")) << line;
         }
         EXPECT_EQ(std::string::npos, line.find("openConnection")) << line;
     }
@@ -596,6 +600,29 @@ TEST_F(Calcite13Test, ARefusalOfTypedValuesSwitchesTheConnectionToBareValues)
     }
     ASSERT_EQ(2u, runs.size());
     EXPECT_NE(std::string::npos, runs[0].find("\"bodyBytes\": 0")) << runs[0];
+}
+
+TEST(JsonConnectionSyncTest, FailedSyncsAreLoggedAndTheThreadGoesOn)
+{
+    TemporaryDirectory directory;
+    FaultProxy proxy;
+    FaultProxy::Options options;
+    VidovevSettings settings;
+    settings.m_host = "127.0.0.1";
+    settings.m_port = PortOf(proxy.Start(directory.Path(), TestPeers::Url("DIALECT_JSON"), options));
+    settings.m_connectionSyncInterval = 1;
+    VaravTest::CollectingLogger log(Varav::Support::LOG_WARNING);
+    std::unique_ptr<POAvatica15JSONClient> client(new POAvatica15JSONClient(settings, log));
+    client->Connect();
+    proxy.SetMode("status:500 when=connectionSync times=2");
+    POAvaticaConnectionSyncClient wrapper(settings, log, client.release());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((wrapper.GetSyncThread().GetAttempts() < 3) && (std::chrono::steady_clock::now() < deadline))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_GE(wrapper.GetSyncThread().GetAttempts(), 3u);
+    EXPECT_GE(log.Warnings().size(), 2u);
 }
 
 TEST(ClientFactoryTest, OneDsnReachesEveryServer)
