@@ -33,7 +33,8 @@ bool DSConnectionUtils::IsSecretKey(const std::string& in_key)
     return false;
 }
 
-void DSConnectionUtils::LogConnectionSettings(Support::ILogger& in_log, const DSI::DSIConnSettingsMap& in_settings)
+void DSConnectionUtils::LogConnectionSettings(Support::ILogger& in_log,
+                                              const DSI::DSIConnSettingsMap& in_settings)
 {
     if (in_log.GetLogLevel() < Support::LOG_DEBUG)
     {
@@ -42,12 +43,13 @@ void DSConnectionUtils::LogConnectionSettings(Support::ILogger& in_log, const DS
     for (const auto& setting : in_settings)
     {
         const std::string key = setting.first.GetAsUTF8();
-        in_log.LogDebug("Varav::DriverSupport", "DSConnectionUtils", "LogConnectionSettings", "%s: %s", key.c_str(),
-                        IsSecretKey(key) ? "*****" : setting.second.GetStringValue().c_str());
+        in_log.LogDebug("Varav::DriverSupport", "DSConnectionUtils", "LogConnectionSettings", "%s: %s",
+                        key.c_str(), IsSecretKey(key) ? "*****" : setting.second.GetStringValue().c_str());
     }
 }
 
-void DSConnectionUtils::Announce(const char* in_key, bool in_isRequired, const DSI::DSIConnSettingsMap& in_settings,
+void DSConnectionUtils::Announce(const char* in_key, bool in_isRequired,
+                                 const DSI::DSIConnSettingsMap& in_settings,
                                  DSI::DSIConnSettingRequestMap& io_needed)
 {
     const Support::varav_wstring key(in_key);

@@ -19,8 +19,9 @@ const char* const CLASS_NAME = "POAvaticaConnectionSync";
 
 POAvaticaConnectionSync::POAvaticaConnectionSync(IPOClient& in_client, uint32_t in_intervalSeconds,
                                                  Support::ILogger& in_log)
-    : m_client(in_client), m_log(in_log), m_intervalSeconds((0 == in_intervalSeconds) ? 300 : in_intervalSeconds),
-      m_stopRequested(false), m_attempts(0)
+    : m_client(in_client), m_log(in_log),
+      m_intervalSeconds((0 == in_intervalSeconds) ? 300 : in_intervalSeconds), m_stopRequested(false),
+      m_attempts(0)
 {
 }
 
@@ -49,7 +50,8 @@ void POAvaticaConnectionSync::DoExecute()
     {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_wakeUp.wait_for(lock, std::chrono::seconds(m_intervalSeconds), [this] { return m_stopRequested; }))
+            if (m_wakeUp.wait_for(lock, std::chrono::seconds(m_intervalSeconds),
+                                  [this] { return m_stopRequested; }))
             {
                 return;
             }

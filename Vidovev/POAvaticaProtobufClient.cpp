@@ -45,13 +45,16 @@ const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvaticaProtobufClient";
 const char* const CONTENT_TYPE = "application/x-www-form-urlencoded";
 const char* const ACCEPT = "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
+// The longest a close-connection request waits when the connection has no time limit.
+const uint32_t CLOSE_TIMEOUT_SECONDS = 30;
 
 [[noreturn]] void RaiseUnusableAnswer(const std::string& in_requestName, const std::string& in_detail)
 {
     std::vector<varav_wstring> params;
     params.push_back(varav_wstring(in_requestName));
     params.push_back(varav_wstring(in_detail));
-    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaProtobufResponseError"), params);
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaProtobufResponseError"),
+                         params);
 }
 
 bool IsValidSqlState(const std::string& in_state)
@@ -106,7 +109,8 @@ int64_t ReadInteger(SqlData& in_value, size_t in_width, bool in_isUnsigned)
 
 [[noreturn]] void ThrowDateTimeOutOfRange(int16_t in_sqlType)
 {
-    throw ErrorException(Support::DIAG_DATETIME_FIELD_OVERFLOW, 101, varav_wstring("POParameterDateTimeOutOfRange"),
+    throw ErrorException(Support::DIAG_DATETIME_FIELD_OVERFLOW, 101,
+                         varav_wstring("POParameterDateTimeOutOfRange"),
                          std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_sqlType))));
 }
 
@@ -150,7 +154,8 @@ bool IsVariableLength(int16_t in_sqlType)
 } // namespace
 
 const char* const POAvaticaProtobufClient::REQUEST_NAME_PREFIX = "org.apache.calcite.avatica.proto.Requests$";
-const char* const POAvaticaProtobufClient::RESPONSE_NAME_PREFIX = "org.apache.calcite.avatica.proto.Responses$";
+const char* const POAvaticaProtobufClient::RESPONSE_NAME_PREFIX =
+    "org.apache.calcite.avatica.proto.Responses$";
 
 POAvaticaProtobufClient::POAvaticaProtobufClient(VidovevSettings& in_settings, Support::ILogger& in_log)
     : POAvaticaClient(in_settings, in_log)
@@ -175,7 +180,8 @@ POAvaticaProtobufClient::~POAvaticaProtobufClient()
     {
         if (m_log.GetLogLevel() > Support::LOG_INFO)
         {
-            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaProtobufClient", "Error closing client.");
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaProtobufClient",
+                           "Error closing client.");
         }
     }
 }
@@ -214,8 +220,8 @@ void POAvaticaProtobufClient::ThrowIfErrorResponse(const std::string& in_body)
     const std::vector<varav_wstring> params(1, varav_wstring(message));
     if (IsValidSqlState(error.sql_state()))
     {
-        throw ErrorException(Support::SQLState(error.sql_state().c_str()), 101, varav_wstring("POAvaticaAPIErr"),
-                             params);
+        throw ErrorException(Support::SQLState(error.sql_state().c_str()), 101,
+                             varav_wstring("POAvaticaAPIErr"), params);
     }
     throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaAPIErr"), params);
 }
@@ -237,7 +243,7 @@ void POAvaticaProtobufClient::ParseResponse(const std::string& in_body, const st
     if (wire.name() != RESPONSE_NAME_PREFIX + in_responseName)
     {
         RaiseUnusableAnswer(in_requestName, "expected " + in_responseName + ", received '" +
-                                               wire.name().substr(0, 200) + "'");
+                                                wire.name().substr(0, 200) + "'");
     }
     if (!out_response.ParseFromString(wire.wrapped_message()))
     {
@@ -245,25 +251,43 @@ void POAvaticaProtobufClient::ParseResponse(const std::string& in_body, const st
     }
 }
 
-void POAvaticaProtobufClient::SendRequest(const char* in_request, uint32_t in_length, std::string& out_response)
+void POAvaticaProtobufClient::SendRequest(const char* in_request, uint32_t in_length,
+                                          std::string& out_response)
 {
     if (!m_restAction)
     {
-        throw ErrorException(Support::DIAG_CONN_DOES_NOT_EXIST, 101, varav_wstring("POConnectionUnavailable"));
+        throw ErrorException(Support::DIAG_CONN_DOES_NOT_EXIST, 101,
+                             varav_wstring("POConnectionUnavailable"));
     }
     _DataToSend data = {in_request, in_length, 0};
     m_restAction->Post(CONTENT_TYPE, ACCEPT, m_endpointPath, BASE_REQUEST_HEADERS, out_response, data);
 }
 
+void POAvaticaProtobufClient::SendTimedRequest(const char* in_request, uint32_t in_length,
+                                               std::string& out_response, uint32_t in_timeoutSeconds,
+                                               Support::DiagState in_timeoutState)
+{
+    if ((0 == in_timeoutSeconds) || !m_restAction)
+    {
+        SendRequest(in_request, in_length, out_response);
+        return;
+    }
+    _DataToSend data = {in_request, in_length, 0};
+    m_restAction->Post(CONTENT_TYPE, ACCEPT, m_endpointPath, BASE_REQUEST_HEADERS, out_response, data,
+                       in_timeoutSeconds, in_timeoutState);
+}
+
 void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_request,
                                        const std::string& in_requestName, const char* in_failKey,
-                                       std::string& out_response)
+                                       std::string& out_response, uint32_t in_timeoutSeconds,
+                                       Support::DiagState in_timeoutState)
 {
     const std::string body = SerializeMessage(in_request, in_requestName);
     out_response.clear();
     try
     {
-        SendRequest(body.data(), static_cast<uint32_t>(body.size()), out_response);
+        SendTimedRequest(body.data(), static_cast<uint32_t>(body.size()), out_response, in_timeoutSeconds,
+                         in_timeoutState);
     }
     catch (const ErrorException& e)
     {
@@ -284,9 +308,9 @@ void POAvaticaProtobufClient::Exchange(const google::protobuf::Message& in_reque
             params.push_back(varav_wstring(in_requestName));
         }
         params.push_back(varav_wstring(DescribeError(e)));
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
-                             varav_wstring((nullptr == in_failKey) ? "POAvaticaProtobufResponseError" : in_failKey),
-                             params);
+        throw ErrorException(
+            Support::DIAG_GENERAL_ERROR, 101,
+            varav_wstring((nullptr == in_failKey) ? "POAvaticaProtobufResponseError" : in_failKey), params);
     }
 }
 
@@ -303,7 +327,8 @@ void POAvaticaProtobufClient::Connect()
     Protobuf::OpenConnectionRequest request;
     request.set_connection_id(m_connectionId);
     std::string response;
-    Exchange(request, "OpenConnectionRequest", nullptr, response);
+    Exchange(request, "OpenConnectionRequest", nullptr, response, m_settings.m_loginTimeout,
+             Support::DIAG_TIMEOUT_EXPIRED);
     Protobuf::OpenConnectionResponse answer;
     ParseResponse(response, "OpenConnectionRequest", "OpenConnectionResponse", answer);
 
@@ -311,8 +336,9 @@ void POAvaticaProtobufClient::Connect()
     m_isConnected = true;
     try
     {
-        ConnectionSync();
-        std::unique_ptr<POAvaticaProtobufResultSet> tableTypes(GetTableTypes());
+        ConnectionSync(m_settings.m_loginTimeout, Support::DIAG_TIMEOUT_EXPIRED);
+        std::unique_ptr<POAvaticaProtobufResultSet> tableTypes(
+            GetTableTypes(m_settings.m_loginTimeout, Support::DIAG_TIMEOUT_EXPIRED));
     }
     catch (...)
     {
@@ -330,6 +356,11 @@ void POAvaticaProtobufClient::Connect()
 
 void POAvaticaProtobufClient::ConnectionSync()
 {
+    ConnectionSync(ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
+}
+
+void POAvaticaProtobufClient::ConnectionSync(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState)
+{
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "ConnectionSync");
@@ -343,7 +374,7 @@ void POAvaticaProtobufClient::ConnectionSync()
     properties->set_read_only(false);
     properties->set_has_read_only(true);
     std::string response;
-    Exchange(request, "ConnectionSyncRequest", nullptr, response);
+    Exchange(request, "ConnectionSyncRequest", nullptr, response, in_timeoutSeconds, in_timeoutState);
     Protobuf::ConnectionSyncResponse answer;
     ParseResponse(response, "ConnectionSyncRequest", "ConnectionSyncResponse", answer);
 }
@@ -361,9 +392,13 @@ void POAvaticaProtobufClient::CloseConnection()
     Protobuf::CloseConnectionRequest request;
     request.set_connection_id(m_connectionId);
     std::string response;
+    // One attempt only, and never an endless wait: a server that is gone or hangs must not
+    // keep the application in SQLDisconnect.
+    const uint32_t timeout = (0 != ConnectionTimeout()) ? ConnectionTimeout() : CLOSE_TIMEOUT_SECONDS;
     try
     {
-        Exchange(request, "CloseConnectionRequest", nullptr, response);
+        Exchange(request, "CloseConnectionRequest", nullptr, response, timeout,
+                 Support::DIAG_CONN_TIMEOUT_EXPIRED);
         Protobuf::CloseConnectionResponse answer;
         ParseResponse(response, "CloseConnectionRequest", "CloseConnectionResponse", answer);
     }
@@ -377,6 +412,8 @@ void POAvaticaProtobufClient::CloseConnection()
         if (response.empty())
         {
             // Nothing reached the server: the caller decides whether the connection is lost.
+            m_isConnected = false;
+            m_restAction.reset();
             throw;
         }
     }
@@ -386,6 +423,12 @@ void POAvaticaProtobufClient::CloseConnection()
 
 POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes()
 {
+    return GetTableTypes(ConnectionTimeout(), Support::DIAG_CONN_TIMEOUT_EXPIRED);
+}
+
+POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes(uint32_t in_timeoutSeconds,
+                                                                   Support::DiagState in_timeoutState)
+{
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTableTypes");
@@ -393,7 +436,8 @@ POAvaticaProtobufResultSet* POAvaticaProtobufClient::GetTableTypes()
     Protobuf::TableTypesRequest request;
     request.set_connection_id(m_connectionId);
     std::string response;
-    Exchange(request, "TableTypesRequest", "POAvaticaMetadataRequestError", response);
+    Exchange(request, "TableTypesRequest", "POAvaticaMetadataRequestError", response, in_timeoutSeconds,
+             in_timeoutState);
     Protobuf::ResultSetResponse answer;
     ParseResponse(response, "TableTypesRequest", "ResultSetResponse", answer);
     if (!answer.has_signature())
@@ -436,7 +480,8 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     request.set_sql(in_sql.c_str());
     request.set_max_row_count(UINT64_MAX);
     std::string response;
-    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response);
+    Exchange(request, "PrepareRequest", "POAvaticaPrepareRequestError", response, ConnectionTimeout(),
+             Support::DIAG_CONN_TIMEOUT_EXPIRED);
     Protobuf::PrepareResponse answer;
     ParseResponse(response, "PrepareRequest", "PrepareResponse", answer);
     if (!answer.has_statement())
@@ -449,7 +494,8 @@ DSI::IResult* POAvaticaProtobufClient::Prepare(const std::string& in_sql, IExecu
     return new POAvaticaProtobufResultSet(std::move(frame), context, *this, m_settings, m_log);
 }
 
-DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters)
+DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context,
+                                               DSI::IParameterSetIter* in_parameters)
 {
     if (nullptr != in_parameters)
     {
@@ -480,7 +526,8 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
         SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference =
             context.GetParameterCacheReference();
         SQLEngine::DSIExtParameterCacheManager::ParameterCache& cache = reference.GetParameterCache();
-        const SQLEngine::DSIExtParameterCacheManager::ParameterCache::const_iterator set = cache.find(in_setIndex);
+        const SQLEngine::DSIExtParameterCacheManager::ParameterCache::const_iterator set =
+            cache.find(in_setIndex);
         for (size_t i = 0; i < in_values.size(); ++i)
         {
             const POParameterValue& parameter = in_values[i];
@@ -503,7 +550,8 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
             }
             Support::AutoPtr<Support::SqlTypeMetadata> type =
                 Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(parameter.m_sqlType);
-            Support::AutoPtr<SqlData> holder = Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
+            Support::AutoPtr<SqlData> holder =
+                Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
             if (IsVariableLength(parameter.m_sqlType))
             {
                 holder->SetLength(static_cast<uint32_t>(joined.size()));
@@ -522,7 +570,10 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
         }
     }
     std::string response;
-    Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response);
+    const uint32_t queryTimeout = context.GetQueryTimeout();
+    Exchange(request, "ExecuteRequest", "POAvaticaExecuteError", response,
+             (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+             (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
     Protobuf::ExecuteResponse answer;
     ParseResponse(response, "ExecuteRequest", "ExecuteResponse", answer);
     if (0 == answer.results_size())
@@ -567,7 +618,10 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint32_
         request.set_statement_id(context.GetStatementId());
         request.set_offset(in_offset);
         request.set_fetch_max_row_count(static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock));
-        Exchange(request, "FetchRequest", "POAvaticaFetchError", io_buffer.m_response);
+        const uint32_t queryTimeout = context.GetQueryTimeout();
+        Exchange(request, "FetchRequest", "POAvaticaFetchError", io_buffer.m_response,
+                 (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
+                 (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
     }
     catch (const ErrorException& e)
     {
@@ -575,8 +629,9 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint32_
     }
     catch (...)
     {
-        io_buffer.SetError(ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
-                                          std::vector<varav_wstring>(1, varav_wstring(io_buffer.m_response))));
+        io_buffer.SetError(
+            ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
+                           std::vector<varav_wstring>(1, varav_wstring(io_buffer.m_response))));
     }
 }
 
@@ -599,7 +654,8 @@ void POAvaticaProtobufClient::CloseStatement(const IExecutionContext& in_context
     std::string response;
     try
     {
-        Exchange(request, "CloseStatementRequest", nullptr, response);
+        Exchange(request, "CloseStatementRequest", nullptr, response, ConnectionTimeout(),
+                 Support::DIAG_CONN_TIMEOUT_EXPIRED);
     }
     catch (const ErrorException& e)
     {
@@ -638,11 +694,13 @@ std::vector<std::string> POAvaticaProtobufClient::GetWarnings() const
     return m_restAction ? m_restAction->GetWarnings() : std::vector<std::string>();
 }
 
-void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_value, Protobuf::TypedValue& out_value)
+void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_value,
+                                              Protobuf::TypedValue& out_value)
 {
     if ((nullptr == in_value) || in_value->IsNull())
     {
-        out_value.set_type(static_cast<Protobuf::Rep>(POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("OBJECT")));
+        out_value.set_type(static_cast<Protobuf::Rep>(
+            POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("OBJECT")));
         out_value.set_null(true);
         return;
     }
@@ -652,14 +710,15 @@ void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_va
     {
         // Exact text, so that no digit is lost on the way.
         out_value.set_type(Protobuf::BIG_DECIMAL);
-        out_value.set_string_value(static_cast<Support::ZOVExactNumericType*>(in_value->GetBuffer())->ToString(true));
+        out_value.set_string_value(
+            static_cast<Support::ZOVExactNumericType*>(in_value->GetBuffer())->ToString(true));
         return;
     }
     const int16_t vidovevType = VidovevUtils::GetVidovevTypeFromSqlType(sqlType, isUnsigned);
     std::string representation;
     VidovevUtils::GetAvaticaRepresentationFromVidovevType(vidovevType, representation);
-    out_value.set_type(
-        static_cast<Protobuf::Rep>(POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation(representation)));
+    out_value.set_type(static_cast<Protobuf::Rep>(
+        POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation(representation)));
     switch (sqlType)
     {
     case SQL_CHAR:

@@ -44,7 +44,7 @@ POAvaticaProtobufExecutionContext::POAvaticaProtobufExecutionContext(VidovevSett
                                                                      Support::ILogger& in_log,
                                                                      POAvaticaClient& in_client)
     : m_settings(in_settings), m_columns(true), m_log(in_log), m_client(in_client), m_isCanceled(false),
-      m_isStatementOpen(false)
+      m_isStatementOpen(false), m_queryTimeout(0)
 {
 }
 
@@ -124,13 +124,14 @@ Protobuf::Signature POAvaticaProtobufExecutionContext::GetSignature() const
     return m_signature ? *m_signature : Protobuf::Signature();
 }
 
-void POAvaticaProtobufExecutionContext::InitializeMetadata(std::unique_ptr<Protobuf::StatementHandle> in_handle)
+void POAvaticaProtobufExecutionContext::InitializeMetadata(
+    std::unique_ptr<Protobuf::StatementHandle> in_handle)
 {
     if (!in_handle || !in_handle->has_signature())
     {
-        throw ErrorException(
-            Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInitializeMetadataError"),
-            std::vector<varav_wstring>(1, varav_wstring(in_handle ? in_handle->DebugString() : std::string())));
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInitializeMetadataError"),
+                             std::vector<varav_wstring>(
+                                 1, varav_wstring(in_handle ? in_handle->DebugString() : std::string())));
     }
     m_signature.reset(in_handle->release_signature());
     m_statementHandle = std::move(in_handle);

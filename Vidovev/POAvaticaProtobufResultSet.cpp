@@ -54,6 +54,27 @@ void StoreBytes(SqlData& io_data, const char* in_bytes, uint32_t in_length)
     }
 }
 
+const uint32_t MAX_PADDED_CHAR_SIZE = 65535;
+
+// The dates and times the driver's values hold: years 1 to 9999.
+const int64_t FIRST_DAY = -719162;              // 0001-01-01
+const int64_t LAST_DAY = 2932896;               // 9999-12-31
+const int64_t FIRST_MS = -62135596800000LL;     // 0001-01-01 00:00:00.000
+const int64_t LAST_MS = 253402300799999LL;      // 9999-12-31 23:59:59.999
+
+// A server value that no date or time of the driver can hold fails the read, never wraps.
+void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uint16_t in_column)
+{
+    if ((in_value < in_first) || (in_value > in_last))
+    {
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring(std::to_string(in_column + 1)));
+        params.push_back(varav_wstring(std::to_string(in_value)));
+        throw ErrorException(Support::DIAG_DATETIME_FIELD_OVERFLOW, 101, varav_wstring("PODateTimeValueOutOfRange"),
+                             params);
+    }
+}
+
 // Character data for a narrow or wide column, from the server's UTF-8 text.
 bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, int32_t in_maxSize)
 {
@@ -68,8 +89,9 @@ bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, 
 } // namespace
 
 POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
-    std::unique_ptr<Protobuf::Frame> in_firstFrame, std::unique_ptr<POAvaticaProtobufExecutionContext> in_context,
-    POAvaticaProtobufClient& in_client, VidovevSettings& in_settings, Support::ILogger& in_log)
+    std::unique_ptr<Protobuf::Frame> in_firstFrame,
+    std::unique_ptr<POAvaticaProtobufExecutionContext> in_context, POAvaticaProtobufClient& in_client,
+    VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_ownedContext(std::move(in_context)),
       m_context(m_ownedContext.get()), m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr),
       m_fetchThreadAtEnd(false), m_log(in_log), m_frame(std::move(in_firstFrame)), m_isStarted(false),
@@ -132,7 +154,8 @@ DSI::IColumns* POAvaticaProtobufResultSet::GetSelectColumns()
 
 uint16_t POAvaticaProtobufResultSet::GetColumnIndex(const std::string& in_name) const
 {
-    return static_cast<DSI::DSIResultSetColumns*>(m_context->GetColumnMetadata())->GetColumnIndex(in_name.c_str());
+    return static_cast<DSI::DSIResultSetColumns*>(m_context->GetColumnMetadata())
+        ->GetColumnIndex(in_name.c_str());
 }
 
 void POAvaticaProtobufResultSet::DoCloseCursor()
@@ -226,7 +249,8 @@ void POAvaticaProtobufResultSet::Decode(FetchBuffer& io_buffer)
     try
     {
         Protobuf::FetchResponse response;
-        POAvaticaProtobufClient::ParseResponse(io_buffer.m_response, "FetchRequest", "FetchResponse", response);
+        POAvaticaProtobufClient::ParseResponse(io_buffer.m_response, "FetchRequest", "FetchResponse",
+                                               response);
         io_buffer.m_frame.reset(response.release_frame());
         if (!io_buffer.m_frame)
         {
@@ -321,9 +345,10 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     else if (cell.has_array_value())
     {
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
-                             std::vector<varav_wstring>(1, varav_wstring("Array data-type not supported at column " +
-                                                                         std::to_string(in_column))));
+        throw ErrorException(
+            Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
+            std::vector<varav_wstring>(
+                1, varav_wstring("Array data-type not supported at column " + std::to_string(in_column))));
     }
     else if (0 != cell.value_size())
     {
@@ -345,7 +370,9 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     {
         std::string text = value->string_value();
         const uint32_t size = column->GetColumnSize();
-        if (text.size() < size)
+        // The size comes from the server: a fixed-length column wider than any real CHAR
+        // column is not padded rather than filled with gigabytes of blanks.
+        if ((text.size() < size) && (size <= MAX_PADDED_CHAR_SIZE))
         {
             text.append(size - text.size(), ' ');
         }
@@ -358,7 +385,8 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
         return StoreText(*io_data, value->string_value(), in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
-        StoreBytes(*io_data, value->bytes_values().data(), static_cast<uint32_t>(value->bytes_values().size()));
+        StoreBytes(*io_data, value->bytes_values().data(),
+                   static_cast<uint32_t>(value->bytes_values().size()));
         return false;
     case SQL_BIT:
         *static_cast<uint8_t*>(io_data->GetBuffer()) = value->bool_value() ? 1 : 0;
@@ -386,20 +414,23 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_DECIMAL:
     case SQL_NUMERIC:
     {
-        const std::string text = value->string_value().empty()
-                                     ? Support::NumberConverter::ConvertDouble64ToString(value->double_value())
-                                     : value->string_value();
+        const std::string text =
+            value->string_value().empty()
+                ? Support::NumberConverter::ConvertDouble64ToString(value->double_value())
+                : value->string_value();
         static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
         return false;
     }
     case SQL_DATE:
     case SQL_TYPE_DATE:
-        DriverSupport::DSConversionUtils::ConvertDaysToDate(value->number_value(),
-                                                            *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
+        CheckDateTimeRange(value->number_value(), FIRST_DAY, LAST_DAY, in_column);
+        DriverSupport::DSConversionUtils::ConvertDaysToDate(
+            value->number_value(), *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
         return false;
     case SQL_TIME:
     case SQL_TYPE_TIME:
     {
+        CheckDateTimeRange(value->number_value(), FIRST_MS, LAST_MS, in_column);
         Support::ZOVTimestamp timestamp;
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value->number_value(), timestamp);
         *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
@@ -408,6 +439,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
+        CheckDateTimeRange(value->number_value(), FIRST_MS, LAST_MS, in_column);
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
             value->number_value(), *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
         return false;

@@ -13,7 +13,8 @@ const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvaticaProtobufRowCountResult";
 } // namespace
 
-POAvaticaProtobufRowCountResult::POAvaticaProtobufRowCountResult(uint64_t in_rowCount, Support::ILogger& in_log)
+POAvaticaProtobufRowCountResult::POAvaticaProtobufRowCountResult(uint64_t in_rowCount,
+                                                                 Support::ILogger& in_log)
     : m_rowCount(in_rowCount), m_log(in_log)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)

@@ -57,7 +57,8 @@ size_t QualifierAt(const std::string& in_sql, size_t in_position)
     if ('"' == in_sql[in_position])
     {
         if (0 != in_sql.compare(in_position + 1, QUALIFIER_LENGTH, QUALIFIER) ||
-            (in_position + QUALIFIER_LENGTH + 1 >= in_sql.size()) || ('"' != in_sql[in_position + QUALIFIER_LENGTH + 1]))
+            (in_position + QUALIFIER_LENGTH + 1 >= in_sql.size()) ||
+            ('"' != in_sql[in_position + QUALIFIER_LENGTH + 1]))
         {
             return 0;
         }

@@ -396,7 +396,8 @@ bool RESTAction::GetStickyBaseUrl(const std::string& in_baseUrl, const std::stri
 RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings,
                        Support::ILogger* in_log)
     : m_endpoint(in_endpoint), m_log(in_log), m_settings(in_settings), m_httpStatus(0),
-      m_isInterrupted(false), m_isCompleted(false), m_isCookieEngineOn(false)
+      m_isInterrupted(false), m_timeoutSeconds(0), m_timeoutState(Support::DIAG_TIMEOUT_EXPIRED),
+      m_isCompleted(false), m_isCookieEngineOn(false)
 {
     std::call_once(s_curlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_context.m_handle = curl_easy_init();
@@ -565,6 +566,14 @@ void RESTAction::Post(const std::string& in_contentType, const std::string& in_a
                       const std::string& in_path, const std::vector<std::string>& in_headers,
                       std::string& out_response, _DataToSend& in_data)
 {
+    Post(in_contentType, in_accept, in_path, in_headers, out_response, in_data, 0, Support::DIAG_TIMEOUT_EXPIRED);
+}
+
+void RESTAction::Post(const std::string& in_contentType, const std::string& in_accept,
+                      const std::string& in_path, const std::vector<std::string>& in_headers,
+                      std::string& out_response, _DataToSend& in_data, uint32_t in_timeoutSeconds,
+                      Support::DiagState in_timeoutState)
+{
     if ((nullptr != m_log) && (m_log->GetLogLevel() > Support::LOG_DEBUG))
     {
         m_log->LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Post");
@@ -575,6 +584,8 @@ void RESTAction::Post(const std::string& in_contentType, const std::string& in_a
     BodyContext body = {&out_response, &m_isInterrupted};
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEFUNCTION, WriteResponseToString));
     CheckOption(curl_easy_setopt(m_context.m_handle, CURLOPT_WRITEDATA, &body));
+    m_timeoutSeconds = in_timeoutSeconds;
+    m_timeoutState = in_timeoutState;
     DoAction(REQUEST_POST, in_contentType, in_accept, in_headers, in_data, true);
 }
 
@@ -650,6 +661,7 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     {
         m_log->LogTrace(VIDOVEV_NAMESPACE, CLASS_NAME, "DoAction", "Send REST request.");
     }
+    CheckOption(curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(m_timeoutSeconds)));
     const clock_t start = clock();
     const CURLcode result = curl_easy_perform(handle);
     // The list must outlive the transfer only; the next reset drops the option.
@@ -663,6 +675,15 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     if (m_context.m_redirected && (CURLE_COULDNT_CONNECT == result))
     {
         FallBackToEndpoint(true);
+    }
+    if ((CURLE_OPERATION_TIMEDOUT == result) && (0 != m_timeoutSeconds))
+    {
+        throw ErrorException(m_timeoutState, PO_COMPONENT_ID, varav_wstring("POTimeoutExpired"),
+                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(m_timeoutSeconds))));
+    }
+    if ((CURLE_ABORTED_BY_CALLBACK == result) || ((CURLE_WRITE_ERROR == result) && m_isInterrupted.load()))
+    {
+        throw ErrorException(Support::DIAG_OPERATION_CANCELED, PO_COMPONENT_ID, varav_wstring("POOperationCanceled"));
     }
     if (CURLE_OK != result)
     {

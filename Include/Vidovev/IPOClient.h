@@ -2,6 +2,7 @@
 #ifndef VARAV_VIDOVEV_IPOCLIENT_H
 #define VARAV_VIDOVEV_IPOCLIENT_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,23 @@ class IParameterSetIter;
 class IResult;
 } // namespace DSI
 
+namespace Support
+{
+class SqlData;
+} // namespace Support
+
 namespace Vidovev
 {
 
 class IExecutionContext;
 class _IPOFetchBuffer;
+
+// One parameter of the set being executed: its ODBC SQL type and its value (null for NULL).
+struct POParameterValue
+{
+    int16_t m_sqlType;
+    Support::SqlData* m_value;
+};
 
 class IPOClient
 {
@@ -38,6 +51,12 @@ public:
     // Executes the context's prepared statement with the parameter set at the iterator's
     // position (null without parameters); the caller owns the result.
     virtual DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) = 0;
+
+    // Executes the prepared statement with exactly one parameter set: the values given, or for
+    // a parameter whose data was pushed at execution time, the pieces stored in the context's
+    // cache under (in_setIndex, 1-based parameter number), joined. The caller owns the result.
+    virtual DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
+                                  const std::vector<POParameterValue>& in_values) = 0;
 
     // Fetches the next frame into the buffer; never throws: a failure is recorded there.
     virtual void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) = 0;

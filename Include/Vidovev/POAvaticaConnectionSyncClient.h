@@ -22,7 +22,8 @@ class POAvaticaConnectionSyncClient : public IPOClient
 {
 public:
     // Takes the connected client over and starts the sync thread.
-    POAvaticaConnectionSyncClient(VidovevSettings& in_settings, Support::ILogger& in_log, IPOClient* in_client);
+    POAvaticaConnectionSyncClient(VidovevSettings& in_settings, Support::ILogger& in_log,
+                                  IPOClient* in_client);
 
     // Stops and joins the thread before the client goes.
     virtual ~POAvaticaConnectionSyncClient();
@@ -34,6 +35,11 @@ public:
     void ConnectionSync() override;
     IExecutionContext* CreateExecutionContext() override;
     DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) override;
+    DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
+                          const std::vector<POParameterValue>& in_values) override
+    {
+        return m_client->Execute(in_context, in_setIndex, in_values);
+    }
     void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
 

@@ -3,6 +3,7 @@
 #ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
 #define VARAV_VIDOVEV_POAVATICAPROTOBUFCLIENT_H
 
+#include "Support/DiagState.h"
 #include "Vidovev/POAvaticaClient.h"
 
 #include <cstdint>
@@ -37,13 +38,6 @@ class POAvaticaProtobufExecutionContext;
 class POAvaticaProtobufResultSet;
 class _POAvaticaBuffer;
 
-// One parameter of the set being executed: its ODBC SQL type and its value (null for NULL).
-struct POParameterValue
-{
-    int16_t m_sqlType;
-    Support::SqlData* m_value;
-};
-
 class POAvaticaProtobufClient : public POAvaticaClient
 {
 public:
@@ -66,18 +60,20 @@ public:
     void Connect() override;
     void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
 
+    // SendRequest within a time limit (0: none) whose expiry fails with in_timeoutState.
+    virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
+                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+
     // Asks for the frame that starts at the offset; a failure is left in the buffer, never
     // thrown.
     virtual void Fetch(const IExecutionContext& in_context, uint32_t in_offset, _POAvaticaBuffer& io_buffer);
 
-    // Executes the prepared statement with exactly one parameter set: the values given, or for
-    // a parameter whose data was pushed at execution time, the pieces stored in the context's
-    // cache under (in_setIndex, parameter number), joined.
     DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
-                          const std::vector<POParameterValue>& in_values);
+                          const std::vector<POParameterValue>& in_values) override;
 
     // A context over a catalog answer's signature (taken over).
-    POAvaticaProtobufExecutionContext* CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);
+    POAvaticaProtobufExecutionContext*
+    CreateExecutionContext(std::unique_ptr<Protobuf::Signature> in_signature);
 
     // The server's table types (caller owns).
     POAvaticaProtobufResultSet* GetTableTypes();
@@ -90,7 +86,8 @@ public:
     bool IsConnected() const { return m_isConnected; }
 
     // The request body: the message wrapped in a WireMessage named after it.
-    static std::string SerializeMessage(const google::protobuf::Message& in_message, const std::string& in_name);
+    static std::string SerializeMessage(const google::protobuf::Message& in_message,
+                                        const std::string& in_name);
 
     // Unwraps an answer: an ErrorResponse is raised as the server's error (with its SQLSTATE
     // when it carries a valid one); an empty body, another answer or an undecodable one
@@ -103,13 +100,21 @@ public:
 
     // One typed parameter value. DECIMAL and NUMERIC travel as exact BIG_DECIMAL text; a date,
     // time or timestamp that cannot be converted fails with 22008.
-    static void BuildTypedValue(int16_t in_sqlType, Support::SqlData* in_value, Protobuf::TypedValue& out_value);
+    static void BuildTypedValue(int16_t in_sqlType, Support::SqlData* in_value,
+                                Protobuf::TypedValue& out_value);
 
 private:
     // Sends the request; a failure raises the server's error, the transport's error when it
     // names another state (authentication, time-out), or in_failKey with the cause's text.
     void Exchange(const google::protobuf::Message& in_request, const std::string& in_requestName,
-                  const char* in_failKey, std::string& out_response);
+                  const char* in_failKey, std::string& out_response, uint32_t in_timeoutSeconds,
+                  Support::DiagState in_timeoutState);
+
+    // The limit of the requests that are not part of connecting or executing.
+    uint32_t ConnectionTimeout() const { return m_settings.m_connectionTimeout; }
+
+    void ConnectionSync(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+    POAvaticaProtobufResultSet* GetTableTypes(uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
 
     std::string m_connectionId;
 };

@@ -76,6 +76,10 @@ public:
 
     bool IsStatementOpen() const { return m_isStatementOpen; }
 
+    // The statement's time limit for execute and fetch, in seconds (0: none; HYT00).
+    void SetQueryTimeout(uint32_t in_seconds) { m_queryTimeout = in_seconds; }
+    uint32_t GetQueryTimeout() const { return m_queryTimeout; }
+
     POAvaticaProtobufExecutionContext(const POAvaticaProtobufExecutionContext&) = delete;
     POAvaticaProtobufExecutionContext& operator=(const POAvaticaProtobufExecutionContext&) = delete;
 
@@ -91,6 +95,7 @@ private:
     POAvaticaClient& m_client;
     std::atomic<bool> m_isCanceled;
     bool m_isStatementOpen;
+    std::atomic<uint32_t> m_queryTimeout;
 };
 
 } // namespace Vidovev

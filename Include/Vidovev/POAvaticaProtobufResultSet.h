@@ -42,8 +42,9 @@ public:
 
     // Statement form: owns the frame, borrows the prepared statement's context.
     POAvaticaProtobufResultSet(std::unique_ptr<Protobuf::Frame> in_firstFrame,
-                               POAvaticaProtobufExecutionContext& in_context, POAvaticaProtobufClient& in_client,
-                               VidovevSettings& in_settings, Support::ILogger& in_log);
+                               POAvaticaProtobufExecutionContext& in_context,
+                               POAvaticaProtobufClient& in_client, VidovevSettings& in_settings,
+                               Support::ILogger& in_log);
 
     virtual ~POAvaticaProtobufResultSet();
 

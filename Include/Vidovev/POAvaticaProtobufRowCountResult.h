@@ -24,7 +24,8 @@ public:
 
     POAvaticaProtobufRowCountResult(uint64_t in_rowCount, Support::ILogger& in_log);
 
-    uint32_t BulkFetch(uint32_t in_rowsetSize, const std::vector<DSI::IBulkProcessor*>& in_processors) override;
+    uint32_t BulkFetch(uint32_t in_rowsetSize,
+                       const std::vector<DSI::IBulkProcessor*>& in_processors) override;
     void CloseCursor() override {}
     void SetDataNeeded(uint16_t, bool) override {}
     bool GetDataNeeded(uint16_t) override { return false; }

@@ -3,6 +3,7 @@
 #ifndef VARAV_VIDOVEV_RESTACTION_H
 #define VARAV_VIDOVEV_RESTACTION_H
 
+#include "Support/DiagState.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Vidovev/Core/VidovevSettings.h"
 #include "Vidovev/_DataToSend.h"
@@ -51,6 +52,12 @@ public:
     // One POST; returns when the server answered with an accepted status, throws otherwise.
     void Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
               const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data);
+
+    // The same within a time limit (0: none): an exchange that takes longer fails with the
+    // given state (HYT00 or HYT01); one ended by InterruptResponse fails with HY008.
+    void Post(const std::string& in_contentType, const std::string& in_accept, const std::string& in_path,
+              const std::vector<std::string>& in_headers, std::string& out_response, _DataToSend& in_data,
+              uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
 
     // Ends the exchange in progress (from any thread) with "POAvaticaAPIErr".
     void InterruptResponse();
@@ -117,6 +124,8 @@ private:
     Support::CriticalSection m_lock;
     int32_t m_httpStatus;
     std::atomic<bool> m_isInterrupted;
+    uint32_t m_timeoutSeconds;
+    Support::DiagState m_timeoutState;
     bool m_isCompleted;
     bool m_isCookieEngineOn;
     std::vector<std::string> m_warnings;

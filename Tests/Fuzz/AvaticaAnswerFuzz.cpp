@@ -21,13 +21,15 @@
 
 using namespace Varav::Vidovev;
 
-namespace {
+namespace
+{
 
 // Every request gets the fuzzed body as its answer (an HTTP error status for some).
 class EchoClient : public POAvaticaProtobufClient
 {
 public:
-    EchoClient(VidovevSettings& in_settings, Varav::Support::ILogger& in_log, std::string in_body, bool in_failing)
+    EchoClient(VidovevSettings& in_settings, Varav::Support::ILogger& in_log, std::string in_body,
+               bool in_failing)
         : POAvaticaProtobufClient(in_settings, in_log), m_body(std::move(in_body)), m_failing(in_failing)
     {
     }
@@ -40,6 +42,12 @@ public:
             throw Varav::Support::ErrorException(Varav::Support::DIAG_GENERAL_ERROR, 101,
                                                  Varav::Support::varav_wstring("POHttpErr"));
         }
+    }
+
+    void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response, uint32_t,
+                          Varav::Support::DiagState) override
+    {
+        SendRequest(in_request, in_length, out_response);
     }
 
 private:
@@ -61,16 +69,17 @@ void ReadAll(Varav::DSI::IResult& in_result, int32_t in_maxSize)
         for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
         {
             Varav::Support::AutoPtr<Varav::Support::SqlData> data =
-                Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(i)->GetMetadata());
+                Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+                    columns->GetColumn(i)->GetMetadata());
             VaravFuzz::ValueOrDiagnostic([&]() { in_result.RetrieveData(i, data.Get(), 0, in_maxSize); });
         }
     }
 }
 
-const char* const COLUMN_TYPES[] = {"CHAR",    "VARCHAR",  "BINARY",       "VARBINARY",    "BOOLEAN",
-                                    "TINYINT", "SMALLINT", "INTEGER",      "BIGINT",       "FLOAT",
-                                    "DOUBLE",  "DECIMAL",  "DATE",         "TIME",         "TIMESTAMP",
-                                    "UNSIGNED_INT", "UNSIGNED_LONG", "UNSIGNED_TIMESTAMP"};
+const char* const COLUMN_TYPES[] = {
+    "CHAR",     "VARCHAR", "BINARY",    "VARBINARY",    "BOOLEAN",       "TINYINT",
+    "SMALLINT", "INTEGER", "BIGINT",    "FLOAT",        "DOUBLE",        "DECIMAL",
+    "DATE",     "TIME",    "TIMESTAMP", "UNSIGNED_INT", "UNSIGNED_LONG", "UNSIGNED_TIMESTAMP"};
 
 } // namespace
 
@@ -96,11 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // Prepare and execute on the fuzzed answers, then read what they gave.
         std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
-        VaravFuzz::ValueOrDiagnostic([&]() {
-            std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT 1", *context));
-            std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, nullptr));
-            ReadAll(*result, maxSize);
-        });
+        VaravFuzz::ValueOrDiagnostic(
+            [&]()
+            {
+                std::unique_ptr<Varav::DSI::IResult>(client.Prepare("SELECT 1", *context));
+                std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, nullptr));
+                ReadAll(*result, maxSize);
+            });
         break;
     }
     case 2:
@@ -120,19 +131,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         POAvaticaProtobufExecutionContext context(settings, log, client);
         context.InitializeMetadata(std::move(handle));
-        VaravFuzz::ValueOrDiagnostic([&]() {
-            POAvaticaProtobufResultSet result(std::unique_ptr<Protobuf::Frame>(new Protobuf::Frame(frame)), context,
-                                              client, settings, log);
-            ReadAll(result, maxSize);
-        });
+        VaravFuzz::ValueOrDiagnostic(
+            [&]()
+            {
+                POAvaticaProtobufResultSet result(
+                    std::unique_ptr<Protobuf::Frame>(new Protobuf::Frame(frame)), context, client, settings,
+                    log);
+                ReadAll(result, maxSize);
+            });
         break;
     }
     default:
     {
         Protobuf::PrepareResponse response;
-        VaravFuzz::ValueOrDiagnostic([&]() {
-            POAvaticaProtobufClient::ParseResponse(body, "PrepareRequest", "PrepareResponse", response);
-        });
+        VaravFuzz::ValueOrDiagnostic(
+            [&]()
+            { POAvaticaProtobufClient::ParseResponse(body, "PrepareRequest", "PrepareResponse", response); });
         break;
     }
     }

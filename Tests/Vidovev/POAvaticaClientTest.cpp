@@ -31,6 +31,11 @@ public:
     {
         return nullptr;
     }
+    Varav::DSI::IResult* Execute(Varav::Vidovev::IExecutionContext&, uint32_t,
+                                 const std::vector<Varav::Vidovev::POParameterValue>&) override
+    {
+        return nullptr;
+    }
     void Fetch(const Varav::Vidovev::IExecutionContext&, Varav::Vidovev::_IPOFetchBuffer&) override {}
     Varav::DSI::IResult* Prepare(const std::string&, Varav::Vidovev::IExecutionContext&) override
     {

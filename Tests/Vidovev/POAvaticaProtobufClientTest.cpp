@@ -41,8 +41,8 @@ namespace
 struct Value
 {
     explicit Value(int16_t in_sqlType, bool in_isUnsigned = false)
-        : metadata(Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType,
-                                                                                                  in_isUnsigned)),
+        : metadata(Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+              in_sqlType, in_isUnsigned)),
           data(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()))
     {
         data->SetNull(false);
@@ -125,8 +125,8 @@ TEST_F(POAvaticaProtobufClientTest, ParseResponseChecksTheAnswer)
         {"expected answer", Answer(Protobuf::PrepareResponse(), "PrepareResponse"), nullptr, "", ""},
         {"empty body", "", "POAvaticaProtobufResponseError", "HY000", "empty"},
         {"not protobuf", "<html>oops</html>", "POAvaticaProtobufResponseError", "HY000", ""},
-        {"another answer", Answer(Protobuf::FetchResponse(), "FetchResponse"), "POAvaticaProtobufResponseError",
-         "HY000", "FetchResponse"},
+        {"another answer", Answer(Protobuf::FetchResponse(), "FetchResponse"),
+         "POAvaticaProtobufResponseError", "HY000", "FetchResponse"},
         {"error with state", ErrorAnswer("table T not found", "42S02"), "POAvaticaAPIErr", "42S02",
          "table T not found"},
         {"error with a bad state", ErrorAnswer("broken", "4x"), "POAvaticaAPIErr", "HY000", "broken"},
@@ -170,8 +170,9 @@ TEST_F(POAvaticaProtobufClientTest, ConnectOpensSyncsAndAsksForTableTypes)
     client.Then(Answer(tableTypes, "ResultSetResponse"));
     client.Connect();
     EXPECT_TRUE(client.IsConnected());
-    EXPECT_EQ((std::vector<std::string>{"OpenConnectionRequest", "ConnectionSyncRequest", "TableTypesRequest"}),
-              client.RequestNames());
+    EXPECT_EQ(
+        (std::vector<std::string>{"OpenConnectionRequest", "ConnectionSyncRequest", "TableTypesRequest"}),
+        client.RequestNames());
     Protobuf::ConnectionSyncRequest sync;
     ASSERT_TRUE(sync.ParseFromString(client.Requests()[1].wrapped));
     EXPECT_EQ(client.GetConnectionId(), sync.connection_id());
@@ -190,14 +191,22 @@ TEST_F(POAvaticaProtobufClientTest, ConnectFailsOnEveryUnusableAnswer)
     };
     const std::string open = Answer(Protobuf::OpenConnectionResponse(), "OpenConnectionResponse");
     const Case kCases[] = {
-        {"empty 2xx answer to open", {{"", false}}, "POAvaticaProtobufResponseError", {"OpenConnectionRequest"}},
+        {"empty 2xx answer to open",
+         {{"", false}},
+         "POAvaticaProtobufResponseError",
+         {"OpenConnectionRequest"}},
         {"error answer with 2xx to open",
          {{ErrorAnswer("no", "08001"), false}},
          "POAvaticaAPIErr",
          {"OpenConnectionRequest"}},
-        {"HTTP 500 with an error answer", {{ErrorAnswer("no", "08001"), true}}, "POAvaticaAPIErr",
+        {"HTTP 500 with an error answer",
+         {{ErrorAnswer("no", "08001"), true}},
+         "POAvaticaAPIErr",
          {"OpenConnectionRequest"}},
-        {"HTTP 500 with a page", {{"<html/>", true}}, "POAvaticaProtobufResponseError", {"OpenConnectionRequest"}},
+        {"HTTP 500 with a page",
+         {{"<html/>", true}},
+         "POAvaticaProtobufResponseError",
+         {"OpenConnectionRequest"}},
         {"failed sync closes the opened connection",
          {{open, false}, {ErrorAnswer("sync refused", ""), false}},
          "POAvaticaAPIErr",
@@ -246,9 +255,8 @@ TEST_F(POAvaticaProtobufClientTest, ExecuteDecidesRowsOrCountFromTheAnswer)
         ScriptedProtobufClient client(m_settings, m_log);
         client.PretendConnected();
         std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
-        client.Then(PrepareAnswer(SignatureOf(c.answerHasRows ? std::vector<std::string>{"INTEGER"}
-                                                              : std::vector<std::string>{},
-                                              0, c.sql)));
+        client.Then(PrepareAnswer(SignatureOf(
+            c.answerHasRows ? std::vector<std::string>{"INTEGER"} : std::vector<std::string>{}, 0, c.sql)));
         std::unique_ptr<Varav::DSI::IResult>(client.Prepare(c.sql, *context));
         Protobuf::ExecuteResponse answer;
         Protobuf::ResultSetResponse* result = answer.add_results();
@@ -328,23 +336,28 @@ TEST_F(POAvaticaProtobufClientTest, TypedValues)
     };
     const Case kCases[] = {
         {"tinyint -1", SQL_TINYINT, [](Value& v) { v.Set<int8_t>(-1); }, false, Protobuf::REP_BYTE, "", -1},
-        {"smallint -2", SQL_SMALLINT, [](Value& v) { v.Set<int16_t>(-2); }, false, Protobuf::REP_SHORT, "", -2},
-        {"integer", SQL_INTEGER, [](Value& v) { v.Set<int32_t>(-70000); }, false, Protobuf::INTEGER, "", -70000},
+        {"smallint -2", SQL_SMALLINT, [](Value& v) { v.Set<int16_t>(-2); }, false, Protobuf::REP_SHORT, "",
+         -2},
+        {"integer", SQL_INTEGER, [](Value& v) { v.Set<int32_t>(-70000); }, false, Protobuf::INTEGER, "",
+         -70000},
         {"bigint", SQL_BIGINT, [](Value& v) { v.Set<int64_t>(INT64_MIN); }, false, Protobuf::REP_LONG, "",
          INT64_MIN},
         {"decimal keeps every digit", SQL_DECIMAL,
          [](Value& v) { v.Set(Varav::Support::ZOVExactNumericType("12345678901234567.891", true)); }, false,
          Protobuf::BIG_DECIMAL, "12345678901234567.891", 0},
         {"numeric as decimal", SQL_NUMERIC,
-         [](Value& v) { v.Set(Varav::Support::ZOVExactNumericType("-0.5", true)); }, false, Protobuf::BIG_DECIMAL,
-         "-0.5", 0},
+         [](Value& v) { v.Set(Varav::Support::ZOVExactNumericType("-0.5", true)); }, false,
+         Protobuf::BIG_DECIMAL, "-0.5", 0},
         {"long varchar as varchar", SQL_LONGVARCHAR, [](Value& v) { v.Bytes("long text"); }, false,
          Protobuf::STRING, "long text", 0},
-        {"varchar", SQL_VARCHAR, [](Value& v) { v.Bytes("x\xc3\xa9"); }, false, Protobuf::STRING, "x\xc3\xa9", 0},
-        {"binary of no bytes", SQL_VARBINARY, [](Value& v) { v.Bytes(""); }, false, Protobuf::BYTE_STRING, "", 0},
-        {"binary of 1 byte", SQL_VARBINARY, [](Value& v) { v.Bytes("a"); }, false, Protobuf::BYTE_STRING, "YQ==",
+        {"varchar", SQL_VARCHAR, [](Value& v) { v.Bytes("x\xc3\xa9"); }, false, Protobuf::STRING, "x\xc3\xa9",
          0},
-        {"binary of 2 bytes", SQL_BINARY, [](Value& v) { v.Bytes("ab"); }, false, Protobuf::BYTE_STRING, "YWI=", 0},
+        {"binary of no bytes", SQL_VARBINARY, [](Value& v) { v.Bytes(""); }, false, Protobuf::BYTE_STRING, "",
+         0},
+        {"binary of 1 byte", SQL_VARBINARY, [](Value& v) { v.Bytes("a"); }, false, Protobuf::BYTE_STRING,
+         "YQ==", 0},
+        {"binary of 2 bytes", SQL_BINARY, [](Value& v) { v.Bytes("ab"); }, false, Protobuf::BYTE_STRING,
+         "YWI=", 0},
         {"long binary of 3 bytes", SQL_LONGVARBINARY, [](Value& v) { v.Bytes("abc"); }, false,
          Protobuf::BYTE_STRING, "YWJj", 0},
         {"date", SQL_TYPE_DATE, [](Value& v) { v.Set(Varav::Support::ZOVDate(1970, 1, 2)); }, false,
@@ -380,14 +393,16 @@ TEST_F(POAvaticaProtobufClientTest, TypedValueFailures)
     };
     const Case kCases[] = {
         {"date with a negative year", SQL_TYPE_DATE,
-         [](Value& v) {
+         [](Value& v)
+         {
              Varav::Support::ZOVDate date(2000, 1, 1);
              date.year = -5;
              v.Set(date);
          },
          "22008"},
         {"timestamp with a negative year", SQL_TYPE_TIMESTAMP,
-         [](Value& v) {
+         [](Value& v)
+         {
              Varav::Support::ZOVTimestamp timestamp(2000, 1, 1, 0, 0, 0, 0);
              timestamp.year = -5;
              v.Set(timestamp);
@@ -408,7 +423,8 @@ TEST_F(POAvaticaProtobufClientTest, TypedValueFailures)
         }
         catch (const ErrorException& e)
         {
-            EXPECT_EQ(std::string(c.sqlState), std::string(Varav::Support::SQLState(e.GetStateKey()).c_str()));
+            EXPECT_EQ(std::string(c.sqlState),
+                      std::string(Varav::Support::SQLState(e.GetStateKey()).c_str()));
         }
     }
 }
@@ -491,6 +507,22 @@ TEST_F(POAvaticaProtobufClientTest, CloseConnectionOnce)
     client.PretendConnected();
     client.Then(Answer(Protobuf::CloseConnectionResponse(), "CloseConnectionResponse"));
     client.CloseConnection();
+    client.CloseConnection();
+    EXPECT_EQ((std::vector<std::string>{"CloseConnectionRequest"}), client.RequestNames());
+    EXPECT_FALSE(client.IsConnected());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(POAvaticaProtobufClientTest, AFailedCloseIsNotTriedAgain)
+{
+    ScriptedProtobufClient client(m_settings, m_log);
+    client.PretendConnected();
+    client.Then("", true);
+    EXPECT_THROW(client.CloseConnection(), ErrorException);
     client.CloseConnection();
     EXPECT_EQ((std::vector<std::string>{"CloseConnectionRequest"}), client.RequestNames());
     EXPECT_FALSE(client.IsConnected());

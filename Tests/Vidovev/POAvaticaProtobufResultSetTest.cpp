@@ -81,7 +81,8 @@ protected:
     std::vector<int64_t> ReadAll(POAvaticaProtobufResultSet& in_result)
     {
         Varav::DSI::IColumn* column = in_result.GetSelectColumns()->GetColumn(0);
-        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+        AutoPtr<SqlData> data =
+            Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
         std::vector<int64_t> values;
         while (in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
         {
@@ -139,7 +140,8 @@ TEST_F(POAvaticaProtobufResultSetTest, MovesThroughFramesWithAndWithoutTheFetchT
             std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
             handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
             context.InitializeMetadata(std::move(handle));
-            POAvaticaProtobufResultSet result(FrameOf({1, 2, 3}, c.firstDone), context, client, m_settings, m_log);
+            POAvaticaProtobufResultSet result(FrameOf({1, 2, 3}, c.firstDone), context, client, m_settings,
+                                              m_log);
             EXPECT_EQ(c.expected, ReadAll(result));
             EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
             result.CloseCursor();
@@ -187,7 +189,8 @@ TEST_F(POAvaticaProtobufResultSetTest, CatalogResultFetchesOnTheReadersThread)
     m_settings.m_enableDoubleBuffer = true;
     std::unique_ptr<Protobuf::Signature> signature(new Protobuf::Signature());
     signature->add_columns()->mutable_type()->set_name("BIGINT");
-    std::unique_ptr<POAvaticaProtobufExecutionContext> context(m_client.CreateExecutionContext(std::move(signature)));
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context(
+        m_client.CreateExecutionContext(std::move(signature)));
     EXPECT_EQ(POAvaticaProtobufExecutionContext::NO_STATEMENT_ID, context->GetStatementId());
     m_client.Then(FetchAnswer({2}, true));
     POAvaticaProtobufResultSet result(FrameOf({1}, false), std::move(context), m_client, m_settings, m_log);
@@ -210,19 +213,42 @@ TEST_F(POAvaticaProtobufResultSetTest, CellValues)
         bool more;
     };
     const Case kCases[] = {
-        {"varchar piece 1", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 0, 4, false, "0123", true},
-        {"varchar piece 2", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 4, 4, false, "4567", true},
-        {"varchar piece 3", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 8, 4, false, "89", false},
-        {"char padded", "CHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("ab"); }, 0, -1, false, "ab   ", false},
-        {"char longer than the column is kept whole", "CHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("abcdefg"); }, 0, -1, false, "abcdefg", false},
-        {"decimal from double", "DECIMAL", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_double_value(1.5); }, 0, -1, false, "1.5", false},
-        {"decimal from text", "DECIMAL", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("12345678901234567.891"); }, 0, -1, false, "12345678901234567.891", false},
-        {"null flag", "INTEGER", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_null(true); }, 0, -1, true, "", false},
-        {"null type", "VARCHAR", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_type(Protobuf::NULL_); }, 0, -1, true, "", false},
+        {"varchar piece 1", "VARCHAR",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 0, 4,
+         false, "0123", true},
+        {"varchar piece 2", "VARCHAR",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 4, 4,
+         false, "4567", true},
+        {"varchar piece 3", "VARCHAR",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("0123456789"); }, 8, 4,
+         false, "89", false},
+        {"char padded", "CHAR",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("ab"); }, 0, -1, false,
+         "ab   ", false},
+        {"char longer than the column is kept whole", "CHAR",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_string_value("abcdefg"); }, 0, -1,
+         false, "abcdefg", false},
+        {"decimal from double", "DECIMAL",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_double_value(1.5); }, 0, -1, false,
+         "1.5", false},
+        {"decimal from text", "DECIMAL",
+         [](Protobuf::ColumnValue& c)
+         { c.mutable_scalar_value()->set_string_value("12345678901234567.891"); },
+         0, -1, false, "12345678901234567.891", false},
+        {"null flag", "INTEGER", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_null(true); },
+         0, -1, true, "", false},
+        {"null type", "VARCHAR",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_type(Protobuf::NULL_); }, 0, -1, true,
+         "", false},
         {"no value at all", "VARCHAR", [](Protobuf::ColumnValue&) {}, 0, -1, true, "", false},
-        {"value list", "VARCHAR", [](Protobuf::ColumnValue& c) { c.add_value()->set_string_value("v"); }, 0, -1, false, "v", false},
-        {"binary", "VARBINARY", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_bytes_values(std::string("\0\1", 2)); }, 0, -1, false, std::string("\0\1", 2), false},
-        {"timestamp", "TIMESTAMP", [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_number_value(1005); }, 0, -1, false, "1970-01-01 00:00:01.005", false},
+        {"value list", "VARCHAR", [](Protobuf::ColumnValue& c) { c.add_value()->set_string_value("v"); }, 0,
+         -1, false, "v", false},
+        {"binary", "VARBINARY",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_bytes_values(std::string("\0\1", 2)); },
+         0, -1, false, std::string("\0\1", 2), false},
+        {"timestamp", "TIMESTAMP",
+         [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_number_value(1005); }, 0, -1, false,
+         "1970-01-01 00:00:01.005", false},
     };
     for (const Case& c : kCases)
     {
@@ -234,7 +260,8 @@ TEST_F(POAvaticaProtobufResultSetTest, CellValues)
         POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
         ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
         Varav::DSI::IColumn* column = result.GetSelectColumns()->GetColumn(0);
-        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+        AutoPtr<SqlData> data =
+            Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
         EXPECT_EQ(c.more, result.RetrieveData(0, data.Get(), c.offset, c.maxSize));
         EXPECT_EQ(c.isNull, data->IsNull());
         if (c.isNull)
@@ -277,7 +304,8 @@ TEST_F(POAvaticaProtobufResultSetTest, ArrayCellsAndRowsShorterThanTheSignature)
 
 TEST_F(POAvaticaProtobufResultSetTest, RepresentationNames)
 {
-    EXPECT_EQ(Protobuf::DOUBLE, POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("BIG_DECIMAL"));
+    EXPECT_EQ(Protobuf::DOUBLE,
+              POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("BIG_DECIMAL"));
     EXPECT_EQ(Protobuf::NULL_, POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("NULL"));
     EXPECT_THROW(POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("long"), ErrorException);
 }
@@ -362,6 +390,70 @@ TEST_F(POAvaticaProtobufResultSetTest, ContextRefusesAColumnWithoutType)
         EXPECT_EQ("POUnknownType", e.GetMessageKeyOrText().GetAsUTF8());
     }
     m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(POAvaticaProtobufResultSetTest, ACharColumnOfAnAbsurdSizeIsNotPadded)
+{
+    std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({"CHAR"}, 4000000000u);
+    std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+    frame->set_done(true);
+    frame->add_rows()->add_value()->mutable_scalar_value()->set_string_value("ab");
+    POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    result.RetrieveData(0, data.Get(), 0, -1);
+    EXPECT_EQ("ab", std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength()));
+    m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+}
+
+TEST_F(POAvaticaProtobufResultSetTest, DateTimeValuesBeyondTheYears1To9999Fail)
+{
+    struct Case
+    {
+        const char* type;
+        int64_t value;
+        bool accepted;
+    };
+    const Case kCases[] = {
+        {"DATE", -719162, true},
+        {"DATE", 2932896, true},
+        {"DATE", 2932897, false},
+        {"DATE", INT64_MIN, false},
+        {"TIMESTAMP", -62135596800000LL, true},
+        {"TIMESTAMP", 253402300799999LL, true},
+        {"TIMESTAMP", 253402300800000LL, false},
+        {"TIMESTAMP", INT64_MIN, false},
+        {"TIME", INT64_MAX, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.value));
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type});
+        std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
+        frame->set_done(true);
+        frame->add_rows()->add_value()->mutable_scalar_value()->set_number_value(c.value);
+        POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        try
+        {
+            result.RetrieveData(0, data.Get(), 0, -1);
+            EXPECT_TRUE(c.accepted);
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_FALSE(c.accepted);
+            EXPECT_STREQ("22008", Varav::Support::SQLState(e.GetStateKey()).c_str());
+        }
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
 }
 
 } // namespace

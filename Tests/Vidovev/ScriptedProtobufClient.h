@@ -86,6 +86,13 @@ public:
         }
     }
 
+    // Time limits play no part with a scripted server.
+    void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response, uint32_t,
+                          Varav::Support::DiagState) override
+    {
+        SendRequest(in_request, in_length, out_response);
+    }
+
     std::vector<RecordedRequest> Requests()
     {
         std::lock_guard<std::mutex> guard(m_mutex);

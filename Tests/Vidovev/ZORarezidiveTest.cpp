@@ -3,23 +3,29 @@
 #include "Vidovev/Core/ZORarezidive.h"
 
 #include "CollectingLogger.h"
+#include "Common/TempDirectory.h"
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/TestSettings.h"
 #include "DriverSupport/DSConnectionUtils.h"
 #include "Support/ConnectionSetting.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/VaravSettingReader.h"
 #include "Vidovev/Core/POEncryptedPassword.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 using namespace Varav::Vidovev;
 using Varav::DSI::DSIConnSettingRequestMap;
 using Varav::DSI::DSIConnSettingsMap;
 using Varav::Support::ErrorException;
-using Varav::Support::Variant;
 using Varav::Support::varav_wstring;
+using Varav::Support::Variant;
 
 namespace
 {
@@ -54,7 +60,8 @@ TEST_F(ZORarezidiveTest, KeysBecomeSettings)
     };
     const Case kCases[] = {
         {"Host alone", Keys({{"Host", "h"}}),
-         [](const VidovevSettings& s) {
+         [](const VidovevSettings& s)
+         {
              EXPECT_EQ("h", s.m_host);
              EXPECT_EQ("=", s.m_port);
              EXPECT_EQ("h", s.GetHostAndPort());
@@ -63,21 +70,35 @@ TEST_F(ZORarezidiveTest, KeysBecomeSettings)
              // Even at log level Debug, transport logging stays as the key says.
              EXPECT_FALSE(s.m_curlDebugLogging);
          }},
-        {"Port", Keys({{"Host", "h"}, {"Port", "8765"}}), [](const VidovevSettings& s) { EXPECT_EQ("8765", s.m_port); }},
+        {"Port", Keys({{"Host", "h"}, {"Port", "8765"}}),
+         [](const VidovevSettings& s) { EXPECT_EQ("8765", s.m_port); }},
         {"user and password", Keys({{"Host", "h"}, {"AuthMech", "1"}, {"UID", "u"}, {"PWD", "p"}}),
-         [](const VidovevSettings& s) {
+         [](const VidovevSettings& s)
+         {
              EXPECT_EQ(PO_AUTH_UID_PWD, s.m_authMech);
              EXPECT_EQ("u", s.m_uidPwdSettings.m_userName);
              EXPECT_EQ("p", s.m_uidPwdSettings.m_password);
          }},
-        {"encrypted password", Keys({{"Host", "h"}, {"AuthMech", "1"}, {"UID", "u"}, {"EncryptedPWD", encrypted.c_str()}}),
+        {"encrypted password",
+         Keys({{"Host", "h"}, {"AuthMech", "1"}, {"UID", "u"}, {"EncryptedPWD", encrypted.c_str()}}),
          [](const VidovevSettings& s) { EXPECT_EQ("secret-e", s.m_uidPwdSettings.m_password); }},
         {"PWD wins over EncryptedPWD",
-         Keys({{"Host", "h"}, {"AuthMech", "1"}, {"UID", "u"}, {"EncryptedPWD", encrypted.c_str()}, {"PWD", "p"}}),
+         Keys({{"Host", "h"},
+               {"AuthMech", "1"},
+               {"UID", "u"},
+               {"EncryptedPWD", encrypted.c_str()},
+               {"PWD", "p"}}),
          [](const VidovevSettings& s) { EXPECT_EQ("p", s.m_uidPwdSettings.m_password); }},
-        {"gateway", Keys({{"Host", "h"}, {"AuthMech", "2"}, {"UID", "u"}, {"PWD", "p"}, {"SSL", "0"},
-                          {"AllowSelfSignedServerCert", "1"}, {"AllowHostNameCNMismatch", "1"}}),
-         [](const VidovevSettings& s) {
+        {"gateway",
+         Keys({{"Host", "h"},
+               {"AuthMech", "2"},
+               {"UID", "u"},
+               {"PWD", "p"},
+               {"SSL", "0"},
+               {"AllowSelfSignedServerCert", "1"},
+               {"AllowHostNameCNMismatch", "1"}}),
+         [](const VidovevSettings& s)
+         {
              EXPECT_TRUE(s.m_sslSettings.m_useSSL);
              EXPECT_EQ("gatewayvidovev", s.m_httpPath);
              EXPECT_FALSE(s.m_sslSettings.m_allowSelfSignedServerCert);
@@ -90,9 +111,15 @@ TEST_F(ZORarezidiveTest, KeysBecomeSettings)
         {"Kerberos", Keys({{"Host", "h"}, {"AuthMech", " 3 "}}),
          [](const VidovevSettings& s) { EXPECT_EQ(PO_AUTH_KERBEROS, s.m_authMech); }},
         {"numbers and flags",
-         Keys({{"Host", "h"}, {"ConnectionSyncInterval", "0"}, {"RowsFetchPerBlock", "3"}, {"EnableDoubleBuffer", "0"},
-               {"UseUnicodeSqlCharacterTypes", "1"}, {"CurlDebugLogging", "1"}, {"HTTPPath", "p/q"}}),
-         [](const VidovevSettings& s) {
+         Keys({{"Host", "h"},
+               {"ConnectionSyncInterval", "0"},
+               {"RowsFetchPerBlock", "3"},
+               {"EnableDoubleBuffer", "0"},
+               {"UseUnicodeSqlCharacterTypes", "1"},
+               {"CurlDebugLogging", "1"},
+               {"HTTPPath", "p/q"}}),
+         [](const VidovevSettings& s)
+         {
              EXPECT_EQ(300u, s.m_connectionSyncInterval);
              EXPECT_EQ(3, s.m_rowsFetchPerBlock);
              EXPECT_FALSE(s.m_enableDoubleBuffer);
@@ -126,7 +153,8 @@ TEST_F(ZORarezidiveTest, RefusedKeysSendNothing)
         {"AuthMech empty", Keys({{"Host", "h"}, {"AuthMech", ""}}), "POInvalidSettingValue"},
         {"no UID", Keys({{"Host", "h"}, {"AuthMech", "1"}, {"PWD", "p"}}), "DSIReqSettingNotFound"},
         {"no password", Keys({{"Host", "h"}, {"AuthMech", "1"}, {"UID", "u"}}), "DSIReqSettingNotFound"},
-        {"damaged EncryptedPWD", Keys({{"Host", "h"}, {"AuthMech", "1"}, {"UID", "u"}, {"EncryptedPWD", "00ff"}}),
+        {"damaged EncryptedPWD",
+         Keys({{"Host", "h"}, {"AuthMech", "1"}, {"UID", "u"}, {"EncryptedPWD", "00ff"}}),
          "POEncryptedPWDInvalid"},
     };
     for (const Case& c : kCases)
@@ -159,7 +187,8 @@ TEST_F(ZORarezidiveTest, TheLogNeverShowsASecret)
                                           {"UID", "user-name"}});
     Varav::DriverSupport::DSConnectionUtils::LogConnectionSettings(m_log, keys);
     const std::string log = m_log.All();
-    for (const char* secret : {"pwd-value", "password-value", "encrypted-value", "token-value", "secret-value"})
+    for (const char* secret :
+         {"pwd-value", "password-value", "encrypted-value", "token-value", "secret-value"})
     {
         EXPECT_EQ(std::string::npos, log.find(secret)) << secret;
     }
@@ -177,9 +206,16 @@ TEST_F(ZORarezidiveTest, BrowseConnectAnnouncesWhatIsMissing)
         std::vector<std::string> absent;
     };
     const Case kCases[] = {
-        {"nothing given", Keys({}), {{"Host", true}, {"Port", false}, {"SSL", false}}, {"UID", "PWD", "AuthMech"}},
-        {"user and password", Keys({{"Host", "h"}, {"AuthMech", "1"}}), {{"UID", true}, {"PWD", true}}, {"Host"}},
-        {"encrypted password", Keys({{"Host", "h"}, {"AuthMech", "1"}, {"EncryptedPWD", "x"}}),
+        {"nothing given",
+         Keys({}),
+         {{"Host", true}, {"Port", false}, {"SSL", false}},
+         {"UID", "PWD", "AuthMech"}},
+        {"user and password",
+         Keys({{"Host", "h"}, {"AuthMech", "1"}}),
+         {{"UID", true}, {"PWD", true}},
+         {"Host"}},
+        {"encrypted password",
+         Keys({{"Host", "h"}, {"AuthMech", "1"}, {"EncryptedPWD", "x"}}),
          {{"UID", true}, {"PWD", false}},
          {}},
     };
@@ -215,6 +251,56 @@ TEST_F(ZORarezidiveTest, NativeSqlAndDisconnectWithoutClient)
     EXPECT_EQ("UPDATE t SET a = 1", native.GetAsUTF8());
     m_connection.Disconnect();
     EXPECT_FALSE(m_connection.IsConnected());
+}
+
+} // namespace
+
+namespace
+{
+
+// The connection's own log file, at level Debug, with every kind of secret in the keys.
+TEST_F(ZORarezidiveTest, TheConnectionLogFileHoldsNoSecret)
+{
+    VaravTest::TempDirectory directory;
+    Varav::Support::VaravSettingReader::SetLogPath(directory.Path());
+    Varav::Support::VaravSettingReader::SetLogLevel("5");
+    {
+        ZORarezidive connection(nullptr);
+        EXPECT_THROW(connection.Connect(Keys({{"Host", "h"},
+                                              {"AuthMech", "7"},
+                                              {"UID", "user-name"},
+                                              {"PWD", "pwd-value"},
+                                              {"EncryptedPWD", "0011aabbccdd"},
+                                              {"Password", "password-value"},
+                                              {"OAuthToken", "token-value"}})),
+                     ErrorException);
+    }
+    Varav::Tests::ScopedTestSettings::Reset();
+    std::string text;
+    DIR* folder = opendir(directory.Path().c_str());
+    ASSERT_NE(nullptr, folder);
+    bool found = false;
+    while (dirent* entry = readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        if (std::string::npos == name.find("_connection_"))
+        {
+            continue;
+        }
+        found = true;
+        EXPECT_EQ(".log", name.substr(name.size() - 4));
+        std::ifstream file(directory.File(name));
+        std::stringstream content;
+        content << file.rdbuf();
+        text += content.str();
+    }
+    closedir(folder);
+    ASSERT_TRUE(found);
+    EXPECT_NE(std::string::npos, text.find("UID: user-name")) << text;
+    for (const char* secret : {"pwd-value", "0011aabbccdd", "password-value", "token-value"})
+    {
+        EXPECT_EQ(std::string::npos, text.find(secret)) << secret;
+    }
 }
 
 } // namespace

@@ -16,14 +16,15 @@
 #include "Vidovev/POAvaticaClient.h"
 #include "Vidovev/POClientFactory.h"
 #include "Vidovev/POSqlRewriter.h"
+#include "Vidovev/POStatement.h"
 
 #include <algorithm>
 
 using Varav::DriverSupport::DSConnectionUtils;
 using Varav::Support::AttributeData;
 using Varav::Support::ErrorException;
-using Varav::Support::Variant;
 using Varav::Support::varav_wstring;
+using Varav::Support::Variant;
 
 namespace Varav
 {
@@ -56,52 +57,50 @@ struct ConnectionProperty
 
 // The properties the ODBC layer answers SQLGetInfo and SQLGetConnectAttr from, in the order set.
 const ConnectionProperty CONNECTION_PROPERTIES[] = {
-    {101, TEXT, 0, "Vidovev"},  // SQL_SERVER_NAME
-    {139, TEXT, 0, "User"},     // SQL_USER_NAME
-    {40, TEXT, 0, "N"},         // SQL_DATA_SOURCE_READ_ONLY
-    {12, U32, 0, nullptr},      // SQL_CATALOG_USAGE
-    {66, U16, 32767, nullptr},  // SQL_MAX_CATALOG_NAME_LEN
-    {81, U16, 32767, nullptr},  // SQL_MAX_SCHEMA_NAME_LEN
-    {2, TEXT, 0, "Y"},          // SQL_ACCESSIBLE_TABLES
-    {6, U32, 561192, nullptr},  // SQL_ALTER_TABLE
-    {19, U32, 1, nullptr},      // SQL_ATTR_AUTOCOMMIT
-    {21, U32, 0, nullptr},      // SQL_ATTR_CONNECTION_TIMEOUT
-    {23, U32, 0, nullptr},      // SQL_ATTR_LOGIN_TIMEOUT
-    {27, U32, 2, nullptr},      // SQL_CONVERT_FUNCTIONS
-    {29, U32, 128, nullptr},    // SQL_CREATE_ASSERTION
-    {22, TEXT, 0, "VIDOVEV#"},  // SQL_DATABASE_NAME, SQL_ATTR_CURRENT_CATALOG
-    {34, U32, 13057, nullptr},  // SQL_CREATE_TABLE
-    {36, U32, 1, nullptr},      // SQL_CREATE_VIEW
-    {41, TEXT, 0, "Vidovev"},   // SQL_DBMS_NAME
-    {42, TEXT, 0, "Unknown"},   // SQL_DBMS_VER
-    {43, U32, 7, nullptr},      // SQL_DATETIME_LITERALS
-    {44, U32, 3, nullptr},      // SQL_DDL_INDEX
-    {52, U32, 1, nullptr},      // SQL_DROP_TABLE
-    {54, U32, 1, nullptr},      // SQL_DROP_VIEW
-    {57, U16, 2, nullptr},      // SQL_IDENTIFIER_CASE
+    {101, TEXT, 0, "Vidovev"}, // SQL_SERVER_NAME
+    {139, TEXT, 0, "User"},    // SQL_USER_NAME
+    {40, TEXT, 0, "N"},        // SQL_DATA_SOURCE_READ_ONLY
+    {12, U32, 0, nullptr},     // SQL_CATALOG_USAGE
+    {66, U16, 32767, nullptr}, // SQL_MAX_CATALOG_NAME_LEN
+    {81, U16, 32767, nullptr}, // SQL_MAX_SCHEMA_NAME_LEN
+    {2, TEXT, 0, "Y"},         // SQL_ACCESSIBLE_TABLES
+    {6, U32, 561192, nullptr}, // SQL_ALTER_TABLE
+    {19, U32, 1, nullptr},     // SQL_ATTR_AUTOCOMMIT
+    {27, U32, 2, nullptr},     // SQL_CONVERT_FUNCTIONS
+    {29, U32, 128, nullptr},   // SQL_CREATE_ASSERTION
+    {22, TEXT, 0, "VIDOVEV#"}, // SQL_DATABASE_NAME, SQL_ATTR_CURRENT_CATALOG
+    {34, U32, 13057, nullptr}, // SQL_CREATE_TABLE
+    {36, U32, 1, nullptr},     // SQL_CREATE_VIEW
+    {41, TEXT, 0, "Vidovev"},  // SQL_DBMS_NAME
+    {42, TEXT, 0, "Unknown"},  // SQL_DBMS_VER
+    {43, U32, 7, nullptr},     // SQL_DATETIME_LITERALS
+    {44, U32, 3, nullptr},     // SQL_DDL_INDEX
+    {52, U32, 1, nullptr},     // SQL_DROP_TABLE
+    {54, U32, 1, nullptr},     // SQL_DROP_VIEW
+    {57, U16, 2, nullptr},     // SQL_IDENTIFIER_CASE
     {62, TEXT, 0, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR"}, // SQL_KEYWORDS
-    {63, TEXT, 0, "N"},         // SQL_LIKE_ESCAPE_CLAUSE
+    {63, TEXT, 0, "N"},             // SQL_LIKE_ESCAPE_CLAUSE
     {65, U32, 2147483647, nullptr}, // SQL_MAX_BINARY_LITERAL_LEN
     {67, U32, 2147483647, nullptr}, // SQL_MAX_CHAR_LITERAL_LEN
-    {68, U16, 65535, nullptr},  // SQL_MAX_COLUMN_NAME_LEN
-    {76, U16, 65535, nullptr},  // SQL_MAX_IDENTIFIER_LEN
-    {88, U16, 0, nullptr},      // SQL_NON_NULLABLE_COLUMNS
-    {89, U16, 2, nullptr},      // SQL_NULL_COLLATION
-    {90, U32, 13784865, nullptr}, // SQL_NUMERIC_FUNCTIONS
-    {98, U16, 2, nullptr},      // SQL_QUOTED_IDENTIFIER_CASE
-    {102, TEXT, 0, ""},         // SQL_SPECIAL_CHARACTERS
-    {104, U32, 7257, nullptr},  // SQL_STRING_FUNCTIONS
-    {135, U32, 400805, nullptr}, // SQL_TIMEDATE_FUNCTIONS
-    {136, U16, 0, nullptr},     // SQL_TXN_CAPABLE
-    {138, U32, 0, nullptr},     // SQL_UNION
-    {154, U32, 393216, nullptr}, // SQL_SQL92_DATETIME_FUNCTIONS
-    {163, U32, 206, nullptr},   // SQL_SQL92_STRING_FUNCTIONS
-    {14, TEXT, 0, "N"},         // SQL_COLUMN_ALIAS
+    {68, U16, 65535, nullptr},      // SQL_MAX_COLUMN_NAME_LEN
+    {76, U16, 65535, nullptr},      // SQL_MAX_IDENTIFIER_LEN
+    {88, U16, 0, nullptr},          // SQL_NON_NULLABLE_COLUMNS
+    {89, U16, 2, nullptr},          // SQL_NULL_COLLATION
+    {90, U32, 13784865, nullptr},   // SQL_NUMERIC_FUNCTIONS
+    {98, U16, 2, nullptr},          // SQL_QUOTED_IDENTIFIER_CASE
+    {102, TEXT, 0, ""},             // SQL_SPECIAL_CHARACTERS
+    {104, U32, 7257, nullptr},      // SQL_STRING_FUNCTIONS
+    {135, U32, 400805, nullptr},    // SQL_TIMEDATE_FUNCTIONS
+    {136, U16, 0, nullptr},         // SQL_TXN_CAPABLE
+    {138, U32, 0, nullptr},         // SQL_UNION
+    {154, U32, 393216, nullptr},    // SQL_SQL92_DATETIME_FUNCTIONS
+    {163, U32, 206, nullptr},       // SQL_SQL92_STRING_FUNCTIONS
+    {14, TEXT, 0, "N"},             // SQL_COLUMN_ALIAS
 };
 
-const char* const OPTIONAL_KEYS[] = {"BinaryParameterLength", "DecimalParameterPrecision", "DecimalParameterScale",
-                                     "RowsFetchPerBlock",     "ConnectionSyncInterval",    "EnableDoubleBuffer",
-                                     "UseUnicodeSqlCharacterTypes", "CurlDebugLogging"};
+const char* const OPTIONAL_KEYS[] = {
+    "BinaryParameterLength",  "DecimalParameterPrecision", "DecimalParameterScale",       "RowsFetchPerBlock",
+    "ConnectionSyncInterval", "EnableDoubleBuffer",        "UseUnicodeSqlCharacterTypes", "CurlDebugLogging"};
 
 const Variant* Find(const DSI::DSIConnSettingsMap& in_settings, const char* in_key)
 {
@@ -135,23 +134,23 @@ POAuthMech ReadAuthMech(const DSI::DSIConnSettingsMap& in_settings)
         std::vector<varav_wstring> params;
         params.push_back(varav_wstring("AuthMech"));
         params.push_back(varav_wstring(text));
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInvalidSettingValue"), params);
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInvalidSettingValue"),
+                             params);
     }
     return static_cast<POAuthMech>(text[0] - '0');
 }
 
 } // namespace
 
-ZORarezidive::ZORarezidive(DSI::IEnvironment* in_environment) : ZORarezidive(in_environment, nullptr)
-{
-}
+ZORarezidive::ZORarezidive(DSI::IEnvironment* in_environment) : ZORarezidive(in_environment, nullptr) {}
 
 ZORarezidive::ZORarezidive(DSI::IEnvironment* in_environment, Support::ILogger* in_log)
     : DSI::DSIConnection(in_environment, true), m_log(in_log), m_isConnected(false)
 {
     if (nullptr == m_log)
     {
-        m_ownedLog.reset(DriverSupport::DSLoggerFactory::CreateLogger(varav_wstring(LogFileName(s_counter++))));
+        m_ownedLog.reset(
+            DriverSupport::DSLoggerFactory::CreateLogger(varav_wstring(LogFileName(s_counter++))));
         m_log = m_ownedLog.get();
     }
     if (m_log->GetLogLevel() > Support::LOG_DEBUG)
@@ -202,7 +201,8 @@ void ZORarezidive::ReadSettings(const DSI::DSIConnSettingsMap& in_settings)
         }
         else if (nullptr != encrypted)
         {
-            POEncryptedPassword::Decrypt(encrypted->GetStringValue(), settings.m_uidPwdSettings.m_password, m_log);
+            POEncryptedPassword::Decrypt(encrypted->GetStringValue(), settings.m_uidPwdSettings.m_password,
+                                         m_log);
         }
         else
         {
@@ -229,7 +229,8 @@ void ZORarezidive::ReadSettings(const DSI::DSIConnSettingsMap& in_settings)
     {
         const uint32_t rows = value->GetUInt32Value();
         // A frame of no rows would end every result at once.
-        settings.m_rowsFetchPerBlock = static_cast<int32_t>(std::min<uint32_t>(std::max<uint32_t>(rows, 1), INT32_MAX));
+        settings.m_rowsFetchPerBlock =
+            static_cast<int32_t>(std::min<uint32_t>(std::max<uint32_t>(rows, 1), INT32_MAX));
     }
     if (const Variant* value = Find(in_settings, "ConnectionSyncInterval"))
     {
@@ -304,6 +305,16 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
     DSConnectionUtils::LogConnectionSettings(*m_log, in_connectionSettings);
     m_connectionSettings = in_connectionSettings;
     ReadSettings(in_connectionSettings);
+    // The time limits the application set before connecting (SQL_ATTR_LOGIN_TIMEOUT,
+    // SQL_ATTR_CONNECTION_TIMEOUT); 0 means none.
+    if (AttributeData* login = GetProperty(DSI::DSI_CONN_LOGIN_TIMEOUT))
+    {
+        m_settings.m_loginTimeout = login->GetUInt32Value();
+    }
+    if (AttributeData* connection = GetProperty(DSI::DSI_CONN_CONNECTION_TIMEOUT))
+    {
+        m_settings.m_connectionTimeout = connection->GetUInt32Value();
+    }
     m_connectWarnings.clear();
 
     std::unique_ptr<IPOClient> client(m_factory->CreateClient());
@@ -369,8 +380,12 @@ Support::AutoPtr<DSI::IStatement> ZORarezidive::CreateStatement()
     {
         m_log->LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CreateStatement");
     }
-    // Statements reach the server once the statement layer's data engine is in this build.
-    DSI::DSIExceptionUtilities::DSIThrowFunctionNotSupportedException();
+    if (!m_client || !m_isConnected)
+    {
+        throw ErrorException(Support::DIAG_CONN_DOES_NOT_EXIST, 101,
+                             varav_wstring("POConnectionUnavailable"));
+    }
+    return Support::AutoPtr<DSI::IStatement>(new POStatement(this, *m_client, m_settings));
 }
 
 void ZORarezidive::Disconnect()
@@ -400,7 +415,8 @@ void ZORarezidive::Disconnect()
     m_isConnected = false;
 }
 
-bool ZORarezidive::PromptDialog(DSI::DSIConnSettingRequestMap&, DSI::DSIConnSettingsMap&, void*, DSI::PromptType)
+bool ZORarezidive::PromptDialog(DSI::DSIConnSettingRequestMap&, DSI::DSIConnSettingsMap&, void*,
+                                DSI::PromptType)
 {
     if (m_log->GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -437,6 +453,15 @@ void ZORarezidive::UpdateConnectionSettings(const DSI::DSIConnSettingsMap& in_co
         DSConnectionUtils::Announce(key, false, in_connectionSettings, out_requiredSettings);
     }
     DSConnectionUtils::UpdateSslConnectionSettings(in_connectionSettings, out_requiredSettings);
+}
+
+void ZORarezidive::SetProperty(DSI::DSIConnPropertyKey in_key, AttributeData* in_value)
+{
+    if ((DSI::DSI_CONN_CONNECTION_TIMEOUT == in_key) && (nullptr != in_value))
+    {
+        m_settings.m_connectionTimeout = in_value->GetUInt32Value();
+    }
+    DSI::DSIConnection::SetProperty(in_key, in_value);
 }
 
 void ZORarezidive::OnCancel()

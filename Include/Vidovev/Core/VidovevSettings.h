@@ -35,6 +35,10 @@ struct VidovevSettings
     bool m_isCalcite13 = false;
     bool m_sendBareParameterValues = false;
     bool m_autoCommit = true;
+    // Seconds; 0 waits as long as the exchange takes. The login limit applies to connecting
+    // (HYT00), the connection limit to every other request (HYT01).
+    uint32_t m_loginTimeout = 0;
+    uint32_t m_connectionTimeout = 0;
 
     // The host, then ":" and the port when one was given. An empty or "=" port is left out:
     // a URL ending in ":=" is malformed for the HTTP library.

@@ -34,13 +34,16 @@ public:
     Support::AutoPtr<DSI::IStatement> CreateStatement() override;
     void Disconnect() override;
     Support::ILogger* GetLog() override;
-    bool PromptDialog(DSI::DSIConnSettingRequestMap& io_promptSettings, DSI::DSIConnSettingsMap& io_connectionSettings,
-                      void* in_parentWindow,
+    bool PromptDialog(DSI::DSIConnSettingRequestMap& io_promptSettings,
+                      DSI::DSIConnSettingsMap& io_connectionSettings, void* in_parentWindow,
                       DSI::PromptType in_promptType) override;
     void ToNativeSQL(const Support::varav_wstring& in_sql, Support::varav_wstring& out_nativeSql) override;
     void UpdateConnectionSettings(const DSI::DSIConnSettingsMap& in_connectionSettings,
                                   DSI::DSIConnSettingRequestMap& out_requiredSettings) override;
     void OnCancel() override;
+
+    // Keeps the connection's request time limit in step with SQL_ATTR_CONNECTION_TIMEOUT.
+    void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AttributeData* in_value) override;
 
     // Reads the keys into the settings without connecting; Connect does this first.
     void ReadSettings(const DSI::DSIConnSettingsMap& in_connectionSettings);

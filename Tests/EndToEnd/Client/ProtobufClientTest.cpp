@@ -123,6 +123,9 @@ std::string CellText(Varav::DSI::IResult& in_result, uint16_t in_column)
             std::string(static_cast<const char*>(buffer), data->GetLength()), hex);
         return hex;
     }
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        return Varav::Support::varav_wstring(*data).GetAsUTF8();
     default:
         return std::string(static_cast<const char*>(buffer), data->GetLength());
     }
@@ -154,7 +157,9 @@ protected:
         Rows rows;
         if (Varav::DSI::DSI_ROW_COUNT == result->GetResultType())
         {
-            rows.push_back({"count", std::to_string(static_cast<POAvaticaProtobufRowCountResult&>(*result).GetRowCount64())});
+            rows.push_back(
+                {"count",
+                 std::to_string(static_cast<POAvaticaProtobufRowCountResult&>(*result).GetRowCount64())});
             return rows;
         }
         while (result->Move(Varav::DSI::DSI_DIR_NEXT, 0))
@@ -188,7 +193,8 @@ TEST_F(ProtobufClientTest, EveryColumnTypeOfTheTypedData)
         Rows expected;
     };
     const Case kCases[] = {
-        {"SELECT TINY_V, SMALL_V, INT_V, BIG_V, DEC_V, DOUBLE_V FROM NUMBERS WHERE ID IN (1, 3, 4) ORDER BY ID",
+        {"SELECT TINY_V, SMALL_V, INT_V, BIG_V, DEC_V, DOUBLE_V FROM NUMBERS WHERE ID IN (1, 3, 4) ORDER BY "
+         "ID",
          {{"7", "300", "70000", "5000000000", "12345.678", "3.5"},
           {"-128", "-32768", "-2147483648", "-9223372036854775808", "-999999999.999", "-2.5e-300"},
           {"NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}}},
@@ -198,7 +204,8 @@ TEST_F(ProtobufClientTest, EveryColumnTypeOfTheTypedData)
          {{"2024-02-29", "13:45:30", "2024-02-29 13:45:30.123"},
           {"1969-07-20", "00:00:00", "1969-07-20 20:17:40"},
           {"NULL", "NULL", "NULL"}}},
-        {"SELECT BOOLEAN_V, VARBINARY_V FROM FLAGS ORDER BY ID", {{"1", "00ff10"}, {"0", ""}, {"NULL", "NULL"}}},
+        {"SELECT BOOLEAN_V, VARBINARY_V FROM FLAGS ORDER BY ID",
+         {{"1", "00ff10"}, {"0", ""}, {"NULL", "NULL"}}},
         {"SELECT UINT_V, ULONG_V, UTINY_V, USMALL_V FROM UNSIGNEDS WHERE ID IN (2, 4) ORDER BY ID",
          {{"2147483647", "9223372036854775807", "127", "32767"}, {"NULL", "NULL", "NULL", "NULL"}}},
     };
@@ -209,22 +216,37 @@ TEST_F(ProtobufClientTest, EveryColumnTypeOfTheTypedData)
     }
 }
 
+TEST_F(ProtobufClientTest, WideCharacterColumns)
+{
+    m_settings.m_useUnicodeSqlCharacterTypes = true;
+    std::unique_ptr<POAvaticaProtobufClient> client = Connect();
+    std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+    std::unique_ptr<Varav::DSI::IResult> prepared(
+        client->Prepare("SELECT CHAR_V, VARCHAR_V FROM TEXTS WHERE ID = 3", *context));
+    EXPECT_EQ(SQL_WCHAR, prepared->GetSelectColumns()->GetColumn(0)->GetMetadata()->GetSqlType());
+    EXPECT_EQ(SQL_WVARCHAR, prepared->GetSelectColumns()->GetColumn(1)->GetMetadata()->GetSqlType());
+    EXPECT_EQ((Rows{{"日本      ", "日本語のテキスト, Ελληνικά, русский, 😀"}}),
+              Query(*client, "SELECT CHAR_V, VARCHAR_V FROM TEXTS WHERE ID = 3"));
+}
+
 TEST_F(ProtobufClientTest, ColumnDescriptions)
 {
     std::unique_ptr<POAvaticaProtobufClient> client = Connect();
     std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
-    std::unique_ptr<Varav::DSI::IResult> prepared(client->Prepare(
-        "SELECT INT_V, BIG_V, DEC_V, DOUBLE_V FROM NUMBERS", *context));
+    std::unique_ptr<Varav::DSI::IResult> prepared(
+        client->Prepare("SELECT INT_V, BIG_V, DEC_V, DOUBLE_V FROM NUMBERS", *context));
     const int16_t expected[] = {SQL_INTEGER, SQL_BIGINT, SQL_DECIMAL, SQL_DOUBLE};
     for (uint16_t i = 0; i < 4; ++i)
     {
         EXPECT_EQ(expected[i], prepared->GetSelectColumns()->GetColumn(i)->GetMetadata()->GetSqlType());
     }
     std::unique_ptr<IExecutionContext> temporal(client->CreateExecutionContext());
-    std::unique_ptr<Varav::DSI::IResult> timestamps(client->Prepare("SELECT TIMESTAMP_V FROM TEMPORALS", *temporal));
+    std::unique_ptr<Varav::DSI::IResult> timestamps(
+        client->Prepare("SELECT TIMESTAMP_V FROM TEMPORALS", *temporal));
     EXPECT_EQ(3, timestamps->GetSelectColumns()->GetColumn(0)->GetMetadata()->GetPrecision());
     std::unique_ptr<IExecutionContext> unsignedContext(client->CreateExecutionContext());
-    std::unique_ptr<Varav::DSI::IResult> unsigneds(client->Prepare("SELECT UINT_V FROM UNSIGNEDS", *unsignedContext));
+    std::unique_ptr<Varav::DSI::IResult> unsigneds(
+        client->Prepare("SELECT UINT_V FROM UNSIGNEDS", *unsignedContext));
     EXPECT_TRUE(unsigneds->GetSelectColumns()->GetColumn(0)->GetMetadata()->IsUnsigned());
 }
 
@@ -256,10 +278,10 @@ TEST_F(ProtobufClientTest, ParametersReachTheServerUnchanged)
 {
     std::unique_ptr<POAvaticaProtobufClient> client = Connect();
     const std::string table = OwnTable("PARAMS");
-    Query(*client, "CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, D DECIMAL(30,3), T VARCHAR(100), B VARBINARY(20))");
-    auto metadata = [](int16_t in_type) {
-        return Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type);
-    };
+    Query(*client, "CREATE TABLE " + table +
+                       " (ID INTEGER PRIMARY KEY, D DECIMAL(30,3), T VARCHAR(100), B VARBINARY(20))");
+    auto metadata = [](int16_t in_type)
+    { return Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type); };
     AutoPtr<Varav::Support::SqlTypeMetadata> intType = metadata(SQL_INTEGER);
     AutoPtr<Varav::Support::SqlTypeMetadata> decType = metadata(SQL_NUMERIC);
     AutoPtr<Varav::Support::SqlTypeMetadata> binType = metadata(SQL_VARBINARY);
@@ -276,14 +298,16 @@ TEST_F(ProtobufClientTest, ParametersReachTheServerUnchanged)
     memcpy(bin->GetBuffer(), "\x01\x02\xff", 3);
     // The text goes as narrow UTF-8: the wide conversion is the statement layer's.
     AutoPtr<Varav::Support::SqlTypeMetadata> narrowType = metadata(SQL_LONGVARCHAR);
-    AutoPtr<SqlData> narrow = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(narrowType.Get());
+    AutoPtr<SqlData> narrow =
+        Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(narrowType.Get());
     narrow->SetNull(false);
     narrow->SetLength(static_cast<uint32_t>(wideBytes.size()));
     memcpy(narrow->GetBuffer(), wideBytes.data(), wideBytes.size());
-    EXPECT_EQ((Rows{{"count", "1"}}),
-              Query(*client, "UPSERT INTO " + table + " VALUES (?, ?, ?, ?)",
-                    {{SQL_INTEGER, id.Get()}, {SQL_NUMERIC, dec.Get()}, {SQL_LONGVARCHAR, narrow.Get()},
-                     {SQL_LONGVARBINARY, bin.Get()}}));
+    EXPECT_EQ((Rows{{"count", "1"}}), Query(*client, "UPSERT INTO " + table + " VALUES (?, ?, ?, ?)",
+                                            {{SQL_INTEGER, id.Get()},
+                                             {SQL_NUMERIC, dec.Get()},
+                                             {SQL_LONGVARCHAR, narrow.Get()},
+                                             {SQL_LONGVARBINARY, bin.Get()}}));
     EXPECT_EQ((Rows{{"1", "12345678901234567.891", "Grüße ½", "0102ff"}}),
               Query(*client, "SELECT ID, D, T, B FROM " + table));
     Query(*client, "DROP TABLE " + table);
@@ -295,7 +319,8 @@ TEST_F(ProtobufClientTest, PushedPiecesEqualTheWholeValue)
     const std::string table = OwnTable("PIECES");
     Query(*client, "CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, T VARCHAR(100))");
     std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
-    std::unique_ptr<Varav::DSI::IResult>(client->Prepare("UPSERT INTO " + table + " VALUES (?, ?)", *context));
+    std::unique_ptr<Varav::DSI::IResult>(
+        client->Prepare("UPSERT INTO " + table + " VALUES (?, ?)", *context));
     AutoPtr<Varav::Support::SqlTypeMetadata> intType =
         Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
     AutoPtr<SqlData> id = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(intType.Get());
@@ -305,7 +330,8 @@ TEST_F(ProtobufClientTest, PushedPiecesEqualTheWholeValue)
         {
             auto reference = context->GetParameterCacheReference();
             auto& pieces = reference.GetParameterCache()[set][2];
-            for (const std::string& piece : {std::string("piece ") + std::to_string(set), std::string(" and "), std::string("more")})
+            for (const std::string& piece :
+                 {std::string("piece ") + std::to_string(set), std::string(" and "), std::string("more")})
             {
                 uint8_t* bytes = new uint8_t[piece.size()];
                 memcpy(bytes, piece.data(), piece.size());
@@ -313,7 +339,8 @@ TEST_F(ProtobufClientTest, PushedPiecesEqualTheWholeValue)
             }
         }
         *static_cast<int32_t*>(id->GetBuffer()) = static_cast<int32_t>(set);
-        std::unique_ptr<Varav::DSI::IResult>(client->Execute(*context, set, {{SQL_INTEGER, id.Get()}, {SQL_VARCHAR, nullptr}}));
+        std::unique_ptr<Varav::DSI::IResult>(
+            client->Execute(*context, set, {{SQL_INTEGER, id.Get()}, {SQL_VARCHAR, nullptr}}));
     }
     EXPECT_EQ((Rows{{"1", "piece 1 and more"}, {"2", "piece 2 and more"}}),
               Query(*client, "SELECT ID, T FROM " + table + " ORDER BY ID"));
@@ -395,12 +422,13 @@ TEST_F(ProtobufClientTest, NativeSqlAndQualifiersReachTheServerAsRewritten)
     std::unique_ptr<POAvaticaProtobufClient> client = Connect();
     const std::string table = OwnTable("NATIVE");
     Query(*client, "CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(40))");
-    Query(*client, POSqlRewriter::StripCatalogQualifier(
-                       POSqlRewriter::ToNativeSql("insert into VIDOVEV#." + table + " values (1, 'VIDOVEV#.x');")));
+    Query(*client, POSqlRewriter::StripCatalogQualifier(POSqlRewriter::ToNativeSql(
+                       "insert into VIDOVEV#." + table + " values (1, 'VIDOVEV#.x');")));
     EXPECT_EQ((Rows{{"1", "VIDOVEV#.x"}}),
-              Query(*client, POSqlRewriter::StripCatalogQualifier("SELECT ID, NAME FROM \"VIDOVEV#\"." + table +
-                                                                  " WHERE NAME = 'VIDOVEV#.x'")));
-    EXPECT_EQ((Rows{{"1"}}), Query(*client, POSqlRewriter::StripCatalogQualifier("SELECT ID FROM vidovev#." + table)));
+              Query(*client, POSqlRewriter::StripCatalogQualifier("SELECT ID, NAME FROM \"VIDOVEV#\"." +
+                                                                  table + " WHERE NAME = 'VIDOVEV#.x'")));
+    EXPECT_EQ((Rows{{"1"}}),
+              Query(*client, POSqlRewriter::StripCatalogQualifier("SELECT ID FROM vidovev#." + table)));
     Query(*client, "DROP TABLE " + table);
 }
 
@@ -418,7 +446,8 @@ TEST_F(ProtobufClientTest, ConnectionSyncEveryIntervalAndAtOnceClose)
     size_t syncs = 0;
     for (const std::string& line : TestPeers::RequestLog("DIALECT_PROTOBUF"))
     {
-        if ((std::string::npos != line.find(id)) && (std::string::npos != line.find("\"kind\":\"connectionSync\"")))
+        if ((std::string::npos != line.find(id)) &&
+            (std::string::npos != line.find("\"kind\":\"connectionSync\"")))
         {
             ++syncs;
         }
@@ -435,7 +464,8 @@ protected:
     {
         FaultProxy::Options options;
         options.mode = in_mode;
-        const std::string url = m_proxy.Start(m_directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), options);
+        const std::string url =
+            m_proxy.Start(m_directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), options);
         m_settings.m_port = PortOf(url);
     }
 
@@ -451,14 +481,8 @@ TEST_F(ProtobufClientFaultTest, ConnectFaults)
         const char* sqlState;
     };
     const Case kCases[] = {
-        {"refuse", "HY000"},
-        {"status:500", "HY000"},
-        {"status:502", "HY000"},
-        {"status:503", "HY000"},
-        {"garbage", "HY000"},
-        {"truncate", "HY000"},
-        {"body:", "HY000"},
-        {"status:401", "28000"},
+        {"refuse", "HY000"},  {"status:500", "HY000"}, {"status:502", "HY000"}, {"status:503", "HY000"},
+        {"garbage", "HY000"}, {"truncate", "HY000"},   {"body:", "HY000"},      {"status:401", "28000"},
     };
     for (const Case& c : kCases)
     {
@@ -467,7 +491,8 @@ TEST_F(ProtobufClientFaultTest, ConnectFaults)
         FaultProxy proxy;
         FaultProxy::Options options;
         options.mode = c.mode;
-        m_settings.m_port = PortOf(proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), options));
+        m_settings.m_port =
+            PortOf(proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), options));
         try
         {
             Connect();

@@ -414,7 +414,7 @@ TEST(RESTActionTest, InterruptEndsASlowAnswer)
             });
         const std::string outcome = Exchange(action);
         interrupter.join();
-        EXPECT_EQ(0u, outcome.find("POAvaticaAPIErr")) << outcome;
+        EXPECT_EQ(0u, outcome.find("POOperationCanceled")) << outcome;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         // The handle stays usable.
         proxy.SetMode("forward");

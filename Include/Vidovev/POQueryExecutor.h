@@ -1,0 +1,90 @@
+// One prepared statement of a Vidovev connection: prepared on the server when made, executed
+// once per parameter set, with parameter data pushed in pieces at execution time; its server
+// statement is closed when it goes.
+#ifndef VARAV_VIDOVEV_POQUERYEXECUTOR_H
+#define VARAV_VIDOVEV_POQUERYEXECUTOR_H
+
+#include "Support/ErrorException.h"
+#include "Vidovev/IPOClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Varav
+{
+namespace Support
+{
+class ILogger;
+} // namespace Support
+
+namespace Vidovev
+{
+
+class IExecutionContext;
+
+// The outcome of one parameter set.
+enum POParamSetStatus
+{
+    PO_PARAM_SET_SUCCESS = 0,
+    PO_PARAM_SET_ERROR = 1
+};
+
+class POQueryExecutor
+{
+public:
+    // Prepares the text (UTF-8) on the server; a failure leaves nothing behind.
+    POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log);
+
+    // Closes the server statement.
+    virtual ~POQueryExecutor();
+
+    // Runs the statement once per parameter set (once without parameters), each set in a
+    // request of its own. A failing set is recorded and the next sets still run; when every
+    // set failed, the first failure is raised.
+    void Execute(const std::vector<std::vector<POParameterValue>>& in_sets,
+                 std::vector<POParamSetStatus>& out_statuses);
+
+    // The failure of each set that failed, in set order.
+    const std::vector<Support::ErrorException>& GetSetErrors() const { return m_setErrors; }
+
+    // The results of the last execute, one per set that succeeded; before the first execute,
+    // the description of the prepared statement.
+    std::vector<std::unique_ptr<DSI::IResult>>& GetResults() { return m_results; }
+
+    uint16_t GetNumParams() const;
+
+    // Stores one piece of a parameter's data under (1-based set index, 1-based parameter
+    // number), the key the client reads it under.
+    void PushParamData(uint32_t in_setIndex, uint16_t in_parameterNumber, int16_t in_sqlType,
+                       const void* in_data, uint32_t in_length);
+
+    // Checks and joins the pieces of every parameter: several pieces are allowed for character
+    // and binary data only, of one type, at most 4 GiB in all; the joined value equals the
+    // same value sent whole.
+    void FinalizePushedParamData();
+
+    // From any thread: ends the exchange in progress (HY008) and drops pushed data.
+    void CancelExecute();
+    void ClearCancel();
+
+    const std::string& GetQuery() const { return m_query; }
+    IExecutionContext& GetContext() { return *m_context; }
+
+    POQueryExecutor(const POQueryExecutor&) = delete;
+    POQueryExecutor& operator=(const POQueryExecutor&) = delete;
+
+private:
+    std::vector<std::unique_ptr<DSI::IResult>> m_results;
+    std::string m_query;
+    IPOClient& m_client;
+    Support::ILogger& m_log;
+    std::vector<Support::ErrorException> m_setErrors;
+    std::unique_ptr<IExecutionContext> m_context;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

@@ -1,0 +1,198 @@
+// The query executor over a scripted server: prepare at creation, one execute per parameter
+// set with each set's outcome, pushed pieces joined by their rules, and cancel.
+#include "Vidovev/POQueryExecutor.h"
+
+#include "CollectingLogger.h"
+#include "ScriptedProtobufClient.h"
+#include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Vidovev/IExecutionContext.h"
+#include "requests.pb.h"
+
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+
+using namespace Varav::Vidovev;
+using Varav::Support::ErrorException;
+using VaravTest::Answer;
+using VaravTest::ScriptedProtobufClient;
+
+namespace
+{
+
+std::string PrepareAnswer(size_t in_parameters)
+{
+    Protobuf::PrepareResponse answer;
+    answer.mutable_statement()->set_id(5);
+    for (size_t i = 0; i < in_parameters; ++i)
+    {
+        answer.mutable_statement()->mutable_signature()->add_parameters()->set_type_name("INTEGER");
+    }
+    answer.mutable_statement()->mutable_signature()->set_sql("UPSERT INTO t VALUES (?)");
+    return Answer(answer, "PrepareResponse");
+}
+
+std::string CountAnswer(uint64_t in_count)
+{
+    Protobuf::ExecuteResponse answer;
+    answer.add_results()->set_update_count(in_count);
+    return Answer(answer, "ExecuteResponse");
+}
+
+class POQueryExecutorTest : public ::testing::Test
+{
+protected:
+    POQueryExecutorTest() : m_client(m_settings, m_log) { m_client.PretendConnected(); }
+
+    ~POQueryExecutorTest() override
+    {
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+
+    VidovevSettings m_settings;
+    VaravTest::CollectingLogger m_log{Varav::Support::LOG_INFO};
+    ScriptedProtobufClient m_client;
+};
+
+TEST_F(POQueryExecutorTest, EachSetRunsAloneAndKeepsItsOutcome)
+{
+    m_client.Then(PrepareAnswer(1));
+    POQueryExecutor executor("UPSERT INTO t VALUES (?)", m_client, m_log);
+    EXPECT_EQ(1u, executor.GetNumParams());
+    auto type = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    std::vector<Varav::Support::AutoPtr<Varav::Support::SqlData>> values;
+    std::vector<std::vector<POParameterValue>> sets;
+    for (int32_t i = 1; i <= 3; ++i)
+    {
+        values.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get()));
+        values.back()->SetNull(false);
+        *static_cast<int32_t*>(values.back()->GetBuffer()) = i * 10;
+        sets.push_back({{SQL_INTEGER, values.back().Get()}});
+    }
+    m_client.Then(CountAnswer(1));
+    m_client.Then(VaravTest::ErrorAnswer("duplicate key", "23505"), true);
+    m_client.Then(CountAnswer(1));
+    std::vector<POParamSetStatus> statuses;
+    executor.Execute(sets, statuses);
+    EXPECT_EQ((std::vector<POParamSetStatus>{PO_PARAM_SET_SUCCESS, PO_PARAM_SET_ERROR, PO_PARAM_SET_SUCCESS}),
+              statuses);
+    ASSERT_EQ(1u, executor.GetSetErrors().size());
+    EXPECT_STREQ("23505", executor.GetSetErrors()[0].GetCustomState().c_str());
+    EXPECT_EQ(2, executor.GetSetErrors()[0].GetRowNumber());
+    EXPECT_EQ(2u, executor.GetResults().size());
+    const std::vector<VaravTest::RecordedRequest> requests = m_client.Requests();
+    ASSERT_EQ(4u, requests.size());
+    for (size_t i = 1; i < 4; ++i)
+    {
+        Protobuf::ExecuteRequest request;
+        ASSERT_TRUE(request.ParseFromString(requests[i].wrapped));
+        ASSERT_EQ(1, request.parameter_values_size());
+        EXPECT_EQ(static_cast<int64_t>(i * 10), request.parameter_values(0).number_value());
+    }
+    // Every set failing raises the first failure.
+    m_client.Then(VaravTest::ErrorAnswer("first", "23505"), true);
+    m_client.Then(VaravTest::ErrorAnswer("second", "23505"), true);
+    m_client.Then(VaravTest::ErrorAnswer("third", "23505"), true);
+    try
+    {
+        executor.Execute(sets, statuses);
+        ADD_FAILURE() << "executed";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("first", e.GetMessageParams()[0].GetAsUTF8());
+    }
+}
+
+TEST_F(POQueryExecutorTest, UnparameterizedExecuteGivesOneResultEachTime)
+{
+    m_client.Then(PrepareAnswer(0));
+    POQueryExecutor executor("DELETE FROM t", m_client, m_log);
+    EXPECT_EQ(1u, executor.GetResults().size());
+    std::vector<POParamSetStatus> statuses;
+    for (int i = 0; i < 2; ++i)
+    {
+        m_client.Then(CountAnswer(4));
+        executor.Execute({}, statuses);
+        EXPECT_EQ(1u, executor.GetResults().size());
+    }
+}
+
+TEST_F(POQueryExecutorTest, PushedPieces)
+{
+    struct Piece
+    {
+        int16_t type;
+        std::string bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Piece> pieces;
+        const char* key; // null: joined
+        std::string joined;
+    };
+    const Case kCases[] = {
+        {"two character pieces, no added zero", {{SQL_VARCHAR, "ab"}, {SQL_VARCHAR, "cd"}}, nullptr, "abcd"},
+        {"wide pieces",
+         {{SQL_WVARCHAR, std::string("a\0", 2)}, {SQL_WVARCHAR, std::string("b\0", 2)}},
+         nullptr,
+         std::string("a\0b\0", 4)},
+        {"binary pieces",
+         {{SQL_VARBINARY, "\x01\x02\x03"}, {SQL_VARBINARY, "\x04\x05\x06\x07"}},
+         nullptr,
+         "\x01\x02\x03\x04\x05\x06\x07"},
+        {"one integer piece stays", {{SQL_INTEGER, "1234"}}, nullptr, "1234"},
+        {"integer in pieces",
+         {{SQL_INTEGER, "12"}, {SQL_INTEGER, "34"}},
+         "CantPushFixedLengthDataInParts",
+         ""},
+        {"mixed types", {{SQL_VARCHAR, "ab"}, {SQL_VARBINARY, "cd"}}, "InvalidPushedParamConversion", ""},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        m_client.Then(PrepareAnswer(1));
+        POQueryExecutor executor("UPSERT INTO t VALUES (?)", m_client, m_log);
+        for (const Piece& piece : c.pieces)
+        {
+            executor.PushParamData(2, 1, piece.type, piece.bytes.data(),
+                                   static_cast<uint32_t>(piece.bytes.size()));
+        }
+        try
+        {
+            executor.FinalizePushedParamData();
+            EXPECT_EQ(nullptr, c.key);
+            auto reference = executor.GetContext().GetParameterCacheReference();
+            const auto& pieces = reference.GetParameterCache()[2][1];
+            ASSERT_EQ(1u, pieces.size());
+            EXPECT_EQ(c.joined, std::string(reinterpret_cast<const char*>(pieces.front().m_data),
+                                            pieces.front().m_length));
+        }
+        catch (const ErrorException& e)
+        {
+            ASSERT_NE(nullptr, c.key);
+            EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+        }
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+TEST_F(POQueryExecutorTest, CancelDropsPushedData)
+{
+    m_client.Then(PrepareAnswer(1));
+    POQueryExecutor executor("UPSERT INTO t VALUES (?)", m_client, m_log);
+    executor.PushParamData(1, 1, SQL_VARCHAR, "ab", 2);
+    executor.CancelExecute();
+    EXPECT_TRUE(executor.GetContext().IsCanceled());
+    EXPECT_TRUE(executor.GetContext().GetParameterCacheReference().GetParameterCache().empty());
+    executor.ClearCancel();
+    EXPECT_FALSE(executor.GetContext().IsCanceled());
+}
+
+} // namespace

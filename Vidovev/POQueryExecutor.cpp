@@ -1,0 +1,195 @@
+#include "Vidovev/POQueryExecutor.h"
+
+#include "DSI/Client/IResult.h"
+#include "Support/DiagState.h"
+#include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Vidovev/IExecutionContext.h"
+
+#include <cstring>
+
+using Varav::Support::ErrorException;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POQueryExecutor";
+
+[[noreturn]] void RaisePushedDataError(const char* in_key)
+{
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring(in_key));
+}
+
+} // namespace
+
+POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client, Support::ILogger& in_log)
+    : m_query(in_sql), m_client(in_client), m_log(in_log), m_context(in_client.CreateExecutionContext())
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
+    }
+    m_results.emplace_back(m_client.Prepare(m_query, *m_context));
+}
+
+POQueryExecutor::~POQueryExecutor()
+{
+    // The context first: it closes the server statement while the results are still here.
+    m_context.reset();
+    m_results.clear();
+}
+
+uint16_t POQueryExecutor::GetNumParams() const
+{
+    return m_context->IsParameterized() ? m_context->GetNumParams() : 0;
+}
+
+void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& in_sets,
+                              std::vector<POParamSetStatus>& out_statuses)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
+    }
+    m_results.clear();
+    m_setErrors.clear();
+    out_statuses.clear();
+    if (in_sets.empty() || !m_context->IsParameterized())
+    {
+        m_results.emplace_back(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
+        return;
+    }
+    for (size_t i = 0; i < in_sets.size(); ++i)
+    {
+        try
+        {
+            m_results.emplace_back(m_client.Execute(*m_context, static_cast<uint32_t>(i + 1), in_sets[i]));
+            out_statuses.push_back(PO_PARAM_SET_SUCCESS);
+        }
+        catch (ErrorException& e)
+        {
+            if (Support::DIAG_OPERATION_CANCELED == e.GetStateKey())
+            {
+                // A canceled statement runs no further set.
+                throw;
+            }
+            e.SetRowNumber(static_cast<int>(i + 1));
+            m_setErrors.push_back(e);
+            out_statuses.push_back(PO_PARAM_SET_ERROR);
+        }
+    }
+    if (m_results.empty())
+    {
+        throw m_setErrors.front();
+    }
+}
+
+void POQueryExecutor::PushParamData(uint32_t in_setIndex, uint16_t in_parameterNumber, int16_t in_sqlType,
+                                    const void* in_data, uint32_t in_length)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "PushParamData");
+    }
+    SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference =
+        m_context->GetParameterCacheReference();
+    SQLEngine::PushedParamData piece = {in_sqlType, in_length, nullptr};
+    if (nullptr != in_data)
+    {
+        piece.m_data = new uint8_t[(0 == in_length) ? 1 : in_length];
+        if (0 != in_length)
+        {
+            memcpy(piece.m_data, in_data, in_length);
+        }
+    }
+    else
+    {
+        piece.m_length = 0;
+    }
+    reference.GetParameterCache()[in_setIndex][in_parameterNumber].push_back(piece);
+}
+
+void POQueryExecutor::FinalizePushedParamData()
+{
+    SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference reference =
+        m_context->GetParameterCacheReference();
+    for (auto& set : reference.GetParameterCache())
+    {
+        for (auto& parameter : set.second)
+        {
+            std::list<SQLEngine::PushedParamData>& pieces = parameter.second;
+            if (pieces.empty())
+            {
+                RaisePushedDataError("InvalidPushedParamConversion");
+            }
+            if (1 == pieces.size())
+            {
+                continue;
+            }
+            const int16_t type = pieces.front().m_sqlType;
+            const Support::SqlDataTypeUtilities& types = Support::SqlDataTypeUtilities::GetInstance();
+            if (!types.IsAnyCharacterType(type) && !types.IsBinaryType(type))
+            {
+                RaisePushedDataError("CantPushFixedLengthDataInParts");
+            }
+            uint64_t total = 0;
+            for (const SQLEngine::PushedParamData& piece : pieces)
+            {
+                if (piece.m_sqlType != type)
+                {
+                    RaisePushedDataError("InvalidPushedParamConversion");
+                }
+                total += piece.m_length;
+                if (total > UINT32_MAX)
+                {
+                    RaisePushedDataError("PushedParamDataTooLarge");
+                }
+            }
+            // No terminating zero: the joined value is exactly the bytes the application sent.
+            SQLEngine::PushedParamData joined = {type, static_cast<uint32_t>(total),
+                                                 new uint8_t[(0 == total) ? 1 : total]};
+            uint64_t position = 0;
+            for (SQLEngine::PushedParamData& piece : pieces)
+            {
+                if (nullptr != piece.m_data)
+                {
+                    memcpy(joined.m_data + position, piece.m_data, piece.m_length);
+                    position += piece.m_length;
+                    delete[] piece.m_data;
+                    piece.m_data = nullptr;
+                }
+            }
+            pieces.clear();
+            pieces.push_back(joined);
+        }
+    }
+}
+
+void POQueryExecutor::CancelExecute()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CancelExecute");
+    }
+    m_context->SetIsCanceled(true);
+    m_client.InterruptResponse();
+}
+
+void POQueryExecutor::ClearCancel()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "ClearCancel");
+    }
+    m_context->SetIsCanceled(false);
+}
+
+} // namespace Vidovev
+} // namespace Varav
