@@ -209,6 +209,24 @@ bool CanRetrieve(int16_t in_sqlType, const rapidjson::Value& in_value)
     }
 }
 
+// The dates and times the driver's values hold: years 1 to 9999.
+const int64_t FIRST_DAY = -719162;          // 0001-01-01
+const int64_t LAST_DAY = 2932896;           // 9999-12-31
+const int64_t FIRST_MS = -62135596800000LL; // 0001-01-01 00:00:00.000
+const int64_t LAST_MS = 253402300799999LL;  // 9999-12-31 23:59:59.999
+
+// A server value that no date or time of the driver can hold fails the read, never wraps.
+int64_t CheckDateTimeRange(uint64_t in_bits, int64_t in_first, int64_t in_last, uint16_t in_column)
+{
+    const int64_t value = static_cast<int64_t>(in_bits);
+    if ((value < in_first) || (value > in_last))
+    {
+        ThrowError(Support::DIAG_DATETIME_FIELD_OVERFLOW, "PODateTimeValueOutOfRange",
+                   {std::to_string(in_column + 1), std::to_string(value)});
+    }
+    return value;
+}
+
 [[noreturn]] void ThrowUnknownType(int16_t in_sqlType)
 {
     ThrowError(Support::DIAG_GENERAL_ERROR, "POUnknownType", {"SQL", std::to_string(in_sqlType)});
@@ -660,14 +678,16 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     case SQL_TYPE_DATE:
         IntegerBits(value, bits);
         DriverSupport::DSConversionUtils::ConvertDaysToDate(
-            static_cast<int64_t>(bits), *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
+            CheckDateTimeRange(bits, FIRST_DAY, LAST_DAY, in_column),
+            *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
         return false;
     case SQL_TIME:
     case SQL_TYPE_TIME:
     {
         IntegerBits(value, bits);
         Support::ZOVTimestamp timestamp;
-        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(static_cast<int64_t>(bits), timestamp);
+        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
+            CheckDateTimeRange(bits, FIRST_MS, LAST_MS, in_column), timestamp);
         *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
             Support::ZOVTime(timestamp.hour, timestamp.minute, timestamp.second, timestamp.fraction);
         return false;
@@ -675,7 +695,8 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
     default: // the timestamps
         IntegerBits(value, bits);
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
-            static_cast<int64_t>(bits), *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
+            CheckDateTimeRange(bits, FIRST_MS, LAST_MS, in_column),
+            *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
         return false;
     }
 }

@@ -7,7 +7,6 @@
 
 #include "Vidovev/POAvaticaClient.h"
 #include "SQLEngine/DSIExt/DSIExtParameterCacheManager.h"
-#include "Vidovev/POAvaticaProtobufClient.h"
 
 #include <rapidjson/document.h>
 
@@ -53,11 +52,9 @@ public:
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
     void Connect() override;
 
-    // Runs the prepared statement with exactly one parameter set: the values given, or for a
-    // parameter whose data was pushed at execution time, the pieces stored in the context's
-    // cache under (in_setIndex, parameter number), joined.
-    virtual DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
-                                  const std::vector<POParameterValue>& in_values) = 0;
+    // Runs the prepared statement with exactly one parameter set (each server generation's own).
+    DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
+                          const std::vector<POParameterValue>& in_values) override = 0;
 
     // A context over a catalog or result-set answer (caller owns).
     POAvaticaJSONExecutionContext* CreateExecutionContext(const std::string& in_response);

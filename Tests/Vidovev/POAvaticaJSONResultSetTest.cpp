@@ -530,6 +530,10 @@ TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
         {"BIGINT", "1.5", "POWrongStmtResultError", "HY000"},
         {"BOOLEAN", "1", "POWrongStmtResultError", "HY000"},
         {"DECIMAL", "\"abc\"", "", ""},
+        {"DATE", "3000000", "PODateTimeValueOutOfRange", "22008"},
+        {"DATE", "-9223372036854775808", "PODateTimeValueOutOfRange", "22008"},
+        {"TIMESTAMP", "9223372036854775807", "PODateTimeValueOutOfRange", "22008"},
+        {"TIME", "-62135596800001", "PODateTimeValueOutOfRange", "22008"},
     };
     for (const Case& c : kCases)
     {

@@ -35,6 +35,11 @@ public:
     {
         return nullptr;
     }
+    Varav::DSI::IResult* Execute(Varav::Vidovev::IExecutionContext&, uint32_t,
+                                 const std::vector<Varav::Vidovev::POParameterValue>&) override
+    {
+        return nullptr;
+    }
     Varav::DSI::IResult* Prepare(const std::string&, Varav::Vidovev::IExecutionContext&) override
     {
         return nullptr;
