@@ -62,11 +62,30 @@ bool POAvaticaClient::HasRowCount(const std::string& in_sql)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "HasRowCount");
     }
+    // The first word decides, wherever the text starts it: after white space, comments and
+    // opening parentheses, so that "/* c */ DELETE ..." is still a row-count statement.
     size_t start = 0;
-    while ((start < in_sql.size()) &&
-           ((' ' == in_sql[start]) || (('\t' <= in_sql[start]) && ('\r' >= in_sql[start]))))
+    while (start < in_sql.size())
     {
-        ++start;
+        const char c = in_sql[start];
+        if ((' ' == c) || (('\t' <= c) && ('\r' >= c)) || ('(' == c))
+        {
+            ++start;
+        }
+        else if (0 == in_sql.compare(start, 2, "--"))
+        {
+            const size_t end = in_sql.find('\n', start);
+            start = (std::string::npos == end) ? in_sql.size() : end + 1;
+        }
+        else if (0 == in_sql.compare(start, 2, "/*"))
+        {
+            const size_t end = in_sql.find("*/", start + 2);
+            start = (std::string::npos == end) ? in_sql.size() : end + 2;
+        }
+        else
+        {
+            break;
+        }
     }
     std::string word = in_sql.substr(start, 6);
     for (char& c : word)

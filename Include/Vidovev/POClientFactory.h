@@ -23,8 +23,10 @@ public:
 
     virtual ~POClientFactory();
 
-    // A new connected client (caller owns), wrapped with its connection-sync thread. Only the
-    // protocol-buffer client exists so far: its failure is the one reported.
+    // A new connected client (caller owns): protocol buffers, then JSON, then the JSON of
+    // Calcite 1.3 servers; the first two wrapped with their connection-sync thread. A refused
+    // login ends the attempts at once with 28000; when every attempt fails, the error of the
+    // first one whose server answered in its protocol is raised.
     IPOClient* CreateClient();
 
 private:

@@ -69,8 +69,14 @@ TEST(POAvaticaClientTest, HasRowCount)
         {"", false},
         {" \t\r\n", false},
         {"SELECT * FROM t", false},
-        {"-- comment\nDELETE FROM t", false},
-        {"(DELETE FROM t)", false},
+        {"-- comment\nDELETE FROM t", true},
+        {"(DELETE FROM t)", true},
+        {"/* c */ DELETE FROM t", true},
+        {"/* a */ -- b\n ( ( upsert into t values (1)))", true},
+        {"/* DELETE */ SELECT 1", false},
+        {"-- DELETE FROM t", false},
+        {"/* unclosed DELETE", false},
+        {"(SELECT 1)", false},
         {"INSERT INTO t VALUES (1)", false},
     };
     VidovevSettings settings;

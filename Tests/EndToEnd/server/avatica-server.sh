@@ -6,7 +6,7 @@
 #       fetch the jars into lib/ and compile the launcher into target/ (once; later runs
 #       only compare a stamp)
 #   avatica-server.sh start --state-dir DIR [--serialization JSON|PROTOBUF] [--data typed|scott]
-#                           [--lifetime SECONDS] [--dialect stock|vidovev]
+#                           [--lifetime SECONDS] [--dialect stock|vidovev] [--avatica 1.3]
 #                           [--tls KEYSTORE [--tls-password P]] [--basic-auth USERFILE]
 #                           [--spnego PRINCIPAL --keytab FILE [--krb5-conf FILE]]
 #       start a server in the background on a free loopback port, wait until it answers,
@@ -22,6 +22,9 @@
 #       start a server, run COMMAND with AVATICA_URL set to its URL, stop the server
 #       whatever happens, and exit with COMMAND's status
 #
+# --avatica 1.3 starts the Calcite 1.3 Avatica server instead (calcite13/: its own Maven
+# module and library folder, JSON in the "request" header only, always the Vidovev dialect;
+# it records every request in DIR/requests.log).
 # --data typed (the default) is a fresh in-memory database seeded from typed-data.sql;
 # --data scott is the scott sample schema (EMP, DEPT, BONUS, SALGRADE in schema SCOTT).
 # A server also stops by itself after --lifetime seconds (default 3600), so a test run that
@@ -63,6 +66,34 @@ fetch() {
   exec 9>&-
 }
 
+# The Calcite 1.3 server: its jars in calcite13/lib, its launcher in calcite13/target, never
+# on one class path with the current server's jar.
+here13="$here/calcite13"
+launcher13_class=varav.e2e.Calcite13Server
+fetch13() {
+  mkdir -p "$here13/target"
+  exec 8>"$here13/target/.fetch.lock"
+  flock 8
+  local want have="" sources=("$here13/src/main/java/varav/e2e/"*.java "$src_dir/UpsertRewriter.java" "$src_dir/VidovevTypes.java")
+  want=$(cat "$here13/pom.xml" "${sources[@]}" | sha256sum | cut -d' ' -f1)
+  [ -f "$here13/target/.stamp" ] && have=$(cat "$here13/target/.stamp")
+  if [ "$want" != "$have" ] || ! ls "$here13/lib"/calcite-avatica-server-*.jar >/dev/null 2>&1 \
+      || [ ! -f "$here13/target/classes/varav/e2e/Calcite13Server.class" ]; then
+    echo "avatica-server: fetching the Calcite 1.3 server jars with Maven" >&2
+    rm -rf "$here13/lib" "$here13/target/classes"
+    if ! (cd "$here13" && mvn -B -Dstyle.color=never dependency:copy-dependencies \
+          -DoutputDirectory="$here13/lib" -DincludeScope=runtime) >"$here13/target/maven.log" 2>&1; then
+      tail -n 40 "$here13/target/maven.log" >&2
+      die "Maven could not fetch the Calcite 1.3 server jars (log: $here13/target/maven.log)"
+    fi
+    mkdir -p "$here13/target/classes"
+    javac -nowarn -encoding UTF-8 --release 11 -cp "$here13/lib/*" -d "$here13/target/classes" "${sources[@]}" \
+      || die "the Calcite 1.3 launcher does not compile"
+    echo "$want" >"$here13/target/.stamp"
+  fi
+  exec 8>&-
+}
+
 # Prints the pid recorded in DIR if that process is still our server, else nothing.
 live_pid() {
   local dir=$1 pid
@@ -70,7 +101,7 @@ live_pid() {
   pid=$(cat "$dir/pid")
   case "$pid" in ''|*[!0-9]*) return 0 ;; esac
   # The pid may have been reused since: only a launcher that writes into DIR is ours.
-  if [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$launcher_class" \
+  if [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qE -- "$launcher_class|$launcher13_class" \
       && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$dir/port"; then
     echo "$pid"
   fi
@@ -132,6 +163,19 @@ start_dir() {
     jvm+=(-Djava.security.krb5.conf="$(abspath "$krb5_conf")")
   fi
 
+  if [ "$avatica" = 1.3 ]; then
+    [ -z "$tls$basic_auth$spnego" ] || die "--avatica 1.3 serves plain HTTP without authentication"
+    [ "$data" = typed ] || die "--avatica 1.3 serves the typed data set only"
+    fetch13
+    rm -f "$dir/requests.log"
+    setsid bash -c 'echo $$ >"$0"; exec "$@"' "$dir/pid" \
+      java -XX:+UseSerialGC -XX:TieredStopAtLevel=1 -Xmx256m \
+        -Duser.timezone=UTC -Dfile.encoding=UTF-8 -Djava.net.preferIPv4Stack=true \
+        -cp "$here13/target/classes:$here13/lib/*" "$launcher13_class" \
+        -u "$url" --user "$user" --password "$password" "${init[@]}" --init "$here/vidovev-data.sql" \
+        --port-file "$dir/port" --lifetime "$lifetime" --request-log "$dir/requests.log" \
+        </dev/null >"$dir/server.log" 2>&1 &
+  else
   # setsid gives the server its own process group, so that stopping it ends every process
   # it has; its output goes to a file, never to our stdout, so that a caller waiting for our
   # output (ctest) does not wait for the server too.
@@ -142,6 +186,7 @@ start_dir() {
       -s "$serialization" -u "$url" --user "$user" --password "$password" "${init[@]}" \
       --port-file "$dir/port" --lifetime "$lifetime" "${extra[@]}" \
       </dev/null >"$dir/server.log" 2>&1 &
+  fi
   local bgpid=$! deadline=$((SECONDS + start_timeout)) port="" pid=""
   # A start that fails or is killed half-way (a ctest time-out) leaves no server behind.
   trap 'stop_dir "$dir"' EXIT
@@ -159,9 +204,14 @@ start_dir() {
   # Any HTTP answer shows the server takes requests.
   local code=000
   while [ $SECONDS -lt $deadline ]; do
+    if [ "$avatica" = 1.3 ]; then
+      code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 -X POST \
+        -H 'request: {"request":"getTableTypes"}' "$scheme://127.0.0.1:$port/" || true)
+    else
     code=$(curl -s "${probe_opts[@]}" -o /dev/null -w '%{http_code}' --max-time 5 -X POST \
       -H 'Content-Type: application/json' --data '{"request":"databaseProperties","connectionId":"probe"}' \
       "$scheme://127.0.0.1:$port/" || true)
+    fi
     [ "$code" != 000 ] && break
     sleep 0.2
   done
@@ -177,7 +227,7 @@ cmd=${1:-}
 [ -n "$cmd" ] || die "usage: avatica-server.sh fetch|start|stop|run [options]"
 shift
 state_dir="" serialization=JSON data=typed lifetime=3600 run_cmd=()
-dialect=stock tls="" tls_password=changeit basic_auth="" spnego="" keytab="" krb5_conf=${KRB5_CONFIG:-}
+dialect=stock avatica=current tls="" tls_password=changeit basic_auth="" spnego="" keytab="" krb5_conf=${KRB5_CONFIG:-}
 while [ $# -gt 0 ]; do
   case "$1" in
     --state-dir) state_dir=${2:?}; shift 2 ;;
@@ -185,6 +235,7 @@ while [ $# -gt 0 ]; do
     --data) data=${2:?}; shift 2 ;;
     --lifetime) lifetime=${2:?}; shift 2 ;;
     --dialect) dialect=${2:?}; shift 2 ;;
+    --avatica) avatica=${2:?}; shift 2 ;;
     --tls) tls=${2:?}; shift 2 ;;
     --tls-password) tls_password=${2:?}; shift 2 ;;
     --basic-auth) basic_auth=${2:?}; shift 2 ;;
@@ -198,7 +249,7 @@ done
 serialization=$(echo "$serialization" | tr '[:lower:]' '[:upper:]')
 
 case "$cmd" in
-  fetch) fetch ;;
+  fetch) if [ "$avatica" = 1.3 ]; then fetch13; else fetch; fi ;;
   start)
     [ -n "$state_dir" ] || die "start needs --state-dir"
     start_dir "$state_dir" "$serialization" "$data" "$lifetime" ;;

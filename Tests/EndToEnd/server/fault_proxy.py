@@ -6,7 +6,7 @@ and --tls-key), forwards requests to --upstream, and applies a fault mode to eac
 The mode comes from the file STATE/mode when it exists (read for every request, so a test can
 switch modes without a restart), else from --mode. A mode line is
 
-    MODE [when=TEXT] [after=N] [times=N]
+    MODE [when=TEXT] [after=N] [times=N]   (TEXT is looked for in the body and the "request" header)
 
 where the fault applies only to requests whose body contains TEXT (e.g. "fetch": the JSON
 request names and the protobuf message names both contain it), only after N such requests
@@ -229,7 +229,8 @@ def make_handler(proxy):
             length = int(self.headers.get("Content-Length") or 0)
             body = self.rfile.read(length) if length > 0 else b""
             mode = proxy.mode()
-            applied = proxy.applies(mode, body)
+            # "when" also looks at the "request" header, where older servers take the request.
+            applied = proxy.applies(mode, body + (self.headers.get("request") or "").encode())
             name = mode.name if applied else "forward"
             headers = {k: redact(k, v) for k, v in self.headers.items()}
             auth = self.headers.get("Authorization")

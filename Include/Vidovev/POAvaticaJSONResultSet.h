@@ -1,0 +1,100 @@
+// The rows of a query, a prepared statement or a catalog request over Avatica JSON: a
+// forward-only cursor through the current frame of a parsed answer that asks the client for
+// the next frame when one is used up, optionally on a second thread ahead of the reader.
+#ifndef VARAV_VIDOVEV_POAVATICAJSONRESULTSET_H
+#define VARAV_VIDOVEV_POAVATICAJSONRESULTSET_H
+
+#include "DSI/Client/DSISimpleResultSet.h"
+#include "DriverSupport/DoubleBufferManager.h"
+#include "Vidovev/Core/VidovevSettings.h"
+#include "Vidovev/_POAvaticaBuffer.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Varav
+{
+namespace Support
+{
+class ILogger;
+} // namespace Support
+
+namespace Vidovev
+{
+
+class IPOClient;
+class POAvaticaJSONExecutionContext;
+
+class POAvaticaJSONResultSet : public DSI::DSISimpleResultSet
+{
+public:
+    // Catalog form: owns the context; never double-buffers and never checks frames.
+    POAvaticaJSONResultSet(const std::string& in_response,
+                           std::unique_ptr<POAvaticaJSONExecutionContext> in_context, IPOClient& in_client,
+                           VidovevSettings& in_settings, Support::ILogger& in_log);
+
+    // Statement form: borrows the prepared statement's context.
+    POAvaticaJSONResultSet(const std::string& in_response, POAvaticaJSONExecutionContext& in_context,
+                           IPOClient& in_client, VidovevSettings& in_settings, Support::ILogger& in_log);
+
+    virtual ~POAvaticaJSONResultSet();
+
+    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
+                      int32_t in_maxSize) override;
+    bool HasRowCount() override;
+    uint32_t GetRowCount() override;
+    DSI::IColumns* GetSelectColumns() override;
+
+    uint16_t GetColumnIndex(const std::string& in_name) const;
+
+    // Checks the current frame's values against the column types; raises on the first
+    // value of the wrong JSON kind or a row of the wrong width.
+    void CheckResultSet();
+
+    POAvaticaJSONExecutionContext& GetContext() { return *m_context; }
+    IPOClient& GetClient() { return m_client; }
+
+    // Standard base64 (RFC 4648, with or without padding) into out_bytes; false for text
+    // that is not base64, leaving out_bytes unspecified.
+    static bool DecodeBase64(const char* in_text, size_t in_length, std::vector<unsigned char>& out_bytes);
+
+protected:
+    void DoCloseCursor() override;
+    bool MoveToNextRow() override;
+
+private:
+    void Initialize(const std::string& in_response);
+    void ParseCurrentFrame();
+    void StartDoubleBuffer();
+    void StopDoubleBuffer();
+    [[noreturn]] void ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
+                                                   uint16_t in_jsonKind);
+
+    VidovevSettings& m_settings;
+    rapidjson::Document m_document;
+    uint32_t m_rowCount;
+    uint32_t m_currentRow;
+    int32_t m_offset;
+    std::unique_ptr<POAvaticaJSONExecutionContext> m_ownedContext;
+    POAvaticaJSONExecutionContext* m_context;
+    IPOClient& m_client;
+    DriverSupport::DBMHandle m_doubleBuffer;
+    _POAvaticaBuffer m_bufferA;
+    _POAvaticaBuffer m_bufferB;
+    _POAvaticaBuffer* m_currentBuffer;
+    Support::ILogger& m_log;
+    const rapidjson::Value* m_rows;
+    bool m_isStarted;
+    bool m_isEndReached;
+    bool m_isDone;
+    bool m_isCatalogResult;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

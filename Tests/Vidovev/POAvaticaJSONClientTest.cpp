@@ -1,0 +1,598 @@
+// The JSON clients against scripted answers: the requests they write (members, order, escaping),
+// connecting in both server generations, parameter values typed and bare, one set per execute,
+// pushed pieces, statements run as the older servers expect, the retry with bare values and
+// closing statements.
+#include "Vidovev/POAvatica13JSONClient.h"
+#include "Vidovev/POAvatica15JSONClient.h"
+
+#include "CollectingLogger.h"
+#include "Support/ErrorException.h"
+#include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Vidovev/POAvaticaJSONExecutionContext.h"
+#include "Vidovev/POAvaticaJSONResultSet.h"
+#include "Vidovev/POAvaticaJSONRowCountResult.h"
+
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+
+using namespace Varav::Vidovev;
+using Varav::Support::AutoPtr;
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using Varav::Support::SqlTypeMetadata;
+
+namespace
+{
+
+// A client whose exchanges are scripted: each request is recorded and answered by the next
+// answer; an answer starting with "!" fails the exchange as an HTTP 500 with that body.
+template <typename Client> class Scripted : public Client
+{
+public:
+    Scripted(VidovevSettings& in_settings, Varav::Support::ILogger& in_log) : Client(in_settings, in_log) {}
+
+    // Closed here, while this SendRequest still answers.
+    ~Scripted() override { this->CloseConnectionQuietly(); }
+
+    void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override
+    {
+        m_requests.push_back(std::string(in_request, in_length));
+        if (m_answers.empty())
+        {
+            throw ErrorException(
+                Varav::Support::DIAG_GENERAL_ERROR, 101, Varav::Support::varav_wstring("POHttpErr"),
+                std::vector<Varav::Support::varav_wstring>(1, Varav::Support::varav_wstring("404")));
+        }
+        const std::string answer = m_answers.front();
+        m_answers.pop_front();
+        if (!answer.empty() && ('!' == answer[0]))
+        {
+            out_response = answer.substr(1);
+            throw ErrorException(
+                Varav::Support::DIAG_GENERAL_ERROR, 101, Varav::Support::varav_wstring("POHttpErr"),
+                std::vector<Varav::Support::varav_wstring>(1, Varav::Support::varav_wstring("500")));
+        }
+        out_response = answer;
+    }
+
+    Scripted& Then(const std::string& in_answer)
+    {
+        m_answers.push_back(in_answer);
+        return *this;
+    }
+
+    // The recorded requests with the connection id replaced by "ID".
+    std::vector<std::string> Requests() const
+    {
+        std::vector<std::string> requests;
+        for (std::string request : m_requests)
+        {
+            const std::string& id = this->GetConnectionId();
+            for (size_t at = request.find(id); !id.empty() && (std::string::npos != at);
+                 at = request.find(id))
+            {
+                request.replace(at, id.size(), "ID");
+            }
+            requests.push_back(request);
+        }
+        return requests;
+    }
+
+    std::string Last() const { return Requests().back(); }
+
+    std::vector<std::string> m_requests;
+    std::deque<std::string> m_answers;
+};
+
+const char* const TABLE_TYPES =
+    "{\"response\":\"resultSet\",\"statementId\":1,\"signature\":{\"columns\":[{"
+    "\"columnName\":\"TABLE_TYPE\",\"type\":{\"type\":\"scalar\",\"name\":\"VARCHAR\"}}]},"
+    "\"firstFrame\":{\"done\":true,\"rows\":[[\"TABLE\"]]}}";
+const char* const CLOSED = "{\"response\":\"closeStatement\"}";
+
+std::string PrepareAnswer(const std::string& in_sql, const std::vector<int>& in_parameterTypes,
+                          const char* in_columns = "")
+{
+    std::string parameters;
+    for (int type : in_parameterTypes)
+    {
+        parameters +=
+            std::string(parameters.empty() ? "" : ",") + "{\"parameterType\":" + std::to_string(type) + "}";
+    }
+    return "{\"response\":\"prepare\",\"statement\":{\"id\":7,\"signature\":{\"sql\":\"" + in_sql +
+           "\",\"columns\":[" + in_columns + "],\"parameters\":[" + parameters + "]}}}";
+}
+
+// A value of an SQL type, owning its metadata.
+struct Value
+{
+    explicit Value(int16_t in_sqlType, bool in_isNull = false)
+        : metadata(
+              Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType)),
+          data(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get()))
+    {
+        data->SetNull(in_isNull);
+    }
+    Value& Bytes(const std::string& in_bytes)
+    {
+        data->SetLength(static_cast<uint32_t>(in_bytes.size()));
+        if (!in_bytes.empty())
+        {
+            memcpy(data->GetBuffer(), in_bytes.data(), in_bytes.size());
+        }
+        return *this;
+    }
+    template <class T> Value& Set(const T& in_value)
+    {
+        *static_cast<T*>(data->GetBuffer()) = in_value;
+        return *this;
+    }
+    POParameterValue Parameter() { return POParameterValue{metadata->GetSqlType(), data.Get()}; }
+    AutoPtr<SqlTypeMetadata> metadata;
+    AutoPtr<SqlData> data;
+};
+
+std::string KeyOf(const std::function<void()>& in_call, std::string* out_state = nullptr)
+{
+    try
+    {
+        in_call();
+    }
+    catch (const ErrorException& e)
+    {
+        if (nullptr != out_state)
+        {
+            *out_state = e.HasCustomState() ? e.GetCustomState().c_str()
+                                            : Varav::Support::SQLState(e.GetStateKey()).c_str();
+        }
+        return e.GetMessageKeyOrText().GetAsUTF8();
+    }
+    return "";
+}
+
+class POAvaticaJSONClientTest : public ::testing::Test
+{
+protected:
+    POAvaticaJSONClientTest()
+    {
+        m_settings.m_host = "127.0.0.1";
+        m_settings.m_port = "9";
+    }
+
+    // A connected 1.5 client.
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> Connected15()
+    {
+        std::unique_ptr<Scripted<POAvatica15JSONClient>> client(
+            new Scripted<POAvatica15JSONClient>(m_settings, m_log));
+        client->Then("{\"response\":\"openConnection\"}")
+            .Then("{\"response\":\"connectionSync\"}")
+            .Then(TABLE_TYPES)
+            .Then(CLOSED);
+        client->Connect();
+        return client;
+    }
+
+    std::unique_ptr<Scripted<POAvatica13JSONClient>> Connected13()
+    {
+        std::unique_ptr<Scripted<POAvatica13JSONClient>> client(
+            new Scripted<POAvatica13JSONClient>(m_settings, m_log));
+        client->Then("{\"response\":\"connectionSync\"}").Then(TABLE_TYPES);
+        client->Connect();
+        return client;
+    }
+
+    VidovevSettings m_settings;
+    VaravTest::CollectingLogger m_log{Varav::Support::LOG_INFO};
+};
+
+TEST_F(POAvaticaJSONClientTest, ConnectingSendsEachGenerationsRequests)
+{
+    const std::string sync =
+        "{\"request\":\"connectionSync\",\"connectionId\":\"ID\",\"connProps\":{\"connProps\":"
+        "\"connPropsImpl\",\"autoCommit\":true,\"readOnly\":false,\"transactionIsolation\":"
+        "null,\"catalog\":null,\"schema\":null,\"dirty\":true}}";
+    {
+        std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+        EXPECT_TRUE(client->IsConnected());
+        EXPECT_FALSE(m_settings.m_isCalcite13);
+        const std::vector<std::string> expected = {
+            "{\"request\":\"openConnection\",\"connectionId\":\"ID\",\"info\":{}}", sync,
+            "{\"request\":\"getTableTypes\",\"connectionId\":\"ID\"}",
+            "{\"request\":\"closeStatement\",\"connectionId\":\"ID\",\"statementId\":1}"};
+        EXPECT_EQ(expected, client->Requests());
+        client->Then("{\"response\":\"closeConnection\"}");
+        client->CloseConnection();
+        EXPECT_EQ("{\"request\":\"closeConnection\",\"connectionId\":\"ID\"}", client->Last());
+        EXPECT_FALSE(client->IsConnected());
+    }
+    {
+        std::unique_ptr<Scripted<POAvatica13JSONClient>> client = Connected13();
+        EXPECT_TRUE(m_settings.m_isCalcite13);
+        // No openConnection, and catalog requests without the connection id.
+        const std::vector<std::string> expected = {sync, "{\"request\":\"getTableTypes\"}"};
+        EXPECT_EQ(expected, client->Requests());
+    }
+}
+
+TEST_F(POAvaticaJSONClientTest, ConnectFailuresLeaveTheClientUnconnected)
+{
+    struct Case
+    {
+        std::vector<std::string> answers;
+        const char* key;
+    };
+    const Case kCases[] = {
+        {{"{\"response\":\"error\"}"}, "POAvaticaResponseMismatchError"},
+        {{""}, "RapidJSONParseError"},
+        {{"{}"}, "GetMemberElementValueRequiredError"},
+        {{"{\"response\":\"OpenConnection\"}", "{\"response\":\"closeConnection\"}"},
+         "POAvaticaResponseMismatchError"},
+        {{"{\"response\":\"openConnection\"}", "{\"response\":\"connectionSync\"}", "[]",
+          "{\"response\":\"closeConnection\"}"},
+         "POGetTableTypesError"},
+        {{"!<html><title>Error 500 Server Error</title></html>"}, "POHttpErr"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.answers.front());
+        Scripted<POAvatica15JSONClient> client(m_settings, m_log);
+        for (const std::string& answer : c.answers)
+        {
+            client.Then(answer);
+        }
+        EXPECT_EQ(c.key, KeyOf([&]() { client.Connect(); }));
+        EXPECT_FALSE(client.IsConnected());
+        EXPECT_TRUE(client.m_answers.empty());
+    }
+}
+
+TEST_F(POAvaticaJSONClientTest, RequestsAreEscapedPrintableASCII)
+{
+    rapidjson::Document request;
+    request.SetObject();
+    const std::string sql = "SELECT 'a\r\nb\t\x7f\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x01'";
+    request.AddMember("sql", rapidjson::StringRef(sql.c_str()), request.GetAllocator());
+    EXPECT_EQ("{\"sql\":\"SELECT 'a\\r\\nb\\t\\u007F\\u00E9\\u20AC\\uD83D\\uDE00\\u0001'\"}",
+              POAvaticaJSONClient::Serialize(request));
+
+    const std::string invalid = "SELECT '\xc3'";
+    request["sql"] = rapidjson::StringRef(invalid.c_str());
+    EXPECT_EQ("PORequestEncodingError", KeyOf([&]() { POAvaticaJSONClient::Serialize(request); }));
+
+    // The header path refuses anything that did not come out of Serialize.
+    std::unique_ptr<Scripted<POAvatica13JSONClient>> client = Connected13();
+    std::string response;
+    EXPECT_EQ("PORequestEncodingError",
+              KeyOf([&]() { client->POAvatica13JSONClient::SendRequest("{\"a\":\"\n\"}", 9, response); }));
+    EXPECT_EQ(
+        "PORequestEncodingError",
+        KeyOf([&]() { client->POAvatica13JSONClient::SendRequest("{\"a\":\"\xc3\xa9\"}", 10, response); }));
+}
+
+TEST_F(POAvaticaJSONClientTest, ParameterValuesTypedAndBare)
+{
+    Value integer(SQL_INTEGER);
+    integer.Set<int32_t>(5);
+    Value nullText(SQL_VARCHAR, true);
+    Value bit(SQL_BIT);
+    bit.Set<uint8_t>(1);
+    Value decimal(SQL_DECIMAL);
+    static_cast<Varav::Support::ZOVExactNumericType*>(decimal.data->GetBuffer())
+        ->Set("12345678901234567890.1234567891", true);
+    Value floating(SQL_FLOAT);
+    floating.Set<double>(0.1);
+    Value binary(SQL_VARBINARY);
+    binary.Bytes(std::string("\x00\x01\x02\x03", 4));
+    Value text(SQL_VARCHAR);
+    text.Bytes("h\xc3\xa9");
+    Value bigint(SQL_BIGINT);
+    bigint.Set<int64_t>(-1);
+    const std::vector<POParameterValue> values = {
+        integer.Parameter(),  nullText.Parameter(), bit.Parameter(),  decimal.Parameter(),
+        floating.Parameter(), binary.Parameter(),   text.Parameter(), bigint.Parameter()};
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    struct Case
+    {
+        bool bare;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {false,
+         "[{\"type\":\"INTEGER\",\"value\":5},{\"type\":\"STRING\",\"value\":null},{\"type\":\"BOOLEAN\","
+         "\"value\":true},{\"type\":\"STRING\",\"value\":\"12345678901234567890.1234567891\"},{\"type\":"
+         "\"DOUBLE\",\"value\":0.1},{\"type\":\"BYTE_STRING\",\"value\":\"AAECAw==\"},{\"type\":\"STRING\","
+         "\"value\":\"h\\u00E9\"},{\"type\":\"LONG\",\"value\":-1}]"},
+        {true, "[5,null,true,\"12345678901234567890.1234567891\",0.1,\"AAECAw==\",\"h\\u00E9\",-1]"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.bare);
+        m_settings.m_sendBareParameterValues = c.bare;
+        POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+        rapidjson::Document request;
+        request.SetObject();
+        rapidjson::Value array(rapidjson::kArrayType);
+        client->BuildParamValuesList(request.GetAllocator(), 1, values, context.GetParameterCacheReference(),
+                                     array);
+        EXPECT_EQ(c.expected, POAvaticaJSONClient::Serialize(array));
+    }
+    m_settings.m_sendBareParameterValues = false;
+}
+
+TEST_F(POAvaticaJSONClientTest, EachExecuteSendsOneSetAndPushedPiecesUnderOneKey)
+{
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+    client->Then(PrepareAnswer("UPSERT INTO t VALUES (?, ?)", {12, 12}));
+    std::unique_ptr<Varav::DSI::IResult>(client->Prepare("UPSERT INTO t VALUES (?, ?)", *context));
+    {
+        // The second parameter of set 2 was pushed in three pieces.
+        auto reference = context->GetParameterCacheReference();
+        auto& pieces = reference.GetParameterCache()[2][2];
+        for (const char* piece : {"ab", "", "cde"})
+        {
+            Varav::SQLEngine::PushedParamData data = {SQL_VARCHAR, static_cast<uint32_t>(strlen(piece)),
+                                                      new uint8_t[strlen(piece) + 1]};
+            memcpy(data.m_data, piece, strlen(piece));
+            pieces.push_back(data);
+        }
+    }
+    const char* const expected[] = {
+        "[{\"type\":\"STRING\",\"value\":\"1a\"},{\"type\":\"STRING\",\"value\":\"1b\"}]",
+        "[{\"type\":\"STRING\",\"value\":\"2a\"},{\"type\":\"STRING\",\"value\":\"abcde\"}]",
+        "[{\"type\":\"STRING\",\"value\":\"3a\"},{\"type\":\"STRING\",\"value\":\"3b\"}]"};
+    for (uint32_t set = 1; set <= 3; ++set)
+    {
+        SCOPED_TRACE(set);
+        Value first(SQL_VARCHAR);
+        first.Bytes(std::to_string(set) + "a");
+        Value second(SQL_VARCHAR, 2 == set);
+        second.Bytes(std::to_string(set) + "b");
+        client->Then("{\"response\":\"executeResults\",\"results\":[{\"updateCount\":" + std::to_string(set) +
+                     "}]}");
+        std::unique_ptr<Varav::DSI::IResult> result(
+            client->Execute(*context, set, {first.Parameter(), second.Parameter()}));
+        EXPECT_EQ(set, result->GetRowCount());
+        EXPECT_EQ(
+            std::string("{\"request\":\"execute\",\"statementHandle\":{\"connectionId\":\"ID\",\"id\":7,"
+                        "\"signature\":{}},\"parameterValues\":") +
+                expected[set - 1] + ",\"maxRowCount\":10000}",
+            client->Last());
+    }
+    client->Then(CLOSED);
+    context.reset();
+    EXPECT_EQ("{\"request\":\"closeStatement\",\"connectionId\":\"ID\",\"statementId\":7}", client->Last());
+}
+
+TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
+{
+    std::unique_ptr<Scripted<POAvatica15JSONClient>> client = Connected15();
+    POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+    context.InitializeMetadata(PrepareAnswer("SELECT 1", {}));
+    m_settings.m_rowsFetchPerBlock = 3;
+    _POAvaticaBuffer buffer;
+    client->Then("{\"response\":\"fetch\"}");
+    client->Fetch(context, buffer);
+    EXPECT_EQ(nullptr, buffer.GetError());
+    EXPECT_EQ("{\"response\":\"fetch\"}", buffer.m_response);
+    EXPECT_EQ("{\"request\":\"fetch\",\"connectionId\":\"ID\",\"statementId\":7,\"offset\":0,"
+              "\"fetchMaxRowCount\":3}",
+              client->Last());
+
+    struct Case
+    {
+        const char* answer;
+        const char* key;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"!<html><title>Error 500 boom</title></html>", "POAvaticaFetchError", "HY000"},
+        {"!{\"response\":\"error\",\"errorMessage\":\"no table\",\"sqlState\":\"42S02\"}", "POAvaticaAPIErr",
+         "42S02"},
+        {"!{\"response\":\"error\",\"exceptions\":[\"java.sql.SQLException: bad\\n at x\"]}",
+         "POAvaticaAPIErr", "HY000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.answer);
+        client->Then(c.answer);
+        client->Fetch(context, buffer);
+        ASSERT_NE(nullptr, buffer.GetError());
+        EXPECT_EQ(c.key, buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
+        const ErrorException& e = *buffer.GetError();
+        EXPECT_STREQ(c.state, e.HasCustomState() ? e.GetCustomState().c_str()
+                                                 : Varav::Support::SQLState(e.GetStateKey()).c_str());
+    }
+    EXPECT_EQ("Error 500 boom",
+              POAvaticaJSONClient::DescribeResponse("<html><title>Error 500 boom</title></html>"));
+    m_settings.m_rowsFetchPerBlock = 10000;
+    client->Then(CLOSED);
+}
+
+TEST_F(POAvaticaJSONClientTest, CatalogRequestsInBothShapes)
+{
+    POCatalogRestrictions none;
+    POCatalogRestrictions some;
+    some.m_schema = "S";
+    some.m_table = "T%";
+    some.m_tableTypes = "TABLE";
+    some.m_column = "C";
+    for (bool is15 : {true, false})
+    {
+        SCOPED_TRACE(is15);
+        std::unique_ptr<POAvaticaJSONClient> owner;
+        std::function<std::string()> last;
+        std::function<void(const std::string&)> then;
+        if (is15)
+        {
+            auto client = Connected15();
+            last = [c = client.get()]() { return c->Last(); };
+            then = [c = client.get()](const std::string& a) { c->Then(a); };
+            owner = std::move(client);
+        }
+        else
+        {
+            auto client = Connected13();
+            last = [c = client.get()]() { return c->Last(); };
+            then = [c = client.get()](const std::string& a) { c->Then(a); };
+            owner = std::move(client);
+        }
+        const std::string id = is15 ? ",\"connectionId\":\"ID\"" : "";
+        struct Case
+        {
+            std::function<POAvaticaJSONResultSet*()> call;
+            std::string expected;
+        };
+        const Case kCases[] = {
+            {[&]() { return owner->GetTablesMetadata(none); },
+             "{\"request\":\"getTables\"" + id +
+                 ",\"catalog\":null,\"schemaPattern\":null,\"tableNamePattern\":\"%\",\"typeList\":null}"},
+            {[&]() { return owner->GetTablesMetadata(some); },
+             "{\"request\":\"getTables\"" + id +
+                 ",\"catalog\":null,\"schemaPattern\":\"S\",\"tableNamePattern\":\"T%\",\"typeList\":"
+                 "\"TABLE\"}"},
+            {[&]() { return owner->GetColumnsMetadata(none); },
+             "{\"request\":\"getColumns\"" + id +
+                 ",\"catalog\":null,\"schemaPattern\":null,\"tableNamePattern\":null,\"columnNamePattern\":"
+                 "null}"},
+            {[&]() { return owner->GetColumnsMetadata(some); },
+             "{\"request\":\"getColumns\"" + id +
+                 ",\"catalog\":null,\"schemaPattern\":\"S\",\"tableNamePattern\":\"T%\","
+                 "\"columnNamePattern\":\"C\"}"},
+            {[&]() { return owner->GetSchemasMetadata(); }, "{\"request\":\"getSchemas\"" + id + "}"},
+        };
+        for (const Case& c : kCases)
+        {
+            then(TABLE_TYPES);
+            std::unique_ptr<POAvaticaJSONResultSet> result(c.call());
+            EXPECT_EQ(c.expected, (is15 ? std::string(last()) : last()));
+            EXPECT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            then(CLOSED);
+        }
+        then("[]");
+        EXPECT_EQ("POAvaticaMetadataRequestError", KeyOf([&]() { delete owner->GetSchemasMetadata(); }));
+        then("{\"response\":\"closeConnection\"}");
+        owner.reset();
+    }
+}
+
+TEST_F(POAvaticaJSONClientTest, OlderServersRunStatementsByFetchOrPrepareAndExecute)
+{
+    std::unique_ptr<Scripted<POAvatica13JSONClient>> client = Connected13();
+    struct Case
+    {
+        std::string sql;
+        std::vector<int> parameterTypes;
+        std::string answer;
+        std::string request;
+        int64_t rowCount; // -2: a result set
+    };
+    const Case kCases[] = {
+        {"SELECT A FROM T",
+         {},
+         "{\"response\":\"fetch\",\"frame\":{\"done\":true,\"rows\":[[1]]}}",
+         "{\"request\":\"fetch\",\"connectionId\":\"ID\",\"statementId\":7,\"offset\":0,\"fetchMaxRowCount\":"
+         "10000,"
+         "\"parameterValues\":[]}",
+         -2},
+        {"/* c */ DELETE FROM T",
+         {},
+         "{\"response\":\"Service$ExecuteResponse\",\"results\":[{\"response\":\"resultSet\",\"updateCount\":"
+         "3}]}",
+         "{\"request\":\"prepareAndExecute\",\"connectionId\":\"ID\",\"sql\":\"/* c */ DELETE FROM T\","
+         "\"maxRowCount\":-1}",
+         3},
+        {"UPSERT INTO T VALUES (?)",
+         {4},
+         "{\"response\":\"fetch\",\"frame\":{\"done\":true,\"rows\":[]}}",
+         "{\"request\":\"fetch\",\"connectionId\":\"ID\",\"statementId\":7,\"offset\":0,\"fetchMaxRowCount\":"
+         "10000,"
+         "\"parameterValues\":[{\"type\":\"INTEGER\",\"value\":9}]}",
+         -1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+        client->Then(
+            PrepareAnswer(c.sql, c.parameterTypes, "{\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}"));
+        std::unique_ptr<Varav::DSI::IResult>(client->Prepare(c.sql, *context));
+        Value value(SQL_INTEGER);
+        value.Set<int32_t>(9);
+        std::vector<POParameterValue> values;
+        if (!c.parameterTypes.empty())
+        {
+            values.push_back(value.Parameter());
+        }
+        client->Then(c.answer);
+        std::unique_ptr<Varav::DSI::IResult> result(client->Execute(*context, 1, values));
+        EXPECT_EQ(c.request, client->Last());
+        if (-2 == c.rowCount)
+        {
+            EXPECT_FALSE(result->HasRowCount());
+            EXPECT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        }
+        else
+        {
+            EXPECT_EQ(c.rowCount, static_cast<POAvaticaJSONRowCountResult&>(*result).GetRowCount64());
+        }
+        result.reset();
+        client->Then(CLOSED);
+        context.reset();
+        EXPECT_EQ("{\"request\":\"closeStatement\",\"connectionId\":\"ID\",\"statementId\":7}",
+                  client->Last());
+    }
+}
+
+TEST_F(POAvaticaJSONClientTest, OlderServersRefusingTypedValuesSwitchTheConnectionToBareValues)
+{
+    std::unique_ptr<Scripted<POAvatica13JSONClient>> client = Connected13();
+    const std::string refusal =
+        "!<html><title>Error 500 java.lang.ClassCastException: java.lang.String</title></html>";
+    const std::string counted =
+        "{\"response\":\"Service$ExecuteResponse\",\"results\":[{\"updateCount\":1}]}";
+    std::unique_ptr<IExecutionContext> plain(client->CreateExecutionContext());
+    client->Then(PrepareAnswer("DELETE FROM T", {}));
+    std::unique_ptr<Varav::DSI::IResult>(client->Prepare("DELETE FROM T", *plain));
+    // Without parameters there is nothing to retry.
+    client->Then(refusal);
+    EXPECT_EQ("POAvaticaExecuteError", KeyOf([&]() { delete client->Execute(*plain, 1, {}); }));
+    EXPECT_FALSE(m_settings.m_sendBareParameterValues);
+
+    std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+    client->Then(PrepareAnswer("UPSERT INTO T VALUES (?)", {4}));
+    std::unique_ptr<Varav::DSI::IResult>(client->Prepare("UPSERT INTO T VALUES (?)", *context));
+    Value value(SQL_INTEGER);
+    value.Set<int32_t>(9);
+    // Another failure is not retried.
+    client->Then("!<html><title>Error 500 java.sql.SQLException</title></html>");
+    EXPECT_EQ("POAvaticaExecuteError",
+              KeyOf([&]() { delete client->Execute(*context, 1, {value.Parameter()}); }));
+    EXPECT_FALSE(m_settings.m_sendBareParameterValues);
+
+    client->Then(refusal).Then(counted);
+    std::unique_ptr<Varav::DSI::IResult>(client->Execute(*context, 1, {value.Parameter()}));
+    const std::vector<std::string> requests = client->Requests();
+    EXPECT_NE(std::string::npos, requests[requests.size() - 2].find("[{\"type\":\"INTEGER\",\"value\":9}]"));
+    EXPECT_NE(std::string::npos, requests.back().find("\"parameterValues\":[9]"));
+    EXPECT_TRUE(m_settings.m_sendBareParameterValues);
+    // Later executions send bare values from the start, and a second refusal is not retried.
+    client->Then(refusal);
+    EXPECT_EQ("POAvaticaExecuteError",
+              KeyOf([&]() { delete client->Execute(*context, 1, {value.Parameter()}); }));
+    EXPECT_NE(std::string::npos, client->Last().find("\"parameterValues\":[9]"));
+    client->Then(CLOSED).Then(CLOSED);
+}
+
+} // namespace

@@ -1,0 +1,636 @@
+// The JSON execution context and result set over scripted answers: statements and columns from
+// prepare and result-set answers, frames with and without the fetch thread, the end of the
+// result, fetch failures, cell values (base64 among them) and the frame check of 1.3 servers.
+#include "Vidovev/POAvaticaJSONResultSet.h"
+
+#include "CollectingLogger.h"
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "ScriptedJSONClient.h"
+#include "Support/ErrorException.h"
+#include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/POAvaticaJSONExecutionContext.h"
+
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace Varav::Vidovev;
+using Varav::Support::AutoPtr;
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using VaravTest::ScriptedJSONClient;
+
+namespace
+{
+
+struct Thrown
+{
+    std::string key;
+    std::vector<std::string> params;
+    Varav::Support::DiagState state = Varav::Support::DIAG_GENERAL_ERROR;
+};
+
+Thrown Catch(const std::function<void()>& in_call)
+{
+    Thrown thrown;
+    try
+    {
+        in_call();
+    }
+    catch (const ErrorException& e)
+    {
+        thrown.key = e.GetMessageKeyOrText().GetAsUTF8();
+        thrown.state = e.GetStateKey();
+        for (const auto& param : e.GetMessageParams())
+        {
+            thrown.params.push_back(param.GetAsUTF8());
+        }
+    }
+    return thrown;
+}
+
+// A prepare answer for columns of the given Vidovev types and parameters of the given codes.
+std::string PrepareAnswer(const std::vector<std::string>& in_types, int in_displaySize = 5,
+                          const std::vector<int>& in_parameterTypes = {}, const char* in_kind = "prepare")
+{
+    std::string columns;
+    for (const std::string& type : in_types)
+    {
+        columns += std::string(columns.empty() ? "" : ",") +
+                   "{\"columnName\":\"C\",\"displaySize\":" + std::to_string(in_displaySize) +
+                   ",\"nullable\":1,\"type\":{\"type\":\"scalar\",\"name\":\"" + type + "\"}}";
+    }
+    std::string parameters;
+    for (int type : in_parameterTypes)
+    {
+        parameters +=
+            std::string(parameters.empty() ? "" : ",") + "{\"parameterType\":" + std::to_string(type) + "}";
+    }
+    return std::string("{\"response\":\"") + in_kind +
+           "\",\"statement\":{\"id\":5,\"signature\":{\"sql\":\"SELECT\"," + "\"columns\":[" + columns +
+           "],\"parameters\":[" + parameters + "]}}}";
+}
+
+std::string Frame(const std::string& in_rows, const char* in_done)
+{
+    return std::string("{\"offset\":0,") + in_done + "\"rows\":[" + in_rows + "]}";
+}
+
+std::string FetchAnswer(const std::string& in_rows, const char* in_done = "\"done\":true,")
+{
+    return "{\"response\":\"fetch\",\"frame\":" + Frame(in_rows, in_done) + "}";
+}
+
+std::string ResultSetAnswer(const std::string& in_rows, const char* in_done = "\"done\":true,",
+                            const char* in_kind = "resultSet")
+{
+    return std::string("{\"response\":\"") + in_kind + "\",\"firstFrame\":" + Frame(in_rows, in_done) + "}";
+}
+
+class POAvaticaJSONResultSetTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<POAvaticaJSONExecutionContext> Prepared(const std::vector<std::string>& in_types,
+                                                            int in_displaySize = 5)
+    {
+        std::unique_ptr<POAvaticaJSONExecutionContext> context(
+            new POAvaticaJSONExecutionContext(m_settings, m_log, m_client));
+        context->InitializeMetadata(PrepareAnswer(in_types, in_displaySize));
+        return context;
+    }
+
+    std::vector<int64_t> ReadAll(POAvaticaJSONResultSet& in_result)
+    {
+        Varav::DSI::IColumn* column = in_result.GetSelectColumns()->GetColumn(0);
+        AutoPtr<SqlData> data =
+            Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(column->GetMetadata());
+        std::vector<int64_t> values;
+        while (in_result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+        {
+            in_result.RetrieveData(0, data.Get(), 0, -1);
+            values.push_back(*static_cast<int64_t*>(data->GetBuffer()));
+        }
+        return values;
+    }
+
+    VidovevSettings m_settings;
+    VaravTest::CollectingLogger m_log{Varav::Support::LOG_INFO};
+    ScriptedJSONClient m_client;
+};
+
+TEST_F(POAvaticaJSONResultSetTest, ContextReadsPrepareAndResultSetAnswers)
+{
+    {
+        POAvaticaJSONExecutionContext context(m_settings, m_log, m_client);
+        context.InitializeMetadata(PrepareAnswer({"INTEGER", "VARCHAR"}, 40, {12, 3}, "PREPARE"));
+        EXPECT_EQ(5, context.GetStatementId());
+        EXPECT_EQ("SELECT", context.GetQuery());
+        EXPECT_EQ(2u, context.GetNumParams());
+        EXPECT_TRUE(context.IsParameterized());
+        ASSERT_EQ(2u, context.GetColumnMetadata()->GetColumnCount());
+        EXPECT_EQ(SQL_INTEGER, context.GetColumnMetadata()->GetColumn(0)->GetMetadata()->GetSqlType());
+        EXPECT_EQ(40u,
+                  context.GetColumnMetadata()->GetColumn(1)->GetMetadata()->GetLengthOrIntervalPrecision());
+    }
+    EXPECT_EQ(1, m_client.m_closes.load());
+
+    {
+        POAvaticaJSONExecutionContext context(m_settings, m_log, m_client);
+        context.InitializeMetadata("{\"response\":\"Service$ExecuteResponse\",\"results\":{\"response\":"
+                                   "\"resultSet\",\"statementId\":9,\"signature\":{\"columns\":[]}}}");
+        EXPECT_EQ(9, context.GetStatementId());
+        EXPECT_EQ("", context.GetQuery());
+        EXPECT_TRUE(context.IsStatementOpen());
+        EXPECT_EQ(0u, context.GetColumnMetadata()->GetColumnCount());
+    }
+    EXPECT_EQ(2, m_client.m_closes.load());
+
+    {
+        // Never initialised: nothing to close on the server.
+        POAvaticaJSONExecutionContext context(m_settings, m_log, m_client);
+    }
+    EXPECT_EQ(2, m_client.m_closes.load());
+}
+
+TEST_F(POAvaticaJSONResultSetTest, ContextRefusesAnswersItCannotRead)
+{
+    struct Case
+    {
+        std::string answer;
+        const char* key;
+    };
+    const Case kCases[] = {
+        {"{\"response\":\"fetch\"}", "POInitializeMetadataError"},
+        {"[1]", "POInitializeMetadataError"},
+        {"not json", "RapidJSONParseError"},
+        {"{\"statement\":{}}", "GetMemberElementValueRequiredError"},
+        {"{\"response\":\"prepare\"}", "GetMemberElementValueRequiredError"},
+        {"{\"response\":\"resultSet\"}", "GetMemberElementValueRequiredError"},
+        {PrepareAnswer({"NO_SUCH_TYPE"}), "POUnknownType"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.answer);
+        POAvaticaJSONExecutionContext context(m_settings, m_log, m_client);
+        EXPECT_EQ(c.key, Catch([&]() { context.InitializeMetadata(c.answer); }).key);
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, ContextDescribesColumnsAndParameters)
+{
+    POAvaticaJSONExecutionContext context(m_settings, m_log, m_client);
+    context.InitializeMetadata(
+        "{\"response\":\"prepare\",\"statement\":{\"id\":1,\"signature\":{\"columns\":["
+        "{\"nullable\":3,\"writable\":true,\"definitelyWritable\":false,\"type\":{\"type\":\"array\","
+        "\"name\":"
+        "\"INTEGER\"}},"
+        "{\"nullable\":0,\"definitelyWritable\":true,\"searchable\":true,\"type\":{\"type\":\"scalar\","
+        "\"name\":"
+        "\"TIMESTAMP\"}},"
+        "{\"displaySize\":7,\"type\":{\"type\":\"scalar\",\"name\":\"UNSIGNED_INT\"}}],"
+        "\"parameters\":[{\"parameterType\":3},{\"parameterType\":12},{\"parameterType\":-3},"
+        "{\"parameterType\":93}]}}}");
+    Varav::DSI::IColumns* columns = context.GetColumnMetadata();
+    ASSERT_EQ(3u, columns->GetColumnCount());
+    EXPECT_EQ(SQL_WVARCHAR, columns->GetColumn(0)->GetMetadata()->GetSqlType());
+    EXPECT_EQ(2, columns->GetColumn(0)->GetColumnMetadata()->m_nullable);
+    EXPECT_EQ(2, columns->GetColumn(0)->GetColumnMetadata()->m_updatable);
+    EXPECT_EQ(0, columns->GetColumn(1)->GetColumnMetadata()->m_nullable);
+    EXPECT_EQ(1, columns->GetColumn(1)->GetColumnMetadata()->m_updatable);
+    EXPECT_EQ(3, columns->GetColumn(1)->GetColumnMetadata()->m_searchable);
+    EXPECT_EQ(3, columns->GetColumn(1)->GetMetadata()->GetPrecision());
+    EXPECT_TRUE(columns->GetColumn(2)->GetMetadata()->IsUnsigned());
+
+    const POParameterDescription decimal = context.DescribeParameter(1);
+    EXPECT_EQ(38, decimal.m_precision);
+    EXPECT_EQ(15, decimal.m_scale);
+    EXPECT_EQ(1024u, context.DescribeParameter(2).m_length);
+    EXPECT_EQ(1024u, context.DescribeParameter(3).m_length);
+    EXPECT_EQ(3, context.DescribeParameter(4).m_scale);
+    EXPECT_EQ("InvalidColumnNum", Catch([&]() { context.DescribeParameter(5); }).key);
+}
+
+TEST_F(POAvaticaJSONResultSetTest, MovesThroughFramesWithAndWithoutTheFetchThread)
+{
+    struct Case
+    {
+        const char* what;
+        bool doubleBuffer;
+        std::string first;
+        std::vector<std::string> fetches;
+        std::vector<int64_t> expected;
+        int fetchCount; // -1: not checked (the fetch thread may run ahead)
+    };
+    const Case kCases[] = {
+        {"done first frame, buffer on", true, ResultSetAnswer("[1],[2]"), {}, {1, 2}, 0},
+        {"done first frame, buffer off", false, ResultSetAnswer("[1],[2]"), {}, {1, 2}, 0},
+        {"empty done first frame", false, ResultSetAnswer(""), {}, {}, 0},
+        {"empty first frame not done fetches",
+         false,
+         ResultSetAnswer("", "\"done\":false,"),
+         {FetchAnswer("[3]")},
+         {3},
+         1},
+        {"two more frames, buffer off",
+         false,
+         ResultSetAnswer("[1]", "\"done\":false,"),
+         {FetchAnswer("[2],[3]", "\"done\":false,"), FetchAnswer("[4]")},
+         {1, 2, 3, 4},
+         2},
+        {"two more frames, buffer on",
+         true,
+         ResultSetAnswer("[1]", "\"done\":false,"),
+         {FetchAnswer("[2],[3]", "\"done\":false,"), FetchAnswer("[4]")},
+         {1, 2, 3, 4},
+         -1},
+        {"an empty fetched frame ends the result",
+         false,
+         ResultSetAnswer("[1]", "\"done\":false,"),
+         {FetchAnswer("", "\"done\":false,"), FetchAnswer("[9]")},
+         {1},
+         1},
+        {"kinds compare without case",
+         false,
+         ResultSetAnswer("[1]", "\"done\":true,", "ReSuLtSeT"),
+         {},
+         {1},
+         0},
+        {"done as 1 is not done",
+         false,
+         ResultSetAnswer("[1]", "\"done\":1,"),
+         {FetchAnswer("[2]")},
+         {1, 2},
+         1},
+        {"a prepare answer holds no frame",
+         false,
+         "{\"response\":\"prepare\"}",
+         {FetchAnswer("[7]")},
+         {7},
+         1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptedJSONClient client;
+        m_settings.m_enableDoubleBuffer = c.doubleBuffer;
+        for (const std::string& answer : c.fetches)
+        {
+            client.Then(answer);
+        }
+        POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+        context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
+        {
+            POAvaticaJSONResultSet result(c.first, context, client, m_settings, m_log);
+            EXPECT_EQ(c.expected, ReadAll(result));
+            // The end stays the end without asking the server again.
+            const int fetches = client.m_fetches.load();
+            EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            if (!c.doubleBuffer)
+            {
+                EXPECT_EQ(fetches, client.m_fetches.load());
+            }
+        }
+        if (c.fetchCount >= 0)
+        {
+            EXPECT_EQ(c.fetchCount, client.m_fetches.load());
+        }
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, CatalogResultsFetchOnTheReadersThreadAndOwnTheirContext)
+{
+    m_settings.m_enableDoubleBuffer = true;
+    m_settings.m_isCalcite13 = true;
+    m_client.Then(FetchAnswer("[\"two\"]"));
+    std::unique_ptr<POAvaticaJSONExecutionContext> context(
+        new POAvaticaJSONExecutionContext(m_settings, m_log, m_client));
+    context->InitializeMetadata(PrepareAnswer({"BIGINT"}));
+    {
+        // A string in a BIGINT column: a catalog frame is never checked.
+        POAvaticaJSONResultSet result(ResultSetAnswer("[\"one\"]", "\"done\":false,"), std::move(context),
+                                      m_client, m_settings, m_log);
+        EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ(0, m_client.m_fetches.load());
+        EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ(1, m_client.m_fetches.load());
+        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    }
+    EXPECT_EQ(1, m_client.m_closes.load());
+}
+
+TEST_F(POAvaticaJSONResultSetTest, FetchFailuresAreRaisedOnceAndEndTheResult)
+{
+    for (bool doubleBuffer : {false, true})
+    {
+        SCOPED_TRACE(doubleBuffer);
+        ScriptedJSONClient client;
+        m_settings.m_enableDoubleBuffer = doubleBuffer;
+        client.Then("!connection reset");
+        POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+        context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
+        POAvaticaJSONResultSet result(ResultSetAnswer("[1]", "\"done\":false,"), context, client, m_settings,
+                                      m_log);
+        EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        const Thrown thrown = Catch([&]() { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); });
+        EXPECT_EQ("POAvaticaFetchError", thrown.key);
+        EXPECT_EQ(std::vector<std::string>{"connection reset"}, thrown.params);
+        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, RefusesAnswersItCannotRead)
+{
+    struct Case
+    {
+        std::string answer;
+        const char* key;
+        std::vector<std::string> params;
+    };
+    const Case kCases[] = {
+        {"  ", "RapidJSONParseError", {"The document is empty.", "2"}},
+        {"[]", "POAvaticaMissingResponseJSONObjectError", {"[]"}},
+        {"{}", "GetMemberElementValueRequiredError", {"response"}},
+        {"{\"response\":null}", "POMissingJSONResponseMemberError", {"response", "{\"response\":null}"}},
+        {"{\"response\":\"resultSet\"}", "GetMemberElementValueRequiredError", {"firstFrame"}},
+        {"{\"response\":\"fetch\"}", "GetMemberElementValueRequiredError", {"frame"}},
+        {"{\"response\":\"executeResults\",\"results\":[]}", "ParseCurrentFrameError", {}},
+        {"{\"response\":\"executeResults\",\"results\":[{\"firstFrame\":{}},{\"firstFrame\":{}}]}",
+         "ParseCurrentFrameError",
+         {}},
+        {"{\"response\":\"executeResults\",\"results\":[{\"statementId\":7,\"firstFrame\":{}}]}",
+         "POWrongStmtIDError",
+         {"5", "7"}},
+    };
+    std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"BIGINT"});
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.answer);
+        const Thrown thrown =
+            Catch([&]() { POAvaticaJSONResultSet result(c.answer, *context, m_client, m_settings, m_log); });
+        EXPECT_EQ(c.key, thrown.key);
+        EXPECT_EQ(c.params, thrown.params);
+    }
+    POAvaticaJSONResultSet result(
+        "{\"response\":\"executeResults\",\"results\":[{\"statementId\":5,\"firstFrame\":{\"done\":true,"
+        "\"rows\":[[4]]}}]}",
+        *context, m_client, m_settings, m_log);
+    EXPECT_EQ(std::vector<int64_t>{4}, ReadAll(result));
+}
+
+TEST_F(POAvaticaJSONResultSetTest, DecodesStandardBase64AndRefusesAnythingElse)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+        std::vector<unsigned char> bytes;
+    };
+    const Case kCases[] = {
+        {"", true, {}},
+        {"AA==", true, {0}},
+        {"AAE=", true, {0, 1}},
+        {"AAEC", true, {0, 1, 2}},
+        {"AAECAw", true, {0, 1, 2, 3}},
+        {"AAECAw==", true, {0, 1, 2, 3}},
+        {"AAECAwQ", true, {0, 1, 2, 3, 4}},
+        {"+/+/", true, {0xFB, 0xFF, 0xBF}},
+        {"A", false, {}},
+        {"AAECA", false, {}},
+        {"AA=", false, {}},
+        {"AA==AA==", false, {}},
+        {"A===", false, {}},
+        {"AB==", false, {}},
+        {"AA-_", false, {}},
+        {"AA E", false, {}},
+        {"AAEC\n", false, {}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        std::vector<unsigned char> bytes;
+        EXPECT_EQ(c.valid, POAvaticaJSONResultSet::DecodeBase64(c.text, strlen(c.text), bytes));
+        if (c.valid)
+        {
+            EXPECT_EQ(c.bytes, bytes);
+        }
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, ConvertsCellsByColumnType)
+{
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        std::function<void(SqlData&)> check;
+    };
+    const auto bytes = [](std::vector<unsigned char> in_expected)
+    {
+        return [in_expected](SqlData& in_data)
+        {
+            ASSERT_EQ(in_expected.size(), in_data.GetLength());
+            const unsigned char* actual = static_cast<const unsigned char*>(in_data.GetBuffer());
+            EXPECT_EQ(in_expected, std::vector<unsigned char>(actual, actual + in_data.GetLength()));
+        };
+    };
+    const auto text = [](std::string in_expected)
+    {
+        return [in_expected](SqlData& in_data) {
+            EXPECT_EQ(in_expected,
+                      std::string(static_cast<const char*>(in_data.GetBuffer()), in_data.GetLength()));
+        };
+    };
+    const auto decimal = [](std::string in_expected)
+    {
+        return [in_expected](SqlData& in_data)
+        {
+            EXPECT_EQ(in_expected,
+                      static_cast<Varav::Support::ZOVExactNumericType*>(in_data.GetBuffer())->ToString(true));
+        };
+    };
+    const Case kCases[] = {
+        {"CHAR", "\"ab\"", text("ab   ")},
+        {"VARCHAR", "\"h\\u00e9llo\"", text("h\xc3\xa9llo")},
+        {"BOOLEAN", "true", [](SqlData& d) { EXPECT_EQ(1, *static_cast<uint8_t*>(d.GetBuffer())); }},
+        {"BOOLEAN", "false", [](SqlData& d) { EXPECT_EQ(0, *static_cast<uint8_t*>(d.GetBuffer())); }},
+        {"SMALLINT", "70000", [](SqlData& d) { EXPECT_EQ(4464, *static_cast<int16_t*>(d.GetBuffer())); }},
+        {"TINYINT", "-2", [](SqlData& d) { EXPECT_EQ(-2, *static_cast<int8_t*>(d.GetBuffer())); }},
+        {"INTEGER", "-7", [](SqlData& d) { EXPECT_EQ(-7, *static_cast<int32_t*>(d.GetBuffer())); }},
+        {"BIGINT", "-9000000000",
+         [](SqlData& d) { EXPECT_EQ(-9000000000LL, *static_cast<int64_t*>(d.GetBuffer())); }},
+        {"UNSIGNED_LONG", "18446744073709551615",
+         [](SqlData& d) { EXPECT_EQ(UINT64_MAX, *static_cast<uint64_t*>(d.GetBuffer())); }},
+        {"DOUBLE", "3", [](SqlData& d) { EXPECT_EQ(3.0, *static_cast<double*>(d.GetBuffer())); }},
+        {"FLOAT", "0.1", [](SqlData& d) { EXPECT_EQ(0.1, *static_cast<double*>(d.GetBuffer())); }},
+        {"DECIMAL", "\"12.50\"", decimal("12.50")},
+        {"DECIMAL", "12.5", decimal("12.5")},
+        {"DECIMAL", "12345678901234567890", decimal("12345678901234567890")},
+        {"DATE", "1",
+         [](SqlData& d)
+         {
+             const auto* date = static_cast<Varav::Support::ZOVDate*>(d.GetBuffer());
+             EXPECT_EQ(1970, date->year);
+             EXPECT_EQ(2, date->day);
+         }},
+        {"TIMESTAMP", "86400123",
+         [](SqlData& d)
+         {
+             const auto* ts = static_cast<Varav::Support::ZOVTimestamp*>(d.GetBuffer());
+             EXPECT_EQ(2, ts->day);
+             EXPECT_EQ(123000000u, ts->fraction);
+         }},
+        {"VARBINARY", "\"AAECAw\"", bytes({0, 1, 2, 3})},
+        {"VARBINARY", "\"AA==\"", bytes({0})},
+        {"BINARY", "\"AAE=\"", bytes({0, 1})},
+        {"VARBINARY", "\"\"", bytes({})},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell);
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(ResultSetAnswer(std::string("[") + c.cell + "]"), *context, m_client,
+                                      m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        EXPECT_FALSE(result.RetrieveData(0, data.Get(), 0, -1));
+        EXPECT_FALSE(data->IsNull());
+        c.check(*data);
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
+{
+    struct Case
+    {
+        const char* type;
+        const char* cell;
+        const char* key;
+        const char* state;
+    };
+    const Case kCases[] = {
+        // Binary data that is not base64 must not be decoded into something else.
+        {"VARBINARY", "\"AAECA\"", "POBinaryBase64Error", "22018"},
+        {"VARBINARY", "\"AA*=\"", "POBinaryBase64Error", "22018"},
+        {"INTEGER", "\"7\"", "POWrongStmtResultError", "HY000"},
+        {"VARCHAR", "7", "POWrongStmtResultError", "HY000"},
+        {"DOUBLE", "\"1.5\"", "POWrongStmtResultError", "HY000"},
+        {"BIGINT", "1.5", "POWrongStmtResultError", "HY000"},
+        {"BOOLEAN", "1", "POWrongStmtResultError", "HY000"},
+        {"DECIMAL", "\"abc\"", "", ""},
+        {"DATE", "3000000", "PODateTimeValueOutOfRange", "22008"},
+        {"DATE", "-9223372036854775808", "PODateTimeValueOutOfRange", "22008"},
+        {"TIMESTAMP", "9223372036854775807", "PODateTimeValueOutOfRange", "22008"},
+        {"TIME", "-62135596800001", "PODateTimeValueOutOfRange", "22008"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cell);
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({c.type});
+        POAvaticaJSONResultSet result(ResultSetAnswer(std::string("[") + c.cell + "]"), *context, m_client,
+                                      m_settings, m_log);
+        ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        bool threw = false;
+        try
+        {
+            result.RetrieveData(0, data.Get(), 0, -1);
+        }
+        catch (const ErrorException& e)
+        {
+            threw = true;
+            if (*c.key)
+            {
+                EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+                EXPECT_STREQ(c.state, Varav::Support::SQLState(e.GetStateKey()).c_str());
+            }
+        }
+        catch (const std::exception&)
+        {
+            threw = true;
+        }
+        EXPECT_TRUE(threw);
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, NullsShortRowsAndPiecewiseText)
+{
+    std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"VARCHAR", "INTEGER"}, 10);
+    POAvaticaJSONResultSet result(ResultSetAnswer("[\"abcdef\",null],[\"x\"]"), *context, m_client,
+                                  m_settings, m_log);
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    AutoPtr<SqlData> text = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    AutoPtr<SqlData> number = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        result.GetSelectColumns()->GetColumn(1)->GetMetadata());
+    EXPECT_TRUE(result.RetrieveData(0, text.Get(), 0, 4));
+    EXPECT_EQ("abcd", std::string(static_cast<const char*>(text->GetBuffer()), text->GetLength()));
+    EXPECT_FALSE(result.RetrieveData(0, text.Get(), 4, 4));
+    EXPECT_EQ("ef", std::string(static_cast<const char*>(text->GetBuffer()), text->GetLength()));
+    EXPECT_FALSE(result.RetrieveData(1, number.Get(), 0, -1));
+    EXPECT_TRUE(number->IsNull());
+    ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    number->SetNull(false);
+    EXPECT_FALSE(result.RetrieveData(1, number.Get(), 0, -1));
+    EXPECT_TRUE(number->IsNull());
+    EXPECT_EQ("InvalidColumnNum", Catch([&]() { result.RetrieveData(2, number.Get(), 0, -1); }).key);
+}
+
+TEST_F(POAvaticaJSONResultSetTest, OlderServersFramesAreCheckedAgainstTheColumns)
+{
+    struct Case
+    {
+        std::vector<std::string> types;
+        std::string rows;
+        const char* key;
+        std::vector<std::string> params;
+    };
+    const Case kCases[] = {
+        {{"INTEGER", "VARCHAR", "BIGINT", "DOUBLE"},
+         "[1,\"a\",3]",
+         "POAvaticaWrongNumberOfResultColumnsError",
+         {}},
+        {{"INTEGER"}, "[3000000000]", "POWrongStmtResultError", {"4", "6"}},
+        {{"DECIMAL"}, "[\"1.5\"]", "POWrongStmtResultError", {"3", "5"}},
+        {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[null,7]", "", {}},
+        {{"INTEGER", "VARCHAR"}, "[1,\"a\"],[\"x\",7]", "", {}},
+        {{"INTEGER", "VARCHAR"}, "[null,\"a\"],[\"x\",7]", "POWrongStmtResultError", {"4", "5"}},
+        {{"BOOLEAN", "TIMESTAMP", "DECIMAL"}, "[true,5,1.5]", "", {}},
+    };
+    m_settings.m_isCalcite13 = true;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.rows);
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared(c.types);
+        const Thrown thrown = Catch(
+            [&]() {
+                POAvaticaJSONResultSet result(ResultSetAnswer(c.rows), *context, m_client, m_settings, m_log);
+            });
+        EXPECT_EQ(c.key, thrown.key);
+        EXPECT_EQ(c.params, thrown.params);
+    }
+    // Columns still pending after a frame of nulls are checked in the next one.
+    std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"INTEGER"});
+    m_client.Then(FetchAnswer("[\"late\"]"));
+    m_settings.m_enableDoubleBuffer = false;
+    POAvaticaJSONResultSet result(ResultSetAnswer("[null]", "\"done\":false,"), *context, m_client,
+                                  m_settings, m_log);
+    EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    EXPECT_EQ("POWrongStmtResultError", Catch([&]() { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
+    EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// Member lookup and typed reads on parsed JSON answers, and the row count of an execute answer.
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
+
+#include "CollectingLogger.h"
+#include "Support/ErrorException.h"
+#include "Vidovev/POAvaticaJSONRowCountResult.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Varav::Vidovev;
+using Varav::Support::ErrorException;
+
+namespace
+{
+
+typedef POAvaticaJSONResultSetUtils Utils;
+
+rapidjson::Document Parsed(const std::string& in_text)
+{
+    rapidjson::Document document;
+    Utils::Parse(in_text, document);
+    return document;
+}
+
+std::string KeyOf(const std::function<void()>& in_call, std::vector<std::string>* out_params = nullptr)
+{
+    try
+    {
+        in_call();
+    }
+    catch (const ErrorException& e)
+    {
+        if (nullptr != out_params)
+        {
+            for (const auto& param : e.GetMessageParams())
+            {
+                out_params->push_back(param.GetAsUTF8());
+            }
+        }
+        return e.GetMessageKeyOrText().GetAsUTF8();
+    }
+    return "";
+}
+
+TEST(POAvaticaJSONResultSetUtilsTest, FindsMembersByExactNameFirstMatchFirst)
+{
+    struct Case
+    {
+        const char* json;
+        const char* name;
+        bool found;
+        const char* value; // the member's JSON when found
+    };
+    const Case kCases[] = {
+        {"[1,2]", "a", false, ""},
+        {"\"text\"", "a", false, ""},
+        {"{\"done\":true}", "Done", false, ""},
+        {"{\"done\":true}", "done", true, "true"},
+        {"{\"a\":1,\"a\":2}", "a", true, "1"},
+        {"{\"ab\":1,\"a\":2}", "a", true, "2"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.json);
+        const rapidjson::Document document = Parsed(c.json);
+        const rapidjson::Value* member = nullptr;
+        EXPECT_EQ(c.found, Utils::GetMemberElementValue(document, c.name, &member));
+        if (c.found)
+        {
+            rapidjson::Document expected = Parsed(c.value);
+            EXPECT_TRUE(*member == expected);
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, member);
+        }
+    }
+}
+
+TEST(POAvaticaJSONResultSetUtilsTest, RequiredMemberNamesTheMissingOne)
+{
+    const rapidjson::Document document = Parsed("{\"firstFrame\":{}}");
+    const rapidjson::Value* member = nullptr;
+    std::vector<std::string> params;
+    EXPECT_EQ("GetMemberElementValueRequiredError",
+              KeyOf([&]() { Utils::GetMemberElementValueRequired(document, "frame", &member); }, &params));
+    EXPECT_EQ(std::vector<std::string>{"frame"}, params);
+    Utils::GetMemberElementValueRequired(document, "firstFrame", &member);
+    EXPECT_TRUE(member->IsObject());
+}
+
+TEST(POAvaticaJSONResultSetUtilsTest, TypedGettersKeepLowBitsAndRefuseOtherKinds)
+{
+    const rapidjson::Document document =
+        Parsed("{\"one\":1,\"big\":65537,\"huge\":5000000000,\"neg\":-1,"
+               "\"text\":\"a\\u0000b\",\"num\":1.5,\"t\":true,\"s\":\"true\"}");
+    int16_t i16 = 7;
+    EXPECT_TRUE(Utils::GetInt16ElementValue(document, "big", i16));
+    EXPECT_EQ(1, i16);
+    int32_t i32 = 7;
+    EXPECT_TRUE(Utils::GetInt32ElementValue(document, "huge", i32));
+    EXPECT_EQ(static_cast<int32_t>(5000000000LL & 0xFFFFFFFF), i32);
+    int64_t i64 = 7;
+    EXPECT_TRUE(Utils::GetInt64ElementValue(document, "huge", i64));
+    EXPECT_EQ(5000000000LL, i64);
+    uint32_t u32 = 7;
+    EXPECT_TRUE(Utils::GetUint32ElementValue(document, "neg", u32));
+    EXPECT_EQ(0xFFFFFFFFu, u32);
+
+    // Other kinds count as absent and leave the out value alone.
+    i32 = 7;
+    EXPECT_FALSE(Utils::GetInt32ElementValue(document, "text", i32));
+    EXPECT_FALSE(Utils::GetInt32ElementValue(document, "num", i32));
+    EXPECT_FALSE(Utils::GetInt32ElementValue(document, "missing", i32));
+    EXPECT_EQ(7, i32);
+    std::string text = "keep";
+    EXPECT_FALSE(Utils::GetStringElementValue(document, "one", text));
+    EXPECT_EQ("keep", text);
+    EXPECT_TRUE(Utils::GetStringElementValue(document, "text", text));
+    EXPECT_EQ("a", text);
+
+    struct BoolCase
+    {
+        const char* name;
+        bool returned;
+        bool written;
+    };
+    const BoolCase kBools[] = {
+        {"t", true, true}, {"one", true, false}, {"s", true, false}, {"missing", false, true}};
+    for (const BoolCase& c : kBools)
+    {
+        SCOPED_TRACE(c.name);
+        bool value = true;
+        EXPECT_EQ(c.returned, Utils::GetBooleanElementValue(document, c.name, value));
+        EXPECT_EQ(c.written, value);
+    }
+}
+
+TEST(POAvaticaJSONResultSetUtilsTest, ParseErrorsGiveTheLibraryText)
+{
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"   ", "The document is empty."},
+        {"{} x", "The document root must not be followed by other values."},
+        {"{\"a\":", "Invalid value."},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        rapidjson::Document document;
+        std::vector<std::string> params;
+        EXPECT_EQ("RapidJSONParseError", KeyOf([&]() { Utils::Parse(c.text, document); }, &params));
+        ASSERT_EQ(2u, params.size());
+        EXPECT_EQ(c.message, params[0]);
+    }
+}
+
+TEST(POAvaticaJSONRowCountResultTest, CountsComeFromTheFirstResultAsSixtyFourBits)
+{
+    struct Case
+    {
+        const char* answer;
+        int64_t count;
+        bool hasCount;
+        uint32_t reported;
+    };
+    const Case kCases[] = {
+        {"{\"response\":\"executeResults\",\"results\":[{\"updateCount\":5}]}", 5, true, 5},
+        {"{\"results\":[{\"updateCount\":-1}]}", -1, false, 0xFFFFFFFFu},
+        {"{\"results\":[{\"statementId\":3}]}", -1, false, 0xFFFFFFFFu},
+        {"{\"response\":\"executeResults\"}", -1, false, 0xFFFFFFFFu},
+        {"{\"results\":[]}", -1, false, 0xFFFFFFFFu},
+        {"{\"results\":{\"updateCount\":5}}", -1, false, 0xFFFFFFFFu},
+        // More rows than 32 bits hold: the whole count, never its low bits.
+        {"{\"results\":[{\"updateCount\":5000000000}]}", 5000000000LL, true, 0xFFFFFFFEu},
+        {"{\"results\":[{\"updateCount\":4294967296}]}", 4294967296LL, true, 0xFFFFFFFEu},
+    };
+    VaravTest::CollectingLogger log{Varav::Support::LOG_INFO};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.answer);
+        POAvaticaJSONRowCountResult result(c.answer, log);
+        EXPECT_EQ(c.count, result.GetRowCount64());
+        EXPECT_EQ(c.hasCount, result.HasRowCount());
+        EXPECT_EQ(c.reported, result.GetRowCount());
+        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ(nullptr, result.GetSelectColumns());
+    }
+}
+
+TEST(POAvaticaJSONRowCountResultTest, RefusesAnswersThatAreNotObjects)
+{
+    VaravTest::CollectingLogger log{Varav::Support::LOG_INFO};
+    std::vector<std::string> params;
+    EXPECT_EQ("POAvaticaResponseError",
+              KeyOf([&]() { POAvaticaJSONRowCountResult result("[1]", log); }, &params));
+    EXPECT_EQ(std::vector<std::string>{"[1]"}, params);
+    EXPECT_EQ("RapidJSONParseError", KeyOf([&]() { POAvaticaJSONRowCountResult result("{", log); }));
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// A JSON client stand-in for the result-set and context tests: each fetch takes the next
+// scripted answer (or failure) and close-statement requests are counted.
+#ifndef VARAV_TESTS_VIDOVEV_SCRIPTEDJSONCLIENT_H
+#define VARAV_TESTS_VIDOVEV_SCRIPTEDJSONCLIENT_H
+
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Vidovev/IPOClient.h"
+#include "Vidovev/_POAvaticaBuffer.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace VaravTest
+{
+
+class ScriptedJSONClient : public Varav::Vidovev::IPOClient
+{
+public:
+    // An answer that starts with "!" is a failed fetch with that text as its parameter.
+    void Then(const std::string& in_answer)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers.push_back(in_answer);
+    }
+
+    void CloseConnection() override {}
+    void CloseStatement(const Varav::Vidovev::IExecutionContext&) override { ++m_closes; }
+    void ConnectionSync() override {}
+    Varav::Vidovev::IExecutionContext* CreateExecutionContext() override { return nullptr; }
+    Varav::DSI::IResult* Execute(Varav::Vidovev::IExecutionContext&, Varav::DSI::IParameterSetIter*) override
+    {
+        return nullptr;
+    }
+    Varav::DSI::IResult* Execute(Varav::Vidovev::IExecutionContext&, uint32_t,
+                                 const std::vector<Varav::Vidovev::POParameterValue>&) override
+    {
+        return nullptr;
+    }
+    Varav::DSI::IResult* Prepare(const std::string&, Varav::Vidovev::IExecutionContext&) override
+    {
+        return nullptr;
+    }
+
+    void Fetch(const Varav::Vidovev::IExecutionContext&, Varav::Vidovev::_IPOFetchBuffer& io_buffer) override
+    {
+        Varav::Vidovev::_POAvaticaBuffer& buffer = static_cast<Varav::Vidovev::_POAvaticaBuffer&>(io_buffer);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_fetches;
+        buffer.ClearError();
+        if (m_answers.empty())
+        {
+            buffer.m_response = "{\"response\":\"fetch\",\"frame\":{\"done\":true,\"rows\":[]}}";
+            return;
+        }
+        const std::string answer = m_answers.front();
+        m_answers.pop_front();
+        if (!answer.empty() && ('!' == answer[0]))
+        {
+            buffer.SetError(Varav::Support::ErrorException(
+                Varav::Support::DIAG_GENERAL_ERROR, 101, Varav::Support::varav_wstring("POAvaticaFetchError"),
+                std::vector<Varav::Support::varav_wstring>(1,
+                                                           Varav::Support::varav_wstring(answer.substr(1)))));
+            return;
+        }
+        buffer.m_response = answer;
+    }
+
+    std::atomic<int> m_fetches{0};
+    std::atomic<int> m_closes{0};
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::string> m_answers;
+};
+
+} // namespace VaravTest
+
+#endif

@@ -1,0 +1,885 @@
+#include "Vidovev/POAvaticaJSONClient.h"
+
+#include "DriverSupport/DSConversionUtils.h"
+#include "DriverSupport/DSEncryptionUtils.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/POAvaticaJSONExecutionContext.h"
+#include "Vidovev/POAvaticaJSONResultSet.h"
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
+#include "Vidovev/_POAvaticaBuffer.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <strings.h>
+
+#include <cstring>
+#include <memory>
+
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POAvaticaJSONClient";
+
+typedef POAvaticaJSONResultSetUtils Utils;
+
+bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
+{
+    return in_value.IsString() && (strlen(in_text) == in_value.GetStringLength()) &&
+           (0 == strncasecmp(in_value.GetString(), in_text, in_value.GetStringLength()));
+}
+
+[[noreturn]] void Throw(Support::DiagState in_state, const char* in_key,
+                        const std::vector<std::string>& in_params)
+{
+    std::vector<varav_wstring> params;
+    for (const std::string& param : in_params)
+    {
+        params.push_back(varav_wstring(param));
+    }
+    throw ErrorException(in_state, 101, varav_wstring(in_key), params);
+}
+
+// The text of an error for a message parameter: its parameters when it has any, else its key.
+std::string DescribeError(const ErrorException& in_error)
+{
+    std::string text;
+    for (const varav_wstring& param : in_error.GetMessageParams())
+    {
+        text += (text.empty() ? "" : ", ") + param.GetAsUTF8();
+    }
+    return text.empty() ? in_error.GetMessageKeyOrText().GetAsUTF8() : text;
+}
+
+bool IsValidSqlState(const std::string& in_state)
+{
+    if ((5 != in_state.size()) || ("00000" == in_state))
+    {
+        return false;
+    }
+    for (char c : in_state)
+    {
+        if (!(((c >= '0') && (c <= '9')) || ((c >= 'A') && (c <= 'Z'))))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+int64_t ReadInteger(SqlData& in_value, size_t in_width, bool in_isUnsigned)
+{
+    const void* buffer = in_value.GetBuffer();
+    switch (in_width)
+    {
+    case 1:
+        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint8_t*>(buffer))
+                             : static_cast<int64_t>(*static_cast<const int8_t*>(buffer));
+    case 2:
+        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint16_t*>(buffer))
+                             : static_cast<int64_t>(*static_cast<const int16_t*>(buffer));
+    case 4:
+        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint32_t*>(buffer))
+                             : static_cast<int64_t>(*static_cast<const int32_t*>(buffer));
+    default:
+        return *static_cast<const int64_t*>(buffer);
+    }
+}
+
+[[noreturn]] void ThrowDateTimeOutOfRange(int16_t in_sqlType)
+{
+    Throw(Support::DIAG_DATETIME_FIELD_OVERFLOW, "POParameterDateTimeOutOfRange",
+          {std::to_string(in_sqlType)});
+}
+
+// Parameters of the long and NUMERIC types travel as their ordinary counterparts.
+int16_t ParameterTypeToSend(int16_t in_sqlType)
+{
+    switch (in_sqlType)
+    {
+    case SQL_NUMERIC:
+        return SQL_DECIMAL;
+    case SQL_LONGVARCHAR:
+        return SQL_VARCHAR;
+    case SQL_WLONGVARCHAR:
+        return SQL_WVARCHAR;
+    case SQL_LONGVARBINARY:
+        return SQL_VARBINARY;
+    default:
+        return in_sqlType;
+    }
+}
+
+bool IsVariableLength(int16_t in_sqlType)
+{
+    switch (ParameterTypeToSend(in_sqlType))
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The Avatica representation a parameter travels as. DECIMAL goes as its exact text, which the
+// database converts, never through a double (a NUMBER value is read as a double by 1.3
+// servers); FLOAT is ODBC's double precision and must not be narrowed to a Java float.
+std::string RepresentationOf(int16_t in_sqlType, bool in_isUnsigned)
+{
+    switch (in_sqlType)
+    {
+    case SQL_DECIMAL:
+        return "STRING";
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return "DOUBLE";
+    default:
+    {
+        std::string representation;
+        VidovevUtils::GetAvaticaRepresentationFromVidovevType(
+            VidovevUtils::GetVidovevTypeFromSqlType(in_sqlType, in_isUnsigned), representation);
+        return representation;
+    }
+    }
+}
+
+// The JSON value of one non-null parameter value.
+void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::AllocatorType& io_allocator,
+                rapidjson::Value& out_value)
+{
+    const bool isUnsigned = in_value.GetMetadata()->IsUnsigned();
+    switch (in_sqlType)
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+        out_value.SetString(static_cast<const char*>(in_value.GetBuffer()), in_value.GetLength(),
+                            io_allocator);
+        break;
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    {
+        // The server reads UTF-8 text.
+        const std::string text = varav_wstring(in_value).GetAsUTF8();
+        out_value.SetString(text.data(), static_cast<rapidjson::SizeType>(text.size()), io_allocator);
+        break;
+    }
+    case SQL_BIT:
+        out_value.SetBool(0 != *static_cast<const uint8_t*>(in_value.GetBuffer()));
+        break;
+    case SQL_TINYINT:
+        out_value.SetInt64(ReadInteger(in_value, 1, isUnsigned));
+        break;
+    case SQL_SMALLINT:
+        out_value.SetInt64(ReadInteger(in_value, 2, isUnsigned));
+        break;
+    case SQL_INTEGER:
+        out_value.SetInt64(ReadInteger(in_value, 4, isUnsigned));
+        break;
+    case SQL_BIGINT:
+        if (isUnsigned)
+        {
+            out_value.SetUint64(*static_cast<const uint64_t*>(in_value.GetBuffer()));
+        }
+        else
+        {
+            out_value.SetInt64(ReadInteger(in_value, 8, false));
+        }
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        out_value.SetDouble(*static_cast<const double*>(in_value.GetBuffer()));
+        break;
+    case SQL_DECIMAL:
+    {
+        // The exact decimal text: no digit goes through a double on the way.
+        const std::string text =
+            static_cast<Support::ZOVExactNumericType*>(in_value.GetBuffer())->ToString(true);
+        out_value.SetString(text.data(), static_cast<rapidjson::SizeType>(text.size()), io_allocator);
+        break;
+    }
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+    {
+        int64_t days = 0;
+        if (!DriverSupport::DSConversionUtils::ConvertDateToDays(
+                *static_cast<const Support::ZOVDate*>(in_value.GetBuffer()), days))
+        {
+            ThrowDateTimeOutOfRange(in_sqlType);
+        }
+        out_value.SetInt64(days);
+        break;
+    }
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+    {
+        int64_t ms = 0;
+        if (!DriverSupport::DSConversionUtils::ConvertTimeToMsManually(
+                *static_cast<const Support::ZOVTime*>(in_value.GetBuffer()), ms))
+        {
+            ThrowDateTimeOutOfRange(in_sqlType);
+        }
+        out_value.SetInt64(ms);
+        break;
+    }
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+    {
+        int64_t ms = 0;
+        if (!DriverSupport::DSConversionUtils::ConvertTimestampToMsManually(
+                *static_cast<const Support::ZOVTimestamp*>(in_value.GetBuffer()), ms))
+        {
+            ThrowDateTimeOutOfRange(in_sqlType);
+        }
+        out_value.SetInt64(ms);
+        break;
+    }
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    {
+        std::string text;
+        DriverSupport::DSEncryptionUtils::Base64Encode(static_cast<const uint8_t*>(in_value.GetBuffer()),
+                                                       in_value.GetLength(), text);
+        out_value.SetString(text.data(), static_cast<rapidjson::SizeType>(text.size()), io_allocator);
+        break;
+    }
+    default:
+        Throw(Support::DIAG_GENERAL_ERROR, "POUnknownType", {"SQL", std::to_string(in_sqlType)});
+    }
+}
+
+} // namespace
+
+const char* const POAvaticaJSONClient::JSON_CONTENT_TYPE = "application/x-www-form-urlencoded";
+const char* const POAvaticaJSONClient::JSON_ACCEPT_CONTENT_TYPE =
+    "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
+
+POAvaticaJSONClient::POAvaticaJSONClient(VidovevSettings& in_settings, Support::ILogger& in_log)
+    : POAvaticaClient(in_settings, in_log), m_isCalcite15(false), m_hasSpokenAvatica(false)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
+    }
+}
+
+POAvaticaJSONClient::~POAvaticaJSONClient()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaJSONClient");
+    }
+    // The server generation's destructor has closed the connection: its SendRequest is gone
+    // by now.
+}
+
+void POAvaticaJSONClient::CloseConnectionQuietly()
+{
+    try
+    {
+        CloseConnection();
+    }
+    catch (...)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaJSONClient", "Error closing client.");
+        }
+    }
+}
+
+std::string POAvaticaJSONClient::Serialize(const rapidjson::Value& in_request)
+{
+    rapidjson::StringBuffer buffer;
+    buffer.Reserve(256);
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::ASCII<>> writer(buffer);
+    if (!in_request.Accept(writer))
+    {
+        Throw(Support::DIAG_GENERAL_ERROR, "PORequestEncodingError", {});
+    }
+    // Control characters are escaped by the writer and everything above 0x7E as \u escapes;
+    // DEL is left: escape it too, so that the text is plain printable ASCII.
+    std::string text;
+    text.reserve(buffer.GetSize());
+    for (size_t i = 0; i < buffer.GetSize(); ++i)
+    {
+        const char c = buffer.GetString()[i];
+        if ('\x7f' == c)
+        {
+            text += "\\u007F";
+        }
+        else
+        {
+            text += c;
+        }
+    }
+    return text;
+}
+
+void POAvaticaJSONClient::ThrowIfErrorResponse(const std::string& in_response)
+{
+    rapidjson::Document document;
+    document.Parse(in_response.data(), in_response.size());
+    const rapidjson::Value* response = nullptr;
+    if (document.HasParseError() || !Utils::GetMemberElementValue(document, "response", &response) ||
+        !IsEqualCI(*response, "error"))
+    {
+        return;
+    }
+    std::string message;
+    Utils::GetStringElementValue(document, "errorMessage", message);
+    const rapidjson::Value* exceptions = nullptr;
+    if (message.empty() && Utils::GetMemberElementValue(document, "exceptions", &exceptions) &&
+        exceptions->IsArray() && !exceptions->Empty() && (*exceptions)[0].IsString())
+    {
+        const std::string first((*exceptions)[0].GetString(), (*exceptions)[0].GetStringLength());
+        message = first.substr(0, first.find('\n'));
+    }
+    if (message.empty())
+    {
+        message = "the query server reported an error without a message";
+    }
+    std::string state;
+    Utils::GetStringElementValue(document, "sqlState", state);
+    const std::vector<varav_wstring> params(1, varav_wstring(message));
+    if (IsValidSqlState(state))
+    {
+        throw ErrorException(Support::SQLState(state.c_str()), 101, varav_wstring("POAvaticaAPIErr"), params);
+    }
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaAPIErr"), params);
+}
+
+std::string POAvaticaJSONClient::DescribeResponse(const std::string& in_response)
+{
+    const size_t LIMIT = 1000;
+    std::string text;
+    // An error page of the HTTP server: the reason it shows, else its title.
+    for (const char* tag : {"pre", "title"})
+    {
+        const std::string open = std::string("<") + tag + ">";
+        const std::string close = std::string("</") + tag + ">";
+        const size_t start = in_response.find(open);
+        const size_t end = (std::string::npos == start) ? start : in_response.find(close, start);
+        if (std::string::npos != end)
+        {
+            text = in_response.substr(start + open.size(), end - start - open.size());
+            const size_t first = text.find_first_not_of(" \t\r\n");
+            text = (std::string::npos == first) ? std::string() : text.substr(first);
+        }
+        if (!text.empty())
+        {
+            break;
+        }
+    }
+    if (text.empty())
+    {
+        text = in_response;
+    }
+    if (text.size() > LIMIT)
+    {
+        text = text.substr(0, LIMIT) + "...";
+    }
+    return text;
+}
+
+void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
+                                   std::string& out_response)
+{
+    const std::string text = Serialize(in_request);
+    out_response.clear();
+    const auto noteAnswer = [&]()
+    {
+        rapidjson::Document answer;
+        answer.Parse(out_response.data(), out_response.size());
+        const rapidjson::Value* kind = nullptr;
+        if (!answer.HasParseError() && Utils::GetMemberElementValue(answer, "response", &kind) &&
+            kind->IsString())
+        {
+            m_hasSpokenAvatica = true;
+        }
+    };
+    try
+    {
+        SendRequest(text.c_str(), static_cast<uint32_t>(text.size()), out_response);
+        if (!m_hasSpokenAvatica)
+        {
+            noteAnswer();
+        }
+    }
+    catch (const ErrorException& e)
+    {
+        noteAnswer();
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "Exchange",
+                           "Request failed: %s\n Server response: %s", DescribeError(e).c_str(),
+                           DescribeResponse(out_response).c_str());
+        }
+        ThrowIfErrorResponse(out_response);
+        // A request the server refused for its size says so itself.
+        if ((nullptr == in_failKey) || (Support::DIAG_GENERAL_ERROR != e.GetStateKey()) || e.HasCustomState() ||
+            (varav_wstring("PORequestHeaderTooLong") == e.GetMessageKeyOrText()))
+        {
+            throw;
+        }
+        Throw(Support::DIAG_GENERAL_ERROR, in_failKey,
+              {out_response.empty() ? DescribeError(e) : DescribeResponse(out_response)});
+    }
+}
+
+void POAvaticaJSONClient::CheckResponseKind(const std::string& in_response, const char* in_kind,
+                                            rapidjson::Document& out_document)
+{
+    Utils::Parse(in_response, out_document);
+    const rapidjson::Value* response = nullptr;
+    Utils::GetMemberElementValueRequired(out_document, "response", &response);
+    if (!IsEqualCI(*response, in_kind))
+    {
+        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaResponseMismatchError",
+              {in_kind, response->IsString() ? std::string(response->GetString(), response->GetStringLength())
+                                             : std::string()});
+    }
+}
+
+void POAvaticaJSONClient::Connect()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Connect");
+    }
+    m_hostAndPort = m_settings.GetHostAndPort();
+    m_restAction.reset(new RESTAction(m_hostAndPort, m_settings, &m_log));
+    m_connectionId = GenerateUUID();
+    m_isConnected = false;
+    try
+    {
+        ConnectInternal();
+        // The table types are the probe that the server speaks this protocol.
+        std::unique_ptr<POAvaticaJSONResultSet> tableTypes(GetTableTypes());
+    }
+    catch (...)
+    {
+        // A connection the server opened is closed again; CloseConnection only logs.
+        CloseConnection();
+        m_isConnected = false;
+        throw;
+    }
+    m_isConnected = true;
+}
+
+void POAvaticaJSONClient::CloseConnection()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "CloseConnection");
+    }
+    if (!m_restAction || !m_isConnected)
+    {
+        return;
+    }
+    rapidjson::Document request;
+    request.SetObject();
+    request.AddMember("request", "closeConnection", request.GetAllocator());
+    request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                      request.GetAllocator());
+    std::string response;
+    try
+    {
+        Exchange(request, nullptr, response);
+        rapidjson::Document answer;
+        CheckResponseKind(response, "closeConnection", answer);
+    }
+    catch (const ErrorException& e)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "CloseConnection",
+                           "Error closing connection.\n Server response: %s", DescribeError(e).c_str());
+        }
+    }
+    m_isConnected = false;
+    m_restAction.reset();
+}
+
+void POAvaticaJSONClient::ConnectionSync()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "ConnectionSync");
+    }
+    rapidjson::Document request;
+    rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
+    request.SetObject();
+    request.AddMember("request", "connectionSync", allocator);
+    request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                      allocator);
+    rapidjson::Value properties(rapidjson::kObjectType);
+    properties.AddMember("connProps", "connPropsImpl", allocator);
+    properties.AddMember("autoCommit", m_settings.m_autoCommit, allocator);
+    properties.AddMember("readOnly", false, allocator);
+    properties.AddMember("transactionIsolation", rapidjson::Value(), allocator);
+    properties.AddMember("catalog", rapidjson::Value(), allocator);
+    properties.AddMember("schema", rapidjson::Value(), allocator);
+    properties.AddMember("dirty", true, allocator);
+    request.AddMember("connProps", properties, allocator);
+    std::string response;
+    try
+    {
+        Exchange(request, nullptr, response);
+    }
+    catch (...)
+    {
+        if (m_log.GetLogLevel() > Support::LOG_INFO)
+        {
+            m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "ConnectionSync",
+                           "Failed to connect. Response from server: \n%s",
+                           DescribeResponse(response).c_str());
+        }
+        throw;
+    }
+    rapidjson::Document answer;
+    CheckResponseKind(response, "connectionSync", answer);
+}
+
+IExecutionContext* POAvaticaJSONClient::CreateExecutionContext()
+{
+    return new POAvaticaJSONExecutionContext(m_settings, m_log, *this);
+}
+
+POAvaticaJSONExecutionContext* POAvaticaJSONClient::CreateExecutionContext(const std::string& in_response)
+{
+    std::unique_ptr<POAvaticaJSONExecutionContext> context(
+        new POAvaticaJSONExecutionContext(m_settings, m_log, *this));
+    context->InitializeMetadata(in_response);
+    return context.release();
+}
+
+DSI::IResult* POAvaticaJSONClient::Prepare(const std::string& in_sql, IExecutionContext& io_context)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Prepare");
+    }
+    POAvaticaJSONExecutionContext& context = static_cast<POAvaticaJSONExecutionContext&>(io_context);
+    rapidjson::Document request;
+    rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
+    request.SetObject();
+    request.AddMember("request", "prepare", allocator);
+    request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                      allocator);
+    request.AddMember("sql", rapidjson::StringRef(in_sql.c_str()), allocator);
+    request.AddMember("maxRowCount", -1, allocator);
+    std::string response;
+    Exchange(request, "POAvaticaPrepareRequestError", response);
+    try
+    {
+        context.InitializeMetadata(response);
+        return new POAvaticaJSONResultSet(response, context, *this, m_settings, m_log);
+    }
+    catch (const ErrorException& e)
+    {
+        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaPrepareRequestError",
+              {DescribeError(e) + ": " + DescribeResponse(response)});
+    }
+}
+
+DSI::IResult* POAvaticaJSONClient::Execute(IExecutionContext& in_context,
+                                           DSI::IParameterSetIter* in_parameters)
+{
+    if (nullptr != in_parameters)
+    {
+        // Parameter sets reach this client through the other Execute, one set per call.
+        Throw(Support::DIAG_GENERAL_ERROR, "PONotImplemented", {"parameter set iterator"});
+    }
+    return Execute(in_context, 1, std::vector<POParameterValue>());
+}
+
+void POAvaticaJSONClient::BuildFetchRequest(int32_t in_statementId, rapidjson::Document& io_document)
+{
+    rapidjson::Document::AllocatorType& allocator = io_document.GetAllocator();
+    io_document.SetObject();
+    io_document.AddMember("request", "fetch", allocator);
+    io_document.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                          allocator);
+    io_document.AddMember("statementId", in_statementId, allocator);
+    io_document.AddMember("offset", 0, allocator);
+    io_document.AddMember("fetchMaxRowCount", static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock),
+                          allocator);
+}
+
+void POAvaticaJSONClient::Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Fetch");
+    }
+    _POAvaticaBuffer& buffer = static_cast<_POAvaticaBuffer&>(io_buffer);
+    buffer.ClearError();
+    try
+    {
+        rapidjson::Document request;
+        BuildFetchRequest(static_cast<const POAvaticaJSONExecutionContext&>(in_context).GetStatementId(),
+                          request);
+        Exchange(request, "POAvaticaFetchError", buffer.m_response);
+    }
+    catch (const ErrorException& e)
+    {
+        buffer.SetError(e);
+    }
+    catch (...)
+    {
+        buffer.SetError(ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
+                                       std::vector<varav_wstring>(1, varav_wstring(buffer.m_response))));
+    }
+}
+
+POAvaticaJSONResultSet* POAvaticaJSONClient::GetTableTypes()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTableTypes");
+    }
+    rapidjson::Document request;
+    request.SetObject();
+    request.AddMember("request", "getTableTypes", request.GetAllocator());
+    if (m_isCalcite15)
+    {
+        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                          request.GetAllocator());
+    }
+    std::string response;
+    // The transport's own failure (authentication, HTTP status, no server) is what the
+    // connect attempt reports; only an answer this client cannot read becomes the table-type
+    // error.
+    Exchange(request, nullptr, response);
+    try
+    {
+        std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
+        return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
+    }
+    catch (const ErrorException&)
+    {
+        Throw(Support::DIAG_GENERAL_ERROR, "POGetTableTypesError", {DescribeResponse(response)});
+    }
+}
+
+POAvaticaJSONResultSet* POAvaticaJSONClient::GetSchemasMetadata()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetSchemasMetadata");
+    }
+    rapidjson::Document request;
+    request.SetObject();
+    request.AddMember("request", "getSchemas", request.GetAllocator());
+    if (m_isCalcite15)
+    {
+        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                          request.GetAllocator());
+    }
+    std::string response;
+    Exchange(request, "POAvaticaMetadataRequestError", response);
+    try
+    {
+        std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
+        return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
+    }
+    catch (const ErrorException&)
+    {
+        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaMetadataRequestError", {DescribeResponse(response)});
+    }
+}
+
+POAvaticaJSONResultSet* POAvaticaJSONClient::GetTablesMetadata(const POCatalogRestrictions& in_restrictions)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTablesMetadata");
+    }
+    rapidjson::Document request;
+    rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
+    request.SetObject();
+    request.AddMember("request", "getTables", allocator);
+    if (m_isCalcite15)
+    {
+        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                          allocator);
+    }
+    const auto textOrNull = [](const std::string& in_text) {
+        return in_text.empty() ? rapidjson::Value() : rapidjson::Value(rapidjson::StringRef(in_text.c_str()));
+    };
+    request.AddMember("catalog", rapidjson::Value(), allocator);
+    request.AddMember("schemaPattern", textOrNull(in_restrictions.m_schema), allocator);
+    request.AddMember(
+        "tableNamePattern",
+        rapidjson::StringRef(in_restrictions.m_table.empty() ? "%" : in_restrictions.m_table.c_str()),
+        allocator);
+    request.AddMember("typeList", textOrNull(in_restrictions.m_tableTypes), allocator);
+    std::string response;
+    Exchange(request, "POAvaticaMetadataRequestError", response);
+    try
+    {
+        std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
+        return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
+    }
+    catch (const ErrorException&)
+    {
+        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaMetadataRequestError", {DescribeResponse(response)});
+    }
+}
+
+POAvaticaJSONResultSet* POAvaticaJSONClient::GetColumnsMetadata(const POCatalogRestrictions& in_restrictions)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetColumnsMetadata");
+    }
+    rapidjson::Document request;
+    rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
+    request.SetObject();
+    request.AddMember("request", "getColumns", allocator);
+    if (m_isCalcite15)
+    {
+        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                          allocator);
+    }
+    const auto textOrNull = [](const std::string& in_text) {
+        return in_text.empty() ? rapidjson::Value() : rapidjson::Value(rapidjson::StringRef(in_text.c_str()));
+    };
+    request.AddMember("catalog", rapidjson::Value(), allocator);
+    request.AddMember("schemaPattern", textOrNull(in_restrictions.m_schema), allocator);
+    request.AddMember("tableNamePattern", textOrNull(in_restrictions.m_table), allocator);
+    request.AddMember("columnNamePattern", textOrNull(in_restrictions.m_column), allocator);
+    std::string response;
+    Exchange(request, "POAvaticaMetadataRequestError", response);
+    try
+    {
+        std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
+        return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
+    }
+    catch (const ErrorException&)
+    {
+        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaMetadataRequestError", {DescribeResponse(response)});
+    }
+}
+
+void POAvaticaJSONClient::BuildParamValuesList(
+    rapidjson::Document::AllocatorType& io_allocator, uint32_t in_setIndex,
+    const std::vector<POParameterValue>& in_values,
+    SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference in_cache, rapidjson::Value& io_array)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "BuildParamValuesList");
+    }
+    SQLEngine::DSIExtParameterCacheManager::ParameterCache& cache = in_cache.GetParameterCache();
+    const SQLEngine::DSIExtParameterCacheManager::ParameterCache::const_iterator set =
+        cache.find(in_setIndex);
+    io_array.Reserve(static_cast<rapidjson::SizeType>(in_values.size()), io_allocator);
+    for (size_t i = 0; i < in_values.size(); ++i)
+    {
+        const POParameterValue& parameter = in_values[i];
+        const int16_t sqlType = ParameterTypeToSend(parameter.m_sqlType);
+        const bool isUnsigned =
+            (nullptr != parameter.m_value) && parameter.m_value->GetMetadata()->IsUnsigned();
+        const std::string representation = RepresentationOf(sqlType, isUnsigned);
+        // Data pushed at execution time is found under the set's index and the parameter's
+        // number, the key the statement stored it under.
+        const uint16_t number = static_cast<uint16_t>(i + 1);
+        Support::AutoPtr<Support::SqlTypeMetadata> pushedType;
+        Support::AutoPtr<SqlData> pushed;
+        SqlData* value = parameter.m_value;
+        if ((cache.end() != set) && (set->second.end() != set->second.find(number)))
+        {
+            std::string joined;
+            for (const SQLEngine::PushedParamData& piece : set->second.find(number)->second)
+            {
+                if (nullptr != piece.m_data)
+                {
+                    joined.append(reinterpret_cast<const char*>(piece.m_data), piece.m_length);
+                }
+            }
+            pushedType =
+                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(parameter.m_sqlType);
+            pushed = Support::SqlDataFactory::GetInstance().CreateNewSqlData(pushedType.Get());
+            if (IsVariableLength(parameter.m_sqlType))
+            {
+                pushed->SetLength(static_cast<uint32_t>(joined.size()));
+            }
+            else if (joined.size() != pushed->GetLength())
+            {
+                Throw(Support::DIAG_GENERAL_ERROR, "CantPushFixedLengthDataInParts", {});
+            }
+            if (!joined.empty())
+            {
+                memcpy(pushed->GetBuffer(), joined.data(), joined.size());
+            }
+            pushed->SetNull(false);
+            value = pushed.Get();
+        }
+        rapidjson::Value json;
+        if ((nullptr != value) && !value->IsNull())
+        {
+            BuildValue(sqlType, *value, io_allocator, json);
+        }
+        if (m_settings.m_sendBareParameterValues)
+        {
+            io_array.PushBack(json, io_allocator);
+        }
+        else
+        {
+            rapidjson::Value typed(rapidjson::kObjectType);
+            typed.AddMember("type",
+                            rapidjson::Value(representation.data(),
+                                             static_cast<rapidjson::SizeType>(representation.size()),
+                                             io_allocator),
+                            io_allocator);
+            typed.AddMember("value", json, io_allocator);
+            io_array.PushBack(typed, io_allocator);
+        }
+    }
+}
+
+std::vector<std::string> POAvaticaJSONClient::GetWarnings() const
+{
+    return m_restAction ? m_restAction->GetWarnings() : std::vector<std::string>();
+}
+
+void POAvaticaJSONClient::InterruptResponse()
+{
+    if (m_restAction)
+    {
+        m_restAction->InterruptResponse();
+    }
+}
+
+} // namespace Vidovev
+} // namespace Varav

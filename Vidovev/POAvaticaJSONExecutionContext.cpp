@@ -1,0 +1,357 @@
+#include "Vidovev/POAvaticaJSONExecutionContext.h"
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/DSIResultSetColumn.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/StringUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Vidovev/Core/VidovevUtils.h"
+#include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <strings.h>
+
+#include <vector>
+
+using Varav::Support::ErrorException;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POAvaticaJSONExecutionContext";
+
+typedef POAvaticaJSONResultSetUtils Utils;
+
+bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
+{
+    return in_value.IsString() && (strlen(in_text) == in_value.GetStringLength()) &&
+           (0 == strncasecmp(in_value.GetString(), in_text, in_value.GetStringLength()));
+}
+
+[[noreturn]] void ThrowInitializeError(const std::string& in_answer)
+{
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POInitializeMetadataError"),
+                         std::vector<varav_wstring>(1, varav_wstring(in_answer)));
+}
+
+// What one column of the signature says about itself; absent members keep these defaults.
+struct AvaticaColumnMetaData
+{
+    bool autoIncrement = false;
+    bool caseSensitive = false;
+    bool searchable = false;
+    bool currency = false;
+    bool isSigned = false;
+    bool readOnly = false;
+    bool writable = false;
+    bool definitelyWritable = false;
+    int32_t ordinal = 0;
+    int32_t displaySize = 0;
+    int32_t precision = 0;
+    int32_t scale = 0;
+    int32_t nullable = 2;
+    std::string label;
+    std::string columnName;
+    std::string schemaName;
+    std::string catalogName;
+    std::string tableName;
+    std::string columnClassName;
+    std::string typeName;
+    std::string typeKind;
+
+    explicit AvaticaColumnMetaData(const rapidjson::Value& in_column)
+    {
+        Utils::GetBooleanElementValue(in_column, "autoIncrement", autoIncrement);
+        Utils::GetBooleanElementValue(in_column, "caseSensitive", caseSensitive);
+        Utils::GetBooleanElementValue(in_column, "searchable", searchable);
+        Utils::GetBooleanElementValue(in_column, "currency", currency);
+        Utils::GetBooleanElementValue(in_column, "signed", isSigned);
+        Utils::GetBooleanElementValue(in_column, "readOnly", readOnly);
+        Utils::GetBooleanElementValue(in_column, "writable", writable);
+        Utils::GetBooleanElementValue(in_column, "definitelyWritable", definitelyWritable);
+        Utils::GetStringElementValue(in_column, "label", label);
+        Utils::GetStringElementValue(in_column, "columnName", columnName);
+        Utils::GetStringElementValue(in_column, "schemaName", schemaName);
+        Utils::GetStringElementValue(in_column, "catalogName", catalogName);
+        Utils::GetStringElementValue(in_column, "tableName", tableName);
+        Utils::GetStringElementValue(in_column, "columnClassName", columnClassName);
+        Utils::GetInt32ElementValue(in_column, "ordinal", ordinal);
+        Utils::GetInt32ElementValue(in_column, "displaySize", displaySize);
+        Utils::GetInt32ElementValue(in_column, "precision", precision);
+        Utils::GetInt32ElementValue(in_column, "scale", scale);
+        Utils::GetInt32ElementValue(in_column, "nullable", nullable);
+        const rapidjson::Value* type = nullptr;
+        if (Utils::GetMemberElementValue(in_column, "type", &type))
+        {
+            Utils::GetStringElementValue(*type, "name", typeName);
+            Utils::GetStringElementValue(*type, "type", typeKind);
+        }
+    }
+};
+
+} // namespace
+
+POAvaticaJSONExecutionContext::POAvaticaJSONExecutionContext(VidovevSettings& in_settings,
+                                                             Support::ILogger& in_log, IPOClient& in_client)
+    : m_settings(in_settings), m_columns(true), m_parameters(nullptr), m_signature(nullptr), m_log(in_log),
+      m_client(in_client), m_statementId(0), m_isCanceled(false), m_isStatementOpen(false)
+{
+}
+
+POAvaticaJSONExecutionContext::~POAvaticaJSONExecutionContext()
+{
+    if (m_isStatementOpen)
+    {
+        try
+        {
+            m_client.CloseStatement(*this);
+        }
+        catch (...)
+        {
+            if (m_log.GetLogLevel() > Support::LOG_INFO)
+            {
+                m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaJSONExecutionContext",
+                               "Error occured while closing statement.");
+            }
+        }
+    }
+}
+
+DSI::IColumns* POAvaticaJSONExecutionContext::GetColumnMetadata()
+{
+    return &m_columns;
+}
+
+uint16_t POAvaticaJSONExecutionContext::GetNumParams() const
+{
+    return ((nullptr != m_parameters) && m_parameters->IsArray())
+               ? static_cast<uint16_t>(m_parameters->Size())
+               : 0;
+}
+
+SQLEngine::DSIExtParameterCacheManager::ParameterCacheReference
+POAvaticaJSONExecutionContext::GetParameterCacheReference()
+{
+    return m_parameterCache.GetParameterCacheReference();
+}
+
+const std::string& POAvaticaJSONExecutionContext::GetQuery() const
+{
+    return m_query;
+}
+
+bool POAvaticaJSONExecutionContext::IsCanceled() const
+{
+    return m_isCanceled.load();
+}
+
+bool POAvaticaJSONExecutionContext::IsParameterized() const
+{
+    return 0 != GetNumParams();
+}
+
+void POAvaticaJSONExecutionContext::PopulateParameters(DSI::IParameterManager* in_parameterManager)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "PopulateParameters");
+    }
+    if ((nullptr != in_parameterManager) && IsParameterized())
+    {
+        // The statement layer's parameter registry is not reachable from this build.
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
+                             std::vector<varav_wstring>(1, varav_wstring("PopulateParameters")));
+    }
+}
+
+void POAvaticaJSONExecutionContext::SetIsCanceled(bool in_isCanceled)
+{
+    m_isCanceled = in_isCanceled;
+    m_parameterCache.ClearCache();
+}
+
+int32_t POAvaticaJSONExecutionContext::GetParameterType(uint16_t in_index) const
+{
+    int32_t type = 0;
+    if ((in_index < GetNumParams()) && (*m_parameters)[in_index].IsObject())
+    {
+        Utils::GetInt32ElementValue((*m_parameters)[in_index], "parameterType", type);
+    }
+    return type;
+}
+
+void POAvaticaJSONExecutionContext::InitializeMetadata(const std::string& in_answer)
+{
+    m_parameters = nullptr;
+    m_signature = nullptr;
+    Utils::Parse(in_answer, m_answer);
+    if (!m_answer.IsObject())
+    {
+        ThrowInitializeError(in_answer);
+    }
+    const rapidjson::Value* node = &m_answer;
+    const rapidjson::Value* response = nullptr;
+    Utils::GetMemberElementValueRequired(*node, "response", &response);
+    if (IsEqualCI(*response, "Service$ExecuteResponse"))
+    {
+        Utils::GetMemberElementValueRequired(*node, "results", &node);
+        // The execute answer of a 1.3 server holds its result sets in an array.
+        if (node->IsArray())
+        {
+            if (1 != node->Size())
+            {
+                ThrowInitializeError(in_answer);
+            }
+            node = &(*node)[0];
+        }
+        Utils::GetMemberElementValueRequired(*node, "response", &response);
+    }
+    const rapidjson::Value* signature = nullptr;
+    if (IsEqualCI(*response, "resultSet"))
+    {
+        Utils::GetMemberElementValueRequired(*node, "signature", &signature);
+        Utils::GetInt32ElementValue(*node, "statementId", m_statementId);
+        m_isStatementOpen = true;
+    }
+    else if (IsEqualCI(*response, "prepare"))
+    {
+        const rapidjson::Value* statement = nullptr;
+        Utils::GetMemberElementValueRequired(*node, "statement", &statement);
+        Utils::GetMemberElementValueRequired(*statement, "signature", &signature);
+        Utils::GetInt32ElementValue(*statement, "id", m_statementId);
+        m_isStatementOpen = true;
+        Utils::GetStringElementValue(*signature, "sql", m_query);
+    }
+    else
+    {
+        ThrowInitializeError(in_answer);
+    }
+    m_signature = signature;
+    CreateSelectColumns();
+    const rapidjson::Value* parameters = nullptr;
+    if (Utils::GetMemberElementValue(*m_signature, "parameters", &parameters) && parameters->IsArray())
+    {
+        m_parameters = parameters;
+    }
+}
+
+void POAvaticaJSONExecutionContext::CreateSelectColumns()
+{
+    const rapidjson::Value* columns = nullptr;
+    if (!Utils::GetMemberElementValue(*m_signature, "columns", &columns) || !columns->IsArray())
+    {
+        return;
+    }
+    const bool useUnicode = m_settings.m_useUnicodeSqlCharacterTypes;
+    for (rapidjson::SizeType i = 0; i < columns->Size(); ++i)
+    {
+        const AvaticaColumnMetaData column((*columns)[i]);
+        Support::AutoPtr<DSI::DSIColumnMetadata> description(
+            new DSI::DSIColumnMetadata(DSI::DSIColumnMetadata::GetDefaultCollation()));
+        description->m_autoUnique = false;
+        description->m_caseSensitive = column.caseSensitive;
+        description->m_label = varav_wstring(column.label);
+        description->m_name = varav_wstring(column.columnName);
+        description->m_tableName = varav_wstring(column.tableName);
+        description->m_schemaName = varav_wstring(column.schemaName);
+        description->m_catalogName = varav_wstring(column.catalogName);
+        description->m_nullable = VidovevUtils::GetNullable(column.nullable);
+        description->m_columnLength =
+            (column.displaySize < 0) ? 0 : static_cast<uint32_t>(column.displaySize);
+        description->m_searchable = column.searchable ? 3 : 0;
+        description->m_unnamed = false;
+        description->m_updatable = column.definitelyWritable ? 1 : 2;
+
+        int16_t sqlType = SQL_WVARCHAR;
+        int16_t vidovevType = 0;
+        const bool isScalar = ("scalar" == column.typeKind);
+        if (isScalar)
+        {
+            vidovevType = VidovevUtils::GetVidovevTypeFromVidovevTypeName(varav_wstring(column.typeName));
+            sqlType = VidovevUtils::GetSqlTypeFromVidovevType(vidovevType, useUnicode);
+        }
+        Support::AutoPtr<Support::SqlTypeMetadata> type =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(sqlType);
+        if (isScalar)
+        {
+            type->SetUserDataType(static_cast<uint16_t>(vidovevType));
+            type->SetIsUnsigned(VidovevUtils::IsVidovevTypeUnsigned(vidovevType));
+        }
+        if (type->IsBinaryType() || type->IsCharacterType() || type->IsWideCharacterType())
+        {
+            type->SetLengthOrIntervalPrecision(description->m_columnLength);
+        }
+        if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
+            (SQL_TYPE_TIMESTAMP == sqlType))
+        {
+            type->SetPrecision(3);
+        }
+        m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type), std::move(description)));
+    }
+}
+
+POParameterDescription POAvaticaJSONExecutionContext::DescribeParameter(uint16_t in_number) const
+{
+    if ((0 == in_number) || (in_number > GetNumParams()))
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("InvalidColumnNum"),
+                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_number))));
+    }
+    POParameterDescription description = {};
+    description.m_sqlType = VidovevUtils::GetSqlTypeFromVidovevType(
+        static_cast<int16_t>(GetParameterType(static_cast<uint16_t>(in_number - 1))),
+        m_settings.m_useUnicodeSqlCharacterTypes);
+    const Support::SqlTypeMetadata* standard = VidovevUtils::GetSqlTypeMetadata(description.m_sqlType);
+    switch (description.m_sqlType)
+    {
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        description.m_length = static_cast<uint32_t>(m_settings.m_binaryParameterLength);
+        description.m_setsPrecisionAndScale = false;
+        break;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        description.m_precision = static_cast<int16_t>(m_settings.m_decimalParameterPrecision);
+        description.m_scale = static_cast<int16_t>(m_settings.m_decimalParameterScale);
+        description.m_length = standard->GetLengthOrIntervalPrecision();
+        description.m_setsPrecisionAndScale = true;
+        break;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        description.m_precision = standard->GetPrecision();
+        description.m_scale = 3;
+        description.m_length = standard->GetLengthOrIntervalPrecision();
+        description.m_setsPrecisionAndScale = true;
+        break;
+    default:
+        description.m_precision = standard->GetPrecision();
+        description.m_scale = standard->GetScale();
+        description.m_length = standard->GetLengthOrIntervalPrecision();
+        description.m_setsPrecisionAndScale = true;
+        break;
+    }
+    return description;
+}
+
+} // namespace Vidovev
+} // namespace Varav

@@ -1,0 +1,784 @@
+#include "Vidovev/POAvaticaJSONResultSet.h"
+
+#include "DSI/Client/DSIResultSetColumns.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/DSITypeUtilities.h"
+#include "DriverSupport/DSConversionUtils.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/IPOClient.h"
+#include "Vidovev/POAvaticaJSONExecutionContext.h"
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <strings.h>
+
+#include <cstring>
+
+using Varav::Support::ErrorException;
+using Varav::Support::SqlData;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
+const char* const CLASS_NAME = "POAvaticaJSONResultSet";
+
+typedef POAvaticaJSONResultSetUtils Utils;
+
+// The value of each character of the standard base64 alphabet; 0xFF for every other byte.
+struct Base64Table
+{
+    unsigned char values[256];
+
+    Base64Table()
+    {
+        memset(values, 0xFF, sizeof(values));
+        const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (unsigned char i = 0; i < 64; ++i)
+        {
+            values[static_cast<unsigned char>(alphabet[i])] = i;
+        }
+    }
+};
+
+const Base64Table DECODE_TABLE;
+
+// The double-buffer thread's request: one fetch; the client and context keep the position.
+int32_t fetchData(void* /* in_handle */, void* in_userData, void* in_buffer)
+{
+    POAvaticaJSONResultSet* resultSet = static_cast<POAvaticaJSONResultSet*>(in_userData);
+    resultSet->GetClient().Fetch(resultSet->GetContext(), *static_cast<_POAvaticaBuffer*>(in_buffer));
+    return 1;
+}
+
+bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
+{
+    return in_value.IsString() && (strlen(in_text) == in_value.GetStringLength()) &&
+           (0 == strncasecmp(in_value.GetString(), in_text, in_value.GetStringLength()));
+}
+
+[[noreturn]] void ThrowError(Support::DiagState in_state, const char* in_key,
+                             std::vector<std::string> in_params)
+{
+    std::vector<varav_wstring> params;
+    for (const std::string& param : in_params)
+    {
+        params.push_back(varav_wstring(param));
+    }
+    throw ErrorException(in_state, 101, varav_wstring(in_key), params);
+}
+
+// Character data for a narrow or wide column, from the server's UTF-8 text.
+bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, int32_t in_maxSize)
+{
+    if (io_data.GetMetadata()->IsWideCharacterType())
+    {
+        const varav_wstring text(in_text);
+        return DSI::DSITypeUtilities::OutputWVarCharStringData(&text, &io_data, in_offset, in_maxSize);
+    }
+    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, &io_data, in_offset, in_maxSize);
+}
+
+// The text of a string cell up to its first NUL character.
+std::string TextOf(const rapidjson::Value& in_value)
+{
+    return std::string(in_value.GetString(), strnlen(in_value.GetString(), in_value.GetStringLength()));
+}
+
+// The bits of an integer cell; doubles have none.
+bool IntegerBits(const rapidjson::Value& in_value, uint64_t& out_bits)
+{
+    if (in_value.IsInt64())
+    {
+        out_bits = static_cast<uint64_t>(in_value.GetInt64());
+        return true;
+    }
+    if (in_value.IsUint64())
+    {
+        out_bits = in_value.GetUint64();
+        return true;
+    }
+    return false;
+}
+
+bool IsSupportedType(int16_t in_sqlType)
+{
+    switch (in_sqlType)
+    {
+    case SQL_WLONGVARCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WCHAR:
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_VARBINARY:
+    case SQL_BINARY:
+    case SQL_LONGVARCHAR:
+    case SQL_CHAR:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_VARCHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a value has the JSON form a column of the type takes.
+bool HasFormOf(int16_t in_sqlType, const rapidjson::Value& in_value)
+{
+    switch (in_sqlType)
+    {
+    case SQL_WLONGVARCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WCHAR:
+    case SQL_VARBINARY:
+    case SQL_BINARY:
+    case SQL_LONGVARCHAR:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+        return in_value.IsString();
+    case SQL_BIT:
+        return in_value.IsBool();
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+        return in_value.IsInt();
+    case SQL_BIGINT:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return in_value.IsInt64();
+    default:
+        return in_value.IsNumber();
+    }
+}
+
+// What RetrieveData can read: the frame check's forms, with integers of any width for the
+// integer, date and time columns (their low bits are kept) and text for decimals.
+bool CanRetrieve(int16_t in_sqlType, const rapidjson::Value& in_value)
+{
+    switch (in_sqlType)
+    {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return in_value.IsInt64() || in_value.IsUint64();
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        return in_value.IsNumber() || in_value.IsString();
+    default:
+        return HasFormOf(in_sqlType, in_value);
+    }
+}
+
+// The dates and times the driver's values hold: years 1 to 9999.
+const int64_t FIRST_DAY = -719162;          // 0001-01-01
+const int64_t LAST_DAY = 2932896;           // 9999-12-31
+const int64_t FIRST_MS = -62135596800000LL; // 0001-01-01 00:00:00.000
+const int64_t LAST_MS = 253402300799999LL;  // 9999-12-31 23:59:59.999
+
+// A server value that no date or time of the driver can hold fails the read, never wraps.
+int64_t CheckDateTimeRange(uint64_t in_bits, int64_t in_first, int64_t in_last, uint16_t in_column)
+{
+    const int64_t value = static_cast<int64_t>(in_bits);
+    if ((value < in_first) || (value > in_last))
+    {
+        ThrowError(Support::DIAG_DATETIME_FIELD_OVERFLOW, "PODateTimeValueOutOfRange",
+                   {std::to_string(in_column + 1), std::to_string(value)});
+    }
+    return value;
+}
+
+[[noreturn]] void ThrowUnknownType(int16_t in_sqlType)
+{
+    ThrowError(Support::DIAG_GENERAL_ERROR, "POUnknownType", {"SQL", std::to_string(in_sqlType)});
+}
+
+} // namespace
+
+POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
+                                               std::unique_ptr<POAvaticaJSONExecutionContext> in_context,
+                                               IPOClient& in_client, VidovevSettings& in_settings,
+                                               Support::ILogger& in_log)
+    : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0),
+      m_ownedContext(std::move(in_context)), m_context(m_ownedContext.get()), m_client(in_client),
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_rows(nullptr), m_isStarted(false),
+      m_isEndReached(false), m_isDone(false), m_isCatalogResult(true)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
+    }
+    Initialize(in_response);
+}
+
+POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
+                                               POAvaticaJSONExecutionContext& in_context,
+                                               IPOClient& in_client, VidovevSettings& in_settings,
+                                               Support::ILogger& in_log)
+    : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0), m_context(&in_context),
+      m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_rows(nullptr),
+      m_isStarted(false), m_isEndReached(false), m_isDone(false), m_isCatalogResult(false)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
+    }
+    Initialize(in_response);
+}
+
+POAvaticaJSONResultSet::~POAvaticaJSONResultSet()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaJSONResultSet");
+    }
+    StopDoubleBuffer();
+}
+
+void POAvaticaJSONResultSet::Initialize(const std::string& in_response)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Initialize");
+    }
+    Utils::Parse(in_response, m_document);
+    if (!m_document.IsObject())
+    {
+        ThrowError(Support::DIAG_GENERAL_ERROR, "POAvaticaMissingResponseJSONObjectError", {in_response});
+    }
+    const rapidjson::Value* response = nullptr;
+    Utils::GetMemberElementValueRequired(m_document, "response", &response);
+    if (response->IsNull())
+    {
+        ThrowError(Support::DIAG_GENERAL_ERROR, "POMissingJSONResponseMemberError",
+                   {"response", in_response});
+    }
+    if (IsEqualCI(*response, "resultSet") || IsEqualCI(*response, "fetch") ||
+        IsEqualCI(*response, "executeResults"))
+    {
+        ParseCurrentFrame();
+    }
+}
+
+void POAvaticaJSONResultSet::ParseCurrentFrame()
+{
+    m_rows = nullptr;
+    m_rowCount = 0;
+    const rapidjson::Value* response = nullptr;
+    Utils::GetMemberElementValueRequired(m_document, "response", &response);
+    const rapidjson::Value* frame = nullptr;
+    if (IsEqualCI(*response, "resultSet"))
+    {
+        Utils::GetMemberElementValueRequired(m_document, "firstFrame", &frame);
+    }
+    else if (IsEqualCI(*response, "fetch"))
+    {
+        Utils::GetMemberElementValueRequired(m_document, "frame", &frame);
+    }
+    else if (IsEqualCI(*response, "executeResults"))
+    {
+        const rapidjson::Value* results = nullptr;
+        Utils::GetMemberElementValueRequired(m_document, "results", &results);
+        if (!results->IsArray() || (1 != results->Size()))
+        {
+            ThrowError(Support::DIAG_GENERAL_ERROR, "ParseCurrentFrameError", {});
+        }
+        const rapidjson::Value& element = (*results)[0];
+        Utils::GetMemberElementValueRequired(element, "firstFrame", &frame);
+        int32_t statementId = m_context->GetStatementId();
+        Utils::GetInt32ElementValue(element, "statementId", statementId);
+        if (statementId != m_context->GetStatementId())
+        {
+            ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtIDError",
+                       {std::to_string(m_context->GetStatementId()), std::to_string(statementId)});
+        }
+    }
+    else
+    {
+        ThrowError(Support::DIAG_GENERAL_ERROR, "ParseCurrentFrameError", {});
+    }
+    Utils::GetBooleanElementValue(*frame, "done", m_isDone);
+    Utils::GetInt32ElementValue(*frame, "offset", m_offset);
+    const rapidjson::Value* rows = nullptr;
+    if (Utils::GetMemberElementValue(*frame, "rows", &rows) && rows->IsArray())
+    {
+        m_rows = rows;
+        m_rowCount = rows->Size();
+    }
+    if (m_settings.m_isCalcite13 && !m_isCatalogResult)
+    {
+        CheckResultSet();
+    }
+}
+
+bool POAvaticaJSONResultSet::HasRowCount()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "HasRowCount");
+    }
+    return false;
+}
+
+uint32_t POAvaticaJSONResultSet::GetRowCount()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetRowCount");
+    }
+    return 0xFFFFFFFFu;
+}
+
+DSI::IColumns* POAvaticaJSONResultSet::GetSelectColumns()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetSelectColumns");
+    }
+    return m_context->GetColumnMetadata();
+}
+
+uint16_t POAvaticaJSONResultSet::GetColumnIndex(const std::string& in_name) const
+{
+    return static_cast<DSI::DSIResultSetColumns*>(m_context->GetColumnMetadata())
+        ->GetColumnIndex(in_name.c_str());
+}
+
+void POAvaticaJSONResultSet::DoCloseCursor()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "DoCloseCursor");
+    }
+    StopDoubleBuffer();
+}
+
+bool POAvaticaJSONResultSet::MoveToNextRow()
+{
+    if (!m_isStarted)
+    {
+        m_isStarted = true;
+        m_isEndReached = false;
+        if (m_settings.m_enableDoubleBuffer && !m_isCatalogResult && !m_isDone)
+        {
+            StartDoubleBuffer();
+        }
+    }
+    else if (m_isEndReached)
+    {
+        return false;
+    }
+    else
+    {
+        ++m_currentRow;
+    }
+    if (m_currentRow < m_rowCount)
+    {
+        return true;
+    }
+    if (m_isDone)
+    {
+        m_isEndReached = true;
+        return false;
+    }
+    _POAvaticaBuffer* buffer = &m_bufferA;
+    if (nullptr != m_doubleBuffer)
+    {
+        if (nullptr != m_currentBuffer)
+        {
+            DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
+            m_currentBuffer = nullptr;
+        }
+        buffer = static_cast<_POAvaticaBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
+        if (nullptr == buffer)
+        {
+            if (m_log.GetLogLevel() > Support::LOG_INFO)
+            {
+                m_log.LogDebug(VIDOVEV_NAMESPACE, CLASS_NAME, "MoveToNextRow",
+                               "Unexpected behavior while using double-buffer manager: %s",
+                               "NULL returned from DBMGetNextBuffer().");
+            }
+            m_isEndReached = true;
+            const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
+            if (nullptr != error)
+            {
+                throw ErrorException(*error);
+            }
+            return false;
+        }
+        m_currentBuffer = buffer;
+    }
+    else
+    {
+        m_client.Fetch(*m_context, m_bufferA);
+    }
+    // Whatever the new frame holds, the old one is gone: a failure below ends the result.
+    m_currentRow = 0;
+    m_rowCount = 0;
+    m_rows = nullptr;
+    m_isEndReached = true;
+    if (nullptr != buffer->GetError())
+    {
+        const ErrorException error(*buffer->GetError());
+        buffer->ClearError();
+        throw error;
+    }
+    m_isEndReached = false;
+    try
+    {
+        Utils::Parse(buffer->m_response, m_document);
+        ParseCurrentFrame();
+    }
+    catch (...)
+    {
+        m_isEndReached = true;
+        m_rows = nullptr;
+        m_rowCount = 0;
+        throw;
+    }
+    if (0 == m_rowCount)
+    {
+        // A fetched frame without rows ends the result, even when it is not the last one.
+        m_isEndReached = true;
+        return false;
+    }
+    return true;
+}
+
+void POAvaticaJSONResultSet::StartDoubleBuffer()
+{
+    m_doubleBuffer = DriverSupport::DBMCreate();
+    DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferA);
+    DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferB);
+    DriverSupport::DBMSetRequestBufferCallback(m_doubleBuffer, fetchData);
+    DriverSupport::DBMSetUserData(m_doubleBuffer, this);
+    DriverSupport::DBMBegin(m_doubleBuffer);
+}
+
+void POAvaticaJSONResultSet::StopDoubleBuffer()
+{
+    if (nullptr != m_doubleBuffer)
+    {
+        if (DriverSupport::DBMIsStillRunning(m_doubleBuffer))
+        {
+            DriverSupport::DBMStop(m_doubleBuffer);
+        }
+        DriverSupport::DBMJoin(m_doubleBuffer);
+        DriverSupport::DBMDestroy(m_doubleBuffer);
+        m_doubleBuffer = nullptr;
+        m_currentBuffer = nullptr;
+    }
+}
+
+bool POAvaticaJSONResultSet::DecodeBase64(const char* in_text, size_t in_length,
+                                          std::vector<unsigned char>& out_bytes)
+{
+    // Padding may only close the text: strip it first, then every character must be in the
+    // alphabet and the last group must carry at least one whole byte.
+    size_t length = in_length;
+    size_t padding = 0;
+    while ((length > 0) && ('=' == in_text[length - 1]) && (padding < 2))
+    {
+        --length;
+        ++padding;
+    }
+    if ((0 != padding) && (0 != ((length + padding) % 4)))
+    {
+        return false;
+    }
+    if (1 == (length % 4))
+    {
+        return false;
+    }
+    out_bytes.clear();
+    out_bytes.reserve((length / 4) * 3 + 2);
+    uint32_t accumulator = 0;
+    int bits = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        const unsigned char value = DECODE_TABLE.values[static_cast<unsigned char>(in_text[i])];
+        if (0xFF == value)
+        {
+            return false;
+        }
+        accumulator = (accumulator << 6) | value;
+        bits += 6;
+        if (bits >= 8)
+        {
+            bits -= 8;
+            out_bytes.push_back(static_cast<unsigned char>((accumulator >> bits) & 0xFF));
+        }
+    }
+    // The bits left over from a short last group must be zero in canonical text.
+    return 0 == (accumulator & ((1u << bits) - 1));
+}
+
+bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                          int32_t in_maxSize)
+{
+    DSI::IColumns* columns = m_context->GetColumnMetadata();
+    if ((nullptr == m_rows) || (m_currentRow >= m_rowCount) || (in_column >= columns->GetColumnCount()))
+    {
+        ThrowError(Support::DIAG_INVALID_DESC_INDEX, "InvalidColumnNum", {std::to_string(in_column + 1)});
+    }
+    const rapidjson::Value& row = (*m_rows)[m_currentRow];
+    if (!row.IsArray())
+    {
+        ThrowError(Support::DIAG_GENERAL_ERROR, "ParseCurrentFrameError", {});
+    }
+    if (in_column >= row.Size())
+    {
+        // A row shorter than the signature: the missing cells are NULL.
+        io_data->SetNull(true);
+        return false;
+    }
+    const rapidjson::Value& value = row[in_column];
+    if (value.IsNull())
+    {
+        io_data->SetNull(true);
+        return false;
+    }
+    DSI::IColumn* column = columns->GetColumn(in_column);
+    const int16_t sqlType = column->GetMetadata()->GetSqlType();
+    if (!IsSupportedType(sqlType))
+    {
+        ThrowUnknownType(sqlType);
+    }
+    // A cell of another JSON kind has no value of the column's type: reading it anyway
+    // would give garbage, so it is refused as the frame check refuses it.
+    if (!CanRetrieve(sqlType, value))
+    {
+        ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtResultError",
+                   {std::to_string(sqlType), std::to_string(static_cast<unsigned>(value.GetType()))});
+    }
+    io_data->SetNull(false);
+    uint64_t bits = 0;
+    switch (sqlType)
+    {
+    case SQL_CHAR:
+    case SQL_WCHAR:
+    {
+        std::string text = TextOf(value);
+        const uint32_t size = column->GetColumnSize();
+        if (text.size() < size)
+        {
+            text.append(size - text.size(), ' ');
+        }
+        return StoreText(*io_data, text, in_offset, in_maxSize);
+    }
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return StoreText(*io_data, TextOf(value), in_offset, in_maxSize);
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    {
+        std::vector<unsigned char> bytes;
+        if (!DecodeBase64(value.GetString(), value.GetStringLength(), bytes))
+        {
+            ThrowError(Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, "POBinaryBase64Error",
+                       {std::to_string(in_column + 1)});
+        }
+        // The value's buffer is sized for the decoded bytes before they are written.
+        io_data->SetLength(static_cast<uint32_t>(bytes.size()));
+        if (!bytes.empty())
+        {
+            memcpy(io_data->GetBuffer(), bytes.data(), bytes.size());
+        }
+        return false;
+    }
+    case SQL_BIT:
+        *static_cast<uint8_t*>(io_data->GetBuffer()) = value.IsTrue() ? 1 : 0;
+        return false;
+    case SQL_TINYINT:
+        IntegerBits(value, bits);
+        *static_cast<uint8_t*>(io_data->GetBuffer()) = static_cast<uint8_t>(bits);
+        return false;
+    case SQL_SMALLINT:
+        IntegerBits(value, bits);
+        *static_cast<uint16_t*>(io_data->GetBuffer()) = static_cast<uint16_t>(bits);
+        return false;
+    case SQL_INTEGER:
+        IntegerBits(value, bits);
+        *static_cast<uint32_t*>(io_data->GetBuffer()) = static_cast<uint32_t>(bits);
+        return false;
+    case SQL_BIGINT:
+        IntegerBits(value, bits);
+        *static_cast<uint64_t*>(io_data->GetBuffer()) = bits;
+        return false;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        *static_cast<double*>(io_data->GetBuffer()) = value.GetDouble();
+        return false;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    {
+        std::string text;
+        if (value.IsString())
+        {
+            text = TextOf(value);
+        }
+        else if (value.IsInt64())
+        {
+            // Integers keep every digit; only a fraction or exponent goes through a double.
+            text = std::to_string(value.GetInt64());
+        }
+        else if (value.IsUint64())
+        {
+            text = std::to_string(value.GetUint64());
+        }
+        else
+        {
+            text = Support::NumberConverter::ConvertDouble64ToString(value.GetDouble());
+        }
+        static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
+        return false;
+    }
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+        IntegerBits(value, bits);
+        DriverSupport::DSConversionUtils::ConvertDaysToDate(
+            CheckDateTimeRange(bits, FIRST_DAY, LAST_DAY, in_column),
+            *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
+        return false;
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+    {
+        IntegerBits(value, bits);
+        Support::ZOVTimestamp timestamp;
+        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
+            CheckDateTimeRange(bits, FIRST_MS, LAST_MS, in_column), timestamp);
+        *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
+            Support::ZOVTime(timestamp.hour, timestamp.minute, timestamp.second, timestamp.fraction);
+        return false;
+    }
+    default: // the timestamps
+        IntegerBits(value, bits);
+        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
+            CheckDateTimeRange(bits, FIRST_MS, LAST_MS, in_column),
+            *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
+        return false;
+    }
+}
+
+void POAvaticaJSONResultSet::CheckResultSet()
+{
+    if (m_isEndReached || (nullptr == m_rows) || (0 == m_rowCount))
+    {
+        return;
+    }
+    DSI::IColumns* columns = m_context->GetColumnMetadata();
+    const uint16_t count = columns->GetColumnCount();
+    const rapidjson::Value& first = (*m_rows)[0];
+    if (!first.IsArray() || (first.Size() != count))
+    {
+        if (m_log.GetLogLevel() > Support::LOG_FATAL)
+        {
+            m_log.LogError(
+                VIDOVEV_NAMESPACE, CLASS_NAME, "CheckResultSet",
+                "The queryserver sent the wrong data. \n             The number of columns does not "
+                "match the metadata returned by the queryserver.");
+        }
+        ThrowError(Support::DIAG_GENERAL_ERROR, "POAvaticaWrongNumberOfResultColumnsError", {});
+    }
+    if (0 == count)
+    {
+        return;
+    }
+    std::vector<bool> pending(count, true);
+    uint16_t remaining = count;
+    for (rapidjson::SizeType r = 0; r < m_rowCount; ++r)
+    {
+        const rapidjson::Value& row = (*m_rows)[r];
+        if (!row.IsArray())
+        {
+            ThrowError(Support::DIAG_GENERAL_ERROR, "POAvaticaWrongNumberOfResultColumnsError", {});
+        }
+        for (uint16_t i = 0; (i < count) && (i < row.Size()); ++i)
+        {
+            if (!pending[i])
+            {
+                continue;
+            }
+            const int16_t sqlType = columns->GetColumn(i)->GetMetadata()->GetSqlType();
+            if (!IsSupportedType(sqlType))
+            {
+                ThrowUnknownType(sqlType);
+            }
+            const rapidjson::Value& value = row[i];
+            if (value.IsNull())
+            {
+                continue;
+            }
+            if (!HasFormOf(sqlType, value))
+            {
+                ReportResultSetDataTypeError(i, sqlType, static_cast<uint16_t>(value.GetType()));
+            }
+            pending[i] = false;
+            if (0 == --remaining)
+            {
+                return;
+            }
+        }
+    }
+}
+
+void POAvaticaJSONResultSet::ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
+                                                          uint16_t in_jsonKind)
+{
+    if (m_log.GetLogLevel() > Support::LOG_FATAL)
+    {
+        m_log.LogError(
+            VIDOVEV_NAMESPACE, CLASS_NAME, "CheckResultSet",
+            "The queryserver sent the wrong data. \n        The data type does not match the metadata "
+            "returned by the queryserver. \n            Query: %s \n            Mismatch at column: %u "
+            "\n            Expected SQL type: %d \n            Actual json type: %u",
+            m_context->GetQuery().c_str(), in_column, static_cast<int>(in_sqlType),
+            static_cast<unsigned>(in_jsonKind));
+    }
+    ThrowError(Support::DIAG_GENERAL_ERROR, "POWrongStmtResultError",
+               {std::to_string(in_sqlType), std::to_string(in_jsonKind)});
+}
+
+} // namespace Vidovev
+} // namespace Varav

@@ -1,0 +1,178 @@
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
+
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+
+#include <rapidjson/error/en.h>
+
+#include <cstring>
+#include <vector>
+
+using Varav::Support::ErrorException;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+// Integers only: a double or another kind has no integer value to read.
+bool ReadInteger(const rapidjson::Value& in_value, const std::string& in_name, uint64_t& out_bits)
+{
+    const rapidjson::Value* member = nullptr;
+    if (!POAvaticaJSONResultSetUtils::GetMemberElementValue(in_value, in_name, &member))
+    {
+        return false;
+    }
+    if (member->IsInt64())
+    {
+        out_bits = static_cast<uint64_t>(member->GetInt64());
+        return true;
+    }
+    if (member->IsUint64())
+    {
+        out_bits = member->GetUint64();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool POAvaticaJSONResultSetUtils::GetMemberElementValue(const Document& in_document,
+                                                        const std::string& in_name, const Value** out_value)
+{
+    return GetMemberElementValue(static_cast<const Value&>(in_document), in_name, out_value);
+}
+
+bool POAvaticaJSONResultSetUtils::GetMemberElementValue(const Value& in_value, const std::string& in_name,
+                                                        const Value** out_value)
+{
+    if (!in_value.IsObject())
+    {
+        return false;
+    }
+    for (Value::ConstMemberIterator it = in_value.MemberBegin(); it != in_value.MemberEnd(); ++it)
+    {
+        const Value& name = it->name;
+        if ((name.GetStringLength() == in_name.size()) &&
+            (0 == memcmp(name.GetString(), in_name.data(), in_name.size())))
+        {
+            *out_value = &it->value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void POAvaticaJSONResultSetUtils::GetMemberElementValueRequired(const Document& in_document,
+                                                                const std::string& in_name,
+                                                                const Value** out_value)
+{
+    GetMemberElementValueRequired(static_cast<const Value&>(in_document), in_name, out_value);
+}
+
+void POAvaticaJSONResultSetUtils::GetMemberElementValueRequired(const Value& in_value,
+                                                                const std::string& in_name,
+                                                                const Value** out_value)
+{
+    if (!GetMemberElementValue(in_value, in_name, out_value))
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                             varav_wstring("GetMemberElementValueRequiredError"),
+                             std::vector<varav_wstring>(1, varav_wstring(in_name)));
+    }
+}
+
+bool POAvaticaJSONResultSetUtils::GetInt64ElementValue(const Value& in_value, const std::string& in_name,
+                                                       int64_t& out_value)
+{
+    uint64_t bits = 0;
+    if (!ReadInteger(in_value, in_name, bits))
+    {
+        return false;
+    }
+    out_value = static_cast<int64_t>(bits);
+    return true;
+}
+
+bool POAvaticaJSONResultSetUtils::GetUint32ElementValue(const Value& in_value, const std::string& in_name,
+                                                        uint32_t& out_value)
+{
+    uint64_t bits = 0;
+    if (!ReadInteger(in_value, in_name, bits))
+    {
+        return false;
+    }
+    out_value = static_cast<uint32_t>(bits);
+    return true;
+}
+
+bool POAvaticaJSONResultSetUtils::GetInt32ElementValue(const Value& in_value, const std::string& in_name,
+                                                       int32_t& out_value)
+{
+    uint64_t bits = 0;
+    if (!ReadInteger(in_value, in_name, bits))
+    {
+        return false;
+    }
+    out_value = static_cast<int32_t>(static_cast<uint32_t>(bits));
+    return true;
+}
+
+bool POAvaticaJSONResultSetUtils::GetInt16ElementValue(const Value& in_value, const std::string& in_name,
+                                                       int16_t& out_value)
+{
+    uint64_t bits = 0;
+    if (!ReadInteger(in_value, in_name, bits))
+    {
+        return false;
+    }
+    out_value = static_cast<int16_t>(static_cast<uint16_t>(bits));
+    return true;
+}
+
+bool POAvaticaJSONResultSetUtils::GetBooleanElementValue(const Value& in_value, const std::string& in_name,
+                                                         bool& out_value)
+{
+    const Value* member = nullptr;
+    if (!GetMemberElementValue(in_value, in_name, &member))
+    {
+        return false;
+    }
+    out_value = member->IsTrue();
+    return true;
+}
+
+bool POAvaticaJSONResultSetUtils::GetStringElementValue(const Value& in_value, const std::string& in_name,
+                                                        std::string& out_value)
+{
+    const Value* member = nullptr;
+    if (!GetMemberElementValue(in_value, in_name, &member) || !member->IsString())
+    {
+        return false;
+    }
+    out_value.assign(member->GetString(), strnlen(member->GetString(), member->GetStringLength()));
+    return true;
+}
+
+void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)
+{
+    io_document.Parse(in_text.data(), in_text.size());
+    if (io_document.HasParseError())
+    {
+        const char* text = rapidjson::GetParseError_En(io_document.GetParseError());
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring((nullptr == text) ? "Unknown error." : text));
+        params.push_back(varav_wstring(std::to_string(io_document.GetErrorOffset())));
+        // The document keeps nothing of a failed parse.
+        io_document.SetObject();
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("RapidJSONParseError"), params);
+    }
+}
+
+} // namespace Vidovev
+} // namespace Varav
