@@ -1,4 +1,5 @@
 #include "Vidovev/POAvaticaJSONClient.h"
+#include "Vidovev/POAvaticaProtobufClient.h"
 
 #include "DriverSupport/DSConversionUtils.h"
 #include "DriverSupport/DSEncryptionUtils.h"
@@ -691,11 +692,11 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::GetTableTypes()
     }
 }
 
-POAvaticaJSONResultSet* POAvaticaJSONClient::GetSchemasMetadata()
+POAvaticaJSONResultSet* POAvaticaJSONClient::RequestSchemas()
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
-        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetSchemasMetadata");
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "RequestSchemas");
     }
     rapidjson::Document request;
     request.SetObject();
@@ -718,11 +719,11 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::GetSchemasMetadata()
     }
 }
 
-POAvaticaJSONResultSet* POAvaticaJSONClient::GetTablesMetadata(const POCatalogRestrictions& in_restrictions)
+POAvaticaJSONResultSet* POAvaticaJSONClient::RequestTables(const POCatalogRestrictions& in_restrictions)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
-        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTablesMetadata");
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "RequestTables");
     }
     rapidjson::Document request;
     rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
@@ -756,11 +757,11 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::GetTablesMetadata(const POCatalogRe
     }
 }
 
-POAvaticaJSONResultSet* POAvaticaJSONClient::GetColumnsMetadata(const POCatalogRestrictions& in_restrictions)
+POAvaticaJSONResultSet* POAvaticaJSONClient::RequestColumns(const POCatalogRestrictions& in_restrictions)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
-        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetColumnsMetadata");
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "RequestColumns");
     }
     rapidjson::Document request;
     rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
@@ -879,6 +880,58 @@ void POAvaticaJSONClient::InterruptResponse()
     {
         m_restAction->InterruptResponse();
     }
+}
+
+namespace
+{
+
+std::string CatalogRestriction(DSI::DSIMetadataRestrictions& io_restrictions, DSI::DSIOutputMetadataColumnTag in_tag)
+{
+    // Reading inserts: the caller sees every tag the request looked at.
+    const varav_wstring& text = io_restrictions[in_tag];
+    return (text.IsNull() || (0 == text.GetLength())) ? std::string() : text.GetAsUTF8();
+}
+
+} // namespace
+
+DSI::IResult* POAvaticaJSONClient::GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+{
+    POCatalogRestrictions restrictions;
+    CatalogRestriction(io_restrictions, DSI::TAG_TABLE_CAT);
+    restrictions.m_schema = CatalogRestriction(io_restrictions, DSI::TAG_TABLE_SCHEM);
+    restrictions.m_table = CatalogRestriction(io_restrictions, DSI::TAG_TABLE_NAME);
+    // Table types are filtered on the driver's side, as for every other client.
+    CatalogRestriction(io_restrictions, DSI::TAG_TABLE_TYPE);
+    return RequestTables(restrictions);
+}
+
+DSI::IResult* POAvaticaJSONClient::GetSchemasMetadata()
+{
+    return RequestSchemas();
+}
+
+DSI::IResult* POAvaticaJSONClient::GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions)
+{
+    POCatalogRestrictions restrictions;
+    CatalogRestriction(io_restrictions, DSI::TAG_TABLE_CAT);
+    restrictions.m_schema = CatalogRestriction(io_restrictions, DSI::TAG_TABLE_SCHEM);
+    restrictions.m_table = CatalogRestriction(io_restrictions, DSI::TAG_TABLE_NAME);
+    restrictions.m_column = CatalogRestriction(io_restrictions, DSI::TAG_COLUMN_NAME);
+    return RequestColumns(restrictions);
+}
+
+uint16_t POAvaticaJSONClient::GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                                  DSI::DSIOutputMetadataColumnTag in_tag)
+{
+    // The JSON answers name their columns as the protobuf ones do.
+    const auto& names = POAvaticaProtobufClient::GetMetadataColumnNames();
+    const auto found = names.find(in_tag);
+    if (names.end() == found)
+    {
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("InvalidColumnsMetadataResultColumnTag"),
+                             -1, -1);
+    }
+    return static_cast<POAvaticaJSONResultSet&>(in_result).GetColumnIndex(found->second);
 }
 
 } // namespace Vidovev

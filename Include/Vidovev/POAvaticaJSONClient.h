@@ -61,9 +61,16 @@ public:
 
     // Catalog requests; each result owns its context (caller owns the result).
     POAvaticaJSONResultSet* GetTableTypes();
-    POAvaticaJSONResultSet* GetSchemasMetadata();
-    POAvaticaJSONResultSet* GetTablesMetadata(const POCatalogRestrictions& in_restrictions);
-    POAvaticaJSONResultSet* GetColumnsMetadata(const POCatalogRestrictions& in_restrictions);
+    POAvaticaJSONResultSet* RequestSchemas();
+    POAvaticaJSONResultSet* RequestTables(const POCatalogRestrictions& in_restrictions);
+    POAvaticaJSONResultSet* RequestColumns(const POCatalogRestrictions& in_restrictions);
+
+    // The catalog requests of the client interface, over the ones above.
+    DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
+    DSI::IResult* GetSchemasMetadata() override;
+    DSI::IResult* GetColumnsMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override;
+    uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
+                                                 DSI::DSIOutputMetadataColumnTag in_tag) override;
 
     // Fills the document with the fetch request of the statement.
     void BuildFetchRequest(int32_t in_statementId, rapidjson::Document& io_document);

@@ -455,22 +455,22 @@ TEST_F(POAvaticaJSONClientTest, CatalogRequestsInBothShapes)
             std::string expected;
         };
         const Case kCases[] = {
-            {[&]() { return owner->GetTablesMetadata(none); },
+            {[&]() { return owner->RequestTables(none); },
              "{\"request\":\"getTables\"" + id +
                  ",\"catalog\":null,\"schemaPattern\":null,\"tableNamePattern\":\"%\",\"typeList\":null}"},
-            {[&]() { return owner->GetTablesMetadata(some); },
+            {[&]() { return owner->RequestTables(some); },
              "{\"request\":\"getTables\"" + id +
                  ",\"catalog\":null,\"schemaPattern\":\"S\",\"tableNamePattern\":\"T%\",\"typeList\":"
                  "\"TABLE\"}"},
-            {[&]() { return owner->GetColumnsMetadata(none); },
+            {[&]() { return owner->RequestColumns(none); },
              "{\"request\":\"getColumns\"" + id +
                  ",\"catalog\":null,\"schemaPattern\":null,\"tableNamePattern\":null,\"columnNamePattern\":"
                  "null}"},
-            {[&]() { return owner->GetColumnsMetadata(some); },
+            {[&]() { return owner->RequestColumns(some); },
              "{\"request\":\"getColumns\"" + id +
                  ",\"catalog\":null,\"schemaPattern\":\"S\",\"tableNamePattern\":\"T%\","
                  "\"columnNamePattern\":\"C\"}"},
-            {[&]() { return owner->GetSchemasMetadata(); }, "{\"request\":\"getSchemas\"" + id + "}"},
+            {[&]() { return owner->RequestSchemas(); }, "{\"request\":\"getSchemas\"" + id + "}"},
         };
         for (const Case& c : kCases)
         {
@@ -481,7 +481,7 @@ TEST_F(POAvaticaJSONClientTest, CatalogRequestsInBothShapes)
             then(CLOSED);
         }
         then("[]");
-        EXPECT_EQ("POAvaticaMetadataRequestError", KeyOf([&]() { delete owner->GetSchemasMetadata(); }));
+        EXPECT_EQ("POAvaticaMetadataRequestError", KeyOf([&]() { delete owner->RequestSchemas(); }));
         then("{\"response\":\"closeConnection\"}");
         owner.reset();
     }

@@ -44,6 +44,13 @@ public:
     {
         return nullptr;
     }
+    Varav::DSI::IResult* GetTablesMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
+    Varav::DSI::IResult* GetSchemasMetadata() override { return nullptr; }
+    Varav::DSI::IResult* GetColumnsMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
+    uint16_t GetColumnsMetadataResultColumnIndex(Varav::DSI::IResult&, Varav::DSI::DSIOutputMetadataColumnTag) override
+    {
+        return 0;
+    }
 
     void Fetch(const Varav::Vidovev::IExecutionContext&, Varav::Vidovev::_IPOFetchBuffer& io_buffer) override
     {

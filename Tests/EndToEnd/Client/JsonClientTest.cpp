@@ -348,10 +348,10 @@ TEST_P(JsonClientTest, CatalogRequests)
     std::unique_ptr<POAvaticaJSONClient> client = Connect();
     POCatalogRestrictions restrictions;
     restrictions.m_table = "NUMBERS";
-    std::unique_ptr<POAvaticaJSONResultSet> tables(client->GetTablesMetadata(restrictions));
+    std::unique_ptr<POAvaticaJSONResultSet> tables(client->RequestTables(restrictions));
     restrictions.m_column = "DEC_V";
-    std::unique_ptr<POAvaticaJSONResultSet> columns(client->GetColumnsMetadata(restrictions));
-    std::unique_ptr<POAvaticaJSONResultSet> schemas(client->GetSchemasMetadata());
+    std::unique_ptr<POAvaticaJSONResultSet> columns(client->RequestColumns(restrictions));
+    std::unique_ptr<POAvaticaJSONResultSet> schemas(client->RequestSchemas());
     EXPECT_EQ(2u, tables->GetColumnIndex("TABLE_NAME"));
     EXPECT_EQ(3u, columns->GetColumnIndex("COLUMN_NAME"));
     if (Is13())
