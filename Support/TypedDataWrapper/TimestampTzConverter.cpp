@@ -12,6 +12,7 @@
 #include <unicode/parsepos.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <cstdint>
@@ -82,6 +83,25 @@ icu::TimeZone* TzEnumToTimeZone(Timezone in_zone)
 icu::UnicodeString ToUnicode(const varav_wstring& in_text)
 {
     return (nullptr == in_text.GetImpl()) ? icu::UnicodeString() : *in_text.GetImpl();
+}
+
+// No field of a timestamp has more digits than this (the year five, the fraction nine). ICU's
+// parser divides by a power of ten that wraps to zero for a fraction of 35 digits or more and
+// stops the process with a division by zero, so longer runs of digits never reach it.
+const int32_t MAX_DIGIT_RUN = 30;
+
+bool HasOverlongDigitRun(const icu::UnicodeString& in_text)
+{
+    int32_t run = 0;
+    for (int32_t i = 0; i < in_text.length(); i = in_text.moveIndex32(i, 1))
+    {
+        run = u_isdigit(in_text.char32At(i)) ? (run + 1) : 0;
+        if (MAX_DIGIT_RUN < run)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 icu::SimpleDateFormat& GetOrCreate(Timezone in_zone, const varav_wstring& in_pattern,
@@ -181,6 +201,10 @@ ZOVTimestamp TimestampTzConverter::ConvertStringToUTCTimestamp(const varav_wstri
     icu::SimpleDateFormat& formatter = GetOrCreate(TZ_GMT, m_pattern, m_state->formatters, m_logger);
 
     const icu::UnicodeString text = ToUnicode(in_text);
+    if (HasOverlongDigitRun(text))
+    {
+        throw SupportException(SupportError(SI_ERR_INVALID_DATETIME_FORMAT));
+    }
     formatter.parse(text, *calendar, position);
     // Text the pattern does not match leaves whatever the calendar held: refuse it rather than
     // return those leftovers as a value. Trailing text the pattern does not cover counts too.

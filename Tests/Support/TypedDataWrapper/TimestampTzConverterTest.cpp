@@ -258,6 +258,45 @@ TEST_F(TimestampTzConverterTest, TextThatDoesNotMatchIsAnInvalidDatetime)
     EXPECT_THROW(converter.ConvertStringToUTCTimestamp(varav_wstring()), SupportException);
 }
 
+// Runs of digits longer than any field never reach the date parser, which divides by zero on a
+// fraction of 35 digits or more; shorter runs parse as before.
+TEST_F(TimestampTzConverterTest, OverlongDigitRunsAreAnInvalidDatetime)
+{
+    TimestampTzConverter converter(varav_wstring(MILLIS_PATTERN), nullptr);
+    struct Case
+    {
+        std::wstring text;
+        bool isRefused;
+    };
+    const Case kCases[] = {
+        {L"2024-01-02 03:04:05.678" + std::wstring(100, L'9'), true},
+        {L"2024-01-02 03:04:05.1" + std::wstring(40, L'0'), true},
+        {L"2024-01-02 03:04:05." + std::wstring(31, L'1'), true},
+        // Fullwidth digits are digits to the parser as well.
+        {L"2024-01-02 03:04:05." + std::wstring(40, L'\xFF19'), true},
+        {L"2024-01-02 03:04:05." + std::wstring(30, L'1'), false},
+        {L"2024-01-02 03:04:05.678", false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(varav_wstring(c.text.c_str()).GetAsUTF8());
+        if (!c.isRefused)
+        {
+            EXPECT_NO_THROW(converter.ConvertStringToUTCTimestamp(varav_wstring(c.text.c_str())));
+            continue;
+        }
+        try
+        {
+            converter.ConvertStringToUTCTimestamp(varav_wstring(c.text.c_str()));
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const SupportException& e)
+        {
+            EXPECT_EQ(DIAG_INVALID_DATETIME_FORMAT, e.GetStateKey());
+        }
+    }
+}
+
 // A default locale whose calendar is not Gregorian changes how the text numbers years, never
 // the timestamp's fields.
 TEST_F(TimestampTzConverterTest, TimestampFieldsStayGregorianUnderAnotherCalendar)
