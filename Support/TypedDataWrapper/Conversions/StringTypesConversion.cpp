@@ -33,6 +33,155 @@ const int32_t MEASURE_BUFFER_SIZE = 1024;
 // range although, read as doubles, they lie just above it. The tie rounds to even, to infinity.
 const double FLOAT_ROUNDS_TO_INFINITY = 0x1.ffffffp+127;
 
+// Code unit width of the Unicode encodings whose ASCII characters are one code unit of their
+// value, least significant byte first; 0 for the others.
+int32_t AsciiUnitWidth(EncodingType in_encoding)
+{
+    switch (in_encoding)
+    {
+    case ENC_UTF8:
+        return 1;
+    case ENC_UTF16_LE:
+        return 2;
+    case ENC_UTF32_LE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+template <typename in_Source, typename in_Target>
+bool CopyAsciiUnits(const void* in_source, int32_t in_count, void* out_target)
+{
+    // Code units are read and written as their little-endian bytes; unaligned buffers are fine.
+    const unsigned char* const source = static_cast<const unsigned char*>(in_source);
+    uint32_t seen = 0;
+    bool hasNul = false;
+    for (int32_t i = 0; i < in_count; ++i)
+    {
+        in_Source unit;
+        std::memcpy(&unit, source + static_cast<ptrdiff_t>(i) * sizeof(in_Source), sizeof(unit));
+        seen |= unit;
+        hasNul |= (0 == unit);
+    }
+    if ((seen >= 0x80) || hasNul)
+    {
+        return false;
+    }
+    unsigned char* const target = static_cast<unsigned char*>(out_target);
+    for (int32_t i = 0; i < in_count; ++i)
+    {
+        in_Source unit;
+        std::memcpy(&unit, source + static_cast<ptrdiff_t>(i) * sizeof(in_Source), sizeof(unit));
+        const in_Target wide = static_cast<in_Target>(unit);
+        std::memcpy(target + static_cast<ptrdiff_t>(i) * sizeof(in_Target), &wide, sizeof(wide));
+    }
+    const in_Target terminator = 0;
+    std::memcpy(target + static_cast<ptrdiff_t>(in_count) * sizeof(in_Target), &terminator, sizeof(terminator));
+    return true;
+}
+
+// UTF-16LE to UTF-8, the common case, four code units at a time: a unit is ASCII other than NUL
+// when its bits above 0x7F are clear and adding 0x7F carries into bit 7.
+template <> bool CopyAsciiUnits<uint16_t, uint8_t>(const void* in_source, int32_t in_count, void* out_target)
+{
+    const unsigned char* const source = static_cast<const unsigned char*>(in_source);
+    unsigned char* const target = static_cast<unsigned char*>(out_target);
+    const uint64_t high = 0xFF80FF80FF80FF80ULL;
+    const uint64_t seven = 0x007F007F007F007FULL;
+    const uint64_t carry = 0x0080008000800080ULL;
+    int32_t i = 0;
+    for (; i + 4 <= in_count; i += 4)
+    {
+        uint64_t units;
+        std::memcpy(&units, source + static_cast<ptrdiff_t>(i) * 2, sizeof(units));
+        if ((0 != (units & high)) || (carry != ((units + seven) & carry)))
+        {
+            return false;
+        }
+        target[i] = static_cast<unsigned char>(units);
+        target[i + 1] = static_cast<unsigned char>(units >> 16);
+        target[i + 2] = static_cast<unsigned char>(units >> 32);
+        target[i + 3] = static_cast<unsigned char>(units >> 48);
+    }
+    for (; i < in_count; ++i)
+    {
+        const unsigned unit = source[static_cast<ptrdiff_t>(i) * 2] | (source[static_cast<ptrdiff_t>(i) * 2 + 1] << 8);
+        if ((0 == unit) || (unit >= 0x80))
+        {
+            return false;
+        }
+        target[i] = static_cast<unsigned char>(unit);
+    }
+    target[in_count] = 0;
+    return true;
+}
+
+template <typename in_Source> bool CopyAsciiUnitsInto(int32_t in_targetWidth, const void* in_source, int32_t in_count,
+                                                       void* out_target)
+{
+    switch (in_targetWidth)
+    {
+    case 1:
+        return CopyAsciiUnits<in_Source, uint8_t>(in_source, in_count, out_target);
+    case 2:
+        return CopyAsciiUnits<in_Source, uint16_t>(in_source, in_count, out_target);
+    default:
+        return CopyAsciiUnits<in_Source, uint32_t>(in_source, in_count, out_target);
+    }
+}
+
+// Text of ASCII characters other than NUL between UTF-8, UTF-16LE and UTF-32LE, whole with its
+// terminator in the target, is copied code unit by code unit; anything else is left to the
+// stream converter. Returns whether the text was written.
+bool ConvertAsciiText(const void* in_source, int32_t in_sourceLength, EncodingType in_sourceEncoding,
+                      void* out_target, int32_t in_targetLength, EncodingType in_targetEncoding,
+                      int32_t* out_written)
+{
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    const int32_t sourceWidth = AsciiUnitWidth(in_sourceEncoding);
+    const int32_t targetWidth = AsciiUnitWidth(in_targetEncoding);
+    if ((0 == sourceWidth) || (0 == targetWidth) || (nullptr == out_target) || (in_sourceLength < 0) ||
+        (0 != (in_sourceLength & (sourceWidth - 1))))
+    {
+        return false;
+    }
+    // Widths are 1, 2 or 4: a shift, not a division.
+    const int32_t count = in_sourceLength >> (sourceWidth >> 1);
+    if (static_cast<int64_t>(count + 1) * targetWidth > in_targetLength)
+    {
+        return false;
+    }
+    bool copied = false;
+    switch (sourceWidth)
+    {
+    case 1:
+        copied = CopyAsciiUnitsInto<uint8_t>(targetWidth, in_source, count, out_target);
+        break;
+    case 2:
+        copied = CopyAsciiUnitsInto<uint16_t>(targetWidth, in_source, count, out_target);
+        break;
+    default:
+        copied = CopyAsciiUnitsInto<uint32_t>(targetWidth, in_source, count, out_target);
+        break;
+    }
+    if (copied)
+    {
+        *out_written = count * targetWidth;
+    }
+    return copied;
+#else
+    (void)in_source;
+    (void)in_sourceLength;
+    (void)in_sourceEncoding;
+    (void)out_target;
+    (void)in_targetLength;
+    (void)in_targetEncoding;
+    (void)out_written;
+    return false;
+#endif
+}
+
 } // namespace
 
 void StringTypesConversion::ConvertCharHelper(
@@ -40,6 +189,15 @@ void StringTypesConversion::ConvertCharHelper(
     int32_t in_targetLength, EncodingType in_targetEncoding, int32_t* out_written, int32_t* out_wholeLength,
     bool in_terminate, AutoPtr<IWStreamConverter>& io_streamConverter, IConversionListener& in_listener)
 {
+    if (in_terminate && ConvertAsciiText(in_source, in_sourceLength, in_sourceEncoding, out_target, in_targetLength,
+                                         in_targetEncoding, out_written))
+    {
+        if (nullptr != out_wholeLength)
+        {
+            *out_wholeLength = *out_written;
+        }
+        return;
+    }
     if (!io_streamConverter.IsNull() && io_streamConverter->CanConvert(in_sourceEncoding, in_targetEncoding))
     {
         io_streamConverter->ReInitialize();
