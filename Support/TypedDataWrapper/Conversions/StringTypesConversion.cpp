@@ -192,6 +192,13 @@ void StringTypesConversion::ConvertCharHelper(
     if (in_terminate && ConvertAsciiText(in_source, in_sourceLength, in_sourceEncoding, out_target, in_targetLength,
                                          in_targetEncoding, out_written))
     {
+        // The binding still gets its stream converter with its first value, kept for the
+        // values that need it.
+        if (io_streamConverter.IsNull())
+        {
+            io_streamConverter = Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(
+                in_sourceEncoding, in_targetEncoding, in_terminate);
+        }
         if (nullptr != out_wholeLength)
         {
             *out_wholeLength = *out_written;
