@@ -14,7 +14,9 @@
 #include "Support/TypedDataWrapper/SqlToCBulkConverter.h"
 #include "Support/TypedDataWrapper/StridedColumnSegment.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Support/TypedDataWrapper/SqlApproxNumToCFunctor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Varav::Support;
@@ -571,6 +574,377 @@ template <int in_who> void IntegerToSlong(benchmark::State& io_state)
         Time(io_state, runPeer);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The other pairs: each project batch beside its peer batch, checked equal first.
+
+template <typename in_Project, typename in_Peer, typename in_Same>
+void Pair(benchmark::State& io_state, int in_who, in_Project&& in_project, in_Peer&& in_peer, in_Same&& in_same)
+{
+    in_project();
+    in_peer();
+    Check(io_state, in_same(), "results differ");
+    if (0 == in_who)
+        Time(io_state, in_project);
+    else
+        Time(io_state, in_peer);
+}
+
+template <typename in_F> auto SetWideTargetImpl(in_F& io_functor, int in_wide, int)
+    -> decltype(io_functor.m_targetEncoding, void());
+template <typename in_F> void SetWideTargetImpl(in_F&, int, long);
+template <typename in_F> void SetWideTarget(in_F& io_functor, int in_wide)
+{
+    SetWideTargetImpl(io_functor, in_wide, 0);
+}
+
+template <typename in_T> std::vector<in_T> Integers()
+{
+    std::mt19937_64 random(17);
+    std::vector<in_T> values(kBatch);
+    for (in_T& v : values)
+        v = static_cast<in_T>(random());
+    return values;
+}
+
+// Fixed-size integer to its default C type, against memcpy.
+template <typename in_T, ZOVType in_sql, ZOVType in_c, int in_who> void IntegerToDefault(benchmark::State& io_state)
+{
+    const std::vector<in_T> values = Integers<in_T>();
+    std::vector<in_T> project(kBatch), peer(kBatch);
+    SqlToCFunctor<in_sql, in_c> functor{};
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = sizeof(in_T);
+                functor(&values[i], sizeof(in_T), &project[i], length, listener);
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&] {
+            std::memcpy(peer.data(), values.data(), kBatch * sizeof(in_T));
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] { return project == peer; });
+}
+
+// Fixed-size integer to SQL_C_CHAR (in_wide 0) or SQL_C_WCHAR in UTF-16 (1), against
+// std::to_chars (widened by a plain loop).
+template <typename in_T, ZOVType in_sql, int in_wide, int in_who> void IntegerToText(benchmark::State& io_state)
+{
+    const std::vector<in_T> values = Integers<in_T>();
+    const int room = 48;
+    std::vector<char> project(kBatch * room, 0), peer(kBatch * room, 0);
+    SqlToCFunctor<in_sql, in_wide ? ZOV_C_WCHAR : ZOV_C_CHAR> functor{};
+    functor.m_targetLength = room;
+    SetWideTarget(functor, in_wide);
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = room;
+                functor(&values[i], sizeof(in_T), &project[i * room], length, listener);
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                char* const first = &peer[i * room];
+                char text[24];
+                char* const end = std::to_chars(text, text + sizeof text, values[i]).ptr;
+                const int length = static_cast<int>(end - text);
+                if (in_wide)
+                {
+                    for (int k = 0; k < length; ++k)
+                    {
+                        first[2 * k] = text[k];
+                        first[2 * k + 1] = 0;
+                    }
+                    first[2 * length] = 0;
+                    first[2 * length + 1] = 0;
+                }
+                else
+                {
+                    std::memcpy(first, text, static_cast<size_t>(length));
+                    first[length] = 0;
+                }
+            }
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                const char* a = &project[i * room];
+                const char* b = &peer[i * room];
+                int k = 0;
+                for (; b[k] != 0 || (in_wide && b[k + 1] != 0); k += in_wide ? 2 : 1)
+                {
+                    if (a[k] != b[k] || (in_wide && a[k + 1] != b[k + 1]))
+                        return false;
+                }
+                if (a[k] != 0 || (in_wide && a[k + 1] != 0))
+                    return false;
+            }
+            return true;
+        });
+}
+
+template <typename in_F> auto SetWideTargetImpl(in_F& io_functor, int in_wide, int) -> decltype(io_functor.m_targetEncoding, void())
+{
+    io_functor.m_targetEncoding = in_wide ? ENC_UTF16_LE : ENC_UTF8;
+}
+template <typename in_F> void SetWideTargetImpl(in_F&, int, long) {}
+
+// DOUBLE to SQL_C_DOUBLE against memcpy, and to SQL_C_CHAR against std::to_chars spelling the
+// same text (see DoubleToText).
+template <int in_who> void DoubleToDefault(benchmark::State& io_state)
+{
+    const std::vector<uint64_t> bits = Integers<uint64_t>();
+    std::vector<double> values(kBatch), project(kBatch), peer(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+        values[i] = static_cast<double>(bits[i] >> 11) * 1e-5;
+    SqlToCFunctor<ZOV_SQL_DOUBLE, ZOV_C_DOUBLE> functor{};
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = 8;
+                functor(&values[i], 8, &project[i], length, listener);
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&] {
+            std::memcpy(peer.data(), values.data(), kBatch * sizeof(double));
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] { return 0 == std::memcmp(project.data(), peer.data(), kBatch * sizeof(double)); });
+}
+
+// Character data between encodings, against a plain loop over code points: ASCII or mixed
+// text (every fourth character outside ASCII), 16 or 200 characters.
+template <EncodingType in_from, EncodingType in_to, int in_mixed, int in_length, int in_who>
+void TextToText(benchmark::State& io_state)
+{
+    auto width = [](EncodingType e) { return ENC_UTF8 == e ? 1 : (ENC_UTF16_LE == e ? 2 : 4); };
+    auto encode = [&](const std::vector<uint32_t>& points, EncodingType e, std::string& out) {
+        out.clear();
+        for (uint32_t c : points)
+        {
+            if (ENC_UTF8 == e)
+            {
+                if (c < 0x80)
+                    out += static_cast<char>(c);
+                else if (c < 0x800)
+                {
+                    out += static_cast<char>(0xC0 | (c >> 6));
+                    out += static_cast<char>(0x80 | (c & 0x3F));
+                }
+                else
+                {
+                    out += static_cast<char>(0xE0 | (c >> 12));
+                    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+            else
+            {
+                for (int k = 0; k < width(e); ++k)
+                    out += static_cast<char>((c >> (8 * k)) & 0xFF);
+            }
+        }
+    };
+    std::mt19937 random(23);
+    std::vector<std::vector<uint32_t>> points(kBatch);
+    std::vector<std::string> sources(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+    {
+        for (int k = 0; k < in_length; ++k)
+        {
+            const uint32_t wide[] = {0xE9, 0x20AC, 0x3B1, 0x4E2D};
+            points[i].push_back((in_mixed && 0 == k % 4) ? wide[random() % 4] : 0x61 + random() % 26);
+        }
+        encode(points[i], in_from, sources[i]);
+    }
+    const int room = in_length * 4 + 4;
+    std::vector<char> project(static_cast<size_t>(kBatch) * room, 0), peer(static_cast<size_t>(kBatch) * room, 0);
+    std::vector<int32_t> lengths(kBatch);
+    CharToFromWCharCvtFunctor functor(in_from, in_to);
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = room;
+                functor(sources[i].data(), static_cast<int32_t>(sources[i].size()), &project[static_cast<size_t>(i) * room],
+                        length, listener);
+                lengths[i] = length;
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                // Decode the source, encode the target: one pass.
+                const unsigned char* s = reinterpret_cast<const unsigned char*>(sources[i].data());
+                const unsigned char* const end = s + sources[i].size();
+                unsigned char* d = reinterpret_cast<unsigned char*>(&peer[static_cast<size_t>(i) * room]);
+                while (s < end)
+                {
+                    uint32_t c;
+                    if (ENC_UTF8 == in_from)
+                    {
+                        if (*s < 0x80)
+                            c = *s++;
+                        else if (*s < 0xE0)
+                        {
+                            c = ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+                            s += 2;
+                        }
+                        else
+                        {
+                            c = ((s[0] & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+                            s += 3;
+                        }
+                    }
+                    else if (ENC_UTF16_LE == in_from)
+                    {
+                        c = s[0] | (s[1] << 8);
+                        s += 2;
+                    }
+                    else
+                    {
+                        c = s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(s[3]) << 24);
+                        s += 4;
+                    }
+                    if (ENC_UTF8 == in_to)
+                    {
+                        if (c < 0x80)
+                            *d++ = static_cast<unsigned char>(c);
+                        else if (c < 0x800)
+                        {
+                            *d++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+                            *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                        }
+                        else
+                        {
+                            *d++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+                            *d++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                            *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                        }
+                    }
+                    else
+                    {
+                        for (int k = 0; k < (ENC_UTF16_LE == in_to ? 2 : 4); ++k)
+                            *d++ = static_cast<unsigned char>(c >> (8 * k));
+                    }
+                }
+                for (int k = 0; k < (ENC_UTF8 == in_to ? 1 : (ENC_UTF16_LE == in_to ? 2 : 4)); ++k)
+                    *d++ = 0;
+            }
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] {
+            std::string expected;
+            for (int i = 0; i < kBatch; ++i)
+            {
+                encode(points[i], in_to, expected);
+                if (lengths[i] != static_cast<int32_t>(expected.size()) ||
+                    0 != std::memcmp(&project[static_cast<size_t>(i) * room], &peer[static_cast<size_t>(i) * room],
+                                     expected.size() + static_cast<size_t>(width(in_to))))
+                    return false;
+            }
+            return true;
+        });
+}
+
+// NUMERIC(18,0) to SQL_C_SLONG / SQL_C_SBIGINT and NUMERIC(18,4) to SQL_C_DOUBLE, against the
+// integer itself and std::from_chars of the value's text.
+template <typename in_Target, ZOVType in_c, int in_who> void NumericToNumber(benchmark::State& io_state)
+{
+    std::mt19937_64 random(29);
+    std::vector<ZOVExactNumericType> numbers;
+    std::vector<in_Target> expected(kBatch), project(kBatch), peer(kBatch);
+    std::vector<std::string> texts(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+    {
+        char text[48];
+        if (std::is_floating_point<in_Target>::value)
+            std::snprintf(text, sizeof text, "%lld.%04d", static_cast<long long>(random() % 100000000000000LL),
+                          static_cast<int>(random() % 10000));
+        else
+            std::snprintf(text, sizeof text, "%lld",
+                          static_cast<long long>(static_cast<int64_t>(random() % 2000000000) - 1000000000));
+        texts[i] = text;
+        numbers.emplace_back(text, true);
+    }
+    SqlToCFunctor<ZOV_SQL_NUMERIC, in_c> functor{};
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = sizeof(in_Target);
+                functor(&numbers[i], 0, &project[i], length, listener);
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+                std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), peer[i]);
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] { return 0 == std::memcmp(project.data(), peer.data(), kBatch * sizeof(in_Target)); });
+}
+
+// DATE to SQL_C_CHAR against digits written by hand.
+template <int in_who> void DateToChar(benchmark::State& io_state)
+{
+    const std::vector<ZOVTimestamp> stamps = Timestamps();
+    std::vector<ZOVDate> dates(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+    {
+        dates[i].year = stamps[i].year;
+        dates[i].month = stamps[i].month;
+        dates[i].day = stamps[i].day;
+    }
+    std::vector<char> project(kBatch * 16, 0), peer(kBatch * 16, 0);
+    SqlToCFunctor<ZOV_SQL_TYPE_DATE, ZOV_C_CHAR> functor{};
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = 16;
+                functor(&dates[i], sizeof(ZOVDate), &project[i * 16], length, listener);
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&] {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                char* p = &peer[i * 16];
+                p = Digits(p, static_cast<unsigned>(dates[i].year), 4);
+                *p++ = '-';
+                p = Digits(p, dates[i].month, 2);
+                *p++ = '-';
+                p = Digits(p, dates[i].day, 2);
+                *p = 0;
+            }
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] { return project == peer; });
+}
+
 } // namespace
 
 // Names: <operation>/<project|bulk|peer>; scripts/bench.sh pairs them.
@@ -598,6 +972,39 @@ BENCHMARK(IntegerToSlong<0>)->Name("INTEGER to SQL_C_SLONG/project");
 BENCHMARK(IntegerToSlong<1>)->Name("INTEGER to SQL_C_SLONG/peer");
 BENCHMARK(IntegerToSlong<2>)->Name("INTEGER to SQL_C_SLONG bulk/project");
 BENCHMARK(IntegerToSlong<1>)->Name("INTEGER to SQL_C_SLONG bulk/peer");
+
+#define VARAV_BENCH_INTEGER(in_T, in_sql, in_c, in_name)                                                      \
+    BENCHMARK(IntegerToDefault<in_T, in_sql, in_c, 0>)->Name(in_name " to its C type/project");                \
+    BENCHMARK(IntegerToDefault<in_T, in_sql, in_c, 1>)->Name(in_name " to its C type/peer");                   \
+    BENCHMARK(IntegerToText<in_T, in_sql, 0, 0>)->Name(in_name " to SQL_C_CHAR/project");                      \
+    BENCHMARK(IntegerToText<in_T, in_sql, 0, 1>)->Name(in_name " to SQL_C_CHAR/peer");                         \
+    BENCHMARK(IntegerToText<in_T, in_sql, 1, 0>)->Name(in_name " to SQL_C_WCHAR UTF-16/project");              \
+    BENCHMARK(IntegerToText<in_T, in_sql, 1, 1>)->Name(in_name " to SQL_C_WCHAR UTF-16/peer")
+VARAV_BENCH_INTEGER(int8_t, ZOV_SQL_STINYINT, ZOV_C_STINYINT, "TINYINT");
+VARAV_BENCH_INTEGER(int16_t, ZOV_SQL_SSMALLINT, ZOV_C_SSHORT, "SMALLINT");
+VARAV_BENCH_INTEGER(int32_t, ZOV_SQL_SINTEGER, ZOV_C_SLONG, "INTEGER");
+VARAV_BENCH_INTEGER(int64_t, ZOV_SQL_SBIGINT, ZOV_C_SBIGINT, "BIGINT");
+BENCHMARK(DoubleToDefault<0>)->Name("DOUBLE to SQL_C_DOUBLE/project");
+BENCHMARK(DoubleToDefault<1>)->Name("DOUBLE to SQL_C_DOUBLE/peer");
+BENCHMARK(DateToChar<0>)->Name("DATE to SQL_C_CHAR/project");
+BENCHMARK(DateToChar<1>)->Name("DATE to SQL_C_CHAR/peer");
+#define VARAV_BENCH_TEXT(in_from, in_to, in_mixed, in_length, in_name)                                       \
+    BENCHMARK(TextToText<in_from, in_to, in_mixed, in_length, 0>)->Name(in_name "/project");                  \
+    BENCHMARK(TextToText<in_from, in_to, in_mixed, in_length, 1>)->Name(in_name "/peer")
+VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF8, 1, 16, "text UTF-16 to UTF-8, mixed, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF8, 0, 200, "text UTF-16 to UTF-8, ASCII, 200 chars");
+VARAV_BENCH_TEXT(ENC_UTF8, ENC_UTF16_LE, 0, 16, "text UTF-8 to UTF-16, ASCII, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF8, ENC_UTF16_LE, 1, 16, "text UTF-8 to UTF-16, mixed, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF8, ENC_UTF32_LE, 0, 16, "text UTF-8 to UTF-32, ASCII, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF32_LE, 0, 16, "text UTF-16 to UTF-32, ASCII, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF32_LE, 1, 16, "text UTF-16 to UTF-32, mixed, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF32_LE, ENC_UTF8, 0, 16, "text UTF-32 to UTF-8, ASCII, 16 chars");
+BENCHMARK(NumericToNumber<int32_t, ZOV_C_SLONG, 0>)->Name("NUMERIC to SQL_C_SLONG/project");
+BENCHMARK(NumericToNumber<int32_t, ZOV_C_SLONG, 1>)->Name("NUMERIC to SQL_C_SLONG/peer");
+BENCHMARK(NumericToNumber<int64_t, ZOV_C_SBIGINT, 0>)->Name("NUMERIC to SQL_C_SBIGINT/project");
+BENCHMARK(NumericToNumber<int64_t, ZOV_C_SBIGINT, 1>)->Name("NUMERIC to SQL_C_SBIGINT/peer");
+BENCHMARK(NumericToNumber<double, ZOV_C_DOUBLE, 0>)->Name("NUMERIC(18,4) to SQL_C_DOUBLE/project");
+BENCHMARK(NumericToNumber<double, ZOV_C_DOUBLE, 1>)->Name("NUMERIC(18,4) to SQL_C_DOUBLE/peer");
 
 int main(int argc, char** argv)
 {
