@@ -131,6 +131,177 @@ template <typename in_Source> bool CopyAsciiUnitsInto(int32_t in_targetWidth, co
     }
 }
 
+// One character of well-formed text; false at anything the stream converter is left to judge:
+// malformed or cut sequences, lone surrogates, NUL, the byte order mark and U+FFFE, U+FFFF.
+bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end, int32_t in_width,
+                     uint32_t& out_point)
+{
+    const unsigned char* s = io_source;
+    const ptrdiff_t left = in_end - s;
+    uint32_t c = 0;
+    if (1 == in_width)
+    {
+        const uint32_t b0 = s[0];
+        if (b0 < 0x80)
+        {
+            c = b0;
+            s += 1;
+        }
+        else if ((b0 >= 0xC2) && (b0 < 0xE0) && (left >= 2) && (0x80 == (s[1] & 0xC0)))
+        {
+            c = ((b0 & 0x1F) << 6) | (s[1] & 0x3Fu);
+            s += 2;
+        }
+        else if ((b0 >= 0xE0) && (b0 < 0xF0) && (left >= 3) && (0x80 == (s[1] & 0xC0)) && (0x80 == (s[2] & 0xC0)))
+        {
+            c = ((b0 & 0x0F) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+            if (c < 0x800)
+            {
+                return false;
+            }
+            s += 3;
+        }
+        else if ((b0 >= 0xF0) && (b0 < 0xF5) && (left >= 4) && (0x80 == (s[1] & 0xC0)) && (0x80 == (s[2] & 0xC0)) &&
+                 (0x80 == (s[3] & 0xC0)))
+        {
+            c = ((b0 & 0x07) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+            if ((c < 0x10000) || (c > 0x10FFFF))
+            {
+                return false;
+            }
+            s += 4;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    else if (2 == in_width)
+    {
+        c = s[0] | (static_cast<uint32_t>(s[1]) << 8);
+        s += 2;
+        if ((c >= 0xD800) && (c < 0xDC00))
+        {
+            if (left < 4)
+            {
+                return false;
+            }
+            const uint32_t low = s[0] | (static_cast<uint32_t>(s[1]) << 8);
+            if ((low < 0xDC00) || (low >= 0xE000))
+            {
+                return false;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            s += 2;
+        }
+    }
+    else
+    {
+        c = s[0] | (static_cast<uint32_t>(s[1]) << 8) | (static_cast<uint32_t>(s[2]) << 16) |
+            (static_cast<uint32_t>(s[3]) << 24);
+        s += 4;
+    }
+    if ((0 == c) || (c > 0x10FFFF) || ((c >= 0xD800) && (c < 0xE000)) || (0xFEFF == c) || (0xFFFE == c) ||
+        (0xFFFF == c))
+    {
+        return false;
+    }
+    io_source = s;
+    out_point = c;
+    return true;
+}
+
+int32_t EncodedSize(uint32_t in_point, int32_t in_width)
+{
+    if (1 == in_width)
+    {
+        return (in_point < 0x80) ? 1 : ((in_point < 0x800) ? 2 : ((in_point < 0x10000) ? 3 : 4));
+    }
+    if (2 == in_width)
+    {
+        return (in_point < 0x10000) ? 2 : 4;
+    }
+    return 4;
+}
+
+unsigned char* EncodeCharacter(uint32_t in_point, int32_t in_width, unsigned char* out_target)
+{
+    if (1 == in_width)
+    {
+        if (in_point < 0x80)
+        {
+            *out_target++ = static_cast<unsigned char>(in_point);
+        }
+        else if (in_point < 0x800)
+        {
+            *out_target++ = static_cast<unsigned char>(0xC0 | (in_point >> 6));
+            *out_target++ = static_cast<unsigned char>(0x80 | (in_point & 0x3F));
+        }
+        else if (in_point < 0x10000)
+        {
+            *out_target++ = static_cast<unsigned char>(0xE0 | (in_point >> 12));
+            *out_target++ = static_cast<unsigned char>(0x80 | ((in_point >> 6) & 0x3F));
+            *out_target++ = static_cast<unsigned char>(0x80 | (in_point & 0x3F));
+        }
+        else
+        {
+            *out_target++ = static_cast<unsigned char>(0xF0 | (in_point >> 18));
+            *out_target++ = static_cast<unsigned char>(0x80 | ((in_point >> 12) & 0x3F));
+            *out_target++ = static_cast<unsigned char>(0x80 | ((in_point >> 6) & 0x3F));
+            *out_target++ = static_cast<unsigned char>(0x80 | (in_point & 0x3F));
+        }
+        return out_target;
+    }
+    if ((2 == in_width) && (in_point >= 0x10000))
+    {
+        const uint32_t high = 0xD800 + ((in_point - 0x10000) >> 10);
+        const uint32_t low = 0xDC00 + ((in_point - 0x10000) & 0x3FF);
+        *out_target++ = static_cast<unsigned char>(high);
+        *out_target++ = static_cast<unsigned char>(high >> 8);
+        *out_target++ = static_cast<unsigned char>(low);
+        *out_target++ = static_cast<unsigned char>(low >> 8);
+        return out_target;
+    }
+    for (int32_t i = 0; i < in_width; ++i)
+    {
+        *out_target++ = static_cast<unsigned char>(in_point >> (8 * i));
+    }
+    return out_target;
+}
+
+// Well-formed text between UTF-8, UTF-16LE and UTF-32LE in one pass to measure and one to
+// write, when the whole text and its terminator fit; false leaves it to the stream converter.
+bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, int32_t in_sourceWidth, void* out_target,
+                        int32_t in_targetLength, int32_t in_targetWidth, int32_t* out_written)
+{
+    const unsigned char* const begin = static_cast<const unsigned char*>(in_source);
+    const unsigned char* const end = begin + in_sourceLength;
+    int64_t needed = 0;
+    for (const unsigned char* s = begin; s < end;)
+    {
+        uint32_t point = 0;
+        if (!DecodeCharacter(s, end, in_sourceWidth, point))
+        {
+            return false;
+        }
+        needed += EncodedSize(point, in_targetWidth);
+    }
+    if (needed + in_targetWidth > in_targetLength)
+    {
+        return false;
+    }
+    unsigned char* target = static_cast<unsigned char*>(out_target);
+    for (const unsigned char* s = begin; s < end;)
+    {
+        uint32_t point = 0;
+        DecodeCharacter(s, end, in_sourceWidth, point);
+        target = EncodeCharacter(point, in_targetWidth, target);
+    }
+    std::memset(target, 0, static_cast<size_t>(in_targetWidth));
+    *out_written = static_cast<int32_t>(needed);
+    return true;
+}
+
 // Text of ASCII characters other than NUL between UTF-8, UTF-16LE and UTF-32LE, whole with its
 // terminator in the target, is copied code unit by code unit; anything else is left to the
 // stream converter. Returns whether the text was written.
@@ -168,8 +339,10 @@ bool ConvertAsciiText(const void* in_source, int32_t in_sourceLength, EncodingTy
     if (copied)
     {
         *out_written = count * targetWidth;
+        return true;
     }
-    return copied;
+    return ConvertUnicodeText(in_source, in_sourceLength, sourceWidth, out_target, in_targetLength, targetWidth,
+                              out_written);
 #else
     (void)in_source;
     (void)in_sourceLength;

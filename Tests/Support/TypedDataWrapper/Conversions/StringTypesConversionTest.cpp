@@ -94,12 +94,14 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
         const char* label;
         uint32_t nulEvery;   // 0 never
         uint32_t wideEvery;  // 0 never
+        bool odd;            // lone surrogates, byte order marks and non-characters among the wide
     };
     const Kind kKinds[] = {
-        {"ASCII", 0, 0},
-        {"ASCII with NUL", 5, 0},
-        {"mixed", 0, 3},
-        {"one wide character at the end", 0, 1000},
+        {"ASCII", 0, 0, false},
+        {"ASCII with NUL", 5, 0, false},
+        {"mixed", 0, 3, false},
+        {"one wide character at the end", 0, 1000, false},
+        {"odd characters", 0, 4, true},
     };
     std::mt19937 random(1613);
     for (const Kind& kind : kKinds)
@@ -117,7 +119,8 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
                 if ((0 != kind.wideEvery) && ((0 == (i + 1) % kind.wideEvery) || (i + 1 == length && kind.wideEvery > length)))
                 {
                     const uint32_t wide[] = {0xE9, 0x20AC, 0x1F600, 0x7FF};
-                    c = wide[random() % 4];
+                    const uint32_t odd[] = {0xD800, 0xDFFF, 0xFEFF, 0xFFFF, 0xFFFE, 0x10FFFF};
+                    c = kind.odd ? odd[random() % 6] : wide[random() % 4];
                 }
                 points.push_back(c);
             }
@@ -145,19 +148,45 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
                         reference->SetSource(reinterpret_cast<const unsigned char*>(source.data()),
                                              static_cast<int32_t>(source.size()));
                         reference->SetTarget(reinterpret_cast<unsigned char*>(&expected[0]), room);
-                        const int32_t expectedWritten = reference->Convert(true);
-                        const bool expectedCut = reference->HasTargetDataLeft();
+                        int32_t expectedWritten = -1;
+                        bool expectedCut = false;
+                        bool expectedThrow = false;
+                        try
+                        {
+                            expectedWritten = reference->Convert(true);
+                            expectedCut = reference->HasTargetDataLeft();
+                        }
+                        catch (...)
+                        {
+                            expectedThrow = true;
+                        }
 
                         AutoPtr<IWStreamConverter> kept;
                         RecordingConversionListener listener;
                         std::string target(static_cast<size_t>(room) + 8, '#');
                         int32_t written = -7;
                         int32_t wholeLength = -7;
-                        StringTypesConversion::ConvertCharHelper(source.data(), static_cast<int32_t>(source.size()),
-                                                                 from, &target[0], room, to, &written, &wholeLength,
-                                                                 true, kept, listener);
+                        bool threw = false;
+                        try
+                        {
+                            StringTypesConversion::ConvertCharHelper(
+                                source.data(), static_cast<int32_t>(source.size()), from, &target[0], room, to,
+                                &written, &wholeLength, true, kept, listener);
+                        }
+                        catch (...)
+                        {
+                            threw = true;
+                        }
+                        EXPECT_EQ(expectedThrow, threw);
+                        if (expectedThrow || threw)
+                        {
+                            continue;
+                        }
                         EXPECT_EQ(expectedWritten, written);
-                        EXPECT_EQ(static_cast<int32_t>(whole.size()), wholeLength);
+                        if (!kind.odd)
+                        {
+                            EXPECT_EQ(static_cast<int32_t>(whole.size()), wholeLength);
+                        }
                         EXPECT_EQ(expectedCut, !listener.Outcomes().empty()) << listener.Outcomes();
                         EXPECT_EQ(expected.substr(0, static_cast<size_t>(written + unit <= room ? written + unit : written)),
                                   target.substr(0, static_cast<size_t>(written + unit <= room ? written + unit : written)));
