@@ -133,8 +133,8 @@ template <typename in_Source> bool CopyAsciiUnitsInto(int32_t in_targetWidth, co
 
 // One character of well-formed text; false at anything the stream converter is left to judge:
 // malformed or cut sequences, lone surrogates, NUL, the byte order mark and U+FFFE, U+FFFF.
-bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end, int32_t in_width,
-                     uint32_t& out_point)
+template <int32_t in_width>
+inline bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end, uint32_t& out_point)
 {
     const unsigned char* s = io_source;
     const ptrdiff_t left = in_end - s;
@@ -211,7 +211,7 @@ bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_en
     return true;
 }
 
-int32_t EncodedSize(uint32_t in_point, int32_t in_width)
+template <int32_t in_width> inline int32_t EncodedSize(uint32_t in_point)
 {
     if (1 == in_width)
     {
@@ -224,7 +224,7 @@ int32_t EncodedSize(uint32_t in_point, int32_t in_width)
     return 4;
 }
 
-unsigned char* EncodeCharacter(uint32_t in_point, int32_t in_width, unsigned char* out_target)
+template <int32_t in_width> inline unsigned char* EncodeCharacter(uint32_t in_point, unsigned char* out_target)
 {
     if (1 == in_width)
     {
@@ -271,8 +271,9 @@ unsigned char* EncodeCharacter(uint32_t in_point, int32_t in_width, unsigned cha
 
 // Well-formed text between UTF-8, UTF-16LE and UTF-32LE in one pass to measure and one to
 // write, when the whole text and its terminator fit; false leaves it to the stream converter.
-bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, int32_t in_sourceWidth, void* out_target,
-                        int32_t in_targetLength, int32_t in_targetWidth, int32_t* out_written)
+template <int32_t in_sourceWidth, int32_t in_targetWidth>
+bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
+                        int32_t* out_written)
 {
     const unsigned char* const begin = static_cast<const unsigned char*>(in_source);
     const unsigned char* const end = begin + in_sourceLength;
@@ -280,11 +281,11 @@ bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, int32_t 
     for (const unsigned char* s = begin; s < end;)
     {
         uint32_t point = 0;
-        if (!DecodeCharacter(s, end, in_sourceWidth, point))
+        if (!DecodeCharacter<in_sourceWidth>(s, end, point))
         {
             return false;
         }
-        needed += EncodedSize(point, in_targetWidth);
+        needed += EncodedSize<in_targetWidth>(point);
     }
     if (needed + in_targetWidth > in_targetLength)
     {
@@ -294,12 +295,27 @@ bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, int32_t 
     for (const unsigned char* s = begin; s < end;)
     {
         uint32_t point = 0;
-        DecodeCharacter(s, end, in_sourceWidth, point);
-        target = EncodeCharacter(point, in_targetWidth, target);
+        DecodeCharacter<in_sourceWidth>(s, end, point);
+        target = EncodeCharacter<in_targetWidth>(point, target);
     }
     std::memset(target, 0, static_cast<size_t>(in_targetWidth));
     *out_written = static_cast<int32_t>(needed);
     return true;
+}
+
+template <int32_t in_sourceWidth>
+bool ConvertUnicodeTextFrom(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
+                            int32_t in_targetWidth, int32_t* out_written)
+{
+    switch (in_targetWidth)
+    {
+    case 1:
+        return ConvertUnicodeText<in_sourceWidth, 1>(in_source, in_sourceLength, out_target, in_targetLength, out_written);
+    case 2:
+        return ConvertUnicodeText<in_sourceWidth, 2>(in_source, in_sourceLength, out_target, in_targetLength, out_written);
+    default:
+        return ConvertUnicodeText<in_sourceWidth, 4>(in_source, in_sourceLength, out_target, in_targetLength, out_written);
+    }
 }
 
 // Text of ASCII characters other than NUL between UTF-8, UTF-16LE and UTF-32LE, whole with its
@@ -341,8 +357,15 @@ bool ConvertAsciiText(const void* in_source, int32_t in_sourceLength, EncodingTy
         *out_written = count * targetWidth;
         return true;
     }
-    return ConvertUnicodeText(in_source, in_sourceLength, sourceWidth, out_target, in_targetLength, targetWidth,
-                              out_written);
+    switch (sourceWidth)
+    {
+    case 1:
+        return ConvertUnicodeTextFrom<1>(in_source, in_sourceLength, out_target, in_targetLength, targetWidth, out_written);
+    case 2:
+        return ConvertUnicodeTextFrom<2>(in_source, in_sourceLength, out_target, in_targetLength, targetWidth, out_written);
+    default:
+        return ConvertUnicodeTextFrom<4>(in_source, in_sourceLength, out_target, in_targetLength, targetWidth, out_written);
+    }
 #else
     (void)in_source;
     (void)in_sourceLength;
