@@ -2,8 +2,8 @@
 # Builds the conversion benchmarks in the optimised configuration (build/bench) and prints one
 # table: operation, ns per value for the project and for its peer, and their ratio (medians of
 # repetitions, pinned to one core). Environment: BENCH_CPU (core, default the last one),
-# BENCH_REPETITIONS (default 5), BENCH_FILTER (a benchmark regex), BENCH_BINARY (run this
-# program instead of building).
+# BENCH_REPETITIONS (default 5), BENCH_MIN_TIME (seconds per repetition, default 0.2),
+# BENCH_FILTER (a benchmark regex), BENCH_BINARY (run this program instead of building).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
@@ -23,6 +23,7 @@ trap 'rm -f "$out"' EXIT
 echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
 taskset -c "$cpu" "$binary" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
   --benchmark_report_aggregates_only=true --benchmark_format=json \
+  --benchmark_min_time="${BENCH_MIN_TIME:-0.2}" \
   --benchmark_filter="${BENCH_FILTER:-.}" >"$out"
 python3 - "$out" <<'PY'
 import json, sys
