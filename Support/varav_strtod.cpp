@@ -487,6 +487,24 @@ struct Digits
     }
 };
 
+// The first `n` significant digits (at most 19) as an integer: the whole part's digits, then
+// the fraction's.
+ULLong LeadingDigits(const Digits& digits, int n)
+{
+    ULLong head = 0;
+    int index = digits.first;
+    const int end = digits.first + n;
+    for (; index < end && index < digits.intLength; ++index)
+    {
+        head = head * 10 + static_cast<ULLong>(digits.intStart[index] - '0');
+    }
+    for (; index < end; ++index)
+    {
+        head = head * 10 + static_cast<ULLong>(digits.fracStart[index - digits.intLength] - '0');
+    }
+    return head;
+}
+
 // The first `n` significant digits as a big integer (null when memory runs out).
 Bigint* DigitsToBigint(const Digits& digits, int n)
 {
@@ -1007,13 +1025,10 @@ double varav_strtod(const char* text, char** end)
     int e = static_cast<int>(e10);
     int nd = digits.count;
 
+    // Up to 19 digits as one integer, read once for both fast paths.
+    const ULLong head = (nd <= MAX_WIDE_DIGITS) ? LeadingDigits(digits, nd) : 0;
     if (nd <= MAX_SHORT_DIGITS)
     {
-        ULLong head = 0;
-        for (int i = 0; i < nd; ++i)
-        {
-            head = head * 10 + static_cast<ULLong>(digits.At(i) - '0');
-        }
         double value = static_cast<double>(head); // exact: below 10^15
         double result = 0;
         bool done = false;
@@ -1045,11 +1060,6 @@ double varav_strtod(const char* text, char** end)
 #if LDBL_MANT_DIG == 64
     if (nd <= MAX_WIDE_DIGITS)
     {
-        ULLong head = 0;
-        for (int i = 0; i < nd; ++i)
-        {
-            head = head * 10 + static_cast<ULLong>(digits.At(i) - '0');
-        }
         double result;
         if (ExtendedFastPath(head, e, &result))
         {
