@@ -115,8 +115,9 @@ template <typename in_Batch> void Time(benchmark::State& io_state, in_Batch&& in
         in_batch();
         ++batches;
     }
-    io_state.counters["allocs"] =
-        batches == 0 ? 0.0 : static_cast<double>(g_allocations.load() - before) / static_cast<double>(batches * kBatch);
+    io_state.counters["allocs"] = batches == 0 ? 0.0
+                                               : static_cast<double>(g_allocations.load() - before) /
+                                                     static_cast<double>(batches * kBatch);
     io_state.SetItemsProcessed(static_cast<int64_t>(batches) * kBatch);
 }
 
@@ -142,7 +143,8 @@ std::vector<std::string> DecimalTexts(int in_kind)
         {
             std::uniform_real_distribution<double> mantissa(1.0, 10.0);
             std::uniform_int_distribution<int> exponent(-30, 30);
-            std::snprintf(buffer, sizeof buffer, "%.16e", mantissa(random) * std::pow(10.0, exponent(random)));
+            std::snprintf(buffer, sizeof buffer, "%.16e",
+                          mantissa(random) * std::pow(10.0, exponent(random)));
         }
         else if (in_kind == 1) // integers
         {
@@ -162,12 +164,14 @@ template <int in_kind, int in_who> void TextToDouble(benchmark::State& io_state)
 {
     const std::vector<std::string> texts = DecimalTexts(in_kind);
     std::vector<double> project(kBatch), peer(kBatch);
-    auto runProject = [&] {
+    auto runProject = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
             project[i] = varav_strtod(texts[i].c_str(), nullptr);
         benchmark::DoNotOptimize(project.data());
     };
-    auto runPeer = [&] {
+    auto runPeer = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             const std::string& t = texts[i];
@@ -200,12 +204,14 @@ template <int in_who> void DoubleToText(benchmark::State& io_state)
     for (double& v : values)
         v = mantissa(random) * std::pow(10.0, exponent(random));
     std::vector<char> project(kBatch * 32, 0), peer(kBatch * 32, 0);
-    auto runProject = [&] {
+    auto runProject = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
             project[i * 32 + modp_dtoa3(values[i], &project[i * 32], 15)] = 0;
         benchmark::DoNotOptimize(project.data());
     };
-    auto runPeer = [&] {
+    auto runPeer = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             char* const first = &peer[i * 32];
@@ -305,7 +311,8 @@ template <int in_who> void DecimalToNumeric(benchmark::State& io_state)
     functor.m_targetPrecision = 38;
     functor.m_targetScale = 4;
     NullListener listener;
-    auto runProject = [&] {
+    auto runProject = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             int32_t length = sizeof(SQL_NUMERIC_STRUCT);
@@ -313,14 +320,16 @@ template <int in_who> void DecimalToNumeric(benchmark::State& io_state)
         }
         benchmark::DoNotOptimize(project.data());
     };
-    auto runPeer = [&] {
+    auto runPeer = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             SQL_NUMERIC_STRUCT& n = peer[i];
             n.precision = 38;
             n.scale = 4;
             n.sign = unscaled[i] < 0 ? 0 : 1;
-            unsigned __int128 u = static_cast<unsigned __int128>(unscaled[i] < 0 ? -unscaled[i] : unscaled[i]);
+            unsigned __int128 u =
+                static_cast<unsigned __int128>(unscaled[i] < 0 ? -unscaled[i] : unscaled[i]);
             std::memcpy(n.val, &u, sizeof n.val);
         }
         benchmark::DoNotOptimize(peer.data());
@@ -342,7 +351,8 @@ template <int in_who> void DecimalToChar(benchmark::State& io_state)
     std::vector<char> project(kBatch * 48, 0), peer(kBatch * 48, 0);
     SqlToCFunctor<ZOV_SQL_DECIMAL, ZOV_C_CHAR> functor{};
     NullListener listener;
-    auto runProject = [&] {
+    auto runProject = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             int32_t length = 48;
@@ -350,7 +360,8 @@ template <int in_who> void DecimalToChar(benchmark::State& io_state)
         }
         benchmark::DoNotOptimize(project.data());
     };
-    auto runPeer = [&] {
+    auto runPeer = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
             HandText(unscaled[i], 4, &peer[i * 48]);
         benchmark::DoNotOptimize(peer.data());
@@ -419,7 +430,8 @@ template <int in_who> void TimestampToChar(benchmark::State& io_state)
     segment.valueLengths = sourceLengths.data();
     segment.valueLengthStride = sizeof(int32_t);
     NullListener listener;
-    auto runProject = [&] {
+    auto runProject = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             int32_t length = kStampRoom;
@@ -427,12 +439,15 @@ template <int in_who> void TimestampToChar(benchmark::State& io_state)
         }
         benchmark::DoNotOptimize(project.data());
     };
-    auto runBulk = [&] {
+    auto runBulk = [&]
+    {
         std::fill(lengths.begin(), lengths.end(), kStampRoom);
-        bulk.Convert(segment, project.data(), kStampRoom, kStampRoom, lengths.data(), sizeof(int32_t), listener);
+        bulk.Convert(segment, project.data(), kStampRoom, kStampRoom, lengths.data(), sizeof(int32_t),
+                     listener);
         benchmark::DoNotOptimize(project.data());
     };
-    auto runPeer = [&] {
+    auto runPeer = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             const ZOVTimestamp& t = stamps[i];
@@ -480,7 +495,8 @@ template <int in_who> void Utf16ToUtf8(benchmark::State& io_state)
     std::vector<char> project(kBatch * 24, 0), peer(kBatch * 24, 0);
     CharToFromWCharCvtFunctor functor(ENC_UTF16_LE, ENC_UTF8);
     NullListener listener;
-    auto runProject = [&] {
+    auto runProject = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             int32_t length = 24;
@@ -488,7 +504,8 @@ template <int in_who> void Utf16ToUtf8(benchmark::State& io_state)
         }
         benchmark::DoNotOptimize(project.data());
     };
-    auto runPeer = [&] {
+    auto runPeer = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             const char16_t* s = &source[i * 16];
@@ -543,7 +560,8 @@ template <int in_who> void IntegerToSlong(benchmark::State& io_state)
     segment.valueLengths = sourceLengths.data();
     segment.valueLengthStride = sizeof(int32_t);
     NullListener listener;
-    auto runProject = [&] {
+    auto runProject = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
         {
             int32_t length = 4;
@@ -551,11 +569,13 @@ template <int in_who> void IntegerToSlong(benchmark::State& io_state)
         }
         benchmark::DoNotOptimize(project.data());
     };
-    auto runBulk = [&] {
+    auto runBulk = [&]
+    {
         bulk.Convert(segment, project.data(), 4, 4, lengths.data(), sizeof(int32_t), listener);
         benchmark::DoNotOptimize(project.data());
     };
-    auto runPeer = [&] {
+    auto runPeer = [&]
+    {
         for (int i = 0; i < kBatch; ++i)
             std::memcpy(&peer[i], &values[i], 4);
         benchmark::DoNotOptimize(peer.data());
@@ -578,7 +598,8 @@ template <int in_who> void IntegerToSlong(benchmark::State& io_state)
 // The other pairs: each project batch beside its peer batch, checked equal first.
 
 template <typename in_Project, typename in_Peer, typename in_Same>
-void Pair(benchmark::State& io_state, int in_who, in_Project&& in_project, in_Peer&& in_peer, in_Same&& in_same)
+void Pair(benchmark::State& io_state, int in_who, in_Project&& in_project, in_Peer&& in_peer,
+          in_Same&& in_same)
 {
     in_project();
     in_peer();
@@ -589,8 +610,8 @@ void Pair(benchmark::State& io_state, int in_who, in_Project&& in_project, in_Pe
         Time(io_state, in_peer);
 }
 
-template <typename in_F> auto SetWideTargetImpl(in_F& io_functor, int in_wide, int)
-    -> decltype(io_functor.m_targetEncoding, void());
+template <typename in_F>
+auto SetWideTargetImpl(in_F& io_functor, int in_wide, int) -> decltype(io_functor.m_targetEncoding, void());
 template <typename in_F> void SetWideTargetImpl(in_F&, int, long);
 template <typename in_F> void SetWideTarget(in_F& io_functor, int in_wide)
 {
@@ -607,7 +628,8 @@ template <typename in_T> std::vector<in_T> Integers()
 }
 
 // Fixed-size integer to its default C type, against memcpy.
-template <typename in_T, ZOVType in_sql, ZOVType in_c, int in_who> void IntegerToDefault(benchmark::State& io_state)
+template <typename in_T, ZOVType in_sql, ZOVType in_c, int in_who>
+void IntegerToDefault(benchmark::State& io_state)
 {
     const std::vector<in_T> values = Integers<in_T>();
     std::vector<in_T> project(kBatch), peer(kBatch);
@@ -615,7 +637,8 @@ template <typename in_T, ZOVType in_sql, ZOVType in_c, int in_who> void IntegerT
     NullListener listener;
     Pair(
         io_state, in_who,
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 int32_t length = sizeof(in_T);
@@ -623,7 +646,8 @@ template <typename in_T, ZOVType in_sql, ZOVType in_c, int in_who> void IntegerT
             }
             benchmark::DoNotOptimize(project.data());
         },
-        [&] {
+        [&]
+        {
             std::memcpy(peer.data(), values.data(), kBatch * sizeof(in_T));
             benchmark::DoNotOptimize(peer.data());
         },
@@ -632,7 +656,8 @@ template <typename in_T, ZOVType in_sql, ZOVType in_c, int in_who> void IntegerT
 
 // Fixed-size integer to SQL_C_CHAR (in_wide 0) or SQL_C_WCHAR in UTF-16 (1), against
 // std::to_chars (widened by a plain loop).
-template <typename in_T, ZOVType in_sql, int in_wide, int in_who> void IntegerToText(benchmark::State& io_state)
+template <typename in_T, ZOVType in_sql, int in_wide, int in_who>
+void IntegerToText(benchmark::State& io_state)
 {
     const std::vector<in_T> values = Integers<in_T>();
     const int room = 48;
@@ -643,7 +668,8 @@ template <typename in_T, ZOVType in_sql, int in_wide, int in_who> void IntegerTo
     NullListener listener;
     Pair(
         io_state, in_who,
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 int32_t length = room;
@@ -651,7 +677,8 @@ template <typename in_T, ZOVType in_sql, int in_wide, int in_who> void IntegerTo
             }
             benchmark::DoNotOptimize(project.data());
         },
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 char* const first = &peer[i * room];
@@ -676,7 +703,8 @@ template <typename in_T, ZOVType in_sql, int in_wide, int in_who> void IntegerTo
             }
             benchmark::DoNotOptimize(peer.data());
         },
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 const char* a = &project[i * room];
@@ -694,7 +722,8 @@ template <typename in_T, ZOVType in_sql, int in_wide, int in_who> void IntegerTo
         });
 }
 
-template <typename in_F> auto SetWideTargetImpl(in_F& io_functor, int in_wide, int) -> decltype(io_functor.m_targetEncoding, void())
+template <typename in_F>
+auto SetWideTargetImpl(in_F& io_functor, int in_wide, int) -> decltype(io_functor.m_targetEncoding, void())
 {
     io_functor.m_targetEncoding = in_wide ? ENC_UTF16_LE : ENC_UTF8;
 }
@@ -712,7 +741,8 @@ template <int in_who> void DoubleToDefault(benchmark::State& io_state)
     NullListener listener;
     Pair(
         io_state, in_who,
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 int32_t length = 8;
@@ -720,7 +750,8 @@ template <int in_who> void DoubleToDefault(benchmark::State& io_state)
             }
             benchmark::DoNotOptimize(project.data());
         },
-        [&] {
+        [&]
+        {
             std::memcpy(peer.data(), values.data(), kBatch * sizeof(double));
             benchmark::DoNotOptimize(peer.data());
         },
@@ -733,7 +764,8 @@ template <EncodingType in_from, EncodingType in_to, int in_mixed, int in_length,
 void TextToText(benchmark::State& io_state)
 {
     auto width = [](EncodingType e) { return ENC_UTF8 == e ? 1 : (ENC_UTF16_LE == e ? 2 : 4); };
-    auto encode = [&](const std::vector<uint32_t>& points, EncodingType e, std::string& out) {
+    auto encode = [&](const std::vector<uint32_t>& points, EncodingType e, std::string& out)
+    {
         out.clear();
         for (uint32_t c : points)
         {
@@ -773,23 +805,26 @@ void TextToText(benchmark::State& io_state)
         encode(points[i], in_from, sources[i]);
     }
     const int room = in_length * 4 + 4;
-    std::vector<char> project(static_cast<size_t>(kBatch) * room, 0), peer(static_cast<size_t>(kBatch) * room, 0);
+    std::vector<char> project(static_cast<size_t>(kBatch) * room, 0),
+        peer(static_cast<size_t>(kBatch) * room, 0);
     std::vector<int32_t> lengths(kBatch);
     CharToFromWCharCvtFunctor functor(in_from, in_to);
     NullListener listener;
     Pair(
         io_state, in_who,
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 int32_t length = room;
-                functor(sources[i].data(), static_cast<int32_t>(sources[i].size()), &project[static_cast<size_t>(i) * room],
-                        length, listener);
+                functor(sources[i].data(), static_cast<int32_t>(sources[i].size()),
+                        &project[static_cast<size_t>(i) * room], length, listener);
                 lengths[i] = length;
             }
             benchmark::DoNotOptimize(project.data());
         },
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 // Decode the source, encode the target: one pass.
@@ -851,13 +886,15 @@ void TextToText(benchmark::State& io_state)
             }
             benchmark::DoNotOptimize(peer.data());
         },
-        [&] {
+        [&]
+        {
             std::string expected;
             for (int i = 0; i < kBatch; ++i)
             {
                 encode(points[i], in_to, expected);
                 if (lengths[i] != static_cast<int32_t>(expected.size()) ||
-                    0 != std::memcmp(&project[static_cast<size_t>(i) * room], &peer[static_cast<size_t>(i) * room],
+                    0 != std::memcmp(&project[static_cast<size_t>(i) * room],
+                                     &peer[static_cast<size_t>(i) * room],
                                      expected.size() + static_cast<size_t>(width(in_to))))
                     return false;
             }
@@ -877,7 +914,8 @@ template <typename in_Target, ZOVType in_c, int in_who> void NumericToNumber(ben
     {
         char text[48];
         if (std::is_floating_point<in_Target>::value)
-            std::snprintf(text, sizeof text, "%lld.%04d", static_cast<long long>(random() % 100000000000000LL),
+            std::snprintf(text, sizeof text, "%lld.%04d",
+                          static_cast<long long>(random() % 100000000000000LL),
                           static_cast<int>(random() % 10000));
         else
             std::snprintf(text, sizeof text, "%lld",
@@ -889,7 +927,8 @@ template <typename in_Target, ZOVType in_c, int in_who> void NumericToNumber(ben
     NullListener listener;
     Pair(
         io_state, in_who,
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 int32_t length = sizeof(in_Target);
@@ -897,7 +936,8 @@ template <typename in_Target, ZOVType in_c, int in_who> void NumericToNumber(ben
             }
             benchmark::DoNotOptimize(project.data());
         },
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
                 std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), peer[i]);
             benchmark::DoNotOptimize(peer.data());
@@ -921,7 +961,8 @@ template <int in_who> void DateToChar(benchmark::State& io_state)
     NullListener listener;
     Pair(
         io_state, in_who,
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 int32_t length = 16;
@@ -929,7 +970,8 @@ template <int in_who> void DateToChar(benchmark::State& io_state)
             }
             benchmark::DoNotOptimize(project.data());
         },
-        [&] {
+        [&]
+        {
             for (int i = 0; i < kBatch; ++i)
             {
                 char* p = &peer[i * 16];
@@ -973,12 +1015,12 @@ BENCHMARK(IntegerToSlong<1>)->Name("INTEGER to SQL_C_SLONG/peer");
 BENCHMARK(IntegerToSlong<2>)->Name("INTEGER to SQL_C_SLONG bulk/project");
 BENCHMARK(IntegerToSlong<1>)->Name("INTEGER to SQL_C_SLONG bulk/peer");
 
-#define VARAV_BENCH_INTEGER(in_T, in_sql, in_c, in_name)                                                      \
-    BENCHMARK(IntegerToDefault<in_T, in_sql, in_c, 0>)->Name(in_name " to its C type/project");                \
-    BENCHMARK(IntegerToDefault<in_T, in_sql, in_c, 1>)->Name(in_name " to its C type/peer");                   \
-    BENCHMARK(IntegerToText<in_T, in_sql, 0, 0>)->Name(in_name " to SQL_C_CHAR/project");                      \
-    BENCHMARK(IntegerToText<in_T, in_sql, 0, 1>)->Name(in_name " to SQL_C_CHAR/peer");                         \
-    BENCHMARK(IntegerToText<in_T, in_sql, 1, 0>)->Name(in_name " to SQL_C_WCHAR UTF-16/project");              \
+#define VARAV_BENCH_INTEGER(in_T, in_sql, in_c, in_name)                                                     \
+    BENCHMARK(IntegerToDefault<in_T, in_sql, in_c, 0>)->Name(in_name " to its C type/project");              \
+    BENCHMARK(IntegerToDefault<in_T, in_sql, in_c, 1>)->Name(in_name " to its C type/peer");                 \
+    BENCHMARK(IntegerToText<in_T, in_sql, 0, 0>)->Name(in_name " to SQL_C_CHAR/project");                    \
+    BENCHMARK(IntegerToText<in_T, in_sql, 0, 1>)->Name(in_name " to SQL_C_CHAR/peer");                       \
+    BENCHMARK(IntegerToText<in_T, in_sql, 1, 0>)->Name(in_name " to SQL_C_WCHAR UTF-16/project");            \
     BENCHMARK(IntegerToText<in_T, in_sql, 1, 1>)->Name(in_name " to SQL_C_WCHAR UTF-16/peer")
 VARAV_BENCH_INTEGER(int8_t, ZOV_SQL_STINYINT, ZOV_C_STINYINT, "TINYINT");
 VARAV_BENCH_INTEGER(int16_t, ZOV_SQL_SSMALLINT, ZOV_C_SSHORT, "SMALLINT");
@@ -989,7 +1031,7 @@ BENCHMARK(DoubleToDefault<1>)->Name("DOUBLE to SQL_C_DOUBLE/peer");
 BENCHMARK(DateToChar<0>)->Name("DATE to SQL_C_CHAR/project");
 BENCHMARK(DateToChar<1>)->Name("DATE to SQL_C_CHAR/peer");
 #define VARAV_BENCH_TEXT(in_from, in_to, in_mixed, in_length, in_name)                                       \
-    BENCHMARK(TextToText<in_from, in_to, in_mixed, in_length, 0>)->Name(in_name "/project");                  \
+    BENCHMARK(TextToText<in_from, in_to, in_mixed, in_length, 0>)->Name(in_name "/project");                 \
     BENCHMARK(TextToText<in_from, in_to, in_mixed, in_length, 1>)->Name(in_name "/peer")
 VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF8, 1, 16, "text UTF-16 to UTF-8, mixed, 16 chars");
 VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF8, 0, 200, "text UTF-16 to UTF-8, ASCII, 200 chars");

@@ -92,21 +92,20 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
     struct Kind
     {
         const char* label;
-        uint32_t nulEvery;   // 0 never
-        uint32_t wideEvery;  // 0 never
-        bool odd;            // lone surrogates, byte order marks and non-characters among the wide
+        uint32_t nulEvery;  // 0 never
+        uint32_t wideEvery; // 0 never
+        bool odd;           // lone surrogates, byte order marks and non-characters among the wide
     };
     const Kind kKinds[] = {
-        {"ASCII", 0, 0, false},
-        {"ASCII with NUL", 5, 0, false},
-        {"mixed", 0, 3, false},
-        {"one wide character at the end", 0, 1000, false},
+        {"ASCII", 0, 0, false},         {"ASCII with NUL", 5, 0, false},
+        {"mixed", 0, 3, false},         {"one wide character at the end", 0, 1000, false},
         {"odd characters", 0, 4, true},
     };
     std::mt19937 random(1613);
     for (const Kind& kind : kKinds)
     {
-        for (size_t length : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(16), size_t(17), size_t(300)})
+        for (size_t length :
+             {size_t(0), size_t(1), size_t(3), size_t(4), size_t(16), size_t(17), size_t(300)})
         {
             std::vector<uint32_t> points;
             for (size_t i = 0; i < length; ++i)
@@ -116,7 +115,8 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
                 {
                     c = 0;
                 }
-                if ((0 != kind.wideEvery) && ((0 == (i + 1) % kind.wideEvery) || (i + 1 == length && kind.wideEvery > length)))
+                if ((0 != kind.wideEvery) &&
+                    ((0 == (i + 1) % kind.wideEvery) || (i + 1 == length && kind.wideEvery > length)))
                 {
                     const uint32_t wide[] = {0xE9, 0x20AC, 0x1F600, 0x7FF};
                     const uint32_t odd[] = {0xD800, 0xDFFF, 0xFEFF, 0xFFFF, 0xFFFE, 0x10FFFF};
@@ -138,12 +138,13 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
                         {
                             continue;
                         }
-                        SCOPED_TRACE(std::string(kind.label) + ", " + std::to_string(length) + " characters, " +
-                                     std::to_string(from) + " to " + std::to_string(to) + ", room " +
-                                     std::to_string(room));
+                        SCOPED_TRACE(std::string(kind.label) + ", " + std::to_string(length) +
+                                     " characters, " + std::to_string(from) + " to " + std::to_string(to) +
+                                     ", room " + std::to_string(room));
                         // The stream converter alone.
                         AutoPtr<IWStreamConverter> reference =
-                            Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(from, to, true);
+                            Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(
+                                from, to, true);
                         std::string expected(static_cast<size_t>(room) + 8, '#');
                         reference->SetSource(reinterpret_cast<const unsigned char*>(source.data()),
                                              static_cast<int32_t>(source.size()));
@@ -170,8 +171,8 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
                         try
                         {
                             StringTypesConversion::ConvertCharHelper(
-                                source.data(), static_cast<int32_t>(source.size()), from, &target[0], room, to,
-                                &written, &wholeLength, true, kept, listener);
+                                source.data(), static_cast<int32_t>(source.size()), from, &target[0], room,
+                                to, &written, &wholeLength, true, kept, listener);
                         }
                         catch (...)
                         {
@@ -188,8 +189,10 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
                             EXPECT_EQ(static_cast<int32_t>(whole.size()), wholeLength);
                         }
                         EXPECT_EQ(expectedCut, !listener.Outcomes().empty()) << listener.Outcomes();
-                        EXPECT_EQ(expected.substr(0, static_cast<size_t>(written + unit <= room ? written + unit : written)),
-                                  target.substr(0, static_cast<size_t>(written + unit <= room ? written + unit : written)));
+                        EXPECT_EQ(expected.substr(0, static_cast<size_t>(
+                                                         written + unit <= room ? written + unit : written)),
+                                  target.substr(0, static_cast<size_t>(written + unit <= room ? written + unit
+                                                                                              : written)));
                         EXPECT_EQ(std::string(8, '#'), target.substr(static_cast<size_t>(room)));
                     }
                 }
