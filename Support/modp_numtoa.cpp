@@ -3,6 +3,7 @@
 // go to the C library's formatting.
 #include "Support/modp_numtoa.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -221,6 +222,14 @@ size_t modp_dtoa3(double value, char* buffer, unsigned short precision)
     double magnitude = negative ? -value : value;
     if (!(magnitude <= THRESHOLD_MAX && magnitude >= inverse_powers10[digitsWanted]))
     {
+        if (std::isfinite(value))
+        {
+            // The same text as "%.*g" in the C locale (22 characters at most), without the
+            // formatter and its locale.
+            char* const end = std::to_chars(buffer, buffer + 23, value, std::chars_format::general, digitsWanted).ptr;
+            *end = 0;
+            return static_cast<size_t>(end - buffer);
+        }
         return FormatWithLibrary(buffer, "%.*g", digitsWanted, value);
     }
     // The precision counts the digits of the whole part too.

@@ -131,6 +131,21 @@ uint16_t DivideWords(NumRegister* reg, uint16_t divisor)
     return static_cast<uint16_t>(remainder);
 }
 
+// As DivideWords by a divisor known when compiling, so that the division becomes a
+// multiplication; remainders below 2^27 shifted by a word fit 64 bits.
+template <uint32_t in_Divisor> uint32_t DivideWordsBy(NumRegister* reg)
+{
+    uint64_t remainder = 0;
+    for (int i = reg->m_wordCount - 2; i >= 0; --i)
+    {
+        const uint64_t current = (remainder << 16) | reg->m_words[i];
+        reg->m_words[i] = static_cast<uint16_t>(current / in_Divisor);
+        remainder = current % in_Divisor;
+    }
+    Shrink(reg);
+    return static_cast<uint32_t>(remainder);
+}
+
 // Two's complement negation; false (error state) when the result needs a 17th word.
 bool Negate(NumRegister* reg)
 {
@@ -1243,6 +1258,16 @@ bool NumConvertRegisterToDigitString(const NumRegister* reg, uint16_t length, ch
     }
     const int digitPositions = position;
 
+    // Eight digits a pass while there is room for them; the same digits as two passes of four.
+    while (copy.m_wordCount > 3 && position >= 8)
+    {
+        uint32_t group = DivideWordsBy<100000000>(&copy);
+        for (int i = 0; i < 8; ++i)
+        {
+            buffer[--position] = DigitConversion[group % 10];
+            group /= 10;
+        }
+    }
     while (copy.m_wordCount > 3 && position >= 4)
     {
         uint16_t group = DivideWords(&copy, 10000);

@@ -26,24 +26,18 @@ typedef uint32_t ULong;
 typedef uint64_t ULLong;
 
 // ---------------------------------------------------------------------------------------------
-// Locks: 0 guards the free lists and the pool, 1 the growth of the powers-of-five cache.
-// Built on first use, so that a conversion during the load of the library finds them; they
-// live until the process ends, lock 1 going before lock 0.
+// The lock guards the growth of the powers-of-five cache, the only state threads share. Built
+// on first use, so that a conversion during the load of the library finds it; it lives until
+// the process ends.
 
-struct DtoaLocks
+CriticalSection& DtoaLock()
 {
-    CriticalSection m_locks[2];
-};
-
-CriticalSection& DtoaLock(int n)
-{
-    // Members go in reverse order at exit: lock 1 first, then lock 0.
-    static DtoaLocks s_locks;
-    return s_locks.m_locks[n];
+    static CriticalSection s_lock;
+    return s_lock;
 }
 
-// Builds the locks while the library loads.
-[[maybe_unused]] const bool s_locksBuilt = (DtoaLock(0), true);
+// Builds the lock while the library loads.
+[[maybe_unused]] const bool s_lockBuilt = (DtoaLock(), true);
 
 // ---------------------------------------------------------------------------------------------
 // Big integers: a block of class k holds 2^k 32-bit words, least significant first.
@@ -62,16 +56,52 @@ const int Kmax = 7;
 const size_t PRIVATE_mem = 2304;
 const size_t PRIVATE_units = PRIVATE_mem / sizeof(double);
 
-double private_mem[PRIVATE_units];
-double* pmem_next = private_mem;
-Bigint* freelist[Kmax + 1];
-Bigint* p5s;
-
 size_t BlockUnits(int k)
 {
     size_t bytes = sizeof(Bigint) + (static_cast<size_t>(1) << k) * sizeof(ULong);
     return (bytes + sizeof(double) - 1) / sizeof(double);
 }
+
+// Each thread allocates its big integers from a pool and free lists of its own, so that a
+// conversion takes no lock; blocks never pass from one thread to another. Blocks taken from
+// the heap once the pool is spent stay on the free lists and go back to the heap when the
+// thread ends.
+struct BigintPool
+{
+    double m_memory[PRIVATE_units];
+    double* m_next = m_memory;
+    Bigint* m_freelist[Kmax + 1] = {};
+
+    bool Owns(const Bigint* in_block) const
+    {
+        const double* address = reinterpret_cast<const double*>(in_block);
+        return (address >= m_memory) && (address < m_memory + PRIVATE_units);
+    }
+
+    ~BigintPool()
+    {
+        for (Bigint*& head : m_freelist)
+        {
+            while (head != nullptr)
+            {
+                Bigint* block = head;
+                head = block->next;
+                if (!Owns(block))
+                {
+                    std::free(block);
+                }
+            }
+        }
+    }
+};
+
+BigintPool& ThreadPool()
+{
+    thread_local BigintPool t_pool;
+    return t_pool;
+}
+
+Bigint* p5s;
 
 // Null when memory runs out.
 Bigint* Balloc(int k)
@@ -79,15 +109,15 @@ Bigint* Balloc(int k)
     Bigint* rv = nullptr;
     if (k <= Kmax)
     {
-        CriticalSectionGuard guard(DtoaLock(0));
-        if ((rv = freelist[k]) != nullptr)
+        BigintPool& pool = ThreadPool();
+        if ((rv = pool.m_freelist[k]) != nullptr)
         {
-            freelist[k] = rv->next;
+            pool.m_freelist[k] = rv->next;
         }
-        else if (static_cast<size_t>(pmem_next - private_mem) + BlockUnits(k) <= PRIVATE_units)
+        else if (static_cast<size_t>(pool.m_next - pool.m_memory) + BlockUnits(k) <= PRIVATE_units)
         {
-            rv = reinterpret_cast<Bigint*>(pmem_next);
-            pmem_next += BlockUnits(k);
+            rv = reinterpret_cast<Bigint*>(pool.m_next);
+            pool.m_next += BlockUnits(k);
         }
     }
     if (rv == nullptr)
@@ -119,9 +149,9 @@ void Bfree(Bigint* v)
         std::free(v);
         return;
     }
-    CriticalSectionGuard guard(DtoaLock(0));
-    v->next = freelist[v->k];
-    freelist[v->k] = v;
+    BigintPool& pool = ThreadPool();
+    v->next = pool.m_freelist[v->k];
+    pool.m_freelist[v->k] = v;
 }
 
 void Bcopy(Bigint* to, const Bigint* from)
@@ -239,16 +269,31 @@ Bigint* NextPowerOfFive(Bigint* previous)
     {
         return p;
     }
-    CriticalSectionGuard guard(DtoaLock(1));
+    CriticalSectionGuard guard(DtoaLock());
     p = __atomic_load_n(link, __ATOMIC_ACQUIRE);
     if (p == nullptr)
     {
-        p = previous == nullptr ? FromULLong(625) : mult(previous, previous);
-        if (p != nullptr)
+        Bigint* made = previous == nullptr ? FromULLong(625) : mult(previous, previous);
+        if (made == nullptr)
         {
-            p->next = nullptr;
-            __atomic_store_n(link, p, __ATOMIC_RELEASE);
+            return nullptr;
         }
+        // The cache outlives the thread that grows it, so it never holds a block of a
+        // thread's pool.
+        void* memory = std::malloc(BlockUnits(made->k) * sizeof(double));
+        if (memory == nullptr)
+        {
+            Bfree(made);
+            return nullptr;
+        }
+        p = static_cast<Bigint*>(memory);
+        p->next = nullptr;
+        p->k = made->k;
+        p->maxwds = made->maxwds;
+        p->x = reinterpret_cast<ULong*>(reinterpret_cast<char*>(p) + sizeof(Bigint));
+        Bcopy(p, made);
+        Bfree(made);
+        __atomic_store_n(link, p, __ATOMIC_RELEASE);
     }
     return p;
 }
@@ -442,6 +487,24 @@ struct Digits
     }
 };
 
+// The first `n` significant digits (at most 19) as an integer: the whole part's digits, then
+// the fraction's.
+ULLong LeadingDigits(const Digits& digits, int n)
+{
+    ULLong head = 0;
+    int index = digits.first;
+    const int end = digits.first + n;
+    for (; index < end && index < digits.intLength; ++index)
+    {
+        head = head * 10 + static_cast<ULLong>(digits.intStart[index] - '0');
+    }
+    for (; index < end; ++index)
+    {
+        head = head * 10 + static_cast<ULLong>(digits.fracStart[index - digits.intLength] - '0');
+    }
+    return head;
+}
+
 // The first `n` significant digits as a big integer (null when memory runs out).
 Bigint* DigitsToBigint(const Digits& digits, int n)
 {
@@ -507,6 +570,55 @@ bool RoundedOperation(double a, double b, bool divide, double* result)
     return true;
 #endif
 }
+
+#if LDBL_MANT_DIG == 64
+// Up to 19 digits times 10^e for |e| <= 54 in extended precision: the digits and the powers up
+// to 10^27 are exact there, and one or two correctly rounded operations leave the result within
+// 2 units of its last bit from the exact value. Rounding that result to double gives the
+// correctly rounded double unless a halfway point between two doubles lies that close, which
+// the 11 bits the double drops show; then the caller takes the exact path instead.
+bool ExtendedFastPath(ULLong digits, int e, double* result)
+{
+    static const long double tensWide[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    const int exactLimit = 27;
+    const int magnitude = e < 0 ? -e : e;
+    if (magnitude > 2 * exactLimit)
+    {
+        return false;
+    }
+    long double wide = static_cast<long double>(digits);
+    const long double first = tensWide[magnitude <= exactLimit ? magnitude : exactLimit];
+    if (e < 0)
+    {
+        wide /= first;
+        if (magnitude > exactLimit)
+        {
+            wide /= tensWide[magnitude - exactLimit];
+        }
+    }
+    else
+    {
+        wide *= first;
+        if (magnitude > exactLimit)
+        {
+            wide *= tensWide[magnitude - exactLimit];
+        }
+    }
+    uint64_t significand;
+    std::memcpy(&significand, &wide, sizeof(significand));
+    const int dropped = static_cast<int>(significand & 0x7FF);
+    const int margin = 4;
+    if (dropped >= 0x400 - margin && dropped <= 0x400 + margin)
+    {
+        return false;
+    }
+    volatile double rounded = static_cast<double>(wide);
+    *result = rounded;
+    return true;
+}
+#endif
 
 // A double as m * 2^k; the bit pattern of infinity reads as 2^1024, the value just past the
 // largest double, which is what the halfway point below infinity needs.
@@ -789,6 +901,7 @@ inline bool IsDigit(char c)
 }
 
 const int MAX_SHORT_DIGITS = 15;   // the fast path's limit
+const int MAX_WIDE_DIGITS = 19;    // the extended-precision path's limit: below 2^64
 const int MAX_EXACT_DIGITS = 40;   // above this, 18 digits and one final comparison
 const int TRUNCATED_DIGITS = 18;
 const int EXPONENT_LIMIT = 19999;
@@ -912,13 +1025,10 @@ double varav_strtod(const char* text, char** end)
     int e = static_cast<int>(e10);
     int nd = digits.count;
 
+    // Up to 19 digits as one integer, read once for both fast paths.
+    const ULLong head = (nd <= MAX_WIDE_DIGITS) ? LeadingDigits(digits, nd) : 0;
     if (nd <= MAX_SHORT_DIGITS)
     {
-        ULLong head = 0;
-        for (int i = 0; i < nd; ++i)
-        {
-            head = head * 10 + static_cast<ULLong>(digits.At(i) - '0');
-        }
         double value = static_cast<double>(head); // exact: below 10^15
         double result = 0;
         bool done = false;
@@ -946,6 +1056,17 @@ double varav_strtod(const char* text, char** end)
             return negative ? -result : result;
         }
     }
+
+#if LDBL_MANT_DIG == 64
+    if (nd <= MAX_WIDE_DIGITS)
+    {
+        double result;
+        if (ExtendedFastPath(head, e, &result))
+        {
+            return negative ? -result : result;
+        }
+    }
+#endif
 
     bool failed = false;
     ULLong bits;

@@ -16,7 +16,7 @@ stage() {
 }
 
 stage "install dependencies" ./scripts/install-deps.sh
-stage "build x86_64 (driver and end-to-end programs)" ./scripts/build.sh x86_64 EndToEndPrograms
+stage "build x86_64 (driver, end-to-end programs and benchmarks)" ./scripts/build.sh x86_64 EndToEndPrograms Benchmarks
 stage "build x86_64 with sanitizers" ./scripts/build.sh x86_64-san
 stage "build i386" ./scripts/build.sh i386
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -39,35 +39,81 @@ uint32_t CutFraction(uint32_t in_fraction, int16_t in_precision)
     return in_fraction - in_fraction % POWERS_OF_TEN[9 - FractionDigits(in_precision)];
 }
 
-// A field zero-padded to its width; a wider value throws the number formatter's error.
-void AppendField(std::string& io_text, uint32_t in_value, unsigned short in_width)
+// The text of a date, time or timestamp, built on the stack: the longest, a timestamp of a
+// negative year with nine fraction digits, has 30 characters.
+class DateTimeText
 {
+public:
+    void Append(char in_char) { m_text[m_size++] = in_char; }
+
+    void Append(const char* in_chars, size_t in_count)
+    {
+        std::memcpy(m_text + m_size, in_chars, in_count);
+        m_size += in_count;
+    }
+
+    // Room for in_count more characters, to be written by the caller.
+    char* Extend(size_t in_count)
+    {
+        char* const room = m_text + m_size;
+        m_size += in_count;
+        return room;
+    }
+
+    const char* Data() const { return m_text; }
+    size_t Size() const { return m_size; }
+
+    // The text with its terminator.
+    const char* Terminated()
+    {
+        m_text[m_size] = 0;
+        return m_text;
+    }
+
+private:
+    char m_text[40];
+    size_t m_size = 0;
+};
+
+// A field zero-padded to its width; a wider value throws the number formatter's error.
+void AppendField(DateTimeText& io_text, uint32_t in_value, unsigned short in_width)
+{
+    if (in_value < POWERS_OF_TEN[in_width])
+    {
+        char* const digits = io_text.Extend(in_width);
+        for (int i = in_width - 1; i >= 0; --i)
+        {
+            digits[i] = static_cast<char>('0' + in_value % 10);
+            in_value /= 10;
+        }
+        return;
+    }
     char buffer[16];
     std::memset(buffer, '0', sizeof(buffer));
     NumberConverter::ConvertToString<unsigned int>(in_value, static_cast<unsigned short>(in_width + 1),
                                                    buffer);
-    io_text.append(buffer, in_width);
+    io_text.Append(buffer, in_width);
 }
 
-void AppendDate(std::string& io_text, int16_t in_year, uint16_t in_month, uint16_t in_day)
+void AppendDate(DateTimeText& io_text, int16_t in_year, uint16_t in_month, uint16_t in_day)
 {
     if (in_year < 0)
     {
-        io_text += '-';
+        io_text.Append('-');
     }
     AppendField(io_text, (in_year < 0) ? static_cast<uint32_t>(-static_cast<int32_t>(in_year)) : in_year, 4);
-    io_text += '-';
+    io_text.Append('-');
     AppendField(io_text, in_month, 2);
-    io_text += '-';
+    io_text.Append('-');
     AppendField(io_text, in_day, 2);
 }
 
-void AppendTime(std::string& io_text, uint16_t in_hour, uint16_t in_minute, uint16_t in_second)
+void AppendTime(DateTimeText& io_text, uint16_t in_hour, uint16_t in_minute, uint16_t in_second)
 {
     AppendField(io_text, in_hour, 2);
-    io_text += ':';
+    io_text.Append(':');
     AppendField(io_text, in_minute, 2);
-    io_text += ':';
+    io_text.Append(':');
     AppendField(io_text, in_second, 2);
 }
 
@@ -147,7 +193,7 @@ int32_t TimestampTextLength(const ZOVTimestamp& in_value, bool in_isFractionShow
 // The point and the first in_digits fraction digits, when the fraction part is shown. Returns
 // whether a digit other than 0 was left out; with no room for a digit the point goes too, and
 // then every digit of a fraction other than 0 is lost.
-bool AppendShownFraction(std::string& io_text, uint32_t in_fraction, bool in_isFractionShown,
+bool AppendShownFraction(DateTimeText& io_text, uint32_t in_fraction, bool in_isFractionShown,
                          int32_t in_digits)
 {
     if (!in_isFractionShown)
@@ -158,17 +204,24 @@ bool AppendShownFraction(std::string& io_text, uint32_t in_fraction, bool in_isF
     {
         return 0 != in_fraction;
     }
-    std::string nine;
+    DateTimeText nine;
     AppendField(nine, in_fraction, 9);
-    io_text += '.';
-    io_text.append(nine, 0, static_cast<size_t>(in_digits));
-    return std::string::npos != nine.find_first_not_of('0', static_cast<size_t>(in_digits));
+    io_text.Append('.');
+    io_text.Append(nine.Data(), static_cast<size_t>(in_digits));
+    for (size_t i = static_cast<size_t>(in_digits); i < nine.Size(); ++i)
+    {
+        if ('0' != nine.Data()[i])
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
-std::string TimeText(const ZOVTime& in_time, bool in_isFractionShown, int32_t in_digits,
-                     IConversionListener& in_listener)
+DateTimeText TimeText(const ZOVTime& in_time, bool in_isFractionShown, int32_t in_digits,
+                      IConversionListener& in_listener)
 {
-    std::string text;
+    DateTimeText text;
     AppendTime(text, in_time.hour, in_time.minute, in_time.second);
     if (AppendShownFraction(text, in_time.fraction, in_isFractionShown, in_digits))
     {
@@ -179,12 +232,12 @@ std::string TimeText(const ZOVTime& in_time, bool in_isFractionShown, int32_t in
 
 // Digits beyond the column's precision are not part of the value: only a cut below it is a
 // string truncation.
-std::string TimestampText(const ZOVTimestamp& in_value, bool in_isFractionShown, int32_t in_digits,
-                          int32_t in_precision, IConversionListener& in_listener)
+DateTimeText TimestampText(const ZOVTimestamp& in_value, bool in_isFractionShown, int32_t in_digits,
+                           int32_t in_precision, IConversionListener& in_listener)
 {
-    std::string text;
+    DateTimeText text;
     AppendDate(text, in_value.year, in_value.month, in_value.day);
-    text += ' ';
+    text.Append(' ');
     AppendTime(text, in_value.hour, in_value.minute, in_value.second);
     if (AppendShownFraction(text, in_value.fraction, in_isFractionShown, in_digits) &&
         (in_digits < in_precision))
@@ -211,15 +264,15 @@ void DeliverTimeStruct(uint16_t in_hour, uint16_t in_minute, uint16_t in_second,
 
 // Text and its terminator into the target: byte for byte into narrow text (in_unit 1), widened
 // into code units of in_encoding otherwise. False when the widening finds too little room.
-bool WriteText(const std::string& in_text, void* out_dst, int32_t in_room, int32_t in_unit,
+bool WriteText(DateTimeText& in_text, void* out_dst, int32_t in_room, int32_t in_unit,
                EncodingType in_encoding)
 {
     if (1 == in_unit)
     {
-        std::memcpy(out_dst, in_text.c_str(), in_text.size() + 1);
+        std::memcpy(out_dst, in_text.Terminated(), in_text.Size() + 1);
         return true;
     }
-    return WidenAscii(in_text.data(), static_cast<int32_t>(in_text.size()), out_dst, in_room, in_encoding);
+    return WidenAscii(in_text.Data(), static_cast<int32_t>(in_text.Size()), out_dst, in_room, in_encoding);
 }
 
 // A date as narrow (in_unit 1) or wide text: whole or not at all.
@@ -242,7 +295,7 @@ void DeliverDateText(const ZOVDate& in_date, void* out_dst, int32_t& io_dstLen, 
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
         return;
     }
-    std::string text;
+    DateTimeText text;
     AppendDate(text, in_date.year, in_date.month, in_date.day);
     if (!WriteText(text, out_dst, in_unit * (length + 1), in_unit, in_encoding))
     {
@@ -269,7 +322,7 @@ void DeliverTimeText(const ZOVTime& in_time, int16_t in_sourcePrecision, void* o
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
         return;
     }
-    const std::string text = TimeText(in_time, isShown, digits, in_listener);
+    DateTimeText text = TimeText(in_time, isShown, digits, in_listener);
     if (!WriteText(text, out_dst, capacity, in_unit, in_encoding))
     {
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
@@ -436,8 +489,8 @@ void TimestampToCharFunctor::operator()(const void* in_src, int32_t, void* out_d
     {
         return;
     }
-    const std::string text = TimestampText(value, isShown, digits, precision, in_listener);
-    std::memcpy(out_dst, text.c_str(), text.size() + 1);
+    DateTimeText text = TimestampText(value, isShown, digits, precision, in_listener);
+    std::memcpy(out_dst, text.Terminated(), text.Size() + 1);
 }
 
 void TimestampToWCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
@@ -464,8 +517,8 @@ void TimestampToWCharFunctor::operator()(const void* in_src, int32_t, void* out_
     {
         return;
     }
-    const std::string text = TimestampText(value, isShown, precision, precision, in_listener);
-    if (!WidenAscii(text.data(), length, out_dst, capacity, m_targetEncoding))
+    DateTimeText text = TimestampText(value, isShown, precision, precision, in_listener);
+    if (!WidenAscii(text.Data(), length, out_dst, capacity, m_targetEncoding))
     {
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
     }

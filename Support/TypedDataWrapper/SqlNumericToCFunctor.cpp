@@ -282,7 +282,9 @@ void NumberToMultiFieldIntervalFunctor::operator()(const void*, int32_t, void*, 
 void ExactNumericToCharFunctor::operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
                                            IConversionListener& in_listener)
 {
-    std::string text;
+    // One text per thread, kept: its buffer serves the next values without the heap.
+    thread_local std::string t_text;
+    std::string& text = t_text;
     int32_t fractionDigits = 0;
     if (!NumericTypesConversion::FormatExactNumeric(Value(in_src), text, fractionDigits))
     {

@@ -458,8 +458,83 @@ void ZOVExactNumericType::Set(const char* in_text, uint32_t in_length, bool in_t
     }
 }
 
+namespace
+{
+
+#ifdef __SIZEOF_INT128__
+// The decimal digits of a magnitude below 2^127 read from the register's words, against a
+// table of powers of ten; -1 when the magnitude needs more bits, for the division below.
+int CountDigitsByPowers(const uint16_t* in_words, uint16_t in_wordCount)
+{
+    typedef unsigned __int128 Wide;
+    struct PowersOfTen
+    {
+        Wide m_powers[39]; // 10^0 to 10^38
+        PowersOfTen()
+        {
+            m_powers[0] = 1;
+            for (int i = 1; i < 39; ++i)
+            {
+                m_powers[i] = m_powers[i - 1] * 10;
+            }
+        }
+    };
+    static const PowersOfTen s_tens;
+
+    const bool isNegative = 0 != (in_words[in_wordCount - 1] & 0x8000);
+    // Two's complement magnitude, word by word; words above the eighth must be all sign.
+    uint32_t carry = isNegative ? 1 : 0;
+    Wide magnitude = 0;
+    for (uint16_t i = 0; i < in_wordCount; ++i)
+    {
+        uint32_t word = isNegative ? static_cast<uint16_t>(~in_words[i]) + carry : in_words[i];
+        carry = word >> 16;
+        word &= 0xFFFF;
+        if (i >= 8)
+        {
+            if (0 != word)
+            {
+                return -1;
+            }
+            continue;
+        }
+        magnitude |= static_cast<Wide>(word) << (16 * i);
+    }
+    if (0 != (magnitude >> 127))
+    {
+        return -1;
+    }
+    if (0 == magnitude)
+    {
+        return 0;
+    }
+    int bits = 0;
+    const uint64_t high = static_cast<uint64_t>(magnitude >> 64);
+    bits = (0 != high) ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<uint64_t>(magnitude));
+    // A lower bound: 10^(digits - 1) <= 2^(bits - 1) <= magnitude (1233 / 4096 < log10 2).
+    int digits = (((bits - 1) * 1233) >> 12) + 1;
+    while ((digits < 39) && (magnitude >= s_tens.m_powers[digits]))
+    {
+        ++digits;
+    }
+    return digits;
+}
+#endif
+
+} // namespace
+
 uint16_t ZOVExactNumericType::CountMantissaDigits() const
 {
+#ifdef __SIZEOF_INT128__
+    if ((m_wordCount > 0) && (m_wordCount <= MAX_WORDS))
+    {
+        const int digits = CountDigitsByPowers(m_words, m_wordCount);
+        if (digits >= 0)
+        {
+            return static_cast<uint16_t>(digits);
+        }
+    }
+#endif
     ZOVExactNumericType magnitude(*this);
     magnitude.m_status = 0;
     if (magnitude.IsNegative())

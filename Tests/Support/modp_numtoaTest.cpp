@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -60,6 +65,41 @@ TEST(ModpNumtoa, Dtoa3SignificantDigits)
     {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(c.expected, Dtoa3(c.value, c.precision));
+    }
+}
+
+// Outside the fixed range the text is the C library's "%.*g", for random doubles of every
+// magnitude and sign, subnormals and the extremes included, at every precision.
+TEST(ModpNumtoa, Dtoa3OutsideTheFixedRangeIsTheLibrarysText)
+{
+    std::mt19937_64 random(2402);
+    std::vector<double> values = {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(), 2147483648.0, 1e15, 1e-16,
+                                  9.999999999999999e22, 0.0, -0.0};
+    for (int i = 0; i < 20000; ++i)
+    {
+        uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (value == value && value - value == 0)
+        {
+            values.push_back(value);
+        }
+    }
+    for (double value : values)
+    {
+        for (unsigned short precision = 0; precision <= 17; ++precision)
+        {
+            const int digits = precision > 15 ? 15 : precision;
+            const double magnitude = value < 0 ? -value : value;
+            if (magnitude <= 2147483647.0 && magnitude >= std::pow(10.0, -digits) && magnitude != 0)
+            {
+                continue;
+            }
+            char expected[64];
+            std::snprintf(expected, sizeof(expected), "%.*g", digits, value);
+            ASSERT_EQ(std::string(expected), Dtoa3(value, precision)) << precision;
+        }
     }
 }
 

@@ -798,3 +798,53 @@ TEST(NumArithConversions, RandomDoublesRoundTrip)
 }
 
 } // namespace
+
+namespace
+{
+
+// Digits of random registers of every width and of buffers of every length, against digits
+// taken one division by 10 at a time: the right-aligned low digits, zero-filled, and the
+// count of leading zeros.
+TEST(NumArith, DigitStringsAgreeWithDivisionByTen)
+{
+    std::mt19937 random(808);
+    for (int n = 0; n < 5000; ++n)
+    {
+        NumRegister reg;
+        reg.m_wordCount = static_cast<uint16_t>(2 + random() % 15);
+        for (int i = 0; i + 1 < reg.m_wordCount; ++i)
+        {
+            reg.m_words[i] = static_cast<uint16_t>(random());
+        }
+        reg.m_words[reg.m_wordCount - 2] = static_cast<uint16_t>(reg.m_words[reg.m_wordCount - 2] >> (random() % 16));
+        reg.m_words[reg.m_wordCount - 1] = 0;
+        const bool negative = 0 != random() % 2;
+        std::string digits;
+        NumRegister rest(reg);
+        while (NumCompareRegisterToZero(&rest) != NUM_COMPARE_EQUAL)
+        {
+            uint16_t digit = 0;
+            DivideRegisterByScalar(&rest, 10, &digit);
+            digits.insert(digits.begin(), static_cast<char>('0' + digit));
+        }
+        if (negative)
+        {
+            NumNegateRegister(&reg);
+        }
+        for (int length : {1, 3, 4, 7, 8, 9, 16, 17, 40, 100})
+        {
+            SCOPED_TRACE(WordsOf(reg) + " into " + std::to_string(length));
+            std::string buffer(static_cast<size_t>(length), '#');
+            int32_t leadingZeros = -1;
+            NumConvertRegisterToDigitString(&reg, static_cast<uint16_t>(length), &buffer[0], &leadingZeros);
+            std::string expected = digits.size() >= static_cast<size_t>(length)
+                                       ? digits.substr(digits.size() - static_cast<size_t>(length))
+                                       : std::string(static_cast<size_t>(length) - digits.size(), '0') + digits;
+            ASSERT_EQ(expected, buffer);
+            const size_t firstDigit = expected.find_first_not_of('0');
+            EXPECT_EQ(std::string::npos == firstDigit ? length - 1 : static_cast<int32_t>(firstDigit), leadingZeros);
+        }
+    }
+}
+
+} // namespace

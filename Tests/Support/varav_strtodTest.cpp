@@ -207,6 +207,62 @@ TEST(VaravStrtod, RandomTextsAgreeWithLibrary)
     }
 }
 
+// Up to 19 significant digits with decimal exponents near the double's precision take the
+// extended-precision path; texts right at halfway points between two doubles and at the
+// edges of that path must still come out as the exact conversion gives them.
+TEST(VaravStrtod, NineteenDigitTextsAgreeWithLibrary)
+{
+    std::mt19937_64 random(1913);
+    char buffer[64];
+    for (int i = 0; i < 200000; ++i)
+    {
+        const int digits = 16 + static_cast<int>(random() % 4);
+        uint64_t head = random() % 9000000000000000000ULL + 1000000000000000000ULL;
+        for (int d = 19; d > digits; --d)
+        {
+            head /= 10;
+        }
+        const int exponent = static_cast<int>(random() % 140) - 70;
+        std::snprintf(buffer, sizeof(buffer), "%llue%d", static_cast<unsigned long long>(head), exponent);
+        ExpectSameAsLibrary(buffer);
+    }
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Halfway points between two neighbouring doubles, at 17 to 19 digits where they fit.
+        double value;
+        do
+        {
+            value = FromBits(random() & 0x7FEFFFFFFFFFFFFFULL);
+        } while (!std::isfinite(value) || value < 1e-60 || value > 1e60);
+        const double next = std::nextafter(value, HUGE_VAL);
+        const long double halfway = (static_cast<long double>(value) + next) / 2;
+        for (int digits = 17; digits <= 19; ++digits)
+        {
+            std::snprintf(buffer, sizeof(buffer), "%.*Le", digits - 1, halfway);
+            ExpectSameAsLibrary(buffer);
+        }
+    }
+}
+
+// A thread that grows the shared powers of five ends before others use them; blocks a thread
+// took beyond its own pool go back when it ends.
+TEST(VaravStrtod, PowersMadeByAnEndedThreadServeOthers)
+{
+    const std::string deep = "1.2345678901234567890123456789e-" + std::to_string(300);
+    const std::string wide = "9.8765432109876543210987654321e" + std::to_string(300);
+    double fromThread[2] = {0, 0};
+    std::thread grower([&]() {
+        fromThread[0] = varav_strtod(deep.c_str(), nullptr);
+        fromThread[1] = varav_strtod(wide.c_str(), nullptr);
+    });
+    grower.join();
+    EXPECT_EQ(Bits(std::strtod(deep.c_str(), nullptr)), Bits(fromThread[0]));
+    EXPECT_EQ(Bits(std::strtod(wide.c_str(), nullptr)), Bits(fromThread[1]));
+    ExpectSameAsLibrary(deep);
+    ExpectSameAsLibrary(wide);
+    ExpectSameAsLibrary("2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324");
+}
+
 TEST(VaravStrtod, ConcurrentConversionsAgree)
 {
     std::vector<std::thread> threads;

@@ -129,6 +129,11 @@ void NumericTypesConversion::ConvertToExactNumeric(const void* in_value, int16_t
     }
 }
 
+namespace
+{
+const int32_t STACK_DIGITS = 160;
+}
+
 bool NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_value, std::string& out_text,
                                                 int32_t& out_fractionDigits)
 {
@@ -142,9 +147,14 @@ bool NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_va
     // side, counted in 32 bits.
     const int32_t exponent = in_value.m_exponent;
     const int32_t digitCount = std::abs(exponent) + 80;
-    std::vector<char> digits(static_cast<size_t>(digitCount));
+    // Digits of the usual exponents stay on the stack.
+    char stackDigits[STACK_DIGITS];
+    std::vector<char> heapDigits;
+    char* const digits = (digitCount <= STACK_DIGITS)
+                             ? stackDigits
+                             : (heapDigits.resize(static_cast<size_t>(digitCount)), heapDigits.data());
     int32_t first = 0;
-    NumConvertRegisterToDigitString(&in_value, static_cast<uint16_t>(digitCount), digits.data(), &first);
+    NumConvertRegisterToDigitString(&in_value, static_cast<uint16_t>(digitCount), digits, &first);
     const int32_t significant = digitCount - first;
 
     if (ConversionUtilities::s_numstringTruncateZero && (1 == significant) && ('0' == digits[first]))
@@ -175,14 +185,14 @@ bool NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_va
     }
     if (scale > 0)
     {
-        out_text.append(digits.data() + start, static_cast<size_t>(digitCount - scale - start));
+        out_text.append(digits + start, static_cast<size_t>(digitCount - scale - start));
         out_text += '.';
-        out_text.append(digits.data() + digitCount - scale, static_cast<size_t>(scale));
+        out_text.append(digits + digitCount - scale, static_cast<size_t>(scale));
         out_fractionDigits = scale;
     }
     else
     {
-        out_text.append(digits.data() + start, static_cast<size_t>(digitCount - start));
+        out_text.append(digits + start, static_cast<size_t>(digitCount - start));
     }
     return true;
 }
@@ -191,7 +201,9 @@ void NumericTypesConversion::ConvertExactNumericToWChar(const void* in_value, in
                                                         int32_t& io_length, EncodingType in_encoding,
                                                         IConversionListener& in_listener)
 {
-    std::string text;
+    // One text per thread, kept: its buffer serves the next values without the heap.
+    thread_local std::string t_text;
+    std::string& text = t_text;
     int32_t fractionDigits = 0;
     if (!FormatExactNumeric(*static_cast<const ZOVExactNumericType*>(in_value), text, fractionDigits))
     {

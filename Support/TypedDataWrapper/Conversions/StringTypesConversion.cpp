@@ -33,6 +33,351 @@ const int32_t MEASURE_BUFFER_SIZE = 1024;
 // range although, read as doubles, they lie just above it. The tie rounds to even, to infinity.
 const double FLOAT_ROUNDS_TO_INFINITY = 0x1.ffffffp+127;
 
+// Code unit width of the Unicode encodings whose ASCII characters are one code unit of their
+// value, least significant byte first; 0 for the others.
+int32_t AsciiUnitWidth(EncodingType in_encoding)
+{
+    switch (in_encoding)
+    {
+    case ENC_UTF8:
+        return 1;
+    case ENC_UTF16_LE:
+        return 2;
+    case ENC_UTF32_LE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+template <typename in_Source, typename in_Target>
+bool CopyAsciiUnits(const void* in_source, int32_t in_count, void* out_target)
+{
+    // Code units are read and written as their little-endian bytes; unaligned buffers are fine.
+    const unsigned char* const source = static_cast<const unsigned char*>(in_source);
+    uint32_t seen = 0;
+    bool hasNul = false;
+    for (int32_t i = 0; i < in_count; ++i)
+    {
+        in_Source unit;
+        std::memcpy(&unit, source + static_cast<ptrdiff_t>(i) * sizeof(in_Source), sizeof(unit));
+        seen |= unit;
+        hasNul |= (0 == unit);
+    }
+    if ((seen >= 0x80) || hasNul)
+    {
+        return false;
+    }
+    unsigned char* const target = static_cast<unsigned char*>(out_target);
+    for (int32_t i = 0; i < in_count; ++i)
+    {
+        in_Source unit;
+        std::memcpy(&unit, source + static_cast<ptrdiff_t>(i) * sizeof(in_Source), sizeof(unit));
+        const in_Target wide = static_cast<in_Target>(unit);
+        std::memcpy(target + static_cast<ptrdiff_t>(i) * sizeof(in_Target), &wide, sizeof(wide));
+    }
+    const in_Target terminator = 0;
+    std::memcpy(target + static_cast<ptrdiff_t>(in_count) * sizeof(in_Target), &terminator, sizeof(terminator));
+    return true;
+}
+
+// UTF-16LE to UTF-8, the common case, four code units at a time: a unit is ASCII other than NUL
+// when its bits above 0x7F are clear and adding 0x7F carries into bit 7.
+template <> bool CopyAsciiUnits<uint16_t, uint8_t>(const void* in_source, int32_t in_count, void* out_target)
+{
+    const unsigned char* const source = static_cast<const unsigned char*>(in_source);
+    unsigned char* const target = static_cast<unsigned char*>(out_target);
+    const uint64_t high = 0xFF80FF80FF80FF80ULL;
+    const uint64_t seven = 0x007F007F007F007FULL;
+    const uint64_t carry = 0x0080008000800080ULL;
+    int32_t i = 0;
+    for (; i + 4 <= in_count; i += 4)
+    {
+        uint64_t units;
+        std::memcpy(&units, source + static_cast<ptrdiff_t>(i) * 2, sizeof(units));
+        if ((0 != (units & high)) || (carry != ((units + seven) & carry)))
+        {
+            return false;
+        }
+        target[i] = static_cast<unsigned char>(units);
+        target[i + 1] = static_cast<unsigned char>(units >> 16);
+        target[i + 2] = static_cast<unsigned char>(units >> 32);
+        target[i + 3] = static_cast<unsigned char>(units >> 48);
+    }
+    for (; i < in_count; ++i)
+    {
+        const unsigned unit = source[static_cast<ptrdiff_t>(i) * 2] | (source[static_cast<ptrdiff_t>(i) * 2 + 1] << 8);
+        if ((0 == unit) || (unit >= 0x80))
+        {
+            return false;
+        }
+        target[i] = static_cast<unsigned char>(unit);
+    }
+    target[in_count] = 0;
+    return true;
+}
+
+template <typename in_Source> bool CopyAsciiUnitsInto(int32_t in_targetWidth, const void* in_source, int32_t in_count,
+                                                       void* out_target)
+{
+    switch (in_targetWidth)
+    {
+    case 1:
+        return CopyAsciiUnits<in_Source, uint8_t>(in_source, in_count, out_target);
+    case 2:
+        return CopyAsciiUnits<in_Source, uint16_t>(in_source, in_count, out_target);
+    default:
+        return CopyAsciiUnits<in_Source, uint32_t>(in_source, in_count, out_target);
+    }
+}
+
+// One character of well-formed text; false at anything the stream converter is left to judge:
+// malformed or cut sequences, lone surrogates, NUL, the byte order mark and U+FFFE, U+FFFF.
+template <int32_t in_width>
+inline bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end, uint32_t& out_point)
+{
+    const unsigned char* s = io_source;
+    const ptrdiff_t left = in_end - s;
+    uint32_t c = 0;
+    if (1 == in_width)
+    {
+        const uint32_t b0 = s[0];
+        if (b0 < 0x80)
+        {
+            c = b0;
+            s += 1;
+        }
+        else if ((b0 >= 0xC2) && (b0 < 0xE0) && (left >= 2) && (0x80 == (s[1] & 0xC0)))
+        {
+            c = ((b0 & 0x1F) << 6) | (s[1] & 0x3Fu);
+            s += 2;
+        }
+        else if ((b0 >= 0xE0) && (b0 < 0xF0) && (left >= 3) && (0x80 == (s[1] & 0xC0)) && (0x80 == (s[2] & 0xC0)))
+        {
+            c = ((b0 & 0x0F) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+            if (c < 0x800)
+            {
+                return false;
+            }
+            s += 3;
+        }
+        else if ((b0 >= 0xF0) && (b0 < 0xF5) && (left >= 4) && (0x80 == (s[1] & 0xC0)) && (0x80 == (s[2] & 0xC0)) &&
+                 (0x80 == (s[3] & 0xC0)))
+        {
+            c = ((b0 & 0x07) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+            if ((c < 0x10000) || (c > 0x10FFFF))
+            {
+                return false;
+            }
+            s += 4;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    else if (2 == in_width)
+    {
+        c = s[0] | (static_cast<uint32_t>(s[1]) << 8);
+        s += 2;
+        if ((c >= 0xD800) && (c < 0xDC00))
+        {
+            if (left < 4)
+            {
+                return false;
+            }
+            const uint32_t low = s[0] | (static_cast<uint32_t>(s[1]) << 8);
+            if ((low < 0xDC00) || (low >= 0xE000))
+            {
+                return false;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            s += 2;
+        }
+    }
+    else
+    {
+        c = s[0] | (static_cast<uint32_t>(s[1]) << 8) | (static_cast<uint32_t>(s[2]) << 16) |
+            (static_cast<uint32_t>(s[3]) << 24);
+        s += 4;
+    }
+    if ((0 == c) || (c > 0x10FFFF) || ((c >= 0xD800) && (c < 0xE000)) || (0xFEFF == c) || (0xFFFE == c) ||
+        (0xFFFF == c))
+    {
+        return false;
+    }
+    io_source = s;
+    out_point = c;
+    return true;
+}
+
+template <int32_t in_width> inline int32_t EncodedSize(uint32_t in_point)
+{
+    if (1 == in_width)
+    {
+        return (in_point < 0x80) ? 1 : ((in_point < 0x800) ? 2 : ((in_point < 0x10000) ? 3 : 4));
+    }
+    if (2 == in_width)
+    {
+        return (in_point < 0x10000) ? 2 : 4;
+    }
+    return 4;
+}
+
+template <int32_t in_width> inline unsigned char* EncodeCharacter(uint32_t in_point, unsigned char* out_target)
+{
+    if (1 == in_width)
+    {
+        if (in_point < 0x80)
+        {
+            *out_target++ = static_cast<unsigned char>(in_point);
+        }
+        else if (in_point < 0x800)
+        {
+            *out_target++ = static_cast<unsigned char>(0xC0 | (in_point >> 6));
+            *out_target++ = static_cast<unsigned char>(0x80 | (in_point & 0x3F));
+        }
+        else if (in_point < 0x10000)
+        {
+            *out_target++ = static_cast<unsigned char>(0xE0 | (in_point >> 12));
+            *out_target++ = static_cast<unsigned char>(0x80 | ((in_point >> 6) & 0x3F));
+            *out_target++ = static_cast<unsigned char>(0x80 | (in_point & 0x3F));
+        }
+        else
+        {
+            *out_target++ = static_cast<unsigned char>(0xF0 | (in_point >> 18));
+            *out_target++ = static_cast<unsigned char>(0x80 | ((in_point >> 12) & 0x3F));
+            *out_target++ = static_cast<unsigned char>(0x80 | ((in_point >> 6) & 0x3F));
+            *out_target++ = static_cast<unsigned char>(0x80 | (in_point & 0x3F));
+        }
+        return out_target;
+    }
+    if ((2 == in_width) && (in_point >= 0x10000))
+    {
+        const uint32_t high = 0xD800 + ((in_point - 0x10000) >> 10);
+        const uint32_t low = 0xDC00 + ((in_point - 0x10000) & 0x3FF);
+        *out_target++ = static_cast<unsigned char>(high);
+        *out_target++ = static_cast<unsigned char>(high >> 8);
+        *out_target++ = static_cast<unsigned char>(low);
+        *out_target++ = static_cast<unsigned char>(low >> 8);
+        return out_target;
+    }
+    for (int32_t i = 0; i < in_width; ++i)
+    {
+        *out_target++ = static_cast<unsigned char>(in_point >> (8 * i));
+    }
+    return out_target;
+}
+
+// Well-formed text between UTF-8, UTF-16LE and UTF-32LE in one pass to measure and one to
+// write, when the whole text and its terminator fit; false leaves it to the stream converter.
+template <int32_t in_sourceWidth, int32_t in_targetWidth>
+bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
+                        int32_t* out_written)
+{
+    const unsigned char* const begin = static_cast<const unsigned char*>(in_source);
+    const unsigned char* const end = begin + in_sourceLength;
+    int64_t needed = 0;
+    for (const unsigned char* s = begin; s < end;)
+    {
+        uint32_t point = 0;
+        if (!DecodeCharacter<in_sourceWidth>(s, end, point))
+        {
+            return false;
+        }
+        needed += EncodedSize<in_targetWidth>(point);
+    }
+    if (needed + in_targetWidth > in_targetLength)
+    {
+        return false;
+    }
+    unsigned char* target = static_cast<unsigned char*>(out_target);
+    for (const unsigned char* s = begin; s < end;)
+    {
+        uint32_t point = 0;
+        DecodeCharacter<in_sourceWidth>(s, end, point);
+        target = EncodeCharacter<in_targetWidth>(point, target);
+    }
+    std::memset(target, 0, static_cast<size_t>(in_targetWidth));
+    *out_written = static_cast<int32_t>(needed);
+    return true;
+}
+
+template <int32_t in_sourceWidth>
+bool ConvertUnicodeTextFrom(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
+                            int32_t in_targetWidth, int32_t* out_written)
+{
+    switch (in_targetWidth)
+    {
+    case 1:
+        return ConvertUnicodeText<in_sourceWidth, 1>(in_source, in_sourceLength, out_target, in_targetLength, out_written);
+    case 2:
+        return ConvertUnicodeText<in_sourceWidth, 2>(in_source, in_sourceLength, out_target, in_targetLength, out_written);
+    default:
+        return ConvertUnicodeText<in_sourceWidth, 4>(in_source, in_sourceLength, out_target, in_targetLength, out_written);
+    }
+}
+
+// Text of ASCII characters other than NUL between UTF-8, UTF-16LE and UTF-32LE, whole with its
+// terminator in the target, is copied code unit by code unit; anything else is left to the
+// stream converter. Returns whether the text was written.
+bool ConvertAsciiText(const void* in_source, int32_t in_sourceLength, EncodingType in_sourceEncoding,
+                      void* out_target, int32_t in_targetLength, EncodingType in_targetEncoding,
+                      int32_t* out_written)
+{
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    const int32_t sourceWidth = AsciiUnitWidth(in_sourceEncoding);
+    const int32_t targetWidth = AsciiUnitWidth(in_targetEncoding);
+    if ((0 == sourceWidth) || (0 == targetWidth) || (nullptr == out_target) || (in_sourceLength < 0) ||
+        (0 != (in_sourceLength & (sourceWidth - 1))))
+    {
+        return false;
+    }
+    // Widths are 1, 2 or 4: a shift, not a division.
+    const int32_t count = in_sourceLength >> (sourceWidth >> 1);
+    if (static_cast<int64_t>(count + 1) * targetWidth > in_targetLength)
+    {
+        return false;
+    }
+    bool copied = false;
+    switch (sourceWidth)
+    {
+    case 1:
+        copied = CopyAsciiUnitsInto<uint8_t>(targetWidth, in_source, count, out_target);
+        break;
+    case 2:
+        copied = CopyAsciiUnitsInto<uint16_t>(targetWidth, in_source, count, out_target);
+        break;
+    default:
+        copied = CopyAsciiUnitsInto<uint32_t>(targetWidth, in_source, count, out_target);
+        break;
+    }
+    if (copied)
+    {
+        *out_written = count * targetWidth;
+        return true;
+    }
+    switch (sourceWidth)
+    {
+    case 1:
+        return ConvertUnicodeTextFrom<1>(in_source, in_sourceLength, out_target, in_targetLength, targetWidth, out_written);
+    case 2:
+        return ConvertUnicodeTextFrom<2>(in_source, in_sourceLength, out_target, in_targetLength, targetWidth, out_written);
+    default:
+        return ConvertUnicodeTextFrom<4>(in_source, in_sourceLength, out_target, in_targetLength, targetWidth, out_written);
+    }
+#else
+    (void)in_source;
+    (void)in_sourceLength;
+    (void)in_sourceEncoding;
+    (void)out_target;
+    (void)in_targetLength;
+    (void)in_targetEncoding;
+    (void)out_written;
+    return false;
+#endif
+}
+
 } // namespace
 
 void StringTypesConversion::ConvertCharHelper(
@@ -40,6 +385,22 @@ void StringTypesConversion::ConvertCharHelper(
     int32_t in_targetLength, EncodingType in_targetEncoding, int32_t* out_written, int32_t* out_wholeLength,
     bool in_terminate, AutoPtr<IWStreamConverter>& io_streamConverter, IConversionListener& in_listener)
 {
+    if (in_terminate && ConvertAsciiText(in_source, in_sourceLength, in_sourceEncoding, out_target, in_targetLength,
+                                         in_targetEncoding, out_written))
+    {
+        // The binding still gets its stream converter with its first value, kept for the
+        // values that need it.
+        if (io_streamConverter.IsNull())
+        {
+            io_streamConverter = Platform::s_platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(
+                in_sourceEncoding, in_targetEncoding, in_terminate);
+        }
+        if (nullptr != out_wholeLength)
+        {
+            *out_wholeLength = *out_written;
+        }
+        return;
+    }
     if (!io_streamConverter.IsNull() && io_streamConverter->CanConvert(in_sourceEncoding, in_targetEncoding))
     {
         io_streamConverter->ReInitialize();

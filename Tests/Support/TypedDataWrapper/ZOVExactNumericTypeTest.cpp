@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 using Varav::Support::ZOVExactNumericType;
@@ -175,6 +176,50 @@ TEST(ZOVExactNumericTypeTest, PrintsWithAndWithoutLeadingZero)
     EXPECT_STREQ("-123.45", text);
     EXPECT_EQ(7u, length);
     delete[] text;
+}
+
+// The precision of integers on both sides of every power of ten a register holds, and of
+// random registers of every width and sign, is the digit count of their text.
+TEST(ZOVExactNumericTypeTest, PrecisionOfIntegersIsTheirDigitCount)
+{
+    auto expectDigitsOfText = [](const ZOVExactNumericType& in_value) {
+        const std::string text = in_value.ToString(true);
+        const size_t digits = text.size() - (('-' == text[0]) ? 1 : 0);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(("0" == text) ? 0u : digits, in_value.GetPrecision());
+    };
+    for (int k = 1; k <= 70; ++k)
+    {
+        const std::string nines(static_cast<size_t>(k), '9');
+        const std::string power = "1" + std::string(static_cast<size_t>(k), '0');
+        for (const std::string& text : {nines, power, "-" + nines, "-" + power, power.substr(0, power.size() - 1) + "1"})
+        {
+            expectDigitsOfText(Num(text.c_str()));
+        }
+    }
+    std::mt19937 random(3838);
+    for (int i = 0; i < 20000; ++i)
+    {
+        ZOVExactNumericType value = Num("0");
+        value.m_wordCount = static_cast<uint16_t>(2 + random() % (ZOVExactNumericType::MAX_WORDS - 1));
+        const uint16_t used = static_cast<uint16_t>(1 + random() % (value.m_wordCount - 1));
+        const bool negative = 0 != random() % 2;
+        for (uint16_t w = 0; w < value.m_wordCount; ++w)
+        {
+            value.m_words[w] = (w < used) ? static_cast<uint16_t>(random()) : (negative ? 0xFFFF : 0);
+        }
+        if (0 != random() % 4)
+        {
+            // Short magnitudes: the top used word small.
+            value.m_words[used - 1] = static_cast<uint16_t>(value.m_words[used - 1] >> (random() % 16));
+            if (negative)
+            {
+                value.m_words[used - 1] |= 0x8000;
+            }
+        }
+        value.m_words[value.m_wordCount - 1] = negative ? 0xFFFF : 0;
+        expectDigitsOfText(value);
+    }
 }
 
 TEST(ZOVExactNumericTypeTest, PrecisionAndFraction)
