@@ -122,8 +122,9 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
     {
         return BulkEmpty();
     }
-    const bool isInteger = IsCIntegerTarget(in_cType) || (IsCUnprefixedIntegerTarget(in_cType) &&
-                                                          IsServedUnprefixedIntegerPair(in_sqlType, in_cType));
+    const bool isInteger =
+        IsCIntegerTarget(in_cType) ||
+        (IsCUnprefixedIntegerTarget(in_cType) && IsServedUnprefixedIntegerPair(in_sqlType, in_cType));
     const bool isInterval = IsCIntervalCode(in_cType);
     const bool isSingleFieldInterval = IsCSingleFieldIntervalTarget(in_cType);
 
