@@ -51,6 +51,9 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
     Support::SqlCData scratch(m_cType);
     const int64_t callStart = m_sourceOffset;
     int32_t written = 0;
+    // The converted length of the whole value when a part did not fit (a parameter's value
+    // comes whole, however small the buffer).
+    int64_t fullLength = -1;
     do
     {
         const int32_t wanted = limit - static_cast<int32_t>(m_sourceOffset - callStart);
@@ -60,8 +63,7 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
             HandleNull(out_indicator);
             return false;
         }
-        // The room is what this call has not written yet, never less than a whole buffer at
-        // the start of a call.
+        // The room is what this call has not written yet: each call has the whole buffer.
         const int32_t room = bufferLength - written;
         scratch.GetMetadata()->SetOctetLength(static_cast<uint32_t>(room));
         uint8_t* const buffer = m_target->GetBuffer();
@@ -77,18 +79,28 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
         }
         Support::AutoPtr<Support::ConversionResult> result = m_sqlToCConverter->Convert(*part, scratch);
         const int32_t converted = scratch.GetConvertedLength();
-        written += (converted < room) ? converted : room;
-        const int64_t delivered = isHex ? (converted / divisor) : converted;
-        m_sourceOffset += (delivered < part->GetLength()) ? delivered : part->GetLength();
+        bool isPartTruncated = false;
         if (!result.IsNull())
         {
             const Support::TypeConversionState state = result->GetConversionState();
-            if ((Support::CONV_STRING_TRUNCATION == state) || (Support::CONV_STRING_TRUNCATION_ERR == state))
+            if (Support::CONV_STRING_TRUNCATION_ERR == state)
             {
                 Support::ConversionUtilities::CheckConversionResultUnsafe(m_converter.GetDiagManager(),
                                                                           *result, 0, 0);
             }
+            // A plain truncation is reported once, by the converter that owns this strategy.
+            isPartTruncated = Support::CONV_STRING_TRUNCATION == state;
         }
+        if (isPartTruncated)
+        {
+            fullLength = static_cast<int64_t>(written) + converted;
+            written = room;
+            m_sourceOffset += part->GetLength();
+            break;
+        }
+        written += converted;
+        const int64_t delivered = isHex ? (converted / divisor) : converted;
+        m_sourceOffset += (delivered < part->GetLength()) ? delivered : part->GetLength();
         m_hasMoreData = m_adaptor.HasMoreData();
         if (0 == converted)
         {
@@ -96,6 +108,12 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
         }
     } while (m_hasMoreData && ((m_sourceOffset - callStart) < limit));
 
+    const bool isTruncated = m_hasMoreData || (fullLength >= 0);
+    if ((fullLength >= 0) && !m_hasMoreData)
+    {
+        // Nothing more can be read of a value that came whole.
+        m_hasMoreData = false;
+    }
     m_lastConvertedLength = written;
     m_target->SetNull(false);
     m_target->SetConvertedLength(written);
@@ -105,9 +123,26 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
     }
     if (nullptr != out_length)
     {
-        *out_length = m_hasMoreData ? SQL_NO_TOTAL : written;
+        if (!isTruncated)
+        {
+            *out_length = written;
+        }
+        else if (!m_isBound)
+        {
+            *out_length = SQL_NO_TOTAL;
+        }
+        else
+        {
+            // A bound buffer reports the whole length, as the bulk path does.
+            if (fullLength < 0)
+            {
+                const int64_t rest = m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), -1)->GetLength();
+                fullLength = written + rest * (isHex ? divisor : 1);
+            }
+            *out_length = static_cast<SQLLEN>(fullLength);
+        }
     }
-    return m_hasMoreData;
+    return isTruncated;
 }
 
 } // namespace ODBC

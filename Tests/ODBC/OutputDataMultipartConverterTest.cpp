@@ -1,6 +1,5 @@
 #include "ODBC/OutputDataMultipartConverter.h"
 
-#include "DSI/DSIDriverSingleton.h"
 #include "ODBC/DataWarningOrError.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ODBCInternalException.h"
@@ -12,6 +11,7 @@
 #include "Common/ScopedPlatform.h"
 #include "FakeResult.h"
 #include "KeyEchoMessageSource.h"
+#include "ScopedChunkSizes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,36 +23,14 @@
 
 using namespace Varav::ODBC;
 using namespace Varav::Support;
-using Varav::DSI::DSIDriverSingleton;
 using Varav::Tests::FakeResult;
 using Varav::Tests::KeyEchoMessageSource;
+using Varav::Tests::ScopedChunkSizes;
 using Varav::Tests::ScopedEncoding;
 using Varav::Tests::ScopedPlatform;
 
 namespace
 {
-
-// A global chunk size for the duration of a test.
-class ScopedChunkSizes
-{
-public:
-    ScopedChunkSizes(int32_t in_retrieve, int32_t in_extra)
-        : m_retrieve(DSIDriverSingleton::m_maxRetrieveDataChunkSize),
-          m_extra(DSIDriverSingleton::m_maxExtraRetrieveDataChunkSize)
-    {
-        DSIDriverSingleton::m_maxRetrieveDataChunkSize = in_retrieve;
-        DSIDriverSingleton::m_maxExtraRetrieveDataChunkSize = in_extra;
-    }
-    ~ScopedChunkSizes()
-    {
-        DSIDriverSingleton::m_maxRetrieveDataChunkSize = m_retrieve;
-        DSIDriverSingleton::m_maxExtraRetrieveDataChunkSize = m_extra;
-    }
-
-private:
-    int32_t m_retrieve;
-    int32_t m_extra;
-};
 
 // One part as the application saw it.
 struct Part
