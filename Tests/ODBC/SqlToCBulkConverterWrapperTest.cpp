@@ -24,7 +24,9 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -392,6 +394,165 @@ TEST_F(SqlToCBulkConverterWrapperTest, BlockFetchMatchesRowByRowForEveryPair)
                 }
             }
         }
+    }
+}
+
+// Integer rows for the wrapper cases: value i + 1 in row i, NULL in the rows given.
+class IntegerBlock
+{
+public:
+    IntegerBlock(uint32_t in_rows, std::vector<uint32_t> in_nullRows) : m_values(in_rows), m_entries(in_rows)
+    {
+        for (uint32_t i = 0; i < in_rows; ++i)
+        {
+            m_values[i] = static_cast<int32_t>(i + 1);
+            m_entries[i] = ColumnSegmentEntry{&m_values[i], 4};
+        }
+        for (uint32_t row : in_nullRows)
+        {
+            m_entries[row] = ColumnSegmentEntry{nullptr, COLUMN_SEGMENT_NULL_LENGTH};
+        }
+    }
+
+    // The segment of rows [in_first, in_first + in_count).
+    PointerArrayColumnSegment Segment(uint32_t in_first, uint32_t in_count) const
+    {
+        PointerArrayColumnSegment segment;
+        segment.kind = COLUMN_SEGMENT_POINTER_ARRAY;
+        segment.rowCount = in_count;
+        segment.entries = m_entries.data() + in_first;
+        return segment;
+    }
+
+private:
+    std::vector<int32_t> m_values;
+    std::vector<ColumnSegmentEntry> m_entries;
+};
+
+TEST_F(SqlToCBulkConverterWrapperTest, SegmentsLandInConsecutiveRows)
+{
+    AutoPtr<SqlTypeMetadata> sqlMeta =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    AutoPtr<SqlCTypeMetadata> cMeta =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_SBIGINT);
+    IntegerBlock block(100, {});
+    std::vector<int64_t> values(100, -1);
+    std::vector<SQLLEN> lengths(100, -7);
+    const BulkBufferLayout layout = {values.data(), 8, 8, lengths.data(), lengths.data(), sizeof(SQLLEN)};
+    SqlToCBulkConverterWrapper wrapper(0, *sqlMeta, *cMeta, layout, m_bulkDiag, m_factory);
+    EXPECT_EQ(60u, wrapper.Process(block.Segment(0, 60)));
+    EXPECT_EQ(40u, wrapper.Process(block.Segment(60, 40)));
+    for (size_t i = 0; i < 100; ++i)
+    {
+        EXPECT_EQ(static_cast<int64_t>(i + 1), values[i]) << i;
+        EXPECT_EQ(8, lengths[i]) << i;
+    }
+
+    // The next fetch starts again at the first row of buffers that may have moved.
+    std::vector<int64_t> moved(2, -1);
+    std::vector<SQLLEN> movedLengths(2, -7);
+    wrapper.Reset({moved.data(), 8, 8, movedLengths.data(), movedLengths.data(), sizeof(SQLLEN)});
+    EXPECT_EQ(2u, wrapper.Process(block.Segment(10, 2)));
+    EXPECT_EQ((std::vector<int64_t>{11, 12}), moved);
+    EXPECT_EQ(0, m_bulkDiag.GetNumberOfRecords());
+}
+
+TEST_F(SqlToCBulkConverterWrapperTest, NullRowsByBindingOfLengthAndIndicator)
+{
+    AutoPtr<SqlTypeMetadata> sqlMeta =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    AutoPtr<SqlCTypeMetadata> cMeta =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_SLONG);
+    IntegerBlock block(3, {1});
+    enum Binding
+    {
+        ONE_ARRAY,
+        TWO_ARRAYS,
+        LENGTH_ONLY,
+        NONE
+    };
+    struct Case
+    {
+        Binding binding;
+        SQLLEN lengthOfNull;
+        SQLLEN indicatorOfNull;
+        std::vector<std::string> states;
+        std::set<uint32_t> errorRows;
+    };
+    const Case kCases[] = {
+        {ONE_ARRAY, SQL_NULL_DATA, SQL_NULL_DATA, {}, {}},
+        {TWO_ARRAYS, 0, SQL_NULL_DATA, {}, {}},
+        {LENGTH_ONLY, 99, 99, {"22002"}, {2}},
+        {NONE, 99, 99, {"22002"}, {2}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.binding));
+        m_bulkDiag.Clear();
+        std::vector<int32_t> values(3, 0);
+        std::vector<SQLLEN> lengths(3, 99);
+        std::vector<SQLLEN> indicators(3, 99);
+        SQLLEN* const length = (NONE == c.binding) ? nullptr : lengths.data();
+        SQLLEN* const indicator = (ONE_ARRAY == c.binding)    ? lengths.data()
+                                  : (TWO_ARRAYS == c.binding) ? indicators.data()
+                                                              : nullptr;
+        SqlToCBulkConverterWrapper wrapper(0, *sqlMeta, *cMeta,
+                                           {values.data(), 4, 4, length, indicator, sizeof(SQLLEN)},
+                                           m_bulkDiag, m_factory);
+        EXPECT_EQ(3u, wrapper.Process(block.Segment(0, 3)));
+        EXPECT_EQ(c.lengthOfNull, lengths[1]);
+        EXPECT_EQ(c.indicatorOfNull, (TWO_ARRAYS == c.binding) ? indicators[1] : lengths[1]);
+        EXPECT_EQ(3, values[2]);
+        std::vector<std::string> states;
+        for (const auto& row : StatesByRow(m_bulkDiag))
+        {
+            EXPECT_EQ(2, row.first);
+            states.insert(states.end(), row.second.begin(), row.second.end());
+        }
+        EXPECT_EQ(c.states, states);
+        EXPECT_EQ(c.errorRows, wrapper.GetErrorRows());
+    }
+}
+
+TEST_F(SqlToCBulkConverterWrapperTest, PairWithoutBulkConverterIsRefused)
+{
+    AutoPtr<SqlTypeMetadata> sqlMeta =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_TYPE_DATE);
+    AutoPtr<SqlCTypeMetadata> cMeta =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_SLONG);
+    int32_t value = 0;
+    try
+    {
+        SqlToCBulkConverterWrapper wrapper(0, *sqlMeta, *cMeta, {&value, 4, 4, nullptr, nullptr, 0},
+                                           m_bulkDiag, m_factory);
+        ADD_FAILURE() << "no refusal";
+    }
+    catch (InvalidTypeConversionException& e)
+    {
+        EXPECT_EQ(DIAG_GENERAL_ERROR, e.GetStateKey());
+    }
+}
+
+// Element sizes and strides that the converters cannot address are refused when binding.
+TEST_F(SqlToCBulkConverterWrapperTest, SizesTheConvertersCannotAddressAreRefused)
+{
+    AutoPtr<SqlTypeMetadata> sqlMeta =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    AutoPtr<SqlCTypeMetadata> cMeta =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_SLONG);
+    int32_t value = 0;
+    struct Case
+    {
+        SQLLEN elementSize;
+        SQLULEN stride;
+    };
+    const Case kCases[] = {{-1, 4}, {4, static_cast<SQLULEN>(INT32_MAX) + 1}};
+    for (const Case& c : kCases)
+    {
+        EXPECT_THROW(SqlToCBulkConverterWrapper(0, *sqlMeta, *cMeta,
+                                                {&value, c.elementSize, c.stride, nullptr, nullptr, 0},
+                                                m_bulkDiag, m_factory),
+                     ErrorException);
     }
 }
 
