@@ -87,7 +87,17 @@ bool ParseUnsigned(const std::string& in_text, unsigned long long in_maximum, un
 DSIDriver::DSIDriver()
     : m_messageSource(new DSIMessageSource(true)), m_instanceID(0), m_driverLog(nullptr), m_isUnloading(false)
 {
-    SetDefaultPropertyValues();
+    // A settings read that throws (a file that does not parse) ends the construction; the values
+    // stored so far would be lost with the map, which does not own them by itself.
+    try
+    {
+        SetDefaultPropertyValues();
+    }
+    catch (...)
+    {
+        ClearPropertyValues();
+        throw;
+    }
 }
 
 DSIDriver::~DSIDriver()

@@ -8,6 +8,7 @@
 #include "ODBC/Connection.h"
 #include "ODBC/ConnectionTasks.h"
 #include "ODBC/Descriptor.h"
+#include "ODBC/DescriptorHelper.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/DoTask.h"
 #include "ODBC/Driver.h"
@@ -112,6 +113,23 @@ SQLRETURN OnDescriptor(SQLHANDLE in_handle, const char* in_function, uint32_t in
     {
         return EntryPointFrame::HandleCaught(SQL_HANDLE_DESC, in_handle, in_function);
     }
+}
+
+// Text values are read in the caller's encoding (bytes for both forms) before the descriptor
+// sees them; every other value passes as it came.
+template <bool W>
+SQLRETURN SetDescField(Descriptor& io_descriptor, SQLSMALLINT in_record, SQLSMALLINT in_field, SQLPOINTER in_value,
+                       SQLINTEGER in_bufferLength)
+{
+    if (!DescriptorHelper::IsStringField(in_field))
+    {
+        return io_descriptor.SQLSetDescField(in_record, in_field, in_value, in_bufferLength, nullptr);
+    }
+    io_descriptor.GetDiagManager().Clear();
+    const varav_wstring text =
+        W ? CInterfaceUtilities::ReadWideText(static_cast<const SQLWCHAR*>(in_value), in_bufferLength, true)
+          : CInterfaceUtilities::ReadNarrowText(static_cast<const SQLCHAR*>(in_value), in_bufferLength);
+    return io_descriptor.SQLSetDescField(in_record, in_field, in_value, in_bufferLength, &text);
 }
 
 // Reading diagnostics never posts a record, not even when it fails.
@@ -438,11 +456,16 @@ extern "C"
                            [](Statement& io_statement) { return io_statement.Refuse(); });
     }
 
-    SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLLEN,
-                                    SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN*, SQLLEN*)
+    SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT Type,
+                                    SQLSMALLINT SubType, SQLLEN Length, SQLSMALLINT Precision, SQLSMALLINT Scale,
+                                    SQLPOINTER Data, SQLLEN* StringLength, SQLLEN* Indicator)
     {
         return OnDescriptor(DescriptorHandle, "SQLSetDescRec", SQL_API_SQLSETDESCREC,
-                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+                            [&](Descriptor& io_descriptor)
+                            {
+                                return io_descriptor.SQLSetDescRec(RecNumber, Type, SubType, Length, Precision,
+                                                                   Scale, Data, StringLength, Indicator);
+                            });
     }
 
     SQLRETURN SQL_API SQLCopyDesc(SQLHDESC SourceDescHandle, SQLHDESC TargetDescHandle)
@@ -450,12 +473,13 @@ extern "C"
         return OnDescriptor(TargetDescHandle, "SQLCopyDesc", SQL_API_SQLCOPYDESC,
                             [&](Descriptor& io_target)
                             {
-                                if (nullptr ==
-                                    EntryPointFrame::FindDescriptor(SourceDescHandle, "SQLCopyDesc"))
+                                Descriptor* source =
+                                    EntryPointFrame::FindDescriptor(SourceDescHandle, "SQLCopyDesc");
+                                if (nullptr == source)
                                 {
                                     return static_cast<SQLRETURN>(SQL_INVALID_HANDLE);
                                 }
-                                return io_target.Refuse();
+                                return io_target.SQLCopyDesc(*source);
                             });
     }
 
@@ -701,48 +725,71 @@ extern "C"
                            [](Statement& io_statement) { return io_statement.Refuse(); });
     }
 
-    SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
-                                      SQLINTEGER)
+    SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
+                                      SQLPOINTER Value, SQLINTEGER BufferLength)
     {
         return OnDescriptor(DescriptorHandle, "SQLSetDescField", SQL_API_SQLSETDESCFIELD,
-                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+                            [&](Descriptor& io_descriptor)
+                            { return SetDescField<false>(io_descriptor, RecNumber, FieldIdentifier, Value, BufferLength); });
     }
 
-    SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
-                                       SQLINTEGER)
+    SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
+                                      SQLPOINTER Value, SQLINTEGER BufferLength)
     {
         return OnDescriptor(DescriptorHandle, "SQLSetDescFieldW", SQL_API_SQLSETDESCFIELD,
-                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+                            [&](Descriptor& io_descriptor)
+                            { return SetDescField<true>(io_descriptor, RecNumber, FieldIdentifier, Value, BufferLength); });
     }
 
-    SQLRETURN SQL_API SQLGetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                    SQLSMALLINT*, SQLSMALLINT*, SQLSMALLINT*, SQLLEN*, SQLSMALLINT*,
-                                    SQLSMALLINT*, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLGetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLCHAR* Name,
+                                    SQLSMALLINT BufferLength, SQLSMALLINT* StringLength, SQLSMALLINT* Type,
+                                    SQLSMALLINT* SubType, SQLLEN* Length, SQLSMALLINT* Precision,
+                                    SQLSMALLINT* Scale, SQLSMALLINT* Nullable)
     {
         return OnDescriptor(DescriptorHandle, "SQLGetDescRec", SQL_API_SQLGETDESCREC,
-                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+                            [&](Descriptor& io_descriptor)
+                            {
+                                return io_descriptor.SQLGetDescRec(RecNumber, Name, BufferLength, StringLength,
+                                                                   varav_wstring::s_appCharEncoding, Type, SubType,
+                                                                   Length, Precision, Scale, Nullable);
+                            });
     }
 
-    SQLRETURN SQL_API SQLGetDescRecW(SQLHDESC hdesc, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*,
-                                     SQLSMALLINT*, SQLSMALLINT*, SQLLEN*, SQLSMALLINT*, SQLSMALLINT*,
-                                     SQLSMALLINT*)
+    SQLRETURN SQL_API SQLGetDescRecW(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLWCHAR* szName, SQLSMALLINT cchNameMax,
+                                     SQLSMALLINT* pcchName, SQLSMALLINT* pfType, SQLSMALLINT* pfSubType,
+                                     SQLLEN* pLength, SQLSMALLINT* pPrecision, SQLSMALLINT* pScale,
+                                     SQLSMALLINT* pNullable)
     {
         return OnDescriptor(hdesc, "SQLGetDescRecW", SQL_API_SQLGETDESCREC,
-                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+                            [&](Descriptor& io_descriptor)
+                            {
+                                return io_descriptor.SQLGetDescRec(iRecord, szName, cchNameMax, pcchName,
+                                                                   varav_wstring::s_driverManagerEncoding, pfType,
+                                                                   pfSubType, pLength, pPrecision, pScale, pNullable);
+                            });
     }
 
-    SQLRETURN SQL_API SQLGetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
-                                      SQLINTEGER, SQLINTEGER*)
+    SQLRETURN SQL_API SQLGetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
+                                      SQLPOINTER Value, SQLINTEGER BufferLength, SQLINTEGER* StringLength)
     {
         return OnDescriptor(DescriptorHandle, "SQLGetDescField", SQL_API_SQLGETDESCFIELD,
-                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+                            [&](Descriptor& io_descriptor)
+                            {
+                                return io_descriptor.SQLGetDescField(RecNumber, FieldIdentifier, Value, BufferLength,
+                                                                     StringLength, varav_wstring::s_appCharEncoding);
+                            });
     }
 
-    SQLRETURN SQL_API SQLGetDescFieldW(SQLHDESC hdesc, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER,
-                                       SQLINTEGER*)
+    SQLRETURN SQL_API SQLGetDescFieldW(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLSMALLINT iField, SQLPOINTER rgbValue,
+                                       SQLINTEGER cbBufferLength, SQLINTEGER* StringLength)
     {
         return OnDescriptor(hdesc, "SQLGetDescFieldW", SQL_API_SQLGETDESCFIELD,
-                            [](Descriptor& io_descriptor) { return io_descriptor.Refuse(); });
+                            [&](Descriptor& io_descriptor)
+                            {
+                                return io_descriptor.SQLGetDescField(iRecord, iField, rgbValue, cbBufferLength,
+                                                                     StringLength,
+                                                                     varav_wstring::s_driverManagerEncoding);
+                            });
     }
 
     SQLRETURN SQL_API SQLConnect(SQLHDBC ConnectionHandle, SQLCHAR* ServerName, SQLSMALLINT NameLength1,
@@ -781,16 +828,22 @@ extern "C"
         return DoTask<SQLDriverConnectTask<true>>("SQLDriverConnectW", hdbc, parameters);
     }
 
-    SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                       SQLSMALLINT*)
+    SQLRETURN SQL_API SQLBrowseConnect(SQLHDBC hdbc, SQLCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                       SQLCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                       SQLSMALLINT* pcbConnStrOut)
     {
-        return RunUnbuilt<Connection, SQL_API_SQLBROWSECONNECT * 2 + 0, false>("SQLBrowseConnect", hdbc);
+        SQLBrowseConnectTask<false>::TaskParameters parameters = {szConnStrIn, cbConnStrIn, szConnStrOut,
+                                                                  cbConnStrOutMax, pcbConnStrOut};
+        return DoTask<SQLBrowseConnectTask<false>>("SQLBrowseConnect", hdbc, parameters);
     }
 
-    SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                        SQLSMALLINT*)
+    SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn,
+                                        SQLWCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax,
+                                        SQLSMALLINT* pcbConnStrOut)
     {
-        return RunUnbuilt<Connection, SQL_API_SQLBROWSECONNECT * 2 + 1, false>("SQLBrowseConnectW", hdbc);
+        SQLBrowseConnectTask<true>::TaskParameters parameters = {szConnStrIn, cbConnStrIn, szConnStrOut,
+                                                                 cbConnStrOutMax, pcbConnStrOut};
+        return DoTask<SQLBrowseConnectTask<true>>("SQLBrowseConnectW", hdbc, parameters);
     }
 
     SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribute, SQLPOINTER Value,

@@ -4,13 +4,18 @@
 #include "DSI/DSIDriverProperties.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIEnvProperties.h"
+#include "DSI/DSIXmlMessageReader.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
 #include "ODBC/AppDescriptor.h"
+#include "ODBC/ExplicitAppDescriptor.h"
+#include "ODBC/ConnectionSettings.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/Environment.h"
 #include "ODBC/ODBCFunctionsHelper.h"
+#include "ODBC/NoDataException.h"
+#include "ODBC/ODBCInternalException.h"
 #include "ODBC/ODBCTaskBase.h"
 #include "ODBC/Statement.h"
 #include "Support/AttributeData.h"
@@ -23,8 +28,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwctype>
-#include <string>
 
 using namespace Varav::Support;
 
@@ -43,67 +46,265 @@ SQLRETURN Fail(DiagManager& io_diagnostics, DiagState in_state, const wchar_t* i
     return SQL_ERROR;
 }
 
-// The attributes kept as numbers, with their values before the application sets them.
-struct AttributeDefault
+[[noreturn]] void Throw(DiagState in_state, const wchar_t* in_key, const std::vector<varav_wstring>& in_params = {})
+{
+    throw ErrorException(in_state, 1, varav_wstring(in_key), in_params);
+}
+
+varav_wstring Decimal(SQLINTEGER in_number)
+{
+    return NumberConverter::ConvertInt32ToWString(in_number);
+}
+
+// Where a connection attribute lives and what it holds.
+struct ConnectionAttributeInfo
 {
     SQLINTEGER m_attribute;
-    SQLULEN m_value;
-};
-const AttributeDefault kAttributeDefaults[] = {
-    {SQL_ATTR_ACCESS_MODE, SQL_MODE_READ_WRITE},
-    {SQL_ATTR_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF},
-    {SQL_ATTR_AUTO_IPD, SQL_FALSE},
-    {SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON},
-    {SQL_ATTR_CONNECTION_DEAD, SQL_CD_TRUE},
-    {SQL_ATTR_CONNECTION_TIMEOUT, 0},
-    {SQL_ATTR_LOGIN_TIMEOUT, 0},
-    {SQL_ATTR_METADATA_ID, SQL_FALSE},
-    {SQL_ATTR_ODBC_CURSORS, SQL_CUR_USE_DRIVER},
-    {SQL_ATTR_PACKET_SIZE, 0},
-    {SQL_ATTR_QUIET_MODE, 0},
-    {SQL_ATTR_TRACE, SQL_OPT_TRACE_OFF},
-    {SQL_ATTR_TXN_ISOLATION, SQL_TXN_READ_COMMITTED},
-    {SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE, SQL_ASYNC_DBC_ENABLE_OFF},
+    AttributeType m_type;
+    bool m_isReadOnly;
+    // Kept by the ODBC layer rather than handed to the data-store connection.
+    bool m_isOdbcLayer;
 };
 
+const ConnectionAttributeInfo CONNECTION_ATTRIBUTES[] = {
+    {SQL_ATTR_ASYNC_ENABLE, ATTR_UINT_NATIVE, false, true},
+    {SQL_ATTR_ACCESS_MODE, ATTR_UINT32, false, false},
+    {SQL_ATTR_AUTOCOMMIT, ATTR_UINT32, false, false},
+    {SQL_ATTR_LOGIN_TIMEOUT, ATTR_UINT32, false, false},
+    {SQL_ATTR_TXN_ISOLATION, ATTR_UINT32, false, false},
+    {SQL_ATTR_CURRENT_CATALOG, ATTR_WSTRING, false, false},
+    {SQL_ATTR_QUIET_MODE, ATTR_UINT_NATIVE, false, false},
+    {SQL_ATTR_PACKET_SIZE, ATTR_UINT32, false, false},
+    {SQL_ATTR_CONNECTION_TIMEOUT, ATTR_UINT32, false, false},
+    {SQL_ATTR_ANSI_APP, ATTR_INT32, false, false},
+    {SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE, ATTR_UINT32, false, true},
+    {SQL_ATTR_CONNECTION_DEAD, ATTR_UINT32, true, false},
+    {SQL_ATTR_AUTO_IPD, ATTR_UINT32, true, false},
+    {SQL_ATTR_METADATA_ID, ATTR_UINT32, false, true},
+};
+
+// Statement attributes an application may set on a connection as defaults for its statements.
+struct StatementAttributeInfo
+{
+    SQLINTEGER m_attribute;
+    AttributeType m_type;
+    bool m_isReadOnly;
+};
+
+const StatementAttributeInfo STATEMENT_ATTRIBUTES[] = {
+    {SQL_ATTR_QUERY_TIMEOUT, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_MAX_ROWS, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_NOSCAN, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_MAX_LENGTH, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_ROW_BIND_TYPE, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_CURSOR_TYPE, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_CONCURRENCY, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_KEYSET_SIZE, ATTR_UINT_NATIVE, false},
+    {SQL_ROWSET_SIZE, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_SIMULATE_CURSOR, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_RETRIEVE_DATA, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_USE_BOOKMARKS, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_ROW_NUMBER, ATTR_UINT_NATIVE, true},
+    {SQL_ATTR_ENABLE_AUTO_IPD, ATTR_UINT32, false},
+    {SQL_ATTR_CURSOR_SCROLLABLE, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_CURSOR_SENSITIVITY, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_ROW_ARRAY_SIZE, ATTR_UINT_NATIVE, false},
+    {SQL_ATTR_PARAMSET_SIZE, ATTR_UINT_NATIVE, false},
+};
+
+const ConnectionAttributeInfo* FindConnectionAttribute(SQLINTEGER in_attribute)
+{
+    for (const ConnectionAttributeInfo& info : CONNECTION_ATTRIBUTES)
+    {
+        if (info.m_attribute == in_attribute)
+        {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+const StatementAttributeInfo* FindStatementAttribute(SQLINTEGER in_attribute)
+{
+    for (const StatementAttributeInfo& info : STATEMENT_ATTRIBUTES)
+    {
+        if (info.m_attribute == in_attribute)
+        {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+// Only forward-only, read-only cursors exist.
+bool IsStatementValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
+{
+    switch (in_attribute)
+    {
+    case SQL_ATTR_CURSOR_TYPE:
+        return SQL_CURSOR_FORWARD_ONLY == in_value;
+    case SQL_ATTR_CONCURRENCY:
+        return SQL_CONCUR_READ_ONLY == in_value;
+    case SQL_ATTR_CURSOR_SCROLLABLE:
+        return SQL_NONSCROLLABLE == in_value;
+    default:
+        return true;
+    }
+}
+
+AttributeData* MakeValue(AttributeType in_type, SQLPOINTER in_value, const varav_wstring* in_text)
+{
+    const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
+    switch (in_type)
+    {
+    case ATTR_WSTRING:
+        if (nullptr == in_text)
+        {
+            Throw(DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
+        }
+        return AttributeData::MakeNewWStringAttributeData(*in_text);
+    case ATTR_INT32:
+        return AttributeData::MakeNewInt32AttributeData(static_cast<int32_t>(number));
+    case ATTR_UINT32:
+        return AttributeData::MakeNewUInt32AttributeData(static_cast<uint32_t>(number));
+    case ATTR_INT16:
+        return AttributeData::MakeNewInt16AttributeData(static_cast<int16_t>(number));
+    case ATTR_UINT16:
+        return AttributeData::MakeNewUInt16AttributeData(static_cast<uint16_t>(number));
+    case ATTR_INT_NATIVE:
+        return AttributeData::MakeNewIntNativeAttributeData(static_cast<SQLLEN>(number));
+    case ATTR_POINTER:
+        return AttributeData::MakeNewPointerAttributeData(number);
+    default:
+        return AttributeData::MakeNewUIntNativeAttributeData(number);
+    }
+}
+
+// The value as an unsigned number, whatever integer type it has.
+SQLULEN AsNumber(const AttributeData& in_value)
+{
+    switch (in_value.GetType())
+    {
+    case ATTR_INT16:
+        return static_cast<SQLULEN>(in_value.GetInt16Value());
+    case ATTR_UINT16:
+        return in_value.GetUInt16Value();
+    case ATTR_INT32:
+        return static_cast<SQLULEN>(static_cast<SQLLEN>(in_value.GetInt32Value()));
+    case ATTR_UINT32:
+        return in_value.GetUInt32Value();
+    case ATTR_INT_NATIVE:
+        return static_cast<SQLULEN>(in_value.GetIntNativeValue());
+    case ATTR_POINTER:
+        return in_value.GetPointerValue();
+    case ATTR_UINT_NATIVE:
+        return in_value.GetUIntNativeValue();
+    default:
+        return 0;
+    }
+}
+
+// Information types that only a driver manager answers, or that have no value at all.
+bool IsManagerInfoType(SQLUSMALLINT in_infoType)
+{
+    switch (in_infoType)
+    {
+    case SQL_DRIVER_HDBC:
+    case SQL_DRIVER_HENV:
+    case SQL_DRIVER_HSTMT:
+    case SQL_ODBC_VER:
+    case SQL_DRIVER_HLIB:
+    case SQL_DRIVER_HDESC:
+    case SQL_DM_VER:
+    case 10024: // SQL_DRIVER_AWARE_POOLING_SUPPORTED
+    case 10025: // SQL_ASYNC_NOTIFICATION
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+Connection::CancelableSection::CancelableSection(Connection& io_connection) : m_connection(io_connection)
+{
+    CriticalSectionGuard guard(m_connection.m_cancelLock);
+    if (m_connection.m_isCancelPending)
+    {
+        m_connection.m_dsiConnection->ClearCancel();
+        m_connection.m_isCancelPending = false;
+    }
+    m_connection.m_isCancelable = true;
+}
+
+Connection::CancelableSection::~CancelableSection()
+{
+    CriticalSectionGuard guard(m_connection.m_cancelLock);
+    m_connection.m_isCancelable = false;
+    if (m_connection.m_isCancelPending)
+    {
+        m_connection.m_dsiConnection->ClearCancel();
+        m_connection.m_isCancelPending = false;
+    }
+}
 
 Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
                        SQLUINTEGER in_odbcVersion)
     : m_environment(in_environment), m_dsiConnection(std::move(in_dsiConnection)),
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isConnected(false),
-      m_odbcVersion(in_odbcVersion)
+      m_isNeedData(false), m_isTransactionOpen(false), m_isDelayedAutocommitOff(false), m_isCancelable(false),
+      m_isCancelPending(false), m_odbcVersion(in_odbcVersion)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
-    // What the data store reports while it works lands in this handle's diagnostics.
     m_dsiConnection->RegisterWarningListener(&m_diagnostics);
-    for (const AttributeDefault& entry : kAttributeDefaults)
-    {
-        m_attributes[entry.m_attribute] = entry.m_value;
-    }
+    m_attributes[SQL_ATTR_ASYNC_ENABLE] = AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF);
+    m_attributes[SQL_ATTR_METADATA_ID] = AttributeData::MakeNewUInt32AttributeData(SQL_FALSE);
+    m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE] =
+        AttributeData::MakeNewUInt32AttributeData(SQL_ASYNC_DBC_ENABLE_OFF);
+    AddFixedInfo();
 }
 
 Connection::~Connection()
 {
     ReleaseTask();
-    FreeChildren();
+    DeleteAllStatements();
+    DeleteAllDescriptors();
+    for (auto& entry : m_attributes)
+    {
+        delete entry.second;
+    }
+    for (auto& entry : m_info)
+    {
+        delete entry.second;
+    }
 }
 
-void Connection::FreeChildren()
+void Connection::AddFixedInfo()
 {
-    Driver* driver = Driver::GetDriver();
-    for (Statement* statement : m_statements)
+    m_info[SQL_NEED_LONG_DATA_LEN] = AttributeData::MakeNewWStringAttributeData(varav_wstring("N"));
+    m_info[SQL_SCROLL_OPTIONS] = AttributeData::MakeNewUInt32AttributeData(SQL_SO_FORWARD_ONLY);
+    m_info[SQL_FETCH_DIRECTION] = AttributeData::MakeNewInt32AttributeData(SQL_FD_FETCH_NEXT);
+    m_info[SQL_LOCK_TYPES] = AttributeData::MakeNewInt32AttributeData(SQL_LCK_UNLOCK);
+    m_info[SQL_ODBC_API_CONFORMANCE] = AttributeData::MakeNewInt16AttributeData(SQL_OAC_LEVEL2);
+    m_info[SQL_POS_OPERATIONS] = AttributeData::MakeNewInt32AttributeData(0);
+    m_info[SQL_POSITIONED_STATEMENTS] = AttributeData::MakeNewInt32AttributeData(0);
+    m_info[SQL_SCROLL_CONCURRENCY] = AttributeData::MakeNewInt32AttributeData(3);
+    m_info[SQL_STATIC_SENSITIVITY] = AttributeData::MakeNewInt32AttributeData(3);
+    m_info[SQL_ODBC_SAG_CLI_CONFORMANCE] = AttributeData::MakeNewInt16AttributeData(SQL_OSCC_NOT_COMPLIANT);
+    // Any column in any order only when the data store allows it.
+    bool isAnyOrder = false;
+    try
     {
-        driver->GetStatementMap().RemoveStatement(statement->GetHandle());
-        delete statement;
+        AttributeData* property =
+            DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(static_cast<DSI::DSIDriverPropertyKey>(12));
+        isAnyOrder = (nullptr != property) && (1 == static_cast<int16_t>(AsNumber(*property)));
     }
-    m_statements.clear();
-    for (Descriptor* descriptor : m_descriptors)
+    catch (ErrorException&)
     {
-        driver->GetAppDescriptorMap().RemoveDescriptor(descriptor->GetHandle());
-        delete descriptor;
+        isAnyOrder = false;
     }
-    m_descriptors.clear();
+    m_info[SQL_GETDATA_EXTENSIONS] = AttributeData::MakeNewUInt32AttributeData(
+        isAnyOrder ? (SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BLOCK | SQL_GD_BOUND) : SQL_GD_BLOCK);
 }
 
 bool Connection::IsConnected()
@@ -115,194 +316,312 @@ bool Connection::IsConnected()
 bool Connection::IsAsyncEnabled()
 {
     CriticalSectionGuard guard(m_lock);
-    return SQL_ASYNC_DBC_ENABLE_ON == m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE];
+    return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE]);
+}
+
+bool Connection::IsTransactionInProgress()
+{
+    CriticalSectionGuard guard(m_lock);
+    return m_isTransactionOpen;
+}
+
+bool Connection::IsTransactionsSupported()
+{
+    AttributeData* capable = FindInfo(SQL_TXN_CAPABLE);
+    return (nullptr != capable) && (SQL_TC_NONE != AsNumber(*capable));
+}
+
+void Connection::FinishConnect(const ConnectionSettings& in_settings)
+{
+    m_isConnected = true;
+    m_isNeedData = false;
+    m_isTransactionOpen = false;
+    // The data source of this connect, whatever an earlier one was.
+    const DSI::DSIConnSettingsMap& settings = in_settings.RetrieveAllSettings();
+    DSI::DSIConnSettingsMap::const_iterator dsn = settings.find(varav_wstring("DSN"));
+    const varav_wstring name = (settings.end() == dsn) ? varav_wstring("") : dsn->second.GetWStringValue();
+    delete m_info[SQL_DATA_SOURCE_NAME];
+    m_info[SQL_DATA_SOURCE_NAME] = AttributeData::MakeNewWStringAttributeData(name);
+
+    // A locale names a folder of message files: one that could leave it is not taken.
+    const std::string locale = m_dsiConnection->GetLocale();
+    m_diagnostics.SetLocale(DSI::DSIXmlMessageReader::IsSafeLocale(locale) ? locale : std::string());
+
+    if (m_isDelayedAutocommitOff && IsTransactionsSupported())
+    {
+        m_dsiConnection->SetProperty(DSI::DSI_CONN_AUTOCOMMIT, AttributeData::MakeNewUInt32AttributeData(0));
+    }
+    m_isDelayedAutocommitOff = false;
+    BeginTransaction();
+}
+
+void Connection::ConnectWith(const ConnectionSettings& in_settings)
+{
+    m_dsiConnection->Connect(in_settings.RetrieveAllSettings());
+    FinishConnect(in_settings);
+}
+
+void Connection::PostTruncation()
+{
+    m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
+}
+
+bool Connection::WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete, EncodingType in_encoding,
+                             SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+{
+    varav_wstring text;
+    out_isComplete = in_settings.GetResultConnectionString(text);
+    SQLLEN length = 0;
+    bool isTruncated = EncodedTextWriter::Write(text, in_encoding, out_text, in_bufferLength, false, length);
+    const SQLSMALLINT shortLength = EncodedTextWriter::ToSmallLength(length, isTruncated);
+    if (nullptr != out_length)
+    {
+        *out_length = shortLength;
+    }
+    return isTruncated && (nullptr != out_text);
 }
 
 SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_wstring& in_user,
                               const varav_wstring& in_password)
 {
     m_diagnostics.Clear();
-    DSI::DSIConnSettingsMap settings;
-    if (!in_dataSource.IsNull())
-    {
-        settings[varav_wstring("DSN")] = Variant(in_dataSource);
-    }
-    if (!in_user.IsNull())
-    {
-        settings[varav_wstring("UID")] = Variant(in_user);
-    }
-    if (!in_password.IsNull())
-    {
-        settings[varav_wstring("PWD")] = Variant(in_password);
-    }
-    return ConnectWith(settings);
-}
-
-namespace
-{
-
-bool IsBlank(wchar_t in_char)
-{
-    return (L' ' == in_char) || ((L'\t' <= in_char) && (in_char <= L'\r'));
-}
-
-std::wstring Trim(const std::wstring& in_text)
-{
-    size_t first = 0;
-    size_t last = in_text.size();
-    while ((first < last) && IsBlank(in_text[first]))
-    {
-        ++first;
-    }
-    while ((last > first) && IsBlank(in_text[last - 1]))
-    {
-        --last;
-    }
-    return in_text.substr(first, last - first);
-}
-
-// "KEY=value" pairs separated by ";"; a value in braces runs to the first "}" not doubled. The
-// first occurrence of a key wins; keys are upper-cased.
-DSI::DSIConnSettingsMap ParseConnectionString(const varav_wstring& in_text)
-{
-    if (in_text.IsNull())
-    {
-        throw ErrorException(DIAG_GENERAL_ERROR, 1, L"InvalidConnStr", -1, -1);
-    }
-    const std::wstring text = in_text.GetAsPlatformWString();
-    DSI::DSIConnSettingsMap settings;
-    size_t position = 0;
-    while (position < text.size())
-    {
-        if ((L';' == text[position]) || IsBlank(text[position]))
-        {
-            ++position;
-            continue;
-        }
-        const size_t equals = text.find(L'=', position);
-        if ((std::wstring::npos == equals) || (equals == position))
-        {
-            throw ErrorException(DIAG_GENERAL_ERROR, 1, L"InvalidConnStr", -1, -1);
-        }
-        std::wstring key = Trim(text.substr(position, equals - position));
-        for (wchar_t& c : key)
-        {
-            c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-        }
-        position = equals + 1;
-        while ((position < text.size()) && IsBlank(text[position]))
-        {
-            ++position;
-        }
-        std::wstring value;
-        if ((position < text.size()) && (L'{' == text[position]))
-        {
-            ++position;
-            for (;;)
-            {
-                if (position >= text.size())
-                {
-                    throw ErrorException(DIAG_GENERAL_ERROR, 1, L"InvalidConnStr", -1, -1);
-                }
-                if (L'}' == text[position])
-                {
-                    if ((position + 1 < text.size()) && (L'}' == text[position + 1]))
-                    {
-                        value += L'}';
-                        position += 2;
-                        continue;
-                    }
-                    ++position;
-                    break;
-                }
-                value += text[position++];
-            }
-        }
-        else
-        {
-            const size_t end = text.find(L';', position);
-            value = text.substr(position, (std::wstring::npos == end) ? std::wstring::npos : end - position);
-            position = (std::wstring::npos == end) ? text.size() : end;
-        }
-        const varav_wstring name(key);
-        if (settings.end() == settings.find(name))
-        {
-            settings[name] = Variant(varav_wstring(value));
-        }
-    }
-    return settings;
-}
-
-} // namespace
-
-SQLRETURN Connection::DriverConnect(const varav_wstring& in_connectionString, EncodingType in_encoding,
-                                    SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
-{
-    m_diagnostics.Clear();
-    if ((nullptr != out_text) && (in_bufferLength < 0))
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
-    }
-    const SQLRETURN result = ConnectWith(ParseConnectionString(in_connectionString));
-    if (!SQL_SUCCEEDED(result))
-    {
-        return result;
-    }
-    SQLLEN length = 0;
-    bool isTruncated = EncodedTextWriter::Write(in_connectionString, in_encoding, out_text,
-                                                (nullptr == out_text) ? 0 : in_bufferLength, false, length);
-    const SQLSMALLINT shortLength = EncodedTextWriter::ToSmallLength(length, isTruncated);
-    if (nullptr != out_length)
-    {
-        *out_length = shortLength;
-    }
-    if (isTruncated && (nullptr != out_text))
-    {
-        m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
-    }
-    return m_diagnostics.AdjustReturnCode(result);
-}
-
-SQLRETURN Connection::ConnectWith(const DSI::DSIConnSettingsMap& in_settings)
-{
     CriticalSectionGuard guard(m_lock);
-    if (m_isConnected)
+    if (m_isConnected || m_isNeedData)
     {
         return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
     }
     try
     {
-        m_dsiConnection->Connect(in_settings);
+        CancelableSection section(*this);
+        ConnectionSettings settings(in_dataSource, in_user, in_password);
+        settings.UpdateSettings(*m_dsiConnection);
+        if (!settings.IsRequiredUnknownSettingsEmpty())
+        {
+            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn", {settings.GetMissingRequiredSettingsAsString()});
+        }
+        ConnectWith(settings);
     }
     catch (ErrorException& e)
     {
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    m_isConnected = true;
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    return m_diagnostics.HasErrorPosted() ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connectionString, EncodingType in_encoding,
+                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+                                       SQLUSMALLINT in_completion)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    if (m_isConnected || m_isNeedData)
+    {
+        return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
+    }
+    if ((SQL_DRIVER_NOPROMPT != in_completion) && (SQL_DRIVER_COMPLETE != in_completion) &&
+        (SQL_DRIVER_PROMPT != in_completion) && (SQL_DRIVER_COMPLETE_REQUIRED != in_completion))
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_DRIVER_COMPLETION, L"InvalidDriverCompletion");
+    }
+    if (in_bufferLength < 0)
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
+    }
+    bool isTruncated = false;
+    try
+    {
+        if (in_connectionString.IsNull())
+        {
+            throw ODBCInternalException(L"InvalidConnStr");
+        }
+        CancelableSection section(*this);
+        ConnectionSettings settings(in_connectionString);
+        // There is no dialog on this platform: every completion mode connects with what the
+        // string and the data source give, as without a prompt.
+        settings.UpdateSettings(*m_dsiConnection);
+        if (!settings.IsRequiredUnknownSettingsEmpty())
+        {
+            const varav_wstring credentials = settings.GetMissingCredentialsAsString();
+            if (0 < credentials.GetLength())
+            {
+                m_diagnostics.PostError(DIAG_INVALID_AUTH_SPEC, 1, L"CredentialMissing", {credentials}, -1, -1);
+            }
+            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn", {settings.GetMissingRequiredSettingsAsString()});
+        }
+        bool isComplete = false;
+        isTruncated = WriteResult(settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+        ConnectWith(settings);
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    if (isTruncated)
+    {
+        PostTruncation();
+    }
+    if (m_diagnostics.HasErrorPosted())
+    {
+        return SQL_ERROR;
+    }
+    return isTruncated ? SQL_SUCCESS_WITH_INFO : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString, EncodingType in_encoding,
+                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    if (m_isConnected)
+    {
+        return Fail(m_diagnostics, DIAG_CONN_NAME_IN_USE, L"ConnAlreadyEst");
+    }
+    if (in_bufferLength < 0)
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
+    }
+    bool isComplete = false;
+    try
+    {
+        if (in_connectionString.IsNull())
+        {
+            throw ODBCInternalException(L"InvalidConnStr");
+        }
+        CancelableSection section(*this);
+        if (!m_isNeedData)
+        {
+            // The first step: the settings stay with the connection while the dialogue goes on.
+            AutoPtr<ConnectionSettings> settings(new ConnectionSettings(in_connectionString));
+            settings->UpdateSettings(*m_dsiConnection);
+            bool isTruncated = WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+            if (!isComplete || isTruncated)
+            {
+                if (isTruncated)
+                {
+                    PostTruncation();
+                }
+                m_browseSettings = std::move(settings);
+                m_isNeedData = true;
+                return SQL_NEED_DATA;
+            }
+            try
+            {
+                ConnectWith(*settings);
+            }
+            catch (ErrorException& e)
+            {
+                if (DIAG_INVALID_AUTH_SPEC != e.GetStateKey())
+                {
+                    throw;
+                }
+                // Wrong credentials: ask for them again.
+                m_diagnostics.PostError(e);
+                settings->RemoveUidPwdSettings();
+                settings->UpdateSettings(*m_dsiConnection);
+                if (WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length))
+                {
+                    PostTruncation();
+                }
+                m_browseSettings = std::move(settings);
+                m_isNeedData = true;
+                return SQL_NEED_DATA;
+            }
+            return m_diagnostics.HasErrorPosted() ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+        }
+
+        // A further step on the settings kept from the earlier ones.
+        AutoPtr<ConnectionSettings> copy(m_browseSettings->Clone());
+        if (!m_browseSettings->AddAdditionalSettings(m_diagnostics, in_connectionString))
+        {
+            WriteResult(*m_browseSettings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+            return SQL_NEED_DATA;
+        }
+        m_browseSettings->UpdateSettings(*m_dsiConnection);
+        const bool isTruncated =
+            WriteResult(*m_browseSettings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+        if (!isComplete)
+        {
+            if (isTruncated)
+            {
+                PostTruncation();
+            }
+            return SQL_NEED_DATA;
+        }
+        try
+        {
+            m_dsiConnection->Connect(m_browseSettings->RetrieveAllSettings());
+        }
+        catch (ErrorException& e)
+        {
+            if (DIAG_INVALID_AUTH_SPEC != e.GetStateKey())
+            {
+                throw;
+            }
+            *m_browseSettings = *copy;
+            const bool isCut =
+                WriteResult(*m_browseSettings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+            m_diagnostics.PostError(e);
+            if (isCut)
+            {
+                PostTruncation();
+            }
+            return SQL_NEED_DATA;
+        }
+        FinishConnect(*m_browseSettings);
+        if (isTruncated)
+        {
+            PostTruncation();
+        }
+        if (m_diagnostics.HasErrorPosted())
+        {
+            return SQL_ERROR;
+        }
+        return isTruncated ? SQL_SUCCESS_WITH_INFO : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
 }
 
 SQLRETURN Connection::SQLDisconnect()
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected)
+    if (!m_isConnected && !m_isNeedData)
     {
         return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
     }
-    for (Statement* statement : m_statements)
+    if (m_isTransactionOpen)
     {
-        CriticalSectionGuard taskGuard(statement->GetTaskMutex());
-        ODBCTaskBase* task = statement->GetTask();
-        if ((nullptr != task) && !task->IsFinished())
+        return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_STATE, L"InvalidTransState");
+    }
+    {
+        CriticalSectionGuard listGuard(m_statementLock);
+        for (Statement* statement : m_statements)
         {
-            // A statement still runs a call: the application cancels or waits first.
-            return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+            CriticalSectionGuard taskGuard(statement->GetTaskMutex());
+            ODBCTaskBase* task = statement->GetTask();
+            if ((nullptr != task) && !task->IsFinished())
+            {
+                // A statement still runs a call: the application cancels or waits first.
+                return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+            }
         }
+    }
+    if (m_isNeedData && !m_isConnected)
+    {
+        // An unfinished browse-connect: nothing was connected.
+        m_isNeedData = false;
+        m_browseSettings.Clear();
+        return SQL_SUCCESS;
     }
     try
     {
+        DeleteAllStatements();
         m_dsiConnection->Disconnect();
     }
     catch (ErrorException& e)
@@ -311,16 +630,34 @@ SQLRETURN Connection::SQLDisconnect()
         return SQL_ERROR;
     }
     m_isConnected = false;
-    // Disconnecting frees every statement and explicit descriptor of the connection.
-    FreeChildren();
+    m_isNeedData = false;
+    m_browseSettings.Clear();
+    // Disconnecting frees every explicit descriptor of the connection too.
+    DeleteAllDescriptors();
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Connection::BeginTransaction()
+{
+    CriticalSectionGuard guard(m_lock);
+    if (!m_isConnected || m_isTransactionOpen)
+    {
+        return;
+    }
+    AttributeData* autocommit = m_dsiConnection->GetProperty(DSI::DSI_CONN_AUTOCOMMIT);
+    if ((nullptr != autocommit) && (SQL_AUTOCOMMIT_OFF == AsNumber(*autocommit)))
+    {
+        m_dsiConnection->BeginTransaction();
+        m_isTransactionOpen = true;
+    }
 }
 
 void Connection::EndTransaction(SQLSMALLINT in_completionType)
 {
     CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected)
+    if (!m_isConnected || !m_isTransactionOpen)
     {
+        // No transaction: nothing to end.
         return;
     }
     if (SQL_COMMIT == in_completionType)
@@ -331,6 +668,7 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
     {
         m_dsiConnection->Rollback();
     }
+    m_isTransactionOpen = false;
 }
 
 SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_completionType)
@@ -340,16 +678,14 @@ SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_completionType)
     {
         return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_OP_CODE, L"InvalidTransType");
     }
-    if (!IsConnected())
-    {
-        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
-    }
+    CriticalSectionGuard guard(m_lock);
     try
     {
         EndTransaction(in_completionType);
     }
     catch (ErrorException& e)
     {
+        // The failure is the application's to see, whatever the log level.
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
@@ -358,22 +694,35 @@ SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_completionType)
 
 AttributeData* Connection::FindInfo(SQLUSMALLINT in_infoType)
 {
-    DSI::DSIDriverPropertyKey driverKey;
-    if (DSI::DSIDriverProperties::GetInstance().MapDriverInfoKeyToDSIDriverPropKey(in_infoType, driverKey))
+    if (IsManagerInfoType(in_infoType))
     {
-        return DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(driverKey);
+        return nullptr;
     }
-    DSI::DSIEnvPropertyKey environmentKey;
-    if (DSI::DSIEnvProperties::GetInstance().MapEnvInfoKeyToDSIEnvPropKey(in_infoType, environmentKey))
+    try
     {
-        return m_environment.GetDSIEnvironment()->GetProperty(environmentKey);
+        DSI::DSIDriverPropertyKey driverKey;
+        if (DSI::DSIDriverProperties::GetInstance().MapDriverInfoKeyToDSIDriverPropKey(in_infoType, driverKey))
+        {
+            return DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(driverKey);
+        }
+        DSI::DSIEnvPropertyKey environmentKey;
+        if (DSI::DSIEnvProperties::GetInstance().MapEnvInfoKeyToDSIEnvPropKey(in_infoType, environmentKey))
+        {
+            return m_environment.GetDSIEnvironment()->GetProperty(environmentKey);
+        }
+        DSI::DSIConnPropertyKey connectionKey;
+        if ((SQL_DATA_SOURCE_NAME != in_infoType) &&
+            DSI::DSIConnProperties::GetInstance().MapConnInfoKeyToDSIConnPropKey(in_infoType, connectionKey))
+        {
+            return m_dsiConnection->GetProperty(connectionKey);
+        }
     }
-    DSI::DSIConnPropertyKey connectionKey;
-    if (DSI::DSIConnProperties::GetInstance().MapConnInfoKeyToDSIConnPropKey(in_infoType, connectionKey))
+    catch (ErrorException&)
     {
-        return m_dsiConnection->GetProperty(connectionKey);
+        return nullptr; // a property the store does not hold: the info type has no value
     }
-    return nullptr;
+    std::map<SQLUSMALLINT, AttributeData*>::const_iterator found = m_info.find(in_infoType);
+    return (m_info.end() == found) ? nullptr : found->second;
 }
 
 SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encoding, SQLPOINTER out_value,
@@ -381,19 +730,11 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    AttributeData* value = nullptr;
-    try
-    {
-        value = FindInfo(in_infoType);
-    }
-    catch (ErrorException&)
-    {
-        value = nullptr; // a property the store does not hold: the info type has no value
-    }
+    AttributeData* value = FindInfo(in_infoType);
     if (nullptr == value)
     {
         return Fail(m_diagnostics, DIAG_INVALID_INFO_TYPE, L"GetInfoPropNotFound",
-                    {NumberConverter::ConvertInt32ToWString(in_infoType)});
+                    {NumberConverter::ConvertUInt32ToWString(in_infoType)});
     }
     SQLLEN length = 0;
     switch (value->GetType())
@@ -413,16 +754,14 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
         }
         if (isTruncated && (nullptr != out_value))
         {
-            m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
+            PostTruncation();
         }
         return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
     }
     case ATTR_INT16:
     case ATTR_UINT16:
     {
-        const SQLUSMALLINT number = (ATTR_INT16 == value->GetType())
-                                        ? static_cast<SQLUSMALLINT>(value->GetInt16Value())
-                                        : value->GetUInt16Value();
+        const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(AsNumber(*value));
         if (nullptr != out_value)
         {
             std::memcpy(out_value, &number, sizeof(number));
@@ -433,9 +772,7 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
     case ATTR_INT32:
     case ATTR_UINT32:
     {
-        const SQLUINTEGER number = (ATTR_INT32 == value->GetType())
-                                       ? static_cast<SQLUINTEGER>(value->GetInt32Value())
-                                       : value->GetUInt32Value();
+        const SQLUINTEGER number = static_cast<SQLUINTEGER>(AsNumber(*value));
         if (nullptr != out_value)
         {
             std::memcpy(out_value, &number, sizeof(number));
@@ -445,10 +782,7 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
     }
     default:
     {
-        const SQLULEN number = (ATTR_INT_NATIVE == value->GetType())
-                                   ? static_cast<SQLULEN>(value->GetIntNativeValue())
-                                   : ((ATTR_POINTER == value->GetType()) ? value->GetPointerValue()
-                                                                         : value->GetUIntNativeValue());
+        const SQLULEN number = AsNumber(*value);
         if (nullptr != out_value)
         {
             std::memcpy(out_value, &number, sizeof(number));
@@ -469,7 +803,6 @@ SQLRETURN Connection::SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* 
     m_diagnostics.Clear();
     if (!IsConnected())
     {
-        // The driver manager asks once connected; before, the answer is not settled.
         return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
     if (nullptr == out_supported)
@@ -492,13 +825,62 @@ SQLRETURN Connection::SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* 
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding,
-                                        SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                        SQLINTEGER* out_length)
+AttributeData* Connection::GetAttributeValue(SQLINTEGER in_attribute)
+{
+    if (SQL_ATTR_ANSI_APP == in_attribute)
+    {
+        Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
+    }
+    const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
+    std::map<SQLINTEGER, AttributeData*>::const_iterator kept = m_attributes.find(in_attribute);
+    if ((nullptr != info) && info->m_isOdbcLayer)
+    {
+        if (m_attributes.end() == kept)
+        {
+            throw NoDataException(varav_wstring("AttrValNotFound"));
+        }
+        return kept->second;
+    }
+    DSI::DSIConnPropertyKey key;
+    if ((nullptr != info) && DSI::DSIConnProperties::GetInstance().MapConnAttrKeyToDSIConnPropKey(in_attribute, key))
+    {
+        return m_dsiConnection->GetProperty(key);
+    }
+    if (m_dsiConnection->IsCustomProperty(in_attribute))
+    {
+        return m_dsiConnection->GetCustomProperty(in_attribute);
+    }
+    if ((nullptr != FindStatementAttribute(in_attribute)) && (m_attributes.end() != kept))
+    {
+        return kept->second;
+    }
+    Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
+}
+
+SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding, SQLPOINTER out_value,
+                                        SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    if (SQL_ATTR_CURRENT_CATALOG == in_attribute)
+    if (m_isNeedData && !m_isConnected)
+    {
+        return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
+    AttributeData* value = nullptr;
+    try
+    {
+        value = GetAttributeValue(in_attribute);
+    }
+    catch (NoDataException&)
+    {
+        return SQL_NO_DATA;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    if (ATTR_WSTRING == value->GetType())
     {
         if (in_bufferLength < 0)
         {
@@ -506,39 +888,33 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
         }
         SQLLEN length = 0;
         const bool isTruncated =
-            EncodedTextWriter::Write(m_currentCatalog, in_encoding, out_value, in_bufferLength, true, length);
+            EncodedTextWriter::Write(value->GetWStringValue(), in_encoding, out_value, in_bufferLength, true, length);
         if (nullptr != out_length)
         {
             *out_length = static_cast<SQLINTEGER>(length);
         }
         if (isTruncated && (nullptr != out_value))
         {
-            m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
+            PostTruncation();
         }
         return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
     }
-    std::map<SQLINTEGER, SQLULEN>::const_iterator found = m_attributes.find(in_attribute);
-    if (m_attributes.end() == found)
-    {
-        return Fail(m_diagnostics, DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent",
-                    {NumberConverter::ConvertInt32ToWString(in_attribute)});
-    }
-    SQLULEN value = found->second;
+    SQLULEN number = AsNumber(*value);
     if (SQL_ATTR_CONNECTION_DEAD == in_attribute)
     {
-        value = m_isConnected ? SQL_CD_FALSE : SQL_CD_TRUE;
+        number = m_isConnected ? SQL_CD_FALSE : SQL_CD_TRUE;
     }
-    // Every kept attribute is an SQLUINTEGER in the ODBC headers except the pointer-wide ones.
-    const bool isNative = (SQL_ATTR_QUIET_MODE == in_attribute);
+    const bool isNative = (ATTR_UINT_NATIVE == value->GetType()) || (ATTR_INT_NATIVE == value->GetType()) ||
+                          (ATTR_POINTER == value->GetType());
     if (nullptr != out_value)
     {
         if (isNative)
         {
-            std::memcpy(out_value, &value, sizeof(value));
+            std::memcpy(out_value, &number, sizeof(number));
         }
         else
         {
-            const SQLUINTEGER narrow = static_cast<SQLUINTEGER>(value);
+            const SQLUINTEGER narrow = static_cast<SQLUINTEGER>(number);
             std::memcpy(out_value, &narrow, sizeof(narrow));
         }
     }
@@ -549,33 +925,147 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
     return SQL_SUCCESS;
 }
 
-SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
-                                        const varav_wstring* in_text)
+void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
+{
+    const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
+    if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) && (SQL_ASYNC_DBC_ENABLE_ON == number))
+    {
+        AttributeData* capable = FindInfo(SQL_ASYNC_DBC_FUNCTIONS);
+        if ((nullptr == capable) || (SQL_ASYNC_DBC_CAPABLE != AsNumber(*capable)))
+        {
+            Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"SetAsyncEnabNotSupported");
+        }
+    }
+    if ((SQL_ATTR_ASYNC_ENABLE == in_attribute) && (SQL_ASYNC_ENABLE_ON == number))
+    {
+        AttributeData* mode = FindInfo(SQL_ASYNC_MODE);
+        if ((nullptr == mode) || (SQL_AM_NONE == AsNumber(*mode)))
+        {
+            Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"SetAsyncEnabNotSupported");
+        }
+    }
+    const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
+    const StatementAttributeInfo* statementInfo = FindStatementAttribute(in_attribute);
+    if (((nullptr != info) && info->m_isReadOnly) || ((nullptr != statementInfo) && statementInfo->m_isReadOnly))
+    {
+        Throw(DIAG_INVALID_ATTR_OPT_ID, L"CannotSetReadOnlyAttr");
+    }
+    if (m_isConnected && (SQL_ATTR_PACKET_SIZE == in_attribute))
+    {
+        Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
+    }
+    if (m_isTransactionOpen && (SQL_ATTR_TXN_ISOLATION == in_attribute))
+    {
+        Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
+    }
+
+    if (nullptr != statementInfo)
+    {
+        if (!IsStatementValueSupported(in_attribute, number))
+        {
+            if (SQL_ATTR_CURSOR_TYPE == in_attribute)
+            {
+                // Only forward-only cursors: the application keeps what it had.
+                m_diagnostics.PostWarning(DIAG_OPT_VAL_CHANGED, 1, L"OptAttrValChangedWarn", -1, -1);
+                return;
+            }
+            Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
+        }
+        AutoPtr<AttributeData> value(MakeValue(statementInfo->m_type, in_value, in_text));
+        AttributeData*& slot = m_attributes[in_attribute];
+        delete slot;
+        slot = value.Detach();
+        return;
+    }
+    if (nullptr == info)
+    {
+        if (!m_dsiConnection->IsCustomProperty(in_attribute))
+        {
+            Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
+        }
+        m_dsiConnection->SetCustomProperty(
+            in_attribute, MakeValue(m_dsiConnection->GetCustomPropertyType(in_attribute), in_value, in_text));
+        return;
+    }
+    if (info->m_isOdbcLayer)
+    {
+        AutoPtr<AttributeData> value(MakeValue(info->m_type, in_value, in_text));
+        AttributeData*& slot = m_attributes[in_attribute];
+        delete slot;
+        slot = value.Detach();
+        return;
+    }
+    if (SQL_ATTR_AUTOCOMMIT == in_attribute)
+    {
+        if (SQL_AUTOCOMMIT_OFF == number)
+        {
+            if (!IsTransactionsSupported())
+            {
+                if (!m_isConnected)
+                {
+                    m_isDelayedAutocommitOff = true;
+                    Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"TransNotSupported");
+                }
+                AttributeData* readOnly = FindInfo(SQL_DATA_SOURCE_READ_ONLY);
+                if ((nullptr != readOnly) && (varav_wstring("Y") == readOnly->GetWStringValue()))
+                {
+                    // Nothing can change on a read-only source, so no transaction is needed.
+                    return;
+                }
+                Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"TransNotSupported");
+            }
+        }
+        else if (m_isTransactionOpen)
+        {
+            // Turning auto-commit on commits the open transaction first.
+            EndTransaction(SQL_COMMIT);
+        }
+    }
+    DSI::DSIConnPropertyKey key;
+    if (!DSI::DSIConnProperties::GetInstance().MapConnAttrKeyToDSIConnPropKey(in_attribute, key))
+    {
+        throw ODBCInternalException(L"UnknownAttribute");
+    }
+    m_dsiConnection->SetProperty(key, MakeValue(info->m_type, in_value, in_text));
+    if ((SQL_ATTR_AUTOCOMMIT == in_attribute) && (SQL_AUTOCOMMIT_OFF == number))
+    {
+        BeginTransaction();
+    }
+}
+
+SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    if (SQL_ATTR_CURRENT_CATALOG == in_attribute)
+    if (m_isNeedData && !m_isConnected)
     {
-        if (nullptr == in_text)
-        {
-            return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
-        }
-        m_currentCatalog = *in_text;
-        return SQL_SUCCESS;
+        return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
-    std::map<SQLINTEGER, SQLULEN>::iterator found = m_attributes.find(in_attribute);
-    if ((m_attributes.end() == found) || (SQL_ATTR_CONNECTION_DEAD == in_attribute) ||
-        (SQL_ATTR_AUTO_IPD == in_attribute))
+    try
     {
-        return Fail(m_diagnostics, DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent",
-                    {NumberConverter::ConvertInt32ToWString(in_attribute)});
+        SetConnectionAttribute(in_attribute, in_value, in_text);
     }
-    found->second = reinterpret_cast<SQLULEN>(in_value);
-    return SQL_SUCCESS;
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding,
-                                   SQLPOINTER out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+const AttributeData* Connection::GetStatementDefault(SQLINTEGER in_attribute)
+{
+    CriticalSectionGuard guard(m_lock);
+    if (nullptr == FindStatementAttribute(in_attribute))
+    {
+        return nullptr;
+    }
+    std::map<SQLINTEGER, AttributeData*>::const_iterator found = m_attributes.find(in_attribute);
+    return (m_attributes.end() == found) ? nullptr : found->second;
+}
+
+SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding, SQLPOINTER out_text,
+                                   SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     if (in_text.IsNull())
@@ -602,22 +1092,27 @@ SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in
         return SQL_ERROR;
     }
     SQLLEN length = 0;
-    const bool isTruncated =
-        EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
+    const bool isTruncated = EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
     if (nullptr != out_length)
     {
         *out_length = static_cast<SQLINTEGER>(length);
     }
     if (isTruncated && (nullptr != out_text))
     {
-        m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
+        PostTruncation();
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Connection::SQLCancelHandle()
 {
-    m_diagnostics.Clear();
+    // The records belong to the function that runs on the other thread: a cancel leaves them.
+    CriticalSectionGuard guard(m_cancelLock);
+    if (m_isCancelable)
+    {
+        m_dsiConnection->OnCancel();
+        m_isCancelPending = true;
+    }
     return SQL_SUCCESS;
 }
 
@@ -635,15 +1130,16 @@ SQLRETURN Connection::SQLAllocStatement(SQLHANDLE* out_statement)
     try
     {
         statement = new Statement(*this, handle, m_odbcVersion);
+        CriticalSectionGuard listGuard(m_statementLock);
         m_statements.reserve(m_statements.size() + 1);
         map.AddStatement(handle, statement.Get());
+        m_statements.push_back(statement.Detach());
     }
     catch (...)
     {
         map.ReturnUnusedHandle(handle);
         throw;
     }
-    m_statements.push_back(statement.Detach());
     *out_statement = handle;
     return SQL_SUCCESS;
 }
@@ -661,7 +1157,7 @@ SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
     AutoPtr<AppDescriptor> descriptor;
     try
     {
-        descriptor = new AppDescriptor(*this, handle, m_odbcVersion);
+        descriptor = new ExplicitAppDescriptor(*this, handle, m_odbcVersion);
         m_descriptors.reserve(m_descriptors.size() + 1);
         map.AddDescriptor(handle, descriptor.Get());
     }
@@ -675,11 +1171,46 @@ SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
     return SQL_SUCCESS;
 }
 
+void Connection::DeleteAllStatements()
+{
+    StatementHandleMap& map = Driver::GetDriver()->GetStatementMap();
+    for (;;)
+    {
+        // Each statement leaves the list before it is deleted, so a deletion that fails part-way
+        // can never delete it again.
+        Statement* statement = nullptr;
+        {
+            CriticalSectionGuard listGuard(m_statementLock);
+            if (m_statements.empty())
+            {
+                return;
+            }
+            statement = m_statements.back();
+            m_statements.pop_back();
+        }
+        map.RemoveStatement(statement->GetHandle());
+        delete statement;
+    }
+}
+
+void Connection::DeleteAllDescriptors()
+{
+    AppDescriptorHandleMap& map = Driver::GetDriver()->GetAppDescriptorMap();
+    std::vector<Descriptor*> descriptors;
+    descriptors.swap(m_descriptors);
+    for (Descriptor* descriptor : descriptors)
+    {
+        map.RemoveDescriptor(descriptor->GetHandle());
+        delete descriptor;
+    }
+}
+
 SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle)
 {
     m_diagnostics.Clear();
     {
         CriticalSectionGuard guard(m_lock);
+        CriticalSectionGuard listGuard(m_statementLock);
         m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), in_statement),
                            m_statements.end());
     }
@@ -698,8 +1229,7 @@ SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_
         if (m_descriptors.end() == found)
         {
             // An implicit descriptor of a statement: only the statement frees it.
-            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC,
-                        L"FreeImplicitAppDesc");
+            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC, L"FreeImplicitAppDesc");
         }
         m_descriptors.erase(found);
     }

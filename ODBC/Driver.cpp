@@ -7,6 +7,7 @@
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/CaughtExceptionText.h"
 #include "ODBC/Environment.h"
+#include "ODBC/ODBCIniReader.h"
 #include "Support/AutoPtr.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
@@ -124,6 +125,8 @@ SQLRETURN Driver::FreeEnvironment(SQLHANDLE in_handle)
         {
             pool->Stop();
         }
+        // The next data-source read looks the installer function up again.
+        ODBCIniReader::UnloadODBCInstLib();
     }
     return SQL_SUCCESS;
 }

@@ -2,12 +2,18 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "ODBC/Connection.h"
+#include "ODBC/Driver.h"
 #include "ODBC/FeatureRefusal.h"
+#include "ODBC/ImplParamDescriptor.h"
+#include "ODBC/ImplRowDescriptor.h"
+#include "ODBC/ImplicitAppDescriptor.h"
+#include "ODBC/ODBCComponent.h"
+#include "ODBC/StatementAttributes.h"
+#include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <sqlext.h>
-
-#include <cstring>
 
 using namespace Varav::Support;
 
@@ -21,11 +27,173 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    Driver* driver = Driver::GetDriver();
+    ImplDescriptorHandleMap& implMap = driver->GetImplDescriptorMap();
+    AppDescriptorHandleMap& appMap = driver->GetAppDescriptorMap();
+    try
+    {
+        // Each descriptor is registered as soon as it exists, so that a failure part-way
+        // unregisters exactly what was registered.
+        SQLHANDLE handle = implMap.GenerateDescriptorHandle();
+        try
+        {
+            m_implicitIPD.reset(new ImplParamDescriptor(in_connection, handle, in_odbcVersion));
+        }
+        catch (...)
+        {
+            implMap.ReturnUnusedHandle(handle);
+            throw;
+        }
+        implMap.AddDescriptor(handle, m_implicitIPD.get());
+
+        handle = implMap.GenerateDescriptorHandle();
+        try
+        {
+            m_implicitIRD.reset(new ImplRowDescriptor(*this, in_connection, handle, in_odbcVersion));
+        }
+        catch (...)
+        {
+            implMap.ReturnUnusedHandle(handle);
+            throw;
+        }
+        implMap.AddDescriptor(handle, m_implicitIRD.get());
+
+        for (int i = 0; i < 2; ++i)
+        {
+            const bool isRow = (1 == i);
+            handle = appMap.GenerateDescriptorHandle();
+            std::unique_ptr<ImplicitAppDescriptor>& slot = isRow ? m_implicitARD : m_implicitAPD;
+            try
+            {
+                slot.reset(new ImplicitAppDescriptor(in_connection, handle, in_odbcVersion, isRow));
+            }
+            catch (...)
+            {
+                appMap.ReturnUnusedHandle(handle);
+                throw;
+            }
+            appMap.AddDescriptor(handle, slot.get());
+        }
+        m_ard = m_implicitARD.get();
+        m_apd = m_implicitAPD.get();
+        m_ird = m_implicitIRD.get();
+        m_ipd = m_implicitIPD.get();
+        m_attributes.reset(new StatementAttributes(*this, in_connection));
+    }
+    catch (...)
+    {
+        ReleaseDescriptors();
+        throw;
+    }
 }
 
 Statement::~Statement()
 {
     ReleaseTask();
+    {
+        CriticalSectionGuard guard(m_lock);
+        Replace(m_ard, m_implicitARD.get());
+        Replace(m_apd, m_implicitAPD.get());
+    }
+    ReleaseDescriptors();
+}
+
+void Statement::ReleaseDescriptors()
+{
+    Driver* driver = Driver::GetDriver();
+    if (nullptr != m_implicitARD)
+    {
+        driver->GetAppDescriptorMap().RemoveDescriptor(m_implicitARD->GetHandle());
+    }
+    if (nullptr != m_implicitAPD)
+    {
+        driver->GetAppDescriptorMap().RemoveDescriptor(m_implicitAPD->GetHandle());
+    }
+    if (nullptr != m_implicitIRD)
+    {
+        driver->GetImplDescriptorMap().RemoveDescriptor(m_implicitIRD->GetHandle());
+    }
+    if (nullptr != m_implicitIPD)
+    {
+        driver->GetImplDescriptorMap().RemoveDescriptor(m_implicitIPD->GetHandle());
+    }
+}
+
+void Statement::SetAsyncEnabled(bool in_isEnabled)
+{
+    // Written under the task mutex so that the dispatcher's decision cannot race with it.
+    CriticalSectionGuard guard(GetTaskMutex());
+    m_isAsyncEnabled = in_isEnabled;
+}
+
+bool Statement::AreBookmarksOn()
+{
+    return SQL_UB_OFF != m_attributes->GetValue(SQL_ATTR_USE_BOOKMARKS);
+}
+
+void Statement::Replace(AppDescriptor*& io_role, AppDescriptor* in_new)
+{
+    AppDescriptor* old = io_role;
+    if (old == in_new)
+    {
+        return;
+    }
+    if (in_new->IsExplicit())
+    {
+        in_new->RegisterListener(this);
+    }
+    io_role = in_new;
+    // Registered once however many roles the descriptor holds: only the last role given up
+    // unregisters, so that freeing the descriptor still finds the statement.
+    if (old->IsExplicit() && (m_ard != old) && (m_apd != old))
+    {
+        old->UnregisterListener(this);
+    }
+}
+
+void Statement::SetAppDescriptor(bool in_isRow, SQLHDESC in_handle)
+{
+    CriticalSectionGuard guard(m_lock);
+    AppDescriptor*& role = in_isRow ? m_ard : m_apd;
+    AppDescriptor* own = in_isRow ? static_cast<AppDescriptor*>(m_implicitARD.get())
+                                  : static_cast<AppDescriptor*>(m_implicitAPD.get());
+    if (SQL_NULL_HDESC == in_handle)
+    {
+        Replace(role, own);
+        return;
+    }
+    AppDescriptor* descriptor = Driver::GetDriver()->GetAppDescriptorMap().MapDescriptorHandle(in_handle);
+    if (nullptr == descriptor)
+    {
+        throw ErrorException(DIAG_INVALID_ATTR_VALUE, ODBC_COMPONENT_ID, L"InvalidAttrVal");
+    }
+    if (!descriptor->IsExplicit())
+    {
+        if (descriptor != own)
+        {
+            throw ErrorException(DIAG_INVALID_USE_OF_AUTO_DESC, ODBC_COMPONENT_ID, L"ImplicitAppDescHandleNotOrig");
+        }
+    }
+    else if (&descriptor->GetParentConnection() != &m_connection)
+    {
+        throw ErrorException(DIAG_INVALID_ATTR_VALUE, ODBC_COMPONENT_ID, L"ExplAppDescHandleNotFromSameConn");
+    }
+    Replace(role, descriptor);
+}
+
+void Statement::DropDescriptor(Descriptor* in_descriptor)
+{
+    CriticalSectionGuard guard(m_lock);
+    // Both roles first, then one unregistration: the descriptor is going away.
+    if (m_ard == in_descriptor)
+    {
+        m_ard = m_implicitARD.get();
+    }
+    if (m_apd == in_descriptor)
+    {
+        m_apd = m_implicitAPD.get();
+    }
+    in_descriptor->UnregisterListener(this);
 }
 
 SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
@@ -44,37 +212,21 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     }
 }
 
-SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER)
+SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
 {
-    if (SQL_ATTR_ASYNC_ENABLE != in_attribute)
-    {
-        return Refuse();
-    }
     m_diagnostics.Clear();
-    // Written under the task mutex so that the dispatcher's decision cannot race with it.
-    CriticalSectionGuard guard(GetTaskMutex());
-    m_isAsyncEnabled = (SQL_ASYNC_ENABLE_ON == reinterpret_cast<SQLULEN>(in_value));
-    return SQL_SUCCESS;
+    CriticalSectionGuard guard(m_lock);
+    m_attributes->SetAttribute(in_attribute, in_value, in_length);
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER,
+SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
                                     SQLINTEGER* out_length)
 {
-    if (SQL_ATTR_ASYNC_ENABLE != in_attribute)
-    {
-        return Refuse();
-    }
     m_diagnostics.Clear();
-    const SQLULEN value = m_isAsyncEnabled ? SQL_ASYNC_ENABLE_ON : SQL_ASYNC_ENABLE_OFF;
-    if (nullptr != out_value)
-    {
-        std::memcpy(out_value, &value, sizeof(value));
-    }
-    if (nullptr != out_length)
-    {
-        *out_length = sizeof(value);
-    }
-    return SQL_SUCCESS;
+    CriticalSectionGuard guard(m_lock);
+    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::SQLCancel()

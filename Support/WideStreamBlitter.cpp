@@ -1,6 +1,7 @@
 #include "Support/WideStreamBlitter.h"
 
 #include "Support/ICUUtils.h"
+#include "Support/SupportException.h"
 
 #include <cstring>
 
@@ -44,6 +45,55 @@ void WideStreamBlitter::CopyUpTo(int64_t in_maxBytes)
     m_bytesWritten += static_cast<int>(count);
 }
 
+namespace
+{
+
+bool IsContinuation(unsigned char in_byte)
+{
+    return 0x80 == (in_byte & 0xC0);
+}
+
+// Bytes of the UTF-8 character that in_lead opens; 0 when it opens none.
+int64_t Utf8SequenceLength(unsigned char in_lead)
+{
+    if (0xC2 <= in_lead && in_lead <= 0xDF)
+    {
+        return 2;
+    }
+    if (0xE0 <= in_lead && in_lead <= 0xEF)
+    {
+        return 3;
+    }
+    if (0xF0 <= in_lead && in_lead <= 0xF4)
+    {
+        return 4;
+    }
+    return 0;
+}
+
+// The cut at in_count moved back to the start of the character it falls in. Each chunk starts
+// on a character, so a cut inside anything but one whole character means the source is not
+// UTF-8: that is refused, since backing off past it would copy nothing, call after call.
+int64_t BackOffUtf8(const unsigned char* in_source, int64_t in_count)
+{
+    if (!IsContinuation(in_source[in_count]))
+    {
+        return in_count;
+    }
+    int64_t lead = in_count - 1;
+    while ((0 <= lead) && (in_count - lead <= 3) && IsContinuation(in_source[lead]))
+    {
+        --lead;
+    }
+    if ((0 > lead) || IsContinuation(in_source[lead]) || (lead + Utf8SequenceLength(in_source[lead]) <= in_count))
+    {
+        throw SupportException(SupportError(SI_ERR_INVALID_CHAR_VAL_FOR_CAST));
+    }
+    return lead;
+}
+
+} // namespace
+
 int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes) const
 {
     // A terminated chunk is read as text on its own, so it must not end inside a character.
@@ -52,10 +102,7 @@ int64_t WideStreamBlitter::BackOffToCharacter(int64_t in_maxBytes) const
     switch (m_sourceEncoding)
     {
     case ENC_UTF8:
-        while ((0 < count) && (0x80 == (source[count] & 0xC0)))
-        {
-            --count;
-        }
+        count = BackOffUtf8(source, count);
         break;
     case ENC_UTF16_LE:
         if ((2 <= count) && (0xD8 == (source[count - 1] & 0xFC)))

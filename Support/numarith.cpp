@@ -1224,7 +1224,7 @@ bool NumConvertRegisterToSBIT64(const NumRegister* reg, int64_t* value)
     return copy.m_status == 0;
 }
 
-bool NumConvertRegisterToDigitString(const NumRegister* reg, uint16_t length, char* buffer, int16_t* leadingZeros)
+bool NumConvertRegisterToDigitString(const NumRegister* reg, uint16_t length, char* buffer, int32_t* leadingZeros)
 {
     NumRegister copy(*reg);
     if (IsNegative(&copy))
@@ -1287,7 +1287,7 @@ bool NumConvertRegisterToDigitString(const NumRegister* reg, uint16_t length, ch
     {
         zeros = digitPositions - 1;
     }
-    *leadingZeros = static_cast<int16_t>(zeros);
+    *leadingZeros = zeros;
     return reg->m_status == 0;
 }
 

@@ -8,9 +8,12 @@ AMD64_PKGS=(
   libicu-dev libcurl4-openssl-dev libssl-dev libprotobuf-dev protobuf-compiler
   rapidjson-dev libexpat1-dev zlib1g-dev libkrb5-dev
   unixodbc unixodbc-dev odbcinst libiodbc2
+  iodbc
   libgtest-dev libgmock-dev
   default-jdk-headless maven curl python3
   krb5-kdc krb5-admin-server krb5-user
+  clang-14 libclang-rt-14-dev
+  python3-venv
 )
 I386_PKGS=(
   libc6-dev:i386 libstdc++-12-dev:i386

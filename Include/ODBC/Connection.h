@@ -1,12 +1,16 @@
-// The object behind a connection handle: hands the data-source name, user and password to the
-// data-store connection, answers SQLGetInfo from the data-store properties, keeps the
-// connection attributes, and owns the statements and explicit descriptors allocated on it.
+// The object behind a connection handle: connects through a DSN, a connection string or a
+// browse-connect dialogue (reading the data source's odbc.ini entries), follows the connection
+// states (allocated, needs browse data, connected, transaction open), keeps the connection
+// attributes (its own, the data store's, driver-specific ones and statement defaults), answers
+// SQLGetInfo, ends transactions, can be cancelled from another thread while it connects, and
+// owns the statements and explicit descriptors allocated on it.
 #ifndef VARAV_ODBC_CONNECTION_H
 #define VARAV_ODBC_CONNECTION_H
 
 #include "DSI/IConnection.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ODBCTaskContainer.h"
+#include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
@@ -22,6 +26,7 @@ namespace Varav
 namespace ODBC
 {
 
+class ConnectionSettings;
 class Descriptor;
 class Environment;
 class Statement;
@@ -38,39 +43,54 @@ public:
     DSI::IConnection* GetDSIConnection() { return m_dsiConnection.Get(); }
     bool IsConnected();
     bool IsAsyncEnabled();
+    bool IsTransactionInProgress();
 
+    // SQLConnect: the data source's entries, with the user and password given.
     SQLRETURN Connect(const Support::varav_wstring& in_dataSource, const Support::varav_wstring& in_user,
                       const Support::varav_wstring& in_password);
-    // Connects with the settings of a connection string ("KEY=value;", braced values may hold
-    // ";" and "}}"); on success writes the string back into out_text in in_encoding, lengths in
-    // code units. The driver does not prompt.
-    SQLRETURN DriverConnect(const Support::varav_wstring& in_connectionString,
-                            Support::EncodingType in_encoding, SQLPOINTER out_text,
-                            SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
 
-    // Refused (HY010) while a statement still runs an asynchronous call; frees the statements
-    // and explicit descriptors.
+    // SQLDriverConnect; the completed string (never with a password) is written in
+    // in_encoding, its length in code units. No dialog exists here: every completion mode
+    // connects with what the string and the data source give.
+    SQLRETURN SQLDriverConnect(void* in_window, const Support::varav_wstring& in_connectionString,
+                               Support::EncodingType in_encoding, SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
+                               SQLSMALLINT* out_length, SQLUSMALLINT in_completion);
+
+    // One step of SQLBrowseConnect: SQL_NEED_DATA with the settings still wanted, or connected.
+    SQLRETURN SQLBrowseConnect(const Support::varav_wstring& in_connectionString, Support::EncodingType in_encoding,
+                               SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+
+    // Refused while a transaction is open (25000) or a statement still runs an asynchronous
+    // call (HY010); frees the statements and explicit descriptors.
     SQLRETURN SQLDisconnect();
 
-    // Commits or rolls back an open connection; a failure escapes to the caller.
+    // Commits or rolls back the open transaction, if any; a failure escapes to the caller.
     void EndTransaction(SQLSMALLINT in_completionType);
     SQLRETURN SQLEndTran(SQLSMALLINT in_completionType);
+
+    // Begins a data-store transaction when auto-commit is off and none is open; for the
+    // statements that execute.
+    void BeginTransaction();
 
     // Text values in in_encoding, whose length unit is bytes; cut on a character boundary.
     SQLRETURN SQLGetInfo(SQLUSMALLINT in_infoType, Support::EncodingType in_encoding, SQLPOINTER out_value,
                          SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
     SQLRETURN SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported);
-    SQLRETURN SQLGetConnectAttr(SQLINTEGER in_attribute, Support::EncodingType in_encoding,
-                                SQLPOINTER out_value, SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
-    // in_value is already a text of the driver when the attribute is a text one.
-    SQLRETURN SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
-                                const Support::varav_wstring* in_text);
+    SQLRETURN SQLGetConnectAttr(SQLINTEGER in_attribute, Support::EncodingType in_encoding, SQLPOINTER out_value,
+                                SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
+    // in_text is already a text of the driver when the attribute is a text one.
+    SQLRETURN SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const Support::varav_wstring* in_text);
+
+    // A statement attribute set on this connection, for statements allocated later; null
+    // when none was set.
+    const Support::AttributeData* GetStatementDefault(SQLINTEGER in_attribute);
 
     // The data store's form of the text, written in in_encoding; lengths count code units.
     SQLRETURN SQLNativeSql(const Support::varav_wstring& in_text, Support::EncodingType in_encoding,
                            SQLPOINTER out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
 
-    // No connection function runs asynchronously, so there is nothing to cancel.
+    // Asks the data store to give up the connect that runs on another thread; takes only the
+    // cancel lock, never the connection lock.
     SQLRETURN SQLCancelHandle();
 
     SQLRETURN SQLAllocStatement(SQLHANDLE* out_statement);
@@ -79,23 +99,54 @@ public:
     SQLRETURN SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_handle);
 
 private:
-    // Unregisters and frees the statements and explicit descriptors. The caller holds m_lock.
-    void FreeChildren();
+    // Marks the connection cancelable for its life; a cancel left over from before is
+    // withdrawn from the data store first.
+    class CancelableSection
+    {
+    public:
+        explicit CancelableSection(Connection& io_connection);
+        ~CancelableSection();
 
-    // Hands the settings to the data store; the caller has cleared the diagnostics.
-    SQLRETURN ConnectWith(const DSI::DSIConnSettingsMap& in_settings);
+    private:
+        Connection& m_connection;
+    };
 
-    // The data-store property that answers an info type, or null.
+    // The value of an information type, or null when no source has one.
     Support::AttributeData* FindInfo(SQLUSMALLINT in_infoType);
+    void AddFixedInfo();
+    Support::AttributeData* GetAttributeValue(SQLINTEGER in_attribute);
+    void SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, const Support::varav_wstring* in_text);
+
+    // Hands the settings to the data store; on success the connection is connected and
+    // reports the settings' data source.
+    void ConnectWith(const ConnectionSettings& in_settings);
+    void FinishConnect(const ConnectionSettings& in_settings);
+    // Writes the result string of in_settings; true when it was cut.
+    bool WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete, Support::EncodingType in_encoding,
+                     SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+    void PostTruncation();
+    void DeleteAllStatements();
+    void DeleteAllDescriptors();
+    bool IsTransactionsSupported();
 
     Environment& m_environment;
     Support::AutoPtr<DSI::IConnection> m_dsiConnection;
     DiagManager m_diagnostics;
     Support::CriticalSection m_lock;
+    Support::CriticalSection m_statementLock;
+    Support::CriticalSection m_cancelLock;
     bool m_isConnected;
+    bool m_isNeedData;
+    bool m_isTransactionOpen;
+    bool m_isDelayedAutocommitOff;
+    bool m_isCancelable;
+    bool m_isCancelPending;
     SQLUINTEGER m_odbcVersion;
-    std::map<SQLINTEGER, SQLULEN> m_attributes;
-    Support::varav_wstring m_currentCatalog;
+    Support::AutoPtr<ConnectionSettings> m_browseSettings;
+    // Attributes the ODBC layer keeps itself, and statement attributes set on the connection.
+    std::map<SQLINTEGER, Support::AttributeData*> m_attributes;
+    // Information the ODBC layer answers itself.
+    std::map<SQLUSMALLINT, Support::AttributeData*> m_info;
     std::vector<Statement*> m_statements;
     std::vector<Descriptor*> m_descriptors;
 };

@@ -92,10 +92,41 @@ public:
     {
         const Support::varav_wstring text =
             CInterfaceUtilities::ReadText<W>(in_parameters.InConnectionString, in_parameters.StringLength1);
-        return in_connection.DriverConnect(
-            text,
-            W ? Support::varav_wstring::s_driverManagerEncoding : Support::varav_wstring::s_appCharEncoding,
-            in_parameters.OutConnectionString, in_parameters.BufferLength, in_parameters.StringLength2Ptr);
+        return in_connection.SQLDriverConnect(in_parameters.WindowHandle, text,
+                                              W ? Support::varav_wstring::s_driverManagerEncoding
+                                                : Support::varav_wstring::s_appCharEncoding,
+                                              in_parameters.OutConnectionString, in_parameters.BufferLength,
+                                              in_parameters.StringLength2Ptr, in_parameters.DriverCompletion);
+    }
+};
+
+template <bool W> class SQLBrowseConnectTask : public SynchronousConnectionTask<SQLBrowseConnectTask<W>>
+{
+public:
+    typedef typename TextOf<W>::Type Text;
+    struct TaskParameters
+    {
+        Text* InConnectionString;
+        SQLSMALLINT StringLength1;
+        Text* OutConnectionString;
+        SQLSMALLINT BufferLength;
+        SQLSMALLINT* StringLength2Ptr;
+    };
+
+    SQLBrowseConnectTask(Connection& in_handle, TaskParameters&, const char* in_function)
+        : SynchronousConnectionTask<SQLBrowseConnectTask<W>>(in_handle, in_function)
+    {
+    }
+
+    static SQLRETURN DoSynchronously(Connection& in_connection, TaskParameters& in_parameters)
+    {
+        const Support::varav_wstring text =
+            CInterfaceUtilities::ReadText<W>(in_parameters.InConnectionString, in_parameters.StringLength1);
+        return in_connection.SQLBrowseConnect(text,
+                                              W ? Support::varav_wstring::s_driverManagerEncoding
+                                                : Support::varav_wstring::s_appCharEncoding,
+                                              in_parameters.OutConnectionString, in_parameters.BufferLength,
+                                              in_parameters.StringLength2Ptr);
     }
 };
 

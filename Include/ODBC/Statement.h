@@ -1,24 +1,33 @@
-// The object behind a statement handle. It allocates, frees, carries its diagnostics and the
-// asynchronous-enable attribute; the statement operations themselves are not carried out yet
-// and answer HYC00.
+// The object behind a statement handle. It allocates, frees, carries its diagnostics, its
+// attributes and its four descriptors (its own ARD, APD, IRD and IPD; an explicit descriptor
+// of its connection may stand in as ARD or APD). Preparing and executing come later and answer
+// HYC00 until then.
 #ifndef VARAV_ODBC_STATEMENT_H
 #define VARAV_ODBC_STATEMENT_H
 
 #include "ODBC/DiagManager.h"
+#include "ODBC/IDescriptorListener.h"
 #include "ODBC/ODBCTaskContainer.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
 
 #include <sql.h>
 
 #include <atomic>
+#include <memory>
 
 namespace Varav
 {
 namespace ODBC
 {
 
+class AppDescriptor;
 class Connection;
+class ImplicitAppDescriptor;
+class ImplParamDescriptor;
+class ImplRowDescriptor;
+class StatementAttributes;
 
-class Statement : public ODBCTaskContainer
+class Statement : public ODBCTaskContainer, public IDescriptorListener
 {
 public:
     Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER in_odbcVersion);
@@ -28,6 +37,25 @@ public:
     Connection& GetParentConnection() { return m_connection; }
     SQLHANDLE GetHandle() const { return m_handle; }
     bool IsAsyncEnabled() const { return m_isAsyncEnabled.load(); }
+    void SetAsyncEnabled(bool in_isEnabled);
+
+    // The statement lock: held by work on the statement; always taken before any lock of its
+    // descriptors.
+    Support::CriticalSection& GetLock() { return m_lock; }
+
+    // The current descriptors.
+    AppDescriptor& GetARD() { return *m_ard; }
+    AppDescriptor& GetAPD() { return *m_apd; }
+    ImplRowDescriptor& GetIRD() { return *m_ird; }
+    ImplParamDescriptor& GetIPD() { return *m_ipd; }
+    StatementAttributes& GetAttributes() { return *m_attributes; }
+    bool AreBookmarksOn();
+
+    // SQL_ATTR_APP_ROW_DESC (in_isRow) or SQL_ATTR_APP_PARAM_DESC: a null handle returns to the
+    // statement's own descriptor.
+    void SetAppDescriptor(bool in_isRow, SQLHDESC in_handle);
+    // An explicit descriptor going away: every role it holds returns to the own descriptor.
+    void DropDescriptor(Descriptor* in_descriptor) override;
 
     SQLRETURN SQLFreeStmt(SQLUSMALLINT in_option);
     SQLRETURN SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length);
@@ -41,10 +69,25 @@ public:
     SQLRETURN Refuse();
 
 private:
+    // Puts in_new in the role and keeps the listener registration right: a statement stays
+    // registered with an explicit descriptor while it holds it in any role.
+    void Replace(AppDescriptor*& io_role, AppDescriptor* in_new);
+    void ReleaseDescriptors();
+
     Connection& m_connection;
     SQLHANDLE m_handle;
     DiagManager m_diagnostics;
     std::atomic<bool> m_isAsyncEnabled;
+    Support::CriticalSection m_lock;
+    std::unique_ptr<ImplParamDescriptor> m_implicitIPD;
+    std::unique_ptr<ImplRowDescriptor> m_implicitIRD;
+    std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
+    std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
+    AppDescriptor* m_ard = nullptr;
+    AppDescriptor* m_apd = nullptr;
+    ImplRowDescriptor* m_ird = nullptr;
+    ImplParamDescriptor* m_ipd = nullptr;
+    std::unique_ptr<StatementAttributes> m_attributes;
 };
 
 } // namespace ODBC

@@ -56,9 +56,10 @@ bool NumConvertRegisterToBIT64(const NumRegister* reg, uint64_t* value);
 bool NumConvertRegisterToSBIT64(const NumRegister* reg, int64_t* value);
 
 // Writes exactly `length` digits of the magnitude (no sign, no NUL), right-aligned and
-// zero-padded, with the zeros of a positive exponent at the right end.
+// zero-padded, with the zeros of a positive exponent at the right end. The count of leading
+// zeros can pass 32767 (a value with an exponent near -32768), hence 32 bits.
 bool NumConvertRegisterToDigitString(const NumRegister* reg, uint16_t length, char* buffer,
-                                     int16_t* leadingZeros);
+                                     int32_t* leadingZeros);
 void NumConvertDigitStringToRegister(NumRegister* reg, uint16_t count, int16_t exponent, const char* digits);
 
 bool NumConvertIEEEDBLToRegister(NumRegister* reg, const double* value);

@@ -549,7 +549,7 @@ std::string ZOVExactNumericType::ToString(bool in_leadingZero) const
     const int32_t scale = (m_exponent < 0) ? -m_exponent : 0;
     const uint32_t length = static_cast<uint32_t>((m_exponent < 0 ? -m_exponent : m_exponent) + 80);
     std::vector<char> buffer(length);
-    int16_t leadingZeros = 0;
+    int32_t leadingZeros = 0;
     NumConvertRegisterToDigitString(this, static_cast<uint16_t>(length), buffer.data(), &leadingZeros);
     uint32_t first = static_cast<uint32_t>(leadingZeros);
     bool isZero = true;

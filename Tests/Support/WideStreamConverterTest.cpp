@@ -131,6 +131,55 @@ TEST(WideStreamBlitterTest, TerminatedTargets)
     EXPECT_TRUE(blitter.HasTargetDataLeft());
 }
 
+// A terminated UTF-8 chunk ends on a character; a cut that falls inside bytes that are not
+// UTF-8 is refused (22018) rather than copying nothing, call after call.
+TEST(WideStreamBlitterTest, TerminatedUtf8ChunksEndOnCharacters)
+{
+    struct Case
+    {
+        const char* label;
+        std::string source;
+        int room;
+        int written; // -1: refused
+    };
+    const Case kCases[] = {
+        {"cut before a character", "ab\xE2\x82\xAC", 3, 2},
+        {"cut inside a four-byte character", "a\xF0\x9F\x98\x80" "b", 4, 1},
+        {"no room for the first character", "\xF0\x9F\x98\x80", 3, 0},
+        {"twenty continuation bytes", std::string(20, '\x80'), 16, -1},
+        {"continuation bytes after ASCII", "abc\x80\x80\x80", 4, -1},
+        {"a stray byte after a whole character", "\xC3\xA9\x80\x80", 3, -1},
+        {"more than three continuation bytes", "\xF0\x9F\x98\x80\x80\x80", 6, -1},
+        {"an invalid lead byte", "\xF8\x88\x80\x80\x80", 4, -1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        WideStreamBlitter blitter(ENC_UTF8, ENC_UTF8, true);
+        blitter.SetSource(Data(c.source), static_cast<int>(c.source.size()));
+        std::vector<unsigned char> target(static_cast<size_t>(c.room) + 1, '#');
+        blitter.SetTarget(target.data(), c.room);
+        if (-1 == c.written)
+        {
+            try
+            {
+                blitter.Convert(true);
+                ADD_FAILURE() << "no error";
+            }
+            catch (const ErrorException& e)
+            {
+                EXPECT_EQ(DIAG_INVALID_CHAR_VAL_FOR_CAST, e.GetStateKey());
+            }
+            continue;
+        }
+        EXPECT_EQ(c.written, blitter.Convert(true));
+        EXPECT_EQ(c.source.substr(0, static_cast<size_t>(c.written)),
+                  std::string(reinterpret_cast<char*>(target.data()), static_cast<size_t>(c.written)));
+        EXPECT_EQ(0, target[static_cast<size_t>(c.written)]);
+        EXPECT_TRUE(blitter.HasTargetDataLeft());
+    }
+}
+
 TEST(WideStreamConverterTest, TerminatedTargetsTakeWholeCodePoints)
 {
     WideStreamConverter converter(ENC_UTF16_LE, ENC_UTF8, true);

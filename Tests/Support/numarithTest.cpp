@@ -70,7 +70,7 @@ NumRegister Words(std::initializer_list<uint16_t> words, int16_t exponent = 0)
 std::string Text(const NumRegister& reg)
 {
     char buffer[200];
-    int16_t leadingZeros = 0;
+    int32_t leadingZeros = 0;
     NumRegister unscaled(reg);
     unscaled.m_exponent = 0;
     NumConvertRegisterToDigitString(&unscaled, sizeof(buffer), buffer, &leadingZeros);
@@ -667,7 +667,7 @@ TEST(NumArithConversions, RegisterToDigitString)
         SCOPED_TRACE(c.digits);
         char buffer[64];
         std::memset(buffer, 'x', sizeof(buffer));
-        int16_t leadingZeros = -1;
+        int32_t leadingZeros = -1;
         EXPECT_TRUE(NumConvertRegisterToDigitString(&c.reg, c.length, buffer, &leadingZeros));
         EXPECT_EQ(c.digits, std::string(buffer, c.length));
         EXPECT_EQ('x', buffer[c.length]);

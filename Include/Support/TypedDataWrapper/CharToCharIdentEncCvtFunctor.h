@@ -1,8 +1,9 @@
 // Character data into a text buffer that expects the data's own encoding: a block copy of whole
-// code units of in_codeUnitSize bytes, cut to leave room for one zero code unit.
+// characters (code units of in_codeUnitSize bytes), cut to leave room for one zero code unit.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CHARTOCHARIDENTENCCVTFUNCTOR_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CHARTOCHARIDENTENCCVTFUNCTOR_H
 
+#include "Support/EncodingType.h"
 #include "Support/TypedDataWrapper/IConversionListener.h"
 
 #include <cstdint>
@@ -29,6 +30,13 @@ public:
                     IConversionListener& in_listener);
 
     int32_t m_targetLength;
+
+private:
+    // The data's encoding, by which a cut is moved back to the start of a character.
+    EncodingType m_encoding;
+    // True for an encoding of one-byte units other than UTF-8 whose characters can take
+    // several bytes (Shift-JIS, EUC, GBK, ISO-2022...): those cuts are found through ICU.
+    bool m_isOtherMultiByte;
 };
 
 } // namespace Support

@@ -53,9 +53,12 @@ template <typename in_Float>
 uint32_t ApproxNumTypesConversion::CheckFraction(in_Float in_magnitude, int16_t in_precision,
                                                  IConversionListener& in_listener)
 {
+    // The fraction field holds at most nine digits; an application may ask for more (or a
+    // negative count), which would not fit the field.
+    const int16_t precision = (in_precision < 0) ? 0 : ((in_precision > 9) ? 9 : in_precision);
     const in_Float fraction = in_magnitude - std::floor(in_magnitude);
     const in_Float scaled =
-        fraction * static_cast<in_Float>(std::pow(static_cast<in_Float>(10), in_precision));
+        fraction * static_cast<in_Float>(std::pow(static_cast<in_Float>(10), precision));
     const in_Float whole = std::trunc(scaled);
     if (whole != scaled)
     {

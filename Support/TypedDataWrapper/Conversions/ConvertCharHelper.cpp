@@ -3,6 +3,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/IWStreamConverterFactory.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportException.h"
 
 namespace Varav
 {
@@ -78,6 +79,11 @@ AutoPtr<ConversionResult> ConvertCharHelper(const void* in_source, int in_source
         {
             *out_fullLength += converter.Convert(true);
             break;
+        }
+        if (0 == written)
+        {
+            // A whole chunk took nothing: the source cannot be read as its encoding.
+            throw SupportException(SupportError(SI_ERR_INVALID_CHAR_VAL_FOR_CAST));
         }
         *out_fullLength += written;
     }

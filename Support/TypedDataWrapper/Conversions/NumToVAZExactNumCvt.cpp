@@ -19,9 +19,20 @@ namespace Support
 namespace
 {
 
+// An integer is held exactly; its digits must fit the places the target's precision leaves
+// before its scale, else it is out of range (22003) like any other exact value.
 template <class TSource> AutoPtr<ConversionResult> AssignInteger(TSource in_value, SqlData& io_target)
 {
-    *static_cast<ZOVExactNumericType*>(io_target.GetBuffer()) = in_value;
+    ZOVExactNumericType& target = *static_cast<ZOVExactNumericType*>(io_target.GetBuffer());
+    target = in_value;
+    const SqlTypeMetadata& metadata = *io_target.GetMetadata();
+    const int32_t precision = metadata.GetPrecision();
+    const int32_t integralPlaces = precision - metadata.GetScale();
+    if ((0 < precision) && (0 != in_value) && (static_cast<int32_t>(target.GetPrecision()) > integralPlaces))
+    {
+        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT((in_value < 0) ? CONV_OVERFLOW_TOO_SMALL
+                                                                                 : CONV_OVERFLOW_TOO_LARGE);
+    }
     return AutoPtr<ConversionResult>();
 }
 

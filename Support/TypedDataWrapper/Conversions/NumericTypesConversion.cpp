@@ -143,7 +143,7 @@ bool NumericTypesConversion::FormatExactNumeric(const ZOVExactNumericType& in_va
     const int32_t exponent = in_value.m_exponent;
     const int32_t digitCount = std::abs(exponent) + 80;
     std::vector<char> digits(static_cast<size_t>(digitCount));
-    int16_t first = 0;
+    int32_t first = 0;
     NumConvertRegisterToDigitString(&in_value, static_cast<uint16_t>(digitCount), digits.data(), &first);
     const int32_t significant = digitCount - first;
 

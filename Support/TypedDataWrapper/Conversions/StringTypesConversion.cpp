@@ -2,6 +2,7 @@
 
 #include "Support/IWStreamConverterFactory.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVGuid.h"
@@ -89,6 +90,11 @@ void StringTypesConversion::ConvertCharHelper(
         if (-1 == produced)
         {
             break;
+        }
+        if (0 == produced)
+        {
+            // A whole chunk took nothing: the source cannot be read as its encoding.
+            throw SupportException(SupportError(SI_ERR_INVALID_CHAR_VAL_FOR_CAST));
         }
         *out_wholeLength += produced;
     }

@@ -1,3 +1,4 @@
+#include "Support/EncodingInfo.h"
 #include "Support/TypedDataWrapper/CharToCharIdentEncCvtFunctor.h"
 #include "Support/TypedDataWrapper/CharToFromWCharCvtFunctor.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -84,6 +85,72 @@ TEST(CharToCharIdentEncCvtFunctorTest, PlainCopies)
         const std::string expected = source.substr(0, c.copied) + std::string(c.zeros, '\0') +
                                      std::string(20 - c.copied - c.zeros, '#');
         EXPECT_EQ(expected, target);
+    }
+}
+
+// A cut copy of text already in the target's encoding keeps whole characters, with the
+// terminator, "trunc" and the whole length; never the first bytes of a character.
+template <uint8_t in_unit>
+std::string CopyInEncoding(EncodingType in_encoding, const std::string& in_source, int32_t in_capacity,
+                           int32_t& out_length, RecordingConversionListener& io_listener)
+{
+    AutoPtr<SqlTypeMetadata> sqlMetadata =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    sqlMetadata->SetEncoding(in_encoding);
+    AutoPtr<SqlCTypeMetadata> cMetadata =
+        SqlCTypeMetadataFactory::GetInstance().CreateNewSqlCTypeMetadata(SQL_C_CHAR);
+    cMetadata->SetOctetLength(static_cast<uint32_t>(in_capacity));
+    CharToCharIdentEncCvtFunctor<in_unit> functor(*sqlMetadata, *cMetadata);
+    std::string target(static_cast<size_t>(in_capacity) + 4, '#');
+    functor(in_source.data(), static_cast<int32_t>(in_source.size()), &target[0], out_length, io_listener);
+    return target;
+}
+
+TEST(CharToCharIdentEncCvtFunctorTest, CutCopiesKeepWholeCharacters)
+{
+    typedef std::string (*Copy)(EncodingType, const std::string&, int32_t, int32_t&,
+                                RecordingConversionListener&);
+    struct Case
+    {
+        const char* name;
+        Copy copy;
+        EncodingType encoding;
+        const char* text; // UTF-8
+        int32_t capacity;
+        const char* kept; // UTF-8
+    };
+    const char* const kMixed = "a\xF0\x9F\x98\x80" "b\xE2\x82\xAC\xF0\x90\x8D\x88" "c";
+    const Case kCases[] = {
+        {"UTF-8 into 3", &CopyInEncoding<1>, ENC_UTF8, kMixed, 3, "a"},
+        {"UTF-8 into 6", &CopyInEncoding<1>, ENC_UTF8, kMixed, 6, "a\xF0\x9F\x98\x80"},
+        {"UTF-8 into 7", &CopyInEncoding<1>, ENC_UTF8, kMixed, 7, "a\xF0\x9F\x98\x80" "b"},
+        {"UTF-8 into 9", &CopyInEncoding<1>, ENC_UTF8, kMixed, 9, "a\xF0\x9F\x98\x80" "b"},
+        {"UTF-8 into 10", &CopyInEncoding<1>, ENC_UTF8, kMixed, 10, "a\xF0\x9F\x98\x80" "b\xE2\x82\xAC"},
+        {"UTF-8 into 2", &CopyInEncoding<1>, ENC_UTF8, "\xE2\x82\xAC", 2, ""},
+        {"UTF-16LE into 6", &CopyInEncoding<2>, ENC_UTF16_LE, kMixed, 6, "a"},
+        {"UTF-16LE into 8", &CopyInEncoding<2>, ENC_UTF16_LE, kMixed, 8, "a\xF0\x9F\x98\x80"},
+        {"UTF-16BE into 6", &CopyInEncoding<2>, ENC_UTF16_BE, kMixed, 6, "a"},
+        {"UTF-32LE into 12", &CopyInEncoding<4>, ENC_UTF32_LE, kMixed, 12, "a\xF0\x9F\x98\x80"},
+        {"Shift-JIS into 3", &CopyInEncoding<1>, ENC_SJIS, "a\xE3\x81\x82\xE3\x81\x84", 3, "a"},
+        {"Shift-JIS into 4", &CopyInEncoding<1>, ENC_SJIS, "a\xE3\x81\x82\xE3\x81\x84", 4, "a\xE3\x81\x82"},
+        {"EUC-KR into 4", &CopyInEncoding<1>, ENC_EUC_KR, "\xED\x95\x9C\xEA\xB8\x80", 4, "\xED\x95\x9C"},
+        {"GBK into 2", &CopyInEncoding<1>, ENC_GBK, "\xE4\xB8\xAD", 2, ""},
+        {"Latin-1 into 3", &CopyInEncoding<1>, ENC_LATIN1, "\xC3\xA9t\xC3\xA9", 3, "\xC3\xA9t"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string source = Encode(c.text, c.encoding);
+        const std::string kept = Encode(c.kept, c.encoding);
+        const size_t unit = static_cast<size_t>(EncodingInfo::GetNumBytesInCodeUnit(c.encoding));
+        RecordingConversionListener listener;
+        int32_t length = 0;
+        const std::string target = c.copy(c.encoding, source, c.capacity, length, listener);
+        EXPECT_EQ("trunc", listener.Outcomes());
+        EXPECT_EQ(static_cast<int32_t>(source.size()), length);
+        EXPECT_EQ(kept + std::string(unit, '\0'), target.substr(0, kept.size() + unit));
+        EXPECT_EQ(std::string(target.size() - static_cast<size_t>(c.capacity), '#'),
+                  target.substr(static_cast<size_t>(c.capacity)));
     }
 }
 

@@ -239,6 +239,15 @@ const IntervalCase INTERVAL_CASES[] = {
      25},
     {"NaN days", DOUBLE_PAIR(ZOV_C_INTERVAL_DAY), D(NaN), 9, 0, "field:invalid", SQL_IS_DAY, 0, DS(day), 0,
      0},
+    // A fraction precision past nine digits (an application can set one) keeps nine.
+    {"0.5 seconds at precision 12", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(0.5), 2, 12, "", SQL_IS_SECOND, 0,
+     DS(second), 0, 500000000},
+    {"REAL 7.25 seconds at precision 32767", REAL_PAIR(ZOV_C_INTERVAL_SECOND), R(7.25), 2, 32767, "",
+     SQL_IS_SECOND, 0, DS(second), 7, 250000000},
+    {"0.1234567891 seconds at precision 10", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(0.1234567891), 2, 10,
+     "frac:down", SQL_IS_SECOND, 0, DS(second), 0, 123456789},
+    {"1.5 seconds at precision -1", DOUBLE_PAIR(ZOV_C_INTERVAL_SECOND), D(1.5), 2, -1, "frac:down",
+     SQL_IS_SECOND, 0, DS(second), 1, 0},
 };
 
 } // namespace

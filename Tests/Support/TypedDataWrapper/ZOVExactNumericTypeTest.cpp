@@ -95,6 +95,35 @@ TEST(ZOVExactNumericTypeTest, ParsesText)
     EXPECT_EQ(ZOVExactNumericType(1), ZOVExactNumericType(big).MultiplyByTenToThePowerOf(-100));
 }
 
+// Exponents far from 0 print every digit: the count of leading zeros passes 16 bits.
+TEST(ZOVExactNumericTypeTest, PrintsEveryExponentTheParserAccepts)
+{
+    struct Case
+    {
+        const char* text;
+        std::string printed;
+        int16_t exponent;
+    };
+    const Case kCases[] = {
+        {"1e-32689", "0." + std::string(32688, '0') + "1", -32689},
+        {"-1e-32689", "-0." + std::string(32688, '0') + "1", -32689},
+        {"1e-32767", "0." + std::string(32766, '0') + "1", -32767},
+        {"25e-32767", "0." + std::string(32765, '0') + "25", -32767},
+        {"-1.5e-32766", "-0." + std::string(32765, '0') + "15", -32767},
+        {"0e-32767", "0." + std::string(32767, '0'), -32767},
+        {"1e32767", "1" + std::string(32767, '0'), 32767},
+        {"-7e32767", "-7" + std::string(32767, '0'), 32767},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        ZOVExactNumericType n(c.text, true);
+        ASSERT_TRUE(n.IsValid());
+        EXPECT_EQ(c.exponent, n.m_exponent);
+        EXPECT_EQ(c.printed, n.ToString(true));
+    }
+}
+
 TEST(ZOVExactNumericTypeTest, RejectsBadText)
 {
     const char* const kBad[] = {"",

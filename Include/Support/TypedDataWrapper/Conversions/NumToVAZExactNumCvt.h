@@ -1,6 +1,7 @@
 // Converts a native number, from an application buffer or an SQL value, into an exact-numeric
-// SQL value. Integers are held exactly as they are; floating values are fitted to the
-// target's scale and precision.
+// SQL value. Integers are held exactly as they are and must fit the digits the target's
+// precision leaves before its scale; floating values are fitted to the target's scale and
+// precision.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTOVAZEXACTNUMCVT_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTOVAZEXACTNUMCVT_H
 

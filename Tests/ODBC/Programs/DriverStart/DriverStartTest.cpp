@@ -297,13 +297,13 @@ protected:
     void SetUp() override
     {
         ConnectionTest::SetUp();
-        SQLCHAR text[] = "Host={db;1};UID=user";
+        SQLCHAR text[] = "DRIVER={Test};Host={db;1};UID=user";
         SQLCHAR out[64];
         SQLSMALLINT length = 0;
-        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out),
-                                                &length, SQL_DRIVER_NOPROMPT));
-        EXPECT_STREQ("Host={db;1};UID=user", reinterpret_cast<char*>(out));
-        EXPECT_EQ(20, length);
+        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, out, sizeof(out), &length,
+                                                SQL_DRIVER_NOPROMPT));
+        EXPECT_STREQ("DRIVER={Test};HOST={db;1};UID=user;", reinterpret_cast<char*>(out));
+        EXPECT_EQ(35, length);
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement));
     }
 
@@ -325,9 +325,8 @@ TEST_F(OpenConnectionTest, GetFunctionsReportsSetPosAndNotDataSources)
         SQLUSMALLINT supported;
     };
     const Case kCases[] = {
-        {SQL_API_SQLSETPOS, SQL_TRUE},    {SQL_API_SQLDATASOURCES, SQL_FALSE},
-        {SQL_API_SQLDRIVERS, SQL_FALSE},  {SQL_API_SQLCANCELHANDLE, SQL_TRUE},
-        {SQL_API_SQLALLOCENV, SQL_FALSE},
+        {SQL_API_SQLSETPOS, SQL_TRUE},      {SQL_API_SQLDATASOURCES, SQL_FALSE}, {SQL_API_SQLDRIVERS, SQL_FALSE},
+        {SQL_API_SQLCANCELHANDLE, SQL_TRUE}, {SQL_API_SQLALLOCENV, SQL_FALSE},
     };
     for (const Case& c : kCases)
     {
@@ -338,13 +337,14 @@ TEST_F(OpenConnectionTest, GetFunctionsReportsSetPosAndNotDataSources)
     }
 }
 
-TEST_F(OpenConnectionTest, FailingCommitOnTheEnvironmentIsPosted)
+// In auto-commit mode no transaction is open, so ending one asks nothing of the data store
+// (whose commit would fail) and succeeds.
+TEST_F(OpenConnectionTest, EndingNoTransactionSucceedsWithoutTheDataStore)
 {
-    EXPECT_EQ(SQL_ERROR, SQLEndTran(SQL_HANDLE_ENV, m_environment, SQL_COMMIT));
-    EXPECT_EQ("HY000", StateOf(SQL_HANDLE_ENV, m_environment));
-    EXPECT_EQ("none", StateOf(SQL_HANDLE_ENV, m_environment, 2));
-    EXPECT_EQ(SQL_ERROR, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK));
-    EXPECT_EQ("HY000", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_ENV, m_environment, SQL_COMMIT));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_ENV, m_environment));
+    EXPECT_EQ(SQL_SUCCESS, SQLEndTran(SQL_HANDLE_DBC, m_connection, SQL_ROLLBACK));
+    EXPECT_EQ("none", StateOf(SQL_HANDLE_DBC, m_connection));
     EXPECT_EQ(SQL_INVALID_HANDLE, SQLEndTran(SQL_HANDLE_STMT, m_statement, SQL_COMMIT));
 }
 
@@ -440,7 +440,7 @@ TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
     EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_STMT, m_statement));
     EXPECT_EQ(SQL_INVALID_HANDLE, SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
     // Connected again for the tear-down.
-    SQLCHAR text[] = "Host=db";
+    SQLCHAR text[] = "DRIVER=Test;Host=db";
     ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
                                             SQL_DRIVER_NOPROMPT));
     m_statement = SQL_NULL_HANDLE;
@@ -509,7 +509,7 @@ void RecordEvent(int32_t in_code, void* in_argument)
     }
 }
 
-TEST_F(ConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChangeTheResult)
+TEST_F(OpenConnectionTest, AnInstalledEventHandlerSeesBeginAndEndAndCannotChangeTheResult)
 {
     Varav::ODBC::Driver::s_dsiEventHandler = &RecordEvent;
     g_events.clear();

@@ -1,6 +1,7 @@
 // Transcoding through a kept stream converter: cuts, measuring the whole length, and reuse.
 #include "Support/TypedDataWrapper/Conversions/ConvertCharHelper.h"
 
+#include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/Platform.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,39 @@ TEST_F(ConvertCharHelperTest, CutsToTheRoomAndMeasuresTheWholeText)
             EXPECT_EQ(CONV_STRING_TRUNCATION, result->GetConversionState());
         }
         EXPECT_EQ("####", target.substr(static_cast<size_t>(c.room)));
+    }
+}
+
+// Bytes that are not text in the source encoding end the measuring with 22018; they never
+// keep it going round without progress.
+TEST_F(ConvertCharHelperTest, MeasuringBytesThatAreNotTextIsRefused)
+{
+    struct Case
+    {
+        const char* label;
+        std::string source;
+        int room;
+    };
+    const Case kCases[] = {
+        {"continuation bytes past one measuring chunk", std::string(3000, '\x80'), 16},
+        {"continuation bytes past the first target", std::string(20, '\x80') + std::string(2000, 'a'), 16},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        std::string target(static_cast<size_t>(c.room), '#');
+        int written = -7;
+        int fullLength = -7;
+        try
+        {
+            ConvertCharHelper(c.source.data(), static_cast<int>(c.source.size()), ENC_UTF8, &target[0], c.room,
+                              ENC_UTF8, &written, &fullLength, true, m_cache);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(DIAG_INVALID_CHAR_VAL_FOR_CAST, e.GetStateKey());
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// Native numbers into exact numerics: integers held exactly whatever the target's precision,
-// floating values fitted to the target's scale and precision, through both entry points.
+// Native numbers into exact numerics: integers held exactly when they fit the target's
+// precision and scale, floating values fitted to them, through both entry points.
 #include "Support/TypedDataWrapper/Conversions/NumToVAZExactNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/VAZExactNumToVAZExactNumCvt.h"
 
@@ -120,7 +120,7 @@ TEST(NumToVAZExactNumCvtTest, IntegersAreHeldExactlyWithExponentZero)
     for (const ConverterEntry entry : {ConverterEntry::C_TO_SQL, ConverterEntry::SQL_TO_SQL})
     {
         SCOPED_TRACE(EntryName(entry));
-        ExactTarget target(3, 0);
+        ExactTarget target(6, 0);
         EXPECT_TRUE(RunInto<int32_t>(123456, entry, target).IsNull());
         EXPECT_EQ("123456", target.Text());
         EXPECT_EQ(0, target.Exponent());
@@ -132,6 +132,65 @@ TEST(NumToVAZExactNumCvtTest, IntegersAreHeldExactlyWithExponentZero)
         EXPECT_EQ("-9223372036854775808", wide.Text());
         EXPECT_TRUE(RunInto<int8_t>(-5, entry, wide).IsNull());
         EXPECT_EQ("-5", wide.Text());
+    }
+}
+
+// Every integer source against the target's precision and scale: the integral digits must
+// fit precision - scale places, else 22003.
+TEST(NumToVAZExactNumCvtTest, IntegersOutsideThePrecisionAreOutOfRange)
+{
+    typedef AutoPtr<ConversionResult> (*Run)(ConverterEntry, ExactTarget&);
+    struct Case
+    {
+        const char* name;
+        Run run;
+        int16_t precision;
+        int16_t scale;
+        int specifier;
+        const char* text; // the value held when it fits, else null
+    };
+#define VARAV_RUN(in_type, in_value)                                                                      \
+    [](ConverterEntry in_entry, ExactTarget& io_target) {                                                 \
+        return RunInto<in_type>(static_cast<in_type>(in_value), in_entry, io_target);                    \
+    }
+    const Case kCases[] = {
+        {"SLONG 123456 into (3,0)", VARAV_RUN(int32_t, 123456), 3, 0, CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"SLONG -123456 into (3,0)", VARAV_RUN(int32_t, -123456), 3, 0, CONV_OVERFLOW_TOO_SMALL, nullptr},
+        {"SLONG 999 into (3,0)", VARAV_RUN(int32_t, 999), 3, 0, 0, "999"},
+        {"SLONG 1000 into (5,2)", VARAV_RUN(int32_t, 1000), 5, 2, CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"SLONG 999 into (5,2)", VARAV_RUN(int32_t, 999), 5, 2, 0, "999"},
+        {"SLONG 0 into (2,2)", VARAV_RUN(int32_t, 0), 2, 2, 0, "0"},
+        {"SLONG 1 into (2,2)", VARAV_RUN(int32_t, 1), 2, 2, CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"STINYINT -100 into (2,0)", VARAV_RUN(int8_t, -100), 2, 0, CONV_OVERFLOW_TOO_SMALL, nullptr},
+        {"UTINYINT 255 into (3,0)", VARAV_RUN(uint8_t, 255), 3, 0, 0, "255"},
+        {"SSHORT 32767 into (4,0)", VARAV_RUN(int16_t, 32767), 4, 0, CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"USHORT 65535 into (5,1)", VARAV_RUN(uint16_t, 65535), 5, 1, CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"ULONG 4294967295 into (10,0)", VARAV_RUN(uint32_t, 4294967295u), 10, 0, 0, "4294967295"},
+        {"SBIGINT min into (18,0)", VARAV_RUN(int64_t, std::numeric_limits<int64_t>::min()), 18, 0,
+         CONV_OVERFLOW_TOO_SMALL, nullptr},
+        {"UBIGINT max into (19,0)", VARAV_RUN(uint64_t, std::numeric_limits<uint64_t>::max()), 19, 0,
+         CONV_OVERFLOW_TOO_LARGE, nullptr},
+        {"UBIGINT max into (20,0)", VARAV_RUN(uint64_t, std::numeric_limits<uint64_t>::max()), 20, 0, 0,
+         "18446744073709551615"},
+    };
+#undef VARAV_RUN
+    for (const ConverterEntry entry : {ConverterEntry::C_TO_SQL, ConverterEntry::SQL_TO_SQL})
+    {
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(::testing::Message() << EntryName(entry) << " " << c.name);
+            ExactTarget target(c.precision, c.scale);
+            AutoPtr<ConversionResult> result = c.run(entry, target);
+            if (nullptr != c.text)
+            {
+                EXPECT_TRUE(result.IsNull());
+                EXPECT_EQ(c.text, target.Text());
+                continue;
+            }
+            ASSERT_FALSE(result.IsNull());
+            EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, result->GetConversionState());
+            EXPECT_EQ(c.specifier, result->GetOverflowSpecifier());
+        }
     }
 }
 

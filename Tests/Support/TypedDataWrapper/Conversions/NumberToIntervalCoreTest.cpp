@@ -118,6 +118,8 @@ TEST(NumberToIntervalCoreTest, ExactNumbersIntoIntervals)
         {"1.5", true, 2, 6, 1, 500000, NONE, NONE},
         {"-0.25", true, 2, 6, 0, 250000, NONE, NONE},
         {"42", true, 2, 6, 42, 0, NONE, NONE},
+        {"1e-32689", true, 2, 6, 0, 0, CONV_FRACTIONAL_TRUNCATION, CONV_FRACTION_ROUNDED_DOWN},
+        {"-2.5e-32766", true, 2, 9, 0, 0, CONV_FRACTIONAL_TRUNCATION, CONV_FRACTION_ROUNDED_UP},
     };
     for (const Case& c : kCases)
     {

@@ -86,6 +86,46 @@ TEST_F(VAZExactNumToCharCvtTest, TextOfTheValueAtItsScale)
     }
 }
 
+// Every exponent the text parser accepts gives its text, cut to the room, or 22003 when the
+// integral digits do not fit; never a read outside the value.
+TEST_F(VAZExactNumToCharCvtTest, FarExponentsGiveTheirTextOrOutOfRange)
+{
+    struct Case
+    {
+        const char* value;
+        std::string text;
+        int state;
+    };
+    const Case kCases[] = {
+        {"1e-32689", "." + std::string(32688, '0') + "1", CONV_STRING_TRUNCATION},
+        {"-1e-32767", "-." + std::string(32766, '0') + "1", CONV_STRING_TRUNCATION},
+        {"3e32767", "3" + std::string(32767, '0'), CONV_NUMERIC_OUT_OF_RANGE},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.value);
+        TestFixedValue<ZOVExactNumericType> source(ZOV_SQL_DECIMAL);
+        source.Value() = ZOVExactNumericType(c.value, true);
+        TestVarValue target(ZOV_SQL_VARCHAR);
+        VAZExactNumToCharCvt converter;
+        AutoPtr<ConversionResult> result = converter.Convert(source.Get(), target.Get());
+        ASSERT_FALSE(result.IsNull());
+        EXPECT_EQ(c.state, result->GetConversionState());
+
+        TestVarValue wide(ZOV_SQL_WVARCHAR, ENC_UTF16_LE);
+        VAZExactNumToWCharCvt wideConverter;
+        AutoPtr<ConversionResult> wideResult = wideConverter.Convert(source.Get(), wide.Get());
+        ASSERT_FALSE(wideResult.IsNull());
+        EXPECT_EQ(c.state, wideResult->GetConversionState());
+        if (CONV_STRING_TRUNCATION == c.state)
+        {
+            EXPECT_EQ(c.text.size(), target.Get().GetConvertedLength());
+            EXPECT_EQ(c.text.substr(0, target.Bytes().size()), target.Bytes());
+            EXPECT_EQ(c.text.substr(0, wide.Bytes().size() / 2), Narrow(wide.Bytes()));
+        }
+    }
+}
+
 TEST_F(VAZExactNumToCharCvtTest, WideTextFitsTheColumn)
 {
     struct Case

@@ -1,0 +1,93 @@
+// Helpers shared by the fuzz targets: reading typed choices off the front of an input, and
+// the check every target makes of what the code under test did with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Support/ErrorException.h"
+
+namespace VaravFuzz {
+
+// Takes choices off the front of the input; once it is used up every choice is 0 and every
+// text empty, so any input is a valid one.
+class FuzzInput
+{
+public:
+    FuzzInput(const uint8_t* in_data, size_t in_size) : m_data(in_data), m_size(in_size) {}
+
+    uint8_t Byte()
+    {
+        if (0 == m_size)
+        {
+            return 0;
+        }
+        --m_size;
+        return *m_data++;
+    }
+
+    uint16_t Uint16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
+
+    uint32_t Uint32() { return static_cast<uint32_t>(Uint16()) | (static_cast<uint32_t>(Uint16()) << 16); }
+
+    // A value in [0, in_count); 0 for an empty range.
+    size_t Pick(size_t in_count) { return (0 == in_count) ? 0 : (Uint16() % in_count); }
+
+    // Up to in_max bytes, as many as are left.
+    std::string Bytes(size_t in_max)
+    {
+        size_t n = (in_max < m_size) ? in_max : m_size;
+        std::string out(reinterpret_cast<const char*>(m_data), n);
+        m_data += n;
+        m_size -= n;
+        return out;
+    }
+
+    // What is left of the input.
+    std::string Rest() { return Bytes(m_size); }
+
+    size_t Remaining() const { return m_size; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+// Stops the run when the code under test broke its promise; libFuzzer and the replay both
+// report the abort with the input.
+[[noreturn]] inline void Fail(const char* in_what)
+{
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", in_what);
+    std::abort();
+}
+
+inline void Require(bool in_condition, const char* in_what)
+{
+    if (!in_condition)
+    {
+        Fail(in_what);
+    }
+}
+
+// Runs in_step; it either returns (a value) or throws an ErrorException that names a message.
+// Any other exception escapes and ends the run.
+template <typename Step>
+bool ValueOrDiagnostic(Step in_step)
+{
+    try
+    {
+        in_step();
+        return true;
+    }
+    catch (const Varav::Support::ErrorException& e)
+    {
+        Require(0 < e.GetMessageKeyOrText().GetLength(), "an error without a message key");
+        return false;
+    }
+}
+
+} // namespace VaravFuzz

@@ -1,0 +1,129 @@
+// Applications call the driver from many threads at once, each on its own handles or on
+// connections of one shared environment: every call answers as it would alone.
+#include "DirectLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace VaravDirectLoad
+{
+namespace
+{
+
+constexpr int kThreads = 8;
+constexpr int kRounds = 25;
+
+// One connection's life on the given environment; counts the calls that did not answer as
+// expected.
+void ConnectionLife(SQLHENV in_env, std::atomic<int>& io_failures)
+{
+    const OdbcFunctions& odbc = Odbc();
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLCHAR dsn[] = "VaravTest";
+    SQLCHAR user[] = "tester";
+    SQLCHAR password[] = "secret";
+    SQLCHAR name[64] = {0};
+    int failures = 0;
+    failures += (SQL_SUCCESS != odbc.SQLAllocHandle(SQL_HANDLE_DBC, in_env, &dbc));
+    failures += (SQL_SUCCESS != odbc.SQLConnect(dbc, dsn, SQL_NTS, user, SQL_NTS, password, SQL_NTS));
+    failures += (SQL_SUCCESS != odbc.SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
+    failures += (SQL_SUCCESS != odbc.SQLGetInfo(dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr));
+    failures += (std::string("libvidovevodbc_test.so") != reinterpret_cast<char*>(name));
+    // A refused call leaves its one record on this thread's statement only.
+    failures += (SQL_ERROR != odbc.SQLPrepare(stmt, dsn, SQL_NTS));
+    failures += (std::vector<std::string>{"HYC00"} != ReadStates(SQL_HANDLE_STMT, stmt));
+    failures += (SQL_SUCCESS != odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+    failures += (SQL_SUCCESS != odbc.SQLDisconnect(dbc));
+    failures += (SQL_SUCCESS != odbc.SQLFreeHandle(SQL_HANDLE_DBC, dbc));
+    io_failures += failures;
+}
+
+TEST(ThreadsTest, ConnectionsOfOneEnvironment)
+{
+    Handles shared;
+    std::atomic<int> failures(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round)
+            {
+                ConnectionLife(shared.env, failures);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(0, failures.load());
+}
+
+TEST(ThreadsTest, EnvironmentsOfTheirOwn)
+{
+    std::atomic<int> failures(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&] {
+            const OdbcFunctions& odbc = Odbc();
+            for (int round = 0; round < kRounds; ++round)
+            {
+                SQLHENV env = SQL_NULL_HENV;
+                int failed = (SQL_SUCCESS != odbc.SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+                failed += (SQL_SUCCESS != odbc.SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
+                                                             reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+                failures += failed;
+                ConnectionLife(env, failures);
+                failures += (SQL_SUCCESS != odbc.SQLFreeHandle(SQL_HANDLE_ENV, env));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(0, failures.load());
+}
+
+// A connect that takes its time holds up nothing but itself.
+TEST(ThreadsTest, SlowConnectBlocksNoOtherHandle)
+{
+    Handles other;
+    ASSERT_EQ(SQL_SUCCESS, other.Connect());
+    Handles slow;
+    std::atomic<bool> started(false);
+    std::atomic<bool> finished(false);
+    SQLRETURN slowResult = SQL_ERROR;
+    {
+        ScopedStoreSettings settings("Wait.Connect=1500");
+        std::thread connecting([&] {
+            started = true;
+            slowResult = slow.Connect();
+            finished = true;
+        });
+        while (!started)
+        {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Meanwhile, on other handles: allocation, information, a connection's life.
+        Handles meanwhile;
+        SQLCHAR name[64] = {0};
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(other.dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr));
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, other.dbc, &stmt));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        EXPECT_FALSE(finished.load()) << "the other calls waited for the slow connect";
+        connecting.join();
+    }
+    EXPECT_EQ(SQL_SUCCESS, slowResult);
+}
+
+} // namespace
+} // namespace VaravDirectLoad

@@ -1,0 +1,422 @@
+/* An application that reaches the test build of the driver through a real driver manager:
+ * unixODBC (linked, 2-byte SQLWCHAR) or, built with VARAV_DM_IODBC, iODBC (loaded with dlopen,
+ * 4-byte wide characters). It registers the driver and a data source in ini files of its own,
+ * connects with a forced failure and reads the error in ANSI and wide form, connects, reads
+ * information values and disconnects. Prints what went wrong and exits non-zero on a failure.
+ *
+ * usage: DriverManagerClient <driver library> <work folder> */
+#include <sql.h>
+#include <sqlext.h>
+
+#include <dlfcn.h>
+#include <locale.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#ifdef VARAV_DM_IODBC
+/* iODBC's wide character is wchar_t, 4 bytes on Linux; its headers are not installed. */
+typedef uint32_t DMWCHAR;
+#define DM_NAME "iODBC"
+#else
+typedef SQLWCHAR DMWCHAR;
+#define DM_NAME "unixODBC"
+#endif
+
+typedef SQLRETURN (*AllocHandleFn)(SQLSMALLINT, SQLHANDLE, SQLHANDLE*);
+typedef SQLRETURN (*FreeHandleFn)(SQLSMALLINT, SQLHANDLE);
+typedef SQLRETURN (*SetEnvAttrFn)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER);
+typedef SQLRETURN (*ConnectFn)(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT);
+typedef SQLRETURN (*ConnectWFn)(SQLHDBC, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT);
+typedef SQLRETURN (*DisconnectFn)(SQLHDBC);
+typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
+                                  SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*GetDiagRecWFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, DMWCHAR*, SQLINTEGER*, DMWCHAR*,
+                                   SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*GetInfoFn)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                     SQLUSMALLINT);
+typedef SQLRETURN (*DriverConnectWFn)(SQLHDBC, SQLHWND, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                      SQLUSMALLINT);
+typedef SQLRETURN (*BrowseConnectFn)(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*);
+
+static struct
+{
+    AllocHandleFn AllocHandle;
+    FreeHandleFn FreeHandle;
+    SetEnvAttrFn SetEnvAttr;
+    ConnectFn Connect;
+    ConnectWFn ConnectW;
+    DisconnectFn Disconnect;
+    GetDiagRecFn GetDiagRec;
+    GetDiagRecWFn GetDiagRecW;
+    GetInfoFn GetInfo;
+    GetInfoFn GetInfoW;
+    DriverConnectFn DriverConnect;
+    DriverConnectWFn DriverConnectW;
+    BrowseConnectFn BrowseConnect;
+} dm;
+
+static int failures = 0;
+
+static void Fail(const char* what, const char* detail)
+{
+    fprintf(stderr, "%s: FAILED: %s%s%s\n", DM_NAME, what, detail ? ": " : "", detail ? detail : "");
+    ++failures;
+}
+
+static void* Resolve(void* library, const char* name)
+{
+    void* symbol = dlsym(library, name);
+    if (!symbol)
+    {
+        fprintf(stderr, "%s: %s not found\n", DM_NAME, name);
+        exit(2);
+    }
+    return symbol;
+}
+
+static void LoadManager(void)
+{
+#ifdef VARAV_DM_IODBC
+    void* library = dlopen("libiodbc.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!library)
+    {
+        fprintf(stderr, "%s: %s\n", DM_NAME, dlerror());
+        exit(2);
+    }
+    dm.AllocHandle = (AllocHandleFn)Resolve(library, "SQLAllocHandle");
+    dm.FreeHandle = (FreeHandleFn)Resolve(library, "SQLFreeHandle");
+    dm.SetEnvAttr = (SetEnvAttrFn)Resolve(library, "SQLSetEnvAttr");
+    dm.Connect = (ConnectFn)Resolve(library, "SQLConnect");
+    dm.ConnectW = (ConnectWFn)Resolve(library, "SQLConnectW");
+    dm.Disconnect = (DisconnectFn)Resolve(library, "SQLDisconnect");
+    dm.GetDiagRec = (GetDiagRecFn)Resolve(library, "SQLGetDiagRec");
+    dm.GetDiagRecW = (GetDiagRecWFn)Resolve(library, "SQLGetDiagRecW");
+    dm.GetInfo = (GetInfoFn)Resolve(library, "SQLGetInfo");
+    dm.GetInfoW = (GetInfoFn)Resolve(library, "SQLGetInfoW");
+    dm.DriverConnect = (DriverConnectFn)Resolve(library, "SQLDriverConnect");
+    dm.DriverConnectW = (DriverConnectWFn)Resolve(library, "SQLDriverConnectW");
+    dm.BrowseConnect = (BrowseConnectFn)Resolve(library, "SQLBrowseConnect");
+#else
+    (void)Resolve;
+    dm.AllocHandle = SQLAllocHandle;
+    dm.FreeHandle = SQLFreeHandle;
+    dm.SetEnvAttr = SQLSetEnvAttr;
+    dm.Connect = SQLConnect;
+    dm.ConnectW = SQLConnectW;
+    dm.Disconnect = SQLDisconnect;
+    dm.GetDiagRec = SQLGetDiagRec;
+    dm.GetDiagRecW = SQLGetDiagRecW;
+    dm.GetInfo = SQLGetInfo;
+    dm.GetInfoW = (GetInfoFn)SQLGetInfoW;
+    dm.DriverConnect = SQLDriverConnect;
+    dm.DriverConnectW = SQLDriverConnectW;
+    dm.BrowseConnect = SQLBrowseConnect;
+#endif
+}
+
+/* Wide text (2-byte UTF-16 or 4-byte UTF-32 units) as UTF-8. */
+static void WideToUtf8(const DMWCHAR* in, char* out, size_t size)
+{
+    size_t n = 0;
+    for (; *in && n + 5 < size; ++in)
+    {
+        uint32_t c = *in;
+        if (sizeof(DMWCHAR) == 2 && c >= 0xD800 && c < 0xDC00 && in[1])
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (in[1] - 0xDC00);
+            ++in;
+        }
+        if (c < 0x80)
+            out[n++] = (char)c;
+        else if (c < 0x800)
+        {
+            out[n++] = (char)(0xC0 | (c >> 6));
+            out[n++] = (char)(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out[n++] = (char)(0xE0 | (c >> 12));
+            out[n++] = (char)(0x80 | ((c >> 6) & 0x3F));
+            out[n++] = (char)(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out[n++] = (char)(0xF0 | (c >> 18));
+            out[n++] = (char)(0x80 | ((c >> 12) & 0x3F));
+            out[n++] = (char)(0x80 | ((c >> 6) & 0x3F));
+            out[n++] = (char)(0x80 | (c & 0x3F));
+        }
+    }
+    out[n] = 0;
+}
+
+static void WriteFile(const char* folder, const char* name, const char* text)
+{
+    char path[4096];
+    snprintf(path, sizeof(path), "%s/%s", folder, name);
+    FILE* file = fopen(path, "w");
+    if (!file)
+    {
+        perror(path);
+        exit(2);
+    }
+    fputs(text, file);
+    fclose(file);
+}
+
+static void Register(const char* driver, const char* folder)
+{
+    char text[8192];
+    char path[4096];
+    mkdir(folder, 0700);
+    snprintf(text, sizeof(text), "[VaravTestDriver]\nDriver=%s\n", driver);
+    WriteFile(folder, "odbcinst.ini", text);
+    WriteFile(folder, "odbc.ini", "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
+    snprintf(text, sizeof(text), "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n", folder);
+    WriteFile(folder, "varav.ini", text);
+    setenv("ODBCSYSINI", folder, 1);
+#ifdef VARAV_DM_IODBC
+    snprintf(path, sizeof(path), "%s/odbcinst.ini", folder);
+    setenv("ODBCINSTINI", path, 1);
+    setenv("SYSODBCINSTINI", path, 1);
+#else
+    setenv("ODBCINSTINI", "odbcinst.ini", 1);
+#endif
+    snprintf(path, sizeof(path), "%s/odbc.ini", folder);
+    setenv("ODBCINI", path, 1);
+#ifdef VARAV_DM_IODBC
+    setenv("SYSODBCINI", path, 1);
+#endif
+    snprintf(path, sizeof(path), "%s/varav.ini", folder);
+    setenv("KOLVOINI", path, 1);
+}
+
+/* ASCII text as wide text. */
+static DMWCHAR* Wide(const char* in, DMWCHAR* out)
+{
+    size_t i = 0;
+    for (; in[i]; ++i)
+        out[i] = (DMWCHAR)(unsigned char)in[i];
+    out[i] = 0;
+    return out;
+}
+
+static SQLRETURN ConnectW(SQLHDBC dbc, const char* password)
+{
+    DMWCHAR dsn[32], user[32], secret[64];
+    return dm.ConnectW(dbc, Wide("VaravTest", dsn), SQL_NTS, Wide("tester", user), SQL_NTS,
+                       Wide(password, secret), SQL_NTS);
+}
+
+static SQLRETURN Connect(SQLHDBC dbc, const char* password)
+{
+    return dm.Connect(dbc, (SQLCHAR*)"VaravTest", SQL_NTS, (SQLCHAR*)"tester", SQL_NTS, (SQLCHAR*)password,
+                      SQL_NTS);
+}
+
+/* Reads record 1 of a handle in both forms: the same state, native code and text, and the text
+ * ends with in_expected (a manager may put its own prefix before the driver's text). */
+static void CheckRecord(SQLSMALLINT type, SQLHANDLE handle, const char* expectedState,
+                        SQLINTEGER expectedNative, const char* expected)
+{
+    SQLCHAR state[6] = {0};
+    SQLCHAR text[512] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    DMWCHAR wideState[6] = {0};
+    DMWCHAR wideText[512] = {0};
+    SQLINTEGER wideNative = 0;
+    SQLSMALLINT wideLength = 0;
+    char converted[1024];
+    size_t size;
+
+    if (dm.GetDiagRec(type, handle, 1, state, &native, text, sizeof(text), &length) != SQL_SUCCESS)
+        Fail("SQLGetDiagRec", "no record");
+    if (dm.GetDiagRecW(type, handle, 1, wideState, &wideNative, wideText, 512, &wideLength) !=
+        SQL_SUCCESS)
+        Fail("SQLGetDiagRecW", "no record");
+    printf("%s: ANSI  %s %d [%s]\n", DM_NAME, (char*)state, (int)native, (char*)text);
+    WideToUtf8(wideState, converted, sizeof(converted));
+    if (strcmp(converted, expectedState) != 0 || strcmp((char*)state, expectedState) != 0)
+        Fail("SQLSTATE", converted);
+    WideToUtf8(wideText, converted, sizeof(converted));
+    printf("%s: wide  %s %d [%s]\n", DM_NAME, converted, (int)wideNative, converted);
+    if (native != expectedNative || wideNative != expectedNative)
+        Fail("native error", NULL);
+    size = strlen((char*)text);
+    if (size < strlen(expected) || strcmp((char*)text + size - strlen(expected), expected) != 0)
+        Fail("ANSI text", (char*)text);
+    if (strcmp(converted, (char*)text) != 0)
+        Fail("wide text differs from the ANSI text", converted);
+}
+
+/* A forced error on a live connection: a disconnect the store refuses. The text is ASCII: a
+ * manager that keeps a driver's record itself converts it to the other form with a single-byte
+ * table, so text of several bytes per character is checked without a manager (DirectLoad). */
+static void CheckForcedError(SQLHDBC dbc)
+{
+    static const char kText[] = "The store is away (forced failure 17)";
+    char settings[256];
+
+    snprintf(settings, sizeof(settings), "Fail.Disconnect=08S01:4242 %s", kText);
+    setenv("VARAV_TESTSTORE_SETTINGS", settings, 1);
+    if (dm.Disconnect(dbc) != SQL_ERROR)
+        Fail("forced failure", "the disconnect did not fail");
+    unsetenv("VARAV_TESTSTORE_SETTINGS");
+    CheckRecord(SQL_HANDLE_DBC, dbc, "08S01", 4242, kText);
+}
+
+/* A refused login: the connect fails with 28000 and the store's message. */
+static void CheckRefusedLogin(SQLHDBC dbc)
+{
+    if (ConnectW(dbc, "not the password") != SQL_ERROR)
+        Fail("refused login", "the connect did not fail");
+    CheckRecord(SQL_HANDLE_DBC, dbc, "28000", 200001, "Login refused for user tester.");
+}
+
+static void CheckTextInfo(SQLHDBC dbc, SQLUSMALLINT type, const char* expected)
+{
+    char narrow[256] = {0};
+    DMWCHAR wide[256] = {0};
+    char converted[1024];
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(dm.GetInfo(dbc, type, narrow, sizeof(narrow), &length)) ||
+        strcmp(narrow, expected) != 0)
+        Fail("SQLGetInfo", narrow);
+    if (!SQL_SUCCEEDED(dm.GetInfoW(dbc, type, wide, sizeof(wide), &length)))
+        Fail("SQLGetInfoW", "no value");
+    WideToUtf8(wide, converted, sizeof(converted));
+    if (strcmp(converted, expected) != 0)
+        Fail("SQLGetInfoW", converted);
+    printf("%s: info %d = [%s] [%s]\n", DM_NAME, (int)type, narrow, converted);
+}
+
+/* Connection strings through the manager: the data source's entries merged under the string's
+ * keys, DRIVER= without a data source, both forms; the completed text never holds the password. */
+static void CheckDriverConnect(SQLHDBC dbc)
+{
+    static const struct
+    {
+        const char* in;
+        const char* out;
+    } kCases[] = {
+        {"DSN=VaravTest;UID=tester;PWD=secret", "DSN=VaravTest;UID=tester;"},
+        {"DSN=VaravTest;Server=elsewhere;UID=tester;PWD=secret", "DSN=VaravTest;SERVER=elsewhere;UID=tester;"},
+        {"DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret", "DRIVER={VaravTestDriver};SERVER=s;UID=tester;"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof(kCases) / sizeof(kCases[0]); ++i)
+    {
+        SQLCHAR out[256] = {0};
+        DMWCHAR wideIn[256], wideOut[256] = {0};
+        char converted[256] = {0};
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = dm.DriverConnect(dbc, NULL, (SQLCHAR*)kCases[i].in, SQL_NTS, out, sizeof(out), &length,
+                                        SQL_DRIVER_NOPROMPT);
+        if (rc != SQL_SUCCESS || strcmp((char*)out, kCases[i].out) != 0 || strstr((char*)out, "secret"))
+            Fail("SQLDriverConnect", (char*)out);
+        else if (dm.Disconnect(dbc) != SQL_SUCCESS)
+            Fail("disconnect after SQLDriverConnect", kCases[i].in);
+        rc = dm.DriverConnectW(dbc, NULL, Wide(kCases[i].in, wideIn), SQL_NTS, wideOut,
+                               sizeof(wideOut) / sizeof(wideOut[0]), &length, SQL_DRIVER_NOPROMPT);
+        WideToUtf8(wideOut, converted, sizeof(converted));
+        if (rc != SQL_SUCCESS || strcmp(converted, kCases[i].out) != 0)
+            Fail("SQLDriverConnectW", converted);
+        else if (dm.Disconnect(dbc) != SQL_SUCCESS)
+            Fail("disconnect after SQLDriverConnectW", kCases[i].in);
+    }
+    {
+        SQLCHAR out[256] = {0};
+        SQLSMALLINT length = 0;
+        if (dm.DriverConnect(dbc, NULL, (SQLCHAR*)"DSN=VaravTest;UID=tester", SQL_NTS, out, sizeof(out), &length,
+                             SQL_DRIVER_NOPROMPT) != SQL_ERROR)
+            Fail("SQLDriverConnect without a password", "did not fail");
+        else
+            CheckRecord(SQL_HANDLE_DBC, dbc, "28000", 1029, "The credential {[PWD]} is missing.");
+    }
+}
+
+/* Browse-connect through the manager: the data source asks for the login, then connects. */
+static void CheckBrowseConnect(SQLHDBC dbc)
+{
+    SQLCHAR out[256] = {0};
+    SQLSMALLINT length = 0;
+    const char* wanted = "PWD:Password=?;UID:User=?;*MODE={fast,safe};";
+    SQLRETURN rc = dm.BrowseConnect(dbc, (SQLCHAR*)"DSN=VaravTest", SQL_NTS, out, sizeof(out), &length);
+#ifdef VARAV_DM_IODBC
+    /* iODBC converts the driver's wide answer back only when it succeeded, so a round that
+     * still needs data reaches the application empty. */
+    wanted = "";
+#endif
+    if (rc != SQL_NEED_DATA || strcmp((char*)out, wanted) != 0)
+    {
+        SQLCHAR state[6] = {0};
+        SQLCHAR text[512] = {0};
+        dm.GetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, NULL, text, sizeof(text), NULL);
+        fprintf(stderr, "%s: SQLBrowseConnect gave %d: %s %s\n", DM_NAME, (int)rc, (char*)state, (char*)text);
+        Fail("SQLBrowseConnect first round", (char*)out);
+        return;
+    }
+    rc = dm.BrowseConnect(dbc, (SQLCHAR*)"UID=tester;PWD=secret", SQL_NTS, out, sizeof(out), &length);
+    if (rc != SQL_SUCCESS || strcmp((char*)out, "DSN=VaravTest;UID=tester;") != 0)
+        Fail("SQLBrowseConnect second round", (char*)out);
+    else if (dm.Disconnect(dbc) != SQL_SUCCESS)
+        Fail("disconnect after SQLBrowseConnect", NULL);
+}
+
+int main(int argc, char** argv)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLUINTEGER number = 0;
+
+    if (argc != 3)
+    {
+        fprintf(stderr, "usage: %s <driver library> <work folder>\n", argv[0]);
+        return 2;
+    }
+    /* Narrow text is UTF-8, as the environment's locale says; the managers convert with it. */
+    setlocale(LC_ALL, "");
+    Register(argv[1], argv[2]);
+    LoadManager();
+
+    if (dm.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS ||
+        dm.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0) != SQL_SUCCESS ||
+        dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc) != SQL_SUCCESS)
+    {
+        Fail("allocation", NULL);
+        return 1;
+    }
+
+    CheckRefusedLogin(dbc);
+    CheckDriverConnect(dbc);
+    CheckBrowseConnect(dbc);
+
+    if (Connect(dbc, "secret") != SQL_SUCCESS)
+    {
+        SQLCHAR state[6] = {0};
+        SQLCHAR text[512] = {0};
+        dm.GetDiagRec(SQL_HANDLE_DBC, dbc, 1, state, NULL, text, sizeof(text), NULL);
+        Fail("connect", (char*)text);
+    }
+    else
+    {
+        CheckForcedError(dbc);
+        CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
+        CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");
+        CheckTextInfo(dbc, SQL_DRIVER_NAME, "libvidovevodbc_test.so");
+        if (!SQL_SUCCEEDED(dm.GetInfo(dbc, SQL_ASYNC_MODE, &number, sizeof(number), NULL)) ||
+            number != SQL_AM_STATEMENT)
+            Fail("SQLGetInfo(SQL_ASYNC_MODE)", NULL);
+        if (dm.Disconnect(dbc) != SQL_SUCCESS)
+            Fail("disconnect", NULL);
+    }
+    dm.FreeHandle(SQL_HANDLE_DBC, dbc);
+    dm.FreeHandle(SQL_HANDLE_ENV, env);
+    printf("%s: %s\n", DM_NAME, failures ? "FAILED" : "passed");
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Connects to the test store's data source with a driver manager's own command-line tool and
+# quits: isql (unixODBC) or iodbctest (iODBC). The driver and the data source are registered in
+# ini files of a work folder.
+# iusql is isql over the wide functions (UTF-16 through unixODBC); pyodbc runs from a virtual
+# environment of the work folder, installed from PyPI on first use.
+# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc <driver library> <work folder>
+set -eu
+tool=$1
+driver=$2
+folder=$3
+mkdir -p "$folder"
+printf '[VaravTestDriver]\nDriver=%s\n' "$driver" > "$folder/odbcinst.ini"
+printf '[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n' > "$folder/odbc.ini"
+printf '[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n' "$folder" > "$folder/varav.ini"
+export KOLVOINI="$folder/varav.ini"
+export ODBCINI="$folder/odbc.ini"
+case "$tool" in
+  isql)
+    export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
+    out=$(printf 'quit\n' | timeout 60 isql -v VaravTest tester secret 2>&1) || true
+    expected='Connected!'
+    ;;
+  iusql)
+    export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
+    out=$(printf 'quit\n' | timeout 60 iusql -v VaravTest tester secret 2>&1) || true
+    expected='Connected!'
+    ;;
+  pyodbc)
+    export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
+    if [ ! -x "$folder/venv/bin/python" ]; then
+      python3 -m venv "$folder/venv"
+      timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
+    fi
+    out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_client.py" 2>&1) || true
+    expected='pyodbc: passed'
+    ;;
+  iodbctest)
+    export ODBCINSTINI="$folder/odbcinst.ini" SYSODBCINSTINI="$folder/odbcinst.ini" SYSODBCINI="$folder/odbc.ini"
+    out=$(printf 'quit\n' | timeout 60 iodbctest "DSN=VaravTest;UID=tester;PWD=secret" 2>&1) || true
+    expected='Driver: 01.00.1000 (libvidovevodbc_test.so)'
+    ;;
+  *)
+    echo "unknown tool $tool" >&2
+    exit 2
+    ;;
+esac
+printf '%s\n' "$out"
+if printf '%s\n' "$out" | grep -qF "$expected"; then
+  echo "$tool: connected and quit"
+else
+  echo "$tool: FAILED to connect" >&2
+  exit 1
+fi

@@ -1,0 +1,70 @@
+// The data-store connection of the test store: asks for a server, a login and offers a mode;
+// accepts one login (user and password from the settings); keeps transactions (capable or not,
+// read-only or not) and counts commits and rollbacks; has driver-specific attributes; and runs
+// the switches of every operation, taken from its connection keys and the environment.
+#ifndef VARAV_TESTS_TESTSTORE_TESTSTORECONNECTION_H
+#define VARAV_TESTS_TESTSTORE_TESTSTORECONNECTION_H
+
+#include "DSI/DSIConnection.h"
+
+#include <atomic>
+#include <map>
+#include <string>
+
+namespace Varav
+{
+namespace TestStore
+{
+
+// Driver-specific connection attributes: a settable number, and the counts of commits and
+// rollbacks (read-only).
+constexpr int32_t TESTSTORE_ATTR_TAG = 30000;
+constexpr int32_t TESTSTORE_ATTR_COMMITS = 30001;
+constexpr int32_t TESTSTORE_ATTR_ROLLBACKS = 30002;
+
+class TestStoreConnection : public DSI::DSIConnection
+{
+public:
+    explicit TestStoreConnection(DSI::IEnvironment* in_environment);
+    ~TestStoreConnection() override;
+
+    // Needs "SERVER", "UID" and "PWD"; "MODE" is fast or safe; a login other than the
+    // configured one is refused with 28000. "Transactions=0" makes a store without
+    // transactions, "ReadOnly=Y" a read-only one.
+    void Connect(const DSI::DSIConnSettingsMap& in_settings) override;
+
+    Support::AutoPtr<DSI::IStatement> CreateStatement() override;
+
+    void Disconnect() override;
+
+    bool PromptDialog(DSI::DSIConnSettingRequestMap& io_promptSettings, DSI::DSIConnSettingsMap& io_settings,
+                      void* in_parentWindow, DSI::PromptType in_promptType) override;
+
+    void UpdateConnectionSettings(const DSI::DSIConnSettingsMap& in_settings,
+                                  DSI::DSIConnSettingRequestMap& out_needed) override;
+
+    void BeginTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    void ToNativeSQL(const Support::varav_wstring& in_sql, Support::varav_wstring& out_nativeSql) override;
+
+    bool IsCustomProperty(int32_t in_key) override;
+    Support::AttributeType GetCustomPropertyType(int32_t in_key) override;
+    Support::AttributeData* GetCustomProperty(int32_t in_key) override;
+    void SetCustomProperty(int32_t in_key, Support::AttributeData* in_value) override;
+
+    void OnCancel() override;
+    void ClearCancel() override;
+
+private:
+    void Apply(const char* in_operation);
+
+    std::map<std::string, std::string> m_overrides;
+    std::atomic<bool> m_isCanceled;
+    std::map<int32_t, Support::AttributeData*> m_custom;
+};
+
+} // namespace TestStore
+} // namespace Varav
+
+#endif

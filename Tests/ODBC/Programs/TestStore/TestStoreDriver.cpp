@@ -1,0 +1,34 @@
+#include "TestStoreDriver.h"
+
+#include "TestStoreEnvironment.h"
+#include "TestStoreSettings.h"
+
+#include "DSI/DSIMessageSource.h"
+#include "Support/AttributeData.h"
+#include "Support/varav_wstring.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace TestStore
+{
+
+TestStoreDriver::TestStoreDriver()
+{
+    SetProperty(DSI::DSI_DRIVER_NAME,
+                AttributeData::MakeNewWStringAttributeData(varav_wstring("libvidovevodbc_test.so")));
+    SetDefaultDriverVersion(1, 0, 0, 1000);
+    // The base makes its message source a DSIMessageSource.
+    static_cast<DSI::DSIMessageSource*>(GetMessageSource().Get())
+        ->RegisterMessages("TestStoreMessages", TESTSTORE_COMPONENT_ID);
+}
+
+AutoPtr<DSI::IEnvironment> TestStoreDriver::CreateEnvironment()
+{
+    TestStoreSettings::Apply("CreateEnvironment", nullptr);
+    return AutoPtr<DSI::IEnvironment>(new TestStoreEnvironment(this));
+}
+
+} // namespace TestStore
+} // namespace Varav
