@@ -31,8 +31,19 @@ public:
     // The most bytes one RetrieveData hands out (-1: no limit of its own).
     void SetPartLimit(int32_t in_limit) { m_partLimit = in_limit; }
 
-    // Positions on the given 0-based row.
-    void SetRow(size_t in_row) { m_row = in_row; }
+    // Back before the first row.
+    void Rewind()
+    {
+        m_row = 0;
+        m_next = 0;
+    }
+
+    // Positions on the given 0-based row; Move goes on from there.
+    void SetRow(size_t in_row)
+    {
+        m_row = in_row;
+        m_next = in_row + 1;
+    }
 
     int32_t GetRetrieveCount() const { return m_retrieveCount; }
 
@@ -85,12 +96,21 @@ public:
     bool IsBulkFetchSupported(std::set<uint32_t>&) override { return false; }
     void SetCursorType(DSI::DSICursorType) override {}
     void SetFetchRowsetSize(uint32_t) override {}
-    bool Move(DSI::DSIDirection, int32_t) override { return false; }
+    bool Move(DSI::DSIDirection, int32_t) override
+    {
+        if (m_next >= m_rows.size())
+        {
+            return false;
+        }
+        m_row = m_next++;
+        return true;
+    }
 
 private:
     FakeColumns m_columns;
     std::vector<Row> m_rows;
     size_t m_row = 0;
+    size_t m_next = 0;
     int32_t m_partLimit = -1;
     int32_t m_retrieveCount = 0;
 };
