@@ -701,28 +701,42 @@ extern "C"
                            });
     }
 
-    SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName, SQLSMALLINT NameLength)
     {
         return OnStatement(StatementHandle, "SQLSetCursorName", SQL_API_SQLSETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLSetCursorName(
+                                   CInterfaceUtilities::ReadText<false>(CursorName, NameLength));
+                           });
     }
 
-    SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cbCursor)
     {
         return OnStatement(hstmt, "SQLSetCursorNameW", SQL_API_SQLSETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLSetCursorName(
+                                   CInterfaceUtilities::ReadText<true>(szCursor, cbCursor));
+                           });
     }
 
-    SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName, SQLSMALLINT BufferLength,
+                                       SQLSMALLINT* NameLength)
     {
         return OnStatement(StatementHandle, "SQLGetCursorName", SQL_API_SQLGETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLGetCursorName(varav_wstring::s_appCharEncoding, CursorName,
+                                                                    BufferLength, NameLength);
+                           });
     }
 
-    SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cbCursorMax,
+                                        SQLSMALLINT* pcbCursor)
     {
         return OnStatement(hstmt, "SQLGetCursorNameW", SQL_API_SQLGETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLGetCursorName(varav_wstring::s_driverManagerEncoding, szCursor,
+                                                                    cbCursorMax, pcbCursor);
+                           });
     }
 
     SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,

@@ -9,11 +9,15 @@
 #include "ODBC/ImplRowDescriptor.h"
 #include "ODBC/ImplicitAppDescriptor.h"
 #include "ODBC/ODBCComponent.h"
+#include "ODBC/EncodedTextWriter.h"
 #include "ODBC/StatementAttributes.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <sqlext.h>
+
+#include <cstring>
+#include <string>
 
 using namespace Varav::Support;
 
@@ -27,6 +31,8 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    m_cursorName =
+        varav_wstring(std::string("SQL_CUR") + std::to_string(reinterpret_cast<uintptr_t>(in_handle)));
     Driver* driver = Driver::GetDriver();
     ImplDescriptorHandleMap& implMap = driver->GetImplDescriptorMap();
     AppDescriptorHandleMap& appMap = driver->GetAppDescriptorMap();
@@ -171,7 +177,8 @@ void Statement::SetAppDescriptor(bool in_isRow, SQLHDESC in_handle)
     {
         if (descriptor != own)
         {
-            throw ErrorException(DIAG_INVALID_USE_OF_AUTO_DESC, ODBC_COMPONENT_ID, L"ImplicitAppDescHandleNotOrig");
+            throw ErrorException(DIAG_INVALID_USE_OF_AUTO_DESC, ODBC_COMPONENT_ID,
+                                 L"ImplicitAppDescHandleNotOrig");
         }
     }
     else if (&descriptor->GetParentConnection() != &m_connection)
@@ -226,6 +233,51 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
     m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
+{
+    m_diagnostics.Clear();
+    if (in_name.IsNull())
+    {
+        throw ErrorException(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidNullParam"), -1, -1);
+    }
+    // Generated names start with these; the comparison is exact, letter case included.
+    static const char* const kReservedPrefixes[] = {"SQL_CUR", "SQLCUR"};
+    const std::string name = in_name.GetAsUTF8();
+    for (const char* prefix : kReservedPrefixes)
+    {
+        if (0 == name.compare(0, std::strlen(prefix), prefix))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_COMPONENT_ID,
+                                 varav_wstring("CursorNameBeginWithReservedPrefix"), -1, -1);
+        }
+    }
+    CriticalSectionGuard guard(m_lock);
+    m_connection.SetCursorNameForStatement(in_name, *this);
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_name,
+                                      SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    varav_wstring name;
+    m_connection.GetCursorNameOfStatement(*this, name);
+    SQLLEN length = 0;
+    bool isTruncated = EncodedTextWriter::Write(name, in_encoding, out_name, in_bufferLength, false, length);
+    if (nullptr != out_length)
+    {
+        *out_length = EncodedTextWriter::ToSmallLength(length, isTruncated);
+    }
+    if (isTruncated && (nullptr != out_name))
+    {
+        m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                  varav_wstring("StrRightTruncWarn"), -1, -1);
+    }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 

@@ -8,7 +8,9 @@
 #include "ODBC/DiagManager.h"
 #include "ODBC/IDescriptorListener.h"
 #include "ODBC/ODBCTaskContainer.h"
+#include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/varav_wstring.h"
 
 #include <sql.h>
 
@@ -62,6 +64,16 @@ public:
     SQLRETURN SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
                              SQLINTEGER* out_length);
 
+    // The cursor name: "SQL_CUR" and the handle until the application names it. A name that
+    // begins with "SQL_CUR" or "SQLCUR" (letter case counts) is refused with 34000; its length
+    // and uniqueness among the connection's statements are the connection's checks.
+    SQLRETURN SQLSetCursorName(const Support::varav_wstring& in_name);
+    SQLRETURN SQLGetCursorName(Support::EncodingType in_encoding, SQLPOINTER out_name,
+                               SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+    // Read and written by the connection under its statement-list lock.
+    const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
+    void SetCursorName(const Support::varav_wstring& in_name) { m_cursorName = in_name; }
+
     // Nothing runs on a statement yet that a cancel could stop.
     SQLRETURN SQLCancel();
 
@@ -88,6 +100,7 @@ private:
     ImplRowDescriptor* m_ird = nullptr;
     ImplParamDescriptor* m_ipd = nullptr;
     std::unique_ptr<StatementAttributes> m_attributes;
+    Support::varav_wstring m_cursorName;
 };
 
 } // namespace ODBC
