@@ -88,6 +88,10 @@ void AppDescriptor::UpdateCount()
 
 void AppDescriptor::ResizeRecords(SQLSMALLINT in_count)
 {
+    if (static_cast<size_t>(in_count) + 1 < m_records.size())
+    {
+        m_modifiedBoundColumns = true;
+    }
     m_records.resize(static_cast<size_t>(in_count) + 1);
 }
 
@@ -99,6 +103,7 @@ void AppDescriptor::DropRecord(SQLSMALLINT in_record)
         return;
     }
     m_records[in_record].record.reset();
+    m_modifiedBoundColumns = true;
     if (in_record == m_header.count)
     {
         if (0 == in_record)
@@ -141,6 +146,10 @@ void AppDescriptor::WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field
         // A descriptor without bookmark record ignores writes to it.
         return;
     }
+    if (SQL_DESC_DATA_PTR == in_field)
+    {
+        m_modifiedBoundColumns = true;
+    }
     FindOrCreateRecord(in_record).SetField(in_field, in_value);
 }
 
@@ -152,9 +161,9 @@ void AppDescriptor::RejectWrite(SQLSMALLINT in_field)
     }
 }
 
-void AppDescriptor::SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType, SQLLEN in_length,
-                              SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data,
-                              SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr)
+void AppDescriptor::SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType,
+                              SQLLEN in_length, SQLSMALLINT in_precision, SQLSMALLINT in_scale,
+                              SQLPOINTER in_data, SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr)
 {
     CheckRecordZero();
     AppDescriptorRecord& record = FindOrCreateRecord(in_record);
@@ -177,6 +186,7 @@ void AppDescriptor::SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMA
     record.SetField(SQL_DESC_SCALE, DescValue::Number(in_scale));
     record.SetField(SQL_DESC_OCTET_LENGTH_PTR, DescValue::Pointer(in_octetLengthPtr));
     record.SetField(SQL_DESC_INDICATOR_PTR, DescValue::Pointer(in_indicatorPtr));
+    m_modifiedBoundColumns = true;
     record.SetField(SQL_DESC_DATA_PTR, DescValue::Pointer(in_data));
 }
 
@@ -228,7 +238,8 @@ void AppDescriptor::CopyFrom(Descriptor& in_source)
     }
 }
 
-bool AppDescriptor::FindNextNeedDataAtExecParamValue(bool in_isFirst, std::pair<SQLULEN, SQLSMALLINT>& io_position)
+bool AppDescriptor::FindNextNeedDataAtExecParamValue(bool in_isFirst,
+                                                     std::pair<SQLULEN, SQLSMALLINT>& io_position)
 {
     SQLULEN row = 1;
     SQLSMALLINT parameter = 1;
@@ -265,21 +276,24 @@ bool AppDescriptor::FindNextNeedDataAtExecParamValue(bool in_isFirst, std::pair<
             else
             {
                 const SqlCTypeMetadata& metadata = record.GetMetadata();
-                const SQLLEN elementSize = metadata.IsFixedLength() ? metadata.GetFixedCapacity()
-                                                                    : static_cast<SQLLEN>(metadata.GetOctetLength());
+                const SQLLEN elementSize = metadata.IsFixedLength()
+                                               ? metadata.GetFixedCapacity()
+                                               : static_cast<SQLLEN>(metadata.GetOctetLength());
                 slot.lengthOffset = m_bindOffset + step * static_cast<SQLLEN>(sizeof(SQLLEN));
                 slot.dataOffset = m_bindOffset + step * elementSize;
             }
             SQLLEN* indicator = record.GetIndicatorPtr();
             if ((nullptr != indicator) &&
-                (SQL_NULL_DATA == *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(indicator) + slot.lengthOffset)))
+                (SQL_NULL_DATA ==
+                 *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(indicator) + slot.lengthOffset)))
             {
                 continue;
             }
             SQLLEN* length = record.GetOctetLengthPtr();
             if (nullptr != length)
             {
-                const SQLLEN value = *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(length) + slot.lengthOffset);
+                const SQLLEN value =
+                    *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(length) + slot.lengthOffset);
                 if ((SQL_DATA_AT_EXEC == value) || (value <= SQL_LEN_DATA_AT_EXEC_OFFSET))
                 {
                     io_position = std::make_pair(row, i);

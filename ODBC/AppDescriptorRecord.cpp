@@ -108,7 +108,7 @@ void AppDescriptorRecord::GetField(SQLSMALLINT in_field, DescValue& out_value) c
         break;
     case SQL_DESC_SCALE:
         out_value.number = (metadata.IsDateTimeType() || metadata.IsIntervalType()) ? metadata.GetPrecision()
-                                                                                     : metadata.GetScale();
+                                                                                    : metadata.GetScale();
         break;
     case SQL_DESC_NUM_PREC_RADIX:
         out_value.number = metadata.GetNumPrecRadix();
@@ -172,7 +172,8 @@ void AppDescriptorRecord::SetField(SQLSMALLINT in_field, const DescValue& in_val
         }
         else
         {
-            metadata.SetLengthOrIntervalPrecision(static_cast<uint32_t>(static_cast<SQLSMALLINT>(in_value.number)));
+            metadata.SetLengthOrIntervalPrecision(
+                static_cast<uint32_t>(static_cast<SQLSMALLINT>(in_value.number)));
         }
         break;
     case SQL_DESC_SCALE:

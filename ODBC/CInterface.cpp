@@ -118,8 +118,8 @@ SQLRETURN OnDescriptor(SQLHANDLE in_handle, const char* in_function, uint32_t in
 // Text values are read in the caller's encoding (bytes for both forms) before the descriptor
 // sees them; every other value passes as it came.
 template <bool W>
-SQLRETURN SetDescField(Descriptor& io_descriptor, SQLSMALLINT in_record, SQLSMALLINT in_field, SQLPOINTER in_value,
-                       SQLINTEGER in_bufferLength)
+SQLRETURN SetDescField(Descriptor& io_descriptor, SQLSMALLINT in_record, SQLSMALLINT in_field,
+                       SQLPOINTER in_value, SQLINTEGER in_bufferLength)
 {
     if (!DescriptorHelper::IsStringField(in_field))
     {
@@ -457,14 +457,16 @@ extern "C"
     }
 
     SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT Type,
-                                    SQLSMALLINT SubType, SQLLEN Length, SQLSMALLINT Precision, SQLSMALLINT Scale,
-                                    SQLPOINTER Data, SQLLEN* StringLength, SQLLEN* Indicator)
+                                    SQLSMALLINT SubType, SQLLEN Length, SQLSMALLINT Precision,
+                                    SQLSMALLINT Scale, SQLPOINTER Data, SQLLEN* StringLength,
+                                    SQLLEN* Indicator)
     {
         return OnDescriptor(DescriptorHandle, "SQLSetDescRec", SQL_API_SQLSETDESCREC,
                             [&](Descriptor& io_descriptor)
                             {
-                                return io_descriptor.SQLSetDescRec(RecNumber, Type, SubType, Length, Precision,
-                                                                   Scale, Data, StringLength, Indicator);
+                                return io_descriptor.SQLSetDescRec(RecNumber, Type, SubType, Length,
+                                                                   Precision, Scale, Data, StringLength,
+                                                                   Indicator);
                             });
     }
 
@@ -739,20 +741,22 @@ extern "C"
                            });
     }
 
-    SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
-                                      SQLPOINTER Value, SQLINTEGER BufferLength)
+    SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber,
+                                      SQLSMALLINT FieldIdentifier, SQLPOINTER Value, SQLINTEGER BufferLength)
     {
-        return OnDescriptor(DescriptorHandle, "SQLSetDescField", SQL_API_SQLSETDESCFIELD,
-                            [&](Descriptor& io_descriptor)
-                            { return SetDescField<false>(io_descriptor, RecNumber, FieldIdentifier, Value, BufferLength); });
+        return OnDescriptor(
+            DescriptorHandle, "SQLSetDescField", SQL_API_SQLSETDESCFIELD,
+            [&](Descriptor& io_descriptor)
+            { return SetDescField<false>(io_descriptor, RecNumber, FieldIdentifier, Value, BufferLength); });
     }
 
-    SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
-                                      SQLPOINTER Value, SQLINTEGER BufferLength)
+    SQLRETURN SQL_API SQLSetDescFieldW(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber,
+                                       SQLSMALLINT FieldIdentifier, SQLPOINTER Value, SQLINTEGER BufferLength)
     {
-        return OnDescriptor(DescriptorHandle, "SQLSetDescFieldW", SQL_API_SQLSETDESCFIELD,
-                            [&](Descriptor& io_descriptor)
-                            { return SetDescField<true>(io_descriptor, RecNumber, FieldIdentifier, Value, BufferLength); });
+        return OnDescriptor(
+            DescriptorHandle, "SQLSetDescFieldW", SQL_API_SQLSETDESCFIELD,
+            [&](Descriptor& io_descriptor)
+            { return SetDescField<true>(io_descriptor, RecNumber, FieldIdentifier, Value, BufferLength); });
     }
 
     SQLRETURN SQL_API SQLGetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLCHAR* Name,
@@ -763,45 +767,50 @@ extern "C"
         return OnDescriptor(DescriptorHandle, "SQLGetDescRec", SQL_API_SQLGETDESCREC,
                             [&](Descriptor& io_descriptor)
                             {
-                                return io_descriptor.SQLGetDescRec(RecNumber, Name, BufferLength, StringLength,
-                                                                   varav_wstring::s_appCharEncoding, Type, SubType,
-                                                                   Length, Precision, Scale, Nullable);
+                                return io_descriptor.SQLGetDescRec(
+                                    RecNumber, Name, BufferLength, StringLength,
+                                    varav_wstring::s_appCharEncoding, Type, SubType, Length, Precision, Scale,
+                                    Nullable);
                             });
     }
 
-    SQLRETURN SQL_API SQLGetDescRecW(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLWCHAR* szName, SQLSMALLINT cchNameMax,
-                                     SQLSMALLINT* pcchName, SQLSMALLINT* pfType, SQLSMALLINT* pfSubType,
-                                     SQLLEN* pLength, SQLSMALLINT* pPrecision, SQLSMALLINT* pScale,
-                                     SQLSMALLINT* pNullable)
+    SQLRETURN SQL_API SQLGetDescRecW(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLWCHAR* szName,
+                                     SQLSMALLINT cchNameMax, SQLSMALLINT* pcchName, SQLSMALLINT* pfType,
+                                     SQLSMALLINT* pfSubType, SQLLEN* pLength, SQLSMALLINT* pPrecision,
+                                     SQLSMALLINT* pScale, SQLSMALLINT* pNullable)
     {
         return OnDescriptor(hdesc, "SQLGetDescRecW", SQL_API_SQLGETDESCREC,
                             [&](Descriptor& io_descriptor)
                             {
                                 return io_descriptor.SQLGetDescRec(iRecord, szName, cchNameMax, pcchName,
-                                                                   varav_wstring::s_driverManagerEncoding, pfType,
-                                                                   pfSubType, pLength, pPrecision, pScale, pNullable);
+                                                                   varav_wstring::s_driverManagerEncoding,
+                                                                   pfType, pfSubType, pLength, pPrecision,
+                                                                   pScale, pNullable);
                             });
     }
 
-    SQLRETURN SQL_API SQLGetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT FieldIdentifier,
-                                      SQLPOINTER Value, SQLINTEGER BufferLength, SQLINTEGER* StringLength)
+    SQLRETURN SQL_API SQLGetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber,
+                                      SQLSMALLINT FieldIdentifier, SQLPOINTER Value, SQLINTEGER BufferLength,
+                                      SQLINTEGER* StringLength)
     {
         return OnDescriptor(DescriptorHandle, "SQLGetDescField", SQL_API_SQLGETDESCFIELD,
                             [&](Descriptor& io_descriptor)
                             {
-                                return io_descriptor.SQLGetDescField(RecNumber, FieldIdentifier, Value, BufferLength,
-                                                                     StringLength, varav_wstring::s_appCharEncoding);
+                                return io_descriptor.SQLGetDescField(RecNumber, FieldIdentifier, Value,
+                                                                     BufferLength, StringLength,
+                                                                     varav_wstring::s_appCharEncoding);
                             });
     }
 
-    SQLRETURN SQL_API SQLGetDescFieldW(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLSMALLINT iField, SQLPOINTER rgbValue,
-                                       SQLINTEGER cbBufferLength, SQLINTEGER* StringLength)
+    SQLRETURN SQL_API SQLGetDescFieldW(SQLHDESC hdesc, SQLSMALLINT iRecord, SQLSMALLINT iField,
+                                       SQLPOINTER rgbValue, SQLINTEGER cbBufferLength,
+                                       SQLINTEGER* StringLength)
     {
         return OnDescriptor(hdesc, "SQLGetDescFieldW", SQL_API_SQLGETDESCFIELD,
                             [&](Descriptor& io_descriptor)
                             {
-                                return io_descriptor.SQLGetDescField(iRecord, iField, rgbValue, cbBufferLength,
-                                                                     StringLength,
+                                return io_descriptor.SQLGetDescField(iRecord, iField, rgbValue,
+                                                                     cbBufferLength, StringLength,
                                                                      varav_wstring::s_driverManagerEncoding);
                             });
     }

@@ -28,9 +28,15 @@ struct CatalogLayout
 };
 
 const CatalogLayout CATALOG_LAYOUTS[] = {
-    {CF_TABLES, "CSSS"},           {CF_TABLE_PRIVILEGES, "CSS"},      {CF_COLUMNS, "CSSS"},
-    {CF_COLUMN_PRIVILEGES, "CSSS"}, {CF_FOREIGN_KEYS, "SSSSSS"},      {CF_PRIMARY_KEYS, "CSS"},
-    {CF_SPECIAL_COLUMNS, "NCSSNN"}, {CF_STATISTICS, "CSSNN"},         {CF_PROCEDURES, "CSS"},
+    {CF_TABLES, "CSSS"},
+    {CF_TABLE_PRIVILEGES, "CSS"},
+    {CF_COLUMNS, "CSSS"},
+    {CF_COLUMN_PRIVILEGES, "CSSS"},
+    {CF_FOREIGN_KEYS, "SSSSSS"},
+    {CF_PRIMARY_KEYS, "CSS"},
+    {CF_SPECIAL_COLUMNS, "NCSSNN"},
+    {CF_STATISTICS, "CSSNN"},
+    {CF_PROCEDURES, "CSS"},
     {CF_PROCEDURE_COLUMNS, "CSSS"},
 };
 
@@ -55,7 +61,8 @@ varav_wstring CatalogArguments::CacheNarrow(const SQLCHAR* in_name, SQLSMALLINT 
 
 varav_wstring CatalogArguments::CacheWide(const SQLWCHAR* in_name, SQLSMALLINT in_length)
 {
-    return (nullptr == in_name) ? varav_wstring() : CInterfaceUtilities::ReadWideText(in_name, in_length, false);
+    return (nullptr == in_name) ? varav_wstring()
+                                : CInterfaceUtilities::ReadWideText(in_name, in_length, false);
 }
 
 varav_wstring CatalogArguments::CacheWideTableType(const SQLWCHAR* in_name, SQLSMALLINT in_length)

@@ -22,6 +22,8 @@
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "Support/SingletonWrapperT.h"
 #include "Support/Variant.h"
 
 #include <sqlext.h>
@@ -46,7 +48,8 @@ SQLRETURN Fail(DiagManager& io_diagnostics, DiagState in_state, const wchar_t* i
     return SQL_ERROR;
 }
 
-[[noreturn]] void Throw(DiagState in_state, const wchar_t* in_key, const std::vector<varav_wstring>& in_params = {})
+[[noreturn]] void Throw(DiagState in_state, const wchar_t* in_key,
+                        const std::vector<varav_wstring>& in_params = {})
 {
     throw ErrorException(in_state, 1, varav_wstring(in_key), in_params);
 }
@@ -204,6 +207,10 @@ SQLULEN AsNumber(const AttributeData& in_value)
     }
 }
 
+// Connection attributes the DataDirect driver manager sets on its drivers.
+const SQLINTEGER ATTR_DATADIRECT_1041 = 1041;
+const SQLINTEGER ATTR_DATADIRECT_1042 = 1042;
+
 // Information types that only a driver manager answers, or that have no value at all.
 bool IsManagerInfoType(SQLUSMALLINT in_infoType)
 {
@@ -253,14 +260,15 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
     : m_environment(in_environment), m_dsiConnection(std::move(in_dsiConnection)),
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isConnected(false),
       m_isNeedData(false), m_isTransactionOpen(false), m_isDelayedAutocommitOff(false), m_isCancelable(false),
-      m_isCancelPending(false), m_odbcVersion(in_odbcVersion)
+      m_isCancelPending(false), m_odbcVersion(in_odbcVersion), m_attributes(*this, &m_diagnostics)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
     m_dsiConnection->RegisterWarningListener(&m_diagnostics);
-    m_attributes[SQL_ATTR_ASYNC_ENABLE] = AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF);
-    m_attributes[SQL_ATTR_METADATA_ID] = AttributeData::MakeNewUInt32AttributeData(SQL_FALSE);
-    m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE] =
-        AttributeData::MakeNewUInt32AttributeData(SQL_ASYNC_DBC_ENABLE_OFF);
+    m_attributes.Keep(SQL_ATTR_ASYNC_ENABLE,
+                      AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF));
+    m_attributes.Keep(SQL_ATTR_METADATA_ID, AttributeData::MakeNewUInt32AttributeData(SQL_FALSE));
+    m_attributes.Keep(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
+                      AttributeData::MakeNewUInt32AttributeData(SQL_ASYNC_DBC_ENABLE_OFF));
     AddFixedInfo();
 }
 
@@ -269,10 +277,6 @@ Connection::~Connection()
     ReleaseTask();
     DeleteAllStatements();
     DeleteAllDescriptors();
-    for (auto& entry : m_attributes)
-    {
-        delete entry.second;
-    }
     for (auto& entry : m_info)
     {
         delete entry.second;
@@ -316,7 +320,7 @@ bool Connection::IsConnected()
 bool Connection::IsAsyncEnabled()
 {
     CriticalSectionGuard guard(m_lock);
-    return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes[SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE]);
+    return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
 }
 
 bool Connection::IsTransactionInProgress()
@@ -366,8 +370,9 @@ void Connection::PostTruncation()
     m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
 }
 
-bool Connection::WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete, EncodingType in_encoding,
-                             SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+bool Connection::WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete,
+                             EncodingType in_encoding, SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
+                             SQLSMALLINT* out_length)
 {
     varav_wstring text;
     out_isComplete = in_settings.GetResultConnectionString(text);
@@ -397,7 +402,8 @@ SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_ws
         settings.UpdateSettings(*m_dsiConnection);
         if (!settings.IsRequiredUnknownSettingsEmpty())
         {
-            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn", {settings.GetMissingRequiredSettingsAsString()});
+            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn",
+                  {settings.GetMissingRequiredSettingsAsString()});
         }
         ConnectWith(settings);
     }
@@ -409,8 +415,9 @@ SQLRETURN Connection::Connect(const varav_wstring& in_dataSource, const varav_ws
     return m_diagnostics.HasErrorPosted() ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connectionString, EncodingType in_encoding,
-                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connectionString,
+                                       EncodingType in_encoding, SQLPOINTER out_text,
+                                       SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
                                        SQLUSMALLINT in_completion)
 {
     m_diagnostics.Clear();
@@ -445,9 +452,11 @@ SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connection
             const varav_wstring credentials = settings.GetMissingCredentialsAsString();
             if (0 < credentials.GetLength())
             {
-                m_diagnostics.PostError(DIAG_INVALID_AUTH_SPEC, 1, L"CredentialMissing", {credentials}, -1, -1);
+                m_diagnostics.PostError(DIAG_INVALID_AUTH_SPEC, 1, L"CredentialMissing", {credentials}, -1,
+                                        -1);
             }
-            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn", {settings.GetMissingRequiredSettingsAsString()});
+            Throw(DIAG_UNABLE_TO_ESTABLISH_CONN, L"UnableToEstConn",
+                  {settings.GetMissingRequiredSettingsAsString()});
         }
         bool isComplete = false;
         isTruncated = WriteResult(settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
@@ -470,7 +479,8 @@ SQLRETURN Connection::SQLDriverConnect(void*, const varav_wstring& in_connection
 }
 
 SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString, EncodingType in_encoding,
-                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+                                       SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
+                                       SQLSMALLINT* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -495,7 +505,8 @@ SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString,
             // The first step: the settings stay with the connection while the dialogue goes on.
             AutoPtr<ConnectionSettings> settings(new ConnectionSettings(in_connectionString));
             settings->UpdateSettings(*m_dsiConnection);
-            bool isTruncated = WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+            bool isTruncated =
+                WriteResult(*settings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
             if (!isComplete || isTruncated)
             {
                 if (isTruncated)
@@ -560,8 +571,8 @@ SQLRETURN Connection::SQLBrowseConnect(const varav_wstring& in_connectionString,
                 throw;
             }
             *m_browseSettings = *copy;
-            const bool isCut =
-                WriteResult(*m_browseSettings, isComplete, in_encoding, out_text, in_bufferLength, out_length);
+            const bool isCut = WriteResult(*m_browseSettings, isComplete, in_encoding, out_text,
+                                           in_bufferLength, out_length);
             m_diagnostics.PostError(e);
             if (isCut)
             {
@@ -660,6 +671,8 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
         // No transaction: nothing to end.
         return;
     }
+    // A slow commit or rollback can be given up from another thread.
+    CancelableSection section(*this);
     if (SQL_COMMIT == in_completionType)
     {
         m_dsiConnection->Commit();
@@ -701,7 +714,8 @@ AttributeData* Connection::FindInfo(SQLUSMALLINT in_infoType)
     try
     {
         DSI::DSIDriverPropertyKey driverKey;
-        if (DSI::DSIDriverProperties::GetInstance().MapDriverInfoKeyToDSIDriverPropKey(in_infoType, driverKey))
+        if (DSI::DSIDriverProperties::GetInstance().MapDriverInfoKeyToDSIDriverPropKey(in_infoType,
+                                                                                       driverKey))
         {
             return DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(driverKey);
         }
@@ -832,17 +846,18 @@ AttributeData* Connection::GetAttributeValue(SQLINTEGER in_attribute)
         Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
     }
     const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
-    std::map<SQLINTEGER, AttributeData*>::const_iterator kept = m_attributes.find(in_attribute);
+    AttributeData* kept = m_attributes.Find(in_attribute);
     if ((nullptr != info) && info->m_isOdbcLayer)
     {
-        if (m_attributes.end() == kept)
+        if (nullptr == kept)
         {
             throw NoDataException(varav_wstring("AttrValNotFound"));
         }
-        return kept->second;
+        return kept;
     }
     DSI::DSIConnPropertyKey key;
-    if ((nullptr != info) && DSI::DSIConnProperties::GetInstance().MapConnAttrKeyToDSIConnPropKey(in_attribute, key))
+    if ((nullptr != info) &&
+        DSI::DSIConnProperties::GetInstance().MapConnAttrKeyToDSIConnPropKey(in_attribute, key))
     {
         return m_dsiConnection->GetProperty(key);
     }
@@ -850,15 +865,16 @@ AttributeData* Connection::GetAttributeValue(SQLINTEGER in_attribute)
     {
         return m_dsiConnection->GetCustomProperty(in_attribute);
     }
-    if ((nullptr != FindStatementAttribute(in_attribute)) && (m_attributes.end() != kept))
+    if ((nullptr != FindStatementAttribute(in_attribute)) && (nullptr != kept))
     {
-        return kept->second;
+        return kept;
     }
     Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
 }
 
-SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding, SQLPOINTER out_value,
-                                        SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in_encoding,
+                                        SQLPOINTER out_value, SQLINTEGER in_bufferLength,
+                                        SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -887,8 +903,8 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
             return Fail(m_diagnostics, DIAG_INVALID_STR_OR_BUFFER_LEN, L"InvalidStrOrBuffLen");
         }
         SQLLEN length = 0;
-        const bool isTruncated =
-            EncodedTextWriter::Write(value->GetWStringValue(), in_encoding, out_value, in_bufferLength, true, length);
+        const bool isTruncated = EncodedTextWriter::Write(value->GetWStringValue(), in_encoding, out_value,
+                                                          in_bufferLength, true, length);
         if (nullptr != out_length)
         {
             *out_length = static_cast<SQLINTEGER>(length);
@@ -925,9 +941,16 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
     return SQL_SUCCESS;
 }
 
-void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
+void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                        const varav_wstring* in_text)
 {
     const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
+    if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) &&
+        (m_environment.GetODBCVersion() < SQL_OV_ODBC3_80))
+    {
+        // Asynchronous connection functions exist from ODBC 3.80 on.
+        Throw(DIAG_INVALID_ATTR_OPT_ID, L"InvalidAttrIdent", {Decimal(in_attribute)});
+    }
     if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) && (SQL_ASYNC_DBC_ENABLE_ON == number))
     {
         AttributeData* capable = FindInfo(SQL_ASYNC_DBC_FUNCTIONS);
@@ -944,9 +967,19 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
             Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"SetAsyncEnabNotSupported");
         }
     }
+    if ((ATTR_DATADIRECT_1041 == in_attribute) || (ATTR_DATADIRECT_1042 == in_attribute))
+    {
+        // The DataDirect manager sets these on every driver; they mean nothing here.
+        const DMCharacteristics* manager = SingletonWrapperT<DMCharacteristics>::s_instance;
+        if ((nullptr != manager) && (DDDM_NAME == manager->GetName()))
+        {
+            return;
+        }
+    }
     const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
     const StatementAttributeInfo* statementInfo = FindStatementAttribute(in_attribute);
-    if (((nullptr != info) && info->m_isReadOnly) || ((nullptr != statementInfo) && statementInfo->m_isReadOnly))
+    if (((nullptr != info) && info->m_isReadOnly) ||
+        ((nullptr != statementInfo) && statementInfo->m_isReadOnly))
     {
         Throw(DIAG_INVALID_ATTR_OPT_ID, L"CannotSetReadOnlyAttr");
     }
@@ -971,10 +1004,9 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
             }
             Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
         }
-        AutoPtr<AttributeData> value(MakeValue(statementInfo->m_type, in_value, in_text));
-        AttributeData*& slot = m_attributes[in_attribute];
-        delete slot;
-        slot = value.Detach();
+        m_attributes.Keep(in_attribute, MakeValue(statementInfo->m_type, in_value, in_text));
+        // The connection's statements take the new default too.
+        m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
     }
     if (nullptr == info)
@@ -985,14 +1017,13 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
         }
         m_dsiConnection->SetCustomProperty(
             in_attribute, MakeValue(m_dsiConnection->GetCustomPropertyType(in_attribute), in_value, in_text));
+        m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
     }
     if (info->m_isOdbcLayer)
     {
-        AutoPtr<AttributeData> value(MakeValue(info->m_type, in_value, in_text));
-        AttributeData*& slot = m_attributes[in_attribute];
-        delete slot;
-        slot = value.Detach();
+        m_attributes.Keep(in_attribute, MakeValue(info->m_type, in_value, in_text));
+        m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
     }
     if (SQL_ATTR_AUTOCOMMIT == in_attribute)
@@ -1031,9 +1062,11 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     {
         BeginTransaction();
     }
+    m_attributes.Notify(in_attribute, in_value, (nullptr == in_text) ? SQL_IS_POINTER : SQL_NTS);
 }
 
-SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const varav_wstring* in_text)
+SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                        const varav_wstring* in_text)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -1060,12 +1093,11 @@ const AttributeData* Connection::GetStatementDefault(SQLINTEGER in_attribute)
     {
         return nullptr;
     }
-    std::map<SQLINTEGER, AttributeData*>::const_iterator found = m_attributes.find(in_attribute);
-    return (m_attributes.end() == found) ? nullptr : found->second;
+    return m_attributes.Find(in_attribute);
 }
 
-SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding, SQLPOINTER out_text,
-                                   SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in_encoding,
+                                   SQLPOINTER out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
     if (in_text.IsNull())
@@ -1092,7 +1124,8 @@ SQLRETURN Connection::SQLNativeSql(const varav_wstring& in_text, EncodingType in
         return SQL_ERROR;
     }
     SQLLEN length = 0;
-    const bool isTruncated = EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
+    const bool isTruncated =
+        EncodedTextWriter::Write(native, in_encoding, out_text, in_bufferLength, false, length);
     if (nullptr != out_length)
     {
         *out_length = static_cast<SQLINTEGER>(length);
@@ -1255,7 +1288,8 @@ SQLRETURN Connection::SQLFreeDescriptor(Descriptor* in_descriptor, SQLHANDLE in_
         if (m_descriptors.end() == found)
         {
             // An implicit descriptor of a statement: only the statement frees it.
-            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC, L"FreeImplicitAppDesc");
+            return Fail(in_descriptor->GetDiagManager(), DIAG_INVALID_USE_OF_AUTO_DESC,
+                        L"FreeImplicitAppDesc");
         }
         m_descriptors.erase(found);
     }

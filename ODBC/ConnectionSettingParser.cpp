@@ -203,7 +203,8 @@ varav_wstring ConnectionSettingParser::BuildConnectionString(const DSI::DSIConnS
     {
         result += first->first + separator + first->second.GetWStringValue() + terminator;
     }
-    for (DSI::DSIConnSettingsMap::const_iterator entry = in_settings.begin(); entry != in_settings.end(); ++entry)
+    for (DSI::DSIConnSettingsMap::const_iterator entry = in_settings.begin(); entry != in_settings.end();
+         ++entry)
     {
         if (entry != first)
         {
@@ -216,8 +217,8 @@ varav_wstring ConnectionSettingParser::BuildConnectionString(const DSI::DSIConnS
 varav_wstring ConnectionSettingParser::BuildConnectionString(const DSI::DSIConnSettingRequestMap& in_settings)
 {
     varav_wstring result("");
-    for (DSI::DSIConnSettingRequestMap::const_iterator entry = in_settings.begin(); entry != in_settings.end();
-         ++entry)
+    for (DSI::DSIConnSettingRequestMap::const_iterator entry = in_settings.begin();
+         entry != in_settings.end(); ++entry)
     {
         const ConnectionSetting& setting = *entry->second;
         if (setting.IsOptional())

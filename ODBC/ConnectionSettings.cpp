@@ -25,14 +25,14 @@ const char PWD_KEY[] = "PWD";
 const char DSN_KEY[] = "DSN";
 const char DRIVER_KEY[] = "DRIVER";
 
-// Values that must never leave the driver in an output string.
-const char* const SECRET_KEYS[] = {"PWD", "ENCRYPTEDPWD"};
+// Values that must never leave the driver in an output string: the passwords, and any key
+// that names one (ending in "PWD" or holding "PASSWORD", such as a key store's).
+const char* const SECRET_SUFFIX = "PWD";
+const char* const SECRET_PART = "PASSWORD";
 
 } // namespace
 
-ConnectionSettings::ConnectionSettings() : m_isCleared(true), m_isDriverFirst(true)
-{
-}
+ConnectionSettings::ConnectionSettings() : m_isCleared(true), m_isDriverFirst(true) {}
 
 ConnectionSettings::ConnectionSettings(const varav_wstring& in_connectionString)
     : m_isCleared(true), m_isDriverFirst(true)
@@ -118,21 +118,26 @@ void ConnectionSettings::CopyRequestMap(const DSI::DSIConnSettingRequestMap& in_
 
 bool ConnectionSettings::IsSecretKey(const varav_wstring& in_key)
 {
-    for (const char* secret : SECRET_KEYS)
+    if (in_key.IsNull())
     {
-        if (in_key.IsEqual(varav_wstring(secret), false))
-        {
-            return true;
-        }
+        return false;
     }
-    return false;
+    varav_wstring key = in_key;
+    key.ToUpper();
+    const varav_wstring suffix(SECRET_SUFFIX);
+    const int keyLength = key.GetLength();
+    const int suffixLength = suffix.GetLength();
+    const bool endsWithPwd =
+        (keyLength >= suffixLength) && (0 == key.Compare(suffix, keyLength - suffixLength, suffixLength));
+    return endsWithPwd || (0 <= key.Find(varav_wstring(SECRET_PART)));
 }
 
 void ConnectionSettings::LoadSettings(const varav_wstring& in_connectionString)
 {
     ClearAllSettings();
     m_output.clear();
-    m_isDriverFirst = ConnectionSettingParser::ParseConnectionString(in_connectionString, m_settings, m_output);
+    m_isDriverFirst =
+        ConnectionSettingParser::ParseConnectionString(in_connectionString, m_settings, m_output);
     if (!m_isDriverFirst)
     {
         DSI::DSIConnSettingsMap::const_iterator dsn = m_settings.find(varav_wstring(DSN_KEY));
@@ -176,7 +181,8 @@ void ConnectionSettings::RemoveUidPwdSettings()
     ClearRequiredAndOptionalSettings();
 }
 
-bool ConnectionSettings::AddAdditionalSettings(DiagManager& io_diagnostics, const varav_wstring& in_connectionString)
+bool ConnectionSettings::AddAdditionalSettings(DiagManager& io_diagnostics,
+                                               const varav_wstring& in_connectionString)
 {
     DSI::DSIConnSettingsMap settings;
     DSI::DSIConnSettingsMap raw;
@@ -285,7 +291,8 @@ void ConnectionSettings::UpdateSettingsWithMaps(const DSI::DSIConnSettingsMap& i
     for (const DSI::DSIConnSettingsMap::value_type& entry : in_values)
     {
         m_settings[entry.first] = entry.second;
-        m_output[entry.first] = Variant(ConnectionSettingParser::FormatAttrValue(entry.second.GetWStringValue()));
+        m_output[entry.first] =
+            Variant(ConnectionSettingParser::FormatAttrValue(entry.second.GetWStringValue()));
     }
 }
 
@@ -332,7 +339,8 @@ void ConnectionSettings::MergeMapContents(DSI::DSIConnSettingRequestMap& io_resp
             {
                 const Variant& value = setting.GetValues().front();
                 m_settings[entry.first] = value;
-                m_output[entry.first] = Variant(ConnectionSettingParser::FormatAttrValue(value.GetWStringValue()));
+                m_output[entry.first] =
+                    Variant(ConnectionSettingParser::FormatAttrValue(value.GetWStringValue()));
             }
         }
     }
@@ -344,7 +352,8 @@ void ConnectionSettings::MergeMapContents(DSI::DSIConnSettingRequestMap& io_resp
     ClearRequestMap(io_response);
 }
 
-bool ConnectionSettings::CheckRequestCSMap(DiagManager& io_diagnostics, const DSI::DSIConnSettingsMap& in_request) const
+bool ConnectionSettings::CheckRequestCSMap(DiagManager& io_diagnostics,
+                                           const DSI::DSIConnSettingsMap& in_request) const
 {
     if (in_request.empty())
     {
@@ -353,7 +362,8 @@ bool ConnectionSettings::CheckRequestCSMap(DiagManager& io_diagnostics, const DS
     DSI::DSIConnSettingsMap copy = in_request;
     const varav_wstring anyValue("?");
     // True when in_value is one the setting allows (any, when its first value is "?").
-    auto isAllowed = [&anyValue](const ConnectionSetting& in_setting, const varav_wstring& in_value) {
+    auto isAllowed = [&anyValue](const ConnectionSetting& in_setting, const varav_wstring& in_value)
+    {
         const std::vector<Variant>& allowed = in_setting.GetValues();
         if (!allowed.empty() && (allowed.front().GetWStringValue() == anyValue))
         {

@@ -56,7 +56,8 @@ private:
         {
             in_second = nullptr;
         }
-        if ((nullptr != in_first) && (nullptr != in_second) && std::less<CriticalSection*>()(in_second, in_first))
+        if ((nullptr != in_first) && (nullptr != in_second) &&
+            std::less<CriticalSection*>()(in_second, in_first))
         {
             std::swap(in_first, in_second);
         }
@@ -143,247 +144,269 @@ template <class F> SQLRETURN Descriptor::Frame(bool in_isGet, F in_work)
 }
 
 SQLRETURN Descriptor::SQLGetDescField(SQLSMALLINT in_record, SQLSMALLINT in_field, SQLPOINTER out_value,
-                                      SQLINTEGER in_bufferLength, SQLINTEGER* out_length, EncodingType in_encoding)
+                                      SQLINTEGER in_bufferLength, SQLINTEGER* out_length,
+                                      EncodingType in_encoding)
 {
-    return Frame(true, [&]() {
-        const DescriptorFieldInfo& info = FindField(in_field);
-        if (!DescriptorFieldTable::CanRead(info, m_kind))
+    return Frame(
+        true,
+        [&]()
         {
-            throw ErrorException(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID, L"InvalidDescFieldIdent");
-        }
-        if (DESC_FIELD_STRING == info.type)
-        {
-            if ((in_bufferLength < 0) && (SQL_NTS != in_bufferLength))
+            const DescriptorFieldInfo& info = FindField(in_field);
+            if (!DescriptorFieldTable::CanRead(info, m_kind))
             {
-                throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID, L"InvalidStrOrBuffLen");
+                throw ErrorException(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID, L"InvalidDescFieldIdent");
             }
-        }
-        OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
-        if (!info.isHeader)
-        {
-            CheckRecordNumber(in_record);
-        }
-        DescValue value;
-        if (info.isHeader)
-        {
-            ReadHeaderField(in_field, value);
-        }
-        else
-        {
-            if (0 == in_record)
+            if (DESC_FIELD_STRING == info.type)
             {
-                CheckRecordZero();
+                if ((in_bufferLength < 0) && (SQL_NTS != in_bufferLength))
+                {
+                    throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                                         L"InvalidStrOrBuffLen");
+                }
             }
-            ReadRecordField(in_record, in_field, value);
-        }
-        SQLINTEGER length = 0;
-        switch (info.type)
-        {
-        case DESC_FIELD_POINTER:
-            length = sizeof(SQLPOINTER);
-            if (nullptr != out_value)
+            OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
+            if (!info.isHeader)
             {
-                Store(out_value, value.pointer);
+                CheckRecordNumber(in_record);
             }
-            break;
-        case DESC_FIELD_STRING:
-        {
-            SQLLEN fullLength = 0;
-            const bool isCut = EncodedTextWriter::Write(value.text, in_encoding, out_value,
-                                                        (in_bufferLength < 0) ? 0 : in_bufferLength, true, fullLength);
-            if (isCut && (nullptr != out_value))
+            DescValue value;
+            if (info.isHeader)
             {
-                m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID, L"StrRightTruncWarn", -1, -1);
+                ReadHeaderField(in_field, value);
             }
-            length = static_cast<SQLINTEGER>(fullLength);
-            break;
-        }
-        case DESC_FIELD_INT16:
-        case DESC_FIELD_UINT16:
-            length = sizeof(SQLSMALLINT);
-            if (nullptr != out_value)
+            else
             {
-                Store(out_value, static_cast<SQLSMALLINT>(value.number));
+                if (0 == in_record)
+                {
+                    CheckRecordZero();
+                }
+                ReadRecordField(in_record, in_field, value);
             }
-            break;
-        case DESC_FIELD_INT32:
-        case DESC_FIELD_UINT32:
-            length = sizeof(SQLINTEGER);
-            if (nullptr != out_value)
+            SQLINTEGER length = 0;
+            switch (info.type)
             {
-                Store(out_value, static_cast<SQLINTEGER>(value.number));
-            }
-            break;
-        case DESC_FIELD_LEN:
-        case DESC_FIELD_ULEN:
-            length = sizeof(SQLLEN);
-            if (nullptr != out_value)
+            case DESC_FIELD_POINTER:
+                length = sizeof(SQLPOINTER);
+                if (nullptr != out_value)
+                {
+                    Store(out_value, value.pointer);
+                }
+                break;
+            case DESC_FIELD_STRING:
             {
-                Store(out_value, value.number);
+                SQLLEN fullLength = 0;
+                const bool isCut =
+                    EncodedTextWriter::Write(value.text, in_encoding, out_value,
+                                             (in_bufferLength < 0) ? 0 : in_bufferLength, true, fullLength);
+                if (isCut && (nullptr != out_value))
+                {
+                    m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                              L"StrRightTruncWarn", -1, -1);
+                }
+                length = static_cast<SQLINTEGER>(fullLength);
+                break;
             }
-            break;
-        }
-        if (nullptr != out_length)
-        {
-            *out_length = length;
-        }
-    });
+            case DESC_FIELD_INT16:
+            case DESC_FIELD_UINT16:
+                length = sizeof(SQLSMALLINT);
+                if (nullptr != out_value)
+                {
+                    Store(out_value, static_cast<SQLSMALLINT>(value.number));
+                }
+                break;
+            case DESC_FIELD_INT32:
+            case DESC_FIELD_UINT32:
+                length = sizeof(SQLINTEGER);
+                if (nullptr != out_value)
+                {
+                    Store(out_value, static_cast<SQLINTEGER>(value.number));
+                }
+                break;
+            case DESC_FIELD_LEN:
+            case DESC_FIELD_ULEN:
+                length = sizeof(SQLLEN);
+                if (nullptr != out_value)
+                {
+                    Store(out_value, value.number);
+                }
+                break;
+            }
+            if (nullptr != out_length)
+            {
+                *out_length = length;
+            }
+        });
 }
 
 SQLRETURN Descriptor::SQLSetDescField(SQLSMALLINT in_record, SQLSMALLINT in_field, SQLPOINTER in_value,
                                       SQLINTEGER in_bufferLength, const varav_wstring* in_text)
 {
-    return Frame(false, [&]() {
-        const DescriptorFieldInfo& info = FindField(in_field);
-        if (!DescriptorFieldTable::CanWrite(info, m_kind))
+    return Frame(
+        false,
+        [&]()
         {
-            RejectWrite(in_field);
-            throw ErrorException(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID, L"InvalidDescFieldIdent");
-        }
-        DescValue value;
-        switch (info.type)
-        {
-        case DESC_FIELD_POINTER:
-            // Stored only: a deferred pointer is read when data moves, never here.
-            value.pointer = in_value;
-            break;
-        case DESC_FIELD_STRING:
-            if ((nullptr != in_value) && (in_bufferLength < 0) && (SQL_NTS != in_bufferLength))
+            const DescriptorFieldInfo& info = FindField(in_field);
+            if (!DescriptorFieldTable::CanWrite(info, m_kind))
             {
-                throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID, L"InvalidStrOrBuffLen");
+                RejectWrite(in_field);
+                throw ErrorException(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID, L"InvalidDescFieldIdent");
             }
-            if (nullptr != in_text)
+            DescValue value;
+            switch (info.type)
             {
-                value.text = *in_text;
+            case DESC_FIELD_POINTER:
+                // Stored only: a deferred pointer is read when data moves, never here.
+                value.pointer = in_value;
+                break;
+            case DESC_FIELD_STRING:
+                if ((nullptr != in_value) && (in_bufferLength < 0) && (SQL_NTS != in_bufferLength))
+                {
+                    throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                                         L"InvalidStrOrBuffLen");
+                }
+                if (nullptr != in_text)
+                {
+                    value.text = *in_text;
+                }
+                break;
+            case DESC_FIELD_INT16:
+                value.number = static_cast<SQLSMALLINT>(reinterpret_cast<SQLLEN>(in_value));
+                break;
+            case DESC_FIELD_UINT16:
+                value.number = static_cast<SQLUSMALLINT>(reinterpret_cast<SQLULEN>(in_value));
+                break;
+            case DESC_FIELD_INT32:
+                value.number = static_cast<SQLINTEGER>(reinterpret_cast<SQLLEN>(in_value));
+                break;
+            case DESC_FIELD_UINT32:
+                value.number =
+                    static_cast<SQLLEN>(static_cast<SQLUINTEGER>(reinterpret_cast<SQLULEN>(in_value)));
+                break;
+            case DESC_FIELD_LEN:
+            case DESC_FIELD_ULEN:
+                value.number = reinterpret_cast<SQLLEN>(in_value);
+                break;
             }
-            break;
-        case DESC_FIELD_INT16:
-            value.number = static_cast<SQLSMALLINT>(reinterpret_cast<SQLLEN>(in_value));
-            break;
-        case DESC_FIELD_UINT16:
-            value.number = static_cast<SQLUSMALLINT>(reinterpret_cast<SQLULEN>(in_value));
-            break;
-        case DESC_FIELD_INT32:
-            value.number = static_cast<SQLINTEGER>(reinterpret_cast<SQLLEN>(in_value));
-            break;
-        case DESC_FIELD_UINT32:
-            value.number = static_cast<SQLLEN>(static_cast<SQLUINTEGER>(reinterpret_cast<SQLULEN>(in_value)));
-            break;
-        case DESC_FIELD_LEN:
-        case DESC_FIELD_ULEN:
-            value.number = reinterpret_cast<SQLLEN>(in_value);
-            break;
-        }
-        OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
-        if (info.isHeader)
-        {
-            WriteHeaderField(in_field, value);
-            return;
-        }
-        CheckRecordNumber(in_record);
-        WriteRecordField(in_record, in_field, value);
-    });
+            OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
+            if (info.isHeader)
+            {
+                WriteHeaderField(in_field, value);
+                return;
+            }
+            CheckRecordNumber(in_record);
+            WriteRecordField(in_record, in_field, value);
+        });
 }
 
 SQLRETURN Descriptor::SQLGetDescRec(SQLSMALLINT in_record, SQLPOINTER out_name, SQLSMALLINT in_bufferLength,
-                                    SQLSMALLINT* out_nameLength, EncodingType in_encoding, SQLSMALLINT* out_type,
-                                    SQLSMALLINT* out_subType, SQLLEN* out_length, SQLSMALLINT* out_precision,
-                                    SQLSMALLINT* out_scale, SQLSMALLINT* out_nullable)
+                                    SQLSMALLINT* out_nameLength, EncodingType in_encoding,
+                                    SQLSMALLINT* out_type, SQLSMALLINT* out_subType, SQLLEN* out_length,
+                                    SQLSMALLINT* out_precision, SQLSMALLINT* out_scale,
+                                    SQLSMALLINT* out_nullable)
 {
-    return Frame(true, [&]() {
-        if ((nullptr != out_name) && (in_bufferLength < 0))
-        {
-            throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID, L"InvalidStrOrBuffLen");
-        }
-        OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
-        CheckRecordNumber(in_record);
-        if (0 == in_record)
-        {
-            CheckRecordZero();
-        }
-        DescValue value;
-        // A record beyond the list ends here with SQL_NO_DATA, before anything is written.
-        ReadRecordField(in_record, SQL_DESC_TYPE, value);
-        const bool hasName = (DESC_KIND_APP != m_kind);
-        if ((nullptr != out_name) || (nullptr != out_nameLength))
-        {
-            DescValue name;
-            if (hasName)
-            {
-                ReadRecordField(in_record, SQL_DESC_NAME, name);
-            }
-            SQLLEN fullLength = 0;
-            const bool isCut = EncodedTextWriter::Write(name.text, in_encoding, out_name, in_bufferLength, false,
-                                                        fullLength);
-            bool isTooLong = false;
-            const SQLSMALLINT shortLength = EncodedTextWriter::ToSmallLength(fullLength, isTooLong);
-            if ((isCut || isTooLong) && (nullptr != out_name))
-            {
-                m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID, L"StrRightTruncWarn", -1, -1);
-            }
-            if (nullptr != out_nameLength)
-            {
-                *out_nameLength = shortLength;
-            }
-        }
-        struct Output
-        {
-            SQLSMALLINT field;
-            SQLSMALLINT* target;
-        };
-        if (nullptr != out_type)
-        {
-            *out_type = static_cast<SQLSMALLINT>(value.number);
-        }
-        const Output outputs[] = {{SQL_DESC_DATETIME_INTERVAL_CODE, out_subType},
-                                  {SQL_DESC_PRECISION, out_precision},
-                                  {SQL_DESC_SCALE, out_scale}};
-        for (const Output& output : outputs)
-        {
-            if (nullptr != output.target)
-            {
-                ReadRecordField(in_record, output.field, value);
-                *output.target = static_cast<SQLSMALLINT>(value.number);
-            }
-        }
-        if (nullptr != out_length)
-        {
-            ReadRecordField(in_record, SQL_DESC_OCTET_LENGTH, value);
-            *out_length = value.number;
-        }
-        // Application descriptors have no nullability and leave the output untouched.
-        if ((nullptr != out_nullable) && hasName)
-        {
-            ReadRecordField(in_record, SQL_DESC_NULLABLE, value);
-            *out_nullable = static_cast<SQLSMALLINT>(value.number);
-        }
-    });
+    return Frame(true,
+                 [&]()
+                 {
+                     if ((nullptr != out_name) && (in_bufferLength < 0))
+                     {
+                         throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                                              L"InvalidStrOrBuffLen");
+                     }
+                     OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
+                     CheckRecordNumber(in_record);
+                     if (0 == in_record)
+                     {
+                         CheckRecordZero();
+                     }
+                     DescValue value;
+                     // A record beyond the list ends here with SQL_NO_DATA, before anything is written.
+                     ReadRecordField(in_record, SQL_DESC_TYPE, value);
+                     const bool hasName = (DESC_KIND_APP != m_kind);
+                     if ((nullptr != out_name) || (nullptr != out_nameLength))
+                     {
+                         DescValue name;
+                         if (hasName)
+                         {
+                             ReadRecordField(in_record, SQL_DESC_NAME, name);
+                         }
+                         SQLLEN fullLength = 0;
+                         const bool isCut = EncodedTextWriter::Write(name.text, in_encoding, out_name,
+                                                                     in_bufferLength, false, fullLength);
+                         bool isTooLong = false;
+                         const SQLSMALLINT shortLength =
+                             EncodedTextWriter::ToSmallLength(fullLength, isTooLong);
+                         if ((isCut || isTooLong) && (nullptr != out_name))
+                         {
+                             m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                                       L"StrRightTruncWarn", -1, -1);
+                         }
+                         if (nullptr != out_nameLength)
+                         {
+                             *out_nameLength = shortLength;
+                         }
+                     }
+                     struct Output
+                     {
+                         SQLSMALLINT field;
+                         SQLSMALLINT* target;
+                     };
+                     if (nullptr != out_type)
+                     {
+                         *out_type = static_cast<SQLSMALLINT>(value.number);
+                     }
+                     const Output outputs[] = {{SQL_DESC_DATETIME_INTERVAL_CODE, out_subType},
+                                               {SQL_DESC_PRECISION, out_precision},
+                                               {SQL_DESC_SCALE, out_scale}};
+                     for (const Output& output : outputs)
+                     {
+                         if (nullptr != output.target)
+                         {
+                             ReadRecordField(in_record, output.field, value);
+                             *output.target = static_cast<SQLSMALLINT>(value.number);
+                         }
+                     }
+                     if (nullptr != out_length)
+                     {
+                         ReadRecordField(in_record, SQL_DESC_OCTET_LENGTH, value);
+                         *out_length = value.number;
+                     }
+                     // Application descriptors have no nullability and leave the output untouched.
+                     if ((nullptr != out_nullable) && hasName)
+                     {
+                         ReadRecordField(in_record, SQL_DESC_NULLABLE, value);
+                         *out_nullable = static_cast<SQLSMALLINT>(value.number);
+                     }
+                 });
 }
 
 SQLRETURN Descriptor::SQLSetDescRec(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType,
                                     SQLLEN in_length, SQLSMALLINT in_precision, SQLSMALLINT in_scale,
                                     SQLPOINTER in_data, SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr)
 {
-    return Frame(false, [&]() {
-        OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
-        CheckRecordNumber(in_record);
-        SetRecord(in_record, in_type, in_subType, in_length, in_precision, in_scale, in_data, in_octetLengthPtr,
-                  in_indicatorPtr);
-    });
+    return Frame(false,
+                 [&]()
+                 {
+                     OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
+                     CheckRecordNumber(in_record);
+                     SetRecord(in_record, in_type, in_subType, in_length, in_precision, in_scale, in_data,
+                               in_octetLengthPtr, in_indicatorPtr);
+                 });
 }
 
 SQLRETURN Descriptor::SQLCopyDesc(Descriptor& in_source)
 {
-    return Frame(false, [&]() {
-        // A copy onto itself would clear the records it is about to read: it leaves everything
-        // as it is.
-        if (&in_source == this)
-        {
-            return;
-        }
-        OrderedLocks locks(in_source.GetOuterLock(), GetOuterLock(), &in_source.m_lock, &m_lock);
-        CopyFrom(in_source);
-    });
+    return Frame(false,
+                 [&]()
+                 {
+                     // A copy onto itself would clear the records it is about to read: it leaves everything
+                     // as it is.
+                     if (&in_source == this)
+                     {
+                         return;
+                     }
+                     OrderedLocks locks(in_source.GetOuterLock(), GetOuterLock(), &in_source.m_lock, &m_lock);
+                     CopyFrom(in_source);
+                 });
 }
 
 void Descriptor::GetValue(SQLSMALLINT in_record, SQLSMALLINT in_field, DescValue& out_value)
@@ -483,7 +506,8 @@ void Descriptor::WriteHeaderField(SQLSMALLINT in_field, const DescValue& in_valu
     }
 }
 
-bool Descriptor::CopyRead(Descriptor& in_source, SQLSMALLINT in_record, SQLSMALLINT in_field, DescValue& out_value)
+bool Descriptor::CopyRead(Descriptor& in_source, SQLSMALLINT in_record, SQLSMALLINT in_field,
+                          DescValue& out_value)
 {
     const DescriptorFieldInfo& info = FindField(in_field);
     if (DESC_ACCESS_NONE == info.access[in_source.m_kind])

@@ -46,7 +46,10 @@ const DescriptorFieldInfo kFields[] = {
     {SQL_DESC_BIND_OFFSET_PTR, "SQL_DESC_BIND_OFFSET_PTR", H, DESC_FIELD_POINTER, {RW, N, N}},
     // Held as 32 bits, as the ODBC headers declare it.
     {SQL_DESC_BIND_TYPE, "SQL_DESC_BIND_TYPE", H, DESC_FIELD_INT32, {RW, N, N}},
-    {SQL_DESC_DATETIME_INTERVAL_PRECISION, "SQL_DESC_DATETIME_INTERVAL_PRECISION", F, DESC_FIELD_INT32,
+    {SQL_DESC_DATETIME_INTERVAL_PRECISION,
+     "SQL_DESC_DATETIME_INTERVAL_PRECISION",
+     F,
+     DESC_FIELD_INT32,
      {RW, RW, R}},
     {SQL_DESC_LITERAL_PREFIX, "SQL_DESC_LITERAL_PREFIX", F, DESC_FIELD_STRING, {N, N, R}},
     {SQL_DESC_LITERAL_SUFFIX, "SQL_DESC_LITERAL_SUFFIX", F, DESC_FIELD_STRING, {N, N, R}},
@@ -87,7 +90,8 @@ bool Less(const DescriptorFieldInfo& in_info, SQLSMALLINT in_field)
 
 const DescriptorFieldInfo* DescriptorFieldTable::Find(SQLSMALLINT in_field)
 {
-    const DescriptorFieldInfo* found = std::lower_bound(std::begin(kFields), std::end(kFields), in_field, Less);
+    const DescriptorFieldInfo* found =
+        std::lower_bound(std::begin(kFields), std::end(kFields), in_field, Less);
     return ((std::end(kFields) != found) && (found->id == in_field)) ? found : nullptr;
 }
 

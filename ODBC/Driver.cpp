@@ -8,7 +8,11 @@
 #include "ODBC/CaughtExceptionText.h"
 #include "ODBC/Environment.h"
 #include "ODBC/ODBCIniReader.h"
+#include "DSI/DSIDriverPropertyKey.h"
+#include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/varav_wstring.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -52,6 +56,77 @@ bool Driver::EnsureStarted()
     return s_driver->m_isStarted.load();
 }
 
+namespace
+{
+
+// A data-store driver property as a number, or in_default when the driver has none.
+int64_t ReadNumber(DSI::IDriver& in_driver, DSI::DSIDriverPropertyKey in_key, int64_t in_default)
+{
+    AttributeData* value = nullptr;
+    try
+    {
+        value = in_driver.GetProperty(in_key);
+    }
+    catch (ErrorException&)
+    {
+        return in_default;
+    }
+    if (nullptr == value)
+    {
+        return in_default;
+    }
+    switch (value->GetType())
+    {
+    case ATTR_INT16:
+        return value->GetInt16Value();
+    case ATTR_UINT16:
+        return value->GetUInt16Value();
+    case ATTR_INT32:
+        return value->GetInt32Value();
+    case ATTR_UINT32:
+        return value->GetUInt32Value();
+    case ATTR_INT_NATIVE:
+        return value->GetIntNativeValue();
+    case ATTR_UINT_NATIVE:
+        return static_cast<int64_t>(value->GetUIntNativeValue());
+    default:
+        return in_default;
+    }
+}
+
+} // namespace
+
+bool Driver::s_allowIncreasedStmtConc = true;
+
+void Driver::ReadDriverFlags()
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    if (nullptr == driver)
+    {
+        return;
+    }
+    const int64_t wideEncoding = ReadNumber(*driver, DSI::DSI_DATABASE_WCHAR_ENCODING, ENC_UNSPECIFIED);
+    if (ENC_UNSPECIFIED != wideEncoding)
+    {
+        varav_wstring::SetDatabaseWCharEncoding(static_cast<EncodingType>(wideEncoding));
+    }
+    const int64_t narrowEncoding = ReadNumber(*driver, DSI::DSI_DATABASE_CHAR_ENCODING, ENC_UNSPECIFIED);
+    if (ENC_UNSPECIFIED != narrowEncoding)
+    {
+        varav_wstring::SetDatabaseCharEncoding(static_cast<EncodingType>(narrowEncoding));
+    }
+    // Each switch is on exactly when the property is 1.
+    ConversionUtilities::s_keepNumstringLeadingZero =
+        (1 == ReadNumber(*driver, DSI::DSI_KEEP_NUMSTRING_LEADING_ZERO, 0));
+    ConversionUtilities::s_numstringTruncateZero = (1 == ReadNumber(*driver, DSI::DSI_NUMSTRING_TRUNCATE_ZERO, 1));
+    ConversionUtilities::s_padIntervalLeadingField =
+        (1 == ReadNumber(*driver, DSI::DSI_PAD_INTERVAL_LEADING_FIELD, 0));
+    ConversionUtilities::s_keepZeroTimestampFraction =
+        (1 == ReadNumber(*driver, DSI::DSI_KEEP_ZERO_TIMESTAMP_FRACTION, 0));
+    ConversionUtilities::s_keepZeroTimeFraction = (1 == ReadNumber(*driver, DSI::DSI_KEEP_ZERO_TIME_FRACTION, 0));
+    s_allowIncreasedStmtConc = (1 == ReadNumber(*driver, DSI::DSI_ALLOW_INCREASED_STMT_CONCURRENCY, 1));
+}
+
 void Driver::Initialize()
 {
     try
@@ -61,6 +136,7 @@ void Driver::Initialize()
             Platform::InitializePlatform(false);
         }
         DSI::SharedSingletonManager::Initialize(false);
+        ReadDriverFlags();
         m_isStarted = true;
     }
     catch (ErrorException& e)

@@ -42,7 +42,7 @@ SQLRETURN PostErrorAndFail(DiagManager& io_diagnostics, DiagState in_state, int 
 
 Environment::Environment(AutoPtr<DSI::IEnvironment> in_dsiEnvironment)
     : m_dsiEnvironment(std::move(in_dsiEnvironment)), m_diagnostics(MessageSource()), m_odbcVersion(0),
-      m_connectionPooling(SQL_CP_OFF), m_poolMatch(SQL_CP_STRICT_MATCH)
+      m_attributes(*m_dsiEnvironment, m_diagnostics)
 {
     // What the data store reports while it works lands in this handle's diagnostics.
     m_dsiEnvironment->RegisterWarningListener(&m_diagnostics);
@@ -105,150 +105,43 @@ SQLRETURN Environment::SQLFreeHandle(Connection* in_connection, SQLHANDLE in_han
     return SQL_SUCCESS;
 }
 
-namespace
-{
-
-// What the driver tells a driver manager that asks which encoding its wide buffers use.
-SQLUINTEGER DriverUnicodeType()
-{
-    switch (varav_wstring::s_driverManagerEncoding)
-    {
-    case ENC_UTF8:
-        return 2;
-    case ENC_UTF16_LE:
-    case ENC_UTF16_BE:
-        return 1;
-    case ENC_UTF32_LE:
-    case ENC_UTF32_BE:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-const SQLINTEGER ATTR_DRIVER_UNICODE_TYPE = 1065;
-// Read-only environment attributes of ODBC 3.8 that the headers here may not name.
-const SQLINTEGER ATTR_APPLICATION_KEY = 203;
-const SQLINTEGER ATTR_PRIVATE_DRIVER_LOCATION = 204;
-
-} // namespace
-
-SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER)
+SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
 {
     m_diagnostics.Clear();
-    const SQLULEN value = reinterpret_cast<SQLULEN>(in_value);
     CriticalSectionGuard guard(m_lock);
-    if (SQL_ATTR_ODBC_VERSION == in_attribute)
+    if ((SQL_ATTR_ODBC_VERSION == in_attribute) && !m_connections.empty())
     {
-        // Checked before anything is stored, so that a refused version leaves the old one.
-        if ((SQL_OV_ODBC2 != value) && (SQL_OV_ODBC3 != value) && (SQL_OV_ODBC3_80 != value))
-        {
-            return PostErrorAndFail(m_diagnostics, DIAG_INVALID_ATTR_VALUE, 1, L"InvalidAttrVal");
-        }
-        if (!m_connections.empty())
-        {
-            return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
-        }
-        m_dsiEnvironment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
-                                      AttributeData::MakeNewInt32AttributeData(static_cast<int32_t>(value)));
-        m_odbcVersion = static_cast<SQLUINTEGER>(value);
-        m_diagnostics.SetODBCVersion(m_odbcVersion);
-        return SQL_SUCCESS;
-    }
-    if (0 == m_odbcVersion)
-    {
-        // Nothing but the version can be set before the version.
+        // The version is settled once connections exist.
         return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
     }
-    switch (in_attribute)
+    try
     {
-    case SQL_ATTR_OUTPUT_NTS:
-        if (SQL_TRUE != value)
-        {
-            return PostErrorAndFail(m_diagnostics, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
-                                    DSI::DSIException::DSI_COMPONENT_ID, L"EnvAttrOutputNtsNotSupported");
-        }
-        m_dsiEnvironment->SetProperty(DSI::DSI_ENV_OUTPUT_NTS, AttributeData::MakeNewUInt32AttributeData(SQL_TRUE));
-        return SQL_SUCCESS;
-    case SQL_ATTR_CONNECTION_POOLING:
-        m_connectionPooling = static_cast<SQLUINTEGER>(value);
-        return SQL_SUCCESS;
-    case SQL_ATTR_CP_MATCH:
-        m_poolMatch = static_cast<SQLUINTEGER>(value);
-        return SQL_SUCCESS;
-    case ATTR_APPLICATION_KEY:
-    case ATTR_PRIVATE_DRIVER_LOCATION:
-    case ATTR_DRIVER_UNICODE_TYPE:
-        return PostErrorAndFail(m_diagnostics, DIAG_INVALID_ATTR_OPT_ID, 1, L"CannotSetReadOnlyAttr");
-    default:
-        return PostErrorAndFail(m_diagnostics, DIAG_INVALID_ATTR_OPT_ID, 1, L"InvalidAttrIdent",
-                                {NumberConverter::ConvertInt32ToWString(in_attribute)});
+        m_attributes.SetAttribute(in_attribute, in_value, in_length);
     }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    m_odbcVersion = m_attributes.GetODBCVersion();
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                     SQLINTEGER* out_length)
+SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_value,
+                                     SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
-    SQLUINTEGER value = 0;
+    CriticalSectionGuard guard(m_lock);
+    try
     {
-        CriticalSectionGuard guard(m_lock);
-        if ((SQL_ATTR_ODBC_VERSION != in_attribute) && (0 == m_odbcVersion))
-        {
-            return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
-        }
-        switch (in_attribute)
-        {
-        case SQL_ATTR_ODBC_VERSION:
-            value = static_cast<SQLUINTEGER>(
-                m_dsiEnvironment->GetProperty(DSI::DSI_ENV_ODBC_VERSION)->GetInt32Value());
-            break;
-        case SQL_ATTR_OUTPUT_NTS:
-            value = m_dsiEnvironment->GetProperty(DSI::DSI_ENV_OUTPUT_NTS)->GetUInt32Value();
-            break;
-        case SQL_ATTR_CONNECTION_POOLING:
-            value = m_connectionPooling;
-            break;
-        case SQL_ATTR_CP_MATCH:
-            value = m_poolMatch;
-            break;
-        case ATTR_DRIVER_UNICODE_TYPE:
-            value = DriverUnicodeType();
-            break;
-        case ATTR_APPLICATION_KEY:
-        case ATTR_PRIVATE_DRIVER_LOCATION:
-        {
-            const DSI::DSIEnvPropertyKey key = (ATTR_APPLICATION_KEY == in_attribute)
-                                                   ? DSI::DSI_ENV_APPLICATION_KEY
-                                                   : DSI::DSI_ENV_PRIVATE_DRIVER_LOCATION;
-            SQLLEN length = 0;
-            const bool isTruncated =
-                EncodedTextWriter::Write(m_dsiEnvironment->GetProperty(key)->GetWStringValue(),
-                                         varav_wstring::s_appCharEncoding, out_value, in_bufferLength, true, length);
-            if (nullptr != out_length)
-            {
-                *out_length = static_cast<SQLINTEGER>(length);
-            }
-            if (isTruncated && (nullptr != out_value))
-            {
-                m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, 1, L"StrRightTruncWarn", -1, -1);
-            }
-            return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
-        }
-        default:
-            return PostErrorAndFail(m_diagnostics, DIAG_INVALID_ATTR_OPT_ID, 1, L"InvalidAttrIdent",
-                                    {NumberConverter::ConvertInt32ToWString(in_attribute)});
-        }
+        m_attributes.GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
     }
-    if (nullptr != out_value)
+    catch (ErrorException& e)
     {
-        *static_cast<SQLUINTEGER*>(out_value) = value;
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
     }
-    if (nullptr != out_length)
-    {
-        *out_length = sizeof(SQLUINTEGER);
-    }
-    return SQL_SUCCESS;
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Environment::SQLEndTran(SQLSMALLINT in_completionType)

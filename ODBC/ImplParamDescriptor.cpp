@@ -133,7 +133,8 @@ void ImplParamDescriptor::ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_
     GetRecordOrDefault(in_record).GetField(in_field, out_value);
 }
 
-void ImplParamDescriptor::WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value)
+void ImplParamDescriptor::WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field,
+                                           const DescValue& in_value)
 {
     if (0 == in_record)
     {
@@ -218,8 +219,8 @@ void ImplParamDescriptor::CopyFrom(Descriptor& in_source)
             throw ErrorException(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID, L"InvalidDescFieldIdent");
         }
         FindOrCreateRecord(i).SetField(SQL_DESC_UNSIGNED, value);
-        static const SQLSMALLINT kOptional[] = {SQL_DESC_PARAMETER_TYPE, SQL_DESC_CASE_SENSITIVE, SQL_DESC_UNNAMED,
-                                                SQL_DESC_NAME};
+        static const SQLSMALLINT kOptional[] = {SQL_DESC_PARAMETER_TYPE, SQL_DESC_CASE_SENSITIVE,
+                                                SQL_DESC_UNNAMED, SQL_DESC_NAME};
         for (SQLSMALLINT field : kOptional)
         {
             DescValue optional;
@@ -277,11 +278,13 @@ DSI::IParameterSource* ImplParamDescriptor::RegisterParameter(uint16_t in_number
     }
     try
     {
-        m_sources.emplace_back(new AutoPopulateParamSource(FindOrCreateRecord(static_cast<SQLSMALLINT>(in_number))));
+        m_sources.emplace_back(
+            new AutoPopulateParamSource(FindOrCreateRecord(static_cast<SQLSMALLINT>(in_number))));
     }
     catch (ErrorException& e)
     {
-        throw DSI::CallbackException(e.GetComponentId(), e.GetMessageKeyOrText(), e.GetMessageParams(), -1, -1);
+        throw DSI::CallbackException(e.GetComponentId(), e.GetMessageKeyOrText(), e.GetMessageParams(), -1,
+                                     -1);
     }
     return m_sources.back().get();
 }

@@ -22,7 +22,10 @@ bool IsNumeric(const SqlTypeMetadata& in_metadata)
 
 } // namespace
 
-ImplParamDescriptorRecord::ImplParamDescriptorRecord(SQLUSMALLINT in_number) : m_name(L""), m_number(in_number) {}
+ImplParamDescriptorRecord::ImplParamDescriptorRecord(SQLUSMALLINT in_number)
+    : m_name(L""), m_number(in_number)
+{
+}
 
 ImplParamDescriptorRecord::~ImplParamDescriptorRecord() {}
 
@@ -62,7 +65,8 @@ void ImplParamDescriptorRecord::SetConciseType(SQLSMALLINT in_type)
     {
         throw InvalidSQLTypeException(L"IllegalDescConciseType");
     }
-    if ((nullptr != m_metadata.Get()) && (GetType() == DescriptorHelper::GetDescTypeFromConciseType(in_type)) &&
+    if ((nullptr != m_metadata.Get()) &&
+        (GetType() == DescriptorHelper::GetDescTypeFromConciseType(in_type)) &&
         (GetIntervalCode() == DescriptorHelper::GetIntervalCodeFromConciseType(in_type)))
     {
         return;
@@ -161,7 +165,8 @@ void ImplParamDescriptorRecord::GetField(SQLSMALLINT in_field, DescValue& out_va
         out_value.number = metadata.GetNumPrecRadix();
         break;
     case SQL_DESC_LENGTH:
-        out_value.number = static_cast<SQLLEN>(metadata.GetColumnSize(metadata.GetLengthOrIntervalPrecision()));
+        out_value.number =
+            static_cast<SQLLEN>(metadata.GetColumnSize(metadata.GetLengthOrIntervalPrecision()));
         break;
     case SQL_DESC_PRECISION:
         out_value.number = (IsNumeric(metadata) || metadata.IsDateTimeType() || metadata.IsIntervalType())

@@ -49,7 +49,8 @@ SQLLEN TransferOctetLength(const SqlTypeMetadata& in_metadata, uint32_t in_size)
 {
     if (in_metadata.IsWideCharacterType())
     {
-        return static_cast<SQLLEN>(in_size) * EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding);
+        return static_cast<SQLLEN>(in_size) *
+               EncodingInfo::GetNumBytesInCodeUnit(varav_wstring::s_driverManagerEncoding);
     }
     if (in_metadata.IsCharacterType() || in_metadata.IsBinaryType())
     {
@@ -167,9 +168,13 @@ void ImplRowDescriptor::ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_fi
     {
         CheckRecordZero();
     }
-    DSI::IColumn& column = *GetColumn(in_record);
-    const SqlTypeMetadata& metadata = *column.GetMetadata();
-    const uint32_t size = column.GetColumnSize();
+    GetRecordField(*GetColumn(in_record), in_field, out_value);
+}
+
+void ImplRowDescriptor::GetRecordField(DSI::IColumn& in_column, SQLSMALLINT in_field, DescValue& out_value)
+{
+    const SqlTypeMetadata& metadata = *in_column.GetMetadata();
+    const uint32_t size = in_column.GetColumnSize();
     const SQLSMALLINT sqlType = metadata.GetSqlType();
     const bool hasTimePart = metadata.IsTimeType();
     switch (in_field)
@@ -190,21 +195,24 @@ void ImplRowDescriptor::ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_fi
     case SQL_COLUMN_PRECISION:
     case SQL_DESC_DATETIME_INTERVAL_PRECISION:
         out_value.number = metadata.IsExactNumericType() ? metadata.GetPrecision()
-                           : metadata.IsIntervalType()   ? static_cast<SQLLEN>(metadata.GetLengthOrIntervalPrecision())
-                                                         : static_cast<SQLLEN>(size);
+                           : metadata.IsIntervalType()
+                               ? static_cast<SQLLEN>(metadata.GetLengthOrIntervalPrecision())
+                               : static_cast<SQLLEN>(size);
         break;
     case SQL_DESC_LENGTH:
-        out_value.number = metadata.IsExactNumericType() ? metadata.GetPrecision() : static_cast<SQLLEN>(size);
+        out_value.number =
+            metadata.IsExactNumericType() ? metadata.GetPrecision() : static_cast<SQLLEN>(size);
         break;
     case SQL_DESC_PRECISION:
-        out_value.number = (metadata.IsApproximateNumericType() || metadata.IsExactNumericType() || hasTimePart ||
-                            metadata.IsIntervalType())
+        out_value.number = (metadata.IsApproximateNumericType() || metadata.IsExactNumericType() ||
+                            hasTimePart || metadata.IsIntervalType())
                                ? metadata.GetPrecision()
                                : static_cast<SQLSMALLINT>(size & 0xFFFF);
         break;
     case SQL_COLUMN_SCALE:
     case SQL_DESC_SCALE:
-        out_value.number = (hasTimePart || metadata.IsIntervalType()) ? metadata.GetPrecision() : metadata.GetScale();
+        out_value.number =
+            (hasTimePart || metadata.IsIntervalType()) ? metadata.GetPrecision() : metadata.GetScale();
         break;
     case SQL_DESC_DISPLAY_SIZE:
         out_value.number = static_cast<SQLLEN>(metadata.GetDisplaySize(size));
@@ -216,35 +224,35 @@ void ImplRowDescriptor::ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_fi
         out_value.number = metadata.IsFixedPrecScale() ? SQL_TRUE : SQL_FALSE;
         break;
     case SQL_DESC_UPDATABLE:
-        out_value.number = CheckRange(column.GetUpdatable(), 2, L"SQL_DESC_UPDATABLE");
+        out_value.number = CheckRange(in_column.GetUpdatable(), 2, L"SQL_DESC_UPDATABLE");
         break;
     case SQL_DESC_AUTO_UNIQUE_VALUE:
-        out_value.number = column.IsAutoUnique() ? SQL_TRUE : SQL_FALSE;
+        out_value.number = in_column.IsAutoUnique() ? SQL_TRUE : SQL_FALSE;
         break;
     case SQL_DESC_CASE_SENSITIVE:
-        out_value.number = column.IsCaseSensitive() ? SQL_TRUE : SQL_FALSE;
+        out_value.number = in_column.IsCaseSensitive() ? SQL_TRUE : SQL_FALSE;
         break;
     case SQL_DESC_SEARCHABLE:
-        out_value.number = CheckRange(column.GetSearchable(), 3, L"SQL_DESC_SEARCHABLE");
+        out_value.number = CheckRange(in_column.GetSearchable(), 3, L"SQL_DESC_SEARCHABLE");
         break;
     case SQL_DESC_TYPE_NAME:
         out_value.text = metadata.GetTypeName();
         break;
     case SQL_DESC_TABLE_NAME:
     case SQL_DESC_BASE_TABLE_NAME:
-        column.GetTableName(out_value.text);
+        in_column.GetTableName(out_value.text);
         break;
     case SQL_DESC_SCHEMA_NAME:
-        column.GetSchemaName(out_value.text);
+        in_column.GetSchemaName(out_value.text);
         break;
     case SQL_DESC_CATALOG_NAME:
-        column.GetCatalogName(out_value.text);
+        in_column.GetCatalogName(out_value.text);
         break;
     case SQL_DESC_LABEL:
-        column.GetLabel(out_value.text);
+        in_column.GetLabel(out_value.text);
         break;
     case SQL_DESC_BASE_COLUMN_NAME:
-        column.GetName(out_value.text);
+        in_column.GetName(out_value.text);
         break;
     case SQL_DESC_LITERAL_PREFIX:
         out_value.text = metadata.GetLiteralPrefix();
@@ -259,20 +267,20 @@ void ImplRowDescriptor::ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_fi
         out_value.number = metadata.GetNumPrecRadix();
         break;
     case SQL_DESC_NULLABLE:
-        out_value.number = CheckRange(column.IsNullable(), 2, L"SQL_DESC_NULLABLE");
+        out_value.number = CheckRange(in_column.IsNullable(), 2, L"SQL_DESC_NULLABLE");
         break;
     case SQL_DESC_NAME:
-        if (column.IsUnnamed())
+        if (in_column.IsUnnamed())
         {
             out_value.text = varav_wstring(L"");
         }
         else
         {
-            column.GetName(out_value.text);
+            in_column.GetName(out_value.text);
         }
         break;
     case SQL_DESC_UNNAMED:
-        out_value.number = column.IsUnnamed() ? SQL_UNNAMED : SQL_NAMED;
+        out_value.number = in_column.IsUnnamed() ? SQL_UNNAMED : SQL_NAMED;
         break;
     case 16385:
         out_value.number = metadata.GetDataSourceType();

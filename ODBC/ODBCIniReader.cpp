@@ -27,8 +27,8 @@ const int MAXIMUM_BUFFER_SIZE = 16384;
 
 // Calls the installer function, doubling the buffer while the answer may have been cut, up to
 // the largest size, whose answer is used as it comes. Returns the length written.
-int ReadGrowing(ODBCIniReader::GetPrivateProfileStringFn in_function, const char* in_section, const char* in_key,
-                const char* in_fileName, std::vector<char>& io_buffer)
+int ReadGrowing(ODBCIniReader::GetPrivateProfileStringFn in_function, const char* in_section,
+                const char* in_key, const char* in_fileName, std::vector<char>& io_buffer)
 {
     for (;;)
     {
@@ -139,7 +139,8 @@ void ODBCIniReader::GetKeyValuePairs(bool in_isDataSourceFile, const varav_wstri
     FindFunction();
     const EncodingType encoding = varav_wstring::s_appCharEncoding;
     const std::string section = in_section.IsNull() ? std::string() : in_section.GetAsAnsiString(encoding);
-    const std::string fileName = varav_wstring(in_isDataSourceFile ? "odbc.ini" : "odbcinst.ini").GetAsAnsiString(encoding);
+    const std::string fileName =
+        varav_wstring(in_isDataSourceFile ? "odbc.ini" : "odbcinst.ini").GetAsAnsiString(encoding);
 
     std::vector<char> keys(INITIAL_BUFFER_SIZE);
     const int keysLength = ReadGrowing(s_fnPtr, section.c_str(), nullptr, fileName.c_str(), keys);
@@ -166,8 +167,8 @@ void ODBCIniReader::GetKeyValuePairs(bool in_isDataSourceFile, const varav_wstri
         const std::string text(value.data(), (valueLength > 0) ? std::strlen(value.data()) : 0);
         out_settings[varav_wstring(reinterpret_cast<const unsigned char*>(name.data()),
                                    static_cast<int>(name.size()), encoding)] =
-            Variant(varav_wstring(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()),
-                                  encoding));
+            Variant(varav_wstring(reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()), encoding));
     }
 }
 

@@ -64,8 +64,8 @@ bool IsAutoIpdSupported(Connection& in_connection)
 StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in_connection)
     : m_statement(in_statement), m_connection(in_connection)
 {
-    for (const StatementAttributeInfo* info = StatementAttributesInfo::Begin(); info != StatementAttributesInfo::End();
-         ++info)
+    for (const StatementAttributeInfo* info = StatementAttributesInfo::Begin();
+         info != StatementAttributesInfo::End(); ++info)
     {
         if ((STMT_ATTR_HEADER == info->storage) && !info->isPointer)
         {
@@ -98,8 +98,9 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
             const AttributeData* inherited = in_connection.GetStatementDefault(info->attribute);
             if (nullptr != inherited)
             {
-                const SQLULEN candidate = (ATTR_UINT32 == inherited->GetType()) ? inherited->GetUInt32Value()
-                                                                               : inherited->GetUIntNativeValue();
+                const SQLULEN candidate = (ATTR_UINT32 == inherited->GetType())
+                                              ? inherited->GetUInt32Value()
+                                              : inherited->GetUIntNativeValue();
                 if (IsValueSupported(info->attribute, candidate))
                 {
                     value = candidate;
@@ -196,7 +197,8 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
     default:
         break;
     }
-    if ((SQL_ATTR_ENABLE_AUTO_IPD == in_attribute) && (SQL_TRUE == number) && !IsAutoIpdSupported(m_connection))
+    if ((SQL_ATTR_ENABLE_AUTO_IPD == in_attribute) && (SQL_TRUE == number) &&
+        !IsAutoIpdSupported(m_connection))
     {
         Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"AutoPopIpdNotSupported");
     }
@@ -205,7 +207,8 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
         if (SQL_ATTR_CURSOR_TYPE == in_attribute)
         {
             // Only forward-only cursors exist: the request is answered with the one there is.
-            m_statement.GetDiagManager().PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_COMPONENT_ID, L"OptAttrValChangedWarn", -1, -1);
+            m_statement.GetDiagManager().PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_COMPONENT_ID,
+                                                     L"OptAttrValChangedWarn", -1, -1);
             return;
         }
         Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");

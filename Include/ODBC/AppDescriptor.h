@@ -18,7 +18,8 @@ namespace ODBC
 class AppDescriptor : public Descriptor
 {
 public:
-    AppDescriptor(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER in_odbcVersion, bool in_hasBookmark);
+    AppDescriptor(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER in_odbcVersion,
+                  bool in_hasBookmark);
     ~AppDescriptor() override;
 
     bool HasRecord(SQLSMALLINT in_record) override;
@@ -36,14 +37,19 @@ public:
     SQLLEN GetDataOffset(SQLSMALLINT in_record) const;
     SQLLEN GetLengthOffset(SQLSMALLINT in_record) const;
 
+    // Whether the bindings changed since a reader last took them: set by every data pointer
+    // written and every record deleted, cleared by the reader.
+    bool HasModifiedBoundColumns() const { return m_modifiedBoundColumns; }
+    void SetModifiedBoundColumns(bool in_modified) { m_modifiedBoundColumns = in_modified; }
+
 protected:
     void ResizeRecords(SQLSMALLINT in_count) override;
     void ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field, DescValue& out_value) override;
     void WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value) override;
     void RejectWrite(SQLSMALLINT in_field) override;
     void SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType, SQLLEN in_length,
-                   SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data, SQLLEN* in_octetLengthPtr,
-                   SQLLEN* in_indicatorPtr) override;
+                   SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data,
+                   SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr) override;
     void CopyFrom(Descriptor& in_source) override;
     void CheckRecordZero() override;
 
@@ -63,6 +69,7 @@ private:
     AppDescriptorRecord m_default;
     bool m_hasBookmark;
     SQLLEN m_bindOffset = 0;
+    bool m_modifiedBoundColumns = true;
 };
 
 } // namespace ODBC

@@ -33,9 +33,10 @@ public:
     // The argument list of in_function from its cached names (in the order of the ODBC
     // signature) and numbers. Throws for a function that takes no such list, or for names or
     // numbers that do not match the function.
-    static std::vector<Support::Variant> Build(CatalogFunctionId in_function, ICatalogContext& in_context,
-                                               const std::vector<Support::varav_wstring>& in_names,
-                                               const std::vector<uint16_t>& in_numbers = std::vector<uint16_t>());
+    static std::vector<Support::Variant>
+    Build(CatalogFunctionId in_function, ICatalogContext& in_context,
+          const std::vector<Support::varav_wstring>& in_names,
+          const std::vector<uint16_t>& in_numbers = std::vector<uint16_t>());
 
     // Appends the catalog argument: the name when there is one (empty included); for a null
     // name the current catalog (escaped when in_isPattern) on a data source with catalogs and

@@ -8,6 +8,7 @@
 #define VARAV_ODBC_CONNECTION_H
 
 #include "DSI/IConnection.h"
+#include "ODBC/ConnectionAttributes.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ODBCTaskContainer.h"
 #include "Support/AttributeData.h"
@@ -53,12 +54,14 @@ public:
     // in_encoding, its length in code units. No dialog exists here: every completion mode
     // connects with what the string and the data source give.
     SQLRETURN SQLDriverConnect(void* in_window, const Support::varav_wstring& in_connectionString,
-                               Support::EncodingType in_encoding, SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
-                               SQLSMALLINT* out_length, SQLUSMALLINT in_completion);
+                               Support::EncodingType in_encoding, SQLPOINTER out_text,
+                               SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+                               SQLUSMALLINT in_completion);
 
     // One step of SQLBrowseConnect: SQL_NEED_DATA with the settings still wanted, or connected.
-    SQLRETURN SQLBrowseConnect(const Support::varav_wstring& in_connectionString, Support::EncodingType in_encoding,
-                               SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+    SQLRETURN SQLBrowseConnect(const Support::varav_wstring& in_connectionString,
+                               Support::EncodingType in_encoding, SQLPOINTER out_text,
+                               SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
 
     // Refused while a transaction is open (25000) or a statement still runs an asynchronous
     // call (HY010); frees the statements and explicit descriptors.
@@ -82,14 +85,19 @@ public:
     SQLRETURN SQLGetInfo(SQLUSMALLINT in_infoType, Support::EncodingType in_encoding, SQLPOINTER out_value,
                          SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
     SQLRETURN SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported);
-    SQLRETURN SQLGetConnectAttr(SQLINTEGER in_attribute, Support::EncodingType in_encoding, SQLPOINTER out_value,
-                                SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
+    SQLRETURN SQLGetConnectAttr(SQLINTEGER in_attribute, Support::EncodingType in_encoding,
+                                SQLPOINTER out_value, SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
     // in_text is already a text of the driver when the attribute is a text one.
-    SQLRETURN SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, const Support::varav_wstring* in_text);
+    SQLRETURN SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                const Support::varav_wstring* in_text);
 
     // A statement attribute set on this connection, for statements allocated later; null
     // when none was set.
     const Support::AttributeData* GetStatementDefault(SQLINTEGER in_attribute);
+
+    // The store of the attributes the ODBC layer keeps; statements register with it to learn of
+    // statement attributes set on the connection.
+    ConnectionAttributes& GetAttributes() { return m_attributes; }
 
     // The data store's form of the text, written in in_encoding; lengths count code units.
     SQLRETURN SQLNativeSql(const Support::varav_wstring& in_text, Support::EncodingType in_encoding,
@@ -121,15 +129,17 @@ private:
     Support::AttributeData* FindInfo(SQLUSMALLINT in_infoType);
     void AddFixedInfo();
     Support::AttributeData* GetAttributeValue(SQLINTEGER in_attribute);
-    void SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, const Support::varav_wstring* in_text);
+    void SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value,
+                                const Support::varav_wstring* in_text);
 
     // Hands the settings to the data store; on success the connection is connected and
     // reports the settings' data source.
     void ConnectWith(const ConnectionSettings& in_settings);
     void FinishConnect(const ConnectionSettings& in_settings);
     // Writes the result string of in_settings; true when it was cut.
-    bool WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete, Support::EncodingType in_encoding,
-                     SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+    bool WriteResult(const ConnectionSettings& in_settings, bool& out_isComplete,
+                     Support::EncodingType in_encoding, SQLPOINTER out_text, SQLSMALLINT in_bufferLength,
+                     SQLSMALLINT* out_length);
     void PostTruncation();
     void DeleteAllStatements();
     void DeleteAllDescriptors();
@@ -150,7 +160,7 @@ private:
     SQLUINTEGER m_odbcVersion;
     Support::AutoPtr<ConnectionSettings> m_browseSettings;
     // Attributes the ODBC layer keeps itself, and statement attributes set on the connection.
-    std::map<SQLINTEGER, Support::AttributeData*> m_attributes;
+    ConnectionAttributes m_attributes;
     // Information the ODBC layer answers itself.
     std::map<SQLUSMALLINT, Support::AttributeData*> m_info;
     std::vector<Statement*> m_statements;

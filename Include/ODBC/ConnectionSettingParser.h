@@ -22,7 +22,8 @@ public:
     // and the first occurrence of a key wins. True when DRIVER comes before any DSN. A string
     // that cannot be read throws ODBCInternalException "InvalidConnStr".
     static bool ParseConnectionString(const Support::varav_wstring& in_connectionString,
-                                      DSI::DSIConnSettingsMap& out_settings, DSI::DSIConnSettingsMap& out_raw);
+                                      DSI::DSIConnSettingsMap& out_settings,
+                                      DSI::DSIConnSettingsMap& out_raw);
 
     // KEY=value; for every entry, DRIVER (in_isDriverFirst) or DSN written first.
     static Support::varav_wstring BuildConnectionString(const DSI::DSIConnSettingsMap& in_settings,

@@ -41,7 +41,8 @@ public:
     // Adds the pairs of a later browse-connect string when the data store asked for them (or
     // offers them); false and nothing changed otherwise. Unknown keys post 01S00 on
     // io_diagnostics.
-    bool AddAdditionalSettings(DiagManager& io_diagnostics, const Support::varav_wstring& in_connectionString);
+    bool AddAdditionalSettings(DiagManager& io_diagnostics,
+                               const Support::varav_wstring& in_connectionString);
 
     // Lets the data store settle the settings and say what it still needs; a setting the
     // application supplied that comes back needed throws 08001 naming it.
@@ -51,7 +52,8 @@ public:
     // returns SQL_NO_DATA when the prompt was cancelled, else SQL_SUCCESS.
     int UpdateSettingsWithDialog(DSI::IConnection& in_connection, void* in_parentWindow,
                                  unsigned short in_completionMode);
-    void UpdateSettingsWithMaps(const DSI::DSIConnSettingsMap& in_values, DSI::DSIConnSettingRequestMap& io_response);
+    void UpdateSettingsWithMaps(const DSI::DSIConnSettingsMap& in_values,
+                                DSI::DSIConnSettingRequestMap& io_response);
 
     void MergeMapContents(const DSI::DSIConnSettingsMap& in_settings);
     void MergeMapContents(DSI::DSIConnSettingRequestMap& io_response);
@@ -84,7 +86,8 @@ public:
 
 private:
     static void ClearRequestMap(DSI::DSIConnSettingRequestMap& io_map);
-    static void CopyRequestMap(const DSI::DSIConnSettingRequestMap& in_from, DSI::DSIConnSettingRequestMap& out_to);
+    static void CopyRequestMap(const DSI::DSIConnSettingRequestMap& in_from,
+                               DSI::DSIConnSettingRequestMap& out_to);
 
     // "{[KEY] [KEY]}" for every entry of in_response that is not processed and whose key the
     // request holds; empty when there is none.

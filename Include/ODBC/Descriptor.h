@@ -25,7 +25,8 @@ class IDescriptorListener;
 class Descriptor
 {
 public:
-    Descriptor(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER in_odbcVersion, DescriptorKind in_kind);
+    Descriptor(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER in_odbcVersion,
+               DescriptorKind in_kind);
     virtual ~Descriptor();
 
     DiagManager& GetDiagManager() { return m_diagnostics; }
@@ -41,16 +42,17 @@ public:
     // The ODBC descriptor functions. Text goes out in in_encoding (the application's narrow
     // encoding or the driver manager's wide one); text coming in was read at the boundary.
     SQLRETURN SQLGetDescField(SQLSMALLINT in_record, SQLSMALLINT in_field, SQLPOINTER out_value,
-                              SQLINTEGER in_bufferLength, SQLINTEGER* out_length, Support::EncodingType in_encoding);
+                              SQLINTEGER in_bufferLength, SQLINTEGER* out_length,
+                              Support::EncodingType in_encoding);
     SQLRETURN SQLSetDescField(SQLSMALLINT in_record, SQLSMALLINT in_field, SQLPOINTER in_value,
                               SQLINTEGER in_bufferLength, const Support::varav_wstring* in_text);
     SQLRETURN SQLGetDescRec(SQLSMALLINT in_record, SQLPOINTER out_name, SQLSMALLINT in_bufferLength,
-                            SQLSMALLINT* out_nameLength, Support::EncodingType in_encoding, SQLSMALLINT* out_type,
-                            SQLSMALLINT* out_subType, SQLLEN* out_length, SQLSMALLINT* out_precision,
-                            SQLSMALLINT* out_scale, SQLSMALLINT* out_nullable);
-    SQLRETURN SQLSetDescRec(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType, SQLLEN in_length,
-                            SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data,
-                            SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr);
+                            SQLSMALLINT* out_nameLength, Support::EncodingType in_encoding,
+                            SQLSMALLINT* out_type, SQLSMALLINT* out_subType, SQLLEN* out_length,
+                            SQLSMALLINT* out_precision, SQLSMALLINT* out_scale, SQLSMALLINT* out_nullable);
+    SQLRETURN SQLSetDescRec(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType,
+                            SQLLEN in_length, SQLSMALLINT in_precision, SQLSMALLINT in_scale,
+                            SQLPOINTER in_data, SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr);
     // This descriptor is the target.
     SQLRETURN SQLCopyDesc(Descriptor& in_source);
 
@@ -75,17 +77,19 @@ protected:
     virtual void WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value) = 0;
     // Throws the kind's error for a field the application may not write.
     virtual void RejectWrite(SQLSMALLINT in_field) = 0;
-    virtual void SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType, SQLLEN in_length,
-                           SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data,
-                           SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr) = 0;
+    virtual void SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType,
+                           SQLLEN in_length, SQLSMALLINT in_precision, SQLSMALLINT in_scale,
+                           SQLPOINTER in_data, SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr) = 0;
     virtual void CopyFrom(Descriptor& in_source) = 0;
     // Record 0 on a get: throws when the kind has no bookmark record.
     virtual void CheckRecordZero() = 0;
 
     // Reads one field of the source for a copy: false when the source lacks the field.
-    static bool CopyRead(Descriptor& in_source, SQLSMALLINT in_record, SQLSMALLINT in_field, DescValue& out_value);
+    static bool CopyRead(Descriptor& in_source, SQLSMALLINT in_record, SQLSMALLINT in_field,
+                         DescValue& out_value);
     // The concise type, codes, precisions, scale and lengths of one record.
-    void CopyCommonRecordFields(Descriptor& in_source, SQLSMALLINT in_sourceRecord, SQLSMALLINT in_targetRecord);
+    void CopyCommonRecordFields(Descriptor& in_source, SQLSMALLINT in_sourceRecord,
+                                SQLSMALLINT in_targetRecord);
 
     DescriptorHeader m_header;
 

@@ -73,8 +73,16 @@ private:
 
     void Initialize();
 
+    // Takes the data-store driver's encodings, conversion switches and statement concurrency.
+    static void ReadDriverFlags();
+
     static Driver* s_driver;
 
+public:
+    // Statement operations skip the connection lock (the data-store driver allows it).
+    static bool s_allowIncreasedStmtConc;
+
+private:
     std::atomic<bool> m_isStarted;
     Support::CriticalSection m_startLock;
     HandleGenerator m_generator;

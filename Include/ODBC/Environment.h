@@ -5,6 +5,7 @@
 
 #include "DSI/IEnvironment.h"
 #include "ODBC/DiagManager.h"
+#include "ODBC/EnvironmentAttributes.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
@@ -49,8 +50,7 @@ private:
     Support::CriticalSection m_lock;
     std::vector<Connection*> m_connections;
     SQLUINTEGER m_odbcVersion;
-    SQLUINTEGER m_connectionPooling;
-    SQLUINTEGER m_poolMatch;
+    EnvironmentAttributes m_attributes;
 };
 
 } // namespace ODBC

@@ -43,8 +43,8 @@ protected:
     void WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value) override;
     void RejectWrite(SQLSMALLINT in_field) override;
     void SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType, SQLLEN in_length,
-                   SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data, SQLLEN* in_octetLengthPtr,
-                   SQLLEN* in_indicatorPtr) override;
+                   SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data,
+                   SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr) override;
     void CopyFrom(Descriptor& in_source) override;
     void CheckRecordZero() override;
 

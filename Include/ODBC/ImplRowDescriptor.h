@@ -30,6 +30,10 @@ public:
     bool HasRecord(SQLSMALLINT in_record) override;
     DSI::IColumn* GetColumn(SQLSMALLINT in_record);
 
+    // One record field derived from a result column; text comes in out_value.text. Throws
+    // HY091 for a field the row descriptor does not have.
+    static void GetRecordField(DSI::IColumn& in_column, SQLSMALLINT in_field, DescValue& out_value);
+
 protected:
     Support::CriticalSection* GetOuterLock() override;
     void ReadHeaderField(SQLSMALLINT in_field, DescValue& out_value) override;
@@ -39,8 +43,8 @@ protected:
     void WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value) override;
     void RejectWrite(SQLSMALLINT in_field) override;
     void SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMALLINT in_subType, SQLLEN in_length,
-                   SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data, SQLLEN* in_octetLengthPtr,
-                   SQLLEN* in_indicatorPtr) override;
+                   SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data,
+                   SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr) override;
     void CopyFrom(Descriptor& in_source) override;
     void CheckRecordZero() override;
 

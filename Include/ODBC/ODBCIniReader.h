@@ -18,8 +18,9 @@ namespace ODBC
 class ODBCIniReader
 {
 public:
-    typedef int (*GetPrivateProfileStringFn)(const char* in_section, const char* in_key, const char* in_default,
-                                             char* out_buffer, int in_bufferSize, const char* in_fileName);
+    typedef int (*GetPrivateProfileStringFn)(const char* in_section, const char* in_key,
+                                             const char* in_default, char* out_buffer, int in_bufferSize,
+                                             const char* in_fileName);
 
     // Fills out_settings with every key of the section and its value (trailing blanks cut from
     // key names). in_isDataSourceFile chooses "odbc.ini", otherwise "odbcinst.ini". A missing

@@ -26,7 +26,8 @@ using namespace Varav::DSI;
 using namespace Varav::ODBC;
 using namespace Varav::Support;
 
-namespace {
+namespace
+{
 
 // What the installer function answers: a key list and values the input chose, with lengths
 // the input chose too (a real installer may claim more than it wrote).
@@ -56,9 +57,13 @@ public:
     void Connect(const DSIConnSettingsMap&) override {}
     AutoPtr<IStatement> CreateStatement() override { return AutoPtr<IStatement>(); }
     void Disconnect() override {}
-    bool PromptDialog(DSIConnSettingRequestMap&, DSIConnSettingsMap&, void*, PromptType) override { return false; }
+    bool PromptDialog(DSIConnSettingRequestMap&, DSIConnSettingsMap&, void*, PromptType) override
+    {
+        return false;
+    }
 
-    void UpdateConnectionSettings(const DSIConnSettingsMap& in_settings, DSIConnSettingRequestMap& out_needed) override
+    void UpdateConnectionSettings(const DSIConnSettingsMap& in_settings,
+                                  DSIConnSettingRequestMap& out_needed) override
     {
         const char* const required[] = {"HOST", "UID", "PWD"};
         for (const char* key : required)
@@ -104,7 +109,8 @@ void RequireNoSecret(const varav_wstring& in_output)
     {
         for (const DSIConnSettingsMap::value_type& entry : settings)
         {
-            VaravFuzz::Require(!ConnectionSettings::IsSecretKey(entry.first), "a password in an output string");
+            VaravFuzz::Require(!ConnectionSettings::IsSecretKey(entry.first),
+                               "a password in an output string");
         }
     }
 }
@@ -115,7 +121,10 @@ void ParseAndWriteBack(const std::string& in_text)
     DSIConnSettingsMap raw;
     bool isDriverFirst = false;
     if (!VaravFuzz::ValueOrDiagnostic(
-            [&]() { isDriverFirst = ConnectionSettingParser::ParseConnectionString(FromUTF8(in_text), settings, raw); }))
+            [&]() {
+                isDriverFirst =
+                    ConnectionSettingParser::ParseConnectionString(FromUTF8(in_text), settings, raw);
+            }))
     {
         return;
     }
@@ -124,9 +133,11 @@ void ParseAndWriteBack(const std::string& in_text)
     DSIConnSettingsMap again;
     DSIConnSettingsMap againRaw;
     bool isAgainDriverFirst = false;
-    VaravFuzz::Require(VaravFuzz::ValueOrDiagnostic([&]() {
-                           isAgainDriverFirst = ConnectionSettingParser::ParseConnectionString(written, again, againRaw);
-                       }),
+    VaravFuzz::Require(VaravFuzz::ValueOrDiagnostic(
+                           [&]() {
+                               isAgainDriverFirst =
+                                   ConnectionSettingParser::ParseConnectionString(written, again, againRaw);
+                           }),
                        "a written string does not parse");
     VaravFuzz::Require(isDriverFirst == isAgainDriverFirst, "the DRIVER-first answer changed");
     VaravFuzz::Require(settings.size() == again.size(), "a written string lost pairs");
@@ -165,9 +176,8 @@ void BrowseRounds(VaravFuzz::FuzzInput& io_input)
     for (size_t i = 0; i < rounds.size(); ++i)
     {
         const bool isAdded =
-            (0 == i) || VaravFuzz::ValueOrDiagnostic([&]() {
-                settings.AddAdditionalSettings(diagnostics, FromUTF8(rounds[i]));
-            });
+            (0 == i) || VaravFuzz::ValueOrDiagnostic(
+                            [&]() { settings.AddAdditionalSettings(diagnostics, FromUTF8(rounds[i])); });
         if (isAdded)
         {
             VaravFuzz::ValueOrDiagnostic([&]() { settings.UpdateSettings(store); });
@@ -205,7 +215,8 @@ void ReadSection(VaravFuzz::FuzzInput& io_input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
 {
-    static const bool ready = []() {
+    static const bool ready = []()
+    {
         ODBCIniReader::UseFunction(&FakeGetPrivateProfileString);
         // A settings reader that reads no settings file, for the data-store connection.
         setenv("VARAV_FUZZ_INI", "", 1);

@@ -93,7 +93,9 @@ TEST(CatalogArgumentsTest, NullCatalogBecomesTheCurrentOne)
         SCOPED_TRACE(c.name);
         FakeCatalogContext context;
         context.m_catalogName =
-            (nullptr == c.catalogInfo) ? nullptr : AttributeData::MakeNewWStringAttributeData(varav_wstring(c.catalogInfo));
+            (nullptr == c.catalogInfo)
+                ? nullptr
+                : AttributeData::MakeNewWStringAttributeData(varav_wstring(c.catalogInfo));
         context.m_isMetadataId = c.isMetadataId;
         context.m_current = varav_wstring(c.current);
         context.m_version = c.version;

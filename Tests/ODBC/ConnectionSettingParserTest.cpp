@@ -50,7 +50,8 @@ TEST(ConnectionSettingParserTest, ParsesPairsIntoPlainAndRawMaps)
         {"DSN=a;DRIVER=b", "DRIVER:b|DSN:a|", "DRIVER:b|DSN:a|", false},
         {"A={x}B=1", "A:x|B:1|", "A:{x}|B:1|", false},
         {"K=v{a}b", "K:v{a}b|", "K:v{a}b|", false},
-        {"\xC3\xA9t\xC3\xA9=\xE2\x82\xAC", "\xC3\x89T\xC3\x89:\xE2\x82\xAC|", "\xC3\x89T\xC3\x89:\xE2\x82\xAC|", false},
+        {"\xC3\xA9t\xC3\xA9=\xE2\x82\xAC", "\xC3\x89T\xC3\x89:\xE2\x82\xAC|",
+         "\xC3\x89T\xC3\x89:\xE2\x82\xAC|", false},
         {"", "", "", false},
     };
     for (const Case& c : cases)
@@ -72,9 +73,21 @@ TEST(ConnectionSettingParserTest, RefusesMalformedStrings)
     const std::string longValue = "K=" + std::string(70000, 'v');
     const std::string longKey = std::string(70000, 'k') + "=v";
     const char* const cases[] = {
-        "   ", "DSN=x; ; ", "=x", "DSN=x;=y", "ABC", "DSN=x;ABC", "PWD={ab", "PWD={ab}}", "\t", "\xE2\x80\x83=x",
-        "DSN=x;junk;HOST=h", "driver={}\x1f;U\xC9" "D=a;uid=b",
-        longValue.c_str(), longKey.c_str(),
+        "   ",
+        "DSN=x; ; ",
+        "=x",
+        "DSN=x;=y",
+        "ABC",
+        "DSN=x;ABC",
+        "PWD={ab",
+        "PWD={ab}}",
+        "\t",
+        "\xE2\x80\x83=x",
+        "DSN=x;junk;HOST=h",
+        "driver={}\x1f;U\xC9"
+        "D=a;uid=b",
+        longValue.c_str(),
+        longKey.c_str(),
     };
     for (const char* input : cases)
     {
@@ -109,12 +122,13 @@ TEST(ConnectionSettingParserTest, FormatsValuesForConnectionStrings)
     };
     const Case cases[] = {
         {"p}w", "{p}}w}"}, {"a;b", "{a;b}"}, {"a b", "a b"}, {"a{b", "{a{b}"}, {"plain", "plain"},
-        {"", ""}, {"x=y", "{x=y}"}, {"@", "{@}"}, {"}", "{}}}"}, {"a}b", "{a}}b}"},
+        {"", ""},          {"x=y", "{x=y}"}, {"@", "{@}"},   {"}", "{}}}"},    {"a}b", "{a}}b}"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_value);
-        EXPECT_EQ(c.m_formatted, ConnectionSettingParser::FormatAttrValue(varav_wstring(c.m_value)).GetAsUTF8());
+        EXPECT_EQ(c.m_formatted,
+                  ConnectionSettingParser::FormatAttrValue(varav_wstring(c.m_value)).GetAsUTF8());
     }
 }
 
@@ -127,8 +141,9 @@ TEST(ConnectionSettingParserTest, FormattedValuesParseBack)
         SCOPED_TRACE(value);
         DSIConnSettingsMap settings;
         DSIConnSettingsMap raw;
-        const varav_wstring text =
-            varav_wstring("K=") + ConnectionSettingParser::FormatAttrValue(varav_wstring(value)) + varav_wstring(";");
+        const varav_wstring text = varav_wstring("K=") +
+                                   ConnectionSettingParser::FormatAttrValue(varav_wstring(value)) +
+                                   varav_wstring(";");
         ConnectionSettingParser::ParseConnectionString(text, settings, raw);
         ASSERT_EQ(1u, settings.size());
         const std::string expected = ((' ' == value[0]) ? std::string(value + 1) : std::string(value));
@@ -143,8 +158,10 @@ TEST(ConnectionSettingParserTest, BuildsPlainFormWithDsnOrDriverFirst)
     settings[varav_wstring("DSN")] = Variant(varav_wstring("d"));
     settings[varav_wstring("Z")] = Variant(varav_wstring("2"));
     settings[varav_wstring("DRIVER")] = Variant(varav_wstring("{X}"));
-    EXPECT_EQ("DSN=d;A=1;DRIVER={X};Z=2;", ConnectionSettingParser::BuildConnectionString(settings, false).GetAsUTF8());
-    EXPECT_EQ("DRIVER={X};A=1;DSN=d;Z=2;", ConnectionSettingParser::BuildConnectionString(settings, true).GetAsUTF8());
+    EXPECT_EQ("DSN=d;A=1;DRIVER={X};Z=2;",
+              ConnectionSettingParser::BuildConnectionString(settings, false).GetAsUTF8());
+    EXPECT_EQ("DRIVER={X};A=1;DSN=d;Z=2;",
+              ConnectionSettingParser::BuildConnectionString(settings, true).GetAsUTF8());
     EXPECT_EQ("", ConnectionSettingParser::BuildConnectionString(DSIConnSettingsMap(), false).GetAsUTF8());
 }
 
@@ -162,7 +179,8 @@ TEST(ConnectionSettingParserTest, BuildsBrowseForm)
     map[varav_wstring("PORT")] = &port;
     EXPECT_EQ("HOST:Host=?;*PORT={1,2};", ConnectionSettingParser::BuildConnectionString(map).GetAsUTF8());
     map[varav_wstring("QQ")] = &none;
-    EXPECT_EQ("HOST:Host=?;*PORT={1,2};*QQ={};", ConnectionSettingParser::BuildConnectionString(map).GetAsUTF8());
+    EXPECT_EQ("HOST:Host=?;*PORT={1,2};*QQ={};",
+              ConnectionSettingParser::BuildConnectionString(map).GetAsUTF8());
     EXPECT_EQ("", ConnectionSettingParser::BuildConnectionString(DSIConnSettingRequestMap()).GetAsUTF8());
 }
 

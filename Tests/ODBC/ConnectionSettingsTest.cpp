@@ -67,7 +67,8 @@ public:
     AutoPtr<IStatement> CreateStatement() override { return AutoPtr<IStatement>(); }
     void Disconnect() override {}
 
-    void UpdateConnectionSettings(const DSIConnSettingsMap& in_settings, DSIConnSettingRequestMap& out_needed) override
+    void UpdateConnectionSettings(const DSIConnSettingsMap& in_settings,
+                                  DSIConnSettingRequestMap& out_needed) override
     {
         Need(in_settings, out_needed, "HOST", CONN_SETTING_REQUIRED, "Host", {"?"});
         Need(in_settings, out_needed, "UID", CONN_SETTING_REQUIRED, "User", {"?"});
@@ -107,8 +108,9 @@ public:
     std::string m_promptedKeys;
 
 private:
-    static void Need(const DSIConnSettingsMap& in_settings, DSIConnSettingRequestMap& io_needed, const char* in_key,
-                     ConnectionSettingStatus in_status, const char* in_label, std::initializer_list<const char*> in_values)
+    static void Need(const DSIConnSettingsMap& in_settings, DSIConnSettingRequestMap& io_needed,
+                     const char* in_key, ConnectionSettingStatus in_status, const char* in_label,
+                     std::initializer_list<const char*> in_values)
     {
         if (in_settings.end() == in_settings.find(varav_wstring(in_key)))
         {
@@ -171,7 +173,8 @@ TEST_F(ConnectionSettingsTest, MergesDataSourceEntriesUnderTheConnectionString)
         const char* m_output;
     };
     const Case cases[] = {
-        {"DSN=sales;PORT=1", "Driver:TestDriver|DSN:sales|HOST:h|PORT:1|PWD:fromdsn|TRAIL:t|", "DSN:sales|PORT:1|"},
+        {"DSN=sales;PORT=1", "Driver:TestDriver|DSN:sales|HOST:h|PORT:1|PWD:fromdsn|TRAIL:t|",
+         "DSN:sales|PORT:1|"},
         {"dsn=other", "DSN:other|HOST:o|", "DSN:other|"},
         {"DSN=missing;UID=u", "DSN:missing|UID:u|", "DSN:missing|UID:u|"},
         {"DRIVER={Some Driver};HOST=x", "DRIVER:Some Driver|HOST:x|", "DRIVER:{Some Driver}|HOST:x|"},
@@ -190,7 +193,8 @@ TEST_F(ConnectionSettingsTest, MergesDataSourceEntriesUnderTheConnectionString)
 TEST_F(ConnectionSettingsTest, ConnectFormTakesOnlyGivenCredentials)
 {
     ConnectionSettings settings{varav_wstring("sales"), varav_wstring(), varav_wstring("pw")};
-    EXPECT_EQ("Driver:TestDriver|DSN:sales|HOST:h|PORT:2|PWD:pw|TRAIL:t|", Show(settings.RetrieveAllSettings()));
+    EXPECT_EQ("Driver:TestDriver|DSN:sales|HOST:h|PORT:2|PWD:pw|TRAIL:t|",
+              Show(settings.RetrieveAllSettings()));
     EXPECT_TRUE(settings.GetOutputSettings().empty());
     EXPECT_FALSE(settings.IsDriverFirst());
 }
@@ -266,6 +270,7 @@ TEST_F(ConnectionSettingsTest, CompletedStringLeavesPasswordsOut)
         {"DSN=sales;UID=u;PWD=secret", "DSN=sales;UID=u;"},
         {"DRIVER={d};pwd={se;cret};EncryptedPWD=abc;Host=h", "DRIVER={d};HOST=h;"},
         {"DSN=sales", "DSN=sales;"},
+        {"DRIVER=d;TrustStorePassword=secret;KeyPwd=secret;Passwords=secret;PW=p", "DRIVER=d;PW=p;"},
     };
     for (const Case& c : cases)
     {
@@ -361,7 +366,9 @@ TEST_F(ConnectionSettingsTest, PromptCompletesMissingSettings)
     varav_wstring text;
     EXPECT_TRUE(settings.GetResultConnectionString(text));
     EXPECT_EQ("DRIVER=d;HOST={a;b};SERVERNAME={srv;1};UID=u;", text.GetAsUTF8());
-    EXPECT_EQ("p}w", settings.RetrieveAllSettings().find(varav_wstring("PWD"))->second.GetWStringValue().GetAsUTF8());
+    EXPECT_EQ(
+        "p}w",
+        settings.RetrieveAllSettings().find(varav_wstring("PWD"))->second.GetWStringValue().GetAsUTF8());
 
     ScriptedConnection cancelled;
     cancelled.m_isCancelled = true;

@@ -119,6 +119,23 @@ TEST_F(AsyncTest, FreeingAStatementWithAPendingCall)
     handles.stmt = SQL_NULL_HSTMT;
 }
 
+TEST_F(AsyncTest, DisconnectWithAPendingCall)
+{
+    ASSERT_EQ(SQL_STILL_EXECUTING, ExecDirect(handles.stmt));
+    // Refused while the worker still runs the call; once it has ended (even before the poll)
+    // the connection goes, and its statement with it.
+    if (SQL_ERROR == Odbc().SQLDisconnect(handles.dbc))
+    {
+        EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return ExecDirect(handles.stmt); }));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
+    }
+    handles.connected = false;
+    EXPECT_EQ(SQL_INVALID_HANDLE, ExecDirect(handles.stmt));
+    handles.stmt = SQL_NULL_HSTMT;
+    handles.desc = SQL_NULL_HDESC;
+}
+
 TEST_F(AsyncTest, WithoutAsynchronyTheCallEndsAtOnce)
 {
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_ASYNC_ENABLE,

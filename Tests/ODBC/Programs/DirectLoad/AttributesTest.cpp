@@ -36,9 +36,9 @@ SQLRETURN ConnectWith(Handles& io_handles, const std::string& in_extra)
     const std::string text = std::string("DSN=") + kDsn + ";UID=tester;PWD=secret;" + in_extra;
     SQLCHAR out[256];
     SQLSMALLINT length = 0;
-    const SQLRETURN rc =
-        Odbc().SQLDriverConnect(io_handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                                SQL_NTS, out, sizeof(out), &length, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = Odbc().SQLDriverConnect(io_handles.dbc, nullptr,
+                                                 reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                                 SQL_NTS, out, sizeof(out), &length, SQL_DRIVER_NOPROMPT);
     io_handles.connected = SQL_SUCCEEDED(rc);
     return rc;
 }
@@ -66,8 +66,10 @@ TEST(EnvironmentAttributesTest, VersionFirstAndRefusedVersionKeepsTheOld)
     };
     const Step kSteps[] = {
         {"pooling read before the version", false, SQL_ATTR_CONNECTION_POOLING, 0, SQL_ERROR, "HY010", 0},
-        {"pooling set before the version", true, SQL_ATTR_CONNECTION_POOLING, SQL_CP_ONE_PER_DRIVER, SQL_ERROR, "HY010", 0},
-        {"version read before it is set", false, SQL_ATTR_ODBC_VERSION, 0, SQL_SUCCESS, nullptr, SQL_OV_ODBC3},
+        {"pooling set before the version", true, SQL_ATTR_CONNECTION_POOLING, SQL_CP_ONE_PER_DRIVER,
+         SQL_ERROR, "HY010", 0},
+        {"version read before it is set", false, SQL_ATTR_ODBC_VERSION, 0, SQL_SUCCESS, nullptr,
+         SQL_OV_ODBC3},
         {"version 5 before any", true, SQL_ATTR_ODBC_VERSION, 5, SQL_ERROR, "HY024", 0},
         {"still not set", false, SQL_ATTR_CP_MATCH, 0, SQL_ERROR, "HY010", 0},
         {"version 3.80", true, SQL_ATTR_ODBC_VERSION, SQL_OV_ODBC3_80, SQL_SUCCESS, nullptr, 0},
@@ -126,13 +128,11 @@ TEST(ConnectionAttributesTest, DefaultsReadOnlyAndRefusals)
         {"connection dead is read-only", SQL_ATTR_CONNECTION_DEAD, 0, SQL_ERROR, "HY092"},
         {"enlist in DTC is no attribute here", SQL_ATTR_ENLIST_IN_DTC, 1, SQL_ERROR, "HY092"},
         {"packet size once connected", SQL_ATTR_PACKET_SIZE, 8192, SQL_ERROR, "HY011"},
-        {"cursor type other than forward-only", SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN, SQL_SUCCESS_WITH_INFO,
-         "01S02"},
+        {"cursor type other than forward-only", SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN,
+         SQL_SUCCESS_WITH_INFO, "01S02"},
         {"concurrency other than read-only", SQL_ATTR_CONCURRENCY, SQL_CONCUR_LOCK, SQL_ERROR, "HY024"},
         {"concurrency read-only", SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY, SQL_SUCCESS, nullptr},
         {"statement default kept", SQL_ATTR_MAX_LENGTH, 100, SQL_SUCCESS, nullptr},
-        {"asynchronous connection functions off", SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE, SQL_ASYNC_DBC_ENABLE_OFF,
-         SQL_SUCCESS, nullptr},
         {"metadata identifiers", SQL_ATTR_METADATA_ID, SQL_TRUE, SQL_SUCCESS, nullptr},
         {"driver-specific attribute", 30000, 7, SQL_SUCCESS, nullptr},
         {"driver-specific read-only attribute", 30001, 7, SQL_ERROR, "HY092"},
@@ -153,6 +153,29 @@ TEST(ConnectionAttributesTest, DefaultsReadOnlyAndRefusals)
     EXPECT_EQ(1u, ReadNumber(handles.dbc, SQL_ATTR_METADATA_ID));
     EXPECT_EQ(7u, ReadNumber(handles.dbc, 30000));
     EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_CD_FALSE), ReadNumber(handles.dbc, SQL_ATTR_CONNECTION_DEAD));
+}
+
+// Asynchronous connection functions are an ODBC 3.80 attribute.
+TEST(ConnectionAttributesTest, AsynchronousConnectionFunctionsNeedOdbc380)
+{
+    struct Case
+    {
+        SQLINTEGER version;
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {SQL_OV_ODBC3, SQL_ERROR, "HY092"},
+        {SQL_OV_ODBC3_80, SQL_SUCCESS, nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.version);
+        Handles handles(c.version);
+        EXPECT_EQ(c.rc, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
+                                                 Number(SQL_ASYNC_DBC_ENABLE_OFF), 0));
+        EXPECT_EQ(One(c.state), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    }
 }
 
 TEST(ConnectionAttributesTest, CatalogTextIsCutWithTheFullLength)
@@ -189,7 +212,8 @@ TEST(ConnectionAttributesTest, ManualCommitNeedsTransactions)
         SCOPED_TRACE(c.keys);
         Handles handles;
         ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, c.keys));
-        EXPECT_EQ(c.rc, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+        EXPECT_EQ(c.rc,
+                  Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
         EXPECT_EQ(One(c.state), ReadStates(SQL_HANDLE_DBC, handles.dbc));
         EXPECT_EQ(c.autocommit, ReadNumber(handles.dbc, SQL_ATTR_AUTOCOMMIT));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK));
@@ -201,13 +225,15 @@ TEST(InfoFixedTest, ValuesTheOdbcLayerAnswers)
     Handles handles;
     ASSERT_EQ(SQL_SUCCESS, handles.Connect());
     SQLUINTEGER number = 0;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_GETDATA_EXTENSIONS, &number, sizeof(number), nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetInfo(handles.dbc, SQL_GETDATA_EXTENSIONS, &number, sizeof(number), nullptr));
     EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_GD_BLOCK), number);
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_LOCK_TYPES, &number, sizeof(number), nullptr));
     EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_LCK_UNLOCK), number);
     char text[8] = {0};
     SQLSMALLINT length = 0;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_NEED_LONG_DATA_LEN, text, sizeof(text), &length));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetInfo(handles.dbc, SQL_NEED_LONG_DATA_LEN, text, sizeof(text), &length));
     EXPECT_STREQ("N", text);
     const SQLUSMALLINT kManagerOnly[] = {SQL_ODBC_VER, SQL_DM_VER, 10024, SQL_DRIVER_HDBC};
     for (SQLUSMALLINT type : kManagerOnly)
@@ -215,7 +241,8 @@ TEST(InfoFixedTest, ValuesTheOdbcLayerAnswers)
         SCOPED_TRACE(type);
         EXPECT_EQ(SQL_ERROR, Odbc().SQLGetInfo(handles.dbc, type, text, sizeof(text), &length));
         EXPECT_EQ(One("HY096"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
-        EXPECT_NE(std::string::npos, ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find(std::to_string(type)));
+        EXPECT_NE(std::string::npos,
+                  ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find(std::to_string(type)));
     }
 }
 
@@ -236,11 +263,12 @@ TEST(ConnectionStatesTest, TransactionsAndDisconnect)
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
     EXPECT_EQ(0u, ReadNumber(handles.dbc, 30001));
 
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLDisconnect(handles.dbc));
     EXPECT_EQ(One("25000"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
-    EXPECT_EQ(SQL_ERROR, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_TXN_ISOLATION,
-                                                  Number(SQL_TXN_SERIALIZABLE), 0));
+    EXPECT_EQ(SQL_ERROR,
+              Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_TXN_ISOLATION, Number(SQL_TXN_SERIALIZABLE), 0));
     EXPECT_EQ(One("HY011"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
     EXPECT_EQ(1u, ReadNumber(handles.dbc, 30001));
@@ -254,7 +282,8 @@ TEST(ConnectionStatesTest, FailingCommitIsPostedAndKeepsTheTransaction)
 {
     Handles handles;
     ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, "FAIL.COMMIT=40001 The commit lost a race"));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
     EXPECT_EQ(One("40001"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_COMMIT));
@@ -284,7 +313,8 @@ TEST(ConnectionStatesTest, EnvironmentCommitsEveryConnection)
                                                    SQL_DRIVER_NOPROMPT));
     for (SQLHDBC dbc : {handles.dbc, second})
     {
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
     }
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_COMMIT));
     for (SQLHDBC dbc : {handles.dbc, second})
@@ -297,6 +327,37 @@ TEST(ConnectionStatesTest, EnvironmentCommitsEveryConnection)
     other.dbc = SQL_NULL_HDBC;
 }
 
+// A commit that waits in the data store ends when another thread cancels it; the transaction
+// stays open, so the application can end it again.
+TEST(ConnectionStatesTest, CancelHandleEndsASlowCommit)
+{
+    Handles handles;
+    ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, "WAIT.COMMIT=5000"));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+    std::atomic<bool> isDone(false);
+    SQLRETURN commitResult = SQL_SUCCESS;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread committer(
+        [&]
+        {
+            commitResult = Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT);
+            isDone = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!isDone.load() && (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)))
+    {
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancelHandle(SQL_HANDLE_DBC, handles.dbc));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    committer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(SQL_ERROR, commitResult);
+    EXPECT_EQ(One("HY008"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    EXPECT_EQ(0u, ReadNumber(handles.dbc, 30001));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK));
+}
+
 // Cancelling from one thread while another ends transactions never deadlocks.
 TEST(ConnectionStatesTest, CancelAgainstEndOfTransactionOnTwoThreads)
 {
@@ -304,15 +365,17 @@ TEST(ConnectionStatesTest, CancelAgainstEndOfTransactionOnTwoThreads)
     ASSERT_EQ(SQL_SUCCESS, handles.Connect());
     std::atomic<bool> isStopped(false);
     std::atomic<int> rounds(0);
-    std::thread ender([&] {
-        while (!isStopped.load())
+    std::thread ender(
+        [&]
         {
-            Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0);
-            Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT);
-            Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_ON), 0);
-            ++rounds;
-        }
-    });
+            while (!isStopped.load())
+            {
+                Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0);
+                Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT);
+                Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_ON), 0);
+                ++rounds;
+            }
+        });
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300))
     {

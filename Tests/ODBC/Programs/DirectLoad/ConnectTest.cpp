@@ -28,13 +28,14 @@ struct ConnectResult
     SQLSMALLINT length;
 };
 
-ConnectResult DriverConnect(SQLHDBC in_dbc, const std::string& in_text, SQLUSMALLINT in_completion = SQL_DRIVER_NOPROMPT,
+ConnectResult DriverConnect(SQLHDBC in_dbc, const std::string& in_text,
+                            SQLUSMALLINT in_completion = SQL_DRIVER_NOPROMPT,
                             SQLSMALLINT in_bufferLength = 256)
 {
     SQLCHAR out[256] = {0};
     SQLSMALLINT length = -1;
-    const SQLRETURN rc =
-        Odbc().SQLDriverConnect(in_dbc, nullptr, Text(in_text), SQL_NTS, out, in_bufferLength, &length, in_completion);
+    const SQLRETURN rc = Odbc().SQLDriverConnect(in_dbc, nullptr, Text(in_text), SQL_NTS, out,
+                                                 in_bufferLength, &length, in_completion);
     return ConnectResult{rc, reinterpret_cast<char*>(out), length};
 }
 
@@ -42,7 +43,8 @@ ConnectResult BrowseConnect(SQLHDBC in_dbc, const std::string& in_text, SQLSMALL
 {
     SQLCHAR out[256] = {0};
     SQLSMALLINT length = -1;
-    const SQLRETURN rc = Odbc().SQLBrowseConnect(in_dbc, Text(in_text), SQL_NTS, out, in_bufferLength, &length);
+    const SQLRETURN rc =
+        Odbc().SQLBrowseConnect(in_dbc, Text(in_text), SQL_NTS, out, in_bufferLength, &length);
     return ConnectResult{rc, reinterpret_cast<char*>(out), length};
 }
 
@@ -57,17 +59,42 @@ TEST(DriverConnectTest, StringsDataSourcesAndCompletedText)
         const char* out; // the completed string, when connected
     };
     const Case kCases[] = {
-        {"DSN=VaravTest;UID=tester;PWD=secret", SQL_DRIVER_NOPROMPT, SQL_SUCCESS, {}, "DSN=VaravTest;UID=tester;"},
-        {"dsn=VaravTest;uid=tester;pwd={secret}", SQL_DRIVER_NOPROMPT, SQL_SUCCESS, {}, "DSN=VaravTest;UID=tester;"},
-        {"DSN=VaravTest;Server=elsewhere;UID=tester;PWD=secret", SQL_DRIVER_NOPROMPT, SQL_SUCCESS, {},
+        {"DSN=VaravTest;UID=tester;PWD=secret",
+         SQL_DRIVER_NOPROMPT,
+         SQL_SUCCESS,
+         {},
+         "DSN=VaravTest;UID=tester;"},
+        {"dsn=VaravTest;uid=tester;pwd={secret}",
+         SQL_DRIVER_NOPROMPT,
+         SQL_SUCCESS,
+         {},
+         "DSN=VaravTest;UID=tester;"},
+        {"DSN=VaravTest;Server=elsewhere;UID=tester;PWD=secret",
+         SQL_DRIVER_NOPROMPT,
+         SQL_SUCCESS,
+         {},
          "DSN=VaravTest;SERVER=elsewhere;UID=tester;"},
-        {"UID=tester;DRIVER={VaravTestDriver};SERVER={a;b};PWD=secret;mode=safe", SQL_DRIVER_NOPROMPT, SQL_SUCCESS, {},
+        {"UID=tester;DRIVER={VaravTestDriver};SERVER={a;b};PWD=secret;mode=safe",
+         SQL_DRIVER_NOPROMPT,
+         SQL_SUCCESS,
+         {},
          "DRIVER={VaravTestDriver};MODE=safe;SERVER={a;b};UID=tester;"},
-        {"DSN=VaravTest;UID=tester;PWD=secret;PWD=other", SQL_DRIVER_NOPROMPT, SQL_SUCCESS, {},
+        {"DSN=VaravTest;UID=tester;PWD=secret;PWD=other",
+         SQL_DRIVER_NOPROMPT,
+         SQL_SUCCESS,
+         {},
          "DSN=VaravTest;UID=tester;"},
         // No dialog exists: prompting modes connect with what they were given.
-        {"DSN=VaravTest;UID=tester;PWD=secret", SQL_DRIVER_PROMPT, SQL_SUCCESS, {}, "DSN=VaravTest;UID=tester;"},
-        {"DSN=VaravTest;UID=tester;PWD=secret", SQL_DRIVER_COMPLETE, SQL_SUCCESS, {}, "DSN=VaravTest;UID=tester;"},
+        {"DSN=VaravTest;UID=tester;PWD=secret",
+         SQL_DRIVER_PROMPT,
+         SQL_SUCCESS,
+         {},
+         "DSN=VaravTest;UID=tester;"},
+        {"DSN=VaravTest;UID=tester;PWD=secret",
+         SQL_DRIVER_COMPLETE,
+         SQL_SUCCESS,
+         {},
+         "DSN=VaravTest;UID=tester;"},
         {"DSN=VaravTest;UID=tester", SQL_DRIVER_NOPROMPT, SQL_ERROR, {"28000", "08001"}, nullptr},
         {"DSN=VaravTest;UID=tester", SQL_DRIVER_COMPLETE, SQL_ERROR, {"28000", "08001"}, nullptr},
         {"DRIVER=VaravTestDriver;UID=tester;PWD=secret", SQL_DRIVER_NOPROMPT, SQL_ERROR, {"08001"}, nullptr},
@@ -111,7 +138,8 @@ TEST(DriverConnectTest, MissingRequiredSettingIsNamed)
 TEST(DriverConnectTest, ShortOutputBufferConnectsWithTruncation)
 {
     Handles handles;
-    const ConnectResult result = DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret", SQL_DRIVER_NOPROMPT, 5);
+    const ConnectResult result =
+        DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret", SQL_DRIVER_NOPROMPT, 5);
     handles.connected = SQL_SUCCEEDED(result.rc);
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO, result.rc);
     EXPECT_EQ("DSN=", result.out);
@@ -141,8 +169,8 @@ TEST(DriverConnectTest, InputLengthsAreChecked)
         Handles handles;
         SQLCHAR out[64];
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = Odbc().SQLDriverConnect(handles.dbc, nullptr, Text(text), c.length, out, sizeof(out),
-                                                     &length, SQL_DRIVER_NOPROMPT);
+        const SQLRETURN rc = Odbc().SQLDriverConnect(handles.dbc, nullptr, Text(text), c.length, out,
+                                                     sizeof(out), &length, SQL_DRIVER_NOPROMPT);
         handles.connected = SQL_SUCCEEDED(rc);
         EXPECT_EQ(c.rc, rc);
         const std::vector<std::string> none;
@@ -152,8 +180,8 @@ TEST(DriverConnectTest, InputLengthsAreChecked)
     Handles handles;
     SQLCHAR out[64];
     SQLSMALLINT length = 0;
-    EXPECT_EQ(SQL_ERROR, Odbc().SQLDriverConnect(handles.dbc, nullptr, nullptr, SQL_NTS, out, sizeof(out), &length,
-                                                 SQL_DRIVER_NOPROMPT));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLDriverConnect(handles.dbc, nullptr, nullptr, SQL_NTS, out, sizeof(out),
+                                                 &length, SQL_DRIVER_NOPROMPT));
     EXPECT_EQ(std::vector<std::string>{"HY000"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
 }
 
@@ -184,7 +212,10 @@ TEST(BrowseConnectTest, RoundsUntilConnected)
         {"FOO=1", SQL_NEED_DATA, {}, kWanted},
         {"SERVER=s;UID=tester;PWD=secret;FOO=1", SQL_NEED_DATA, {"01S00"}, kWanted},
         {"SERVER=s;UID=tester;PWD=bad", SQL_NEED_DATA, {"28000"}, kWanted},
-        {"SERVER=s;UID=tester;PWD=secret;MODE=safe", SQL_SUCCESS, {}, "DRIVER={VaravTestDriver};MODE=safe;SERVER=s;UID=tester;"},
+        {"SERVER=s;UID=tester;PWD=secret;MODE=safe",
+         SQL_SUCCESS,
+         {},
+         "DRIVER={VaravTestDriver};MODE=safe;SERVER=s;UID=tester;"},
     };
     for (const Round& r : kRounds)
     {
@@ -238,7 +269,8 @@ TEST(DataSourceNameTest, FollowsEachConnect)
     EXPECT_EQ(SQL_ERROR, Odbc().SQLGetInfo(handles.dbc, SQL_DATA_SOURCE_NAME, name, sizeof(name), &length));
     EXPECT_EQ(std::vector<std::string>{"HY096"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
     // A failed connect names nothing.
-    EXPECT_EQ(SQL_ERROR, DriverConnect(handles.dbc, std::string("DSN=") + kOtherDsn + ";UID=tester;PWD=bad").rc);
+    EXPECT_EQ(SQL_ERROR,
+              DriverConnect(handles.dbc, std::string("DSN=") + kOtherDsn + ";UID=tester;PWD=bad").rc);
     EXPECT_EQ(SQL_ERROR, Odbc().SQLGetInfo(handles.dbc, SQL_DATA_SOURCE_NAME, name, sizeof(name), &length));
 
     struct Case
@@ -255,7 +287,8 @@ TEST(DataSourceNameTest, FollowsEachConnect)
     {
         SCOPED_TRACE(c.input);
         ASSERT_EQ(SQL_SUCCESS, DriverConnect(handles.dbc, c.input).rc);
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_DATA_SOURCE_NAME, name, sizeof(name), &length));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetInfo(handles.dbc, SQL_DATA_SOURCE_NAME, name, sizeof(name), &length));
         EXPECT_STREQ(c.name, name);
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
     }
@@ -268,10 +301,13 @@ TEST(CancelTest, CancelHandleEndsASlowConnect)
     SQLRETURN connectResult = SQL_SUCCESS;
     std::atomic<bool> isDone(false);
     const auto start = std::chrono::steady_clock::now();
-    std::thread connector([&] {
-        connectResult = DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret;WAIT.CONNECT=5000").rc;
-        isDone = true;
-    });
+    std::thread connector(
+        [&]
+        {
+            connectResult =
+                DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret;WAIT.CONNECT=5000").rc;
+            isDone = true;
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // Cancels until the connect has ended (a cancel also clears the handle's records).
     while (!isDone.load() && (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)))
@@ -284,7 +320,8 @@ TEST(CancelTest, CancelHandleEndsASlowConnect)
     EXPECT_EQ(SQL_ERROR, connectResult);
     EXPECT_EQ(std::vector<std::string>{"HY008"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
     // A cancel meant for that connect does not reach the next one.
-    EXPECT_EQ(SQL_SUCCESS, DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret;WAIT.CONNECT=50").rc);
+    EXPECT_EQ(SQL_SUCCESS,
+              DriverConnect(handles.dbc, "DSN=VaravTest;UID=tester;PWD=secret;WAIT.CONNECT=50").rc);
     handles.connected = true;
 }
 
@@ -312,16 +349,19 @@ TEST(DriverConnectTest, UnsafeLocaleKeepsTheDefaultMessages)
         SCOPED_TRACE(locale);
         Handles handles;
         ASSERT_EQ(SQL_SUCCESS,
-                  DriverConnect(handles.dbc, std::string("DSN=VaravTest;UID=tester;PWD=secret;LOCALE={") + locale + "}").rc);
+                  DriverConnect(handles.dbc,
+                                std::string("DSN=VaravTest;UID=tester;PWD=secret;LOCALE={") + locale + "}")
+                      .rc);
         handles.connected = true;
         char text[8];
         SQLSMALLINT length = 0;
         EXPECT_EQ(SQL_ERROR, Odbc().SQLGetInfo(handles.dbc, 174, text, sizeof(text), &length));
-        EXPECT_NE(std::string::npos, ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find("is not known to the driver"));
+        EXPECT_NE(std::string::npos,
+                  ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find("is not known to the driver"));
     }
 }
 
-TEST(NativeSqlTest, TextComesBackUnchanged)
+TEST(NativeSqlPassthroughTest, TextComesBackUnchanged)
 {
     Handles handles;
     ASSERT_EQ(SQL_SUCCESS, handles.Connect());

@@ -37,7 +37,8 @@ SQLHDESC StatementDesc(SQLHSTMT in_stmt, SQLINTEGER in_attribute)
 SQLSMALLINT SmallField(SQLHDESC in_desc, SQLSMALLINT in_record, SQLSMALLINT in_field)
 {
     SQLSMALLINT value = -999;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(in_desc, in_record, in_field, &value, sizeof(value), nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetDescField(in_desc, in_record, in_field, &value, sizeof(value), nullptr));
     return value;
 }
 
@@ -115,15 +116,18 @@ TEST_F(DescriptorSharingTest, ExplicitDescriptorInEachRoleAndFreedWhileInUse)
         const SQLHDESC secondArd = StatementDesc(second.stmt, SQL_ATTR_APP_ROW_DESC);
         if (c.firstRow)
         {
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_APP_ROW_DESC, handles.desc, 0));
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_APP_ROW_DESC, handles.desc, 0));
         }
         if (c.firstParam)
         {
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_APP_PARAM_DESC, handles.desc, 0));
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_APP_PARAM_DESC, handles.desc, 0));
         }
         if (c.secondRow)
         {
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(second.stmt, SQL_ATTR_APP_ROW_DESC, handles.desc, 0));
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLSetStmtAttr(second.stmt, SQL_ATTR_APP_ROW_DESC, handles.desc, 0));
         }
         if (c.dropRow)
         {
@@ -134,11 +138,13 @@ TEST_F(DescriptorSharingTest, ExplicitDescriptorInEachRoleAndFreedWhileInUse)
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_APP_PARAM_DESC, nullptr, 0));
         }
         // One descriptor seen through every role that holds it.
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(handles.desc, 0, SQL_DESC_ARRAY_SIZE, SharingValue(9), 0));
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetDescField(handles.desc, 0, SQL_DESC_ARRAY_SIZE, SharingValue(9), 0));
         if (c.firstRow && !c.dropRow)
         {
             SQLULEN size = 0;
-            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE, &size, 0, nullptr));
+            EXPECT_EQ(SQL_SUCCESS,
+                      Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE, &size, 0, nullptr));
             EXPECT_EQ(9u, size);
         }
         FreeDescriptor();
@@ -146,9 +152,12 @@ TEST_F(DescriptorSharingTest, ExplicitDescriptorInEachRoleAndFreedWhileInUse)
         EXPECT_EQ(ownArd, StatementDesc(handles.stmt, SQL_ATTR_APP_ROW_DESC));
         EXPECT_EQ(ownApd, StatementDesc(handles.stmt, SQL_ATTR_APP_PARAM_DESC));
         EXPECT_EQ(secondArd, StatementDesc(second.stmt, SQL_ATTR_APP_ROW_DESC));
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE, SharingValue(4), 0));
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_PARAMSET_SIZE, SharingValue(5), 0));
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(second.stmt, SQL_ATTR_ROW_ARRAY_SIZE, SharingValue(6), 0));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE, SharingValue(4), 0));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_PARAMSET_SIZE, SharingValue(5), 0));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLSetStmtAttr(second.stmt, SQL_ATTR_ROW_ARRAY_SIZE, SharingValue(6), 0));
         EXPECT_EQ(4u, ArraySize(ownArd));
         EXPECT_EQ(5u, ArraySize(ownApd));
         EXPECT_EQ(6u, ArraySize(secondArd));
@@ -183,10 +192,10 @@ TEST_F(DescriptorSharingTest, WhichDescriptorsAStatementTakes)
         {"explicit of this connection", SQL_ATTR_APP_ROW_DESC, handles.desc, SQL_SUCCESS, nullptr},
         {"explicit of another connection", SQL_ATTR_APP_ROW_DESC, other.desc, SQL_ERROR, "HY024"},
         {"explicit of another connection as APD", SQL_ATTR_APP_PARAM_DESC, other.desc, SQL_ERROR, "HY024"},
-        {"own implicit ARD", SQL_ATTR_APP_ROW_DESC, StatementDesc(handles.stmt, SQL_ATTR_APP_ROW_DESC), SQL_SUCCESS,
-         nullptr},
-        {"own implicit APD as ARD", SQL_ATTR_APP_ROW_DESC, StatementDesc(handles.stmt, SQL_ATTR_APP_PARAM_DESC),
-         SQL_ERROR, "HY017"},
+        {"own implicit ARD", SQL_ATTR_APP_ROW_DESC, StatementDesc(handles.stmt, SQL_ATTR_APP_ROW_DESC),
+         SQL_SUCCESS, nullptr},
+        {"own implicit APD as ARD", SQL_ATTR_APP_ROW_DESC,
+         StatementDesc(handles.stmt, SQL_ATTR_APP_PARAM_DESC), SQL_ERROR, "HY017"},
         {"implicit ARD of another statement", SQL_ATTR_APP_ROW_DESC,
          StatementDesc(second.stmt, SQL_ATTR_APP_ROW_DESC), SQL_ERROR, "HY017"},
         {"row implementation descriptor", SQL_ATTR_IMP_ROW_DESC, handles.desc, SQL_ERROR, "HY017"},
@@ -209,9 +218,8 @@ void FillApplicationRecords(SQLHDESC in_desc)
     const SQLSMALLINT kTypes[] = {SQL_C_LONG, SQL_C_SHORT, SQL_C_DOUBLE};
     for (SQLSMALLINT i = 0; i < 3; ++i)
     {
-        ASSERT_EQ(SQL_SUCCESS,
-                  Odbc().SQLSetDescField(in_desc, static_cast<SQLSMALLINT>(i + 1), SQL_DESC_CONCISE_TYPE,
-                                         SharingValue(kTypes[i]), 0));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(in_desc, static_cast<SQLSMALLINT>(i + 1),
+                                                      SQL_DESC_CONCISE_TYPE, SharingValue(kTypes[i]), 0));
     }
 }
 
@@ -226,7 +234,8 @@ TEST_F(DescriptorSharingTest, CopiesBetweenKinds)
     const SQLHDESC ipd2 = StatementDesc(second.stmt, SQL_ATTR_IMP_PARAM_DESC);
     FillApplicationRecords(ard);
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ard, 0, SQL_DESC_ARRAY_SIZE, SharingValue(12), 0));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ipd, 1, SQL_DESC_CONCISE_TYPE, SharingValue(SQL_INTEGER), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetDescField(ipd, 1, SQL_DESC_CONCISE_TYPE, SharingValue(SQL_INTEGER), 0));
     SQLCHAR name[] = "total";
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ipd, 1, SQL_DESC_NAME, name, SQL_NTS));
     struct Case
@@ -274,7 +283,8 @@ TEST_F(DescriptorSharingTest, CopiesBetweenKinds)
     EXPECT_EQ(SQL_C_SHORT, SmallField(ard, 2, SQL_DESC_CONCISE_TYPE));
     EXPECT_EQ(SQL_C_DOUBLE, SmallField(ard, 3, SQL_DESC_CONCISE_TYPE));
     // A parameter of SQL_VARCHAR is no application type.
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ipd, 1, SQL_DESC_CONCISE_TYPE, SharingValue(SQL_VARCHAR), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetDescField(ipd, 1, SQL_DESC_CONCISE_TYPE, SharingValue(SQL_VARCHAR), 0));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLCopyDesc(ipd, ard2));
     EXPECT_EQ(SharingStates("HY021"), ReadStates(SQL_HANDLE_DESC, ard2));
 }
@@ -285,33 +295,37 @@ TEST_F(DescriptorSharingTest, CopyCountsOnlyRecordsThatExist)
     const SQLHDESC ard = StatementDesc(handles.stmt, SQL_ATTR_APP_ROW_DESC);
     const SQLHDESC ard2 = StatementDesc(second.stmt, SQL_ATTR_APP_ROW_DESC);
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ard, 0, SQL_DESC_COUNT, SharingValue(5), 0));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ard, 2, SQL_DESC_CONCISE_TYPE, SharingValue(SQL_C_LONG), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetDescField(ard, 2, SQL_DESC_CONCISE_TYPE, SharingValue(SQL_C_LONG), 0));
     EXPECT_EQ(5, SmallField(ard, 0, SQL_DESC_COUNT));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCopyDesc(ard, ard2));
     EXPECT_EQ(2, SmallField(ard2, 0, SQL_DESC_COUNT));
     EXPECT_EQ(SQL_C_LONG, SmallField(ard2, 2, SQL_DESC_CONCISE_TYPE));
 }
 
-// Runs in_work on two threads in_rounds times each; a run that does not end within the time
-// limit means the two wait on each other, and the process stops so that nothing hangs.
-template <class A, class B> void RunTogether(int in_rounds, A in_first, B in_second)
+// Runs the two calls on two threads, started together, for about a second each (and a bounded
+// number of rounds); a run that does not end within the time limit means the two wait on each
+// other, and the process stops so that nothing hangs.
+template <class A, class B> void RunTogether(A in_first, B in_second)
 {
+    std::atomic<int> ready(0);
     std::atomic<int> done(0);
     std::atomic<int> failures(0);
-    std::thread first([&] {
-        for (int i = 0; i < in_rounds; ++i)
+    auto loop = [&](auto in_call)
+    {
+        ++ready;
+        while (ready < 2)
         {
-            failures += in_first() ? 0 : 1;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (int i = 0; (i < 2000000) && (std::chrono::steady_clock::now() < end); ++i)
+        {
+            failures += in_call() ? 0 : 1;
         }
         ++done;
-    });
-    std::thread second([&] {
-        for (int i = 0; i < in_rounds; ++i)
-        {
-            failures += in_second() ? 0 : 1;
-        }
-        ++done;
-    });
+    };
+    std::thread first([&] { loop(in_first); });
+    std::thread second([&] { loop(in_second); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while ((done < 2) && (std::chrono::steady_clock::now() < deadline))
     {
@@ -332,9 +346,8 @@ TEST_F(DescriptorSharingTest, CopiesInOppositeDirectionsOnTwoThreads)
     const SQLHDESC ard = StatementDesc(handles.stmt, SQL_ATTR_APP_ROW_DESC);
     FillApplicationRecords(ard);
     FillApplicationRecords(handles.desc);
-    RunTogether(
-        20000, [&] { return SQL_SUCCESS == Odbc().SQLCopyDesc(ard, handles.desc); },
-        [&] { return SQL_SUCCESS == Odbc().SQLCopyDesc(handles.desc, ard); });
+    RunTogether([&] { return SQL_SUCCESS == Odbc().SQLCopyDesc(ard, handles.desc); },
+                [&] { return SQL_SUCCESS == Odbc().SQLCopyDesc(handles.desc, ard); });
     EXPECT_EQ(3, SmallField(ard, 0, SQL_DESC_COUNT));
     EXPECT_EQ(3, SmallField(handles.desc, 0, SQL_DESC_COUNT));
 }
@@ -345,9 +358,11 @@ TEST_F(DescriptorSharingTest, CopyFromTheRowDescriptorWhileTheStatementSetsItsPa
     // takes them in the same order.
     const SQLHDESC ird = StatementDesc(handles.stmt, SQL_ATTR_IMP_ROW_DESC);
     const SQLHDESC apd = StatementDesc(handles.stmt, SQL_ATTR_APP_PARAM_DESC);
-    RunTogether(
-        20000, [&] { return SQL_ERROR == Odbc().SQLCopyDesc(ird, apd); },
-        [&] { return SQL_SUCCESS == Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_PARAMSET_SIZE, SharingValue(2), 0); });
+    RunTogether([&] { return SQL_ERROR == Odbc().SQLCopyDesc(ird, apd); },
+                [&] {
+                    return SQL_SUCCESS ==
+                           Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_PARAMSET_SIZE, SharingValue(2), 0);
+                });
 }
 
 } // namespace

@@ -45,7 +45,8 @@ SQLRETURN ReadField(SQLHDESC in_desc, SQLSMALLINT in_record, SQLSMALLINT in_fiel
 SQLSMALLINT ReadSmall(SQLHDESC in_desc, SQLSMALLINT in_record, SQLSMALLINT in_field)
 {
     SQLSMALLINT value = -999;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(in_desc, in_record, in_field, &value, sizeof(value), nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetDescField(in_desc, in_record, in_field, &value, sizeof(value), nullptr));
     return value;
 }
 
@@ -234,7 +235,12 @@ TEST_F(DescriptorsTest, TypeRulesOfTypeConciseTypeAndCodes)
         SQLSMALLINT code;
     };
     const Case kCases[] = {
-        {"datetime type without code", 'R', {{SQL_DESC_TYPE, SQL_DATETIME, SQL_ERROR, "HY021"}}, SQL_C_DEFAULT, 99, 0},
+        {"datetime type without code",
+         'R',
+         {{SQL_DESC_TYPE, SQL_DATETIME, SQL_ERROR, "HY021"}},
+         SQL_C_DEFAULT,
+         99,
+         0},
         {"code then datetime type",
          'R',
          {{SQL_DESC_DATETIME_INTERVAL_CODE, SQL_CODE_TIMESTAMP, SQL_SUCCESS, nullptr},
@@ -270,8 +276,12 @@ TEST_F(DescriptorsTest, TypeRulesOfTypeConciseTypeAndCodes)
          SQL_C_DEFAULT,
          99,
          0},
-        {"parameter date", 'Q', {{SQL_DESC_CONCISE_TYPE, SQL_TYPE_DATE, SQL_SUCCESS, nullptr}}, SQL_TYPE_DATE,
-         SQL_DATETIME, SQL_CODE_DATE},
+        {"parameter date",
+         'Q',
+         {{SQL_DESC_CONCISE_TYPE, SQL_TYPE_DATE, SQL_SUCCESS, nullptr}},
+         SQL_TYPE_DATE,
+         SQL_DATETIME,
+         SQL_CODE_DATE},
         // The verbose type and code of SQL_DATE already match: nothing changes.
         {"parameter date then old date",
          'Q',
@@ -387,9 +397,11 @@ TEST_F(DescriptorsTest, PointerFieldsKeepTheirFullWidth)
         SQLSMALLINT field;
     };
     const Case kCases[] = {
-        {'R', 0, SQL_DESC_ARRAY_STATUS_PTR}, {'R', 0, SQL_DESC_BIND_OFFSET_PTR}, {'E', 0, SQL_DESC_BIND_OFFSET_PTR},
-        {'R', 1, SQL_DESC_DATA_PTR},         {'R', 1, SQL_DESC_INDICATOR_PTR},   {'P', 2, SQL_DESC_OCTET_LENGTH_PTR},
-        {'Q', 0, SQL_DESC_ROWS_PROCESSED_PTR}, {'I', 0, SQL_DESC_ROWS_PROCESSED_PTR}, {'I', 0, SQL_DESC_ARRAY_STATUS_PTR},
+        {'R', 0, SQL_DESC_ARRAY_STATUS_PTR},   {'R', 0, SQL_DESC_BIND_OFFSET_PTR},
+        {'E', 0, SQL_DESC_BIND_OFFSET_PTR},    {'R', 1, SQL_DESC_DATA_PTR},
+        {'R', 1, SQL_DESC_INDICATOR_PTR},      {'P', 2, SQL_DESC_OCTET_LENGTH_PTR},
+        {'Q', 0, SQL_DESC_ROWS_PROCESSED_PTR}, {'I', 0, SQL_DESC_ROWS_PROCESSED_PTR},
+        {'I', 0, SQL_DESC_ARRAY_STATUS_PTR},
     };
     for (const Case& c : kCases)
     {
@@ -402,12 +414,14 @@ TEST_F(DescriptorsTest, PointerFieldsKeepTheirFullWidth)
     }
     // Native-width numbers: the array size is an SQLULEN.
     const SQLULEN kSize = (sizeof(SQLULEN) > 4) ? (static_cast<SQLULEN>(1) << 40) + 3 : 0xFFFFFFF0u;
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ard, 0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kSize), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetDescField(ard, 0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kSize), 0));
     SQLULEN size = 0;
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ard, 0, SQL_DESC_ARRAY_SIZE, &size, 0, nullptr));
     EXPECT_EQ(kSize, size);
     SQLULEN attribute = 0;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE, &attribute, 0, nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_ROW_ARRAY_SIZE, &attribute, 0, nullptr));
     EXPECT_EQ(kSize, attribute);
     // SQL_DESC_BIND_TYPE is 32 bits wide and says so.
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ard, 0, SQL_DESC_BIND_TYPE, AsValue(40), 0));
@@ -429,7 +443,8 @@ TEST_F(DescriptorsTest, NamesOfParameterRecords)
     // Cut names warn with 01004 and report the full length in bytes.
     SQLCHAR small[5] = {0};
     SQLINTEGER length = 0;
-    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLGetDescField(ipd, 2, SQL_DESC_NAME, small, sizeof(small), &length));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              Odbc().SQLGetDescField(ipd, 2, SQL_DESC_NAME, small, sizeof(small), &length));
     EXPECT_EQ(DescStates("01004"), ReadStates(SQL_HANDLE_DESC, ipd));
     EXPECT_EQ(std::string("amou"), reinterpret_cast<char*>(small));
     EXPECT_EQ(14, length);
@@ -437,8 +452,8 @@ TEST_F(DescriptorsTest, NamesOfParameterRecords)
     SQLCHAR two[3] = {0};
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT nullable = -1;
-    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLGetDescRec(ipd, 2, two, sizeof(two), &nameLength, nullptr, nullptr,
-                                                          nullptr, nullptr, nullptr, &nullable));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLGetDescRec(ipd, 2, two, sizeof(two), &nameLength, nullptr,
+                                                          nullptr, nullptr, nullptr, nullptr, &nullable));
     EXPECT_EQ(14, nameLength);
     EXPECT_EQ(SQL_NULLABLE, nullable);
     // A negative or, for wide text, odd length is refused before anything is read.
@@ -469,8 +484,8 @@ TEST_F(DescriptorsTest, SetDescRecAndItsConsistencyCheck)
     EXPECT_EQ(SQL_ERROR, Odbc().SQLSetDescRec(ard, 2, SQL_DATETIME, 7, 0, 0, 0, &buffer, nullptr, nullptr));
     EXPECT_EQ(DescStates("HY021"), ReadStates(SQL_HANDLE_DESC, ard));
     // The parameter descriptor checks its SQL type when a data pointer is set.
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetDescRec(ipd, 1, SQL_DATETIME, SQL_CODE_DATE, 0, 0, 0, &buffer, nullptr,
-                                                nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetDescRec(ipd, 1, SQL_DATETIME, SQL_CODE_DATE, 0, 0, 0, &buffer, nullptr, nullptr));
     EXPECT_EQ(SQL_TYPE_DATE, ReadSmall(ipd, 1, SQL_DESC_CONCISE_TYPE));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLSetDescField(ipd, 3, SQL_DESC_DATA_PTR, &buffer, 0));
     EXPECT_EQ(DescStates("HY021"), ReadStates(SQL_HANDLE_DESC, ipd));

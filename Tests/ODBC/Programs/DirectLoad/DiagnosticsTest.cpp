@@ -221,34 +221,6 @@ TEST(DiagnosticsTest, OdbcTwoApplicationsReadOdbcTwoStates)
     }
 }
 
-// The longest prefix of whole UTF-8 characters that fits in in_bytes bytes.
-std::string Utf8Prefix(const std::string& in_text, size_t in_bytes)
-{
-    size_t end = 0;
-    while (end < in_text.size())
-    {
-        const unsigned char lead = static_cast<unsigned char>(in_text[end]);
-        const size_t size = (lead < 0x80) ? 1 : (lead < 0xE0) ? 2 : (lead < 0xF0) ? 3 : 4;
-        if (end + size > in_bytes)
-        {
-            break;
-        }
-        end += size;
-    }
-    return in_text.substr(0, end);
-}
-
-// The longest prefix of whole UTF-16 characters that fits in in_units code units.
-std::u16string Utf16Prefix(const std::u16string& in_text, size_t in_units)
-{
-    size_t end = std::min(in_units, in_text.size());
-    if ((end > 0) && (end < in_text.size()) && (in_text[end - 1] >= 0xD800) && (in_text[end - 1] < 0xDC00))
-    {
-        --end;
-    }
-    return in_text.substr(0, end);
-}
-
 TEST(DiagnosticsTest, TextIsCutOnCharacterBoundaries)
 {
     const char* kTexts[] = {

@@ -8,6 +8,7 @@
 #include <ftw.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,13 +152,13 @@ const std::string& RunDirectory()
     return s_runDirectory;
 }
 
-void WriteDriverSettings(const std::string& in_extraLines)
+void WriteDriverSettings(const std::string& in_extraLines, const std::string& in_logLevel)
 {
     const std::string path = s_runDirectory + "/varav.ini";
     WriteFile(path, "[Driver]\n"
                     "DriverManagerEncoding=UTF-16\n"
                     "ANSIENCODING=UTF-8\n"
-                    "LogLevel=0\n"
+                    "LogLevel=" + in_logLevel + "\n"
                     "LogPath=" + s_runDirectory + "\n"
                     // No driver manager is loaded here to read odbc.ini: its installer library is.
                     "ODBCInstLib=libodbcinst.so.2\n" + in_extraLines);
@@ -335,6 +336,34 @@ std::string ToUtf8(const std::u16string& in_utf16)
         }
     }
     return result;
+}
+
+// The longest prefix of whole UTF-8 characters that fits in in_bytes bytes.
+std::string Utf8Prefix(const std::string& in_text, size_t in_bytes)
+{
+    size_t end = 0;
+    while (end < in_text.size())
+    {
+        const unsigned char lead = static_cast<unsigned char>(in_text[end]);
+        const size_t size = (lead < 0x80) ? 1 : (lead < 0xE0) ? 2 : (lead < 0xF0) ? 3 : 4;
+        if (end + size > in_bytes)
+        {
+            break;
+        }
+        end += size;
+    }
+    return in_text.substr(0, end);
+}
+
+// The longest prefix of whole UTF-16 characters that fits in in_units code units.
+std::u16string Utf16Prefix(const std::u16string& in_text, size_t in_units)
+{
+    size_t end = std::min(in_units, in_text.size());
+    if ((end > 0) && (end < in_text.size()) && (in_text[end - 1] >= 0xD800) && (in_text[end - 1] < 0xDC00))
+    {
+        --end;
+    }
+    return in_text.substr(0, end);
 }
 
 Handles::Handles(SQLINTEGER in_odbcVersion)

@@ -32,8 +32,8 @@ const std::string& RunDirectory();
 
 // Writes the driver's settings file and points KOLVOINI at it: wide text in UTF-16 (the width
 // of SQLWCHAR in the headers used here), narrow text in UTF-8, the log in the run folder.
-// in_extraLines are added to the "Driver" section.
-void WriteDriverSettings(const std::string& in_extraLines = std::string());
+// in_extraLines are added to the "Driver" section; the log is off unless in_logLevel says.
+void WriteDriverSettings(const std::string& in_extraLines = std::string(), const std::string& in_logLevel = "0");
 
 // Makes the run folder, the settings file and the data-source files; called by main.
 void Prepare();
@@ -84,6 +84,11 @@ std::vector<std::string> ReadStates(SQLSMALLINT in_type, SQLHANDLE in_handle);
 // UTF-8 and UTF-16 text of the driver manager's wide buffers.
 std::u16string ToUtf16(const std::string& in_utf8);
 std::string ToUtf8(const std::u16string& in_utf16);
+
+// The longest prefix of whole characters that fits in in_bytes bytes (UTF-8) or in_units code
+// units (UTF-16): what a cut on character boundaries leaves.
+std::string Utf8Prefix(const std::string& in_text, size_t in_bytes);
+std::u16string Utf16Prefix(const std::u16string& in_text, size_t in_units);
 
 // The data-source name, user and password of the test store.
 constexpr char kDsn[] = "VaravTest";

@@ -33,9 +33,10 @@ enum class Input
     FreedEnv,
 };
 
-struct Handles2 : Handles
+// A connected set of handles and a freed environment, for the cases that pass each kind around.
+struct ConnectedSet : Handles
 {
-    Handles2()
+    ConnectedSet()
     {
         ConnectAndAllocate();
         Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &freedEnv);
@@ -73,7 +74,7 @@ TEST(HandlesTest, EachKindAllocatesAndFreesOnce)
         {SQL_HANDLE_STMT, Input::Dbc},
         {SQL_HANDLE_DESC, Input::Dbc},
     };
-    Handles2 handles;
+    ConnectedSet handles;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.type);
@@ -102,7 +103,7 @@ TEST(HandlesTest, WrongInputHandleLeavesTheOutputUntouched)
         {SQL_HANDLE_DESC, Input::Env},     {SQL_HANDLE_DESC, Input::Desc},
         {SQL_HANDLE_DESC, Input::Unknown},
     };
-    Handles2 handles;
+    ConnectedSet handles;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " input " << static_cast<int>(c.input));
@@ -119,7 +120,7 @@ TEST(HandlesTest, WrongInputHandleLeavesTheOutputUntouched)
 TEST(HandlesTest, HandleTypeOutsideTheFourKindsIsAnError)
 {
     const SQLSMALLINT kTypes[] = {0, 5, -1, 100};
-    Handles2 handles;
+    ConnectedSet handles;
     for (const SQLSMALLINT type : kTypes)
     {
         SCOPED_TRACE(type);
@@ -180,7 +181,7 @@ std::vector<StatementCall> StatementCalls()
 
 TEST(HandlesTest, StatementFunctionsRefuseAFreedStatement)
 {
-    Handles2 handles;
+    ConnectedSet handles;
     SQLHSTMT freed = SQL_NULL_HSTMT;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &freed));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, freed));
@@ -194,7 +195,7 @@ TEST(HandlesTest, StatementFunctionsRefuseAFreedStatement)
 
 TEST(HandlesTest, StatementFunctionsRefuseOtherKinds)
 {
-    Handles2 handles;
+    ConnectedSet handles;
     const Input kInputs[] = {Input::Env, Input::Dbc, Input::Desc, Input::Null, Input::Unknown};
     for (const Input input : kInputs)
     {
@@ -268,7 +269,7 @@ TEST(HandlesTest, OtherKindsRefuseStatementAndFreedHandles)
         {"SQLFreeHandle(ENV)", Input::Dbc,
          [](SQLHANDLE h) { return Odbc().SQLFreeHandle(SQL_HANDLE_ENV, h); }},
     };
-    Handles2 handles;
+    ConnectedSet handles;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.name);
@@ -278,9 +279,30 @@ TEST(HandlesTest, OtherKindsRefuseStatementAndFreedHandles)
     EXPECT_TRUE(ReadStates(SQL_HANDLE_STMT, handles.stmt).empty());
 }
 
+TEST(HandlesTest, ParentsWithLiveChildrenAreNotFreed)
+{
+    Handles handles;
+    ASSERT_EQ(SQL_SUCCESS, handles.Connect());
+    // A connected connection, and an environment that still has a connection.
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLFreeHandle(SQL_HANDLE_ENV, handles.env));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_ENV, handles.env));
+    // Both still work.
+    SQLUSMALLINT active = 77;
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetInfo(handles.dbc, SQL_ACTIVE_ENVIRONMENTS, &active, sizeof(active), nullptr));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
+    handles.connected = false;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+    handles.dbc = SQL_NULL_HDBC;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_ENV, handles.env));
+    handles.env = SQL_NULL_HENV;
+}
+
 TEST(HandlesTest, DropThroughFreeStmtFreesTheStatement)
 {
-    Handles2 handles;
+    ConnectedSet handles;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_DROP));

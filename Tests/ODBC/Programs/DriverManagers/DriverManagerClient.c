@@ -41,6 +41,11 @@ typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQ
 typedef SQLRETURN (*DriverConnectWFn)(SQLHDBC, SQLHWND, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*,
                                       SQLUSMALLINT);
 typedef SQLRETURN (*BrowseConnectFn)(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*SetStmtAttrFn)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER);
+typedef SQLRETURN (*GetStmtAttrFn)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
+typedef SQLRETURN (*SetDescFieldFn)(SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER);
+typedef SQLRETURN (*GetDescFieldFn)(SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
+typedef SQLRETURN (*CopyDescFn)(SQLHDESC, SQLHDESC);
 
 static struct
 {
@@ -57,6 +62,11 @@ static struct
     DriverConnectFn DriverConnect;
     DriverConnectWFn DriverConnectW;
     BrowseConnectFn BrowseConnect;
+    SetStmtAttrFn SetStmtAttr;
+    GetStmtAttrFn GetStmtAttr;
+    SetDescFieldFn SetDescField;
+    GetDescFieldFn GetDescField;
+    CopyDescFn CopyDesc;
 } dm;
 
 static int failures = 0;
@@ -100,6 +110,11 @@ static void LoadManager(void)
     dm.DriverConnect = (DriverConnectFn)Resolve(library, "SQLDriverConnect");
     dm.DriverConnectW = (DriverConnectWFn)Resolve(library, "SQLDriverConnectW");
     dm.BrowseConnect = (BrowseConnectFn)Resolve(library, "SQLBrowseConnect");
+    dm.SetStmtAttr = (SetStmtAttrFn)Resolve(library, "SQLSetStmtAttr");
+    dm.GetStmtAttr = (GetStmtAttrFn)Resolve(library, "SQLGetStmtAttr");
+    dm.SetDescField = (SetDescFieldFn)Resolve(library, "SQLSetDescField");
+    dm.GetDescField = (GetDescFieldFn)Resolve(library, "SQLGetDescField");
+    dm.CopyDesc = (CopyDescFn)Resolve(library, "SQLCopyDesc");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -115,6 +130,11 @@ static void LoadManager(void)
     dm.DriverConnect = SQLDriverConnect;
     dm.DriverConnectW = SQLDriverConnectW;
     dm.BrowseConnect = SQLBrowseConnect;
+    dm.SetStmtAttr = SQLSetStmtAttr;
+    dm.GetStmtAttr = SQLGetStmtAttr;
+    dm.SetDescField = SQLSetDescField;
+    dm.GetDescField = SQLGetDescField;
+    dm.CopyDesc = SQLCopyDesc;
 #endif
 }
 
@@ -368,6 +388,121 @@ static void CheckBrowseConnect(SQLHDBC dbc)
         Fail("disconnect after SQLBrowseConnect", NULL);
 }
 
+/* The first record's SQLSTATE of a handle, or "" when it has none. */
+static const char* FirstState(SQLSMALLINT type, SQLHANDLE handle)
+{
+    static SQLCHAR state[6];
+    SQLCHAR text[512];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    memset(state, 0, sizeof(state));
+    if (!SQL_SUCCEEDED(dm.GetDiagRec(type, handle, 1, state, &native, text, sizeof(text), &length)))
+        state[0] = 0;
+    return (const char*)state;
+}
+
+static void Expect(const char* what, SQLRETURN rc, SQLRETURN expected, SQLSMALLINT type, SQLHANDLE handle,
+                   const char* state)
+{
+    char detail[64];
+    if (rc != expected)
+    {
+        snprintf(detail, sizeof(detail), "returned %d, not %d", (int)rc, (int)expected);
+        Fail(what, detail);
+    }
+    if (state && strcmp(FirstState(type, handle), state) != 0)
+        Fail(what, FirstState(type, handle));
+}
+
+static SQLLEN ReadField(SQLHDESC desc, SQLSMALLINT record, SQLSMALLINT field)
+{
+    SQLLEN value = 0;
+    if (!SQL_SUCCEEDED(dm.GetDescField(desc, record, field, &value, sizeof(value), NULL)))
+        Fail("SQLGetDescField", FirstState(SQL_HANDLE_DESC, desc));
+    return value;
+}
+
+/* A statement's implicit descriptors and an explicit one of the connection, through the
+ * manager: fields, the attributes that live in descriptor headers, a copy, the refusals, and
+ * the explicit descriptor freed while the statement uses it. */
+static void CheckDescriptors(SQLHDBC dbc)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLHDESC ard = SQL_NULL_HDESC;
+    SQLHDESC apd = SQL_NULL_HDESC;
+    SQLHDESC ipd = SQL_NULL_HDESC;
+    SQLHDESC desc = SQL_NULL_HDESC;
+    SQLULEN value = 0;
+    SQLCHAR name[32] = {0};
+
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS ||
+        dm.AllocHandle(SQL_HANDLE_DESC, dbc, &desc) != SQL_SUCCESS ||
+        dm.GetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, NULL) != SQL_SUCCESS ||
+        dm.GetStmtAttr(stmt, SQL_ATTR_APP_PARAM_DESC, &apd, 0, NULL) != SQL_SUCCESS ||
+        dm.GetStmtAttr(stmt, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, NULL) != SQL_SUCCESS)
+    {
+        Fail("descriptor allocation", NULL);
+        return;
+    }
+    if ((SQLSMALLINT)ReadField(ard, 0, SQL_DESC_ALLOC_TYPE) != SQL_DESC_ALLOC_AUTO ||
+        (SQLSMALLINT)ReadField(desc, 0, SQL_DESC_ALLOC_TYPE) != SQL_DESC_ALLOC_USER)
+        Fail("SQL_DESC_ALLOC_TYPE", NULL);
+    if (dm.GetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, &value, 0, NULL) != SQL_SUCCESS || value != SQL_CONCUR_READ_ONLY)
+        Fail("SQL_ATTR_CONCURRENCY", NULL);
+
+    /* The statement attribute and the header field are one value. */
+    Expect("SQL_ATTR_ROW_ARRAY_SIZE", dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)10, 0), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
+    if (ReadField(ard, 0, SQL_DESC_ARRAY_SIZE) != 10)
+        Fail("ARD SQL_DESC_ARRAY_SIZE", NULL);
+    Expect("SQL_ATTR_CURSOR_TYPE", dm.SetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_KEYSET_DRIVEN, 0),
+           SQL_SUCCESS_WITH_INFO, SQL_HANDLE_STMT, stmt, "01S02");
+    Expect("SQL_ATTR_CONCURRENCY", dm.SetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_LOCK, 0),
+           SQL_ERROR, SQL_HANDLE_STMT, stmt, "HY024");
+
+    /* Records of the explicit descriptor, copied into the statement's APD. */
+    Expect("SQL_DESC_CONCISE_TYPE", dm.SetDescField(desc, 2, SQL_DESC_CONCISE_TYPE, (SQLPOINTER)SQL_C_SBIGINT, 0),
+           SQL_SUCCESS, SQL_HANDLE_DESC, desc, NULL);
+    Expect("negative SQL_DESC_COUNT", dm.SetDescField(desc, 0, SQL_DESC_COUNT, (SQLPOINTER)(SQLLEN)-1, 0), SQL_ERROR,
+           SQL_HANDLE_DESC, desc, "07009");
+    Expect("read-only SQL_DESC_NUM_PREC_RADIX", dm.SetDescField(desc, 1, SQL_DESC_NUM_PREC_RADIX, (SQLPOINTER)10, 0),
+           SQL_ERROR, SQL_HANDLE_DESC, desc, "HY091");
+    Expect("SQLCopyDesc", dm.CopyDesc(desc, apd), SQL_SUCCESS, SQL_HANDLE_DESC, apd, NULL);
+    if (ReadField(apd, 0, SQL_DESC_COUNT) != 2 || (SQLSMALLINT)ReadField(apd, 2, SQL_DESC_CONCISE_TYPE) != SQL_C_SBIGINT)
+        Fail("copied record", NULL);
+
+    /* A parameter name through the manager's text conversion. */
+    Expect("SQL_DESC_NAME", dm.SetDescField(ipd, 1, SQL_DESC_NAME, (SQLPOINTER) "quantity", SQL_NTS), SQL_SUCCESS,
+           SQL_HANDLE_DESC, ipd, NULL);
+    if (!SQL_SUCCEEDED(dm.GetDescField(ipd, 1, SQL_DESC_NAME, name, sizeof(name), NULL)) ||
+        strcmp((char*)name, "quantity") != 0)
+        Fail("SQL_DESC_NAME read back", (char*)name);
+
+    /* The explicit descriptor as ARD, then freed: the statement is back on its own ARD. */
+    Expect("SQL_ATTR_APP_ROW_DESC", dm.SetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, desc, 0), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQL_ATTR_APP_PARAM_DESC", dm.SetStmtAttr(stmt, SQL_ATTR_APP_PARAM_DESC, desc, 0), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQL_ATTR_APP_PARAM_DESC back", dm.SetStmtAttr(stmt, SQL_ATTR_APP_PARAM_DESC, SQL_NULL_HDESC, 0),
+           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQL_ATTR_ROW_ARRAY_SIZE on the explicit ARD", dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)3, 0),
+           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    if (ReadField(desc, 0, SQL_DESC_ARRAY_SIZE) != 3 || ReadField(ard, 0, SQL_DESC_ARRAY_SIZE) != 10)
+        Fail("explicit ARD", NULL);
+    if (dm.FreeHandle(SQL_HANDLE_DESC, desc) != SQL_SUCCESS)
+        Fail("SQLFreeHandle(SQL_HANDLE_DESC)", NULL);
+    Expect("SQL_ATTR_ROW_ARRAY_SIZE after the free", dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)4, 0),
+           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    if (ReadField(ard, 0, SQL_DESC_ARRAY_SIZE) != 4)
+        Fail("implicit ARD after the free", NULL);
+#ifndef VARAV_DM_IODBC
+    /* iODBC answers this itself with SQL_INVALID_HANDLE: its implicit descriptors are its own. */
+    Expect("freeing an implicit descriptor", dm.FreeHandle(SQL_HANDLE_DESC, ard), SQL_ERROR, SQL_HANDLE_DESC, ard,
+           "HY017");
+#endif
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -406,6 +541,7 @@ int main(int argc, char** argv)
     else
     {
         CheckForcedError(dbc);
+        CheckDescriptors(dbc);
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");
         CheckTextInfo(dbc, SQL_DRIVER_NAME, "libvidovevodbc_test.so");

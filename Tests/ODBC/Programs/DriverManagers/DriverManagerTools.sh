@@ -12,7 +12,9 @@ folder=$3
 mkdir -p "$folder"
 printf '[VaravTestDriver]\nDriver=%s\n' "$driver" > "$folder/odbcinst.ini"
 printf '[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n' > "$folder/odbc.ini"
-printf '[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n' "$folder" > "$folder/varav.ini"
+# Logging at its finest, so that the check below sees everything the driver writes.
+rm -f "$folder"/*.log
+printf '[Driver]\nANSIENCODING=UTF-8\nLogLevel=6\nLogPath=%s\n' "$folder" > "$folder/varav.ini"
 export KOLVOINI="$folder/varav.ini"
 export ODBCINI="$folder/odbc.ini"
 case "$tool" in
@@ -46,6 +48,11 @@ case "$tool" in
     ;;
 esac
 printf '%s\n' "$out"
+# No password ever reaches a log.
+if grep -rqs -e secret -e wrong "$folder"/*.log; then
+  echo "$tool: FAILED: a password was written to the log" >&2
+  exit 1
+fi
 if printf '%s\n' "$out" | grep -qF "$expected"; then
   echo "$tool: connected and quit"
 else

@@ -1,8 +1,12 @@
 // The exported functions called in-process over the test data-store driver: the start that
 // fails and recovers, and the connection answers whose text crosses the boundary.
 #include "DSI/DSIDriverPropertyKey.h"
+#include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "Support/AttributeData.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "Support/PlatformAbstraction/DMInfo.h"
+#include "Support/SingletonWrapperT.h"
 
 #include "Common/ScopedEnvironmentVariable.h"
 #include "Common/TempDirectory.h"
@@ -444,6 +448,64 @@ TEST_F(OpenConnectionTest, DisconnectFreesTheStatementsAndDescriptors)
     ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
                                             SQL_DRIVER_NOPROMPT));
     m_statement = SQL_NULL_HANDLE;
+}
+
+// The DataDirect manager sets attributes 1041 and 1042 on every driver: under it they are taken
+// and ignored; under any other manager they are unknown attributes.
+TEST_F(OpenConnectionTest, DataDirectAttributesAreIgnoredOnlyUnderThatManager)
+{
+    struct Case
+    {
+        const char* manager; // null: no manager detected
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"DataDirect Driver Manager", SQL_SUCCESS, "none"},
+        {"unixODBC", SQL_ERROR, "HY092"},
+        {nullptr, SQL_ERROR, "HY092"},
+    };
+    DMCharacteristics* detected = SingletonWrapperT<DMCharacteristics>::s_instance;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE((nullptr == c.manager) ? "none" : c.manager);
+        DMInfo info((nullptr == c.manager) ? "" : c.manager, "07.16.0000");
+        DMCharacteristics injected((nullptr == c.manager) ? nullptr : &info);
+        SingletonWrapperT<DMCharacteristics>::s_instance = (nullptr == c.manager) ? nullptr : &injected;
+        for (SQLINTEGER attribute : {1041, 1042})
+        {
+            EXPECT_EQ(c.rc, SQLSetConnectAttr(m_connection, attribute, reinterpret_cast<SQLPOINTER>(1), 0));
+            EXPECT_EQ(c.state, StateOf(SQL_HANDLE_DBC, m_connection));
+        }
+    }
+    SingletonWrapperT<DMCharacteristics>::s_instance = detected;
+}
+
+// Every value the connection takes reaches the registered listeners (its statements); a refused
+// value reaches nobody.
+TEST_F(OpenConnectionTest, StatementDefaultsReachTheListeners)
+{
+    struct Recorder : Varav::ODBC::IAttributeChangedListener
+    {
+        void AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER) override
+        {
+            m_seen.push_back(std::make_pair(in_attribute, reinterpret_cast<SQLULEN>(in_value)));
+        }
+        std::vector<std::pair<SQLINTEGER, SQLULEN>> m_seen;
+    } recorder;
+    Varav::ODBC::Connection* connection = Varav::ODBC::Driver::GetDriver()->GetConnection(m_connection);
+    ASSERT_NE(nullptr, connection);
+    connection->GetAttributes().RegisterListener(&recorder);
+    EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_MAX_LENGTH, reinterpret_cast<SQLPOINTER>(64), 0));
+    EXPECT_EQ(SQL_ERROR,
+              SQLSetConnectAttr(m_connection, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_LOCK), 0));
+    EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(1), 0));
+    connection->GetAttributes().UnregisterListener(&recorder);
+    EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(5), 0));
+    const std::vector<std::pair<SQLINTEGER, SQLULEN>> expected = {{SQL_ATTR_MAX_LENGTH, 64},
+                                                                   {SQL_ATTR_METADATA_ID, 1}};
+    EXPECT_EQ(expected, recorder.m_seen);
+    EXPECT_EQ(64u, connection->GetStatementDefault(SQL_ATTR_MAX_LENGTH)->GetUIntNativeValue());
 }
 
 TEST_F(OpenConnectionTest, NativeSqlIsCutOnACharacterBoundaryInBothForms)

@@ -65,7 +65,8 @@ TestStoreConnection::TestStoreConnection(DSI::IEnvironment* in_environment)
     : DSI::DSIConnection(in_environment, true), m_isCanceled(false)
 {
     SetProperty(DSI::DSI_CONN_TXN_CAPABLE, AttributeData::MakeNewUInt16AttributeData(SQL_TC_ALL));
-    SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, AttributeData::MakeNewWStringAttributeData(varav_wstring("N")));
+    SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY,
+                AttributeData::MakeNewWStringAttributeData(varav_wstring("N")));
     m_custom[TESTSTORE_ATTR_TAG] = AttributeData::MakeNewUInt32AttributeData(0);
     m_custom[TESTSTORE_ATTR_COMMITS] = AttributeData::MakeNewUInt32AttributeData(0);
     m_custom[TESTSTORE_ATTR_ROLLBACKS] = AttributeData::MakeNewUInt32AttributeData(0);
@@ -92,8 +93,9 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
     GetRequiredSetting(SERVER_KEY, in_settings);
     const varav_wstring user = GetRequiredSetting(USER_KEY, in_settings).GetWStringValue();
     const Variant* password = nullptr;
-    const std::string given =
-        GetOptionalSetting(PASSWORD_KEY, in_settings, &password) ? password->GetWStringValue().GetAsUTF8() : "";
+    const std::string given = GetOptionalSetting(PASSWORD_KEY, in_settings, &password)
+                                  ? password->GetWStringValue().GetAsUTF8()
+                                  : "";
     if ((user.GetAsUTF8() != TestStoreSettings::Get(m_overrides, "User", "tester")) ||
         (given != TestStoreSettings::Get(m_overrides, "Password", "secret")))
     {
@@ -105,7 +107,8 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
     if (("fast" != mode) && ("safe" != mode))
     {
         throw ErrorException(DIAG_UNABLE_TO_ESTABLISH_CONN, TESTSTORE_COMPONENT_ID,
-                             varav_wstring("TestStoreBadMode"), std::vector<varav_wstring>(1, varav_wstring(mode)));
+                             varav_wstring("TestStoreBadMode"),
+                             std::vector<varav_wstring>(1, varav_wstring(mode)));
     }
     const bool hasTransactions = ("0" != TestStoreSettings::Get(m_overrides, "Transactions", "1"));
     SetProperty(DSI::DSI_CONN_TXN_CAPABLE,

@@ -1,0 +1,89 @@
+// With the log at its finest level, the driver's log names the functions a connection goes
+// through and never the password or the connection string that carries it. Runs in a process
+// of its own: the log level is read when the driver starts.
+#include "DirectLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace VaravDirectLoad
+{
+namespace
+{
+
+const char kPassword[] = "Pw-Marker-4711";
+const char kWrongPassword[] = "Wrong-Marker-0815";
+
+// Every file of the run folder, by name.
+std::map<std::string, std::string> RunFiles()
+{
+    std::map<std::string, std::string> files;
+    DIR* folder = ::opendir(RunDirectory().c_str());
+    if (nullptr == folder)
+    {
+        return files;
+    }
+    while (const dirent* entry = ::readdir(folder))
+    {
+        const std::string name(entry->d_name);
+        if (("." == name) || (".." == name))
+        {
+            continue;
+        }
+        std::ifstream in(RunDirectory() + "/" + name, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        files[name] = content.str();
+    }
+    ::closedir(folder);
+    return files;
+}
+
+TEST(Logs, SecretsNeverReachTheLog)
+{
+    WriteDriverSettings(std::string(), "6");
+    ScopedStoreSettings settings(std::string("Password=") + kPassword);
+    {
+        Handles handles;
+        EXPECT_EQ(SQL_ERROR, handles.Connect(kUser, kWrongPassword));
+        EXPECT_EQ(SQL_SUCCESS, handles.Connect(kUser, kPassword));
+    }
+    {
+        Handles handles;
+        std::u16string dsn = ToUtf16(kDsn);
+        std::u16string user = ToUtf16(kUser);
+        std::u16string password = ToUtf16(kPassword);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLConnectW(handles.dbc, reinterpret_cast<SQLWCHAR*>(&dsn[0]), SQL_NTS,
+                                                  reinterpret_cast<SQLWCHAR*>(&user[0]), SQL_NTS,
+                                                  reinterpret_cast<SQLWCHAR*>(&password[0]), SQL_NTS));
+        handles.connected = true;
+    }
+    {
+        Handles handles;
+        std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword;
+        SQLCHAR out[256] = {0};
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]),
+                                                       SQL_NTS, out, sizeof(out), &length, SQL_DRIVER_NOPROMPT));
+        handles.connected = true;
+    }
+
+    const std::map<std::string, std::string> files = RunFiles();
+    ASSERT_EQ(1u, files.count("driver.log"));
+    // The log was written: the entrance of the connect is there.
+    EXPECT_NE(std::string::npos, files.at("driver.log").find("SQLConnect"));
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.first);
+        EXPECT_EQ(std::string::npos, file.second.find(kPassword));
+        EXPECT_EQ(std::string::npos, file.second.find(kWrongPassword));
+    }
+}
+
+} // namespace
+} // namespace VaravDirectLoad
