@@ -419,7 +419,8 @@ extern "C"
     SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT StatementHandle)
     {
         return OnStatement(StatementHandle, "SQLCloseCursor", SQL_API_SQLCLOSECURSOR,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement)
+                           { return io_statement.Refuse(SQL_API_SQLCLOSECURSOR); });
     }
 
     SQLRETURN SQL_API SQLGetFunctions(SQLHDBC ConnectionHandle, SQLUSMALLINT FunctionId,
@@ -433,27 +434,29 @@ extern "C"
     SQLRETURN SQL_API SQLRowCount(SQLHSTMT StatementHandle, SQLLEN*)
     {
         return OnStatement(StatementHandle, "SQLRowCount", SQL_API_SQLROWCOUNT,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement) { return io_statement.Refuse(SQL_API_SQLROWCOUNT); });
     }
 
     SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*)
     {
         return OnStatement(hstmt, "SQLExtendedFetch", SQL_API_SQLEXTENDEDFETCH,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement)
+                           { return io_statement.Refuse(SQL_API_SQLEXTENDEDFETCH); });
     }
 
     SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT,
                                        SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
     {
         return OnStatement(hstmt, "SQLBindParameter", SQL_API_SQLBINDPARAMETER,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement)
+                           { return io_statement.Refuse(SQL_API_SQLBINDPARAMETER); });
     }
 
     SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN,
                                  SQLLEN*)
     {
         return OnStatement(StatementHandle, "SQLBindCol", SQL_API_SQLBINDCOL,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement) { return io_statement.Refuse(SQL_API_SQLBINDCOL); });
     }
 
     SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT Type,
@@ -721,13 +724,14 @@ extern "C"
                            });
     }
 
-    SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName, SQLSMALLINT BufferLength,
-                                       SQLSMALLINT* NameLength)
+    SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName,
+                                       SQLSMALLINT BufferLength, SQLSMALLINT* NameLength)
     {
         return OnStatement(StatementHandle, "SQLGetCursorName", SQL_API_SQLGETCURSORNAME,
-                           [&](Statement& io_statement) {
-                               return io_statement.SQLGetCursorName(varav_wstring::s_appCharEncoding, CursorName,
-                                                                    BufferLength, NameLength);
+                           [&](Statement& io_statement)
+                           {
+                               return io_statement.SQLGetCursorName(varav_wstring::s_appCharEncoding,
+                                                                    CursorName, BufferLength, NameLength);
                            });
     }
 
@@ -735,9 +739,10 @@ extern "C"
                                         SQLSMALLINT* pcbCursor)
     {
         return OnStatement(hstmt, "SQLGetCursorNameW", SQL_API_SQLGETCURSORNAME,
-                           [&](Statement& io_statement) {
-                               return io_statement.SQLGetCursorName(varav_wstring::s_driverManagerEncoding, szCursor,
-                                                                    cbCursorMax, pcbCursor);
+                           [&](Statement& io_statement)
+                           {
+                               return io_statement.SQLGetCursorName(varav_wstring::s_driverManagerEncoding,
+                                                                    szCursor, cbCursorMax, pcbCursor);
                            });
     }
 

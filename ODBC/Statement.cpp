@@ -232,6 +232,12 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    // The row number exists only while the cursor stands on a row (S6 and S7).
+    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+    {
+        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidCursorState"), -1, -1);
+    }
     m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
@@ -287,9 +293,29 @@ SQLRETURN Statement::SQLCancel()
     return SQL_SUCCESS;
 }
 
-SQLRETURN Statement::Refuse()
+SQLRETURN Statement::Refuse(uint32_t in_functionId)
 {
-    return FeatureRefusal::Refuse(m_diagnostics);
+    m_diagnostics.Clear();
+    return AnswerUnbuilt(in_functionId);
+}
+
+SQLRETURN Statement::AnswerUnbuilt(uint32_t in_functionId)
+{
+    const StatementOperation operation = StatementStateTable::GetOperation(in_functionId);
+    if (OP_COUNT != operation)
+    {
+        const StateCell& cell = StatementStateTable::Get(operation, m_stateId);
+        if (CELL_REFUSE == cell.kind)
+        {
+            m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+            return SQL_ERROR;
+        }
+        if (CELL_NO_DATA == cell.kind)
+        {
+            return SQL_NO_DATA;
+        }
+    }
+    return FeatureRefusal::RefuseOnWorker(m_diagnostics);
 }
 
 } // namespace ODBC

@@ -8,6 +8,7 @@
 #include "ODBC/DiagManager.h"
 #include "ODBC/IDescriptorListener.h"
 #include "ODBC/ODBCTaskContainer.h"
+#include "ODBC/StatementStateTable.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/varav_wstring.h"
@@ -77,8 +78,16 @@ public:
     // Nothing runs on a statement yet that a cancel could stop.
     SQLRETURN SQLCancel();
 
-    // Every statement operation that is not built yet.
-    SQLRETURN Refuse();
+    // A statement function that is not built yet, answered by the current state.
+    SQLRETURN Refuse(uint32_t in_functionId);
+
+    // A statement function whose work is not built yet (by its SQL_API_ code): refused as the
+    // current state refuses it (HY010, 24000, 07005), SQL_NO_DATA where the state answers so,
+    // HYC00 where the work itself would run. Posts to the diagnostics without clearing them.
+    SQLRETURN AnswerUnbuilt(uint32_t in_functionId);
+
+    // Every statement stays in S1 until preparing and executing exist.
+    StatementStateId GetStateId() const { return m_stateId; }
 
 private:
     // Puts in_new in the role and keeps the listener registration right: a statement stays
@@ -101,6 +110,7 @@ private:
     ImplParamDescriptor* m_ipd = nullptr;
     std::unique_ptr<StatementAttributes> m_attributes;
     Support::varav_wstring m_cursorName;
+    StatementStateId m_stateId = STATE_S1;
 };
 
 } // namespace ODBC
