@@ -452,11 +452,14 @@ extern "C"
                            { return io_statement.Refuse(SQL_API_SQLBINDPARAMETER); });
     }
 
-    SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN,
-                                 SQLLEN*)
+    SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType,
+                                 SQLPOINTER TargetValue, SQLLEN BufferLength, SQLLEN* StrLen_or_Ind)
     {
         return OnStatement(StatementHandle, "SQLBindCol", SQL_API_SQLBINDCOL,
-                           [](Statement& io_statement) { return io_statement.Refuse(SQL_API_SQLBINDCOL); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLBindCol(ColumnNumber, TargetType, TargetValue,
+                                                              BufferLength, StrLen_or_Ind);
+                           });
     }
 
     SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT Type,

@@ -9,13 +9,20 @@
 #include "ODBC/ImplRowDescriptor.h"
 #include "ODBC/ImplicitAppDescriptor.h"
 #include "ODBC/ODBCComponent.h"
+#include "DSI/IConnection.h"
+#include "ODBC/AppDescriptor.h"
+#include "ODBC/DescValue.h"
 #include "ODBC/EncodedTextWriter.h"
+#include "ODBC/InvalidCTypeException.h"
+#include "Support/AttributeData.h"
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "ODBC/StatementAttributes.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <sqlext.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -239,6 +246,70 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
                              varav_wstring("InvalidCursorState"), -1, -1);
     }
     m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER in_value,
+                                SQLLEN in_bufferLength, SQLLEN* in_lengthOrIndicator)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const StateCell& cell = StatementStateTable::Get(OP_BIND_COL, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        throw ErrorException(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+    }
+    if (0 == in_column)
+    {
+        throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, ODBC_COMPONENT_ID,
+                             varav_wstring("BookmarkColumnNotSupported"), -1, -1);
+    }
+    if (!TypeConversionInfo::s_instance.IsSupportedCType(in_cType))
+    {
+        throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, ODBC_COMPONENT_ID,
+                             varav_wstring("SqlCTypeNotSupported"), -1, -1);
+    }
+    // Without a result yet, the data source's limit on the columns of a SELECT is the limit.
+    DSI::IConnection* const dsiConnection = m_connection.GetDSIConnection();
+    AttributeData* const limit = (nullptr == dsiConnection)
+                                     ? nullptr
+                                     : dsiConnection->GetProperty(DSI::DSI_CONN_MAX_COLUMNS_IN_SELECT);
+    const SQLULEN maximum = (nullptr == limit) ? 0 : static_cast<SQLULEN>(limit->GetUInt16Value());
+    if (((0 != maximum) && (in_column > maximum)) || (in_column > static_cast<SQLUSMALLINT>(SHRT_MAX)))
+    {
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
+    if (in_bufferLength < 0)
+    {
+        throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidStrOrBuffLen"), -1, -1);
+    }
+    const SQLSMALLINT record = static_cast<SQLSMALLINT>(in_column);
+    if (nullptr == in_value)
+    {
+        m_ard->DropRecord(record);
+        return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    }
+    try
+    {
+        m_ard->SetRecordValue(record, SQL_DESC_CONCISE_TYPE, DescValue::Number(in_cType));
+        m_ard->SetRecordValue(record, SQL_DESC_OCTET_LENGTH, DescValue::Number(in_bufferLength));
+        m_ard->SetRecordValue(record, SQL_DESC_DATA_PTR, DescValue::Pointer(in_value));
+        m_ard->SetRecordValue(record, SQL_DESC_OCTET_LENGTH_PTR, DescValue::Pointer(in_lengthOrIndicator));
+        m_ard->SetRecordValue(record, SQL_DESC_INDICATOR_PTR, DescValue::Pointer(in_lengthOrIndicator));
+    }
+    catch (InvalidCTypeException& e)
+    {
+        m_ard->DropRecord(record);
+        throw ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetComponentId(), e.GetMessageKeyOrText(), -1,
+                             -1);
+    }
+    catch (...)
+    {
+        m_ard->DropRecord(record);
+        throw;
+    }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 

@@ -65,6 +65,13 @@ public:
     SQLRETURN SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
                              SQLINTEGER* out_length);
 
+    // Binds a result column into the application row descriptor, or unbinds it with a null
+    // buffer. Column 0 (no bookmarks) and unsupported C types: HYC00; a column past what the
+    // statement can have: 07009; a negative buffer length: HY090; a C type the descriptor
+    // refuses: HY003. A failed bind leaves the column unbound.
+    SQLRETURN SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER in_value,
+                         SQLLEN in_bufferLength, SQLLEN* in_lengthOrIndicator);
+
     // The cursor name: "SQL_CUR" and the handle until the application names it. A name that
     // begins with "SQL_CUR" or "SQLCUR" (letter case counts) is refused with 34000; its length
     // and uniqueness among the connection's statements are the connection's checks.

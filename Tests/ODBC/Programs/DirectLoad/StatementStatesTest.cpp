@@ -74,5 +74,58 @@ TEST(StatementStatesTest, NewStatement)
     }
 }
 
+// Binding a column lands in the row descriptor; refusals leave the column unbound.
+TEST(StatementStatesTest, BindingColumns)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    SQLHDESC ard = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr));
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    struct Case
+    {
+        const char* name;
+        SQLUSMALLINT column;
+        SQLSMALLINT cType;
+        SQLPOINTER buffer;
+        SQLLEN length;
+        SQLRETURN rc;
+        const char* state;
+        SQLSMALLINT count; // of the ARD afterwards
+    };
+    const Case kCases[] = {
+        {"column 2", 2, SQL_C_SLONG, &value, 4, SQL_SUCCESS, nullptr, 2},
+        {"column 0 without bookmarks", 0, SQL_C_SLONG, &value, 4, SQL_ERROR, "HYC00", 2},
+        {"a type that is no C type", 1, 12345, &value, 4, SQL_ERROR, "HYC00", 2},
+        {"a negative buffer length", 1, SQL_C_CHAR, &value, -1, SQL_ERROR, "HY090", 2},
+        {"column 5", 5, SQL_C_CHAR, &value, 4, SQL_SUCCESS, nullptr, 5},
+        {"unbinding the last column", 5, SQL_C_CHAR, nullptr, 0, SQL_SUCCESS, nullptr, 2},
+        {"a column no result can have", 40000, SQL_C_SLONG, &value, 4, SQL_ERROR, "07009", 2},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.rc, Odbc().SQLBindCol(handles.stmt, c.column, c.cType, c.buffer, c.length, &indicator));
+        const std::vector<std::string> expected =
+            (nullptr == c.state) ? std::vector<std::string>() : std::vector<std::string>{c.state};
+        EXPECT_EQ(expected, ReadStates(SQL_HANDLE_STMT, handles.stmt));
+        SQLSMALLINT count = -1;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ard, 0, SQL_DESC_COUNT, &count, 0, nullptr));
+        EXPECT_EQ(c.count, count);
+    }
+    // What the bind wrote.
+    SQLSMALLINT type = 0;
+    SQLPOINTER data = nullptr;
+    SQLLEN* lengthPointer = nullptr;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ard, 2, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr));
+    EXPECT_EQ(SQL_C_SLONG, type);
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ard, 2, SQL_DESC_DATA_PTR, &data, 0, nullptr));
+    EXPECT_EQ(static_cast<SQLPOINTER>(&value), data);
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetDescField(ard, 2, SQL_DESC_INDICATOR_PTR, &lengthPointer, 0, nullptr));
+    EXPECT_EQ(&indicator, lengthPointer);
+}
+
 } // namespace
 } // namespace VaravDirectLoad
