@@ -444,12 +444,18 @@ extern "C"
                            { return io_statement.Refuse(SQL_API_SQLEXTENDEDFETCH); });
     }
 
-    SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT,
-                                       SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
+    SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT fParamType,
+                                       SQLSMALLINT fCType, SQLSMALLINT fSqlType, SQLULEN cbColDef,
+                                       SQLSMALLINT ibScale, SQLPOINTER rgbValue, SQLLEN cbValueMax,
+                                       SQLLEN* pcbValue)
     {
         return OnStatement(hstmt, "SQLBindParameter", SQL_API_SQLBINDPARAMETER,
-                           [](Statement& io_statement)
-                           { return io_statement.Refuse(SQL_API_SQLBINDPARAMETER); });
+                           [&](Statement& io_statement)
+                           {
+                               return io_statement.SQLBindParameter(ipar, fParamType, fCType, fSqlType,
+                                                                    cbColDef, ibScale, rgbValue, cbValueMax,
+                                                                    pcbValue);
+                           });
     }
 
     SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType,

@@ -442,8 +442,10 @@ void Descriptor::SetHeaderValue(SQLSMALLINT in_field, const DescValue& in_value)
 
 void Descriptor::SetRecordValue(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value)
 {
+    // The driver also writes fields that the application may only read (SQL_DESC_UNSIGNED of
+    // a parameter, for one).
     const DescriptorFieldInfo& info = FindField(in_field);
-    if (info.isHeader || !DescriptorFieldTable::CanWrite(info, m_kind))
+    if (info.isHeader)
     {
         throw ErrorException(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID, L"InvalidDescFieldIdent");
     }

@@ -11,6 +11,7 @@
 #include "ODBC/ODBCComponent.h"
 #include "DSI/IConnection.h"
 #include "ODBC/AppDescriptor.h"
+#include "ODBC/DataAtExecValue.h"
 #include "ODBC/DescValue.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/InvalidCTypeException.h"
@@ -308,6 +309,172 @@ SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQ
     catch (...)
     {
         m_ard->DropRecord(record);
+        throw;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+namespace
+{
+
+bool IsCharacterOrBinarySqlType(SQLSMALLINT in_type)
+{
+    switch (in_type)
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsIntegerCType(SQLSMALLINT in_type)
+{
+    switch (in_type)
+    {
+    case SQL_C_STINYINT:
+    case SQL_C_TINYINT:
+    case SQL_C_UTINYINT:
+    case SQL_C_SHORT:
+    case SQL_C_SSHORT:
+    case SQL_C_USHORT:
+    case SQL_C_LONG:
+    case SQL_C_SLONG:
+    case SQL_C_ULONG:
+    case SQL_C_SBIGINT:
+    case SQL_C_UBIGINT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_ioType,
+                                      SQLSMALLINT in_valueType, SQLSMALLINT in_parameterType,
+                                      SQLULEN in_columnSize, SQLSMALLINT in_decimalDigits,
+                                      SQLPOINTER in_value, SQLLEN in_bufferLength,
+                                      SQLLEN* in_lengthOrIndicator)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const StateCell& cell = StatementStateTable::Get(OP_BIND_PARAMETER, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        throw ErrorException(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+    }
+    const TypeConversionInfo& info = TypeConversionInfo::s_instance;
+    if (!info.IsSupportedCType(in_valueType))
+    {
+        throw ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, ODBC_COMPONENT_ID,
+                             varav_wstring("SqlCTypeNotSupported"), -1, -1);
+    }
+    if (!info.IsSupportedSQLType(in_parameterType))
+    {
+        throw ErrorException(DIAG_INVALID_SQL_DATA_TYPE, ODBC_COMPONENT_ID,
+                             varav_wstring("SqlTypeNotSupported"), -1, -1);
+    }
+    if (!DataAtExecValue::CanConvertCToSql(in_valueType, in_parameterType))
+    {
+        throw ErrorException(DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, ODBC_COMPONENT_ID,
+                             varav_wstring("DataConvNotSupported"), -1, -1);
+    }
+    if ((0 == in_parameter) || (in_parameter > static_cast<SQLUSMALLINT>(SHRT_MAX)))
+    {
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
+    if (in_bufferLength < 0)
+    {
+        throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidStrOrBuffLen"), -1, -1);
+    }
+    const SQLSMALLINT record = static_cast<SQLSMALLINT>(in_parameter);
+    CriticalSectionGuard apdGuard(m_apd->GetLock());
+    CriticalSectionGuard ipdGuard(m_ipd->GetLock());
+    DescValue count;
+    m_apd->GetValue(0, SQL_DESC_COUNT, count);
+    const SQLLEN apdCount = count.number;
+    m_ipd->GetValue(0, SQL_DESC_COUNT, count);
+    const SQLLEN ipdCount = count.number;
+    try
+    {
+        m_apd->SetRecordValue(record, SQL_DESC_OCTET_LENGTH_PTR, DescValue::Pointer(in_lengthOrIndicator));
+        m_apd->SetRecordValue(record, SQL_DESC_INDICATOR_PTR, DescValue::Pointer(in_lengthOrIndicator));
+        m_apd->SetRecordValue(record, SQL_DESC_CONCISE_TYPE, DescValue::Number(in_valueType));
+        m_apd->SetRecordValue(record, SQL_DESC_OCTET_LENGTH, DescValue::Number(in_bufferLength));
+        m_ipd->SetRecordValue(record, SQL_DESC_CONCISE_TYPE, DescValue::Number(in_parameterType));
+        m_ipd->SetRecordValue(record, SQL_DESC_PARAMETER_TYPE, DescValue::Number(in_ioType));
+        switch (in_parameterType)
+        {
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            m_ipd->SetRecordValue(record, SQL_DESC_PRECISION,
+                                  DescValue::Number(static_cast<int16_t>(in_columnSize)));
+            m_ipd->SetRecordValue(record, SQL_DESC_SCALE, DescValue::Number(in_decimalDigits));
+            break;
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+            if (IsIntegerCType(in_valueType))
+            {
+                // SQL_C_TINYINT counts as unsigned here, SQL_C_SHORT and SQL_C_LONG as signed.
+                const bool isUnsigned = (SQL_C_ULONG == in_valueType) || (SQL_C_UBIGINT == in_valueType) ||
+                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType) ||
+                                        (SQL_C_TINYINT == in_valueType);
+                m_ipd->SetRecordValue(record, SQL_DESC_UNSIGNED,
+                                      DescValue::Number(isUnsigned ? SQL_TRUE : SQL_FALSE));
+            }
+            break;
+        case SQL_FLOAT:
+        case SQL_REAL:
+        case SQL_DOUBLE:
+            m_ipd->SetRecordValue(record, SQL_DESC_PRECISION,
+                                  DescValue::Number(static_cast<int16_t>(in_columnSize)));
+            break;
+        case SQL_TIME:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIME:
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_INTERVAL_SECOND:
+        case SQL_INTERVAL_DAY_TO_SECOND:
+        case SQL_INTERVAL_HOUR_TO_SECOND:
+        case SQL_INTERVAL_MINUTE_TO_SECOND:
+            m_ipd->SetRecordValue(record, SQL_DESC_PRECISION, DescValue::Number(in_decimalDigits));
+            break;
+        default:
+            if (IsCharacterOrBinarySqlType(in_parameterType))
+            {
+                m_ipd->SetRecordValue(record, SQL_DESC_LENGTH,
+                                      DescValue::Number(static_cast<SQLLEN>(in_columnSize)));
+            }
+            break;
+        }
+        m_apd->SetRecordValue(record, SQL_DESC_DATA_PTR, DescValue::Pointer(in_value));
+    }
+    catch (...)
+    {
+        // A record this call created goes again.
+        m_apd->GetValue(0, SQL_DESC_COUNT, count);
+        if (count.number != apdCount)
+        {
+            m_apd->DropRecord(record);
+        }
+        m_ipd->GetValue(0, SQL_DESC_COUNT, count);
+        if (count.number != ipdCount)
+        {
+            m_ipd->DropRecord(record);
+        }
         throw;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);

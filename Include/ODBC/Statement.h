@@ -72,6 +72,16 @@ public:
     SQLRETURN SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER in_value,
                          SQLLEN in_bufferLength, SQLLEN* in_lengthOrIndicator);
 
+    // Binds a parameter into the parameter descriptors: the application's buffer into the
+    // APD, the parameter's SQL description into the IPD. Refusals: HY003 for a value type that
+    // is no C type, HY004 for a parameter type that is no SQL type, 07006 for a pair without
+    // conversion, 07009 for parameter 0, HY090 for a negative buffer length. A failure drops
+    // the records this call created.
+    SQLRETURN SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_ioType, SQLSMALLINT in_valueType,
+                               SQLSMALLINT in_parameterType, SQLULEN in_columnSize,
+                               SQLSMALLINT in_decimalDigits, SQLPOINTER in_value, SQLLEN in_bufferLength,
+                               SQLLEN* in_lengthOrIndicator);
+
     // The cursor name: "SQL_CUR" and the handle until the application names it. A name that
     // begins with "SQL_CUR" or "SQLCUR" (letter case counts) is refused with 34000; its length
     // and uniqueness among the connection's statements are the connection's checks.

@@ -127,5 +127,87 @@ TEST(StatementStatesTest, BindingColumns)
     EXPECT_EQ(&indicator, lengthPointer);
 }
 
+// Binding a parameter fills both parameter descriptors; refusals leave them as they were.
+TEST(StatementStatesTest, BindingParameters)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    SQLHDESC apd = SQL_NULL_HDESC;
+    SQLHDESC ipd = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_APP_PARAM_DESC, &apd, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr));
+    char text[16] = "x";
+    SQLLEN length = SQL_NTS;
+    struct Case
+    {
+        const char* name;
+        SQLUSMALLINT parameter;
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        SQLLEN bufferLength;
+        SQLRETURN rc;
+        const char* state;
+        SQLSMALLINT count; // of both descriptors afterwards
+    };
+    const Case kCases[] = {
+        {"VARCHAR", 1, SQL_C_CHAR, SQL_VARCHAR, 16, SQL_SUCCESS, nullptr, 1},
+        {"no C type", 2, 12345, SQL_VARCHAR, 16, SQL_ERROR, "HY003", 1},
+        {"no SQL type", 2, SQL_C_CHAR, 12345, 16, SQL_ERROR, "HY004", 1},
+        {"a date into an integer", 2, SQL_C_TYPE_DATE, SQL_INTEGER, 16, SQL_ERROR, "07006", 1},
+        {"parameter 0", 0, SQL_C_CHAR, SQL_VARCHAR, 16, SQL_ERROR, "07009", 1},
+        {"a negative buffer length", 2, SQL_C_CHAR, SQL_VARCHAR, -1, SQL_ERROR, "HY090", 1},
+        {"SQL_C_TINYINT into INTEGER", 2, SQL_C_TINYINT, SQL_INTEGER, 0, SQL_SUCCESS, nullptr, 2},
+        {"SQL_C_SHORT into INTEGER", 3, SQL_C_SHORT, SQL_INTEGER, 0, SQL_SUCCESS, nullptr, 3},
+        {"DECIMAL(12,3)", 4, SQL_C_CHAR, SQL_DECIMAL, 16, SQL_SUCCESS, nullptr, 4},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const SQLULEN columnSize = (SQL_DECIMAL == c.sqlType) ? 12 : 10;
+        EXPECT_EQ(c.rc, Odbc().SQLBindParameter(handles.stmt, c.parameter, SQL_PARAM_INPUT, c.cType,
+                                                c.sqlType, columnSize, 3, text, c.bufferLength, &length));
+        const std::vector<std::string> expected =
+            (nullptr == c.state) ? std::vector<std::string>() : std::vector<std::string>{c.state};
+        EXPECT_EQ(expected, ReadStates(SQL_HANDLE_STMT, handles.stmt));
+        for (SQLHDESC desc : {apd, ipd})
+        {
+            SQLSMALLINT count = -1;
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(desc, 0, SQL_DESC_COUNT, &count, 0, nullptr));
+            EXPECT_EQ(c.count, count);
+        }
+    }
+    struct Field
+    {
+        SQLHDESC desc;
+        SQLSMALLINT record;
+        SQLSMALLINT field;
+        SQLLEN value;
+    };
+    const Field kFields[] = {
+        {ipd, 1, SQL_DESC_LENGTH, 10},
+        {ipd, 1, SQL_DESC_PARAMETER_TYPE, SQL_PARAM_INPUT},
+        {ipd, 2, SQL_DESC_UNSIGNED, SQL_TRUE},
+        {ipd, 3, SQL_DESC_UNSIGNED, SQL_FALSE},
+        {ipd, 4, SQL_DESC_PRECISION, 12},
+        {ipd, 4, SQL_DESC_SCALE, 3},
+        {apd, 1, SQL_DESC_CONCISE_TYPE, SQL_C_CHAR},
+        {apd, 1, SQL_DESC_OCTET_LENGTH, 16},
+    };
+    for (const Field& f : kFields)
+    {
+        SQLLEN value = -999;
+        SQLSMALLINT small = -999;
+        const bool isSmall = (SQL_DESC_LENGTH != f.field) && (SQL_DESC_OCTET_LENGTH != f.field);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(f.desc, f.record, f.field,
+                                                      isSmall ? static_cast<SQLPOINTER>(&small)
+                                                              : static_cast<SQLPOINTER>(&value),
+                                                      0, nullptr));
+        EXPECT_EQ(f.value, isSmall ? small : value) << f.record << " " << f.field;
+    }
+    SQLPOINTER data = nullptr;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(apd, 1, SQL_DESC_DATA_PTR, &data, 0, nullptr));
+    EXPECT_EQ(static_cast<SQLPOINTER>(text), data);
+}
+
 } // namespace
 } // namespace VaravDirectLoad
