@@ -36,10 +36,10 @@ typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*,
 typedef SQLRETURN (*GetDiagRecWFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, DMWCHAR*, SQLINTEGER*, DMWCHAR*,
                                    SQLSMALLINT, SQLSMALLINT*);
 typedef SQLRETURN (*GetInfoFn)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
-typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                     SQLSMALLINT*, SQLUSMALLINT);
-typedef SQLRETURN (*DriverConnectWFn)(SQLHDBC, SQLHWND, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT,
-                                      SQLSMALLINT*, SQLUSMALLINT);
+typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                     SQLUSMALLINT);
+typedef SQLRETURN (*DriverConnectWFn)(SQLHDBC, SQLHWND, DMWCHAR*, SQLSMALLINT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*,
+                                      SQLUSMALLINT);
 typedef SQLRETURN (*BrowseConnectFn)(SQLHDBC, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*);
 typedef SQLRETURN (*SetStmtAttrFn)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER);
 typedef SQLRETURN (*GetStmtAttrFn)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
@@ -210,8 +210,7 @@ static void Register(const char* driver, const char* folder)
     mkdir(folder, 0700);
     snprintf(text, sizeof(text), "[VaravTestDriver]\nDriver=%s\n", driver);
     WriteFile(folder, "odbcinst.ini", text);
-    WriteFile(folder, "odbc.ini",
-              "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
+    WriteFile(folder, "odbc.ini", "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
     snprintf(text, sizeof(text), "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n", folder);
     WriteFile(folder, "varav.ini", text);
     setenv("ODBCSYSINI", folder, 1);
@@ -272,7 +271,8 @@ static void CheckRecord(SQLSMALLINT type, SQLHANDLE handle, const char* expected
 
     if (dm.GetDiagRec(type, handle, 1, state, &native, text, sizeof(text), &length) != SQL_SUCCESS)
         Fail("SQLGetDiagRec", "no record");
-    if (dm.GetDiagRecW(type, handle, 1, wideState, &wideNative, wideText, 512, &wideLength) != SQL_SUCCESS)
+    if (dm.GetDiagRecW(type, handle, 1, wideState, &wideNative, wideText, 512, &wideLength) !=
+        SQL_SUCCESS)
         Fail("SQLGetDiagRecW", "no record");
     printf("%s: ANSI  %s %d [%s]\n", DM_NAME, (char*)state, (int)native, (char*)text);
     WideToUtf8(wideState, converted, sizeof(converted));
@@ -340,10 +340,8 @@ static void CheckDriverConnect(SQLHDBC dbc)
         const char* out;
     } kCases[] = {
         {"DSN=VaravTest;UID=tester;PWD=secret", "DSN=VaravTest;UID=tester;"},
-        {"DSN=VaravTest;Server=elsewhere;UID=tester;PWD=secret",
-         "DSN=VaravTest;SERVER=elsewhere;UID=tester;"},
-        {"DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret",
-         "DRIVER={VaravTestDriver};SERVER=s;UID=tester;"},
+        {"DSN=VaravTest;Server=elsewhere;UID=tester;PWD=secret", "DSN=VaravTest;SERVER=elsewhere;UID=tester;"},
+        {"DRIVER={VaravTestDriver};SERVER=s;UID=tester;PWD=secret", "DRIVER={VaravTestDriver};SERVER=s;UID=tester;"},
     };
     size_t i;
     for (i = 0; i < sizeof(kCases) / sizeof(kCases[0]); ++i)
@@ -369,8 +367,8 @@ static void CheckDriverConnect(SQLHDBC dbc)
     {
         SQLCHAR out[256] = {0};
         SQLSMALLINT length = 0;
-        if (dm.DriverConnect(dbc, NULL, (SQLCHAR*)"DSN=VaravTest;UID=tester", SQL_NTS, out, sizeof(out),
-                             &length, SQL_DRIVER_NOPROMPT) != SQL_ERROR)
+        if (dm.DriverConnect(dbc, NULL, (SQLCHAR*)"DSN=VaravTest;UID=tester", SQL_NTS, out, sizeof(out), &length,
+                             SQL_DRIVER_NOPROMPT) != SQL_ERROR)
             Fail("SQLDriverConnect without a password", "did not fail");
         else
             CheckRecord(SQL_HANDLE_DBC, dbc, "28000", 1029, "The credential {[PWD]} is missing.");
@@ -464,38 +462,33 @@ static void CheckDescriptors(SQLHDBC dbc)
     if ((SQLSMALLINT)ReadField(ard, 0, SQL_DESC_ALLOC_TYPE) != SQL_DESC_ALLOC_AUTO ||
         (SQLSMALLINT)ReadField(desc, 0, SQL_DESC_ALLOC_TYPE) != SQL_DESC_ALLOC_USER)
         Fail("SQL_DESC_ALLOC_TYPE", NULL);
-    if (dm.GetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, &value, 0, NULL) != SQL_SUCCESS ||
-        value != SQL_CONCUR_READ_ONLY)
+    if (dm.GetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, &value, 0, NULL) != SQL_SUCCESS || value != SQL_CONCUR_READ_ONLY)
         Fail("SQL_ATTR_CONCURRENCY", NULL);
 
     /* The statement attribute and the header field are one value. */
-    Expect("SQL_ATTR_ROW_ARRAY_SIZE", dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)10, 0),
-           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQL_ATTR_ROW_ARRAY_SIZE", dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)10, 0), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
     if (ReadField(ard, 0, SQL_DESC_ARRAY_SIZE) != 10)
         Fail("ARD SQL_DESC_ARRAY_SIZE", NULL);
-    Expect("SQL_ATTR_CURSOR_TYPE",
-           dm.SetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_KEYSET_DRIVEN, 0),
+    Expect("SQL_ATTR_CURSOR_TYPE", dm.SetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_KEYSET_DRIVEN, 0),
            SQL_SUCCESS_WITH_INFO, SQL_HANDLE_STMT, stmt, "01S02");
     Expect("SQL_ATTR_CONCURRENCY", dm.SetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_LOCK, 0),
            SQL_ERROR, SQL_HANDLE_STMT, stmt, "HY024");
 
     /* Records of the explicit descriptor, copied into the statement's APD. */
-    Expect("SQL_DESC_CONCISE_TYPE",
-           dm.SetDescField(desc, 2, SQL_DESC_CONCISE_TYPE, (SQLPOINTER)SQL_C_SBIGINT, 0), SQL_SUCCESS,
-           SQL_HANDLE_DESC, desc, NULL);
-    Expect("negative SQL_DESC_COUNT", dm.SetDescField(desc, 0, SQL_DESC_COUNT, (SQLPOINTER)(SQLLEN)-1, 0),
-           SQL_ERROR, SQL_HANDLE_DESC, desc, "07009");
-    Expect("read-only SQL_DESC_NUM_PREC_RADIX",
-           dm.SetDescField(desc, 1, SQL_DESC_NUM_PREC_RADIX, (SQLPOINTER)10, 0), SQL_ERROR, SQL_HANDLE_DESC,
-           desc, "HY091");
+    Expect("SQL_DESC_CONCISE_TYPE", dm.SetDescField(desc, 2, SQL_DESC_CONCISE_TYPE, (SQLPOINTER)SQL_C_SBIGINT, 0),
+           SQL_SUCCESS, SQL_HANDLE_DESC, desc, NULL);
+    Expect("negative SQL_DESC_COUNT", dm.SetDescField(desc, 0, SQL_DESC_COUNT, (SQLPOINTER)(SQLLEN)-1, 0), SQL_ERROR,
+           SQL_HANDLE_DESC, desc, "07009");
+    Expect("read-only SQL_DESC_NUM_PREC_RADIX", dm.SetDescField(desc, 1, SQL_DESC_NUM_PREC_RADIX, (SQLPOINTER)10, 0),
+           SQL_ERROR, SQL_HANDLE_DESC, desc, "HY091");
     Expect("SQLCopyDesc", dm.CopyDesc(desc, apd), SQL_SUCCESS, SQL_HANDLE_DESC, apd, NULL);
-    if (ReadField(apd, 0, SQL_DESC_COUNT) != 2 ||
-        (SQLSMALLINT)ReadField(apd, 2, SQL_DESC_CONCISE_TYPE) != SQL_C_SBIGINT)
+    if (ReadField(apd, 0, SQL_DESC_COUNT) != 2 || (SQLSMALLINT)ReadField(apd, 2, SQL_DESC_CONCISE_TYPE) != SQL_C_SBIGINT)
         Fail("copied record", NULL);
 
     /* A parameter name through the manager's text conversion. */
-    Expect("SQL_DESC_NAME", dm.SetDescField(ipd, 1, SQL_DESC_NAME, (SQLPOINTER) "quantity", SQL_NTS),
-           SQL_SUCCESS, SQL_HANDLE_DESC, ipd, NULL);
+    Expect("SQL_DESC_NAME", dm.SetDescField(ipd, 1, SQL_DESC_NAME, (SQLPOINTER) "quantity", SQL_NTS), SQL_SUCCESS,
+           SQL_HANDLE_DESC, ipd, NULL);
     if (!SQL_SUCCEEDED(dm.GetDescField(ipd, 1, SQL_DESC_NAME, name, sizeof(name), NULL)) ||
         strcmp((char*)name, "quantity") != 0)
         Fail("SQL_DESC_NAME read back", (char*)name);
@@ -507,22 +500,20 @@ static void CheckDescriptors(SQLHDBC dbc)
            SQL_HANDLE_STMT, stmt, NULL);
     Expect("SQL_ATTR_APP_PARAM_DESC back", dm.SetStmtAttr(stmt, SQL_ATTR_APP_PARAM_DESC, SQL_NULL_HDESC, 0),
            SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
-    Expect("SQL_ATTR_ROW_ARRAY_SIZE on the explicit ARD",
-           dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)3, 0), SQL_SUCCESS, SQL_HANDLE_STMT,
-           stmt, NULL);
+    Expect("SQL_ATTR_ROW_ARRAY_SIZE on the explicit ARD", dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)3, 0),
+           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
     if (ReadField(desc, 0, SQL_DESC_ARRAY_SIZE) != 3 || ReadField(ard, 0, SQL_DESC_ARRAY_SIZE) != 10)
         Fail("explicit ARD", NULL);
     if (dm.FreeHandle(SQL_HANDLE_DESC, desc) != SQL_SUCCESS)
         Fail("SQLFreeHandle(SQL_HANDLE_DESC)", NULL);
-    Expect("SQL_ATTR_ROW_ARRAY_SIZE after the free",
-           dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)4, 0), SQL_SUCCESS, SQL_HANDLE_STMT,
-           stmt, NULL);
+    Expect("SQL_ATTR_ROW_ARRAY_SIZE after the free", dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)4, 0),
+           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
     if (ReadField(ard, 0, SQL_DESC_ARRAY_SIZE) != 4)
         Fail("implicit ARD after the free", NULL);
 #ifndef VARAV_DM_IODBC
     /* iODBC answers this itself with SQL_INVALID_HANDLE: its implicit descriptors are its own. */
-    Expect("freeing an implicit descriptor", dm.FreeHandle(SQL_HANDLE_DESC, ard), SQL_ERROR, SQL_HANDLE_DESC,
-           ard, "HY017");
+    Expect("freeing an implicit descriptor", dm.FreeHandle(SQL_HANDLE_DESC, ard), SQL_ERROR, SQL_HANDLE_DESC, ard,
+           "HY017");
 #endif
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
@@ -552,22 +543,21 @@ static void CheckCursorNames(SQLHDBC dbc)
         Fail("default cursor name", text);
 #endif
 
-    Expect("SQLSetCursorNameW(accented)", dm.SetCursorNameW(stmt, Wide("Crsr\xe9", name), SQL_NTS),
-           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQLSetCursorNameW(accented)", dm.SetCursorNameW(stmt, Wide("Crsr\xe9", name), SQL_NTS), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
     if (!SQL_SUCCEEDED(dm.GetCursorNameW(stmt, buffer, 32, &length)))
         Fail("SQLGetCursorNameW", FirstState(SQL_HANDLE_STMT, stmt));
     WideToUtf8(buffer, text, sizeof(text));
     if (strcmp(text, "Crsr\xc3\xa9") != 0 || length != 5)
         Fail("cursor name read back", text);
-    Expect("SQLSetCursorNameW(duplicate)", dm.SetCursorNameW(other, Wide("Crsr\xe9", name), SQL_NTS),
-           SQL_ERROR, SQL_HANDLE_STMT, other, "3C000");
+    Expect("SQLSetCursorNameW(duplicate)", dm.SetCursorNameW(other, Wide("Crsr\xe9", name), SQL_NTS), SQL_ERROR,
+           SQL_HANDLE_STMT, other, "3C000");
     Expect("SQLSetCursorNameW(SQLCUR)", dm.SetCursorNameW(other, Wide("SQLCUR2", name), SQL_NTS), SQL_ERROR,
            SQL_HANDLE_STMT, other, "34000");
 #ifndef VARAV_DM_IODBC
     /* iODBC keeps a state table of its own and refuses these before the driver sees them. */
     Expect("SQLFetch on a new statement", dm.Fetch(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, "HY010");
-    Expect("SQLCloseCursor on a new statement", dm.CloseCursor(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt,
-           "24000");
+    Expect("SQLCloseCursor on a new statement", dm.CloseCursor(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, "24000");
 #else
     Expect("SQLFetch on a new statement", dm.Fetch(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, NULL);
     Expect("SQLCloseCursor on a new statement", dm.CloseCursor(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, NULL);
