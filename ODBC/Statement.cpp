@@ -11,7 +11,10 @@
 #include "ODBC/ODBCComponent.h"
 #include "DSI/IConnection.h"
 #include "ODBC/AppDescriptor.h"
+#include "DSI/DSIPropertyUtilities.h"
+#include "ODBC/CatalogFunctionUtilities.h"
 #include "ODBC/DataAtExecValue.h"
+#include "ODBC/ICatalogCheckContext.h"
 #include "ODBC/DescValue.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/InvalidCTypeException.h"
@@ -478,6 +481,97 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
         throw;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+namespace
+{
+
+// What the catalog checks read of a statement and its connection.
+class StatementCatalogContext : public ICatalogCheckContext
+{
+public:
+    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes)
+        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes)
+    {
+    }
+
+    SQLUSMALLINT GetMaxNameLength(SQLUSMALLINT in_infoType) override
+    {
+        DSI::DSIConnPropertyKey key = DSI::DSI_CONN_MAX_TABLE_NAME_LEN;
+        switch (in_infoType)
+        {
+        case SQL_MAX_CATALOG_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_CATALOG_NAME_LEN;
+            break;
+        case SQL_MAX_SCHEMA_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_SCHEMA_NAME_LEN;
+            break;
+        case SQL_MAX_COLUMN_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_COLUMN_NAME_LEN;
+            break;
+        case SQL_MAX_PROCEDURE_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_PROCEDURE_NAME_LEN;
+            break;
+        default:
+            break;
+        }
+        AttributeData* const value = (nullptr == m_connection) ? nullptr : m_connection->GetProperty(key);
+        return (nullptr == value) ? 0 : value->GetUInt16Value();
+    }
+
+    bool HasCatalogs() override
+    {
+        AttributeData* const value =
+            (nullptr == m_connection) ? nullptr : m_connection->GetProperty(DSI::DSI_CONN_CATALOG_NAME);
+        return (nullptr == value) || (value->GetWStringValue() == varav_wstring("Y"));
+    }
+
+    SQLUINTEGER GetSchemaUsage() override
+    {
+        AttributeData* const value =
+            (nullptr == m_connection) ? nullptr : m_connection->GetProperty(DSI::DSI_CONN_SCHEMA_USAGE);
+        return (nullptr == value) ? 0 : value->GetUInt32Value();
+    }
+
+    bool HasSchemaSupport() override
+    {
+        return (nullptr != m_connection) && DSI::DSIPropertyUtilities::HasSchemaSupport(m_connection);
+    }
+
+    SQLULEN GetUseBookmarks() override { return m_attributes.GetValue(SQL_ATTR_USE_BOOKMARKS); }
+    SQLULEN GetCursorType() override { return m_attributes.GetValue(SQL_ATTR_CURSOR_TYPE); }
+
+private:
+    DSI::IConnection* m_connection;
+    StatementAttributes& m_attributes;
+};
+
+} // namespace
+
+SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
+                                        const std::vector<varav_wstring>& in_names)
+{
+    CriticalSectionGuard guard(m_lock);
+    const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        StatementCatalogContext context(m_connection, *m_attributes);
+        const bool isIdentifiers = SQL_TRUE == m_attributes->GetValue(SQL_ATTR_METADATA_ID);
+        CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names, isIdentifiers);
+        CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    (void)in_functionId;
+    return FeatureRefusal::RefuseOnWorker(m_diagnostics);
 }
 
 SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)

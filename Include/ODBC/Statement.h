@@ -5,6 +5,7 @@
 #ifndef VARAV_ODBC_STATEMENT_H
 #define VARAV_ODBC_STATEMENT_H
 
+#include "ODBC/CatalogFunctionId.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/IDescriptorListener.h"
 #include "ODBC/ODBCTaskContainer.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace Varav
 {
@@ -102,6 +104,12 @@ public:
     // current state refuses it (HY010, 24000, 07005), SQL_NO_DATA where the state answers so,
     // HYC00 where the work itself would run. Posts to the diagnostics without clearing them.
     SQLRETURN AnswerUnbuilt(uint32_t in_functionId);
+
+    // A catalog function (by its SQL_API_ code) with its names in the order of its ODBC
+    // signature: refused as the state refuses it, then its names are checked (HY009, HY090,
+    // HYC00); the catalog query itself is not built yet (HYC00). Posts without clearing.
+    SQLRETURN RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
+                                 const std::vector<Support::varav_wstring>& in_names);
 
     // Every statement stays in S1 until preparing and executing exist.
     StatementStateId GetStateId() const { return m_stateId; }

@@ -209,5 +209,54 @@ TEST(StatementStatesTest, BindingParameters)
     EXPECT_EQ(static_cast<SQLPOINTER>(text), data);
 }
 
+// The catalog functions check their names before anything else; the catalog queries
+// themselves are not there yet (HYC00).
+TEST(StatementStatesTest, CatalogFunctionArguments)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLCHAR table[] = "T";
+    struct Case
+    {
+        const char* name;
+        bool metadataId;
+        std::function<SQLRETURN()> call;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"SQLPrimaryKeys, null table", false,
+         [&] { return Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, nullptr, 0); }, "HY009"},
+        {"SQLStatistics, null table", false,
+         [&]
+         { return Odbc().SQLStatistics(stmt, nullptr, 0, nullptr, 0, nullptr, 0, SQL_INDEX_ALL, SQL_QUICK); },
+         "HY009"},
+        {"SQLForeignKeys, both tables null", false,
+         [&]
+         {
+             return Odbc().SQLForeignKeys(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
+                                          nullptr, 0);
+         },
+         "HY009"},
+        {"SQLColumns, null table", false,
+         [&] { return Odbc().SQLColumns(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }, "HYC00"},
+        {"SQLColumns, null table, identifiers", true,
+         [&] { return Odbc().SQLColumns(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }, "HY009"},
+        {"SQLPrimaryKeys, a table", false,
+         [&] { return Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, table, SQL_NTS); }, "HYC00"},
+        {"SQLGetTypeInfo", false, [&] { return Odbc().SQLGetTypeInfo(stmt, SQL_ALL_TYPES); }, "HYC00"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_METADATA_ID,
+                                                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
+                                                         c.metadataId ? SQL_TRUE : SQL_FALSE)),
+                                                     0));
+        EXPECT_EQ(SQL_ERROR, c.call());
+        EXPECT_EQ(std::vector<std::string>{c.state}, ReadStates(SQL_HANDLE_STMT, stmt));
+    }
+}
+
 } // namespace
 } // namespace VaravDirectLoad
