@@ -165,7 +165,10 @@ void AppDescriptor::SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, SQLSMA
                               SQLLEN in_length, SQLSMALLINT in_precision, SQLSMALLINT in_scale,
                               SQLPOINTER in_data, SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr)
 {
-    CheckRecordZero();
+    if (0 == in_record)
+    {
+        CheckRecordZero();
+    }
     AppDescriptorRecord& record = FindOrCreateRecord(in_record);
     if (SQL_DATETIME == in_type)
     {

@@ -2,12 +2,14 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/InvalidTypeException.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ODBCInternalException.h"
 #include "Support/ErrorException.h"
+#include "Support/ILogger.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <sqlext.h>
@@ -74,6 +76,17 @@ private:
     CriticalSection* m_locks[4] = {};
     int m_count = 0;
 };
+
+// Which field a descriptor function was asked for, at the information level.
+void LogField(const char* in_function, SQLSMALLINT in_field)
+{
+    ILogger* log = Driver::GetDriver()->GetDSILog();
+    if ((nullptr != log) && (log->GetLogLevel() > LOG_WARNING))
+    {
+        log->LogInfo("Varav::ODBC", "Descriptor", in_function, "FieldIdentifier: %s (%d)",
+                     DescriptorFieldTable::GetName(in_field), static_cast<int>(in_field));
+    }
+}
 
 const DescriptorFieldInfo& FindField(SQLSMALLINT in_field)
 {
@@ -151,6 +164,7 @@ SQLRETURN Descriptor::SQLGetDescField(SQLSMALLINT in_record, SQLSMALLINT in_fiel
         true,
         [&]()
         {
+            LogField("SQLGetDescFieldW", in_field);
             const DescriptorFieldInfo& info = FindField(in_field);
             if (!DescriptorFieldTable::CanRead(info, m_kind))
             {
@@ -245,6 +259,7 @@ SQLRETURN Descriptor::SQLSetDescField(SQLSMALLINT in_record, SQLSMALLINT in_fiel
         false,
         [&]()
         {
+            LogField("SQLSetDescFieldW", in_field);
             const DescriptorFieldInfo& info = FindField(in_field);
             if (!DescriptorFieldTable::CanWrite(info, m_kind))
             {

@@ -289,5 +289,24 @@ DSI::IParameterSource* ImplParamDescriptor::RegisterParameter(uint16_t in_number
     return m_sources.back().get();
 }
 
+std::unique_ptr<ExecuteParamSource> ImplParamDescriptor::MakeNewExecuteParamSource(SQLSMALLINT in_number,
+                                                                                   bool in_isInput)
+{
+    if (!HasRecord(in_number))
+    {
+        throw ErrorException(DIAG_COUNT_FIELD_INCORRECT, ODBC_COMPONENT_ID, L"DescRecNotSeq");
+    }
+    return std::unique_ptr<ExecuteParamSource>(new ExecuteParamSource(*m_records[in_number], in_isInput));
+}
+
+std::unique_ptr<PushParamSource> ImplParamDescriptor::MakeNewPushParamSource(SQLSMALLINT in_number)
+{
+    if (!HasRecord(in_number))
+    {
+        throw ErrorException(DIAG_COUNT_FIELD_INCORRECT, ODBC_COMPONENT_ID, L"DescRecNotSeq");
+    }
+    return std::unique_ptr<PushParamSource>(new PushParamSource(*m_records[in_number]));
+}
+
 } // namespace ODBC
 } // namespace Varav

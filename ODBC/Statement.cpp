@@ -2,6 +2,7 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "ODBC/AppDescriptor.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/FeatureRefusal.h"
@@ -96,6 +97,8 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_ird = m_implicitIRD.get();
         m_ipd = m_implicitIPD.get();
         m_attributes.reset(new StatementAttributes(*this, in_connection));
+        CriticalSectionGuard connectionGuard(in_connection.GetLock());
+        in_connection.GetAttributes().RegisterListener(m_attributes.get());
     }
     catch (...)
     {
@@ -107,6 +110,13 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
 Statement::~Statement()
 {
     ReleaseTask();
+    if (nullptr != m_attributes)
+    {
+        // Under the connection lock, which a connection holds while it tells its statements
+        // of a change: none is on its way to this statement afterwards.
+        CriticalSectionGuard connectionGuard(m_connection.GetLock());
+        m_connection.GetAttributes().UnregisterListener(m_attributes.get());
+    }
     {
         CriticalSectionGuard guard(m_lock);
         Replace(m_ard, m_implicitARD.get());
@@ -220,10 +230,17 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     switch (in_option)
     {
     case SQL_CLOSE:
+        // No cursor is open yet.
+        return SQL_SUCCESS;
     case SQL_UNBIND:
     case SQL_RESET_PARAMS:
-        // Nothing is open or bound yet.
+    {
+        // Every column (parameter) binding goes: the current ARD (APD) keeps no record.
+        CriticalSectionGuard guard(m_lock);
+        AppDescriptor& descriptor = (SQL_UNBIND == in_option) ? GetARD() : GetAPD();
+        descriptor.SetHeaderValue(SQL_DESC_COUNT, DescValue::Number(0));
         return SQL_SUCCESS;
+    }
     default:
         m_diagnostics.PostError(DIAG_INVALID_ATTR_OPT_ID, 1, L"InvalidFreeStmtOptionIdent", -1, -1);
         return SQL_ERROR;

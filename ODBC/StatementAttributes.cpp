@@ -1,6 +1,8 @@
 #include "ODBC/StatementAttributes.h"
 
+#include "DSI/DSIDriverSingleton.h"
 #include "DSI/IConnection.h"
+#include "DSI/IDriver.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
@@ -59,6 +61,40 @@ bool IsAutoIpdSupported(Connection& in_connection)
     }
 }
 
+// Whether the data store runs statements asynchronously at all (SQL_ASYNC_MODE not
+// SQL_AM_NONE).
+bool IsAsyncModeSupported()
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    if (nullptr == driver)
+    {
+        return false;
+    }
+    try
+    {
+        const AttributeData* mode = driver->GetProperty(DSI::DSI_ASYNC_MODE);
+        if (nullptr == mode)
+        {
+            return false;
+        }
+        switch (mode->GetType())
+        {
+        case ATTR_UINT16:
+            return SQL_AM_NONE != mode->GetUInt16Value();
+        case ATTR_INT16:
+            return SQL_AM_NONE != mode->GetInt16Value();
+        case ATTR_INT32:
+            return SQL_AM_NONE != mode->GetInt32Value();
+        default:
+            return SQL_AM_NONE != mode->GetUInt32Value();
+        }
+    }
+    catch (ErrorException&)
+    {
+        return false;
+    }
+}
+
 } // namespace
 
 StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in_connection)
@@ -108,6 +144,24 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
             }
         }
         m_values[info->attribute] = value;
+    }
+}
+
+void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+{
+    const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
+    if ((nullptr == info) || (SQL_ATTR_ASYNC_ENABLE == in_attribute) ||
+        ((STMT_ATTR_ODBC != info->storage) && (STMT_ATTR_DSI != info->storage)))
+    {
+        return;
+    }
+    try
+    {
+        SetAttribute(in_attribute, in_value, in_length);
+    }
+    catch (ErrorException&)
+    {
+        // The connection took the value; this statement keeps the one it can use.
     }
 }
 
@@ -196,6 +250,10 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
         return;
     default:
         break;
+    }
+    if ((SQL_ATTR_ASYNC_ENABLE == in_attribute) && (SQL_ASYNC_ENABLE_ON == number) && !IsAsyncModeSupported())
+    {
+        Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"SetAsyncEnabNotSupported");
     }
     if ((SQL_ATTR_ENABLE_AUTO_IPD == in_attribute) && (SQL_TRUE == number) &&
         !IsAutoIpdSupported(m_connection))

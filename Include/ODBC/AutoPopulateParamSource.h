@@ -1,38 +1,19 @@
 // The source through which a data store describes one parameter of a prepared statement: its
-// writes go into the parameter implementation descriptor's record.
+// writes go into the parameter implementation descriptor's record; it has no value.
 #ifndef VARAV_ODBC_AUTOPOPULATEPARAMSOURCE_H
 #define VARAV_ODBC_AUTOPOPULATEPARAMSOURCE_H
 
-#include "DSI/Client/IParameterSource.h"
-
-#include <sql.h>
+#include "ODBC/ImplParamSource.h"
 
 namespace Varav
 {
 namespace ODBC
 {
 
-class ImplParamDescriptorRecord;
-struct DescValue;
-
-class AutoPopulateParamSource : public DSI::IParameterSource
+class AutoPopulateParamSource : public ImplParamSource
 {
 public:
     explicit AutoPopulateParamSource(ImplParamDescriptorRecord& in_record);
-
-    uint32_t GetLength() override;
-    void GetName(Support::varav_wstring& out_name) override;
-    DSI::ParameterType GetParameterType() override;
-    int16_t GetPrecision() override;
-    int16_t GetScale() override;
-    int16_t GetSqlType() override;
-    int32_t IsNullable() override;
-    bool IsUnsigned() override;
-    uint16_t GetParameterNumber() override;
-    bool IsCaseSensitive() override;
-    bool IsUnnamed() override;
-    uint32_t GetOctetLength() override;
-    bool HasBindingChanged() override { return m_bindingChanged; }
 
     void SetCaseSensitive(bool in_isCaseSensitive) override;
     void SetLength(uint32_t in_length) override;
@@ -46,13 +27,16 @@ public:
     void SetUnnamed(bool in_isUnnamed) override;
     void SetUnsigned(bool in_isUnsigned) override;
 
-private:
-    // Field reads and writes of the record; an error becomes a callback error of the same key.
-    SQLLEN Read(SQLSMALLINT in_field);
-    void Write(SQLSMALLINT in_field, SQLLEN in_value);
+    // No value exists while parameters are described.
+    Support::SqlData* GetSqlDataForOutput() override;
+    bool IsPushedValue() override;
+    bool IsNull() override;
+    bool IsInputDefaultValue() override;
+    const void* GetInputData(uint32_t& io_length) override;
+    Support::SqlData* GetInputSqlData() override;
 
-    ImplParamDescriptorRecord& m_record;
-    bool m_bindingChanged;
+private:
+    void Write(SQLSMALLINT in_field, SQLLEN in_value);
 };
 
 } // namespace ODBC

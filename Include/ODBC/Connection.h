@@ -98,6 +98,8 @@ public:
     // The store of the attributes the ODBC layer keeps; statements register with it to learn of
     // statement attributes set on the connection.
     ConnectionAttributes& GetAttributes() { return m_attributes; }
+    // The connection lock; held while an attribute change is told to the statements.
+    Support::CriticalSection& GetLock() { return m_lock; }
 
     // The data store's form of the text, written in in_encoding; lengths count code units.
     SQLRETURN SQLNativeSql(const Support::varav_wstring& in_text, Support::EncodingType in_encoding,

@@ -7,7 +7,9 @@
 #include "DSI/Client/IParameterManager.h"
 #include "ODBC/AutoPopulateParamSource.h"
 #include "ODBC/Descriptor.h"
+#include "ODBC/ExecuteParamSource.h"
 #include "ODBC/ImplParamDescriptorRecord.h"
+#include "ODBC/PushParamSource.h"
 
 #include <memory>
 #include <vector>
@@ -36,6 +38,10 @@ public:
     // Lets the executor describe the statement's parameters, then checks every record.
     void PopulateParameters(DSI::IQueryExecutor& in_executor);
     DSI::IParameterSource* RegisterParameter(uint16_t in_number) override;
+
+    // New sources over record in_number, which must exist; the caller owns them.
+    std::unique_ptr<ExecuteParamSource> MakeNewExecuteParamSource(SQLSMALLINT in_number, bool in_isInput);
+    std::unique_ptr<PushParamSource> MakeNewPushParamSource(SQLSMALLINT in_number);
 
 protected:
     void ResizeRecords(SQLSMALLINT in_count) override;

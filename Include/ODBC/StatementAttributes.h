@@ -4,6 +4,7 @@
 #ifndef VARAV_ODBC_STATEMENTATTRIBUTES_H
 #define VARAV_ODBC_STATEMENTATTRIBUTES_H
 
+#include "ODBC/IAttributeChangedListener.h"
 #include "ODBC/StatementAttributesInfo.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
@@ -20,7 +21,7 @@ class Connection;
 class Descriptor;
 class Statement;
 
-class StatementAttributes
+class StatementAttributes : public IAttributeChangedListener
 {
 public:
     StatementAttributes(Statement& in_statement, Connection& in_connection);
@@ -29,6 +30,11 @@ public:
     void SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length);
     void GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
                       SQLINTEGER* out_length);
+
+    // A statement attribute set on the connection after this statement was made: the kept
+    // attributes follow it (not the asynchronous mode, nor descriptor fields); a value the
+    // statement cannot take leaves its own.
+    void AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length) override;
 
     // The current value of an attribute the store keeps (ODBC and data-store storage).
     SQLULEN GetValue(SQLINTEGER in_attribute);

@@ -1,5 +1,5 @@
 // A data store's view of one parameter: its metadata, read and, while the parameters are being
-// described, written. Values are added with execution.
+// described, written; and, while a statement runs, its value.
 #ifndef VARAV_DSI_CLIENT_IPARAMETERSOURCE_H
 #define VARAV_DSI_CLIENT_IPARAMETERSOURCE_H
 
@@ -11,8 +11,9 @@ namespace Varav
 {
 namespace Support
 {
+class SqlData;
 class varav_wstring;
-}
+} // namespace Support
 namespace DSI
 {
 
@@ -56,6 +57,16 @@ public:
     virtual void SetSQLType(int16_t in_type) = 0;
     virtual void SetUnnamed(bool in_isUnnamed) = 0;
     virtual void SetUnsigned(bool in_isUnsigned) = 0;
+
+    // Values: the SQL value an output parameter is written into; whether the input came in
+    // pieces at execution; whether it is NULL or the default; its bytes and its SQL value.
+    virtual Support::SqlData* GetSqlDataForOutput() = 0;
+    virtual bool IsPushedValue() = 0;
+    virtual bool IsNull() = 0;
+    virtual bool IsInputDefaultValue() = 0;
+    // Null for a NULL value (io_length then unchanged).
+    virtual const void* GetInputData(uint32_t& io_length) = 0;
+    virtual Support::SqlData* GetInputSqlData() = 0;
 };
 
 } // namespace DSI

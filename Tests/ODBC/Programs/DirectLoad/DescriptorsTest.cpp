@@ -492,9 +492,28 @@ TEST_F(DescriptorsTest, SetDescRecAndItsConsistencyCheck)
     // The row descriptor takes no record.
     EXPECT_EQ(SQL_ERROR, Odbc().SQLSetDescRec(ird, 1, SQL_INTEGER, 0, 4, 0, 0, nullptr, nullptr, nullptr));
     EXPECT_EQ(DescStates("HY016"), ReadStates(SQL_HANDLE_DESC, ird));
+    // A descriptor without bookmark record takes records from 1 on, and refuses record 0.
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetDescRec(apd, 1, SQL_C_LONG, 0, 4, 0, 0, &buffer, &length, &indicator));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLSetDescRec(apd, 0, SQL_C_LONG, 0, 4, 0, 0, &buffer, &length, &indicator));
+    EXPECT_EQ(DescStates("07009"), ReadStates(SQL_HANDLE_DESC, apd));
     // Negative record numbers.
     EXPECT_EQ(SQL_ERROR, Odbc().SQLSetDescRec(ard, -1, SQL_C_LONG, 0, 4, 0, 0, nullptr, nullptr, nullptr));
     EXPECT_EQ(DescStates("07009"), ReadStates(SQL_HANDLE_DESC, ard));
+}
+
+TEST_F(DescriptorsTest, UnbindAndResetParametersEmptyTheApplicationDescriptors)
+{
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ard, 2, SQL_DESC_CONCISE_TYPE, AsValue(SQL_C_LONG), 0));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(apd, 3, SQL_DESC_CONCISE_TYPE, AsValue(SQL_C_LONG), 0));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetDescField(ipd, 3, SQL_DESC_CONCISE_TYPE, AsValue(SQL_INTEGER), 0));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(handles.stmt, SQL_UNBIND));
+    EXPECT_EQ(0, ReadSmall(ard, 0, SQL_DESC_COUNT));
+    EXPECT_EQ(3, ReadSmall(apd, 0, SQL_DESC_COUNT));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(handles.stmt, SQL_RESET_PARAMS));
+    EXPECT_EQ(0, ReadSmall(apd, 0, SQL_DESC_COUNT));
+    // The parameters' descriptions stay.
+    EXPECT_EQ(3, ReadSmall(ipd, 0, SQL_DESC_COUNT));
 }
 
 TEST_F(DescriptorsTest, FreeingImplicitDescriptorsIsRefused)

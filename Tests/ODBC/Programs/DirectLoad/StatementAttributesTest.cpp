@@ -242,5 +242,26 @@ TEST(StatementAttributesTest, DefaultsFromTheConnection)
     }
 }
 
+TEST(StatementAttributesTest, ConnectionChangesReachExistingStatements)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_QUERY_TIMEOUT, AttrValue(9), 0));
+    EXPECT_EQ(9u, ReadAttribute(handles.stmt, SQL_ATTR_QUERY_TIMEOUT));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_METADATA_ID, AttrValue(SQL_TRUE), 0));
+    EXPECT_EQ(static_cast<SQLULEN>(SQL_TRUE), ReadAttribute(handles.stmt, SQL_ATTR_METADATA_ID));
+    // A value the statement cannot use leaves its own.
+    Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_CURSOR_TYPE, AttrValue(SQL_CURSOR_DYNAMIC), 0);
+    EXPECT_EQ(static_cast<SQLULEN>(SQL_CURSOR_FORWARD_ONLY),
+              ReadAttribute(handles.stmt, SQL_ATTR_CURSOR_TYPE));
+    // Statements freed before a later change are not reached.
+    SQLHSTMT second = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &second));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, second));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_MAX_ROWS, AttrValue(11), 0));
+    EXPECT_EQ(11u, ReadAttribute(handles.stmt, SQL_ATTR_MAX_ROWS));
+}
+
 } // namespace
 } // namespace VaravDirectLoad

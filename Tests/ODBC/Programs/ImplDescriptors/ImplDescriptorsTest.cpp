@@ -3,7 +3,14 @@
 // store's parameters.
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IParameterManager.h"
+#include "DSI/BadStateException.h"
+#include "DSI/NoDataInputParamException.h"
+#include "DSI/ReadFromOutputParamException.h"
+#include "DSI/WriteToDefaultParamException.h"
+#include "DSI/WriteToInputParamException.h"
 #include "ODBC/AutoPopulateParamSource.h"
+#include "ODBC/ExecuteParamSource.h"
+#include "ODBC/PushParamSource.h"
 #include "ODBC/DescValue.h"
 #include "ODBC/DescriptorHelper.h"
 #include "ODBC/ImplParamDescriptorRecord.h"
@@ -27,7 +34,7 @@
 using namespace Varav;
 using namespace Varav::ODBC;
 using namespace Varav::Support;
-using Varav::TestStore::TestStoreColumnSpec;
+using Varav::TestStore::TestStoreColumnDefinition;
 using Varav::TestStore::TestStoreTypes;
 
 namespace
@@ -88,19 +95,21 @@ struct RowDescriptorTest : ::testing::Test
 TEST_F(RowDescriptorTest, TypesAndCodesOfEveryColumn)
 {
     size_t count = 0;
-    for (const TestStoreColumnSpec* spec = TestStoreTypes::Begin(); spec != TestStoreTypes::End(); ++spec)
+    for (const TestStoreColumnDefinition* definition = TestStoreTypes::Begin();
+         definition != TestStoreTypes::End(); ++definition)
     {
-        SCOPED_TRACE(std::string(spec->name, spec->name + std::wcslen(spec->name)));
-        DSI::IColumn& column = Column(spec->name);
-        EXPECT_EQ(spec->sqlType, Field(column, SQL_DESC_CONCISE_TYPE));
-        EXPECT_EQ(DescriptorHelper::GetDescTypeFromConciseType(spec->sqlType), Field(column, SQL_DESC_TYPE));
-        EXPECT_EQ(DescriptorHelper::GetIntervalCodeFromConciseType(spec->sqlType),
+        SCOPED_TRACE(std::string(definition->name, definition->name + std::wcslen(definition->name)));
+        DSI::IColumn& column = Column(definition->name);
+        EXPECT_EQ(definition->sqlType, Field(column, SQL_DESC_CONCISE_TYPE));
+        EXPECT_EQ(DescriptorHelper::GetDescTypeFromConciseType(definition->sqlType),
+                  Field(column, SQL_DESC_TYPE));
+        EXPECT_EQ(DescriptorHelper::GetIntervalCodeFromConciseType(definition->sqlType),
                   Field(column, SQL_DESC_DATETIME_INTERVAL_CODE));
-        EXPECT_EQ(spec->nullable, Field(column, SQL_DESC_NULLABLE));
-        EXPECT_EQ(spec->updatable, Field(column, SQL_DESC_UPDATABLE));
-        EXPECT_EQ(std::wstring(spec->name), Text(column, SQL_DESC_NAME));
-        EXPECT_EQ(std::wstring(spec->name), Text(column, SQL_DESC_LABEL));
-        EXPECT_EQ(std::wstring(spec->name), Text(column, SQL_DESC_BASE_COLUMN_NAME));
+        EXPECT_EQ(definition->nullable, Field(column, SQL_DESC_NULLABLE));
+        EXPECT_EQ(definition->updatable, Field(column, SQL_DESC_UPDATABLE));
+        EXPECT_EQ(std::wstring(definition->name), Text(column, SQL_DESC_NAME));
+        EXPECT_EQ(std::wstring(definition->name), Text(column, SQL_DESC_LABEL));
+        EXPECT_EQ(std::wstring(definition->name), Text(column, SQL_DESC_BASE_COLUMN_NAME));
         EXPECT_EQ(std::wstring(L"ALL_TYPES"), Text(column, SQL_DESC_TABLE_NAME));
         EXPECT_EQ(std::wstring(L"STORE"), Text(column, SQL_DESC_SCHEMA_NAME));
         EXPECT_EQ(SQL_NAMED, Field(column, SQL_DESC_UNNAMED));
@@ -278,6 +287,63 @@ TEST(ParameterDescriptionTest, SourcesRefuseWhatTheyCannotHold)
     EXPECT_EQ(20u, source.GetOctetLength());
     // A type that is no SQL type.
     EXPECT_THROW(source.SetSQLType(SQL_C_SLONG), ErrorException);
+}
+
+// A parameter record of the given type and direction.
+std::unique_ptr<ImplParamDescriptorRecord> Parameter(SQLSMALLINT in_type, SQLSMALLINT in_direction)
+{
+    std::unique_ptr<ImplParamDescriptorRecord> record(new ImplParamDescriptorRecord(1));
+    record->SetField(SQL_DESC_CONCISE_TYPE, DescValue::Number(in_type));
+    record->SetField(SQL_DESC_PARAMETER_TYPE, DescValue::Number(in_direction));
+    return record;
+}
+
+TEST(ParameterSourcesTest, WhatEachSideOfAnExecutionAllows)
+{
+    std::unique_ptr<ImplParamDescriptorRecord> output = Parameter(SQL_INTEGER, SQL_PARAM_OUTPUT);
+    ExecuteParamSource outputSide(*output, false);
+    EXPECT_FALSE(outputSide.WasSqlDataForOutputRequested());
+    EXPECT_NE(nullptr, outputSide.GetSqlDataForOutput());
+    EXPECT_TRUE(outputSide.WasSqlDataForOutputRequested());
+    uint32_t length = 0;
+    EXPECT_THROW(outputSide.GetInputData(length), DSI::ReadFromOutputParamException);
+    EXPECT_THROW(outputSide.SetScale(2), DSI::BadStateException);
+
+    std::unique_ptr<ImplParamDescriptorRecord> input = Parameter(SQL_INTEGER, SQL_PARAM_INPUT);
+    ExecuteParamSource inputSide(*input, true);
+    EXPECT_THROW(inputSide.GetSqlDataForOutput(), DSI::WriteToInputParamException);
+    // A NULL value has no bytes; the length stays as it was.
+    length = 77;
+    EXPECT_TRUE(inputSide.IsNull());
+    EXPECT_EQ(nullptr, inputSide.GetInputData(length));
+    EXPECT_EQ(77u, length);
+    inputSide.SetInputDefault(true);
+    EXPECT_THROW(inputSide.GetSqlDataForOutput(), DSI::WriteToDefaultParamException);
+    inputSide.SetPushed(true);
+    EXPECT_TRUE(inputSide.IsPushedValue());
+    EXPECT_THROW(inputSide.GetInputData(length), DSI::NoDataInputParamException);
+
+    // The input side of an input-output parameter leaves the change for the output side.
+    std::unique_ptr<ImplParamDescriptorRecord> both = Parameter(SQL_VARCHAR, SQL_PARAM_INPUT_OUTPUT);
+    ExecuteParamSource bothInput(*both, true);
+    EXPECT_TRUE(both->HasBindingChanged());
+    ExecuteParamSource bothOutput(*both, false);
+    EXPECT_TRUE(bothOutput.HasBindingChanged());
+    EXPECT_FALSE(both->HasBindingChanged());
+}
+
+TEST(ParameterSourcesTest, PiecesSentAtExecution)
+{
+    std::unique_ptr<ImplParamDescriptorRecord> record = Parameter(SQL_VARCHAR, SQL_PARAM_INPUT);
+    PushParamSource piece(*record);
+    EXPECT_THROW(piece.IsPushedValue(), DSI::BadStateException);
+    EXPECT_THROW(piece.GetSqlDataForOutput(), DSI::BadStateException);
+    EXPECT_NE(nullptr, piece.GetInputSqlData());
+    piece.SetInputDefault(true);
+    EXPECT_THROW(piece.GetInputSqlData(), DSI::NoDataInputParamException);
+    // A parameter never described has no type to hold a value.
+    ImplParamDescriptorRecord untyped(2);
+    EXPECT_THROW(PushParamSource{untyped}, ErrorException);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace TestStore
 namespace
 {
 
-const TestStoreColumnSpec kColumns[] = {
+const TestStoreColumnDefinition kColumns[] = {
     {L"C_CHAR", SQL_CHAR, 10, 0, 0, SQL_NULLABLE, SQL_ATTR_WRITE},
     {L"C_VARCHAR", SQL_VARCHAR, 50, 0, 0, SQL_NULLABLE, SQL_ATTR_WRITE},
     {L"C_LONGVARCHAR", SQL_LONGVARCHAR, 1000, 0, 0, SQL_NULLABLE, SQL_ATTR_READONLY},
@@ -69,12 +69,12 @@ bool IsInterval(int16_t in_type)
 
 } // namespace
 
-const TestStoreColumnSpec* TestStoreTypes::Begin()
+const TestStoreColumnDefinition* TestStoreTypes::Begin()
 {
     return std::begin(kColumns);
 }
 
-const TestStoreColumnSpec* TestStoreTypes::End()
+const TestStoreColumnDefinition* TestStoreTypes::End()
 {
     return std::end(kColumns);
 }
@@ -82,33 +82,33 @@ const TestStoreColumnSpec* TestStoreTypes::End()
 AutoPtr<DSI::DSIResultSetColumns> TestStoreTypes::MakeColumns()
 {
     AutoPtr<DSI::DSIResultSetColumns> columns(new DSI::DSIResultSetColumns());
-    for (const TestStoreColumnSpec& spec : kColumns)
+    for (const TestStoreColumnDefinition& definition : kColumns)
     {
         AutoPtr<SqlTypeMetadata> metadata =
-            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(spec.sqlType);
-        if (IsInterval(spec.sqlType))
+            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(definition.sqlType);
+        if (IsInterval(definition.sqlType))
         {
-            metadata->SetLengthOrIntervalPrecision(spec.length);
-            metadata->SetPrecision(spec.precision);
+            metadata->SetLengthOrIntervalPrecision(definition.length);
+            metadata->SetPrecision(definition.precision);
         }
-        else if (0 != spec.length)
+        else if (0 != definition.length)
         {
-            metadata->SetLengthOrIntervalPrecision(spec.length);
+            metadata->SetLengthOrIntervalPrecision(definition.length);
         }
-        else if (0 != spec.precision)
+        else if (0 != definition.precision)
         {
-            metadata->SetPrecision(spec.precision);
-            metadata->SetScale(spec.scale);
+            metadata->SetPrecision(definition.precision);
+            metadata->SetScale(definition.scale);
         }
         AutoPtr<DSI::DSIColumnMetadata> columnMetadata(new DSI::DSIColumnMetadata());
-        columnMetadata->m_name = spec.name;
-        columnMetadata->m_label = spec.name;
+        columnMetadata->m_name = definition.name;
+        columnMetadata->m_label = definition.name;
         columnMetadata->m_tableName = L"ALL_TYPES";
         columnMetadata->m_schemaName = L"STORE";
         columnMetadata->m_catalogName = L"";
-        columnMetadata->m_nullable = spec.nullable;
-        columnMetadata->m_updatable = spec.updatable;
-        columnMetadata->m_columnLength = spec.length;
+        columnMetadata->m_nullable = definition.nullable;
+        columnMetadata->m_updatable = definition.updatable;
+        columnMetadata->m_columnLength = definition.length;
         columnMetadata->m_unnamed = false;
         columns->AddColumn(new DSI::DSIResultSetColumn(std::move(metadata), std::move(columnMetadata)));
     }

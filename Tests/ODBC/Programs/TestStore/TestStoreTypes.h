@@ -17,7 +17,7 @@ namespace TestStore
 {
 
 // One column of the typed table.
-struct TestStoreColumnSpec
+struct TestStoreColumnDefinition
 {
     const wchar_t* name;
     int16_t sqlType;
@@ -33,8 +33,8 @@ struct TestStoreColumnSpec
 class TestStoreTypes
 {
 public:
-    static const TestStoreColumnSpec* Begin();
-    static const TestStoreColumnSpec* End();
+    static const TestStoreColumnDefinition* Begin();
+    static const TestStoreColumnDefinition* End();
 
     // The columns of the typed table ("ALL_TYPES" in schema "STORE").
     static Support::AutoPtr<DSI::DSIResultSetColumns> MakeColumns();
