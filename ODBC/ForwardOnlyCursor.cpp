@@ -14,6 +14,7 @@
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
 #include <limits>
+#include <set>
 
 namespace Varav
 {
@@ -91,9 +92,10 @@ void DescribeTarget(Support::SqlCData& io_target, const ColumnBinding& in_bindin
 } // namespace
 
 ForwardOnlyCursor::ForwardOnlyCursor(DSI::IResult* in_result, DiagManager& in_diagnostics, SQLULEN in_maxRows,
-                                     bool in_isGetDataRestricted)
+                                     bool in_isGetDataRestricted,
+                                     const Support::ISqlToCBulkConverterFactory* in_bulkFactory)
     : m_result(in_result), m_diagnostics(in_diagnostics), m_maxRows(in_maxRows),
-      m_isGetDataRestricted(in_isGetDataRestricted)
+      m_isGetDataRestricted(in_isGetDataRestricted), m_bulkFactory(in_bulkFactory)
 {
     DSI::IColumns* const columns = m_result->GetSelectColumns();
     m_columnCount = (nullptr == columns) ? 0 : columns->GetColumnCount();
@@ -156,6 +158,21 @@ SQLRETURN ForwardOnlyCursor::FetchRowset(const RowsetRequest& in_request)
     }
     m_getDataColumn = 0;
     m_isGetDataExhausted = false;
+    m_lastRowsetSize = in_request.rowsetSize;
+
+    if (2 != m_position)
+    {
+        SQLULEN rowsetSize = in_request.rowsetSize;
+        if ((0 != m_maxRows) && (m_rowsReached + rowsetSize > m_maxRows))
+        {
+            rowsetSize = (m_rowsReached < m_maxRows) ? (m_maxRows - m_rowsReached) : 0;
+        }
+        SQLRETURN code = SQL_SUCCESS;
+        if ((0 != rowsetSize) && FetchBulk(in_request, rowsetSize, code))
+        {
+            return code;
+        }
+    }
 
     SQLULEN fetched = 0;
     bool hasWarning = false;
@@ -204,6 +221,118 @@ SQLRETURN ForwardOnlyCursor::FetchRowset(const RowsetRequest& in_request)
         return SQL_ERROR;
     }
     return (hasWarning || (0 != errorRows)) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+bool ForwardOnlyCursor::FetchBulk(const RowsetRequest& in_request, SQLULEN in_rowsetSize, SQLRETURN& out_code)
+{
+    if ((nullptr == m_bulkFactory) || (in_rowsetSize < 2))
+    {
+        return false;
+    }
+    std::set<uint32_t> columns;
+    for (const ColumnBinding& binding : in_request.bindings)
+    {
+        if (nullptr != binding.data)
+        {
+            columns.insert(binding.column - 1u);
+        }
+    }
+    if (columns.empty() || !m_result->IsBulkFetchSupported(columns))
+    {
+        return false;
+    }
+    const SQLLEN bindOffset = (nullptr == in_request.bindOffset) ? 0 : *in_request.bindOffset;
+    const bool isRowWise = SQL_BIND_BY_COLUMN != in_request.bindType;
+    // The wrappers follow the bindings of this fetch; the application may have moved them.
+    m_bulkProcessors.clear();
+    m_bulkTargets.clear();
+    for (const ColumnBinding& binding : in_request.bindings)
+    {
+        if (nullptr == binding.data)
+        {
+            continue;
+        }
+        Support::SqlCData target(binding.cType);
+        DescribeTarget(target, binding);
+        m_bulkTargets.emplace_back(new Support::SqlCTypeMetadata(*target.GetMetadata()));
+        const SQLULEN elementSize = ElementSize(target, binding.bufferLength);
+        BulkBufferLayout layout;
+        layout.data = RowAddress(binding.data, bindOffset, 0, 0);
+        layout.elementSize = static_cast<SQLLEN>(elementSize);
+        layout.dataStride = isRowWise ? in_request.bindType : elementSize;
+        layout.octetLength = reinterpret_cast<SQLLEN*>(RowAddress(binding.octetLength, bindOffset, 0, 0));
+        layout.indicator = reinterpret_cast<SQLLEN*>(RowAddress(binding.indicator, bindOffset, 0, 0));
+        layout.indicatorStride = isRowWise ? in_request.bindType : sizeof(SQLLEN);
+        // The last row's addresses are checked before anything is written.
+        RowAddress(binding.data, bindOffset, in_rowsetSize - 1, layout.dataStride);
+        RowAddress(binding.octetLength, bindOffset, in_rowsetSize - 1, layout.indicatorStride);
+        RowAddress(binding.indicator, bindOffset, in_rowsetSize - 1, layout.indicatorStride);
+        m_bulkProcessors.emplace_back(new SqlToCBulkConverterWrapper(
+            static_cast<uint16_t>(binding.column - 1u), *m_columnTypes[binding.column - 1u],
+            *m_bulkTargets.back(), layout, m_diagnostics, *m_bulkFactory));
+    }
+    std::vector<DSI::IBulkProcessor*> processors;
+    for (const std::unique_ptr<SqlToCBulkConverterWrapper>& processor : m_bulkProcessors)
+    {
+        processors.push_back(processor.get());
+    }
+    const uint32_t limit =
+        static_cast<uint32_t>(std::min<SQLULEN>(in_rowsetSize, std::numeric_limits<uint32_t>::max()));
+    SQLULEN fetched = 0;
+    for (;;)
+    {
+        const uint32_t rows = m_result->BulkFetch(static_cast<uint32_t>(limit - fetched), processors);
+        fetched += rows;
+        if ((0 == rows) || (fetched >= limit))
+        {
+            break;
+        }
+    }
+    if (nullptr != in_request.rowsFetched)
+    {
+        *in_request.rowsFetched = fetched;
+    }
+    m_rowsReached += fetched;
+    if (0 == fetched)
+    {
+        m_position = 2;
+        out_code = SQL_NO_DATA;
+        return true;
+    }
+    m_position = (fetched < in_request.rowsetSize) ? 2 : 1;
+    std::vector<SQLUSMALLINT> statuses(fetched, SQL_ROW_SUCCESS);
+    SQLULEN errorRows = 0;
+    bool hasWarning = false;
+    for (const std::unique_ptr<SqlToCBulkConverterWrapper>& processor : m_bulkProcessors)
+    {
+        for (uint32_t row : processor->GetErrorRows())
+        {
+            if ((row >= 1) && (row <= fetched) && (SQL_ROW_SUCCESS == statuses[row - 1]))
+            {
+                statuses[row - 1] = SQL_ROW_ERROR;
+                ++errorRows;
+            }
+        }
+        for (uint32_t row : processor->GetWarningRows())
+        {
+            if ((row >= 1) && (row <= fetched) && (SQL_ROW_SUCCESS == statuses[row - 1]))
+            {
+                statuses[row - 1] = SQL_ROW_SUCCESS_WITH_INFO;
+                hasWarning = true;
+            }
+        }
+    }
+    if (nullptr != in_request.rowStatus)
+    {
+        for (SQLULEN row = 0; row < in_request.rowsetSize; ++row)
+        {
+            in_request.rowStatus[row] = (row < fetched) ? statuses[row] : SQLUSMALLINT(SQL_ROW_NOROW);
+        }
+    }
+    out_code = (errorRows == fetched)             ? SQL_ERROR
+               : ((0 != errorRows) || hasWarning) ? SQL_SUCCESS_WITH_INFO
+                                                  : SQL_SUCCESS;
+    return true;
 }
 
 SQLUSMALLINT ForwardOnlyCursor::FetchRow(const RowsetRequest& in_request, SQLULEN in_row)
@@ -285,6 +414,10 @@ SQLUSMALLINT ForwardOnlyCursor::FetchRow(const RowsetRequest& in_request, SQLULE
 void ForwardOnlyCursor::GetData(uint16_t in_column, Support::SqlCData& io_target,
                                 SQLLEN* out_lengthOrIndicator)
 {
+    if (m_lastRowsetSize >= 2)
+    {
+        Refuse(Support::DIAG_INVALID_CURSOR_POSITION, "InvalidCursorPos");
+    }
     if (1 != m_position)
     {
         Refuse(Support::DIAG_INVALID_CURSOR_STATE, "InvalidCursorState");

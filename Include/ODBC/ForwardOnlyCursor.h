@@ -7,6 +7,8 @@
 
 #include "ODBC/FixedWidthCellConverter.h"
 #include "ODBC/OutputDataMultipartConverter.h"
+#include "ODBC/SqlToCBulkConverterWrapper.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/AutoPtr.h"
 
 #include <sql.h>
@@ -24,6 +26,7 @@ class IResult;
 }
 namespace Support
 {
+class ISqlToCBulkConverterFactory;
 class SqlCData;
 class SqlTypeMetadata;
 } // namespace Support
@@ -66,8 +69,11 @@ class ForwardOnlyCursor
 public:
     // The result is not owned. A maximum of rows of 0 means no limit. With restricted
     // SQLGetData, only unbound columns after the last bound one are read, in ascending order.
+    // With a bulk converter factory (not owned), a rowset of two or more rows goes through
+    // the result's bulk interface when the result accepts it.
     ForwardOnlyCursor(DSI::IResult* in_result, DiagManager& in_diagnostics, SQLULEN in_maxRows,
-                      bool in_isGetDataRestricted);
+                      bool in_isGetDataRestricted,
+                      const Support::ISqlToCBulkConverterFactory* in_bulkFactory = nullptr);
     ~ForwardOnlyCursor();
 
     uint16_t GetColumnCount() const { return m_columnCount; }
@@ -80,9 +86,9 @@ public:
 
     // Reads the column (1-based) of the current row into the target: further calls on the same
     // column deliver the next parts of a long value, then throw NoDataException. Refusals:
-    // 24000 without a current row, 07009 for column 0, a column past the result or, when
-    // restricted, a bound column or one not after the last bound column and the previous
-    // SQLGetData column, 07006 for a pair without conversion.
+    // HY109 after a rowset of two or more rows, 24000 without a current row, 07009 for column 0, a column
+    // past the result or, when restricted, a bound column or one not after the last bound column and the
+    // previous SQLGetData column, 07006 for a pair without conversion.
     void GetData(uint16_t in_column, Support::SqlCData& io_target, SQLLEN* out_lengthOrIndicator);
 
     // The number of the last row fetched, 0 before the first fetch.
@@ -95,6 +101,9 @@ public:
     ForwardOnlyCursor& operator=(const ForwardOnlyCursor&) = delete;
 
 private:
+    // The block fetch through the result's bulk interface; false when it does not apply.
+    bool FetchBulk(const RowsetRequest& in_request, SQLULEN in_rowsetSize, SQLRETURN& out_code);
+
     // Converts the current result row into row in_row (1-based) of the bound buffers.
     SQLUSMALLINT FetchRow(const RowsetRequest& in_request, SQLULEN in_row);
 
@@ -120,6 +129,10 @@ private:
     std::vector<bool> m_isBound;
     uint16_t m_getDataColumn = 0;
     bool m_isGetDataExhausted = false;
+    SQLULEN m_lastRowsetSize = 0;
+    const Support::ISqlToCBulkConverterFactory* m_bulkFactory;
+    std::vector<std::unique_ptr<SqlToCBulkConverterWrapper>> m_bulkProcessors;
+    std::vector<std::unique_ptr<Support::SqlCTypeMetadata>> m_bulkTargets;
 };
 
 } // namespace ODBC

@@ -4,8 +4,10 @@
 #ifndef VARAV_TESTS_ODBC_FAKERESULT_H
 #define VARAV_TESTS_ODBC_FAKERESULT_H
 
+#include "DSI/Client/IBulkProcessor.h"
 #include "DSI/Client/IResult.h"
 #include "DSI/FakeColumns.h"
+#include "Support/TypedDataWrapper/PointerArrayColumnSegment.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -47,7 +49,47 @@ public:
 
     int32_t GetRetrieveCount() const { return m_retrieveCount; }
 
-    uint32_t BulkFetch(uint32_t, const std::vector<DSI::IBulkProcessor*>&) override { return 0; }
+    // Whether the result takes block fetches, and the most rows one segment carries.
+    void SetBulk(bool in_isBulk, uint32_t in_segmentRows = 2)
+    {
+        m_isBulk = in_isBulk;
+        m_segmentRows = in_segmentRows;
+    }
+
+    // Hands each processor its column of the next rows, in segments of at most the segment
+    // size; the values point into the cells.
+    uint32_t BulkFetch(uint32_t in_rowsetSize,
+                       const std::vector<DSI::IBulkProcessor*>& in_processors) override
+    {
+        uint32_t fetched = 0;
+        while ((fetched < in_rowsetSize) && (m_next < m_rows.size()))
+        {
+            const uint32_t count = static_cast<uint32_t>(
+                std::min<size_t>({static_cast<size_t>(in_rowsetSize - fetched),
+                                  static_cast<size_t>(m_segmentRows), m_rows.size() - m_next}));
+            for (DSI::IBulkProcessor* processor : in_processors)
+            {
+                const uint16_t column = processor->GetColumnIndex();
+                std::vector<Support::ColumnSegmentEntry> entries;
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    const std::optional<std::string>& cell = m_rows[m_next + i].at(column);
+                    entries.push_back(
+                        cell ? Support::ColumnSegmentEntry{cell->data(), static_cast<int32_t>(cell->size())}
+                             : Support::ColumnSegmentEntry{nullptr, Support::COLUMN_SEGMENT_NULL_LENGTH});
+                }
+                Support::PointerArrayColumnSegment segment;
+                segment.kind = Support::COLUMN_SEGMENT_POINTER_ARRAY;
+                segment.rowCount = count;
+                segment.entries = entries.data();
+                processor->Process(segment);
+            }
+            m_next += count;
+            m_row = m_next - 1;
+            fetched += count;
+        }
+        return fetched;
+    }
     void CloseCursor() override {}
     void SetDataNeeded(uint16_t, bool) override {}
     bool GetDataNeeded(uint16_t) override { return true; }
@@ -93,7 +135,7 @@ public:
     bool HasRowCount() override { return false; }
     uint32_t GetRowCount() override { return 0xFFFFFFFF; }
     DSI::IColumns* GetSelectColumns() override { return &m_columns; }
-    bool IsBulkFetchSupported(std::set<uint32_t>&) override { return false; }
+    bool IsBulkFetchSupported(std::set<uint32_t>&) override { return m_isBulk; }
     void SetCursorType(DSI::DSICursorType) override {}
     void SetFetchRowsetSize(uint32_t) override {}
     bool Move(DSI::DSIDirection, int32_t) override
@@ -113,6 +155,8 @@ private:
     size_t m_next = 0;
     int32_t m_partLimit = -1;
     int32_t m_retrieveCount = 0;
+    bool m_isBulk = false;
+    uint32_t m_segmentRows = 2;
 };
 
 } // namespace Tests

@@ -1,5 +1,6 @@
 #include "ODBC/ForwardOnlyCursor.h"
 
+#include "DSI/DSISqlToCBulkConverterFactory.h"
 #include "ODBC/DataWarningOrError.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/NoDataException.h"
@@ -11,6 +12,7 @@
 #include "FakeResult.h"
 #include "KeyEchoMessageSource.h"
 #include "ScopedChunkSizes.h"
+#include "StubConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +396,118 @@ TEST_F(ForwardOnlyCursorTest, UnrestrictedGetDataReadsAnyColumn)
     text.SetDataPointer(buffer);
     cursor.GetData(2, text, &length);
     EXPECT_STREQ("row1", buffer);
+}
+
+// A rowset fetched through the result's bulk interface leaves the same bytes, lengths, row
+// statuses and SQLSTATEs as the same rows fetched one by one, in consecutive segments and with
+// row-wise binding too.
+TEST_F(ForwardOnlyCursorTest, BlockFetchMatchesRowByRow)
+{
+    Varav::Tests::StubConnection connection;
+    Varav::DSI::DSISqlToCBulkConverterFactory<Varav::DSI::Impl::DefaultSqlToCBulkBuilderFuncGenerator>
+        factory(connection);
+    struct Row
+    {
+        SQLSCHAR tiny;
+        SQLLEN tinyIndicator;
+        char text[5];
+        SQLLEN textLength;
+    };
+    struct Outcome
+    {
+        SQLRETURN rc;
+        std::vector<Row> rows;
+        std::vector<SQLUSMALLINT> statuses;
+        SQLULEN fetched;
+        std::vector<std::string> states;
+        int32_t cellReads;
+    };
+    auto run = [&](bool in_isBulk, SQLULEN in_rowsetSize)
+    {
+        FakeResult result;
+        result.Columns().Add(SQL_INTEGER).Add(SQL_VARCHAR, 40);
+        result.Columns().GetColumn(1)->GetMetadata()->SetEncoding(ENC_UTF8);
+        result.AddRow({Int(1), std::string("ab")});
+        result.AddRow({Int(2), std::string("abcdefgh")});
+        result.AddRow({Int(300), std::string("c")});
+        result.AddRow({std::nullopt, std::nullopt});
+        result.AddRow({Int(5), std::string("")});
+        result.SetBulk(in_isBulk);
+        result.Rewind();
+        m_diag.Clear();
+        ForwardOnlyCursor cursor(&result, m_diag, 0, true, &factory);
+        Outcome outcome{SQL_SUCCESS,
+                        std::vector<Row>(in_rowsetSize),
+                        std::vector<SQLUSMALLINT>(in_rowsetSize, 99),
+                        0,
+                        {},
+                        0};
+        std::memset(outcome.rows.data(), 0, outcome.rows.size() * sizeof(Row));
+        RowsetRequest request;
+        request.rowsetSize = in_rowsetSize;
+        request.bindType = sizeof(Row);
+        request.rowStatus = outcome.statuses.data();
+        request.rowsFetched = &outcome.fetched;
+        request.bindings.push_back({1, SQL_C_STINYINT, &outcome.rows[0].tiny, 1,
+                                    &outcome.rows[0].tinyIndicator, &outcome.rows[0].tinyIndicator});
+        request.bindings.push_back({2, SQL_C_CHAR, outcome.rows[0].text, 5, &outcome.rows[0].textLength,
+                                    &outcome.rows[0].textLength});
+        outcome.rc = cursor.FetchRowset(request);
+        outcome.states = States();
+        outcome.cellReads = result.GetRetrieveCount();
+        return outcome;
+    };
+    for (SQLULEN rowsetSize : {SQLULEN(5), SQLULEN(7)})
+    {
+        SCOPED_TRACE(rowsetSize);
+        const Outcome one = run(false, rowsetSize);
+        const Outcome block = run(true, rowsetSize);
+        EXPECT_EQ(one.rc, block.rc);
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, block.rc);
+        EXPECT_EQ(one.fetched, block.fetched);
+        EXPECT_EQ(5u, block.fetched);
+        // The block went through the bulk interface: no cell was read on its own.
+        EXPECT_EQ(0, block.cellReads);
+        EXPECT_LT(0, one.cellReads);
+        EXPECT_EQ(one.statuses, block.statuses);
+        EXPECT_EQ(one.states, block.states);
+        for (size_t i = 0; i < 5; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(one.rows[i].tinyIndicator, block.rows[i].tinyIndicator);
+            EXPECT_EQ(one.rows[i].textLength, block.rows[i].textLength);
+            EXPECT_STREQ(one.rows[i].text, block.rows[i].text);
+            if (SQL_ROW_ERROR != block.statuses[i])
+            {
+                EXPECT_EQ(one.rows[i].tiny, block.rows[i].tiny);
+            }
+        }
+    }
+}
+
+TEST_F(ForwardOnlyCursorTest, GetDataAfterARowsetOfTwoIsRefused)
+{
+    MakeRows(3);
+    ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+    SQLINTEGER ids[2] = {};
+    RowsetRequest request;
+    request.rowsetSize = 2;
+    request.bindings.push_back({1, SQL_C_SLONG, ids, 4, nullptr, nullptr});
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+    SqlCData text(SQL_C_CHAR);
+    char buffer[8];
+    text.GetMetadata()->SetOctetLength(sizeof(buffer));
+    text.SetDataPointer(buffer);
+    SQLLEN length = 0;
+    try
+    {
+        cursor.GetData(2, text, &length);
+        ADD_FAILURE() << "no refusal";
+    }
+    catch (ErrorException& e)
+    {
+        EXPECT_EQ(DIAG_INVALID_CURSOR_POSITION, e.GetStateKey());
+    }
 }
 
 } // namespace
