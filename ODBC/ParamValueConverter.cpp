@@ -1,5 +1,6 @@
 #include "ODBC/ParamValueConverter.h"
 
+#include "ODBC/DataParamSource.h"
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ODBCInternalException.h"
 #include "Support/EncodingInfo.h"
@@ -197,6 +198,18 @@ bool ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, c
             in_diagnostics, std::move(result), static_cast<int16_t>(in_paramNumber), in_setNumber);
     }
     return true;
+}
+
+void ParamValueConverter::ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
+                                                 Support::SqlCData& io_cData, int32_t in_setNumber,
+                                                 uint16_t in_paramNumber, DataParamSource& io_source,
+                                                 Support::IWarningListener& in_diagnostics,
+                                                 Support::ICToSqlConverter& in_converter)
+{
+    const bool isValue =
+        ConvertInputParamValue(in_octetLength, in_indicator, io_cData, in_setNumber, in_paramNumber,
+                               *io_source.GetSqlData(), in_diagnostics, in_converter);
+    io_source.SetInputDefault(!isValue);
 }
 
 } // namespace ODBC

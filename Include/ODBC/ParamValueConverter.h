@@ -22,6 +22,8 @@ class SqlData;
 namespace ODBC
 {
 
+class DataParamSource;
+
 class ParamValueConverter
 {
 public:
@@ -40,6 +42,13 @@ public:
     static bool ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
                                        Support::SqlCData& io_cData, int32_t in_setNumber,
                                        uint16_t in_paramNumber, Support::SqlData& io_sqlData,
+                                       Support::IWarningListener& in_diagnostics,
+                                       Support::ICToSqlConverter& in_converter);
+
+    // The same into a parameter source's value: a default value marks the source instead.
+    static void ConvertInputParamValue(const SQLLEN* in_octetLength, const SQLLEN* in_indicator,
+                                       Support::SqlCData& io_cData, int32_t in_setNumber,
+                                       uint16_t in_paramNumber, DataParamSource& io_source,
                                        Support::IWarningListener& in_diagnostics,
                                        Support::ICToSqlConverter& in_converter);
 };

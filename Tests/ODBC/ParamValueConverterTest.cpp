@@ -1,6 +1,9 @@
 #include "ODBC/ParamValueConverter.h"
 
+#include "ODBC/ExecuteParamSource.h"
+#include "ODBC/DescValue.h"
 #include "ODBC/DiagManager.h"
+#include "ODBC/ImplParamDescriptorRecord.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
@@ -210,6 +213,31 @@ TEST_F(ParamValueConverterTest, ConversionProblemsNameTheSetAndParameter)
     EXPECT_EQ(DIAG_INVALID_CHAR_VAL_FOR_CAST, outcome.error);
     EXPECT_EQ(3, outcome.row);
     EXPECT_EQ(2, outcome.column);
+}
+
+// Into a parameter source of the implementation parameter descriptor: the value lands in
+// the source, a default value marks it.
+TEST_F(ParamValueConverterTest, IntoAParameterSource)
+{
+    ImplParamDescriptorRecord record(1);
+    record.SetField(SQL_DESC_CONCISE_TYPE, DescValue::Number(SQL_VARCHAR));
+    record.SetField(SQL_DESC_LENGTH, DescValue::Number(20));
+    ExecuteParamSource source(record, true);
+    char text[] = "value";
+    SqlCData cData(SQL_C_CHAR);
+    cData.GetMetadata()->SetOctetLength(6);
+    cData.SetDataPointer(text);
+    AutoPtr<ICToSqlConverter> converter =
+        SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(cData, *source.GetSqlData(), &m_diag);
+    const SQLLEN nts = SQL_NTS;
+    ParamValueConverter::ConvertInputParamValue(&nts, &nts, cData, 1, 1, source, m_diag, *converter);
+    EXPECT_FALSE(source.IsInputDefaultValue());
+    EXPECT_EQ("value", std::string(static_cast<const char*>(source.GetSqlData()->GetBuffer()),
+                                   source.GetSqlData()->GetLength()));
+    const SQLLEN byDefault = SQL_DEFAULT_PARAM;
+    ParamValueConverter::ConvertInputParamValue(&byDefault, &byDefault, cData, 1, 1, source, m_diag,
+                                                *converter);
+    EXPECT_TRUE(source.IsInputDefaultValue());
 }
 
 } // namespace
