@@ -17,6 +17,8 @@
 #include "ODBC/Environment.h"
 #include "ODBC/HandleTaskTraits.h"
 #include "ODBC/Statement.h"
+#include "ODBC/CatalogArguments.h"
+#include "ODBC/CatalogTask.h"
 #include "ODBC/UnbuiltTask.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/varav_wstring.h"
@@ -157,6 +159,14 @@ SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const c
         EntryPointFrame::LogCaughtText(in_function, CaughtExceptionText::Get());
         return SQL_ERROR;
     }
+}
+
+template <int ID, CatalogFunctionId CF>
+SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<varav_wstring> in_names)
+{
+    typename CatalogTask<ID, CF>::TaskParameters parameters;
+    parameters.names = std::move(in_names);
+    return DoTask<CatalogTask<ID, CF>>(in_function, in_handle, parameters);
 }
 
 template <class H, int ID, bool ASYNC> SQLRETURN RunUnbuilt(const char* in_function, SQLHANDLE in_handle)
@@ -419,7 +429,8 @@ extern "C"
     SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT StatementHandle)
     {
         return OnStatement(StatementHandle, "SQLCloseCursor", SQL_API_SQLCLOSECURSOR,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement)
+                           { return io_statement.Refuse(SQL_API_SQLCLOSECURSOR); });
     }
 
     SQLRETURN SQL_API SQLGetFunctions(SQLHDBC ConnectionHandle, SQLUSMALLINT FunctionId,
@@ -433,27 +444,38 @@ extern "C"
     SQLRETURN SQL_API SQLRowCount(SQLHSTMT StatementHandle, SQLLEN*)
     {
         return OnStatement(StatementHandle, "SQLRowCount", SQL_API_SQLROWCOUNT,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement) { return io_statement.Refuse(SQL_API_SQLROWCOUNT); });
     }
 
     SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*)
     {
         return OnStatement(hstmt, "SQLExtendedFetch", SQL_API_SQLEXTENDEDFETCH,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [](Statement& io_statement)
+                           { return io_statement.Refuse(SQL_API_SQLEXTENDEDFETCH); });
     }
 
-    SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT, SQLSMALLINT,
-                                       SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*)
+    SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT fParamType,
+                                       SQLSMALLINT fCType, SQLSMALLINT fSqlType, SQLULEN cbColDef,
+                                       SQLSMALLINT ibScale, SQLPOINTER rgbValue, SQLLEN cbValueMax,
+                                       SQLLEN* pcbValue)
     {
         return OnStatement(hstmt, "SQLBindParameter", SQL_API_SQLBINDPARAMETER,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement)
+                           {
+                               return io_statement.SQLBindParameter(ipar, fParamType, fCType, fSqlType,
+                                                                    cbColDef, ibScale, rgbValue, cbValueMax,
+                                                                    pcbValue);
+                           });
     }
 
-    SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN,
-                                 SQLLEN*)
+    SQLRETURN SQL_API SQLBindCol(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType,
+                                 SQLPOINTER TargetValue, SQLLEN BufferLength, SQLLEN* StrLen_or_Ind)
     {
         return OnStatement(StatementHandle, "SQLBindCol", SQL_API_SQLBINDCOL,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLBindCol(ColumnNumber, TargetType, TargetValue,
+                                                              BufferLength, StrLen_or_Ind);
+                           });
     }
 
     SQLRETURN SQL_API SQLSetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber, SQLSMALLINT Type,
@@ -703,28 +725,44 @@ extern "C"
                            });
     }
 
-    SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLSetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName, SQLSMALLINT NameLength)
     {
         return OnStatement(StatementHandle, "SQLSetCursorName", SQL_API_SQLSETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLSetCursorName(
+                                   CInterfaceUtilities::ReadText<false>(CursorName, NameLength));
+                           });
     }
 
-    SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLSetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cbCursor)
     {
         return OnStatement(hstmt, "SQLSetCursorNameW", SQL_API_SQLSETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement) {
+                               return io_statement.SQLSetCursorName(
+                                   CInterfaceUtilities::ReadText<true>(szCursor, cbCursor));
+                           });
     }
 
-    SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName,
+                                       SQLSMALLINT BufferLength, SQLSMALLINT* NameLength)
     {
         return OnStatement(StatementHandle, "SQLGetCursorName", SQL_API_SQLGETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement)
+                           {
+                               return io_statement.SQLGetCursorName(varav_wstring::s_appCharEncoding,
+                                                                    CursorName, BufferLength, NameLength);
+                           });
     }
 
-    SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLGetCursorNameW(SQLHSTMT hstmt, SQLWCHAR* szCursor, SQLSMALLINT cbCursorMax,
+                                        SQLSMALLINT* pcbCursor)
     {
         return OnStatement(hstmt, "SQLGetCursorNameW", SQL_API_SQLGETCURSORNAME,
-                           [](Statement& io_statement) { return io_statement.Refuse(); });
+                           [&](Statement& io_statement)
+                           {
+                               return io_statement.SQLGetCursorName(varav_wstring::s_driverManagerEncoding,
+                                                                    szCursor, cbCursorMax, pcbCursor);
+                           });
     }
 
     SQLRETURN SQL_API SQLSetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber,
@@ -915,141 +953,296 @@ extern "C"
         return RunUnbuilt<Statement, SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>("SQLColAttributeW", hstmt);
     }
 
-    SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT)
+    SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLGETTYPEINFO * 2 + 0, true>("SQLGetTypeInfo", StatementHandle);
+        (void)DataType;
+        return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 0, CF_GET_TYPE_INFO>("SQLGetTypeInfo", StatementHandle,
+                                                                            {varav_wstring("")});
     }
 
-    SQLRETURN SQL_API SQLGetTypeInfoW(SQLHSTMT StatementHandle, SQLSMALLINT)
+    SQLRETURN SQL_API SQLGetTypeInfoW(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLGETTYPEINFO * 2 + 0, true>("SQLGetTypeInfoW",
-                                                                           StatementHandle);
+        (void)DataType;
+        return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 1, CF_GET_TYPE_INFO>(
+            "SQLGetTypeInfoW", StatementHandle, {varav_wstring("")});
     }
 
-    SQLRETURN SQL_API SQLTables(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLTables(SQLHSTMT StatementHandle, SQLCHAR* CatalogName, SQLSMALLINT CatalogNameLength,
+                                SQLCHAR* SchemaName, SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
+                                SQLSMALLINT TableNameLength, SQLCHAR* TableType, SQLSMALLINT TableTypeLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLTABLES * 2 + 0, true>("SQLTables", StatementHandle);
+        return RunCatalog<SQL_API_SQLTABLES * 2 + 0, CF_TABLES>(
+            "SQLTables", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(TableName, TableNameLength),
+             CatalogArguments::CacheNarrow(TableType, TableTypeLength)});
     }
 
-    SQLRETURN SQL_API SQLTablesW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*,
-                                 SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLTablesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                 SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                 SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
+                                 SQLSMALLINT TableNameLength, SQLWCHAR* TableType,
+                                 SQLSMALLINT TableTypeLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLTABLES * 2 + 1, true>("SQLTablesW", hstmt);
+        return RunCatalog<SQL_API_SQLTABLES * 2 + 1, CF_TABLES>(
+            "SQLTablesW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(TableName, TableNameLength),
+             CatalogArguments::CacheWideTableType(TableType, TableTypeLength)});
     }
 
-    SQLRETURN SQL_API SQLColumns(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                 SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLColumns(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
+                                 SQLSMALLINT CatalogNameLength, SQLCHAR* SchemaName,
+                                 SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
+                                 SQLSMALLINT TableNameLength, SQLCHAR* ColumnName,
+                                 SQLSMALLINT ColumnNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNS * 2 + 0, true>("SQLColumns", StatementHandle);
+        return RunCatalog<SQL_API_SQLCOLUMNS * 2 + 0, CF_COLUMNS>(
+            "SQLColumns", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(TableName, TableNameLength),
+             CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)});
     }
 
-    SQLRETURN SQL_API SQLColumnsW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*,
-                                  SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLColumnsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                  SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                  SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
+                                  SQLSMALLINT TableNameLength, SQLWCHAR* ColumnName,
+                                  SQLSMALLINT ColumnNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNS * 2 + 1, true>("SQLColumns", hstmt);
+        return RunCatalog<SQL_API_SQLCOLUMNS * 2 + 1, CF_COLUMNS>(
+            "SQLColumnsW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(TableName, TableNameLength),
+             CatalogArguments::CacheWide(ColumnName, ColumnNameLength)});
     }
 
-    SQLRETURN SQL_API SQLColumnPrivileges(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                          SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLColumnPrivileges(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
+                                          SQLSMALLINT CatalogNameLength, SQLCHAR* SchemaName,
+                                          SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
+                                          SQLSMALLINT TableNameLength, SQLCHAR* ColumnName,
+                                          SQLSMALLINT ColumnNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNPRIVILEGES * 2 + 0, true>("SQLColumnPrivileges", hstmt);
+        return RunCatalog<SQL_API_SQLCOLUMNPRIVILEGES * 2 + 0, CF_COLUMN_PRIVILEGES>(
+            "SQLColumnPrivileges", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(TableName, TableNameLength),
+             CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)});
     }
 
-    SQLRETURN SQL_API SQLColumnPrivilegesW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                           SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLColumnPrivilegesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                           SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                           SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
+                                           SQLSMALLINT TableNameLength, SQLWCHAR* ColumnName,
+                                           SQLSMALLINT ColumnNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLUMNPRIVILEGES * 2 + 1, true>("SQLColumnPrivilegesW",
-                                                                                hstmt);
+        return RunCatalog<SQL_API_SQLCOLUMNPRIVILEGES * 2 + 1, CF_COLUMN_PRIVILEGES>(
+            "SQLColumnPrivilegesW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(TableName, TableNameLength),
+             CatalogArguments::CacheWide(ColumnName, ColumnNameLength)});
     }
 
-    SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                         SQLCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
+                                         SQLSMALLINT CatalogNameLength, SQLCHAR* SchemaName,
+                                         SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
+                                         SQLSMALLINT TableNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLTABLEPRIVILEGES * 2 + 0, true>("SQLTablePrivileges", hstmt);
+        return RunCatalog<SQL_API_SQLTABLEPRIVILEGES * 2 + 0, CF_TABLE_PRIVILEGES>(
+            "SQLTablePrivileges", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLTablePrivilegesW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                          SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLTablePrivilegesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                          SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                          SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
+                                          SQLSMALLINT TableNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLTABLEPRIVILEGES * 2 + 1, true>("SQLTablePrivilegesW", hstmt);
+        return RunCatalog<SQL_API_SQLTABLEPRIVILEGES * 2 + 1, CF_TABLE_PRIVILEGES>(
+            "SQLTablePrivilegesW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLStatistics(SQLHSTMT StatementHandle, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                    SQLCHAR*, SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT)
+    SQLRETURN SQL_API SQLStatistics(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
+                                    SQLSMALLINT CatalogNameLength, SQLCHAR* SchemaName,
+                                    SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
+                                    SQLSMALLINT TableNameLength, SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLSTATISTICS * 2 + 0, true>("SQLStatistics", StatementHandle);
+        (void)Option0;
+        (void)Option1;
+        return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 0, CF_STATISTICS>(
+            "SQLStatistics", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                     SQLWCHAR*, SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT)
+    SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                     SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                     SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
+                                     SQLSMALLINT TableNameLength, SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLSTATISTICS * 2 + 1, true>("SQLStatisticsW", hstmt);
+        (void)Option0;
+        (void)Option1;
+        return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 1, CF_STATISTICS>(
+            "SQLStatisticsW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                        SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLUSMALLINT,
-                                        SQLUSMALLINT)
+    SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT StatementHandle, SQLUSMALLINT IdentifierType,
+                                        SQLCHAR* CatalogName, SQLSMALLINT CatalogNameLength,
+                                        SQLCHAR* SchemaName, SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
+                                        SQLSMALLINT TableNameLength, SQLUSMALLINT Option0,
+                                        SQLUSMALLINT Option1)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLSPECIALCOLUMNS * 2 + 0, true>("SQLSpecialColumns",
-                                                                              StatementHandle);
+        (void)IdentifierType;
+        (void)Option0;
+        (void)Option1;
+        return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 0, CF_SPECIAL_COLUMNS>(
+            "SQLSpecialColumns", StatementHandle,
+            {varav_wstring(""), CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT hstmt, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*,
-                                         SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLUSMALLINT, SQLUSMALLINT)
+    SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT StatementHandle, SQLUSMALLINT IdentifierType,
+                                         SQLWCHAR* CatalogName, SQLSMALLINT CatalogNameLength,
+                                         SQLWCHAR* SchemaName, SQLSMALLINT SchemaNameLength,
+                                         SQLWCHAR* TableName, SQLSMALLINT TableNameLength,
+                                         SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLSPECIALCOLUMNS * 2 + 1, true>("SQLSpecialColumns", hstmt);
+        (void)IdentifierType;
+        (void)Option0;
+        (void)Option1;
+        return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 1, CF_SPECIAL_COLUMNS>(
+            "SQLSpecialColumnsW", StatementHandle,
+            {varav_wstring(""), CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
-                                     SQLSMALLINT)
+    SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
+                                     SQLSMALLINT CatalogNameLength, SQLCHAR* SchemaName,
+                                     SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
+                                     SQLSMALLINT TableNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPRIMARYKEYS * 2 + 0, true>("SQLPrimaryKeys", hstmt);
+        return RunCatalog<SQL_API_SQLPRIMARYKEYS * 2 + 0, CF_PRIMARY_KEYS>(
+            "SQLPrimaryKeys", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLPrimaryKeysW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                      SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLPrimaryKeysW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                      SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                      SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
+                                      SQLSMALLINT TableNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPRIMARYKEYS * 2 + 1, true>("SQLPrimaryKeysW", hstmt);
+        return RunCatalog<SQL_API_SQLPRIMARYKEYS * 2 + 1, CF_PRIMARY_KEYS>(
+            "SQLPrimaryKeysW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(TableName, TableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
-                                     SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
-                                     SQLSMALLINT)
+    SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT StatementHandle, SQLCHAR* PKCatalogName,
+                                     SQLSMALLINT PKCatalogNameLength, SQLCHAR* PKSchemaName,
+                                     SQLSMALLINT PKSchemaNameLength, SQLCHAR* PKTableName,
+                                     SQLSMALLINT PKTableNameLength, SQLCHAR* FKCatalogName,
+                                     SQLSMALLINT FKCatalogNameLength, SQLCHAR* FKSchemaName,
+                                     SQLSMALLINT FKSchemaNameLength, SQLCHAR* FKTableName,
+                                     SQLSMALLINT FKTableNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLFOREIGNKEYS * 2 + 0, true>("SQLForeignKeys", hstmt);
+        return RunCatalog<SQL_API_SQLFOREIGNKEYS * 2 + 0, CF_FOREIGN_KEYS>(
+            "SQLForeignKeys", StatementHandle,
+            {CatalogArguments::CacheNarrow(PKCatalogName, PKCatalogNameLength),
+             CatalogArguments::CacheNarrow(PKSchemaName, PKSchemaNameLength),
+             CatalogArguments::CacheNarrow(PKTableName, PKTableNameLength),
+             CatalogArguments::CacheNarrow(FKCatalogName, FKCatalogNameLength),
+             CatalogArguments::CacheNarrow(FKSchemaName, FKSchemaNameLength),
+             CatalogArguments::CacheNarrow(FKTableName, FKTableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLForeignKeysW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                      SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                      SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLForeignKeysW(SQLHSTMT StatementHandle, SQLWCHAR* PKCatalogName,
+                                      SQLSMALLINT PKCatalogNameLength, SQLWCHAR* PKSchemaName,
+                                      SQLSMALLINT PKSchemaNameLength, SQLWCHAR* PKTableName,
+                                      SQLSMALLINT PKTableNameLength, SQLWCHAR* FKCatalogName,
+                                      SQLSMALLINT FKCatalogNameLength, SQLWCHAR* FKSchemaName,
+                                      SQLSMALLINT FKSchemaNameLength, SQLWCHAR* FKTableName,
+                                      SQLSMALLINT FKTableNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLFOREIGNKEYS * 2 + 1, true>("SQLForeignKeysW", hstmt);
+        return RunCatalog<SQL_API_SQLFOREIGNKEYS * 2 + 1, CF_FOREIGN_KEYS>(
+            "SQLForeignKeysW", StatementHandle,
+            {CatalogArguments::CacheWide(PKCatalogName, PKCatalogNameLength),
+             CatalogArguments::CacheWide(PKSchemaName, PKSchemaNameLength),
+             CatalogArguments::CacheWide(PKTableName, PKTableNameLength),
+             CatalogArguments::CacheWide(FKCatalogName, FKCatalogNameLength),
+             CatalogArguments::CacheWide(FKSchemaName, FKSchemaNameLength),
+             CatalogArguments::CacheWide(FKTableName, FKTableNameLength)});
     }
 
-    SQLRETURN SQL_API SQLProcedures(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLCHAR*,
-                                    SQLSMALLINT)
+    SQLRETURN SQL_API SQLProcedures(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
+                                    SQLSMALLINT CatalogNameLength, SQLCHAR* SchemaName,
+                                    SQLSMALLINT SchemaNameLength, SQLCHAR* ProcName,
+                                    SQLSMALLINT ProcNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURES * 2 + 0, true>("SQLProcedures", hstmt);
+        return RunCatalog<SQL_API_SQLPROCEDURES * 2 + 0, CF_PROCEDURES>(
+            "SQLProcedures", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(ProcName, ProcNameLength)});
     }
 
-    SQLRETURN SQL_API SQLProceduresW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                     SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLProceduresW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                     SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                     SQLSMALLINT SchemaNameLength, SQLWCHAR* ProcName,
+                                     SQLSMALLINT ProcNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURES * 2 + 1, true>("SQLProceduresW", hstmt);
+        return RunCatalog<SQL_API_SQLPROCEDURES * 2 + 1, CF_PROCEDURES>(
+            "SQLProceduresW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(ProcName, ProcNameLength)});
     }
 
-    SQLRETURN SQL_API SQLProcedureColumns(SQLHSTMT hstmt, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                          SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLProcedureColumns(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
+                                          SQLSMALLINT CatalogNameLength, SQLCHAR* SchemaName,
+                                          SQLSMALLINT SchemaNameLength, SQLCHAR* ProcName,
+                                          SQLSMALLINT ProcNameLength, SQLCHAR* ColumnName,
+                                          SQLSMALLINT ColumnNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURECOLUMNS * 2 + 0, true>("SQLProcedureColumns", hstmt);
+        return RunCatalog<SQL_API_SQLPROCEDURECOLUMNS * 2 + 0, CF_PROCEDURE_COLUMNS>(
+            "SQLProcedureColumns", StatementHandle,
+            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheNarrow(ProcName, ProcNameLength),
+             CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)});
     }
 
-    SQLRETURN SQL_API SQLProcedureColumnsW(SQLHSTMT hstmt, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
-                                           SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+    SQLRETURN SQL_API SQLProcedureColumnsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
+                                           SQLSMALLINT CatalogNameLength, SQLWCHAR* SchemaName,
+                                           SQLSMALLINT SchemaNameLength, SQLWCHAR* ProcName,
+                                           SQLSMALLINT ProcNameLength, SQLWCHAR* ColumnName,
+                                           SQLSMALLINT ColumnNameLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPROCEDURECOLUMNS * 2 + 1, true>("SQLProcedureColumnsW",
-                                                                                hstmt);
+        return RunCatalog<SQL_API_SQLPROCEDURECOLUMNS * 2 + 1, CF_PROCEDURE_COLUMNS>(
+            "SQLProcedureColumnsW", StatementHandle,
+            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+             CatalogArguments::CacheWide(ProcName, ProcNameLength),
+             CatalogArguments::CacheWide(ColumnName, ColumnNameLength)});
     }
 
 } // extern "C"

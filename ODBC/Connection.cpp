@@ -1245,6 +1245,32 @@ void Connection::DeleteAllDescriptors()
     }
 }
 
+void Connection::SetCursorNameForStatement(const varav_wstring& in_name, Statement& io_statement)
+{
+    AttributeData* const limit =
+        m_dsiConnection.IsNull() ? nullptr : m_dsiConnection->GetProperty(DSI::DSI_CONN_MAX_CURSOR_NAME_LEN);
+    const SQLULEN maximum = (nullptr == limit) ? 0 : AsNumber(*limit);
+    if ((0 != maximum) && (static_cast<SQLULEN>(in_name.GetLength()) > maximum))
+    {
+        throw ErrorException(DIAG_INVALID_CURSOR_NAME, 1, varav_wstring("CursorNameTooLong"), -1, -1);
+    }
+    CriticalSectionGuard listGuard(m_statementLock);
+    for (Statement* statement : m_statements)
+    {
+        if ((statement != &io_statement) && (statement->GetCursorName() == in_name))
+        {
+            throw ErrorException(DIAG_DUPLICATE_CURSOR_NAME, 1, varav_wstring("DuplicateCursorName"), -1, -1);
+        }
+    }
+    io_statement.SetCursorName(in_name);
+}
+
+void Connection::GetCursorNameOfStatement(Statement& in_statement, varav_wstring& out_name)
+{
+    CriticalSectionGuard listGuard(m_statementLock);
+    out_name = in_statement.GetCursorName();
+}
+
 SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle)
 {
     m_diagnostics.Clear();

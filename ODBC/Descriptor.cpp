@@ -455,6 +455,19 @@ void Descriptor::SetHeaderValue(SQLSMALLINT in_field, const DescValue& in_value)
     WriteHeaderField(in_field, in_value);
 }
 
+void Descriptor::SetRecordValue(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value)
+{
+    // The driver also writes fields that the application may only read (SQL_DESC_UNSIGNED of
+    // a parameter, for one).
+    const DescriptorFieldInfo& info = FindField(in_field);
+    if (info.isHeader)
+    {
+        throw ErrorException(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID, L"InvalidDescFieldIdent");
+    }
+    OrderedLocks locks(GetOuterLock(), nullptr, &m_lock, nullptr);
+    WriteRecordField(in_record, in_field, in_value);
+}
+
 void Descriptor::ReadHeaderField(SQLSMALLINT in_field, DescValue& out_value)
 {
     switch (in_field)

@@ -10,11 +10,26 @@
 #include "ODBC/ImplRowDescriptor.h"
 #include "ODBC/ImplicitAppDescriptor.h"
 #include "ODBC/ODBCComponent.h"
+#include "DSI/IConnection.h"
+#include "ODBC/AppDescriptor.h"
+#include "DSI/DSIPropertyUtilities.h"
+#include "ODBC/CatalogFunctionUtilities.h"
+#include "ODBC/DataAtExecValue.h"
+#include "ODBC/ICatalogCheckContext.h"
+#include "ODBC/DescValue.h"
+#include "ODBC/EncodedTextWriter.h"
+#include "ODBC/InvalidCTypeException.h"
+#include "Support/AttributeData.h"
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "ODBC/StatementAttributes.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <sqlext.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
 
 using namespace Varav::Support;
 
@@ -28,6 +43,8 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    m_cursorName =
+        varav_wstring(std::string("SQL_CUR") + std::to_string(reinterpret_cast<uintptr_t>(in_handle)));
     Driver* driver = Driver::GetDriver();
     ImplDescriptorHandleMap& implMap = driver->GetImplDescriptorMap();
     AppDescriptorHandleMap& appMap = driver->GetAppDescriptorMap();
@@ -243,7 +260,379 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    // The row number exists only while the cursor stands on a row (S6 and S7).
+    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+    {
+        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidCursorState"), -1, -1);
+    }
     m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER in_value,
+                                SQLLEN in_bufferLength, SQLLEN* in_lengthOrIndicator)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const StateCell& cell = StatementStateTable::Get(OP_BIND_COL, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        throw ErrorException(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+    }
+    if (0 == in_column)
+    {
+        throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, ODBC_COMPONENT_ID,
+                             varav_wstring("BookmarkColumnNotSupported"), -1, -1);
+    }
+    if (!TypeConversionInfo::s_instance.IsSupportedCType(in_cType))
+    {
+        throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, ODBC_COMPONENT_ID,
+                             varav_wstring("SqlCTypeNotSupported"), -1, -1);
+    }
+    // Without a result yet, the data source's limit on the columns of a SELECT is the limit.
+    DSI::IConnection* const dsiConnection = m_connection.GetDSIConnection();
+    AttributeData* const limit = (nullptr == dsiConnection)
+                                     ? nullptr
+                                     : dsiConnection->GetProperty(DSI::DSI_CONN_MAX_COLUMNS_IN_SELECT);
+    const SQLULEN maximum = (nullptr == limit) ? 0 : static_cast<SQLULEN>(limit->GetUInt16Value());
+    if (((0 != maximum) && (in_column > maximum)) || (in_column > static_cast<SQLUSMALLINT>(SHRT_MAX)))
+    {
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
+    if (in_bufferLength < 0)
+    {
+        throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidStrOrBuffLen"), -1, -1);
+    }
+    const SQLSMALLINT record = static_cast<SQLSMALLINT>(in_column);
+    if (nullptr == in_value)
+    {
+        m_ard->DropRecord(record);
+        return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    }
+    try
+    {
+        m_ard->SetRecordValue(record, SQL_DESC_CONCISE_TYPE, DescValue::Number(in_cType));
+        m_ard->SetRecordValue(record, SQL_DESC_OCTET_LENGTH, DescValue::Number(in_bufferLength));
+        m_ard->SetRecordValue(record, SQL_DESC_DATA_PTR, DescValue::Pointer(in_value));
+        m_ard->SetRecordValue(record, SQL_DESC_OCTET_LENGTH_PTR, DescValue::Pointer(in_lengthOrIndicator));
+        m_ard->SetRecordValue(record, SQL_DESC_INDICATOR_PTR, DescValue::Pointer(in_lengthOrIndicator));
+    }
+    catch (InvalidCTypeException& e)
+    {
+        m_ard->DropRecord(record);
+        throw ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetComponentId(), e.GetMessageKeyOrText(), -1,
+                             -1);
+    }
+    catch (...)
+    {
+        m_ard->DropRecord(record);
+        throw;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+namespace
+{
+
+bool IsCharacterOrBinarySqlType(SQLSMALLINT in_type)
+{
+    switch (in_type)
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsIntegerCType(SQLSMALLINT in_type)
+{
+    switch (in_type)
+    {
+    case SQL_C_STINYINT:
+    case SQL_C_TINYINT:
+    case SQL_C_UTINYINT:
+    case SQL_C_SHORT:
+    case SQL_C_SSHORT:
+    case SQL_C_USHORT:
+    case SQL_C_LONG:
+    case SQL_C_SLONG:
+    case SQL_C_ULONG:
+    case SQL_C_SBIGINT:
+    case SQL_C_UBIGINT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_ioType,
+                                      SQLSMALLINT in_valueType, SQLSMALLINT in_parameterType,
+                                      SQLULEN in_columnSize, SQLSMALLINT in_decimalDigits,
+                                      SQLPOINTER in_value, SQLLEN in_bufferLength,
+                                      SQLLEN* in_lengthOrIndicator)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const StateCell& cell = StatementStateTable::Get(OP_BIND_PARAMETER, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        throw ErrorException(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+    }
+    const TypeConversionInfo& info = TypeConversionInfo::s_instance;
+    if (!info.IsSupportedCType(in_valueType))
+    {
+        throw ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, ODBC_COMPONENT_ID,
+                             varav_wstring("SqlCTypeNotSupported"), -1, -1);
+    }
+    if (!info.IsSupportedSQLType(in_parameterType))
+    {
+        throw ErrorException(DIAG_INVALID_SQL_DATA_TYPE, ODBC_COMPONENT_ID,
+                             varav_wstring("SqlTypeNotSupported"), -1, -1);
+    }
+    if (!DataAtExecValue::CanConvertCToSql(in_valueType, in_parameterType))
+    {
+        throw ErrorException(DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, ODBC_COMPONENT_ID,
+                             varav_wstring("DataConvNotSupported"), -1, -1);
+    }
+    if ((0 == in_parameter) || (in_parameter > static_cast<SQLUSMALLINT>(SHRT_MAX)))
+    {
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
+    if (in_bufferLength < 0)
+    {
+        throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidStrOrBuffLen"), -1, -1);
+    }
+    const SQLSMALLINT record = static_cast<SQLSMALLINT>(in_parameter);
+    CriticalSectionGuard apdGuard(m_apd->GetLock());
+    CriticalSectionGuard ipdGuard(m_ipd->GetLock());
+    DescValue count;
+    m_apd->GetValue(0, SQL_DESC_COUNT, count);
+    const SQLLEN apdCount = count.number;
+    m_ipd->GetValue(0, SQL_DESC_COUNT, count);
+    const SQLLEN ipdCount = count.number;
+    try
+    {
+        m_apd->SetRecordValue(record, SQL_DESC_OCTET_LENGTH_PTR, DescValue::Pointer(in_lengthOrIndicator));
+        m_apd->SetRecordValue(record, SQL_DESC_INDICATOR_PTR, DescValue::Pointer(in_lengthOrIndicator));
+        m_apd->SetRecordValue(record, SQL_DESC_CONCISE_TYPE, DescValue::Number(in_valueType));
+        m_apd->SetRecordValue(record, SQL_DESC_OCTET_LENGTH, DescValue::Number(in_bufferLength));
+        m_ipd->SetRecordValue(record, SQL_DESC_CONCISE_TYPE, DescValue::Number(in_parameterType));
+        m_ipd->SetRecordValue(record, SQL_DESC_PARAMETER_TYPE, DescValue::Number(in_ioType));
+        switch (in_parameterType)
+        {
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            m_ipd->SetRecordValue(record, SQL_DESC_PRECISION,
+                                  DescValue::Number(static_cast<int16_t>(in_columnSize)));
+            m_ipd->SetRecordValue(record, SQL_DESC_SCALE, DescValue::Number(in_decimalDigits));
+            break;
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+            if (IsIntegerCType(in_valueType))
+            {
+                // SQL_C_TINYINT counts as unsigned here, SQL_C_SHORT and SQL_C_LONG as signed.
+                const bool isUnsigned = (SQL_C_ULONG == in_valueType) || (SQL_C_UBIGINT == in_valueType) ||
+                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType) ||
+                                        (SQL_C_TINYINT == in_valueType);
+                m_ipd->SetRecordValue(record, SQL_DESC_UNSIGNED,
+                                      DescValue::Number(isUnsigned ? SQL_TRUE : SQL_FALSE));
+            }
+            break;
+        case SQL_FLOAT:
+        case SQL_REAL:
+        case SQL_DOUBLE:
+            m_ipd->SetRecordValue(record, SQL_DESC_PRECISION,
+                                  DescValue::Number(static_cast<int16_t>(in_columnSize)));
+            break;
+        case SQL_TIME:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIME:
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_INTERVAL_SECOND:
+        case SQL_INTERVAL_DAY_TO_SECOND:
+        case SQL_INTERVAL_HOUR_TO_SECOND:
+        case SQL_INTERVAL_MINUTE_TO_SECOND:
+            m_ipd->SetRecordValue(record, SQL_DESC_PRECISION, DescValue::Number(in_decimalDigits));
+            break;
+        default:
+            if (IsCharacterOrBinarySqlType(in_parameterType))
+            {
+                m_ipd->SetRecordValue(record, SQL_DESC_LENGTH,
+                                      DescValue::Number(static_cast<SQLLEN>(in_columnSize)));
+            }
+            break;
+        }
+        m_apd->SetRecordValue(record, SQL_DESC_DATA_PTR, DescValue::Pointer(in_value));
+    }
+    catch (...)
+    {
+        // A record this call created goes again.
+        m_apd->GetValue(0, SQL_DESC_COUNT, count);
+        if (count.number != apdCount)
+        {
+            m_apd->DropRecord(record);
+        }
+        m_ipd->GetValue(0, SQL_DESC_COUNT, count);
+        if (count.number != ipdCount)
+        {
+            m_ipd->DropRecord(record);
+        }
+        throw;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+namespace
+{
+
+// What the catalog checks read of a statement and its connection.
+class StatementCatalogContext : public ICatalogCheckContext
+{
+public:
+    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes)
+        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes)
+    {
+    }
+
+    SQLUSMALLINT GetMaxNameLength(SQLUSMALLINT in_infoType) override
+    {
+        DSI::DSIConnPropertyKey key = DSI::DSI_CONN_MAX_TABLE_NAME_LEN;
+        switch (in_infoType)
+        {
+        case SQL_MAX_CATALOG_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_CATALOG_NAME_LEN;
+            break;
+        case SQL_MAX_SCHEMA_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_SCHEMA_NAME_LEN;
+            break;
+        case SQL_MAX_COLUMN_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_COLUMN_NAME_LEN;
+            break;
+        case SQL_MAX_PROCEDURE_NAME_LEN:
+            key = DSI::DSI_CONN_MAX_PROCEDURE_NAME_LEN;
+            break;
+        default:
+            break;
+        }
+        AttributeData* const value = (nullptr == m_connection) ? nullptr : m_connection->GetProperty(key);
+        return (nullptr == value) ? 0 : value->GetUInt16Value();
+    }
+
+    bool HasCatalogs() override
+    {
+        AttributeData* const value =
+            (nullptr == m_connection) ? nullptr : m_connection->GetProperty(DSI::DSI_CONN_CATALOG_NAME);
+        return (nullptr == value) || (value->GetWStringValue() == varav_wstring("Y"));
+    }
+
+    SQLUINTEGER GetSchemaUsage() override
+    {
+        AttributeData* const value =
+            (nullptr == m_connection) ? nullptr : m_connection->GetProperty(DSI::DSI_CONN_SCHEMA_USAGE);
+        return (nullptr == value) ? 0 : value->GetUInt32Value();
+    }
+
+    bool HasSchemaSupport() override
+    {
+        return (nullptr != m_connection) && DSI::DSIPropertyUtilities::HasSchemaSupport(m_connection);
+    }
+
+    SQLULEN GetUseBookmarks() override { return m_attributes.GetValue(SQL_ATTR_USE_BOOKMARKS); }
+    SQLULEN GetCursorType() override { return m_attributes.GetValue(SQL_ATTR_CURSOR_TYPE); }
+
+private:
+    DSI::IConnection* m_connection;
+    StatementAttributes& m_attributes;
+};
+
+} // namespace
+
+SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
+                                        const std::vector<varav_wstring>& in_names)
+{
+    CriticalSectionGuard guard(m_lock);
+    const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        StatementCatalogContext context(m_connection, *m_attributes);
+        const bool isIdentifiers = SQL_TRUE == m_attributes->GetValue(SQL_ATTR_METADATA_ID);
+        CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names, isIdentifiers);
+        CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    (void)in_functionId;
+    return FeatureRefusal::RefuseOnWorker(m_diagnostics);
+}
+
+SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
+{
+    m_diagnostics.Clear();
+    if (in_name.IsNull())
+    {
+        throw ErrorException(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
+                             varav_wstring("InvalidNullParam"), -1, -1);
+    }
+    // Generated names start with these; the comparison is exact, letter case included.
+    static const char* const kReservedPrefixes[] = {"SQL_CUR", "SQLCUR"};
+    const std::string name = in_name.GetAsUTF8();
+    for (const char* prefix : kReservedPrefixes)
+    {
+        if (0 == name.compare(0, std::strlen(prefix), prefix))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_COMPONENT_ID,
+                                 varav_wstring("CursorNameBeginWithReservedPrefix"), -1, -1);
+        }
+    }
+    CriticalSectionGuard guard(m_lock);
+    m_connection.SetCursorNameForStatement(in_name, *this);
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_name,
+                                      SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    varav_wstring name;
+    m_connection.GetCursorNameOfStatement(*this, name);
+    SQLLEN length = 0;
+    bool isTruncated = EncodedTextWriter::Write(name, in_encoding, out_name, in_bufferLength, false, length);
+    if (nullptr != out_length)
+    {
+        *out_length = EncodedTextWriter::ToSmallLength(length, isTruncated);
+    }
+    if (isTruncated && (nullptr != out_name))
+    {
+        m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                  varav_wstring("StrRightTruncWarn"), -1, -1);
+    }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
@@ -253,9 +642,29 @@ SQLRETURN Statement::SQLCancel()
     return SQL_SUCCESS;
 }
 
-SQLRETURN Statement::Refuse()
+SQLRETURN Statement::Refuse(uint32_t in_functionId)
 {
-    return FeatureRefusal::Refuse(m_diagnostics);
+    m_diagnostics.Clear();
+    return AnswerUnbuilt(in_functionId);
+}
+
+SQLRETURN Statement::AnswerUnbuilt(uint32_t in_functionId)
+{
+    const StatementOperation operation = StatementStateTable::GetOperation(in_functionId);
+    if (OP_COUNT != operation)
+    {
+        const StateCell& cell = StatementStateTable::Get(operation, m_stateId);
+        if (CELL_REFUSE == cell.kind)
+        {
+            m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+            return SQL_ERROR;
+        }
+        if (CELL_NO_DATA == cell.kind)
+        {
+            return SQL_NO_DATA;
+        }
+    }
+    return FeatureRefusal::RefuseOnWorker(m_diagnostics);
 }
 
 } // namespace ODBC

@@ -11,6 +11,12 @@ class ITransactionStateListener
 {
 public:
     virtual ~ITransactionStateListener() {}
+
+    // A transaction began, or ended with a commit or a rollback. The flag travels with the end
+    // to the statements, which keep or close their cursors by it.
+    virtual void NotifyBegin() = 0;
+    virtual void NotifyCommit(bool in_flag) = 0;
+    virtual void NotifyRollback(bool in_flag) = 0;
 };
 
 } // namespace DSI

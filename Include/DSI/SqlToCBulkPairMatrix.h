@@ -78,13 +78,33 @@ constexpr SqlToCBulkCell BulkFunctor(FunctorValue in_first, FunctorValue in_seco
 }
 
 // The C buffer types an SQL integer converts into: signed and unsigned 8-, 16-, 32- and 64-bit.
-// ZOV_C_TINYINT, ZOV_C_SHORT and ZOV_C_LONG are never asked for: no C code maps to them.
 constexpr bool IsCIntegerTarget(int32_t in_cType)
 {
     return (Support::ZOV_C_STINYINT == in_cType) || (Support::ZOV_C_UTINYINT == in_cType) ||
            (Support::ZOV_C_SBIGINT == in_cType) || (Support::ZOV_C_UBIGINT == in_cType) ||
            (Support::ZOV_C_SSHORT == in_cType) || (Support::ZOV_C_USHORT == in_cType) ||
            (Support::ZOV_C_SLONG == in_cType) || (Support::ZOV_C_ULONG == in_cType);
+}
+
+// ZOV_C_TINYINT, ZOV_C_SHORT and ZOV_C_LONG: no application code maps to them, but a data store
+// may describe a binding with them; they convert as the signed types of their width.
+constexpr bool IsCUnprefixedIntegerTarget(int32_t in_cType)
+{
+    return (Support::ZOV_C_TINYINT == in_cType) || (Support::ZOV_C_SHORT == in_cType) ||
+           (Support::ZOV_C_LONG == in_cType);
+}
+
+// The unprefixed integer targets a source serves: all three, except C LONG from the short
+// and wide character types, NUMERIC and DECIMAL, and C TINYINT from INTERVAL MINUTE.
+constexpr bool IsServedUnprefixedIntegerPair(int32_t in_sqlType, int32_t in_cType)
+{
+    using namespace Support;
+    if (ZOV_C_LONG == in_cType)
+    {
+        return (ZOV_SQL_CHAR != in_sqlType) && (ZOV_SQL_VARCHAR != in_sqlType) &&
+               !IsSqlWideCharacterCode(in_sqlType) && !IsSqlExactNumericCode(in_sqlType);
+    }
+    return !((ZOV_C_TINYINT == in_cType) && (ZOV_SQL_INTERVAL_MINUTE == in_sqlType));
 }
 
 constexpr bool IsCSingleFieldIntervalTarget(int32_t in_cType)
@@ -102,7 +122,9 @@ constexpr SqlToCBulkCell GetSqlToCBulkCell(int32_t in_sqlType, int32_t in_cType)
     {
         return BulkEmpty();
     }
-    const bool isInteger = IsCIntegerTarget(in_cType);
+    const bool isInteger =
+        IsCIntegerTarget(in_cType) ||
+        (IsCUnprefixedIntegerTarget(in_cType) && IsServedUnprefixedIntegerPair(in_sqlType, in_cType));
     const bool isInterval = IsCIntervalCode(in_cType);
     const bool isSingleFieldInterval = IsCSingleFieldIntervalTarget(in_cType);
 

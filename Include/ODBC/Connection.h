@@ -76,6 +76,12 @@ public:
     void EndTransaction(SQLSMALLINT in_completionType);
     SQLRETURN SQLEndTran(SQLSMALLINT in_completionType);
 
+    // Names a statement's cursor: 34000 "CursorNameTooLong" beyond SQL_MAX_CURSOR_NAME_LEN
+    // (when the data source sets one), 3C000 "DuplicateCursorName" when another statement of
+    // this connection has exactly that name.
+    void SetCursorNameForStatement(const Support::varav_wstring& in_name, Statement& io_statement);
+    void GetCursorNameOfStatement(Statement& in_statement, Support::varav_wstring& out_name);
+
     // Begins a data-store transaction when auto-commit is off and none is open; for the
     // statements that execute.
     void BeginTransaction();

@@ -60,6 +60,8 @@ public:
     // taken, no access rule of the application applies beyond the kind's own.
     void GetValue(SQLSMALLINT in_record, SQLSMALLINT in_field, DescValue& out_value);
     void SetHeaderValue(SQLSMALLINT in_field, const DescValue& in_value);
+    // A record field, as the driver's own callers write it (SQLBindCol, SQLBindParameter).
+    void SetRecordValue(SQLSMALLINT in_record, SQLSMALLINT in_field, const DescValue& in_value);
 
     // Whether record in_record exists (not merely reads as defaults).
     virtual bool HasRecord(SQLSMALLINT in_record) = 0;

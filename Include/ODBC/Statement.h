@@ -5,15 +5,20 @@
 #ifndef VARAV_ODBC_STATEMENT_H
 #define VARAV_ODBC_STATEMENT_H
 
+#include "ODBC/CatalogFunctionId.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/IDescriptorListener.h"
 #include "ODBC/ODBCTaskContainer.h"
+#include "ODBC/StatementStateTable.h"
+#include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/varav_wstring.h"
 
 #include <sql.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace Varav
 {
@@ -62,11 +67,52 @@ public:
     SQLRETURN SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
                              SQLINTEGER* out_length);
 
+    // Binds a result column into the application row descriptor, or unbinds it with a null
+    // buffer. Column 0 (no bookmarks) and unsupported C types: HYC00; a column past what the
+    // statement can have: 07009; a negative buffer length: HY090; a C type the descriptor
+    // refuses: HY003. A failed bind leaves the column unbound.
+    SQLRETURN SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER in_value,
+                         SQLLEN in_bufferLength, SQLLEN* in_lengthOrIndicator);
+
+    // Binds a parameter into the parameter descriptors: the application's buffer into the
+    // APD, the parameter's SQL description into the IPD. Refusals: HY003 for a value type that
+    // is no C type, HY004 for a parameter type that is no SQL type, 07006 for a pair without
+    // conversion, 07009 for parameter 0, HY090 for a negative buffer length. A failure drops
+    // the records this call created.
+    SQLRETURN SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_ioType, SQLSMALLINT in_valueType,
+                               SQLSMALLINT in_parameterType, SQLULEN in_columnSize,
+                               SQLSMALLINT in_decimalDigits, SQLPOINTER in_value, SQLLEN in_bufferLength,
+                               SQLLEN* in_lengthOrIndicator);
+
+    // The cursor name: "SQL_CUR" and the handle until the application names it. A name that
+    // begins with "SQL_CUR" or "SQLCUR" (letter case counts) is refused with 34000; its length
+    // and uniqueness among the connection's statements are the connection's checks.
+    SQLRETURN SQLSetCursorName(const Support::varav_wstring& in_name);
+    SQLRETURN SQLGetCursorName(Support::EncodingType in_encoding, SQLPOINTER out_name,
+                               SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+    // Read and written by the connection under its statement-list lock.
+    const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
+    void SetCursorName(const Support::varav_wstring& in_name) { m_cursorName = in_name; }
+
     // Nothing runs on a statement yet that a cancel could stop.
     SQLRETURN SQLCancel();
 
-    // Every statement operation that is not built yet.
-    SQLRETURN Refuse();
+    // A statement function that is not built yet, answered by the current state.
+    SQLRETURN Refuse(uint32_t in_functionId);
+
+    // A statement function whose work is not built yet (by its SQL_API_ code): refused as the
+    // current state refuses it (HY010, 24000, 07005), SQL_NO_DATA where the state answers so,
+    // HYC00 where the work itself would run. Posts to the diagnostics without clearing them.
+    SQLRETURN AnswerUnbuilt(uint32_t in_functionId);
+
+    // A catalog function (by its SQL_API_ code) with its names in the order of its ODBC
+    // signature: refused as the state refuses it, then its names are checked (HY009, HY090,
+    // HYC00); the catalog query itself is not built yet (HYC00). Posts without clearing.
+    SQLRETURN RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
+                                 const std::vector<Support::varav_wstring>& in_names);
+
+    // Every statement stays in S1 until preparing and executing exist.
+    StatementStateId GetStateId() const { return m_stateId; }
 
 private:
     // Puts in_new in the role and keeps the listener registration right: a statement stays
@@ -88,6 +134,8 @@ private:
     ImplRowDescriptor* m_ird = nullptr;
     ImplParamDescriptor* m_ipd = nullptr;
     std::unique_ptr<StatementAttributes> m_attributes;
+    Support::varav_wstring m_cursorName;
+    StatementStateId m_stateId = STATE_S1;
 };
 
 } // namespace ODBC

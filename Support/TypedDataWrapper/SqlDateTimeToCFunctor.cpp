@@ -502,11 +502,8 @@ void TimestampToWCharFunctor::operator()(const void* in_src, int32_t, void* out_
     const int32_t length = TimestampTextLength(value, isShown, precision);
     const int32_t capacity = io_dstLen;
     const int32_t unit = CodeUnitSize(m_targetEncoding);
-    if (ChooseFractionDigits(capacity, length, isShown, precision) < 0)
-    {
-        PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
-    }
-    if (capacity < unit * (length + 1))
+    // One value gets one outcome: a buffer too small for the seconds is not reported twice.
+    if ((ChooseFractionDigits(capacity, length, isShown, precision) < 0) || (capacity < unit * (length + 1)))
     {
         PostNumericOutOfRange(in_listener, CONV_OVERFLOW_INVALID);
         io_dstLen = unit * (length + 1);

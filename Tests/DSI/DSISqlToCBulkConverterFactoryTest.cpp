@@ -105,23 +105,26 @@ TEST_F(BulkFactoryTest, CountsBySqlType)
         int32_t count;
     };
     const Case kCases[] = {
-        {ZOV_SQL_CHAR, ZOV_SQL_WLONGVARCHAR, 32},
-        {ZOV_SQL_BIT, ZOV_SQL_BIT, 28},
+        {ZOV_SQL_CHAR, ZOV_SQL_VARCHAR, 34},
+        {ZOV_SQL_LONGVARCHAR, ZOV_SQL_LONGVARCHAR, 35},
+        {ZOV_SQL_WCHAR, ZOV_SQL_WLONGVARCHAR, 34},
+        {ZOV_SQL_BIT, ZOV_SQL_BIT, 31},
         {ZOV_SQL_BINARY, ZOV_SQL_LONGVARBINARY, 3},
-        {ZOV_SQL_NUMERIC, ZOV_SQL_UINTEGER - 2, 28},
-        {ZOV_SQL_SINTEGER, ZOV_SQL_SINTEGER, 27},
-        {ZOV_SQL_UINTEGER, ZOV_SQL_DOUBLE, 28},
+        {ZOV_SQL_NUMERIC, ZOV_SQL_DECIMAL, 30},
+        {ZOV_SQL_STINYINT, ZOV_SQL_USMALLINT, 31},
+        {ZOV_SQL_SINTEGER, ZOV_SQL_SINTEGER, 30},
+        {ZOV_SQL_UINTEGER, ZOV_SQL_DOUBLE, 31},
         {ZOV_SQL_TYPE_DATE, ZOV_SQL_TYPE_TIME, 5},
         {ZOV_SQL_TYPE_TIMESTAMP, ZOV_SQL_TYPE_TIMESTAMP, 6},
-        {ZOV_SQL_INTERVAL_DAY, ZOV_SQL_INTERVAL_DAY, 22},
+        {ZOV_SQL_INTERVAL_DAY, ZOV_SQL_INTERVAL_DAY, 25},
         {ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOV_SQL_INTERVAL_DAY_TO_SECOND, 13},
-        {ZOV_SQL_INTERVAL_HOUR, ZOV_SQL_INTERVAL_HOUR, 22},
+        {ZOV_SQL_INTERVAL_HOUR, ZOV_SQL_INTERVAL_HOUR, 25},
         {ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, ZOV_SQL_INTERVAL_HOUR_TO_SECOND, 13},
-        {ZOV_SQL_INTERVAL_MINUTE, ZOV_SQL_INTERVAL_MINUTE, 22},
+        {ZOV_SQL_INTERVAL_MINUTE, ZOV_SQL_INTERVAL_MINUTE, 24},
         {ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, 13},
-        {ZOV_SQL_INTERVAL_MONTH, ZOV_SQL_INTERVAL_MONTH, 15},
-        {ZOV_SQL_INTERVAL_SECOND, ZOV_SQL_INTERVAL_SECOND, 22},
-        {ZOV_SQL_INTERVAL_YEAR, ZOV_SQL_INTERVAL_YEAR, 15},
+        {ZOV_SQL_INTERVAL_MONTH, ZOV_SQL_INTERVAL_MONTH, 18},
+        {ZOV_SQL_INTERVAL_SECOND, ZOV_SQL_INTERVAL_SECOND, 25},
+        {ZOV_SQL_INTERVAL_YEAR, ZOV_SQL_INTERVAL_YEAR, 18},
         {ZOV_SQL_INTERVAL_YEAR_TO_MONTH, ZOV_SQL_INTERVAL_YEAR_TO_MONTH, 6},
         {ZOV_SQL_GUID, ZOV_SQL_GUID, 4},
         {ZOV_SQL_NOTYPE, ZOV_SQL_NOTYPE, 0},
@@ -140,11 +143,10 @@ TEST_F(BulkFactoryTest, CountsBySqlType)
             total += count;
         }
     }
-    EXPECT_EQ(814, total);
+    EXPECT_EQ(884, total);
 
-    // The unused integer codes, the C default, XML and custom columns are empty throughout.
-    const int32_t kEmptyColumns[] = {ZOV_C_TINYINT, ZOV_C_SHORT, ZOV_C_LONG,
-                                     ZOV_C_DEFAULT, ZOV_C_XML,   ZOV_C_CUSTOM};
+    // The C default, XML and custom columns are empty throughout.
+    const int32_t kEmptyColumns[] = {ZOV_C_DEFAULT, ZOV_C_XML, ZOV_C_CUSTOM};
     for (int32_t cType : kEmptyColumns)
     {
         for (int32_t sqlType = 0; sqlType < SQL_TO_C_BULK_TABLE_SIZE; ++sqlType)
@@ -169,9 +171,9 @@ TEST(SqlToCBulkPairMatrixTest, CharacterPairsAndFunctorsWithoutValues)
             withoutValues += ((BULK_FUNCTOR == cell.kind) && (0 == cell.count)) ? 1 : 0;
         }
     }
-    EXPECT_EQ(814, filled);
+    EXPECT_EQ(884, filled);
     EXPECT_EQ(12, character);
-    EXPECT_EQ(271, withoutValues);
+    EXPECT_EQ(311, withoutValues);
 }
 
 TEST_F(BulkFactoryTest, RefusedPairs)
@@ -200,6 +202,28 @@ TEST_F(BulkFactoryTest, RefusedPairs)
         {ZOV_SQL_INTERVAL_HOUR, ZOV_C_NUMERIC, true},
         {ZOV_SQL_INTERVAL_HOUR, ZOV_C_SLONG, true},
         {ZOV_SQL_BINARY, ZOV_C_NUMERIC, false},
+        // The integer targets without a sign prefix.
+        {ZOV_SQL_CHAR, ZOV_C_TINYINT, true},
+        {ZOV_SQL_CHAR, ZOV_C_SHORT, true},
+        {ZOV_SQL_CHAR, ZOV_C_LONG, false},
+        {ZOV_SQL_VARCHAR, ZOV_C_LONG, false},
+        {ZOV_SQL_LONGVARCHAR, ZOV_C_LONG, true},
+        {ZOV_SQL_WCHAR, ZOV_C_SHORT, true},
+        {ZOV_SQL_WLONGVARCHAR, ZOV_C_LONG, false},
+        {ZOV_SQL_BIT, ZOV_C_LONG, true},
+        {ZOV_SQL_NUMERIC, ZOV_C_TINYINT, true},
+        {ZOV_SQL_DECIMAL, ZOV_C_LONG, false},
+        {ZOV_SQL_STINYINT, ZOV_C_LONG, true},
+        {ZOV_SQL_UBIGINT, ZOV_C_SHORT, true},
+        {ZOV_SQL_DOUBLE, ZOV_C_TINYINT, true},
+        {ZOV_SQL_INTERVAL_MINUTE, ZOV_C_TINYINT, false},
+        {ZOV_SQL_INTERVAL_MINUTE, ZOV_C_SHORT, true},
+        {ZOV_SQL_INTERVAL_HOUR, ZOV_C_TINYINT, true},
+        {ZOV_SQL_INTERVAL_YEAR, ZOV_C_LONG, true},
+        {ZOV_SQL_INTERVAL_DAY_TO_HOUR, ZOV_C_SHORT, false},
+        {ZOV_SQL_TYPE_DATE, ZOV_C_LONG, false},
+        {ZOV_SQL_BINARY, ZOV_C_TINYINT, false},
+        {ZOV_SQL_GUID, ZOV_C_SHORT, false},
         {ZOV_SQL_GUID, ZOV_C_GUID, true},
         {ZOV_SQL_GUID, ZOV_C_BIT, false},
         {ZOV_SQL_NOTYPE, ZOV_C_CHAR, false},

@@ -857,7 +857,7 @@ TEST_F(SqlToCBulkConverterInstanceTest, EveryServedPairHasAWorkingConverterAndNo
             EXPECT_EQ(4u, listener.GetRow());
         }
     }
-    EXPECT_EQ(814, made);
+    EXPECT_EQ(884, made);
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 
 namespace Varav
 {
+namespace Support
+{
+struct AbstractColumnSegment;
+}
+
 namespace DSI
 {
 
@@ -17,6 +22,10 @@ public:
 
     // The 0-based column whose values this processor takes.
     virtual uint16_t GetColumnIndex() = 0;
+
+    // Takes the next segment of the column's values, for the rows after those already taken
+    // in this fetch; the number of rows taken.
+    virtual uint32_t Process(const Support::AbstractColumnSegment& in_segment) = 0;
 };
 
 } // namespace DSI

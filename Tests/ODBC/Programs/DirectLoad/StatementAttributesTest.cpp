@@ -58,7 +58,6 @@ TEST(StatementAttributesTest, DefaultsOfANewStatement)
         {SQL_ATTR_NOSCAN, SQL_NOSCAN_OFF},
         {SQL_ATTR_ASYNC_ENABLE, SQL_ASYNC_ENABLE_OFF},
         {SQL_ATTR_USE_BOOKMARKS, SQL_UB_OFF},
-        {SQL_ATTR_ROW_NUMBER, 0},
         {SQL_ATTR_METADATA_ID, SQL_FALSE},
         {SQL_ATTR_ROW_ARRAY_SIZE, 1},
         {SQL_ATTR_PARAMSET_SIZE, 1},
@@ -73,6 +72,10 @@ TEST(StatementAttributesTest, DefaultsOfANewStatement)
         SCOPED_TRACE(c.attribute);
         EXPECT_EQ(c.value, ReadAttribute(handles.stmt, c.attribute));
     }
+    // A new statement stands on no row: its row number is a cursor-state error.
+    SQLULEN row = 12345;
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
+    EXPECT_EQ(std::vector<std::string>{"24000"}, ReadStates(SQL_HANDLE_STMT, handles.stmt));
 }
 
 TEST(StatementAttributesTest, SettingFollowsTheTable)
@@ -99,7 +102,6 @@ TEST(StatementAttributesTest, SettingFollowsTheTable)
          SQL_CONCUR_READ_ONLY},
         {"bookmarks", SQL_ATTR_USE_BOOKMARKS, SQL_UB_VARIABLE, SQL_ERROR, "HY024", SQL_UB_OFF},
         {"scrollable", SQL_ATTR_CURSOR_SCROLLABLE, SQL_SCROLLABLE, SQL_ERROR, "HY024", SQL_NONSCROLLABLE},
-        {"row number is read-only", SQL_ATTR_ROW_NUMBER, 3, SQL_ERROR, "HY092", 0},
         {"query timeout", SQL_ATTR_QUERY_TIMEOUT, 30, SQL_SUCCESS, nullptr, 30},
         {"max rows", SQL_ATTR_MAX_ROWS, 100, SQL_SUCCESS, nullptr, 100},
         {"metadata id", SQL_ATTR_METADATA_ID, SQL_TRUE, SQL_SUCCESS, nullptr, SQL_TRUE},
@@ -115,6 +117,11 @@ TEST(StatementAttributesTest, SettingFollowsTheTable)
         EXPECT_EQ(AttrStates(c.state), ReadStates(SQL_HANDLE_STMT, handles.stmt));
         EXPECT_EQ(c.readBack, ReadAttribute(handles.stmt, c.attribute));
     }
+    // The row number is read-only; a new statement has none to read back.
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLSetStmtAttr(handles.stmt, SQL_ATTR_ROW_NUMBER, AttrValue(3), 0));
+    EXPECT_EQ(AttrStates("HY092"), ReadStates(SQL_HANDLE_STMT, handles.stmt));
+    SQLULEN row = 12345;
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(handles.stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
 }
 
 TEST(StatementAttributesTest, UnknownAndReadOnlyAttributesLeaveTheStatementAlone)

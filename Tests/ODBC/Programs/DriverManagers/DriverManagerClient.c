@@ -46,6 +46,9 @@ typedef SQLRETURN (*GetStmtAttrFn)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER,
 typedef SQLRETURN (*SetDescFieldFn)(SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER);
 typedef SQLRETURN (*GetDescFieldFn)(SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
 typedef SQLRETURN (*CopyDescFn)(SQLHDESC, SQLHDESC);
+typedef SQLRETURN (*SetCursorNameWFn)(SQLHSTMT, DMWCHAR*, SQLSMALLINT);
+typedef SQLRETURN (*GetCursorNameWFn)(SQLHSTMT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*);
+typedef SQLRETURN (*FetchFn)(SQLHSTMT);
 
 static struct
 {
@@ -67,6 +70,10 @@ static struct
     SetDescFieldFn SetDescField;
     GetDescFieldFn GetDescField;
     CopyDescFn CopyDesc;
+    SetCursorNameWFn SetCursorNameW;
+    GetCursorNameWFn GetCursorNameW;
+    FetchFn Fetch;
+    FetchFn CloseCursor;
 } dm;
 
 static int failures = 0;
@@ -115,6 +122,10 @@ static void LoadManager(void)
     dm.SetDescField = (SetDescFieldFn)Resolve(library, "SQLSetDescField");
     dm.GetDescField = (GetDescFieldFn)Resolve(library, "SQLGetDescField");
     dm.CopyDesc = (CopyDescFn)Resolve(library, "SQLCopyDesc");
+    dm.SetCursorNameW = (SetCursorNameWFn)Resolve(library, "SQLSetCursorNameW");
+    dm.GetCursorNameW = (GetCursorNameWFn)Resolve(library, "SQLGetCursorNameW");
+    dm.Fetch = (FetchFn)Resolve(library, "SQLFetch");
+    dm.CloseCursor = (FetchFn)Resolve(library, "SQLCloseCursor");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -135,6 +146,10 @@ static void LoadManager(void)
     dm.SetDescField = SQLSetDescField;
     dm.GetDescField = SQLGetDescField;
     dm.CopyDesc = SQLCopyDesc;
+    dm.SetCursorNameW = SQLSetCursorNameW;
+    dm.GetCursorNameW = SQLGetCursorNameW;
+    dm.Fetch = SQLFetch;
+    dm.CloseCursor = SQLCloseCursor;
 #endif
 }
 
@@ -503,6 +518,54 @@ static void CheckDescriptors(SQLHDBC dbc)
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* Cursor names in the manager's wide encoding, refused names, and what a new statement
+ * answers to functions out of sequence. */
+static void CheckCursorNames(SQLHDBC dbc)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLHSTMT other = SQL_NULL_HSTMT;
+    DMWCHAR name[32];
+    DMWCHAR buffer[32];
+    char text[64];
+    SQLSMALLINT length = 0;
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS ||
+        dm.AllocHandle(SQL_HANDLE_STMT, dbc, &other) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return;
+    }
+#ifndef VARAV_DM_IODBC
+    /* iODBC answers itself for a statement that was never named or executed (HY015). */
+    if (!SQL_SUCCEEDED(dm.GetCursorNameW(stmt, buffer, 32, &length)))
+        Fail("SQLGetCursorNameW", FirstState(SQL_HANDLE_STMT, stmt));
+    WideToUtf8(buffer, text, sizeof(text));
+    if (strncmp(text, "SQL_CUR", 7) != 0 || (SQLSMALLINT)strlen(text) != length)
+        Fail("default cursor name", text);
+#endif
+
+    Expect("SQLSetCursorNameW(accented)", dm.SetCursorNameW(stmt, Wide("Crsr\xe9", name), SQL_NTS), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
+    if (!SQL_SUCCEEDED(dm.GetCursorNameW(stmt, buffer, 32, &length)))
+        Fail("SQLGetCursorNameW", FirstState(SQL_HANDLE_STMT, stmt));
+    WideToUtf8(buffer, text, sizeof(text));
+    if (strcmp(text, "Crsr\xc3\xa9") != 0 || length != 5)
+        Fail("cursor name read back", text);
+    Expect("SQLSetCursorNameW(duplicate)", dm.SetCursorNameW(other, Wide("Crsr\xe9", name), SQL_NTS), SQL_ERROR,
+           SQL_HANDLE_STMT, other, "3C000");
+    Expect("SQLSetCursorNameW(SQLCUR)", dm.SetCursorNameW(other, Wide("SQLCUR2", name), SQL_NTS), SQL_ERROR,
+           SQL_HANDLE_STMT, other, "34000");
+#ifndef VARAV_DM_IODBC
+    /* iODBC keeps a state table of its own and refuses these before the driver sees them. */
+    Expect("SQLFetch on a new statement", dm.Fetch(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, "HY010");
+    Expect("SQLCloseCursor on a new statement", dm.CloseCursor(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, "24000");
+#else
+    Expect("SQLFetch on a new statement", dm.Fetch(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQLCloseCursor on a new statement", dm.CloseCursor(stmt), SQL_ERROR, SQL_HANDLE_STMT, stmt, NULL);
+#endif
+    dm.FreeHandle(SQL_HANDLE_STMT, other);
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -542,6 +605,7 @@ int main(int argc, char** argv)
     {
         CheckForcedError(dbc);
         CheckDescriptors(dbc);
+        CheckCursorNames(dbc);
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");
         CheckTextInfo(dbc, SQL_DRIVER_NAME, "libvidovevodbc_test.so");

@@ -399,6 +399,13 @@ template <class F> SQLRETURN PollUntilDone(F in_call)
     return rc;
 }
 
+// Two functions that run asynchronously and that a new statement accepts but whose work is
+// not built: each answers HYC00 when it is collected.
+SQLRETURN ListTables(SQLHSTMT in_statement)
+{
+    return SQLTables(in_statement, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+}
+
 TEST_F(OpenConnectionTest, PendingAsynchronousCallIsPolledOnlyByItsOwnFunction)
 {
     ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(m_statement, SQL_ATTR_ASYNC_ENABLE,
@@ -407,19 +414,19 @@ TEST_F(OpenConnectionTest, PendingAsynchronousCallIsPolledOnlyByItsOwnFunction)
     EXPECT_EQ(SQL_STILL_EXECUTING, SQLExecDirect(m_statement, text, SQL_NTS));
     // Not collected yet: another function is refused, whether the call still runs or not,
     // and its refusal sits beside the pending call's own records.
-    EXPECT_EQ(SQL_ERROR, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_ERROR, ListTables(m_statement));
     EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLExecDirect(m_statement, text, SQL_NTS); }));
     EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
 
     // Collected: the next call is a call of its own, polled by itself.
-    EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
+    EXPECT_EQ(SQL_STILL_EXECUTING, ListTables(m_statement));
     EXPECT_EQ(SQL_ERROR, SQLExecDirect(m_statement, text, SQL_NTS));
-    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return ListTables(m_statement); }));
     EXPECT_EQ(std::vector<std::string>({"HY010", "HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
 
     // With nothing pending, a new call clears what the last one left.
-    EXPECT_EQ(SQL_STILL_EXECUTING, SQLFetch(m_statement));
-    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return SQLFetch(m_statement); }));
+    EXPECT_EQ(SQL_STILL_EXECUTING, ListTables(m_statement));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone([&] { return ListTables(m_statement); }));
     EXPECT_EQ(std::vector<std::string>({"HYC00"}), StatesOf(SQL_HANDLE_STMT, m_statement));
 }
 

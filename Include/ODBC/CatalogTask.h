@@ -1,0 +1,53 @@
+// The task of a catalog function on a statement: its names are read at the boundary and kept
+// with the task, so that the checks run on a pool worker as on the calling thread. The
+// statement refuses by its state, then checks the names; the catalog query itself comes with
+// the statements that run queries.
+#ifndef VARAV_ODBC_CATALOGTASK_H
+#define VARAV_ODBC_CATALOGTASK_H
+
+#include "ODBC/CatalogFunctionId.h"
+#include "ODBC/ODBCTask.h"
+#include "ODBC/Statement.h"
+#include "Support/varav_wstring.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Varav
+{
+namespace ODBC
+{
+
+template <int ID, CatalogFunctionId CF> class CatalogTask : public ODBCTask<Statement, CatalogTask<ID, CF>>
+{
+public:
+    struct TaskParameters
+    {
+        std::vector<Support::varav_wstring> names;
+    };
+    static const bool ALLOW_ASYNC = true;
+
+    CatalogTask(Statement& in_statement, TaskParameters& in_parameters, const char* in_function)
+        : ODBCTask<Statement, CatalogTask<ID, CF>>(in_statement, in_function), m_parameters(in_parameters)
+    {
+    }
+
+    static SQLRETURN DoSynchronously(Statement& io_statement, TaskParameters& in_parameters)
+    {
+        io_statement.GetDiagManager().Clear();
+        return io_statement.RunCatalogFunction(static_cast<uint32_t>(ID / 2), CF, in_parameters.names);
+    }
+
+    SQLRETURN RunWork()
+    {
+        return this->GetHandle().RunCatalogFunction(static_cast<uint32_t>(ID / 2), CF, m_parameters.names);
+    }
+
+private:
+    TaskParameters m_parameters;
+};
+
+} // namespace ODBC
+} // namespace Varav
+
+#endif

@@ -1,0 +1,58 @@
+// The outcome of each parameter set of one execution, kept for the processed count and
+// written to the application's parameter status array when one is bound.
+#ifndef VARAV_ODBC_PARAMETERSETSTATUSSET_H
+#define VARAV_ODBC_PARAMETERSETSTATUSSET_H
+
+#include "DSI/Client/DSIParamSetStatus.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Varav
+{
+namespace ODBC
+{
+
+class ParameterSetStatusSet
+{
+public:
+    // The sets of the array (SQL_ATTR_PARAMSET_SIZE); the status array may be null. Sets the
+    // operation array marks SQL_PARAM_IGNORE stay SQL_PARAM_UNUSED; every other set starts
+    // unused too until the data store reports it.
+    ParameterSetStatusSet(SQLULEN in_count, SQLUSMALLINT* io_statusArray, const SQLUSMALLINT* in_operations);
+
+    SQLULEN GetStatusSetCount() const { return m_statuses.size(); }
+    bool IsEmpty() const { return m_statuses.empty(); }
+
+    // 1-based set numbers; out of range: ODBCInternalException.
+    DSI::DSIParamSetStatus GetStatus(SQLULEN in_setNumber) const;
+    void SetStatus(SQLULEN in_setNumber, DSI::DSIParamSetStatus in_status);
+
+    // The set whose execution failed: SQL_PARAM_ERROR, and it counts as processed.
+    void MarkFailedSet(SQLULEN in_setNumber);
+
+    // The sets the data store reached: every entry that is not SQL_PARAM_UNUSED.
+    SQLULEN GetProcessedCount() const;
+
+    // The sets not marked SQL_PARAM_IGNORE.
+    SQLULEN GetSetsToProcess() const { return m_setsToProcess; }
+
+    // Whether the set is to be run (not marked SQL_PARAM_IGNORE).
+    bool IsToProcess(SQLULEN in_setNumber) const;
+
+private:
+    void Check(SQLULEN in_setNumber) const;
+
+    std::vector<DSI::DSIParamSetStatus> m_statuses;
+    std::vector<bool> m_isIgnored;
+    SQLUSMALLINT* m_statusArray;
+    SQLULEN m_setsToProcess = 0;
+};
+
+} // namespace ODBC
+} // namespace Varav
+
+#endif

@@ -1,0 +1,73 @@
+#include "ODBC/FixedWidthCellConverter.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "DSI/Client/IResult.h"
+#include "ODBC/DataWarningOrError.h"
+#include "ODBC/ODBCInternalException.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+
+namespace Varav
+{
+namespace ODBC
+{
+
+FixedWidthCellConverter::FixedWidthCellConverter(DSI::IResult* in_result,
+                                                 Support::IWarningListener& in_diagManager,
+                                                 uint16_t in_column)
+    : m_result(in_result), m_diagManager(in_diagManager), m_columnIndex(static_cast<uint16_t>(in_column - 1))
+{
+    DSI::IColumns* const columns = in_result->GetSelectColumns();
+    if ((nullptr == columns) || (0 == in_column) || (in_column > columns->GetColumnCount()))
+    {
+        throw ODBCInternalException(Support::varav_wstring("InvalidSrcData"));
+    }
+    m_cell = Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        columns->GetColumn(m_columnIndex)->GetMetadata());
+}
+
+FixedWidthCellConverter::~FixedWidthCellConverter() {}
+
+void FixedWidthCellConverter::Convert(Support::SqlCData& io_target, SQLLEN* out_length, SQLLEN* out_indicator,
+                                      int32_t in_row)
+{
+    const uint16_t column = static_cast<uint16_t>(m_columnIndex + 1);
+    m_cell->SetNull(false);
+    m_result->RetrieveData(m_columnIndex, m_cell.Get(), 0, -1);
+    const Support::SqlCTypeMetadata* const metadata = io_target.GetMetadata();
+    const int16_t cType = metadata->GetCType();
+    const int32_t targetLength = metadata->IsFixedLength() ? metadata->GetFixedCapacity()
+                                                           : static_cast<int32_t>(metadata->GetOctetLength());
+    if (m_converter.IsNull() || (cType != m_cType) || (targetLength != m_targetLength))
+    {
+        m_converter = Support::SqlConverterFactory::GetInstance().CreateNewSqlToCConverter(*m_cell, io_target,
+                                                                                           &m_diagManager);
+        m_cType = cType;
+        m_targetLength = targetLength;
+    }
+    Support::AutoPtr<Support::ConversionResult> result = m_converter->Convert(*m_cell, io_target);
+    if (nullptr != out_length)
+    {
+        *out_length = io_target.GetConvertedLength();
+    }
+    if (!result.IsNull())
+    {
+        Support::ConversionUtilities::CheckConversionResult(m_diagManager, std::move(result),
+                                                            static_cast<int16_t>(column), in_row);
+    }
+    if (io_target.IsNull())
+    {
+        if (nullptr == out_indicator)
+        {
+            throw DataWarningOrError(true, Support::DIAG_INDICATOR_VAR_REQUIRED,
+                                     Support::varav_wstring("NullIndPtrNotSupplied"), in_row, column);
+        }
+        *out_indicator = SQL_NULL_DATA;
+    }
+}
+
+} // namespace ODBC
+} // namespace Varav

@@ -1,0 +1,176 @@
+#include "ODBC/OutputDataWStreamStrategy.h"
+
+#include "DSI/DSIDriverSingleton.h"
+#include "ODBC/ODBCInternalException.h"
+#include "ODBC/OutputDataSourceAdaptor.h"
+#include "Support/EncodingInfo.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/WideStreamConverterFactory.h"
+#include "Support/varav_wstring.h"
+
+#include <sqlext.h>
+
+#include <vector>
+
+namespace Varav
+{
+namespace ODBC
+{
+
+namespace
+{
+
+// The chunk size a data store gets when no driver has set one.
+constexpr int32_t DEFAULT_CHUNK_SIZE = 65532;
+constexpr int32_t SCRATCH_SIZE = 1024;
+
+} // namespace
+
+OutputDataWStreamStrategy::OutputDataWStreamStrategy(OutputDataMultipartConverter& in_converter,
+                                                     OutputDataSourceAdaptor& in_adaptor, int16_t in_cType,
+                                                     bool in_isBound)
+    : OutputDataMultipartStrategy(in_converter, in_adaptor, in_cType, true, in_isBound),
+      m_chunkSize((0 < DSI::DSIDriverSingleton::m_maxRetrieveDataChunkSize)
+                      ? DSI::DSIDriverSingleton::m_maxRetrieveDataChunkSize
+                      : DEFAULT_CHUNK_SIZE),
+      m_sourceEncoding(in_adaptor.GetMetadata()->GetEncoding()),
+      m_targetEncoding((SQL_C_CHAR == in_cType) ? Support::varav_wstring::s_appCharEncoding
+                                                : Support::varav_wstring::s_driverManagerEncoding)
+{
+    Support::WideStreamConverterFactory factory;
+    m_streamConverter = factory.MakeNewWStreamConverter(m_sourceEncoding, m_targetEncoding, true);
+}
+
+OutputDataWStreamStrategy::~OutputDataWStreamStrategy() {}
+
+void OutputDataWStreamStrategy::ChildReInitialize()
+{
+    m_streamConverter->ReInitialize();
+}
+
+bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator)
+{
+    const int32_t unitSize = Support::EncodingInfo::GetNumBytesInCodeUnit(m_targetEncoding);
+    uint8_t* const buffer = m_target->GetBuffer();
+    const int32_t bufferLength = (nullptr == buffer) ? 0 : GetBufferLength();
+    const bool hasRoom = bufferLength >= unitSize;
+    if (hasRoom)
+    {
+        m_streamConverter->SetTarget(buffer, bufferLength);
+    }
+    if (nullptr != out_indicator)
+    {
+        *out_indicator = 0;
+    }
+    for (;;)
+    {
+        while (!m_streamConverter->HasTargetDataLeft())
+        {
+            if (!m_adaptor.HasMoreData())
+            {
+                const int32_t written = hasRoom ? m_streamConverter->Convert(true) : 0;
+                m_target->SetNull(false);
+                m_target->SetConvertedLength(written);
+                if (nullptr != out_length)
+                {
+                    *out_length = written;
+                }
+                m_hasMoreData = false;
+                return false;
+            }
+            Support::SqlData* const part =
+                m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), m_chunkSize);
+            if (part->IsNull())
+            {
+                HandleNull(out_indicator);
+                return false;
+            }
+            m_sourceOffset += part->GetLength();
+            m_streamConverter->SetSource(static_cast<const unsigned char*>(part->GetBuffer()),
+                                         static_cast<int>(part->GetLength()));
+            if (!hasRoom)
+            {
+                // Nothing can be written: report what the value holds.
+                m_target->SetNull(false);
+                m_target->SetConvertedLength(0);
+                m_hasMoreData = true;
+                if (nullptr != out_length)
+                {
+                    *out_length = m_isBound ? CalculateLengthToEnd(0) : SQL_NO_TOTAL;
+                }
+                return true;
+            }
+        }
+        const int written = m_streamConverter->Convert(false);
+        if (-1 == written)
+        {
+            continue;
+        }
+        m_target->SetNull(false);
+        m_target->SetConvertedLength(written);
+        if (!m_adaptor.HasMoreData() && !m_streamConverter->HasTargetDataLeft())
+        {
+            m_hasMoreData = false;
+            if (nullptr != out_length)
+            {
+                *out_length = written;
+            }
+            return false;
+        }
+        m_hasMoreData = true;
+        if (nullptr != out_length)
+        {
+            *out_length = m_isBound ? CalculateLengthToEnd(written) : SQL_NO_TOTAL;
+        }
+        return true;
+    }
+}
+
+int64_t OutputDataWStreamStrategy::CalculateLengthToEnd(int32_t in_written)
+{
+    const int32_t limit = DSI::DSIDriverSingleton::m_maxExtraRetrieveDataChunkSize;
+    if (limit <= 0)
+    {
+        return in_written;
+    }
+    std::vector<unsigned char> scratch(SCRATCH_SIZE);
+    int64_t total = in_written;
+    int64_t extra = 0;
+    m_streamConverter->SetTarget(scratch.data(), SCRATCH_SIZE);
+    for (;;)
+    {
+        if (m_streamConverter->HasTargetDataLeft())
+        {
+            const int written = m_streamConverter->Convert(false);
+            if (-1 != written)
+            {
+                // The scratch is full: count it and start it again.
+                total += written;
+                m_streamConverter->SetTarget(scratch.data(), SCRATCH_SIZE);
+                if (extra >= limit)
+                {
+                    return total;
+                }
+                continue;
+            }
+        }
+        if (!m_adaptor.HasMoreData() || (extra >= limit))
+        {
+            return total + m_streamConverter->Convert(true);
+        }
+        Support::SqlData* const part =
+            m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset + extra), m_chunkSize);
+        if (part->IsNull())
+        {
+            throw ODBCInternalException(Support::varav_wstring("InvalidSrcData"));
+        }
+        extra += part->GetLength();
+        m_streamConverter->SetSource(static_cast<const unsigned char*>(part->GetBuffer()),
+                                     static_cast<int>(part->GetLength()));
+    }
+}
+
+} // namespace ODBC
+} // namespace Varav

@@ -1,0 +1,513 @@
+#include "ODBC/ForwardOnlyCursor.h"
+
+#include "DSI/DSISqlToCBulkConverterFactory.h"
+#include "ODBC/DataWarningOrError.h"
+#include "ODBC/DiagManager.h"
+#include "ODBC/NoDataException.h"
+#include "Support/ErrorException.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+
+#include "Common/EncodingTestUtils.h"
+#include "Common/ScopedPlatform.h"
+#include "FakeResult.h"
+#include "KeyEchoMessageSource.h"
+#include "ScopedChunkSizes.h"
+#include "StubConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Varav::ODBC;
+using namespace Varav::Support;
+using Varav::Tests::FakeResult;
+using Varav::Tests::KeyEchoMessageSource;
+using Varav::Tests::ScopedChunkSizes;
+using Varav::Tests::ScopedEncoding;
+using Varav::Tests::ScopedPlatform;
+
+namespace
+{
+
+std::string Int(int32_t in_value)
+{
+    return std::string(reinterpret_cast<const char*>(&in_value), sizeof(in_value));
+}
+
+class ForwardOnlyCursorTest : public ::testing::Test
+{
+protected:
+    ForwardOnlyCursorTest()
+        : m_source(new KeyEchoMessageSource()), m_wide(varav_wstring::s_driverManagerEncoding, ENC_UTF16_LE),
+          m_narrow(varav_wstring::s_appCharEncoding, ENC_UTF8), m_chunks(65532, 65532), m_diag(m_source)
+    {
+        m_diag.SetLocale("en-US");
+    }
+
+    // An INTEGER and a VARCHAR column with the given number of rows: i + 1 and "row<i + 1>".
+    void MakeRows(int in_rows)
+    {
+        m_result.Columns().Add(SQL_INTEGER).Add(SQL_VARCHAR, 40);
+        m_result.Columns().GetColumn(1)->GetMetadata()->SetEncoding(ENC_UTF8);
+        for (int i = 0; i < in_rows; ++i)
+        {
+            m_result.AddRow({Int(i + 1), "row" + std::to_string(i + 1)});
+        }
+        m_result.Rewind();
+    }
+
+    std::vector<std::string> States()
+    {
+        std::vector<std::string> states;
+        for (SQLSMALLINT i = 1; i <= m_diag.GetNumberOfRecords(); ++i)
+        {
+            SQLCHAR state[6] = {0};
+            m_diag.SQLGetDiagRec(i, state, nullptr, nullptr, 0, nullptr);
+            states.push_back(reinterpret_cast<const char*>(state));
+        }
+        return states;
+    }
+
+    ScopedPlatform m_platform;
+    SharedPtr<KeyEchoMessageSource> m_source;
+    ScopedEncoding m_wide;
+    ScopedEncoding m_narrow;
+    ScopedChunkSizes m_chunks;
+    DiagManager m_diag;
+    FakeResult m_result;
+};
+
+TEST_F(ForwardOnlyCursorTest, RowsetsRowStatusesAndMaximumRows)
+{
+    struct Case
+    {
+        int rows;
+        SQLULEN rowsetSize;
+        SQLULEN maxRows;
+        std::vector<SQLULEN> fetchedPerCall; // until SQL_NO_DATA
+    };
+    const Case kCases[] = {
+        {4, 10, 0, {4}}, {5, 2, 0, {2, 2, 1}}, {10, 2, 5, {2, 2, 1}}, {3, 1, 0, {1, 1, 1}}, {0, 3, 0, {}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << c.rows << " rows, rowset " << c.rowsetSize << ", max " << c.maxRows);
+        FakeResult result;
+        result.Columns().Add(SQL_INTEGER);
+        for (int i = 0; i < c.rows; ++i)
+        {
+            result.AddRow({Int(i + 1)});
+        }
+        result.Rewind();
+        ForwardOnlyCursor cursor(&result, m_diag, c.maxRows, true);
+        std::vector<SQLINTEGER> values(c.rowsetSize, -1);
+        std::vector<SQLLEN> indicators(c.rowsetSize, -7);
+        std::vector<SQLUSMALLINT> statuses(c.rowsetSize, 99);
+        SQLULEN fetched = 99;
+        RowsetRequest request;
+        request.rowsetSize = c.rowsetSize;
+        request.rowStatus = statuses.data();
+        request.rowsFetched = &fetched;
+        request.bindings.push_back({1, SQL_C_SLONG, values.data(), 4, indicators.data(), indicators.data()});
+        SQLINTEGER expected = 1;
+        for (SQLULEN count : c.fetchedPerCall)
+        {
+            EXPECT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+            EXPECT_EQ(count, fetched);
+            for (SQLULEN i = 0; i < c.rowsetSize; ++i)
+            {
+                EXPECT_EQ((i < count) ? SQL_ROW_SUCCESS : SQL_ROW_NOROW, statuses[i]) << i;
+                if (i < count)
+                {
+                    EXPECT_EQ(expected++, values[i]);
+                    EXPECT_EQ(4, indicators[i]);
+                }
+            }
+        }
+        EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(request));
+        EXPECT_EQ(0u, fetched);
+        EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(request));
+        EXPECT_FALSE(cursor.IsOnRow());
+    }
+}
+
+TEST_F(ForwardOnlyCursorTest, RowWiseAndColumnWiseBindingWithBindOffset)
+{
+    MakeRows(3);
+    struct Row
+    {
+        SQLINTEGER id;
+        SQLLEN idIndicator;
+        char name[8];
+        SQLLEN nameLength;
+    };
+    // Row-wise: two spare rows in front, reached through the bind offset.
+    {
+        std::vector<Row> rows(5);
+        std::memset(rows.data(), 0, rows.size() * sizeof(Row));
+        const SQLLEN offset = 2 * sizeof(Row);
+        ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+        RowsetRequest request;
+        request.rowsetSize = 3;
+        request.bindType = sizeof(Row);
+        request.bindOffset = &offset;
+        request.bindings.push_back(
+            {1, SQL_C_SLONG, &rows[0].id, 0, &rows[0].idIndicator, &rows[0].idIndicator});
+        request.bindings.push_back(
+            {2, SQL_C_CHAR, rows[0].name, 8, &rows[0].nameLength, &rows[0].nameLength});
+        EXPECT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+        EXPECT_EQ(0, rows[1].id);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(i + 1, rows[2 + i].id);
+            EXPECT_EQ(4, rows[2 + i].idIndicator);
+            EXPECT_STREQ(("row" + std::to_string(i + 1)).c_str(), rows[2 + i].name);
+            EXPECT_EQ(4, rows[2 + i].nameLength);
+        }
+    }
+    // Column-wise: the same offset moves every array.
+    m_result.Rewind();
+    {
+        SQLINTEGER ids[4] = {0, 0, 0, 0};
+        // The offset counts bytes: one element moves the array one row on.
+        const SQLLEN offset = sizeof(SQLINTEGER);
+        ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+        RowsetRequest request;
+        request.rowsetSize = 3;
+        request.bindOffset = &offset;
+        request.bindings.push_back({1, SQL_C_SLONG, ids, 0, nullptr, nullptr});
+        EXPECT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+        EXPECT_EQ(0, ids[0]);
+        EXPECT_EQ(1, ids[1]);
+        EXPECT_EQ(3, ids[3]);
+    }
+    m_result.Rewind();
+    {
+        char names[3][6] = {};
+        SQLLEN nameLengths[3] = {0, 0, 0};
+        ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+        RowsetRequest request;
+        request.rowsetSize = 3;
+        request.bindings.push_back({2, SQL_C_CHAR, names, 6, nameLengths, nameLengths});
+        EXPECT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+        EXPECT_STREQ("row1", names[0]);
+        EXPECT_STREQ("row3", names[2]);
+        EXPECT_EQ(4, nameLengths[2]);
+    }
+}
+
+TEST_F(ForwardOnlyCursorTest, ProblemsAtFetchBecomeRowStatuses)
+{
+    // Row 1 fits, row 2 is truncated, row 3 is out of range, row 4 is NULL.
+    m_result.Columns().Add(SQL_INTEGER).Add(SQL_VARCHAR, 40);
+    m_result.Columns().GetColumn(1)->GetMetadata()->SetEncoding(ENC_UTF8);
+    m_result.AddRow({Int(1), std::string("ab")});
+    m_result.AddRow({Int(2), std::string("abcdefgh")});
+    m_result.AddRow({Int(300), std::string("c")});
+    m_result.AddRow({std::nullopt, std::nullopt});
+    m_result.Rewind();
+    struct Case
+    {
+        bool withIndicators;
+        SQLRETURN rc;
+        std::vector<SQLUSMALLINT> statuses;
+        std::vector<std::string> states;
+    };
+    const Case kCases[] = {
+        {true,
+         SQL_SUCCESS_WITH_INFO,
+         {SQL_ROW_SUCCESS, SQL_ROW_SUCCESS_WITH_INFO, SQL_ROW_ERROR, SQL_ROW_SUCCESS},
+         {"01004", "22003"}},
+        {false,
+         SQL_SUCCESS_WITH_INFO,
+         {SQL_ROW_SUCCESS, SQL_ROW_SUCCESS_WITH_INFO, SQL_ROW_ERROR, SQL_ROW_ERROR},
+         {"01004", "22003", "22002", "22002"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.withIndicators);
+        m_diag.Clear();
+        m_result.Rewind();
+        ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+        SQLSCHAR tiny[4] = {};
+        char text[4][5] = {};
+        SQLLEN lengths[4] = {};
+        SQLLEN tinyIndicators[4] = {};
+        SQLUSMALLINT statuses[4] = {};
+        RowsetRequest request;
+        request.rowsetSize = 4;
+        request.rowStatus = statuses;
+        request.bindings.push_back(
+            {1, SQL_C_STINYINT, tiny, 1, nullptr, c.withIndicators ? tinyIndicators : nullptr});
+        request.bindings.push_back({2, SQL_C_CHAR, text, 5, lengths, c.withIndicators ? lengths : nullptr});
+        EXPECT_EQ(c.rc, cursor.FetchRowset(request));
+        EXPECT_EQ(c.statuses, std::vector<SQLUSMALLINT>(statuses, statuses + 4));
+        EXPECT_EQ(c.states, States());
+        EXPECT_STREQ("abcd", text[1]);
+        EXPECT_EQ(8, lengths[1]);
+        if (c.withIndicators)
+        {
+            EXPECT_EQ(SQL_NULL_DATA, tinyIndicators[3]);
+            EXPECT_EQ(SQL_NULL_DATA, lengths[3]);
+        }
+    }
+
+    // One row, in error: the fetch fails.
+    m_diag.Clear();
+    m_result.SetRow(1);
+    ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+    SQLSCHAR tiny = 0;
+    RowsetRequest request;
+    request.bindings.push_back({1, SQL_C_STINYINT, &tiny, 1, nullptr, nullptr});
+    EXPECT_EQ(SQL_ERROR, cursor.FetchRowset(request));
+    EXPECT_EQ(std::vector<std::string>{"22003"}, States());
+}
+
+TEST_F(ForwardOnlyCursorTest, BindingsThatCannotBeFetchedAreRefusedBeforeMoving)
+{
+    m_result.Columns().Add(SQL_TYPE_DATE).Add(SQL_INTEGER);
+    m_result.AddRow({std::string(6, '\0'), Int(1)});
+    m_result.Rewind();
+    struct Case
+    {
+        uint16_t column;
+        int16_t cType;
+        DiagState state;
+    };
+    const Case kCases[] = {
+        {1, SQL_C_SLONG, DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION},
+        {1, SQL_C_GUID, DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION},
+        {3, SQL_C_SLONG, DIAG_INVALID_DESC_INDEX},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.column << " " << c.cType);
+        ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+        SQLINTEGER value = 0;
+        RowsetRequest request;
+        request.bindings.push_back({c.column, c.cType, &value, 16, nullptr, nullptr});
+        try
+        {
+            cursor.FetchRowset(request);
+            ADD_FAILURE() << "no refusal";
+        }
+        catch (ErrorException& e)
+        {
+            EXPECT_EQ(c.state, e.GetStateKey());
+        }
+        EXPECT_FALSE(cursor.IsOnRow());
+    }
+}
+
+TEST_F(ForwardOnlyCursorTest, GetDataInPartsAndItsColumnOrder)
+{
+    m_result.Columns().Add(SQL_INTEGER).Add(SQL_VARCHAR, 40).Add(SQL_INTEGER).Add(SQL_VARCHAR, 40);
+    m_result.Columns().GetColumn(1)->GetMetadata()->SetEncoding(ENC_UTF8);
+    m_result.Columns().GetColumn(3)->GetMetadata()->SetEncoding(ENC_UTF8);
+    m_result.AddRow({Int(7), std::string("abcdefghijklmnopqrstuvwxy"), Int(9), std::nullopt});
+    m_result.Rewind();
+    ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+
+    SqlCData text(SQL_C_CHAR);
+    char buffer[10];
+    text.GetMetadata()->SetOctetLength(sizeof(buffer));
+    text.SetDataPointer(buffer);
+    SQLLEN length = 0;
+    EXPECT_THROW(cursor.GetData(2, text, &length), ErrorException); // before the first fetch
+
+    SQLINTEGER id = 0;
+    RowsetRequest request;
+    request.bindings.push_back({1, SQL_C_SLONG, &id, 4, nullptr, nullptr});
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+
+    // 25 characters into 10 bytes: 9, 9 and 7, then no data.
+    const char* const parts[] = {"abcdefghi", "jklmnopqr", "stuvwxy"};
+    const SQLLEN lengths[] = {SQL_NO_TOTAL, SQL_NO_TOTAL, 7};
+    for (int i = 0; i < 3; ++i)
+    {
+        cursor.GetData(2, text, &length);
+        EXPECT_STREQ(parts[i], buffer);
+        EXPECT_EQ(lengths[i], length);
+    }
+    EXPECT_THROW(cursor.GetData(2, text, &length), NoDataException);
+
+    // An INTEGER read twice: the second read has no data.
+    SqlCData number(SQL_C_SLONG);
+    SQLINTEGER value = 0;
+    number.SetDataPointer(&value);
+    cursor.GetData(3, number, &length);
+    EXPECT_EQ(9, value);
+    EXPECT_THROW(cursor.GetData(3, number, &length), NoDataException);
+
+    // An earlier column, a bound column, column 0 and one past the result: 07009.
+    for (uint16_t column : {2, 1, 0, 5})
+    {
+        try
+        {
+            cursor.GetData(column, text, &length);
+            ADD_FAILURE() << column;
+        }
+        catch (ErrorException& e)
+        {
+            EXPECT_EQ(DIAG_INVALID_DESC_INDEX, e.GetStateKey()) << column;
+        }
+    }
+
+    // NULL without an indicator: 22002.
+    try
+    {
+        cursor.GetData(4, text, nullptr);
+        ADD_FAILURE() << "no error";
+    }
+    catch (DataWarningOrError& e)
+    {
+        EXPECT_EQ(DIAG_INDICATOR_VAR_REQUIRED, e.GetStateKey());
+    }
+    cursor.GetData(4, text, &length);
+    EXPECT_EQ(SQL_NULL_DATA, length);
+}
+
+// Without the ordering restriction, any column may be read, bound or earlier ones too.
+TEST_F(ForwardOnlyCursorTest, UnrestrictedGetDataReadsAnyColumn)
+{
+    MakeRows(1);
+    ForwardOnlyCursor cursor(&m_result, m_diag, 0, false);
+    SQLINTEGER id = 0;
+    RowsetRequest request;
+    request.bindings.push_back({2, SQL_C_SLONG, &id, 4, nullptr, nullptr});
+    char name[8];
+    SQLLEN nameLength = 0;
+    request.bindings.back() = {2, SQL_C_CHAR, name, 8, &nameLength, &nameLength};
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+    SqlCData number(SQL_C_SLONG);
+    SQLINTEGER value = 0;
+    number.SetDataPointer(&value);
+    SQLLEN length = 0;
+    cursor.GetData(1, number, &length);
+    EXPECT_EQ(1, value);
+    SqlCData text(SQL_C_CHAR);
+    char buffer[8];
+    text.GetMetadata()->SetOctetLength(sizeof(buffer));
+    text.SetDataPointer(buffer);
+    cursor.GetData(2, text, &length);
+    EXPECT_STREQ("row1", buffer);
+}
+
+// A rowset fetched through the result's bulk interface leaves the same bytes, lengths, row
+// statuses and SQLSTATEs as the same rows fetched one by one, in consecutive segments and with
+// row-wise binding too.
+TEST_F(ForwardOnlyCursorTest, BlockFetchMatchesRowByRow)
+{
+    Varav::Tests::StubConnection connection;
+    Varav::DSI::DSISqlToCBulkConverterFactory<Varav::DSI::Impl::DefaultSqlToCBulkBuilderFuncGenerator>
+        factory(connection);
+    struct Row
+    {
+        SQLSCHAR tiny;
+        SQLLEN tinyIndicator;
+        char text[5];
+        SQLLEN textLength;
+    };
+    struct Outcome
+    {
+        SQLRETURN rc;
+        std::vector<Row> rows;
+        std::vector<SQLUSMALLINT> statuses;
+        SQLULEN fetched;
+        std::vector<std::string> states;
+        int32_t cellReads;
+    };
+    auto run = [&](bool in_isBulk, SQLULEN in_rowsetSize)
+    {
+        FakeResult result;
+        result.Columns().Add(SQL_INTEGER).Add(SQL_VARCHAR, 40);
+        result.Columns().GetColumn(1)->GetMetadata()->SetEncoding(ENC_UTF8);
+        result.AddRow({Int(1), std::string("ab")});
+        result.AddRow({Int(2), std::string("abcdefgh")});
+        result.AddRow({Int(300), std::string("c")});
+        result.AddRow({std::nullopt, std::nullopt});
+        result.AddRow({Int(5), std::string("")});
+        result.SetBulk(in_isBulk);
+        result.Rewind();
+        m_diag.Clear();
+        ForwardOnlyCursor cursor(&result, m_diag, 0, true, &factory);
+        Outcome outcome{SQL_SUCCESS,
+                        std::vector<Row>(in_rowsetSize),
+                        std::vector<SQLUSMALLINT>(in_rowsetSize, 99),
+                        0,
+                        {},
+                        0};
+        std::memset(outcome.rows.data(), 0, outcome.rows.size() * sizeof(Row));
+        RowsetRequest request;
+        request.rowsetSize = in_rowsetSize;
+        request.bindType = sizeof(Row);
+        request.rowStatus = outcome.statuses.data();
+        request.rowsFetched = &outcome.fetched;
+        request.bindings.push_back({1, SQL_C_STINYINT, &outcome.rows[0].tiny, 1,
+                                    &outcome.rows[0].tinyIndicator, &outcome.rows[0].tinyIndicator});
+        request.bindings.push_back({2, SQL_C_CHAR, outcome.rows[0].text, 5, &outcome.rows[0].textLength,
+                                    &outcome.rows[0].textLength});
+        outcome.rc = cursor.FetchRowset(request);
+        outcome.states = States();
+        outcome.cellReads = result.GetRetrieveCount();
+        return outcome;
+    };
+    for (SQLULEN rowsetSize : {SQLULEN(5), SQLULEN(7)})
+    {
+        SCOPED_TRACE(rowsetSize);
+        const Outcome one = run(false, rowsetSize);
+        const Outcome block = run(true, rowsetSize);
+        EXPECT_EQ(one.rc, block.rc);
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, block.rc);
+        EXPECT_EQ(one.fetched, block.fetched);
+        EXPECT_EQ(5u, block.fetched);
+        // The block went through the bulk interface: no cell was read on its own.
+        EXPECT_EQ(0, block.cellReads);
+        EXPECT_LT(0, one.cellReads);
+        EXPECT_EQ(one.statuses, block.statuses);
+        EXPECT_EQ(one.states, block.states);
+        for (size_t i = 0; i < 5; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(one.rows[i].tinyIndicator, block.rows[i].tinyIndicator);
+            EXPECT_EQ(one.rows[i].textLength, block.rows[i].textLength);
+            EXPECT_STREQ(one.rows[i].text, block.rows[i].text);
+            if (SQL_ROW_ERROR != block.statuses[i])
+            {
+                EXPECT_EQ(one.rows[i].tiny, block.rows[i].tiny);
+            }
+        }
+    }
+}
+
+TEST_F(ForwardOnlyCursorTest, GetDataAfterARowsetOfTwoIsRefused)
+{
+    MakeRows(3);
+    ForwardOnlyCursor cursor(&m_result, m_diag, 0, true);
+    SQLINTEGER ids[2] = {};
+    RowsetRequest request;
+    request.rowsetSize = 2;
+    request.bindings.push_back({1, SQL_C_SLONG, ids, 4, nullptr, nullptr});
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+    SqlCData text(SQL_C_CHAR);
+    char buffer[8];
+    text.GetMetadata()->SetOctetLength(sizeof(buffer));
+    text.SetDataPointer(buffer);
+    SQLLEN length = 0;
+    try
+    {
+        cursor.GetData(2, text, &length);
+        ADD_FAILURE() << "no refusal";
+    }
+    catch (ErrorException& e)
+    {
+        EXPECT_EQ(DIAG_INVALID_CURSOR_POSITION, e.GetStateKey());
+    }
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+#include "ODBC/OutputDataMultipartConverter.h"
+
+#include "ODBC/DataWarningOrError.h"
+#include "ODBC/DiagManager.h"
+#include "ODBC/ODBCInternalException.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include "Common/EncodingTestUtils.h"
+#include "Common/ScopedPlatform.h"
+#include "FakeResult.h"
+#include "KeyEchoMessageSource.h"
+#include "ScopedChunkSizes.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Varav::ODBC;
+using namespace Varav::Support;
+using Varav::Tests::FakeResult;
+using Varav::Tests::KeyEchoMessageSource;
+using Varav::Tests::ScopedChunkSizes;
+using Varav::Tests::ScopedEncoding;
+using Varav::Tests::ScopedPlatform;
+
+namespace
+{
+
+// One part as the application saw it.
+struct Part
+{
+    std::string bytes; // the buffer up to the first terminator of the code unit size
+    SQLLEN length;
+    bool truncated;
+};
+
+class OutputDataMultipartConverterTest : public ::testing::Test
+{
+protected:
+    OutputDataMultipartConverterTest()
+        : m_source(new KeyEchoMessageSource()), m_wide(varav_wstring::s_driverManagerEncoding, ENC_UTF16_LE),
+          m_narrow(varav_wstring::s_appCharEncoding, ENC_UTF8), m_chunks(64, 65532), m_diag(m_source)
+    {
+        m_diag.SetLocale("en-US");
+    }
+
+    // A one-column result holding the value, read with the given C type.
+    void MakeResult(int16_t in_sqlType, EncodingType in_encoding, const std::optional<std::string>& in_value)
+    {
+        m_result.Columns().Add(in_sqlType, 1000);
+        m_result.Columns().GetColumn(0)->GetMetadata()->SetEncoding(in_encoding);
+        m_result.AddRow({in_value});
+    }
+
+    // Reads the whole value with SQLGetData-style calls (or one bound call) into a buffer of
+    // the given length, collecting each part.
+    std::vector<Part> ReadParts(int16_t in_cType, SQLLEN in_bufferLength, bool in_isBound, size_t in_unit = 1)
+    {
+        AutoPtr<OutputDataMultipartConverter> converter =
+            OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(m_diag, 1, &m_result,
+                                                                             in_isBound);
+        SqlCData target(in_cType);
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(in_bufferLength));
+        std::vector<uint8_t> buffer(static_cast<size_t>(in_bufferLength) + 8, 0xEE);
+        target.SetDataPointer(buffer.data());
+        converter->Restart();
+        std::vector<Part> parts;
+        for (int call = 0; call < 100; ++call)
+        {
+            std::fill(buffer.begin(), buffer.end(), 0xEE);
+            SQLLEN length = 12345;
+            const bool truncated = converter->Convert(target, &length, &length, 1);
+            size_t end = 0;
+            while ((end + in_unit <= buffer.size()) &&
+                   (0 != std::memcmp(buffer.data() + end, std::string(in_unit, '\0').data(), in_unit)) &&
+                   (0xEE != buffer[end]))
+            {
+                end += in_unit;
+            }
+            parts.push_back(
+                {std::string(reinterpret_cast<const char*>(buffer.data()), end), length, truncated});
+            if (in_isBound || !converter->HasMoreData())
+            {
+                break;
+            }
+        }
+        return parts;
+    }
+
+    ScopedPlatform m_platform;
+    SharedPtr<KeyEchoMessageSource> m_source;
+    ScopedEncoding m_wide;
+    ScopedEncoding m_narrow;
+    ScopedChunkSizes m_chunks;
+    DiagManager m_diag;
+    FakeResult m_result;
+};
+
+std::string Utf16(const std::string& in_ascii)
+{
+    std::string out;
+    for (char c : in_ascii)
+    {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
+TEST_F(OutputDataMultipartConverterTest, CopyDeliversPartsThatFitTheBuffer)
+{
+    const std::string value = "abcdefghijklmnopqrstuvwxy"; // 25 bytes
+    struct Case
+    {
+        const char* name;
+        bool bound;
+        std::vector<Part> expected;
+    };
+    const Case kCases[] = {
+        {"SQLGetData",
+         false,
+         {{"abcdefghi", SQL_NO_TOTAL, true}, {"jklmnopqr", SQL_NO_TOTAL, true}, {"stuvwxy", 7, false}}},
+        {"bound", true, {{"abcdefghi", 25, true}}},
+    };
+    MakeResult(SQL_VARCHAR, ENC_UTF8, value);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<Part> parts = ReadParts(SQL_C_CHAR, 10, c.bound);
+        ASSERT_EQ(c.expected.size(), parts.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            EXPECT_EQ(c.expected[i].bytes, parts[i].bytes) << i;
+            EXPECT_EQ(c.expected[i].length, parts[i].length) << i;
+            EXPECT_EQ(c.expected[i].truncated, parts[i].truncated) << i;
+        }
+    }
+    // Each truncated part posted 01004 for row 1, column 1.
+    EXPECT_EQ(3, m_diag.GetNumberOfRecords());
+}
+
+TEST_F(OutputDataMultipartConverterTest, WideCopyKeepsRoomForAWideTerminator)
+{
+    MakeResult(SQL_WVARCHAR, ENC_UTF16_LE, Utf16("abcdefghijklmnopqrstuvwxy"));
+    const std::vector<Part> parts = ReadParts(SQL_C_WCHAR, 10, false, 2);
+    ASSERT_EQ(7u, parts.size());
+    EXPECT_EQ(Utf16("abcd"), parts[0].bytes);
+    EXPECT_EQ(SQL_NO_TOTAL, parts[0].length);
+    EXPECT_EQ(Utf16("y"), parts[6].bytes);
+    EXPECT_EQ(2, parts[6].length);
+    EXPECT_FALSE(parts[6].truncated);
+}
+
+TEST_F(OutputDataMultipartConverterTest, BufferWithoutRoomForATerminatorGetsNothing)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        EncodingType encoding;
+        int16_t cType;
+        SQLLEN bufferLength;
+        bool bound;
+        SQLLEN length;
+    };
+    const Case kCases[] = {
+        {SQL_VARCHAR, ENC_UTF8, SQL_C_CHAR, 0, false, SQL_NO_TOTAL},
+        {SQL_VARCHAR, ENC_UTF8, SQL_C_CHAR, 0, true, 5},
+        {SQL_WVARCHAR, ENC_UTF16_LE, SQL_C_WCHAR, 1, false, SQL_NO_TOTAL},
+        {SQL_WVARCHAR, ENC_UTF16_LE, SQL_C_WCHAR, 1, true, 10},
+        // Transcoded: the bound length is the converted length of the whole value.
+        {SQL_VARCHAR, ENC_UTF8, SQL_C_WCHAR, 1, true, 10},
+        {SQL_VARCHAR, ENC_UTF8, SQL_C_WCHAR, 0, false, SQL_NO_TOTAL},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << c.sqlType << " " << c.cType << " " << c.bufferLength << " " << c.bound);
+        FakeResult result;
+        result.Columns().Add(c.sqlType, 100);
+        result.Columns().GetColumn(0)->GetMetadata()->SetEncoding(c.encoding);
+        result.AddRow({(SQL_WVARCHAR == c.sqlType) ? Utf16("hello") : std::string("hello")});
+        AutoPtr<OutputDataMultipartConverter> converter =
+            OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(m_diag, 1, &result, c.bound);
+        SqlCData target(c.cType);
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(c.bufferLength));
+        uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        target.SetDataPointer(buffer);
+        converter->Restart();
+        SQLLEN length = 12345;
+        SQLLEN indicator = 12345;
+        EXPECT_TRUE(converter->Convert(target, &length, &indicator, 1));
+        EXPECT_EQ(c.length, length);
+        EXPECT_EQ(0, indicator);
+        EXPECT_EQ(0xEE, buffer[0]);
+    }
+}
+
+TEST_F(OutputDataMultipartConverterTest, NullNeedsAnIndicator)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        int16_t cType;
+    };
+    const Case kCases[] = {{SQL_VARCHAR, SQL_C_CHAR},     {SQL_VARCHAR, SQL_C_WCHAR},
+                           {SQL_VARBINARY, SQL_C_BINARY}, {SQL_VARBINARY, SQL_C_CHAR},
+                           {SQL_WVARCHAR, SQL_C_WCHAR},   {SQL_WVARCHAR, SQL_C_CHAR}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.sqlType << " to " << c.cType);
+        FakeResult result;
+        result.Columns().Add(c.sqlType, 100);
+        result.AddRow({std::nullopt});
+        AutoPtr<OutputDataMultipartConverter> converter =
+            OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(m_diag, 1, &result, false);
+        SqlCData target(c.cType);
+        target.GetMetadata()->SetOctetLength(16);
+        uint8_t buffer[16];
+        target.SetDataPointer(buffer);
+
+        converter->Restart();
+        SQLLEN length = 7;
+        SQLLEN indicator = 7;
+        EXPECT_FALSE(converter->Convert(target, &length, &indicator, 1));
+        EXPECT_EQ(SQL_NULL_DATA, indicator);
+        EXPECT_EQ(7, length);
+        EXPECT_FALSE(converter->HasMoreData());
+
+        converter->Restart();
+        try
+        {
+            converter->Convert(target, &length, nullptr, 3);
+            ADD_FAILURE() << "no error";
+        }
+        catch (DataWarningOrError& e)
+        {
+            EXPECT_TRUE(e.IsError());
+            EXPECT_EQ(DIAG_INDICATOR_VAR_REQUIRED, e.GetStateKey());
+            EXPECT_EQ(3, e.GetRowNumber());
+            EXPECT_EQ(1, e.GetColumnNumber());
+        }
+    }
+}
+
+TEST_F(OutputDataMultipartConverterTest, BinaryIntoTextTakesTwoDigitsPerByte)
+{
+    MakeResult(SQL_VARBINARY, ENC_UTF8, std::string("\x01\x23\x45\x67\x89\xAB\xCD\xEF\x00\xFF", 10));
+    const std::vector<Part> parts = ReadParts(SQL_C_CHAR, 10, false);
+    ASSERT_EQ(3u, parts.size());
+    EXPECT_EQ("01234567", parts[0].bytes);
+    EXPECT_EQ(SQL_NO_TOTAL, parts[0].length);
+    EXPECT_EQ("89ABCDEF", parts[1].bytes);
+    EXPECT_EQ("00FF", parts[2].bytes);
+    EXPECT_EQ(4, parts[2].length);
+    EXPECT_FALSE(parts[2].truncated);
+}
+
+// Every call has the whole buffer, not the buffer less what earlier calls delivered.
+TEST_F(OutputDataMultipartConverterTest, BinaryPartsFillTheWholeBufferEachCall)
+{
+    std::string value;
+    for (int i = 0; i < 25; ++i)
+    {
+        value.push_back(static_cast<char>('A' + i));
+    }
+    MakeResult(SQL_VARBINARY, ENC_UTF8, value);
+    struct Case
+    {
+        int16_t cType;
+        SQLLEN bufferLength;
+        std::vector<SQLLEN> lengths;
+        std::vector<size_t> partBytes;
+    };
+    const Case kCases[] = {
+        {SQL_C_BINARY, 10, {SQL_NO_TOTAL, SQL_NO_TOTAL, 5}, {10, 10, 5}},
+        {SQL_C_BINARY, 25, {25}, {25}},
+        {SQL_C_CHAR, 21, {SQL_NO_TOTAL, SQL_NO_TOTAL, 10}, {20, 20, 10}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.cType << " " << c.bufferLength);
+        AutoPtr<OutputDataMultipartConverter> converter =
+            OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(m_diag, 1, &m_result, false);
+        SqlCData target(c.cType);
+        target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(c.bufferLength));
+        std::vector<uint8_t> buffer(static_cast<size_t>(c.bufferLength));
+        target.SetDataPointer(buffer.data());
+        converter->Restart();
+        std::string delivered;
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+        {
+            SQLLEN length = 0;
+            EXPECT_EQ(i + 1 < c.lengths.size(), converter->Convert(target, &length, &length, 1)) << i;
+            EXPECT_EQ(c.lengths[i], length) << i;
+            delivered.append(reinterpret_cast<const char*>(buffer.data()), c.partBytes[i]);
+        }
+        EXPECT_FALSE(converter->HasMoreData());
+        if (SQL_C_BINARY == c.cType)
+        {
+            EXPECT_EQ(value, delivered);
+        }
+        else
+        {
+            EXPECT_EQ("4142434445464748494A4B4C4D4E4F50515253545556575859", delivered);
+        }
+    }
+}
+
+TEST_F(OutputDataMultipartConverterTest, TranscodedTextNeverSplitsACharacter)
+{
+    // Twenty "é" in Latin-1 become 40 bytes of UTF-8 or 40 bytes of UTF-16.
+    const std::string latin(20, '\xE9');
+    struct Case
+    {
+        EncodingType appEncoding;
+        EncodingType managerEncoding;
+        int16_t cType;
+        SQLLEN bufferLength;
+        size_t unit;
+        size_t parts;
+        SQLLEN lastLength;
+        size_t total;
+    };
+    const Case kCases[] = {
+        {ENC_UTF8, ENC_UTF16_LE, SQL_C_CHAR, 10, 1, 5, 8, 40},    // 4 characters of 2 bytes each time
+        {ENC_UTF8, ENC_UTF16_LE, SQL_C_WCHAR, 10, 2, 5, 8, 40},   // 4 code units each time
+        {ENC_UTF8, ENC_UTF32_LE, SQL_C_WCHAR, 14, 4, 10, 8, 80},  // 2 characters of 4 bytes each time
+        {ENC_UTF8, ENC_UTF32_LE, SQL_C_WCHAR, 100, 4, 1, 80, 80}, // all at once
+    };
+    MakeResult(SQL_VARCHAR, ENC_LATIN1, latin);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.cType << " " << c.bufferLength << " " << c.unit);
+        ScopedEncoding app(varav_wstring::s_appCharEncoding, c.appEncoding);
+        ScopedEncoding manager(varav_wstring::s_driverManagerEncoding, c.managerEncoding);
+        m_result.SetPartLimit(7); // the data store hands out odd-sized parts
+        const std::vector<Part> parts = ReadParts(c.cType, c.bufferLength, false, c.unit);
+        ASSERT_EQ(c.parts, parts.size());
+        std::string all;
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            EXPECT_EQ((i + 1 < parts.size()) ? SQL_NO_TOTAL : c.lastLength, parts[i].length) << i;
+            EXPECT_EQ(0u, parts[i].bytes.size() % ((1 == c.unit) ? 2 : c.unit)) << i;
+            all += parts[i].bytes;
+        }
+        EXPECT_EQ(c.total, all.size());
+    }
+}
+
+TEST_F(OutputDataMultipartConverterTest, BoundTranscodedTextReportsTheWholeLength)
+{
+    MakeResult(SQL_VARCHAR, ENC_LATIN1, std::string(20, '\xE9'));
+    m_result.SetPartLimit(7);
+    const std::vector<Part> parts = ReadParts(SQL_C_CHAR, 10, true);
+    ASSERT_EQ(1u, parts.size());
+    EXPECT_EQ(8u, parts[0].bytes.size());
+    EXPECT_EQ(40, parts[0].length);
+    EXPECT_TRUE(parts[0].truncated);
+}
+
+TEST_F(OutputDataMultipartConverterTest, OutputParameterComesInOnePart)
+{
+    AutoPtr<SqlTypeMetadata> metadata =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    metadata->SetEncoding(ENC_UTF8);
+    AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(metadata.Get());
+    value->SetLength(12);
+    std::memcpy(value->GetBuffer(), "hello, world", 12);
+    AutoPtr<OutputDataMultipartConverter> converter =
+        OutputDataMultipartConverter::MakeNewOutputParameterMultipartConverter(m_diag, 2, value.Get());
+    SqlCData target(SQL_C_CHAR);
+    target.GetMetadata()->SetOctetLength(6);
+    char buffer[6];
+    target.SetDataPointer(buffer);
+    converter->Restart();
+    SQLLEN length = 0;
+    EXPECT_TRUE(converter->Convert(target, &length, &length, 1));
+    EXPECT_STREQ("hello", buffer);
+    EXPECT_EQ(12, length);
+    // A second part cannot be asked of a parameter.
+    EXPECT_THROW(converter->Convert(target, &length, &length, 1), ODBCInternalException);
+}
+
+TEST_F(OutputDataMultipartConverterTest, PairsThatNeedAMultipartConverter)
+{
+    struct Case
+    {
+        int16_t sqlType;
+        int16_t cType;
+        bool multipart;
+    };
+    const Case kCases[] = {
+        {SQL_VARCHAR, SQL_C_CHAR, true},     {SQL_WLONGVARCHAR, SQL_C_WCHAR, true},
+        {SQL_VARBINARY, SQL_C_CHAR, true},   {SQL_CHAR, SQL_C_BINARY, true},
+        {SQL_INTEGER, SQL_C_CHAR, false},    {SQL_VARCHAR, SQL_C_SLONG, false},
+        {SQL_TYPE_DATE, SQL_C_WCHAR, false}, {SQL_LONGVARBINARY, SQL_C_BINARY, true},
+    };
+    for (const Case& c : kCases)
+    {
+        EXPECT_EQ(c.multipart, OutputDataMultipartConverter::RequiresMultipartConverter(c.sqlType, c.cType))
+            << c.sqlType << " " << c.cType;
+    }
+}
+
+} // namespace
