@@ -219,13 +219,16 @@ void IntervalToIntervalTypesConversion::Convert(ZOVType in_source, ZOVType in_ta
     {
         WriteStruct(to, result, out_dst);
     }
+    // A value that does not fit the leading precision is an error alone: no truncation warning
+    // goes with it, whichever path (one row or a block) converts it.
+    if (in_checkLeading &&
+        CheckTruncation(value.isNegative, result.fields[to.leading], in_targetLeadingPrecision, in_listener))
+    {
+        return;
+    }
     if (isDropped)
     {
         IntervalToOtherTypesConversion::PostFractionalTruncationWarning(value.isNegative, in_listener);
-    }
-    if (in_checkLeading)
-    {
-        CheckTruncation(value.isNegative, result.fields[to.leading], in_targetLeadingPrecision, in_listener);
     }
 }
 

@@ -34,7 +34,7 @@ TEST(SqlIntervalToCFunctorTest, IntervalPairsUseBothPrecisionsAndTheLeadingPreci
     EXPECT_EQ(6, IntervalType(result));
     EXPECT_EQ(100u, static_cast<uint32_t>(result.intval.day_second.second));
     EXPECT_EQ(123u, static_cast<uint32_t>(result.intval.day_second.fraction));
-    EXPECT_EQ("frac:down,field:large", listener.Outcomes());
+    EXPECT_EQ("field:large", listener.Outcomes());
     EXPECT_EQ(28, length);
 }
 
