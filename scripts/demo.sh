@@ -3,10 +3,9 @@
 # over the scott sample schema on 127.0.0.1 and shows a sample session against it, then stops
 # the server.
 #
-# Until the driver library exports the ODBC entry points, the session talks to the server
-# directly (Avatica JSON over HTTP), the same requests the driver will send. Once it exports
-# them, the session goes through unixODBC (isql, with a DSN in a temporary odbc.ini) instead;
-# VARAV_DEMO_DIRECT=1 keeps the direct session.
+# Until ODBC statements run SQL, the session talks to the server directly (Avatica JSON over
+# HTTP), the same requests the driver will send. VARAV_DEMO_ODBC=1 runs the session through
+# unixODBC instead (isql, with a DSN in a temporary odbc.ini).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -52,7 +51,7 @@ INI
 # ---- direct Avatica session -----------------------------------------------------------------
 # What the driver will do for this query, request by request, for as long as it cannot yet.
 direct_session() {
-  echo "=== direct Avatica JSON session (the driver exports no ODBC function yet)"
+  echo "=== direct Avatica JSON session (ODBC statements do not run SQL yet)"
   python3 - "$url" "$sql" <<'PY'
 import datetime, decimal, json, sys, urllib.request, uuid
 
@@ -108,7 +107,9 @@ call({"request": "closeConnection", "connectionId": conn})
 PY
 }
 
-if [ "${VARAV_DEMO_DIRECT:-0}" != 1 ] && nm -D --defined-only "$driver" 2>/dev/null | grep -qw SQLDriverConnect; then
+# The driver connects through unixODBC, but its statements do not run SQL yet: the session
+# goes through isql only when asked (VARAV_DEMO_ODBC=1), until they do.
+if [ "${VARAV_DEMO_ODBC:-0}" = 1 ] && [ "${VARAV_DEMO_DIRECT:-0}" != 1 ]; then
   odbc_session
 else
   direct_session
