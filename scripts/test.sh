@@ -23,4 +23,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 stage "unit tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L unit -j "$jobs" --output-on-failure --no-tests=error
 stage "unit tests i386" ctest --test-dir build/i386 -L unit -j "$jobs" --output-on-failure --no-tests=error
-stage "end-to-end tests x86_64" ctest --test-dir build/x86_64 -L e2e -j "$jobs" --output-on-failure --no-tests=ignore
+# One at a time: the end-to-end programs share one database per server, and tests that change
+# its tables while others read them or its request log fail by chance.
+stage "end-to-end tests x86_64" ctest --test-dir build/x86_64 -L e2e -j 1 --output-on-failure --no-tests=ignore
