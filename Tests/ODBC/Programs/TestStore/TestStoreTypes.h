@@ -46,6 +46,12 @@ class TestStoreQueryExecutor : public DSI::IQueryExecutor
 {
 public:
     void PopulateParameters(DSI::IParameterManager* in_manager) override;
+
+    // Refused (HYC00): the statement only describes its parameters.
+    void Execute() override;
+
+    // Null: it never runs.
+    DSI::IResults* GetResults() override { return nullptr; }
 };
 
 } // namespace TestStore

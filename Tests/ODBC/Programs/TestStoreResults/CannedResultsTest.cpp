@@ -1,7 +1,9 @@
 // The statements the test store answers and the rows of their results, read through the
 // forward-only cursor into C buffers as an application reads them.
+#include "TestStoreCannedExecutor.h"
 #include "TestStoreCannedResults.h"
 
+#include "DSI/Client/IResults.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
@@ -181,6 +183,39 @@ TEST_F(CannedRowsTest, GetDataInPartsAndAsText)
     cursor.GetData(2, text, &length);
     EXPECT_EQ(SQL_NULL_DATA, length);
     EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(request));
+}
+
+TEST_F(CannedRowsTest, EveryRunStartsAgainFromTheFirstRow)
+{
+    TestStoreCannedExecutor executor({CANNED_ROWS, 2});
+    EXPECT_EQ(nullptr, executor.GetResults());
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        executor.Execute();
+        DSI::IResults* results = executor.GetResults();
+        ASSERT_NE(nullptr, results);
+        ASSERT_EQ(1u, results->GetResultsCount());
+        ForwardOnlyCursor cursor(results->GetCurrentResult(), m_diag, 0, true);
+        SQLINTEGER id = 0;
+        RowsetRequest request;
+        request.bindings.push_back({1, SQL_C_SLONG, &id, 4, nullptr, nullptr});
+        ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+        EXPECT_EQ(1, id);
+        ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(request));
+        EXPECT_EQ(2, id);
+        EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(request));
+    }
+}
+
+TEST(CannedResults, CountRun)
+{
+    TestStoreCannedExecutor executor({CANNED_COUNT, 7});
+    executor.Execute();
+    DSI::IResult* result = executor.GetResults()->GetCurrentResult();
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(DSI::DSI_ROW_COUNT, result->GetResultType());
+    EXPECT_EQ(7u, result->GetRowCount());
 }
 
 } // namespace
