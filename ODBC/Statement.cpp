@@ -22,6 +22,14 @@
 #include "Support/AttributeData.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "ODBC/StatementAttributes.h"
+#include "DSI/Client/IQueryExecutor.h"
+#include "DSI/Client/IResult.h"
+#include "DSI/Client/IResults.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IStatement.h"
+#include "ODBC/ForwardOnlyCursor.h"
+#include "ODBC/NoDataException.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
@@ -230,8 +238,15 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     switch (in_option)
     {
     case SQL_CLOSE:
-        // No cursor is open yet.
+    {
+        // Closes the cursor if one is open; nothing to do otherwise.
+        CriticalSectionGuard guard(m_lock);
+        if (nullptr != m_executor.Get())
+        {
+            DropResult();
+        }
         return SQL_SUCCESS;
+    }
     case SQL_UNBIND:
     case SQL_RESET_PARAMS:
     {
@@ -579,7 +594,8 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
     {
         StatementCatalogContext context(m_connection, *m_attributes);
         const bool isIdentifiers = SQL_TRUE == m_attributes->GetValue(SQL_ATTR_METADATA_ID);
-        CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names, isIdentifiers);
+        CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names,
+                                                                       isIdentifiers);
         CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
     }
     catch (ErrorException& e)
@@ -665,6 +681,247 @@ SQLRETURN Statement::AnswerUnbuilt(uint32_t in_functionId)
         }
     }
     return FeatureRefusal::RefuseOnWorker(m_diagnostics);
+}
+
+SQLRETURN Statement::CheckState(StatementOperation in_operation)
+{
+    const StateCell& cell = StatementStateTable::Get(in_operation, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+        return SQL_ERROR;
+    }
+    if (CELL_NO_DATA == cell.kind)
+    {
+        return SQL_NO_DATA;
+    }
+    return SQL_SUCCESS;
+}
+
+void Statement::DropResult()
+{
+    // Only a result set has a cursor to close; a count of rows has none.
+    if (nullptr != m_cursor)
+    {
+        m_cursor.reset();
+        m_result->CloseCursor();
+    }
+    m_result = nullptr;
+    m_executor = AutoPtr<DSI::IQueryExecutor>();
+    m_stateId = STATE_S1;
+}
+
+SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_EXEC_DIRECT);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (in_text.IsNull())
+    {
+        m_diagnostics.PostError(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidNullParam"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        DropResult();
+        if (nullptr == m_engine.Get())
+        {
+            if (nullptr == m_dsiStatement.Get())
+            {
+                m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
+            }
+            if (nullptr != m_dsiStatement.Get())
+            {
+                m_engine = m_dsiStatement->CreateDataEngine();
+            }
+            if (nullptr == m_engine.Get())
+            {
+                // A data store that runs no statements.
+                throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2,
+                                     varav_wstring("FuncNotSupported"));
+            }
+        }
+        AutoPtr<DSI::IQueryExecutor> executor = m_engine->PrepareQuery(in_text);
+        executor->Execute();
+        DSI::IResults* results = executor->GetResults();
+        DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
+        if (nullptr == result)
+        {
+            throw ErrorException(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"),
+                                 -1, -1);
+        }
+        if (DSI::DSI_RESULT_SET == result->GetResultType())
+        {
+            m_cursor.reset(new ForwardOnlyCursor(result, m_diagnostics,
+                                                 m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
+            m_stateId = STATE_S5;
+        }
+        else
+        {
+            m_stateId = STATE_S4;
+        }
+        m_result = result;
+        m_executor = std::move(executor);
+    }
+    catch (ErrorException& e)
+    {
+        m_cursor.reset();
+        m_result = nullptr;
+        m_stateId = STATE_S1;
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_NUM_RESULT_COLS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr != out_count)
+    {
+        *out_count = (nullptr == m_cursor) ? 0 : static_cast<SQLSMALLINT>(m_cursor->GetColumnCount());
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::RowCount(SQLLEN* out_count)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_ROW_COUNT);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr != out_count)
+    {
+        *out_count = ((nullptr != m_result) && m_result->HasRowCount())
+                         ? static_cast<SQLLEN>(m_result->GetRowCount())
+                         : static_cast<SQLLEN>(-1);
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::Fetch()
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_FETCH);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr == m_cursor)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    RowsetRequest request;
+    DescValue value;
+    AppDescriptor& ard = GetARD();
+    ard.GetValue(0, SQL_DESC_ARRAY_SIZE, value);
+    request.rowsetSize = static_cast<SQLULEN>(value.number);
+    ard.GetValue(0, SQL_DESC_BIND_TYPE, value);
+    request.bindType = static_cast<SQLULEN>(value.number);
+    ard.GetValue(0, SQL_DESC_BIND_OFFSET_PTR, value);
+    request.bindOffset = static_cast<const SQLLEN*>(value.pointer);
+    GetIRD().GetValue(0, SQL_DESC_ARRAY_STATUS_PTR, value);
+    request.rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
+    GetIRD().GetValue(0, SQL_DESC_ROWS_PROCESSED_PTR, value);
+    request.rowsFetched = static_cast<SQLULEN*>(value.pointer);
+    ard.GetValue(0, SQL_DESC_COUNT, value);
+    const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
+    for (SQLSMALLINT column = 1; column <= count; ++column)
+    {
+        ard.GetValue(column, SQL_DESC_DATA_PTR, value);
+        const SQLPOINTER data = value.pointer;
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH_PTR, value);
+        SQLLEN* const octetLength = static_cast<SQLLEN*>(value.pointer);
+        ard.GetValue(column, SQL_DESC_INDICATOR_PTR, value);
+        SQLLEN* const indicator = static_cast<SQLLEN*>(value.pointer);
+        if ((nullptr == data) && (nullptr == octetLength) && (nullptr == indicator))
+        {
+            continue; // not bound
+        }
+        ColumnBinding binding = {static_cast<uint16_t>(column), 0, data, 0, octetLength, indicator};
+        ard.GetValue(column, SQL_DESC_CONCISE_TYPE, value);
+        binding.cType = static_cast<int16_t>(value.number);
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH, value);
+        binding.bufferLength = value.number;
+        request.bindings.push_back(binding);
+    }
+    try
+    {
+        const SQLRETURN code = m_cursor->FetchRowset(request);
+        if ((SQL_SUCCESS == code) || (SQL_SUCCESS_WITH_INFO == code))
+        {
+            m_stateId = STATE_S6;
+        }
+        return code;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+}
+
+SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
+                             SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_GET_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        SqlCData target(in_cType);
+        target.GetMetadata()->SetOctetLength(in_bufferLength);
+        target.SetDataPointer(out_value);
+        m_cursor->GetData(in_column, target, out_lengthOrIndicator);
+    }
+    catch (NoDataException&)
+    {
+        return SQL_NO_DATA;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::CloseCursor()
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_CLOSE_CURSOR);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    DropResult();
+    return SQL_SUCCESS;
 }
 
 } // namespace ODBC

@@ -10,6 +10,7 @@
 #include "ODBC/IDescriptorListener.h"
 #include "ODBC/ODBCTaskContainer.h"
 #include "ODBC/StatementStateTable.h"
+#include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/varav_wstring.h"
@@ -22,10 +23,19 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class IDataEngine;
+class IQueryExecutor;
+class IResult;
+class IStatement;
+} // namespace DSI
+
 namespace ODBC
 {
 
 class AppDescriptor;
+class ForwardOnlyCursor;
 class Connection;
 class ImplicitAppDescriptor;
 class ImplParamDescriptor;
@@ -114,7 +124,23 @@ public:
     // Every statement stays in S1 until preparing and executing exist.
     StatementStateId GetStateId() const { return m_stateId; }
 
+    // Prepares and runs a statement text at once: a result set opens a cursor (S5), anything
+    // else leaves a count of rows (S4).
+    SQLRETURN ExecuteDirect(const Support::varav_wstring& in_text);
+    SQLRETURN NumResultCols(SQLSMALLINT* out_count);
+    SQLRETURN RowCount(SQLLEN* out_count);
+    // Fills the rowset the row descriptors describe.
+    SQLRETURN Fetch();
+    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
+                      SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
+    SQLRETURN CloseCursor();
+
 private:
+    // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
+    SQLRETURN CheckState(StatementOperation in_operation);
+    // Drops the cursor, the result and the executor; the statement goes back to S1.
+    void DropResult();
+
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
     void Replace(AppDescriptor*& io_role, AppDescriptor* in_new);
@@ -136,6 +162,13 @@ private:
     std::unique_ptr<StatementAttributes> m_attributes;
     Support::varav_wstring m_cursorName;
     StatementStateId m_stateId = STATE_S1;
+    // Destroyed in reverse: the cursor before the results the executor owns, the executor
+    // before the engine and the data-store statement.
+    Support::AutoPtr<DSI::IStatement> m_dsiStatement;
+    Support::AutoPtr<DSI::IDataEngine> m_engine;
+    Support::AutoPtr<DSI::IQueryExecutor> m_executor;
+    DSI::IResult* m_result = nullptr;
+    std::unique_ptr<ForwardOnlyCursor> m_cursor;
 };
 
 } // namespace ODBC

@@ -79,7 +79,7 @@ TestStoreCannedQuery TestStoreCannedResults::Parse(const std::string& in_text)
             return query;
         }
     }
-    throw ErrorException(DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION, kStoreComponent,
+    throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, kStoreComponent,
                          varav_wstring("TestStoreUnknownQuery"));
 }
 

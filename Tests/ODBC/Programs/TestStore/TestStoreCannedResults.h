@@ -2,7 +2,7 @@
 //   ROWS <n>    a result set of n generated rows (see TestStoreGeneratedResult)
 //   COUNT <n>   a count of n affected rows and no result set
 // Words are case-insensitive and separated by blanks; n is a decimal number from 0 to 1000000.
-// Any other text is refused with a syntax error (42000).
+// Any other text (general SQL included) is refused as a feature the store lacks (HYC00).
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECANNEDRESULTS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORECANNEDRESULTS_H
 
@@ -35,7 +35,7 @@ class TestStoreCannedResults
 public:
     static const uint32_t MAX_NUMBER = 1000000;
 
-    // Throws ErrorException (42000) for a text that names no canned result.
+    // Throws ErrorException (HYC00) for a text that names no canned result.
     static TestStoreCannedQuery Parse(const std::string& in_text);
 
     // The result the query names, positioned before its first row.

@@ -15,7 +15,7 @@ class TestStoreDataEngine : public DSI::DSIDataEngine
 public:
     explicit TestStoreDataEngine(DSI::IStatement* in_statement) : DSI::DSIDataEngine(in_statement) {}
 
-    // Throws ErrorException (42000) for a text that names no canned result.
+    // Throws ErrorException (HYC00) for a text that names no canned result.
     Support::AutoPtr<DSI::IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
 
     // Refused (HYC00).

@@ -64,7 +64,7 @@ TEST(CannedResults, StatementTexts)
             }
             catch (ErrorException& e)
             {
-                EXPECT_EQ(DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION, e.GetStateKey());
+                EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, e.GetStateKey());
             }
             continue;
         }
