@@ -31,6 +31,7 @@
 #include "ODBC/NoDataException.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
+#include "Support/ILogger.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <sqlext.h>
@@ -744,6 +745,12 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
                 throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2,
                                      varav_wstring("FuncNotSupported"));
             }
+        }
+        // Statement texts can carry data: logged at trace level only.
+        ILogger* log = Driver::GetDriver()->GetDSILog();
+        if ((nullptr != log) && (LOG_TRACE <= log->GetLogLevel()))
+        {
+            log->LogTrace("Varav::ODBC", "Statement", "ExecuteDirect", "%s", in_text.GetAsUTF8().c_str());
         }
         AutoPtr<DSI::IQueryExecutor> executor = m_engine->PrepareQuery(in_text);
         executor->Execute();
