@@ -524,7 +524,8 @@ extern "C"
 
     SQLRETURN SQL_API SQLExecute(SQLHSTMT StatementHandle)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLEXECUTE * 2 + 0, true>("SQLExecute", StatementHandle);
+        return RunStatementWork<SQL_API_SQLEXECUTE * 2 + 0, true>(
+            "SQLExecute", StatementHandle, [](Statement& io_statement) { return io_statement.Execute(); });
     }
 
     SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT*)
@@ -923,14 +924,19 @@ extern "C"
         return DoTask<SQLSetConnectAttrTask<true>>("SQLSetConnectAttr", hdbc, parameters);
     }
 
-    SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR*, SQLINTEGER)
+    SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR* StatementText, SQLINTEGER TextLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPREPARE * 2 + 0, false>("SQLPrepare", StatementHandle);
+        const varav_wstring text = CInterfaceUtilities::ReadText<false>(StatementText, TextLength);
+        return RunStatementWork<SQL_API_SQLPREPARE * 2 + 0, false>("SQLPrepare", StatementHandle,
+                                                                   [text](Statement& io_statement)
+                                                                   { return io_statement.Prepare(text); });
     }
 
-    SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR*, SQLINTEGER)
+    SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR* StatementText, SQLINTEGER TextLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPREPARE * 2 + 1, false>("SQLPrepareW", hstmt);
+        const varav_wstring text = CInterfaceUtilities::ReadText<true>(StatementText, TextLength);
+        return RunStatementWork<SQL_API_SQLPREPARE * 2 + 1, false>(
+            "SQLPrepareW", hstmt, [text](Statement& io_statement) { return io_statement.Prepare(text); });
     }
 
     SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR* StatementText, SQLINTEGER TextLength)

@@ -242,9 +242,9 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     {
         // Closes the cursor if one is open; nothing to do otherwise.
         CriticalSectionGuard guard(m_lock);
-        if (nullptr != m_executor.Get())
+        if (nullptr != m_result)
         {
-            DropResult();
+            CloseResult();
         }
         return SQL_SUCCESS;
     }
@@ -699,7 +699,7 @@ SQLRETURN Statement::CheckState(StatementOperation in_operation)
     return SQL_SUCCESS;
 }
 
-void Statement::DropResult()
+void Statement::CloseResult()
 {
     // Only a result set has a cursor to close; a count of rows has none.
     if (nullptr != m_cursor)
@@ -708,8 +708,69 @@ void Statement::DropResult()
         m_result->CloseCursor();
     }
     m_result = nullptr;
+    if (m_isPrepared)
+    {
+        m_stateId = m_preparedState;
+        return;
+    }
     m_executor = AutoPtr<DSI::IQueryExecutor>();
     m_stateId = STATE_S1;
+}
+
+void Statement::DropResult()
+{
+    m_isPrepared = false;
+    CloseResult();
+}
+
+void Statement::PrepareText(const varav_wstring& in_text)
+{
+    if (nullptr == m_engine.Get())
+    {
+        if (nullptr == m_dsiStatement.Get())
+        {
+            m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
+        }
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_engine = m_dsiStatement->CreateDataEngine();
+        }
+        if (nullptr == m_engine.Get())
+        {
+            // A data store that runs no statements.
+            throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+        }
+    }
+    // Statement texts can carry data: logged at trace level only.
+    ILogger* log = Driver::GetDriver()->GetDSILog();
+    if ((nullptr != log) && (LOG_TRACE <= log->GetLogLevel()))
+    {
+        log->LogTrace("Varav::ODBC", "Statement", "PrepareText", "%s", in_text.GetAsUTF8().c_str());
+    }
+    m_executor = m_engine->PrepareQuery(in_text);
+}
+
+void Statement::RunExecutor()
+{
+    m_executor->Execute();
+    DSI::IResults* results = m_executor->GetResults();
+    DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
+    if (nullptr == result)
+    {
+        throw ErrorException(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"), -1,
+                             -1);
+    }
+    if (DSI::DSI_RESULT_SET == result->GetResultType())
+    {
+        m_cursor.reset(
+            new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
+        m_stateId = STATE_S5;
+    }
+    else
+    {
+        m_stateId = STATE_S4;
+    }
+    m_result = result;
 }
 
 SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
@@ -729,56 +790,73 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
     try
     {
         DropResult();
-        if (nullptr == m_engine.Get())
-        {
-            if (nullptr == m_dsiStatement.Get())
-            {
-                m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
-            }
-            if (nullptr != m_dsiStatement.Get())
-            {
-                m_engine = m_dsiStatement->CreateDataEngine();
-            }
-            if (nullptr == m_engine.Get())
-            {
-                // A data store that runs no statements.
-                throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2,
-                                     varav_wstring("FuncNotSupported"));
-            }
-        }
-        // Statement texts can carry data: logged at trace level only.
-        ILogger* log = Driver::GetDriver()->GetDSILog();
-        if ((nullptr != log) && (LOG_TRACE <= log->GetLogLevel()))
-        {
-            log->LogTrace("Varav::ODBC", "Statement", "ExecuteDirect", "%s", in_text.GetAsUTF8().c_str());
-        }
-        AutoPtr<DSI::IQueryExecutor> executor = m_engine->PrepareQuery(in_text);
-        executor->Execute();
-        DSI::IResults* results = executor->GetResults();
-        DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
-        if (nullptr == result)
-        {
-            throw ErrorException(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"),
-                                 -1, -1);
-        }
-        if (DSI::DSI_RESULT_SET == result->GetResultType())
-        {
-            m_cursor.reset(new ForwardOnlyCursor(result, m_diagnostics,
-                                                 m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
-            m_stateId = STATE_S5;
-        }
-        else
-        {
-            m_stateId = STATE_S4;
-        }
-        m_result = result;
-        m_executor = std::move(executor);
+        PrepareText(in_text);
+        RunExecutor();
     }
     catch (ErrorException& e)
     {
         m_cursor.reset();
-        m_result = nullptr;
-        m_stateId = STATE_S1;
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::Prepare(const varav_wstring& in_text)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PREPARE);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (in_text.IsNull())
+    {
+        m_diagnostics.PostError(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidNullParam"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        DropResult();
+        PrepareText(in_text);
+        m_isPrepared = true;
+        m_preparedState = m_executor->HasResultSet() ? STATE_S3 : STATE_S2;
+        m_stateId = m_preparedState;
+    }
+    catch (ErrorException& e)
+    {
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::Execute()
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_EXECUTE);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr != m_cursor)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        CloseResult();
+        RunExecutor();
+    }
+    catch (ErrorException& e)
+    {
+        m_cursor.reset();
+        CloseResult();
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
@@ -793,6 +871,13 @@ SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
     if (SQL_SUCCESS != stateCode)
     {
         return stateCode;
+    }
+    if (STATE_S3 == m_stateId)
+    {
+        // The columns of a prepared result set are known once it runs.
+        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
+                                -1, -1);
+        return SQL_ERROR;
     }
     if (nullptr != out_count)
     {
@@ -927,7 +1012,7 @@ SQLRETURN Statement::CloseCursor()
     {
         return stateCode;
     }
-    DropResult();
+    CloseResult();
     return SQL_SUCCESS;
 }
 

@@ -127,6 +127,10 @@ public:
     // Prepares and runs a statement text at once: a result set opens a cursor (S5), anything
     // else leaves a count of rows (S4).
     SQLRETURN ExecuteDirect(const Support::varav_wstring& in_text);
+    // Prepares a statement text (S2, or S3 when it makes a result set) for SQLExecute.
+    SQLRETURN Prepare(const Support::varav_wstring& in_text);
+    // Runs the prepared statement as SQLExecDirect runs a text.
+    SQLRETURN Execute();
     SQLRETURN NumResultCols(SQLSMALLINT* out_count);
     SQLRETURN RowCount(SQLLEN* out_count);
     // Fills the rowset the row descriptors describe.
@@ -138,8 +142,15 @@ public:
 private:
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);
-    // Drops the cursor, the result and the executor; the statement goes back to S1.
+    // Drops the cursor and the result: a prepared statement goes back to its prepared state,
+    // any other drops its executor too and goes back to S1.
+    void CloseResult();
+    // Drops the cursor, the result and the executor, prepared or not; back to S1.
     void DropResult();
+    // Makes the engine when there is none yet and prepares the text into the executor.
+    void PrepareText(const Support::varav_wstring& in_text);
+    // Runs the executor and opens a cursor over a result set (S5), or keeps a count (S4).
+    void RunExecutor();
 
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
@@ -168,6 +179,8 @@ private:
     Support::AutoPtr<DSI::IDataEngine> m_engine;
     Support::AutoPtr<DSI::IQueryExecutor> m_executor;
     DSI::IResult* m_result = nullptr;
+    bool m_isPrepared = false;
+    StatementStateId m_preparedState = STATE_S2;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
 };
 

@@ -18,6 +18,9 @@ public:
     // Registers each parameter with the manager and describes it through the source it gets.
     virtual void PopulateParameters(IParameterManager* in_manager) = 0;
 
+    // Whether running the statement makes a result set (rather than a count of rows).
+    virtual bool HasResultSet() = 0;
+
     // Runs the statement; the results of an earlier run are dropped first.
     virtual void Execute() = 0;
 

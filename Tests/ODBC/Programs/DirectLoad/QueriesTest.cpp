@@ -178,5 +178,100 @@ TEST(QueriesTest, FunctionsInTheStatesStatementsLeave)
     }
 }
 
+SQLRETURN PrepareText(SQLHSTMT in_stmt, const char* in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+// A prepared statement runs again and again; closing its cursor keeps it prepared.
+TEST(QueriesTest, PreparedStatementsRunAgain)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLLEN count = 0;
+    SQLSMALLINT columns = 0;
+    SQLINTEGER number = 0;
+    SQLLEN length = 0;
+    struct Step
+    {
+        const char* name;
+        std::function<SQLRETURN()> call;
+        SQLRETURN rc;
+        const char* state; // "" for none
+    };
+    const Step kSteps[] = {
+        {"execute unprepared", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "HY010"},
+        {"prepare unknown", [&] { return PrepareText(stmt, "SELECT 1"); }, SQL_ERROR, "HYC00"},
+        {"execute after failed prepare", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "HY010"},
+        {"prepare rows", [&] { return PrepareText(stmt, "ROWS 2"); }, SQL_SUCCESS, ""},
+        {"fetch before execute", [&] { return Odbc().SQLFetch(stmt); }, SQL_ERROR, "HY010"},
+        {"close before execute", [&] { return Odbc().SQLCloseCursor(stmt); }, SQL_ERROR, "24000"},
+        // The columns of a prepared result set are not known before it runs.
+        {"columns before execute", [&] { return Odbc().SQLNumResultCols(stmt, &columns); }, SQL_ERROR,
+         "HYC00"},
+        {"execute", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
+        {"columns",
+         [&]
+         {
+             columns = 0;
+             return Odbc().SQLNumResultCols(stmt, &columns);
+         },
+         SQL_SUCCESS, ""},
+        {"execute while open", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "24000"},
+        {"fetch 1", [&] { return Odbc().SQLFetch(stmt); }, SQL_SUCCESS, ""},
+        {"close", [&] { return Odbc().SQLCloseCursor(stmt); }, SQL_SUCCESS, ""},
+        {"fetch after close", [&] { return Odbc().SQLFetch(stmt); }, SQL_ERROR, "HY010"},
+        {"execute again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
+        {"fetch first row again", [&] { return Odbc().SQLFetch(stmt); }, SQL_SUCCESS, ""},
+        {"get data", [&] { return Odbc().SQLGetData(stmt, 1, SQL_C_SLONG, &number, 0, &length); },
+         SQL_SUCCESS, ""},
+        {"free close", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
+        {"prepare count", [&] { return PrepareText(stmt, "COUNT 3"); }, SQL_SUCCESS, ""},
+        {"no columns",
+         [&]
+         {
+             columns = 9;
+             return Odbc().SQLNumResultCols(stmt, &columns);
+         },
+         SQL_SUCCESS, ""},
+        {"execute count", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
+        {"row count",
+         [&]
+         {
+             count = 0;
+             return Odbc().SQLRowCount(stmt, &count);
+         },
+         SQL_SUCCESS, ""},
+        {"execute count again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
+        {"run at once unprepares", [&] { return RunText(stmt, "COUNT 1"); }, SQL_SUCCESS, ""},
+        {"free close after direct", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
+        {"execute unprepared again", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "HY010"},
+    };
+    for (const Step& step : kSteps)
+    {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(step.rc, step.call());
+        EXPECT_EQ(std::string(step.state), SQL_SUCCESS == step.rc ? std::string() : FirstState(stmt));
+        if (std::string("columns") == step.name)
+        {
+            EXPECT_EQ(3, columns);
+        }
+        if (std::string("no columns") == step.name)
+        {
+            EXPECT_EQ(0, columns);
+        }
+        if (std::string("get data") == step.name)
+        {
+            EXPECT_EQ(1, number);
+        }
+        if (std::string("row count") == step.name)
+        {
+            EXPECT_EQ(3, count);
+        }
+    }
+}
+
 } // namespace
 } // namespace VaravDirectLoad

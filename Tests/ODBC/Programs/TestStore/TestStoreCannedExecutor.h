@@ -23,6 +23,8 @@ public:
     // The canned statements take no parameters.
     void PopulateParameters(DSI::IParameterManager*) override {}
 
+    bool HasResultSet() override { return CANNED_ROWS == m_query.kind; }
+
     void Execute() override;
 
     DSI::IResults* GetResults() override { return m_results.get(); }

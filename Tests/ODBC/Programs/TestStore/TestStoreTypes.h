@@ -47,6 +47,8 @@ class TestStoreQueryExecutor : public DSI::IQueryExecutor
 public:
     void PopulateParameters(DSI::IParameterManager* in_manager) override;
 
+    bool HasResultSet() override { return false; }
+
     // Refused (HYC00): the statement only describes its parameters.
     void Execute() override;
 
