@@ -706,6 +706,8 @@ void Statement::CloseResult()
     {
         m_cursor.reset();
         m_result->CloseCursor();
+        // The row descriptor keeps no column of a result that goes.
+        GetIRD().PopulateRecords(nullptr);
     }
     m_result = nullptr;
     if (m_isPrepared)
@@ -764,6 +766,7 @@ void Statement::RunExecutor()
     {
         m_cursor.reset(
             new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
+        GetIRD().PopulateRecords(result->GetSelectColumns());
         m_stateId = STATE_S5;
     }
     else

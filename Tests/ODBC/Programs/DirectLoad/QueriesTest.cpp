@@ -273,5 +273,45 @@ TEST(QueriesTest, PreparedStatementsRunAgain)
     }
 }
 
+// The row descriptor describes the columns of an open result set, and none once it closes.
+TEST(QueriesTest, RowDescriptorFollowsTheResult)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLHDESC ird = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ROWS 1"));
+    SQLSMALLINT count = 0;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ird, 0, SQL_DESC_COUNT, &count, 0, nullptr));
+    EXPECT_EQ(3, count);
+    struct Column
+    {
+        SQLSMALLINT record;
+        const char* name;
+        SQLSMALLINT type;
+    };
+    const Column kColumns[] = {{1, "ID", SQL_INTEGER}, {2, "NAME", SQL_VARCHAR}, {3, "AMOUNT", SQL_DOUBLE}};
+    for (const Column& column : kColumns)
+    {
+        SCOPED_TRACE(column.name);
+        char name[32] = {0};
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetDescField(ird, column.record, SQL_DESC_NAME, name, sizeof(name), nullptr));
+        EXPECT_STREQ(column.name, name);
+        SQLSMALLINT type = 0;
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetDescField(ird, column.record, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr));
+        EXPECT_EQ(column.type, type);
+    }
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
+    // No column is left to read.
+    count = 0;
+    const SQLRETURN rc = Odbc().SQLGetDescField(ird, 0, SQL_DESC_COUNT, &count, 0, nullptr);
+    EXPECT_TRUE((SQL_NO_DATA == rc) || ((SQL_SUCCESS == rc) && (0 == count))) << rc << " " << count;
+    char name[32] = {0};
+    EXPECT_NE(SQL_SUCCESS, Odbc().SQLGetDescField(ird, 1, SQL_DESC_NAME, name, sizeof(name), nullptr));
+}
+
 } // namespace
 } // namespace VaravDirectLoad
