@@ -955,17 +955,33 @@ extern "C"
             [text](Statement& io_statement) { return io_statement.ExecuteDirect(text); });
     }
 
-    SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                     SQLSMALLINT*, SQLSMALLINT*, SQLULEN*, SQLSMALLINT*, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLCHAR* ColumnName,
+                                     SQLSMALLINT BufferLength, SQLSMALLINT* NameLength, SQLSMALLINT* DataType,
+                                     SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits, SQLSMALLINT* Nullable)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBECOL * 2 + 0, false>("SQLDescribeCol",
-                                                                            StatementHandle);
+        return RunStatementWork<SQL_API_SQLDESCRIBECOL * 2 + 0, false>(
+            "SQLDescribeCol", StatementHandle,
+            [=](Statement& io_statement)
+            {
+                return io_statement.DescribeCol(varav_wstring::s_appCharEncoding, ColumnNumber, ColumnName,
+                                                BufferLength, NameLength, DataType, ColumnSize, DecimalDigits,
+                                                Nullable);
+            });
     }
 
-    SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*,
-                                      SQLSMALLINT*, SQLULEN*, SQLSMALLINT*, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT ColumnNumber, SQLWCHAR* ColumnName,
+                                      SQLSMALLINT BufferLength, SQLSMALLINT* NameLength,
+                                      SQLSMALLINT* DataType, SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits,
+                                      SQLSMALLINT* Nullable)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBECOL * 2 + 1, false>("SQLDescribeColW", hstmt);
+        return RunStatementWork<SQL_API_SQLDESCRIBECOL * 2 + 1, false>(
+            "SQLDescribeColW", hstmt,
+            [=](Statement& io_statement)
+            {
+                return io_statement.DescribeCol(varav_wstring::s_driverManagerEncoding, ColumnNumber,
+                                                ColumnName, BufferLength, NameLength, DataType, ColumnSize,
+                                                DecimalDigits, Nullable);
+            });
     }
 
     SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,

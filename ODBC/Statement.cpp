@@ -24,6 +24,9 @@
 #include "ODBC/StatementAttributes.h"
 #include "DSI/Client/IQueryExecutor.h"
 #include "DSI/Client/IResult.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "DSI/Client/IColumns.h"
+#include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResults.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/IStatement.h"
@@ -1017,6 +1020,78 @@ SQLRETURN Statement::CloseCursor()
     }
     CloseResult();
     return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_column, SQLPOINTER out_name,
+                                 SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength,
+                                 SQLSMALLINT* out_type, SQLULEN* out_size, SQLSMALLINT* out_digits,
+                                 SQLSMALLINT* out_nullable)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_DESCRIBE_COL);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr == m_cursor)
+    {
+        // The columns of a prepared result set are known once it runs.
+        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    DSI::IColumns* columns = m_result->GetSelectColumns();
+    if ((0 == in_column) || (nullptr == columns) || (in_column > columns->GetColumnCount()))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    DSI::IColumn* column = columns->GetColumn(static_cast<uint16_t>(in_column - 1));
+    varav_wstring name;
+    column->GetName(name);
+    SQLLEN length = 0;
+    bool isTruncated = EncodedTextWriter::Write(name, in_encoding, out_name, in_bufferLength, false, length);
+    if (nullptr != out_nameLength)
+    {
+        *out_nameLength = EncodedTextWriter::ToSmallLength(length, isTruncated);
+    }
+    SqlTypeMetadata* metadata = column->GetMetadata();
+    const int16_t type = metadata->GetSqlType();
+    if (nullptr != out_type)
+    {
+        *out_type = type;
+    }
+    if (nullptr != out_size)
+    {
+        *out_size = static_cast<SQLULEN>(column->GetColumnSize());
+    }
+    if (nullptr != out_digits)
+    {
+        SQLSMALLINT digits = 0;
+        if ((SQL_DECIMAL == type) || (SQL_NUMERIC == type))
+        {
+            digits = metadata->GetScale();
+        }
+        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+                 (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
+                 (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        {
+            digits = metadata->GetPrecision();
+        }
+        *out_digits = digits;
+    }
+    if (nullptr != out_nullable)
+    {
+        *out_nullable = static_cast<SQLSMALLINT>(column->IsNullable());
+    }
+    if (isTruncated && (nullptr != out_name))
+    {
+        m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                  varav_wstring("StrRightTruncWarn"), -1, -1);
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 } // namespace ODBC

@@ -138,6 +138,11 @@ public:
     SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
                       SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
     SQLRETURN CloseCursor();
+    // The name (in the caller's encoding), type, size, digits and nullability of a column of
+    // the open result set.
+    SQLRETURN DescribeCol(Support::EncodingType in_encoding, SQLUSMALLINT in_column, SQLPOINTER out_name,
+                          SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength, SQLSMALLINT* out_type,
+                          SQLULEN* out_size, SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
 
 private:
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.

@@ -313,5 +313,63 @@ TEST(QueriesTest, RowDescriptorFollowsTheResult)
     EXPECT_NE(SQL_SUCCESS, Odbc().SQLGetDescField(ird, 1, SQL_DESC_NAME, name, sizeof(name), nullptr));
 }
 
+TEST(QueriesTest, DescribeColumnsOfTheOpenResult)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ROWS 1"));
+    struct Column
+    {
+        SQLUSMALLINT number;
+        const char* name;
+        SQLSMALLINT type;
+        SQLULEN size;
+        SQLSMALLINT nullable;
+    };
+    const Column kColumns[] = {{1, "ID", SQL_INTEGER, 10, SQL_NO_NULLS},
+                               {2, "NAME", SQL_VARCHAR, 20, SQL_NULLABLE},
+                               {3, "AMOUNT", SQL_DOUBLE, 15, SQL_NO_NULLS}};
+    for (const Column& column : kColumns)
+    {
+        SCOPED_TRACE(column.name);
+        SQLCHAR name[32] = {0};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = -1;
+        SQLSMALLINT nullable = -1;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(stmt, column.number, name, sizeof(name), &nameLength,
+                                                     &type, &size, &digits, &nullable));
+        EXPECT_STREQ(column.name, reinterpret_cast<const char*>(name));
+        EXPECT_EQ(static_cast<SQLSMALLINT>(std::string(column.name).size()), nameLength);
+        EXPECT_EQ(column.type, type);
+        EXPECT_EQ(column.size, size);
+        EXPECT_EQ(0, digits);
+        EXPECT_EQ(column.nullable, nullable);
+    }
+    // A short name buffer: truncated with a warning, the full length reported.
+    SQLCHAR shortName[3] = {0};
+    SQLSMALLINT nameLength = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLDescribeCol(stmt, 3, shortName, sizeof(shortName), &nameLength,
+                                                           nullptr, nullptr, nullptr, nullptr));
+    EXPECT_STREQ("AM", reinterpret_cast<const char*>(shortName));
+    EXPECT_EQ(6, nameLength);
+    EXPECT_EQ("01004", FirstState(stmt));
+    const SQLUSMALLINT kBadColumns[] = {0, 4};
+    for (SQLUSMALLINT bad : kBadColumns)
+    {
+        EXPECT_EQ(SQL_ERROR,
+                  Odbc().SQLDescribeCol(stmt, bad, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ("07009", FirstState(stmt));
+    }
+    // After a count of rows there is no column to describe.
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
+    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 1"));
+    EXPECT_EQ(SQL_ERROR,
+              Odbc().SQLDescribeCol(stmt, 1, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ("24000", FirstState(stmt));
+}
+
 } // namespace
 } // namespace VaravDirectLoad
