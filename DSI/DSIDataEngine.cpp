@@ -1,6 +1,7 @@
 #include "DSI/DSIDataEngine.h"
 
 #include "DSI/Client/FilteredMetadataResult.h"
+#include "DSI/Client/IQueryExecutor.h"
 #include "DSI/DSIDriverPropertyKey.h"
 #include "DSI/DSIEmptyMetadataSource.h"
 #include "DSI/DSIEnvPropertyKey.h"
@@ -72,6 +73,11 @@ DSIDataEngine::DSIDataEngine(IStatement* in_statement)
     : m_statement(in_statement), m_isDirectExecute(false), m_isODBCVersion3(true)
 {
     DetermineODBCVer();
+}
+
+AutoPtr<IQueryExecutor> DSIDataEngine::PrepareQuery(const varav_wstring& /* in_sqlQuery */)
+{
+    throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
 }
 
 void DSIDataEngine::DetermineODBCVer()

@@ -19,6 +19,7 @@
 #include "ODBC/Statement.h"
 #include "ODBC/CatalogArguments.h"
 #include "ODBC/CatalogTask.h"
+#include "ODBC/StatementWorkTask.h"
 #include "ODBC/UnbuiltTask.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/varav_wstring.h"
@@ -167,6 +168,15 @@ SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<v
     typename CatalogTask<ID, CF>::TaskParameters parameters;
     parameters.names = std::move(in_names);
     return DoTask<CatalogTask<ID, CF>>(in_function, in_handle, parameters);
+}
+
+template <int ID, bool ASYNC>
+SQLRETURN RunStatementWork(const char* in_function, SQLHANDLE in_handle,
+                           std::function<SQLRETURN(Statement&)> in_work)
+{
+    typename StatementWorkTask<ID, ASYNC>::TaskParameters parameters;
+    parameters.work = std::move(in_work);
+    return DoTask<StatementWorkTask<ID, ASYNC>>(in_function, in_handle, parameters);
 }
 
 template <class H, int ID, bool ASYNC> SQLRETURN RunUnbuilt(const char* in_function, SQLHANDLE in_handle)
@@ -429,8 +439,7 @@ extern "C"
     SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT StatementHandle)
     {
         return OnStatement(StatementHandle, "SQLCloseCursor", SQL_API_SQLCLOSECURSOR,
-                           [](Statement& io_statement)
-                           { return io_statement.Refuse(SQL_API_SQLCLOSECURSOR); });
+                           [](Statement& io_statement) { return io_statement.CloseCursor(); });
     }
 
     SQLRETURN SQL_API SQLGetFunctions(SQLHDBC ConnectionHandle, SQLUSMALLINT FunctionId,
@@ -441,10 +450,10 @@ extern "C"
                             { return io_connection.SQLGetFunctions(FunctionId, Supported); });
     }
 
-    SQLRETURN SQL_API SQLRowCount(SQLHSTMT StatementHandle, SQLLEN*)
+    SQLRETURN SQL_API SQLRowCount(SQLHSTMT StatementHandle, SQLLEN* RowCount)
     {
         return OnStatement(StatementHandle, "SQLRowCount", SQL_API_SQLROWCOUNT,
-                           [](Statement& io_statement) { return io_statement.Refuse(SQL_API_SQLROWCOUNT); });
+                           [RowCount](Statement& io_statement) { return io_statement.RowCount(RowCount); });
     }
 
     SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*)
@@ -515,7 +524,8 @@ extern "C"
 
     SQLRETURN SQL_API SQLExecute(SQLHSTMT StatementHandle)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLEXECUTE * 2 + 0, true>("SQLExecute", StatementHandle);
+        return RunStatementWork<SQL_API_SQLEXECUTE * 2 + 0, true>(
+            "SQLExecute", StatementHandle, [](Statement& io_statement) { return io_statement.Execute(); });
     }
 
     SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT*)
@@ -539,15 +549,17 @@ extern "C"
         return RunUnbuilt<Statement, SQL_API_SQLPUTDATA * 2 + 0, false>("SQLPutData", StatementHandle);
     }
 
-    SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT* ColumnCount)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLNUMRESULTCOLS * 2 + 0, false>("SQLNumResultCols",
-                                                                              StatementHandle);
+        return RunStatementWork<SQL_API_SQLNUMRESULTCOLS * 2 + 0, false>(
+            "SQLNumResultCols", StatementHandle,
+            [ColumnCount](Statement& io_statement) { return io_statement.NumResultCols(ColumnCount); });
     }
 
     SQLRETURN SQL_API SQLFetch(SQLHSTMT StatementHandle)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLFETCH * 2 + 0, true>("SQLFetch", StatementHandle);
+        return RunStatementWork<SQL_API_SQLFETCH * 2 + 0, true>(
+            "SQLFetch", StatementHandle, [](Statement& io_statement) { return io_statement.Fetch(); });
     }
 
     SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT, SQLLEN)
@@ -555,10 +567,15 @@ extern "C"
         return RunUnbuilt<Statement, SQL_API_SQLFETCHSCROLL * 2 + 0, true>("SQLFetchScroll", StatementHandle);
     }
 
-    SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN,
-                                 SQLLEN*)
+    SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType,
+                                 SQLPOINTER TargetValue, SQLLEN BufferLength, SQLLEN* StrLen_or_Ind)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLGETDATA * 2 + 0, false>("SQLGetData", StatementHandle);
+        return RunStatementWork<SQL_API_SQLGETDATA * 2 + 0, false>(
+            "SQLGetData", StatementHandle,
+            [=](Statement& io_statement) {
+                return io_statement.GetData(ColumnNumber, TargetType, TargetValue, BufferLength,
+                                            StrLen_or_Ind);
+            });
     }
 
     SQLRETURN SQL_API SQLSetPos(SQLHSTMT hstmt, SQLSETPOSIROW, SQLUSMALLINT, SQLUSMALLINT)
@@ -907,37 +924,64 @@ extern "C"
         return DoTask<SQLSetConnectAttrTask<true>>("SQLSetConnectAttr", hdbc, parameters);
     }
 
-    SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR*, SQLINTEGER)
+    SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR* StatementText, SQLINTEGER TextLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPREPARE * 2 + 0, false>("SQLPrepare", StatementHandle);
+        const varav_wstring text = CInterfaceUtilities::ReadText<false>(StatementText, TextLength);
+        return RunStatementWork<SQL_API_SQLPREPARE * 2 + 0, false>("SQLPrepare", StatementHandle,
+                                                                   [text](Statement& io_statement)
+                                                                   { return io_statement.Prepare(text); });
     }
 
-    SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR*, SQLINTEGER)
+    SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR* StatementText, SQLINTEGER TextLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPREPARE * 2 + 1, false>("SQLPrepareW", hstmt);
+        const varav_wstring text = CInterfaceUtilities::ReadText<true>(StatementText, TextLength);
+        return RunStatementWork<SQL_API_SQLPREPARE * 2 + 1, false>(
+            "SQLPrepareW", hstmt, [text](Statement& io_statement) { return io_statement.Prepare(text); });
     }
 
-    SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR*, SQLINTEGER)
+    SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR* StatementText, SQLINTEGER TextLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLEXECDIRECT * 2 + 0, true>("SQLExecDirect", StatementHandle);
+        const varav_wstring text = CInterfaceUtilities::ReadText<false>(StatementText, TextLength);
+        return RunStatementWork<SQL_API_SQLEXECDIRECT * 2 + 0, true>(
+            "SQLExecDirect", StatementHandle,
+            [text](Statement& io_statement) { return io_statement.ExecuteDirect(text); });
     }
 
-    SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT hstmt, SQLWCHAR*, SQLINTEGER)
+    SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT hstmt, SQLWCHAR* StatementText, SQLINTEGER TextLength)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLEXECDIRECT * 2 + 1, true>("SQLExecDirectW", hstmt);
+        const varav_wstring text = CInterfaceUtilities::ReadText<true>(StatementText, TextLength);
+        return RunStatementWork<SQL_API_SQLEXECDIRECT * 2 + 1, true>(
+            "SQLExecDirectW", hstmt,
+            [text](Statement& io_statement) { return io_statement.ExecuteDirect(text); });
     }
 
-    SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                     SQLSMALLINT*, SQLSMALLINT*, SQLULEN*, SQLSMALLINT*, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLCHAR* ColumnName,
+                                     SQLSMALLINT BufferLength, SQLSMALLINT* NameLength, SQLSMALLINT* DataType,
+                                     SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits, SQLSMALLINT* Nullable)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBECOL * 2 + 0, false>("SQLDescribeCol",
-                                                                            StatementHandle);
+        return RunStatementWork<SQL_API_SQLDESCRIBECOL * 2 + 0, false>(
+            "SQLDescribeCol", StatementHandle,
+            [=](Statement& io_statement)
+            {
+                return io_statement.DescribeCol(varav_wstring::s_appCharEncoding, ColumnNumber, ColumnName,
+                                                BufferLength, NameLength, DataType, ColumnSize, DecimalDigits,
+                                                Nullable);
+            });
     }
 
-    SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*,
-                                      SQLSMALLINT*, SQLULEN*, SQLSMALLINT*, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLDescribeColW(SQLHSTMT hstmt, SQLUSMALLINT ColumnNumber, SQLWCHAR* ColumnName,
+                                      SQLSMALLINT BufferLength, SQLSMALLINT* NameLength,
+                                      SQLSMALLINT* DataType, SQLULEN* ColumnSize, SQLSMALLINT* DecimalDigits,
+                                      SQLSMALLINT* Nullable)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBECOL * 2 + 1, false>("SQLDescribeColW", hstmt);
+        return RunStatementWork<SQL_API_SQLDESCRIBECOL * 2 + 1, false>(
+            "SQLDescribeColW", hstmt,
+            [=](Statement& io_statement)
+            {
+                return io_statement.DescribeCol(varav_wstring::s_driverManagerEncoding, ColumnNumber,
+                                                ColumnName, BufferLength, NameLength, DataType, ColumnSize,
+                                                DecimalDigits, Nullable);
+            });
     }
 
     SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,

@@ -22,7 +22,19 @@
 #include "Support/AttributeData.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "ODBC/StatementAttributes.h"
+#include "DSI/Client/IQueryExecutor.h"
+#include "DSI/Client/IResult.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "DSI/Client/IColumns.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IResults.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IStatement.h"
+#include "ODBC/ForwardOnlyCursor.h"
+#include "ODBC/NoDataException.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
+#include "Support/ILogger.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 
 #include <sqlext.h>
@@ -230,8 +242,15 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     switch (in_option)
     {
     case SQL_CLOSE:
-        // No cursor is open yet.
+    {
+        // Closes the cursor if one is open; nothing to do otherwise.
+        CriticalSectionGuard guard(m_lock);
+        if (nullptr != m_result)
+        {
+            CloseResult();
+        }
         return SQL_SUCCESS;
+    }
     case SQL_UNBIND:
     case SQL_RESET_PARAMS:
     {
@@ -579,7 +598,8 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
     {
         StatementCatalogContext context(m_connection, *m_attributes);
         const bool isIdentifiers = SQL_TRUE == m_attributes->GetValue(SQL_ATTR_METADATA_ID);
-        CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names, isIdentifiers);
+        CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names,
+                                                                       isIdentifiers);
         CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
     }
     catch (ErrorException& e)
@@ -665,6 +685,413 @@ SQLRETURN Statement::AnswerUnbuilt(uint32_t in_functionId)
         }
     }
     return FeatureRefusal::RefuseOnWorker(m_diagnostics);
+}
+
+SQLRETURN Statement::CheckState(StatementOperation in_operation)
+{
+    const StateCell& cell = StatementStateTable::Get(in_operation, m_stateId);
+    if (CELL_REFUSE == cell.kind)
+    {
+        m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+        return SQL_ERROR;
+    }
+    if (CELL_NO_DATA == cell.kind)
+    {
+        return SQL_NO_DATA;
+    }
+    return SQL_SUCCESS;
+}
+
+void Statement::CloseResult()
+{
+    // Only a result set has a cursor to close; a count of rows has none.
+    if (nullptr != m_cursor)
+    {
+        m_cursor.reset();
+        m_result->CloseCursor();
+        // The row descriptor keeps no column of a result that goes.
+        GetIRD().PopulateRecords(nullptr);
+    }
+    m_result = nullptr;
+    if (m_isPrepared)
+    {
+        m_stateId = m_preparedState;
+        return;
+    }
+    m_executor = AutoPtr<DSI::IQueryExecutor>();
+    m_stateId = STATE_S1;
+}
+
+void Statement::DropResult()
+{
+    m_isPrepared = false;
+    CloseResult();
+}
+
+void Statement::PrepareText(const varav_wstring& in_text)
+{
+    if (nullptr == m_engine.Get())
+    {
+        if (nullptr == m_dsiStatement.Get())
+        {
+            m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
+        }
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_engine = m_dsiStatement->CreateDataEngine();
+        }
+        if (nullptr == m_engine.Get())
+        {
+            // A data store that runs no statements.
+            throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+        }
+    }
+    // Statement texts can carry data: logged at trace level only.
+    ILogger* log = Driver::GetDriver()->GetDSILog();
+    if ((nullptr != log) && (LOG_TRACE <= log->GetLogLevel()))
+    {
+        log->LogTrace("Varav::ODBC", "Statement", "PrepareText", "%s", in_text.GetAsUTF8().c_str());
+    }
+    m_executor = m_engine->PrepareQuery(in_text);
+}
+
+void Statement::RunExecutor()
+{
+    m_executor->Execute();
+    DSI::IResults* results = m_executor->GetResults();
+    DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
+    if (nullptr == result)
+    {
+        throw ErrorException(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"), -1,
+                             -1);
+    }
+    if (DSI::DSI_RESULT_SET == result->GetResultType())
+    {
+        m_cursor.reset(
+            new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
+        GetIRD().PopulateRecords(result->GetSelectColumns());
+        m_stateId = STATE_S5;
+    }
+    else
+    {
+        m_stateId = STATE_S4;
+    }
+    m_result = result;
+}
+
+SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_EXEC_DIRECT);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (in_text.IsNull())
+    {
+        m_diagnostics.PostError(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidNullParam"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        DropResult();
+        PrepareText(in_text);
+        RunExecutor();
+    }
+    catch (ErrorException& e)
+    {
+        m_cursor.reset();
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::Prepare(const varav_wstring& in_text)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PREPARE);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (in_text.IsNull())
+    {
+        m_diagnostics.PostError(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidNullParam"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        DropResult();
+        PrepareText(in_text);
+        m_isPrepared = true;
+        m_preparedState = m_executor->HasResultSet() ? STATE_S3 : STATE_S2;
+        m_stateId = m_preparedState;
+    }
+    catch (ErrorException& e)
+    {
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::Execute()
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_EXECUTE);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr != m_cursor)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        CloseResult();
+        RunExecutor();
+    }
+    catch (ErrorException& e)
+    {
+        m_cursor.reset();
+        CloseResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_NUM_RESULT_COLS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (STATE_S3 == m_stateId)
+    {
+        // The columns of a prepared result set are known once it runs.
+        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    if (nullptr != out_count)
+    {
+        *out_count = (nullptr == m_cursor) ? 0 : static_cast<SQLSMALLINT>(m_cursor->GetColumnCount());
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::RowCount(SQLLEN* out_count)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_ROW_COUNT);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr != out_count)
+    {
+        *out_count = ((nullptr != m_result) && m_result->HasRowCount())
+                         ? static_cast<SQLLEN>(m_result->GetRowCount())
+                         : static_cast<SQLLEN>(-1);
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::Fetch()
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_FETCH);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr == m_cursor)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    RowsetRequest request;
+    DescValue value;
+    AppDescriptor& ard = GetARD();
+    ard.GetValue(0, SQL_DESC_ARRAY_SIZE, value);
+    request.rowsetSize = static_cast<SQLULEN>(value.number);
+    ard.GetValue(0, SQL_DESC_BIND_TYPE, value);
+    request.bindType = static_cast<SQLULEN>(value.number);
+    ard.GetValue(0, SQL_DESC_BIND_OFFSET_PTR, value);
+    request.bindOffset = static_cast<const SQLLEN*>(value.pointer);
+    GetIRD().GetValue(0, SQL_DESC_ARRAY_STATUS_PTR, value);
+    request.rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
+    GetIRD().GetValue(0, SQL_DESC_ROWS_PROCESSED_PTR, value);
+    request.rowsFetched = static_cast<SQLULEN*>(value.pointer);
+    ard.GetValue(0, SQL_DESC_COUNT, value);
+    const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
+    for (SQLSMALLINT column = 1; column <= count; ++column)
+    {
+        ard.GetValue(column, SQL_DESC_DATA_PTR, value);
+        const SQLPOINTER data = value.pointer;
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH_PTR, value);
+        SQLLEN* const octetLength = static_cast<SQLLEN*>(value.pointer);
+        ard.GetValue(column, SQL_DESC_INDICATOR_PTR, value);
+        SQLLEN* const indicator = static_cast<SQLLEN*>(value.pointer);
+        if ((nullptr == data) && (nullptr == octetLength) && (nullptr == indicator))
+        {
+            continue; // not bound
+        }
+        ColumnBinding binding = {static_cast<uint16_t>(column), 0, data, 0, octetLength, indicator};
+        ard.GetValue(column, SQL_DESC_CONCISE_TYPE, value);
+        binding.cType = static_cast<int16_t>(value.number);
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH, value);
+        binding.bufferLength = value.number;
+        request.bindings.push_back(binding);
+    }
+    try
+    {
+        const SQLRETURN code = m_cursor->FetchRowset(request);
+        if ((SQL_SUCCESS == code) || (SQL_SUCCESS_WITH_INFO == code))
+        {
+            m_stateId = STATE_S6;
+        }
+        return code;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+}
+
+SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
+                             SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_GET_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        SqlCData target(in_cType);
+        target.GetMetadata()->SetOctetLength(in_bufferLength);
+        target.SetDataPointer(out_value);
+        m_cursor->GetData(in_column, target, out_lengthOrIndicator);
+    }
+    catch (NoDataException&)
+    {
+        return SQL_NO_DATA;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::CloseCursor()
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_CLOSE_CURSOR);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    CloseResult();
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_column, SQLPOINTER out_name,
+                                 SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength,
+                                 SQLSMALLINT* out_type, SQLULEN* out_size, SQLSMALLINT* out_digits,
+                                 SQLSMALLINT* out_nullable)
+{
+    m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_DESCRIBE_COL);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr == m_cursor)
+    {
+        // The columns of a prepared result set are known once it runs.
+        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    DSI::IColumns* columns = m_result->GetSelectColumns();
+    if ((0 == in_column) || (nullptr == columns) || (in_column > columns->GetColumnCount()))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    DSI::IColumn* column = columns->GetColumn(static_cast<uint16_t>(in_column - 1));
+    varav_wstring name;
+    column->GetName(name);
+    SQLLEN length = 0;
+    bool isTruncated = EncodedTextWriter::Write(name, in_encoding, out_name, in_bufferLength, false, length);
+    if (nullptr != out_nameLength)
+    {
+        *out_nameLength = EncodedTextWriter::ToSmallLength(length, isTruncated);
+    }
+    SqlTypeMetadata* metadata = column->GetMetadata();
+    const int16_t type = metadata->GetSqlType();
+    if (nullptr != out_type)
+    {
+        *out_type = type;
+    }
+    if (nullptr != out_size)
+    {
+        *out_size = static_cast<SQLULEN>(column->GetColumnSize());
+    }
+    if (nullptr != out_digits)
+    {
+        SQLSMALLINT digits = 0;
+        if ((SQL_DECIMAL == type) || (SQL_NUMERIC == type))
+        {
+            digits = metadata->GetScale();
+        }
+        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+                 (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
+                 (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        {
+            digits = metadata->GetPrecision();
+        }
+        *out_digits = digits;
+    }
+    if (nullptr != out_nullable)
+    {
+        *out_nullable = static_cast<SQLSMALLINT>(column->IsNullable());
+    }
+    if (isTruncated && (nullptr != out_name))
+    {
+        m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                  varav_wstring("StrRightTruncWarn"), -1, -1);
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 } // namespace ODBC

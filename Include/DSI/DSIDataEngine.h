@@ -33,6 +33,9 @@ public:
                                    const Support::varav_wstring& in_escape,
                                    const Support::varav_wstring& in_quote, bool in_identifiers) override;
 
+    // Refused (HYC00): a store that runs statements prepares them itself.
+    Support::AutoPtr<IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
+
     // Set before Prepare when a statement is executed directly.
     virtual void SetDirectExecute() { m_isDirectExecute = true; }
 

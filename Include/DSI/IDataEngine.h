@@ -3,6 +3,7 @@
 #define VARAV_DSI_IDATAENGINE_H
 
 #include "DSI/DSIMetadataTableID.h"
+#include "Support/AutoPtr.h"
 #include "Support/Variant.h"
 #include "Support/varav_wstring.h"
 
@@ -13,6 +14,7 @@ namespace Varav
 namespace DSI
 {
 
+class IQueryExecutor;
 class IResult;
 
 class IDataEngine
@@ -27,6 +29,9 @@ public:
                                            const std::vector<Support::Variant>& in_arguments,
                                            const Support::varav_wstring& in_escape,
                                            const Support::varav_wstring& in_quote, bool in_identifiers) = 0;
+
+    // Prepares a statement text for execution; refuses a text the store cannot run.
+    virtual Support::AutoPtr<IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) = 0;
 };
 
 } // namespace DSI

@@ -10,6 +10,7 @@
 #include "ODBC/IDescriptorListener.h"
 #include "ODBC/ODBCTaskContainer.h"
 #include "ODBC/StatementStateTable.h"
+#include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/varav_wstring.h"
@@ -22,10 +23,19 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class IDataEngine;
+class IQueryExecutor;
+class IResult;
+class IStatement;
+} // namespace DSI
+
 namespace ODBC
 {
 
 class AppDescriptor;
+class ForwardOnlyCursor;
 class Connection;
 class ImplicitAppDescriptor;
 class ImplParamDescriptor;
@@ -114,7 +124,39 @@ public:
     // Every statement stays in S1 until preparing and executing exist.
     StatementStateId GetStateId() const { return m_stateId; }
 
+    // Prepares and runs a statement text at once: a result set opens a cursor (S5), anything
+    // else leaves a count of rows (S4).
+    SQLRETURN ExecuteDirect(const Support::varav_wstring& in_text);
+    // Prepares a statement text (S2, or S3 when it makes a result set) for SQLExecute.
+    SQLRETURN Prepare(const Support::varav_wstring& in_text);
+    // Runs the prepared statement as SQLExecDirect runs a text.
+    SQLRETURN Execute();
+    SQLRETURN NumResultCols(SQLSMALLINT* out_count);
+    SQLRETURN RowCount(SQLLEN* out_count);
+    // Fills the rowset the row descriptors describe.
+    SQLRETURN Fetch();
+    SQLRETURN GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
+                      SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
+    SQLRETURN CloseCursor();
+    // The name (in the caller's encoding), type, size, digits and nullability of a column of
+    // the open result set.
+    SQLRETURN DescribeCol(Support::EncodingType in_encoding, SQLUSMALLINT in_column, SQLPOINTER out_name,
+                          SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength, SQLSMALLINT* out_type,
+                          SQLULEN* out_size, SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
+
 private:
+    // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
+    SQLRETURN CheckState(StatementOperation in_operation);
+    // Drops the cursor and the result: a prepared statement goes back to its prepared state,
+    // any other drops its executor too and goes back to S1.
+    void CloseResult();
+    // Drops the cursor, the result and the executor, prepared or not; back to S1.
+    void DropResult();
+    // Makes the engine when there is none yet and prepares the text into the executor.
+    void PrepareText(const Support::varav_wstring& in_text);
+    // Runs the executor and opens a cursor over a result set (S5), or keeps a count (S4).
+    void RunExecutor();
+
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
     void Replace(AppDescriptor*& io_role, AppDescriptor* in_new);
@@ -136,6 +178,15 @@ private:
     std::unique_ptr<StatementAttributes> m_attributes;
     Support::varav_wstring m_cursorName;
     StatementStateId m_stateId = STATE_S1;
+    // Destroyed in reverse: the cursor before the results the executor owns, the executor
+    // before the engine and the data-store statement.
+    Support::AutoPtr<DSI::IStatement> m_dsiStatement;
+    Support::AutoPtr<DSI::IDataEngine> m_engine;
+    Support::AutoPtr<DSI::IQueryExecutor> m_executor;
+    DSI::IResult* m_result = nullptr;
+    bool m_isPrepared = false;
+    StatementStateId m_preparedState = STATE_S2;
+    std::unique_ptr<ForwardOnlyCursor> m_cursor;
 };
 
 } // namespace ODBC

@@ -1,5 +1,5 @@
-// What a prepared statement of a data store offers before it runs: the description of its
-// parameters. Execution is added with the statements that run queries.
+// A prepared statement of a data store: the description of its parameters, its execution and
+// the results that execution leaves.
 #ifndef VARAV_DSI_CLIENT_IQUERYEXECUTOR_H
 #define VARAV_DSI_CLIENT_IQUERYEXECUTOR_H
 
@@ -9,6 +9,7 @@ namespace DSI
 {
 
 class IParameterManager;
+class IResults;
 
 class IQueryExecutor
 {
@@ -16,6 +17,16 @@ public:
     virtual ~IQueryExecutor() {}
     // Registers each parameter with the manager and describes it through the source it gets.
     virtual void PopulateParameters(IParameterManager* in_manager) = 0;
+
+    // Whether running the statement makes a result set (rather than a count of rows).
+    virtual bool HasResultSet() = 0;
+
+    // Runs the statement; the results of an earlier run are dropped first.
+    virtual void Execute() = 0;
+
+    // The results of the last run (owned by the executor), each positioned before its first
+    // row; null before the first run.
+    virtual IResults* GetResults() = 0;
 };
 
 } // namespace DSI

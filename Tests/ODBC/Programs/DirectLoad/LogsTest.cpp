@@ -1,6 +1,6 @@
 // With the log at its finest level, the driver's log names the functions a connection goes
-// through and never the password or the connection string that carries it. Runs in a process
-// of its own: the log level is read when the driver starts.
+// through and the statement texts it runs, never the password or the connection string that
+// carries it. Runs in a process of its own: the log level is read when the driver starts.
 #include "DirectLoad.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +68,26 @@ TEST(Logs, SecretsNeverReachTheLog)
         std::string text = std::string("DSN=") + kDsn + ";UID=" + kUser + ";PWD=" + kPassword;
         SQLCHAR out[256] = {0};
         SQLSMALLINT length = 0;
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]),
-                                                       SQL_NTS, out, sizeof(out), &length, SQL_DRIVER_NOPROMPT));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS,
+                                          out, sizeof(out), &length, SQL_DRIVER_NOPROMPT));
         handles.connected = true;
+    }
+    {
+        // At the finest level the statement text is logged.
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS, handles.Connect(kUser, kPassword));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
+        std::string text = "ROWS 4711";
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLExecDirect(handles.stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS));
     }
 
     const std::map<std::string, std::string> files = RunFiles();
     ASSERT_EQ(1u, files.count("driver.log"));
     // The log was written: the entrance of the connect is there.
     EXPECT_NE(std::string::npos, files.at("driver.log").find("SQLConnect"));
+    EXPECT_NE(std::string::npos, files.at("driver.log").find("ROWS 4711"));
     for (const auto& file : files)
     {
         SCOPED_TRACE(file.first);

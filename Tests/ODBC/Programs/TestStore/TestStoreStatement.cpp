@@ -1,5 +1,6 @@
 #include "TestStoreStatement.h"
 
+#include "TestStoreDataEngine.h"
 #include "TestStoreSettings.h"
 
 #include "DSI/IDataEngine.h"
@@ -20,7 +21,7 @@ TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection)
 AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
 {
     TestStoreSettings::Apply("CreateDataEngine", GetWarningListener());
-    throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+    return AutoPtr<DSI::IDataEngine>(new TestStoreDataEngine(this));
 }
 
 } // namespace TestStore

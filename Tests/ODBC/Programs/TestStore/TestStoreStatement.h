@@ -1,4 +1,4 @@
-// The data-store statement of the test store; it runs no SQL yet.
+// The data-store statement of the test store; it runs the store's canned statements.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESTATEMENT_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESTATEMENT_H
 
@@ -14,7 +14,7 @@ class TestStoreStatement : public DSI::DSIStatement
 public:
     explicit TestStoreStatement(DSI::IConnection* in_connection);
 
-    // Refused (HYC00) until the store runs statements.
+    // An engine that prepares the canned statements.
     Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
 };
 

@@ -1,5 +1,7 @@
 #include "TestStoreTypes.h"
 
+#include "Support/ErrorException.h"
+
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
 #include "DSI/Client/IParameterManager.h"
@@ -140,6 +142,11 @@ void TestStoreQueryExecutor::PopulateParameters(DSI::IParameterManager* in_manag
     both->SetScale(2);
     both->SetParameterType(DSI::PARAM_INPUT_OUTPUT);
     both->SetNullable(7);
+}
+
+void TestStoreQueryExecutor::Execute()
+{
+    throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
 }
 
 } // namespace TestStore

@@ -46,6 +46,14 @@ class TestStoreQueryExecutor : public DSI::IQueryExecutor
 {
 public:
     void PopulateParameters(DSI::IParameterManager* in_manager) override;
+
+    bool HasResultSet() override { return false; }
+
+    // Refused (HYC00): the statement only describes its parameters.
+    void Execute() override;
+
+    // Null: it never runs.
+    DSI::IResults* GetResults() override { return nullptr; }
 };
 
 } // namespace TestStore

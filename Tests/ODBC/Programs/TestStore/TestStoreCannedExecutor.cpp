@@ -1,0 +1,17 @@
+#include "TestStoreCannedExecutor.h"
+
+namespace Varav
+{
+namespace TestStore
+{
+
+void TestStoreCannedExecutor::Execute()
+{
+    std::unique_ptr<DSI::DSIResults> results(new DSI::DSIResults());
+    Support::AutoPtr<DSI::IResult> result = TestStoreCannedResults::MakeResult(m_query);
+    results->AddResult(result);
+    m_results = std::move(results);
+}
+
+} // namespace TestStore
+} // namespace Varav

@@ -1,0 +1,40 @@
+// Runs one of the test store's canned statements: every run makes a fresh result, positioned
+// before its first row.
+#ifndef VARAV_TESTS_TESTSTORE_TESTSTORECANNEDEXECUTOR_H
+#define VARAV_TESTS_TESTSTORE_TESTSTORECANNEDEXECUTOR_H
+
+#include "TestStoreCannedResults.h"
+
+#include "DSI/Client/DSIResults.h"
+#include "DSI/Client/IQueryExecutor.h"
+
+#include <memory>
+
+namespace Varav
+{
+namespace TestStore
+{
+
+class TestStoreCannedExecutor : public DSI::IQueryExecutor
+{
+public:
+    explicit TestStoreCannedExecutor(const TestStoreCannedQuery& in_query) : m_query(in_query) {}
+
+    // The canned statements take no parameters.
+    void PopulateParameters(DSI::IParameterManager*) override {}
+
+    bool HasResultSet() override { return CANNED_ROWS == m_query.kind; }
+
+    void Execute() override;
+
+    DSI::IResults* GetResults() override { return m_results.get(); }
+
+private:
+    TestStoreCannedQuery m_query;
+    std::unique_ptr<DSI::DSIResults> m_results;
+};
+
+} // namespace TestStore
+} // namespace Varav
+
+#endif

@@ -1,0 +1,30 @@
+#include "TestStoreDataEngine.h"
+
+#include "TestStoreCannedExecutor.h"
+#include "TestStoreCannedResults.h"
+
+#include "Support/ErrorException.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace TestStore
+{
+
+AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstring& in_sqlQuery)
+{
+    const TestStoreCannedQuery query = TestStoreCannedResults::Parse(in_sqlQuery.GetAsUTF8());
+    return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
+}
+
+DSI::DSIMetadataSource* TestStoreDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID,
+                                                                  DSI::DSIMetadataRestrictions&,
+                                                                  const varav_wstring&, const varav_wstring&,
+                                                                  bool)
+{
+    throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+}
+
+} // namespace TestStore
+} // namespace Varav
