@@ -1,6 +1,7 @@
 #include "DSI/DSIUnicodeLikeHelper.h"
 
 #include "DSI/DSIExceptionUtilities.h"
+#include "DSI/LikeNodeTreeBuilder.h"
 #include "DSI/VerifyICUStatusCode.h"
 #include "Support/EncodingInfo.h"
 #include "Support/ICUUtils.h"
@@ -648,55 +649,8 @@ void DSIUnicodeLikeHelper::ParsePatternAndEscapeStrings(const void* in_pattern, 
 std::vector<LikeNode> DSIUnicodeLikeHelper::InitializeLikeNodeTree(const varav_wstring& in_pattern,
                                                                    const LikeWildCardList& in_wildcards)
 {
-    std::vector<LikeNode> nodes;
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(in_pattern.GetConstBuffer());
-    const int32_t total = in_pattern.GetLengthInBytes();
-    const auto literal = [&](int32_t in_from, int32_t in_to, int32_t in_kind, int32_t in_backtrack)
-    {
-        LikeNode node;
-        node.m_kind = in_kind;
-        node.m_length = (in_to > in_from) ? (in_to - in_from) : 0;
-        node.m_literal = (node.m_length > 0) ? (text + in_from) : nullptr;
-        node.m_count = 0;
-        node.m_backtrack = in_backtrack;
-        nodes.push_back(node);
-    };
-    if (in_wildcards.empty())
-    {
-        literal(0, total, LIKE_NODE_LITERAL, -1);
-        return nodes;
-    }
-    if (in_wildcards.front().first[0] > 0)
-    {
-        literal(0, in_wildcards.front().first[0], LIKE_NODE_LITERAL, -1);
-    }
-    int32_t search = -1;
-    for (const LikeWildCard& entry : in_wildcards)
-    {
-        const std::vector<int32_t>& values = entry.first;
-        const int32_t literalEnd = (values[2] == -1) ? total : values[2];
-        if (LIKE_WILDCARD_MULTIPLE == entry.second)
-        {
-            literal(values[1] + CODE_UNIT_SIZE, literalEnd, LIKE_NODE_SEARCH, -1);
-            search = static_cast<int32_t>(nodes.size()) - 1;
-        }
-        else if (LIKE_WILDCARD_SINGLE == entry.second)
-        {
-            LikeNode skip;
-            skip.m_literal = nullptr;
-            skip.m_kind = LIKE_NODE_SKIP;
-            skip.m_length = 0;
-            skip.m_count = values[3];
-            skip.m_backtrack = search;
-            nodes.push_back(skip);
-            const int32_t runEnd = values[1] + CODE_UNIT_SIZE;
-            if ((values[2] != -2) && (runEnd < total))
-            {
-                literal(runEnd, literalEnd, LIKE_NODE_LITERAL, search);
-            }
-        }
-    }
-    return nodes;
+    return LikeNodeTreeBuilder::Build(reinterpret_cast<const unsigned char*>(in_pattern.GetConstBuffer()),
+                                      in_pattern.GetLengthInBytes(), in_wildcards, CODE_UNIT_SIZE);
 }
 
 } // namespace DSI

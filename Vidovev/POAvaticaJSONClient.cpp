@@ -54,6 +54,12 @@ bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
            (0 == strncasecmp(in_value.GetString(), in_text, in_value.GetStringLength()));
 }
 
+// A pattern, or JSON null for an empty one. The value refers to the text, which must outlive it.
+rapidjson::Value TextOrNull(const std::string& in_text)
+{
+    return in_text.empty() ? rapidjson::Value() : rapidjson::Value(rapidjson::StringRef(in_text.c_str()));
+}
+
 [[noreturn]] void Throw(Support::DiagState in_state, const char* in_key,
                         const std::vector<std::string>& in_params)
 {
@@ -662,25 +668,24 @@ void POAvaticaJSONClient::Fetch(const IExecutionContext& in_context, _IPOFetchBu
     }
 }
 
-POAvaticaJSONResultSet* POAvaticaJSONClient::GetTableTypes()
+void POAvaticaJSONClient::StartMetadataRequest(const char* in_name, rapidjson::Document& out_request)
 {
-    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
-    {
-        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTableTypes");
-    }
-    rapidjson::Document request;
-    request.SetObject();
-    request.AddMember("request", "getTableTypes", request.GetAllocator());
+    out_request.SetObject();
+    out_request.AddMember("request", rapidjson::StringRef(in_name), out_request.GetAllocator());
     if (m_isCalcite15)
     {
-        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
-                          request.GetAllocator());
+        out_request.AddMember("connectionId",
+                              rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
+                              out_request.GetAllocator());
     }
+}
+
+POAvaticaJSONResultSet* POAvaticaJSONClient::SendMetadataRequest(const rapidjson::Value& in_request,
+                                                                 const char* in_exchangeFailKey,
+                                                                 const char* in_readFailKey)
+{
     std::string response;
-    // The transport's own failure (authentication, HTTP status, no server) is what the
-    // connect attempt reports; only an answer this client cannot read becomes the table-type
-    // error.
-    Exchange(request, nullptr, response);
+    Exchange(in_request, in_exchangeFailKey, response);
     try
     {
         std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
@@ -688,8 +693,22 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::GetTableTypes()
     }
     catch (const ErrorException&)
     {
-        Throw(Support::DIAG_GENERAL_ERROR, "POGetTableTypesError", {DescribeResponse(response)});
+        Throw(Support::DIAG_GENERAL_ERROR, in_readFailKey, {DescribeResponse(response)});
     }
+}
+
+POAvaticaJSONResultSet* POAvaticaJSONClient::GetTableTypes()
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetTableTypes");
+    }
+    rapidjson::Document request;
+    StartMetadataRequest("getTableTypes", request);
+    // The transport's own failure (authentication, HTTP status, no server) is what the
+    // connect attempt reports; only an answer this client cannot read becomes the table-type
+    // error.
+    return SendMetadataRequest(request, nullptr, "POGetTableTypesError");
 }
 
 POAvaticaJSONResultSet* POAvaticaJSONClient::RequestSchemas()
@@ -699,24 +718,8 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::RequestSchemas()
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "RequestSchemas");
     }
     rapidjson::Document request;
-    request.SetObject();
-    request.AddMember("request", "getSchemas", request.GetAllocator());
-    if (m_isCalcite15)
-    {
-        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
-                          request.GetAllocator());
-    }
-    std::string response;
-    Exchange(request, "POAvaticaMetadataRequestError", response);
-    try
-    {
-        std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
-        return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
-    }
-    catch (const ErrorException&)
-    {
-        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaMetadataRequestError", {DescribeResponse(response)});
-    }
+    StartMetadataRequest("getSchemas", request);
+    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError");
 }
 
 POAvaticaJSONResultSet* POAvaticaJSONClient::RequestTables(const POCatalogRestrictions& in_restrictions)
@@ -726,35 +729,16 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::RequestTables(const POCatalogRestri
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "RequestTables");
     }
     rapidjson::Document request;
+    StartMetadataRequest("getTables", request);
     rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
-    request.SetObject();
-    request.AddMember("request", "getTables", allocator);
-    if (m_isCalcite15)
-    {
-        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
-                          allocator);
-    }
-    const auto textOrNull = [](const std::string& in_text) {
-        return in_text.empty() ? rapidjson::Value() : rapidjson::Value(rapidjson::StringRef(in_text.c_str()));
-    };
     request.AddMember("catalog", rapidjson::Value(), allocator);
-    request.AddMember("schemaPattern", textOrNull(in_restrictions.m_schema), allocator);
+    request.AddMember("schemaPattern", TextOrNull(in_restrictions.m_schema), allocator);
     request.AddMember(
         "tableNamePattern",
         rapidjson::StringRef(in_restrictions.m_table.empty() ? "%" : in_restrictions.m_table.c_str()),
         allocator);
-    request.AddMember("typeList", textOrNull(in_restrictions.m_tableTypes), allocator);
-    std::string response;
-    Exchange(request, "POAvaticaMetadataRequestError", response);
-    try
-    {
-        std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
-        return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
-    }
-    catch (const ErrorException&)
-    {
-        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaMetadataRequestError", {DescribeResponse(response)});
-    }
+    request.AddMember("typeList", TextOrNull(in_restrictions.m_tableTypes), allocator);
+    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError");
 }
 
 POAvaticaJSONResultSet* POAvaticaJSONClient::RequestColumns(const POCatalogRestrictions& in_restrictions)
@@ -764,32 +748,13 @@ POAvaticaJSONResultSet* POAvaticaJSONClient::RequestColumns(const POCatalogRestr
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "RequestColumns");
     }
     rapidjson::Document request;
+    StartMetadataRequest("getColumns", request);
     rapidjson::Document::AllocatorType& allocator = request.GetAllocator();
-    request.SetObject();
-    request.AddMember("request", "getColumns", allocator);
-    if (m_isCalcite15)
-    {
-        request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
-                          allocator);
-    }
-    const auto textOrNull = [](const std::string& in_text) {
-        return in_text.empty() ? rapidjson::Value() : rapidjson::Value(rapidjson::StringRef(in_text.c_str()));
-    };
     request.AddMember("catalog", rapidjson::Value(), allocator);
-    request.AddMember("schemaPattern", textOrNull(in_restrictions.m_schema), allocator);
-    request.AddMember("tableNamePattern", textOrNull(in_restrictions.m_table), allocator);
-    request.AddMember("columnNamePattern", textOrNull(in_restrictions.m_column), allocator);
-    std::string response;
-    Exchange(request, "POAvaticaMetadataRequestError", response);
-    try
-    {
-        std::unique_ptr<POAvaticaJSONExecutionContext> context(CreateExecutionContext(response));
-        return new POAvaticaJSONResultSet(response, std::move(context), *this, m_settings, m_log);
-    }
-    catch (const ErrorException&)
-    {
-        Throw(Support::DIAG_GENERAL_ERROR, "POAvaticaMetadataRequestError", {DescribeResponse(response)});
-    }
+    request.AddMember("schemaPattern", TextOrNull(in_restrictions.m_schema), allocator);
+    request.AddMember("tableNamePattern", TextOrNull(in_restrictions.m_table), allocator);
+    request.AddMember("columnNamePattern", TextOrNull(in_restrictions.m_column), allocator);
+    return SendMetadataRequest(request, "POAvaticaMetadataRequestError", "POAvaticaMetadataRequestError");
 }
 
 void POAvaticaJSONClient::BuildParamValuesList(
@@ -885,7 +850,8 @@ void POAvaticaJSONClient::InterruptResponse()
 namespace
 {
 
-std::string CatalogRestriction(DSI::DSIMetadataRestrictions& io_restrictions, DSI::DSIOutputMetadataColumnTag in_tag)
+std::string CatalogRestriction(DSI::DSIMetadataRestrictions& io_restrictions,
+                               DSI::DSIOutputMetadataColumnTag in_tag)
 {
     // Reading inserts: the caller sees every tag the request looked at.
     const varav_wstring& text = io_restrictions[in_tag];
@@ -928,8 +894,8 @@ uint16_t POAvaticaJSONClient::GetColumnsMetadataResultColumnIndex(DSI::IResult& 
     const auto found = names.find(in_tag);
     if (names.end() == found)
     {
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("InvalidColumnsMetadataResultColumnTag"),
-                             -1, -1);
+        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                             varav_wstring("InvalidColumnsMetadataResultColumnTag"), -1, -1);
     }
     return static_cast<POAvaticaJSONResultSet&>(in_result).GetColumnIndex(found->second);
 }

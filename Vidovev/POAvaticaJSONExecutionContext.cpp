@@ -11,6 +11,7 @@
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/IPOClient.h"
 #include "Vidovev/POAvaticaJSONResultSetUtils.h"
+#include "Vidovev/POParameterDescriber.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -314,42 +315,7 @@ POParameterDescription POAvaticaJSONExecutionContext::DescribeParameter(uint16_t
     description.m_sqlType = VidovevUtils::GetSqlTypeFromVidovevType(
         static_cast<int16_t>(GetParameterType(static_cast<uint16_t>(in_number - 1))),
         m_settings.m_useUnicodeSqlCharacterTypes);
-    const Support::SqlTypeMetadata* standard = VidovevUtils::GetSqlTypeMetadata(description.m_sqlType);
-    switch (description.m_sqlType)
-    {
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-        description.m_length = static_cast<uint32_t>(m_settings.m_binaryParameterLength);
-        description.m_setsPrecisionAndScale = false;
-        break;
-    case SQL_DECIMAL:
-    case SQL_NUMERIC:
-        description.m_precision = static_cast<int16_t>(m_settings.m_decimalParameterPrecision);
-        description.m_scale = static_cast<int16_t>(m_settings.m_decimalParameterScale);
-        description.m_length = standard->GetLengthOrIntervalPrecision();
-        description.m_setsPrecisionAndScale = true;
-        break;
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_TIMESTAMP:
-        description.m_precision = standard->GetPrecision();
-        description.m_scale = 3;
-        description.m_length = standard->GetLengthOrIntervalPrecision();
-        description.m_setsPrecisionAndScale = true;
-        break;
-    default:
-        description.m_precision = standard->GetPrecision();
-        description.m_scale = standard->GetScale();
-        description.m_length = standard->GetLengthOrIntervalPrecision();
-        description.m_setsPrecisionAndScale = true;
-        break;
-    }
+    POParameterDescriber::Describe(m_settings, description);
     return description;
 }
 

@@ -126,6 +126,15 @@ protected:
     std::string m_connectionId;
     bool m_isCalcite15;
     bool m_hasSpokenAvatica;
+
+private:
+    // Starts a metadata request of the named kind, on this connection when the server asks for it.
+    void StartMetadataRequest(const char* in_name, rapidjson::Document& out_request);
+
+    // Sends a metadata request (failing as Exchange does with in_exchangeFailKey) and reads its
+    // answer as a result set; an answer it cannot read raises in_readFailKey.
+    POAvaticaJSONResultSet* SendMetadataRequest(const rapidjson::Value& in_request,
+                                                const char* in_exchangeFailKey, const char* in_readFailKey);
 };
 
 } // namespace Vidovev

@@ -1,12 +1,6 @@
 #include "DSI/Client/OLEDB/ColumnsSchemaResultAdapter.h"
 
-#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
-
 #include <sqlext.h>
-
-#include <cstring>
-
-using namespace Varav::Support;
 
 namespace Varav
 {
@@ -16,85 +10,21 @@ namespace DSI
 namespace
 {
 
-const uint16_t ordinalColumnNum = 6;
-const uint16_t nullableColumnNum = 10;
-const uint16_t sqlTypeColumnNum = 11;
-const uint16_t octetLengthColumnNum = 14;
-const uint16_t precisionColumnNum = 15;
-const uint16_t isUnsignedColumnNum = 28;
+const ColumnDescriptionResultAdapter::Layout kLayout = {
+    6,            // ordinal
+    10,           // nullable
+    11,           // SQL type
+    14,           // octet length
+    15,           // precision
+    28,           // unsigned
+    1,            // octet length nullable
+    SQL_SMALLINT, // precision SQL type
+    1,            // precision nullable
+};
 
 } // namespace
 
-void ColumnsSchemaResultAdapter::SetDataNeeded(uint16_t in_column, bool in_needed)
-{
-    if ((sqlTypeColumnNum == in_column) && in_needed)
-    {
-        GetResult().SetDataNeeded(isUnsignedColumnNum, true);
-    }
-    GetResult().SetDataNeeded(in_column, in_needed);
-}
-
-bool ColumnsSchemaResultAdapter::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
-                                              int32_t in_maxSize)
-{
-    if (nullableColumnNum == in_column)
-    {
-        SqlData& buffer = *m_buffers[nullableColumnNum];
-        if (ReadSource(in_column, buffer, io_data))
-        {
-            TextToBoolean(buffer, io_data);
-        }
-        return false;
-    }
-    if (sqlTypeColumnNum == in_column)
-    {
-        SqlData& typeBuffer = *m_buffers[sqlTypeColumnNum];
-        if (!ReadSource(in_column, typeBuffer, io_data))
-        {
-            return false;
-        }
-        SqlData& unsignedBuffer = *m_buffers[isUnsignedColumnNum];
-        unsignedBuffer.SetNull(false);
-        GetResult().RetrieveData(isUnsignedColumnNum, &unsignedBuffer, 0, -1);
-        int16_t isUnsigned = 0;
-        if (!unsignedBuffer.IsNull())
-        {
-            std::memcpy(&isUnsigned, unsignedBuffer.GetBuffer(), sizeof(isUnsigned));
-        }
-        int16_t sqlType = 0;
-        std::memcpy(&sqlType, typeBuffer.GetBuffer(), sizeof(sqlType));
-        const uint16_t dbType = static_cast<uint16_t>(
-            SqlDataTypeUtilities::GetInstance().GetDBTYPEForSQLType(sqlType, 0 == isUnsigned));
-        io_data->SetLength(sizeof(dbType));
-        std::memcpy(io_data->GetBuffer(), &dbType, sizeof(dbType));
-        return false;
-    }
-    if ((ordinalColumnNum == in_column) || (octetLengthColumnNum == in_column) ||
-        (precisionColumnNum == in_column))
-    {
-        return ForwardConverted(m_buffers, in_column, io_data, in_offset, in_maxSize);
-    }
-    return GetResult().RetrieveData(in_column, io_data, in_offset, in_maxSize);
-}
-
-IColumns* ColumnsSchemaResultAdapter::GetSelectColumns()
-{
-    return m_columns.Get();
-}
-
-void ColumnsSchemaResultAdapter::TakeResult(AutoPtr<IResult> in_result)
-{
-    SetResult(in_result);
-    m_columns = new ColumnsMetadataAdapter(GetResult().GetSelectColumns());
-    m_columns->AddMappedColumn(6, CreateColumn("ORDINAL_POSITION", SQL_INTEGER, true, 1));
-    m_columns->AddMappedColumn(10, CreateColumn("IS_NULLABLE", SQL_BIT, false, 0));
-    m_columns->AddMappedColumn(11, CreateColumn("DATA_TYPE", SQL_SMALLINT, true, 0));
-    m_columns->AddMappedColumn(14, CreateColumn("CHARACTER_OCTET_LENGTH", SQL_INTEGER, true, 1));
-    m_columns->AddMappedColumn(15, CreateColumn("NUMERIC_PRECISION", SQL_SMALLINT, true, 1));
-    CreateBuffer(m_buffers, sqlTypeColumnNum);
-    CreateBuffer(m_buffers, isUnsignedColumnNum);
-    CreateBuffer(m_buffers, nullableColumnNum);
-}
+ColumnsSchemaResultAdapter::ColumnsSchemaResultAdapter() : ColumnDescriptionResultAdapter(kLayout) {}
 
 } // namespace DSI
 } // namespace Varav

@@ -2,6 +2,7 @@
 // and the Calcite 1.3 Avatica server, each over the typed data; the client factory choosing
 // between them and the protobuf server.
 #include "../../Vidovev/CollectingLogger.h"
+#include "Client/ClientOutcomeText.h"
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
@@ -41,6 +42,7 @@
 #include <thread>
 
 using namespace Varav::Vidovev;
+using Varav::EndToEnd::ClientOutcomeText;
 using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
@@ -79,69 +81,6 @@ std::string Calcite13Directory()
 std::string UrlOf(const std::string& in_server)
 {
     return ("CALCITE13" == in_server) ? ReadFile(Calcite13Directory() + "/url") : TestPeers::Url(in_server);
-}
-
-std::string StateOf(const ErrorException& in_error)
-{
-    return in_error.HasCustomState() ? in_error.GetCustomState().c_str()
-                                     : Varav::Support::SQLState(in_error.GetStateKey()).c_str();
-}
-
-// A cell as text: numbers in decimal, dates and times in their ISO form, binary in hex.
-std::string CellText(Varav::DSI::IResult& in_result, uint16_t in_column)
-{
-    Varav::DSI::IColumn* column = in_result.GetSelectColumns()->GetColumn(in_column);
-    Varav::Support::SqlTypeMetadata* type = column->GetMetadata();
-    AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type);
-    in_result.RetrieveData(in_column, data.Get(), 0, -1);
-    if (data->IsNull())
-    {
-        return "NULL";
-    }
-    const void* buffer = data->GetBuffer();
-    const bool isUnsigned = type->IsUnsigned();
-    switch (type->GetSqlType())
-    {
-    case SQL_TINYINT:
-        return isUnsigned ? std::to_string(*static_cast<const uint8_t*>(buffer))
-                          : std::to_string(*static_cast<const int8_t*>(buffer));
-    case SQL_SMALLINT:
-        return isUnsigned ? std::to_string(*static_cast<const uint16_t*>(buffer))
-                          : std::to_string(*static_cast<const int16_t*>(buffer));
-    case SQL_INTEGER:
-        return isUnsigned ? std::to_string(*static_cast<const uint32_t*>(buffer))
-                          : std::to_string(*static_cast<const int32_t*>(buffer));
-    case SQL_BIGINT:
-        return isUnsigned ? std::to_string(*static_cast<const uint64_t*>(buffer))
-                          : std::to_string(*static_cast<const int64_t*>(buffer));
-    case SQL_BIT:
-        return std::to_string(*static_cast<const uint8_t*>(buffer));
-    case SQL_DOUBLE:
-    case SQL_FLOAT:
-    {
-        char text[64];
-        snprintf(text, sizeof(text), "%.17g", *static_cast<const double*>(buffer));
-        return text;
-    }
-    case SQL_DECIMAL:
-        return static_cast<const Varav::Support::ZOVExactNumericType*>(buffer)->ToString(true);
-    case SQL_DATE:
-        return static_cast<const Varav::Support::ZOVDate*>(buffer)->ToString();
-    case SQL_TIME:
-        return static_cast<const Varav::Support::ZOVTime*>(buffer)->ToString(0);
-    case SQL_TIMESTAMP:
-        return static_cast<const Varav::Support::ZOVTimestamp*>(buffer)->ToString(3);
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    {
-        std::string hex;
-        Varav::DriverSupport::DSConversionUtils::EncodeToHex(
-            std::string(static_cast<const char*>(buffer), data->GetLength()), hex);
-        return hex;
-    }
-    default:
-        return std::string(static_cast<const char*>(buffer), data->GetLength());
-    }
 }
 
 struct Value
@@ -218,7 +157,7 @@ protected:
             std::vector<std::string> row;
             for (uint16_t i = 0; i < result->GetSelectColumns()->GetColumnCount(); ++i)
             {
-                row.push_back(CellText(*result, i));
+                row.push_back(ClientOutcomeText::Cell(*result, i));
             }
             rows.push_back(row);
         }
@@ -361,9 +300,9 @@ TEST_P(JsonClientTest, CatalogRequests)
         return;
     }
     ASSERT_TRUE(tables->Move(Varav::DSI::DSI_DIR_NEXT, 0));
-    EXPECT_EQ("NUMBERS", CellText(*tables, tables->GetColumnIndex("TABLE_NAME")));
+    EXPECT_EQ("NUMBERS", ClientOutcomeText::Cell(*tables, tables->GetColumnIndex("TABLE_NAME")));
     ASSERT_TRUE(columns->Move(Varav::DSI::DSI_DIR_NEXT, 0));
-    EXPECT_EQ("DEC_V", CellText(*columns, columns->GetColumnIndex("COLUMN_NAME")));
+    EXPECT_EQ("DEC_V", ClientOutcomeText::Cell(*columns, columns->GetColumnIndex("COLUMN_NAME")));
     EXPECT_FALSE(columns->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_TRUE(schemas->Move(Varav::DSI::DSI_DIR_NEXT, 0));
 }
@@ -448,7 +387,7 @@ TEST_P(JsonClientFaultTest, BrokenAnswersToAFetchReachTheReader)
             }
             catch (const ErrorException& e)
             {
-                EXPECT_EQ("HY000", StateOf(e));
+                EXPECT_EQ("HY000", ClientOutcomeText::State(e));
             }
             m_proxy.SetMode("forward");
             result.reset();
@@ -485,7 +424,7 @@ TEST_P(JsonClientFaultTest, ConnectFaults)
         }
         catch (const ErrorException& e)
         {
-            EXPECT_EQ(c.sqlState, StateOf(e)) << e.GetMessageKeyOrText().GetAsUTF8();
+            EXPECT_EQ(c.sqlState, ClientOutcomeText::State(e)) << e.GetMessageKeyOrText().GetAsUTF8();
         }
     }
 }
@@ -531,7 +470,7 @@ TEST_F(Calcite13Test, RequestsTravelInTheHeaderWithAnEmptyBody)
     std::unique_ptr<Varav::DSI::IResult>(client.Prepare(sql, *context));
     std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, 1, {}));
     ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));
-    EXPECT_EQ("Grüße aus Köln – ½ € ≠ ¥", CellText(*result, 0));
+    EXPECT_EQ("Grüße aus Köln – ½ € ≠ ¥", ClientOutcomeText::Cell(*result, 0));
     size_t mine = 0;
     for (const std::string& line : RequestLog())
     {
@@ -675,7 +614,7 @@ TEST(ClientFactoryTest, ARefusedLoginEndsTheAttemptsAtOnce)
     }
     catch (const ErrorException& e)
     {
-        EXPECT_EQ("28000", StateOf(e));
+        EXPECT_EQ("28000", ClientOutcomeText::State(e));
     }
     size_t attempts = 0;
     for (const std::string& line : log.Lines(Varav::Support::LOG_DEBUG))

@@ -1,6 +1,7 @@
 // The protobuf client, its result sets and the connection-sync thread against the dialect
 // server in PROTOBUF over the typed data, directly and through fault proxies of the test's own.
 #include "../../Vidovev/CollectingLogger.h"
+#include "Client/ClientOutcomeText.h"
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
@@ -37,6 +38,7 @@
 #include <thread>
 
 using namespace Varav::Vidovev;
+using Varav::EndToEnd::ClientOutcomeText;
 using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
@@ -63,72 +65,6 @@ std::string ParamsOf(const ErrorException& in_error)
         text += param.GetAsUTF8() + "|";
     }
     return text;
-}
-
-std::string StateOf(const ErrorException& in_error)
-{
-    return in_error.HasCustomState() ? in_error.GetCustomState().c_str()
-                                     : Varav::Support::SQLState(in_error.GetStateKey()).c_str();
-}
-
-// A cell as text: numbers in decimal, dates and times in their ISO form, binary in hex.
-std::string CellText(Varav::DSI::IResult& in_result, uint16_t in_column)
-{
-    Varav::DSI::IColumn* column = in_result.GetSelectColumns()->GetColumn(in_column);
-    Varav::Support::SqlTypeMetadata* type = column->GetMetadata();
-    AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type);
-    in_result.RetrieveData(in_column, data.Get(), 0, -1);
-    if (data->IsNull())
-    {
-        return "NULL";
-    }
-    const void* buffer = data->GetBuffer();
-    const bool isUnsigned = type->IsUnsigned();
-    switch (type->GetSqlType())
-    {
-    case SQL_TINYINT:
-        return isUnsigned ? std::to_string(*static_cast<const uint8_t*>(buffer))
-                          : std::to_string(*static_cast<const int8_t*>(buffer));
-    case SQL_SMALLINT:
-        return isUnsigned ? std::to_string(*static_cast<const uint16_t*>(buffer))
-                          : std::to_string(*static_cast<const int16_t*>(buffer));
-    case SQL_INTEGER:
-        return isUnsigned ? std::to_string(*static_cast<const uint32_t*>(buffer))
-                          : std::to_string(*static_cast<const int32_t*>(buffer));
-    case SQL_BIGINT:
-        return isUnsigned ? std::to_string(*static_cast<const uint64_t*>(buffer))
-                          : std::to_string(*static_cast<const int64_t*>(buffer));
-    case SQL_BIT:
-        return std::to_string(*static_cast<const uint8_t*>(buffer));
-    case SQL_DOUBLE:
-    case SQL_FLOAT:
-    {
-        char text[64];
-        snprintf(text, sizeof(text), "%.17g", *static_cast<const double*>(buffer));
-        return text;
-    }
-    case SQL_DECIMAL:
-        return static_cast<const Varav::Support::ZOVExactNumericType*>(buffer)->ToString(true);
-    case SQL_DATE:
-        return static_cast<const Varav::Support::ZOVDate*>(buffer)->ToString();
-    case SQL_TIME:
-        return static_cast<const Varav::Support::ZOVTime*>(buffer)->ToString(0);
-    case SQL_TIMESTAMP:
-        return static_cast<const Varav::Support::ZOVTimestamp*>(buffer)->ToString(3);
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    {
-        std::string hex;
-        Varav::DriverSupport::DSConversionUtils::EncodeToHex(
-            std::string(static_cast<const char*>(buffer), data->GetLength()), hex);
-        return hex;
-    }
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-        return Varav::Support::varav_wstring(*data).GetAsUTF8();
-    default:
-        return std::string(static_cast<const char*>(buffer), data->GetLength());
-    }
 }
 
 class ProtobufClientTest : public ::testing::Test
@@ -167,7 +103,7 @@ protected:
             std::vector<std::string> row;
             for (uint16_t i = 0; i < result->GetSelectColumns()->GetColumnCount(); ++i)
             {
-                row.push_back(CellText(*result, i));
+                row.push_back(ClientOutcomeText::Cell(*result, i));
             }
             rows.push_back(row);
         }
@@ -411,7 +347,7 @@ TEST_F(ProtobufClientTest, ServerErrorsCarryTheServersMessage)
             EXPECT_NE(std::string::npos, ParamsOf(e).find(c.messagePart)) << ParamsOf(e);
             if (nullptr != c.sqlState)
             {
-                EXPECT_EQ(c.sqlState, StateOf(e));
+                EXPECT_EQ(c.sqlState, ClientOutcomeText::State(e));
             }
         }
     }
@@ -500,7 +436,7 @@ TEST_F(ProtobufClientFaultTest, ConnectFaults)
         }
         catch (const ErrorException& e)
         {
-            EXPECT_EQ(c.sqlState, StateOf(e)) << e.GetMessageKeyOrText().GetAsUTF8() << " " << ParamsOf(e);
+            EXPECT_EQ(c.sqlState, ClientOutcomeText::State(e)) << e.GetMessageKeyOrText().GetAsUTF8() << " " << ParamsOf(e);
         }
     }
 }
@@ -527,7 +463,7 @@ TEST_F(ProtobufClientFaultTest, FetchFaultsReachTheReader)
             }
             catch (const ErrorException& e)
             {
-                EXPECT_EQ("HY000", StateOf(e));
+                EXPECT_EQ("HY000", ClientOutcomeText::State(e));
             }
             m_proxy.SetMode("forward");
         }

@@ -3,31 +3,19 @@
 #ifndef VARAV_DSI_CLIENT_OLEDB_PROCEDURECOLUMNSRESULTADAPTER_H
 #define VARAV_DSI_CLIENT_OLEDB_PROCEDURECOLUMNSRESULTADAPTER_H
 
-#include "DSI/Client/OLEDB/ColumnsMetadataAdapter.h"
-#include "DSI/Client/OLEDB/SchemaResultAdapter.h"
+#include "DSI/Client/OLEDB/ColumnDescriptionResultAdapter.h"
 
 namespace Varav
 {
 namespace DSI
 {
 
-class ProcedureColumnsResultAdapter : public SchemaResultAdapter
+class ProcedureColumnsResultAdapter : public ColumnDescriptionResultAdapter
 {
 public:
-    ProcedureColumnsResultAdapter() {}
+    ProcedureColumnsResultAdapter();
 
     ~ProcedureColumnsResultAdapter() override {}
-
-    // Asking for the SQL type also asks the wrapped result for the unsigned attribute.
-    void SetDataNeeded(uint16_t in_column, bool in_needed) override;
-    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
-                      int32_t in_maxSize) override;
-    IColumns* GetSelectColumns() override;
-    void TakeResult(Support::AutoPtr<IResult> in_result) override;
-
-private:
-    ValueBuffers m_buffers;
-    Support::AutoPtr<ColumnsMetadataAdapter> m_columns;
 };
 
 } // namespace DSI
