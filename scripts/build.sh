@@ -12,6 +12,8 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
+# The unit-test programs use precompiled headers: let ccache cache the files that use them.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 args=(-G Ninja -S "$root" -B "$root/build/$config" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 case "$config" in
   x86_64) ;;
