@@ -1,4 +1,5 @@
 #include "Vidovev/POAvaticaJSONClient.h"
+#include "Vidovev/POParameterValueReader.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 
 #include "DriverSupport/DSConversionUtils.h"
@@ -98,31 +99,6 @@ bool IsValidSqlState(const std::string& in_state)
     return true;
 }
 
-int64_t ReadInteger(SqlData& in_value, size_t in_width, bool in_isUnsigned)
-{
-    const void* buffer = in_value.GetBuffer();
-    switch (in_width)
-    {
-    case 1:
-        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint8_t*>(buffer))
-                             : static_cast<int64_t>(*static_cast<const int8_t*>(buffer));
-    case 2:
-        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint16_t*>(buffer))
-                             : static_cast<int64_t>(*static_cast<const int16_t*>(buffer));
-    case 4:
-        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint32_t*>(buffer))
-                             : static_cast<int64_t>(*static_cast<const int32_t*>(buffer));
-    default:
-        return *static_cast<const int64_t*>(buffer);
-    }
-}
-
-[[noreturn]] void ThrowDateTimeOutOfRange(int16_t in_sqlType)
-{
-    Throw(Support::DIAG_DATETIME_FIELD_OVERFLOW, "POParameterDateTimeOutOfRange",
-          {std::to_string(in_sqlType)});
-}
-
 // Parameters of the long and NUMERIC types travel as their ordinary counterparts.
 int16_t ParameterTypeToSend(int16_t in_sqlType)
 {
@@ -203,13 +179,13 @@ void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::Allo
         out_value.SetBool(0 != *static_cast<const uint8_t*>(in_value.GetBuffer()));
         break;
     case SQL_TINYINT:
-        out_value.SetInt64(ReadInteger(in_value, 1, isUnsigned));
+        out_value.SetInt64(POParameterValueReader::ReadInteger(in_value, 1, isUnsigned));
         break;
     case SQL_SMALLINT:
-        out_value.SetInt64(ReadInteger(in_value, 2, isUnsigned));
+        out_value.SetInt64(POParameterValueReader::ReadInteger(in_value, 2, isUnsigned));
         break;
     case SQL_INTEGER:
-        out_value.SetInt64(ReadInteger(in_value, 4, isUnsigned));
+        out_value.SetInt64(POParameterValueReader::ReadInteger(in_value, 4, isUnsigned));
         break;
     case SQL_BIGINT:
         if (isUnsigned)
@@ -218,7 +194,7 @@ void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::Allo
         }
         else
         {
-            out_value.SetInt64(ReadInteger(in_value, 8, false));
+            out_value.SetInt64(POParameterValueReader::ReadInteger(in_value, 8, false));
         }
         break;
     case SQL_FLOAT:
@@ -235,40 +211,12 @@ void BuildValue(int16_t in_sqlType, SqlData& in_value, rapidjson::Document::Allo
     }
     case SQL_DATE:
     case SQL_TYPE_DATE:
-    {
-        int64_t days = 0;
-        if (!DriverSupport::DSConversionUtils::ConvertDateToDays(
-                *static_cast<const Support::ZOVDate*>(in_value.GetBuffer()), days))
-        {
-            ThrowDateTimeOutOfRange(in_sqlType);
-        }
-        out_value.SetInt64(days);
-        break;
-    }
     case SQL_TIME:
     case SQL_TYPE_TIME:
-    {
-        int64_t ms = 0;
-        if (!DriverSupport::DSConversionUtils::ConvertTimeToMsManually(
-                *static_cast<const Support::ZOVTime*>(in_value.GetBuffer()), ms))
-        {
-            ThrowDateTimeOutOfRange(in_sqlType);
-        }
-        out_value.SetInt64(ms);
-        break;
-    }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-    {
-        int64_t ms = 0;
-        if (!DriverSupport::DSConversionUtils::ConvertTimestampToMsManually(
-                *static_cast<const Support::ZOVTimestamp*>(in_value.GetBuffer()), ms))
-        {
-            ThrowDateTimeOutOfRange(in_sqlType);
-        }
-        out_value.SetInt64(ms);
+        out_value.SetInt64(POParameterValueReader::ReadDateTime(in_sqlType, in_value));
         break;
-    }
     case SQL_BINARY:
     case SQL_VARBINARY:
     {

@@ -1,4 +1,5 @@
 #include "Vidovev/POAvaticaProtobufClient.h"
+#include "Vidovev/POParameterValueReader.h"
 
 #include "DriverSupport/DSConversionUtils.h"
 #include "DriverSupport/DSEncryptionUtils.h"
@@ -86,32 +87,6 @@ std::string DescribeError(const ErrorException& in_error)
         text += param.GetAsUTF8();
     }
     return text.empty() ? in_error.GetMessageKeyOrText().GetAsUTF8() : text;
-}
-
-int64_t ReadInteger(SqlData& in_value, size_t in_width, bool in_isUnsigned)
-{
-    const void* buffer = in_value.GetBuffer();
-    switch (in_width)
-    {
-    case 1:
-        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint8_t*>(buffer))
-                             : static_cast<int64_t>(*static_cast<const int8_t*>(buffer));
-    case 2:
-        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint16_t*>(buffer))
-                             : static_cast<int64_t>(*static_cast<const int16_t*>(buffer));
-    case 4:
-        return in_isUnsigned ? static_cast<int64_t>(*static_cast<const uint32_t*>(buffer))
-                             : static_cast<int64_t>(*static_cast<const int32_t*>(buffer));
-    default:
-        return *static_cast<const int64_t*>(buffer);
-    }
-}
-
-[[noreturn]] void ThrowDateTimeOutOfRange(int16_t in_sqlType)
-{
-    throw ErrorException(Support::DIAG_DATETIME_FIELD_OVERFLOW, 101,
-                         varav_wstring("POParameterDateTimeOutOfRange"),
-                         std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_sqlType))));
 }
 
 // Parameters of the long and NUMERIC types travel as their ordinary counterparts.
@@ -861,16 +836,16 @@ void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_va
         out_value.set_string_value(varav_wstring(*in_value).GetAsUTF8());
         break;
     case SQL_INTEGER:
-        out_value.set_number_value(ReadInteger(*in_value, 4, isUnsigned));
+        out_value.set_number_value(POParameterValueReader::ReadInteger(*in_value, 4, isUnsigned));
         break;
     case SQL_SMALLINT:
-        out_value.set_number_value(ReadInteger(*in_value, 2, isUnsigned));
+        out_value.set_number_value(POParameterValueReader::ReadInteger(*in_value, 2, isUnsigned));
         break;
     case SQL_TINYINT:
-        out_value.set_number_value(ReadInteger(*in_value, 1, isUnsigned));
+        out_value.set_number_value(POParameterValueReader::ReadInteger(*in_value, 1, isUnsigned));
         break;
     case SQL_BIGINT:
-        out_value.set_number_value(ReadInteger(*in_value, 8, isUnsigned));
+        out_value.set_number_value(POParameterValueReader::ReadInteger(*in_value, 8, isUnsigned));
         break;
     case SQL_FLOAT:
     case SQL_DOUBLE:
@@ -878,40 +853,12 @@ void POAvaticaProtobufClient::BuildTypedValue(int16_t in_sqlType, SqlData* in_va
         break;
     case SQL_DATE:
     case SQL_TYPE_DATE:
-    {
-        int64_t days = 0;
-        if (!DriverSupport::DSConversionUtils::ConvertDateToDays(
-                *static_cast<const Support::ZOVDate*>(in_value->GetBuffer()), days))
-        {
-            ThrowDateTimeOutOfRange(in_sqlType);
-        }
-        out_value.set_number_value(days);
-        break;
-    }
     case SQL_TIME:
     case SQL_TYPE_TIME:
-    {
-        int64_t ms = 0;
-        if (!DriverSupport::DSConversionUtils::ConvertTimeToMsManually(
-                *static_cast<const Support::ZOVTime*>(in_value->GetBuffer()), ms))
-        {
-            ThrowDateTimeOutOfRange(in_sqlType);
-        }
-        out_value.set_number_value(ms);
-        break;
-    }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-    {
-        int64_t ms = 0;
-        if (!DriverSupport::DSConversionUtils::ConvertTimestampToMsManually(
-                *static_cast<const Support::ZOVTimestamp*>(in_value->GetBuffer()), ms))
-        {
-            ThrowDateTimeOutOfRange(in_sqlType);
-        }
-        out_value.set_number_value(ms);
+        out_value.set_number_value(POParameterValueReader::ReadDateTime(in_sqlType, *in_value));
         break;
-    }
     case SQL_BIT:
         out_value.set_bool_value(0 != *static_cast<const uint8_t*>(in_value->GetBuffer()));
         break;
