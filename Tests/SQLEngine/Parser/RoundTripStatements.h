@@ -1,6 +1,7 @@
 // The statements the round-trip tests take from elsewhere in the repository: the first string of
 // every row of the parser's statement tables, read from their source so that the parser's tests
 // and the generator's share one list, and the SELECT corpus.
+// Files that include it get the tree's paths (VARAV_SOURCE_DIR) from Tests/CMakeLists.txt.
 #ifndef VARAV_TESTS_SQLENGINE_PARSER_ROUNDTRIPSTATEMENTS_H
 #define VARAV_TESTS_SQLENGINE_PARSER_ROUNDTRIPSTATEMENTS_H
 
