@@ -163,10 +163,12 @@ SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const c
 }
 
 template <int ID, CatalogFunctionId CF>
-SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<varav_wstring> in_names)
+SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<varav_wstring> in_names,
+                     std::vector<uint16_t> in_numbers = std::vector<uint16_t>())
 {
     typename CatalogTask<ID, CF>::TaskParameters parameters;
     parameters.names = std::move(in_names);
+    parameters.numbers = std::move(in_numbers);
     return DoTask<CatalogTask<ID, CF>>(in_function, in_handle, parameters);
 }
 
@@ -999,16 +1001,14 @@ extern "C"
 
     SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
-        (void)DataType;
-        return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 0, CF_GET_TYPE_INFO>("SQLGetTypeInfo", StatementHandle,
-                                                                            {varav_wstring("")});
+        return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 0, CF_GET_TYPE_INFO>(
+            "SQLGetTypeInfo", StatementHandle, {varav_wstring("")}, {static_cast<uint16_t>(DataType)});
     }
 
     SQLRETURN SQL_API SQLGetTypeInfoW(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
-        (void)DataType;
         return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 1, CF_GET_TYPE_INFO>(
-            "SQLGetTypeInfoW", StatementHandle, {varav_wstring("")});
+            "SQLGetTypeInfoW", StatementHandle, {varav_wstring("")}, {static_cast<uint16_t>(DataType)});
     }
 
     SQLRETURN SQL_API SQLTables(SQLHSTMT StatementHandle, SQLCHAR* CatalogName, SQLSMALLINT CatalogNameLength,
@@ -1122,13 +1122,12 @@ extern "C"
                                     SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
                                     SQLSMALLINT TableNameLength, SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 0, CF_STATISTICS>(
             "SQLStatistics", StatementHandle,
             {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
              CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)},
+            {Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1136,13 +1135,12 @@ extern "C"
                                      SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
                                      SQLSMALLINT TableNameLength, SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 1, CF_STATISTICS>(
             "SQLStatisticsW", StatementHandle,
             {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
              CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)});
+             CatalogArguments::CacheWide(TableName, TableNameLength)},
+            {Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT StatementHandle, SQLUSMALLINT IdentifierType,
@@ -1151,14 +1149,12 @@ extern "C"
                                         SQLSMALLINT TableNameLength, SQLUSMALLINT Option0,
                                         SQLUSMALLINT Option1)
     {
-        (void)IdentifierType;
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 0, CF_SPECIAL_COLUMNS>(
             "SQLSpecialColumns", StatementHandle,
             {varav_wstring(""), CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
              CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)},
+            {IdentifierType, Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT StatementHandle, SQLUSMALLINT IdentifierType,
@@ -1167,14 +1163,12 @@ extern "C"
                                          SQLWCHAR* TableName, SQLSMALLINT TableNameLength,
                                          SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        (void)IdentifierType;
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 1, CF_SPECIAL_COLUMNS>(
             "SQLSpecialColumnsW", StatementHandle,
             {varav_wstring(""), CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
              CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)});
+             CatalogArguments::CacheWide(TableName, TableNameLength)},
+            {IdentifierType, Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,

@@ -13,7 +13,9 @@
 #include "DSI/IConnection.h"
 #include "ODBC/AppDescriptor.h"
 #include "DSI/DSIPropertyUtilities.h"
+#include "ODBC/CatalogArguments.h"
 #include "ODBC/CatalogFunctionUtilities.h"
+#include "ODBC/CatalogQueryManager.h"
 #include "ODBC/DataAtExecValue.h"
 #include "ODBC/ICatalogCheckContext.h"
 #include "ODBC/DescValue.h"
@@ -522,14 +524,28 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
 namespace
 {
 
-// What the catalog checks read of a statement and its connection.
-class StatementCatalogContext : public ICatalogCheckContext
+// What the catalog checks and the argument list read of a statement and its connection.
+class StatementCatalogContext : public ICatalogCheckContext, public ICatalogContext
 {
 public:
-    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes)
-        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes)
+    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes,
+                            SQLUINTEGER in_odbcVersion)
+        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes),
+          m_odbcVersion(in_odbcVersion)
     {
     }
+
+    const AttributeData* GetCatalogNameInfo() override { return GetConnectionProperty(DSI::DSI_CONN_CATALOG_NAME); }
+
+    bool IsMetadataId() override { return SQL_TRUE == m_attributes.GetValue(SQL_ATTR_METADATA_ID); }
+
+    varav_wstring GetCurrentCatalog() override { return GetText(DSI::DSI_CONN_CURRENT_CATALOG); }
+
+    varav_wstring GetSearchPatternEscape() override { return GetText(DSI::DSI_CONN_SEARCH_PATTERN_ESCAPE); }
+
+    varav_wstring GetIdentifierQuote() { return GetText(DSI::DSI_CONN_IDENTIFIER_QUOTE_CHAR); }
+
+    SQLUINTEGER GetODBCVersion() override { return m_odbcVersion; }
 
     SQLUSMALLINT GetMaxNameLength(SQLUSMALLINT in_infoType) override
     {
@@ -578,15 +594,31 @@ public:
     SQLULEN GetCursorType() override { return m_attributes.GetValue(SQL_ATTR_CURSOR_TYPE); }
 
 private:
+    AttributeData* GetConnectionProperty(DSI::DSIConnPropertyKey in_key)
+    {
+        return (nullptr == m_connection) ? nullptr : m_connection->GetProperty(in_key);
+    }
+
+    // An empty text when the data source has no value, or one that is no text.
+    varav_wstring GetText(DSI::DSIConnPropertyKey in_key)
+    {
+        AttributeData* const value = GetConnectionProperty(in_key);
+        return ((nullptr == value) || (ATTR_WSTRING != value->GetType())) ? varav_wstring("")
+                                                                          : value->GetWStringValue();
+    }
+
     DSI::IConnection* m_connection;
     StatementAttributes& m_attributes;
+    SQLUINTEGER m_odbcVersion;
 };
 
 } // namespace
 
 SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
-                                        const std::vector<varav_wstring>& in_names)
+                                        const std::vector<varav_wstring>& in_names,
+                                        const std::vector<uint16_t>& in_numbers)
 {
+    (void)in_functionId;
     CriticalSectionGuard guard(m_lock);
     const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);
     if (CELL_REFUSE == cell.kind)
@@ -594,21 +626,88 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
         m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
         return SQL_ERROR;
     }
+    std::vector<Variant> arguments;
+    CatalogQueryManager::Request request;
     try
     {
-        StatementCatalogContext context(m_connection, *m_attributes);
-        const bool isIdentifiers = SQL_TRUE == m_attributes->GetValue(SQL_ATTR_METADATA_ID);
+        StatementCatalogContext context(m_connection, *m_attributes, m_diagnostics.GetODBCVersion());
+        request.isMetadataId = context.IsMetadataId();
         CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names,
-                                                                       isIdentifiers);
+                                                                       request.isMetadataId);
         CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
+        arguments = BuildCatalogArguments(in_id, in_names, in_numbers);
+        request.escape = context.GetSearchPatternEscape();
+        request.quote = context.GetIdentifierQuote();
+        request.currentCatalog = context.GetCurrentCatalog();
     }
     catch (ErrorException& e)
     {
+        // A refused argument leaves the previous result and state as they were.
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    (void)in_functionId;
-    return FeatureRefusal::RefuseOnWorker(m_diagnostics);
+    try
+    {
+        DropResult();
+        m_catalogQuery = CatalogQueryManager::Run(GetCatalogEngine(), in_id, std::move(arguments), request);
+        DSI::IResult* const result = m_catalogQuery->GetCurrentResult();
+        GetIRD().PopulateRecords(result->GetSelectColumns());
+        m_cursor.reset(
+            new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
+        m_result = result;
+        m_stateId = STATE_S5;
+    }
+    catch (ErrorException& e)
+    {
+        // The statement is left without a query.
+        m_cursor.reset();
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+DSI::IDataEngine& Statement::GetCatalogEngine()
+{
+    if (nullptr == m_engine.Get())
+    {
+        if (nullptr == m_dsiStatement.Get())
+        {
+            m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
+        }
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_engine = m_dsiStatement->CreateDataEngine();
+        }
+        if (nullptr == m_engine.Get())
+        {
+            // A data store without a data engine answers no catalog call.
+            throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+        }
+    }
+    return *m_engine;
+}
+
+std::vector<Variant> Statement::BuildCatalogArguments(CatalogFunctionId in_id,
+                                                      const std::vector<varav_wstring>& in_names,
+                                                      const std::vector<uint16_t>& in_numbers)
+{
+    if (CF_GET_TYPE_INFO == in_id)
+    {
+        // The data type is signed (SQL_WCHAR is -8).
+        const int16_t type = in_numbers.empty() ? int16_t(SQL_ALL_TYPES) : static_cast<int16_t>(in_numbers[0]);
+        return std::vector<Variant>(1, Variant(type));
+    }
+    StatementCatalogContext context(m_connection, *m_attributes, m_diagnostics.GetODBCVersion());
+    if ((CF_SPECIAL_COLUMNS == in_id) && !in_names.empty())
+    {
+        // The checks see the names where the signature has them, after the identifier type.
+        return CatalogArguments::Build(in_id, context,
+                                       std::vector<varav_wstring>(in_names.begin() + 1, in_names.end()),
+                                       in_numbers);
+    }
+    return CatalogArguments::Build(in_id, context, in_names, in_numbers);
 }
 
 SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
@@ -713,6 +812,7 @@ void Statement::CloseResult()
         GetIRD().PopulateRecords(nullptr);
     }
     m_result = nullptr;
+    m_catalogQuery.reset();
     if (m_isPrepared)
     {
         m_stateId = m_preparedState;

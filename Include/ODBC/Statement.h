@@ -13,6 +13,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/Variant.h"
 #include "Support/varav_wstring.h"
 
 #include <sql.h>
@@ -35,6 +36,7 @@ namespace ODBC
 {
 
 class AppDescriptor;
+class CatalogQueryManager;
 class ForwardOnlyCursor;
 class Connection;
 class ImplicitAppDescriptor;
@@ -116,10 +118,14 @@ public:
     SQLRETURN AnswerUnbuilt(uint32_t in_functionId);
 
     // A catalog function (by its SQL_API_ code) with its names in the order of its ODBC
-    // signature: refused as the state refuses it, then its names are checked (HY009, HY090,
-    // HYC00); the catalog query itself is not built yet (HYC00). Posts without clearing.
+    // signature (SQLSpecialColumns: a placeholder first, where its identifier type stands) and
+    // its numbers (identifier type, scope, nullable, unique, reserved; SQLGetTypeInfo's data
+    // type): refused as the state refuses it, then its names are checked (HY009, HY090, HYC00);
+    // then the data engine makes the result and a cursor opens over it (S5). The previous
+    // result goes only once the names passed. Posts without clearing.
     SQLRETURN RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
-                                 const std::vector<Support::varav_wstring>& in_names);
+                                 const std::vector<Support::varav_wstring>& in_names,
+                                 const std::vector<uint16_t>& in_numbers = std::vector<uint16_t>());
 
     // Every statement stays in S1 until preparing and executing exist.
     StatementStateId GetStateId() const { return m_stateId; }
@@ -157,6 +163,14 @@ private:
     // Runs the executor and opens a cursor over a result set (S5), or keeps a count (S4).
     void RunExecutor();
 
+    // Catalog functions.
+    // The data engine, made with the data-store statement on first use.
+    DSI::IDataEngine& GetCatalogEngine();
+    // The argument list the data engine is given for the function.
+    std::vector<Support::Variant> BuildCatalogArguments(CatalogFunctionId in_id,
+                                                        const std::vector<Support::varav_wstring>& in_names,
+                                                        const std::vector<uint16_t>& in_numbers);
+
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
     void Replace(AppDescriptor*& io_role, AppDescriptor* in_new);
@@ -186,6 +200,8 @@ private:
     DSI::IResult* m_result = nullptr;
     bool m_isPrepared = false;
     StatementStateId m_preparedState = STATE_S2;
+    // The query of a catalog function, which owns its result; destroyed after the cursor.
+    std::unique_ptr<CatalogQueryManager> m_catalogQuery;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
 };
 
