@@ -76,8 +76,17 @@ DSIDataEngine::DSIDataEngine(IStatement* in_statement)
     DetermineODBCVer();
     IConnection* connection = m_statement->GetParentConnection();
     IEnvironment* environment = (nullptr == connection) ? nullptr : connection->GetParentEnvironment();
-    AttributeData* kind = (nullptr == environment) ? nullptr : environment->GetProperty(DSI_ENV_CLIENT_API);
-    m_clientAPI = (nullptr == kind) ? 0 : kind->GetInt32Value();
+    try
+    {
+        AttributeData* kind =
+            (nullptr == environment) ? nullptr : environment->GetProperty(DSI_ENV_CLIENT_API);
+        m_clientAPI = (nullptr == kind) ? 0 : kind->GetInt32Value();
+    }
+    catch (const ErrorException&)
+    {
+        // An environment that never set the kind serves ODBC.
+        m_clientAPI = 0;
+    }
 }
 
 AutoPtr<IQueryExecutor> DSIDataEngine::PrepareQuery(const varav_wstring& /* in_sqlQuery */)
