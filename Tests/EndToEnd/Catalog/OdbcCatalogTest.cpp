@@ -339,6 +339,21 @@ TEST(OdbcCatalogTest, ColumnsUnderOdbc3Odbc2AndUnicodeTypes)
         EXPECT_EQ(c.type, TypeOf(rows[0]));
     }
 
+    // Nullability and positions. IS_NULLABLE is the server's own text, which HSQLDB leaves at
+    // "YES" for a key column.
+    {
+        Session session(kDsn);
+        ASSERT_NE(nullptr, session.stmt);
+        std::vector<std::string> nullability;
+        for (const auto& row : session.Read(session.Columns("HR", "EMPLOYEES")))
+        {
+            nullability.push_back(row.at("ORDINAL_POSITION") + ":" + row.at("COLUMN_NAME") + ":" +
+                                  row.at("NULLABLE") + ":" + row.at("IS_NULLABLE"));
+        }
+        EXPECT_EQ((std::vector<std::string>{"1:EMP_ID:0:YES", "2:FULL_NAME:0:NO", "3:HIRED:1:YES", "4:BIRTH:1:YES"}),
+                  nullability);
+    }
+
     // Every column of the table with a column of each type, in order.
     Session session(kDsn);
     ASSERT_NE(nullptr, session.stmt);
