@@ -2,6 +2,7 @@
 // (PROTOBUF): SQLTables with its special cases, patterns and identifier arguments, SQLColumns
 // under ODBC 3, ODBC 2 and Unicode types, SQLGetTypeInfo, and the key, index and special-column
 // results. The driver is the production library, registered in ini files of a temporary folder.
+#include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::TestPeers;
 
@@ -78,6 +80,7 @@ std::string Diagnostics(SQLSMALLINT in_type, SQLHANDLE in_handle)
 class Session
 {
 public:
+    // in_dsn is a data source name, or a connection string when it holds "=".
     Session(const char* in_dsn, SQLINTEGER in_version = SQL_OV_ODBC3)
     {
         RegisterDataSources();
@@ -86,7 +89,11 @@ public:
                                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_version)), 0));
         EXPECT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc));
         std::string dsn(in_dsn);
-        const SQLRETURN rc = SQLConnect(m_dbc, reinterpret_cast<SQLCHAR*>(&dsn[0]), SQL_NTS, nullptr, 0, nullptr, 0);
+        const SQLRETURN rc =
+            (std::string::npos == dsn.find('='))
+                ? SQLConnect(m_dbc, reinterpret_cast<SQLCHAR*>(&dsn[0]), SQL_NTS, nullptr, 0, nullptr, 0)
+                : SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(&dsn[0]), SQL_NTS, nullptr, 0, nullptr,
+                                   SQL_DRIVER_NOPROMPT);
         EXPECT_TRUE(SQL_SUCCEEDED(rc)) << Diagnostics(SQL_HANDLE_DBC, m_dbc);
         m_connected = SQL_SUCCEEDED(rc);
         if (m_connected)
@@ -489,6 +496,30 @@ TEST(OdbcCatalogTest, KeysIndexesAndSpecialColumnsHaveTheirColumnsAndNoRows)
         EXPECT_TRUE(session.Read(c.call(), &names).empty());
         EXPECT_EQ(c.columns, names);
     }
+}
+
+// A catalog call whose answer fails (an error status, an unreadable or cut body, a closed
+// connection) ends in SQL_ERROR with a diagnostic; the statement stays usable.
+TEST(OdbcCatalogTest, FailedAnswersBecomeDiagnostics)
+{
+    TemporaryDirectory directory("varav-odbc-catalog-fault");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string connection = "DRIVER={VidovevTest};Host=127.0.0.1;Port=" + PortOf(url);
+    Session session(connection.c_str());
+    ASSERT_NE(nullptr, session.stmt);
+    for (const char* mode : {"status:500", "garbage", "truncate", "close"})
+    {
+        SCOPED_TRACE(mode);
+        proxy.SetMode(mode);
+        EXPECT_EQ(SQL_ERROR, session.Columns("HR", "EMPLOYEES"));
+        SQLCHAR state[6] = {0};
+        EXPECT_EQ(SQL_SUCCESS, SQLGetDiagRec(SQL_HANDLE_STMT, session.stmt, 1, state, nullptr, nullptr, 0, nullptr));
+        EXPECT_EQ(5u, std::string(reinterpret_cast<char*>(state)).size());
+        proxy.SetMode("forward");
+        EXPECT_EQ(1u, session.Read(session.Tables(SQL_ALL_CATALOGS, "", "", nullptr)).size());
+    }
+    EXPECT_EQ(4u, session.Read(session.Columns("HR", "EMPLOYEES")).size());
 }
 
 } // namespace
