@@ -188,15 +188,16 @@ IResult* DSIDataEngine::MakeNewMetadataResult(DSIMetadataTableID in_tableId,
         DSIMetadataRestrictionGenerator generator(restrictions, ShouldPerformFiltering());
         generator.PopulateDSIInputFilterMap(in_tableId, arguments, filters);
         source = MakeNewMetadataTable(in_tableId, restrictions, in_escape, in_quote, in_identifiers);
-        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(m_statement, in_tableId, IsOLEDB(),
-                                                                            columns);
+        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(m_statement, in_tableId,
+                                                                            IsOLEDB(), columns);
         // From here the result owns the source, even when it fails.
         DSIMetadataSource* handed = source;
         source = nullptr;
         AutoPtr<IResult> result(
             GetMetadataResultImplementation(in_tableId, restrictions, handed, columns, filters));
         // The adapter is given the arguments as the caller gave them.
-        return SchemaResultAdapterFactory::AdaptResultForAPI(apiKind, in_tableId, in_arguments, std::move(result))
+        return SchemaResultAdapterFactory::AdaptResultForAPI(apiKind, in_tableId, in_arguments,
+                                                             std::move(result))
             .Detach();
     }
     catch (...)

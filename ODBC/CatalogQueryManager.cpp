@@ -57,9 +57,7 @@ CatalogQueryManager::CatalogQueryManager(AutoPtr<DSI::IResult> in_result) : m_re
     }
 }
 
-CatalogQueryManager::~CatalogQueryManager()
-{
-}
+CatalogQueryManager::~CatalogQueryManager() {}
 
 CatalogFunctionId CatalogQueryManager::CheckForSQLTablesSpecialCases(CatalogFunctionId in_id,
                                                                      const std::vector<Variant>& in_arguments,
@@ -80,7 +78,8 @@ CatalogFunctionId CatalogQueryManager::CheckForSQLTablesSpecialCases(CatalogFunc
     return in_id;
 }
 
-std::unique_ptr<CatalogQueryManager> CatalogQueryManager::Run(DSI::IDataEngine& in_engine, CatalogFunctionId in_id,
+std::unique_ptr<CatalogQueryManager> CatalogQueryManager::Run(DSI::IDataEngine& in_engine,
+                                                              CatalogFunctionId in_id,
                                                               std::vector<Variant> in_arguments,
                                                               const Request& in_request)
 {

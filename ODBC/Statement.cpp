@@ -535,7 +535,10 @@ public:
     {
     }
 
-    const AttributeData* GetCatalogNameInfo() override { return GetConnectionProperty(DSI::DSI_CONN_CATALOG_NAME); }
+    const AttributeData* GetCatalogNameInfo() override
+    {
+        return GetConnectionProperty(DSI::DSI_CONN_CATALOG_NAME);
+    }
 
     bool IsMetadataId() override { return SQL_TRUE == m_attributes.GetValue(SQL_ATTR_METADATA_ID); }
 
@@ -696,16 +699,16 @@ std::vector<Variant> Statement::BuildCatalogArguments(CatalogFunctionId in_id,
     if (CF_GET_TYPE_INFO == in_id)
     {
         // The data type is signed (SQL_WCHAR is -8).
-        const int16_t type = in_numbers.empty() ? int16_t(SQL_ALL_TYPES) : static_cast<int16_t>(in_numbers[0]);
+        const int16_t type =
+            in_numbers.empty() ? int16_t(SQL_ALL_TYPES) : static_cast<int16_t>(in_numbers[0]);
         return std::vector<Variant>(1, Variant(type));
     }
     StatementCatalogContext context(m_connection, *m_attributes, m_diagnostics.GetODBCVersion());
     if ((CF_SPECIAL_COLUMNS == in_id) && !in_names.empty())
     {
         // The checks see the names where the signature has them, after the identifier type.
-        return CatalogArguments::Build(in_id, context,
-                                       std::vector<varav_wstring>(in_names.begin() + 1, in_names.end()),
-                                       in_numbers);
+        return CatalogArguments::Build(
+            in_id, context, std::vector<varav_wstring>(in_names.begin() + 1, in_names.end()), in_numbers);
     }
     return CatalogArguments::Build(in_id, context, in_names, in_numbers);
 }

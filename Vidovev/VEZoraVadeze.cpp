@@ -46,20 +46,20 @@ DSI::IResult* VEZoraVadeze::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tab
     size_t positions[2] = {1, 1};
     switch (in_tableId)
     {
-        case DSI::CATALOG_ONLY_METADATA:
-        case DSI::SCHEMA_ONLY_METADATA:
-        case DSI::TABLETYPE_ONLY_METADATA:
-        case DSI::TYPE_INFO_METADATA:
-            return DSIDataEngine::MakeNewMetadataResult(in_tableId, in_arguments, in_escape, in_quote,
-                                                        in_identifiers);
-        case DSI::SPECIAL_COLUMNS_METADATA:
-            positions[0] = positions[1] = 2;
-            break;
-        case DSI::FOREIGN_KEYS_METADATA:
-            positions[1] = 4;
-            break;
-        default:
-            break;
+    case DSI::CATALOG_ONLY_METADATA:
+    case DSI::SCHEMA_ONLY_METADATA:
+    case DSI::TABLETYPE_ONLY_METADATA:
+    case DSI::TYPE_INFO_METADATA:
+        return DSIDataEngine::MakeNewMetadataResult(in_tableId, in_arguments, in_escape, in_quote,
+                                                    in_identifiers);
+    case DSI::SPECIAL_COLUMNS_METADATA:
+        positions[0] = positions[1] = 2;
+        break;
+    case DSI::FOREIGN_KEYS_METADATA:
+        positions[1] = 4;
+        break;
+    default:
+        break;
     }
     std::vector<Support::Variant> arguments(in_arguments);
     const Support::varav_wstring synthetic(PO_SYNTH_CATALOG_SCHEMA);

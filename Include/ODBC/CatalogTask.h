@@ -42,7 +42,7 @@ public:
     SQLRETURN RunWork()
     {
         return this->GetHandle().RunCatalogFunction(static_cast<uint32_t>(ID / 2), CF, m_parameters.names,
-                                                     m_parameters.numbers);
+                                                    m_parameters.numbers);
     }
 
 private:

@@ -420,12 +420,9 @@ TEST_F(DSIDataEngineTest, OLEDBClientsGetAdaptedResultsForIdentifierArguments)
         bool isTypeRestricted;
     };
     const Case kCases[] = {
-        {0, true, PRIMARY_KEYS_METADATA, FILTERED, false},
-        {3, false, PRIMARY_KEYS_METADATA, FILTERED, false},
-        {3, true, PRIMARY_KEYS_METADATA, REFUSED, false},
-        {3, true, TABLES_METADATA, FILTERED, false},
-        {0, true, TYPE_INFO_METADATA, FILTERED, true},
-        {3, false, TYPE_INFO_METADATA, FILTERED, true},
+        {0, true, PRIMARY_KEYS_METADATA, FILTERED, false}, {3, false, PRIMARY_KEYS_METADATA, FILTERED, false},
+        {3, true, PRIMARY_KEYS_METADATA, REFUSED, false},  {3, true, TABLES_METADATA, FILTERED, false},
+        {0, true, TYPE_INFO_METADATA, FILTERED, true},     {3, false, TYPE_INFO_METADATA, FILTERED, true},
         {3, true, TYPE_INFO_METADATA, ADAPTED, false},
     };
     for (const Case& c : kCases)

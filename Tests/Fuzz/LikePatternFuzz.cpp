@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     const bool isMade = VaravFuzz::ValueOrDiagnostic(
         [&]()
         {
-            matcher = collation.CreateLikeMatcher(pattern.data(), static_cast<uint32_t>(pattern.size()),
-                                                  escape.data(), static_cast<uint32_t>(escape.size()), encoding);
+            matcher =
+                collation.CreateLikeMatcher(pattern.data(), static_cast<uint32_t>(pattern.size()),
+                                            escape.data(), static_cast<uint32_t>(escape.size()), encoding);
         });
     if (!isMade)
     {
@@ -90,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     // Matching twice gives the same answer: the matcher keeps no state between values.
     bool first = false;
     bool second = false;
-    const bool isFirst =
-        VaravFuzz::ValueOrDiagnostic([&]() { first = matcher->Match(value.data(), static_cast<uint32_t>(value.size())); });
+    const bool isFirst = VaravFuzz::ValueOrDiagnostic(
+        [&]() { first = matcher->Match(value.data(), static_cast<uint32_t>(value.size())); });
     const bool isSecond = VaravFuzz::ValueOrDiagnostic(
         [&]() { second = matcher->Match(value.data(), static_cast<uint32_t>(value.size())); });
     VaravFuzz::Require(isFirst == isSecond, "a second match of one value failed differently");
@@ -100,9 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     if ((0 == collationChoice) && (ENC_UTF8 == encoding) && escape.empty() && IsPlain(pattern))
     {
         bool isSelf = false;
-        VaravFuzz::Require(VaravFuzz::ValueOrDiagnostic(
-                               [&]() { isSelf = matcher->Match(pattern.data(), static_cast<uint32_t>(pattern.size())); }),
-                           "a plain pattern failed against itself");
+        VaravFuzz::Require(
+            VaravFuzz::ValueOrDiagnostic(
+                [&]() { isSelf = matcher->Match(pattern.data(), static_cast<uint32_t>(pattern.size())); }),
+            "a plain pattern failed against itself");
         VaravFuzz::Require(isSelf, "a plain pattern does not match itself");
     }
     return 0;

@@ -62,11 +62,12 @@ TEST(CatalogQueryManagerTest, SQLTablesSpecialCases)
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::string(c.catalog ? c.catalog : "(null)") + " " + (c.schema ? c.schema : "(null)") + " " +
-                     (c.table ? c.table : "(null)") + " " + (c.type ? c.type : "(null)") +
+        SCOPED_TRACE(std::string(c.catalog ? c.catalog : "(null)") + " " + (c.schema ? c.schema : "(null)") +
+                     " " + (c.table ? c.table : "(null)") + " " + (c.type ? c.type : "(null)") +
                      (c.metadataId ? " identifiers" : ""));
         const std::vector<Variant> arguments = {Name(c.catalog), Name(c.schema), Name(c.table), Name(c.type)};
-        EXPECT_EQ(c.expected, CatalogQueryManager::CheckForSQLTablesSpecialCases(CF_TABLES, arguments, c.metadataId));
+        EXPECT_EQ(c.expected,
+                  CatalogQueryManager::CheckForSQLTablesSpecialCases(CF_TABLES, arguments, c.metadataId));
     }
     // Only SQLTables has special cases.
     const std::vector<Variant> columns = {Name("%"), Name(""), Name(""), Name("%")};
@@ -77,7 +78,8 @@ TEST(CatalogQueryManagerTest, SQLTablesSpecialCases)
 class RecordingEngine : public DSI::IDataEngine
 {
 public:
-    DSI::IResult* MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableId, const std::vector<Variant>& in_arguments,
+    DSI::IResult* MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableId,
+                                        const std::vector<Variant>& in_arguments,
                                         const varav_wstring& in_escape, const varav_wstring& in_quote,
                                         bool in_identifiers) override
     {
@@ -98,7 +100,10 @@ public:
         return m_answerNull ? nullptr : new Tests::FakeResult();
     }
 
-    AutoPtr<DSI::IQueryExecutor> PrepareQuery(const varav_wstring&) override { return AutoPtr<DSI::IQueryExecutor>(); }
+    AutoPtr<DSI::IQueryExecutor> PrepareQuery(const varav_wstring&) override
+    {
+        return AutoPtr<DSI::IQueryExecutor>();
+    }
 
     DSI::DSIMetadataTableID m_tableId = DSI::TYPE_INFO_METADATA;
     std::vector<std::string> m_arguments;
@@ -121,23 +126,56 @@ TEST(CatalogQueryManagerTest, TheEngineIsAskedForTheKindWithTheArguments)
         std::vector<std::string> asked;
     };
     const Case kCases[] = {
-        {"tables", CF_TABLES, {Name("C"), Name("S%"), Name(nullptr), Name("VIEW")}, false, DSI::TABLES_METADATA,
+        {"tables",
+         CF_TABLES,
+         {Name("C"), Name("S%"), Name(nullptr), Name("VIEW")},
+         false,
+         DSI::TABLES_METADATA,
          {"C", "S%", "(null)", "VIEW"}},
-        {"catalog list", CF_TABLES, {Name("%"), Name(""), Name(""), Name(nullptr)}, false,
-         DSI::CATALOG_ONLY_METADATA, {"%", "", "", "(null)"}},
-        // The schema list is that of the current catalog.
-        {"schema list", CF_TABLES, {Name(""), Name("%"), Name(""), Name(nullptr)}, false,
-         DSI::SCHEMA_ONLY_METADATA, {"CURRENT", "%", "", "(null)"}},
-        {"table types", CF_TABLES, {Name(""), Name(""), Name(""), Name("%")}, false,
-         DSI::TABLETYPE_ONLY_METADATA, {"", "", "", "%"}},
-        {"identifiers", CF_TABLES, {Name("%"), Name(""), Name(""), Name(nullptr)}, true, DSI::TABLES_METADATA,
+        {"catalog list",
+         CF_TABLES,
+         {Name("%"), Name(""), Name(""), Name(nullptr)},
+         false,
+         DSI::CATALOG_ONLY_METADATA,
          {"%", "", "", "(null)"}},
-        {"columns", CF_COLUMNS, {Name(nullptr), Name("S"), Name("T"), Name("C")}, false, DSI::COLUMNS_METADATA,
+        // The schema list is that of the current catalog.
+        {"schema list",
+         CF_TABLES,
+         {Name(""), Name("%"), Name(""), Name(nullptr)},
+         false,
+         DSI::SCHEMA_ONLY_METADATA,
+         {"CURRENT", "%", "", "(null)"}},
+        {"table types",
+         CF_TABLES,
+         {Name(""), Name(""), Name(""), Name("%")},
+         false,
+         DSI::TABLETYPE_ONLY_METADATA,
+         {"", "", "", "%"}},
+        {"identifiers",
+         CF_TABLES,
+         {Name("%"), Name(""), Name(""), Name(nullptr)},
+         true,
+         DSI::TABLES_METADATA,
+         {"%", "", "", "(null)"}},
+        {"columns",
+         CF_COLUMNS,
+         {Name(nullptr), Name("S"), Name("T"), Name("C")},
+         false,
+         DSI::COLUMNS_METADATA,
          {"(null)", "S", "T", "C"}},
-        {"type information", CF_GET_TYPE_INFO, {Variant(int16_t(-9))}, false, DSI::TYPE_INFO_METADATA, {"-9"}},
-        {"special columns", CF_SPECIAL_COLUMNS,
-         {Variant(uint16_t(1)), Name(nullptr), Name("S"), Name("T"), Variant(uint16_t(2)), Variant(uint16_t(1))},
-         false, DSI::SPECIAL_COLUMNS_METADATA, {"1", "(null)", "S", "T", "2", "1"}},
+        {"type information",
+         CF_GET_TYPE_INFO,
+         {Variant(int16_t(-9))},
+         false,
+         DSI::TYPE_INFO_METADATA,
+         {"-9"}},
+        {"special columns",
+         CF_SPECIAL_COLUMNS,
+         {Variant(uint16_t(1)), Name(nullptr), Name("S"), Name("T"), Variant(uint16_t(2)),
+          Variant(uint16_t(1))},
+         false,
+         DSI::SPECIAL_COLUMNS_METADATA,
+         {"1", "(null)", "S", "T", "2", "1"}},
     };
     for (const Case& c : kCases)
     {
@@ -145,7 +183,8 @@ TEST(CatalogQueryManagerTest, TheEngineIsAskedForTheKindWithTheArguments)
         RecordingEngine engine;
         CatalogQueryManager::Request request = {varav_wstring("\\"), varav_wstring("\""), c.metadataId,
                                                 varav_wstring("CURRENT")};
-        std::unique_ptr<CatalogQueryManager> manager = CatalogQueryManager::Run(engine, c.function, c.arguments, request);
+        std::unique_ptr<CatalogQueryManager> manager =
+            CatalogQueryManager::Run(engine, c.function, c.arguments, request);
         ASSERT_NE(nullptr, manager);
         EXPECT_NE(nullptr, manager->GetCurrentResult());
         EXPECT_FALSE(manager->MoveToNextResult());
@@ -160,15 +199,18 @@ TEST(CatalogQueryManagerTest, TheEngineIsAskedForTheKindWithTheArguments)
 
 TEST(CatalogQueryManagerTest, EngineFailuresPassOnAndNoResultIsRefused)
 {
-    CatalogQueryManager::Request request = {varav_wstring("\\"), varav_wstring("\""), false, varav_wstring("")};
+    CatalogQueryManager::Request request = {varav_wstring("\\"), varav_wstring("\""), false,
+                                            varav_wstring("")};
     RecordingEngine failing;
     failing.m_fail = true;
-    EXPECT_THROW(CatalogQueryManager::Run(failing, CF_TABLES, {Name(""), Name(""), Name(""), Name("")}, request),
-                 Support::ErrorException);
+    EXPECT_THROW(
+        CatalogQueryManager::Run(failing, CF_TABLES, {Name(""), Name(""), Name(""), Name("")}, request),
+        Support::ErrorException);
     RecordingEngine empty;
     empty.m_answerNull = true;
-    EXPECT_THROW(CatalogQueryManager::Run(empty, CF_TABLES, {Name(""), Name(""), Name(""), Name("")}, request),
-                 ODBCInternalException);
+    EXPECT_THROW(
+        CatalogQueryManager::Run(empty, CF_TABLES, {Name(""), Name(""), Name(""), Name("")}, request),
+        ODBCInternalException);
 }
 
 } // namespace

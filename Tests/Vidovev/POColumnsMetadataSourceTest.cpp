@@ -68,8 +68,8 @@ public:
     uint16_t GetColumnsMetadataResultColumnIndex(IResult&, DSIOutputMetadataColumnTag in_tag) override
     {
         const std::map<DSIOutputMetadataColumnTag, uint16_t> kIndexes = {
-            {TAG_TABLE_NAME, 0},    {TAG_COLUMN_NAME, 1},   {TAG_DATA_TYPE, 2},
-            {TAG_COLUMN_SIZE, 3},   {TAG_SQL_DATA_TYPE, 4}, {TAG_SQL_DATETIME_SUB, 5}};
+            {TAG_TABLE_NAME, 0},  {TAG_COLUMN_NAME, 1},   {TAG_DATA_TYPE, 2},
+            {TAG_COLUMN_SIZE, 3}, {TAG_SQL_DATA_TYPE, 4}, {TAG_SQL_DATETIME_SUB, 5}};
         const auto found = kIndexes.find(in_tag);
         if (kIndexes.end() == found)
         {
@@ -138,8 +138,8 @@ TEST(POColumnsMetadataSourceTest, DateAndTimeCodesFollowTheApplicationsVersion)
             SCOPED_TRACE(c.name);
             ASSERT_TRUE(source.Move(DSI_DIR_NEXT, 0));
             EXPECT_EQ(isODBC3 ? c.odbc3 : c.odbc2, SmallInt(source, TAG_DATA_TYPE) + "|" +
-                                                        SmallInt(source, TAG_SQL_DATA_TYPE) + "|" +
-                                                        SmallInt(source, TAG_SQL_DATETIME_SUB));
+                                                       SmallInt(source, TAG_SQL_DATA_TYPE) + "|" +
+                                                       SmallInt(source, TAG_SQL_DATETIME_SUB));
             // Columns the server did not send read as NULL.
             EXPECT_EQ("NULL", SmallInt(source, TAG_NULLABLE));
         }

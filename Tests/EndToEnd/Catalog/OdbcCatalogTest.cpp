@@ -47,10 +47,9 @@ void RegisterDataSources()
     const std::string path = folder->Path();
     const std::string port = PortOf(TestPeers::Url("DIALECT_PROTOBUF"));
     std::ofstream(path + "/odbcinst.ini") << "[VidovevTest]\nDriver=" << VARAV_DRIVER_LIBRARY << "\n";
-    std::ofstream(path + "/odbc.ini") << "[" << kDsn << "]\nDriver=VidovevTest\nHost=127.0.0.1\nPort=" << port
-                                      << "\n\n[" << kUnicodeDsn
-                                      << "]\nDriver=VidovevTest\nHost=127.0.0.1\nPort=" << port
-                                      << "\nUseUnicodeSqlCharacterTypes=1\n";
+    std::ofstream(path + "/odbc.ini")
+        << "[" << kDsn << "]\nDriver=VidovevTest\nHost=127.0.0.1\nPort=" << port << "\n\n[" << kUnicodeDsn
+        << "]\nDriver=VidovevTest\nHost=127.0.0.1\nPort=" << port << "\nUseUnicodeSqlCharacterTypes=1\n";
     std::ofstream(path + "/vidovev.ini") << "[Driver]\nLogLevel=0\n";
     ::setenv("ODBCSYSINI", path.c_str(), 1);
     ::setenv("ODBCINSTINI", "odbcinst.ini", 1);
@@ -67,8 +66,8 @@ std::string Diagnostics(SQLSMALLINT in_type, SQLHANDLE in_handle)
         SQLCHAR message[512] = {0};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRec(in_type, in_handle, record, state, &native, message, sizeof(message),
-                                         &length)))
+        if (!SQL_SUCCEEDED(
+                SQLGetDiagRec(in_type, in_handle, record, state, &native, message, sizeof(message), &length)))
         {
             return text;
         }
@@ -85,15 +84,16 @@ public:
     {
         RegisterDataSources();
         EXPECT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env));
-        EXPECT_EQ(SQL_SUCCESS, SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION,
-                                             reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_version)), 0));
+        EXPECT_EQ(SQL_SUCCESS,
+                  SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION,
+                                reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_version)), 0));
         EXPECT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc));
         std::string dsn(in_dsn);
         const SQLRETURN rc =
             (std::string::npos == dsn.find('='))
                 ? SQLConnect(m_dbc, reinterpret_cast<SQLCHAR*>(&dsn[0]), SQL_NTS, nullptr, 0, nullptr, 0)
-                : SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(&dsn[0]), SQL_NTS, nullptr, 0, nullptr,
-                                   SQL_DRIVER_NOPROMPT);
+                : SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(&dsn[0]), SQL_NTS, nullptr, 0,
+                                   nullptr, SQL_DRIVER_NOPROMPT);
         EXPECT_TRUE(SQL_SUCCEEDED(rc)) << Diagnostics(SQL_HANDLE_DBC, m_dbc);
         m_connected = SQL_SUCCEEDED(rc);
         if (m_connected)
@@ -118,15 +118,16 @@ public:
 
     void SetMetadataId(bool in_isOn)
     {
-        ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(stmt, SQL_ATTR_METADATA_ID,
-                                              reinterpret_cast<SQLPOINTER>(
-                                                  static_cast<SQLULEN>(in_isOn ? SQL_TRUE : SQL_FALSE)),
-                                              0));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLSetStmtAttr(
+                      stmt, SQL_ATTR_METADATA_ID,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_isOn ? SQL_TRUE : SQL_FALSE)), 0));
     }
 
     // Checks the call succeeded, then reads its result: the column names, and every row as a map
     // from column name to text ("NULL" for NULL). The cursor is closed afterwards.
-    std::vector<std::map<std::string, std::string>> Read(SQLRETURN in_rc, std::vector<std::string>* out_names = nullptr)
+    std::vector<std::map<std::string, std::string>> Read(SQLRETURN in_rc,
+                                                         std::vector<std::string>* out_names = nullptr)
     {
         std::vector<std::map<std::string, std::string>> rows;
         EXPECT_EQ(SQL_SUCCESS, in_rc) << Diagnostics(SQL_HANDLE_STMT, stmt);
@@ -140,8 +141,8 @@ public:
         for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(count); ++column)
         {
             SQLCHAR name[128] = {0};
-            EXPECT_EQ(SQL_SUCCESS,
-                      SQLDescribeCol(stmt, column, name, sizeof(name), nullptr, nullptr, nullptr, nullptr, nullptr));
+            EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(stmt, column, name, sizeof(name), nullptr, nullptr, nullptr,
+                                                  nullptr, nullptr));
             names.push_back(reinterpret_cast<char*>(name));
         }
         SQLRETURN rc = SQL_SUCCESS;
@@ -171,16 +172,16 @@ public:
     {
         std::string texts[] = {in_catalog ? in_catalog : "", in_schema ? in_schema : "",
                                in_table ? in_table : "", in_type ? in_type : ""};
-        return SQLTables(stmt, in_catalog ? Text(texts[0]) : nullptr, SQL_NTS, in_schema ? Text(texts[1]) : nullptr,
-                         SQL_NTS, in_table ? Text(texts[2]) : nullptr, SQL_NTS, in_type ? Text(texts[3]) : nullptr,
-                         SQL_NTS);
+        return SQLTables(stmt, in_catalog ? Text(texts[0]) : nullptr, SQL_NTS,
+                         in_schema ? Text(texts[1]) : nullptr, SQL_NTS, in_table ? Text(texts[2]) : nullptr,
+                         SQL_NTS, in_type ? Text(texts[3]) : nullptr, SQL_NTS);
     }
 
     SQLRETURN Columns(const char* in_schema, const char* in_table, const char* in_column = nullptr)
     {
         std::string texts[] = {in_schema ? in_schema : "", in_table, in_column ? in_column : ""};
-        return SQLColumns(stmt, nullptr, 0, in_schema ? Text(texts[0]) : nullptr, SQL_NTS, Text(texts[1]), SQL_NTS,
-                          in_column ? Text(texts[2]) : nullptr, SQL_NTS);
+        return SQLColumns(stmt, nullptr, 0, in_schema ? Text(texts[0]) : nullptr, SQL_NTS, Text(texts[1]),
+                          SQL_NTS, in_column ? Text(texts[2]) : nullptr, SQL_NTS);
     }
 
     static SQLCHAR* Text(std::string& io_text) { return reinterpret_cast<SQLCHAR*>(&io_text[0]); }
@@ -212,7 +213,8 @@ TEST(OdbcCatalogTest, TablesSpecialCasesPatternsAndIdentifiers)
     // The one catalog, the schema list and the table types.
     std::vector<std::string> names;
     const auto catalogs = session.Read(session.Tables(SQL_ALL_CATALOGS, "", "", nullptr), &names);
-    EXPECT_EQ((std::vector<std::string>{"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "TABLE_TYPE", "REMARKS"}), names);
+    EXPECT_EQ((std::vector<std::string>{"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "TABLE_TYPE", "REMARKS"}),
+              names);
     ASSERT_EQ(1u, catalogs.size());
     EXPECT_EQ((std::map<std::string, std::string>{{"TABLE_CAT", "VIDOVEV#"},
                                                   {"TABLE_SCHEM", "NULL"},
@@ -227,13 +229,14 @@ TEST(OdbcCatalogTest, TablesSpecialCasesPatternsAndIdentifiers)
         EXPECT_EQ("NULL", row.at("TABLE_NAME"));
     }
     // The schema-less tables under the synthetic name, where the server lists its default schema.
-    EXPECT_EQ((std::vector<std::string>{"HR", "INFORMATION_SCHEMA", "VIDOVEV#", "SALES", "SYSTEM_LOBS"}), schemas);
+    EXPECT_EQ((std::vector<std::string>{"HR", "INFORMATION_SCHEMA", "VIDOVEV#", "SALES", "SYSTEM_LOBS"}),
+              schemas);
     std::vector<std::string> types;
     for (const auto& row : session.Read(session.Tables("", "", "", SQL_ALL_TABLE_TYPES)))
     {
         types.push_back(row.at("TABLE_TYPE"));
-        EXPECT_EQ("NULL|NULL|NULL|NULL",
-                  row.at("TABLE_CAT") + "|" + row.at("TABLE_SCHEM") + "|" + row.at("TABLE_NAME") + "|" + row.at("REMARKS"));
+        EXPECT_EQ("NULL|NULL|NULL|NULL", row.at("TABLE_CAT") + "|" + row.at("TABLE_SCHEM") + "|" +
+                                             row.at("TABLE_NAME") + "|" + row.at("REMARKS"));
     }
     EXPECT_EQ((std::vector<std::string>{"TABLE", "SYSTEM TABLE", "VIEW"}), types);
 
@@ -261,7 +264,11 @@ TEST(OdbcCatalogTest, TablesSpecialCasesPatternsAndIdentifiers)
         {"SAL%", nullptr, nullptr, false, {"SALES.ORDERS:TABLE"}},
         {"sales", nullptr, nullptr, false, {}},
         {"VIDOVEV#", "NUMBERS%", "VIEW", false, {"VIDOVEV#.NUMBERS_VIEW:VIEW"}},
-        {"VIDOVEV#", "NUMBERS%", "'TABLE' , view", false, {"VIDOVEV#.NUMBERS:TABLE", "VIDOVEV#.NUMBERS_VIEW:VIEW"}},
+        {"VIDOVEV#",
+         "NUMBERS%",
+         "'TABLE' , view",
+         false,
+         {"VIDOVEV#.NUMBERS:TABLE", "VIDOVEV#.NUMBERS_VIEW:VIEW"}},
         {"VIDOVEV#", "NUMBERS%", "TABLE,", false, {"VIDOVEV#.NUMBERS:TABLE"}},
         {"VIDOVEV#", "Mixed%", nullptr, false, {"VIDOVEV#.MixedCase:TABLE"}},
         {"VIDOVEV#", "MIXED%", nullptr, false, {}},
@@ -277,27 +284,27 @@ TEST(OdbcCatalogTest, TablesSpecialCasesPatternsAndIdentifiers)
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::string(c.schema ? c.schema : "(null)") + " " + (c.table ? c.table : "(null)") + " " +
-                     (c.types ? c.types : "(null)") + (c.metadataId ? " identifiers" : ""));
+        SCOPED_TRACE(std::string(c.schema ? c.schema : "(null)") + " " + (c.table ? c.table : "(null)") +
+                     " " + (c.types ? c.types : "(null)") + (c.metadataId ? " identifiers" : ""));
         session.SetMetadataId(c.metadataId);
-        EXPECT_EQ(c.tables,
-                  TableList(session.Read(session.Tables(c.metadataId ? "VIDOVEV#" : nullptr, c.schema, c.table, c.types))));
+        EXPECT_EQ(c.tables, TableList(session.Read(session.Tables(c.metadataId ? "VIDOVEV#" : nullptr,
+                                                                  c.schema, c.table, c.types))));
     }
 }
 
 const std::vector<std::string> kColumnsColumns = {
-    "TABLE_CAT",        "TABLE_SCHEM",   "TABLE_NAME",    "COLUMN_NAME",      "DATA_TYPE",
-    "TYPE_NAME",        "COLUMN_SIZE",   "BUFFER_LENGTH", "DECIMAL_DIGITS",   "NUM_PREC_RADIX",
-    "NULLABLE",         "REMARKS",       "COLUMN_DEF",    "SQL_DATA_TYPE",    "SQL_DATETIME_SUB",
-    "CHAR_OCTET_LENGTH", "ORDINAL_POSITION", "IS_NULLABLE", "USER_DATA_TYPE"};
+    "TABLE_CAT",         "TABLE_SCHEM",      "TABLE_NAME",    "COLUMN_NAME",    "DATA_TYPE",
+    "TYPE_NAME",         "COLUMN_SIZE",      "BUFFER_LENGTH", "DECIMAL_DIGITS", "NUM_PREC_RADIX",
+    "NULLABLE",          "REMARKS",          "COLUMN_DEF",    "SQL_DATA_TYPE",  "SQL_DATETIME_SUB",
+    "CHAR_OCTET_LENGTH", "ORDINAL_POSITION", "IS_NULLABLE",   "USER_DATA_TYPE"};
 
 // The columns that describe a column's type, "|"-joined.
 std::string TypeOf(const std::map<std::string, std::string>& in_row)
 {
     std::string text;
-    for (const char* name : {"DATA_TYPE", "TYPE_NAME", "COLUMN_SIZE", "BUFFER_LENGTH", "DECIMAL_DIGITS",
-                             "NUM_PREC_RADIX", "SQL_DATA_TYPE", "SQL_DATETIME_SUB", "CHAR_OCTET_LENGTH",
-                             "USER_DATA_TYPE"})
+    for (const char* name :
+         {"DATA_TYPE", "TYPE_NAME", "COLUMN_SIZE", "BUFFER_LENGTH", "DECIMAL_DIGITS", "NUM_PREC_RADIX",
+          "SQL_DATA_TYPE", "SQL_DATETIME_SUB", "CHAR_OCTET_LENGTH", "USER_DATA_TYPE"})
     {
         text += (text.empty() ? "" : "|") + in_row.at(name);
     }
@@ -317,18 +324,24 @@ TEST(OdbcCatalogTest, ColumnsUnderOdbc3Odbc2AndUnicodeTypes)
     };
     const Case kCases[] = {
         {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "FULL_NAME", "12|VARCHAR|10|41|NULL|NULL|12|NULL|10|0"},
-        {kUnicodeDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "FULL_NAME", "-9|WVARCHAR|10|41|NULL|NULL|-9|NULL|40|0"},
+        {kUnicodeDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "FULL_NAME",
+         "-9|WVARCHAR|10|41|NULL|NULL|-9|NULL|40|0"},
         {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "HIRED", "93|TIMESTAMP|26|26|3|NULL|9|3|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "BIRTH", "91|DATE|10|10|NULL|NULL|9|1|NULL|0"},
         {kDsn, SQL_OV_ODBC2, "HR", "EMPLOYEES", "BIRTH", "9|DATE|10|10|NULL|NULL|9|1|NULL|0"},
         {kDsn, SQL_OV_ODBC2, "HR", "EMPLOYEES", "HIRED", "11|TIMESTAMP|26|26|3|NULL|9|3|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "EMP_ID", "4|INTEGER|10|10|0|10|4|NULL|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "UNSIGNEDS", "UINT_V", "4|UNSIGNED_INT|10|10|0|10|4|NULL|NULL|0"},
-        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_DOUBLE", "8|DOUBLE|15|15|NULL|2|8|NULL|NULL|0"},
-        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_FLOAT", "6|FLOAT|15|15|NULL|2|6|NULL|NULL|0"},
-        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_DECIMAL", "3|DECIMAL|38|38|2|10|3|NULL|NULL|0"},
-        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_BINARY", "-2|BINARY|8|8|NULL|NULL|-2|NULL|8|0"},
-        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_BOOLEAN", "-7|BOOLEAN|1|1|NULL|NULL|-7|NULL|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_DOUBLE",
+         "8|DOUBLE|15|15|NULL|2|8|NULL|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_FLOAT",
+         "6|FLOAT|15|15|NULL|2|6|NULL|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_DECIMAL",
+         "3|DECIMAL|38|38|2|10|3|NULL|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_BINARY",
+         "-2|BINARY|8|8|NULL|NULL|-2|NULL|8|0"},
+        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_BOOLEAN",
+         "-7|BOOLEAN|1|1|NULL|NULL|-7|NULL|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "MixedCase", "Spaced Name", "12|VARCHAR|5|21|NULL|NULL|12|NULL|5|0"},
     };
     for (const Case& c : kCases)
@@ -341,8 +354,8 @@ TEST(OdbcCatalogTest, ColumnsUnderOdbc3Odbc2AndUnicodeTypes)
         EXPECT_EQ(kColumnsColumns, names);
         ASSERT_EQ(1u, rows.size());
         EXPECT_EQ(std::string("VIDOVEV#|") + c.schema + "|" + c.table + "|" + c.column,
-                  rows[0].at("TABLE_CAT") + "|" + rows[0].at("TABLE_SCHEM") + "|" + rows[0].at("TABLE_NAME") + "|" +
-                      rows[0].at("COLUMN_NAME"));
+                  rows[0].at("TABLE_CAT") + "|" + rows[0].at("TABLE_SCHEM") + "|" + rows[0].at("TABLE_NAME") +
+                      "|" + rows[0].at("COLUMN_NAME"));
         EXPECT_EQ(c.type, TypeOf(rows[0]));
     }
 
@@ -357,7 +370,8 @@ TEST(OdbcCatalogTest, ColumnsUnderOdbc3Odbc2AndUnicodeTypes)
             nullability.push_back(row.at("ORDINAL_POSITION") + ":" + row.at("COLUMN_NAME") + ":" +
                                   row.at("NULLABLE") + ":" + row.at("IS_NULLABLE"));
         }
-        EXPECT_EQ((std::vector<std::string>{"1:EMP_ID:0:YES", "2:FULL_NAME:0:NO", "3:HIRED:1:YES", "4:BIRTH:1:YES"}),
+        EXPECT_EQ((std::vector<std::string>{"1:EMP_ID:0:YES", "2:FULL_NAME:0:NO", "3:HIRED:1:YES",
+                                            "4:BIRTH:1:YES"}),
                   nullability);
     }
 
@@ -367,13 +381,14 @@ TEST(OdbcCatalogTest, ColumnsUnderOdbc3Odbc2AndUnicodeTypes)
     std::vector<std::string> columns;
     for (const auto& row : session.Read(session.Columns("VIDOVEV#", "ALL_VIDOVEV_TYPES")))
     {
-        columns.push_back(row.at("ORDINAL_POSITION") + ":" + row.at("COLUMN_NAME") + ":" + row.at("TYPE_NAME"));
+        columns.push_back(row.at("ORDINAL_POSITION") + ":" + row.at("COLUMN_NAME") + ":" +
+                          row.at("TYPE_NAME"));
     }
-    EXPECT_EQ((std::vector<std::string>{"1:C_CHAR:CHAR", "2:C_VARCHAR:VARCHAR", "3:C_DECIMAL:DECIMAL",
-                                        "4:C_DOUBLE:DOUBLE", "5:C_FLOAT:FLOAT", "6:C_INTEGER:INTEGER",
-                                        "7:C_SMALLINT:SMALLINT", "8:C_TINYINT:TINYINT", "9:C_BIGINT:BIGINT",
-                                        "10:C_BOOLEAN:BOOLEAN", "11:C_DATE:DATE", "12:C_TIME:TIME",
-                                        "13:C_TIMESTAMP:TIMESTAMP", "14:C_BINARY:BINARY", "15:C_VARBINARY:VARBINARY"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "1:C_CHAR:CHAR", "2:C_VARCHAR:VARCHAR", "3:C_DECIMAL:DECIMAL", "4:C_DOUBLE:DOUBLE",
+                  "5:C_FLOAT:FLOAT", "6:C_INTEGER:INTEGER", "7:C_SMALLINT:SMALLINT", "8:C_TINYINT:TINYINT",
+                  "9:C_BIGINT:BIGINT", "10:C_BOOLEAN:BOOLEAN", "11:C_DATE:DATE", "12:C_TIME:TIME",
+                  "13:C_TIMESTAMP:TIMESTAMP", "14:C_BINARY:BINARY", "15:C_VARBINARY:VARBINARY"}),
               columns);
 }
 
@@ -383,18 +398,19 @@ TEST(OdbcCatalogTest, TypeInfoInDataTypeOrderWithUnsignedRows)
     ASSERT_NE(nullptr, session.stmt);
     std::vector<std::string> names;
     const auto rows = session.Read(SQLGetTypeInfo(session.stmt, SQL_ALL_TYPES), &names);
-    EXPECT_EQ((std::vector<std::string>{"TYPE_NAME", "DATA_TYPE", "COLUMN_SIZE", "LITERAL_PREFIX", "LITERAL_SUFFIX",
-                                        "CREATE_PARAMS", "NULLABLE", "CASE_SENSITIVE", "SEARCHABLE",
-                                        "UNSIGNED_ATTRIBUTE", "FIXED_PREC_SCALE", "AUTO_UNIQUE_VALUE",
-                                        "LOCAL_TYPE_NAME", "MINIMUM_SCALE", "MAXIMUM_SCALE", "SQL_DATA_TYPE",
-                                        "SQL_DATETIME_SUB", "NUM_PREC_RADIX", "INTERVAL_PRECISION",
-                                        "USER_DATA_TYPE"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "TYPE_NAME",        "DATA_TYPE",          "COLUMN_SIZE",        "LITERAL_PREFIX",
+                  "LITERAL_SUFFIX",   "CREATE_PARAMS",      "NULLABLE",           "CASE_SENSITIVE",
+                  "SEARCHABLE",       "UNSIGNED_ATTRIBUTE", "FIXED_PREC_SCALE",   "AUTO_UNIQUE_VALUE",
+                  "LOCAL_TYPE_NAME",  "MINIMUM_SCALE",      "MAXIMUM_SCALE",      "SQL_DATA_TYPE",
+                  "SQL_DATETIME_SUB", "NUM_PREC_RADIX",     "INTERVAL_PRECISION", "USER_DATA_TYPE"}),
               names);
     std::vector<std::string> listed;
     for (size_t i = 0; i < rows.size(); ++i)
     {
         const auto& row = rows[i];
-        listed.push_back(row.at("TYPE_NAME") + ":" + row.at("DATA_TYPE") + ":" + row.at("UNSIGNED_ATTRIBUTE"));
+        listed.push_back(row.at("TYPE_NAME") + ":" + row.at("DATA_TYPE") + ":" +
+                         row.at("UNSIGNED_ATTRIBUTE"));
         if ((0 != row.at("TYPE_NAME").compare(0, 9, "UNSIGNED_")) || (0 == i))
         {
             continue;
@@ -405,8 +421,9 @@ TEST(OdbcCatalogTest, TypeInfoInDataTypeOrderWithUnsignedRows)
         auto signedRow = rows[i - 1];
         auto unsignedRow = row;
         EXPECT_EQ(row.at("TYPE_NAME").substr(9), signedRow.at("TYPE_NAME") == "INTEGER" ? "INT"
-                                                 : signedRow.at("TYPE_NAME") == "BIGINT" ? "LONG"
-                                                                                         : signedRow.at("TYPE_NAME"));
+                                                 : signedRow.at("TYPE_NAME") == "BIGINT"
+                                                     ? "LONG"
+                                                     : signedRow.at("TYPE_NAME"));
         for (const char* differs : {"TYPE_NAME", "LOCAL_TYPE_NAME", "UNSIGNED_ATTRIBUTE", "USER_DATA_TYPE"})
         {
             signedRow.erase(differs);
@@ -414,13 +431,18 @@ TEST(OdbcCatalogTest, TypeInfoInDataTypeOrderWithUnsignedRows)
         }
         EXPECT_EQ(signedRow, unsignedRow);
     }
-    EXPECT_EQ((std::vector<std::string>{"BOOLEAN:-7:NULL", "TINYINT:-6:0", "UNSIGNED_TINYINT:-6:1", "BIGINT:-5:0",
-                                        "UNSIGNED_LONG:-5:1", "VARBINARY:-3:NULL", "BINARY:-2:NULL", "CHAR:1:NULL",
-                                        "DECIMAL:3:0", "INTEGER:4:0", "UNSIGNED_INT:4:1", "SMALLINT:5:0",
-                                        "UNSIGNED_SMALLINT:5:1", "FLOAT:6:0", "UNSIGNED_FLOAT:6:1", "DOUBLE:8:0",
-                                        "UNSIGNED_DOUBLE:8:1", "VARCHAR:12:NULL", "DATE:91:NULL",
-                                        "UNSIGNED_DATE:91:NULL", "TIME:92:NULL", "UNSIGNED_TIME:92:NULL",
-                                        "TIMESTAMP:93:NULL", "UNSIGNED_TIMESTAMP:93:NULL"}),
+    EXPECT_EQ((std::vector<std::string>{"BOOLEAN:-7:NULL",       "TINYINT:-6:0",
+                                        "UNSIGNED_TINYINT:-6:1", "BIGINT:-5:0",
+                                        "UNSIGNED_LONG:-5:1",    "VARBINARY:-3:NULL",
+                                        "BINARY:-2:NULL",        "CHAR:1:NULL",
+                                        "DECIMAL:3:0",           "INTEGER:4:0",
+                                        "UNSIGNED_INT:4:1",      "SMALLINT:5:0",
+                                        "UNSIGNED_SMALLINT:5:1", "FLOAT:6:0",
+                                        "UNSIGNED_FLOAT:6:1",    "DOUBLE:8:0",
+                                        "UNSIGNED_DOUBLE:8:1",   "VARCHAR:12:NULL",
+                                        "DATE:91:NULL",          "UNSIGNED_DATE:91:NULL",
+                                        "TIME:92:NULL",          "UNSIGNED_TIME:92:NULL",
+                                        "TIMESTAMP:93:NULL",     "UNSIGNED_TIMESTAMP:93:NULL"}),
               listed);
 
     // One type, and the Unicode data source's character types.
@@ -469,15 +491,22 @@ TEST(OdbcCatalogTest, KeysIndexesAndSpecialColumnsHaveTheirColumnsAndNoRows)
         std::vector<std::string> columns;
     };
     const Case kCases[] = {
-        {"SQLPrimaryKeys", [&] { return SQLPrimaryKeys(session.stmt, nullptr, 0, s, SQL_NTS, t, SQL_NTS); },
+        {"SQLPrimaryKeys",
+         [&] { return SQLPrimaryKeys(session.stmt, nullptr, 0, s, SQL_NTS, t, SQL_NTS); },
          {"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "COLUMN_NAME", "KEY_SEQ", "PK_NAME"}},
         {"SQLForeignKeys",
-         [&] { return SQLForeignKeys(session.stmt, nullptr, 0, s, SQL_NTS, t, SQL_NTS, nullptr, 0, nullptr, 0, nullptr, 0); },
+         [&]
+         {
+             return SQLForeignKeys(session.stmt, nullptr, 0, s, SQL_NTS, t, SQL_NTS, nullptr, 0, nullptr, 0,
+                                   nullptr, 0);
+         },
          {"PKTABLE_CAT", "PKTABLE_SCHEM", "PKTABLE_NAME", "PKCOLUMN_NAME", "FKTABLE_CAT", "FKTABLE_SCHEM",
           "FKTABLE_NAME", "FKCOLUMN_NAME", "KEY_SEQ", "UPDATE_RULE", "DELETE_RULE", "FK_NAME", "PK_NAME",
           "DEFERRABILITY"}},
         {"SQLStatistics",
-         [&] { return SQLStatistics(session.stmt, nullptr, 0, s, SQL_NTS, t, SQL_NTS, SQL_INDEX_ALL, SQL_QUICK); },
+         [&] {
+             return SQLStatistics(session.stmt, nullptr, 0, s, SQL_NTS, t, SQL_NTS, SQL_INDEX_ALL, SQL_QUICK);
+         },
          {"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "NON_UNIQUE", "INDEX_QUALIFIER", "INDEX_NAME", "TYPE",
           "ORDINAL_POSITION", "COLUMN_NAME", "ASC_OR_DESC", "CARDINALITY", "PAGES", "FILTER_CONDITION"}},
         {"SQLSpecialColumns",
@@ -504,7 +533,8 @@ TEST(OdbcCatalogTest, FailedAnswersBecomeDiagnostics)
 {
     TemporaryDirectory directory("varav-odbc-catalog-fault");
     FaultProxy proxy;
-    const std::string url = proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string url =
+        proxy.Start(directory.Path(), TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
     const std::string connection = "DRIVER={VidovevTest};Host=127.0.0.1;Port=" + PortOf(url);
     Session session(connection.c_str());
     ASSERT_NE(nullptr, session.stmt);
@@ -514,7 +544,8 @@ TEST(OdbcCatalogTest, FailedAnswersBecomeDiagnostics)
         proxy.SetMode(mode);
         EXPECT_EQ(SQL_ERROR, session.Columns("HR", "EMPLOYEES"));
         SQLCHAR state[6] = {0};
-        EXPECT_EQ(SQL_SUCCESS, SQLGetDiagRec(SQL_HANDLE_STMT, session.stmt, 1, state, nullptr, nullptr, 0, nullptr));
+        EXPECT_EQ(SQL_SUCCESS,
+                  SQLGetDiagRec(SQL_HANDLE_STMT, session.stmt, 1, state, nullptr, nullptr, 0, nullptr));
         EXPECT_EQ(5u, std::string(reinterpret_cast<char*>(state)).size());
         proxy.SetMode("forward");
         EXPECT_EQ(1u, session.Read(session.Tables(SQL_ALL_CATALOGS, "", "", nullptr)).size());

@@ -388,9 +388,11 @@ TEST_F(JsonDialect, TableCatalogIsSchemaLessForTheDefaultSchema)
     for (const auto& row : Rows(m_client->Answer()))
     {
         // The default schema has no name.
-        schemas.push_back(row.at("TABLE_SCHEM")->IsNull() ? std::string("(null)") : row.at("TABLE_SCHEM")->GetString());
+        schemas.push_back(row.at("TABLE_SCHEM")->IsNull() ? std::string("(null)")
+                                                          : row.at("TABLE_SCHEM")->GetString());
     }
-    EXPECT_EQ((std::vector<std::string>{"HR", "INFORMATION_SCHEMA", "(null)", "SALES", "SYSTEM_LOBS"}), schemas);
+    EXPECT_EQ((std::vector<std::string>{"HR", "INFORMATION_SCHEMA", "(null)", "SALES", "SYSTEM_LOBS"}),
+              schemas);
 }
 
 TEST_F(JsonDialect, ParametersCarryVidovevTypeNamesAndCodes)

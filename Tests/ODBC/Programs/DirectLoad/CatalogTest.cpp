@@ -29,8 +29,8 @@ std::string DescribeColumns(SQLHSTMT in_stmt)
     {
         SQLCHAR name[64] = {0};
         SQLSMALLINT type = 0;
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(in_stmt, column, name, sizeof(name), nullptr, &type, nullptr,
-                                                     nullptr, nullptr));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(in_stmt, column, name, sizeof(name), nullptr, &type,
+                                                     nullptr, nullptr, nullptr));
         described += (1 == column) ? "" : ",";
         described += reinterpret_cast<const char*>(name) + std::string(":") + std::to_string(type);
     }
@@ -50,7 +50,8 @@ std::vector<std::string> ReadRows(SQLHSTMT in_stmt, SQLUSMALLINT in_columns)
         {
             char cell[300] = {0};
             SQLLEN length = 0;
-            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetData(in_stmt, column, SQL_C_CHAR, cell, sizeof(cell), &length));
+            EXPECT_EQ(SQL_SUCCESS,
+                      Odbc().SQLGetData(in_stmt, column, SQL_C_CHAR, cell, sizeof(cell), &length));
             row += (1 == column) ? "" : "|";
             row += (SQL_NULL_DATA == length) ? std::string("NULL") : std::string(cell);
         }
@@ -64,9 +65,9 @@ std::vector<std::string> ReadRows(SQLHSTMT in_stmt, SQLUSMALLINT in_columns)
 void SetMetadataId(SQLHSTMT in_stmt, bool in_isOn)
 {
     ASSERT_EQ(SQL_SUCCESS,
-              Odbc().SQLSetStmtAttr(in_stmt, SQL_ATTR_METADATA_ID,
-                                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_isOn ? SQL_TRUE : SQL_FALSE)),
-                                    0));
+              Odbc().SQLSetStmtAttr(
+                  in_stmt, SQL_ATTR_METADATA_ID,
+                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_isOn ? SQL_TRUE : SQL_FALSE)), 0));
 }
 
 // SQLTables with each name given as text, or null for nullptr.
@@ -75,9 +76,9 @@ SQLRETURN Tables(SQLHSTMT in_stmt, const char* in_catalog, const char* in_schema
 {
     std::string texts[] = {in_catalog ? in_catalog : "", in_schema ? in_schema : "", in_table ? in_table : "",
                            in_type ? in_type : ""};
-    return Odbc().SQLTables(in_stmt, in_catalog ? Text(texts[0]) : nullptr, SQL_NTS,
-                            in_schema ? Text(texts[1]) : nullptr, SQL_NTS, in_table ? Text(texts[2]) : nullptr,
-                            SQL_NTS, in_type ? Text(texts[3]) : nullptr, SQL_NTS);
+    return Odbc().SQLTables(
+        in_stmt, in_catalog ? Text(texts[0]) : nullptr, SQL_NTS, in_schema ? Text(texts[1]) : nullptr,
+        SQL_NTS, in_table ? Text(texts[2]) : nullptr, SQL_NTS, in_type ? Text(texts[3]) : nullptr, SQL_NTS);
 }
 
 const char kTablesColumns[] = "TABLE_CAT:-9,TABLE_SCHEM:-9,TABLE_NAME:-9,TABLE_TYPE:-9,REMARKS:-9";
@@ -105,13 +106,14 @@ TEST(CatalogTest, EveryCatalogResultHasItsColumnsAndTypes)
          "BUFFER_LENGTH:4,DECIMAL_DIGITS:5,NUM_PREC_RADIX:4,NULLABLE:5,REMARKS:-9,COLUMN_DEF:-9,"
          "SQL_DATA_TYPE:5,SQL_DATETIME_SUB:5,CHAR_OCTET_LENGTH:4,ORDINAL_POSITION:4,IS_NULLABLE:-9,"
          "USER_DATA_TYPE:5"},
-        {"SQLPrimaryKeys", [&] { return Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS); },
+        {"SQLPrimaryKeys",
+         [&] { return Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS); },
          "TABLE_CAT:-9,TABLE_SCHEM:-9,TABLE_NAME:-9,COLUMN_NAME:-9,KEY_SEQ:5,PK_NAME:-9"},
         {"SQLForeignKeys",
          [&]
          {
-             return Odbc().SQLForeignKeys(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS, nullptr, 0, nullptr,
-                                          0, nullptr, 0);
+             return Odbc().SQLForeignKeys(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS, nullptr, 0,
+                                          nullptr, 0, nullptr, 0);
          },
          "PKTABLE_CAT:-9,PKTABLE_SCHEM:-9,PKTABLE_NAME:-9,PKCOLUMN_NAME:-9,FKTABLE_CAT:-9,FKTABLE_SCHEM:-9,"
          "FKTABLE_NAME:-9,FKCOLUMN_NAME:-9,KEY_SEQ:5,UPDATE_RULE:5,DELETE_RULE:5,FK_NAME:-9,PK_NAME:-9,"
@@ -127,8 +129,8 @@ TEST(CatalogTest, EveryCatalogResultHasItsColumnsAndTypes)
         {"SQLSpecialColumns",
          [&]
          {
-             return Odbc().SQLSpecialColumns(stmt, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, Text(table), SQL_NTS,
-                                             SQL_SCOPE_TRANSACTION, SQL_NULLABLE);
+             return Odbc().SQLSpecialColumns(stmt, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, Text(table),
+                                             SQL_NTS, SQL_SCOPE_TRANSACTION, SQL_NULLABLE);
          },
          "SCOPE:5,COLUMN_NAME:-9,DATA_TYPE:5,TYPE_NAME:-9,COLUMN_SIZE:4,BUFFER_LENGTH:4,DECIMAL_DIGITS:5,"
          "PSEUDO_COLUMN:5"},
@@ -141,12 +143,13 @@ TEST(CatalogTest, EveryCatalogResultHasItsColumnsAndTypes)
          "TYPE_NAME:-9,COLUMN_SIZE:4,BUFFER_LENGTH:4,DECIMAL_DIGITS:5,NUM_PREC_RADIX:4,NULLABLE:5,"
          "REMARKS:-9,COLUMN_DEF:-9,SQL_DATA_TYPE:5,SQL_DATETIME_SUB:5,CHAR_OCTET_LENGTH:4,"
          "ORDINAL_POSITION:4,IS_NULLABLE:-9,IS RESULT SET COLUMN:5,USER_DATA_TYPE:5"},
-        {"SQLTablePrivileges", [&] { return Odbc().SQLTablePrivileges(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS); },
+        {"SQLTablePrivileges",
+         [&] { return Odbc().SQLTablePrivileges(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS); },
          "TABLE_CAT:-9,TABLE_SCHEM:-9,TABLE_NAME:-9,GRANTOR:-9,GRANTEE:-9,PRIVILEGE:-9,IS_GRANTABLE:-9"},
         {"SQLColumnPrivileges",
-         [&]
-         {
-             return Odbc().SQLColumnPrivileges(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS, nullptr, 0);
+         [&] {
+             return Odbc().SQLColumnPrivileges(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS, nullptr,
+                                               0);
          },
          "TABLE_CAT:-9,TABLE_SCHEM:-9,TABLE_NAME:-9,COLUMN_NAME:-9,GRANTOR:-9,GRANTEE:-9,PRIVILEGE:-9,"
          "IS_GRANTABLE:-9"},
@@ -194,7 +197,11 @@ TEST(CatalogTest, TablesSpecialCasesPatternsAndIdentifiers)
     const Case kCases[] = {
         {"%", "", "", nullptr, false, {"TESTSTORE|NULL|NULL|NULL|NULL"}},
         {"", "%", "", nullptr, false, {"NULL|REPORTS|NULL|NULL|NULL", "NULL|STORE|NULL|NULL|NULL"}},
-        {"", "", "", "%", false,
+        {"",
+         "",
+         "",
+         "%",
+         false,
          {"NULL|NULL|NULL|TABLE|NULL", "NULL|NULL|NULL|SYSTEM TABLE|NULL", "NULL|NULL|NULL|VIEW|NULL"}},
         // A null name is no empty name: an ordinary listing.
         {"%", nullptr, nullptr, nullptr, false, {totalsView, totalsTable, all_types, generated}},
@@ -216,8 +223,8 @@ TEST(CatalogTest, TablesSpecialCasesPatternsAndIdentifiers)
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::string(c.catalog ? c.catalog : "(null)") + " " + (c.schema ? c.schema : "(null)") + " " +
-                     (c.table ? c.table : "(null)") + " " + (c.type ? c.type : "(null)") +
+        SCOPED_TRACE(std::string(c.catalog ? c.catalog : "(null)") + " " + (c.schema ? c.schema : "(null)") +
+                     " " + (c.table ? c.table : "(null)") + " " + (c.type ? c.type : "(null)") +
                      (c.metadataId ? " identifiers" : ""));
         SetMetadataId(stmt, c.metadataId);
         ASSERT_EQ(SQL_SUCCESS, Tables(stmt, c.catalog, c.schema, c.table, c.type));
@@ -247,13 +254,10 @@ TEST(CatalogTest, ArgumentsRefusedBeforeTheQuery)
          [&] { return Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, nullptr, 0); }, "HY009"},
         {"SQLTables, schema of 257 characters", false,
          [&]
-         {
-             return Odbc().SQLTables(stmt, nullptr, 0, Text(longSchema), SQL_NTS, nullptr, 0, nullptr, 0);
-         },
+         { return Odbc().SQLTables(stmt, nullptr, 0, Text(longSchema), SQL_NTS, nullptr, 0, nullptr, 0); },
          "HY090"},
         {"SQLColumns, schema of 257 characters", false,
-         [&]
-         {
+         [&] {
              return Odbc().SQLColumns(stmt, nullptr, 0, Text(longSchema), SQL_NTS, Text(table), SQL_NTS,
                                       nullptr, 0);
          },
@@ -293,7 +297,8 @@ TEST(CatalogTest, ColumnsKeysAndTypesInTheApplicationsVersion)
         handles.ConnectAndAllocate();
         const SQLHSTMT stmt = handles.stmt;
         std::string table = "GENERATED";
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLColumns(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS, nullptr, 0));
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLColumns(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS, nullptr, 0));
         EXPECT_EQ(std::vector<std::string>({"TESTSTORE|STORE|GENERATED|ID|4|INTEGER|10|4",
                                             "TESTSTORE|STORE|GENERATED|NAME|12|VARCHAR|20|20",
                                             "TESTSTORE|STORE|GENERATED|AMOUNT|8|DOUBLE|15|8"}),
@@ -308,7 +313,8 @@ TEST(CatalogTest, ColumnsKeysAndTypesInTheApplicationsVersion)
         EXPECT_EQ(std::string("TESTSTORE|STORE|ALL_TYPES|C_DATE|") + c.dateType, date[0]);
 
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, Text(table), SQL_NTS));
-        EXPECT_EQ(std::vector<std::string>({"TESTSTORE|STORE|GENERATED|ID|1|PK_GENERATED"}), ReadRows(stmt, 6));
+        EXPECT_EQ(std::vector<std::string>({"TESTSTORE|STORE|GENERATED|ID|1|PK_GENERATED"}),
+                  ReadRows(stmt, 6));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, Text(allTypes), SQL_NTS));
         EXPECT_TRUE(ReadRows(stmt, 6).empty());
 

@@ -122,7 +122,8 @@ std::vector<TestStoreCatalogRow> Columns(bool in_isODBC3)
 } // namespace
 
 DSIMetadataSource* TestStoreCatalog::MakeSource(DSIMetadataTableID in_tableId,
-                                                const DSIMetadataRestrictions& in_restrictions, bool in_isODBC3)
+                                                const DSIMetadataRestrictions& in_restrictions,
+                                                bool in_isODBC3)
 {
     std::vector<TestStoreCatalogRow> rows;
     switch (in_tableId)

@@ -19,10 +19,10 @@ AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstri
     return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
 }
 
-DSI::DSIMetadataSource* TestStoreDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
-                                                                  DSI::DSIMetadataRestrictions& in_restrictions,
-                                                                  const varav_wstring&, const varav_wstring&,
-                                                                  bool)
+DSI::DSIMetadataSource*
+TestStoreDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
+                                          DSI::DSIMetadataRestrictions& in_restrictions, const varav_wstring&,
+                                          const varav_wstring&, bool)
 {
     return TestStoreCatalog::MakeSource(in_tableId, in_restrictions, IsODBCVersion3());
 }

@@ -36,8 +36,8 @@ public:
 
     void CloseCursor() override;
 
-    // A tag the row lacks, and any tag off a row, reads as NULL. Numbers are written in the column's width (SMALLINT
-    // or INTEGER).
+    // A tag the row lacks, and any tag off a row, reads as NULL. Numbers are written in the column's width
+    // (SMALLINT or INTEGER).
     bool GetMetadata(DSI::DSIOutputMetadataColumnTag in_tag, Support::SqlData* io_data, int32_t in_offset,
                      int32_t in_maxSize) override;
 

@@ -20,7 +20,8 @@ TestStoreTypeInfoSource::TestStoreTypeInfoSource(const DSI::DSIMetadataRestricti
     {
         m_rows.push_back(m_currentRow);
     }
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const SqlTypeInfo& in_left, const SqlTypeInfo& in_right)
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const SqlTypeInfo& in_left, const SqlTypeInfo& in_right)
                      { return in_left.m_sqlType < in_right.m_sqlType; });
 }
 
@@ -43,9 +44,9 @@ bool TestStoreTypeInfoSource::Move(DSI::DSIDirection in_direction, int32_t)
 int32_t TestStoreTypeInfoSource::PrepareType(SqlTypeInfo& io_info)
 {
     // The ODBC 2 codes of date, time and timestamp stand for the typed table's ODBC 3 ones.
-    const int16_t type =
-        ((io_info.m_sqlType >= 9) && (io_info.m_sqlType <= 11)) ? static_cast<int16_t>(io_info.m_sqlType + 82)
-                                                                 : io_info.m_sqlType;
+    const int16_t type = ((io_info.m_sqlType >= 9) && (io_info.m_sqlType <= 11))
+                             ? static_cast<int16_t>(io_info.m_sqlType + 82)
+                             : io_info.m_sqlType;
     for (const TestStoreColumnDefinition* column = TestStoreTypes::Begin(); column != TestStoreTypes::End();
          ++column)
     {
