@@ -10,6 +10,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -551,6 +552,65 @@ TEST(OdbcCatalogTest, FailedAnswersBecomeDiagnostics)
         EXPECT_EQ(1u, session.Read(session.Tables(SQL_ALL_CATALOGS, "", "", nullptr)).size());
     }
     EXPECT_EQ(4u, session.Read(session.Columns("HR", "EMPLOYEES")).size());
+}
+
+// The text of a field of a request-log line ("" when the line has none).
+std::string Field(const std::string& in_line, const std::string& in_name)
+{
+    const std::string key = "\"" + in_name + "\":\"";
+    const size_t start = in_line.find(key);
+    if (std::string::npos == start)
+    {
+        return std::string();
+    }
+    const size_t from = start + key.size();
+    return in_line.substr(from, in_line.find('"', from) - from);
+}
+
+// Every catalog request that reached the server is followed by the close of its statement once
+// the application closes the cursor; the server's log shows as many closes as catalog requests
+// for the connection.
+TEST(OdbcCatalogTest, CatalogCallsLeaveNoServerStatementOpen)
+{
+    const size_t mark = TestPeers::RequestLog("DIALECT_PROTOBUF").size();
+    // No wildcard in it, so that it reaches the server as written.
+    const std::string marker = "NOTABLE" + std::to_string(getpid());
+    {
+        Session session(kDsn);
+        ASSERT_NE(nullptr, session.stmt);
+        session.Read(session.Tables(nullptr, "HR", nullptr, nullptr));
+        session.Read(session.Tables("", SQL_ALL_SCHEMAS, "", nullptr));
+        session.Read(session.Columns("HR", "EMPLOYEES"));
+        session.Read(SQLGetTypeInfo(session.stmt, SQL_ALL_TYPES));
+        // A result given up before its end, then dropped with the statement.
+        ASSERT_EQ(SQL_SUCCESS, session.Columns("VIDOVEV#", "ALL_VIDOVEV_TYPES"));
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(session.stmt));
+        ASSERT_EQ(SQL_SUCCESS, SQLFreeStmt(session.stmt, SQL_CLOSE));
+        EXPECT_TRUE(session.Read(session.Columns("HR", marker.c_str())).empty());
+        ASSERT_EQ(SQL_SUCCESS, session.Tables(nullptr, nullptr, nullptr, nullptr));
+    }
+    const std::vector<std::string> log = TestPeers::RequestLog("DIALECT_PROTOBUF");
+    std::string connection;
+    for (size_t i = mark; i < log.size(); ++i)
+    {
+        if (std::string::npos != log[i].find(marker))
+        {
+            connection = Field(log[i], "connectionId");
+        }
+    }
+    ASSERT_FALSE(connection.empty());
+    std::map<std::string, int> kinds;
+    for (size_t i = mark; i < log.size(); ++i)
+    {
+        if (connection == Field(log[i], "connectionId"))
+        {
+            ++kinds[Field(log[i], "kind")];
+        }
+    }
+    const int catalogRequests = kinds["getTables"] + kinds["getColumns"] + kinds["getSchemas"] + kinds["getTableTypes"];
+    EXPECT_EQ(6, kinds["getTables"] + kinds["getColumns"] + kinds["getSchemas"]);
+    EXPECT_EQ(catalogRequests, kinds["closeStatement"]);
+    EXPECT_EQ(1, kinds["closeConnection"]);
 }
 
 } // namespace
