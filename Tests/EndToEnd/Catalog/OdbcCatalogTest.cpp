@@ -187,6 +187,8 @@ public:
 
     static SQLCHAR* Text(std::string& io_text) { return reinterpret_cast<SQLCHAR*>(&io_text[0]); }
 
+    SQLHDBC Connection() const { return m_dbc; }
+
     SQLHSTMT stmt = SQL_NULL_HSTMT;
 
 private:
@@ -611,6 +613,41 @@ TEST(OdbcCatalogTest, CatalogCallsLeaveNoServerStatementOpen)
     EXPECT_EQ(6, kinds["getTables"] + kinds["getColumns"] + kinds["getSchemas"]);
     EXPECT_EQ(catalogRequests, kinds["closeStatement"]);
     EXPECT_EQ(1, kinds["closeConnection"]);
+}
+
+// SQLNativeSql shows the SELECT as the driver regenerates it for the server; a text it cannot
+// parse comes back as given. (The synthetic qualifier goes only when a statement is prepared.)
+TEST(OdbcCatalogTest, NativeSqlOfSelects)
+{
+    Session session(kDsn);
+    ASSERT_NE(nullptr, session.stmt);
+    struct Case
+    {
+        const char* text;
+        const char* native;
+    };
+    const Case kCases[] = {
+        {"  select a from t;; ", "SELECT a FROM t"},
+        {"SELECT a FROM t, u", "SELECT a FROM t , u"},
+        {"SELECT a FROM t WHERE x = 1 AND y = 2 OR z = 3", "SELECT a FROM t WHERE (x = 1 AND y = 2 OR z = 3)"},
+        {"SELECT 1 FROM t UNION (SELECT 2 FROM u)", "SELECT 1 FROM t UNION SELECT 2 FROM u"},
+        {"SELECT a FROM t UNION (SELECT b FROM u LIMIT 5)", "SELECT a FROM t UNION (SELECT b FROM u LIMIT 5)"},
+        {"SELECT \"My \"\"Col\"\"\" FROM \"Mixed Case\"", "SELECT \"My \"\"Col\"\"\" FROM \"Mixed Case\""},
+        {"SELECT TOP 5 a FROM t", "SELECT a FROM t LIMIT 5"},
+        {"SELECT a FROM \"VIDOVEV#\".NUMBERS", "SELECT a FROM \"VIDOVEV#\".NUMBERS"},
+        {"SELECT FROM WHERE", "SELECT FROM WHERE"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string text(c.text);
+        SQLCHAR native[512] = {0};
+        SQLINTEGER length = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLNativeSql(session.Connection(), Session::Text(text), SQL_NTS, native,
+                                            sizeof(native), &length));
+        EXPECT_EQ(c.native, std::string(reinterpret_cast<char*>(native)));
+        EXPECT_EQ(static_cast<SQLINTEGER>(std::string(c.native).size()), length);
+    }
 }
 
 } // namespace
