@@ -1,7 +1,8 @@
 // The catalog functions of the Vidovev driver through unixODBC against the dialect server
 // (PROTOBUF): SQLTables with its special cases, patterns and identifier arguments, SQLColumns
 // under ODBC 3, ODBC 2 and Unicode types, SQLGetTypeInfo, and the key, index and special-column
-// results. The driver is the production library, registered in ini files of a temporary folder.
+// results, and SQLNativeSql of SELECTs. The driver is the production library, registered in ini
+// files of a temporary folder.
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
