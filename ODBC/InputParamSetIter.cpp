@@ -5,7 +5,13 @@
 #include "ODBC/ImplParamDescriptor.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/ParamSetLayout.h"
+#include "ODBC/ODBCComponent.h"
 #include "ODBC/ParamValueConverter.h"
+#include "Support/EncodingInfo.h"
+#include "Support/ErrorException.h"
+#include "Support/IWStreamConverter.h"
+#include "Support/WideStreamConverterFactory.h"
+#include "Support/varav_wstring.h"
 #include "Support/IWarningListener.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -14,6 +20,8 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
+
+#include <limits>
 
 namespace Varav
 {
@@ -33,6 +41,7 @@ InputParamSetIter::InputParamSetIter(Support::IWarningListener& in_diagnostics, 
     }
     m_cData.resize(m_set.GetSourceCount());
     m_converters.resize(m_set.GetSourceCount());
+    m_streams.resize(m_set.GetSourceCount());
 }
 
 InputParamSetIter::~InputParamSetIter() {}
@@ -109,11 +118,72 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
                 Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(*m_cData[i], value, &m_diagnostics);
         }
         Support::SqlCData& cData = *m_cData[i];
+        const int16_t cType = cData.GetMetadata()->GetCType();
+        const Support::SqlTypeMetadata& sqlMetadata = *value.GetMetadata();
+        if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata.IsAnyCharacterType() &&
+            (0 != sqlMetadata.GetLengthOrIntervalPrecision()) && (nullptr != position.data) &&
+            !((nullptr != position.indicator) && (SQL_NULL_DATA == *position.indicator)) &&
+            !((nullptr != position.octetLength) && (SQL_DEFAULT_PARAM == *position.octetLength)))
+        {
+            Transcode(i, position.data, position.octetLength, in_setNumber, number);
+            continue;
+        }
         cData.SetDataPointer(position.data);
         cData.SetNull(false);
         ParamValueConverter::ConvertInputParamValue(position.octetLength, position.indicator, cData,
                                                     static_cast<int32_t>(in_setNumber), number, source,
                                                     m_diagnostics, *m_converters[i]);
+    }
+}
+
+void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQLLEN* in_octetLength,
+                                  uint32_t in_setNumber, uint16_t in_paramNumber)
+{
+    ExecuteParamSource& source = m_set.GetSource(in_index);
+    Support::SqlData& value = *source.GetSqlData();
+    const Support::EncodingType target = value.GetMetadata()->GetEncoding();
+    const int16_t cType = m_cData[in_index]->GetMetadata()->GetCType();
+    const SQLLEN length =
+        ParamValueConverter::GetLengthOfSourceData(in_data, in_octetLength, static_cast<int32_t>(in_setNumber),
+                                                   in_paramNumber);
+    const uint64_t capacity = static_cast<uint64_t>(value.GetMetadata()->GetLengthOrIntervalPrecision()) *
+                              Support::EncodingInfo::GetNumBytesInCodeUnit(target);
+    if ((length > std::numeric_limits<int32_t>::max()) || (capacity > std::numeric_limits<int32_t>::max()))
+    {
+        throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
+                                      in_paramNumber);
+    }
+    if (m_streams[in_index].IsNull())
+    {
+        const Support::EncodingType sourceEncoding = (SQL_C_WCHAR == cType)
+                                                         ? Support::varav_wstring::s_driverManagerEncoding
+                                                         : Support::varav_wstring::s_appCharEncoding;
+        Support::WideStreamConverterFactory factory;
+        m_streams[in_index] = factory.MakeNewWStreamConverter(sourceEncoding, target, false);
+    }
+    else
+    {
+        m_streams[in_index]->ReInitialize();
+    }
+    Support::IWStreamConverter& converter = *m_streams[in_index];
+    value.SetNull(false);
+    value.SetLength(static_cast<uint32_t>(capacity));
+    converter.SetSource(reinterpret_cast<const unsigned char*>(in_data), static_cast<int>(length));
+    converter.SetTarget(static_cast<unsigned char*>(value.GetBuffer()), static_cast<int>(capacity));
+    const int written = converter.Convert(true);
+    if (written < 0)
+    {
+        throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("InvalidConvResult"), -1, -1);
+    }
+    value.SetLength(static_cast<uint32_t>(written));
+    if (converter.HasTargetDataLeft())
+    {
+        // More than the parameter's declared length: refused rather than cut.
+        throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
+                                      in_paramNumber);
     }
 }
 

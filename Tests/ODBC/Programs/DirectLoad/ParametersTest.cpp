@@ -732,6 +732,47 @@ TEST(ParametersTest, PreparedStatementWithoutQuery)
     EXPECT_EQ(3, count);
 }
 
+// Bound values that do not fit their parameter fail the set that holds them, naming it.
+TEST(ParametersTest, BoundValuesThatDoNotFit)
+{
+    struct Case
+    {
+        const char* name;
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        SQLULEN columnSize;
+        const char* text;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"8 characters into VARCHAR(5)", SQL_C_CHAR, SQL_VARCHAR, 5, "abcdefgh", "22001"},
+        {"a number out of range for SMALLINT", SQL_C_CHAR, SQL_SMALLINT, 0, "70000", "22003"},
+        {"text that is no number", SQL_C_CHAR, SQL_INTEGER, 0, "12x", "22018"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        char texts[2][16] = {"1", ""};
+        std::strcpy(texts[1], c.text);
+        SQLLEN lengths[2] = {SQL_NTS, SQL_NTS};
+        SQLUSMALLINT statuses[2] = {99, 99};
+        ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 2));
+        ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.columnSize, 0,
+                                                       texts, 16, lengths));
+        EXPECT_EQ(SQL_ERROR, RunText(stmt, "ECHO 1"));
+        EXPECT_EQ(std::string(c.state), State(stmt));
+        EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
+        EXPECT_EQ(SQL_PARAM_ERROR, statuses[1]);
+        SQLLEN row = 0;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+        EXPECT_EQ(2, row);
+    }
+}
+
 // Parameters of every C type the conversions allow into the store, echoed back as text.
 TEST(ParametersTest, EveryCTypeIntoTheStore)
 {
