@@ -683,6 +683,35 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
         m_dsiConnection->Rollback();
     }
     m_isTransactionOpen = false;
+    EndStatementTransactions(in_completionType);
+}
+
+bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
+{
+    CriticalSectionGuard guard(m_lock);
+    try
+    {
+        BeginTransaction();
+    }
+    catch (ErrorException& e)
+    {
+        io_diagnostics.PostError(e);
+        return false;
+    }
+    return true;
+}
+
+void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
+{
+    AttributeData* behavior =
+        FindInfo((SQL_COMMIT == in_completionType) ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR);
+    const SQLUSMALLINT value =
+        (nullptr == behavior) ? static_cast<SQLUSMALLINT>(SQL_CB_CLOSE) : static_cast<SQLUSMALLINT>(AsNumber(*behavior));
+    CriticalSectionGuard listGuard(m_statementLock);
+    for (Statement* statement : m_statements)
+    {
+        statement->EndTransaction(in_completionType, value);
+    }
 }
 
 SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_completionType)

@@ -86,6 +86,10 @@ public:
     // statements that execute.
     void BeginTransaction();
 
+    // Before a statement runs: begins the data-store transaction that manual commit needs when
+    // none is open. False after posting the failure to in_diagnostics.
+    bool BeginStatementTransaction(DiagManager& io_diagnostics);
+
     // Text values in in_encoding, whose length unit is bytes; cut on a character boundary.
     SQLRETURN SQLGetInfo(SQLUSMALLINT in_infoType, Support::EncodingType in_encoding, SQLPOINTER out_value,
                          SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
@@ -150,6 +154,9 @@ private:
     void PostTruncation();
     void DeleteAllStatements();
     void DeleteAllDescriptors();
+    // Tells every statement that the transaction ended, with the data source's cursor
+    // behaviour for that end.
+    void EndStatementTransactions(SQLSMALLINT in_completionType);
     bool IsTransactionsSupported();
 
     Environment& m_environment;

@@ -18,12 +18,13 @@ namespace TestStore
 class TestStoreCannedExecutor : public DSI::IQueryExecutor
 {
 public:
-    explicit TestStoreCannedExecutor(const TestStoreCannedQuery& in_query) : m_query(in_query) {}
+    // The results are made at once, so that the statement is described before it runs.
+    explicit TestStoreCannedExecutor(const TestStoreCannedQuery& in_query);
 
     // The canned statements take no parameters.
     void PopulateParameters(DSI::IParameterManager*) override {}
 
-    bool HasResultSet() override { return CANNED_ROWS == m_query.kind; }
+    bool HasResultSet() override;
 
     void Execute() override;
 
