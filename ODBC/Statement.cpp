@@ -321,6 +321,12 @@ SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQ
         throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
                              -1, -1);
     }
+    if (IsPastResultColumns(in_column, maximum))
+    {
+        m_ard->DropRecord(static_cast<SQLSMALLINT>(in_column));
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
     if (in_bufferLength < 0)
     {
         throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
@@ -1124,6 +1130,24 @@ DSI::IColumns* Statement::GetCurrentColumns()
         return nullptr;
     }
     return result->GetSelectColumns();
+}
+
+bool Statement::IsPastResultColumns(SQLUSMALLINT in_column, SQLULEN in_maximum)
+{
+    DSI::IColumns* columns = GetCurrentColumns();
+    if (nullptr != columns)
+    {
+        // A result set, open or described: its columns, within the data source's limit.
+        SQLULEN limit = columns->GetColumnCount();
+        if ((0 != in_maximum) && (in_maximum <= limit))
+        {
+            limit = in_maximum;
+        }
+        return in_column > limit;
+    }
+    // A statement that makes no result set has no column to bind, where the data source
+    // limits columns at all.
+    return (nullptr != m_executor.Get()) && (0 != in_maximum);
 }
 
 void Statement::DescribePrepared()

@@ -187,6 +187,8 @@ private:
     void DescribePrepared();
     // The columns of the open result set, or of a prepared one before it runs; null for none.
     DSI::IColumns* GetCurrentColumns();
+    // A column number SQLBindCol refuses for the current result (or its absence).
+    bool IsPastResultColumns(SQLUSMALLINT in_column, SQLULEN in_maximum);
 
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
