@@ -8,6 +8,8 @@
 
 #include <sqlucode.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -400,6 +402,285 @@ TEST(FetchTest, BindingRefusalsAgainstAnOpenResult)
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLFetch(stmt));
     EXPECT_EQ("01S07", States(stmt));
     EXPECT_EQ(1, value);
+}
+
+// ---- Every SQL type of TYPES into every C type ----
+
+const SQLUSMALLINT kTypesColumns = 37;
+const SQLULEN kTypesRows = 3;
+const SQLLEN kBufferLength = 16;
+const size_t kBufferRoom = 64;
+
+const SQLSMALLINT kCTypes[] = {
+    SQL_C_CHAR, SQL_C_WCHAR, SQL_C_BINARY, SQL_C_BIT, SQL_C_STINYINT, SQL_C_UTINYINT, SQL_C_TINYINT, SQL_C_SSHORT,
+    SQL_C_USHORT, SQL_C_SHORT, SQL_C_SLONG, SQL_C_ULONG, SQL_C_LONG, SQL_C_SBIGINT, SQL_C_UBIGINT, SQL_C_FLOAT,
+    SQL_C_DOUBLE, SQL_C_NUMERIC, SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP, SQL_C_INTERVAL_YEAR,
+    SQL_C_INTERVAL_MONTH, SQL_C_INTERVAL_DAY, SQL_C_INTERVAL_HOUR, SQL_C_INTERVAL_MINUTE, SQL_C_INTERVAL_SECOND,
+    SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_C_INTERVAL_DAY_TO_HOUR, SQL_C_INTERVAL_DAY_TO_MINUTE,
+    SQL_C_INTERVAL_DAY_TO_SECOND, SQL_C_INTERVAL_HOUR_TO_MINUTE, SQL_C_INTERVAL_HOUR_TO_SECOND,
+    SQL_C_INTERVAL_MINUTE_TO_SECOND, SQL_C_GUID, SQL_C_DEFAULT};
+
+// What fetching the three TYPES rows with one bound column gave.
+struct TypesOutcome
+{
+    // A refusal of the whole fetch (07006), else empty.
+    std::string fetchState;
+    SQLUSMALLINT status[kTypesRows];
+    std::vector<std::string> rowStates[kTypesRows];
+    SQLLEN indicator[kTypesRows];
+    unsigned char bytes[kTypesRows][kBufferRoom];
+};
+
+// The SQLSTATEs of the statement's records, filed by the row each names (1-based, within the
+// rowset) plus in_firstRow; records without a row go to out_fetchState.
+void FileRecords(SQLHSTMT in_stmt, SQLULEN in_firstRow, TypesOutcome& io_outcome)
+{
+    for (SQLSMALLINT record = 1;; ++record)
+    {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLCHAR text[256];
+        SQLSMALLINT length = 0;
+        if (SQL_SUCCESS != Odbc().SQLGetDiagRec(SQL_HANDLE_STMT, in_stmt, record, state, &native, text,
+                                                sizeof(text), &length))
+        {
+            return;
+        }
+        SQLLEN row = 0;
+        Odbc().SQLGetDiagField(SQL_HANDLE_STMT, in_stmt, record, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr);
+        const std::string name(reinterpret_cast<const char*>(state));
+        if ((row >= 1) && (static_cast<SQLULEN>(row) + in_firstRow <= kTypesRows))
+        {
+            io_outcome.rowStates[in_firstRow + row - 1].push_back(name);
+        }
+        else
+        {
+            io_outcome.fetchState += name;
+        }
+    }
+}
+
+// Fetches TYPES with column in_column bound as in_cType (in_bufferLength bytes, an indicator
+// unless in_withoutIndicator), in one rowset of three rows (the block path) or one row at a time.
+TypesOutcome FetchTypes(SQLUSMALLINT in_column, SQLSMALLINT in_cType, bool in_isBlock,
+                        bool in_withoutIndicator = false)
+{
+    TypesOutcome outcome;
+    for (SQLULEN row = 0; row < kTypesRows; ++row)
+    {
+        outcome.status[row] = 77;
+        outcome.indicator[row] = 77;
+        std::memset(outcome.bytes[row], 0x5A, kBufferRoom);
+    }
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    const SQLULEN rowset = in_isBlock ? kTypesRows : 1;
+    SetStmtNumber(stmt, SQL_ATTR_ROW_ARRAY_SIZE, rowset);
+    SetStmtNumber(stmt, SQL_ATTR_ROW_BIND_TYPE, kBufferRoom);
+    SQLUSMALLINT status[kTypesRows];
+    Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0);
+    EXPECT_EQ(SQL_SUCCESS, Exec(stmt, "TYPES"));
+    // Row-wise: each row's buffer is one line of the outcome's bytes; the indicators sit apart.
+    static SQLLEN indicators[kTypesRows * kBufferRoom / sizeof(SQLLEN)];
+    SQLLEN* indicator = in_withoutIndicator ? nullptr : indicators;
+    for (SQLULEN first = 0; first < kTypesRows; first += rowset)
+    {
+        // Each fetch writes from the start of the bound buffers; the offset moves them.
+        SQLLEN offset = static_cast<SQLLEN>(first * kBufferRoom);
+        Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &offset, 0);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLBindCol(stmt, in_column, in_cType, outcome.bytes[0], kBufferLength,
+                                                 nullptr == indicator ? nullptr
+                                                                      : reinterpret_cast<SQLLEN*>(
+                                                                            reinterpret_cast<char*>(indicators))));
+        for (SQLULEN row = 0; row < rowset; ++row)
+        {
+            status[row] = 77;
+        }
+        const SQLRETURN rc = Odbc().SQLFetch(stmt);
+        FileRecords(stmt, first, outcome);
+        if (!outcome.fetchState.empty())
+        {
+            EXPECT_EQ(SQL_ERROR, rc);
+            return outcome;
+        }
+        EXPECT_NE(SQL_NO_DATA, rc);
+        for (SQLULEN row = 0; row < rowset; ++row)
+        {
+            outcome.status[first + row] = status[row];
+            if (nullptr != indicator)
+            {
+                outcome.indicator[first + row] =
+                    *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(indicators) + (first + row) * kBufferRoom);
+            }
+        }
+    }
+    return outcome;
+}
+
+std::string Describe(const TypesOutcome& in_outcome, SQLULEN in_row)
+{
+    std::string text = "status " + std::to_string(in_outcome.status[in_row]) + " indicator " +
+                       std::to_string(in_outcome.indicator[in_row]) + " states";
+    for (const std::string& state : in_outcome.rowStates[in_row])
+    {
+        text += " " + state;
+    }
+    return text;
+}
+
+// The block path and row-by-row fetching agree on every pair: the same bytes, lengths, row
+// statuses and SQLSTATEs, and nothing written outside the buffer's length.
+TEST(FetchTest, EveryTypeIntoEveryCTypeBlockAndRowByRowAgree)
+{
+    for (SQLUSMALLINT column = 1; column <= kTypesColumns; ++column)
+    {
+        for (const SQLSMALLINT cType : kCTypes)
+        {
+            SCOPED_TRACE("column " + std::to_string(column) + " C type " + std::to_string(cType));
+            const TypesOutcome block = FetchTypes(column, cType, true);
+            const TypesOutcome single = FetchTypes(column, cType, false);
+            ASSERT_EQ(block.fetchState, single.fetchState);
+            if (!block.fetchState.empty())
+            {
+                EXPECT_EQ("07006", block.fetchState);
+                continue;
+            }
+            for (SQLULEN row = 0; row < kTypesRows; ++row)
+            {
+                SCOPED_TRACE(row + 1);
+                EXPECT_EQ(Describe(single, row), Describe(block, row));
+                EXPECT_EQ(0, std::memcmp(single.bytes[row], block.bytes[row], kBufferRoom));
+                // Beyond the buffer length, or the widest C structure (an interval), nothing is
+                // written.
+                for (size_t i = std::max<size_t>(kBufferLength, sizeof(SQL_INTERVAL_STRUCT)); i < kBufferRoom;
+                     ++i)
+                {
+                    ASSERT_EQ(0x5A, block.bytes[row][i]) << i;
+                }
+            }
+        }
+    }
+}
+
+template <class T> T As(const unsigned char* in_bytes)
+{
+    T value;
+    std::memcpy(&value, in_bytes, sizeof(value));
+    return value;
+}
+
+// The cells that show each rule of fetching into a C type.
+TEST(FetchTest, TypesIntoCTypesAtTheEdges)
+{
+    struct Case
+    {
+        const char* name;
+        SQLUSMALLINT column;
+        SQLSMALLINT cType;
+        SQLULEN row; // 1-based
+        SQLUSMALLINT status;
+        const char* state; // "" for none
+        SQLLEN indicator;
+        std::function<void(const unsigned char*)> check;
+    };
+    const Case kCases[] = {
+        {"text cut to the buffer", 3, SQL_C_CHAR, 1, SQL_ROW_SUCCESS_WITH_INFO, "01004", 24,
+         [](const unsigned char* b) { EXPECT_STREQ("a longer charac", reinterpret_cast<const char*>(b)); }},
+        {"wide text cut on a character", 5, SQL_C_WCHAR, 1, SQL_ROW_SUCCESS_WITH_INFO, "01004", 28,
+         [](const unsigned char* b)
+         { EXPECT_EQ(ToUtf16("wide v\xC3\xA4"), std::u16string(reinterpret_cast<const char16_t*>(b))); }},
+        {"a decimal loses its fraction", 10, SQL_C_SLONG, 1, SQL_ROW_SUCCESS_WITH_INFO, "01S07", 4,
+         [](const unsigned char* b) { EXPECT_EQ(12345, As<SQLINTEGER>(b)); }},
+        {"a timestamp loses its time", 22, SQL_C_TYPE_DATE, 1, SQL_ROW_SUCCESS_WITH_INFO, "01S07", 6,
+         [](const unsigned char* b)
+         {
+             const SQL_DATE_STRUCT date = As<SQL_DATE_STRUCT>(b);
+             EXPECT_EQ(2024, date.year);
+             EXPECT_EQ(2, date.month);
+             EXPECT_EQ(29, date.day);
+         }},
+        {"a small integer too large for a tiny one", 12, SQL_C_STINYINT, 3, SQL_ROW_ERROR, "22003", 77,
+         [](const unsigned char*) {}},
+        {"a negative integer into an unsigned one", 13, SQL_C_ULONG, 3, SQL_ROW_ERROR, "22003", 77,
+         [](const unsigned char*) {}},
+        {"a double too large for a float", 18, SQL_C_FLOAT, 3, SQL_ROW_ERROR, "22003", 77,
+         [](const unsigned char*) {}},
+        {"text that is no number", 1, SQL_C_SLONG, 1, SQL_ROW_ERROR, "22018", 77, [](const unsigned char*) {}},
+        {"NULL", 12, SQL_C_SLONG, 2, SQL_ROW_SUCCESS, "", SQL_NULL_DATA, [](const unsigned char*) {}},
+        {"the largest integer", 14, SQL_C_SBIGINT, 1, SQL_ROW_SUCCESS, "", 8,
+         [](const unsigned char* b) { EXPECT_EQ(INT64_C(9223372036854775807), As<SQLBIGINT>(b)); }},
+        {"a real as a double", 16, SQL_C_DOUBLE, 1, SQL_ROW_SUCCESS, "", 8,
+         [](const unsigned char* b) { EXPECT_EQ(1.5, As<double>(b)); }},
+        {"a bit", 19, SQL_C_BIT, 1, SQL_ROW_SUCCESS, "", 1,
+         [](const unsigned char* b) { EXPECT_EQ(1, b[0]); }},
+        {"binary bytes", 7, SQL_C_BINARY, 1, SQL_ROW_SUCCESS, "", 4,
+         [](const unsigned char* b) { EXPECT_EQ(0, std::memcmp("\x01\x02\x03\x04", b, 4)); }},
+        {"an interval of years and months", 29, SQL_C_INTERVAL_YEAR_TO_MONTH, 1, SQL_ROW_SUCCESS, "",
+         sizeof(SQL_INTERVAL_STRUCT),
+         [](const unsigned char* b)
+         {
+             const SQL_INTERVAL_STRUCT interval = As<SQL_INTERVAL_STRUCT>(b);
+             EXPECT_EQ(5u, interval.intval.year_month.year);
+             EXPECT_EQ(6u, interval.intval.year_month.month);
+         }},
+        {"a GUID", 36, SQL_C_GUID, 1, SQL_ROW_SUCCESS, "", sizeof(SQLGUID),
+         [](const unsigned char* b) { EXPECT_EQ(0x12345678u, As<SQLGUID>(b).Data1); }},
+        {"the default C type of a date", 20, SQL_C_DEFAULT, 1, SQL_ROW_SUCCESS, "", 6,
+         [](const unsigned char* b) { EXPECT_EQ(2024, As<SQL_DATE_STRUCT>(b).year); }},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const TypesOutcome outcome = FetchTypes(c.column, c.cType, true);
+        ASSERT_EQ("", outcome.fetchState);
+        const SQLULEN row = c.row - 1;
+        EXPECT_EQ(c.status, outcome.status[row]);
+        EXPECT_EQ(std::string(c.state), outcome.rowStates[row].empty() ? "" : outcome.rowStates[row].front());
+        if (77 != c.indicator)
+        {
+            EXPECT_EQ(c.indicator, outcome.indicator[row]);
+        }
+        c.check(outcome.bytes[row]);
+    }
+}
+
+// A refused pair fails the fetch before any row moves; a NULL without an indicator fails its
+// row only.
+TEST(FetchTest, RefusedPairsAndNullWithoutIndicator)
+{
+    struct Case
+    {
+        const char* name;
+        SQLUSMALLINT column;
+        SQLSMALLINT cType;
+        bool withoutIndicator;
+        const char* fetchState;
+        SQLUSMALLINT statuses[kTypesRows];
+        const char* rowTwoState;
+    };
+    const Case kCases[] = {
+        {"a date into an integer", 20, SQL_C_SLONG, false, "07006", {77, 77, 77}, ""},
+        {"a GUID into a double", 36, SQL_C_DOUBLE, false, "07006", {77, 77, 77}, ""},
+        {"an interval of years into a date", 23, SQL_C_TYPE_DATE, false, "07006", {77, 77, 77}, ""},
+        {"NULL without an indicator", 13 + 1, SQL_C_SBIGINT, true, "",
+         {SQL_ROW_SUCCESS, SQL_ROW_ERROR, SQL_ROW_SUCCESS}, "22002"},
+    };
+    for (const Case& c : kCases)
+    {
+        for (const bool isBlock : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.name) + (isBlock ? " block" : " row by row"));
+            const TypesOutcome outcome = FetchTypes(c.column, c.cType, isBlock, c.withoutIndicator);
+            EXPECT_EQ(std::string(c.fetchState), outcome.fetchState);
+            for (SQLULEN row = 0; row < kTypesRows; ++row)
+            {
+                EXPECT_EQ(c.statuses[row], outcome.status[row]);
+            }
+            EXPECT_EQ(std::string(c.rowTwoState),
+                      outcome.rowStates[1].empty() ? "" : outcome.rowStates[1].front());
+        }
+    }
 }
 
 } // namespace FetchCases

@@ -34,7 +34,7 @@ struct TestStoreCannedQuery
     TestStoreCannedKind kind;
     uint32_t number;
     // The statements of a MULTI, in order.
-    std::vector<TestStoreCannedQuery> parts;
+    std::vector<TestStoreCannedQuery> parts = {};
 };
 
 class TestStoreCannedResults
