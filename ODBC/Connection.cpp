@@ -701,7 +701,14 @@ bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
     {
         return true;
     }
-    return m_transactions->BeginTransaction(io_diagnostics);
+    if (m_transactions->BeginTransaction(io_diagnostics))
+    {
+        return true;
+    }
+    // A begin the data store refused is undone as a rollback; the statements learn of it now,
+    // so that the next statement can begin again.
+    m_transactions->CompleteStatementTransactions();
+    return false;
 }
 
 void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
