@@ -811,7 +811,7 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    return m_diagnostics.AdjustReturnCode(ExecutionAnswer());
 }
 
 SQLRETURN Statement::Prepare(const varav_wstring& in_text)
@@ -877,7 +877,7 @@ SQLRETURN Statement::Execute()
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    return m_diagnostics.AdjustReturnCode(ExecutionAnswer());
 }
 
 SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
@@ -1434,6 +1434,18 @@ SQLRETURN Statement::MoreResults()
         return SQL_ERROR;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::ExecutionAnswer()
+{
+    // A statement that touched no rows has no data for an ODBC 3 application; ODBC 2 knew no
+    // such answer.
+    if ((STATE_S4 == m_stateId) && (nullptr != m_result) && m_result->HasRowCount() &&
+        (0 == m_result->GetRowCount()) && (SQL_OV_ODBC2 != m_diagnostics.GetODBCVersion()))
+    {
+        return SQL_NO_DATA;
+    }
+    return SQL_SUCCESS;
 }
 
 void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)

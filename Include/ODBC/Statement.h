@@ -185,6 +185,9 @@ private:
     // The row descriptor of a prepared statement: the columns the data store describes before
     // the statement runs, or none.
     void DescribePrepared();
+    // The answer of an execution that succeeded: SQL_NO_DATA for a count of no rows under
+    // ODBC 3, else SQL_SUCCESS.
+    SQLRETURN ExecutionAnswer();
     // The columns of the open result set, or of a prepared one before it runs; null for none.
     DSI::IColumns* GetCurrentColumns();
     // A column number SQLBindCol refuses for the current result (or its absence).

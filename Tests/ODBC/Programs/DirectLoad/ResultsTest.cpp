@@ -524,5 +524,60 @@ TEST(ResultsTest, PreparedResultIsDescribedBeforeItRuns)
     EXPECT_EQ(SQL_DOUBLE, type);
 }
 
+// A statement that touches no rows answers SQL_NO_DATA to an ODBC 3 application and
+// SQL_SUCCESS to an ODBC 2 one; its row count is 0 either way. A result set always succeeds.
+TEST(ResultsTest, NoRowsTouchedByOdbcVersion)
+{
+    struct Case
+    {
+        SQLINTEGER version;
+        const char* text;
+        bool isPrepared;
+        SQLRETURN rc;
+        SQLLEN count;
+    };
+    const Case kCases[] = {
+        {SQL_OV_ODBC3, "COUNT 0", false, SQL_NO_DATA, 0},
+        {SQL_OV_ODBC3, "COUNT 0", true, SQL_NO_DATA, 0},
+        {SQL_OV_ODBC3, "COUNT 1", false, SQL_SUCCESS, 1},
+        {SQL_OV_ODBC3, "ROWS 0", false, SQL_SUCCESS, -1},
+        {SQL_OV_ODBC3_80, "COUNT 0", false, SQL_NO_DATA, 0},
+        {SQL_OV_ODBC2, "COUNT 0", false, SQL_SUCCESS, 0},
+        {SQL_OV_ODBC2, "COUNT 0", true, SQL_SUCCESS, 0},
+        {SQL_OV_ODBC2, "COUNT 5", true, SQL_SUCCESS, 5},
+        // Later results of one execution answer SQLMoreResults, which succeeds on a count of 0.
+        {SQL_OV_ODBC3, "MULTI COUNT 0; COUNT 0", false, SQL_NO_DATA, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " version " + std::to_string(c.version) +
+                     (c.isPrepared ? " prepared" : ""));
+        Handles handles(c.version);
+        handles.ConnectAndAllocate();
+        SQLRETURN rc = SQL_ERROR;
+        if (c.isPrepared)
+        {
+            ASSERT_EQ(SQL_SUCCESS, PrepareText(handles.stmt, c.text));
+            rc = Odbc().SQLExecute(handles.stmt);
+        }
+        else
+        {
+            rc = ExecText(handles.stmt, c.text);
+        }
+        EXPECT_EQ(c.rc, rc);
+        SQLLEN count = 99;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLRowCount(handles.stmt, &count));
+        EXPECT_EQ(c.count, count);
+        if (0 == std::strncmp(c.text, "MULTI", 5))
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLMoreResults(handles.stmt));
+            count = 99;
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLRowCount(handles.stmt, &count));
+            EXPECT_EQ(0, count);
+            EXPECT_EQ(SQL_NO_DATA, Odbc().SQLMoreResults(handles.stmt));
+        }
+    }
+}
+
 } // namespace ResultsCases
 } // namespace VaravDirectLoad
