@@ -333,8 +333,10 @@ void Connection::AddFixedInfo()
     {
         isAnyOrder = false;
     }
+    // As the cursor reads: never on a rowset of several rows (HY109), and any column in any
+    // order, bound ones included, only when the data store allows it.
     m_info[SQL_GETDATA_EXTENSIONS] = AttributeData::MakeNewUInt32AttributeData(
-        isAnyOrder ? (SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BLOCK | SQL_GD_BOUND) : SQL_GD_BLOCK);
+        isAnyOrder ? (SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BOUND) : 0);
 }
 
 bool Connection::IsConnected()
@@ -347,6 +349,13 @@ bool Connection::IsAsyncEnabled()
 {
     CriticalSectionGuard guard(m_lock);
     return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
+}
+
+bool Connection::IsGetDataInAnyOrder()
+{
+    CriticalSectionGuard guard(m_lock);
+    AttributeData* extensions = m_info[SQL_GETDATA_EXTENSIONS];
+    return (nullptr != extensions) && (0 != (AsNumber(*extensions) & SQL_GD_ANY_ORDER));
 }
 
 bool Connection::IsTransactionInProgress()

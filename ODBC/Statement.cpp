@@ -1170,7 +1170,7 @@ void Statement::OpenResult(DSI::IResult* in_result)
     if (DSI::DSI_RESULT_SET == in_result->GetResultType())
     {
         m_cursor.reset(new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
-                                             true,
+                                             !m_connection.IsGetDataInAnyOrder(),
                                              m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
         GetIRD().PopulateRecords(in_result->GetSelectColumns());
         m_stateId = STATE_S5;

@@ -52,6 +52,8 @@ public:
     bool IsConnected();
     bool IsAsyncEnabled();
     bool IsTransactionInProgress();
+    // SQLGetData may read any column in any order (the data store allows it).
+    bool IsGetDataInAnyOrder();
 
     // SQLConnect: the data source's entries, with the user and password given.
     SQLRETURN Connect(const Support::varav_wstring& in_dataSource, const Support::varav_wstring& in_user,

@@ -227,7 +227,9 @@ TEST(InfoFixedTest, ValuesTheOdbcLayerAnswers)
     SQLUINTEGER number = 0;
     EXPECT_EQ(SQL_SUCCESS,
               Odbc().SQLGetInfo(handles.dbc, SQL_GETDATA_EXTENSIONS, &number, sizeof(number), nullptr));
-    EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_GD_BLOCK), number);
+    // The test store keeps SQLGetData to the columns after the bound ones, in order, on a
+    // rowset of one row: no extension.
+    EXPECT_EQ(0u, number);
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_LOCK_TYPES, &number, sizeof(number), nullptr));
     EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_LCK_UNLOCK), number);
     char text[8] = {0};
