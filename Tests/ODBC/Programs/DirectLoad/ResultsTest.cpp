@@ -579,5 +579,41 @@ TEST(ResultsTest, NoRowsTouchedByOdbcVersion)
     }
 }
 
+// With a driver manager of 4-byte wide characters, wide text comes in whole characters of
+// four bytes each. Runs in a process of its own: the encoding is chosen when the driver starts.
+TEST(Utf32Driver, GetDataPiecesKeepCharactersWhole)
+{
+    WriteDriverSettings("DriverManagerEncoding=UTF-32\n");
+    Handles handles;
+    handles.ConnectAndAllocate();
+    ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "LONG"));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(handles.stmt));
+    auto utf32 = [](const std::u32string& in_text)
+    { return std::string(reinterpret_cast<const char*>(in_text.data()), in_text.size() * 4); };
+    // Room for three characters and the terminator, then for one.
+    ReadPieces(handles.stmt, 2, SQL_C_WCHAR, 16,
+               {{SQL_SUCCESS_WITH_INFO, "01004", 32, utf32(U"ab\U0001F600")},
+                {SQL_SUCCESS_WITH_INFO, "01004", 20, utf32(U"cd\U0001F600")},
+                {SQL_SUCCESS, "", 8, utf32(U"ef")},
+                {SQL_NO_DATA, "", 0, ""}},
+               4);
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(handles.stmt));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "LONG"));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(handles.stmt));
+    // A buffer length that is no whole number of characters holds only whole ones.
+    ReadPieces(handles.stmt, 2, SQL_C_WCHAR, 10,
+               {{SQL_SUCCESS_WITH_INFO, "01004", 32, utf32(U"a")},
+                {SQL_SUCCESS_WITH_INFO, "01004", 28, utf32(U"b")},
+                {SQL_SUCCESS_WITH_INFO, "01004", 24, utf32(U"\U0001F600")}},
+               4);
+    // Names come back in four-byte characters as well.
+    char name[64];
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLColAttributeW(handles.stmt, 2, SQL_DESC_NAME, name, sizeof(name), &length, nullptr));
+    EXPECT_EQ(40, length);
+    EXPECT_EQ(utf32(U"LONG_WTEXT"), std::string(name, 40));
+}
+
 } // namespace ResultsCases
 } // namespace VaravDirectLoad
