@@ -459,12 +459,9 @@ extern "C"
     SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQLULEN* pcrow,
                                        SQLUSMALLINT* rgfRowStatus)
     {
-        return OnStatement(hstmt, "SQLExtendedFetch", SQL_API_SQLEXTENDEDFETCH,
-                           [=](Statement& io_statement)
-                           {
-                               io_statement.GetDiagManager().Clear();
-                               return io_statement.ExtendedFetch(fFetchType, irow, pcrow, rgfRowStatus);
-                           });
+        return RunStatementWork<SQL_API_SQLEXTENDEDFETCH * 2 + 0, false>(
+            "SQLExtendedFetch", hstmt, [=](Statement& io_statement)
+            { return io_statement.ExtendedFetch(fFetchType, irow, pcrow, rgfRowStatus); });
     }
 
     SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT fParamType,

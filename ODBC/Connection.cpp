@@ -335,6 +335,7 @@ void Connection::AddFixedInfo()
     }
     // As the cursor reads: never on a rowset of several rows (HY109), and any column in any
     // order, bound ones included, only when the data store allows it.
+    m_isGetDataInAnyOrder = isAnyOrder;
     m_info[SQL_GETDATA_EXTENSIONS] = AttributeData::MakeNewUInt32AttributeData(
         isAnyOrder ? (SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BOUND) : 0);
 }
@@ -351,11 +352,11 @@ bool Connection::IsAsyncEnabled()
     return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
 }
 
-bool Connection::IsGetDataInAnyOrder()
+bool Connection::IsGetDataInAnyOrder() const
 {
-    CriticalSectionGuard guard(m_lock);
-    AttributeData* extensions = m_info[SQL_GETDATA_EXTENSIONS];
-    return (nullptr != extensions) && (0 != (AsNumber(*extensions) & SQL_GD_ANY_ORDER));
+    // Fixed when the connection is made; read without the connection lock, which statements
+    // may not take under their own.
+    return m_isGetDataInAnyOrder;
 }
 
 bool Connection::IsTransactionInProgress()

@@ -1384,6 +1384,15 @@ SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_colu
 
 SQLRETURN Statement::MoreResults()
 {
+    {
+        CriticalSectionGuard guard(m_lock);
+        const SQLRETURN stateCode = CheckState(OP_MORE_RESULTS);
+        if (SQL_SUCCESS != stateCode)
+        {
+            return stateCode;
+        }
+    }
+    // Outside the statement lock: the connection's lock comes first.
     if (!m_connection.BeginStatementTransaction(m_diagnostics))
     {
         return SQL_ERROR;

@@ -53,7 +53,7 @@ public:
     bool IsAsyncEnabled();
     bool IsTransactionInProgress();
     // SQLGetData may read any column in any order (the data store allows it).
-    bool IsGetDataInAnyOrder();
+    bool IsGetDataInAnyOrder() const;
 
     // SQLConnect: the data source's entries, with the user and password given.
     SQLRETURN Connect(const Support::varav_wstring& in_dataSource, const Support::varav_wstring& in_user,
@@ -176,6 +176,7 @@ private:
     bool m_isDelayedAutocommitOff;
     bool m_isCancelable;
     bool m_isCancelPending;
+    bool m_isGetDataInAnyOrder = false;
     SQLUINTEGER m_odbcVersion;
     Support::AutoPtr<ConnectionSettings> m_browseSettings;
     // Attributes the ODBC layer keeps itself, and statement attributes set on the connection.
