@@ -55,6 +55,11 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    const std::string locale = in_connection.GetDiagManager().GetLocale();
+    if (locale != m_diagnostics.GetLocale())
+    {
+        m_diagnostics.SetLocale(locale);
+    }
     m_cursorName =
         varav_wstring(std::string("SQL_CUR") + std::to_string(reinterpret_cast<uintptr_t>(in_handle)));
     Driver* driver = Driver::GetDriver();
@@ -108,6 +113,13 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_apd = m_implicitAPD.get();
         m_ird = m_implicitIRD.get();
         m_ipd = m_implicitIPD.get();
+        // The data store's statement exists before the attributes, which keep some of their
+        // values in it.
+        m_dsiStatement = in_connection.GetDSIConnection()->CreateStatement();
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->RegisterWarningListener(&m_diagnostics);
+        }
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
         in_connection.GetAttributes().RegisterListener(m_attributes.get());
@@ -279,11 +291,35 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    // The row number exists only while the cursor stands on a row (S6 and S7).
-    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+    const SQLRETURN stateCode = CheckState(OP_GET_STMT_ATTR);
+    if (SQL_SUCCESS != stateCode)
     {
-        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
-                             varav_wstring("InvalidCursorState"), -1, -1);
+        return stateCode;
+    }
+    if (SQL_ATTR_ROW_NUMBER == in_attribute)
+    {
+        // The row number exists only while the cursor stands on a row (S6 and S7): the number
+        // of rows fetched so far.
+        if ((STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorPos"),
+                                 -1, -1);
+        }
+        const SQLULEN row = m_cursor->GetCurrentRow();
+        if (nullptr != out_value)
+        {
+            std::memcpy(out_value, &row, sizeof(row));
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = sizeof(row);
+        }
+        return SQL_SUCCESS;
     }
     m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
@@ -711,6 +747,8 @@ void Statement::CloseResult()
         m_result->CloseCursor();
         // The row descriptor keeps no column of a result that goes.
         GetIRD().PopulateRecords(nullptr);
+        // Values the data store substituted served this cursor only.
+        m_attributes->RevertToSavedSettings();
     }
     m_result = nullptr;
     if (m_isPrepared)

@@ -144,6 +144,10 @@ public:
                           SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength, SQLSMALLINT* out_type,
                           SQLULEN* out_size, SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
 
+    // The data store's side of this statement, made with it (null for a store that runs no
+    // statements); its properties are read and written through the attribute store only.
+    DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
+
 private:
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);
