@@ -278,16 +278,17 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     }
 }
 
-SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                                    bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    m_attributes->SetAttribute(in_attribute, in_value, in_length);
+    m_attributes->SetAttribute(in_attribute, in_value, in_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                    SQLINTEGER* out_length)
+                                    SQLINTEGER* out_length, bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
@@ -321,7 +322,7 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
         }
         return SQL_SUCCESS;
     }
-    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 

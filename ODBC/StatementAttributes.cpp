@@ -7,6 +7,8 @@
 #include "DSI/DSIStmtProperties.h"
 #include "ODBC/Attributes.h"
 #include "ODBC/AppDescriptor.h"
+#include "ODBC/CInterfaceUtilities.h"
+#include "ODBC/EncodedTextWriter.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/ImplParamDescriptor.h"
@@ -353,7 +355,8 @@ void StatementAttributes::RevertToSavedSettings()
     }
 }
 
-void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                                       bool in_isNarrow)
 {
     CriticalSectionGuard guard(m_lock);
     const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
@@ -367,9 +370,12 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
         {
             ThrowUnknown(in_attribute);
         }
+        const AttributeType type = dsiStatement->GetCustomPropertyType(in_attribute);
         dsiStatement->SetCustomProperty(
-            in_attribute,
-            Attributes::MakeNewAttrData(in_value, dsiStatement->GetCustomPropertyType(in_attribute), in_length));
+            in_attribute, ((ATTR_WSTRING == type) && in_isNarrow)
+                              ? AttributeData::MakeNewWStringAttributeData(CInterfaceUtilities::ReadNarrowText(
+                                    static_cast<const SQLCHAR*>(in_value), in_length))
+                              : Attributes::MakeNewAttrData(in_value, type, in_length));
         return;
     }
     if (info->isReadOnly)
@@ -433,7 +439,7 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
 }
 
 void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                       SQLINTEGER* out_length)
+                                       SQLINTEGER* out_length, bool in_isNarrow)
 {
     CriticalSectionGuard guard(m_lock);
     const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
@@ -445,8 +451,24 @@ void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_v
             ThrowUnknown(in_attribute);
         }
         // Written in the form of the type the store gives it.
-        Attributes::ExtractAttrData(&m_statement.GetDiagManager(), *dsiStatement->GetCustomProperty(in_attribute),
-                                    in_bufferLength, out_value, out_length);
+        const AttributeData& value = *dsiStatement->GetCustomProperty(in_attribute);
+        if ((ATTR_WSTRING == value.GetType()) && in_isNarrow)
+        {
+            SQLLEN length = 0;
+            const bool isTruncated = EncodedTextWriter::Write(value.GetWStringValue(), varav_wstring::s_appCharEncoding,
+                                                              out_value, in_bufferLength, true, length);
+            if (nullptr != out_length)
+            {
+                *out_length = static_cast<SQLINTEGER>(length);
+            }
+            if (isTruncated && (nullptr != out_value))
+            {
+                m_statement.GetDiagManager().PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                                         L"StrRightTruncWarn", -1, -1);
+            }
+            return;
+        }
+        Attributes::ExtractAttrData(&m_statement.GetDiagManager(), value, in_bufferLength, out_value, out_length);
         return;
     }
     SQLULEN number = 0;

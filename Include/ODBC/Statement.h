@@ -73,9 +73,12 @@ public:
     void DropDescriptor(Descriptor* in_descriptor) override;
 
     SQLRETURN SQLFreeStmt(SQLUSMALLINT in_option);
-    SQLRETURN SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length);
+    // Text values (driver-specific text attributes) are the driver manager's wide text, or the
+    // application's narrow text with in_isNarrow (the ANSI entry points).
+    SQLRETURN SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                             bool in_isNarrow = false);
     SQLRETURN SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                             SQLINTEGER* out_length);
+                             SQLINTEGER* out_length, bool in_isNarrow = false);
 
     // Binds a result column into the application row descriptor, or unbinds it with a null
     // buffer. Column 0 (no bookmarks) and unsupported C types: HYC00; a column past what the

@@ -37,10 +37,14 @@ public:
     StatementAttributes(Statement& in_statement, Connection& in_connection);
     ~StatementAttributes() override;
 
-    // Throw the attribute's error; a substituted value posts 01S02 on the statement.
-    void SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length);
+    // Throw the attribute's error; a substituted value posts 01S02 on the statement. A text
+    // value (a driver-specific text attribute) is the driver manager's wide text of in_length
+    // bytes, or with in_isNarrow the application's narrow text; the length of a text read is
+    // reported in bytes of the same form.
+    void SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                      bool in_isNarrow = false);
     void GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                      SQLINTEGER* out_length);
+                      SQLINTEGER* out_length, bool in_isNarrow = false);
 
     // A statement attribute set on the connection after this statement was made: the kept
     // attributes follow it (not the asynchronous mode, nor descriptor fields); a value the

@@ -192,13 +192,67 @@ TEST(DataStoreAttributesTest, DriverSpecificAttributesBelongToTheStore)
         }
     }
     // A number next to them that the store does not declare stays unknown.
-    EXPECT_EQ(SQL_ERROR, Odbc().SQLSetStmtAttr(handles.stmt, 16387, StoreValue(1), 0));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLSetStmtAttr(handles.stmt, 16388, StoreValue(1), 0));
     EXPECT_EQ(StoreStates("HY092"), ReadStates(SQL_HANDLE_STMT, handles.stmt));
     // Each statement has its own.
     SQLHSTMT other = SQL_NULL_HSTMT;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
     EXPECT_EQ(100u, ReadStoreAttribute(other, kBudget));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
+}
+
+// A driver-specific text attribute is read as the text of the entry point it came through
+// (application narrow text, driver-manager wide text) and written out in the form asked for.
+TEST(DataStoreAttributesTest, DriverSpecificTextInBothForms)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLINTEGER kLabel = 16387;
+    struct Case
+    {
+        const char* name;
+        bool setWide;
+        const char* text; // UTF-8
+        SQLINTEGER length; // as passed: bytes, or SQL_NTS
+        SQLRETURN rc;
+        const char* state;
+        const char* readBack; // what the label holds afterwards
+    };
+    const Case kCases[] = {
+        {"narrow, terminated", false, "plan A", SQL_NTS, SQL_SUCCESS, nullptr, "plan A"},
+        {"narrow, counted", false, "plan B and more", 6, SQL_SUCCESS, nullptr, "plan B"},
+        {"wide, terminated", true, "\xc3\xbc-label", SQL_NTS, SQL_SUCCESS, nullptr, "\xc3\xbc-label"},
+        {"wide, counted in bytes", true, "abcdef", 6, SQL_SUCCESS, nullptr, "abc"},
+        {"wide, half a character", true, "abcdef", 5, SQL_ERROR, "HY090", "abc"},
+        {"narrow, negative length", false, "x", -5, SQL_ERROR, "HY090", "abc"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string narrow(c.text);
+        std::u16string wide = ToUtf16(c.text);
+        const SQLRETURN rc = c.setWide ? Odbc().SQLSetStmtAttrW(handles.stmt, kLabel, &wide[0], c.length)
+                                       : Odbc().SQLSetStmtAttr(handles.stmt, kLabel, &narrow[0], c.length);
+        EXPECT_EQ(c.rc, rc);
+        EXPECT_EQ(StoreStates(c.state), ReadStates(SQL_HANDLE_STMT, handles.stmt));
+
+        char narrowOut[32] = {0};
+        SQLINTEGER length = 0;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(handles.stmt, kLabel, narrowOut, sizeof(narrowOut), &length));
+        EXPECT_EQ(std::string(c.readBack), narrowOut);
+        EXPECT_EQ(static_cast<SQLINTEGER>(std::string(c.readBack).size()), length);
+        char16_t wideOut[32] = {0};
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttrW(handles.stmt, kLabel, wideOut, sizeof(wideOut), &length));
+        EXPECT_EQ(ToUtf16(c.readBack), std::u16string(wideOut));
+        EXPECT_EQ(static_cast<SQLINTEGER>(ToUtf16(c.readBack).size() * sizeof(char16_t)), length);
+    }
+    // Cut to the buffer with the whole length.
+    char small[3] = {0};
+    SQLINTEGER length = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLGetStmtAttr(handles.stmt, kLabel, small, sizeof(small), &length));
+    EXPECT_EQ(std::string("ab"), small);
+    EXPECT_EQ(3, length);
+    EXPECT_EQ(StoreStates("01004"), ReadStates(SQL_HANDLE_STMT, handles.stmt));
 }
 
 TEST(DataStoreAttributesTest, ConnectionDefaultsWithinTheStoreLimits)

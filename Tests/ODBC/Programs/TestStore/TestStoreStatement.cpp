@@ -58,6 +58,7 @@ TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection)
     }
     m_custom[TESTSTORE_STMT_ATTR_LEVEL].reset(AttributeData::MakeNewInt32AttributeData(0));
     m_custom[TESTSTORE_STMT_ATTR_BUDGET].reset(AttributeData::MakeNewUIntNativeAttributeData(100));
+    m_custom[TESTSTORE_STMT_ATTR_LABEL].reset(AttributeData::MakeNewWStringAttributeData(varav_wstring("")));
 }
 
 AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()

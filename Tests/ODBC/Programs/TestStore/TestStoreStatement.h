@@ -1,7 +1,7 @@
 // The data-store statement of the test store; it runs the store's canned statements. Its
 // property limits come from the settings when it is made ("Limit.MaxLength", "Limit.MaxRows",
 // "Limit.QueryTimeout": "<upper>" or "<lower>-<upper>"), so that values beyond them are
-// substituted or refused; it declares two driver-specific attributes.
+// substituted or refused; it declares three driver-specific attributes.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESTATEMENT_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESTATEMENT_H
 
@@ -15,9 +15,11 @@ namespace Varav
 namespace TestStore
 {
 
-// Driver-specific statement attributes: a signed 32-bit number and an unsigned native one.
+// Driver-specific statement attributes: a signed 32-bit number, an unsigned native one and a
+// text.
 constexpr int32_t TESTSTORE_STMT_ATTR_LEVEL = 16385;
 constexpr int32_t TESTSTORE_STMT_ATTR_BUDGET = 16386;
+constexpr int32_t TESTSTORE_STMT_ATTR_LABEL = 16387;
 
 class TestStoreStatement : public DSI::DSIStatement
 {
