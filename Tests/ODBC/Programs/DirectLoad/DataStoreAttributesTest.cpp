@@ -255,6 +255,23 @@ TEST(DataStoreAttributesTest, DriverSpecificTextInBothForms)
     EXPECT_EQ(StoreStates("01004"), ReadStates(SQL_HANDLE_STMT, handles.stmt));
 }
 
+// The store's statement is made with the handle: a store that cannot make one refuses the
+// allocation on the connection, and the next allocation works.
+TEST(DataStoreAttributesTest, StoreStatementMadeWithTheHandle)
+{
+    Handles handles;
+    ASSERT_TRUE(SQL_SUCCEEDED(handles.Connect()));
+    {
+        ScopedStoreSettings settings("Fail.CreateStatement=HY001 no statements left");
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+        EXPECT_EQ(StoreStates("HY001"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        EXPECT_NE(std::string::npos, ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find("no statements left"));
+    }
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
+    EXPECT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, "COUNT 1"));
+}
+
 TEST(DataStoreAttributesTest, ConnectionDefaultsWithinTheStoreLimits)
 {
     ScopedStoreSettings settings("Limit.MaxLength=4096");
