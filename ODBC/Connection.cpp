@@ -104,8 +104,9 @@ const ConnectionAttributeInfo* FindConnectionAttribute(SQLINTEGER in_attribute)
 // statements: the statement table's, as long as the number is no connection attribute itself.
 const StatementAttributeInfo* FindStatementAttribute(SQLINTEGER in_attribute)
 {
-    return (nullptr != FindConnectionAttribute(in_attribute)) ? nullptr
-                                                               : StatementAttributesInfo::FindOnConnection(in_attribute);
+    return (nullptr != FindConnectionAttribute(in_attribute))
+               ? nullptr
+               : StatementAttributesInfo::FindOnConnection(in_attribute);
 }
 
 AttributeType StatementAttributeType(const StatementAttributeInfo& in_info)

@@ -308,8 +308,8 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
         }
         if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
         {
-            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorPos"),
-                                 -1, -1);
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorPos"), -1, -1);
         }
         const SQLULEN row = m_cursor->GetCurrentRow();
         if (nullptr != out_value)

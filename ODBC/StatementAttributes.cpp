@@ -151,7 +151,8 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
             if (nullptr != inherited)
             {
                 GetDescriptor(info->descriptor)
-                    .SetHeaderValue(info->headerField, DescValue::Number(static_cast<SQLLEN>(AsNumber(*inherited))));
+                    .SetHeaderValue(info->headerField,
+                                    DescValue::Number(static_cast<SQLLEN>(AsNumber(*inherited))));
             }
             continue;
         }
@@ -167,7 +168,8 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
             if (nullptr != inherited)
             {
                 const DSI::DSIStmtPropertyKey key = DSIKeyOf(info->attribute);
-                std::unique_ptr<AttributeData> value(AttributeData::MakeNewUIntNativeAttributeData(AsNumber(*inherited)));
+                std::unique_ptr<AttributeData> value(
+                    AttributeData::MakeNewUIntNativeAttributeData(AsNumber(*inherited)));
                 if (dsiStatement->IsValueSupported(key, value.get()))
                 {
                     dsiStatement->SetProperty(key, value.release());
@@ -332,8 +334,8 @@ void StatementAttributes::SetDSIAttribute(const StatementAttributeInfo& in_info,
         std::unique_ptr<AttributeData> current(dsiStatement->GetProperty(key)->Clone());
         m_saved[in_info.attribute] = std::move(current);
     }
-    m_statement.GetDiagManager().PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_COMPONENT_ID, L"OptAttrValChangedWarn",
-                                             -1, -1);
+    m_statement.GetDiagManager().PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_COMPONENT_ID,
+                                             L"OptAttrValChangedWarn", -1, -1);
     dsiStatement->SetProperty(key, similar.release());
 }
 
@@ -372,10 +374,11 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
         }
         const AttributeType type = dsiStatement->GetCustomPropertyType(in_attribute);
         dsiStatement->SetCustomProperty(
-            in_attribute, ((ATTR_WSTRING == type) && in_isNarrow)
-                              ? AttributeData::MakeNewWStringAttributeData(CInterfaceUtilities::ReadNarrowText(
-                                    static_cast<const SQLCHAR*>(in_value), in_length))
-                              : Attributes::MakeNewAttrData(in_value, type, in_length));
+            in_attribute,
+            ((ATTR_WSTRING == type) && in_isNarrow)
+                ? AttributeData::MakeNewWStringAttributeData(
+                      CInterfaceUtilities::ReadNarrowText(static_cast<const SQLCHAR*>(in_value), in_length))
+                : Attributes::MakeNewAttrData(in_value, type, in_length));
         return;
     }
     if (info->isReadOnly)
@@ -438,8 +441,8 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
     m_values[in_attribute] = number;
 }
 
-void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                       SQLINTEGER* out_length, bool in_isNarrow)
+void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_value,
+                                       SQLINTEGER in_bufferLength, SQLINTEGER* out_length, bool in_isNarrow)
 {
     CriticalSectionGuard guard(m_lock);
     const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
@@ -455,8 +458,9 @@ void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_v
         if ((ATTR_WSTRING == value.GetType()) && in_isNarrow)
         {
             SQLLEN length = 0;
-            const bool isTruncated = EncodedTextWriter::Write(value.GetWStringValue(), varav_wstring::s_appCharEncoding,
-                                                              out_value, in_bufferLength, true, length);
+            const bool isTruncated =
+                EncodedTextWriter::Write(value.GetWStringValue(), varav_wstring::s_appCharEncoding, out_value,
+                                         in_bufferLength, true, length);
             if (nullptr != out_length)
             {
                 *out_length = static_cast<SQLINTEGER>(length);
@@ -468,7 +472,8 @@ void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_v
             }
             return;
         }
-        Attributes::ExtractAttrData(&m_statement.GetDiagManager(), value, in_bufferLength, out_value, out_length);
+        Attributes::ExtractAttrData(&m_statement.GetDiagManager(), value, in_bufferLength, out_value,
+                                    out_length);
         return;
     }
     SQLULEN number = 0;

@@ -41,13 +41,15 @@ TEST(ConnectionStatementDefaultsTest, TheConnectionFollowsTheStatementTable)
         {"row number is read-only", SQL_ATTR_ROW_NUMBER, DefaultValue(1), SQL_ERROR, "HY092", 0},
         {"row descriptor handle is read-only", SQL_ATTR_IMP_ROW_DESC, DefaultValue(1), SQL_ERROR, "HY092", 0},
         {"bookmarks", SQL_ATTR_USE_BOOKMARKS, DefaultValue(SQL_UB_VARIABLE), SQL_ERROR, "HY024", 0},
-        {"sensitive cursors", SQL_ATTR_CURSOR_SENSITIVITY, DefaultValue(SQL_SENSITIVE), SQL_ERROR, "HY024", 0},
-        {"scrollable cursors", SQL_ATTR_CURSOR_SCROLLABLE, DefaultValue(SQL_SCROLLABLE), SQL_ERROR, "HY024", 0},
+        {"sensitive cursors", SQL_ATTR_CURSOR_SENSITIVITY, DefaultValue(SQL_SENSITIVE), SQL_ERROR, "HY024",
+         0},
+        {"scrollable cursors", SQL_ATTR_CURSOR_SCROLLABLE, DefaultValue(SQL_SCROLLABLE), SQL_ERROR, "HY024",
+         0},
         {"no statement attribute", 4711, DefaultValue(1), SQL_ERROR, "HY092", 0},
         {"row status array", SQL_ATTR_ROW_STATUS_PTR, statuses, SQL_SUCCESS, nullptr,
          static_cast<SQLINTEGER>(sizeof(SQLPOINTER))},
-        {"automatic parameter description", SQL_ATTR_ENABLE_AUTO_IPD, DefaultValue(SQL_FALSE), SQL_SUCCESS, nullptr,
-         static_cast<SQLINTEGER>(sizeof(SQLULEN))},
+        {"automatic parameter description", SQL_ATTR_ENABLE_AUTO_IPD, DefaultValue(SQL_FALSE), SQL_SUCCESS,
+         nullptr, static_cast<SQLINTEGER>(sizeof(SQLULEN))},
         {"row bind type", SQL_ATTR_ROW_BIND_TYPE, DefaultValue(16), SQL_SUCCESS, nullptr,
          static_cast<SQLINTEGER>(sizeof(SQLULEN))},
         // ODBC 2 options the connection keeps although its statements know nothing of them.
@@ -73,7 +75,8 @@ TEST(ConnectionStatementDefaultsTest, TheConnectionFollowsTheStatementTable)
 
     // A statement made afterwards: the metadata switch and the bind type come along, the ODBC 2
     // options stay unknown to it.
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_METADATA_ID, DefaultValue(SQL_TRUE), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_METADATA_ID, DefaultValue(SQL_TRUE), 0));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
     struct Inherited
     {

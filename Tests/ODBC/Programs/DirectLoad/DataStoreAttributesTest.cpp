@@ -65,16 +65,18 @@ TEST(DataStoreAttributesTest, StoreLimitsTakeSubstituteOrRefuse)
         SQLULEN readBack;
     };
     const Case kCases[] = {
-        {"length within the limit", "Limit.MaxLength=4096", SQL_ATTR_MAX_LENGTH, 100, SQL_SUCCESS, nullptr, 100},
+        {"length within the limit", "Limit.MaxLength=4096", SQL_ATTR_MAX_LENGTH, 100, SQL_SUCCESS, nullptr,
+         100},
         {"length beyond the limit", "Limit.MaxLength=4096", SQL_ATTR_MAX_LENGTH, 10000, SQL_SUCCESS_WITH_INFO,
          "01S02", 4096},
         {"timeout beyond the limit", "Limit.QueryTimeout=5-60", SQL_ATTR_QUERY_TIMEOUT, 600,
          SQL_SUCCESS_WITH_INFO, "01S02", 60},
-        {"timeout below the limit", "Limit.QueryTimeout=5-60", SQL_ATTR_QUERY_TIMEOUT, 2, SQL_SUCCESS_WITH_INFO,
-         "01S02", 5},
-        {"timeout within the limits", "Limit.QueryTimeout=5-60", SQL_ATTR_QUERY_TIMEOUT, 30, SQL_SUCCESS, nullptr,
-         30},
-        {"rows beyond the limit", "Limit.MaxRows=2", SQL_ATTR_MAX_ROWS, 50, SQL_SUCCESS_WITH_INFO, "01S02", 2},
+        {"timeout below the limit", "Limit.QueryTimeout=5-60", SQL_ATTR_QUERY_TIMEOUT, 2,
+         SQL_SUCCESS_WITH_INFO, "01S02", 5},
+        {"timeout within the limits", "Limit.QueryTimeout=5-60", SQL_ATTR_QUERY_TIMEOUT, 30, SQL_SUCCESS,
+         nullptr, 30},
+        {"rows beyond the limit", "Limit.MaxRows=2", SQL_ATTR_MAX_ROWS, 50, SQL_SUCCESS_WITH_INFO, "01S02",
+         2},
         // Equal limits leave no similar value: refused, the store's value unchanged.
         {"rows off the only value", "Limit.MaxRows=10-10", SQL_ATTR_MAX_ROWS, 5, SQL_ERROR, "HY024", 0},
         {"rows on the only value", "Limit.MaxRows=10-10", SQL_ATTR_MAX_ROWS, 10, SQL_SUCCESS, nullptr, 10},
@@ -123,7 +125,8 @@ TEST(DataStoreAttributesTest, SubstitutionLastsUntilTheCursorCloses)
         {
             if (0 != value)
             {
-                EXPECT_TRUE(SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, StoreValue(value), 0)));
+                EXPECT_TRUE(
+                    SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, StoreValue(value), 0)));
             }
         }
         EXPECT_EQ(step.during, ReadStoreAttribute(stmt, SQL_ATTR_MAX_ROWS));
@@ -212,7 +215,7 @@ TEST(DataStoreAttributesTest, DriverSpecificTextInBothForms)
     {
         const char* name;
         bool setWide;
-        const char* text; // UTF-8
+        const char* text;  // UTF-8
         SQLINTEGER length; // as passed: bytes, or SQL_NTS
         SQLRETURN rc;
         const char* state;
@@ -238,18 +241,21 @@ TEST(DataStoreAttributesTest, DriverSpecificTextInBothForms)
 
         char narrowOut[32] = {0};
         SQLINTEGER length = 0;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(handles.stmt, kLabel, narrowOut, sizeof(narrowOut), &length));
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetStmtAttr(handles.stmt, kLabel, narrowOut, sizeof(narrowOut), &length));
         EXPECT_EQ(std::string(c.readBack), narrowOut);
         EXPECT_EQ(static_cast<SQLINTEGER>(std::string(c.readBack).size()), length);
         char16_t wideOut[32] = {0};
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttrW(handles.stmt, kLabel, wideOut, sizeof(wideOut), &length));
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetStmtAttrW(handles.stmt, kLabel, wideOut, sizeof(wideOut), &length));
         EXPECT_EQ(ToUtf16(c.readBack), std::u16string(wideOut));
         EXPECT_EQ(static_cast<SQLINTEGER>(ToUtf16(c.readBack).size() * sizeof(char16_t)), length);
     }
     // Cut to the buffer with the whole length.
     char small[3] = {0};
     SQLINTEGER length = 0;
-    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLGetStmtAttr(handles.stmt, kLabel, small, sizeof(small), &length));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              Odbc().SQLGetStmtAttr(handles.stmt, kLabel, small, sizeof(small), &length));
     EXPECT_EQ(std::string("ab"), small);
     EXPECT_EQ(3, length);
     EXPECT_EQ(StoreStates("01004"), ReadStates(SQL_HANDLE_STMT, handles.stmt));
@@ -266,7 +272,8 @@ TEST(DataStoreAttributesTest, StoreStatementMadeWithTheHandle)
         SQLHSTMT stmt = SQL_NULL_HSTMT;
         EXPECT_EQ(SQL_ERROR, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
         EXPECT_EQ(StoreStates("HY001"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
-        EXPECT_NE(std::string::npos, ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find("no statements left"));
+        EXPECT_NE(std::string::npos,
+                  ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find("no statements left"));
     }
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
     EXPECT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, "COUNT 1"));
@@ -377,7 +384,8 @@ void WriteMarkedMessages()
     const std::string folder = library.substr(0, library.rfind('/')) + "/xx-YY";
     mkdir(folder.c_str(), 0755);
     std::ofstream file(folder + "/ODBCMessages.xml", std::ios::trunc);
-    file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Messages>\n  <Package ID=\"1\" DefaultComponent=\"ODBC\">\n"
+    file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Messages>\n  <Package ID=\"1\" "
+            "DefaultComponent=\"ODBC\">\n"
             "    <Error Key=\"InvalidAttrIdent\" NativeErrorCode=\"1059\" Params=\"1\">xx-YY %1%</Error>\n"
             "    <Error Key=\"InvalidDescIndex\" NativeErrorCode=\"1076\" Params=\"0\">xx-YY</Error>\n"
             "  </Package>\n</Messages>\n";
@@ -403,16 +411,18 @@ TEST(DataStoreAttributesTest, StatementAndDescriptorMessagesUseTheConnectionsLan
         Handles handles;
         std::string text(c.connection);
         SQLSMALLINT outLength = 0;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]),
-                                                        SQL_NTS, nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT));
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS,
+                                          nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT));
         handles.connected = true;
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_DESC, handles.dbc, &handles.desc));
 
         EXPECT_EQ(SQL_ERROR, Odbc().SQLSetStmtAttr(handles.stmt, 4711, StoreValue(1), 0));
-        EXPECT_EQ(c.isMarked, std::string::npos != ReadDiagnosticText(SQL_HANDLE_STMT, handles.stmt).find("xx-YY"));
-        const SQLINTEGER kDescriptors[] = {SQL_ATTR_APP_ROW_DESC, SQL_ATTR_APP_PARAM_DESC, SQL_ATTR_IMP_ROW_DESC,
-                                           SQL_ATTR_IMP_PARAM_DESC};
+        EXPECT_EQ(c.isMarked,
+                  std::string::npos != ReadDiagnosticText(SQL_HANDLE_STMT, handles.stmt).find("xx-YY"));
+        const SQLINTEGER kDescriptors[] = {SQL_ATTR_APP_ROW_DESC, SQL_ATTR_APP_PARAM_DESC,
+                                           SQL_ATTR_IMP_ROW_DESC, SQL_ATTR_IMP_PARAM_DESC};
         std::vector<SQLHDESC> descriptors{handles.desc};
         for (SQLINTEGER attribute : kDescriptors)
         {

@@ -52,7 +52,8 @@ TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection)
         const std::string upper = (std::string::npos == dash) ? text : text.substr(dash + 1);
         if (std::string::npos != dash)
         {
-            SetProperty(limit.lower, AttributeData::MakeNewUIntNativeAttributeData(ToNumber(text.substr(0, dash))));
+            SetProperty(limit.lower,
+                        AttributeData::MakeNewUIntNativeAttributeData(ToNumber(text.substr(0, dash))));
         }
         SetProperty(limit.upper, AttributeData::MakeNewUIntNativeAttributeData(ToNumber(upper)));
     }
@@ -74,7 +75,8 @@ bool TestStoreStatement::IsCustomProperty(int32_t in_key)
 
 AttributeType TestStoreStatement::GetCustomPropertyType(int32_t in_key)
 {
-    return IsCustomProperty(in_key) ? m_custom[in_key]->GetType() : DSI::DSIStatement::GetCustomPropertyType(in_key);
+    return IsCustomProperty(in_key) ? m_custom[in_key]->GetType()
+                                    : DSI::DSIStatement::GetCustomPropertyType(in_key);
 }
 
 AttributeData* TestStoreStatement::GetCustomProperty(int32_t in_key)
