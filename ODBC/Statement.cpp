@@ -283,6 +283,38 @@ SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    // The attributes that shape a cursor are fixed from the prepare on; while data at
+    // execution is awaited nothing can be set.
+    const bool isCursorAttribute = StatementAttributesInfo::IsCursorAttribute(in_attribute);
+    switch (m_stateId)
+    {
+    case STATE_S2:
+    case STATE_S3:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_ATTR_CANNOT_BE_SET_NOW, ODBC_COMPONENT_ID,
+                                 varav_wstring("AttrCantBeSetNow"), -1, -1);
+        }
+        break;
+    case STATE_S4:
+    case STATE_S5:
+    case STATE_S6:
+    case STATE_S7:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        break;
+    case STATE_S8:
+    case STATE_S9:
+    case STATE_S10:
+        throw ErrorException(isCursorAttribute ? DIAG_ATTR_CANNOT_BE_SET_NOW : DIAG_FUNC_SEQUENCE_ERR,
+                             ODBC_COMPONENT_ID,
+                             varav_wstring(isCursorAttribute ? "AttrCantBeSetNow" : "FuncSeqErr"), -1, -1);
+    default:
+        break;
+    }
     m_attributes->SetAttribute(in_attribute, in_value, in_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }

@@ -97,6 +97,22 @@ const StatementAttributeInfo* StatementAttributesInfo::FindOnConnection(SQLINTEG
     return nullptr;
 }
 
+bool StatementAttributesInfo::IsCursorAttribute(SQLINTEGER in_attribute)
+{
+    switch (in_attribute)
+    {
+    case SQL_ATTR_CURSOR_TYPE:
+    case SQL_ATTR_CONCURRENCY:
+    case SQL_ATTR_SIMULATE_CURSOR:
+    case SQL_ATTR_USE_BOOKMARKS:
+    case SQL_ATTR_CURSOR_SCROLLABLE:
+    case SQL_ATTR_CURSOR_SENSITIVITY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const StatementAttributeInfo* StatementAttributesInfo::Begin()
 {
     return std::begin(kAttributes);

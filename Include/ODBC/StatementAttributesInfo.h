@@ -54,6 +54,9 @@ public:
     // and cursor simulation, which ODBC 2 applications set on connections and which statements
     // of this driver do not know (the connection keeps them). Null for any other number.
     static const StatementAttributeInfo* FindOnConnection(SQLINTEGER in_attribute);
+    // The attributes that shape a cursor (type, concurrency, simulation, bookmarks,
+    // scrollability, sensitivity): fixed once a statement is prepared.
+    static bool IsCursorAttribute(SQLINTEGER in_attribute);
     static const StatementAttributeInfo* Begin();
     static const StatementAttributeInfo* End();
 };

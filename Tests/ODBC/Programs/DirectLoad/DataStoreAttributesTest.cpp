@@ -377,6 +377,80 @@ TEST(DataStoreAttributesTest, RowNumberFollowsTheCursor)
     }
 }
 
+// The attributes that shape a cursor are fixed once the statement is prepared or executed;
+// the others still reach the attribute store in every state.
+TEST(DataStoreAttributesTest, CursorAttributesFixedFromThePrepareOn)
+{
+    enum Setup
+    {
+        NEW,
+        PREPARED_COUNT,
+        PREPARED_ROWS,
+        EXECUTED_COUNT,
+        CURSOR_OPEN,
+        ON_A_ROW
+    };
+    struct Case
+    {
+        const char* name;
+        Setup setup;
+        SQLINTEGER attribute;
+        SQLULEN value;
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"cursor type, new", NEW, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY, SQL_SUCCESS, nullptr},
+        {"cursor type, prepared count", PREPARED_COUNT, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_FORWARD_ONLY,
+         SQL_ERROR, "HY011"},
+        {"concurrency, prepared rows", PREPARED_ROWS, SQL_ATTR_CONCURRENCY, SQL_CONCUR_READ_ONLY, SQL_ERROR,
+         "HY011"},
+        {"simulation, prepared rows", PREPARED_ROWS, SQL_ATTR_SIMULATE_CURSOR, SQL_SC_NON_UNIQUE, SQL_ERROR,
+         "HY011"},
+        {"simulation, new: unknown", NEW, SQL_ATTR_SIMULATE_CURSOR, SQL_SC_NON_UNIQUE, SQL_ERROR, "HY092"},
+        {"timeout, prepared rows", PREPARED_ROWS, SQL_ATTR_QUERY_TIMEOUT, 5, SQL_SUCCESS, nullptr},
+        {"bookmarks, executed count", EXECUTED_COUNT, SQL_ATTR_USE_BOOKMARKS, SQL_UB_OFF, SQL_ERROR, "24000"},
+        {"scrollable, cursor open", CURSOR_OPEN, SQL_ATTR_CURSOR_SCROLLABLE, SQL_NONSCROLLABLE, SQL_ERROR,
+         "24000"},
+        {"sensitivity, on a row", ON_A_ROW, SQL_ATTR_CURSOR_SENSITIVITY, SQL_INSENSITIVE, SQL_ERROR, "24000"},
+        {"maximum rows, on a row", ON_A_ROW, SQL_ATTR_MAX_ROWS, 3, SQL_SUCCESS, nullptr},
+        {"metadata switch, cursor open", CURSOR_OPEN, SQL_ATTR_METADATA_ID, SQL_TRUE, SQL_SUCCESS, nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        std::string rows("ROWS 3");
+        std::string count("COUNT 3");
+        switch (c.setup)
+        {
+        case PREPARED_COUNT:
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLPrepare(handles.stmt, reinterpret_cast<SQLCHAR*>(&count[0]), SQL_NTS));
+            break;
+        case PREPARED_ROWS:
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLPrepare(handles.stmt, reinterpret_cast<SQLCHAR*>(&rows[0]), SQL_NTS));
+            break;
+        case EXECUTED_COUNT:
+            ASSERT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, count.c_str()));
+            break;
+        case CURSOR_OPEN:
+            ASSERT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, rows.c_str()));
+            break;
+        case ON_A_ROW:
+            ASSERT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, rows.c_str()));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(handles.stmt));
+            break;
+        case NEW:
+            break;
+        }
+        EXPECT_EQ(c.rc, Odbc().SQLSetStmtAttr(handles.stmt, c.attribute, StoreValue(c.value), 0));
+        EXPECT_EQ(StoreStates(c.state), ReadStates(SQL_HANDLE_STMT, handles.stmt));
+    }
+}
+
 // A language of its own beside the driver's messages: the two messages read here, marked.
 void WriteMarkedMessages()
 {
