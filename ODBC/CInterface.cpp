@@ -724,7 +724,7 @@ extern "C"
     {
         return OnStatement(StatementHandle, "SQLSetStmtAttr", SQL_API_SQLSETSTMTATTR,
                            [&](Statement& io_statement)
-                           { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength); });
+                           { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength, true); });
     }
 
     SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -741,7 +741,7 @@ extern "C"
         return OnStatement(
             StatementHandle, "SQLGetStmtAttr", SQL_API_SQLGETSTMTATTR,
             [&](Statement& io_statement)
-            { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength); });
+            { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength, true); });
     }
 
     SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,

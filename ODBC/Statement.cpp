@@ -57,6 +57,11 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    const std::string locale = in_connection.GetDiagManager().GetLocale();
+    if (locale != m_diagnostics.GetLocale())
+    {
+        m_diagnostics.SetLocale(locale);
+    }
     m_cursorName =
         varav_wstring(std::string("SQL_CUR") + std::to_string(reinterpret_cast<uintptr_t>(in_handle)));
     Driver* driver = Driver::GetDriver();
@@ -110,6 +115,13 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_apd = m_implicitAPD.get();
         m_ird = m_implicitIRD.get();
         m_ipd = m_implicitIPD.get();
+        // The data store's statement exists before the attributes, which keep some of their
+        // values in it.
+        m_dsiStatement = in_connection.GetDSIConnection()->CreateStatement();
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->RegisterWarningListener(&m_diagnostics);
+        }
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
         in_connection.GetAttributes().RegisterListener(m_attributes.get());
@@ -273,43 +285,83 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     }
 }
 
-SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                                    bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    if (IsNeedingData())
+    // The attributes that shape a cursor are fixed from the prepare on; while data at
+    // execution is awaited nothing can be set.
+    const bool isCursorAttribute = StatementAttributesInfo::IsCursorAttribute(in_attribute);
+    switch (m_stateId)
     {
-        // While values are awaited nothing is set; the cursor attributes cannot be set now.
-        const bool isCursorAttribute =
-            (SQL_ATTR_CURSOR_TYPE == in_attribute) || (SQL_ATTR_CONCURRENCY == in_attribute) ||
-            (SQL_ATTR_SIMULATE_CURSOR == in_attribute) || (SQL_ATTR_USE_BOOKMARKS == in_attribute) ||
-            (SQL_ATTR_CURSOR_SCROLLABLE == in_attribute) || (SQL_ATTR_CURSOR_SENSITIVITY == in_attribute);
-        m_diagnostics.PostError(isCursorAttribute ? DIAG_ATTR_CANNOT_BE_SET_NOW : DIAG_FUNC_SEQUENCE_ERR,
-                                ODBC_COMPONENT_ID,
-                                varav_wstring(isCursorAttribute ? "AttrCantBeSetNow" : "FuncSeqErr"), -1, -1);
-        return SQL_ERROR;
+    case STATE_S2:
+    case STATE_S3:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_ATTR_CANNOT_BE_SET_NOW, ODBC_COMPONENT_ID,
+                                 varav_wstring("AttrCantBeSetNow"), -1, -1);
+        }
+        break;
+    case STATE_S4:
+    case STATE_S5:
+    case STATE_S6:
+    case STATE_S7:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        break;
+    case STATE_S8:
+    case STATE_S9:
+    case STATE_S10:
+        throw ErrorException(isCursorAttribute ? DIAG_ATTR_CANNOT_BE_SET_NOW : DIAG_FUNC_SEQUENCE_ERR,
+                             ODBC_COMPONENT_ID,
+                             varav_wstring(isCursorAttribute ? "AttrCantBeSetNow" : "FuncSeqErr"), -1, -1);
+    default:
+        break;
     }
-    m_attributes->SetAttribute(in_attribute, in_value, in_length);
+    m_attributes->SetAttribute(in_attribute, in_value, in_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                    SQLINTEGER* out_length)
+                                    SQLINTEGER* out_length, bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    if (IsNeedingData())
+    const SQLRETURN stateCode = CheckState(OP_GET_STMT_ATTR);
+    if (SQL_SUCCESS != stateCode)
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
-        return SQL_ERROR;
+        return stateCode;
     }
-    // The row number exists only while the cursor stands on a row (S6 and S7).
-    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+    if (SQL_ATTR_ROW_NUMBER == in_attribute)
     {
-        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
-                             varav_wstring("InvalidCursorState"), -1, -1);
+        // The row number exists only while the cursor stands on a row (S6 and S7): the number
+        // of rows fetched so far.
+        if ((STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorPos"), -1, -1);
+        }
+        const SQLULEN row = m_cursor->GetCurrentRow();
+        if (nullptr != out_value)
+        {
+            std::memcpy(out_value, &row, sizeof(row));
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = sizeof(row);
+        }
+        return SQL_SUCCESS;
     }
-    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
@@ -746,6 +798,8 @@ void Statement::CloseResult()
         m_result->CloseCursor();
         // The row descriptor keeps no column of a result that goes.
         GetIRD().PopulateRecords(nullptr);
+        // Values the data store substituted served this cursor only.
+        m_attributes->RevertToSavedSettings();
     }
     m_result = nullptr;
     if (m_isPrepared)

@@ -75,9 +75,12 @@ public:
     void DropDescriptor(Descriptor* in_descriptor) override;
 
     SQLRETURN SQLFreeStmt(SQLUSMALLINT in_option);
-    SQLRETURN SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length);
+    // Text values (driver-specific text attributes) are the driver manager's wide text, or the
+    // application's narrow text with in_isNarrow (the ANSI entry points).
+    SQLRETURN SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                             bool in_isNarrow = false);
     SQLRETURN SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                             SQLINTEGER* out_length);
+                             SQLINTEGER* out_length, bool in_isNarrow = false);
 
     // Binds a result column into the application row descriptor, or unbinds it with a null
     // buffer. Column 0 (no bookmarks) and unsupported C types: HYC00; a column past what the
@@ -175,6 +178,9 @@ public:
     // A transaction of the connection ended: the cursor closes, stays or is deleted as the
     // data source's cursor behaviour for commit or rollback says.
     void EndTransaction(SQLSMALLINT in_completionType, SQLUSMALLINT in_behavior);
+    // The data store's side of this statement, made with it (null for a store that runs no
+    // statements); its properties are read and written through the attribute store only.
+    DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
 
 private:
     // The driver's side of the prepared statement, made for the current data-store executor.
