@@ -736,11 +736,8 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
         DropResult();
         m_catalogQuery = CatalogQueryManager::Run(GetCatalogEngine(), in_id, std::move(arguments), request);
         DSI::IResult* const result = m_catalogQuery->GetCurrentResult();
-        GetIRD().PopulateRecords(result->GetSelectColumns());
-        m_cursor.reset(
-            new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
-        m_result = result;
-        m_stateId = STATE_S5;
+        // A catalog result is always a result set: a cursor opens over it (S5).
+        OpenResult(result);
     }
     catch (ErrorException& e)
     {
@@ -1788,6 +1785,11 @@ SQLRETURN Statement::MoreResults()
     DSI::IResults* results = (nullptr == m_executor.Get()) ? nullptr : m_executor->GetResults();
     if (nullptr == results)
     {
+        // A catalog result is the only one: it closes, as a last result does.
+        if (nullptr != m_catalogQuery)
+        {
+            CloseResult();
+        }
         return SQL_NO_DATA;
     }
     const bool wasCursor = (nullptr != m_cursor);

@@ -174,6 +174,23 @@ TEST(CatalogTest, EveryCatalogResultHasItsColumnsAndTypes)
     }
 }
 
+// A catalog result is the statement's only result: SQLMoreResults ends it, and the statement
+// takes a statement text again.
+TEST(CatalogTest, MoreResultsEndsACatalogResult)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, Tables(stmt, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
+    EXPECT_EQ(SQL_NO_DATA, Odbc().SQLMoreResults(stmt));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLFetch(stmt));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_STMT, stmt));
+    std::string text = "ROWS 2";
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExecDirect(stmt, Text(text), SQL_NTS));
+    EXPECT_EQ(2u, ReadRows(stmt, 1).size());
+}
+
 // The rows SQLTables finds: the catalog, schema and table-type lists, patterns with "_" and
 // its escape, table types, and identifier arguments (SQL_ATTR_METADATA_ID).
 TEST(CatalogTest, TablesSpecialCasesPatternsAndIdentifiers)
