@@ -1,10 +1,6 @@
 """The catalog functions of the Vidovev driver as pyodbc users reach them: cursor.tables(),
 cursor.columns() and cursor.getTypeInfo() against the dialect server's typed data. Prints
-"pyodbc catalog: passed" when every check holds; exits 1 otherwise.
-
-pyodbc describes integer result columns with SQLColAttribute: while the driver answers that
-function with HYC00, the columns() and getTypeInfo() sections say so and are skipped (tables()
-has text columns only and always runs)."""
+"pyodbc catalog: passed" when every check holds; exits 1 otherwise."""
 import sys
 
 import pyodbc
@@ -38,10 +34,6 @@ check("column names of tables()", ["table_cat", "table_schem", "table_name", "ta
       [column[0] for column in cursor.description])
 
 
-def needs_column_attributes(error):
-    return "HYC00" in str(error) and "SQLColAttribute" in str(error)
-
-
 def columns_section():
     rows = cursor.columns(table="EMPLOYEES", schema="HR").fetchall()
     check("columns() width", 19, len(cursor.description))
@@ -69,13 +61,8 @@ def type_info_section():
     check("getTypeInfo(SQL_VARCHAR)", [("VARCHAR", 12)], [(row.type_name, row.data_type) for row in rows])
 
 
-for name, section in (("columns()", columns_section), ("getTypeInfo()", type_info_section)):
-    try:
-        section()
-    except pyodbc.Error as error:
-        if not needs_column_attributes(error):
-            raise
-        print("pyodbc catalog: %s skipped: the driver does not describe columns yet (%s)" % (name, error))
+columns_section()
+type_info_section()
 
 connection.close()
 if failures:
