@@ -1169,9 +1169,10 @@ void Statement::OpenResult(DSI::IResult* in_result)
 {
     if (DSI::DSI_RESULT_SET == in_result->GetResultType())
     {
-        m_cursor.reset(new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
-                                             !m_connection.IsGetDataInAnyOrder(),
-                                             m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
+        m_cursor.reset(
+            new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
+                                  !m_connection.IsGetDataInAnyOrder(),
+                                  m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
         GetIRD().PopulateRecords(in_result->GetSelectColumns());
         m_stateId = STATE_S5;
     }
@@ -1356,8 +1357,8 @@ SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_colu
         if (DESC_FIELD_STRING == info->type)
         {
             SQLLEN fullLength = 0;
-            bool isTruncated =
-                EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength, true, fullLength);
+            bool isTruncated = EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength,
+                                                        true, fullLength);
             length = EncodedTextWriter::ToSmallLength(fullLength, isTruncated);
             if (isTruncated && (nullptr != out_text))
             {

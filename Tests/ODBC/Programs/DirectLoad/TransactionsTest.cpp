@@ -60,10 +60,10 @@ SQLRETURN ConnectWithKeys(Handles& io_handles, const std::string& in_keys)
 
 SQLRETURN ManualCommit(SQLHDBC in_dbc, bool in_isManual = true)
 {
-    return Odbc().SQLSetConnectAttr(
-        in_dbc, SQL_ATTR_AUTOCOMMIT,
-        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_isManual ? SQL_AUTOCOMMIT_OFF : SQL_AUTOCOMMIT_ON)),
-        0);
+    return Odbc().SQLSetConnectAttr(in_dbc, SQL_ATTR_AUTOCOMMIT,
+                                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
+                                        in_isManual ? SQL_AUTOCOMMIT_OFF : SQL_AUTOCOMMIT_ON)),
+                                    0);
 }
 
 // Manual commit begins nothing by itself; the first statement to run begins the transaction,
@@ -87,10 +87,11 @@ TEST(TransactionsTest, LazyBeginOnTheFirstStatement)
         SQLULEN rollbacks;
     };
     const Step kSteps[] = {
-        {"auto-commit: a statement runs alone", [&] { return RunOn(stmt, "COUNT 1"); }, SQL_SUCCESS, "", 0, 0, 0},
+        {"auto-commit: a statement runs alone", [&] { return RunOn(stmt, "COUNT 1"); }, SQL_SUCCESS, "", 0, 0,
+         0},
         {"manual commit", [&] { return ManualCommit(dbc); }, SQL_SUCCESS, "", 0, 0, 0},
-        {"nothing open: disconnect would go", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); },
-         SQL_SUCCESS, "", 0, 0, 0},
+        {"nothing open: disconnect would go",
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 0, 0, 0},
         {"the first statement begins", [&] { return RunOn(stmt, "COUNT 2"); }, SQL_SUCCESS, "", 1, 0, 0},
         {"another statement joins it", [&] { return RunOn(other, "ROWS 2"); }, SQL_SUCCESS, "", 1, 0, 0},
         {"a prepared run joins it",
@@ -102,15 +103,20 @@ TEST(TransactionsTest, LazyBeginOnTheFirstStatement)
          },
          SQL_SUCCESS, "", 1, 0, 0},
         {"disconnect refused", [&] { return Odbc().SQLDisconnect(dbc); }, SQL_ERROR, "25000", 1, 0, 0},
-        {"commit", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 1, 1, 0},
+        {"commit", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 1, 1,
+         0},
         {"commit again: nothing open", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); },
          SQL_SUCCESS, "", 1, 1, 0},
-        {"the next statement begins again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, "", 2, 1, 0},
+        {"the next statement begins again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, "", 2, 1,
+         0},
         {"rollback through the environment",
-         [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_SUCCESS, "", 2, 1, 1},
-        {"a statement in a new transaction", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 1, 1},
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_SUCCESS, "", 2, 1,
+         1},
+        {"a statement in a new transaction", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 1,
+         1},
         {"auto-commit on commits it", [&] { return ManualCommit(dbc, false); }, SQL_SUCCESS, "", 3, 2, 1},
-        {"auto-commit again: nothing begins", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 2, 1},
+        {"auto-commit again: nothing begins", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 2,
+         1},
     };
     for (const Step& step : kSteps)
     {
