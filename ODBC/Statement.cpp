@@ -286,6 +286,15 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
         throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
                              varav_wstring("InvalidCursorState"), -1, -1);
     }
+    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (nullptr != m_cursor))
+    {
+        // The cursor's own row: the first of the rowset, 0 past the end.
+        if (nullptr != out_value)
+        {
+            *static_cast<SQLULEN*>(out_value) = m_cursor->GetRowsetFirstRow();
+        }
+        return SQL_SUCCESS;
+    }
     m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }

@@ -720,5 +720,35 @@ TEST(FetchTest, RefusedPairsAndNullWithoutIndicator)
     }
 }
 
+// SQL_ATTR_ROW_NUMBER follows the cursor: the first row of each rowset, 0 past the end; it is
+// refused before the first fetch.
+TEST(FetchTest, RowNumberFollowsTheCursor)
+{
+    for (const char* text : {"ROWS 5", "TYPES"})
+    {
+        SCOPED_TRACE(text);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        ASSERT_EQ(SQL_SUCCESS, SetStmtNumber(stmt, SQL_ATTR_ROW_ARRAY_SIZE, 2));
+        ASSERT_EQ(SQL_SUCCESS, Exec(stmt, text));
+        SQLULEN row = 99;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
+        EXPECT_EQ("24000", States(stmt));
+        const bool isTypes = (0 == std::strcmp("TYPES", text));
+        const std::vector<SQLULEN> expected =
+            isTypes ? std::vector<SQLULEN>{1, 3, 0} : std::vector<SQLULEN>{1, 3, 5, 0};
+        for (const SQLULEN first : expected)
+        {
+            SCOPED_TRACE(first);
+            const SQLRETURN rc = Odbc().SQLFetch(stmt);
+            EXPECT_EQ(0 == first ? SQL_NO_DATA : SQL_SUCCESS, rc);
+            row = 99;
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
+            EXPECT_EQ(first, row);
+        }
+    }
+}
+
 } // namespace FetchCases
 } // namespace VaravDirectLoad
