@@ -19,6 +19,8 @@
 #include "ODBC/ODBCTaskBase.h"
 #include "ODBC/ITransactionHost.h"
 #include "ODBC/Statement.h"
+#include "ODBC/StatementAttributes.h"
+#include "ODBC/StatementAttributesInfo.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
@@ -87,35 +89,6 @@ const ConnectionAttributeInfo CONNECTION_ATTRIBUTES[] = {
     {SQL_ATTR_METADATA_ID, ATTR_UINT32, false, true},
 };
 
-// Statement attributes an application may set on a connection as defaults for its statements.
-struct StatementAttributeInfo
-{
-    SQLINTEGER m_attribute;
-    AttributeType m_type;
-    bool m_isReadOnly;
-};
-
-const StatementAttributeInfo STATEMENT_ATTRIBUTES[] = {
-    {SQL_ATTR_QUERY_TIMEOUT, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_MAX_ROWS, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_NOSCAN, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_MAX_LENGTH, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_ROW_BIND_TYPE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_CURSOR_TYPE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_CONCURRENCY, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_KEYSET_SIZE, ATTR_UINT_NATIVE, false},
-    {SQL_ROWSET_SIZE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_SIMULATE_CURSOR, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_RETRIEVE_DATA, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_USE_BOOKMARKS, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_ROW_NUMBER, ATTR_UINT_NATIVE, true},
-    {SQL_ATTR_ENABLE_AUTO_IPD, ATTR_UINT32, false},
-    {SQL_ATTR_CURSOR_SCROLLABLE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_CURSOR_SENSITIVITY, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_ROW_ARRAY_SIZE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_PARAMSET_SIZE, ATTR_UINT_NATIVE, false},
-};
-
 const ConnectionAttributeInfo* FindConnectionAttribute(SQLINTEGER in_attribute)
 {
     for (const ConnectionAttributeInfo& info : CONNECTION_ATTRIBUTES)
@@ -128,32 +101,18 @@ const ConnectionAttributeInfo* FindConnectionAttribute(SQLINTEGER in_attribute)
     return nullptr;
 }
 
+// A statement attribute an application may set on a connection as a default for its
+// statements: the statement table's, as long as the number is no connection attribute itself.
 const StatementAttributeInfo* FindStatementAttribute(SQLINTEGER in_attribute)
 {
-    for (const StatementAttributeInfo& info : STATEMENT_ATTRIBUTES)
-    {
-        if (info.m_attribute == in_attribute)
-        {
-            return &info;
-        }
-    }
-    return nullptr;
+    return (nullptr != FindConnectionAttribute(in_attribute))
+               ? nullptr
+               : StatementAttributesInfo::FindOnConnection(in_attribute);
 }
 
-// Only forward-only, read-only cursors exist.
-bool IsStatementValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
+AttributeType StatementAttributeType(const StatementAttributeInfo& in_info)
 {
-    switch (in_attribute)
-    {
-    case SQL_ATTR_CURSOR_TYPE:
-        return SQL_CURSOR_FORWARD_ONLY == in_value;
-    case SQL_ATTR_CONCURRENCY:
-        return SQL_CONCUR_READ_ONLY == in_value;
-    case SQL_ATTR_CURSOR_SCROLLABLE:
-        return SQL_NONSCROLLABLE == in_value;
-    default:
-        return true;
-    }
+    return in_info.isPointer ? ATTR_POINTER : ATTR_UINT_NATIVE;
 }
 
 AttributeData* MakeValue(AttributeType in_type, SQLPOINTER in_value, const varav_wstring* in_text)
@@ -1030,7 +989,7 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
     const StatementAttributeInfo* statementInfo = FindStatementAttribute(in_attribute);
     if (((nullptr != info) && info->m_isReadOnly) ||
-        ((nullptr != statementInfo) && statementInfo->m_isReadOnly))
+        ((nullptr != statementInfo) && statementInfo->isReadOnly))
     {
         Throw(DIAG_INVALID_ATTR_OPT_ID, L"CannotSetReadOnlyAttr");
     }
@@ -1045,7 +1004,7 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
 
     if (nullptr != statementInfo)
     {
-        if (!IsStatementValueSupported(in_attribute, number))
+        if (!StatementAttributes::IsValueSupported(in_attribute, number))
         {
             if (SQL_ATTR_CURSOR_TYPE == in_attribute)
             {
@@ -1055,7 +1014,7 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
             }
             Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
         }
-        m_attributes.Keep(in_attribute, MakeValue(statementInfo->m_type, in_value, in_text));
+        m_attributes.Keep(in_attribute, MakeValue(StatementAttributeType(*statementInfo), in_value, in_text));
         // The connection's statements take the new default too.
         m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
@@ -1147,7 +1106,8 @@ SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_v
 const AttributeData* Connection::GetStatementDefault(SQLINTEGER in_attribute)
 {
     CriticalSectionGuard guard(m_lock);
-    if (nullptr == FindStatementAttribute(in_attribute))
+    // Whichever way the connection keeps it (the metadata switch is its own attribute too).
+    if (nullptr == StatementAttributesInfo::FindOnConnection(in_attribute))
     {
         return nullptr;
     }

@@ -33,6 +33,7 @@
 #include "DSI/IStatement.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
+#include "ODBC/QueryExecutor.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -56,6 +57,11 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    const std::string locale = in_connection.GetDiagManager().GetLocale();
+    if (locale != m_diagnostics.GetLocale())
+    {
+        m_diagnostics.SetLocale(locale);
+    }
     m_cursorName =
         varav_wstring(std::string("SQL_CUR") + std::to_string(reinterpret_cast<uintptr_t>(in_handle)));
     Driver* driver = Driver::GetDriver();
@@ -109,6 +115,13 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_apd = m_implicitAPD.get();
         m_ird = m_implicitIRD.get();
         m_ipd = m_implicitIPD.get();
+        // The data store's statement exists before the attributes, which keep some of their
+        // values in it.
+        m_dsiStatement = in_connection.GetDSIConnection()->CreateStatement();
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->RegisterWarningListener(&m_diagnostics);
+        }
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
         in_connection.GetAttributes().RegisterListener(m_attributes.get());
@@ -240,6 +253,12 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
 SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
 {
     m_diagnostics.Clear();
+    if (IsNeedingData())
+    {
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
+        return SQL_ERROR;
+    }
     switch (in_option)
     {
     case SQL_CLOSE:
@@ -267,35 +286,84 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     }
 }
 
-SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                                    bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    m_attributes->SetAttribute(in_attribute, in_value, in_length);
+    // The attributes that shape a cursor are fixed from the prepare on; while data at
+    // execution is awaited nothing can be set.
+    const bool isCursorAttribute = StatementAttributesInfo::IsCursorAttribute(in_attribute);
+    switch (m_stateId)
+    {
+    case STATE_S2:
+    case STATE_S3:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_ATTR_CANNOT_BE_SET_NOW, ODBC_COMPONENT_ID,
+                                 varav_wstring("AttrCantBeSetNow"), -1, -1);
+        }
+        break;
+    case STATE_S4:
+    case STATE_S5:
+    case STATE_S6:
+    case STATE_S7:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        break;
+    case STATE_S8:
+    case STATE_S9:
+    case STATE_S10:
+        throw ErrorException(isCursorAttribute ? DIAG_ATTR_CANNOT_BE_SET_NOW : DIAG_FUNC_SEQUENCE_ERR,
+                             ODBC_COMPONENT_ID,
+                             varav_wstring(isCursorAttribute ? "AttrCantBeSetNow" : "FuncSeqErr"), -1, -1);
+    default:
+        break;
+    }
+    m_attributes->SetAttribute(in_attribute, in_value, in_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                    SQLINTEGER* out_length)
+                                    SQLINTEGER* out_length, bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    // The row number exists only while the cursor stands on a row (S6 and S7).
-    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+    const SQLRETURN stateCode = CheckState(OP_GET_STMT_ATTR);
+    if (SQL_SUCCESS != stateCode)
     {
-        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
-                             varav_wstring("InvalidCursorState"), -1, -1);
+        return stateCode;
     }
-    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (nullptr != m_cursor))
+    if (SQL_ATTR_ROW_NUMBER == in_attribute)
     {
-        // The cursor's own row: the first of the rowset, 0 past the end.
+        // The row number exists only while the cursor stands on a rowset (S6 and S7): the
+        // number of rows fetched so far, a partial last rowset included.
+        if ((STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        const SQLULEN row =
+            ((nullptr == m_cursor) || (0 == m_cursor->GetRowsetFirstRow())) ? 0 : m_cursor->GetCurrentRow();
+        if (0 == row)
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorPos"), -1, -1);
+        }
         if (nullptr != out_value)
         {
-            *static_cast<SQLULEN*>(out_value) = m_cursor->GetRowsetFirstRow();
+            std::memcpy(out_value, &row, sizeof(row));
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = sizeof(row);
         }
         return SQL_SUCCESS;
     }
-    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
@@ -675,6 +743,11 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 SQLRETURN Statement::SQLCancel()
 {
     m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    if (IsNeedingData())
+    {
+        LeaveNeedData();
+    }
     return SQL_SUCCESS;
 }
 
@@ -727,6 +800,8 @@ void Statement::CloseResult()
         m_result->CloseCursor();
         // The row descriptor keeps no column of a result that goes.
         GetIRD().PopulateRecords(nullptr);
+        // Values the data store substituted served this cursor only.
+        m_attributes->RevertToSavedSettings();
     }
     m_result = nullptr;
     if (m_isPrepared)
@@ -773,19 +848,21 @@ void Statement::PrepareText(const varav_wstring& in_text)
     m_executor = m_engine->PrepareQuery(in_text);
 }
 
-void Statement::RunExecutor()
+SQLRETURN Statement::RunExecutor()
 {
     // The columns described at prepare belong to results that the run replaces.
     GetIRD().PopulateRecords(nullptr);
-    m_executor->Execute();
+    const SQLRETURN code = GetQueryExecutor().Execute();
     DSI::IResults* results = m_executor->GetResults();
     DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
     if (nullptr == result)
     {
-        throw ErrorException(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"), -1,
-                             -1);
+        m_stateId = STATE_S4;
+        m_result = nullptr;
+        return code;
     }
     OpenResult(result);
+    return code;
 }
 
 SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
@@ -811,7 +888,7 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
     {
         DropResult();
         PrepareText(in_text);
-        RunExecutor();
+        return m_diagnostics.AdjustReturnCode(StartExecution());
     }
     catch (ErrorException& e)
     {
@@ -820,7 +897,6 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(ExecutionAnswer());
 }
 
 SQLRETURN Statement::Prepare(const varav_wstring& in_text)
@@ -841,6 +917,11 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
     {
         DropResult();
         PrepareText(in_text);
+        if (SQL_TRUE == m_attributes->GetValue(SQL_ATTR_ENABLE_AUTO_IPD))
+        {
+            // The data store describes the parameters it knows.
+            GetIPD().PopulateParameters(*m_executor);
+        }
         m_isPrepared = true;
         m_preparedState = m_executor->HasResultSet() ? STATE_S3 : STATE_S2;
         m_stateId = m_preparedState;
@@ -874,10 +955,18 @@ SQLRETURN Statement::Execute()
                                 varav_wstring("InvalidCursorState"), -1, -1);
         return SQL_ERROR;
     }
+    if (nullptr == m_executor.Get())
+    {
+        // Never run without a prepared statement: it is gone, so the statement is back in S1.
+        DropResult();
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
+        return SQL_ERROR;
+    }
     try
     {
         CloseResult();
-        RunExecutor();
+        return m_diagnostics.AdjustReturnCode(StartExecution());
     }
     catch (ErrorException& e)
     {
@@ -886,7 +975,6 @@ SQLRETURN Statement::Execute()
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(ExecutionAnswer());
 }
 
 SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
@@ -1050,6 +1138,193 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     {
         m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
                                   varav_wstring("StrRightTruncWarn"), -1, -1);
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+QueryExecutor& Statement::GetQueryExecutor()
+{
+    if ((nullptr == m_queryExecutor) || (m_queryExecutorFor != m_executor.Get()))
+    {
+        if (nullptr == m_executor.Get())
+        {
+            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                 -1);
+        }
+        m_queryExecutor.reset(new QueryExecutor(
+            *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
+            [this]() -> ImplParamDescriptor& { return GetIPD(); }));
+        m_queryExecutorFor = m_executor.Get();
+    }
+    return *m_queryExecutor;
+}
+
+SQLRETURN Statement::StartExecution()
+{
+    QueryExecutor& executor = GetQueryExecutor();
+    {
+        CriticalSectionGuard apdGuard(GetAPD().GetLock());
+        CriticalSectionGuard ipdGuard(GetIPD().GetLock());
+        executor.Reset();
+        executor.CheckExecuteErrors();
+        if (executor.FindNextNeedDataParam())
+        {
+            m_stateId = STATE_S8;
+            return SQL_NEED_DATA;
+        }
+    }
+    return RunExecutor();
+}
+
+void Statement::LeaveNeedData()
+{
+    if ((nullptr != m_queryExecutor) && (m_queryExecutorFor == m_executor.Get()))
+    {
+        m_queryExecutor->CancelExecute();
+    }
+    m_cursor.reset();
+    // A prepared statement goes back to its prepared state, a direct one to S1.
+    CloseResult();
+}
+
+SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_NUM_PARAMS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr == m_executor.Get())
+    {
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
+        return SQL_ERROR;
+    }
+    const uint16_t count = GetQueryExecutor().GetNumParams();
+    if (nullptr != out_count)
+    {
+        *out_count = static_cast<SQLSMALLINT>(count);
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type, SQLULEN* out_size,
+                                   SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_DESCRIBE_PARAM);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    ImplParamDescriptor& ipd = GetIPD();
+    const SQLSMALLINT record = static_cast<SQLSMALLINT>(in_number);
+    SQLSMALLINT type = SQL_UNKNOWN_TYPE;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+    if (ipd.HasRecord(record))
+    {
+        DescValue value;
+        ipd.GetValue(record, SQL_DESC_CONCISE_TYPE, value);
+        type = static_cast<SQLSMALLINT>(value.number);
+        ipd.GetValue(record, SQL_DESC_NULLABLE, value);
+        nullable = static_cast<SQLSMALLINT>(value.number);
+        const bool isApproximate = (SQL_FLOAT == type) || (SQL_REAL == type) || (SQL_DOUBLE == type);
+        const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
+        ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
+        size = static_cast<SQLULEN>(value.number);
+        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) ||
+            (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+            (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
+            (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        {
+            ipd.GetValue(record, SQL_DESC_PRECISION, value);
+            digits = static_cast<SQLSMALLINT>(value.number);
+        }
+        else if (isExact)
+        {
+            ipd.GetValue(record, SQL_DESC_SCALE, value);
+            digits = static_cast<SQLSMALLINT>(value.number);
+        }
+    }
+    if (nullptr != out_type)
+    {
+        *out_type = type;
+    }
+    if (nullptr != out_size)
+    {
+        *out_size = size;
+    }
+    if (nullptr != out_digits)
+    {
+        *out_digits = digits;
+    }
+    if (nullptr != out_nullable)
+    {
+        *out_nullable = nullable;
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::ParamData(SQLPOINTER* out_token)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PARAM_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    try
+    {
+        QueryExecutor& executor = GetQueryExecutor();
+        if ((STATE_S10 == m_stateId) && !executor.FindNextNeedDataParam())
+        {
+            // Every value came: the execution runs and finishes as any execution does.
+            m_diagnostics.Clear();
+            return m_diagnostics.AdjustReturnCode(RunExecutor());
+        }
+        const SQLPOINTER token = executor.GetNeedDataPtr();
+        if (nullptr != out_token)
+        {
+            *out_token = token;
+        }
+        m_stateId = STATE_S9;
+        return SQL_NEED_DATA;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        LeaveNeedData();
+        return SQL_ERROR;
+    }
+}
+
+SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PUT_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    try
+    {
+        GetQueryExecutor().PutData(in_data, in_lengthOrIndicator);
+        m_stateId = STATE_S10;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        LeaveNeedData();
+        return SQL_ERROR;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
@@ -1453,18 +1728,6 @@ SQLRETURN Statement::MoreResults()
         return SQL_ERROR;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
-}
-
-SQLRETURN Statement::ExecutionAnswer()
-{
-    // A statement that touched no rows has no data for an ODBC 3 application; ODBC 2 knew no
-    // such answer.
-    if ((STATE_S4 == m_stateId) && (nullptr != m_result) && m_result->HasRowCount() &&
-        (0 == m_result->GetRowCount()) && (SQL_OV_ODBC2 != m_diagnostics.GetODBCVersion()))
-    {
-        return SQL_NO_DATA;
-    }
-    return SQL_SUCCESS;
 }
 
 void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)

@@ -720,8 +720,8 @@ TEST(FetchTest, RefusedPairsAndNullWithoutIndicator)
     }
 }
 
-// SQL_ATTR_ROW_NUMBER follows the cursor: the first row of each rowset, 0 past the end; it is
-// refused before the first fetch.
+// SQL_ATTR_ROW_NUMBER follows the cursor: the rows fetched so far, a partial last rowset
+// included; it is refused before the first fetch and past the end.
 TEST(FetchTest, RowNumberFollowsTheCursor)
 {
     for (const char* text : {"ROWS 5", "TYPES"})
@@ -736,16 +736,22 @@ TEST(FetchTest, RowNumberFollowsTheCursor)
         EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
         EXPECT_EQ("24000", States(stmt));
         const bool isTypes = (0 == std::strcmp("TYPES", text));
+        // The last rowset of each is a partial one.
         const std::vector<SQLULEN> expected =
-            isTypes ? std::vector<SQLULEN>{1, 3, 0} : std::vector<SQLULEN>{1, 3, 5, 0};
-        for (const SQLULEN first : expected)
+            isTypes ? std::vector<SQLULEN>{2, 3, 0} : std::vector<SQLULEN>{2, 4, 5, 0};
+        for (const SQLULEN reached : expected)
         {
-            SCOPED_TRACE(first);
-            const SQLRETURN rc = Odbc().SQLFetch(stmt);
-            EXPECT_EQ(0 == first ? SQL_NO_DATA : SQL_SUCCESS, rc);
+            SCOPED_TRACE(reached);
+            EXPECT_EQ(0 == reached ? SQL_NO_DATA : SQL_SUCCESS, Odbc().SQLFetch(stmt));
             row = 99;
+            if (0 == reached)
+            {
+                EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
+                EXPECT_EQ("24000", States(stmt));
+                continue;
+            }
             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
-            EXPECT_EQ(first, row);
+            EXPECT_EQ(reached, row);
         }
     }
 }

@@ -17,7 +17,8 @@ bool TestStoreCannedExecutor::HasResultSet()
     return CANNED_COUNT != kind;
 }
 
-void TestStoreCannedExecutor::Execute()
+void TestStoreCannedExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter*, DSI::IParameterSetIter*,
+                                       DSI::IParameterSetStatusSet*)
 {
     std::unique_ptr<DSI::DSIResults> results(new DSI::DSIResults());
     if (CANNED_MULTI == m_query.kind)
