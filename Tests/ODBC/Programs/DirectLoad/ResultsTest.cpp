@@ -588,6 +588,45 @@ TEST(ResultsTest, NoRowsTouchedByOdbcVersion)
     }
 }
 
+// The store's texts for several results and typed values: what each runs, and what it refuses.
+TEST(ResultsTest, StoreTextsOfSeveralResults)
+{
+    struct Case
+    {
+        const char* text;
+        SQLRETURN rc;
+        const char* state;
+        int results; // how many SQLMoreResults walks through, the first included
+    };
+    const Case kCases[] = {
+        {"TYPES", SQL_SUCCESS, "", 1},
+        {"types", SQL_SUCCESS, "", 1},
+        {"LONG", SQL_SUCCESS, "", 1},
+        {"MULTI ROWS 1", SQL_SUCCESS, "", 1},
+        {"multi rows 1;count 2;types;long", SQL_SUCCESS, "", 4},
+        {"MULTI ROWS 1;", SQL_ERROR, "HYC00", 0},
+        {"MULTI", SQL_ERROR, "HYC00", 0},
+        {"MULTI ROWS 1; MULTI ROWS 2", SQL_ERROR, "HYC00", 0},
+        {"MULTI ROWS x", SQL_ERROR, "HYC00", 0},
+        {"TYPES 2", SQL_ERROR, "HYC00", 0},
+        {"LONG LONG", SQL_ERROR, "HYC00", 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        EXPECT_EQ(c.rc, ExecText(handles.stmt, c.text));
+        EXPECT_EQ(std::string(c.state), StatesOf(handles.stmt));
+        int results = (SQL_ERROR == c.rc) ? 0 : 1;
+        while ((results < 10) && (SQL_SUCCESS == Odbc().SQLMoreResults(handles.stmt)))
+        {
+            ++results;
+        }
+        EXPECT_EQ(c.results, results);
+    }
+}
+
 // With a driver manager of 4-byte wide characters, wide text comes in whole characters of
 // four bytes each. Runs in a process of its own: the encoding is chosen when the driver starts.
 TEST(Utf32Driver, GetDataPiecesKeepCharactersWhole)
