@@ -233,5 +233,56 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
     }
 }
 
+// A statement that ran without a result set keeps its count through a commit only when the
+// data source preserves; otherwise a prepared one goes back to prepared and one run at once
+// goes back to allocated (and a deleting source drops the prepared one too).
+TEST(TransactionsTest, CountsAtCommit)
+{
+    struct Case
+    {
+        const char* keys;
+        bool isPrepared;
+        SQLRETURN rowCount; // after the commit
+        SQLRETURN execute;  // after the commit
+    };
+    const Case kCases[] = {
+        {"CursorCommit=1", true, SQL_ERROR, SQL_SUCCESS},   {"CursorCommit=1", false, SQL_ERROR, SQL_ERROR},
+        {"CursorCommit=0", true, SQL_ERROR, SQL_ERROR},     {"CursorCommit=0", false, SQL_ERROR, SQL_ERROR},
+        {"CursorCommit=2", true, SQL_SUCCESS, SQL_SUCCESS}, {"CursorCommit=2", false, SQL_SUCCESS, SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.keys) + (c.isPrepared ? " prepared" : " run at once"));
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(handles, c.keys));
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+        if (c.isPrepared)
+        {
+            ASSERT_EQ(SQL_SUCCESS, PrepareOn(stmt, "COUNT 2"));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt));
+        }
+        else
+        {
+            ASSERT_EQ(SQL_SUCCESS, RunOn(stmt, "COUNT 2"));
+        }
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
+        SQLLEN count = 0;
+        EXPECT_EQ(c.rowCount, Odbc().SQLRowCount(stmt, &count));
+        if (SQL_SUCCESS == c.rowCount)
+        {
+            EXPECT_EQ(2, count);
+        }
+        else
+        {
+            EXPECT_EQ("HY010", StmtStates(stmt));
+        }
+        EXPECT_EQ(c.execute, Odbc().SQLExecute(stmt));
+        Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+    }
+}
+
 } // namespace TransactionsCases
 } // namespace VaravDirectLoad
