@@ -1221,10 +1221,10 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
         type = static_cast<SQLSMALLINT>(value.number);
         ipd.GetValue(record, SQL_DESC_NULLABLE, value);
         nullable = static_cast<SQLSMALLINT>(value.number);
-        const bool isApproximate = (SQL_FLOAT == type) || (SQL_REAL == type) || (SQL_DOUBLE == type);
         const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
-        ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
-        size = static_cast<SQLULEN>(value.number);
+        // The column size: the length of character and binary types, the precision of numbers.
+        const SqlTypeMetadata* metadata = ipd.FindRecord(record)->GetMetadata();
+        size = static_cast<SQLULEN>(metadata->GetColumnSize(metadata->GetLengthOrIntervalPrecision()));
         if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) || (SQL_TYPE_TIMESTAMP == type) ||
             (SQL_INTERVAL_SECOND == type) || (SQL_INTERVAL_DAY_TO_SECOND == type) ||
             (SQL_INTERVAL_HOUR_TO_SECOND == type) || (SQL_INTERVAL_MINUTE_TO_SECOND == type))

@@ -304,9 +304,9 @@ TEST(ParametersTest, OutputParametersWrittenBack)
         SQLULEN size;
         const char* state;
     };
-    const Description kDescriptions[] = {{1, SQL_SUCCESS, SQL_INTEGER, 0, ""},
+    const Description kDescriptions[] = {{1, SQL_SUCCESS, SQL_INTEGER, 10, ""},
                                          {2, SQL_SUCCESS, SQL_VARCHAR, 20, ""},
-                                         {3, SQL_SUCCESS, SQL_INTEGER, 0, ""},
+                                         {3, SQL_SUCCESS, SQL_INTEGER, 10, ""},
                                          {0, SQL_ERROR, 0, 0, "07009"},
                                          {4, SQL_ERROR, 0, 0, "07009"}};
     for (const Description& d : kDescriptions)
@@ -321,10 +321,7 @@ TEST(ParametersTest, OutputParametersWrittenBack)
         if (SQL_SUCCESS == d.rc)
         {
             EXPECT_EQ(d.type, type);
-            if (SQL_VARCHAR == d.type)
-            {
-                EXPECT_EQ(d.size, size);
-            }
+            EXPECT_EQ(d.size, size);
             EXPECT_EQ(0, digits);
             EXPECT_EQ(SQL_NULLABLE, nullable);
         }
@@ -373,6 +370,51 @@ TEST(ParametersTest, OutputParametersWrittenBack)
     EXPECT_STREQ("out", texts[0]);
     EXPECT_EQ(8, textLengths[0]);
     EXPECT_EQ(11 + 12345, both[0]);
+}
+
+// Parameters the store does not describe are described as the application bound them; one not
+// bound at all is of unknown type.
+TEST(ParametersTest, DescribeBoundParameters)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "ECHO 4"));
+    char buffer[32];
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 12, 3, buffer, 32, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 23, 3,
+                                                   buffer, 32, nullptr));
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_WVARCHAR, 15, 0, buffer, 32, nullptr));
+    struct Case
+    {
+        SQLUSMALLINT number;
+        SQLSMALLINT type;
+        SQLULEN size;
+        SQLSMALLINT digits;
+    };
+    const Case kCases[] = {{1, SQL_DECIMAL, 12, 3},
+                           {2, SQL_TYPE_TIMESTAMP, 23, 3},
+                           {3, SQL_WVARCHAR, 15, 0},
+                           {4, SQL_UNKNOWN_TYPE, 0, 0}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.number);
+        SQLSMALLINT type = 99;
+        SQLULEN size = 99;
+        SQLSMALLINT digits = 99;
+        SQLSMALLINT nullable = 99;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeParam(stmt, c.number, &type, &size, &digits, &nullable));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(c.size, size);
+        EXPECT_EQ(c.digits, digits);
+    }
+    // After an execution (S4) describing parameters is out of order.
+    SQLSMALLINT type = 0;
+    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 1"));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLDescribeParam(stmt, 1, &type, nullptr, nullptr, nullptr));
+    EXPECT_EQ("HY010", State(stmt));
 }
 
 // A bound parameter without a data pointer is NULL only when its indicator says so; with an
