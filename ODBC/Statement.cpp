@@ -682,10 +682,15 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 SQLRETURN Statement::SQLCancel()
 {
     m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
+    // Only a need-data phase waits for the statement lock: a cancel never queues behind a
+    // running execution.
     if (IsNeedingData())
     {
-        LeaveNeedData();
+        CriticalSectionGuard guard(m_lock);
+        if (IsNeedingData())
+        {
+            LeaveNeedData();
+        }
     }
     return SQL_SUCCESS;
 }

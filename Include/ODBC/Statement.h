@@ -204,7 +204,8 @@ private:
     ImplParamDescriptor* m_ipd = nullptr;
     std::unique_ptr<StatementAttributes> m_attributes;
     Support::varav_wstring m_cursorName;
-    StatementStateId m_stateId = STATE_S1;
+    // Read without the statement lock by SQLCancel.
+    std::atomic<StatementStateId> m_stateId{STATE_S1};
     // Destroyed in reverse: the cursor before the results the executor owns, the executor
     // before the engine and the data-store statement.
     Support::AutoPtr<DSI::IStatement> m_dsiStatement;

@@ -815,6 +815,44 @@ TEST(ParametersTest, BoundValuesThatDoNotFit)
     }
 }
 
+// The store takes no default values: SQL_DEFAULT_PARAM, bound or sent at execution, is refused
+// with 07S01 and the statement is usable again.
+TEST(ParametersTest, DefaultValuesRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool isAtExecution;
+    };
+    const Case kCases[] = {{"bound", false}, {"sent at execution", true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        SQLINTEGER number = 5;
+        SQLLEN length = c.isAtExecution ? SQL_DATA_AT_EXEC : SQL_DEFAULT_PARAM;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                       &number, 0, &length));
+        if (c.isAtExecution)
+        {
+            SQLPOINTER token = nullptr;
+            ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+            ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+            EXPECT_EQ(SQL_ERROR, Odbc().SQLPutData(stmt, nullptr, SQL_DEFAULT_PARAM));
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, RunText(stmt, "ECHO 1"));
+        }
+        EXPECT_EQ("07S01", State(stmt));
+        length = 0;
+        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1"));
+        EXPECT_EQ(1u, ReadRows(stmt).size());
+    }
+}
+
 // Parameters of every C type the conversions allow into the store, echoed back as text.
 TEST(ParametersTest, EveryCTypeIntoTheStore)
 {
