@@ -651,6 +651,61 @@ TEST(ParametersTest, PutDataRefusals)
     }
 }
 
+// Text sent at execution is converted into the parameter's encoding piece by piece; the
+// declared length counts characters of the parameter, whatever the application's encoding.
+TEST(ParametersTest, TextAtExecutionInAnotherEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        std::vector<std::u16string> pieces;
+        SQLRETURN lastRc;
+        const char* echoed; // or the SQLSTATE of the refused last piece
+    };
+    const Case kCases[] = {
+        {"narrow into WVARCHAR(5)", SQL_C_CHAR, SQL_WVARCHAR, {u"abc", u"de"}, SQL_SUCCESS, "abcde"},
+        {"wide into VARCHAR(5)", SQL_C_WCHAR, SQL_VARCHAR, {u"ab", u"cde"}, SQL_SUCCESS, "abcde"},
+        {"wide into WVARCHAR(5)", SQL_C_WCHAR, SQL_WVARCHAR, {u"abc", u"def"}, SQL_ERROR, "22001"},
+        {"6 narrow characters into WVARCHAR(5)", SQL_C_CHAR, SQL_WVARCHAR, {u"abcdef"}, SQL_ERROR, "22001"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        char marker = 0;
+        SQLLEN length = SQL_DATA_AT_EXEC;
+        ASSERT_EQ(SQL_SUCCESS,
+                  Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, 5, 0, &marker, 0, &length));
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+        ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            std::string narrow(c.pieces[i].begin(), c.pieces[i].end());
+            std::u16string wide(c.pieces[i]);
+            const SQLRETURN rc =
+                (SQL_C_CHAR == c.cType)
+                    ? Odbc().SQLPutData(stmt, &narrow[0], static_cast<SQLLEN>(narrow.size()))
+                    : Odbc().SQLPutData(stmt, &wide[0], static_cast<SQLLEN>(wide.size() * sizeof(char16_t)));
+            EXPECT_EQ(i + 1 < c.pieces.size() ? SQL_SUCCESS : c.lastRc, rc);
+        }
+        if (SQL_ERROR == c.lastRc)
+        {
+            EXPECT_EQ(std::string(c.echoed), State(stmt));
+            continue;
+        }
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLParamData(stmt, &token)) << State(stmt);
+        const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
+        ASSERT_EQ(1u, echoed.size());
+        EXPECT_EQ(c.echoed, echoed[0][0]);
+    }
+}
+
 // SQLCancel while values are awaited ends the phase where it began: a prepared statement stays
 // prepared (S3 for a result set, S2 without) and runs again; a direct one goes back to S1.
 TEST(ParametersTest, CancelWhileValuesAreAwaited)
