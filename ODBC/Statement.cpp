@@ -33,6 +33,7 @@
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/QueryExecutor.h"
+#include "ODBC/SQLQueryManager.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -790,9 +791,9 @@ void Statement::PrepareText(const varav_wstring& in_text)
 
 SQLRETURN Statement::RunExecutor()
 {
-    const SQLRETURN code = GetQueryExecutor().Execute();
-    DSI::IResults* results = m_executor->GetResults();
-    DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
+    SQLQueryManager& manager = GetQueryManager();
+    const SQLRETURN code = manager.GetQueryExecutor().Execute();
+    DSI::IResult* result = manager.GetCurrentResult();
     if ((nullptr != result) && (DSI::DSI_RESULT_SET == result->GetResultType()))
     {
         m_cursor.reset(
@@ -1133,20 +1134,25 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-QueryExecutor& Statement::GetQueryExecutor()
+SQLQueryManager& Statement::GetQueryManager()
 {
-    if ((nullptr == m_queryExecutor) || (m_queryExecutorFor != m_executor.Get()))
+    if ((nullptr == m_queryManager) || (m_queryManagerFor != m_executor.Get()))
     {
         if (nullptr == m_executor.Get())
         {
             throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
         }
-        m_queryExecutor.reset(new QueryExecutor(
+        m_queryManager.reset(new SQLQueryManager(
             *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
             [this]() -> ImplParamDescriptor& { return GetIPD(); }));
-        m_queryExecutorFor = m_executor.Get();
+        m_queryManagerFor = m_executor.Get();
     }
-    return *m_queryExecutor;
+    return *m_queryManager;
+}
+
+QueryExecutor& Statement::GetQueryExecutor()
+{
+    return GetQueryManager().GetQueryExecutor();
 }
 
 SQLRETURN Statement::StartExecution()
@@ -1168,9 +1174,9 @@ SQLRETURN Statement::StartExecution()
 
 void Statement::LeaveNeedData()
 {
-    if ((nullptr != m_queryExecutor) && (m_queryExecutorFor == m_executor.Get()))
+    if ((nullptr != m_queryManager) && (m_queryManagerFor == m_executor.Get()))
     {
-        m_queryExecutor->CancelExecute();
+        m_queryManager->CancelOperation();
     }
     m_cursor.reset();
     // A prepared statement goes back to its prepared state, a direct one to S1.
@@ -1190,7 +1196,7 @@ SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
         m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
         return SQL_ERROR;
     }
-    const uint16_t count = GetQueryExecutor().GetNumParams();
+    const uint16_t count = GetQueryManager().GetNumParams();
     if (nullptr != out_count)
     {
         *out_count = static_cast<SQLSMALLINT>(count);
@@ -1207,7 +1213,7 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
     {
         return stateCode;
     }
-    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
+    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryManager().GetNumParams()))
     {
         m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1,
                                 -1);

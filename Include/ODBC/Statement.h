@@ -41,6 +41,7 @@ class ImplicitAppDescriptor;
 class ImplParamDescriptor;
 class ImplRowDescriptor;
 class QueryExecutor;
+class SQLQueryManager;
 class StatementAttributes;
 
 class Statement : public ODBCTaskContainer, public IDescriptorListener
@@ -159,7 +160,8 @@ public:
     SQLRETURN PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator);
 
 private:
-    // The driver's side of the prepared statement, made for the current data-store executor.
+    // The query manager of the prepared statement, made for the current data-store executor.
+    SQLQueryManager& GetQueryManager();
     QueryExecutor& GetQueryExecutor();
     // Runs the prepared statement, or answers SQL_NEED_DATA (S8) when values come at execution.
     SQLRETURN StartExecution();
@@ -216,8 +218,8 @@ private:
     StatementStateId m_preparedState = STATE_S2;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
     // Made for m_executor; rebuilt when the executor changes (destroyed before it).
-    std::unique_ptr<QueryExecutor> m_queryExecutor;
-    DSI::IQueryExecutor* m_queryExecutorFor = nullptr;
+    std::unique_ptr<SQLQueryManager> m_queryManager;
+    DSI::IQueryExecutor* m_queryManagerFor = nullptr;
 };
 
 } // namespace ODBC
