@@ -7,7 +7,8 @@ namespace Varav
 namespace ODBC
 {
 
-CatalogQueryManager::CatalogQueryManager(Support::AutoPtr<DSI::IResult> in_result) : m_result(std::move(in_result))
+CatalogQueryManager::CatalogQueryManager(Support::AutoPtr<DSI::IResult> in_result)
+    : m_result(std::move(in_result))
 {
 }
 

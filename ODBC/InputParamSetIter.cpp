@@ -114,8 +114,8 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
                 m_cData[i].reset(new Support::SqlCData(cType));
                 *m_cData[i]->GetMetadata() = bound;
             }
-            m_converters[i] =
-                Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(*m_cData[i], value, &m_diagnostics);
+            m_converters[i] = Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(
+                *m_cData[i], value, &m_diagnostics);
         }
         Support::SqlCData& cData = *m_cData[i];
         const int16_t cType = cData.GetMetadata()->GetCType();
@@ -143,16 +143,15 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     Support::SqlData& value = *source.GetSqlData();
     const Support::EncodingType target = value.GetMetadata()->GetEncoding();
     const int16_t cType = m_cData[in_index]->GetMetadata()->GetCType();
-    const SQLLEN length =
-        ParamValueConverter::GetLengthOfSourceData(in_data, in_octetLength, static_cast<int32_t>(in_setNumber),
-                                                   in_paramNumber);
+    const SQLLEN length = ParamValueConverter::GetLengthOfSourceData(
+        in_data, in_octetLength, static_cast<int32_t>(in_setNumber), in_paramNumber);
     const uint64_t capacity = static_cast<uint64_t>(value.GetMetadata()->GetLengthOrIntervalPrecision()) *
                               Support::EncodingInfo::GetNumBytesInCodeUnit(target);
     if ((length > std::numeric_limits<int32_t>::max()) || (capacity > std::numeric_limits<int32_t>::max()))
     {
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
-                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
-                                      in_paramNumber);
+                                      Support::varav_wstring("StrRightTruncErr"),
+                                      static_cast<int>(in_setNumber), in_paramNumber);
     }
     if (m_streams[in_index].IsNull())
     {
@@ -182,8 +181,8 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     {
         // More than the parameter's declared length: refused rather than cut.
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
-                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
-                                      in_paramNumber);
+                                      Support::varav_wstring("StrRightTruncErr"),
+                                      static_cast<int>(in_setNumber), in_paramNumber);
     }
 }
 

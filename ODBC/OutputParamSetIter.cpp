@@ -101,9 +101,9 @@ void OutputParamSetIter::PushOutput(uint32_t in_setNumber)
         Support::SqlData* const value = source.GetSqlData();
         const Support::SqlCTypeMetadata& bound = record->GetMetadata();
         int16_t cType = bound.GetCType();
-        Support::SqlCData target(SQL_C_DEFAULT == cType
-                                     ? info.GetSqlTypeForZOVType(info.GetCDefaultType(value->GetMetadata()->GetZOVType()))
-                                     : cType);
+        Support::SqlCData target(SQL_C_DEFAULT == cType ? info.GetSqlTypeForZOVType(info.GetCDefaultType(
+                                                              value->GetMetadata()->GetZOVType()))
+                                                        : cType);
         if (SQL_C_DEFAULT != cType)
         {
             *target.GetMetadata() = bound;
@@ -118,15 +118,17 @@ void OutputParamSetIter::PushOutput(uint32_t in_setNumber)
         if (OutputDataMultipartConverter::RequiresMultipartConverter(sqlType, cType))
         {
             Support::AutoPtr<OutputDataMultipartConverter> converter =
-                OutputDataMultipartConverter::MakeNewOutputParameterMultipartConverter(m_diagnostics, number, value);
+                OutputDataMultipartConverter::MakeNewOutputParameterMultipartConverter(m_diagnostics, number,
+                                                                                       value);
             converter->InitializeStrategy(cType);
-            converter->Convert(target, position.octetLength, position.indicator, static_cast<int32_t>(in_setNumber));
+            converter->Convert(target, position.octetLength, position.indicator,
+                               static_cast<int32_t>(in_setNumber));
         }
         else
         {
             Support::AutoPtr<OutputDataFixedWidthConverter> converter =
-                OutputDataFixedWidthConverter::MakeNewOutputParameterFixedWidthConverter(m_diagnostics, number,
-                                                                                         value);
+                OutputDataFixedWidthConverter::MakeNewOutputParameterFixedWidthConverter(m_diagnostics,
+                                                                                         number, value);
             converter->SetTarget(&target);
             converter->ConvertFixedWidthType(position.octetLength, position.indicator,
                                              static_cast<int32_t>(in_setNumber));

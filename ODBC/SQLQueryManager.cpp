@@ -9,7 +9,8 @@ namespace ODBC
 {
 
 SQLQueryManager::SQLQueryManager(DSI::IQueryExecutor& in_dsiExecutor, DiagManager& in_diagnostics,
-                                 std::function<AppDescriptor&()> in_apd, std::function<ImplParamDescriptor&()> in_ipd)
+                                 std::function<AppDescriptor&()> in_apd,
+                                 std::function<ImplParamDescriptor&()> in_ipd)
     : m_dsiExecutor(in_dsiExecutor),
       m_executor(in_dsiExecutor, in_diagnostics, std::move(in_apd), std::move(in_ipd))
 {

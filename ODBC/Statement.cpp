@@ -1140,7 +1140,8 @@ SQLQueryManager& Statement::GetQueryManager()
     {
         if (nullptr == m_executor.Get())
         {
-            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                 -1);
         }
         m_queryManager.reset(new SQLQueryManager(
             *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
@@ -1193,7 +1194,8 @@ SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
     }
     if (nullptr == m_executor.Get())
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
     const uint16_t count = GetQueryManager().GetNumParams();
@@ -1215,8 +1217,8 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
     }
     if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryManager().GetNumParams()))
     {
-        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1,
-                                -1);
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
         return SQL_ERROR;
     }
     ImplParamDescriptor& ipd = GetIPD();
@@ -1236,9 +1238,10 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
         // The column size: the length of character and binary types, the precision of numbers.
         const SqlTypeMetadata* metadata = ipd.FindRecord(record)->GetMetadata();
         size = static_cast<SQLULEN>(metadata->GetColumnSize(metadata->GetLengthOrIntervalPrecision()));
-        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) || (SQL_TYPE_TIMESTAMP == type) ||
-            (SQL_INTERVAL_SECOND == type) || (SQL_INTERVAL_DAY_TO_SECOND == type) ||
-            (SQL_INTERVAL_HOUR_TO_SECOND == type) || (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) ||
+            (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+            (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
+            (SQL_INTERVAL_MINUTE_TO_SECOND == type))
         {
             ipd.GetValue(record, SQL_DESC_PRECISION, value);
             digits = static_cast<SQLSMALLINT>(value.number);

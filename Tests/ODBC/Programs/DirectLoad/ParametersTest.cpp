@@ -69,7 +69,8 @@ std::vector<std::vector<std::string>> ReadRows(SQLHSTMT in_stmt)
         {
             char text[128] = {0};
             SQLLEN length = 0;
-            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetData(in_stmt, column, SQL_C_CHAR, text, sizeof(text), &length));
+            EXPECT_EQ(SQL_SUCCESS,
+                      Odbc().SQLGetData(in_stmt, column, SQL_C_CHAR, text, sizeof(text), &length));
             row.push_back(SQL_NULL_DATA == length ? std::string("<null>") : std::string(text));
         }
         rows.push_back(row);
@@ -135,17 +136,18 @@ TEST(ParametersTest, ArraysRowWiseAndColumnWise)
         {
             ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE, sizeof(Row)));
             ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset));
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                           &rows[0].number, 0, &rows[0].numberIndicator));
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
-                                                           rows[0].text, 21, &rows[0].textLength));
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                              &rows[0].number, 0, &rows[0].numberIndicator));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                           20, 0, rows[0].text, 21, &rows[0].textLength));
         }
         else
         {
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                           numbers.data(), 0, numberIndicators.data()));
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
-                                                           texts.data(), 21, textLengths.data()));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                           0, 0, numbers.data(), 0, numberIndicators.data()));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                           20, 0, texts.data(), 21, textLengths.data()));
         }
         ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 2")) << State(stmt);
         EXPECT_EQ(c.sets, processed);
@@ -175,14 +177,15 @@ TEST(ParametersTest, IgnoredSets)
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_OPERATION_PTR, operations));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
-    ASSERT_EQ(SQL_SUCCESS,
-              Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   numbers, 0, nullptr));
     ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1")) << State(stmt);
     const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
     ASSERT_EQ(2u, echoed.size());
     EXPECT_EQ("1", echoed[0][0]);
     EXPECT_EQ("3", echoed[1][0]);
-    const SQLUSMALLINT expected[4] = {SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED};
+    const SQLUSMALLINT expected[4] = {SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS,
+                                      SQL_PARAM_UNUSED};
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ(expected[i], statuses[i]) << i;
@@ -204,7 +207,11 @@ TEST(ParametersTest, FailingSet)
     };
     const Case kCases[] = {
         {"FAILSET 2", true, SQL_ERROR, {SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_UNUSED}, 2},
-        {"FAILSET 2 GOON", true, SQL_SUCCESS_WITH_INFO, {SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_SUCCESS}, 3},
+        {"FAILSET 2 GOON",
+         true,
+         SQL_SUCCESS_WITH_INFO,
+         {SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_SUCCESS},
+         3},
         {"FAILSET 1", true, SQL_ERROR, {SQL_PARAM_ERROR, SQL_PARAM_UNUSED, SQL_PARAM_UNUSED}, 1},
         // Without a status array the sets reached are still counted.
         {"FAILSET 2", false, SQL_ERROR, {0, 0, 0}, 2},
@@ -225,8 +232,8 @@ TEST(ParametersTest, FailingSet)
             ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
         }
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                       numbers, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                       0, numbers, 0, nullptr));
         EXPECT_EQ(c.rc, RunText(stmt, c.text));
         EXPECT_EQ("23000", State(stmt));
         SQLLEN row = 0;
@@ -338,12 +345,12 @@ TEST(ParametersTest, OutputParametersWrittenBack)
     SQLUSMALLINT statuses[3] = {99, 99, 99};
     ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, inputs,
-                                                   0, inputIndicators));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, texts,
-                                                   21, textLengths));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                   both, 0, bothIndicators));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   inputs, 0, inputIndicators));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 21, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                   0, 0, both, 0, bothIndicators));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt)) << State(stmt);
     EXPECT_STREQ("out1", texts[0]);
     EXPECT_EQ(4, textLengths[0]);
@@ -363,8 +370,8 @@ TEST(ParametersTest, OutputParametersWrittenBack)
     // An output buffer too small for the text: truncated with 01004, the full length reported.
     ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 1));
     inputs[0] = 12345;
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, texts,
-                                                   4, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 4, textLengths));
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLExecute(stmt));
     EXPECT_EQ("01004", State(stmt));
     EXPECT_STREQ("out", texts[0]);
@@ -381,12 +388,12 @@ TEST(ParametersTest, DescribeBoundParameters)
     const SQLHSTMT stmt = handles.stmt;
     ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "ECHO 4"));
     char buffer[32];
-    ASSERT_EQ(SQL_SUCCESS,
-              Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 12, 3, buffer, 32, nullptr));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 23, 3,
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 12, 3,
                                                    buffer, 32, nullptr));
-    ASSERT_EQ(SQL_SUCCESS,
-              Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_WVARCHAR, 15, 0, buffer, 32, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP,
+                                                   23, 3, buffer, 32, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_WVARCHAR, 15, 0,
+                                                   buffer, 32, nullptr));
     struct Case
     {
         SQLUSMALLINT number;
@@ -449,8 +456,8 @@ TEST(ParametersTest, NullDataPointer)
         ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, c.sets));
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses.data()));
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                       nullptr, 0, indicators.data()));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                       0, nullptr, 0, indicators.data()));
         EXPECT_EQ(c.rc, RunText(stmt, "ECHO 1"));
         EXPECT_EQ(std::string(c.state), State(stmt));
         EXPECT_EQ(c.firstStatus, statuses[0]);
@@ -509,34 +516,37 @@ TEST(ParametersTest, DataAtExecutionIntoSelect)
     char second[] = "de";
     SQLSMALLINT columns = 0;
     SQLLEN count = 0;
-    RunSteps(stmt, {
-                       {"execute", [&] { return RunText(stmt, "ECHO 2"); }, SQL_NEED_DATA, ""},
-                       {"put before asking", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_ERROR,
-                        "HY010"},
-                       {"columns while values are awaited", [&] { return Odbc().SQLNumResultCols(stmt, &columns); },
-                        SQL_ERROR, "HY010"},
-                       {"free while values are awaited", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); },
-                        SQL_ERROR, "HY010"},
-                       {"cursor attribute while values are awaited",
-                        [&] { return SetAttr(stmt, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC); }, SQL_ERROR, "HY011"},
-                       {"ask for the first", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
-                       {"ask again before sending", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_ERROR,
-                        "HY010"},
-                       {"send the integer", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_SUCCESS, ""},
-                   });
+    RunSteps(
+        stmt,
+        {
+            {"execute", [&] { return RunText(stmt, "ECHO 2"); }, SQL_NEED_DATA, ""},
+            {"put before asking", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_ERROR, "HY010"},
+            {"columns while values are awaited", [&] { return Odbc().SQLNumResultCols(stmt, &columns); },
+             SQL_ERROR, "HY010"},
+            {"free while values are awaited", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_ERROR,
+             "HY010"},
+            {"cursor attribute while values are awaited",
+             [&] { return SetAttr(stmt, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC); }, SQL_ERROR, "HY011"},
+            {"ask for the first", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
+            {"ask again before sending", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_ERROR,
+             "HY010"},
+            {"send the integer", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_SUCCESS, ""},
+        });
     EXPECT_EQ(static_cast<SQLPOINTER>(&firstMarker), token);
-    RunSteps(stmt, {
-                       {"ask for the second", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
-                       {"first piece", [&] { return Odbc().SQLPutData(stmt, first, 3); }, SQL_SUCCESS, ""},
-                       {"second piece", [&] { return Odbc().SQLPutData(stmt, second, SQL_NTS); }, SQL_SUCCESS, ""},
-                   });
+    RunSteps(stmt,
+             {
+                 {"ask for the second", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
+                 {"first piece", [&] { return Odbc().SQLPutData(stmt, first, 3); }, SQL_SUCCESS, ""},
+                 {"second piece", [&] { return Odbc().SQLPutData(stmt, second, SQL_NTS); }, SQL_SUCCESS, ""},
+             });
     EXPECT_EQ(static_cast<SQLPOINTER>(&secondMarker), token);
     token = &token;
-    RunSteps(stmt, {
-                       {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
-                       {"columns", [&] { return Odbc().SQLNumResultCols(stmt, &columns); }, SQL_SUCCESS, ""},
-                       {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
-                   });
+    RunSteps(stmt,
+             {
+                 {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
+                 {"columns", [&] { return Odbc().SQLNumResultCols(stmt, &columns); }, SQL_SUCCESS, ""},
+                 {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
+             });
     EXPECT_EQ(2, columns);
     EXPECT_EQ(-1, count);
     SQLCHAR name[16];
@@ -545,8 +555,8 @@ TEST(ParametersTest, DataAtExecutionIntoSelect)
     SQLULEN size = 0;
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullable = 0;
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size, &digits,
-                                                 &nullable));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size,
+                                                 &digits, &nullable));
     EXPECT_STREQ("P2", reinterpret_cast<char*>(name));
     EXPECT_EQ(SQL_VARCHAR, type);
     const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
@@ -569,24 +579,25 @@ TEST(ParametersTest, DataAtExecutionIntoCount)
     SQLINTEGER both = 5;
     SQLLEN bothIndicator = 0;
     ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "OUTPUT"));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &input,
-                                                   0, &inputLength));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, text,
-                                                   sizeof(text), &textLength));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                   &both, 0, &bothIndicator));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   &input, 0, &inputLength));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   text, sizeof(text), &textLength));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                   0, 0, &both, 0, &bothIndicator));
     SQLPOINTER token = nullptr;
     SQLINTEGER sent = 7;
     SQLLEN count = 0;
-    RunSteps(stmt, {
-                       {"execute", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
-                       {"ask", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
-                       {"send", [&] { return Odbc().SQLPutData(stmt, &sent, 0); }, SQL_SUCCESS, ""},
-                       {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
-                       {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
-                       // Executed without a result set (S4): the prepared statement runs again.
-                       {"execute again", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
-                   });
+    RunSteps(stmt,
+             {
+                 {"execute", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
+                 {"ask", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
+                 {"send", [&] { return Odbc().SQLPutData(stmt, &sent, 0); }, SQL_SUCCESS, ""},
+                 {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
+                 {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
+                 // Executed without a result set (S4): the prepared statement runs again.
+                 {"execute again", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
+             });
     EXPECT_EQ(1, count);
     EXPECT_STREQ("out7", text);
     EXPECT_EQ(12, both);
@@ -612,7 +623,12 @@ TEST(ParametersTest, PutDataRefusals)
         {"second piece of an INTEGER", SQL_C_SLONG, SQL_INTEGER, 0, {{kInteger, 0}, {kInteger, 0}}, "HY019"},
         {"data after NULL", SQL_C_CHAR, SQL_VARCHAR, 10, {{nullptr, SQL_NULL_DATA}, {"x", 1}}, "HY020"},
         {"NULL after data", SQL_C_CHAR, SQL_VARCHAR, 10, {{"x", 1}, {nullptr, SQL_NULL_DATA}}, "HY020"},
-        {"6 then 5 characters into VARCHAR(10)", SQL_C_CHAR, SQL_VARCHAR, 10, {{"abcdef", 6}, {"ghijk", 5}}, "22001"},
+        {"6 then 5 characters into VARCHAR(10)",
+         SQL_C_CHAR,
+         SQL_VARCHAR,
+         10,
+         {{"abcdef", 6}, {"ghijk", 5}},
+         "22001"},
         {"11 characters into VARCHAR(10)", SQL_C_CHAR, SQL_VARCHAR, 10, {{"abcdefghijk", SQL_NTS}}, "22001"},
         {"9 bytes into VARBINARY(8)", SQL_C_BINARY, SQL_VARBINARY, 8, {{"abcd", 4}, {"efghi", 5}}, "22001"},
         {"a negative length", SQL_C_CHAR, SQL_VARCHAR, 10, {{"abc", -7}}, "HY090"},
@@ -625,15 +641,16 @@ TEST(ParametersTest, PutDataRefusals)
         const SQLHSTMT stmt = handles.stmt;
         char marker = 0;
         SQLLEN length = SQL_DATA_AT_EXEC;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.columnSize, 0,
-                                                       &marker, 0, &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
+                                                       c.columnSize, 0, &marker, 0, &length));
         SQLPOINTER token = nullptr;
         ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
         ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
         for (size_t i = 0; i < c.chunks.size(); ++i)
         {
             SCOPED_TRACE(i);
-            const SQLRETURN rc = Odbc().SQLPutData(stmt, const_cast<char*>(c.chunks[i].first), c.chunks[i].second);
+            const SQLRETURN rc =
+                Odbc().SQLPutData(stmt, const_cast<char*>(c.chunks[i].first), c.chunks[i].second);
             if (i + 1 < c.chunks.size())
             {
                 EXPECT_EQ(SQL_SUCCESS, rc);
@@ -678,8 +695,8 @@ TEST(ParametersTest, TextAtExecutionInAnotherEncoding)
         const SQLHSTMT stmt = handles.stmt;
         char marker = 0;
         SQLLEN length = SQL_DATA_AT_EXEC;
-        ASSERT_EQ(SQL_SUCCESS,
-                  Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, 5, 0, &marker, 0, &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, 5, 0,
+                                                       &marker, 0, &length));
         SQLPOINTER token = nullptr;
         ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
         ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
@@ -719,9 +736,9 @@ TEST(ParametersTest, CancelWhileValuesAreAwaited)
         const char* stateAfter;
     };
     const Case kCases[] = {
-        {"ECHO 1", true, false, SQL_NEED_DATA, ""},   {"ECHO 1", true, true, SQL_NEED_DATA, ""},
+        {"ECHO 1", true, false, SQL_NEED_DATA, ""},    {"ECHO 1", true, true, SQL_NEED_DATA, ""},
         {"FAILSET 9", true, false, SQL_NEED_DATA, ""}, {"FAILSET 9", true, true, SQL_NEED_DATA, ""},
-        {"ECHO 1", false, false, SQL_ERROR, "HY010"}, {"ECHO 1", false, true, SQL_ERROR, "HY010"},
+        {"ECHO 1", false, false, SQL_ERROR, "HY010"},  {"ECHO 1", false, true, SQL_ERROR, "HY010"},
     };
     for (const Case& c : kCases)
     {
@@ -732,8 +749,8 @@ TEST(ParametersTest, CancelWhileValuesAreAwaited)
         const SQLHSTMT stmt = handles.stmt;
         char marker = 0;
         SQLLEN length = SQL_DATA_AT_EXEC;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0,
-                                                       &marker, 0, &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10,
+                                                       0, &marker, 0, &length));
         if (c.isPrepared)
         {
             ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, c.text));
@@ -778,8 +795,8 @@ TEST(ParametersTest, DataAtExecutionInAnArray)
     ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 2));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, markers,
-                                                   0, lengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   markers, 0, lengths));
     ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
     for (SQLINTEGER set = 1; set <= 2; ++set)
     {
@@ -810,22 +827,23 @@ TEST(ParametersTest, PreparedStatementWithoutQuery)
     handles.ConnectAndAllocate();
     const SQLHSTMT stmt = handles.stmt;
     SQLLEN count = 0;
-    RunSteps(stmt, {
-                       {"prepare", [&] { return PrepareText(stmt, "COUNT 3"); }, SQL_SUCCESS, ""},
-                       {"prepare a null text", [&] { return Odbc().SQLPrepare(stmt, nullptr, SQL_NTS); }, SQL_ERROR,
-                        "HY009"},
-                       {"execute what stayed prepared", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
-                       {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
-                       {"prepare a text the store refuses", [&] { return PrepareText(stmt, "NOT A STATEMENT"); },
-                        SQL_ERROR, "HYC00"},
-                       {"execute after the failed prepare", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR,
-                        "HY010"},
-                       {"parameters after the failed prepare", [&] { return Odbc().SQLNumParams(stmt, nullptr); },
-                        SQL_ERROR, "HY010"},
-                       {"direct run that fails", [&] { return RunText(stmt, "NOT A STATEMENT"); }, SQL_ERROR, "HYC00"},
-                       {"execute after the failed direct run", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR,
-                        "HY010"},
-                   });
+    RunSteps(
+        stmt,
+        {
+            {"prepare", [&] { return PrepareText(stmt, "COUNT 3"); }, SQL_SUCCESS, ""},
+            {"prepare a null text", [&] { return Odbc().SQLPrepare(stmt, nullptr, SQL_NTS); }, SQL_ERROR,
+             "HY009"},
+            {"execute what stayed prepared", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
+            {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
+            {"prepare a text the store refuses", [&] { return PrepareText(stmt, "NOT A STATEMENT"); },
+             SQL_ERROR, "HYC00"},
+            {"execute after the failed prepare", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "HY010"},
+            {"parameters after the failed prepare", [&] { return Odbc().SQLNumParams(stmt, nullptr); },
+             SQL_ERROR, "HY010"},
+            {"direct run that fails", [&] { return RunText(stmt, "NOT A STATEMENT"); }, SQL_ERROR, "HYC00"},
+            {"execute after the failed direct run", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR,
+             "HY010"},
+        });
     EXPECT_EQ(3, count);
 }
 
@@ -858,14 +876,15 @@ TEST(ParametersTest, BoundValuesThatDoNotFit)
         SQLUSMALLINT statuses[2] = {99, 99};
         ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 2));
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.columnSize, 0,
-                                                       texts, 16, lengths));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
+                                                       c.columnSize, 0, texts, 16, lengths));
         EXPECT_EQ(SQL_ERROR, RunText(stmt, "ECHO 1"));
         EXPECT_EQ(std::string(c.state), State(stmt));
         EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
         EXPECT_EQ(SQL_PARAM_ERROR, statuses[1]);
         SQLLEN row = 0;
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
         EXPECT_EQ(2, row);
     }
 }
@@ -888,8 +907,8 @@ TEST(ParametersTest, DefaultValuesRefused)
         const SQLHSTMT stmt = handles.stmt;
         SQLINTEGER number = 5;
         SQLLEN length = c.isAtExecution ? SQL_DATA_AT_EXEC : SQL_DEFAULT_PARAM;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                       &number, 0, &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                       0, &number, 0, &length));
         if (c.isAtExecution)
         {
             SQLPOINTER token = nullptr;
@@ -984,7 +1003,8 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
         {"INTERVAL DAY", SQL_C_INTERVAL_DAY, SQL_INTERVAL_DAY, 2, 0, bytesOf(&days, sizeof(days)), 0, "5"},
         {"INTERVAL YEAR TO MONTH", SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_YEAR_TO_MONTH, 2, 0,
          bytesOf(&yearMonth, sizeof(yearMonth)), 0, "1-02"},
-        {"GUID", SQL_C_GUID, SQL_GUID, 0, 0, bytesOf(&guid, sizeof(guid)), 0, "01020304-0506-0708-090A-0B0C0D0E0F10"},
+        {"GUID", SQL_C_GUID, SQL_GUID, 0, 0, bytesOf(&guid, sizeof(guid)), 0,
+         "01020304-0506-0708-090A-0B0C0D0E0F10"},
         {"DEFAULT into INTEGER", SQL_C_DEFAULT, SQL_INTEGER, 0, 0, bytesOf(&integer, 4), 0, "-70000"},
     };
     for (const Case& c : kCases)
@@ -996,9 +1016,9 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
         std::vector<unsigned char> buffer(c.value);
         buffer.resize(buffer.size() + 8, 0);
         SQLLEN length = c.length;
-        ASSERT_EQ(SQL_SUCCESS,
-                  Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.columnSize, c.digits,
-                                          buffer.data(), static_cast<SQLLEN>(c.value.size()), &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
+                                                       c.columnSize, c.digits, buffer.data(),
+                                                       static_cast<SQLLEN>(c.value.size()), &length));
         ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1")) << State(stmt);
         const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
         ASSERT_EQ(1u, echoed.size());
