@@ -300,7 +300,8 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
     CriticalSectionGuard guard(m_lock);
     if (IsNeedingData())
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
     // The row number exists only while the cursor stands on a row (S6 and S7).
