@@ -819,6 +819,56 @@ TEST(ParametersTest, DataAtExecutionInAnArray)
     EXPECT_EQ("200", echoed[1][0]);
 }
 
+// Values at execution are asked for set by set, in parameter order, passing over ignored sets;
+// values bound in the same sets are read from their buffers as usual.
+TEST(ParametersTest, DataAtExecutionOrderWithIgnoredSets)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLINTEGER firstMarkers[3] = {0, 0, 0};
+    SQLINTEGER middle[3] = {10, 20, 30};
+    SQLINTEGER thirdMarkers[3] = {0, 0, 0};
+    SQLLEN atExecution[3] = {SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC};
+    SQLUSMALLINT operations[3] = {SQL_PARAM_PROCEED, SQL_PARAM_IGNORE, SQL_PARAM_PROCEED};
+    SQLULEN processed = 0;
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
+    ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_OPERATION_PTR, operations));
+    ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   firstMarkers, 0, atExecution));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   middle, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   thirdMarkers, 0, atExecution));
+    struct Ask
+    {
+        SQLPOINTER token;
+        SQLULEN set;
+        SQLINTEGER value;
+    };
+    const Ask kAsks[] = {
+        {firstMarkers, 1, 1}, {thirdMarkers, 1, 3}, {firstMarkers, 3, 7}, {thirdMarkers, 3, 9}};
+    ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 3"));
+    for (const Ask& ask : kAsks)
+    {
+        SCOPED_TRACE(ask.value);
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+        EXPECT_EQ(ask.token, token);
+        EXPECT_EQ(ask.set, processed);
+        SQLINTEGER value = ask.value;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLPutData(stmt, &value, 0));
+    }
+    SQLPOINTER token = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLParamData(stmt, &token));
+    const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
+    ASSERT_EQ(2u, echoed.size());
+    EXPECT_EQ((std::vector<std::string>{"1", "10", "3"}), echoed[0]);
+    EXPECT_EQ((std::vector<std::string>{"7", "30", "9"}), echoed[1]);
+    EXPECT_EQ(2u, processed);
+}
+
 // A failed re-prepare leaves no statement to run: SQLExecute answers HY010 instead of running
 // what is gone; refusals of the arguments leave the prepared statement in place.
 TEST(ParametersTest, PreparedStatementWithoutQuery)
