@@ -869,6 +869,38 @@ TEST(ParametersTest, DataAtExecutionOrderWithIgnoredSets)
     EXPECT_EQ(2u, processed);
 }
 
+// Every parameter marker needs a binding: fewer bound parameters than markers is 07002, and
+// the statement stays usable.
+TEST(ParametersTest, MissingBindings)
+{
+    struct Case
+    {
+        const char* text;
+        SQLUSMALLINT bound;
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"ECHO 2", 1, SQL_ERROR, "07002"}, {"ECHO 1", 0, SQL_ERROR, "07002"}, {"ECHO 1", 2, SQL_SUCCESS, ""}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " with " + std::to_string(c.bound) + " bound");
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        SQLINTEGER number = 1;
+        for (SQLUSMALLINT i = 1; i <= c.bound; ++i)
+        {
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, i, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                           0, 0, &number, 0, nullptr));
+        }
+        EXPECT_EQ(c.rc, RunText(stmt, c.text));
+        EXPECT_EQ(std::string(c.state), State(stmt));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
+        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 2"));
+    }
+}
+
 // A failed re-prepare leaves no statement to run: SQLExecute answers HY010 instead of running
 // what is gone; refusals of the arguments leave the prepared statement in place.
 TEST(ParametersTest, PreparedStatementWithoutQuery)
