@@ -2,6 +2,8 @@
 
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
+#include "DSI/Client/IParameterSetStatusSet.h"
+#include "ODBC/DiagManager.h"
 #include "ODBC/ImplParamDescriptor.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/ParamSetLayout.h"
@@ -28,14 +30,16 @@ namespace Varav
 namespace ODBC
 {
 
-InputParamSetIter::InputParamSetIter(Support::IWarningListener& in_diagnostics, AppDescriptor& in_apd,
+InputParamSetIter::InputParamSetIter(DiagManager& in_diagnostics, AppDescriptor& in_apd,
                                      ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout,
-                                     uint16_t in_numParams,
+                                     DSI::IParameterSetStatusSet& in_statuses, uint16_t in_numParams,
                                      const std::set<std::pair<uint32_t, uint16_t>>& in_pushed)
     : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd), m_layout(in_layout),
-      m_set(in_ipd, in_numParams, true), m_pushed(in_pushed)
+      m_statuses(in_statuses), m_set(in_ipd, in_numParams, true), m_pushed(in_pushed)
 {
-    for (SQLULEN set = m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
+    // A statement without parameters has no parameter sets to walk.
+    m_isDone = (0 == in_numParams);
+    for (SQLULEN set = m_isDone ? 0 : m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
     {
         ++m_setsToProcess;
     }
@@ -60,7 +64,12 @@ bool InputParamSetIter::Next()
     }
     // The set is current before its values are read, so that a failing value names it.
     m_set.SetSetNumber(static_cast<uint32_t>(next));
+    const SQLINTEGER records = m_diagnostics.GetNumberOfRecords();
     PullInput(static_cast<uint32_t>(next));
+    if (m_diagnostics.GetNumberOfRecords() != records)
+    {
+        m_statuses.SetStatus(static_cast<uint32_t>(next), DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO);
+    }
     return true;
 }
 

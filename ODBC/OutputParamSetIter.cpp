@@ -3,6 +3,7 @@
 #include "DSI/Client/IParameterSetStatusSet.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
+#include "ODBC/DiagManager.h"
 #include "ODBC/ImplParamDescriptor.h"
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ODBCInternalException.h"
@@ -22,13 +23,15 @@ namespace Varav
 namespace ODBC
 {
 
-OutputParamSetIter::OutputParamSetIter(Support::IWarningListener& in_diagnostics, AppDescriptor& in_apd,
+OutputParamSetIter::OutputParamSetIter(DiagManager& in_diagnostics, AppDescriptor& in_apd,
                                        ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout,
                                        DSI::IParameterSetStatusSet& in_statuses, uint16_t in_numParams)
     : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd), m_layout(in_layout),
       m_statuses(in_statuses), m_set(in_ipd, in_numParams, false)
 {
-    for (SQLULEN set = m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
+    // A statement without parameters has no parameter sets to walk.
+    m_isDone = (0 == in_numParams);
+    for (SQLULEN set = m_isDone ? 0 : m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
     {
         ++m_setsToProcess;
     }
@@ -45,6 +48,7 @@ bool OutputParamSetIter::Next()
     const uint32_t current = m_set.GetSetNumber();
     if (0 != current)
     {
+        const SQLINTEGER records = m_diagnostics.GetNumberOfRecords();
         try
         {
             PushOutput(current);
@@ -53,6 +57,10 @@ bool OutputParamSetIter::Next()
         {
             m_statuses.SetStatus(current, DSI::DSI_PARAM_SET_ERROR);
             throw;
+        }
+        if (m_diagnostics.GetNumberOfRecords() != records)
+        {
+            m_statuses.SetStatus(current, DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO);
         }
     }
     const SQLULEN next = m_layout.NextSet(current);

@@ -161,7 +161,7 @@ SQLRETURN QueryExecutor::Execute()
     const SQLULEN statusCount = (0 == numParams) ? 0 : setCount;
     ParameterSetStatusSet statuses(statusCount, (0 == numParams) ? nullptr : statusArray,
                                    layout.GetOperations());
-    InputParamSetIter inputs(m_diagnostics, apd, ipd, layout, numParams, m_pushed);
+    InputParamSetIter inputs(m_diagnostics, apd, ipd, layout, statuses, numParams, m_pushed);
     OutputParamSetIter outputs(m_diagnostics, apd, ipd, layout, statuses, numParams);
     try
     {
@@ -198,7 +198,8 @@ SQLRETURN QueryExecutor::Execute()
     SQLRETURN code = SQL_SUCCESS;
     for (uint32_t set = 1; set <= statuses.GetStatusSetCount(); ++set)
     {
-        if (DSI::DSI_PARAM_SET_ERROR == statuses.GetStatus(set))
+        const DSI::DSIParamSetStatus status = statuses.GetStatus(set);
+        if ((DSI::DSI_PARAM_SET_ERROR == status) || (DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO == status))
         {
             code = SQL_SUCCESS_WITH_INFO;
         }

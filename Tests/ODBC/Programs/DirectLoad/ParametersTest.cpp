@@ -424,6 +424,42 @@ TEST(ParametersTest, DescribeBoundParameters)
     EXPECT_EQ("HY010", State(stmt));
 }
 
+// An output value truncated with a warning marks its set SQL_PARAM_SUCCESS_WITH_INFO, which
+// the data store's success for the set does not hide; the warning names the set.
+TEST(ParametersTest, SetWithAWarning)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "OUTPUT"));
+    SQLINTEGER inputs[3] = {1, 12345, 3};
+    char texts[3][5];
+    SQLLEN textLengths[3] = {0, 0, 0};
+    SQLINTEGER both[3] = {0, 0, 0};
+    SQLUSMALLINT statuses[3] = {99, 99, 99};
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
+    ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   inputs, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 5, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                   0, 0, both, 0, nullptr));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLExecute(stmt));
+    EXPECT_EQ("01004", State(stmt));
+    SQLLEN row = 0;
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+    EXPECT_EQ(2, row);
+    EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS_WITH_INFO, statuses[1]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[2]);
+    EXPECT_STREQ("out1", texts[0]);
+    EXPECT_STREQ("out1", texts[1]);
+    EXPECT_EQ(8, textLengths[1]);
+    EXPECT_STREQ("out3", texts[2]);
+}
+
 // A bound parameter without a data pointer is NULL only when its indicator says so; with an
 // ordinary length the value would be lost, so the execution fails with HY009 naming the set.
 TEST(ParametersTest, NullDataPointer)
