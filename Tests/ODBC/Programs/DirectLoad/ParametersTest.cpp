@@ -1093,12 +1093,18 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
     yearMonth.intval.year_month.month = 2;
     const SQLGUID guid = {0x01020304, 0x0506, 0x0708, {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}};
     const std::u16string wide = u"wide";
+    const std::u16string wideNumber = u"12345";
     const unsigned char binary[2] = {0x01, 0xAB};
     const Case kCases[] = {
         {"CHAR", SQL_C_CHAR, SQL_VARCHAR, 10, 0, bytesOf("hello", 5), 5, "hello"},
         {"CHAR into INTEGER", SQL_C_CHAR, SQL_INTEGER, 0, 0, bytesOf("42", 2), 2, "42"},
         {"WCHAR", SQL_C_WCHAR, SQL_WVARCHAR, 10, 0, bytesOf(wide.data(), wide.size() * 2),
          static_cast<SQLLEN>(wide.size() * 2), "wide"},
+        {"WCHAR NUL-terminated into INTEGER", SQL_C_WCHAR, SQL_INTEGER, 0, 0,
+         bytesOf(wideNumber.c_str(), (wideNumber.size() + 1) * 2), SQL_NTS, "12345"},
+        {"WCHAR NUL-terminated without a declared length", SQL_C_WCHAR, SQL_WVARCHAR, 0, 0,
+         bytesOf(wide.c_str(), (wide.size() + 1) * 2), SQL_NTS, "wide"},
+        {"CHAR NUL-terminated", SQL_C_CHAR, SQL_VARCHAR, 10, 0, bytesOf("hello", 6), SQL_NTS, "hello"},
         {"BINARY", SQL_C_BINARY, SQL_VARBINARY, 4, 0, bytesOf(binary, 2), 2, "01AB"},
         {"BIT", SQL_C_BIT, SQL_BIT, 0, 0, bytesOf(&bit, 1), 0, "1"},
         {"STINYINT", SQL_C_STINYINT, SQL_TINYINT, 0, 0, bytesOf(&tiny, 1), 0, "-5"},
