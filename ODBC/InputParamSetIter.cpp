@@ -95,7 +95,6 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
         {
             throw ODBCInternalException(Support::varav_wstring("DescRecNotFound"));
         }
-        const ParamSetLayout::Position position = m_layout.Locate(*record, in_setNumber);
         if (nullptr == m_cData[i])
         {
             const Support::SqlCTypeMetadata& bound = record->GetMetadata();
@@ -127,6 +126,7 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
                 *m_cData[i], value, &m_diagnostics);
         }
         Support::SqlCData& cData = *m_cData[i];
+        const ParamSetLayout::Position position = m_layout.Locate(*record, in_setNumber, cData.GetMetadata());
         const int16_t cType = cData.GetMetadata()->GetCType();
         const Support::SqlTypeMetadata& sqlMetadata = *value.GetMetadata();
         if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata.IsAnyCharacterType() &&

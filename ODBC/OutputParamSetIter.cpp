@@ -95,17 +95,6 @@ void OutputParamSetIter::PushOutput(uint32_t in_setNumber)
         {
             throw ODBCInternalException(Support::varav_wstring("DescRecNotFound"));
         }
-        const ParamSetLayout::Position position = m_layout.Locate(*record, in_setNumber);
-        if (nullptr == position.data)
-        {
-            if ((nullptr != position.indicator) && (SQL_NULL_DATA == *position.indicator))
-            {
-                continue;
-            }
-            throw Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
-                                          Support::varav_wstring("InvalidStrOrBuffLen"),
-                                          static_cast<int>(in_setNumber), number);
-        }
         Support::SqlData* const value = source.GetSqlData();
         const Support::SqlCTypeMetadata& bound = record->GetMetadata();
         int16_t cType = bound.GetCType();
@@ -121,6 +110,18 @@ void OutputParamSetIter::PushOutput(uint32_t in_setNumber)
             target.GetMetadata()->SetOctetLength(bound.GetOctetLength());
         }
         cType = target.GetMetadata()->GetCType();
+        const ParamSetLayout::Position position =
+            m_layout.Locate(*record, in_setNumber, target.GetMetadata());
+        if (nullptr == position.data)
+        {
+            if ((nullptr != position.indicator) && (SQL_NULL_DATA == *position.indicator))
+            {
+                continue;
+            }
+            throw Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                                          Support::varav_wstring("InvalidStrOrBuffLen"),
+                                          static_cast<int>(in_setNumber), number);
+        }
         target.SetDataPointer(position.data);
         const int16_t sqlType = value->GetMetadata()->GetSqlType();
         if (OutputDataMultipartConverter::RequiresMultipartConverter(sqlType, cType))

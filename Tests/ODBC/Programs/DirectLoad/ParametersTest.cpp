@@ -162,6 +162,35 @@ TEST(ParametersTest, ArraysRowWiseAndColumnWise)
     }
 }
 
+// Column-wise arrays of SQL_C_DEFAULT hold values of the C type that stands for the parameter's
+// SQL type, whatever the buffer length says; the outputs are written back the same way.
+TEST(ParametersTest, DefaultCTypeArrays)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "OUTPUT"));
+    SQLINTEGER inputs[3] = {1, 2, 3};
+    char texts[3][8];
+    SQLLEN textLengths[3] = {0, 0, 0};
+    SQLINTEGER both[3] = {10, 20, 30};
+    SQLLEN bothIndicators[3] = {0, 0, 0};
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_DEFAULT, SQL_INTEGER, 0, 0,
+                                                   inputs, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 8, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_DEFAULT,
+                                                   SQL_INTEGER, 0, 0, both, 0, bothIndicators));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt)) << State(stmt);
+    EXPECT_STREQ("out1", texts[0]);
+    EXPECT_STREQ("out2", texts[1]);
+    EXPECT_STREQ("out3", texts[2]);
+    EXPECT_EQ(11, both[0]);
+    EXPECT_EQ(22, both[1]);
+    EXPECT_EQ(33, both[2]);
+}
+
 // Sets the operation array marks SQL_PARAM_IGNORE never run, stay SQL_PARAM_UNUSED and are not
 // counted as processed.
 TEST(ParametersTest, IgnoredSets)
