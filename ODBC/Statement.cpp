@@ -550,10 +550,9 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
         case SQL_BIGINT:
             if (IsIntegerCType(in_valueType))
             {
-                // SQL_C_TINYINT counts as unsigned here, SQL_C_SHORT and SQL_C_LONG as signed.
+                // SQL_C_TINYINT, SQL_C_SHORT and SQL_C_LONG are signed: a negative value stays one.
                 const bool isUnsigned = (SQL_C_ULONG == in_valueType) || (SQL_C_UBIGINT == in_valueType) ||
-                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType) ||
-                                        (SQL_C_TINYINT == in_valueType);
+                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType);
                 m_ipd->SetRecordValue(record, SQL_DESC_UNSIGNED,
                                       DescValue::Number(isUnsigned ? SQL_TRUE : SQL_FALSE));
             }

@@ -1116,6 +1116,11 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
     SQL_INTERVAL_STRUCT days = {};
     days.interval_type = SQL_IS_DAY;
     days.intval.day_second.day = 5;
+    const SQL_TIMESTAMP_STRUCT midnight = {2024, 2, 29, 0, 0, 0, 0};
+    SQL_INTERVAL_STRUCT hourMinute = {};
+    hourMinute.interval_type = SQL_IS_HOUR_TO_MINUTE;
+    hourMinute.intval.day_second.hour = 3;
+    hourMinute.intval.day_second.minute = 4;
     SQL_INTERVAL_STRUCT yearMonth = {};
     yearMonth.interval_type = SQL_IS_YEAR_TO_MONTH;
     yearMonth.intval.year_month.year = 1;
@@ -1156,6 +1161,18 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
         {"INTERVAL DAY", SQL_C_INTERVAL_DAY, SQL_INTERVAL_DAY, 2, 0, bytesOf(&days, sizeof(days)), 0, "5"},
         {"INTERVAL YEAR TO MONTH", SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_YEAR_TO_MONTH, 2, 0,
          bytesOf(&yearMonth, sizeof(yearMonth)), 0, "1-02"},
+        {"TINYINT (signed)", SQL_C_TINYINT, SQL_SMALLINT, 0, 0, bytesOf(&tiny, 1), 0, "-5"},
+        {"SHORT", SQL_C_SHORT, SQL_SMALLINT, 0, 0, bytesOf(&small, 2), 0, "-300"},
+        {"LONG", SQL_C_LONG, SQL_INTEGER, 0, 0, bytesOf(&integer, 4), 0, "-70000"},
+        {"SLONG into DECIMAL", SQL_C_SLONG, SQL_DECIMAL, 10, 2, bytesOf(&integer, 4), 0, "-70000"},
+        {"SLONG into VARCHAR", SQL_C_SLONG, SQL_VARCHAR, 10, 0, bytesOf(&integer, 4), 0, "-70000"},
+        {"DATE (older code)", SQL_C_DATE, SQL_TYPE_DATE, 0, 0, bytesOf(&date, sizeof(date)), 0, "2024-02-29"},
+        {"TIMESTAMP (older code) into DATE", SQL_C_TIMESTAMP, SQL_TYPE_DATE, 0, 0,
+         bytesOf(&midnight, sizeof(midnight)), 0, "2024-02-29"},
+        {"INTERVAL HOUR TO MINUTE", SQL_C_INTERVAL_HOUR_TO_MINUTE, SQL_INTERVAL_HOUR_TO_MINUTE, 2, 0,
+         bytesOf(&hourMinute, sizeof(hourMinute)), 0, "3:04"},
+        {"INTERVAL DAY into INTEGER", SQL_C_INTERVAL_DAY, SQL_INTEGER, 0, 0, bytesOf(&days, sizeof(days)), 0,
+         "5"},
         {"GUID", SQL_C_GUID, SQL_GUID, 0, 0, bytesOf(&guid, sizeof(guid)), 0,
          "01020304-0506-0708-090A-0B0C0D0E0F10"},
         {"DEFAULT into INTEGER", SQL_C_DEFAULT, SQL_INTEGER, 0, 0, bytesOf(&integer, 4), 0, "-70000"},
