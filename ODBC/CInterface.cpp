@@ -535,11 +535,12 @@ extern "C"
     SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar)
     {
         return RunStatementWork<SQL_API_SQLNUMPARAMS * 2 + 0, false>(
-            "SQLNumParams", hstmt, [pcpar](Statement& io_statement) { return io_statement.NumParams(pcpar); });
+            "SQLNumParams", hstmt,
+            [pcpar](Statement& io_statement) { return io_statement.NumParams(pcpar); });
     }
 
-    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType, SQLULEN* pcbParamDef,
-                                       SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable)
+    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType,
+                                       SQLULEN* pcbParamDef, SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable)
     {
         return RunStatementWork<SQL_API_SQLDESCRIBEPARAM * 2 + 0, false>(
             "SQLDescribeParam", hstmt,
@@ -550,14 +551,16 @@ extern "C"
     SQLRETURN SQL_API SQLParamData(SQLHSTMT StatementHandle, SQLPOINTER* Value)
     {
         return RunStatementWork<SQL_API_SQLPARAMDATA * 2 + 0, false>(
-            "SQLParamData", StatementHandle, [Value](Statement& io_statement) { return io_statement.ParamData(Value); });
+            "SQLParamData", StatementHandle,
+            [Value](Statement& io_statement) { return io_statement.ParamData(Value); });
     }
 
     SQLRETURN SQL_API SQLPutData(SQLHSTMT StatementHandle, SQLPOINTER Data, SQLLEN StrLen_or_Ind)
     {
         return RunStatementWork<SQL_API_SQLPUTDATA * 2 + 0, false>(
             "SQLPutData", StatementHandle,
-            [Data, StrLen_or_Ind](Statement& io_statement) { return io_statement.PutData(Data, StrLen_or_Ind); });
+            [Data, StrLen_or_Ind](Statement& io_statement)
+            { return io_statement.PutData(Data, StrLen_or_Ind); });
     }
 
     SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT* ColumnCount)

@@ -95,5 +95,10 @@ std::unique_ptr<CatalogQueryManager> CatalogQueryManager::Run(DSI::IDataEngine& 
     return std::unique_ptr<CatalogQueryManager>(new CatalogQueryManager(std::move(result)));
 }
 
+QueryExecutor& CatalogQueryManager::GetQueryExecutor()
+{
+    throw ODBCInternalException(Support::varav_wstring("NoQueryExecutor"));
+}
+
 } // namespace ODBC
 } // namespace Varav

@@ -36,6 +36,7 @@
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/QueryExecutor.h"
+#include "ODBC/SQLQueryManager.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -553,10 +554,9 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
         case SQL_BIGINT:
             if (IsIntegerCType(in_valueType))
             {
-                // SQL_C_TINYINT counts as unsigned here, SQL_C_SHORT and SQL_C_LONG as signed.
+                // SQL_C_TINYINT, SQL_C_SHORT and SQL_C_LONG are signed: a negative value stays one.
                 const bool isUnsigned = (SQL_C_ULONG == in_valueType) || (SQL_C_UBIGINT == in_valueType) ||
-                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType) ||
-                                        (SQL_C_TINYINT == in_valueType);
+                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType);
                 m_ipd->SetRecordValue(record, SQL_DESC_UNSIGNED,
                                       DescValue::Number(isUnsigned ? SQL_TRUE : SQL_FALSE));
             }
@@ -842,10 +842,15 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 SQLRETURN Statement::SQLCancel()
 {
     m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
+    // Only a need-data phase waits for the statement lock: a cancel never queues behind a
+    // running execution.
     if (IsNeedingData())
     {
-        LeaveNeedData();
+        CriticalSectionGuard guard(m_lock);
+        if (IsNeedingData())
+        {
+            LeaveNeedData();
+        }
     }
     return SQL_SUCCESS;
 }
@@ -952,9 +957,9 @@ SQLRETURN Statement::RunExecutor()
 {
     // The columns described at prepare belong to results that the run replaces.
     GetIRD().PopulateRecords(nullptr);
-    const SQLRETURN code = GetQueryExecutor().Execute();
-    DSI::IResults* results = m_executor->GetResults();
-    DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
+    SQLQueryManager& manager = GetQueryManager();
+    const SQLRETURN code = manager.GetQueryExecutor().Execute();
+    DSI::IResult* result = manager.GetCurrentResult();
     if (nullptr == result)
     {
         m_stateId = STATE_S4;
@@ -1242,21 +1247,26 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-QueryExecutor& Statement::GetQueryExecutor()
+SQLQueryManager& Statement::GetQueryManager()
 {
-    if ((nullptr == m_queryExecutor) || (m_queryExecutorFor != m_executor.Get()))
+    if ((nullptr == m_queryManager) || (m_queryManagerFor != m_executor.Get()))
     {
         if (nullptr == m_executor.Get())
         {
             throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
                                  -1);
         }
-        m_queryExecutor.reset(new QueryExecutor(
+        m_queryManager.reset(new SQLQueryManager(
             *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
             [this]() -> ImplParamDescriptor& { return GetIPD(); }));
-        m_queryExecutorFor = m_executor.Get();
+        m_queryManagerFor = m_executor.Get();
     }
-    return *m_queryExecutor;
+    return *m_queryManager;
+}
+
+QueryExecutor& Statement::GetQueryExecutor()
+{
+    return GetQueryManager().GetQueryExecutor();
 }
 
 SQLRETURN Statement::StartExecution()
@@ -1278,9 +1288,9 @@ SQLRETURN Statement::StartExecution()
 
 void Statement::LeaveNeedData()
 {
-    if ((nullptr != m_queryExecutor) && (m_queryExecutorFor == m_executor.Get()))
+    if ((nullptr != m_queryManager) && (m_queryManagerFor == m_executor.Get()))
     {
-        m_queryExecutor->CancelExecute();
+        m_queryManager->CancelOperation();
     }
     m_cursor.reset();
     // A prepared statement goes back to its prepared state, a direct one to S1.
@@ -1301,7 +1311,7 @@ SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
                                 -1);
         return SQL_ERROR;
     }
-    const uint16_t count = GetQueryExecutor().GetNumParams();
+    const uint16_t count = GetQueryManager().GetNumParams();
     if (nullptr != out_count)
     {
         *out_count = static_cast<SQLSMALLINT>(count);
@@ -1318,7 +1328,7 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
     {
         return stateCode;
     }
-    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
+    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryManager().GetNumParams()))
     {
         m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
                                 -1, -1);
@@ -1337,10 +1347,10 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
         type = static_cast<SQLSMALLINT>(value.number);
         ipd.GetValue(record, SQL_DESC_NULLABLE, value);
         nullable = static_cast<SQLSMALLINT>(value.number);
-        const bool isApproximate = (SQL_FLOAT == type) || (SQL_REAL == type) || (SQL_DOUBLE == type);
         const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
-        ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
-        size = static_cast<SQLULEN>(value.number);
+        // The column size: the length of character and binary types, the precision of numbers.
+        const SqlTypeMetadata* metadata = ipd.FindRecord(record)->GetMetadata();
+        size = static_cast<SQLULEN>(metadata->GetColumnSize(metadata->GetLengthOrIntervalPrecision()));
         if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) ||
             (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
             (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||

@@ -5,6 +5,7 @@
 #define VARAV_ODBC_CATALOGQUERYMANAGER_H
 
 #include "ODBC/CatalogFunctionId.h"
+#include "ODBC/QueryManager.h"
 #include "Support/AutoPtr.h"
 #include "Support/Variant.h"
 #include "Support/varav_wstring.h"
@@ -24,7 +25,7 @@ class IResult;
 namespace ODBC
 {
 
-class CatalogQueryManager
+class CatalogQueryManager : public QueryManager
 {
 public:
     // What the data engine is asked with, besides the kind and the arguments.
@@ -39,7 +40,7 @@ public:
 
     // Takes the result; a null one is refused ("NoMoreDataToFetch").
     explicit CatalogQueryManager(Support::AutoPtr<DSI::IResult> in_result);
-    ~CatalogQueryManager();
+    ~CatalogQueryManager() override;
 
     // Asks the engine for the catalog result of the function (after the SQLTables special
     // cases). The arguments are those of the function's ODBC signature: names as wide text
@@ -55,14 +56,15 @@ public:
                                                            const std::vector<Support::Variant>& in_arguments,
                                                            bool in_isMetadataId);
 
-    DSI::IResult* GetCurrentResult() { return m_result.Get(); }
-    // A catalog call has one result.
-    bool MoveToNextResult() { return false; }
-    uint16_t GetNumParams() { return 0; }
-    void CancelOperation() {}
+    // Throws ODBCInternalException "NoQueryExecutor".
+    QueryExecutor& GetQueryExecutor() override;
+    DSI::IResult* GetCurrentResult() override { return m_result.Get(); }
 
     CatalogQueryManager(const CatalogQueryManager&) = delete;
     CatalogQueryManager& operator=(const CatalogQueryManager&) = delete;
+
+protected:
+    void DoCancelOperation() override {}
 
 private:
     Support::AutoPtr<DSI::IResult> m_result;

@@ -44,6 +44,7 @@ class ImplicitAppDescriptor;
 class ImplParamDescriptor;
 class ImplRowDescriptor;
 class QueryExecutor;
+class SQLQueryManager;
 class StatementAttributes;
 
 class Statement : public ODBCTaskContainer, public IDescriptorListener
@@ -189,7 +190,8 @@ public:
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
 
 private:
-    // The driver's side of the prepared statement, made for the current data-store executor.
+    // The query manager of the prepared statement, made for the current data-store executor.
+    SQLQueryManager& GetQueryManager();
     QueryExecutor& GetQueryExecutor();
     // Runs the prepared statement, or answers SQL_NEED_DATA (S8) when values come at execution.
     SQLRETURN StartExecution();
@@ -256,7 +258,8 @@ private:
     ImplParamDescriptor* m_ipd = nullptr;
     std::unique_ptr<StatementAttributes> m_attributes;
     Support::varav_wstring m_cursorName;
-    StatementStateId m_stateId = STATE_S1;
+    // Read without the statement lock by SQLCancel.
+    std::atomic<StatementStateId> m_stateId{STATE_S1};
     // Destroyed in reverse: the cursor before the results the executor owns, the executor
     // before the engine and the data-store statement.
     Support::AutoPtr<DSI::IStatement> m_dsiStatement;
@@ -269,8 +272,8 @@ private:
     std::unique_ptr<CatalogQueryManager> m_catalogQuery;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
     // Made for m_executor; rebuilt when the executor changes (destroyed before it).
-    std::unique_ptr<QueryExecutor> m_queryExecutor;
-    DSI::IQueryExecutor* m_queryExecutorFor = nullptr;
+    std::unique_ptr<SQLQueryManager> m_queryManager;
+    DSI::IQueryExecutor* m_queryManagerFor = nullptr;
 };
 
 } // namespace ODBC

@@ -186,7 +186,8 @@ TEST(StatementStatesTest, BindingParameters)
     const Field kFields[] = {
         {ipd, 1, SQL_DESC_LENGTH, 10},
         {ipd, 1, SQL_DESC_PARAMETER_TYPE, SQL_PARAM_INPUT},
-        {ipd, 2, SQL_DESC_UNSIGNED, SQL_TRUE},
+        // SQL_C_TINYINT is signed.
+        {ipd, 2, SQL_DESC_UNSIGNED, SQL_FALSE},
         {ipd, 3, SQL_DESC_UNSIGNED, SQL_FALSE},
         {ipd, 4, SQL_DESC_PRECISION, 12},
         {ipd, 4, SQL_DESC_SCALE, 3},
