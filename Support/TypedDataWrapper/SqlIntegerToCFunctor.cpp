@@ -95,23 +95,13 @@ template <typename in_Source> int32_t FormatInteger(in_Source in_value, char* ou
 
 } // namespace
 
-template <typename in_Source, typename in_Target>
-void IntegerToIntegerFunctor<in_Source, in_Target>::operator()(const void* in_src, int32_t, void* out_dst,
-                                                               int32_t& io_dstLen,
-                                                               IConversionListener& in_listener)
+namespace SqlIntegerConversion
 {
-    io_dstLen = sizeof(in_Target);
-    const in_Source value = ReadAt<in_Source>(in_src);
-    if (!IsInRange(value, std::numeric_limits<in_Target>::min(), std::numeric_limits<in_Target>::max(),
-                   in_listener))
-    {
-        return;
-    }
-    if (nullptr != out_dst)
-    {
-        WriteAt(out_dst, 0, static_cast<in_Target>(value));
-    }
+void PostOutOfRange(IConversionListener& in_listener, bool in_isTooSmall)
+{
+    PostNumericOutOfRange(in_listener, in_isTooSmall ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
 }
+} // namespace SqlIntegerConversion
 
 template <typename in_Source>
 void IntegerToBitFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
@@ -224,14 +214,6 @@ void IntegerToWCharFunctor<in_Source>::operator()(const void* in_src, int32_t, v
 }
 
 #define VARAV_INTEGER_INSTANCES(in_Source)                                                                   \
-    template class IntegerToIntegerFunctor<in_Source, int8_t>;                                               \
-    template class IntegerToIntegerFunctor<in_Source, uint8_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, int16_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, uint16_t>;                                             \
-    template class IntegerToIntegerFunctor<in_Source, int32_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, uint32_t>;                                             \
-    template class IntegerToIntegerFunctor<in_Source, int64_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, uint64_t>;                                             \
     template class IntegerToBitFunctor<in_Source>;                                                           \
     template class IntegerToFloatFunctor<in_Source, float>;                                                  \
     template class IntegerToFloatFunctor<in_Source, double>;                                                 \
