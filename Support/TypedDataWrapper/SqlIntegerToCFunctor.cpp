@@ -75,7 +75,8 @@ template <typename in_Source> uint64_t Magnitude(in_Source in_value)
 // characters); returns its length.
 template <typename in_Source> int32_t FormatInteger(in_Source in_value, char* out_text)
 {
-    return static_cast<int32_t>(std::to_chars(out_text, out_text + MAX_INTEGER_TEXT, in_value).ptr - out_text);
+    return static_cast<int32_t>(std::to_chars(out_text, out_text + MAX_INTEGER_TEXT, in_value).ptr -
+                                out_text);
 }
 
 } // namespace

@@ -67,8 +67,8 @@ inline void CopyDenseBlock(const char* __restrict in_values, const char* __restr
 }
 
 template <typename in_Value>
-void CopyDenseRows(const char* in_values, const char* in_sourceLengths, uint32_t in_rowCount, char* io_targets,
-                   char* io_slots)
+void CopyDenseRows(const char* in_values, const char* in_sourceLengths, uint32_t in_rowCount,
+                   char* io_targets, char* io_slots)
 {
     const uint32_t block = 16;
     uint32_t row = 0;

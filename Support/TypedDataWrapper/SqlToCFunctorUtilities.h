@@ -95,7 +95,8 @@ inline IWStringConverter& GetWStringConverter()
 }
 
 // ASCII text into code units of in_unit bytes, least significant byte first, with a terminator.
-template <int32_t in_unit> inline void WidenAsciiUnits(const char* in_text, int32_t in_count, unsigned char* out_target)
+template <int32_t in_unit>
+inline void WidenAsciiUnits(const char* in_text, int32_t in_count, unsigned char* out_target)
 {
     for (int32_t i = 0; i < in_count; ++i)
     {
@@ -120,8 +121,8 @@ inline bool WidenAscii(const char* in_text, int32_t in_count, void* out_target, 
                                                          : 0;
     if ((0 == unit) || (in_count < 0))
     {
-        return GetWStringConverter().ConvertFromASCIIString(in_text, in_count, out_target, in_room, in_encoding,
-                                                            true);
+        return GetWStringConverter().ConvertFromASCIIString(in_text, in_count, out_target, in_room,
+                                                            in_encoding, true);
     }
     if ((static_cast<int64_t>(in_count) + 1) * unit > in_room)
     {

@@ -31,7 +31,8 @@ template <typename in_Target, typename in_Source> constexpr bool IsInTargetRange
     {
         if (in_value < 0)
         {
-            return static_cast<int64_t>(in_value) >= static_cast<int64_t>(std::numeric_limits<in_Target>::min());
+            return static_cast<int64_t>(in_value) >=
+                   static_cast<int64_t>(std::numeric_limits<in_Target>::min());
         }
     }
     return static_cast<uint64_t>(in_value) <= static_cast<uint64_t>(std::numeric_limits<in_Target>::max());

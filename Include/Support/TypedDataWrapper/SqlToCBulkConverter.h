@@ -50,10 +50,11 @@ template <class in_Functor> constexpr bool IsSilent(long)
 
 // Whether a silent functor's target value is the source value's bytes unchanged.
 template <class in_Functor>
-constexpr auto IsSilentCopy(int)
-    -> decltype(static_cast<bool>(sizeof(typename in_Functor::SourceValue) == sizeof(typename in_Functor::TargetValue)))
+constexpr auto IsSilentCopy(int) -> decltype(static_cast<bool>(sizeof(typename in_Functor::SourceValue) ==
+                                                               sizeof(typename in_Functor::TargetValue)))
 {
-    return in_Functor::IS_SILENT && (sizeof(typename in_Functor::SourceValue) == sizeof(typename in_Functor::TargetValue));
+    return in_Functor::IS_SILENT &&
+           (sizeof(typename in_Functor::SourceValue) == sizeof(typename in_Functor::TargetValue));
 }
 template <class in_Functor> constexpr bool IsSilentCopy(long)
 {
@@ -141,11 +142,11 @@ public:
         {
             const ptrdiff_t size = static_cast<ptrdiff_t>(sizeof(typename Functor::SourceValue));
             if (strided && (nullptr != io_target) && (size == valueStride) &&
-                (static_cast<ptrdiff_t>(sizeof(int32_t)) == sourceLengthStride) && (size == in_targetStride) &&
-                (static_cast<int32_t>(sizeof(int32_t)) == in_lengthStride) &&
-                SqlToCBulkConversion::ConvertDenseCopies(values, sourceLengths, rowCount, static_cast<size_t>(size),
-                                                         static_cast<char*>(io_target),
-                                                         reinterpret_cast<char*>(io_lengths)))
+                (static_cast<ptrdiff_t>(sizeof(int32_t)) == sourceLengthStride) &&
+                (size == in_targetStride) && (static_cast<int32_t>(sizeof(int32_t)) == in_lengthStride) &&
+                SqlToCBulkConversion::ConvertDenseCopies(
+                    values, sourceLengths, rowCount, static_cast<size_t>(size), static_cast<char*>(io_target),
+                    reinterpret_cast<char*>(io_lengths)))
             {
                 rowNumber = start + rowCount;
                 return static_cast<int32_t>(rowCount);

@@ -81,8 +81,9 @@ bool CopyAsciiUnits(const void* in_source, int32_t in_count, void* out_target)
     int32_t i = 0;
     for (; i + block <= in_count; i += block)
     {
-        if (!CopyAsciiBlock<in_Source, in_Target, block>(source + static_cast<ptrdiff_t>(i) * sizeof(in_Source),
-                                                         target + static_cast<ptrdiff_t>(i) * sizeof(in_Target)))
+        if (!CopyAsciiBlock<in_Source, in_Target, block>(
+                source + static_cast<ptrdiff_t>(i) * sizeof(in_Source),
+                target + static_cast<ptrdiff_t>(i) * sizeof(in_Target)))
         {
             return false;
         }
@@ -300,7 +301,8 @@ template <int32_t in_sourceWidth, int32_t in_targetWidth> constexpr int64_t MaxB
 // NUL, a surrogate, the byte order mark or U+FFFE, U+FFFF. A fixed count becomes vector code.
 // Source and target never overlap.
 template <int32_t in_count>
-inline uint32_t WidenPlainBlock(const unsigned char* __restrict in_source, unsigned char* __restrict out_target)
+inline uint32_t WidenPlainBlock(const unsigned char* __restrict in_source,
+                                unsigned char* __restrict out_target)
 {
     uint32_t odd = 0;
     for (int32_t i = 0; i < in_count; ++i)
@@ -345,8 +347,8 @@ bool WidenPlainUnits(const unsigned char* in_source, int32_t in_count, unsigned 
 // give; false, once the target is written over, at anything the stream converter is left to
 // judge.
 template <int32_t in_sourceWidth, int32_t in_targetWidth>
-bool ConvertUnicodeTextOnce(const unsigned char* in_begin, const unsigned char* in_end, unsigned char* out_target,
-                            int32_t* out_written)
+bool ConvertUnicodeTextOnce(const unsigned char* in_begin, const unsigned char* in_end,
+                            unsigned char* out_target, int32_t* out_written)
 {
     if constexpr ((2 == in_sourceWidth) && (4 == in_targetWidth))
     {
@@ -402,7 +404,8 @@ bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, void* ou
 {
     const unsigned char* const begin = static_cast<const unsigned char*>(in_source);
     const unsigned char* const end = begin + in_sourceLength;
-    if ((in_sourceLength / in_sourceWidth) * MaxBytesPerUnit<in_sourceWidth, in_targetWidth>() + in_targetWidth <=
+    if ((in_sourceLength / in_sourceWidth) * MaxBytesPerUnit<in_sourceWidth, in_targetWidth>() +
+            in_targetWidth <=
         in_targetLength)
     {
         return ConvertUnicodeTextOnce<in_sourceWidth, in_targetWidth>(

@@ -106,7 +106,8 @@ template <ZOVType in_sql, ZOVType in_c, typename in_Source, typename in_Target> 
         {
             sources[row] = ValueOf<in_Source>(row);
             isNull[row] = (0 != c.nullEvery) && (0 == row % c.nullEvery);
-            const int32_t length = isNull[row] ? COLUMN_SEGMENT_NULL_LENGTH : static_cast<int32_t>(sizeof(in_Source));
+            const int32_t length =
+                isNull[row] ? COLUMN_SEGMENT_NULL_LENGTH : static_cast<int32_t>(sizeof(in_Source));
             std::memcpy(&values[row * valueStride], &sources[row], sizeof(in_Source));
             std::memcpy(&lengths[row * lengthStride], &length, sizeof(length));
             entries[row] = ColumnSegmentEntry{&values[row * valueStride], length};
@@ -158,9 +159,9 @@ template <ZOVType in_sql, ZOVType in_c, typename in_Source, typename in_Target> 
         SqlToCBulkConverter<Functor> bulk{Functor{}};
         RecordingBulkConversionListener listener(FIRST_ROW);
         const int32_t converted = bulk.Convert(
-            (POINTER_ARRAY == c.layout) ? static_cast<const AbstractColumnSegment&>(pointers) : strided, targetBase,
-            TARGET_LENGTH, static_cast<int32_t>(targetStride), reinterpret_cast<int32_t*>(slotBase),
-            static_cast<int32_t>(slotStride), listener);
+            (POINTER_ARRAY == c.layout) ? static_cast<const AbstractColumnSegment&>(pointers) : strided,
+            targetBase, TARGET_LENGTH, static_cast<int32_t>(targetStride),
+            reinterpret_cast<int32_t*>(slotBase), static_cast<int32_t>(slotStride), listener);
 
         EXPECT_EQ(static_cast<int32_t>(c.rows), converted);
         EXPECT_EQ(FIRST_ROW + c.rows, listener.GetRow());
