@@ -153,8 +153,17 @@ template <typename in_Source> bool CopyAsciiUnitsInto(int32_t in_targetWidth, co
 
 // One character of well-formed text; false at anything the stream converter is left to judge:
 // malformed or cut sequences, lone surrogates, NUL, the byte order mark and U+FFFE, U+FFFF.
+// The per-character steps below sit in the loops of every path: always inlined, so that a
+// character costs no call.
+#if defined(__GNUC__)
+#define VARAV_TEXT_STEP inline __attribute__((always_inline))
+#else
+#define VARAV_TEXT_STEP inline
+#endif
+
 template <int32_t in_width>
-inline bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end, uint32_t& out_point)
+VARAV_TEXT_STEP bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end,
+                                     uint32_t& out_point)
 {
     const unsigned char* s = io_source;
     const ptrdiff_t left = in_end - s;
@@ -244,7 +253,8 @@ template <int32_t in_width> inline int32_t EncodedSize(uint32_t in_point)
     return 4;
 }
 
-template <int32_t in_width> inline unsigned char* EncodeCharacter(uint32_t in_point, unsigned char* out_target)
+template <int32_t in_width>
+VARAV_TEXT_STEP unsigned char* EncodeCharacter(uint32_t in_point, unsigned char* out_target)
 {
     if (1 == in_width)
     {
@@ -469,13 +479,14 @@ bool ConvertAsciiText(const void* in_source, int32_t in_sourceLength, EncodingTy
     }
     // Widths are 1, 2 or 4: a shift, not a division.
     const int32_t count = in_sourceLength >> (sourceWidth >> 1);
-    if (static_cast<int64_t>(count + 1) * targetWidth > in_targetLength)
-    {
-        return false;
-    }
+    // ASCII text has one target unit per source unit; other text may still fit when it does not
+    // (several UTF-8 bytes give one wide unit).
+    const bool asciiFits = (static_cast<int64_t>(count) + 1) * targetWidth <= in_targetLength;
     bool copied = false;
-    switch (sourceWidth)
+    switch (asciiFits ? sourceWidth : 0)
     {
+    case 0:
+        break;
     case 1:
         copied = CopyAsciiUnitsInto<uint8_t>(targetWidth, in_source, count, out_target);
         break;
