@@ -314,14 +314,18 @@ template <int32_t in_count>
 inline uint32_t WidenPlainBlock(const unsigned char* __restrict in_source,
                                 unsigned char* __restrict out_target)
 {
-    uint32_t odd = 0;
+    // Sixteen-bit lanes: all ones for an odd unit.
+    uint16_t odd = 0;
     for (int32_t i = 0; i < in_count; ++i)
     {
         uint16_t unit;
         std::memcpy(&unit, in_source + static_cast<ptrdiff_t>(i) * 2, sizeof(unit));
-        const uint32_t c = unit;
-        odd |= static_cast<uint32_t>((0 == c) | (c - 0xD800u < 0x800u) | (c >= 0xFFFEu) | (0xFEFFu == c));
-        std::memcpy(out_target + static_cast<ptrdiff_t>(i) * 4, &c, sizeof(c));
+        odd |= static_cast<uint16_t>(-static_cast<int>(0 == unit)) |
+               static_cast<uint16_t>(-static_cast<int>(0xD800 == (unit & 0xF800))) |
+               static_cast<uint16_t>(-static_cast<int>(unit >= 0xFFFE)) |
+               static_cast<uint16_t>(-static_cast<int>(0xFEFF == unit));
+        const uint32_t wide = unit;
+        std::memcpy(out_target + static_cast<ptrdiff_t>(i) * 4, &wide, sizeof(wide));
     }
     return odd;
 }
