@@ -94,6 +94,10 @@ public:
     // The number of the last row fetched, 0 before the first fetch.
     SQLULEN GetCurrentRow() const { return m_rowsReached; }
 
+    // The number of the first row of the last rowset fetched; 0 before the first fetch and
+    // past the end.
+    SQLULEN GetRowsetFirstRow() const { return m_rowsetFirstRow; }
+
     // True while the last fetch left the cursor on a row.
     bool IsOnRow() const { return 1 == m_position; }
 
@@ -109,6 +113,10 @@ private:
 
     void CheckConversion(uint16_t in_column, int16_t in_cType) const;
 
+    // The C type a value of the column (1-based) converts to: SQL_C_DEFAULT becomes the SQL
+    // type's default C type.
+    int16_t ResolveCType(uint16_t in_column, int16_t in_cType) const;
+
     // The SQL type of a column (1-based).
     int16_t GetSqlType(uint16_t in_column) const;
 
@@ -121,6 +129,7 @@ private:
     // 0 before the first fetch, 1 on a fetched rowset, 2 past the end.
     int m_position = 0;
     SQLULEN m_rowsReached = 0;
+    SQLULEN m_rowsetFirstRow = 0;
     std::vector<std::unique_ptr<FixedWidthCellConverter>> m_fixedWidth;
     std::vector<Support::AutoPtr<OutputDataMultipartConverter>> m_boundMultipart;
     std::vector<Support::AutoPtr<OutputDataMultipartConverter>> m_getDataMultipart;
