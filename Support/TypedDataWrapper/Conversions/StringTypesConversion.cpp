@@ -154,11 +154,14 @@ template <typename in_Source> bool CopyAsciiUnitsInto(int32_t in_targetWidth, co
 // One character of well-formed text; false at anything the stream converter is left to judge:
 // malformed or cut sequences, lone surrogates, NUL, the byte order mark and U+FFFE, U+FFFF.
 // The per-character steps below sit in the loops of every path: always inlined, so that a
-// character costs no call.
+// character costs no call. The paths for text beyond ASCII stay out of line, so that the
+// ASCII path keeps a small frame.
 #if defined(__GNUC__)
 #define VARAV_TEXT_STEP inline __attribute__((always_inline))
+#define VARAV_TEXT_PATH __attribute__((noinline))
 #else
 #define VARAV_TEXT_STEP inline
+#define VARAV_TEXT_PATH
 #endif
 
 template <int32_t in_width>
@@ -452,7 +455,7 @@ bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, void* ou
 }
 
 template <int32_t in_sourceWidth>
-bool ConvertUnicodeTextFrom(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
+VARAV_TEXT_PATH bool ConvertUnicodeTextFrom(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
                             int32_t in_targetWidth, int32_t* out_written)
 {
     switch (in_targetWidth)
