@@ -1094,7 +1094,8 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
         {
             digits = metadata->GetScale();
         }
-        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_TIME == type) ||
+                 (SQL_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
                  (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
                  (SQL_INTERVAL_MINUTE_TO_SECOND == type))
         {
