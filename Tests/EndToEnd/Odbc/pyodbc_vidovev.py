@@ -1,0 +1,66 @@
+"""pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
+and by a DSN-less string, runs changing statements with their row counts, sees the server's
+error raised as pyodbc.Error with its message, and pyodbc's default (autocommit off) answered
+with success or a clear diagnostic."""
+import os
+import sys
+
+import pyodbc
+
+failures = []
+
+
+def check(what, condition, detail=""):
+    if not condition:
+        failures.append(f"{what}: {detail}")
+
+
+driver = sys.argv[1]
+port = sys.argv[2]
+table = f"PYODBC_{os.getpid()}"
+dsn_less = f"DRIVER={driver};Host=127.0.0.1;Port={port}"
+
+for what, text in (("DSN", "DSN=VidovevTyped"), ("DSN-less", dsn_less)):
+    connection = pyodbc.connect(text, autocommit=True)
+    check(f"{what}: DBMS name", connection.getinfo(pyodbc.SQL_DBMS_NAME) == "Vidovev",
+          connection.getinfo(pyodbc.SQL_DBMS_NAME))
+    check(f"{what}: database name", connection.getinfo(pyodbc.SQL_DATABASE_NAME) == "VIDOVEV#",
+          connection.getinfo(pyodbc.SQL_DATABASE_NAME))
+    connection.close()
+
+connection = pyodbc.connect(dsn_less, autocommit=True)
+cursor = connection.cursor()
+# (statement, expected rowcount)
+cases = [
+    (f"CREATE TABLE {table} (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0),
+    (f"INSERT INTO {table} VALUES (1, 'one')", 1),
+    (f"UPSERT INTO {table} VALUES (2, 'two'), (3, 'three')", 2),
+    (f"UPSERT INTO {table} VALUES (1, 'uno')", 1),
+    (f"/* leading comment */ DELETE FROM {table} WHERE ID > 1", 2),
+    (f"DELETE FROM {table}", 1),
+    (f"DROP TABLE {table}", 0),
+]
+for statement, expected in cases:
+    cursor.execute(statement)
+    check(statement, cursor.rowcount == expected, f"rowcount {cursor.rowcount}, expected {expected}")
+
+try:
+    cursor.execute("SELECT * FROM NO_SUCH_TABLE_PYODBC")
+    check("error statement", False, "ran")
+except pyodbc.Error as error:
+    text = str(error)
+    check("error statement", "object not found: NO_SUCH_TABLE_PYODBC" in text, text)
+connection.close()
+
+# pyodbc's default turns autocommit off: the driver accepts it or says clearly that it cannot.
+try:
+    connection = pyodbc.connect(dsn_less)
+    connection.close()
+except pyodbc.Error as error:
+    text = str(error)
+    check("autocommit off", "HYC00" in text and "Transaction not supported" in text, text)
+
+for failure in failures:
+    print("pyodbc: FAILED:", failure, file=sys.stderr)
+print("pyodbc:", "FAILED" if failures else "passed")
+sys.exit(1 if failures else 0)
