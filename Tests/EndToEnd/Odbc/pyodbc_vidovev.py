@@ -2,6 +2,8 @@
 and by a DSN-less string, runs changing statements with their row counts, sees the server's
 error raised as pyodbc.Error with its message, and pyodbc's default (autocommit off) answered
 with success or a clear diagnostic."""
+import datetime
+import decimal
 import os
 import sys
 
@@ -43,6 +45,28 @@ cases = [
 for statement, expected in cases:
     cursor.execute(statement)
     check(statement, cursor.rowcount == expected, f"rowcount {cursor.rowcount}, expected {expected}")
+
+# Parameters of every Python type: a row written with them is found again by a DELETE whose
+# condition compares every column with the same values (row count 1).
+columns = ("I INTEGER PRIMARY KEY, F DOUBLE, D DECIMAL(20,3), S VARCHAR(40), L VARCHAR(10000), "
+           "B VARBINARY(64), FL BOOLEAN, DT DATE, TM TIME, TS TIMESTAMP(3), N VARCHAR(5)")
+cursor.execute(f"CREATE TABLE {table} ({columns})")
+long_text = "Grüße " * 1000
+values = [
+    (1, 2.5, decimal.Decimal("12345678901234567.891"), "Köln ½ €", long_text, b"\x00\xff\x10", True,
+     datetime.date(2024, 2, 29), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30, 123000), None),
+    (2, -1e300, decimal.Decimal("-0.001"), "日本語 😀", "x" * 4001, b"", False,
+     datetime.date(1969, 7, 20), datetime.time(0, 0, 0), datetime.datetime(1969, 7, 20, 20, 17, 40), None),
+]
+cursor.execute(f"INSERT INTO {table} VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", *values[0])
+check("insert with parameters", cursor.rowcount == 1, f"rowcount {cursor.rowcount}")
+cursor.executemany(f"INSERT INTO {table} VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", values[1:])
+condition = ("I = ? AND F = ? AND D = ? AND S = ? AND L = ? AND B = ? AND FL = ? AND DT = ? AND TM = ? "
+             "AND TS = ? AND N IS NULL")
+for row in values:
+    cursor.execute(f"DELETE FROM {table} WHERE {condition}", *row[:-1])
+    check(f"row {row[0]} found by its values", cursor.rowcount == 1, f"rowcount {cursor.rowcount}")
+cursor.execute(f"DROP TABLE {table}")
 
 try:
     cursor.execute("SELECT * FROM NO_SUCH_TABLE_PYODBC")
