@@ -1,8 +1,9 @@
 #!/bin/sh
-# Applications of other languages through unixODBC against the shared dialect peer in
-# protocol buffers: pyodbc from PyPI in a virtual environment of the work folder (made on
-# first use). The data source VidovevTyped is registered in ini files of the work folder.
-# usage: odbc-clients.sh pyodbc <driver library> <work folder> <peers folder>
+# Applications through the driver managers against the shared dialect peer in protocol
+# buffers: pyodbc from PyPI in a virtual environment of the work folder (made on first use)
+# through unixODBC, and the C client of iODBC. The data source VidovevTyped is registered in
+# ini files of the work folder.
+# usage: odbc-clients.sh pyodbc|iodbc <driver library> <work folder> <peers folder> [iODBC client]
 set -eu
 tool=$1
 driver=$2
@@ -23,6 +24,9 @@ case "$tool" in
       timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
     fi
     exec timeout 120 "$folder/venv/bin/python" "$here/pyodbc_vidovev.py" "$driver" "$port"
+    ;;
+  iodbc)
+    exec timeout 120 "$5" "$driver" "$port"
     ;;
   *)
     echo "unknown tool $tool" >&2
