@@ -233,6 +233,45 @@ TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
     }
 }
 
+// Column types and sizes as SQLDescribeCol reports them: text and binary sizes from the
+// server's display sizes, and wide text types when the connection asks for them.
+TEST_F(OdbcStatementsTest, DescribedTypesAndSizes)
+{
+    struct Column
+    {
+        const char* sql;
+        const char* keys;
+        SQLSMALLINT type;
+        SQLULEN size;
+    };
+    const Column kColumns[] = {
+        {"SELECT CHAR_V FROM TEXTS", "", SQL_CHAR, 8},
+        {"SELECT VARCHAR_V FROM TEXTS", "", SQL_VARCHAR, 64},
+        {"SELECT CHAR_V FROM TEXTS", "UseUnicodeSqlCharacterTypes=1", SQL_WCHAR, 8},
+        {"SELECT VARCHAR_V FROM TEXTS", "UseUnicodeSqlCharacterTypes=1", SQL_WVARCHAR, 64},
+        {"SELECT VARBINARY_V FROM FLAGS", "", SQL_VARBINARY, 16},
+        {"SELECT BOOLEAN_V FROM FLAGS", "", SQL_BIT, 1},
+        {"SELECT DATE_V FROM TEMPORALS", "", SQL_TYPE_DATE, 10},
+        {"SELECT TIMESTAMP_V FROM TEMPORALS", "", SQL_TYPE_TIMESTAMP, 23},
+        {"SELECT INT_V FROM NUMBERS", "", SQL_INTEGER, 10},
+        {"SELECT BIG_V FROM NUMBERS", "", SQL_BIGINT, 19},
+    };
+    for (const Column& c : kColumns)
+    {
+        SCOPED_TRACE(std::string(c.sql) + " " + c.keys);
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(Peer(), c.keys))));
+        SQLHSTMT statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS));
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, nullptr, nullptr));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(c.size, size);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
 // Doubles read into SQL_C_DOUBLE keep every bit of the server's value.
 TEST_F(OdbcStatementsTest, DoublesArriveExactly)
 {
