@@ -157,8 +157,8 @@ TEST_F(OdbcParametersTest, TypedValuesRoundTrip)
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
-// Three parameter sets in column-wise arrays, the second too long for its column: the status
-// array shows which one failed, the others are written.
+// Three parameter sets in column-wise arrays, the second too long for the server's column: the
+// status array shows which one failed, the others are written.
 TEST_F(OdbcParametersTest, ArrayOfThreeSetsWithOneFailing)
 {
     const std::string table = Table("ARRAYS", "ID INTEGER PRIMARY KEY, NAME VARCHAR(3)");
@@ -172,7 +172,9 @@ TEST_F(OdbcParametersTest, ArrayOfThreeSetsWithOneFailing)
     SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses, 0);
     SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
     SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, ids, 0, nullptr);
-    SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 3, 0, names, sizeof(names[0]), nameLengths);
+    // Declared long enough for the driver: the server refuses the long value.
+    SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 16, 0, names, sizeof(names[0]),
+                     nameLengths);
     const std::string insert = "INSERT INTO " + table + " VALUES (?, ?)";
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO, SQLExecDirect(statement, (SQLCHAR*)insert.c_str(), SQL_NTS));
     EXPECT_EQ(3u, processed);
