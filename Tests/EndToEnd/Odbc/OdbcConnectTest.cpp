@@ -298,6 +298,50 @@ TEST(OdbcConnectTest, ConnectionSyncInterval)
     EXPECT_EQ(SQL_SUCCESS, connection.Disconnect());
 }
 
+// SQLBrowseConnect asks for Host first, then for the credentials AuthMech 1 needs; with
+// EncryptedPWD the password is optional.
+TEST(OdbcConnectTest, BrowseConnect)
+{
+    const std::string url = TestPeers::Url("DIALECT_PROTOBUF");
+    const std::string server = "Host=127.0.0.1;Port=" + url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
+    struct Case
+    {
+        std::string in;
+        SQLRETURN code;
+        std::vector<std::string> required; // "KEY:KEY=?" without the leading "*"
+        std::vector<std::string> optional; // with it
+    };
+    const Case kCases[] = {
+        {"DRIVER={Vidovev}", SQL_NEED_DATA, {"Host"}, {"Port", "SSL", "RowsFetchPerBlock"}},
+        {"DRIVER={Vidovev};" + server + ";AuthMech=1", SQL_NEED_DATA, {"UID", "PWD"}, {"SSL"}},
+        {"DRIVER={Vidovev};" + server + ";AuthMech=1;EncryptedPWD=00", SQL_NEED_DATA, {"UID"}, {"PWD"}},
+        {"DRIVER={Vidovev};" + server, SQL_SUCCESS, {}, {}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.in);
+        OdbcTestConnection connection;
+        SQLCHAR out[4096] = {0};
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(c.code, SQLBrowseConnect(connection.Handle(), (SQLCHAR*)c.in.c_str(), SQL_NTS, out, sizeof(out), &length))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        const std::string answer = ";" + std::string(reinterpret_cast<char*>(out));
+        for (const std::string& key : c.required)
+        {
+            EXPECT_NE(std::string::npos, answer.find(";" + key + ":" + key + "=?")) << key << " in " << answer;
+        }
+        for (const std::string& key : c.optional)
+        {
+            EXPECT_NE(std::string::npos, answer.find(";*" + key + ":" + key + "=?")) << key << " in " << answer;
+        }
+        if (SQL_SUCCESS == c.code)
+        {
+            EXPECT_NE(std::string::npos, answer.find(";HOST=127.0.0.1;")) << answer;
+            EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(connection.Handle()));
+        }
+    }
+}
+
 // A data source from a temporary odbc.ini: the DSN's keys and the connection string's together.
 TEST(OdbcConnectTest, DataSourceName)
 {
