@@ -29,7 +29,8 @@ if command -v taskset >/dev/null && [ "$(nproc)" -ge 4 ]; then
 fi
 cleanup() { "$server" stop --state-dir "$state" >/dev/null 2>&1 || true; rm -rf "$state"; }
 trap cleanup EXIT
-url=$("${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization PROTOBUF --data typed | tail -1)
+# A million rows of ten columns do not fit the test server's default heap.
+url=$(VARAV_E2E_SERVER_HEAP=${VARAV_E2E_SERVER_HEAP:-4g} "${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization PROTOBUF --data typed | tail -1)
 "$bench" --url "$url" --rows "$rows" --setup
 results="$state/results"
 for round in 1 2 3; do
