@@ -5,7 +5,13 @@
 #include "ODBC/ImplParamDescriptor.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/ParamSetLayout.h"
+#include "ODBC/ODBCComponent.h"
 #include "ODBC/ParamValueConverter.h"
+#include "Support/EncodingInfo.h"
+#include "Support/ErrorException.h"
+#include "Support/IWStreamConverter.h"
+#include "Support/WideStreamConverterFactory.h"
+#include "Support/varav_wstring.h"
 #include "Support/IWarningListener.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -14,6 +20,8 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
+
+#include <limits>
 
 namespace Varav
 {
@@ -33,6 +41,7 @@ InputParamSetIter::InputParamSetIter(Support::IWarningListener& in_diagnostics, 
     }
     m_cData.resize(m_set.GetSourceCount());
     m_converters.resize(m_set.GetSourceCount());
+    m_streams.resize(m_set.GetSourceCount());
 }
 
 InputParamSetIter::~InputParamSetIter() {}
@@ -109,11 +118,118 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
                 Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(*m_cData[i], value, &m_diagnostics);
         }
         Support::SqlCData& cData = *m_cData[i];
+        const int16_t cType = cData.GetMetadata()->GetCType();
+        const Support::SqlTypeMetadata& sqlMetadata = *value.GetMetadata();
+        if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata.IsAnyCharacterType() &&
+            (0 != sqlMetadata.GetLengthOrIntervalPrecision()) && (nullptr != position.data) &&
+            !((nullptr != position.indicator) && (SQL_NULL_DATA == *position.indicator)) &&
+            !((nullptr != position.octetLength) && (SQL_DEFAULT_PARAM == *position.octetLength)))
+        {
+            Transcode(i, position.data, position.octetLength, in_setNumber, number);
+            continue;
+        }
         cData.SetDataPointer(position.data);
         cData.SetNull(false);
         ParamValueConverter::ConvertInputParamValue(position.octetLength, position.indicator, cData,
                                                     static_cast<int32_t>(in_setNumber), number, source,
                                                     m_diagnostics, *m_converters[i]);
+    }
+}
+
+namespace
+{
+
+bool IsUnicodeEncoding(Support::EncodingType in_encoding)
+{
+    return (Support::ENC_UTF8 == in_encoding) || (Support::ENC_UTF16_LE == in_encoding) ||
+           (Support::ENC_UTF16_BE == in_encoding) || (Support::ENC_UTF32_LE == in_encoding) ||
+           (Support::ENC_UTF32_BE == in_encoding);
+}
+
+// The characters of a value in a Unicode encoding.
+uint64_t CountCharacters(const unsigned char* in_data, size_t in_bytes, Support::EncodingType in_encoding)
+{
+    uint64_t count = 0;
+    switch (in_encoding)
+    {
+    case Support::ENC_UTF8:
+        for (size_t i = 0; i < in_bytes; ++i)
+        {
+            // Every byte but a continuation byte starts a character.
+            count += (0x80 != (in_data[i] & 0xC0)) ? 1 : 0;
+        }
+        return count;
+    case Support::ENC_UTF16_LE:
+    case Support::ENC_UTF16_BE:
+        for (size_t i = 0; i + 1 < in_bytes; i += 2)
+        {
+            const uint16_t unit = (Support::ENC_UTF16_LE == in_encoding)
+                                      ? static_cast<uint16_t>(in_data[i] | (in_data[i + 1] << 8))
+                                      : static_cast<uint16_t>((in_data[i] << 8) | in_data[i + 1]);
+            // A low surrogate ends the character its high surrogate began.
+            count += ((unit >= 0xDC00) && (unit <= 0xDFFF)) ? 0 : 1;
+        }
+        return count;
+    default:
+        return in_bytes / 4;
+    }
+}
+
+} // namespace
+
+void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQLLEN* in_octetLength,
+                                  uint32_t in_setNumber, uint16_t in_paramNumber)
+{
+    ExecuteParamSource& source = m_set.GetSource(in_index);
+    Support::SqlData& value = *source.GetSqlData();
+    const Support::EncodingType target = value.GetMetadata()->GetEncoding();
+    const int16_t cType = m_cData[in_index]->GetMetadata()->GetCType();
+    const SQLLEN length =
+        ParamValueConverter::GetLengthOfSourceData(in_data, in_octetLength, static_cast<int32_t>(in_setNumber),
+                                                   in_paramNumber);
+    // A declared length counts characters: in a Unicode encoding one may take several code units.
+    const uint64_t declared = value.GetMetadata()->GetLengthOrIntervalPrecision();
+    const bool isUnicode = IsUnicodeEncoding(target);
+    const uint64_t capacity = declared * Support::EncodingInfo::GetNumBytesInCodeUnit(target) *
+                              (isUnicode ? Support::EncodingInfo::GetMaxCodeUnitsInCodePoint(target) : 1);
+    if ((length > std::numeric_limits<int32_t>::max()) || (capacity > std::numeric_limits<int32_t>::max()))
+    {
+        throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
+                                      in_paramNumber);
+    }
+    if (m_streams[in_index].IsNull())
+    {
+        const Support::EncodingType sourceEncoding = (SQL_C_WCHAR == cType)
+                                                         ? Support::varav_wstring::s_driverManagerEncoding
+                                                         : Support::varav_wstring::s_appCharEncoding;
+        Support::WideStreamConverterFactory factory;
+        m_streams[in_index] = factory.MakeNewWStreamConverter(sourceEncoding, target, false);
+    }
+    else
+    {
+        m_streams[in_index]->ReInitialize();
+    }
+    Support::IWStreamConverter& converter = *m_streams[in_index];
+    value.SetNull(false);
+    value.SetLength(static_cast<uint32_t>(capacity));
+    converter.SetSource(reinterpret_cast<const unsigned char*>(in_data), static_cast<int>(length));
+    converter.SetTarget(static_cast<unsigned char*>(value.GetBuffer()), static_cast<int>(capacity));
+    const int written = converter.Convert(true);
+    if (written < 0)
+    {
+        throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("InvalidConvResult"), -1, -1);
+    }
+    value.SetLength(static_cast<uint32_t>(written));
+    if (converter.HasTargetDataLeft() ||
+        (isUnicode && (CountCharacters(static_cast<const unsigned char*>(value.GetBuffer()),
+                                       static_cast<size_t>(written), target) > declared)))
+    {
+        // More than the parameter's declared length: refused rather than cut.
+        throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
+                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
+                                      in_paramNumber);
     }
 }
 

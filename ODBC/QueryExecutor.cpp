@@ -22,7 +22,9 @@
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
 #include <sqlext.h>
@@ -304,8 +306,15 @@ void QueryExecutor::SetNeedDataValueInfo(uint32_t in_setNumber, uint16_t in_para
         }
         pushed.insert(std::make_pair(in_setNumber, in_paramNumber));
     };
-    m_value.reset(new DataAtExecValue(*implRecord->GetMetadata(), appRecord->GetMetadata(), in_setNumber,
-                                      in_paramNumber, m_chunkSize, m_diagnostics, sink));
+    // Copies: the application may change the descriptors while it sends the value.
+    m_value.reset();
+    const Support::SqlTypeMetadata& sqlMetadata = *implRecord->GetMetadata();
+    m_valueSqlMetadata = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+        sqlMetadata.GetSqlType(), sqlMetadata.IsUnsigned());
+    *m_valueSqlMetadata = sqlMetadata;
+    m_valueCMetadata.reset(new Support::SqlCTypeMetadata(appRecord->GetMetadata()));
+    m_value.reset(new DataAtExecValue(*m_valueSqlMetadata, *m_valueCMetadata, in_setNumber, in_paramNumber,
+                                      m_chunkSize, m_diagnostics, sink));
     m_currentSet = in_setNumber;
     m_currentParam = in_paramNumber;
     m_isNeedDataActive = true;

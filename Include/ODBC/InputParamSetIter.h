@@ -8,6 +8,8 @@
 #include "ODBC/ParameterSet.h"
 #include "Support/AutoPtr.h"
 
+#include <sql.h>
+
 #include <memory>
 #include <set>
 #include <utility>
@@ -18,6 +20,7 @@ namespace Varav
 namespace Support
 {
 class ICToSqlConverter;
+class IWStreamConverter;
 class IWarningListener;
 class SqlCData;
 } // namespace Support
@@ -45,6 +48,10 @@ public:
 
 private:
     void PullInput(uint32_t in_setNumber);
+    // Character input into a character parameter of a declared length: transcoded into the
+    // parameter's encoding, 22001 when it does not fit.
+    void Transcode(size_t in_index, const char* in_data, const SQLLEN* in_octetLength, uint32_t in_setNumber,
+                   uint16_t in_paramNumber);
 
     Support::IWarningListener& m_diagnostics;
     AppDescriptor& m_apd;
@@ -57,6 +64,7 @@ private:
     // One C value and one converter per input source, made on the first set and reused.
     std::vector<std::unique_ptr<Support::SqlCData>> m_cData;
     std::vector<Support::AutoPtr<Support::ICToSqlConverter>> m_converters;
+    std::vector<Support::AutoPtr<Support::IWStreamConverter>> m_streams;
 };
 
 } // namespace ODBC

@@ -5,6 +5,8 @@
 #ifndef VARAV_ODBC_QUERYEXECUTOR_H
 #define VARAV_ODBC_QUERYEXECUTOR_H
 
+#include "Support/AutoPtr.h"
+
 #include <sql.h>
 
 #include <cstdint>
@@ -19,6 +21,12 @@ namespace DSI
 {
 class IQueryExecutor;
 } // namespace DSI
+
+namespace Support
+{
+class SqlCTypeMetadata;
+class SqlTypeMetadata;
+} // namespace Support
 
 namespace ODBC
 {
@@ -80,6 +88,9 @@ private:
     bool m_isNeedDataActive = false;
     uint32_t m_currentSet = 0;
     uint16_t m_currentParam = 0;
+    // The current value and the descriptions it was made for (declared first, destroyed last).
+    Support::AutoPtr<Support::SqlTypeMetadata> m_valueSqlMetadata;
+    std::unique_ptr<Support::SqlCTypeMetadata> m_valueCMetadata;
     std::unique_ptr<DataAtExecValue> m_value;
     int32_t m_chunkSize;
 };
