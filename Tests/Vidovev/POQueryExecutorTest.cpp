@@ -65,8 +65,14 @@ public:
 class NoStatuses : public Varav::DSI::IParameterSetStatusSet
 {
 public:
-    Varav::DSI::DSIParamSetStatus GetStatus(uint32_t) const override { return Varav::DSI::DSI_PARAM_SET_UNUSED; }
-    void SetStatus(uint32_t, Varav::DSI::DSIParamSetStatus) override { ADD_FAILURE() << "a status without sets"; }
+    Varav::DSI::DSIParamSetStatus GetStatus(uint32_t) const override
+    {
+        return Varav::DSI::DSI_PARAM_SET_UNUSED;
+    }
+    void SetStatus(uint32_t, Varav::DSI::DSIParamSetStatus) override
+    {
+        ADD_FAILURE() << "a status without sets";
+    }
     uint32_t GetStatusSetCount() const override { return 0; }
     bool IsEmpty() const override { return true; }
 };
@@ -234,14 +240,16 @@ TEST_F(POQueryExecutorTest, RunsAsTheStatementsQueryExecutor)
         prepared.mutable_statement()->mutable_signature()->set_sql("SELECT 1");
         for (size_t i = 0; i < c.columns; ++i)
         {
-            prepared.mutable_statement()->mutable_signature()->add_columns()->mutable_type()->set_name("INTEGER");
+            prepared.mutable_statement()->mutable_signature()->add_columns()->mutable_type()->set_name(
+                "INTEGER");
         }
         m_client.Then(Answer(prepared, "PrepareResponse"));
         POQueryExecutor executor("SELECT 1", m_client, m_log);
         Varav::DSI::IQueryExecutor& statement = executor;
         EXPECT_EQ(0 != c.columns, statement.HasResultSet());
         statement.SetQueryTimeout(9);
-        EXPECT_EQ(9u, static_cast<POAvaticaProtobufExecutionContext&>(executor.GetContext()).GetQueryTimeout());
+        EXPECT_EQ(9u,
+                  static_cast<POAvaticaProtobufExecutionContext&>(executor.GetContext()).GetQueryTimeout());
         statement.PopulateParameters(nullptr);
         if (0 == c.columns)
         {
