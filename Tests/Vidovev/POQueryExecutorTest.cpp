@@ -19,7 +19,7 @@
 #include "DSI/Client/IResults.h"
 #include "Vidovev/IExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
-#include "requests.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>
