@@ -324,6 +324,12 @@ bool Connection::IsAsyncEnabled()
     return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
 }
 
+bool Connection::IsStatementAsyncEnabled()
+{
+    CriticalSectionGuard guard(m_lock);
+    return SQL_ASYNC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_ENABLE));
+}
+
 bool Connection::IsTransactionInProgress()
 {
     CriticalSectionGuard guard(m_lock);

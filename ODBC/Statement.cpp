@@ -30,6 +30,9 @@
 #include "DSI/Client/IResults.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/IStatement.h"
+#include "DSI/OperationCanceledException.h"
+#include "ODBC/CaughtExceptionText.h"
+#include "ODBC/EntryPointFrame.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -111,6 +114,12 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
         in_connection.GetAttributes().RegisterListener(m_attributes.get());
+        if (in_connection.IsStatementAsyncEnabled())
+        {
+            // Asynchronous execution set on the connection holds for its new statements too.
+            m_attributes->SetAttribute(SQL_ATTR_ASYNC_ENABLE,
+                                       reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), SQL_IS_UINTEGER);
+        }
     }
     catch (...)
     {
@@ -121,6 +130,12 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
 
 Statement::~Statement()
 {
+    // Work still running on the statement, on a worker or in a call on another thread, is
+    // told to stop and waited for: nothing is freed under it.
+    CancelRunningWork();
+    {
+        CriticalSectionGuard taskGuard(GetTaskMutex());
+    }
     ReleaseTask();
     if (nullptr != m_attributes)
     {
@@ -658,8 +673,124 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 
 SQLRETURN Statement::SQLCancel()
 {
+    {
+        CriticalSectionGuard cancelGuard(m_cancelLock);
+        m_isCanceled = true;
+        if (m_isCancelable)
+        {
+            // The running work decides what follows and reports the cancel itself.
+            try
+            {
+                if (nullptr != m_dsiStatement.Get())
+                {
+                    m_dsiStatement->OnCancel();
+                }
+            }
+            catch (...)
+            {
+                EntryPointFrame::LogCaughtText("SQLCancel", CaughtExceptionText::Get());
+                return SQL_ERROR;
+            }
+            return SQL_SUCCESS;
+        }
+    }
+    {
+        // A finished asynchronous call not yet collected keeps its result and its records.
+        CriticalSectionGuard taskGuard(GetTaskMutex());
+        if (nullptr != GetTask())
+        {
+            return SQL_SUCCESS;
+        }
+    }
     m_diagnostics.Clear();
-    return SQL_SUCCESS;
+    CriticalSectionGuard guard(m_lock);
+    if (!m_diagnostics.IsAtLeastODBCVersion(SQL_OV_ODBC3) &&
+        ((STATE_S5 == m_stateId) || (STATE_S6 == m_stateId) || (STATE_S7 == m_stateId)))
+    {
+        // ODBC 2: a cancel with nothing running closes the cursor.
+        m_diagnostics.PostWarning(DIAG_CANCEL_TREATED_AS_CLOSE, ODBC_COMPONENT_ID,
+                                  varav_wstring("CancelTreatedAsCloseWarn"), -1, -1);
+        CloseResult();
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Statement::BeginCancelableWork()
+{
+    {
+        // The data-store statement exists before a cancel looks for it; a failure here is
+        // reported by the work that needs the statement.
+        CriticalSectionGuard guard(m_lock);
+        DSI::IConnection* const dsiConnection = m_connection.GetDSIConnection();
+        if ((nullptr == m_dsiStatement.Get()) && (nullptr != dsiConnection))
+        {
+            try
+            {
+                m_dsiStatement = dsiConnection->CreateStatement();
+            }
+            catch (...)
+            {
+            }
+        }
+    }
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if (m_isCanceled)
+    {
+        m_isCanceled = false;
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->ClearCancel();
+        }
+    }
+    m_isCancelable = true;
+}
+
+void Statement::EndCancelableWork()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    m_isCancelable = false;
+}
+
+bool Statement::IsInCancelableFunction()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    return m_isCancelable;
+}
+
+void Statement::CheckAndThrowCanceledOperation()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if (m_isCancelable && m_isCanceled)
+    {
+        throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
+    }
+}
+
+bool Statement::HasPendingTask()
+{
+    CriticalSectionGuard taskGuard(GetTaskMutex());
+    return nullptr != GetTask();
+}
+
+void Statement::CancelRunningWork()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if (!m_isCancelable)
+    {
+        return;
+    }
+    m_isCanceled = true;
+    try
+    {
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->OnCancel();
+        }
+    }
+    catch (...)
+    {
+        // The work then runs to its end, which is waited for all the same.
+    }
 }
 
 SQLRETURN Statement::Refuse(uint32_t in_functionId)

@@ -49,6 +49,8 @@ public:
     DSI::IConnection* GetDSIConnection() { return m_dsiConnection.Get(); }
     bool IsConnected();
     bool IsAsyncEnabled();
+    // Whether SQL_ATTR_ASYNC_ENABLE is on for the connection's statements.
+    bool IsStatementAsyncEnabled();
     bool IsTransactionInProgress();
 
     // SQLConnect: the data source's entries, with the user and password given.

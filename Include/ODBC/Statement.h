@@ -104,7 +104,11 @@ public:
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
     void SetCursorName(const Support::varav_wstring& in_name) { m_cursorName = in_name; }
 
-    // Nothing runs on a statement yet that a cancel could stop.
+    // From any thread, taking only the cancel lock while work runs: running cancelable work
+    // (an execution, a fetch, a catalog function, on a worker or on another thread) is told to
+    // stop and ends with HY008, and its diagnostics are left alone. With nothing running the
+    // statement's diagnostics are cleared; an ODBC 2 application's open cursor is closed as
+    // SQLFreeStmt(SQL_CLOSE) would close it (01S05); an ODBC 3 statement is left as it is.
     SQLRETURN SQLCancel();
 
     // A statement function that is not built yet, answered by the current state.
@@ -144,7 +148,21 @@ public:
                           SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength, SQLSMALLINT* out_type,
                           SQLULEN* out_size, SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
 
+    // Cancelable work: every task-based statement function runs between these two calls, from
+    // before it is posted to the pool (or run here) until its result is known. Beginning
+    // discards a cancel left from earlier, both here and in the data store.
+    void BeginCancelableWork();
+    void EndCancelableWork();
+    bool IsInCancelableFunction();
+    // Throws OperationCanceledException (HY008) when a cancel arrived for the running work.
+    void CheckAndThrowCanceledOperation();
+    // Whether an asynchronous call waits on the statement, running or not yet collected.
+    bool HasPendingTask();
+
 private:
+    // Tells running cancelable work to stop; nothing when none runs.
+    void CancelRunningWork();
+
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);
     // Drops the cursor and the result: a prepared statement goes back to its prepared state,
@@ -187,6 +205,12 @@ private:
     bool m_isPrepared = false;
     StatementStateId m_preparedState = STATE_S2;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
+
+    // Guards the two flags below; SQLCancel takes no other lock while work runs.
+    Support::CriticalSection m_cancelLock;
+    // Set by SQLCancel, cleared when the next cancelable work begins.
+    bool m_isCanceled = false;
+    bool m_isCancelable = false;
 };
 
 } // namespace ODBC

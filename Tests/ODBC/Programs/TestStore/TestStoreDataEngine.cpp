@@ -2,6 +2,8 @@
 
 #include "TestStoreCannedExecutor.h"
 #include "TestStoreCannedResults.h"
+#include "TestStoreSleepExecutor.h"
+#include "TestStoreStatement.h"
 
 #include "Support/ErrorException.h"
 
@@ -14,6 +16,12 @@ namespace TestStore
 
 AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstring& in_sqlQuery)
 {
+    uint32_t milliseconds = 0;
+    if (TestStoreSleepExecutor::Parse(in_sqlQuery.GetAsUTF8(), milliseconds))
+    {
+        return AutoPtr<DSI::IQueryExecutor>(new TestStoreSleepExecutor(
+            milliseconds, static_cast<TestStoreStatement*>(m_statement)->GetCancelFlag()));
+    }
     const TestStoreCannedQuery query = TestStoreCannedResults::Parse(in_sqlQuery.GetAsUTF8());
     return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
 }

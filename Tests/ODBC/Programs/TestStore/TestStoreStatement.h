@@ -4,6 +4,8 @@
 
 #include "DSI/DSIStatement.h"
 
+#include <atomic>
+
 namespace Varav
 {
 namespace TestStore
@@ -16,6 +18,14 @@ public:
 
     // An engine that prepares the canned statements.
     Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
+
+    // A cancel sets the flag that slow executions look at; the next operation clears it.
+    void OnCancel() override { m_isCanceled = true; }
+    void ClearCancel() override { m_isCanceled = false; }
+    const std::atomic<bool>& GetCancelFlag() const { return m_isCanceled; }
+
+private:
+    std::atomic<bool> m_isCanceled{false};
 };
 
 } // namespace TestStore
