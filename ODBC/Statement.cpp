@@ -285,6 +285,7 @@ SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    CheckAttributeCanBeSet(in_attribute);
     m_attributes->SetAttribute(in_attribute, in_value, in_length);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
@@ -629,6 +630,14 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
 SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
 {
     m_diagnostics.Clear();
+    {
+        CriticalSectionGuard guard(m_lock);
+        const StateCell& cell = StatementStateTable::Get(OP_SET_CURSOR_NAME, m_stateId);
+        if (CELL_REFUSE == cell.kind)
+        {
+            throw ErrorException(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+        }
+    }
     if (in_name.IsNull())
     {
         throw ErrorException(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
@@ -763,6 +772,36 @@ void Statement::CheckAndThrowCanceledOperation()
     if (m_isCancelable && m_isCanceled)
     {
         throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
+    }
+}
+
+void Statement::CheckAttributeCanBeSet(SQLINTEGER in_attribute)
+{
+    // What a cursor is like is fixed once a statement is prepared: HY011 while no cursor is
+    // open, 24000 while one could be.
+    const bool isCursorAttribute = (SQL_ATTR_CURSOR_TYPE == in_attribute) || (SQL_ATTR_CONCURRENCY == in_attribute) ||
+                                   (SQL_ATTR_SIMULATE_CURSOR == in_attribute) ||
+                                   (SQL_ATTR_USE_BOOKMARKS == in_attribute) ||
+                                   (SQL_ATTR_CURSOR_SCROLLABLE == in_attribute) ||
+                                   (SQL_ATTR_CURSOR_SENSITIVITY == in_attribute);
+    const bool isNeedData = (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
+    if (!isCursorAttribute)
+    {
+        if (isNeedData)
+        {
+            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        }
+        return;
+    }
+    if (isNeedData || (STATE_S2 == m_stateId) || (STATE_S3 == m_stateId))
+    {
+        throw ErrorException(DIAG_ATTR_CANNOT_BE_SET_NOW, ODBC_COMPONENT_ID, varav_wstring("AttrCantBeSetNow"), -1,
+                             -1);
+    }
+    if (STATE_S1 != m_stateId)
+    {
+        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"),
+                             -1, -1);
     }
 }
 
@@ -978,6 +1017,12 @@ SQLRETURN Statement::Execute()
     if (SQL_SUCCESS != stateCode)
     {
         return stateCode;
+    }
+    if (!m_isPrepared)
+    {
+        // Run at once (S4 to S7 without SQLPrepare): nothing prepared to run again.
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
     }
     if (nullptr != m_cursor)
     {

@@ -162,6 +162,8 @@ public:
 private:
     // Tells running cancelable work to stop; nothing when none runs.
     void CancelRunningWork();
+    // Refuses setting an attribute in a state that does not allow it (HY011, 24000, HY010).
+    void CheckAttributeCanBeSet(SQLINTEGER in_attribute);
 
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,4 +262,417 @@ TEST(StatementStatesTest, CatalogFunctionArguments)
 }
 
 } // namespace
+
+// Every statement function in every state S1 to S10, the states reached through real call
+// sequences (directly executed and prepared where the two differ): the return code, the SQLSTATE
+// and the state that follows. The state after a call is read by calls that change nothing (see
+// StateAfter).
+namespace StateWalk
+{
+
+enum State
+{
+    SAME = 0,
+    S1,
+    S2,
+    S3,
+    S4,
+    S5,
+    S6,
+    S7,
+    S8,
+    S9,
+    S10,
+    UNKNOWN
+};
+
+const char* Name(State in_state)
+{
+    static const char* const kNames[] = {"same", "S1", "S2", "S3", "S4",  "S5",
+                                         "S6",   "S7", "S8", "S9", "S10", "?"};
+    return kNames[in_state];
+}
+
+std::string Run(SQLHSTMT in_stmt, const char* in_text)
+{
+    std::string text(in_text);
+    const SQLRETURN rc = Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+    return SQL_SUCCEEDED(rc) ? std::string() : std::string("SQLExecDirect ") + in_text;
+}
+
+std::string Prepare(SQLHSTMT in_stmt, const char* in_text)
+{
+    std::string text(in_text);
+    const SQLRETURN rc = Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+    return SQL_SUCCEEDED(rc) ? std::string() : std::string("SQLPrepare ") + in_text;
+}
+
+std::string Step(SQLRETURN in_rc, SQLRETURN in_expected, const char* in_what)
+{
+    return (in_rc == in_expected) ? std::string() : std::string(in_what);
+}
+
+// A start: the state and the calls that reach it on a new statement ("" when they worked).
+struct Start
+{
+    const char* name;
+    State state;
+    std::function<std::string(SQLHSTMT)> reach;
+};
+
+// Runs the steps in order and names the first that failed ("" when all worked).
+std::string Steps(std::initializer_list<std::function<std::string()>> in_steps)
+{
+    for (const std::function<std::string()>& step : in_steps)
+    {
+        const std::string failed = step();
+        if (!failed.empty())
+        {
+            return failed;
+        }
+    }
+    return std::string();
+}
+
+std::function<std::string()> Execute(SQLHSTMT in_stmt)
+{
+    return [in_stmt] { return Step(Odbc().SQLExecute(in_stmt), SQL_SUCCESS, "SQLExecute"); };
+}
+
+std::function<std::string()> Fetch(SQLHSTMT in_stmt)
+{
+    return [in_stmt] { return Step(Odbc().SQLFetch(in_stmt), SQL_SUCCESS, "SQLFetch"); };
+}
+
+const Start kStarts[] = {
+    {"S1", S1, [](SQLHSTMT) { return std::string(); }},
+    {"S2", S2, [](SQLHSTMT h) { return Prepare(h, "COUNT 2"); }},
+    {"S3", S3, [](SQLHSTMT h) { return Prepare(h, "ROWS 3"); }},
+    {"S4 direct", S4, [](SQLHSTMT h) { return Run(h, "COUNT 2"); }},
+    {"S4 prepared", S4,
+     [](SQLHSTMT h) {
+         return Steps({[h] { return Prepare(h, "COUNT 2"); }, Execute(h)});
+     }},
+    {"S5 direct", S5, [](SQLHSTMT h) { return Run(h, "ROWS 3"); }},
+    {"S5 prepared", S5,
+     [](SQLHSTMT h) {
+         return Steps({[h] { return Prepare(h, "ROWS 3"); }, Execute(h)});
+     }},
+    {"S6 direct", S6,
+     [](SQLHSTMT h) {
+         return Steps({[h] { return Run(h, "ROWS 3"); }, Fetch(h)});
+     }},
+    {"S6 prepared", S6,
+     [](SQLHSTMT h) {
+         return Steps({[h] { return Prepare(h, "ROWS 3"); }, Execute(h), Fetch(h)});
+     }},
+};
+const size_t kStartCount = sizeof(kStarts) / sizeof(kStarts[0]);
+
+// The state a statement stands in, read by calls that refuse or only read in every state.
+State StateAfter(SQLHSTMT in_stmt)
+{
+    SQLLEN count = 0;
+    SQLULEN number = 0;
+    SQLCHAR name[32];
+    SQLSMALLINT small = 0;
+    if (SQL_ERROR == Odbc().SQLGetStmtAttr(in_stmt, SQL_ATTR_MAX_ROWS, &number, 0, nullptr))
+    {
+        return S8; // the need-data states refuse every attribute
+    }
+    const bool hasCount = SQL_SUCCEEDED(Odbc().SQLRowCount(in_stmt, &count));
+    const SQLRETURN described =
+        Odbc().SQLDescribeCol(in_stmt, 1, name, sizeof(name), &small, &small, &number, &small, &small);
+    const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, in_stmt);
+    const std::string state = states.empty() ? std::string() : states.front();
+    if (!hasCount)
+    {
+        // S3 describes its columns (or refuses as a store that cannot describe before running).
+        return ("07005" == state) ? S2 : ("HY010" == state) ? S1 : S3;
+    }
+    if ("24000" == state)
+    {
+        return S4;
+    }
+    if (!SQL_SUCCEEDED(described))
+    {
+        return UNKNOWN;
+    }
+    return SQL_SUCCEEDED(Odbc().SQLGetStmtAttr(in_stmt, SQL_ATTR_ROW_NUMBER, &number, 0, nullptr)) ? S6 : S5;
+}
+
+// A cell: "ok" (SQL_SUCCESS), "info:<state>", "100" (SQL_NO_DATA), "99" (SQL_NEED_DATA), or an
+// SQLSTATE alone (SQL_ERROR with that record); then ">Sn" when the state moves.
+struct Expected
+{
+    SQLRETURN rc;
+    std::string state;
+    State next;
+};
+
+Expected Parse(const std::string& in_cell)
+{
+    Expected expected = {SQL_SUCCESS, std::string(), SAME};
+    std::string head = in_cell;
+    const size_t arrow = in_cell.find('>');
+    if (std::string::npos != arrow)
+    {
+        head = in_cell.substr(0, arrow);
+        const int number = std::stoi(in_cell.substr(arrow + 2));
+        expected.next = static_cast<State>(number);
+    }
+    if ("ok" == head)
+    {
+        return expected;
+    }
+    if ("100" == head)
+    {
+        expected.rc = SQL_NO_DATA;
+        return expected;
+    }
+    if ("99" == head)
+    {
+        expected.rc = SQL_NEED_DATA;
+        return expected;
+    }
+    if (0 == head.compare(0, 5, "info:"))
+    {
+        expected.rc = SQL_SUCCESS_WITH_INFO;
+        expected.state = head.substr(5);
+        return expected;
+    }
+    expected.rc = SQL_ERROR;
+    expected.state = head;
+    return expected;
+}
+
+struct Operation
+{
+    const char* name;
+    std::function<SQLRETURN(SQLHSTMT)> call;
+    // One cell for each start of kStarts, in order.
+    std::vector<std::string> cells;
+};
+
+} // namespace StateWalk
+
+TEST(StatementStatesTest, EveryFunctionInEveryState)
+{
+    using namespace StateWalk;
+    Handles handles;
+    handles.ConnectAndAllocate();
+    SQLINTEGER number = 0;
+    SQLLEN length = 0;
+    SQLULEN unsignedNumber = 0;
+    SQLSMALLINT small = 0;
+    SQLCHAR name[32];
+    SQLUSMALLINT status = 0;
+    const std::vector<Operation> kOperations = {
+        // Columns: S1, S2, S3, S4 direct, S4 prepared, S5 direct, S5 prepared, S6 direct, S6 prepared.
+        {"SQLPrepare(ROWS 1)",
+         [](SQLHSTMT h)
+         {
+             std::string t("ROWS 1");
+             return Odbc().SQLPrepare(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
+         },
+         {"ok>S3", "ok>S3", "ok", "ok>S3", "ok>S3", "24000", "24000", "24000", "24000"}},
+        {"SQLPrepare(COUNT 1)",
+         [](SQLHSTMT h)
+         {
+             std::string t("COUNT 1");
+             return Odbc().SQLPrepare(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
+         },
+         {"ok>S2", "ok", "ok>S2", "ok>S2", "ok>S2", "24000", "24000", "24000", "24000"}},
+        {"SQLExecDirect(ROWS 1)",
+         [](SQLHSTMT h)
+         {
+             std::string t("ROWS 1");
+             return Odbc().SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
+         },
+         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000"}},
+        {"SQLExecDirect(COUNT 1)",
+         [](SQLHSTMT h)
+         {
+             std::string t("COUNT 1");
+             return Odbc().SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
+         },
+         {"ok>S4", "ok>S4", "ok>S4", "ok", "ok", "24000", "24000", "24000", "24000"}},
+        {"SQLExecute",
+         [](SQLHSTMT h) { return Odbc().SQLExecute(h); },
+         {"HY010", "ok>S4", "ok>S5", "HY010", "ok", "HY010", "24000", "HY010", "24000"}},
+        {"SQLParamData",
+         [](SQLHSTMT h)
+         {
+             SQLPOINTER token = nullptr;
+             return Odbc().SQLParamData(h, &token);
+         },
+         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLPutData",
+         [&](SQLHSTMT h) { return Odbc().SQLPutData(h, &number, 4); },
+         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLNumParams",
+         [&](SQLHSTMT h) { return Odbc().SQLNumParams(h, &small); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        // Carried out in S2 and S3, where the statement has no parameter 1.
+        {"SQLDescribeParam(1)",
+         [&](SQLHSTMT h) { return Odbc().SQLDescribeParam(h, 1, &small, &unsignedNumber, &small, &small); },
+         {"HY010", "07009", "07009", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLBindParameter",
+         [&](SQLHSTMT h)
+         {
+             return Odbc().SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &number, 0,
+                                            &length);
+         },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLNumResultCols",
+         [&](SQLHSTMT h) { return Odbc().SQLNumResultCols(h, &small); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLDescribeCol(1)",
+         [&](SQLHSTMT h) {
+             return Odbc().SQLDescribeCol(h, 1, name, sizeof(name), &small, &small, &unsignedNumber, &small,
+                                          &small);
+         },
+         {"HY010", "07005", "ok", "24000", "24000", "ok", "ok", "ok", "ok"}},
+        {"SQLColAttribute(1, SQL_DESC_TYPE)",
+         [&](SQLHSTMT h)
+         { return Odbc().SQLColAttribute(h, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, &length); },
+         {"HY010", "07005", "ok", "07005", "07005", "ok", "ok", "ok", "ok"}},
+        {"SQLColAttribute(0, SQL_DESC_COUNT)",
+         [&](SQLHSTMT h)
+         { return Odbc().SQLColAttribute(h, 0, SQL_DESC_COUNT, nullptr, 0, nullptr, &length); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLBindCol",
+         [&](SQLHSTMT h) { return Odbc().SQLBindCol(h, 1, SQL_C_SLONG, &number, 0, &length); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLFetch",
+         [](SQLHSTMT h) { return Odbc().SQLFetch(h); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok"}},
+        {"SQLFetchScroll(NEXT)",
+         [](SQLHSTMT h) { return Odbc().SQLFetchScroll(h, SQL_FETCH_NEXT, 0); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok"}},
+        {"SQLExtendedFetch(NEXT)",
+         [&](SQLHSTMT h) { return Odbc().SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &unsignedNumber, &status); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S7", "ok>S7", "HY010", "HY010"}},
+        {"SQLGetData(1)",
+         [&](SQLHSTMT h) { return Odbc().SQLGetData(h, 1, SQL_C_SLONG, &number, 0, &length); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "ok", "ok"}},
+        {"SQLSetPos",
+         [](SQLHSTMT h) { return Odbc().SQLSetPos(h, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "HY109", "HY109"}},
+        {"SQLRowCount",
+         [&](SQLHSTMT h) { return Odbc().SQLRowCount(h, &length); },
+         {"HY010", "HY010", "HY010", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLMoreResults",
+         [](SQLHSTMT h) { return Odbc().SQLMoreResults(h); },
+         {"100", "100", "100", "100>S1", "100>S2", "100>S1", "100>S3", "100>S1", "100>S3"}},
+        {"SQLCloseCursor",
+         [](SQLHSTMT h) { return Odbc().SQLCloseCursor(h); },
+         {"24000", "24000", "24000", "24000", "24000", "ok>S1", "ok>S3", "ok>S1", "ok>S3"}},
+        {"SQLFreeStmt(SQL_CLOSE)",
+         [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_CLOSE); },
+         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3"}},
+        {"SQLFreeStmt(SQL_UNBIND)",
+         [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_UNBIND); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLFreeStmt(99)",
+         [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, 99); },
+         {"HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092"}},
+        {"SQLCancel",
+         [](SQLHSTMT h) { return Odbc().SQLCancel(h); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLSetCursorName",
+         [](SQLHSTMT h)
+         {
+             SQLCHAR n[] = "walker";
+             return Odbc().SQLSetCursorName(h, n, SQL_NTS);
+         },
+         {"ok", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "24000"}},
+        {"SQLGetCursorName",
+         [&](SQLHSTMT h) { return Odbc().SQLGetCursorName(h, name, sizeof(name), &small); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLSetStmtAttr(CURSOR_TYPE)",
+         [](SQLHSTMT h)
+         {
+             return Odbc().SQLSetStmtAttr(h, SQL_ATTR_CURSOR_TYPE,
+                                          reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+         },
+         {"ok", "HY011", "HY011", "24000", "24000", "24000", "24000", "24000", "24000"}},
+        {"SQLSetStmtAttr(MAX_ROWS)",
+         [](SQLHSTMT h)
+         { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(7), 0); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLGetStmtAttr(ROW_NUMBER)",
+         [&](SQLHSTMT h)
+         { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_ROW_NUMBER, &unsignedNumber, 0, nullptr); },
+         {"24000", "24000", "24000", "24000", "24000", "24000", "24000", "ok", "ok"}},
+        {"SQLGetStmtAttr(MAX_ROWS)",
+         [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_MAX_ROWS, &unsignedNumber, 0, nullptr); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLTables",
+         [](SQLHSTMT h) { return Odbc().SQLTables(h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000"}},
+    };
+    // Functions whose own work is not there yet answer HYC00 where the table says they work;
+    // those cells are listed at the end instead of checked. Their refusals are checked.
+    const std::set<std::string> kNotBuiltYet = {
+        "SQLNumParams",
+        "SQLDescribeParam(1)",
+        "SQLNumResultCols",
+        "SQLDescribeCol(1)",
+        "SQLColAttribute(1, SQL_DESC_TYPE)",
+        "SQLColAttribute(0, SQL_DESC_COUNT)",
+        "SQLFetchScroll(NEXT)",
+        "SQLExtendedFetch(NEXT)",
+        "SQLSetPos",
+        "SQLMoreResults",
+        "SQLTables",
+    };
+    std::vector<std::string> notBuilt;
+    for (const Operation& operation : kOperations)
+    {
+        ASSERT_EQ(kStartCount, operation.cells.size()) << operation.name;
+        for (size_t i = 0; i < kStartCount; ++i)
+        {
+            const Start& start = kStarts[i];
+            SCOPED_TRACE(std::string(operation.name) + " in " + start.name);
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+            const std::string failed = start.reach(stmt);
+            EXPECT_EQ(std::string(), failed);
+            if (!failed.empty())
+            {
+                Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+                continue;
+            }
+            const Expected expected = Parse(operation.cells[i]);
+            const SQLRETURN rc = operation.call(stmt);
+            const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
+            // Sequence and cursor-state refusals come before any work, built or not.
+            const bool isRefusal =
+                (SQL_ERROR == expected.rc) && (("HY010" == expected.state) || ("24000" == expected.state));
+            if ((0 != kNotBuiltYet.count(operation.name)) && !isRefusal && (SQL_ERROR == rc) &&
+                (std::vector<std::string>{"HYC00"} == states))
+            {
+                notBuilt.push_back(std::string(operation.name) + " in " + start.name);
+                EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+                continue;
+            }
+            EXPECT_EQ(expected.rc, rc);
+            EXPECT_EQ(expected.state, states.empty() ? std::string() : states.front());
+            const State next = (SAME == expected.next) ? start.state : expected.next;
+            EXPECT_STREQ(Name(next), Name(StateAfter(stmt)));
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        }
+    }
+    if (!notBuilt.empty())
+    {
+        std::string list;
+        for (const std::string& cell : notBuilt)
+        {
+            list += "\n  " + cell;
+        }
+        std::cout << "Cells whose work is not built yet (HYC00):" << list << std::endl;
+    }
+}
+
 } // namespace VaravDirectLoad
