@@ -175,8 +175,9 @@ void Statement::ReleaseDescriptors()
 
 void Statement::SetAsyncEnabled(bool in_isEnabled)
 {
-    // Written under the task mutex so that the dispatcher's decision cannot race with it.
-    CriticalSectionGuard guard(GetTaskMutex());
+    // Atomic, without the task mutex: the connection sets it on all its statements while it
+    // holds its own lock, and a call running on the caller's thread holds the task mutex and may
+    // need the connection's lock. A call that has begun keeps the mode it began with.
     m_isAsyncEnabled = in_isEnabled;
 }
 
