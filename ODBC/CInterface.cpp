@@ -541,25 +541,32 @@ extern "C"
             "SQLExecute", StatementHandle, [](Statement& io_statement) { return io_statement.Execute(); });
     }
 
-    SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLNUMPARAMS * 2 + 0, false>("SQLNumParams", hstmt);
+        return RunStatementWork<SQL_API_SQLNUMPARAMS * 2 + 0, false>(
+            "SQLNumParams", hstmt, [pcpar](Statement& io_statement) { return io_statement.NumParams(pcpar); });
     }
 
-    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT*, SQLULEN*, SQLSMALLINT*,
-                                       SQLSMALLINT*)
+    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType, SQLULEN* pcbParamDef,
+                                       SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBEPARAM * 2 + 0, false>("SQLDescribeParam", hstmt);
+        return RunStatementWork<SQL_API_SQLDESCRIBEPARAM * 2 + 0, false>(
+            "SQLDescribeParam", hstmt,
+            [=](Statement& io_statement)
+            { return io_statement.DescribeParam(ipar, pfSqlType, pcbParamDef, pibScale, pfNullable); });
     }
 
-    SQLRETURN SQL_API SQLParamData(SQLHSTMT StatementHandle, SQLPOINTER*)
+    SQLRETURN SQL_API SQLParamData(SQLHSTMT StatementHandle, SQLPOINTER* Value)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPARAMDATA * 2 + 0, false>("SQLParamData", StatementHandle);
+        return RunStatementWork<SQL_API_SQLPARAMDATA * 2 + 0, false>(
+            "SQLParamData", StatementHandle, [Value](Statement& io_statement) { return io_statement.ParamData(Value); });
     }
 
-    SQLRETURN SQL_API SQLPutData(SQLHSTMT StatementHandle, SQLPOINTER, SQLLEN)
+    SQLRETURN SQL_API SQLPutData(SQLHSTMT StatementHandle, SQLPOINTER Data, SQLLEN StrLen_or_Ind)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPUTDATA * 2 + 0, false>("SQLPutData", StatementHandle);
+        return RunStatementWork<SQL_API_SQLPUTDATA * 2 + 0, false>(
+            "SQLPutData", StatementHandle,
+            [Data, StrLen_or_Ind](Statement& io_statement) { return io_statement.PutData(Data, StrLen_or_Ind); });
     }
 
     SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT* ColumnCount)

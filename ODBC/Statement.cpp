@@ -35,6 +35,7 @@
 #include "ODBC/EntryPointFrame.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
+#include "ODBC/QueryExecutor.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -255,6 +256,11 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
 SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
 {
     m_diagnostics.Clear();
+    if (IsNeedingData())
+    {
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
+    }
     switch (in_option)
     {
     case SQL_CLOSE:
@@ -296,6 +302,11 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    if (IsNeedingData())
+    {
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
+    }
     // The row number exists only while the cursor stands on a row (S6 and S7).
     if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
     {
@@ -714,6 +725,12 @@ SQLRETURN Statement::SQLCancel()
     }
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    if (IsNeedingData())
+    {
+        // Back where the execution began; the values sent so far are dropped.
+        LeaveNeedData();
+        return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    }
     if (!m_diagnostics.IsAtLeastODBCVersion(SQL_OV_ODBC3) &&
         ((STATE_S5 == m_stateId) || (STATE_S6 == m_stateId) || (STATE_S7 == m_stateId)))
     {
@@ -926,17 +943,12 @@ void Statement::PrepareText(const varav_wstring& in_text)
     m_executor = m_engine->PrepareQuery(in_text);
 }
 
-void Statement::RunExecutor()
+SQLRETURN Statement::RunExecutor()
 {
-    m_executor->Execute();
+    const SQLRETURN code = GetQueryExecutor().Execute();
     DSI::IResults* results = m_executor->GetResults();
     DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
-    if (nullptr == result)
-    {
-        throw ErrorException(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"), -1,
-                             -1);
-    }
-    if (DSI::DSI_RESULT_SET == result->GetResultType())
+    if ((nullptr != result) && (DSI::DSI_RESULT_SET == result->GetResultType()))
     {
         m_cursor.reset(
             new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
@@ -948,6 +960,7 @@ void Statement::RunExecutor()
         m_stateId = STATE_S4;
     }
     m_result = result;
+    return code;
 }
 
 SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
@@ -968,7 +981,7 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
     {
         DropResult();
         PrepareText(in_text);
-        RunExecutor();
+        return m_diagnostics.AdjustReturnCode(StartExecution());
     }
     catch (ErrorException& e)
     {
@@ -977,7 +990,6 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::Prepare(const varav_wstring& in_text)
@@ -998,6 +1010,11 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
     {
         DropResult();
         PrepareText(in_text);
+        if (SQL_TRUE == m_attributes->GetValue(SQL_ATTR_ENABLE_AUTO_IPD))
+        {
+            // The data store describes the parameters it knows.
+            GetIPD().PopulateParameters(*m_executor);
+        }
         m_isPrepared = true;
         m_preparedState = m_executor->HasResultSet() ? STATE_S3 : STATE_S2;
         m_stateId = m_preparedState;
@@ -1031,10 +1048,17 @@ SQLRETURN Statement::Execute()
                                 varav_wstring("InvalidCursorState"), -1, -1);
         return SQL_ERROR;
     }
+    if (nullptr == m_executor.Get())
+    {
+        // Never run without a prepared statement: it is gone, so the statement is back in S1.
+        DropResult();
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
+    }
     try
     {
         CloseResult();
-        RunExecutor();
+        return m_diagnostics.AdjustReturnCode(StartExecution());
     }
     catch (ErrorException& e)
     {
@@ -1043,7 +1067,6 @@ SQLRETURN Statement::Execute()
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
@@ -1267,6 +1290,190 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     {
         m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
                                   varav_wstring("StrRightTruncWarn"), -1, -1);
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+QueryExecutor& Statement::GetQueryExecutor()
+{
+    if ((nullptr == m_queryExecutor) || (m_queryExecutorFor != m_executor.Get()))
+    {
+        if (nullptr == m_executor.Get())
+        {
+            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        }
+        m_queryExecutor.reset(new QueryExecutor(
+            *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
+            [this]() -> ImplParamDescriptor& { return GetIPD(); }));
+        m_queryExecutorFor = m_executor.Get();
+    }
+    return *m_queryExecutor;
+}
+
+SQLRETURN Statement::StartExecution()
+{
+    QueryExecutor& executor = GetQueryExecutor();
+    {
+        CriticalSectionGuard apdGuard(GetAPD().GetLock());
+        CriticalSectionGuard ipdGuard(GetIPD().GetLock());
+        executor.Reset();
+        executor.CheckExecuteErrors();
+        if (executor.FindNextNeedDataParam())
+        {
+            m_stateId = STATE_S8;
+            return SQL_NEED_DATA;
+        }
+    }
+    return RunExecutor();
+}
+
+void Statement::LeaveNeedData()
+{
+    if ((nullptr != m_queryExecutor) && (m_queryExecutorFor == m_executor.Get()))
+    {
+        m_queryExecutor->CancelExecute();
+    }
+    m_cursor.reset();
+    // A prepared statement goes back to its prepared state, a direct one to S1.
+    CloseResult();
+}
+
+SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_NUM_PARAMS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr == m_executor.Get())
+    {
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
+    }
+    const uint16_t count = GetQueryExecutor().GetNumParams();
+    if (nullptr != out_count)
+    {
+        *out_count = static_cast<SQLSMALLINT>(count);
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type, SQLULEN* out_size,
+                                   SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_DESCRIBE_PARAM);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1,
+                                -1);
+        return SQL_ERROR;
+    }
+    ImplParamDescriptor& ipd = GetIPD();
+    const SQLSMALLINT record = static_cast<SQLSMALLINT>(in_number);
+    SQLSMALLINT type = SQL_UNKNOWN_TYPE;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+    if (ipd.HasRecord(record))
+    {
+        DescValue value;
+        ipd.GetValue(record, SQL_DESC_CONCISE_TYPE, value);
+        type = static_cast<SQLSMALLINT>(value.number);
+        ipd.GetValue(record, SQL_DESC_NULLABLE, value);
+        nullable = static_cast<SQLSMALLINT>(value.number);
+        const bool isApproximate = (SQL_FLOAT == type) || (SQL_REAL == type) || (SQL_DOUBLE == type);
+        const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
+        ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
+        size = static_cast<SQLULEN>(value.number);
+        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) || (SQL_TYPE_TIMESTAMP == type) ||
+            (SQL_INTERVAL_SECOND == type) || (SQL_INTERVAL_DAY_TO_SECOND == type) ||
+            (SQL_INTERVAL_HOUR_TO_SECOND == type) || (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        {
+            ipd.GetValue(record, SQL_DESC_PRECISION, value);
+            digits = static_cast<SQLSMALLINT>(value.number);
+        }
+        else if (isExact)
+        {
+            ipd.GetValue(record, SQL_DESC_SCALE, value);
+            digits = static_cast<SQLSMALLINT>(value.number);
+        }
+    }
+    if (nullptr != out_type)
+    {
+        *out_type = type;
+    }
+    if (nullptr != out_size)
+    {
+        *out_size = size;
+    }
+    if (nullptr != out_digits)
+    {
+        *out_digits = digits;
+    }
+    if (nullptr != out_nullable)
+    {
+        *out_nullable = nullable;
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::ParamData(SQLPOINTER* out_token)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PARAM_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    try
+    {
+        QueryExecutor& executor = GetQueryExecutor();
+        if ((STATE_S10 == m_stateId) && !executor.FindNextNeedDataParam())
+        {
+            // Every value came: the execution runs and finishes as any execution does.
+            m_diagnostics.Clear();
+            return m_diagnostics.AdjustReturnCode(RunExecutor());
+        }
+        const SQLPOINTER token = executor.GetNeedDataPtr();
+        if (nullptr != out_token)
+        {
+            *out_token = token;
+        }
+        m_stateId = STATE_S9;
+        return SQL_NEED_DATA;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        LeaveNeedData();
+        return SQL_ERROR;
+    }
+}
+
+SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PUT_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    try
+    {
+        GetQueryExecutor().PutData(in_data, in_lengthOrIndicator);
+        m_stateId = STATE_S10;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        LeaveNeedData();
+        return SQL_ERROR;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }

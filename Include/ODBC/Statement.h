@@ -40,6 +40,7 @@ class Connection;
 class ImplicitAppDescriptor;
 class ImplParamDescriptor;
 class ImplRowDescriptor;
+class QueryExecutor;
 class StatementAttributes;
 
 class Statement : public ODBCTaskContainer, public IDescriptorListener
@@ -107,8 +108,9 @@ public:
     // From any thread, taking only the cancel lock while work runs: running cancelable work
     // (an execution, a fetch, a catalog function, on a worker or on another thread) is told to
     // stop and ends with HY008, and its diagnostics are left alone. With nothing running the
-    // statement's diagnostics are cleared; an ODBC 2 application's open cursor is closed as
-    // SQLFreeStmt(SQL_CLOSE) would close it (01S05); an ODBC 3 statement is left as it is.
+    // statement's diagnostics are cleared; a need-data phase ends (back where the execution
+    // began); an ODBC 2 application's open cursor is closed as SQLFreeStmt(SQL_CLOSE) would
+    // close it (01S05); an ODBC 3 statement is left as it is.
     SQLRETURN SQLCancel();
 
     // A statement function that is not built yet, answered by the current state.
@@ -148,6 +150,18 @@ public:
                           SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength, SQLSMALLINT* out_type,
                           SQLULEN* out_size, SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
 
+    // Parameters of the prepared statement and their values sent at execution.
+    // The number of parameter markers of the prepared statement.
+    SQLRETURN NumParams(SQLSMALLINT* out_count);
+    // A parameter as the parameter descriptor describes it; 07009 outside 1 to the count.
+    SQLRETURN DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type, SQLULEN* out_size,
+                            SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
+    // The next value to send (SQL_NEED_DATA with the data pointer bound for it as token), or,
+    // when every value came, the execution's own answer.
+    SQLRETURN ParamData(SQLPOINTER* out_token);
+    // One chunk of the current value.
+    SQLRETURN PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator);
+
     // Cancelable work: every task-based statement function runs between these two calls, from
     // before it is posted to the pool (or run here) until its result is known. Beginning
     // discards a cancel left from earlier, both here and in the data store.
@@ -160,6 +174,17 @@ public:
     bool HasPendingTask();
 
 private:
+    // The driver's side of the prepared statement, made for the current data-store executor.
+    QueryExecutor& GetQueryExecutor();
+    // Runs the prepared statement, or answers SQL_NEED_DATA (S8) when values come at execution.
+    SQLRETURN StartExecution();
+    // Ends the need-data phase (cancel or failure): the values sent are dropped and the
+    // statement is back where the execution began (S1 after direct execution).
+    void LeaveNeedData();
+    bool IsNeedingData() const
+    {
+        return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
+    }
     // Tells running cancelable work to stop; nothing when none runs.
     void CancelRunningWork();
     // Refuses setting an attribute in a state that does not allow it (HY011, 24000, HY010).
@@ -174,8 +199,9 @@ private:
     void DropResult();
     // Makes the engine when there is none yet and prepares the text into the executor.
     void PrepareText(const Support::varav_wstring& in_text);
-    // Runs the executor and opens a cursor over a result set (S5), or keeps a count (S4).
-    void RunExecutor();
+    // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
+    // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
+    SQLRETURN RunExecutor();
 
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
@@ -207,6 +233,9 @@ private:
     bool m_isPrepared = false;
     StatementStateId m_preparedState = STATE_S2;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
+    // Made for m_executor; rebuilt when the executor changes (destroyed before it).
+    std::unique_ptr<QueryExecutor> m_queryExecutor;
+    DSI::IQueryExecutor* m_queryExecutorFor = nullptr;
 
     // Guards the two flags below; SQLCancel takes no other lock while work runs.
     Support::CriticalSection m_cancelLock;

@@ -145,7 +145,8 @@ TEST(QueriesTest, FunctionsInTheStatesStatementsLeave)
         // SQLFreeStmt closes an open cursor too.
         {"rows again", [&] { return RunText(stmt, "ROWS 1"); }, SQL_SUCCESS, ""},
         {"free close", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
-        {"run after free close", [&] { return RunText(stmt, "COUNT 0"); }, SQL_SUCCESS, ""},
+        // No row touched: SQL_NO_DATA for an ODBC 3 application.
+        {"run after free close", [&] { return RunText(stmt, "COUNT 0"); }, SQL_NO_DATA, ""},
         {"row count 0",
          [&]
          {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -264,9 +265,9 @@ TEST(StatementStatesTest, CatalogFunctionArguments)
 } // namespace
 
 // Every statement function in every state S1 to S10, the states reached through real call
-// sequences (directly executed and prepared where the two differ): the return code, the SQLSTATE
-// and the state that follows. The state after a call is read by calls that change nothing (see
-// StateAfter).
+// sequences (directly executed and prepared where the two differ), and on a statement whose
+// asynchronous call is pending: the return code, the SQLSTATE and the state that follows. The
+// state after a call is read by calls that change nothing where they refuse (see StateAfter).
 namespace StateWalk
 {
 
@@ -283,93 +284,140 @@ enum State
     S8,
     S9,
     S10,
+    PENDING, // an asynchronous call waits: no state is read
     UNKNOWN
 };
 
 const char* Name(State in_state)
 {
-    static const char* const kNames[] = {"same", "S1", "S2", "S3", "S4",  "S5",
-                                         "S6",   "S7", "S8", "S9", "S10", "?"};
+    static const char* const kNames[] = {"same", "S1", "S2", "S3",  "S4",      "S5", "S6",
+                                         "S7",   "S8", "S9", "S10", "pending", "?"};
     return kNames[in_state];
 }
 
-std::string Run(SQLHSTMT in_stmt, const char* in_text)
+SQLRETURN WalkRun(SQLHSTMT in_stmt, const char* in_text)
 {
     std::string text(in_text);
-    const SQLRETURN rc = Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-    return SQL_SUCCEEDED(rc) ? std::string() : std::string("SQLExecDirect ") + in_text;
+    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
 }
 
-std::string Prepare(SQLHSTMT in_stmt, const char* in_text)
+SQLRETURN WalkPrepare(SQLHSTMT in_stmt, const char* in_text)
 {
     std::string text(in_text);
-    const SQLRETURN rc = Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-    return SQL_SUCCEEDED(rc) ? std::string() : std::string("SQLPrepare ") + in_text;
+    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
 }
 
-std::string Step(SQLRETURN in_rc, SQLRETURN in_expected, const char* in_what)
+// One call of a reaching sequence and the answer it must give.
+struct Step
 {
-    return (in_rc == in_expected) ? std::string() : std::string(in_what);
-}
-
-// A start: the state and the calls that reach it on a new statement ("" when they worked).
-struct Start
-{
-    const char* name;
-    State state;
-    std::function<std::string(SQLHSTMT)> reach;
+    const char* what;
+    std::function<SQLRETURN(SQLHSTMT)> call;
+    SQLRETURN rc;
 };
 
-// Runs the steps in order and names the first that failed ("" when all worked).
-std::string Steps(std::initializer_list<std::function<std::string()>> in_steps)
+// Runs the steps in order and names the first that answered otherwise ("" when all did).
+std::string WalkSteps(SQLHSTMT in_stmt, const std::vector<Step>& in_steps)
 {
-    for (const std::function<std::string()>& step : in_steps)
+    for (const Step& step : in_steps)
     {
-        const std::string failed = step();
-        if (!failed.empty())
+        if (step.call(in_stmt) != step.rc)
         {
-            return failed;
+            return step.what;
         }
     }
     return std::string();
 }
 
-std::function<std::string()> Execute(SQLHSTMT in_stmt)
-{
-    return [in_stmt] { return Step(Odbc().SQLExecute(in_stmt), SQL_SUCCESS, "SQLExecute"); };
-}
+// The value sent at execution: an INTEGER parameter whose data comes with SQLPutData.
+SQLINTEGER g_dataAtExecMarker = 0;
+SQLLEN g_dataAtExecLength = SQL_DATA_AT_EXEC;
+SQLINTEGER g_dataAtExecValue = 7;
 
-std::function<std::string()> Fetch(SQLHSTMT in_stmt)
-{
-    return [in_stmt] { return Step(Odbc().SQLFetch(in_stmt), SQL_SUCCESS, "SQLFetch"); };
-}
+const Step kBindDataAtExec = {"SQLBindParameter",
+                              [](SQLHSTMT h)
+                              {
+                                  return Odbc().SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_SLONG,
+                                                                 SQL_INTEGER, 0, 0, &g_dataAtExecMarker, 0,
+                                                                 &g_dataAtExecLength);
+                              },
+                              SQL_SUCCESS};
+const Step kPrepareRows = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "ROWS 3"); }, SQL_SUCCESS};
+const Step kPrepareCount = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "COUNT 2"); }, SQL_SUCCESS};
+const Step kPrepareEcho = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "ECHO 1"); }, SQL_SUCCESS};
+const Step kExecute = {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); }, SQL_SUCCESS};
+const Step kExecuteNeedData = {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); }, SQL_NEED_DATA};
+const Step kFetch = {"SQLFetch", [](SQLHSTMT h) { return Odbc().SQLFetch(h); }, SQL_SUCCESS};
+const Step kParamData = {"SQLParamData",
+                         [](SQLHSTMT h)
+                         {
+                             SQLPOINTER token = nullptr;
+                             return Odbc().SQLParamData(h, &token);
+                         },
+                         SQL_NEED_DATA};
 
-const Start kStarts[] = {
-    {"S1", S1, [](SQLHSTMT) { return std::string(); }},
-    {"S2", S2, [](SQLHSTMT h) { return Prepare(h, "COUNT 2"); }},
-    {"S3", S3, [](SQLHSTMT h) { return Prepare(h, "ROWS 3"); }},
-    {"S4 direct", S4, [](SQLHSTMT h) { return Run(h, "COUNT 2"); }},
-    {"S4 prepared", S4,
-     [](SQLHSTMT h) {
-         return Steps({[h] { return Prepare(h, "COUNT 2"); }, Execute(h)});
-     }},
-    {"S5 direct", S5, [](SQLHSTMT h) { return Run(h, "ROWS 3"); }},
-    {"S5 prepared", S5,
-     [](SQLHSTMT h) {
-         return Steps({[h] { return Prepare(h, "ROWS 3"); }, Execute(h)});
-     }},
-    {"S6 direct", S6,
-     [](SQLHSTMT h) {
-         return Steps({[h] { return Run(h, "ROWS 3"); }, Fetch(h)});
-     }},
-    {"S6 prepared", S6,
-     [](SQLHSTMT h) {
-         return Steps({[h] { return Prepare(h, "ROWS 3"); }, Execute(h), Fetch(h)});
-     }},
+// A start: the state and the calls that reach it on a new statement.
+struct Start
+{
+    const char* name;
+    State state;
+    std::vector<Step> steps;
 };
-const size_t kStartCount = sizeof(kStarts) / sizeof(kStarts[0]);
 
-// The state a statement stands in, read by calls that refuse or only read in every state.
+const std::vector<Start>& Starts()
+{
+    static const std::vector<Start> kStarts = {
+        {"S1", S1, {}},
+        {"S2", S2, {kPrepareCount}},
+        {"S3", S3, {kPrepareRows}},
+        {"S4 direct", S4, {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "COUNT 2"); }, SQL_SUCCESS}}},
+        {"S4 prepared", S4, {kPrepareCount, kExecute}},
+        {"S5 direct", S5, {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS}}},
+        {"S5 prepared", S5, {kPrepareRows, kExecute}},
+        {"S6 direct",
+         S6,
+         {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS}, kFetch}},
+        {"S6 prepared", S6, {kPrepareRows, kExecute, kFetch}},
+        {"S7 direct",
+         S7,
+         {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS},
+          {"SQLExtendedFetch",
+           [](SQLHSTMT h)
+           {
+               SQLULEN rows = 0;
+               SQLUSMALLINT status = 0;
+               return Odbc().SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &rows, &status);
+           },
+           SQL_SUCCESS}}},
+        {"S8 prepared", S8, {kBindDataAtExec, kPrepareEcho, kExecuteNeedData}},
+        {"S8 direct",
+         S8,
+         {kBindDataAtExec,
+          {"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ECHO 1"); }, SQL_NEED_DATA}}},
+        {"S9 prepared", S9, {kBindDataAtExec, kPrepareEcho, kExecuteNeedData, kParamData}},
+        {"S10 prepared",
+         S10,
+         {kBindDataAtExec,
+          kPrepareEcho,
+          kExecuteNeedData,
+          kParamData,
+          {"SQLPutData", [](SQLHSTMT h) { return Odbc().SQLPutData(h, &g_dataAtExecValue, 0); },
+           SQL_SUCCESS}}},
+        {"asynchronous call pending",
+         PENDING,
+         {{"SQL_ATTR_ASYNC_ENABLE",
+           [](SQLHSTMT h)
+           {
+               return Odbc().SQLSetStmtAttr(h, SQL_ATTR_ASYNC_ENABLE,
+                                            reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0);
+           },
+           SQL_SUCCESS},
+          {"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "SLEEP 1000"); }, SQL_STILL_EXECUTING}}},
+    };
+    return kStarts;
+}
+
+// The state a statement stands in, read by calls that refuse without changing it; only the
+// last call may change it (the statement is freed afterwards).
 State StateAfter(SQLHSTMT in_stmt)
 {
     SQLLEN count = 0;
@@ -378,7 +426,11 @@ State StateAfter(SQLHSTMT in_stmt)
     SQLSMALLINT small = 0;
     if (SQL_ERROR == Odbc().SQLGetStmtAttr(in_stmt, SQL_ATTR_MAX_ROWS, &number, 0, nullptr))
     {
-        return S8; // the need-data states refuse every attribute
+        // The need-data states refuse every attribute. S9 refuses SQLParamData; S8 asks for
+        // the one value; S10 runs the statement.
+        SQLPOINTER token = nullptr;
+        const SQLRETURN asked = Odbc().SQLParamData(in_stmt, &token);
+        return (SQL_NEED_DATA == asked) ? S8 : (SQL_ERROR == asked) ? S9 : S10;
     }
     const bool hasCount = SQL_SUCCEEDED(Odbc().SQLRowCount(in_stmt, &count));
     const SQLRETURN described =
@@ -398,11 +450,17 @@ State StateAfter(SQLHSTMT in_stmt)
     {
         return UNKNOWN;
     }
-    return SQL_SUCCEEDED(Odbc().SQLGetStmtAttr(in_stmt, SQL_ATTR_ROW_NUMBER, &number, 0, nullptr)) ? S6 : S5;
+    if (!SQL_SUCCEEDED(Odbc().SQLGetStmtAttr(in_stmt, SQL_ATTR_ROW_NUMBER, &number, 0, nullptr)))
+    {
+        return S5;
+    }
+    // S7 refuses SQLFetch; S6 fetches.
+    return (SQL_ERROR == Odbc().SQLFetch(in_stmt)) ? S7 : S6;
 }
 
-// A cell: "ok" (SQL_SUCCESS), "info:<state>", "100" (SQL_NO_DATA), "99" (SQL_NEED_DATA), or an
-// SQLSTATE alone (SQL_ERROR with that record); then ">Sn" when the state moves.
+// A cell: "ok" (SQL_SUCCESS), "100" (SQL_NO_DATA), "99" (SQL_NEED_DATA), "2"
+// (SQL_STILL_EXECUTING), or an SQLSTATE alone (SQL_ERROR with that record); then ">Sn" when the
+// state moves.
 struct Expected
 {
     SQLRETURN rc;
@@ -418,28 +476,24 @@ Expected Parse(const std::string& in_cell)
     if (std::string::npos != arrow)
     {
         head = in_cell.substr(0, arrow);
-        const int number = std::stoi(in_cell.substr(arrow + 2));
-        expected.next = static_cast<State>(number);
+        expected.next = static_cast<State>(std::stoi(in_cell.substr(arrow + 2)));
     }
     if ("ok" == head)
     {
         return expected;
     }
-    if ("100" == head)
+    const struct
     {
-        expected.rc = SQL_NO_DATA;
-        return expected;
-    }
-    if ("99" == head)
+        const char* text;
+        SQLRETURN rc;
+    } kCodes[] = {{"100", SQL_NO_DATA}, {"99", SQL_NEED_DATA}, {"2", SQL_STILL_EXECUTING}};
+    for (const auto& code : kCodes)
     {
-        expected.rc = SQL_NEED_DATA;
-        return expected;
-    }
-    if (0 == head.compare(0, 5, "info:"))
-    {
-        expected.rc = SQL_SUCCESS_WITH_INFO;
-        expected.state = head.substr(5);
-        return expected;
+        if (head == code.text)
+        {
+            expected.rc = code.rc;
+            return expected;
+        }
     }
     expected.rc = SQL_ERROR;
     expected.state = head;
@@ -450,7 +504,7 @@ struct Operation
 {
     const char* name;
     std::function<SQLRETURN(SQLHSTMT)> call;
-    // One cell for each start of kStarts, in order.
+    // One cell for each start of Starts(), in order.
     std::vector<std::string> cells;
 };
 
@@ -467,156 +521,84 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
     SQLSMALLINT small = 0;
     SQLCHAR name[32];
     SQLUSMALLINT status = 0;
+    // clang-format off
+    // Columns: S1, S2, S3, S4 direct, S4 prepared, S5 direct, S5 prepared, S6 direct, S6 prepared,
+    //          S7 direct, S8 prepared, S8 direct, S9, S10, pending.
     const std::vector<Operation> kOperations = {
-        // Columns: S1, S2, S3, S4 direct, S4 prepared, S5 direct, S5 prepared, S6 direct, S6 prepared.
-        {"SQLPrepare(ROWS 1)",
-         [](SQLHSTMT h)
-         {
-             std::string t("ROWS 1");
-             return Odbc().SQLPrepare(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
-         },
-         {"ok>S3", "ok>S3", "ok", "ok>S3", "ok>S3", "24000", "24000", "24000", "24000"}},
-        {"SQLPrepare(COUNT 1)",
-         [](SQLHSTMT h)
-         {
-             std::string t("COUNT 1");
-             return Odbc().SQLPrepare(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
-         },
-         {"ok>S2", "ok", "ok>S2", "ok>S2", "ok>S2", "24000", "24000", "24000", "24000"}},
-        {"SQLExecDirect(ROWS 1)",
-         [](SQLHSTMT h)
-         {
-             std::string t("ROWS 1");
-             return Odbc().SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
-         },
-         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000"}},
-        {"SQLExecDirect(COUNT 1)",
-         [](SQLHSTMT h)
-         {
-             std::string t("COUNT 1");
-             return Odbc().SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(&t[0]), SQL_NTS);
-         },
-         {"ok>S4", "ok>S4", "ok>S4", "ok", "ok", "24000", "24000", "24000", "24000"}},
-        {"SQLExecute",
-         [](SQLHSTMT h) { return Odbc().SQLExecute(h); },
-         {"HY010", "ok>S4", "ok>S5", "HY010", "ok", "HY010", "24000", "HY010", "24000"}},
-        {"SQLParamData",
-         [](SQLHSTMT h)
-         {
-             SQLPOINTER token = nullptr;
-             return Odbc().SQLParamData(h, &token);
-         },
-         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
-        {"SQLPutData",
-         [&](SQLHSTMT h) { return Odbc().SQLPutData(h, &number, 4); },
-         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
-        {"SQLNumParams",
-         [&](SQLHSTMT h) { return Odbc().SQLNumParams(h, &small); },
-         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"SQLPrepare(ROWS 1)", [](SQLHSTMT h) { return WalkPrepare(h, "ROWS 1"); },
+         {"ok>S3", "ok>S3", "ok", "ok>S3", "ok>S3", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLPrepare(COUNT 1)", [](SQLHSTMT h) { return WalkPrepare(h, "COUNT 1"); },
+         {"ok>S2", "ok", "ok>S2", "ok>S2", "ok>S2", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLExecDirect(ROWS 1)", [](SQLHSTMT h) { return WalkRun(h, "ROWS 1"); },
+         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "2"}},
+        {"SQLExecDirect(COUNT 1)", [](SQLHSTMT h) { return WalkRun(h, "COUNT 1"); },
+         {"ok>S4", "ok>S4", "ok>S4", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "2"}},
+        {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); },
+         {"HY010", "ok>S4", "ok>S5", "HY010", "ok", "HY010", "24000", "HY010", "24000", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLTables", [](SQLHSTMT h) { return Odbc().SQLTables(h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLParamData", [](SQLHSTMT h) { SQLPOINTER token = nullptr; return Odbc().SQLParamData(h, &token); },
+         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "99>S9", "99>S9", "HY010", "ok>S5", "HY010"}},
+        {"SQLPutData", [](SQLHSTMT h) { return Odbc().SQLPutData(h, &g_dataAtExecValue, 0); },
+         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "ok>S10", "HY019>S3", "HY010"}},
+        {"SQLNumParams", [&](SQLHSTMT h) { return Odbc().SQLNumParams(h, &small); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
         // Carried out in S2 and S3, where the statement has no parameter 1.
-        {"SQLDescribeParam(1)",
-         [&](SQLHSTMT h) { return Odbc().SQLDescribeParam(h, 1, &small, &unsignedNumber, &small, &small); },
-         {"HY010", "07009", "07009", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
-        {"SQLBindParameter",
-         [&](SQLHSTMT h)
-         {
-             return Odbc().SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &number, 0,
-                                            &length);
-         },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLNumResultCols",
-         [&](SQLHSTMT h) { return Odbc().SQLNumResultCols(h, &small); },
-         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLDescribeCol(1)",
-         [&](SQLHSTMT h) {
-             return Odbc().SQLDescribeCol(h, 1, name, sizeof(name), &small, &small, &unsignedNumber, &small,
-                                          &small);
-         },
-         {"HY010", "07005", "ok", "24000", "24000", "ok", "ok", "ok", "ok"}},
-        {"SQLColAttribute(1, SQL_DESC_TYPE)",
-         [&](SQLHSTMT h)
-         { return Odbc().SQLColAttribute(h, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, &length); },
-         {"HY010", "07005", "ok", "07005", "07005", "ok", "ok", "ok", "ok"}},
-        {"SQLColAttribute(0, SQL_DESC_COUNT)",
-         [&](SQLHSTMT h)
-         { return Odbc().SQLColAttribute(h, 0, SQL_DESC_COUNT, nullptr, 0, nullptr, &length); },
-         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLBindCol",
-         [&](SQLHSTMT h) { return Odbc().SQLBindCol(h, 1, SQL_C_SLONG, &number, 0, &length); },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLFetch",
-         [](SQLHSTMT h) { return Odbc().SQLFetch(h); },
-         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok"}},
-        {"SQLFetchScroll(NEXT)",
-         [](SQLHSTMT h) { return Odbc().SQLFetchScroll(h, SQL_FETCH_NEXT, 0); },
-         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok"}},
-        {"SQLExtendedFetch(NEXT)",
-         [&](SQLHSTMT h) { return Odbc().SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &unsignedNumber, &status); },
-         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S7", "ok>S7", "HY010", "HY010"}},
-        {"SQLGetData(1)",
-         [&](SQLHSTMT h) { return Odbc().SQLGetData(h, 1, SQL_C_SLONG, &number, 0, &length); },
-         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "ok", "ok"}},
-        {"SQLSetPos",
-         [](SQLHSTMT h) { return Odbc().SQLSetPos(h, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); },
-         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "HY109", "HY109"}},
-        {"SQLRowCount",
-         [&](SQLHSTMT h) { return Odbc().SQLRowCount(h, &length); },
-         {"HY010", "HY010", "HY010", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLMoreResults",
-         [](SQLHSTMT h) { return Odbc().SQLMoreResults(h); },
-         {"100", "100", "100", "100>S1", "100>S2", "100>S1", "100>S3", "100>S1", "100>S3"}},
-        {"SQLCloseCursor",
-         [](SQLHSTMT h) { return Odbc().SQLCloseCursor(h); },
-         {"24000", "24000", "24000", "24000", "24000", "ok>S1", "ok>S3", "ok>S1", "ok>S3"}},
-        {"SQLFreeStmt(SQL_CLOSE)",
-         [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_CLOSE); },
-         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3"}},
-        {"SQLFreeStmt(SQL_UNBIND)",
-         [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_UNBIND); },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLFreeStmt(99)",
-         [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, 99); },
-         {"HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092"}},
-        {"SQLCancel",
-         [](SQLHSTMT h) { return Odbc().SQLCancel(h); },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLSetCursorName",
-         [](SQLHSTMT h)
-         {
-             SQLCHAR n[] = "walker";
-             return Odbc().SQLSetCursorName(h, n, SQL_NTS);
-         },
-         {"ok", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "24000"}},
-        {"SQLGetCursorName",
-         [&](SQLHSTMT h) { return Odbc().SQLGetCursorName(h, name, sizeof(name), &small); },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLSetStmtAttr(CURSOR_TYPE)",
-         [](SQLHSTMT h)
-         {
-             return Odbc().SQLSetStmtAttr(h, SQL_ATTR_CURSOR_TYPE,
-                                          reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
-         },
-         {"ok", "HY011", "HY011", "24000", "24000", "24000", "24000", "24000", "24000"}},
-        {"SQLSetStmtAttr(MAX_ROWS)",
-         [](SQLHSTMT h)
-         { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(7), 0); },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLGetStmtAttr(ROW_NUMBER)",
-         [&](SQLHSTMT h)
-         { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_ROW_NUMBER, &unsignedNumber, 0, nullptr); },
-         {"24000", "24000", "24000", "24000", "24000", "24000", "24000", "ok", "ok"}},
-        {"SQLGetStmtAttr(MAX_ROWS)",
-         [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_MAX_ROWS, &unsignedNumber, 0, nullptr); },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
-        {"SQLTables",
-         [](SQLHSTMT h) { return Odbc().SQLTables(h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
-         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000"}},
+        {"SQLDescribeParam(1)", [&](SQLHSTMT h) { return Odbc().SQLDescribeParam(h, 1, &small, &unsignedNumber, &small, &small); },
+         {"HY010", "07009", "07009", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLBindParameter", [&](SQLHSTMT h) { return Odbc().SQLBindParameter(h, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &number, 0, &length); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLNumResultCols", [&](SQLHSTMT h) { return Odbc().SQLNumResultCols(h, &small); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLDescribeCol(1)", [&](SQLHSTMT h) { return Odbc().SQLDescribeCol(h, 1, name, sizeof(name), &small, &small, &unsignedNumber, &small, &small); },
+         {"HY010", "07005", "ok", "24000", "24000", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLColAttribute(1, SQL_DESC_TYPE)", [&](SQLHSTMT h) { return Odbc().SQLColAttribute(h, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, &length); },
+         {"HY010", "07005", "ok", "07005", "07005", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLColAttribute(0, SQL_DESC_COUNT)", [&](SQLHSTMT h) { return Odbc().SQLColAttribute(h, 0, SQL_DESC_COUNT, nullptr, 0, nullptr, &length); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLBindCol", [&](SQLHSTMT h) { return Odbc().SQLBindCol(h, 1, SQL_C_SLONG, &number, 0, &length); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFetch", [](SQLHSTMT h) { return Odbc().SQLFetch(h); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFetchScroll(NEXT)", [](SQLHSTMT h) { return Odbc().SQLFetchScroll(h, SQL_FETCH_NEXT, 0); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLExtendedFetch(NEXT)", [&](SQLHSTMT h) { return Odbc().SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &unsignedNumber, &status); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S7", "ok>S7", "HY010", "HY010", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetData(1)", [&](SQLHSTMT h) { return Odbc().SQLGetData(h, 1, SQL_C_SLONG, &number, 0, &length); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLSetPos", [](SQLHSTMT h) { return Odbc().SQLSetPos(h, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "HY109", "HY109", "HY109", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLRowCount", [&](SQLHSTMT h) { return Odbc().SQLRowCount(h, &length); },
+         {"HY010", "HY010", "HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLMoreResults", [](SQLHSTMT h) { return Odbc().SQLMoreResults(h); },
+         {"100", "100", "100", "100>S1", "100>S2", "100>S1", "100>S3", "100>S1", "100>S3", "100>S1", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLCloseCursor", [](SQLHSTMT h) { return Odbc().SQLCloseCursor(h); },
+         {"24000", "24000", "24000", "24000", "24000", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFreeStmt(SQL_CLOSE)", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_CLOSE); },
+         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFreeStmt(SQL_UNBIND)", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_UNBIND); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFreeStmt(99)", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, 99); },
+         {"HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLCancel", [](SQLHSTMT h) { return Odbc().SQLCancel(h); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok>S3", "ok>S1", "ok>S3", "ok>S3", "ok"}},
+        {"SQLSetCursorName", [](SQLHSTMT h) { SQLCHAR n[] = "walker"; return Odbc().SQLSetCursorName(h, n, SQL_NTS); },
+         {"ok", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetCursorName", [&](SQLHSTMT h) { return Odbc().SQLGetCursorName(h, name, sizeof(name), &small); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010"}},
+        {"SQLSetStmtAttr(CURSOR_TYPE)", [](SQLHSTMT h) { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0); },
+         {"ok", "HY011", "HY011", "24000", "24000", "24000", "24000", "24000", "24000", "24000", "HY011", "HY011", "HY011", "HY011", "HY010"}},
+        {"SQLSetStmtAttr(MAX_ROWS)", [](SQLHSTMT h) { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(7), 0); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetStmtAttr(ROW_NUMBER)", [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_ROW_NUMBER, &unsignedNumber, 0, nullptr); },
+         {"24000", "24000", "24000", "24000", "24000", "24000", "24000", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetStmtAttr(MAX_ROWS)", [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_MAX_ROWS, &unsignedNumber, 0, nullptr); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
     };
+    // clang-format on
     // Functions whose own work is not there yet answer HYC00 where the table says they work;
     // those cells are listed at the end instead of checked. Their refusals are checked.
     const std::set<std::string> kNotBuiltYet = {
-        "SQLNumParams",
-        "SQLDescribeParam(1)",
         "SQLNumResultCols",
         "SQLDescribeCol(1)",
         "SQLColAttribute(1, SQL_DESC_TYPE)",
@@ -628,19 +610,30 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
         "SQLTables",
     };
     std::vector<std::string> notBuilt;
+    const std::vector<Start>& starts = Starts();
     for (const Operation& operation : kOperations)
     {
-        ASSERT_EQ(kStartCount, operation.cells.size()) << operation.name;
-        for (size_t i = 0; i < kStartCount; ++i)
+        ASSERT_EQ(starts.size(), operation.cells.size()) << operation.name;
+        for (size_t i = 0; i < starts.size(); ++i)
         {
-            const Start& start = kStarts[i];
+            const Start& start = starts[i];
             SCOPED_TRACE(std::string(operation.name) + " in " + start.name);
             SQLHSTMT stmt = SQL_NULL_HSTMT;
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
-            const std::string failed = start.reach(stmt);
-            EXPECT_EQ(std::string(), failed);
+            const std::string failed = WalkSteps(stmt, start.steps);
             if (!failed.empty())
             {
+                // A state whose reaching call is not built yet; any other failure is a fault.
+                const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
+                if (std::vector<std::string>{"HYC00"} == states)
+                {
+                    notBuilt.push_back(std::string(operation.name) + " in " + start.name + " (" + failed +
+                                       ")");
+                }
+                else
+                {
+                    ADD_FAILURE() << "reaching the state: " << failed;
+                }
                 Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
                 continue;
             }
@@ -658,9 +651,18 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
                 continue;
             }
             EXPECT_EQ(expected.rc, rc);
-            EXPECT_EQ(expected.state, states.empty() ? std::string() : states.front());
-            const State next = (SAME == expected.next) ? start.state : expected.next;
-            EXPECT_STREQ(Name(next), Name(StateAfter(stmt)));
+            // A pending call's own records may stand before the refusal.
+            const bool hasState =
+                (PENDING == start.state && !expected.state.empty())
+                    ? (states.end() != std::find(states.begin(), states.end(), expected.state))
+                    : (expected.state == (states.empty() ? std::string() : states.front()));
+            EXPECT_TRUE(hasState) << "expected " << expected.state << ", first record "
+                                  << (states.empty() ? std::string("none") : states.front());
+            if (PENDING != start.state)
+            {
+                const State next = (SAME == expected.next) ? start.state : expected.next;
+                EXPECT_STREQ(Name(next), Name(StateAfter(stmt)));
+            }
             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
         }
     }

@@ -5,7 +5,8 @@ namespace Varav
 namespace TestStore
 {
 
-void TestStoreCannedExecutor::Execute()
+void TestStoreCannedExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter*, DSI::IParameterSetIter*,
+                                       DSI::IParameterSetStatusSet*)
 {
     std::unique_ptr<DSI::DSIResults> results(new DSI::DSIResults());
     Support::AutoPtr<DSI::IResult> result = TestStoreCannedResults::MakeResult(m_query);

@@ -2,6 +2,7 @@
 
 #include "TestStoreCannedExecutor.h"
 #include "TestStoreCannedResults.h"
+#include "TestStoreParamExecutor.h"
 #include "TestStoreSleepExecutor.h"
 #include "TestStoreStatement.h"
 
@@ -21,6 +22,11 @@ AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstri
     {
         return AutoPtr<DSI::IQueryExecutor>(new TestStoreSleepExecutor(
             milliseconds, static_cast<TestStoreStatement*>(m_statement)->GetCancelFlag()));
+    }
+    TestStoreParamQuery paramQuery;
+    if (TestStoreParamExecutor::Parse(in_sqlQuery.GetAsUTF8(), paramQuery))
+    {
+        return AutoPtr<DSI::IQueryExecutor>(new TestStoreParamExecutor(paramQuery));
     }
     const TestStoreCannedQuery query = TestStoreCannedResults::Parse(in_sqlQuery.GetAsUTF8());
     return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));

@@ -61,7 +61,8 @@ bool TestStoreSleepExecutor::Parse(const std::string& in_text, uint32_t& out_mil
     return true;
 }
 
-void TestStoreSleepExecutor::Execute()
+void TestStoreSleepExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter*,
+                                     DSI::IParameterSetIter*, DSI::IParameterSetStatusSet*)
 {
     m_results.reset();
     const std::chrono::steady_clock::time_point end =

@@ -34,14 +34,22 @@ public:
     {
     }
 
+    uint16_t GetNumParams() override { return 0; }
     void PopulateParameters(DSI::IParameterManager*) override {}
 
     bool HasResultSet() override { return true; }
 
     // Throws DSI::OperationCanceledException when the flag is set before the time is up.
-    void Execute() override;
+    void Execute(Support::IWarningListener* in_warnings, DSI::IParameterSetIter* in_inputs,
+                 DSI::IParameterSetIter* in_outputs, DSI::IParameterSetStatusSet* in_statuses) override;
 
     DSI::IResults* GetResults() override { return m_results.get(); }
+
+    // No parameters; the cancel arrives through the statement's flag.
+    void PushParamData(uint32_t, DSI::IParameterSource*) override {}
+    void FinalizePushedParamData() override {}
+    void CancelExecute() override {}
+    void ClearCancel() override {}
 
 private:
     uint32_t m_milliseconds;
