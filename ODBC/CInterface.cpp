@@ -469,11 +469,12 @@ extern "C"
                            [RowCount](Statement& io_statement) { return io_statement.RowCount(RowCount); });
     }
 
-    SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*)
+    SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQLULEN* pcrow,
+                                       SQLUSMALLINT* rgfRowStatus)
     {
-        return OnStatement(hstmt, "SQLExtendedFetch", SQL_API_SQLEXTENDEDFETCH,
-                           [](Statement& io_statement)
-                           { return io_statement.Refuse(SQL_API_SQLEXTENDEDFETCH); });
+        return RunStatementWork<SQL_API_SQLEXTENDEDFETCH * 2 + 0, false>(
+            "SQLExtendedFetch", hstmt, [=](Statement& io_statement)
+            { return io_statement.ExtendedFetch(fFetchType, irow, pcrow, rgfRowStatus); });
     }
 
     SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT fParamType,
@@ -582,9 +583,11 @@ extern "C"
             "SQLFetch", StatementHandle, [](Statement& io_statement) { return io_statement.Fetch(); });
     }
 
-    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT, SQLLEN)
+    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation, SQLLEN FetchOffset)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLFETCHSCROLL * 2 + 0, true>("SQLFetchScroll", StatementHandle);
+        return RunStatementWork<SQL_API_SQLFETCHSCROLL * 2 + 0, true>(
+            "SQLFetchScroll", StatementHandle,
+            [=](Statement& io_statement) { return io_statement.FetchScroll(FetchOrientation, FetchOffset); });
     }
 
     SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType,
@@ -600,12 +603,14 @@ extern "C"
 
     SQLRETURN SQL_API SQLSetPos(SQLHSTMT hstmt, SQLSETPOSIROW, SQLUSMALLINT, SQLUSMALLINT)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLSETPOS * 2 + 0, false>("SQLSetPos", hstmt);
+        return RunStatementWork<SQL_API_SQLSETPOS * 2 + 0, false>(
+            "SQLSetPos", hstmt, [](Statement& io_statement) { return io_statement.SetPos(); });
     }
 
     SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLMORERESULTS * 2 + 0, false>("SQLMoreResults", hstmt);
+        return RunStatementWork<SQL_API_SQLMORERESULTS * 2 + 0, false>(
+            "SQLMoreResults", hstmt, [](Statement& io_statement) { return io_statement.MoreResults(); });
     }
 
     SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
@@ -733,7 +738,7 @@ extern "C"
     {
         return OnStatement(StatementHandle, "SQLSetStmtAttr", SQL_API_SQLSETSTMTATTR,
                            [&](Statement& io_statement)
-                           { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength); });
+                           { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength, true); });
     }
 
     SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -750,7 +755,7 @@ extern "C"
         return OnStatement(
             StatementHandle, "SQLGetStmtAttr", SQL_API_SQLGETSTMTATTR,
             [&](Statement& io_statement)
-            { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength); });
+            { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength, true); });
     }
 
     SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -1004,17 +1009,31 @@ extern "C"
             });
     }
 
-    SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,
-                                      SQLSMALLINT, SQLSMALLINT*, SQLLEN*)
+    SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber,
+                                      SQLUSMALLINT FieldIdentifier, SQLPOINTER CharacterAttribute,
+                                      SQLSMALLINT BufferLength, SQLSMALLINT* StringLength,
+                                      SQLLEN* NumericAttribute)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLATTRIBUTE * 2 + 0, false>("SQLColAttribute",
-                                                                             StatementHandle);
+        return RunStatementWork<SQL_API_SQLCOLATTRIBUTE * 2 + 0, false>(
+            "SQLColAttribute", StatementHandle,
+            [=](Statement& io_statement)
+            {
+                return io_statement.ColAttribute(varav_wstring::s_appCharEncoding, ColumnNumber, FieldIdentifier,
+                                                 CharacterAttribute, BufferLength, StringLength,
+                                                 NumericAttribute);
+            });
     }
 
-    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT,
-                                       SQLSMALLINT*, SQLLEN*)
+    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT iCol, SQLUSMALLINT iField, SQLPOINTER pCharAttr,
+                                       SQLSMALLINT cbDescMax, SQLSMALLINT* pcbCharAttr, SQLLEN* pNumAttr)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>("SQLColAttributeW", hstmt);
+        return RunStatementWork<SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>(
+            "SQLColAttributeW", hstmt,
+            [=](Statement& io_statement)
+            {
+                return io_statement.ColAttribute(varav_wstring::s_driverManagerEncoding, iCol, iField, pCharAttr,
+                                                 cbDescMax, pcbCharAttr, pNumAttr);
+            });
     }
 
     SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT DataType)

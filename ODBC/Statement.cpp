@@ -17,6 +17,7 @@
 #include "ODBC/DataAtExecValue.h"
 #include "ODBC/ICatalogCheckContext.h"
 #include "ODBC/DescValue.h"
+#include "ODBC/DescriptorFieldTable.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/InvalidCTypeException.h"
 #include "Support/AttributeData.h"
@@ -59,6 +60,11 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    const std::string locale = in_connection.GetDiagManager().GetLocale();
+    if (locale != m_diagnostics.GetLocale())
+    {
+        m_diagnostics.SetLocale(locale);
+    }
     m_cursorName =
         varav_wstring(std::string("SQL_CUR") + std::to_string(reinterpret_cast<uintptr_t>(in_handle)));
     Driver* driver = Driver::GetDriver();
@@ -112,6 +118,13 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_apd = m_implicitAPD.get();
         m_ird = m_implicitIRD.get();
         m_ipd = m_implicitIPD.get();
+        // The data store's statement exists before the attributes, which keep some of their
+        // values in it.
+        m_dsiStatement = in_connection.GetDSIConnection()->CreateStatement();
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->RegisterWarningListener(&m_diagnostics);
+        }
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
         in_connection.GetAttributes().RegisterListener(m_attributes.get());
@@ -288,32 +301,83 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     }
 }
 
-SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                                    bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    CheckAttributeCanBeSet(in_attribute);
-    m_attributes->SetAttribute(in_attribute, in_value, in_length);
+    // The attributes that shape a cursor are fixed from the prepare on; while data at
+    // execution is awaited nothing can be set.
+    const bool isCursorAttribute = StatementAttributesInfo::IsCursorAttribute(in_attribute);
+    switch (m_stateId)
+    {
+    case STATE_S2:
+    case STATE_S3:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_ATTR_CANNOT_BE_SET_NOW, ODBC_COMPONENT_ID,
+                                 varav_wstring("AttrCantBeSetNow"), -1, -1);
+        }
+        break;
+    case STATE_S4:
+    case STATE_S5:
+    case STATE_S6:
+    case STATE_S7:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        break;
+    case STATE_S8:
+    case STATE_S9:
+    case STATE_S10:
+        throw ErrorException(isCursorAttribute ? DIAG_ATTR_CANNOT_BE_SET_NOW : DIAG_FUNC_SEQUENCE_ERR,
+                             ODBC_COMPONENT_ID,
+                             varav_wstring(isCursorAttribute ? "AttrCantBeSetNow" : "FuncSeqErr"), -1, -1);
+    default:
+        break;
+    }
+    m_attributes->SetAttribute(in_attribute, in_value, in_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                    SQLINTEGER* out_length)
+                                    SQLINTEGER* out_length, bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    if (IsNeedingData())
+    const SQLRETURN stateCode = CheckState(OP_GET_STMT_ATTR);
+    if (SQL_SUCCESS != stateCode)
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
-        return SQL_ERROR;
+        return stateCode;
     }
-    // The row number exists only while the cursor stands on a row (S6 and S7).
-    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+    if (SQL_ATTR_ROW_NUMBER == in_attribute)
     {
-        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
-                             varav_wstring("InvalidCursorState"), -1, -1);
+        // The row number exists only while the cursor stands on a row (S6 and S7): the number
+        // of rows fetched so far.
+        if ((STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorPos"), -1, -1);
+        }
+        const SQLULEN row = m_cursor->GetCurrentRow();
+        if (nullptr != out_value)
+        {
+            std::memcpy(out_value, &row, sizeof(row));
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = sizeof(row);
+        }
+        return SQL_SUCCESS;
     }
-    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
@@ -345,6 +409,12 @@ SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQ
     const SQLULEN maximum = (nullptr == limit) ? 0 : static_cast<SQLULEN>(limit->GetUInt16Value());
     if (((0 != maximum) && (in_column > maximum)) || (in_column > static_cast<SQLUSMALLINT>(SHRT_MAX)))
     {
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
+    if (IsPastResultColumns(in_column, maximum))
+    {
+        m_ard->DropRecord(static_cast<SQLSMALLINT>(in_column));
         throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
                              -1, -1);
     }
@@ -793,34 +863,24 @@ void Statement::CheckAndThrowCanceledOperation()
     }
 }
 
-void Statement::CheckAttributeCanBeSet(SQLINTEGER in_attribute)
+SQLRETURN Statement::SetPos()
 {
-    // What a cursor is like is fixed once a statement is prepared: HY011 while no cursor is
-    // open, 24000 while one could be.
-    const bool isCursorAttribute = (SQL_ATTR_CURSOR_TYPE == in_attribute) || (SQL_ATTR_CONCURRENCY == in_attribute) ||
-                                   (SQL_ATTR_SIMULATE_CURSOR == in_attribute) ||
-                                   (SQL_ATTR_USE_BOOKMARKS == in_attribute) ||
-                                   (SQL_ATTR_CURSOR_SCROLLABLE == in_attribute) ||
-                                   (SQL_ATTR_CURSOR_SENSITIVITY == in_attribute);
-    const bool isNeedData = (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
-    if (!isCursorAttribute)
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_SET_POS);
+    if (SQL_SUCCESS != stateCode)
     {
-        if (isNeedData)
-        {
-            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
-        }
-        return;
+        return stateCode;
     }
-    if (isNeedData || (STATE_S2 == m_stateId) || (STATE_S3 == m_stateId))
+    // A forward-only cursor neither positions nor changes rows, whatever is asked.
+    if (SQL_CURSOR_FORWARD_ONLY != m_attributes->GetValue(SQL_ATTR_CURSOR_TYPE))
     {
-        throw ErrorException(DIAG_ATTR_CANNOT_BE_SET_NOW, ODBC_COMPONENT_ID, varav_wstring("AttrCantBeSetNow"), -1,
-                             -1);
+        m_diagnostics.PostError(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorType"), -1, -1);
+        return SQL_ERROR;
     }
-    if (STATE_S1 != m_stateId)
-    {
-        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"),
-                             -1, -1);
-    }
+    const bool isOnRow = (nullptr != m_cursor) && m_cursor->IsOnRow();
+    m_diagnostics.PostError(DIAG_INVALID_CURSOR_POSITION, ODBC_COMPONENT_ID,
+                            varav_wstring(isOnRow ? "InvalidForwardSetPosOper" : "InvalidCursorPos"), -1, -1);
+    return SQL_ERROR;
 }
 
 bool Statement::HasPendingTask()
@@ -899,13 +959,17 @@ void Statement::CloseResult()
         m_result->CloseCursor();
         // The row descriptor keeps no column of a result that goes.
         GetIRD().PopulateRecords(nullptr);
+        // Values the data store substituted served this cursor only.
+        m_attributes->RevertToSavedSettings();
     }
     m_result = nullptr;
     if (m_isPrepared)
     {
         m_stateId = m_preparedState;
+        DescribePrepared();
         return;
     }
+    GetIRD().PopulateRecords(nullptr);
     m_executor = AutoPtr<DSI::IQueryExecutor>();
     m_stateId = STATE_S1;
 }
@@ -945,26 +1009,28 @@ void Statement::PrepareText(const varav_wstring& in_text)
 
 SQLRETURN Statement::RunExecutor()
 {
+    // The columns described at prepare belong to results that the run replaces.
+    GetIRD().PopulateRecords(nullptr);
     const SQLRETURN code = GetQueryExecutor().Execute();
     DSI::IResults* results = m_executor->GetResults();
     DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
-    if ((nullptr != result) && (DSI::DSI_RESULT_SET == result->GetResultType()))
-    {
-        m_cursor.reset(
-            new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
-        GetIRD().PopulateRecords(result->GetSelectColumns());
-        m_stateId = STATE_S5;
-    }
-    else
+    if (nullptr == result)
     {
         m_stateId = STATE_S4;
+        m_result = nullptr;
+        return code;
     }
-    m_result = result;
+    OpenResult(result);
     return code;
 }
 
 SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
 {
+    // Manual commit: the first statement to run begins the transaction.
+    if (!m_connection.BeginStatementTransaction(m_diagnostics))
+    {
+        return SQL_ERROR;
+    }
     CriticalSectionGuard guard(m_lock);
     const SQLRETURN stateCode = CheckState(OP_EXEC_DIRECT);
     if (SQL_SUCCESS != stateCode)
@@ -1018,6 +1084,7 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
         m_isPrepared = true;
         m_preparedState = m_executor->HasResultSet() ? STATE_S3 : STATE_S2;
         m_stateId = m_preparedState;
+        DescribePrepared();
     }
     catch (ErrorException& e)
     {
@@ -1030,6 +1097,11 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
 
 SQLRETURN Statement::Execute()
 {
+    // Manual commit: the first statement to run begins the transaction.
+    if (!m_connection.BeginStatementTransaction(m_diagnostics))
+    {
+        return SQL_ERROR;
+    }
     CriticalSectionGuard guard(m_lock);
     const SQLRETURN stateCode = CheckState(OP_EXECUTE);
     if (SQL_SUCCESS != stateCode)
@@ -1078,16 +1150,10 @@ SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
     {
         return stateCode;
     }
-    if (STATE_S3 == m_stateId)
-    {
-        // The columns of a prepared result set are known once it runs.
-        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
-                                -1, -1);
-        return SQL_ERROR;
-    }
     if (nullptr != out_count)
     {
-        *out_count = (nullptr == m_cursor) ? 0 : static_cast<SQLSMALLINT>(m_cursor->GetColumnCount());
+        DSI::IColumns* columns = GetCurrentColumns();
+        *out_count = (nullptr == columns) ? 0 : static_cast<SQLSMALLINT>(columns->GetColumnCount());
     }
     return SQL_SUCCESS;
 }
@@ -1118,60 +1184,13 @@ SQLRETURN Statement::Fetch()
     {
         return stateCode;
     }
-    if (nullptr == m_cursor)
-    {
-        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
-                                varav_wstring("InvalidCursorState"), -1, -1);
-        return SQL_ERROR;
-    }
-    RowsetRequest request;
     DescValue value;
-    AppDescriptor& ard = GetARD();
-    ard.GetValue(0, SQL_DESC_ARRAY_SIZE, value);
-    request.rowsetSize = static_cast<SQLULEN>(value.number);
-    ard.GetValue(0, SQL_DESC_BIND_TYPE, value);
-    request.bindType = static_cast<SQLULEN>(value.number);
-    ard.GetValue(0, SQL_DESC_BIND_OFFSET_PTR, value);
-    request.bindOffset = static_cast<const SQLLEN*>(value.pointer);
+    GetARD().GetValue(0, SQL_DESC_ARRAY_SIZE, value);
+    const SQLULEN rowsetSize = static_cast<SQLULEN>(value.number);
     GetIRD().GetValue(0, SQL_DESC_ARRAY_STATUS_PTR, value);
-    request.rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
+    SQLUSMALLINT* const rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
     GetIRD().GetValue(0, SQL_DESC_ROWS_PROCESSED_PTR, value);
-    request.rowsFetched = static_cast<SQLULEN*>(value.pointer);
-    ard.GetValue(0, SQL_DESC_COUNT, value);
-    const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
-    for (SQLSMALLINT column = 1; column <= count; ++column)
-    {
-        ard.GetValue(column, SQL_DESC_DATA_PTR, value);
-        const SQLPOINTER data = value.pointer;
-        ard.GetValue(column, SQL_DESC_OCTET_LENGTH_PTR, value);
-        SQLLEN* const octetLength = static_cast<SQLLEN*>(value.pointer);
-        ard.GetValue(column, SQL_DESC_INDICATOR_PTR, value);
-        SQLLEN* const indicator = static_cast<SQLLEN*>(value.pointer);
-        if ((nullptr == data) && (nullptr == octetLength) && (nullptr == indicator))
-        {
-            continue; // not bound
-        }
-        ColumnBinding binding = {static_cast<uint16_t>(column), 0, data, 0, octetLength, indicator};
-        ard.GetValue(column, SQL_DESC_CONCISE_TYPE, value);
-        binding.cType = static_cast<int16_t>(value.number);
-        ard.GetValue(column, SQL_DESC_OCTET_LENGTH, value);
-        binding.bufferLength = value.number;
-        request.bindings.push_back(binding);
-    }
-    try
-    {
-        const SQLRETURN code = m_cursor->FetchRowset(request);
-        if ((SQL_SUCCESS == code) || (SQL_SUCCESS_WITH_INFO == code))
-        {
-            m_stateId = STATE_S6;
-        }
-        return code;
-    }
-    catch (ErrorException& e)
-    {
-        m_diagnostics.PostError(e);
-        return SQL_ERROR;
-    }
+    return FetchRows(rowsetSize, rowStatus, static_cast<SQLULEN*>(value.pointer), STATE_S6);
 }
 
 SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
@@ -1234,14 +1253,7 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     {
         return stateCode;
     }
-    if (nullptr == m_cursor)
-    {
-        // The columns of a prepared result set are known once it runs.
-        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
-                                -1, -1);
-        return SQL_ERROR;
-    }
-    DSI::IColumns* columns = m_result->GetSelectColumns();
+    DSI::IColumns* columns = GetCurrentColumns();
     if ((0 == in_column) || (nullptr == columns) || (in_column > columns->GetColumnCount()))
     {
         m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
@@ -1476,6 +1488,427 @@ SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
         return SQL_ERROR;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+
+// ---- Results and the cursor over them ----
+
+namespace
+{
+
+// Fields an application may not ask of a result column.
+bool IsColumnAttributeField(SQLUSMALLINT in_field)
+{
+    switch (in_field)
+    {
+    case SQL_DESC_ARRAY_STATUS_PTR:
+    case SQL_DESC_DATETIME_INTERVAL_PRECISION:
+    case SQL_DESC_ROWS_PROCESSED_PTR:
+    case SQL_DESC_DATETIME_INTERVAL_CODE:
+    case SQL_DESC_ALLOC_TYPE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool IsApproximateType(SQLSMALLINT in_type)
+{
+    return (SQL_FLOAT == in_type) || (SQL_REAL == in_type) || (SQL_DOUBLE == in_type);
+}
+
+bool IsCharacterOrBinaryColumn(SQLSMALLINT in_type)
+{
+    switch (in_type)
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The ODBC 2 column attributes that have no field of the same number.
+SQLUSMALLINT MapOdbc2Field(SQLUSMALLINT in_field, SQLSMALLINT in_type)
+{
+    switch (in_field)
+    {
+    case SQL_COLUMN_COUNT:
+        return SQL_DESC_COUNT;
+    case SQL_COLUMN_NAME:
+        return SQL_DESC_NAME;
+    case SQL_COLUMN_NULLABLE:
+        return SQL_DESC_NULLABLE;
+    case SQL_COLUMN_LENGTH:
+        return SQL_DESC_OCTET_LENGTH;
+    case SQL_COLUMN_PRECISION:
+        return IsCharacterOrBinaryColumn(in_type) ? SQL_DESC_LENGTH : SQL_DESC_PRECISION;
+    case SQL_COLUMN_SCALE:
+        return SQL_DESC_SCALE;
+    default:
+        return in_field;
+    }
+}
+
+} // namespace
+
+DSI::IColumns* Statement::GetCurrentColumns()
+{
+    if ((nullptr != m_cursor) && (nullptr != m_result))
+    {
+        return m_result->GetSelectColumns();
+    }
+    if ((STATE_S3 != m_stateId) || (nullptr == m_executor.Get()) || (nullptr == m_executor->GetResults()))
+    {
+        return nullptr;
+    }
+    DSI::IResult* result = m_executor->GetResults()->GetCurrentResult();
+    if ((nullptr == result) || (DSI::DSI_RESULT_SET != result->GetResultType()))
+    {
+        return nullptr;
+    }
+    return result->GetSelectColumns();
+}
+
+bool Statement::IsPastResultColumns(SQLUSMALLINT in_column, SQLULEN in_maximum)
+{
+    DSI::IColumns* columns = GetCurrentColumns();
+    if (nullptr != columns)
+    {
+        // A result set, open or described: its columns, within the data source's limit.
+        SQLULEN limit = columns->GetColumnCount();
+        if ((0 != in_maximum) && (in_maximum <= limit))
+        {
+            limit = in_maximum;
+        }
+        return in_column > limit;
+    }
+    // A statement that makes no result set has no column to bind, where the data source
+    // limits columns at all.
+    return (nullptr != m_executor.Get()) && (0 != in_maximum);
+}
+
+void Statement::DescribePrepared()
+{
+    DSI::IResults* results = (nullptr == m_executor.Get()) ? nullptr : m_executor->GetResults();
+    DSI::IResult* result = nullptr;
+    if (nullptr != results)
+    {
+        // The first result is the one the next run opens.
+        results->Reset();
+        result = results->GetCurrentResult();
+    }
+    GetIRD().PopulateRecords(((nullptr != result) && (DSI::DSI_RESULT_SET == result->GetResultType()))
+                                 ? result->GetSelectColumns()
+                                 : nullptr);
+}
+
+void Statement::OpenResult(DSI::IResult* in_result)
+{
+    if (DSI::DSI_RESULT_SET == in_result->GetResultType())
+    {
+        m_cursor.reset(new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
+                                             !m_connection.IsGetDataInAnyOrder(),
+                                             m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
+        GetIRD().PopulateRecords(in_result->GetSelectColumns());
+        m_stateId = STATE_S5;
+    }
+    else
+    {
+        GetIRD().PopulateRecords(nullptr);
+        m_stateId = STATE_S4;
+    }
+    m_result = in_result;
+}
+
+SQLRETURN Statement::FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus, SQLULEN* in_rowsFetched,
+                               StatementStateId in_nextState)
+{
+    if (nullptr == m_cursor)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    RowsetRequest request;
+    DescValue value;
+    AppDescriptor& ard = GetARD();
+    CriticalSectionGuard ardGuard(ard.GetLock());
+    request.rowsetSize = in_rowsetSize;
+    ard.GetValue(0, SQL_DESC_BIND_TYPE, value);
+    request.bindType = static_cast<SQLULEN>(value.number);
+    ard.GetValue(0, SQL_DESC_BIND_OFFSET_PTR, value);
+    request.bindOffset = static_cast<const SQLLEN*>(value.pointer);
+    request.rowStatus = in_rowStatus;
+    request.rowsFetched = in_rowsFetched;
+    ard.GetValue(0, SQL_DESC_COUNT, value);
+    const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
+    for (SQLSMALLINT column = 1; column <= count; ++column)
+    {
+        ard.GetValue(column, SQL_DESC_DATA_PTR, value);
+        const SQLPOINTER data = value.pointer;
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH_PTR, value);
+        SQLLEN* const octetLength = static_cast<SQLLEN*>(value.pointer);
+        ard.GetValue(column, SQL_DESC_INDICATOR_PTR, value);
+        SQLLEN* const indicator = static_cast<SQLLEN*>(value.pointer);
+        if ((nullptr == data) && (nullptr == octetLength) && (nullptr == indicator))
+        {
+            continue; // not bound
+        }
+        ColumnBinding binding = {static_cast<uint16_t>(column), 0, data, 0, octetLength, indicator};
+        ard.GetValue(column, SQL_DESC_CONCISE_TYPE, value);
+        binding.cType = static_cast<int16_t>(value.number);
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH, value);
+        binding.bufferLength = value.number;
+        request.bindings.push_back(binding);
+    }
+    try
+    {
+        const SQLRETURN code = m_cursor->FetchRowset(request);
+        // A fetch that answers, past the end included, leaves the cursor positioned.
+        m_stateId = in_nextState;
+        return code;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+}
+
+SQLRETURN Statement::FetchScroll(SQLSMALLINT in_orientation, SQLLEN)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_FETCH_SCROLL);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (SQL_FETCH_NEXT != in_orientation)
+    {
+        // The cursor only moves forward.
+        m_diagnostics.PostError(DIAG_FETCH_TYPE_OUT_OF_RANGE, ODBC_COMPONENT_ID,
+                                varav_wstring("FetchTypeNotSupported"), -1, -1);
+        return SQL_ERROR;
+    }
+    DescValue value;
+    GetARD().GetValue(0, SQL_DESC_ARRAY_SIZE, value);
+    const SQLULEN rowsetSize = static_cast<SQLULEN>(value.number);
+    GetIRD().GetValue(0, SQL_DESC_ARRAY_STATUS_PTR, value);
+    SQLUSMALLINT* const rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
+    GetIRD().GetValue(0, SQL_DESC_ROWS_PROCESSED_PTR, value);
+    return FetchRows(rowsetSize, rowStatus, static_cast<SQLULEN*>(value.pointer), STATE_S6);
+}
+
+SQLRETURN Statement::ExtendedFetch(SQLUSMALLINT in_orientation, SQLLEN, SQLULEN* out_rowCount,
+                                   SQLUSMALLINT* out_rowStatus)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_EXTENDED_FETCH);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (SQL_FETCH_NEXT != in_orientation)
+    {
+        m_diagnostics.PostError(DIAG_FETCH_TYPE_OUT_OF_RANGE, ODBC_COMPONENT_ID,
+                                varav_wstring("FetchTypeNotSupported"), -1, -1);
+        return SQL_ERROR;
+    }
+    SQLULEN fetched = 0;
+    const SQLRETURN code =
+        FetchRows(m_attributes->GetValue(SQL_ROWSET_SIZE), out_rowStatus, &fetched, STATE_S7);
+    if (nullptr != out_rowCount)
+    {
+        *out_rowCount = fetched;
+    }
+    return code;
+}
+
+SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_column, SQLUSMALLINT in_field,
+                                  SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+                                  SQLLEN* out_number)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_COL_ATTRIBUTE);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    DSI::IColumns* columns = GetCurrentColumns();
+    const SQLSMALLINT count = (nullptr == columns) ? 0 : static_cast<SQLSMALLINT>(columns->GetColumnCount());
+    if ((SQL_DESC_COUNT == in_field) || (SQL_COLUMN_COUNT == in_field))
+    {
+        if (nullptr != out_number)
+        {
+            *out_number = count;
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = 4;
+        }
+        return SQL_SUCCESS;
+    }
+    if ((STATE_S2 == m_stateId) || (STATE_S4 == m_stateId))
+    {
+        // Only the count describes a statement without a result set.
+        m_diagnostics.PostError(DIAG_PREP_STMT_NOT_CURSOR_SPEC, ODBC_COMPONENT_ID,
+                                varav_wstring("PreparedStmtNotCursorSpec"), -1, -1);
+        return SQL_ERROR;
+    }
+    if (!IsColumnAttributeField(in_field))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidColAttrFieldIdent"), -1, -1);
+        return SQL_ERROR;
+    }
+    if ((0 == in_column) || (in_column > count))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    DSI::IColumn* column = columns->GetColumn(static_cast<uint16_t>(in_column - 1));
+    const SQLSMALLINT type = column->GetMetadata()->GetSqlType();
+    SQLUSMALLINT field = MapOdbc2Field(in_field, type);
+    if ((SQL_DESC_LENGTH == field) && IsApproximateType(type))
+    {
+        field = SQL_DESC_PRECISION;
+    }
+    else if ((SQL_DESC_OCTET_LENGTH == field) && ((SQL_DECIMAL == type) || (SQL_NUMERIC == type)))
+    {
+        field = SQL_DESC_DISPLAY_SIZE;
+    }
+    const DescriptorFieldInfo* info = DescriptorFieldTable::Find(static_cast<SQLSMALLINT>(field));
+    if ((nullptr == info) || (DESC_FIELD_POINTER == info->type) || info->isHeader)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidDescFieldIdent"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        DescValue value;
+        ImplRowDescriptor::GetRecordField(*column, static_cast<SQLSMALLINT>(field), value);
+        SQLSMALLINT length = 4;
+        if (DESC_FIELD_STRING == info->type)
+        {
+            SQLLEN fullLength = 0;
+            bool isTruncated =
+                EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength, true, fullLength);
+            length = EncodedTextWriter::ToSmallLength(fullLength, isTruncated);
+            if (isTruncated && (nullptr != out_text))
+            {
+                m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                          varav_wstring("StrRightTruncWarn"), -1, -1);
+            }
+        }
+        else if (nullptr != out_number)
+        {
+            *out_number = value.number;
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = length;
+        }
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::MoreResults()
+{
+    {
+        CriticalSectionGuard guard(m_lock);
+        const SQLRETURN stateCode = CheckState(OP_MORE_RESULTS);
+        if (SQL_SUCCESS != stateCode)
+        {
+            return stateCode;
+        }
+    }
+    // Outside the statement lock: the connection's lock comes first.
+    if (!m_connection.BeginStatementTransaction(m_diagnostics))
+    {
+        return SQL_ERROR;
+    }
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_MORE_RESULTS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    DSI::IResults* results = (nullptr == m_executor.Get()) ? nullptr : m_executor->GetResults();
+    if (nullptr == results)
+    {
+        return SQL_NO_DATA;
+    }
+    const bool wasCursor = (nullptr != m_cursor);
+    try
+    {
+        if (wasCursor)
+        {
+            m_cursor.reset();
+            m_result->CloseCursor();
+        }
+        GetIRD().PopulateRecords(nullptr);
+        m_result = nullptr;
+        DSI::IResult* next = results->Next() ? results->GetCurrentResult() : nullptr;
+        if (nullptr == next)
+        {
+            if (m_isPrepared)
+            {
+                m_stateId = wasCursor ? STATE_S3 : STATE_S2;
+                DescribePrepared();
+            }
+            else
+            {
+                m_executor = AutoPtr<DSI::IQueryExecutor>();
+                m_stateId = STATE_S1;
+            }
+            return SQL_NO_DATA;
+        }
+        OpenResult(next);
+    }
+    catch (ErrorException& e)
+    {
+        m_cursor.reset();
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)
+{
+    CriticalSectionGuard guard(m_lock);
+    if ((STATE_S1 == m_stateId) || (STATE_S8 <= m_stateId))
+    {
+        return;
+    }
+    if (SQL_CB_DELETE == in_behavior)
+    {
+        // Prepared statements go too.
+        m_cursor.reset();
+        DropResult();
+        return;
+    }
+    if ((SQL_CB_CLOSE == in_behavior) && (STATE_S2 != m_stateId) && (STATE_S3 != m_stateId))
+    {
+        CloseResult();
+    }
 }
 
 } // namespace ODBC

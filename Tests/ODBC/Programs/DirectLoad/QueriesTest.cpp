@@ -209,9 +209,14 @@ TEST(QueriesTest, PreparedStatementsRunAgain)
         {"prepare rows", [&] { return PrepareText(stmt, "ROWS 2"); }, SQL_SUCCESS, ""},
         {"fetch before execute", [&] { return Odbc().SQLFetch(stmt); }, SQL_ERROR, "HY010"},
         {"close before execute", [&] { return Odbc().SQLCloseCursor(stmt); }, SQL_ERROR, "24000"},
-        // The columns of a prepared result set are not known before it runs.
-        {"columns before execute", [&] { return Odbc().SQLNumResultCols(stmt, &columns); }, SQL_ERROR,
-         "HYC00"},
+        // The store describes the columns of a prepared result set before it runs.
+        {"columns",
+         [&]
+         {
+             columns = 0;
+             return Odbc().SQLNumResultCols(stmt, &columns);
+         },
+         SQL_SUCCESS, ""},
         {"execute", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
         {"columns",
          [&]

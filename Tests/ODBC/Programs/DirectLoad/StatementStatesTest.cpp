@@ -605,7 +605,6 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
         "SQLColAttribute(0, SQL_DESC_COUNT)",
         "SQLFetchScroll(NEXT)",
         "SQLExtendedFetch(NEXT)",
-        "SQLSetPos",
         "SQLMoreResults",
         "SQLTables",
     };
