@@ -506,6 +506,8 @@ struct Operation
     std::function<SQLRETURN(SQLHSTMT)> call;
     // One cell for each start of Starts(), in order.
     std::vector<std::string> cells;
+    // Run on a connection in manual-commit mode, where each statement's run begins a transaction.
+    bool isManualCommit = false;
 };
 
 } // namespace StateWalk
@@ -515,6 +517,11 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
     using namespace StateWalk;
     Handles handles;
     handles.ConnectAndAllocate();
+    // The store closes cursors at a commit (its default cursor behaviour).
+    Handles manual;
+    manual.ConnectAndAllocate();
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(manual.dbc, SQL_ATTR_AUTOCOMMIT,
+                                                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
     SQLINTEGER number = 0;
     SQLLEN length = 0;
     SQLULEN unsignedNumber = 0;
@@ -594,6 +601,9 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
          {"24000", "24000", "24000", "24000", "24000", "24000", "24000", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
         {"SQLGetStmtAttr(MAX_ROWS)", [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_MAX_ROWS, &unsignedNumber, 0, nullptr); },
          {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLEndTran(SQL_COMMIT)", [&](SQLHSTMT) { return Odbc().SQLEndTran(SQL_HANDLE_DBC, manual.dbc, SQL_COMMIT); },
+         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "ok", "ok", "ok", "ok", "ok"},
+         true},
     };
     // clang-format on
     // Functions whose own work is not there yet answer HYC00 where the table says they work;
@@ -618,7 +628,9 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
             const Start& start = starts[i];
             SCOPED_TRACE(std::string(operation.name) + " in " + start.name);
             SQLHSTMT stmt = SQL_NULL_HSTMT;
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLAllocHandle(SQL_HANDLE_STMT,
+                                            operation.isManualCommit ? manual.dbc : handles.dbc, &stmt));
             const std::string failed = WalkSteps(stmt, start.steps);
             if (!failed.empty())
             {
