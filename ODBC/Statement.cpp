@@ -814,22 +814,8 @@ SQLRETURN Statement::SQLCancel()
 
 void Statement::BeginCancelableWork()
 {
-    {
-        // The data-store statement exists before a cancel looks for it; a failure here is
-        // reported by the work that needs the statement.
-        CriticalSectionGuard guard(m_lock);
-        DSI::IConnection* const dsiConnection = m_connection.GetDSIConnection();
-        if ((nullptr == m_dsiStatement.Get()) && (nullptr != dsiConnection))
-        {
-            try
-            {
-                m_dsiStatement = dsiConnection->CreateStatement();
-            }
-            catch (...)
-            {
-            }
-        }
-    }
+    // The data-store statement is made with the statement and lives as long: a cancel always
+    // finds it.
     CriticalSectionGuard cancelGuard(m_cancelLock);
     if (m_isCanceled)
     {
