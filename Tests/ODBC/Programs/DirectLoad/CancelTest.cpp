@@ -271,6 +271,43 @@ TEST(StatementCancelTest, OdbcTwoCancelOfAPreparedCursorKeepsThePreparedStatemen
     EXPECT_EQ(1, id);
 }
 
+// An execution on the pool that needs values sent at execution answers SQL_NEED_DATA when
+// polled; the values then go in on the caller's thread and the last one runs the statement.
+TEST(StatementCancelTest, AsynchronousExecutionThatNeedsData)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    char marker = 0;
+    SQLLEN length = SQL_DATA_AT_EXEC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   &marker, 0, &length));
+    SetAsync(stmt, true);
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ECHO 1"));
+    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return RunText(stmt, "ECHO 1"); }));
+    SQLPOINTER token = nullptr;
+    EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+    EXPECT_EQ(static_cast<SQLPOINTER>(&marker), token);
+    SQLINTEGER value = 42;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLPutData(stmt, &value, 0));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLParamData(stmt, &token));
+    SQLINTEGER echoed = 0;
+    SQLLEN indicator = 0;
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return Odbc().SQLFetch(stmt); }));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetData(stmt, 1, SQL_C_SLONG, &echoed, 0, &indicator));
+    EXPECT_EQ(42, echoed);
+
+    // A cancel while the values are awaited ends the execution; the statement runs again.
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ECHO 1"));
+    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return RunText(stmt, "ECHO 1"); }));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLParamData(stmt, &token));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_STMT, stmt));
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ROWS 1"));
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "ROWS 1"); }));
+}
+
 // With asynchronous execution on, only the executions, the fetches and the catalog functions run
 // on the pool; every other function answers at once.
 TEST(StatementCancelTest, OnlyTheAllowedFunctionsRunOnThePool)
