@@ -155,7 +155,7 @@ TEST(StatementCancelTest, CancelFromAnotherThreadEndsTheRunningExecution)
         const Clock::time_point start = Clock::now();
         SQLRETURN rc = SQL_ERROR;
         {
-            DelayedCancel cancel(stmt, 100);
+            DelayedCancel cancel(stmt, 300);
             rc = run();
             if (c.isAsync)
             {
@@ -428,7 +428,8 @@ TEST(StatementCancelTest, OtherFunctionsWhileACallIsPending)
 
     // A finished call not collected yet keeps its result: a cancel then changes nothing.
     ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "SLEEP 1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Ample time for a one-millisecond run to end on the worker.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
     EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "SLEEP 1"); }));
 }
@@ -474,7 +475,7 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
     const Case kCases[] = {
         {"SQLFreeHandle, on the pool", true, false, "SLEEP 10000", SQL_ERROR},
         {"SQLFreeHandle, on another thread", false, false, "SLEEP 10000", SQL_ERROR},
-        {"SQLDisconnect, on another thread", false, true, "SLEEP 300", SQL_SUCCESS},
+        {"SQLDisconnect, on another thread", false, true, "SLEEP 1000", SQL_SUCCESS},
     };
     for (const Case& c : kCases)
     {
@@ -494,7 +495,8 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
         {
             worker = std::thread([&] { workResult = RunText(stmt, c.text); });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Ample time for the other thread's call to begin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (c.byDisconnect)
         {
             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));

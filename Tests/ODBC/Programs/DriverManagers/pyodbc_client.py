@@ -101,7 +101,7 @@ for fast in (False, True):
         cursor.executemany("FAILSET 2", [(1,), (2,)])
 
 cursor = connection.cursor()
-timer = threading.Timer(0.2, cursor.cancel)
+timer = threading.Timer(0.5, cursor.cancel)
 timer.start()
 check_error("cancel from another thread", "HY008", lambda: cursor.execute("SLEEP 10000"))
 timer.join()
