@@ -473,7 +473,8 @@ extern "C"
                                        SQLUSMALLINT* rgfRowStatus)
     {
         return RunStatementWork<SQL_API_SQLEXTENDEDFETCH * 2 + 0, false>(
-            "SQLExtendedFetch", hstmt, [=](Statement& io_statement)
+            "SQLExtendedFetch", hstmt,
+            [=](Statement& io_statement)
             { return io_statement.ExtendedFetch(fFetchType, irow, pcrow, rgfRowStatus); });
     }
 
@@ -583,7 +584,8 @@ extern "C"
             "SQLFetch", StatementHandle, [](Statement& io_statement) { return io_statement.Fetch(); });
     }
 
-    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation, SQLLEN FetchOffset)
+    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation,
+                                     SQLLEN FetchOffset)
     {
         return RunStatementWork<SQL_API_SQLFETCHSCROLL * 2 + 0, true>(
             "SQLFetchScroll", StatementHandle,
@@ -1018,21 +1020,22 @@ extern "C"
             "SQLColAttribute", StatementHandle,
             [=](Statement& io_statement)
             {
-                return io_statement.ColAttribute(varav_wstring::s_appCharEncoding, ColumnNumber, FieldIdentifier,
-                                                 CharacterAttribute, BufferLength, StringLength,
-                                                 NumericAttribute);
+                return io_statement.ColAttribute(varav_wstring::s_appCharEncoding, ColumnNumber,
+                                                 FieldIdentifier, CharacterAttribute, BufferLength,
+                                                 StringLength, NumericAttribute);
             });
     }
 
-    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT iCol, SQLUSMALLINT iField, SQLPOINTER pCharAttr,
-                                       SQLSMALLINT cbDescMax, SQLSMALLINT* pcbCharAttr, SQLLEN* pNumAttr)
+    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT iCol, SQLUSMALLINT iField,
+                                       SQLPOINTER pCharAttr, SQLSMALLINT cbDescMax, SQLSMALLINT* pcbCharAttr,
+                                       SQLLEN* pNumAttr)
     {
         return RunStatementWork<SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>(
             "SQLColAttributeW", hstmt,
             [=](Statement& io_statement)
             {
-                return io_statement.ColAttribute(varav_wstring::s_driverManagerEncoding, iCol, iField, pCharAttr,
-                                                 cbDescMax, pcbCharAttr, pNumAttr);
+                return io_statement.ColAttribute(varav_wstring::s_driverManagerEncoding, iCol, iField,
+                                                 pCharAttr, cbDescMax, pcbCharAttr, pNumAttr);
             });
     }
 

@@ -271,7 +271,8 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     m_diagnostics.Clear();
     if (IsNeedingData())
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
     switch (in_option)
@@ -354,19 +355,20 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
     }
     if (SQL_ATTR_ROW_NUMBER == in_attribute)
     {
-        // The row number exists only while the cursor stands on a row (S6 and S7): the number
-        // of rows fetched so far.
+        // The row number exists only while the cursor stands on a rowset (S6 and S7): the
+        // number of rows fetched so far, a partial last rowset included.
         if ((STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
         {
             throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
                                  varav_wstring("InvalidCursorState"), -1, -1);
         }
-        if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+        const SQLULEN row =
+            ((nullptr == m_cursor) || (0 == m_cursor->GetRowsetFirstRow())) ? 0 : m_cursor->GetCurrentRow();
+        if (0 == row)
         {
             throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
                                  varav_wstring("InvalidCursorPos"), -1, -1);
         }
-        const SQLULEN row = m_cursor->GetCurrentRow();
         if (nullptr != out_value)
         {
             std::memcpy(out_value, &row, sizeof(row));
@@ -1110,7 +1112,8 @@ SQLRETURN Statement::Execute()
     {
         // Never run without a prepared statement: it is gone, so the statement is back in S1.
         DropResult();
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
     try
@@ -1298,7 +1301,8 @@ QueryExecutor& Statement::GetQueryExecutor()
     {
         if (nullptr == m_executor.Get())
         {
-            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                 -1);
         }
         m_queryExecutor.reset(new QueryExecutor(
             *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
@@ -1346,7 +1350,8 @@ SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
     }
     if (nullptr == m_executor.Get())
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
     const uint16_t count = GetQueryExecutor().GetNumParams();
@@ -1368,8 +1373,8 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
     }
     if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
     {
-        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1,
-                                -1);
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
         return SQL_ERROR;
     }
     ImplParamDescriptor& ipd = GetIPD();
@@ -1389,9 +1394,10 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
         const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
         ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
         size = static_cast<SQLULEN>(value.number);
-        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) || (SQL_TYPE_TIMESTAMP == type) ||
-            (SQL_INTERVAL_SECOND == type) || (SQL_INTERVAL_DAY_TO_SECOND == type) ||
-            (SQL_INTERVAL_HOUR_TO_SECOND == type) || (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) ||
+            (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+            (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
+            (SQL_INTERVAL_MINUTE_TO_SECOND == type))
         {
             ipd.GetValue(record, SQL_DESC_PRECISION, value);
             digits = static_cast<SQLSMALLINT>(value.number);
@@ -1475,7 +1481,6 @@ SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
-
 
 // ---- Results and the cursor over them ----
 
@@ -1601,9 +1606,10 @@ void Statement::OpenResult(DSI::IResult* in_result)
 {
     if (DSI::DSI_RESULT_SET == in_result->GetResultType())
     {
-        m_cursor.reset(new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
-                                             !m_connection.IsGetDataInAnyOrder(),
-                                             m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
+        m_cursor.reset(
+            new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
+                                  !m_connection.IsGetDataInAnyOrder(),
+                                  m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
         GetIRD().PopulateRecords(in_result->GetSelectColumns());
         m_stateId = STATE_S5;
     }
@@ -1788,8 +1794,8 @@ SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_colu
         if (DESC_FIELD_STRING == info->type)
         {
             SQLLEN fullLength = 0;
-            bool isTruncated =
-                EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength, true, fullLength);
+            bool isTruncated = EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength,
+                                                        true, fullLength);
             length = EncodedTextWriter::ToSmallLength(fullLength, isTruncated);
             if (isTruncated && (nullptr != out_text))
             {
