@@ -13,7 +13,9 @@
 #include "DSI/IConnection.h"
 #include "ODBC/AppDescriptor.h"
 #include "DSI/DSIPropertyUtilities.h"
+#include "ODBC/CatalogArguments.h"
 #include "ODBC/CatalogFunctionUtilities.h"
+#include "ODBC/CatalogQueryManager.h"
 #include "ODBC/DataAtExecValue.h"
 #include "ODBC/ICatalogCheckContext.h"
 #include "ODBC/DescValue.h"
@@ -37,6 +39,7 @@
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/QueryExecutor.h"
+#include "ODBC/SQLQueryManager.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -567,10 +570,9 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
         case SQL_BIGINT:
             if (IsIntegerCType(in_valueType))
             {
-                // SQL_C_TINYINT counts as unsigned here, SQL_C_SHORT and SQL_C_LONG as signed.
+                // SQL_C_TINYINT, SQL_C_SHORT and SQL_C_LONG are signed: a negative value stays one.
                 const bool isUnsigned = (SQL_C_ULONG == in_valueType) || (SQL_C_UBIGINT == in_valueType) ||
-                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType) ||
-                                        (SQL_C_TINYINT == in_valueType);
+                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType);
                 m_ipd->SetRecordValue(record, SQL_DESC_UNSIGNED,
                                       DescValue::Number(isUnsigned ? SQL_TRUE : SQL_FALSE));
             }
@@ -622,14 +624,31 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
 namespace
 {
 
-// What the catalog checks read of a statement and its connection.
-class StatementCatalogContext : public ICatalogCheckContext
+// What the catalog checks and the argument list read of a statement and its connection.
+class StatementCatalogContext : public ICatalogCheckContext, public ICatalogContext
 {
 public:
-    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes)
-        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes)
+    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes,
+                            SQLUINTEGER in_odbcVersion)
+        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes),
+          m_odbcVersion(in_odbcVersion)
     {
     }
+
+    const AttributeData* GetCatalogNameInfo() override
+    {
+        return GetConnectionProperty(DSI::DSI_CONN_CATALOG_NAME);
+    }
+
+    bool IsMetadataId() override { return SQL_TRUE == m_attributes.GetValue(SQL_ATTR_METADATA_ID); }
+
+    varav_wstring GetCurrentCatalog() override { return GetText(DSI::DSI_CONN_CURRENT_CATALOG); }
+
+    varav_wstring GetSearchPatternEscape() override { return GetText(DSI::DSI_CONN_SEARCH_PATTERN_ESCAPE); }
+
+    varav_wstring GetIdentifierQuote() { return GetText(DSI::DSI_CONN_IDENTIFIER_QUOTE_CHAR); }
+
+    SQLUINTEGER GetODBCVersion() override { return m_odbcVersion; }
 
     SQLUSMALLINT GetMaxNameLength(SQLUSMALLINT in_infoType) override
     {
@@ -678,15 +697,31 @@ public:
     SQLULEN GetCursorType() override { return m_attributes.GetValue(SQL_ATTR_CURSOR_TYPE); }
 
 private:
+    AttributeData* GetConnectionProperty(DSI::DSIConnPropertyKey in_key)
+    {
+        return (nullptr == m_connection) ? nullptr : m_connection->GetProperty(in_key);
+    }
+
+    // An empty text when the data source has no value, or one that is no text.
+    varav_wstring GetText(DSI::DSIConnPropertyKey in_key)
+    {
+        AttributeData* const value = GetConnectionProperty(in_key);
+        return ((nullptr == value) || (ATTR_WSTRING != value->GetType())) ? varav_wstring("")
+                                                                          : value->GetWStringValue();
+    }
+
     DSI::IConnection* m_connection;
     StatementAttributes& m_attributes;
+    SQLUINTEGER m_odbcVersion;
 };
 
 } // namespace
 
 SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
-                                        const std::vector<varav_wstring>& in_names)
+                                        const std::vector<varav_wstring>& in_names,
+                                        const std::vector<uint16_t>& in_numbers)
 {
+    (void)in_functionId;
     CriticalSectionGuard guard(m_lock);
     const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);
     if (CELL_REFUSE == cell.kind)
@@ -694,21 +729,85 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
         m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
         return SQL_ERROR;
     }
+    std::vector<Variant> arguments;
+    CatalogQueryManager::Request request;
     try
     {
-        StatementCatalogContext context(m_connection, *m_attributes);
-        const bool isIdentifiers = SQL_TRUE == m_attributes->GetValue(SQL_ATTR_METADATA_ID);
+        StatementCatalogContext context(m_connection, *m_attributes, m_diagnostics.GetODBCVersion());
+        request.isMetadataId = context.IsMetadataId();
         CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names,
-                                                                       isIdentifiers);
+                                                                       request.isMetadataId);
         CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
+        arguments = BuildCatalogArguments(in_id, in_names, in_numbers);
+        request.escape = context.GetSearchPatternEscape();
+        request.quote = context.GetIdentifierQuote();
+        request.currentCatalog = context.GetCurrentCatalog();
     }
     catch (ErrorException& e)
     {
+        // A refused argument leaves the previous result and state as they were.
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    (void)in_functionId;
-    return FeatureRefusal::RefuseOnWorker(m_diagnostics);
+    try
+    {
+        DropResult();
+        m_catalogQuery = CatalogQueryManager::Run(GetCatalogEngine(), in_id, std::move(arguments), request);
+        DSI::IResult* const result = m_catalogQuery->GetCurrentResult();
+        // A catalog result is always a result set: a cursor opens over it (S5).
+        OpenResult(result);
+    }
+    catch (ErrorException& e)
+    {
+        // The statement is left without a query.
+        m_cursor.reset();
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+DSI::IDataEngine& Statement::GetCatalogEngine()
+{
+    if (nullptr == m_engine.Get())
+    {
+        if (nullptr == m_dsiStatement.Get())
+        {
+            m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
+        }
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_engine = m_dsiStatement->CreateDataEngine();
+        }
+        if (nullptr == m_engine.Get())
+        {
+            // A data store without a data engine answers no catalog call.
+            throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+        }
+    }
+    return *m_engine;
+}
+
+std::vector<Variant> Statement::BuildCatalogArguments(CatalogFunctionId in_id,
+                                                      const std::vector<varav_wstring>& in_names,
+                                                      const std::vector<uint16_t>& in_numbers)
+{
+    if (CF_GET_TYPE_INFO == in_id)
+    {
+        // The data type is signed (SQL_WCHAR is -8).
+        const int16_t type =
+            in_numbers.empty() ? int16_t(SQL_ALL_TYPES) : static_cast<int16_t>(in_numbers[0]);
+        return std::vector<Variant>(1, Variant(type));
+    }
+    StatementCatalogContext context(m_connection, *m_attributes, m_diagnostics.GetODBCVersion());
+    if ((CF_SPECIAL_COLUMNS == in_id) && !in_names.empty())
+    {
+        // The checks see the names where the signature has them, after the identifier type.
+        return CatalogArguments::Build(
+            in_id, context, std::vector<varav_wstring>(in_names.begin() + 1, in_names.end()), in_numbers);
+    }
+    return CatalogArguments::Build(in_id, context, in_names, in_numbers);
 }
 
 SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
@@ -796,9 +895,11 @@ SQLRETURN Statement::SQLCancel()
         }
     }
     m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
+    // Only a need-data phase waits for the statement lock: a cancel never queues behind a
+    // running execution.
     if (IsNeedingData())
     {
+<<<<<<< HEAD
         // Back where the execution began; the values sent so far are dropped.
         LeaveNeedData();
         return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
@@ -895,6 +996,13 @@ void Statement::CancelRunningWork()
     catch (...)
     {
         // The work then runs to its end, which is waited for all the same.
+=======
+        CriticalSectionGuard guard(m_lock);
+        if (IsNeedingData())
+        {
+            LeaveNeedData();
+        }
+>>>>>>> main
     }
 }
 
@@ -951,6 +1059,7 @@ void Statement::CloseResult()
         m_attributes->RevertToSavedSettings();
     }
     m_result = nullptr;
+    m_catalogQuery.reset();
     if (m_isPrepared)
     {
         m_stateId = m_preparedState;
@@ -999,9 +1108,9 @@ SQLRETURN Statement::RunExecutor()
 {
     // The columns described at prepare belong to results that the run replaces.
     GetIRD().PopulateRecords(nullptr);
-    const SQLRETURN code = GetQueryExecutor().Execute();
-    DSI::IResults* results = m_executor->GetResults();
-    DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
+    SQLQueryManager& manager = GetQueryManager();
+    const SQLRETURN code = manager.GetQueryExecutor().Execute();
+    DSI::IResult* result = manager.GetCurrentResult();
     if (nullptr == result)
     {
         m_stateId = STATE_S4;
@@ -1295,21 +1404,26 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-QueryExecutor& Statement::GetQueryExecutor()
+SQLQueryManager& Statement::GetQueryManager()
 {
-    if ((nullptr == m_queryExecutor) || (m_queryExecutorFor != m_executor.Get()))
+    if ((nullptr == m_queryManager) || (m_queryManagerFor != m_executor.Get()))
     {
         if (nullptr == m_executor.Get())
         {
             throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
                                  -1);
         }
-        m_queryExecutor.reset(new QueryExecutor(
+        m_queryManager.reset(new SQLQueryManager(
             *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
             [this]() -> ImplParamDescriptor& { return GetIPD(); }));
-        m_queryExecutorFor = m_executor.Get();
+        m_queryManagerFor = m_executor.Get();
     }
-    return *m_queryExecutor;
+    return *m_queryManager;
+}
+
+QueryExecutor& Statement::GetQueryExecutor()
+{
+    return GetQueryManager().GetQueryExecutor();
 }
 
 SQLRETURN Statement::StartExecution()
@@ -1331,9 +1445,9 @@ SQLRETURN Statement::StartExecution()
 
 void Statement::LeaveNeedData()
 {
-    if ((nullptr != m_queryExecutor) && (m_queryExecutorFor == m_executor.Get()))
+    if ((nullptr != m_queryManager) && (m_queryManagerFor == m_executor.Get()))
     {
-        m_queryExecutor->CancelExecute();
+        m_queryManager->CancelOperation();
     }
     m_cursor.reset();
     // A prepared statement goes back to its prepared state, a direct one to S1.
@@ -1354,7 +1468,7 @@ SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
                                 -1);
         return SQL_ERROR;
     }
-    const uint16_t count = GetQueryExecutor().GetNumParams();
+    const uint16_t count = GetQueryManager().GetNumParams();
     if (nullptr != out_count)
     {
         *out_count = static_cast<SQLSMALLINT>(count);
@@ -1371,7 +1485,7 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
     {
         return stateCode;
     }
-    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
+    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryManager().GetNumParams()))
     {
         m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
                                 -1, -1);
@@ -1390,10 +1504,10 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
         type = static_cast<SQLSMALLINT>(value.number);
         ipd.GetValue(record, SQL_DESC_NULLABLE, value);
         nullable = static_cast<SQLSMALLINT>(value.number);
-        const bool isApproximate = (SQL_FLOAT == type) || (SQL_REAL == type) || (SQL_DOUBLE == type);
         const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
-        ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
-        size = static_cast<SQLULEN>(value.number);
+        // The column size: the length of character and binary types, the precision of numbers.
+        const SqlTypeMetadata* metadata = ipd.FindRecord(record)->GetMetadata();
+        size = static_cast<SQLULEN>(metadata->GetColumnSize(metadata->GetLengthOrIntervalPrecision()));
         if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) ||
             (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
             (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
@@ -1844,6 +1958,11 @@ SQLRETURN Statement::MoreResults()
     DSI::IResults* results = (nullptr == m_executor.Get()) ? nullptr : m_executor->GetResults();
     if (nullptr == results)
     {
+        // A catalog result is the only one: it closes, as a last result does.
+        if (nullptr != m_catalogQuery)
+        {
+            CloseResult();
+        }
         return SQL_NO_DATA;
     }
     const bool wasCursor = (nullptr != m_cursor);

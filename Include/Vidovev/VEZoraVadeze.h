@@ -37,6 +37,14 @@ public:
     // A new executor (caller owns) for the text with the qualifier removed.
     POQueryExecutor* Prepare(const Support::varav_wstring& in_sql);
 
+    // The synthetic schema written in any letter case names the schema-less tables, as it does
+    // for the server: a schema argument equal to it ignoring case becomes the name itself, so
+    // that the result's filters keep the rows the server sends for it.
+    DSI::IResult* MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableId,
+                                        const std::vector<Support::Variant>& in_arguments,
+                                        const Support::varav_wstring& in_escape,
+                                        const Support::varav_wstring& in_quote, bool in_identifiers) override;
+
     // The source of a catalog kind, with the synthetic catalog and schema taken out of the
     // restrictions: the server knows neither.
     DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
