@@ -895,11 +895,11 @@ SQLRETURN Statement::SQLCancel()
         }
     }
     m_diagnostics.Clear();
-    // Only a need-data phase waits for the statement lock: a cancel never queues behind a
-    // running execution.
+    // Nothing cancelable runs (a running execution took the path above): the statement lock is
+    // held at most by a short call such as SQLFreeStmt.
+    CriticalSectionGuard guard(m_lock);
     if (IsNeedingData())
     {
-<<<<<<< HEAD
         // Back where the execution began; the values sent so far are dropped.
         LeaveNeedData();
         return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
@@ -996,13 +996,6 @@ void Statement::CancelRunningWork()
     catch (...)
     {
         // The work then runs to its end, which is waited for all the same.
-=======
-        CriticalSectionGuard guard(m_lock);
-        if (IsNeedingData())
-        {
-            LeaveNeedData();
-        }
->>>>>>> main
     }
 }
 

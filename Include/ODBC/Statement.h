@@ -291,19 +291,14 @@ private:
     std::unique_ptr<CatalogQueryManager> m_catalogQuery;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
     // Made for m_executor; rebuilt when the executor changes (destroyed before it).
-<<<<<<< HEAD
-    std::unique_ptr<QueryExecutor> m_queryExecutor;
-    DSI::IQueryExecutor* m_queryExecutorFor = nullptr;
+    std::unique_ptr<SQLQueryManager> m_queryManager;
+    DSI::IQueryExecutor* m_queryManagerFor = nullptr;
 
     // Guards the two flags below; SQLCancel takes no other lock while work runs.
     Support::CriticalSection m_cancelLock;
     // Set by SQLCancel, cleared when the next cancelable work begins.
     bool m_isCanceled = false;
     bool m_isCancelable = false;
-=======
-    std::unique_ptr<SQLQueryManager> m_queryManager;
-    DSI::IQueryExecutor* m_queryManagerFor = nullptr;
->>>>>>> main
 };
 
 } // namespace ODBC
