@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
-#include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -446,8 +444,12 @@ State StateAfter(SQLHSTMT in_stmt)
     const std::string state = states.empty() ? std::string() : states.front();
     if (!hasCount)
     {
-        // S3 describes its columns (or refuses as a store that cannot describe before running).
-        return ("07005" == state) ? S2 : ("HY010" == state) ? S1 : S3;
+        // S3 describes the columns of its prepared result set.
+        if (SQL_SUCCEEDED(described))
+        {
+            return S3;
+        }
+        return ("07005" == state) ? S2 : ("HY010" == state) ? S1 : UNKNOWN;
     }
     if ("24000" == state)
     {
@@ -613,19 +615,6 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
          true},
     };
     // clang-format on
-    // Functions whose own work is not there yet answer HYC00 where the table says they work;
-    // those cells are listed at the end instead of checked. Their refusals are checked.
-    const std::set<std::string> kNotBuiltYet = {
-        "SQLNumResultCols",
-        "SQLDescribeCol(1)",
-        "SQLColAttribute(1, SQL_DESC_TYPE)",
-        "SQLColAttribute(0, SQL_DESC_COUNT)",
-        "SQLFetchScroll(NEXT)",
-        "SQLExtendedFetch(NEXT)",
-        "SQLMoreResults",
-        "SQLTables",
-    };
-    std::vector<std::string> notBuilt;
     const std::vector<Start>& starts = Starts();
     for (const Operation& operation : kOperations)
     {
@@ -641,33 +630,13 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
             const std::string failed = WalkSteps(stmt, start.steps);
             if (!failed.empty())
             {
-                // A state whose reaching call is not built yet; any other failure is a fault.
-                const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
-                if (std::vector<std::string>{"HYC00"} == states)
-                {
-                    notBuilt.push_back(std::string(operation.name) + " in " + start.name + " (" + failed +
-                                       ")");
-                }
-                else
-                {
-                    ADD_FAILURE() << "reaching the state: " << failed;
-                }
+                ADD_FAILURE() << "reaching the state: " << failed;
                 Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
                 continue;
             }
             const Expected expected = Parse(operation.cells[i]);
             const SQLRETURN rc = operation.call(stmt);
             const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
-            // Sequence and cursor-state refusals come before any work, built or not.
-            const bool isRefusal =
-                (SQL_ERROR == expected.rc) && (("HY010" == expected.state) || ("24000" == expected.state));
-            if ((0 != kNotBuiltYet.count(operation.name)) && !isRefusal && (SQL_ERROR == rc) &&
-                (std::vector<std::string>{"HYC00"} == states))
-            {
-                notBuilt.push_back(std::string(operation.name) + " in " + start.name);
-                EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
-                continue;
-            }
             EXPECT_EQ(expected.rc, rc);
             // A pending call's own records may stand before the refusal.
             const bool hasState =
@@ -683,15 +652,6 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
             }
             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
         }
-    }
-    if (!notBuilt.empty())
-    {
-        std::string list;
-        for (const std::string& cell : notBuilt)
-        {
-            list += "\n  " + cell;
-        }
-        std::cout << "Cells whose work is not built yet (HYC00):" << list << std::endl;
     }
 }
 
