@@ -444,12 +444,13 @@ State StateAfter(SQLHSTMT in_stmt)
     const std::string state = states.empty() ? std::string() : states.front();
     if (!hasCount)
     {
-        // S3 describes the columns of its prepared result set.
+        // S3 describes the columns of its prepared result set, or refuses otherwise than S1 and
+        // S2 where the store cannot describe them before the run (ECHO).
         if (SQL_SUCCEEDED(described))
         {
             return S3;
         }
-        return ("07005" == state) ? S2 : ("HY010" == state) ? S1 : UNKNOWN;
+        return ("07005" == state) ? S2 : ("HY010" == state) ? S1 : S3;
     }
     if ("24000" == state)
     {
