@@ -77,7 +77,7 @@ check("long values", row == ("ABCDEFGHIJKLMNOPQRSTUVWXY", "ab\U0001F600cd\U0001F
 
 # Each value comes back as the store received it, with the type pyodbc bound it as.
 values = [1, 2 ** 40, -1.5, decimal.Decimal("12.345"), "text", "w\u00efde \u2603\U0001F600", b"\x00\x01\xff",
-          datetime.date(2024, 2, 29), datetime.datetime(2024, 2, 29, 13, 14, 15), datetime.time(1, 2, 3), True,
+          datetime.date(2024, 2, 29), datetime.datetime(2024, 2, 29, 13, 14, 15, 123456), datetime.time(1, 2, 3), True,
           None]
 for value in values:
     cursor.execute("ECHO 1", value)
