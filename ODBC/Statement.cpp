@@ -48,6 +48,7 @@
 #include <sqlext.h>
 
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <string>
 
@@ -1094,6 +1095,16 @@ void Statement::PrepareText(const varav_wstring& in_text)
     {
         log->LogTrace("Varav::ODBC", "Statement", "PrepareText", "%s", in_text.GetAsUTF8().c_str());
     }
+    // A store that asks for it prepares its native form of the text.
+    const Support::AttributeData* nativeOnPrepare =
+        DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(DSI::DSI_NATIVE_SQL_ON_PREPARE);
+    if ((nullptr != nativeOnPrepare) && (1 == nativeOnPrepare->GetInt32Value()))
+    {
+        varav_wstring native;
+        m_connection.GetDSIConnection()->ToNativeSQL(in_text, native);
+        m_executor = m_engine->PrepareQuery(native);
+        return;
+    }
     m_executor = m_engine->PrepareQuery(in_text);
 }
 
@@ -1102,6 +1113,8 @@ SQLRETURN Statement::RunExecutor()
     // The columns described at prepare belong to results that the run replaces.
     GetIRD().PopulateRecords(nullptr);
     SQLQueryManager& manager = GetQueryManager();
+    manager.GetDSIExecutor().SetQueryTimeout(
+        static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
     const SQLRETURN code = manager.GetQueryExecutor().Execute();
     DSI::IResult* result = manager.GetCurrentResult();
     if (nullptr == result)
@@ -1260,9 +1273,17 @@ SQLRETURN Statement::RowCount(SQLLEN* out_count)
     }
     if (nullptr != out_count)
     {
-        *out_count = ((nullptr != m_result) && m_result->HasRowCount())
-                         ? static_cast<SQLLEN>(m_result->GetRowCount())
-                         : static_cast<SQLLEN>(-1);
+        const bool known = (nullptr != m_result) && m_result->HasRowCount();
+        const uint64_t count = known ? m_result->GetRowCount() : UINT64_MAX;
+        if ((UINT64_MAX != count) && (count > static_cast<uint64_t>(std::numeric_limits<SQLLEN>::max())))
+        {
+            // A count SQLLEN cannot hold (32-bit builds) is reported as the largest it can.
+            *out_count = std::numeric_limits<SQLLEN>::max();
+            m_diagnostics.PostWarning(DIAG_GENERAL_WARNING, ODBC_COMPONENT_ID, varav_wstring("RowCountTooLarge"),
+                                      -1, -1);
+            return SQL_SUCCESS_WITH_INFO;
+        }
+        *out_count = (UINT64_MAX == count) ? static_cast<SQLLEN>(-1) : static_cast<SQLLEN>(count);
     }
     return SQL_SUCCESS;
 }
@@ -1377,7 +1398,8 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
         {
             digits = metadata->GetScale();
         }
-        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_TIME == type) ||
+                 (SQL_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
                  (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
                  (SQL_INTERVAL_MINUTE_TO_SECOND == type))
         {

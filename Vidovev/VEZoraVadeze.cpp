@@ -37,6 +37,11 @@ POQueryExecutor* VEZoraVadeze::Prepare(const Support::varav_wstring& in_sql)
     return new POQueryExecutor(POSqlRewriter::StripCatalogQualifier(in_sql.GetAsUTF8()), m_client, *log);
 }
 
+Support::AutoPtr<DSI::IQueryExecutor> VEZoraVadeze::PrepareQuery(const Support::varav_wstring& in_sqlQuery)
+{
+    return Support::AutoPtr<DSI::IQueryExecutor>(Prepare(in_sqlQuery));
+}
+
 DSI::IResult* VEZoraVadeze::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableId,
                                                   const std::vector<Support::Variant>& in_arguments,
                                                   const Support::varav_wstring& in_escape,

@@ -42,6 +42,10 @@ public:
 
     // Stores the flag and clears the parameter cache.
     virtual void SetIsCanceled(bool in_isCanceled) = 0;
+
+    // The statement's time limit for execute and fetch, in seconds (0: none); a client without
+    // time limits ignores it.
+    virtual void SetQueryTimeout(uint32_t) {}
 };
 
 } // namespace Vidovev

@@ -37,6 +37,9 @@ public:
     // A new executor (caller owns) for the text with the qualifier removed.
     POQueryExecutor* Prepare(const Support::varav_wstring& in_sql);
 
+    // The executor the ODBC layer runs, prepared on the server.
+    Support::AutoPtr<DSI::IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
+
     // The synthetic schema written in any letter case names the schema-less tables, as it does
     // for the server: a schema argument equal to it ignoring case becomes the name itself, so
     // that the result's filters keep the rows the server sends for it.

@@ -75,6 +75,10 @@ public:
     virtual void CancelExecute() = 0;
 
     virtual void ClearCancel() = 0;
+
+    // The time limit of the next runs and of fetching their rows, in seconds (0: none); a
+    // store without time limits ignores it.
+    virtual void SetQueryTimeout(uint32_t) {}
 };
 
 } // namespace DSI

@@ -1008,6 +1008,8 @@ TEST(ParametersTest, BoundValuesThatDoNotFit)
     };
     const Case kCases[] = {
         {"8 characters into VARCHAR(5)", SQL_C_CHAR, SQL_VARCHAR, 5, "abcdefgh", "22001"},
+        {"4 two-byte characters into VARCHAR(3)", SQL_C_CHAR, SQL_VARCHAR, 3, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F",
+         "22001"},
         {"a number out of range for SMALLINT", SQL_C_CHAR, SQL_SMALLINT, 0, "70000", "22003"},
         {"text that is no number", SQL_C_CHAR, SQL_INTEGER, 0, "12x", "22018"},
     };
@@ -1131,6 +1133,9 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
     const unsigned char binary[2] = {0x01, 0xAB};
     const Case kCases[] = {
         {"CHAR", SQL_C_CHAR, SQL_VARCHAR, 10, 0, bytesOf("hello", 5), 5, "hello"},
+        // A declared length counts characters, not the bytes they take.
+        {"CHAR of multi-byte characters", SQL_C_CHAR, SQL_VARCHAR, 3, 0,
+         bytesOf("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", 9), 9, "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"CHAR into INTEGER", SQL_C_CHAR, SQL_INTEGER, 0, 0, bytesOf("42", 2), 2, "42"},
         {"WCHAR", SQL_C_WCHAR, SQL_WVARCHAR, 10, 0, bytesOf(wide.data(), wide.size() * 2),
          static_cast<SQLLEN>(wide.size() * 2), "wide"},

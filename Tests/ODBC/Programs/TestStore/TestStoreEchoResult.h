@@ -25,7 +25,7 @@ public:
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
     bool HasRowCount() override { return false; }
-    uint32_t GetRowCount() override { return 0xFFFFFFFF; }
+    uint64_t GetRowCount() override { return UINT64_MAX; }
     DSI::IColumns* GetSelectColumns() override { return m_columns.Get(); }
 
 protected:

@@ -31,7 +31,7 @@ public:
                       int32_t in_maxSize) override;
 
     bool HasRowCount() override { return false; }
-    uint32_t GetRowCount() override { return 0xFFFFFFFF; }
+    uint64_t GetRowCount() override { return UINT64_MAX; }
 
     DSI::IColumns* GetSelectColumns() override;
 
