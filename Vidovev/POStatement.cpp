@@ -1,6 +1,7 @@
 #include "Vidovev/POStatement.h"
 
 #include "Support/ILogger.h"
+#include "Vidovev/IPOClient.h"
 #include "Vidovev/VEZoraVadeze.h"
 
 namespace Varav
@@ -24,6 +25,12 @@ POStatement::~POStatement() {}
 Support::AutoPtr<DSI::IDataEngine> POStatement::CreateDataEngine()
 {
     return Support::AutoPtr<DSI::IDataEngine>(new VEZoraVadeze(*this, m_client, m_settings));
+}
+
+void POStatement::OnCancel()
+{
+    // The statement's requests go through the connection's client, one at a time.
+    m_client.InterruptResponse();
 }
 
 } // namespace Vidovev

@@ -22,6 +22,10 @@ public:
 
     Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
 
+    // A cancel from another thread while this statement's work runs: the exchange with the
+    // server in progress ends at once and the work fails with HY008.
+    void OnCancel() override;
+
 private:
     IPOClient& m_client;
     const VidovevSettings& m_settings;

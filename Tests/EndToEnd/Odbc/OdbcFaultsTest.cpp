@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Varav::EndToEnd::FaultProxy;
@@ -215,6 +216,67 @@ TEST(OdbcFaultsTest, DisconnectAfterTheServerWentAway)
         EXPECT_TRUE(SQL_SUCCEEDED(connection.Disconnect()))
             << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// SQLCancel from a second thread ends an execution or a fetch that waits on a server that
+// never answers: the waiting call returns with HY008 at once, not at some time-out.
+TEST(OdbcFaultsTest, CancelFromAnotherThreadEndsAWaitingCall)
+{
+    struct Case
+    {
+        const char* what;
+        Phase phase;
+        const char* mode;
+    };
+    const Case kCases[] = {
+        {"cancel at execute", AT_EXECUTE, "hang when=ExecuteRequest"},
+        {"cancel at fetch", AT_FETCH, "hang when=FetchRequest"},
+    };
+    TemporaryDirectory folder("varav-odbc-cancel");
+    FaultProxy proxy;
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        proxy.SetMode("forward");
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(
+            connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=2"))));
+        SQLHSTMT statement = connection.NewStatement();
+        SQLRETURN code = SQL_SUCCESS;
+        if (AT_EXECUTE == c.phase)
+        {
+            proxy.SetMode(c.mode);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        std::thread canceller(
+            [statement]()
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                SQLCancel(statement);
+            });
+        code = SQLExecDirect(statement, (SQLCHAR*)"SELECT ID, INT_V FROM NUMBERS ORDER BY ID", SQL_NTS);
+        if (AT_FETCH == c.phase)
+        {
+            ASSERT_TRUE(SQL_SUCCEEDED(code)) << c.what;
+            proxy.SetMode(c.mode);
+            while (SQL_SUCCEEDED(code = SQLFetch(statement)))
+            {
+            }
+        }
+        canceller.join();
+        EXPECT_EQ(SQL_ERROR, code);
+        EXPECT_EQ("HY008", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 }
 
