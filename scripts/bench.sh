@@ -9,13 +9,21 @@
 #   scripts/bench.sh fetch         the driver's fetch (fetch thread on and off) against a raw
 #       client over protocol buffers, ROWS rows (default 1000000) in frames of FRAME rows
 #       (default 1000), three alternating rounds, medians. The server runs on cores 0-1 and the
-#       clients on 2-3 when taskset is there.
+#       clients on 2-3 when taskset is there. SERIALIZATION=JSON measures the same over JSON
+#       (the driver's JSON client against a raw JSON client; default PROTOBUF).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 fetch_bench() {
 rows=${ROWS:-1000000}
 frame=${FRAME:-1000}
+serialization=${SERIALIZATION:-PROTOBUF}
+json=()
+case "$serialization" in
+  PROTOBUF) ;;
+  JSON) json=(--json) ;;
+  *) echo "bench: SERIALIZATION is PROTOBUF or JSON" >&2; exit 2 ;;
+esac
 "$root/scripts/build.sh" x86_64 FetchBench >/dev/null
 bench="$root/build/x86_64/Bench/FetchBench"
 state=$(mktemp -d)
@@ -26,12 +34,12 @@ if command -v taskset >/dev/null && [ "$(nproc)" -ge 4 ]; then
 fi
 cleanup() { "$server" stop --state-dir "$state" >/dev/null 2>&1 || true; rm -rf "$state"; }
 trap cleanup EXIT
-url=$("${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization PROTOBUF --data typed | tail -1)
-"$bench" --url "$url" --rows "$rows" --setup
+url=$("${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization "$serialization" --data typed | tail -1)
+"$bench" --url "$url" --rows "$rows" --setup "${json[@]}"
 results="$state/results"
 for round in 1 2 3; do
   for mode in driver driver-nodb raw; do
-    "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" | tee -a "$results"
+    "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" "${json[@]}" | tee -a "$results"
   done
 done
 python3 - "$results" <<'PY'

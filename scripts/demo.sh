@@ -6,9 +6,23 @@
 # Until ODBC statements run SQL, the session talks to the server directly (Avatica JSON over
 # HTTP), the same requests the driver will send. VARAV_DEMO_ODBC=1 runs the session through
 # unixODBC instead (isql, with a DSN in a temporary odbc.ini).
+# VARAV_DEMO_SERIALIZATION picks the server's serialisation: JSON (the default) or PROTOBUF;
+# the same DSN reaches either, the driver choosing the protocol as it connects. The direct
+# session speaks JSON only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+serialization=${VARAV_DEMO_SERIALIZATION:-JSON}
+case "$serialization" in
+  JSON) ;;
+  PROTOBUF)
+    if [ "${VARAV_DEMO_ODBC:-0}" != 1 ] || [ "${VARAV_DEMO_DIRECT:-0}" = 1 ]; then
+      echo "demo: the direct session speaks JSON; VARAV_DEMO_SERIALIZATION=PROTOBUF needs VARAV_DEMO_ODBC=1" >&2
+      exit 2
+    fi ;;
+  *) echo "demo: VARAV_DEMO_SERIALIZATION is JSON or PROTOBUF" >&2; exit 2 ;;
+esac
 
 echo "=== installing dependencies"
 ./scripts/install-deps.sh
@@ -22,8 +36,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vidovev-demo.XXXXXX")
 trap '"$server" stop --state-dir "$work/server" || true; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-echo "=== starting the Avatica test server (JSON) over the scott sample schema"
-url=$("$server" start --serialization JSON --data scott --state-dir "$work/server" --lifetime 1800)
+echo "=== starting the Avatica test server ($serialization) over the scott sample schema"
+url=$("$server" start --serialization "$serialization" --data scott --state-dir "$work/server" --lifetime 1800)
 port=${url#http://127.0.0.1:}
 port=${port%/}
 echo "server: $url"
