@@ -753,7 +753,10 @@ bool POAvaticaJSONResultSet::ExactNumberText(uint16_t in_column, std::string& ou
     if (!m_isExactParsed)
     {
         m_isExactParsed = true;
-        m_exactDocument.Parse<rapidjson::kParseNumbersAsStringsFlag>(m_frameText.data(), m_frameText.size());
+        // A new document for each frame, as Utils::Parse does, so that frames do not pile up.
+        rapidjson::Document exact;
+        exact.Parse<rapidjson::kParseNumbersAsStringsFlag>(m_frameText.data(), m_frameText.size());
+        m_exactDocument.Swap(exact);
         m_exactRows = m_exactDocument.HasParseError() ? nullptr : RowsOf(m_exactDocument);
     }
     if ((nullptr == m_exactRows) || (m_currentRow >= m_exactRows->Size()))

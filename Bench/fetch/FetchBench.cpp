@@ -271,7 +271,10 @@ void PostJson(CURL* in_curl, const std::string& in_url, const rapidjson::Value& 
     {
         throw std::runtime_error("request failed");
     }
-    out_answer.Parse(answer.data(), answer.size());
+    // A new document per answer, as the driver does: a document's allocator keeps everything.
+    rapidjson::Document fresh;
+    fresh.Parse(answer.data(), answer.size());
+    out_answer.Swap(fresh);
     if (out_answer.HasParseError() || !out_answer.IsObject() || !out_answer.HasMember("response"))
     {
         throw std::runtime_error("bad answer");

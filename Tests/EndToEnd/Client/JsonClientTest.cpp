@@ -199,6 +199,11 @@ TEST_P(JsonClientTest, EveryColumnTypeOfTheTypedData)
           {"NULL", "NULL", "NULL"}}},
         {"SELECT BOOLEAN_V, VARBINARY_V FROM FLAGS ORDER BY ID",
          {{"1", "00ff10"}, {"0", ""}, {"NULL", "NULL"}}},
+        // Columns the server reports with unsigned types.
+        {"SELECT UINT_V, ULONG_V, UTINY_V, USMALL_V, UDATE_V FROM UNSIGNEDS WHERE ID IN (1, 2, 4) ORDER BY ID",
+         {{"70000", "5000000000", "7", "300", "2024-02-29"},
+          {"2147483647", "9223372036854775807", "127", "32767", "9999-12-31"},
+          {"NULL", "NULL", "NULL", "NULL", "NULL"}}},
     };
     for (const Case& c : kCases)
     {
