@@ -58,10 +58,9 @@ void TemporaryTable::CloseCursor()
     m_swapManager->FreePool();
 }
 
-uint32_t TemporaryTable::GetRowCount()
+uint64_t TemporaryTable::GetRowCount()
 {
-    const uint64_t rows = m_swapManager->GetRowCount();
-    return (rows >= 0xFFFFFFFFULL) ? 0xFFFFFFFFU : static_cast<uint32_t>(rows);
+    return m_swapManager->GetRowCount();
 }
 
 IColumns* TemporaryTable::GetSelectColumns()

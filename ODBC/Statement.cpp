@@ -40,6 +40,7 @@
 #include <sqlext.h>
 
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <string>
 
@@ -752,11 +753,22 @@ void Statement::PrepareText(const varav_wstring& in_text)
     {
         log->LogTrace("Varav::ODBC", "Statement", "PrepareText", "%s", in_text.GetAsUTF8().c_str());
     }
+    // A store that asks for it prepares its native form of the text.
+    const Support::AttributeData* nativeOnPrepare =
+        DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(DSI::DSI_NATIVE_SQL_ON_PREPARE);
+    if ((nullptr != nativeOnPrepare) && (1 == nativeOnPrepare->GetInt32Value()))
+    {
+        varav_wstring native;
+        m_connection.GetDSIConnection()->ToNativeSQL(in_text, native);
+        m_executor = m_engine->PrepareQuery(native);
+        return;
+    }
     m_executor = m_engine->PrepareQuery(in_text);
 }
 
 void Statement::RunExecutor()
 {
+    m_executor->SetQueryTimeout(static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
     m_executor->Execute();
     DSI::IResults* results = m_executor->GetResults();
     DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
@@ -903,9 +915,17 @@ SQLRETURN Statement::RowCount(SQLLEN* out_count)
     }
     if (nullptr != out_count)
     {
-        *out_count = ((nullptr != m_result) && m_result->HasRowCount())
-                         ? static_cast<SQLLEN>(m_result->GetRowCount())
-                         : static_cast<SQLLEN>(-1);
+        const bool known = (nullptr != m_result) && m_result->HasRowCount();
+        const uint64_t count = known ? m_result->GetRowCount() : UINT64_MAX;
+        if ((UINT64_MAX != count) && (count > static_cast<uint64_t>(std::numeric_limits<SQLLEN>::max())))
+        {
+            // A count SQLLEN cannot hold (32-bit builds) is reported as the largest it can.
+            *out_count = std::numeric_limits<SQLLEN>::max();
+            m_diagnostics.PostWarning(DIAG_GENERAL_WARNING, ODBC_COMPONENT_ID, varav_wstring("RowCountTooLarge"),
+                                      -1, -1);
+            return SQL_SUCCESS_WITH_INFO;
+        }
+        *out_count = (UINT64_MAX == count) ? static_cast<SQLLEN>(-1) : static_cast<SQLLEN>(count);
     }
     return SQL_SUCCESS;
 }
@@ -1074,7 +1094,8 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
         {
             digits = metadata->GetScale();
         }
-        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+        else if ((SQL_TYPE_TIME == type) || (SQL_TYPE_TIMESTAMP == type) || (SQL_TIME == type) ||
+                 (SQL_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
                  (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
                  (SQL_INTERVAL_MINUTE_TO_SECOND == type))
         {

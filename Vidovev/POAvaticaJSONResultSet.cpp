@@ -400,13 +400,13 @@ bool POAvaticaJSONResultSet::HasRowCount()
     return false;
 }
 
-uint32_t POAvaticaJSONResultSet::GetRowCount()
+uint64_t POAvaticaJSONResultSet::GetRowCount()
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetRowCount");
     }
-    return 0xFFFFFFFFu;
+    return UINT64_MAX;
 }
 
 DSI::IColumns* POAvaticaJSONResultSet::GetSelectColumns()

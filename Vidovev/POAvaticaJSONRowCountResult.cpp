@@ -67,15 +67,10 @@ bool POAvaticaJSONRowCountResult::HasRowCount()
     return -1 != GetRowCount64();
 }
 
-uint32_t POAvaticaJSONRowCountResult::GetRowCount()
+uint64_t POAvaticaJSONRowCountResult::GetRowCount()
 {
     const int64_t count = GetRowCount64();
-    if (count < 0)
-    {
-        return 0xFFFFFFFFu;
-    }
-    return (static_cast<uint64_t>(count) > LARGEST_REPORTED_COUNT) ? LARGEST_REPORTED_COUNT
-                                                                   : static_cast<uint32_t>(count);
+    return (count < 0) ? UINT64_MAX : static_cast<uint64_t>(count);
 }
 
 } // namespace Vidovev

@@ -142,9 +142,9 @@ bool POAvaticaProtobufResultSet::HasRowCount()
     return false;
 }
 
-uint32_t POAvaticaProtobufResultSet::GetRowCount()
+uint64_t POAvaticaProtobufResultSet::GetRowCount()
 {
-    return 0xFFFFFFFFu;
+    return UINT64_MAX;
 }
 
 DSI::IColumns* POAvaticaProtobufResultSet::GetSelectColumns()

@@ -37,14 +37,13 @@ bool POAvaticaProtobufRowCountResult::HasRowCount()
     return true;
 }
 
-uint32_t POAvaticaProtobufRowCountResult::GetRowCount()
+uint64_t POAvaticaProtobufRowCountResult::GetRowCount()
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "GetRowCount");
     }
-    // Never the low bits of a larger count: a count that does not fit is the largest that does.
-    return (m_rowCount > LARGEST_REPORTED_COUNT) ? LARGEST_REPORTED_COUNT : static_cast<uint32_t>(m_rowCount);
+    return m_rowCount;
 }
 
 } // namespace Vidovev

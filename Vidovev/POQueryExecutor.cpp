@@ -1,5 +1,6 @@
 #include "Vidovev/POQueryExecutor.h"
 
+#include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResult.h"
 #include "Support/DiagState.h"
 #include "Support/ILogger.h"
@@ -36,14 +37,14 @@ POQueryExecutor::POQueryExecutor(const std::string& in_sql, IPOClient& in_client
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, CLASS_NAME);
     }
-    m_results.emplace_back(m_client.Prepare(m_query, *m_context));
+    m_results.AddResult(m_client.Prepare(m_query, *m_context));
 }
 
 POQueryExecutor::~POQueryExecutor()
 {
     // The context first: it closes the server statement while the results are still here.
     m_context.reset();
-    m_results.clear();
+    m_results.Clear();
 }
 
 uint16_t POQueryExecutor::GetNumParams() const
@@ -58,19 +59,19 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
     }
-    m_results.clear();
+    m_results.Clear();
     m_setErrors.clear();
     out_statuses.clear();
     if (in_sets.empty() || !m_context->IsParameterized())
     {
-        m_results.emplace_back(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
+        m_results.AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
         return;
     }
     for (size_t i = 0; i < in_sets.size(); ++i)
     {
         try
         {
-            m_results.emplace_back(m_client.Execute(*m_context, static_cast<uint32_t>(i + 1), in_sets[i]));
+            m_results.AddResult(m_client.Execute(*m_context, static_cast<uint32_t>(i + 1), in_sets[i]));
             out_statuses.push_back(PO_PARAM_SET_SUCCESS);
         }
         catch (ErrorException& e)
@@ -85,10 +86,39 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
             out_statuses.push_back(PO_PARAM_SET_ERROR);
         }
     }
-    if (m_results.empty())
+    if (0 == m_results.GetResultsCount())
     {
         throw m_setErrors.front();
     }
+}
+
+void POQueryExecutor::Execute()
+{
+    std::vector<POParamSetStatus> statuses;
+    Execute(std::vector<std::vector<POParameterValue>>(), statuses);
+}
+
+void POQueryExecutor::PopulateParameters(DSI::IParameterManager* in_manager)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "PopulateParameters");
+    }
+    if (m_context->IsParameterized())
+    {
+        m_context->PopulateParameters(in_manager);
+    }
+}
+
+bool POQueryExecutor::HasResultSet()
+{
+    DSI::IColumns* columns = m_context->GetColumnMetadata();
+    return (nullptr != columns) && (0 != columns->GetColumnCount());
+}
+
+void POQueryExecutor::SetQueryTimeout(uint32_t in_seconds)
+{
+    m_context->SetQueryTimeout(in_seconds);
 }
 
 void POQueryExecutor::PushParamData(uint32_t in_setIndex, uint16_t in_parameterNumber, int16_t in_sqlType,

@@ -36,6 +36,11 @@ POQueryExecutor* VEZoraVadeze::Prepare(const Support::varav_wstring& in_sql)
     return new POQueryExecutor(POSqlRewriter::StripCatalogQualifier(in_sql.GetAsUTF8()), m_client, *log);
 }
 
+Support::AutoPtr<DSI::IQueryExecutor> VEZoraVadeze::PrepareQuery(const Support::varav_wstring& in_sqlQuery)
+{
+    return Support::AutoPtr<DSI::IQueryExecutor>(Prepare(in_sqlQuery));
+}
+
 DSI::DSIMetadataSource* VEZoraVadeze::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
                                                           DSI::DSIMetadataRestrictions& in_restrictions,
                                                           const Support::varav_wstring&, const Support::varav_wstring&,

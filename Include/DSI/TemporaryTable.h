@@ -41,8 +41,7 @@ public:
     virtual void MarkCell(uint16_t) override {}
     virtual DSIResultType GetResultType() override { return DSI_RESULT_SET; }
     virtual bool HasRowCount() override { return true; }
-    // All bits set (unknown) when the rows no longer fit 32 bits.
-    virtual uint32_t GetRowCount() override;
+    virtual uint64_t GetRowCount() override;
     virtual IColumns* GetSelectColumns() override;
     virtual bool IsBulkFetchSupported(std::set<uint32_t>&) override { return false; }
     virtual void SetCursorType(DSICursorType) override {}

@@ -46,7 +46,7 @@ public:
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
     bool HasRowCount() override;
-    uint32_t GetRowCount() override;
+    uint64_t GetRowCount() override;
     DSI::IColumns* GetSelectColumns() override;
 
     uint16_t GetColumnIndex(const std::string& in_name) const;

@@ -23,9 +23,6 @@ namespace Vidovev
 class POAvaticaJSONRowCountResult : public DSI::IResult
 {
 public:
-    // The largest count the 32-bit interface can carry; all bits set would mean "unknown".
-    static constexpr uint32_t LARGEST_REPORTED_COUNT = 0xFFFFFFFEu;
-
     // Raises "RapidJSONParseError" or "POAvaticaResponseError" for an answer it cannot read.
     POAvaticaJSONRowCountResult(const std::string& in_response, Support::ILogger& in_log);
 
@@ -38,8 +35,8 @@ public:
     DSI::DSIResultType GetResultType() override { return DSI::DSI_ROW_COUNT; }
     bool HasRowCount() override;
 
-    // Saturates at LARGEST_REPORTED_COUNT; all bits set when the server gave no count.
-    uint32_t GetRowCount() override;
+    // The whole count; all bits set when the server gave no count.
+    uint64_t GetRowCount() override;
 
     // The whole count as the server sent it, -1 when unknown.
     int64_t GetRowCount64();

@@ -19,9 +19,6 @@ namespace Vidovev
 class POAvaticaProtobufRowCountResult : public DSI::IResult
 {
 public:
-    // The largest count the 32-bit interface can carry; all bits set would mean "unknown".
-    static constexpr uint32_t LARGEST_REPORTED_COUNT = 0xFFFFFFFEu;
-
     POAvaticaProtobufRowCountResult(uint64_t in_rowCount, Support::ILogger& in_log);
 
     uint32_t BulkFetch(uint32_t in_rowsetSize,
@@ -34,8 +31,8 @@ public:
     DSI::DSIResultType GetResultType() override { return DSI::DSI_ROW_COUNT; }
     bool HasRowCount() override;
 
-    // Saturates at LARGEST_REPORTED_COUNT; GetRowCount64 has the whole count.
-    uint32_t GetRowCount() override;
+    // The whole count as the server sent it.
+    uint64_t GetRowCount() override;
     uint64_t GetRowCount64() const { return m_rowCount; }
 
     DSI::IColumns* GetSelectColumns() override { return nullptr; }

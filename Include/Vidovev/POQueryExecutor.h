@@ -1,9 +1,11 @@
 // One prepared statement of a Vidovev connection: prepared on the server when made, executed
 // once per parameter set, with parameter data pushed in pieces at execution time; its server
-// statement is closed when it goes.
+// statement is closed when it goes. The ODBC layer runs it as the statement's query executor.
 #ifndef VARAV_VIDOVEV_POQUERYEXECUTOR_H
 #define VARAV_VIDOVEV_POQUERYEXECUTOR_H
 
+#include "DSI/Client/DSIResults.h"
+#include "DSI/Client/IQueryExecutor.h"
 #include "Support/ErrorException.h"
 #include "Vidovev/IPOClient.h"
 
@@ -31,7 +33,7 @@ enum POParamSetStatus
     PO_PARAM_SET_ERROR = 1
 };
 
-class POQueryExecutor
+class POQueryExecutor : public DSI::IQueryExecutor
 {
 public:
     // Prepares the text (UTF-8) on the server; a failure leaves nothing behind.
@@ -46,12 +48,24 @@ public:
     void Execute(const std::vector<std::vector<POParameterValue>>& in_sets,
                  std::vector<POParamSetStatus>& out_statuses);
 
+    // Runs the statement without parameters.
+    void Execute() override;
+
+    // Hands the manager to the context when the statement has parameters.
+    void PopulateParameters(DSI::IParameterManager* in_manager) override;
+
+    // Whether the prepared statement's signature has columns.
+    bool HasResultSet() override;
+
+    // Applies to the following executes and to fetching their rows.
+    void SetQueryTimeout(uint32_t in_seconds) override;
+
     // The failure of each set that failed, in set order.
     const std::vector<Support::ErrorException>& GetSetErrors() const { return m_setErrors; }
 
-    // The results of the last execute, one per set that succeeded; before the first execute,
-    // the description of the prepared statement.
-    std::vector<std::unique_ptr<DSI::IResult>>& GetResults() { return m_results; }
+    // The results of the last execute, one per set that succeeded, positioned on the first;
+    // before the first execute, the description of the prepared statement.
+    DSI::IResults* GetResults() override { return &m_results; }
 
     uint16_t GetNumParams() const;
 
@@ -76,7 +90,7 @@ public:
     POQueryExecutor& operator=(const POQueryExecutor&) = delete;
 
 private:
-    std::vector<std::unique_ptr<DSI::IResult>> m_results;
+    DSI::DSIResults m_results;
     std::string m_query;
     IPOClient& m_client;
     Support::ILogger& m_log;

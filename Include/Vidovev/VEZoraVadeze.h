@@ -37,6 +37,9 @@ public:
     // A new executor (caller owns) for the text with the qualifier removed.
     POQueryExecutor* Prepare(const Support::varav_wstring& in_sql);
 
+    // The executor the ODBC layer runs, prepared on the server.
+    Support::AutoPtr<DSI::IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
+
     // The source of a catalog kind, with the synthetic catalog and schema taken out of the
     // restrictions: the server knows neither.
     DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,

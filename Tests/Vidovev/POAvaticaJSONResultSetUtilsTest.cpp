@@ -168,18 +168,18 @@ TEST(POAvaticaJSONRowCountResultTest, CountsComeFromTheFirstResultAsSixtyFourBit
         const char* answer;
         int64_t count;
         bool hasCount;
-        uint32_t reported;
+        uint64_t reported;
     };
     const Case kCases[] = {
         {"{\"response\":\"executeResults\",\"results\":[{\"updateCount\":5}]}", 5, true, 5},
-        {"{\"results\":[{\"updateCount\":-1}]}", -1, false, 0xFFFFFFFFu},
-        {"{\"results\":[{\"statementId\":3}]}", -1, false, 0xFFFFFFFFu},
-        {"{\"response\":\"executeResults\"}", -1, false, 0xFFFFFFFFu},
-        {"{\"results\":[]}", -1, false, 0xFFFFFFFFu},
-        {"{\"results\":{\"updateCount\":5}}", -1, false, 0xFFFFFFFFu},
+        {"{\"results\":[{\"updateCount\":-1}]}", -1, false, UINT64_MAX},
+        {"{\"results\":[{\"statementId\":3}]}", -1, false, UINT64_MAX},
+        {"{\"response\":\"executeResults\"}", -1, false, UINT64_MAX},
+        {"{\"results\":[]}", -1, false, UINT64_MAX},
+        {"{\"results\":{\"updateCount\":5}}", -1, false, UINT64_MAX},
         // More rows than 32 bits hold: the whole count, never its low bits.
-        {"{\"results\":[{\"updateCount\":5000000000}]}", 5000000000LL, true, 0xFFFFFFFEu},
-        {"{\"results\":[{\"updateCount\":4294967296}]}", 4294967296LL, true, 0xFFFFFFFEu},
+        {"{\"results\":[{\"updateCount\":5000000000}]}", 5000000000LL, true, 5000000000u},
+        {"{\"results\":[{\"updateCount\":4294967296}]}", 4294967296LL, true, 4294967296u},
     };
     VaravTest::CollectingLogger log{Varav::Support::LOG_INFO};
     for (const Case& c : kCases)

@@ -287,8 +287,7 @@ TEST_F(POAvaticaProtobufClientTest, ExecuteDecidesRowsOrCountFromTheAnswer)
             ASSERT_EQ(Varav::DSI::DSI_ROW_COUNT, executed->GetResultType());
             POAvaticaProtobufRowCountResult& count = static_cast<POAvaticaProtobufRowCountResult&>(*executed);
             EXPECT_EQ(c.updateCount, count.GetRowCount64());
-            EXPECT_EQ(c.updateCount > 0xFFFFFFFEu ? 0xFFFFFFFEu : static_cast<uint32_t>(c.updateCount),
-                      count.GetRowCount());
+            EXPECT_EQ(c.updateCount, count.GetRowCount());
         }
         client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
     }

@@ -8,7 +8,11 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "DSI/Client/IColumns.h"
+#include "DSI/Client/IResult.h"
+#include "DSI/Client/IResults.h"
 #include "Vidovev/IExecutionContext.h"
+#include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "requests.pb.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +88,7 @@ TEST_F(POQueryExecutorTest, EachSetRunsAloneAndKeepsItsOutcome)
     ASSERT_EQ(1u, executor.GetSetErrors().size());
     EXPECT_STREQ("23505", executor.GetSetErrors()[0].GetCustomState().c_str());
     EXPECT_EQ(2, executor.GetSetErrors()[0].GetRowNumber());
-    EXPECT_EQ(2u, executor.GetResults().size());
+    EXPECT_EQ(2u, executor.GetResults()->GetResultsCount());
     const std::vector<VaravTest::RecordedRequest> requests = m_client.Requests();
     ASSERT_EQ(4u, requests.size());
     for (size_t i = 1; i < 4; ++i)
@@ -113,13 +117,13 @@ TEST_F(POQueryExecutorTest, UnparameterizedExecuteGivesOneResultEachTime)
 {
     m_client.Then(PrepareAnswer(0));
     POQueryExecutor executor("DELETE FROM t", m_client, m_log);
-    EXPECT_EQ(1u, executor.GetResults().size());
+    EXPECT_EQ(1u, executor.GetResults()->GetResultsCount());
     std::vector<POParamSetStatus> statuses;
     for (int i = 0; i < 2; ++i)
     {
         m_client.Then(CountAnswer(4));
         executor.Execute({}, statuses);
-        EXPECT_EQ(1u, executor.GetResults().size());
+        EXPECT_EQ(1u, executor.GetResults()->GetResultsCount());
     }
 }
 
@@ -178,6 +182,60 @@ TEST_F(POQueryExecutorTest, PushedPieces)
         {
             ASSERT_NE(nullptr, c.key);
             EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8());
+        }
+        m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+    }
+}
+
+// What the ODBC layer sees of a prepared statement: whether it makes rows, the whole count of
+// rows it changed, and the time limit that reaches the requests.
+TEST_F(POQueryExecutorTest, RunsAsTheStatementsQueryExecutor)
+{
+    struct Case
+    {
+        const char* what;
+        size_t columns;
+        uint64_t updateCount;
+    };
+    const Case kCases[] = {
+        {"a count", 0, 7},
+        {"a count past 32 bits", 0, 5000000000u},
+        {"a count of all 32 bits", 0, 0xFFFFFFFFu},
+        {"rows", 2, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        Protobuf::PrepareResponse prepared;
+        prepared.mutable_statement()->set_id(5);
+        prepared.mutable_statement()->mutable_signature()->set_sql("SELECT 1");
+        for (size_t i = 0; i < c.columns; ++i)
+        {
+            prepared.mutable_statement()->mutable_signature()->add_columns()->mutable_type()->set_name("INTEGER");
+        }
+        m_client.Then(Answer(prepared, "PrepareResponse"));
+        POQueryExecutor executor("SELECT 1", m_client, m_log);
+        Varav::DSI::IQueryExecutor& statement = executor;
+        EXPECT_EQ(0 != c.columns, statement.HasResultSet());
+        statement.SetQueryTimeout(9);
+        EXPECT_EQ(9u, static_cast<POAvaticaProtobufExecutionContext&>(executor.GetContext()).GetQueryTimeout());
+        statement.PopulateParameters(nullptr);
+        if (0 == c.columns)
+        {
+            m_client.Then(CountAnswer(c.updateCount));
+            statement.Execute();
+            Varav::DSI::IResult* result = statement.GetResults()->GetCurrentResult();
+            ASSERT_NE(nullptr, result);
+            EXPECT_EQ(Varav::DSI::DSI_ROW_COUNT, result->GetResultType());
+            EXPECT_TRUE(result->HasRowCount());
+            EXPECT_EQ(c.updateCount, result->GetRowCount());
+        }
+        else
+        {
+            // Before the first run, the description of the prepared statement.
+            Varav::DSI::IResult* result = statement.GetResults()->GetCurrentResult();
+            ASSERT_NE(nullptr, result);
+            EXPECT_EQ(c.columns, result->GetSelectColumns()->GetColumnCount());
         }
         m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
     }

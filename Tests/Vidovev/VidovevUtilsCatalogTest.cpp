@@ -55,7 +55,7 @@ public:
     void MarkCell(uint16_t) override {}
     DSI::DSIResultType GetResultType() override { return DSI::DSI_RESULT_SET; }
     bool HasRowCount() override { return false; }
-    uint32_t GetRowCount() override { return 0; }
+    uint64_t GetRowCount() override { return 0; }
     DSI::IColumns* GetSelectColumns() override { return &m_columns; }
     bool IsBulkFetchSupported(std::set<uint32_t>&) override { return false; }
     void SetCursorType(DSI::DSICursorType) override {}

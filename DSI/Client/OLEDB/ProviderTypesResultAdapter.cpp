@@ -412,9 +412,9 @@ bool ProviderTypesResultAdapter::HasRowCount()
     return true;
 }
 
-uint32_t ProviderTypesResultAdapter::GetRowCount()
+uint64_t ProviderTypesResultAdapter::GetRowCount()
 {
-    return static_cast<uint32_t>(std::distance(m_rangeStart, m_rangeEnd));
+    return static_cast<uint64_t>(std::distance(m_rangeStart, m_rangeEnd));
 }
 
 IColumns* ProviderTypesResultAdapter::GetSelectColumns()

@@ -149,7 +149,7 @@ bool SchemaResultAdapter::HasRowCount()
     return m_result->HasRowCount();
 }
 
-uint32_t SchemaResultAdapter::GetRowCount()
+uint64_t SchemaResultAdapter::GetRowCount()
 {
     return m_result->GetRowCount();
 }

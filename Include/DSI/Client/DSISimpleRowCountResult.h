@@ -14,18 +14,18 @@ namespace DSI
 class DSISimpleRowCountResult : public DSIRowCountResult
 {
 public:
-    static const uint32_t UNKNOWN_ROW_COUNT = 0xFFFFFFFF;
+    static const uint64_t UNKNOWN_ROW_COUNT = UINT64_MAX;
 
-    explicit DSISimpleRowCountResult(uint32_t in_rowCount) : m_rowCount(in_rowCount) {}
+    explicit DSISimpleRowCountResult(uint64_t in_rowCount) : m_rowCount(in_rowCount) {}
 
     bool HasRowCount() override { return UNKNOWN_ROW_COUNT != m_rowCount; }
 
-    uint32_t GetRowCount() override { return m_rowCount; }
+    uint64_t GetRowCount() override { return m_rowCount; }
 
-    virtual void SetRowCount(uint32_t in_rowCount) { m_rowCount = in_rowCount; }
+    virtual void SetRowCount(uint64_t in_rowCount) { m_rowCount = in_rowCount; }
 
 private:
-    uint32_t m_rowCount;
+    uint64_t m_rowCount;
 };
 
 } // namespace DSI

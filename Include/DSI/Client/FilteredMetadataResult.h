@@ -46,7 +46,7 @@ public:
     void MarkCell(uint16_t in_column) override;
     DSIResultType GetResultType() override { return DSI_RESULT_SET; }
     bool HasRowCount() override { return false; }
-    uint32_t GetRowCount() override { return static_cast<uint32_t>(m_rowCount); }
+    uint64_t GetRowCount() override { return static_cast<uint64_t>(m_rowCount); }
     IColumns* GetSelectColumns() override { return m_selectColumns.Get(); }
     bool IsBulkFetchSupported(std::set<uint32_t>&) override { return false; }
     void SetCursorType(DSICursorType in_cursorType) override;

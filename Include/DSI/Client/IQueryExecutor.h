@@ -3,6 +3,8 @@
 #ifndef VARAV_DSI_CLIENT_IQUERYEXECUTOR_H
 #define VARAV_DSI_CLIENT_IQUERYEXECUTOR_H
 
+#include <cstdint>
+
 namespace Varav
 {
 namespace DSI
@@ -27,6 +29,10 @@ public:
     // The results of the last run (owned by the executor), each positioned before its first
     // row; null before the first run.
     virtual IResults* GetResults() = 0;
+
+    // The time limit of the next runs and of fetching their rows, in seconds (0: none); a
+    // store without time limits ignores it.
+    virtual void SetQueryTimeout(uint32_t) {}
 };
 
 } // namespace DSI

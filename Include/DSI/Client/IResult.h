@@ -51,8 +51,8 @@ public:
     virtual void MarkCell(uint16_t in_column) = 0;
     virtual DSIResultType GetResultType() = 0;
     virtual bool HasRowCount() = 0;
-    // All bits set when unknown.
-    virtual uint32_t GetRowCount() = 0;
+    // The whole count, all bits set when unknown; the ODBC layer narrows it to SQLLEN.
+    virtual uint64_t GetRowCount() = 0;
     // Null for a row count; owned by the result.
     virtual IColumns* GetSelectColumns() = 0;
     virtual bool IsBulkFetchSupported(std::set<uint32_t>& io_columns) = 0;

@@ -56,7 +56,7 @@ public:
     }
 
     bool HasRowCount() override { return true; }
-    uint32_t GetRowCount() override { return static_cast<uint32_t>(m_rows.size()); }
+    uint64_t GetRowCount() override { return m_rows.size(); }
     IColumns* GetSelectColumns() override { return &m_columns; }
 
     uint32_t CurrentRow() const { return m_currentRow; }
@@ -206,12 +206,19 @@ TEST(DSIRowCountResultTest, RowCountResultsRefuseCursorAndDataOperations)
 
 TEST(DSIRowCountResultTest, AllBitsSetMeansTheCountIsUnknown)
 {
-    DSISimpleRowCountResult unknown(0xFFFFFFFF);
+    DSISimpleRowCountResult unknown(UINT64_MAX);
     EXPECT_FALSE(unknown.HasRowCount());
-    EXPECT_EQ(0xFFFFFFFFu, unknown.GetRowCount());
+    EXPECT_EQ(UINT64_MAX, unknown.GetRowCount());
+    // Counts past 32 bits are kept whole.
+    for (const uint64_t count : {uint64_t{0xFFFFFFFF}, uint64_t{5000000000}})
+    {
+        DSISimpleRowCountResult large(count);
+        EXPECT_TRUE(large.HasRowCount());
+        EXPECT_EQ(count, large.GetRowCount());
+    }
     DSISimpleRowCountResult none(0);
     EXPECT_TRUE(none.HasRowCount());
-    none.SetRowCount(0xFFFFFFFF);
+    none.SetRowCount(UINT64_MAX);
     EXPECT_FALSE(none.HasRowCount());
 }
 

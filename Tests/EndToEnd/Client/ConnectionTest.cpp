@@ -389,7 +389,7 @@ TEST_F(ConnectionTest, StatementsThroughTheDataEngine)
     std::unique_ptr<POQueryExecutor> select =
         run("SELECT COUNT(*) FROM vidovev#." + table +
             " WHERE NAME IN ('abc', 'xyz', 'pq') AND 'VIDOVEV#.x' <> NAME");
-    Varav::DSI::IResult& result = *select->GetResults().front();
+    Varav::DSI::IResult& result = *select->GetResults()->GetCurrentResult();
     ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
     auto data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
         result.GetSelectColumns()->GetColumn(0)->GetMetadata());

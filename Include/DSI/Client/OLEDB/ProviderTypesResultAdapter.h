@@ -32,7 +32,7 @@ public:
     void MarkCell(uint16_t in_column) override;
     DSIResultType GetResultType() override;
     bool HasRowCount() override;
-    uint32_t GetRowCount() override;
+    uint64_t GetRowCount() override;
     IColumns* GetSelectColumns() override;
     void SetCursorType(DSICursorType in_cursorType) override;
     void SetFetchRowsetSize(uint32_t in_rowsetSize) override;

@@ -31,7 +31,7 @@ public:
     void MarkCell(uint16_t in_column) override;
     DSIResultType GetResultType() override;
     bool HasRowCount() override;
-    uint32_t GetRowCount() override;
+    uint64_t GetRowCount() override;
     IColumns* GetSelectColumns() override = 0;
     bool IsBulkFetchSupported(std::set<uint32_t>& io_columns) override;
     void SetCursorType(DSICursorType in_cursorType) override;

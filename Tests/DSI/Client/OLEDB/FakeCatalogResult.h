@@ -144,7 +144,7 @@ public:
     void MarkCell(uint16_t) override {}
     DSI::DSIResultType GetResultType() override { return DSI::DSI_RESULT_SET; }
     bool HasRowCount() override { return true; }
-    uint32_t GetRowCount() override { return static_cast<uint32_t>(m_rows.size()); }
+    uint64_t GetRowCount() override { return m_rows.size(); }
     DSI::IColumns* GetSelectColumns() override { return &m_columns; }
     bool IsBulkFetchSupported(std::set<uint32_t>&) override { return true; }
     void SetCursorType(DSI::DSICursorType) override { m_row = static_cast<size_t>(-1); }

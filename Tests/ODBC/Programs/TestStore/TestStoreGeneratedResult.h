@@ -25,7 +25,7 @@ public:
 
     // A result set has no count of affected rows.
     bool HasRowCount() override { return false; }
-    uint32_t GetRowCount() override { return 0xFFFFFFFF; }
+    uint64_t GetRowCount() override { return UINT64_MAX; }
 
     DSI::IColumns* GetSelectColumns() override;
 

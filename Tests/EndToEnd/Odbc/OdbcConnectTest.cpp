@@ -1,0 +1,249 @@
+// Connecting through unixODBC: the keys table (Host, Port, AuthMech and credentials, DSN and
+// DSN-less), what each refusal reports and that a refused setting sends nothing, and no secret
+// in the connection logs written at Debug level.
+#include "Common/FaultProxy.h"
+#include "Common/TemporaryDirectory.h"
+#include "Common/TestPeers.h"
+#include "Odbc/OdbcTestConnection.h"
+#include "Vidovev/Core/POEncryptedPassword.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using Varav::EndToEnd::FaultProxy;
+using Varav::EndToEnd::OdbcTestConnection;
+using Varav::EndToEnd::TemporaryDirectory;
+using Varav::EndToEnd::TestPeers;
+
+namespace
+{
+
+// Set before the driver and the driver manager first read them: the driver of this process
+// logs at Debug level into a folder of its own, so that the tests can read what it writes, and
+// unixODBC finds the data source "VidovevTyped" (the typed peer) in ini files of that folder.
+class DriverLogEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_folder.reset(new TemporaryDirectory("varav-odbc-logs"));
+        const std::string& folder = m_folder->Path();
+        std::ofstream(folder + "/driver.ini") << "[Driver]\nLogLevel=5\nLogPath=" << folder << "\n";
+        setenv("KOLVOVIDOVEVODBCINI", (folder + "/driver.ini").c_str(), 1);
+        const std::string url = TestPeers::Url("DIALECT_PROTOBUF");
+        const std::string port = url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
+        std::ofstream(folder + "/odbcinst.ini") << "[Vidovev]\nDriver=" << VARAV_DRIVER_LIBRARY << "\n";
+        std::ofstream(folder + "/odbc.ini") << "[VidovevTyped]\nDriver=Vidovev\nHost=127.0.0.1\nPort=" << port
+                                            << "\n";
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        s_folder = folder;
+    }
+
+    // Everything the driver logged so far, all files together.
+    static std::string AllLogs()
+    {
+        std::string text;
+        DIR* folder = opendir(s_folder.c_str());
+        if (nullptr == folder)
+        {
+            return text;
+        }
+        while (dirent* entry = readdir(folder))
+        {
+            const std::string name = entry->d_name;
+            if ((name.size() > 4) && (".log" == name.substr(name.size() - 4)))
+            {
+                std::ifstream file(s_folder + "/" + name);
+                std::stringstream content;
+                content << file.rdbuf();
+                text += content.str();
+            }
+        }
+        closedir(folder);
+        return text;
+    }
+
+    static std::vector<std::string> ConnectionLogNames()
+    {
+        std::vector<std::string> names;
+        DIR* folder = opendir(s_folder.c_str());
+        if (nullptr == folder)
+        {
+            return names;
+        }
+        while (dirent* entry = readdir(folder))
+        {
+            if (std::string::npos != std::string(entry->d_name).find("_connection_"))
+            {
+                names.push_back(entry->d_name);
+            }
+        }
+        closedir(folder);
+        return names;
+    }
+
+private:
+    std::unique_ptr<TemporaryDirectory> m_folder;
+    static std::string s_folder;
+};
+
+std::string DriverLogEnvironment::s_folder;
+
+::testing::Environment* const kDriverLogs = ::testing::AddGlobalTestEnvironment(new DriverLogEnvironment);
+
+std::string Base64(const std::string& in_text)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < in_text.size(); i += 3)
+    {
+        uint32_t chunk = static_cast<uint8_t>(in_text[i]) << 16;
+        chunk |= (i + 1 < in_text.size()) ? static_cast<uint8_t>(in_text[i + 1]) << 8 : 0;
+        chunk |= (i + 2 < in_text.size()) ? static_cast<uint8_t>(in_text[i + 2]) : 0;
+        out += kDigits[(chunk >> 18) & 63];
+        out += kDigits[(chunk >> 12) & 63];
+        out += (i + 1 < in_text.size()) ? kDigits[(chunk >> 6) & 63] : '=';
+        out += (i + 2 < in_text.size()) ? kDigits[chunk & 63] : '=';
+    }
+    return out;
+}
+
+std::string DriverOnly()
+{
+    return std::string("DRIVER=") + VARAV_DRIVER_LIBRARY;
+}
+
+TEST(OdbcConnectTest, ConnectionKeys)
+{
+    TemporaryDirectory folder("varav-odbc-connect");
+    FaultProxy basic;
+    const std::string basicUrl = basic.Start(folder.Path() + "/basic", TestPeers::Url("BASIC"), FaultProxy::Options());
+    FaultProxy plain;
+    const std::string plainUrl =
+        plain.Start(folder.Path() + "/plain", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string user = TestPeers::Get("BASIC_USER");
+    const std::string password = TestPeers::Get("BASIC_PASSWORD");
+    std::string encrypted;
+    Varav::Vidovev::POEncryptedPassword::EncryptWith(password, "", "", encrypted);
+    std::string encryptedWrong;
+    Varav::Vidovev::POEncryptedPassword::EncryptWith("not-the-password", "", "", encryptedWrong);
+
+    struct Case
+    {
+        const char* what;
+        std::string connectionString;
+        SQLRETURN code;
+        const char* state;   // first diagnostic, "" for none
+        const char* text;    // part of the first diagnostic's text
+        bool reachesServer;  // whether the proxy saw a request
+        const FaultProxy* proxy;
+    };
+    const Case kCases[] = {
+        {"Host and Port", OdbcTestConnection::ConnectionString(plainUrl), SQL_SUCCESS, "", "", true, &plain},
+        {"AuthMech 0 given", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=0"), SQL_SUCCESS, "", "", true,
+         &plain},
+        {"no Host", DriverOnly() + ";Port=" + std::to_string(plain.Port()), SQL_ERROR, "08001", "Host", false, &plain},
+        {"AuthMech out of range", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=7"), SQL_ERROR, "HY000",
+         "AuthMech", false, &plain},
+        {"AuthMech not a number", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=Kerberos"), SQL_ERROR,
+         "HY000", "AuthMech", false, &plain},
+        {"Basic with UID and PWD, no TLS",
+         OdbcTestConnection::ConnectionString(basicUrl, "AuthMech=1;UID=" + user + ";PWD=" + password),
+         SQL_SUCCESS_WITH_INFO, "01000", "TLS", true, &basic},
+        {"Basic with EncryptedPWD",
+         OdbcTestConnection::ConnectionString(basicUrl, "AuthMech=1;UID=" + user + ";EncryptedPWD=" + encrypted),
+         SQL_SUCCESS_WITH_INFO, "01000", "TLS", true, &basic},
+        {"Basic, PWD wins over EncryptedPWD",
+         OdbcTestConnection::ConnectionString(basicUrl,
+                                              "AuthMech=1;UID=" + user + ";EncryptedPWD=" + encryptedWrong +
+                                                  ";PWD=" + password),
+         SQL_SUCCESS_WITH_INFO, "01000", "TLS", true, &basic},
+        {"Basic, bad password",
+         OdbcTestConnection::ConnectionString(basicUrl, "AuthMech=1;UID=" + user + ";PWD=wrong-" + password),
+         SQL_ERROR, "28000", "", true, &basic},
+        {"Basic without credentials", OdbcTestConnection::ConnectionString(basicUrl), SQL_ERROR, "28000", "", true,
+         &basic},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t before = c.proxy->RequestLog().size();
+        OdbcTestConnection connection;
+        EXPECT_EQ(c.code, connection.Connect(c.connectionString));
+        const std::vector<std::string> diagnostics = OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
+        if ('\0' == c.state[0])
+        {
+            EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(diagnostics);
+        }
+        else
+        {
+            ASSERT_FALSE(diagnostics.empty());
+            EXPECT_EQ(c.state, diagnostics.front().substr(0, 5)) << diagnostics.front();
+            EXPECT_NE(std::string::npos, diagnostics.front().find(c.text)) << diagnostics.front();
+        }
+        EXPECT_EQ(c.reachesServer, c.proxy->RequestLog().size() > before);
+        if (SQL_SUCCEEDED(c.code))
+        {
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}), connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+            EXPECT_EQ(SQL_SUCCESS, connection.Disconnect());
+        }
+    }
+
+    // Neither the password, its encrypted form nor the Basic credential reach a log.
+    EXPECT_FALSE(DriverLogEnvironment::ConnectionLogNames().empty());
+    const std::string logs = DriverLogEnvironment::AllLogs();
+    EXPECT_NE(std::string::npos, logs.find("AUTHMECH: 1"));
+    for (const std::string& secret : {password, encrypted, encryptedWrong, Base64(user + ":" + password)})
+    {
+        EXPECT_EQ(std::string::npos, logs.find(secret)) << secret;
+    }
+}
+
+// A data source from a temporary odbc.ini: the DSN's keys and the connection string's together.
+TEST(OdbcConnectTest, DataSourceName)
+{
+    struct Case
+    {
+        const char* connectionString;
+        SQLRETURN code;
+    };
+    const Case kCases[] = {
+        {"DSN=VidovevTyped", SQL_SUCCESS},
+        {"DSN=VidovevTyped;RowsFetchPerBlock=2", SQL_SUCCESS},
+        {"DRIVER={Vidovev};Host=127.0.0.1;Port=", SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.connectionString);
+        OdbcTestConnection connection;
+        EXPECT_EQ(c.code, connection.Connect(c.connectionString))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        if (SQL_SUCCEEDED(c.code))
+        {
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"abc     "}}),
+                      connection.Query("SELECT CHAR_V FROM TEXTS WHERE ID = 1"));
+        }
+    }
+    SQLHENV environment = SQL_NULL_HENV;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment);
+    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC handle = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_DBC, environment, &handle);
+    EXPECT_EQ(SQL_SUCCESS, SQLConnect(handle, (SQLCHAR*)"VidovevTyped", SQL_NTS, nullptr, 0, nullptr, 0))
+        << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, handle));
+    EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(handle));
+    SQLFreeHandle(SQL_HANDLE_DBC, handle);
+    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+}
+
+} // namespace

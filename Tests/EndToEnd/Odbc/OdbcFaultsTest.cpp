@@ -1,0 +1,178 @@
+// Faults through unixODBC, each a row with the call that fails, its SQLSTATE and a time
+// limit: a server that is down, dies or hangs, error statuses, damaged answers, the server's
+// own error, time-outs, and a disconnect after the server went away.
+#include "Common/FaultProxy.h"
+#include "Common/TemporaryDirectory.h"
+#include "Common/TestPeers.h"
+#include "Odbc/OdbcTestConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using Varav::EndToEnd::FaultProxy;
+using Varav::EndToEnd::OdbcTestConnection;
+using Varav::EndToEnd::TemporaryDirectory;
+using Varav::EndToEnd::TestPeers;
+
+namespace
+{
+
+// Where the fault strikes.
+enum Phase
+{
+    AT_CONNECT,
+    AT_EXECUTE,
+    AT_FETCH,      // the mode applies once the statement ran
+    STOP_AT_FETCH, // the proxy stops (the server is gone) once the statement ran
+};
+
+struct Outcome
+{
+    SQLRETURN code;
+    std::string diagnostic;
+};
+
+TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
+{
+    struct Case
+    {
+        const char* what;
+        Phase phase;
+        const char* mode;
+        long loginTimeout;
+        SQLULEN queryTimeout;
+        const char* sql;
+        const char* state;
+        const char* text; // part of the diagnostic
+    };
+    const char* const kSelect = "SELECT ID, INT_V FROM NUMBERS ORDER BY ID";
+    const Case kCases[] = {
+        {"server down", AT_CONNECT, "refuse", -1, 0, kSelect, "HY000", "onnect"},
+        {"login time-out", AT_CONNECT, "hang", 2, 0, kSelect, "HYT00", ""},
+        {"HTTP 503 at open", AT_CONNECT, "status:503 when=OpenConnectionRequest", -1, 0, kSelect, "HY000", "503"},
+        {"HTTP 500 at execute", AT_EXECUTE, "status:500 when=ExecuteRequest", -1, 0, kSelect, "HY000", "500"},
+        {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=PrepareRequest", -1, 0, kSelect, "HY000", "502"},
+        {"HTTP 503 at execute", AT_EXECUTE, "status:503 when=ExecuteRequest", -1, 0, kSelect, "HY000", "503"},
+        {"truncated answer", AT_EXECUTE, "truncate when=ExecuteRequest", -1, 0, kSelect, "HY000", ""},
+        {"garbage answer", AT_EXECUTE, "garbage when=PrepareRequest", -1, 0, kSelect, "HY000", ""},
+        {"connection closed", AT_EXECUTE, "close when=ExecuteRequest", -1, 0, kSelect, "HY000", ""},
+        {"the server's own error", AT_EXECUTE, "forward", -1, 0, "SELECT * FROM NO_SUCH_TABLE_V2", "HY000",
+         "Error from the query server: RuntimeException: java.sql.SQLSyntaxErrorException: user lacks privilege or "
+         "object not found: NO_SUCH_TABLE_V2"},
+        {"query time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 2, kSelect, "HYT00", ""},
+        {"query time-out at fetch", AT_FETCH, "hang when=FetchRequest", -1, 2, kSelect, "HYT00", ""},
+        {"HTTP 500 at fetch", AT_FETCH, "status:500 when=FetchRequest", -1, 0, kSelect, "HY000", "500"},
+        {"cut answer at fetch", AT_FETCH, "cut:20 when=FetchRequest", -1, 0, kSelect, "HY000", ""},
+        {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, kSelect, "HY000", "onnect"},
+    };
+    // Faults after the connect share one proxy; a fault at connect or a proxy that stops has its own.
+    TemporaryDirectory sharedFolder("varav-odbc-fault");
+    FaultProxy shared;
+    const std::string sharedUrl =
+        shared.Start(sharedFolder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory folder("varav-odbc-fault");
+        FaultProxy own;
+        const bool isOwn = (AT_CONNECT == c.phase) || (STOP_AT_FETCH == c.phase);
+        FaultProxy& proxy = isOwn ? own : shared;
+        std::string url = sharedUrl;
+        if (isOwn)
+        {
+            FaultProxy::Options options;
+            options.mode = (AT_CONNECT == c.phase) ? c.mode : "forward";
+            url = own.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), options);
+        }
+        else
+        {
+            shared.SetMode("forward");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        OdbcTestConnection connection;
+        // Frames of two rows: the four rows need fetches after the execute.
+        const SQLRETURN connected =
+            connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=2"), c.loginTimeout);
+        Outcome outcome{connected, ""};
+        if (!SQL_SUCCEEDED(connected))
+        {
+            const std::vector<std::string> lines = OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
+            outcome.diagnostic = lines.empty() ? "" : lines.front();
+        }
+        else
+        {
+            ASSERT_NE(AT_CONNECT, c.phase) << "connected";
+            SQLHSTMT statement = connection.NewStatement();
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout), 0);
+            if (AT_EXECUTE == c.phase)
+            {
+                proxy.SetMode(c.mode);
+            }
+            outcome.code = SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS);
+            if (SQL_SUCCEEDED(outcome.code))
+            {
+                ASSERT_NE(AT_EXECUTE, c.phase) << "executed";
+                if (STOP_AT_FETCH == c.phase)
+                {
+                    proxy.Stop();
+                }
+                else
+                {
+                    proxy.SetMode(c.mode);
+                }
+                size_t rows = 0;
+                while (SQL_SUCCEEDED(outcome.code = SQLFetch(statement)))
+                {
+                    ++rows;
+                }
+                // The first frame's rows arrive before the failure.
+                EXPECT_EQ(2u, rows);
+            }
+            const std::vector<std::string> lines = OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            outcome.diagnostic = lines.empty() ? "" : lines.front();
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        EXPECT_EQ(SQL_ERROR, outcome.code);
+        EXPECT_EQ(c.state, outcome.diagnostic.substr(0, 5)) << outcome.diagnostic;
+        EXPECT_NE(std::string::npos, outcome.diagnostic.find(c.text)) << outcome.diagnostic;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+}
+
+// SQLDisconnect after the server went away succeeds: the application can always let go.
+TEST(OdbcFaultsTest, DisconnectAfterTheServerWentAway)
+{
+    TemporaryDirectory folder("varav-odbc-gone");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    struct Case
+    {
+        const char* what;
+        bool withOpenStatement;
+    };
+    const Case kCases[] = {{"idle connection", false}, {"with a statement open", true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        proxy.SetMode("forward");
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        if (c.withOpenStatement)
+        {
+            statement = connection.NewStatement();
+            ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS", SQL_NTS));
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        proxy.SetMode("close");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(SQL_SUCCEEDED(connection.Disconnect()))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+}
+
+} // namespace

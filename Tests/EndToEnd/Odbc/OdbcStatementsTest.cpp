@@ -1,0 +1,443 @@
+// Applications through unixODBC against the Vidovev-dialect server in PROTOBUF: the connect
+// keys, what SQLGetInfo answers, every column type of the typed data value by value, unsigned
+// columns, NULLs, non-ASCII text in narrow and wide buffers, block fetches, row counts, and
+// the texts the server receives.
+#include "Common/TestPeers.h"
+#include "Odbc/OdbcTestConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using Varav::EndToEnd::NULL_CELL;
+using Varav::EndToEnd::OdbcTestConnection;
+using Varav::EndToEnd::TestPeers;
+
+namespace
+{
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string Peer()
+{
+    return TestPeers::Url("DIALECT_PROTOBUF");
+}
+
+// A name of this test process's own for the tables it writes.
+std::string Own(const std::string& in_name)
+{
+    return in_name + "_V2_" + std::to_string(getpid());
+}
+
+// The value of "key":... in a request-log line, without quotes; "" when absent.
+std::string Field(const std::string& in_line, const std::string& in_key)
+{
+    const std::string tag = "\"" + in_key + "\":";
+    size_t at = in_line.find(tag);
+    if (std::string::npos == at)
+    {
+        return "";
+    }
+    at += tag.size();
+    if ('"' == in_line[at])
+    {
+        std::string value;
+        for (size_t i = at + 1; i < in_line.size() && '"' != in_line[i]; ++i)
+        {
+            if (('\\' == in_line[i]) && (i + 1 < in_line.size()))
+            {
+                ++i;
+            }
+            value += in_line[i];
+        }
+        return value;
+    }
+    const size_t end = in_line.find_first_of(",}", at);
+    return in_line.substr(at, end - at);
+}
+
+// The request-log lines of the shared protobuf peer that belong to the connection that
+// prepared the text, the nth time (from 0) it was prepared.
+std::vector<std::string> LinesOfConnectionThatSent(const std::string& in_sql, size_t in_occurrence)
+{
+    const std::vector<std::string> log = TestPeers::RequestLog("DIALECT_PROTOBUF");
+    std::string connection;
+    size_t seen = 0;
+    for (const std::string& line : log)
+    {
+        if ((Field(line, "sql") == in_sql) && (seen++ == in_occurrence))
+        {
+            connection = Field(line, "connectionId");
+            break;
+        }
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : log)
+    {
+        if (!connection.empty() && (Field(line, "connectionId") == connection))
+        {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+class OdbcStatementsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SQL_SUCCEEDED(m_connection.Connect(OdbcTestConnection::ConnectionString(Peer()))))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, m_connection.Handle()));
+    }
+
+    OdbcTestConnection m_connection;
+};
+
+TEST_F(OdbcStatementsTest, InformationAndAttributesOfTheConnection)
+{
+    struct TextCase
+    {
+        SQLUSMALLINT info;
+        const char* expected;
+    };
+    const TextCase kTexts[] = {
+        {SQL_DBMS_NAME, "Vidovev"},
+        {SQL_SERVER_NAME, "Vidovev"},
+        {SQL_DATABASE_NAME, "VIDOVEV#"},
+        {SQL_KEYWORDS, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR"},
+        {SQL_DRIVER_NAME, "Varav Vidovev ODBC Driver"},
+        {SQL_DRIVER_VER, "1.0.0.1000"},
+    };
+    for (const TextCase& c : kTexts)
+    {
+        SCOPED_TRACE(c.info);
+        char value[512] = {0};
+        SQLSMALLINT length = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection.Handle(), c.info, value, sizeof(value), &length));
+        EXPECT_STREQ(c.expected, value);
+    }
+    struct NumberCase
+    {
+        SQLUSMALLINT info;
+        SQLUSMALLINT expected;
+    };
+    const NumberCase kNumbers[] = {
+        {SQL_TXN_CAPABLE, SQL_TC_NONE},
+        {SQL_IDENTIFIER_CASE, SQL_IC_LOWER},
+        {SQL_QUOTED_IDENTIFIER_CASE, SQL_IC_LOWER},
+        {SQL_MAX_COLUMN_NAME_LEN, 65535},
+    };
+    for (const NumberCase& c : kNumbers)
+    {
+        SCOPED_TRACE(c.info);
+        SQLUSMALLINT value = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection.Handle(), c.info, &value, sizeof(value), nullptr));
+        EXPECT_EQ(c.expected, value);
+    }
+    SQLULEN autocommit = 0;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetConnectAttr(m_connection.Handle(), SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr));
+    EXPECT_EQ(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON), autocommit);
+}
+
+// Every column type of the typed data, read as text cell by cell, with the types and sizes
+// SQLDescribeCol reports.
+TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
+{
+    struct Column
+    {
+        const char* name;
+        SQLSMALLINT type;
+    };
+    struct Case
+    {
+        const char* sql;
+        std::vector<Column> columns;
+        Rows rows;
+    };
+    const Case kCases[] = {
+        {"SELECT * FROM NUMBERS ORDER BY ID",
+         {{"ID", SQL_INTEGER},
+          {"TINY_V", SQL_TINYINT},
+          {"SMALL_V", SQL_SMALLINT},
+          {"INT_V", SQL_INTEGER},
+          {"BIG_V", SQL_BIGINT},
+          {"DEC_V", SQL_DECIMAL},
+          {"DOUBLE_V", SQL_DOUBLE},
+          {"REAL_V", SQL_DOUBLE}},
+         {{"1", "7", "300", "70000", "5000000000", "12345.678", "3.5", "0.25"},
+          {"2", "127", "32767", "2147483647", "9223372036854775807", "999999999.999", "1.79769313486232e+308",
+           "3.4e+038"},
+          {"3", "-128", "-32768", "-2147483648", "-9223372036854775808", "-999999999.999", "-2.5e-300", "-1.5"},
+          {"4", NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL}}},
+        {"SELECT * FROM TEXTS ORDER BY ID",
+         {{"ID", SQL_INTEGER}, {"CHAR_V", SQL_CHAR}, {"VARCHAR_V", SQL_VARCHAR}},
+         {{"1", "abc     ", "plain ASCII"},
+          {"2", "Grüße   ", "Grüße aus Köln – ½ € ≠ ¥"},
+          {"3", "日本      ", "日本語のテキスト, Ελληνικά, русский, 😀"},
+          {"4", NULL_CELL, NULL_CELL},
+          {"5", "        ", ""}}},
+        {"SELECT * FROM TEMPORALS ORDER BY ID",
+         {{"ID", SQL_INTEGER}, {"DATE_V", SQL_TYPE_DATE}, {"TIME_V", SQL_TYPE_TIME}, {"TIMESTAMP_V", SQL_TYPE_TIMESTAMP}},
+         {{"1", "2024-02-29", "13:45:30", "2024-02-29 13:45:30.123"},
+          {"2", "9999-12-31", "23:59:59", "9999-12-31 23:59:59.999"},
+          {"3", "1969-07-20", "00:00:00", "1969-07-20 20:17:40"},
+          {"4", NULL_CELL, NULL_CELL, NULL_CELL}}},
+        {"SELECT * FROM FLAGS ORDER BY ID",
+         {{"ID", SQL_INTEGER}, {"BOOLEAN_V", SQL_BIT}, {"VARBINARY_V", SQL_VARBINARY}},
+         {{"1", "1", "00FF10"}, {"2", "0", ""}, {"4", NULL_CELL, NULL_CELL}}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        SQLHSTMT statement = m_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)c.sql, SQL_NTS));
+        ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+        SQLSMALLINT count = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLNumResultCols(statement, &count));
+        ASSERT_EQ(c.columns.size(), static_cast<size_t>(count));
+        for (SQLUSMALLINT i = 0; i < count; ++i)
+        {
+            SCOPED_TRACE(c.columns[i].name);
+            SQLCHAR name[128] = {0};
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name, sizeof(name),
+                                                  &nameLength, &type, &size, &digits, &nullable));
+            EXPECT_STREQ(c.columns[i].name, reinterpret_cast<char*>(name));
+            EXPECT_EQ(c.columns[i].type, type);
+            if (SQL_TYPE_TIMESTAMP == type)
+            {
+                EXPECT_EQ(3, digits);
+            }
+        }
+        EXPECT_EQ(c.rows, OdbcTestConnection::FetchAll(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
+// Doubles read into SQL_C_DOUBLE keep every bit of the server's value.
+TEST_F(OdbcStatementsTest, DoublesArriveExactly)
+{
+    SQLHSTMT statement = m_connection.NewStatement();
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)"SELECT DOUBLE_V FROM NUMBERS ORDER BY ID", SQL_NTS));
+    for (const double expected : {3.5, 1.7976931348623157E308, -2.5E-300})
+    {
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+        double read = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, SQL_C_DOUBLE, &read, 0, nullptr));
+        EXPECT_EQ(expected, read);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+}
+
+// Unsigned columns: the row descriptor says so, and the full unsigned range reads back in
+// unsigned C types.
+TEST_F(OdbcStatementsTest, UnsignedColumns)
+{
+    SQLHSTMT statement = m_connection.NewStatement();
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement,
+                                         (SQLCHAR*)"SELECT UINT_V, ULONG_V, UTINY_V, USMALL_V, ID FROM UNSIGNEDS ORDER BY ID",
+                                         SQL_NTS));
+    SQLHDESC ird = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+    for (SQLSMALLINT column = 1; column <= 5; ++column)
+    {
+        SCOPED_TRACE(column);
+        SQLSMALLINT isUnsigned = -1;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetDescField(ird, column, SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr));
+        EXPECT_EQ((5 == column) ? SQL_FALSE : SQL_TRUE, isUnsigned);
+    }
+    struct Row
+    {
+        SQLUINTEGER uint;
+        SQLUBIGINT ulong;
+        SQLCHAR utiny;
+        SQLUSMALLINT usmall;
+        bool isNull;
+    };
+    const Row kRows[] = {
+        {70000u, 5000000000ull, 7, 300, false},
+        {2147483647u, 9223372036854775807ull, 127, 32767, false},
+        {0, 0, 0, 0, false},
+        {0, 0, 0, 0, true},
+    };
+    for (const Row& expected : kRows)
+    {
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+        Row read{};
+        SQLLEN indicator = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, SQL_C_ULONG, &read.uint, 0, &indicator));
+        EXPECT_EQ(expected.isNull, SQL_NULL_DATA == indicator);
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 2, SQL_C_UBIGINT, &read.ulong, 0, &indicator));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 3, SQL_C_UTINYINT, &read.utiny, 0, &indicator));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 4, SQL_C_USHORT, &read.usmall, 0, &indicator));
+        if (!expected.isNull)
+        {
+            EXPECT_EQ(expected.uint, read.uint);
+            EXPECT_EQ(expected.ulong, read.ulong);
+            EXPECT_EQ(expected.utiny, read.utiny);
+            EXPECT_EQ(expected.usmall, read.usmall);
+        }
+    }
+    EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+}
+
+// Non-ASCII text arrives whole in UTF-8 narrow buffers and UTF-16 wide buffers, also when read
+// in pieces smaller than a character sequence.
+TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
+{
+    const std::u16string kWide[] = {u"Grüße aus Köln – ½ € ≠ ¥", u"日本語のテキスト, Ελληνικά, русский, 😀"};
+    SQLHSTMT statement = m_connection.NewStatement();
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLExecDirect(statement, (SQLCHAR*)"SELECT VARCHAR_V FROM TEXTS WHERE ID IN (2, 3) ORDER BY ID", SQL_NTS));
+    for (const std::u16string& expected : kWide)
+    {
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+        std::u16string read;
+        SQLWCHAR piece[5];
+        for (;;)
+        {
+            SQLLEN indicator = 0;
+            const SQLRETURN code = SQLGetData(statement, 1, SQL_C_WCHAR, piece, sizeof(piece), &indicator);
+            if (SQL_NO_DATA == code)
+            {
+                break;
+            }
+            ASSERT_TRUE(SQL_SUCCEEDED(code));
+            const size_t units = (SQL_SUCCESS_WITH_INFO == code) ? 4 : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
+            read.append(reinterpret_cast<const char16_t*>(piece), units);
+            if (SQL_SUCCESS == code)
+            {
+                break;
+            }
+        }
+        EXPECT_TRUE(expected == read) << "read " << read.size() << " UTF-16 units";
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+}
+
+// Frames of three rows over a table of a few thousand, with and without the double buffer:
+// every row in order, and the server saw fetches of three.
+TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
+{
+    const std::string table = Own("BLOCKS");
+    const int kRows = 3000;
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))");
+    m_connection.Run("UPSERT INTO " + table + " SELECT X, 'row ' || X FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                     std::to_string(kRows) + ", 1)) AS T(X)");
+    const std::string sql = "SELECT ID, NAME FROM " + table + " ORDER BY ID";
+    size_t occurrence = 0;
+    for (const char* doubleBuffer : {"0", "1"})
+    {
+        SCOPED_TRACE(doubleBuffer);
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(
+            Peer(), std::string("RowsFetchPerBlock=3;EnableDoubleBuffer=") + doubleBuffer))));
+        const Rows rows = connection.Query(sql);
+        ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
+        for (int i = 0; i < kRows; ++i)
+        {
+            ASSERT_EQ((std::vector<std::string>{std::to_string(i + 1), "row " + std::to_string(i + 1)}), rows[i]);
+        }
+        size_t fetches = 0;
+        for (const std::string& line : LinesOfConnectionThatSent(sql, occurrence++))
+        {
+            if ("fetch" == Field(line, "kind"))
+            {
+                ++fetches;
+                EXPECT_EQ("3", Field(line, "fetchSize")) << line;
+            }
+        }
+        EXPECT_GE(fetches, static_cast<size_t>(kRows / 3 - 1));
+    }
+    m_connection.Run("DROP TABLE " + table);
+}
+
+TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
+{
+    const std::string table = Own("COUNTS");
+    struct Case
+    {
+        std::string sql;
+        SQLLEN count;
+    };
+    const Case kCases[] = {
+        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0},
+        {"UPSERT INTO " + table + " VALUES (1, 'a'), (2, 'b'), (3, 'c')", 3},
+        {"UPSERT INTO " + table + " VALUES (1, 'A')", 1},
+        {"DELETE FROM " + table + " WHERE ID = 2", 1},
+        {"/* leading comment */ DELETE FROM " + table, 2},
+        {"DELETE FROM " + table, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(c.count, m_connection.Run(c.sql));
+    }
+    m_connection.Run("DROP TABLE " + table);
+}
+
+// What SQLNativeSql answers and what reaches the server: the synthetic catalog removed where it
+// qualifies a table, INSERT sent as UPSERT, everything else as written.
+TEST_F(OdbcStatementsTest, NativeTextsAndWhatTheServerReceives)
+{
+    const std::string table = Own("NATIVE");
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))");
+    struct Case
+    {
+        std::string sql;
+        std::string native;   // SQLNativeSql
+        std::string received; // the server's request log
+        bool succeeds;
+    };
+    const Case kCases[] = {
+        {"SELECT ID FROM \"VIDOVEV#\"." + table, "SELECT ID FROM \"VIDOVEV#\"." + table, "SELECT ID FROM " + table,
+         true},
+        {"SELECT ID FROM VIDOVEV#." + table, "SELECT ID FROM VIDOVEV#." + table, "SELECT ID FROM " + table, true},
+        {"SELECT ID FROM vidovev#." + table, "SELECT ID FROM vidovev#." + table, "SELECT ID FROM " + table, true},
+        {"SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'", "SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'",
+         "SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'", true},
+        {"INSERT INTO " + table + " VALUES (1, 'one')", "UPSERT INTO " + table + " VALUES (1, 'one')",
+         "UPSERT INTO " + table + " VALUES (1, 'one')", true},
+        {"  INSERT INTO \"VIDOVEV#\"." + table + " VALUES (2, 'two');  ",
+         "UPSERT INTO \"VIDOVEV#\"." + table + " VALUES (2, 'two')", "UPSERT INTO " + table + " VALUES (2, 'two')",
+         true},
+        {"INSERTX INTO " + table + " VALUES (3, 'x')", "INSERTX INTO " + table + " VALUES (3, 'x')",
+         "INSERTX INTO " + table + " VALUES (3, 'x')", false},
+        {"UPDATE " + table + " SET NAME = 'u'", "UPDATE " + table + " SET NAME = 'u'",
+         "UPDATE " + table + " SET NAME = 'u'", false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        SQLCHAR native[1024] = {0};
+        SQLINTEGER length = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLNativeSql(m_connection.Handle(), (SQLCHAR*)c.sql.c_str(), SQL_NTS, native,
+                                            sizeof(native), &length));
+        EXPECT_EQ(c.native, reinterpret_cast<char*>(native));
+        SQLHSTMT statement = m_connection.NewStatement();
+        const SQLRETURN code = SQLExecDirect(statement, (SQLCHAR*)c.sql.c_str(), SQL_NTS);
+        EXPECT_EQ(c.succeeds, SQL_SUCCEEDED(code))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        const std::vector<std::string> log = TestPeers::RequestLog("DIALECT_PROTOBUF");
+        const bool received = std::any_of(log.begin(), log.end(), [&](const std::string& line)
+                                          { return Field(line, "sql") == c.received; });
+        EXPECT_TRUE(received) << c.received;
+    }
+    EXPECT_EQ((Rows{{"1", "one"}, {"2", "two"}}), m_connection.Query("SELECT * FROM " + table + " ORDER BY ID"));
+    m_connection.Run("DROP TABLE " + table);
+}
+
+} // namespace
