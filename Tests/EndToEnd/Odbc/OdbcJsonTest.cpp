@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Varav::EndToEnd::FaultProxy;
@@ -585,6 +586,37 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
+}
+
+// SQLCancel from another thread ends an execute that the server never answers. Waits for
+// SQLCancel to reach the statement's query executor: today it waits for the execute to end,
+// which a server that never answers never does (the clients' own tests cancel below ODBC).
+TEST_P(OdbcJsonTest, DISABLED_CancelFromAnotherThread)
+{
+    TemporaryDirectory folder("varav-odbc-json-cancel");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+    SQLHSTMT statement = connection.NewStatement();
+    proxy.SetMode(Is13() ? "hang when=\"fetch\",\"connectionId\"" : "hang when=\"execute\"");
+    const auto start = std::chrono::steady_clock::now();
+    std::thread canceller(
+        [statement]()
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            SQLCancel(statement);
+        });
+    const SQLRETURN code = SQLExecDirect(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS", SQL_NTS);
+    canceller.join();
+    EXPECT_EQ(SQL_ERROR, code);
+    EXPECT_EQ("HY008", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement))
+        << Described(SQL_HANDLE_STMT, statement);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    proxy.SetMode("forward");
+    // The connection goes on.
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ(4u, connection.Query("SELECT ID FROM NUMBERS").size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcJsonTest, ::testing::Values("DIALECT_JSON", "CALCITE13"),
