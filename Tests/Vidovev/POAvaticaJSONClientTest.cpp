@@ -572,6 +572,8 @@ TEST_F(POAvaticaJSONClientTest, EachRequestKeepsToItsTimeLimit)
     m_settings.m_loginTimeout = 5;
     m_settings.m_connectionTimeout = 7;
     m_settings.m_rowsFetchPerBlock = 1;
+    // Fetches on the reader's thread: the fetch thread may fetch once more ahead of the reader.
+    m_settings.m_enableDoubleBuffer = false;
     const char* const MORE = "{\"response\":\"fetch\",\"frame\":{\"done\":false,\"rows\":[[2]]}}";
     const char* const DONE = "{\"response\":\"fetch\",\"frame\":{\"done\":true,\"rows\":[]}}";
     const char* const FIRST = "{\"response\":\"executeResults\",\"results\":[{\"response\":\"resultSet\","
