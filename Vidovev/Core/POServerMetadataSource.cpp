@@ -43,8 +43,8 @@ POServerMetadataSource::POServerMetadataSource(const DSIMetadataRestrictions& in
 
 POServerMetadataSource::~POServerMetadataSource()
 {
-    // Values first: each refers to its type.
-    m_scratchValues.clear();
+    // Values first: each refers to its type. DeleteClear frees them; clear would only forget them.
+    m_scratchValues.DeleteClear();
 }
 
 bool POServerMetadataSource::Move(DSIDirection in_direction, int32_t in_offset)
