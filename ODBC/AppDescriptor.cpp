@@ -35,6 +35,11 @@ bool AppDescriptor::HasRecord(SQLSMALLINT in_record)
            (nullptr != m_records[in_record].record);
 }
 
+const AppDescriptorRecord* AppDescriptor::FindRecord(SQLSMALLINT in_record)
+{
+    return HasRecord(in_record) ? m_records[in_record].record.get() : nullptr;
+}
+
 void AppDescriptor::CheckRecordZero()
 {
     if (!m_hasBookmark)

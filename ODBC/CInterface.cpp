@@ -456,11 +456,12 @@ extern "C"
                            [RowCount](Statement& io_statement) { return io_statement.RowCount(RowCount); });
     }
 
-    SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT, SQLLEN, SQLULEN*, SQLUSMALLINT*)
+    SQLRETURN SQL_API SQLExtendedFetch(SQLHSTMT hstmt, SQLUSMALLINT fFetchType, SQLLEN irow, SQLULEN* pcrow,
+                                       SQLUSMALLINT* rgfRowStatus)
     {
-        return OnStatement(hstmt, "SQLExtendedFetch", SQL_API_SQLEXTENDEDFETCH,
-                           [](Statement& io_statement)
-                           { return io_statement.Refuse(SQL_API_SQLEXTENDEDFETCH); });
+        return RunStatementWork<SQL_API_SQLEXTENDEDFETCH * 2 + 0, false>(
+            "SQLExtendedFetch", hstmt, [=](Statement& io_statement)
+            { return io_statement.ExtendedFetch(fFetchType, irow, pcrow, rgfRowStatus); });
     }
 
     SQLRETURN SQL_API SQLBindParameter(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT fParamType,
@@ -528,25 +529,32 @@ extern "C"
             "SQLExecute", StatementHandle, [](Statement& io_statement) { return io_statement.Execute(); });
     }
 
-    SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT*)
+    SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLNUMPARAMS * 2 + 0, false>("SQLNumParams", hstmt);
+        return RunStatementWork<SQL_API_SQLNUMPARAMS * 2 + 0, false>(
+            "SQLNumParams", hstmt, [pcpar](Statement& io_statement) { return io_statement.NumParams(pcpar); });
     }
 
-    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT, SQLSMALLINT*, SQLULEN*, SQLSMALLINT*,
-                                       SQLSMALLINT*)
+    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType, SQLULEN* pcbParamDef,
+                                       SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLDESCRIBEPARAM * 2 + 0, false>("SQLDescribeParam", hstmt);
+        return RunStatementWork<SQL_API_SQLDESCRIBEPARAM * 2 + 0, false>(
+            "SQLDescribeParam", hstmt,
+            [=](Statement& io_statement)
+            { return io_statement.DescribeParam(ipar, pfSqlType, pcbParamDef, pibScale, pfNullable); });
     }
 
-    SQLRETURN SQL_API SQLParamData(SQLHSTMT StatementHandle, SQLPOINTER*)
+    SQLRETURN SQL_API SQLParamData(SQLHSTMT StatementHandle, SQLPOINTER* Value)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPARAMDATA * 2 + 0, false>("SQLParamData", StatementHandle);
+        return RunStatementWork<SQL_API_SQLPARAMDATA * 2 + 0, false>(
+            "SQLParamData", StatementHandle, [Value](Statement& io_statement) { return io_statement.ParamData(Value); });
     }
 
-    SQLRETURN SQL_API SQLPutData(SQLHSTMT StatementHandle, SQLPOINTER, SQLLEN)
+    SQLRETURN SQL_API SQLPutData(SQLHSTMT StatementHandle, SQLPOINTER Data, SQLLEN StrLen_or_Ind)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLPUTDATA * 2 + 0, false>("SQLPutData", StatementHandle);
+        return RunStatementWork<SQL_API_SQLPUTDATA * 2 + 0, false>(
+            "SQLPutData", StatementHandle,
+            [Data, StrLen_or_Ind](Statement& io_statement) { return io_statement.PutData(Data, StrLen_or_Ind); });
     }
 
     SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT* ColumnCount)
@@ -562,9 +570,11 @@ extern "C"
             "SQLFetch", StatementHandle, [](Statement& io_statement) { return io_statement.Fetch(); });
     }
 
-    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT, SQLLEN)
+    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation, SQLLEN FetchOffset)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLFETCHSCROLL * 2 + 0, true>("SQLFetchScroll", StatementHandle);
+        return RunStatementWork<SQL_API_SQLFETCHSCROLL * 2 + 0, true>(
+            "SQLFetchScroll", StatementHandle,
+            [=](Statement& io_statement) { return io_statement.FetchScroll(FetchOrientation, FetchOffset); });
     }
 
     SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType,
@@ -585,7 +595,8 @@ extern "C"
 
     SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLMORERESULTS * 2 + 0, false>("SQLMoreResults", hstmt);
+        return RunStatementWork<SQL_API_SQLMORERESULTS * 2 + 0, false>(
+            "SQLMoreResults", hstmt, [](Statement& io_statement) { return io_statement.MoreResults(); });
     }
 
     SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
@@ -713,7 +724,7 @@ extern "C"
     {
         return OnStatement(StatementHandle, "SQLSetStmtAttr", SQL_API_SQLSETSTMTATTR,
                            [&](Statement& io_statement)
-                           { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength); });
+                           { return io_statement.SQLSetStmtAttr(Attribute, Value, StringLength, true); });
     }
 
     SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -730,7 +741,7 @@ extern "C"
         return OnStatement(
             StatementHandle, "SQLGetStmtAttr", SQL_API_SQLGETSTMTATTR,
             [&](Statement& io_statement)
-            { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength); });
+            { return io_statement.SQLGetStmtAttr(Attribute, Value, BufferLength, StringLength, true); });
     }
 
     SQLRETURN SQL_API SQLGetStmtAttrW(SQLHSTMT hstmt, SQLINTEGER fAttribute, SQLPOINTER rgbValue,
@@ -984,17 +995,31 @@ extern "C"
             });
     }
 
-    SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,
-                                      SQLSMALLINT, SQLSMALLINT*, SQLLEN*)
+    SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber,
+                                      SQLUSMALLINT FieldIdentifier, SQLPOINTER CharacterAttribute,
+                                      SQLSMALLINT BufferLength, SQLSMALLINT* StringLength,
+                                      SQLLEN* NumericAttribute)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLATTRIBUTE * 2 + 0, false>("SQLColAttribute",
-                                                                             StatementHandle);
+        return RunStatementWork<SQL_API_SQLCOLATTRIBUTE * 2 + 0, false>(
+            "SQLColAttribute", StatementHandle,
+            [=](Statement& io_statement)
+            {
+                return io_statement.ColAttribute(varav_wstring::s_appCharEncoding, ColumnNumber, FieldIdentifier,
+                                                 CharacterAttribute, BufferLength, StringLength,
+                                                 NumericAttribute);
+            });
     }
 
-    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT,
-                                       SQLSMALLINT*, SQLLEN*)
+    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT iCol, SQLUSMALLINT iField, SQLPOINTER pCharAttr,
+                                       SQLSMALLINT cbDescMax, SQLSMALLINT* pcbCharAttr, SQLLEN* pNumAttr)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>("SQLColAttributeW", hstmt);
+        return RunStatementWork<SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>(
+            "SQLColAttributeW", hstmt,
+            [=](Statement& io_statement)
+            {
+                return io_statement.ColAttribute(varav_wstring::s_driverManagerEncoding, iCol, iField, pCharAttr,
+                                                 cbDescMax, pcbCharAttr, pNumAttr);
+            });
     }
 
     SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT DataType)

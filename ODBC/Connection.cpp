@@ -17,7 +17,10 @@
 #include "ODBC/NoDataException.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/ODBCTaskBase.h"
+#include "ODBC/ITransactionHost.h"
 #include "ODBC/Statement.h"
+#include "ODBC/StatementAttributes.h"
+#include "ODBC/StatementAttributesInfo.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
@@ -86,35 +89,6 @@ const ConnectionAttributeInfo CONNECTION_ATTRIBUTES[] = {
     {SQL_ATTR_METADATA_ID, ATTR_UINT32, false, true},
 };
 
-// Statement attributes an application may set on a connection as defaults for its statements.
-struct StatementAttributeInfo
-{
-    SQLINTEGER m_attribute;
-    AttributeType m_type;
-    bool m_isReadOnly;
-};
-
-const StatementAttributeInfo STATEMENT_ATTRIBUTES[] = {
-    {SQL_ATTR_QUERY_TIMEOUT, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_MAX_ROWS, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_NOSCAN, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_MAX_LENGTH, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_ROW_BIND_TYPE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_CURSOR_TYPE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_CONCURRENCY, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_KEYSET_SIZE, ATTR_UINT_NATIVE, false},
-    {SQL_ROWSET_SIZE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_SIMULATE_CURSOR, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_RETRIEVE_DATA, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_USE_BOOKMARKS, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_ROW_NUMBER, ATTR_UINT_NATIVE, true},
-    {SQL_ATTR_ENABLE_AUTO_IPD, ATTR_UINT32, false},
-    {SQL_ATTR_CURSOR_SCROLLABLE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_CURSOR_SENSITIVITY, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_ROW_ARRAY_SIZE, ATTR_UINT_NATIVE, false},
-    {SQL_ATTR_PARAMSET_SIZE, ATTR_UINT_NATIVE, false},
-};
-
 const ConnectionAttributeInfo* FindConnectionAttribute(SQLINTEGER in_attribute)
 {
     for (const ConnectionAttributeInfo& info : CONNECTION_ATTRIBUTES)
@@ -127,32 +101,18 @@ const ConnectionAttributeInfo* FindConnectionAttribute(SQLINTEGER in_attribute)
     return nullptr;
 }
 
+// A statement attribute an application may set on a connection as a default for its
+// statements: the statement table's, as long as the number is no connection attribute itself.
 const StatementAttributeInfo* FindStatementAttribute(SQLINTEGER in_attribute)
 {
-    for (const StatementAttributeInfo& info : STATEMENT_ATTRIBUTES)
-    {
-        if (info.m_attribute == in_attribute)
-        {
-            return &info;
-        }
-    }
-    return nullptr;
+    return (nullptr != FindConnectionAttribute(in_attribute))
+               ? nullptr
+               : StatementAttributesInfo::FindOnConnection(in_attribute);
 }
 
-// Only forward-only, read-only cursors exist.
-bool IsStatementValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
+AttributeType StatementAttributeType(const StatementAttributeInfo& in_info)
 {
-    switch (in_attribute)
-    {
-    case SQL_ATTR_CURSOR_TYPE:
-        return SQL_CURSOR_FORWARD_ONLY == in_value;
-    case SQL_ATTR_CONCURRENCY:
-        return SQL_CONCUR_READ_ONLY == in_value;
-    case SQL_ATTR_CURSOR_SCROLLABLE:
-        return SQL_NONSCROLLABLE == in_value;
-    default:
-        return true;
-    }
+    return in_info.isPointer ? ATTR_POINTER : ATTR_UINT_NATIVE;
 }
 
 AttributeData* MakeValue(AttributeType in_type, SQLPOINTER in_value, const varav_wstring* in_text)
@@ -255,16 +215,39 @@ Connection::CancelableSection::~CancelableSection()
     }
 }
 
+class Connection::TransactionHost : public ITransactionHost
+{
+public:
+    explicit TransactionHost(Connection& in_connection) : m_connection(in_connection) {}
+
+    DSI::IConnection& GetDSIConnection() override { return *m_connection.m_dsiConnection; }
+    bool IsTransactionsSupported() override { return m_connection.IsTransactionsSupported(); }
+    // The environment keeps no count of its open transactions: each connection ends its own.
+    void BeginEnvironmentTransaction() override {}
+    void FinishEnvironmentTransaction() override {}
+    void EndStatementTransactions(SQLSMALLINT in_completionType, bool) override
+    {
+        m_connection.EndStatementTransactions(in_completionType);
+    }
+
+private:
+    Connection& m_connection;
+};
+
 Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
                        SQLUINTEGER in_odbcVersion, AutoPtr<ICredentials> in_credentials)
     : m_environment(in_environment), m_credentials(std::move(in_credentials)),
       m_dsiConnection(std::move(in_dsiConnection)),
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isConnected(false),
-      m_isNeedData(false), m_isTransactionOpen(false), m_isDelayedAutocommitOff(false), m_isCancelable(false),
+      m_isNeedData(false), m_isDelayedAutocommitOff(false), m_isCancelable(false),
       m_isCancelPending(false), m_odbcVersion(in_odbcVersion), m_attributes(*this, &m_diagnostics)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
     m_dsiConnection->RegisterWarningListener(&m_diagnostics);
+    m_transactionHost.reset(new TransactionHost(*this));
+    m_transactions.reset(new ConnectionTransactionManager(*m_transactionHost));
+    // The data store reports the transactions it begins or ends itself.
+    m_dsiConnection->RegisterTransactionStateListener(m_transactions.get());
     m_attributes.Keep(SQL_ATTR_ASYNC_ENABLE,
                       AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF));
     m_attributes.Keep(SQL_ATTR_METADATA_ID, AttributeData::MakeNewUInt32AttributeData(SQL_FALSE));
@@ -276,6 +259,7 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
 Connection::~Connection()
 {
     ReleaseTask();
+    m_dsiConnection->RegisterTransactionStateListener(nullptr);
     DeleteAllStatements();
     DeleteAllDescriptors();
     for (auto& entry : m_info)
@@ -308,8 +292,11 @@ void Connection::AddFixedInfo()
     {
         isAnyOrder = false;
     }
+    // As the cursor reads: never on a rowset of several rows (HY109), and any column in any
+    // order, bound ones included, only when the data store allows it.
+    m_isGetDataInAnyOrder = isAnyOrder;
     m_info[SQL_GETDATA_EXTENSIONS] = AttributeData::MakeNewUInt32AttributeData(
-        isAnyOrder ? (SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BLOCK | SQL_GD_BOUND) : SQL_GD_BLOCK);
+        isAnyOrder ? (SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BOUND) : 0);
 }
 
 bool Connection::IsConnected()
@@ -324,10 +311,16 @@ bool Connection::IsAsyncEnabled()
     return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
 }
 
+bool Connection::IsGetDataInAnyOrder() const
+{
+    // Fixed when the connection is made; read without the connection lock, which statements
+    // may not take under their own.
+    return m_isGetDataInAnyOrder;
+}
+
 bool Connection::IsTransactionInProgress()
 {
-    CriticalSectionGuard guard(m_lock);
-    return m_isTransactionOpen;
+    return m_transactions->GetTransactionInProgress();
 }
 
 bool Connection::IsTransactionsSupported()
@@ -340,7 +333,6 @@ void Connection::FinishConnect(const ConnectionSettings& in_settings)
 {
     m_isConnected = true;
     m_isNeedData = false;
-    m_isTransactionOpen = false;
     // The data source of this connect, whatever an earlier one was.
     const DSI::DSIConnSettingsMap& settings = in_settings.RetrieveAllSettings();
     DSI::DSIConnSettingsMap::const_iterator dsn = settings.find(varav_wstring("DSN"));
@@ -357,7 +349,9 @@ void Connection::FinishConnect(const ConnectionSettings& in_settings)
         m_dsiConnection->SetProperty(DSI::DSI_CONN_AUTOCOMMIT, AttributeData::MakeNewUInt32AttributeData(0));
     }
     m_isDelayedAutocommitOff = false;
-    BeginTransaction();
+    // Manual commit begins its transaction when the first statement runs.
+    AttributeData* autocommit = m_dsiConnection->GetProperty(DSI::DSI_CONN_AUTOCOMMIT);
+    m_transactions->SetAutoCommitEnabled((nullptr == autocommit) || (SQL_AUTOCOMMIT_OFF != AsNumber(*autocommit)));
 }
 
 void Connection::ConnectWith(const ConnectionSettings& in_settings)
@@ -607,7 +601,7 @@ SQLRETURN Connection::SQLDisconnect()
     {
         return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
     }
-    if (m_isTransactionOpen)
+    if (m_transactions->GetTransactionInProgress())
     {
         return Fail(m_diagnostics, DIAG_INVALID_TRANSACTION_STATE, L"InvalidTransState");
     }
@@ -649,25 +643,10 @@ SQLRETURN Connection::SQLDisconnect()
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-void Connection::BeginTransaction()
-{
-    CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected || m_isTransactionOpen)
-    {
-        return;
-    }
-    AttributeData* autocommit = m_dsiConnection->GetProperty(DSI::DSI_CONN_AUTOCOMMIT);
-    if ((nullptr != autocommit) && (SQL_AUTOCOMMIT_OFF == AsNumber(*autocommit)))
-    {
-        m_dsiConnection->BeginTransaction();
-        m_isTransactionOpen = true;
-    }
-}
-
 void Connection::EndTransaction(SQLSMALLINT in_completionType)
 {
     CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected || !m_isTransactionOpen)
+    if (!m_isConnected || !m_transactions->GetTransactionInProgress())
     {
         // No transaction: nothing to end.
         return;
@@ -676,13 +655,42 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
     CancelableSection section(*this);
     if (SQL_COMMIT == in_completionType)
     {
-        m_dsiConnection->Commit();
+        m_transactions->CommitAllTransactions(false);
     }
     else
     {
-        m_dsiConnection->Rollback();
+        m_transactions->RollbackAllTransactions(false);
     }
-    m_isTransactionOpen = false;
+}
+
+bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
+{
+    CriticalSectionGuard guard(m_lock);
+    if (!m_isConnected)
+    {
+        return true;
+    }
+    if (m_transactions->BeginTransaction(io_diagnostics))
+    {
+        return true;
+    }
+    // A begin the data store refused is undone as a rollback; the statements learn of it now,
+    // so that the next statement can begin again.
+    m_transactions->CompleteStatementTransactions();
+    return false;
+}
+
+void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
+{
+    AttributeData* behavior =
+        FindInfo((SQL_COMMIT == in_completionType) ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR);
+    const SQLUSMALLINT value =
+        (nullptr == behavior) ? static_cast<SQLUSMALLINT>(SQL_CB_CLOSE) : static_cast<SQLUSMALLINT>(AsNumber(*behavior));
+    CriticalSectionGuard listGuard(m_statementLock);
+    for (Statement* statement : m_statements)
+    {
+        statement->EndTransaction(in_completionType, value);
+    }
 }
 
 SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_completionType)
@@ -980,7 +988,7 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     const ConnectionAttributeInfo* info = FindConnectionAttribute(in_attribute);
     const StatementAttributeInfo* statementInfo = FindStatementAttribute(in_attribute);
     if (((nullptr != info) && info->m_isReadOnly) ||
-        ((nullptr != statementInfo) && statementInfo->m_isReadOnly))
+        ((nullptr != statementInfo) && statementInfo->isReadOnly))
     {
         Throw(DIAG_INVALID_ATTR_OPT_ID, L"CannotSetReadOnlyAttr");
     }
@@ -988,14 +996,14 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     {
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
     }
-    if (m_isTransactionOpen && (SQL_ATTR_TXN_ISOLATION == in_attribute))
+    if (m_transactions->GetTransactionInProgress() && (SQL_ATTR_TXN_ISOLATION == in_attribute))
     {
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
     }
 
     if (nullptr != statementInfo)
     {
-        if (!IsStatementValueSupported(in_attribute, number))
+        if (!StatementAttributes::IsValueSupported(in_attribute, number))
         {
             if (SQL_ATTR_CURSOR_TYPE == in_attribute)
             {
@@ -1005,7 +1013,7 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
             }
             Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
         }
-        m_attributes.Keep(in_attribute, MakeValue(statementInfo->m_type, in_value, in_text));
+        m_attributes.Keep(in_attribute, MakeValue(StatementAttributeType(*statementInfo), in_value, in_text));
         // The connection's statements take the new default too.
         m_attributes.Notify(in_attribute, in_value, SQL_IS_POINTER);
         return;
@@ -1047,7 +1055,7 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
                 Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"TransNotSupported");
             }
         }
-        else if (m_isTransactionOpen)
+        else if (m_transactions->GetTransactionInProgress())
         {
             // Turning auto-commit on commits the open transaction first.
             EndTransaction(SQL_COMMIT);
@@ -1059,9 +1067,10 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
         throw ODBCInternalException(L"UnknownAttribute");
     }
     m_dsiConnection->SetProperty(key, MakeValue(info->m_type, in_value, in_text));
-    if ((SQL_ATTR_AUTOCOMMIT == in_attribute) && (SQL_AUTOCOMMIT_OFF == number))
+    if (SQL_ATTR_AUTOCOMMIT == in_attribute)
     {
-        BeginTransaction();
+        // Off: the next statement to run begins the transaction.
+        m_transactions->SetAutoCommitEnabled(SQL_AUTOCOMMIT_OFF != number);
     }
     m_attributes.Notify(in_attribute, in_value, (nullptr == in_text) ? SQL_IS_POINTER : SQL_NTS);
 }
@@ -1096,7 +1105,8 @@ SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_v
 const AttributeData* Connection::GetStatementDefault(SQLINTEGER in_attribute)
 {
     CriticalSectionGuard guard(m_lock);
-    if (nullptr == FindStatementAttribute(in_attribute))
+    // Whichever way the connection keeps it (the metadata switch is its own attribute too).
+    if (nullptr == StatementAttributesInfo::FindOnConnection(in_attribute))
     {
         return nullptr;
     }

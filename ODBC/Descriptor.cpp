@@ -2,6 +2,7 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/InvalidTypeException.h"
@@ -119,6 +120,13 @@ Descriptor::Descriptor(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEG
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource())
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    // Messages come in the language of the connection the descriptor belongs to (a statement's
+    // descriptors: its statement's, which is its connection's).
+    const std::string locale = in_connection.GetDiagManager().GetLocale();
+    if (locale != m_diagnostics.GetLocale())
+    {
+        m_diagnostics.SetLocale(locale);
+    }
 }
 
 Descriptor::~Descriptor() {}

@@ -118,6 +118,16 @@ int16_t ForwardOnlyCursor::GetSqlType(uint16_t in_column) const
     return m_columnTypes[in_column - 1u]->GetSqlType();
 }
 
+int16_t ForwardOnlyCursor::ResolveCType(uint16_t in_column, int16_t in_cType) const
+{
+    if (SQL_C_DEFAULT != in_cType)
+    {
+        return in_cType;
+    }
+    const Support::TypeConversionInfo& info = Support::TypeConversionInfo::s_instance;
+    return info.GetSqlTypeForZOVType(info.GetCDefaultType(m_columnTypes[in_column - 1u]->GetZOVType()));
+}
+
 void ForwardOnlyCursor::CheckConversion(uint16_t in_column, int16_t in_cType) const
 {
     if (SQL_C_DEFAULT == in_cType)
@@ -252,8 +262,12 @@ bool ForwardOnlyCursor::FetchBulk(const RowsetRequest& in_request, SQLULEN in_ro
         {
             continue;
         }
-        Support::SqlCData target(binding.cType);
-        DescribeTarget(target, binding);
+        // The default C type is resolved here as the row-by-row converters resolve it, so that
+        // the target takes that type's own description (a character target its encoding).
+        ColumnBinding resolved = binding;
+        resolved.cType = ResolveCType(binding.column, binding.cType);
+        Support::SqlCData target(resolved.cType);
+        DescribeTarget(target, resolved);
         m_bulkTargets.emplace_back(new Support::SqlCTypeMetadata(*target.GetMetadata()));
         const SQLULEN elementSize = ElementSize(target, binding.bufferLength);
         BulkBufferLayout layout;
@@ -341,12 +355,15 @@ SQLUSMALLINT ForwardOnlyCursor::FetchRow(const RowsetRequest& in_request, SQLULE
     const bool isRowWise = SQL_BIND_BY_COLUMN != in_request.bindType;
     const SQLINTEGER recordsBefore = m_diagnostics.GetNumberOfRecords();
     bool isError = false;
-    for (const ColumnBinding& binding : in_request.bindings)
+    for (const ColumnBinding& boundAs : in_request.bindings)
     {
-        if (nullptr == binding.data)
+        if (nullptr == boundAs.data)
         {
             continue;
         }
+        // Converted as the block path converts: the default C type resolved first.
+        ColumnBinding binding = boundAs;
+        binding.cType = ResolveCType(boundAs.column, boundAs.cType);
         const uint16_t column = binding.column;
         std::unique_ptr<Support::SqlCData>& target = m_boundTargets[column];
         if (!target)

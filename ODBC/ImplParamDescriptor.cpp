@@ -33,6 +33,11 @@ bool ImplParamDescriptor::HasRecord(SQLSMALLINT in_record)
            (nullptr != m_records[in_record]);
 }
 
+ImplParamDescriptorRecord* ImplParamDescriptor::FindRecord(SQLSMALLINT in_record)
+{
+    return HasRecord(in_record) ? m_records[in_record].get() : nullptr;
+}
+
 void ImplParamDescriptor::CheckRecordZero()
 {
     throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, L"BookmarkColumnNotSupported");

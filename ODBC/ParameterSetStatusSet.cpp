@@ -46,7 +46,7 @@ ParameterSetStatusSet::ParameterSetStatusSet(SQLULEN in_count, SQLUSMALLINT* io_
     }
 }
 
-void ParameterSetStatusSet::Check(SQLULEN in_setNumber) const
+void ParameterSetStatusSet::Check(uint32_t in_setNumber) const
 {
     if ((0 == in_setNumber) || (in_setNumber > m_statuses.size()))
     {
@@ -54,13 +54,13 @@ void ParameterSetStatusSet::Check(SQLULEN in_setNumber) const
     }
 }
 
-DSI::DSIParamSetStatus ParameterSetStatusSet::GetStatus(SQLULEN in_setNumber) const
+DSI::DSIParamSetStatus ParameterSetStatusSet::GetStatus(uint32_t in_setNumber) const
 {
     Check(in_setNumber);
     return m_statuses[in_setNumber - 1];
 }
 
-void ParameterSetStatusSet::SetStatus(SQLULEN in_setNumber, DSI::DSIParamSetStatus in_status)
+void ParameterSetStatusSet::SetStatus(uint32_t in_setNumber, DSI::DSIParamSetStatus in_status)
 {
     Check(in_setNumber);
     m_statuses[in_setNumber - 1] = in_status;
@@ -70,7 +70,7 @@ void ParameterSetStatusSet::SetStatus(SQLULEN in_setNumber, DSI::DSIParamSetStat
     }
 }
 
-void ParameterSetStatusSet::MarkFailedSet(SQLULEN in_setNumber)
+void ParameterSetStatusSet::MarkFailedSet(uint32_t in_setNumber)
 {
     SetStatus(in_setNumber, DSI::DSI_PARAM_SET_ERROR);
 }
@@ -85,7 +85,7 @@ SQLULEN ParameterSetStatusSet::GetProcessedCount() const
     return processed;
 }
 
-bool ParameterSetStatusSet::IsToProcess(SQLULEN in_setNumber) const
+bool ParameterSetStatusSet::IsToProcess(uint32_t in_setNumber) const
 {
     Check(in_setNumber);
     return !m_isIgnored[in_setNumber - 1];

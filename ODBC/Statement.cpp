@@ -17,6 +17,7 @@
 #include "ODBC/DataAtExecValue.h"
 #include "ODBC/ICatalogCheckContext.h"
 #include "ODBC/DescValue.h"
+#include "ODBC/DescriptorFieldTable.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/InvalidCTypeException.h"
 #include "Support/AttributeData.h"
@@ -32,6 +33,7 @@
 #include "DSI/IStatement.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
+#include "ODBC/QueryExecutor.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -56,6 +58,11 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
+    const std::string locale = in_connection.GetDiagManager().GetLocale();
+    if (locale != m_diagnostics.GetLocale())
+    {
+        m_diagnostics.SetLocale(locale);
+    }
     m_cursorName =
         varav_wstring(std::string("SQL_CUR") + std::to_string(reinterpret_cast<uintptr_t>(in_handle)));
     Driver* driver = Driver::GetDriver();
@@ -109,6 +116,13 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_apd = m_implicitAPD.get();
         m_ird = m_implicitIRD.get();
         m_ipd = m_implicitIPD.get();
+        // The data store's statement exists before the attributes, which keep some of their
+        // values in it.
+        m_dsiStatement = in_connection.GetDSIConnection()->CreateStatement();
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->RegisterWarningListener(&m_diagnostics);
+        }
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
         in_connection.GetAttributes().RegisterListener(m_attributes.get());
@@ -240,6 +254,11 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
 SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
 {
     m_diagnostics.Clear();
+    if (IsNeedingData())
+    {
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
+    }
     switch (in_option)
     {
     case SQL_CLOSE:
@@ -267,26 +286,83 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     }
 }
 
-SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
+SQLRETURN Statement::SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                                    bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    m_attributes->SetAttribute(in_attribute, in_value, in_length);
+    // The attributes that shape a cursor are fixed from the prepare on; while data at
+    // execution is awaited nothing can be set.
+    const bool isCursorAttribute = StatementAttributesInfo::IsCursorAttribute(in_attribute);
+    switch (m_stateId)
+    {
+    case STATE_S2:
+    case STATE_S3:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_ATTR_CANNOT_BE_SET_NOW, ODBC_COMPONENT_ID,
+                                 varav_wstring("AttrCantBeSetNow"), -1, -1);
+        }
+        break;
+    case STATE_S4:
+    case STATE_S5:
+    case STATE_S6:
+    case STATE_S7:
+        if (isCursorAttribute)
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        break;
+    case STATE_S8:
+    case STATE_S9:
+    case STATE_S10:
+        throw ErrorException(isCursorAttribute ? DIAG_ATTR_CANNOT_BE_SET_NOW : DIAG_FUNC_SEQUENCE_ERR,
+                             ODBC_COMPONENT_ID,
+                             varav_wstring(isCursorAttribute ? "AttrCantBeSetNow" : "FuncSeqErr"), -1, -1);
+    default:
+        break;
+    }
+    m_attributes->SetAttribute(in_attribute, in_value, in_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                                    SQLINTEGER* out_length)
+                                    SQLINTEGER* out_length, bool in_isNarrow)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    // The row number exists only while the cursor stands on a row (S6 and S7).
-    if ((SQL_ATTR_ROW_NUMBER == in_attribute) && (STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+    const SQLRETURN stateCode = CheckState(OP_GET_STMT_ATTR);
+    if (SQL_SUCCESS != stateCode)
     {
-        throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
-                             varav_wstring("InvalidCursorState"), -1, -1);
+        return stateCode;
     }
-    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    if (SQL_ATTR_ROW_NUMBER == in_attribute)
+    {
+        // The row number exists only while the cursor stands on a row (S6 and S7): the number
+        // of rows fetched so far.
+        if ((STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorState"), -1, -1);
+        }
+        if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+        {
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                 varav_wstring("InvalidCursorPos"), -1, -1);
+        }
+        const SQLULEN row = m_cursor->GetCurrentRow();
+        if (nullptr != out_value)
+        {
+            std::memcpy(out_value, &row, sizeof(row));
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = sizeof(row);
+        }
+        return SQL_SUCCESS;
+    }
+    m_attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length, in_isNarrow);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
@@ -318,6 +394,12 @@ SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQ
     const SQLULEN maximum = (nullptr == limit) ? 0 : static_cast<SQLULEN>(limit->GetUInt16Value());
     if (((0 != maximum) && (in_column > maximum)) || (in_column > static_cast<SQLUSMALLINT>(SHRT_MAX)))
     {
+        throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                             -1, -1);
+    }
+    if (IsPastResultColumns(in_column, maximum))
+    {
+        m_ard->DropRecord(static_cast<SQLSMALLINT>(in_column));
         throw ErrorException(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
                              -1, -1);
     }
@@ -660,6 +742,11 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 SQLRETURN Statement::SQLCancel()
 {
     m_diagnostics.Clear();
+    CriticalSectionGuard guard(m_lock);
+    if (IsNeedingData())
+    {
+        LeaveNeedData();
+    }
     return SQL_SUCCESS;
 }
 
@@ -712,13 +799,17 @@ void Statement::CloseResult()
         m_result->CloseCursor();
         // The row descriptor keeps no column of a result that goes.
         GetIRD().PopulateRecords(nullptr);
+        // Values the data store substituted served this cursor only.
+        m_attributes->RevertToSavedSettings();
     }
     m_result = nullptr;
     if (m_isPrepared)
     {
         m_stateId = m_preparedState;
+        DescribePrepared();
         return;
     }
+    GetIRD().PopulateRecords(nullptr);
     m_executor = AutoPtr<DSI::IQueryExecutor>();
     m_stateId = STATE_S1;
 }
@@ -766,33 +857,31 @@ void Statement::PrepareText(const varav_wstring& in_text)
     m_executor = m_engine->PrepareQuery(in_text);
 }
 
-void Statement::RunExecutor()
+SQLRETURN Statement::RunExecutor()
 {
+    // The columns described at prepare belong to results that the run replaces.
+    GetIRD().PopulateRecords(nullptr);
     m_executor->SetQueryTimeout(static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
-    m_executor->Execute();
+    const SQLRETURN code = GetQueryExecutor().Execute();
     DSI::IResults* results = m_executor->GetResults();
     DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
     if (nullptr == result)
     {
-        throw ErrorException(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorState"), -1,
-                             -1);
-    }
-    if (DSI::DSI_RESULT_SET == result->GetResultType())
-    {
-        m_cursor.reset(
-            new ForwardOnlyCursor(result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS), true));
-        GetIRD().PopulateRecords(result->GetSelectColumns());
-        m_stateId = STATE_S5;
-    }
-    else
-    {
         m_stateId = STATE_S4;
+        m_result = nullptr;
+        return code;
     }
-    m_result = result;
+    OpenResult(result);
+    return code;
 }
 
 SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
 {
+    // Manual commit: the first statement to run begins the transaction.
+    if (!m_connection.BeginStatementTransaction(m_diagnostics))
+    {
+        return SQL_ERROR;
+    }
     CriticalSectionGuard guard(m_lock);
     const SQLRETURN stateCode = CheckState(OP_EXEC_DIRECT);
     if (SQL_SUCCESS != stateCode)
@@ -809,7 +898,7 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
     {
         DropResult();
         PrepareText(in_text);
-        RunExecutor();
+        return m_diagnostics.AdjustReturnCode(StartExecution());
     }
     catch (ErrorException& e)
     {
@@ -818,7 +907,6 @@ SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::Prepare(const varav_wstring& in_text)
@@ -839,9 +927,15 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
     {
         DropResult();
         PrepareText(in_text);
+        if (SQL_TRUE == m_attributes->GetValue(SQL_ATTR_ENABLE_AUTO_IPD))
+        {
+            // The data store describes the parameters it knows.
+            GetIPD().PopulateParameters(*m_executor);
+        }
         m_isPrepared = true;
         m_preparedState = m_executor->HasResultSet() ? STATE_S3 : STATE_S2;
         m_stateId = m_preparedState;
+        DescribePrepared();
     }
     catch (ErrorException& e)
     {
@@ -854,6 +948,11 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
 
 SQLRETURN Statement::Execute()
 {
+    // Manual commit: the first statement to run begins the transaction.
+    if (!m_connection.BeginStatementTransaction(m_diagnostics))
+    {
+        return SQL_ERROR;
+    }
     CriticalSectionGuard guard(m_lock);
     const SQLRETURN stateCode = CheckState(OP_EXECUTE);
     if (SQL_SUCCESS != stateCode)
@@ -866,10 +965,17 @@ SQLRETURN Statement::Execute()
                                 varav_wstring("InvalidCursorState"), -1, -1);
         return SQL_ERROR;
     }
+    if (nullptr == m_executor.Get())
+    {
+        // Never run without a prepared statement: it is gone, so the statement is back in S1.
+        DropResult();
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
+    }
     try
     {
         CloseResult();
-        RunExecutor();
+        return m_diagnostics.AdjustReturnCode(StartExecution());
     }
     catch (ErrorException& e)
     {
@@ -878,7 +984,6 @@ SQLRETURN Statement::Execute()
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
 SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
@@ -890,16 +995,10 @@ SQLRETURN Statement::NumResultCols(SQLSMALLINT* out_count)
     {
         return stateCode;
     }
-    if (STATE_S3 == m_stateId)
-    {
-        // The columns of a prepared result set are known once it runs.
-        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
-                                -1, -1);
-        return SQL_ERROR;
-    }
     if (nullptr != out_count)
     {
-        *out_count = (nullptr == m_cursor) ? 0 : static_cast<SQLSMALLINT>(m_cursor->GetColumnCount());
+        DSI::IColumns* columns = GetCurrentColumns();
+        *out_count = (nullptr == columns) ? 0 : static_cast<SQLSMALLINT>(columns->GetColumnCount());
     }
     return SQL_SUCCESS;
 }
@@ -938,60 +1037,13 @@ SQLRETURN Statement::Fetch()
     {
         return stateCode;
     }
-    if (nullptr == m_cursor)
-    {
-        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
-                                varav_wstring("InvalidCursorState"), -1, -1);
-        return SQL_ERROR;
-    }
-    RowsetRequest request;
     DescValue value;
-    AppDescriptor& ard = GetARD();
-    ard.GetValue(0, SQL_DESC_ARRAY_SIZE, value);
-    request.rowsetSize = static_cast<SQLULEN>(value.number);
-    ard.GetValue(0, SQL_DESC_BIND_TYPE, value);
-    request.bindType = static_cast<SQLULEN>(value.number);
-    ard.GetValue(0, SQL_DESC_BIND_OFFSET_PTR, value);
-    request.bindOffset = static_cast<const SQLLEN*>(value.pointer);
+    GetARD().GetValue(0, SQL_DESC_ARRAY_SIZE, value);
+    const SQLULEN rowsetSize = static_cast<SQLULEN>(value.number);
     GetIRD().GetValue(0, SQL_DESC_ARRAY_STATUS_PTR, value);
-    request.rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
+    SQLUSMALLINT* const rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
     GetIRD().GetValue(0, SQL_DESC_ROWS_PROCESSED_PTR, value);
-    request.rowsFetched = static_cast<SQLULEN*>(value.pointer);
-    ard.GetValue(0, SQL_DESC_COUNT, value);
-    const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
-    for (SQLSMALLINT column = 1; column <= count; ++column)
-    {
-        ard.GetValue(column, SQL_DESC_DATA_PTR, value);
-        const SQLPOINTER data = value.pointer;
-        ard.GetValue(column, SQL_DESC_OCTET_LENGTH_PTR, value);
-        SQLLEN* const octetLength = static_cast<SQLLEN*>(value.pointer);
-        ard.GetValue(column, SQL_DESC_INDICATOR_PTR, value);
-        SQLLEN* const indicator = static_cast<SQLLEN*>(value.pointer);
-        if ((nullptr == data) && (nullptr == octetLength) && (nullptr == indicator))
-        {
-            continue; // not bound
-        }
-        ColumnBinding binding = {static_cast<uint16_t>(column), 0, data, 0, octetLength, indicator};
-        ard.GetValue(column, SQL_DESC_CONCISE_TYPE, value);
-        binding.cType = static_cast<int16_t>(value.number);
-        ard.GetValue(column, SQL_DESC_OCTET_LENGTH, value);
-        binding.bufferLength = value.number;
-        request.bindings.push_back(binding);
-    }
-    try
-    {
-        const SQLRETURN code = m_cursor->FetchRowset(request);
-        if ((SQL_SUCCESS == code) || (SQL_SUCCESS_WITH_INFO == code))
-        {
-            m_stateId = STATE_S6;
-        }
-        return code;
-    }
-    catch (ErrorException& e)
-    {
-        m_diagnostics.PostError(e);
-        return SQL_ERROR;
-    }
+    return FetchRows(rowsetSize, rowStatus, static_cast<SQLULEN*>(value.pointer), STATE_S6);
 }
 
 SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPOINTER out_value,
@@ -1054,14 +1106,7 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     {
         return stateCode;
     }
-    if (nullptr == m_cursor)
-    {
-        // The columns of a prepared result set are known once it runs.
-        m_diagnostics.PostError(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"),
-                                -1, -1);
-        return SQL_ERROR;
-    }
-    DSI::IColumns* columns = m_result->GetSelectColumns();
+    DSI::IColumns* columns = GetCurrentColumns();
     if ((0 == in_column) || (nullptr == columns) || (in_column > columns->GetColumnCount()))
     {
         m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
@@ -1113,6 +1158,611 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
                                   varav_wstring("StrRightTruncWarn"), -1, -1);
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+QueryExecutor& Statement::GetQueryExecutor()
+{
+    if ((nullptr == m_queryExecutor) || (m_queryExecutorFor != m_executor.Get()))
+    {
+        if (nullptr == m_executor.Get())
+        {
+            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        }
+        m_queryExecutor.reset(new QueryExecutor(
+            *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
+            [this]() -> ImplParamDescriptor& { return GetIPD(); }));
+        m_queryExecutorFor = m_executor.Get();
+    }
+    return *m_queryExecutor;
+}
+
+SQLRETURN Statement::StartExecution()
+{
+    QueryExecutor& executor = GetQueryExecutor();
+    {
+        CriticalSectionGuard apdGuard(GetAPD().GetLock());
+        CriticalSectionGuard ipdGuard(GetIPD().GetLock());
+        executor.Reset();
+        executor.CheckExecuteErrors();
+        if (executor.FindNextNeedDataParam())
+        {
+            m_stateId = STATE_S8;
+            return SQL_NEED_DATA;
+        }
+    }
+    return RunExecutor();
+}
+
+void Statement::LeaveNeedData()
+{
+    if ((nullptr != m_queryExecutor) && (m_queryExecutorFor == m_executor.Get()))
+    {
+        m_queryExecutor->CancelExecute();
+    }
+    m_cursor.reset();
+    // A prepared statement goes back to its prepared state, a direct one to S1.
+    CloseResult();
+}
+
+SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_NUM_PARAMS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (nullptr == m_executor.Get())
+    {
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
+    }
+    const uint16_t count = GetQueryExecutor().GetNumParams();
+    if (nullptr != out_count)
+    {
+        *out_count = static_cast<SQLSMALLINT>(count);
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type, SQLULEN* out_size,
+                                   SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_DESCRIBE_PARAM);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1,
+                                -1);
+        return SQL_ERROR;
+    }
+    ImplParamDescriptor& ipd = GetIPD();
+    const SQLSMALLINT record = static_cast<SQLSMALLINT>(in_number);
+    SQLSMALLINT type = SQL_UNKNOWN_TYPE;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+    if (ipd.HasRecord(record))
+    {
+        DescValue value;
+        ipd.GetValue(record, SQL_DESC_CONCISE_TYPE, value);
+        type = static_cast<SQLSMALLINT>(value.number);
+        ipd.GetValue(record, SQL_DESC_NULLABLE, value);
+        nullable = static_cast<SQLSMALLINT>(value.number);
+        const bool isApproximate = (SQL_FLOAT == type) || (SQL_REAL == type) || (SQL_DOUBLE == type);
+        const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
+        ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
+        size = static_cast<SQLULEN>(value.number);
+        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) || (SQL_TYPE_TIMESTAMP == type) ||
+            (SQL_INTERVAL_SECOND == type) || (SQL_INTERVAL_DAY_TO_SECOND == type) ||
+            (SQL_INTERVAL_HOUR_TO_SECOND == type) || (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        {
+            ipd.GetValue(record, SQL_DESC_PRECISION, value);
+            digits = static_cast<SQLSMALLINT>(value.number);
+        }
+        else if (isExact)
+        {
+            ipd.GetValue(record, SQL_DESC_SCALE, value);
+            digits = static_cast<SQLSMALLINT>(value.number);
+        }
+    }
+    if (nullptr != out_type)
+    {
+        *out_type = type;
+    }
+    if (nullptr != out_size)
+    {
+        *out_size = size;
+    }
+    if (nullptr != out_digits)
+    {
+        *out_digits = digits;
+    }
+    if (nullptr != out_nullable)
+    {
+        *out_nullable = nullable;
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN Statement::ParamData(SQLPOINTER* out_token)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PARAM_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    try
+    {
+        QueryExecutor& executor = GetQueryExecutor();
+        if ((STATE_S10 == m_stateId) && !executor.FindNextNeedDataParam())
+        {
+            // Every value came: the execution runs and finishes as any execution does.
+            m_diagnostics.Clear();
+            return m_diagnostics.AdjustReturnCode(RunExecutor());
+        }
+        const SQLPOINTER token = executor.GetNeedDataPtr();
+        if (nullptr != out_token)
+        {
+            *out_token = token;
+        }
+        m_stateId = STATE_S9;
+        return SQL_NEED_DATA;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        LeaveNeedData();
+        return SQL_ERROR;
+    }
+}
+
+SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_PUT_DATA);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    try
+    {
+        GetQueryExecutor().PutData(in_data, in_lengthOrIndicator);
+        m_stateId = STATE_S10;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        LeaveNeedData();
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+
+// ---- Results and the cursor over them ----
+
+namespace
+{
+
+// Fields an application may not ask of a result column.
+bool IsColumnAttributeField(SQLUSMALLINT in_field)
+{
+    switch (in_field)
+    {
+    case SQL_DESC_ARRAY_STATUS_PTR:
+    case SQL_DESC_DATETIME_INTERVAL_PRECISION:
+    case SQL_DESC_ROWS_PROCESSED_PTR:
+    case SQL_DESC_DATETIME_INTERVAL_CODE:
+    case SQL_DESC_ALLOC_TYPE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool IsApproximateType(SQLSMALLINT in_type)
+{
+    return (SQL_FLOAT == in_type) || (SQL_REAL == in_type) || (SQL_DOUBLE == in_type);
+}
+
+bool IsCharacterOrBinaryColumn(SQLSMALLINT in_type)
+{
+    switch (in_type)
+    {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The ODBC 2 column attributes that have no field of the same number.
+SQLUSMALLINT MapOdbc2Field(SQLUSMALLINT in_field, SQLSMALLINT in_type)
+{
+    switch (in_field)
+    {
+    case SQL_COLUMN_COUNT:
+        return SQL_DESC_COUNT;
+    case SQL_COLUMN_NAME:
+        return SQL_DESC_NAME;
+    case SQL_COLUMN_NULLABLE:
+        return SQL_DESC_NULLABLE;
+    case SQL_COLUMN_LENGTH:
+        return SQL_DESC_OCTET_LENGTH;
+    case SQL_COLUMN_PRECISION:
+        return IsCharacterOrBinaryColumn(in_type) ? SQL_DESC_LENGTH : SQL_DESC_PRECISION;
+    case SQL_COLUMN_SCALE:
+        return SQL_DESC_SCALE;
+    default:
+        return in_field;
+    }
+}
+
+} // namespace
+
+DSI::IColumns* Statement::GetCurrentColumns()
+{
+    if ((nullptr != m_cursor) && (nullptr != m_result))
+    {
+        return m_result->GetSelectColumns();
+    }
+    if ((STATE_S3 != m_stateId) || (nullptr == m_executor.Get()) || (nullptr == m_executor->GetResults()))
+    {
+        return nullptr;
+    }
+    DSI::IResult* result = m_executor->GetResults()->GetCurrentResult();
+    if ((nullptr == result) || (DSI::DSI_RESULT_SET != result->GetResultType()))
+    {
+        return nullptr;
+    }
+    return result->GetSelectColumns();
+}
+
+bool Statement::IsPastResultColumns(SQLUSMALLINT in_column, SQLULEN in_maximum)
+{
+    DSI::IColumns* columns = GetCurrentColumns();
+    if (nullptr != columns)
+    {
+        // A result set, open or described: its columns, within the data source's limit.
+        SQLULEN limit = columns->GetColumnCount();
+        if ((0 != in_maximum) && (in_maximum <= limit))
+        {
+            limit = in_maximum;
+        }
+        return in_column > limit;
+    }
+    // A statement that makes no result set has no column to bind, where the data source
+    // limits columns at all.
+    return (nullptr != m_executor.Get()) && (0 != in_maximum);
+}
+
+void Statement::DescribePrepared()
+{
+    DSI::IResults* results = (nullptr == m_executor.Get()) ? nullptr : m_executor->GetResults();
+    DSI::IResult* result = nullptr;
+    if (nullptr != results)
+    {
+        // The first result is the one the next run opens.
+        results->Reset();
+        result = results->GetCurrentResult();
+    }
+    GetIRD().PopulateRecords(((nullptr != result) && (DSI::DSI_RESULT_SET == result->GetResultType()))
+                                 ? result->GetSelectColumns()
+                                 : nullptr);
+}
+
+void Statement::OpenResult(DSI::IResult* in_result)
+{
+    if (DSI::DSI_RESULT_SET == in_result->GetResultType())
+    {
+        m_cursor.reset(new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
+                                             !m_connection.IsGetDataInAnyOrder(),
+                                             m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
+        GetIRD().PopulateRecords(in_result->GetSelectColumns());
+        m_stateId = STATE_S5;
+    }
+    else
+    {
+        GetIRD().PopulateRecords(nullptr);
+        m_stateId = STATE_S4;
+    }
+    m_result = in_result;
+}
+
+SQLRETURN Statement::FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus, SQLULEN* in_rowsFetched,
+                               StatementStateId in_nextState)
+{
+    if (nullptr == m_cursor)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidCursorState"), -1, -1);
+        return SQL_ERROR;
+    }
+    RowsetRequest request;
+    DescValue value;
+    AppDescriptor& ard = GetARD();
+    CriticalSectionGuard ardGuard(ard.GetLock());
+    request.rowsetSize = in_rowsetSize;
+    ard.GetValue(0, SQL_DESC_BIND_TYPE, value);
+    request.bindType = static_cast<SQLULEN>(value.number);
+    ard.GetValue(0, SQL_DESC_BIND_OFFSET_PTR, value);
+    request.bindOffset = static_cast<const SQLLEN*>(value.pointer);
+    request.rowStatus = in_rowStatus;
+    request.rowsFetched = in_rowsFetched;
+    ard.GetValue(0, SQL_DESC_COUNT, value);
+    const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
+    for (SQLSMALLINT column = 1; column <= count; ++column)
+    {
+        ard.GetValue(column, SQL_DESC_DATA_PTR, value);
+        const SQLPOINTER data = value.pointer;
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH_PTR, value);
+        SQLLEN* const octetLength = static_cast<SQLLEN*>(value.pointer);
+        ard.GetValue(column, SQL_DESC_INDICATOR_PTR, value);
+        SQLLEN* const indicator = static_cast<SQLLEN*>(value.pointer);
+        if ((nullptr == data) && (nullptr == octetLength) && (nullptr == indicator))
+        {
+            continue; // not bound
+        }
+        ColumnBinding binding = {static_cast<uint16_t>(column), 0, data, 0, octetLength, indicator};
+        ard.GetValue(column, SQL_DESC_CONCISE_TYPE, value);
+        binding.cType = static_cast<int16_t>(value.number);
+        ard.GetValue(column, SQL_DESC_OCTET_LENGTH, value);
+        binding.bufferLength = value.number;
+        request.bindings.push_back(binding);
+    }
+    try
+    {
+        const SQLRETURN code = m_cursor->FetchRowset(request);
+        // A fetch that answers, past the end included, leaves the cursor positioned.
+        m_stateId = in_nextState;
+        return code;
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+}
+
+SQLRETURN Statement::FetchScroll(SQLSMALLINT in_orientation, SQLLEN)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_FETCH_SCROLL);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (SQL_FETCH_NEXT != in_orientation)
+    {
+        // The cursor only moves forward.
+        m_diagnostics.PostError(DIAG_FETCH_TYPE_OUT_OF_RANGE, ODBC_COMPONENT_ID,
+                                varav_wstring("FetchTypeNotSupported"), -1, -1);
+        return SQL_ERROR;
+    }
+    DescValue value;
+    GetARD().GetValue(0, SQL_DESC_ARRAY_SIZE, value);
+    const SQLULEN rowsetSize = static_cast<SQLULEN>(value.number);
+    GetIRD().GetValue(0, SQL_DESC_ARRAY_STATUS_PTR, value);
+    SQLUSMALLINT* const rowStatus = static_cast<SQLUSMALLINT*>(value.pointer);
+    GetIRD().GetValue(0, SQL_DESC_ROWS_PROCESSED_PTR, value);
+    return FetchRows(rowsetSize, rowStatus, static_cast<SQLULEN*>(value.pointer), STATE_S6);
+}
+
+SQLRETURN Statement::ExtendedFetch(SQLUSMALLINT in_orientation, SQLLEN, SQLULEN* out_rowCount,
+                                   SQLUSMALLINT* out_rowStatus)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_EXTENDED_FETCH);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    if (SQL_FETCH_NEXT != in_orientation)
+    {
+        m_diagnostics.PostError(DIAG_FETCH_TYPE_OUT_OF_RANGE, ODBC_COMPONENT_ID,
+                                varav_wstring("FetchTypeNotSupported"), -1, -1);
+        return SQL_ERROR;
+    }
+    SQLULEN fetched = 0;
+    const SQLRETURN code =
+        FetchRows(m_attributes->GetValue(SQL_ROWSET_SIZE), out_rowStatus, &fetched, STATE_S7);
+    if (nullptr != out_rowCount)
+    {
+        *out_rowCount = fetched;
+    }
+    return code;
+}
+
+SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_column, SQLUSMALLINT in_field,
+                                  SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+                                  SQLLEN* out_number)
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_COL_ATTRIBUTE);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    DSI::IColumns* columns = GetCurrentColumns();
+    const SQLSMALLINT count = (nullptr == columns) ? 0 : static_cast<SQLSMALLINT>(columns->GetColumnCount());
+    if ((SQL_DESC_COUNT == in_field) || (SQL_COLUMN_COUNT == in_field))
+    {
+        if (nullptr != out_number)
+        {
+            *out_number = count;
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = 4;
+        }
+        return SQL_SUCCESS;
+    }
+    if ((STATE_S2 == m_stateId) || (STATE_S4 == m_stateId))
+    {
+        // Only the count describes a statement without a result set.
+        m_diagnostics.PostError(DIAG_PREP_STMT_NOT_CURSOR_SPEC, ODBC_COMPONENT_ID,
+                                varav_wstring("PreparedStmtNotCursorSpec"), -1, -1);
+        return SQL_ERROR;
+    }
+    if (!IsColumnAttributeField(in_field))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidColAttrFieldIdent"), -1, -1);
+        return SQL_ERROR;
+    }
+    if ((0 == in_column) || (in_column > count))
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
+        return SQL_ERROR;
+    }
+    DSI::IColumn* column = columns->GetColumn(static_cast<uint16_t>(in_column - 1));
+    const SQLSMALLINT type = column->GetMetadata()->GetSqlType();
+    SQLUSMALLINT field = MapOdbc2Field(in_field, type);
+    if ((SQL_DESC_LENGTH == field) && IsApproximateType(type))
+    {
+        field = SQL_DESC_PRECISION;
+    }
+    else if ((SQL_DESC_OCTET_LENGTH == field) && ((SQL_DECIMAL == type) || (SQL_NUMERIC == type)))
+    {
+        field = SQL_DESC_DISPLAY_SIZE;
+    }
+    const DescriptorFieldInfo* info = DescriptorFieldTable::Find(static_cast<SQLSMALLINT>(field));
+    if ((nullptr == info) || (DESC_FIELD_POINTER == info->type) || info->isHeader)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_DESC_FIELD_ID, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidDescFieldIdent"), -1, -1);
+        return SQL_ERROR;
+    }
+    try
+    {
+        DescValue value;
+        ImplRowDescriptor::GetRecordField(*column, static_cast<SQLSMALLINT>(field), value);
+        SQLSMALLINT length = 4;
+        if (DESC_FIELD_STRING == info->type)
+        {
+            SQLLEN fullLength = 0;
+            bool isTruncated =
+                EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength, true, fullLength);
+            length = EncodedTextWriter::ToSmallLength(fullLength, isTruncated);
+            if (isTruncated && (nullptr != out_text))
+            {
+                m_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                          varav_wstring("StrRightTruncWarn"), -1, -1);
+            }
+        }
+        else if (nullptr != out_number)
+        {
+            *out_number = value.number;
+        }
+        if (nullptr != out_length)
+        {
+            *out_length = length;
+        }
+    }
+    catch (ErrorException& e)
+    {
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+SQLRETURN Statement::MoreResults()
+{
+    {
+        CriticalSectionGuard guard(m_lock);
+        const SQLRETURN stateCode = CheckState(OP_MORE_RESULTS);
+        if (SQL_SUCCESS != stateCode)
+        {
+            return stateCode;
+        }
+    }
+    // Outside the statement lock: the connection's lock comes first.
+    if (!m_connection.BeginStatementTransaction(m_diagnostics))
+    {
+        return SQL_ERROR;
+    }
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_MORE_RESULTS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    DSI::IResults* results = (nullptr == m_executor.Get()) ? nullptr : m_executor->GetResults();
+    if (nullptr == results)
+    {
+        return SQL_NO_DATA;
+    }
+    const bool wasCursor = (nullptr != m_cursor);
+    try
+    {
+        if (wasCursor)
+        {
+            m_cursor.reset();
+            m_result->CloseCursor();
+        }
+        GetIRD().PopulateRecords(nullptr);
+        m_result = nullptr;
+        DSI::IResult* next = results->Next() ? results->GetCurrentResult() : nullptr;
+        if (nullptr == next)
+        {
+            if (m_isPrepared)
+            {
+                m_stateId = wasCursor ? STATE_S3 : STATE_S2;
+                DescribePrepared();
+            }
+            else
+            {
+                m_executor = AutoPtr<DSI::IQueryExecutor>();
+                m_stateId = STATE_S1;
+            }
+            return SQL_NO_DATA;
+        }
+        OpenResult(next);
+    }
+    catch (ErrorException& e)
+    {
+        m_cursor.reset();
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)
+{
+    CriticalSectionGuard guard(m_lock);
+    if ((STATE_S1 == m_stateId) || (STATE_S8 <= m_stateId))
+    {
+        return;
+    }
+    if (SQL_CB_DELETE == in_behavior)
+    {
+        // Prepared statements go too.
+        m_cursor.reset();
+        DropResult();
+        return;
+    }
+    if ((SQL_CB_CLOSE == in_behavior) && (STATE_S2 != m_stateId) && (STATE_S3 != m_stateId))
+    {
+        CloseResult();
+    }
 }
 
 } // namespace ODBC

@@ -3,7 +3,12 @@
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDriver.h"
+#include "DSI/IStatement.h"
+#include "DSI/DSIStmtProperties.h"
+#include "ODBC/Attributes.h"
 #include "ODBC/AppDescriptor.h"
+#include "ODBC/CInterfaceUtilities.h"
+#include "ODBC/EncodedTextWriter.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/ImplParamDescriptor.h"
@@ -95,11 +100,46 @@ bool IsAsyncModeSupported()
     }
 }
 
+// A number of any integer type as the unsigned native width of statement attributes.
+SQLULEN AsNumber(const AttributeData& in_value)
+{
+    switch (in_value.GetType())
+    {
+    case ATTR_POINTER:
+        return in_value.GetPointerValue();
+    case ATTR_INT32:
+        return static_cast<SQLULEN>(static_cast<SQLLEN>(in_value.GetInt32Value()));
+    case ATTR_UINT32:
+        return in_value.GetUInt32Value();
+    case ATTR_INT16:
+        return static_cast<SQLULEN>(static_cast<SQLLEN>(in_value.GetInt16Value()));
+    case ATTR_UINT16:
+        return in_value.GetUInt16Value();
+    case ATTR_INT_NATIVE:
+        return static_cast<SQLULEN>(in_value.GetIntNativeValue());
+    case ATTR_UINT_NATIVE:
+        return in_value.GetUIntNativeValue();
+    default:
+        throw ODBCInternalException(L"AttrTypeNotSupported");
+    }
+}
+
+DSI::DSIStmtPropertyKey DSIKeyOf(SQLINTEGER in_attribute)
+{
+    DSI::DSIStmtPropertyKey key;
+    if (!DSI::DSIStmtProperties::GetInstance().MapStmtAttrKeyToDSIStmtPropKey(in_attribute, key))
+    {
+        throw ODBCInternalException(L"UnknownAttribute");
+    }
+    return key;
+}
+
 } // namespace
 
 StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in_connection)
     : m_statement(in_statement), m_connection(in_connection)
 {
+    DSI::IStatement* const dsiStatement = GetDSIStatement();
     for (const StatementAttributeInfo* info = StatementAttributesInfo::Begin();
          info != StatementAttributesInfo::End(); ++info)
     {
@@ -111,15 +151,30 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
             if (nullptr != inherited)
             {
                 GetDescriptor(info->descriptor)
-                    .SetHeaderValue(info->headerField, DescValue::Number(static_cast<SQLLEN>(
-                                                           (ATTR_UINT32 == inherited->GetType())
-                                                               ? inherited->GetUInt32Value()
-                                                               : inherited->GetUIntNativeValue())));
+                    .SetHeaderValue(info->headerField,
+                                    DescValue::Number(static_cast<SQLLEN>(AsNumber(*inherited))));
             }
             continue;
         }
         if ((STMT_ATTR_ODBC != info->storage) && (STMT_ATTR_DSI != info->storage))
         {
+            continue;
+        }
+        if ((STMT_ATTR_DSI == info->storage) && (nullptr != dsiStatement))
+        {
+            // The store keeps its own defaults unless the connection carries a value the store
+            // takes as it is.
+            const AttributeData* inherited = in_connection.GetStatementDefault(info->attribute);
+            if (nullptr != inherited)
+            {
+                const DSI::DSIStmtPropertyKey key = DSIKeyOf(info->attribute);
+                std::unique_ptr<AttributeData> value(
+                    AttributeData::MakeNewUIntNativeAttributeData(AsNumber(*inherited)));
+                if (dsiStatement->IsValueSupported(key, value.get()))
+                {
+                    dsiStatement->SetProperty(key, value.release());
+                }
+            }
             continue;
         }
         SQLULEN value = info->defaultValue;
@@ -134,9 +189,7 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
             const AttributeData* inherited = in_connection.GetStatementDefault(info->attribute);
             if (nullptr != inherited)
             {
-                const SQLULEN candidate = (ATTR_UINT32 == inherited->GetType())
-                                              ? inherited->GetUInt32Value()
-                                              : inherited->GetUIntNativeValue();
+                const SQLULEN candidate = AsNumber(*inherited);
                 if (IsValueSupported(info->attribute, candidate))
                 {
                     value = candidate;
@@ -145,6 +198,13 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
         }
         m_values[info->attribute] = value;
     }
+}
+
+StatementAttributes::~StatementAttributes() = default;
+
+DSI::IStatement* StatementAttributes::GetDSIStatement()
+{
+    return m_statement.GetDSIStatement();
 }
 
 void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
@@ -207,19 +267,119 @@ Descriptor& StatementAttributes::GetDescriptor(StmtAttrDescriptor in_which)
 SQLULEN StatementAttributes::GetValue(SQLINTEGER in_attribute)
 {
     CriticalSectionGuard guard(m_lock);
+    const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
+    DSI::IStatement* const dsiStatement = GetDSIStatement();
+    if ((nullptr != info) && (STMT_ATTR_DSI == info->storage) && (nullptr != dsiStatement))
+    {
+        return AsNumber(*dsiStatement->GetProperty(DSIKeyOf(in_attribute)));
+    }
     std::map<SQLINTEGER, SQLULEN>::const_iterator found = m_values.find(in_attribute);
     return (m_values.end() == found) ? 0 : found->second;
 }
 
-void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER)
+bool StatementAttributes::IsCustomAttribute(SQLINTEGER in_attribute)
+{
+    CriticalSectionGuard guard(m_lock);
+    DSI::IStatement* const dsiStatement = GetDSIStatement();
+    return (nullptr == StatementAttributesInfo::Find(in_attribute)) && (nullptr != dsiStatement) &&
+           dsiStatement->IsCustomProperty(in_attribute);
+}
+
+AttributeType StatementAttributes::GetCustomAttributeType(SQLINTEGER in_attribute)
+{
+    if (!IsCustomAttribute(in_attribute))
+    {
+        ThrowUnknown(in_attribute);
+    }
+    CriticalSectionGuard guard(m_lock);
+    return GetDSIStatement()->GetCustomPropertyType(in_attribute);
+}
+
+void StatementAttributes::ForgetSaved(SQLINTEGER in_attribute)
+{
+    m_saved.erase(in_attribute);
+}
+
+void StatementAttributes::SetDSIAttribute(const StatementAttributeInfo& in_info, SQLULEN in_value)
+{
+    DSI::IStatement* const dsiStatement = GetDSIStatement();
+    if (nullptr == dsiStatement)
+    {
+        m_values[in_info.attribute] = in_value;
+        return;
+    }
+    const DSI::DSIStmtPropertyKey key = DSIKeyOf(in_info.attribute);
+    std::unique_ptr<AttributeData> value(AttributeData::MakeNewUIntNativeAttributeData(in_value));
+    if (dsiStatement->IsValueSupported(key, value.get()))
+    {
+        dsiStatement->SetProperty(key, value.release());
+        // What the application set stays: a value saved by an earlier substitution must not
+        // come back over it when the cursor closes.
+        ForgetSaved(in_info.attribute);
+        return;
+    }
+    if (!in_info.isModifiable)
+    {
+        Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
+    }
+    std::unique_ptr<AttributeData> similar(dsiStatement->GetNewSimilarValue(key, value.get()));
+    if (nullptr == similar)
+    {
+        Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
+    }
+    // The value in force before the first substitution since the last close is the one to put
+    // back: a second substitution must not make the first substitute permanent.
+    if (m_saved.end() == m_saved.find(in_info.attribute))
+    {
+        std::unique_ptr<AttributeData> current(dsiStatement->GetProperty(key)->Clone());
+        m_saved[in_info.attribute] = std::move(current);
+    }
+    m_statement.GetDiagManager().PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_COMPONENT_ID,
+                                             L"OptAttrValChangedWarn", -1, -1);
+    dsiStatement->SetProperty(key, similar.release());
+}
+
+void StatementAttributes::RevertToSavedSettings()
+{
+    CriticalSectionGuard guard(m_lock);
+    std::map<SQLINTEGER, std::unique_ptr<AttributeData>> saved;
+    saved.swap(m_saved);
+    DSI::IStatement* const dsiStatement = GetDSIStatement();
+    for (std::pair<const SQLINTEGER, std::unique_ptr<AttributeData>>& entry : saved)
+    {
+        DSI::DSIStmtPropertyKey key;
+        if ((nullptr == dsiStatement) ||
+            !DSI::DSIStmtProperties::GetInstance().MapStmtAttrKeyToDSIStmtPropKey(entry.first, key))
+        {
+            throw ODBCInternalException(L"RevertAttrValueToOrigFailed");
+        }
+        dsiStatement->SetProperty(key, entry.second.release());
+    }
+}
+
+void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                                       bool in_isNarrow)
 {
     CriticalSectionGuard guard(m_lock);
     const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
     const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
     if (nullptr == info)
     {
-        // No attribute of the data store's own exists yet.
-        ThrowUnknown(in_attribute);
+        // A driver-specific attribute goes to the data store when it declares it; the store
+        // owns the value and its errors pass through.
+        DSI::IStatement* const dsiStatement = GetDSIStatement();
+        if ((nullptr == dsiStatement) || !dsiStatement->IsCustomProperty(in_attribute))
+        {
+            ThrowUnknown(in_attribute);
+        }
+        const AttributeType type = dsiStatement->GetCustomPropertyType(in_attribute);
+        dsiStatement->SetCustomProperty(
+            in_attribute,
+            ((ATTR_WSTRING == type) && in_isNarrow)
+                ? AttributeData::MakeNewWStringAttributeData(
+                      CInterfaceUtilities::ReadNarrowText(static_cast<const SQLCHAR*>(in_value), in_length))
+                : Attributes::MakeNewAttrData(in_value, type, in_length));
+        return;
     }
     if (info->isReadOnly)
     {
@@ -247,6 +407,9 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
     }
     case STMT_ATTR_HANDLE:
         m_statement.SetAppDescriptor(STMT_DESC_ARD == info->descriptor, static_cast<SQLHDESC>(in_value));
+        return;
+    case STMT_ATTR_DSI:
+        SetDSIAttribute(*info, number);
         return;
     default:
         break;
@@ -278,14 +441,40 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
     m_values[in_attribute] = number;
 }
 
-void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER,
-                                       SQLINTEGER* out_length)
+void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_value,
+                                       SQLINTEGER in_bufferLength, SQLINTEGER* out_length, bool in_isNarrow)
 {
     CriticalSectionGuard guard(m_lock);
     const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
     if (nullptr == info)
     {
-        ThrowUnknown(in_attribute);
+        DSI::IStatement* const dsiStatement = GetDSIStatement();
+        if ((nullptr == dsiStatement) || !dsiStatement->IsCustomProperty(in_attribute))
+        {
+            ThrowUnknown(in_attribute);
+        }
+        // Written in the form of the type the store gives it.
+        const AttributeData& value = *dsiStatement->GetCustomProperty(in_attribute);
+        if ((ATTR_WSTRING == value.GetType()) && in_isNarrow)
+        {
+            SQLLEN length = 0;
+            const bool isTruncated =
+                EncodedTextWriter::Write(value.GetWStringValue(), varav_wstring::s_appCharEncoding, out_value,
+                                         in_bufferLength, true, length);
+            if (nullptr != out_length)
+            {
+                *out_length = static_cast<SQLINTEGER>(length);
+            }
+            if (isTruncated && (nullptr != out_value))
+            {
+                m_statement.GetDiagManager().PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_COMPONENT_ID,
+                                                         L"StrRightTruncWarn", -1, -1);
+            }
+            return;
+        }
+        Attributes::ExtractAttrData(&m_statement.GetDiagManager(), value, in_bufferLength, out_value,
+                                    out_length);
+        return;
     }
     SQLULEN number = 0;
     SQLPOINTER pointer = nullptr;
@@ -302,6 +491,13 @@ void StatementAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_v
     case STMT_ATTR_HANDLE:
         pointer = GetDescriptor(info->descriptor).GetHandle();
         break;
+    case STMT_ATTR_DSI:
+    {
+        DSI::IStatement* const dsiStatement = GetDSIStatement();
+        number = (nullptr == dsiStatement) ? m_values[in_attribute]
+                                           : AsNumber(*dsiStatement->GetProperty(DSIKeyOf(in_attribute)));
+        break;
+    }
     default:
         number = m_values[in_attribute];
         break;

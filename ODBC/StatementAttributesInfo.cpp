@@ -60,6 +60,12 @@ const StatementAttributeInfo kAttributes[] = {
     {SQL_ATTR_METADATA_ID, UIN, STMT_ATTR_ODBC, RW, FIX, STMT_DESC_NONE, 0, SQL_FALSE},
 };
 
+// Kept by a connection only.
+const StatementAttributeInfo kConnectionOptions[] = {
+    {SQL_ATTR_KEYSET_SIZE, UIN, STMT_ATTR_ODBC, RW, FIX, STMT_DESC_NONE, 0, 0},
+    {SQL_ATTR_SIMULATE_CURSOR, UIN, STMT_ATTR_ODBC, RW, FIX, STMT_DESC_NONE, 0, SQL_SC_NON_UNIQUE},
+};
+
 bool Less(const StatementAttributeInfo& in_info, SQLINTEGER in_attribute)
 {
     return in_info.attribute < in_attribute;
@@ -72,6 +78,39 @@ const StatementAttributeInfo* StatementAttributesInfo::Find(SQLINTEGER in_attrib
     const StatementAttributeInfo* found =
         std::lower_bound(std::begin(kAttributes), std::end(kAttributes), in_attribute, Less);
     return ((std::end(kAttributes) != found) && (found->attribute == in_attribute)) ? found : nullptr;
+}
+
+const StatementAttributeInfo* StatementAttributesInfo::FindOnConnection(SQLINTEGER in_attribute)
+{
+    const StatementAttributeInfo* found = Find(in_attribute);
+    if (nullptr != found)
+    {
+        return found;
+    }
+    for (const StatementAttributeInfo& option : kConnectionOptions)
+    {
+        if (option.attribute == in_attribute)
+        {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+bool StatementAttributesInfo::IsCursorAttribute(SQLINTEGER in_attribute)
+{
+    switch (in_attribute)
+    {
+    case SQL_ATTR_CURSOR_TYPE:
+    case SQL_ATTR_CONCURRENCY:
+    case SQL_ATTR_SIMULATE_CURSOR:
+    case SQL_ATTR_USE_BOOKMARKS:
+    case SQL_ATTR_CURSOR_SCROLLABLE:
+    case SQL_ATTR_CURSOR_SENSITIVITY:
+        return true;
+    default:
+        return false;
+    }
 }
 
 const StatementAttributeInfo* StatementAttributesInfo::Begin()

@@ -170,11 +170,13 @@ void POAvaticaJSONExecutionContext::PopulateParameters(DSI::IParameterManager* i
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "PopulateParameters");
     }
-    if ((nullptr != in_parameterManager) && IsParameterized())
+    if ((nullptr == in_parameterManager) || !IsParameterized())
     {
-        // The statement layer's parameter registry is not reachable from this build.
-        throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
-                             std::vector<varav_wstring>(1, varav_wstring("PopulateParameters")));
+        return;
+    }
+    for (uint16_t number = 1; number <= GetNumParams(); ++number)
+    {
+        POParameterDescriber::Register(*in_parameterManager, number, DescribeParameter(number));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Vidovev/POParameterDescriber.h"
 
+#include "DSI/Client/IParameterManager.h"
+#include "DSI/Client/IParameterSource.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Vidovev/Core/VidovevUtils.h"
 
@@ -10,6 +12,22 @@ namespace Varav
 {
 namespace Vidovev
 {
+
+void POParameterDescriber::Register(DSI::IParameterManager& io_manager, uint16_t in_number,
+                                    const POParameterDescription& in_description)
+{
+    DSI::IParameterSource* source = io_manager.RegisterParameter(in_number);
+    source->SetSQLType(in_description.m_sqlType);
+    source->SetParameterType(SQL_PARAM_INPUT);
+    source->SetUnsigned(false);
+    source->SetUnnamed(true);
+    if (in_description.m_setsPrecisionAndScale)
+    {
+        source->SetPrecision(in_description.m_precision);
+        source->SetScale(in_description.m_scale);
+    }
+    source->SetLength(in_description.m_length);
+}
 
 void POParameterDescriber::Describe(const VidovevSettings& in_settings,
                                     POParameterDescription& io_description)

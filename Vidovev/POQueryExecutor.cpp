@@ -1,11 +1,20 @@
 #include "Vidovev/POQueryExecutor.h"
 
+#include "DSI/BadDefaultParamException.h"
 #include "DSI/Client/IColumns.h"
+#include "DSI/Client/IParameterSet.h"
+#include "DSI/Client/IParameterSetIter.h"
+#include "DSI/Client/IParameterSetStatusSet.h"
+#include "DSI/Client/IParameterSource.h"
+#include "Support/IWarningListener.h"
+#include "Support/TypedDataWrapper/SqlData.h"
 #include "DSI/Client/IResult.h"
 #include "Support/DiagState.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Vidovev/IExecutionContext.h"
+
+#include <sql.h>
 
 #include <cstring>
 
@@ -47,7 +56,7 @@ POQueryExecutor::~POQueryExecutor()
     m_results.Clear();
 }
 
-uint16_t POQueryExecutor::GetNumParams() const
+uint16_t POQueryExecutor::GetNumParams()
 {
     return m_context->IsParameterized() ? m_context->GetNumParams() : 0;
 }
@@ -69,22 +78,8 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
     }
     for (size_t i = 0; i < in_sets.size(); ++i)
     {
-        try
-        {
-            m_results.AddResult(m_client.Execute(*m_context, static_cast<uint32_t>(i + 1), in_sets[i]));
-            out_statuses.push_back(PO_PARAM_SET_SUCCESS);
-        }
-        catch (ErrorException& e)
-        {
-            if (Support::DIAG_OPERATION_CANCELED == e.GetStateKey())
-            {
-                // A canceled statement runs no further set.
-                throw;
-            }
-            e.SetRowNumber(static_cast<int>(i + 1));
-            m_setErrors.push_back(e);
-            out_statuses.push_back(PO_PARAM_SET_ERROR);
-        }
+        out_statuses.push_back(RunSet(static_cast<uint32_t>(i + 1), in_sets[i]) ? PO_PARAM_SET_SUCCESS
+                                                                              : PO_PARAM_SET_ERROR);
     }
     if (0 == m_results.GetResultsCount())
     {
@@ -92,10 +87,105 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
     }
 }
 
-void POQueryExecutor::Execute()
+bool POQueryExecutor::RunSet(uint32_t in_setNumber, const std::vector<POParameterValue>& in_values)
 {
-    std::vector<POParamSetStatus> statuses;
-    Execute(std::vector<std::vector<POParameterValue>>(), statuses);
+    try
+    {
+        m_results.AddResult(m_client.Execute(*m_context, in_setNumber, in_values));
+        return true;
+    }
+    catch (ErrorException& e)
+    {
+        if (Support::DIAG_OPERATION_CANCELED == e.GetStateKey())
+        {
+            // A canceled statement runs no further set.
+            throw;
+        }
+        e.SetRowNumber(static_cast<int>(in_setNumber));
+        m_setErrors.push_back(e);
+        return false;
+    }
+}
+
+void POQueryExecutor::Execute(Support::IWarningListener* in_warnings, DSI::IParameterSetIter* in_inputs,
+                              DSI::IParameterSetIter*, DSI::IParameterSetStatusSet* in_statuses)
+{
+    if (m_log.GetLogLevel() > Support::LOG_DEBUG)
+    {
+        m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Execute");
+    }
+    m_results.Clear();
+    m_setErrors.clear();
+    if (!m_context->IsParameterized() || in_inputs->IsEmpty())
+    {
+        m_results.AddResult(m_client.Execute(*m_context, 1, std::vector<POParameterValue>()));
+        return;
+    }
+    std::vector<DSI::IParameterSource*> sources;
+    while (in_inputs->Next())
+    {
+        const uint32_t set = in_inputs->GetParameterSetIndex();
+        DSI::IParameterSet* parameters = in_inputs->GetParameterSet();
+        parameters->GetParamSources(sources);
+        // A value per parameter number; a parameter sent at execution has no value here, the
+        // client reads its pieces from the cache under (set, number).
+        std::vector<POParameterValue> values(parameters->GetTotalNumParams(), POParameterValue{SQL_VARCHAR, nullptr});
+        for (DSI::IParameterSource* source : sources)
+        {
+            const uint16_t number = source->GetParameterNumber();
+            if (source->IsInputDefaultValue())
+            {
+                throw DSI::BadDefaultParamException(varav_wstring("DefaultParamNotAllowed"),
+                                                    std::vector<varav_wstring>(1, varav_wstring(std::to_string(number))),
+                                                    static_cast<int>(set), static_cast<int>(number));
+            }
+            if ((0 == number) || (number > values.size()))
+            {
+                continue;
+            }
+            Support::SqlData* value = source->IsPushedValue() ? nullptr : source->GetInputSqlData();
+            if ((nullptr != value) && value->IsNull())
+            {
+                value = nullptr;
+            }
+            values[number - 1] = POParameterValue{source->GetSqlType(), value};
+        }
+        if (RunSet(set, values))
+        {
+            in_statuses->SetStatus(set, DSI::DSI_PARAM_SET_SUCCESS);
+        }
+        else
+        {
+            in_statuses->SetStatus(set, DSI::DSI_PARAM_SET_ERROR);
+        }
+    }
+    if ((0 == m_results.GetResultsCount()) && !m_setErrors.empty())
+    {
+        // Nothing ran: the first failure ends the execution, the others are told beside it.
+        for (size_t i = 1; i < m_setErrors.size(); ++i)
+        {
+            in_warnings->PostError(m_setErrors[i]);
+        }
+        throw m_setErrors.front();
+    }
+    for (ErrorException& error : m_setErrors)
+    {
+        in_warnings->PostError(error);
+    }
+}
+
+void POQueryExecutor::PushParamData(uint32_t in_setNumber, DSI::IParameterSource* in_piece)
+{
+    if (in_piece->IsInputDefaultValue())
+    {
+        const uint16_t number = in_piece->GetParameterNumber();
+        throw DSI::BadDefaultParamException(varav_wstring("DefaultParamNotAllowed"),
+                                            std::vector<varav_wstring>(1, varav_wstring(std::to_string(number))),
+                                            static_cast<int>(in_setNumber), static_cast<int>(number));
+    }
+    uint32_t length = in_piece->GetLength();
+    const void* data = in_piece->GetInputData(length);
+    PushParamData(in_setNumber, in_piece->GetParameterNumber(), in_piece->GetSqlType(), data, length);
 }
 
 void POQueryExecutor::PopulateParameters(DSI::IParameterManager* in_manager)

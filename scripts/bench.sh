@@ -6,11 +6,12 @@
 #       BENCH_CPU (core, default the last one), BENCH_REPETITIONS (default 5), BENCH_MIN_TIME
 #       (seconds per repetition, default 0.2), BENCH_FILTER (a benchmark regex), BENCH_BINARY
 #       (run this program instead of building).
-#   scripts/bench.sh fetch         the driver's fetch (fetch thread on and off) against a raw
-#       client over protocol buffers, ROWS rows (default 1000000) in frames of FRAME rows
-#       (default 1000), three alternating rounds, medians. The server runs on cores 0-1 and the
-#       clients on 2-3 when taskset is there. SERIALIZATION=JSON measures the same over JSON
-#       (the driver's JSON client against a raw JSON client; default PROTOBUF).
+#   scripts/bench.sh fetch         the driver's fetch (fetch thread on and off), at the client
+#       level and through unixODBC with bound columns, against a raw client over protocol
+#       buffers, ROWS rows (default 1000000) in frames of FRAME rows (default 1000), three
+#       alternating rounds, medians. The server runs on cores 0-1 and the clients on 2-3 when
+#       taskset is there. SERIALIZATION=JSON measures the same over JSON (the driver's JSON
+#       client against a raw JSON client; default PROTOBUF).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -24,8 +25,10 @@ case "$serialization" in
   JSON) json=(--json) ;;
   *) echo "bench: SERIALIZATION is PROTOBUF or JSON" >&2; exit 2 ;;
 esac
-"$root/scripts/build.sh" x86_64 FetchBench >/dev/null
+"$root/scripts/build.sh" x86_64 FetchBench OdbcFetchBench vidovevodbc >/dev/null
+driver="$root/build/x86_64/libvidovevodbc.so"
 bench="$root/build/x86_64/Bench/FetchBench"
+odbc_bench="$root/build/x86_64/Bench/OdbcFetchBench"
 state=$(mktemp -d)
 server="$root/Tests/EndToEnd/server/avatica-server.sh"
 pin_server=() pin_client=()
@@ -34,12 +37,18 @@ if command -v taskset >/dev/null && [ "$(nproc)" -ge 4 ]; then
 fi
 cleanup() { "$server" stop --state-dir "$state" >/dev/null 2>&1 || true; rm -rf "$state"; }
 trap cleanup EXIT
-url=$("${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization "$serialization" --data typed | tail -1)
+# A million rows of ten columns do not fit the test server's default heap.
+url=$(VARAV_E2E_SERVER_HEAP=${VARAV_E2E_SERVER_HEAP:-4g} "${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization "$serialization" --data typed | tail -1)
 "$bench" --url "$url" --rows "$rows" --setup "${json[@]}"
 results="$state/results"
 for round in 1 2 3; do
-  for mode in driver driver-nodb raw; do
-    "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" "${json[@]}" | tee -a "$results"
+  for mode in driver driver-nodb odbc odbc-nodb raw; do
+    case "$mode" in
+      odbc*) "${pin_client[@]}" "$odbc_bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" \
+               --driver "$driver" | tee -a "$results" ;;
+      *) "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" "${json[@]}" \
+           | tee -a "$results" ;;
+    esac
   done
 done
 python3 - "$results" <<'PY'
@@ -54,6 +63,8 @@ for m, v in med.items():
     print(f"median {m}: wall {v['wall_s']:.3f} s, cpu {v['cpu_s']:.3f} s, peak RSS {v['peak_rss_mib']:.1f} MiB")
 print(f"driver/raw wall ratio: {med['driver']['wall_s'] / med['raw']['wall_s']:.2f}")
 print(f"fetch thread off/on wall ratio: {med['driver-nodb']['wall_s'] / med['driver']['wall_s']:.2f}")
+print(f"unixODBC/raw wall ratio: {med['odbc']['wall_s'] / med['raw']['wall_s']:.2f}")
+print(f"unixODBC fetch thread off/on wall ratio: {med['odbc-nodb']['wall_s'] / med['odbc']['wall_s']:.2f}")
 PY
 }
 

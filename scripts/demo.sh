@@ -1,27 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the driver (x86_64), starts the bundled Avatica test server
-# over the scott sample schema on 127.0.0.1 and shows a sample session against it, then stops
-# the server.
+# Installs what is needed, builds the driver (x86_64), starts the bundled test server in the
+# Vidovev dialect (Avatica protocol buffers) over the scott sample schema on 127.0.0.1 and
+# runs an isql session through unixODBC against it (a DSN in a temporary odbc.ini), then
+# stops the server.
 #
-# Until ODBC statements run SQL, the session talks to the server directly (Avatica JSON over
-# HTTP), the same requests the driver will send. VARAV_DEMO_ODBC=1 runs the session through
-# unixODBC instead (isql, with a DSN in a temporary odbc.ini).
-# VARAV_DEMO_SERIALIZATION picks the server's serialisation: JSON (the default) or PROTOBUF;
-# the same DSN reaches either, the driver choosing the protocol as it connects. The direct
-# session speaks JSON only.
+# VARAV_DEMO_SERIALIZATION=JSON serves the same session in Avatica JSON instead (default
+# PROTOBUF): the same DSN reaches either, the driver choosing the protocol as it connects.
+# VARAV_DEMO_DIRECT=1 shows instead the Avatica requests themselves, talking JSON to a stock
+# Avatica server directly, without the driver.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-serialization=${VARAV_DEMO_SERIALIZATION:-JSON}
+serialization=${VARAV_DEMO_SERIALIZATION:-PROTOBUF}
 case "$serialization" in
-  JSON) ;;
-  PROTOBUF)
-    if [ "${VARAV_DEMO_ODBC:-0}" != 1 ] || [ "${VARAV_DEMO_DIRECT:-0}" = 1 ]; then
-      echo "demo: the direct session speaks JSON; VARAV_DEMO_SERIALIZATION=PROTOBUF needs VARAV_DEMO_ODBC=1" >&2
-      exit 2
-    fi ;;
-  *) echo "demo: VARAV_DEMO_SERIALIZATION is JSON or PROTOBUF" >&2; exit 2 ;;
+  PROTOBUF | JSON) ;;
+  *) echo "demo: VARAV_DEMO_SERIALIZATION is PROTOBUF or JSON" >&2; exit 2 ;;
 esac
 
 echo "=== installing dependencies"
@@ -36,8 +30,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vidovev-demo.XXXXXX")
 trap '"$server" stop --state-dir "$work/server" || true; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-echo "=== starting the Avatica test server ($serialization) over the scott sample schema"
-url=$("$server" start --serialization "$serialization" --data scott --state-dir "$work/server" --lifetime 1800)
+if [ "${VARAV_DEMO_DIRECT:-0}" = 1 ]; then
+  echo "=== starting the Avatica test server (JSON) over the scott sample schema"
+  url=$("$server" start --serialization JSON --data scott --state-dir "$work/server" --lifetime 1800)
+else
+  echo "=== starting the Vidovev-dialect test server ($serialization) over the scott sample schema"
+  url=$("$server" start --dialect vidovev --serialization "$serialization" --data scott --state-dir "$work/server" \
+    --lifetime 1800)
+fi
 port=${url#http://127.0.0.1:}
 port=${port%/}
 echo "server: $url"
@@ -45,7 +45,6 @@ echo "server: $url"
 sql='SELECT * FROM "SCOTT"."EMP" ORDER BY "EMPNO"'
 
 # ---- ODBC session -------------------------------------------------------------------------
-# The session through the driver manager, used as soon as the driver exports SQLDriverConnect.
 odbc_session() {
   cat >"$work/odbcinst.ini" <<INI
 [Vidovev]
@@ -59,13 +58,13 @@ Host = 127.0.0.1
 Port = $port
 INI
   echo "=== ODBC session through unixODBC (DSN VidovevDemo -> $url)"
-  echo "$sql" | ODBCSYSINI="$work" ODBCINI="$work/odbc.ini" isql -v -b VidovevDemo
+  echo "$sql" | ODBCSYSINI="$work" ODBCINSTINI=odbcinst.ini ODBCINI="$work/odbc.ini" timeout 120 isql -v -b VidovevDemo
 }
 
 # ---- direct Avatica session -----------------------------------------------------------------
-# What the driver will do for this query, request by request, for as long as it cannot yet.
+# What the driver does for this query, request by request, in Avatica JSON.
 direct_session() {
-  echo "=== direct Avatica JSON session (ODBC statements do not run SQL yet)"
+  echo "=== direct Avatica JSON session"
   python3 - "$url" "$sql" <<'PY'
 import datetime, decimal, json, sys, urllib.request, uuid
 
@@ -121,11 +120,9 @@ call({"request": "closeConnection", "connectionId": conn})
 PY
 }
 
-# The driver connects through unixODBC, but its statements do not run SQL yet: the session
-# goes through isql only when asked (VARAV_DEMO_ODBC=1), until they do.
-if [ "${VARAV_DEMO_ODBC:-0}" = 1 ] && [ "${VARAV_DEMO_DIRECT:-0}" != 1 ]; then
-  odbc_session
-else
+if [ "${VARAV_DEMO_DIRECT:-0}" = 1 ]; then
   direct_session
+else
+  odbc_session
 fi
 echo "=== stopping the server"

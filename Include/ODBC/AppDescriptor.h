@@ -27,6 +27,8 @@ public:
     void DropRecord(SQLSMALLINT in_record);
     // Throws 07002 unless records 1 to in_count all exist.
     void CheckSequentialRecords(SQLSMALLINT in_count);
+    // The record, or null when it does not exist; the caller holds the descriptor's lock.
+    const AppDescriptorRecord* FindRecord(SQLSMALLINT in_record);
 
     // The next parameter whose value comes at execution, after io_position (row, parameter)
     // or from the start; offsets for row and column binding come from the header.

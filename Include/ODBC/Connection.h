@@ -9,6 +9,7 @@
 
 #include "DSI/IConnection.h"
 #include "ODBC/ConnectionAttributes.h"
+#include "ODBC/ConnectionTransactionManager.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ODBCTaskContainer.h"
 #include "Support/AttributeData.h"
@@ -21,6 +22,7 @@
 #include <sql.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -50,6 +52,8 @@ public:
     bool IsConnected();
     bool IsAsyncEnabled();
     bool IsTransactionInProgress();
+    // SQLGetData may read any column in any order (the data store allows it).
+    bool IsGetDataInAnyOrder() const;
 
     // SQLConnect: the data source's entries, with the user and password given.
     SQLRETURN Connect(const Support::varav_wstring& in_dataSource, const Support::varav_wstring& in_user,
@@ -82,9 +86,10 @@ public:
     void SetCursorNameForStatement(const Support::varav_wstring& in_name, Statement& io_statement);
     void GetCursorNameOfStatement(Statement& in_statement, Support::varav_wstring& out_name);
 
-    // Begins a data-store transaction when auto-commit is off and none is open; for the
-    // statements that execute.
-    void BeginTransaction();
+    // Before a statement runs: begins the data-store transaction that manual commit needs when
+    // none is open (the first statement to run after auto-commit went off or the last
+    // transaction ended). False after posting the failure to in_diagnostics.
+    bool BeginStatementTransaction(DiagManager& io_diagnostics);
 
     // Text values in in_encoding, whose length unit is bytes; cut on a character boundary.
     SQLRETURN SQLGetInfo(SQLUSMALLINT in_infoType, Support::EncodingType in_encoding, SQLPOINTER out_value,
@@ -150,6 +155,12 @@ private:
     void PostTruncation();
     void DeleteAllStatements();
     void DeleteAllDescriptors();
+    // Tells every statement that the transaction ended, with the data source's cursor
+    // behaviour for that end.
+    void EndStatementTransactions(SQLSMALLINT in_completionType);
+
+    // What the transaction manager reaches of this connection.
+    class TransactionHost;
     bool IsTransactionsSupported();
 
     Environment& m_environment;
@@ -162,10 +173,10 @@ private:
     Support::CriticalSection m_cancelLock;
     bool m_isConnected;
     bool m_isNeedData;
-    bool m_isTransactionOpen;
     bool m_isDelayedAutocommitOff;
     bool m_isCancelable;
     bool m_isCancelPending;
+    bool m_isGetDataInAnyOrder = false;
     SQLUINTEGER m_odbcVersion;
     Support::AutoPtr<ConnectionSettings> m_browseSettings;
     // Attributes the ODBC layer keeps itself, and statement attributes set on the connection.
@@ -173,6 +184,9 @@ private:
     // Information the ODBC layer answers itself.
     std::map<SQLUSMALLINT, Support::AttributeData*> m_info;
     std::vector<Statement*> m_statements;
+    // The transactions of the connection; declared last, so that it goes first.
+    std::unique_ptr<TransactionHost> m_transactionHost;
+    std::unique_ptr<ConnectionTransactionManager> m_transactions;
     std::vector<Descriptor*> m_descriptors;
 };
 

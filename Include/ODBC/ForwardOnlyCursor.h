@@ -109,6 +109,10 @@ private:
 
     void CheckConversion(uint16_t in_column, int16_t in_cType) const;
 
+    // The C type a value of the column (1-based) converts to: SQL_C_DEFAULT becomes the SQL
+    // type's default C type.
+    int16_t ResolveCType(uint16_t in_column, int16_t in_cType) const;
+
     // The SQL type of a column (1-based).
     int16_t GetSqlType(uint16_t in_column) const;
 

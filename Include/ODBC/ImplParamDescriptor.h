@@ -34,6 +34,8 @@ public:
     // Every record goes; COUNT 0.
     void DropRecords();
     void CheckSequentialRecords(SQLSMALLINT in_count);
+    // The record, or null when it does not exist; the caller holds the descriptor's lock.
+    ImplParamDescriptorRecord* FindRecord(SQLSMALLINT in_record);
 
     // Lets the executor describe the statement's parameters, then checks every record.
     void PopulateParameters(DSI::IQueryExecutor& in_executor);

@@ -4,6 +4,7 @@
 #define VARAV_ODBC_PARAMETERSETSTATUSSET_H
 
 #include "DSI/Client/DSIParamSetStatus.h"
+#include "DSI/Client/IParameterSetStatusSet.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -16,7 +17,7 @@ namespace Varav
 namespace ODBC
 {
 
-class ParameterSetStatusSet
+class ParameterSetStatusSet : public DSI::IParameterSetStatusSet
 {
 public:
     // The sets of the array (SQL_ATTR_PARAMSET_SIZE); the status array may be null. Sets the
@@ -24,15 +25,15 @@ public:
     // unused too until the data store reports it.
     ParameterSetStatusSet(SQLULEN in_count, SQLUSMALLINT* io_statusArray, const SQLUSMALLINT* in_operations);
 
-    SQLULEN GetStatusSetCount() const { return m_statuses.size(); }
-    bool IsEmpty() const { return m_statuses.empty(); }
+    uint32_t GetStatusSetCount() const override { return static_cast<uint32_t>(m_statuses.size()); }
+    bool IsEmpty() const override { return m_statuses.empty(); }
 
     // 1-based set numbers; out of range: ODBCInternalException.
-    DSI::DSIParamSetStatus GetStatus(SQLULEN in_setNumber) const;
-    void SetStatus(SQLULEN in_setNumber, DSI::DSIParamSetStatus in_status);
+    DSI::DSIParamSetStatus GetStatus(uint32_t in_setNumber) const override;
+    void SetStatus(uint32_t in_setNumber, DSI::DSIParamSetStatus in_status) override;
 
     // The set whose execution failed: SQL_PARAM_ERROR, and it counts as processed.
-    void MarkFailedSet(SQLULEN in_setNumber);
+    void MarkFailedSet(uint32_t in_setNumber);
 
     // The sets the data store reached: every entry that is not SQL_PARAM_UNUSED.
     SQLULEN GetProcessedCount() const;
@@ -41,10 +42,10 @@ public:
     SQLULEN GetSetsToProcess() const { return m_setsToProcess; }
 
     // Whether the set is to be run (not marked SQL_PARAM_IGNORE).
-    bool IsToProcess(SQLULEN in_setNumber) const;
+    bool IsToProcess(uint32_t in_setNumber) const;
 
 private:
-    void Check(SQLULEN in_setNumber) const;
+    void Check(uint32_t in_setNumber) const;
 
     std::vector<DSI::DSIParamSetStatus> m_statuses;
     std::vector<bool> m_isIgnored;

@@ -28,6 +28,7 @@ namespace DSI
 class IDataEngine;
 class IQueryExecutor;
 class IResult;
+class IColumns;
 class IStatement;
 } // namespace DSI
 
@@ -40,6 +41,7 @@ class Connection;
 class ImplicitAppDescriptor;
 class ImplParamDescriptor;
 class ImplRowDescriptor;
+class QueryExecutor;
 class StatementAttributes;
 
 class Statement : public ODBCTaskContainer, public IDescriptorListener
@@ -73,9 +75,12 @@ public:
     void DropDescriptor(Descriptor* in_descriptor) override;
 
     SQLRETURN SQLFreeStmt(SQLUSMALLINT in_option);
-    SQLRETURN SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length);
+    // Text values (driver-specific text attributes) are the driver manager's wide text, or the
+    // application's narrow text with in_isNarrow (the ANSI entry points).
+    SQLRETURN SQLSetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length,
+                             bool in_isNarrow = false);
     SQLRETURN SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_value, SQLINTEGER in_bufferLength,
-                             SQLINTEGER* out_length);
+                             SQLINTEGER* out_length, bool in_isNarrow = false);
 
     // Binds a result column into the application row descriptor, or unbinds it with a null
     // buffer. Column 0 (no bookmarks) and unsupported C types: HYC00; a column past what the
@@ -104,7 +109,8 @@ public:
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
     void SetCursorName(const Support::varav_wstring& in_name) { m_cursorName = in_name; }
 
-    // Nothing runs on a statement yet that a cancel could stop.
+    // Ends a need-data phase (back where the execution began); nothing else runs yet that a
+    // cancel could stop.
     SQLRETURN SQLCancel();
 
     // A statement function that is not built yet, answered by the current state.
@@ -144,7 +150,51 @@ public:
                           SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength, SQLSMALLINT* out_type,
                           SQLULEN* out_size, SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
 
+    // Parameters of the prepared statement and their values sent at execution.
+    // The number of parameter markers of the prepared statement.
+    SQLRETURN NumParams(SQLSMALLINT* out_count);
+    // A parameter as the parameter descriptor describes it; 07009 outside 1 to the count.
+    SQLRETURN DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type, SQLULEN* out_size,
+                            SQLSMALLINT* out_digits, SQLSMALLINT* out_nullable);
+    // The next value to send (SQL_NEED_DATA with the data pointer bound for it as token), or,
+    // when every value came, the execution's own answer.
+    SQLRETURN ParamData(SQLPOINTER* out_token);
+    // One chunk of the current value.
+    SQLRETURN PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator);
+    // Results and the cursor over them.
+    // Only SQL_FETCH_NEXT moves a forward-only cursor; any other orientation is HY106.
+    SQLRETURN FetchScroll(SQLSMALLINT in_orientation, SQLLEN in_offset);
+    // The ODBC 2 fetch: a rowset of SQL_ROWSET_SIZE rows into the caller's count and statuses.
+    SQLRETURN ExtendedFetch(SQLUSMALLINT in_orientation, SQLLEN in_offset, SQLULEN* out_rowCount,
+                            SQLUSMALLINT* out_rowStatus);
+    // A field of a result column, from the row descriptor: text in the caller's encoding into
+    // out_text (in_bufferLength bytes), numbers into out_number.
+    SQLRETURN ColAttribute(Support::EncodingType in_encoding, SQLUSMALLINT in_column, SQLUSMALLINT in_field,
+                           SQLPOINTER out_text, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+                           SQLLEN* out_number);
+    // Moves to the next result of the execution: SQL_NO_DATA and back to the prepared state
+    // (or S1) when none is left.
+    SQLRETURN MoreResults();
+    // A transaction of the connection ended: the cursor closes, stays or is deleted as the
+    // data source's cursor behaviour for commit or rollback says.
+    void EndTransaction(SQLSMALLINT in_completionType, SQLUSMALLINT in_behavior);
+    // The data store's side of this statement, made with it (null for a store that runs no
+    // statements); its properties are read and written through the attribute store only.
+    DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
+
 private:
+    // The driver's side of the prepared statement, made for the current data-store executor.
+    QueryExecutor& GetQueryExecutor();
+    // Runs the prepared statement, or answers SQL_NEED_DATA (S8) when values come at execution.
+    SQLRETURN StartExecution();
+    // Ends the need-data phase (cancel or failure): the values sent are dropped and the
+    // statement is back where the execution began (S1 after direct execution).
+    void LeaveNeedData();
+    bool IsNeedingData() const
+    {
+        return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
+    }
+
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);
     // Drops the cursor and the result: a prepared statement goes back to its prepared state,
@@ -154,8 +204,23 @@ private:
     void DropResult();
     // Makes the engine when there is none yet and prepares the text into the executor.
     void PrepareText(const Support::varav_wstring& in_text);
-    // Runs the executor and opens a cursor over a result set (S5), or keeps a count (S4).
-    void RunExecutor();
+    // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
+    // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
+    SQLRETURN RunExecutor();
+
+    // Fetches the next rowset into the ARD's bindings; a successful fetch (SQL_NO_DATA
+    // included) leaves the statement in in_nextState.
+    SQLRETURN FetchRows(SQLULEN in_rowsetSize, SQLUSMALLINT* in_rowStatus, SQLULEN* in_rowsFetched,
+                        StatementStateId in_nextState);
+    // Opens the cursor (S5) over a result set, or keeps a count (S4).
+    void OpenResult(DSI::IResult* in_result);
+    // The row descriptor of a prepared statement: the columns the data store describes before
+    // the statement runs, or none.
+    void DescribePrepared();
+    // The columns of the open result set, or of a prepared one before it runs; null for none.
+    DSI::IColumns* GetCurrentColumns();
+    // A column number SQLBindCol refuses for the current result (or its absence).
+    bool IsPastResultColumns(SQLUSMALLINT in_column, SQLULEN in_maximum);
 
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
@@ -187,6 +252,9 @@ private:
     bool m_isPrepared = false;
     StatementStateId m_preparedState = STATE_S2;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
+    // Made for m_executor; rebuilt when the executor changes (destroyed before it).
+    std::unique_ptr<QueryExecutor> m_queryExecutor;
+    DSI::IQueryExecutor* m_queryExecutorFor = nullptr;
 };
 
 } // namespace ODBC

@@ -49,6 +49,14 @@ class StatementAttributesInfo
 public:
     // The attribute's entry, or null for a number the table does not know.
     static const StatementAttributeInfo* Find(SQLINTEGER in_attribute);
+    // The entry of a statement attribute an application may set on a connection as a default
+    // for its statements: every attribute of the table, and the ODBC 2 options of keyset size
+    // and cursor simulation, which ODBC 2 applications set on connections and which statements
+    // of this driver do not know (the connection keeps them). Null for any other number.
+    static const StatementAttributeInfo* FindOnConnection(SQLINTEGER in_attribute);
+    // The attributes that shape a cursor (type, concurrency, simulation, bookmarks,
+    // scrollability, sensitivity): fixed once a statement is prepared.
+    static bool IsCursorAttribute(SQLINTEGER in_attribute);
     static const StatementAttributeInfo* Begin();
     static const StatementAttributeInfo* End();
 };

@@ -9,6 +9,11 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class IParameterManager;
+} // namespace DSI
+
 namespace Vidovev
 {
 
@@ -17,6 +22,11 @@ class POParameterDescriber
 public:
     // Fills io_description from its m_sqlType.
     static void Describe(const VidovevSettings& in_settings, POParameterDescription& io_description);
+
+    // Registers the 1-based parameter with the ODBC layer's manager and describes it there: an
+    // unnamed input parameter of the description's type, length, precision and scale.
+    static void Register(DSI::IParameterManager& io_manager, uint16_t in_number,
+                         const POParameterDescription& in_description);
 };
 
 } // namespace Vidovev

@@ -48,8 +48,16 @@ public:
     void Execute(const std::vector<std::vector<POParameterValue>>& in_sets,
                  std::vector<POParamSetStatus>& out_statuses);
 
-    // Runs the statement without parameters.
-    void Execute() override;
+    // Runs the statement once per parameter set the input walk yields (once without
+    // parameters), each set in a request of its own; a failing set is posted to in_warnings
+    // and marked in error, and the next sets still run. When every set failed, the first
+    // failure is raised.
+    void Execute(Support::IWarningListener* in_warnings, DSI::IParameterSetIter* in_inputs,
+                 DSI::IParameterSetIter* in_outputs, DSI::IParameterSetStatusSet* in_statuses) override;
+
+    // Keeps one piece of a value sent at execution under (set number, parameter number), the
+    // key the execute reads it under; a default value is refused.
+    void PushParamData(uint32_t in_setNumber, DSI::IParameterSource* in_piece) override;
 
     // Hands the manager to the context when the statement has parameters.
     void PopulateParameters(DSI::IParameterManager* in_manager) override;
@@ -67,7 +75,7 @@ public:
     // before the first execute, the description of the prepared statement.
     DSI::IResults* GetResults() override { return &m_results; }
 
-    uint16_t GetNumParams() const;
+    uint16_t GetNumParams() override;
 
     // Stores one piece of a parameter's data under (1-based set index, 1-based parameter
     // number), the key the client reads it under.
@@ -77,11 +85,11 @@ public:
     // Checks and joins the pieces of every parameter: several pieces are allowed for character
     // and binary data only, of one type, at most 4 GiB in all; the joined value equals the
     // same value sent whole.
-    void FinalizePushedParamData();
+    void FinalizePushedParamData() override;
 
     // From any thread: ends the exchange in progress (HY008) and drops pushed data.
-    void CancelExecute();
-    void ClearCancel();
+    void CancelExecute() override;
+    void ClearCancel() override;
 
     const std::string& GetQuery() const { return m_query; }
     IExecutionContext& GetContext() { return *m_context; }
@@ -90,6 +98,10 @@ public:
     POQueryExecutor& operator=(const POQueryExecutor&) = delete;
 
 private:
+    // Runs one set; a failure is recorded for it (row = the set number) unless the statement
+    // was canceled, which ends the execution. True when it succeeded.
+    bool RunSet(uint32_t in_setNumber, const std::vector<POParameterValue>& in_values);
+
     DSI::DSIResults m_results;
     std::string m_query;
     IPOClient& m_client;

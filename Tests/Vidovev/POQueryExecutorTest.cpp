@@ -3,6 +3,9 @@
 #include "Vidovev/POQueryExecutor.h"
 
 #include "CollectingLogger.h"
+#include "Common/MockWarningListener.h"
+#include "DSI/Client/IParameterSetIter.h"
+#include "DSI/Client/IParameterSetStatusSet.h"
 #include "ScriptedProtobufClient.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -47,6 +50,26 @@ std::string CountAnswer(uint64_t in_count)
     answer.add_results()->set_update_count(in_count);
     return Answer(answer, "ExecuteResponse");
 }
+
+// The walks of a statement without parameters.
+class EmptySets : public Varav::DSI::IParameterSetIter
+{
+public:
+    bool Next() override { return false; }
+    Varav::DSI::IParameterSet* GetParameterSet() override { return nullptr; }
+    uint32_t GetParameterSetIndex() override { return 0; }
+    uint32_t GetParameterSetCount() override { return 0; }
+    bool IsEmpty() override { return true; }
+};
+
+class NoStatuses : public Varav::DSI::IParameterSetStatusSet
+{
+public:
+    Varav::DSI::DSIParamSetStatus GetStatus(uint32_t) const override { return Varav::DSI::DSI_PARAM_SET_UNUSED; }
+    void SetStatus(uint32_t, Varav::DSI::DSIParamSetStatus) override { ADD_FAILURE() << "a status without sets"; }
+    uint32_t GetStatusSetCount() const override { return 0; }
+    bool IsEmpty() const override { return true; }
+};
 
 class POQueryExecutorTest : public ::testing::Test
 {
@@ -223,7 +246,11 @@ TEST_F(POQueryExecutorTest, RunsAsTheStatementsQueryExecutor)
         if (0 == c.columns)
         {
             m_client.Then(CountAnswer(c.updateCount));
-            statement.Execute();
+            EmptySets inputs;
+            EmptySets outputs;
+            NoStatuses statuses;
+            ::testing::StrictMock<Varav::Tests::MockWarningListener> warnings;
+            statement.Execute(&warnings, &inputs, &outputs, &statuses);
             Varav::DSI::IResult* result = statement.GetResults()->GetCurrentResult();
             ASSERT_NE(nullptr, result);
             EXPECT_EQ(Varav::DSI::DSI_ROW_COUNT, result->GetResultType());

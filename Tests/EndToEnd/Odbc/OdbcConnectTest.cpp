@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -206,6 +207,138 @@ TEST(OdbcConnectTest, ConnectionKeys)
     for (const std::string& secret : {password, encrypted, encryptedWrong, Base64(user + ":" + password)})
     {
         EXPECT_EQ(std::string::npos, logs.find(secret)) << secret;
+    }
+}
+
+// TLS with its trust settings and SPNEGO with and without a ticket, through unixODBC.
+TEST(OdbcConnectTest, TlsAndSpnego)
+{
+    setenv("KRB5_CONFIG", TestPeers::Get("KRB5_CONFIG").c_str(), 1);
+    setenv("KRB5CCNAME", TestPeers::Get("KRB5CCNAME").c_str(), 1);
+    const std::string selfSigned = TestPeers::Get("SELFSIGNED_CERT");
+    const std::string ca = TestPeers::Get("CA_CERT");
+    TemporaryDirectory empty("varav-odbc-noticket");
+    const std::string noTicket = "FILE:" + empty.Path() + "/no-ticket";
+    struct Case
+    {
+        const char* what;
+        std::string connectionString;
+        const char* ticketCache; // null: the peers' ticket
+        const char* state;       // "" when the connect succeeds
+    };
+    const Case kCases[] = {
+        {"TLS trusted", OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"), "SSL=1;TrustedCerts=" + selfSigned),
+         nullptr, ""},
+        {"TLS issued by a trusted CA",
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_CA_ISSUED"), "SSL=1;TrustedCerts=" + ca), nullptr, ""},
+        {"TLS self-signed refused",
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"), "SSL=1;TrustedCerts=" + ca), nullptr,
+         "HY000"},
+        {"TLS self-signed allowed",
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"),
+                                              "SSL=1;TrustedCerts=" + ca + ";AllowSelfSignedServerCert=1"),
+         nullptr, ""},
+        {"TLS host mismatch",
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_WRONGNAME"),
+                                              "SSL=1;TrustedCerts=" + TestPeers::Get("WRONGNAME_CERT")),
+         nullptr, "HY000"},
+        {"TLS expired", OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_EXPIRED"), "SSL=1;TrustedCerts=" + TestPeers::Get("EXPIRED_CERT")),
+         nullptr, "HY000"},
+        {"SPNEGO with a ticket", OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"), nullptr,
+         ""},
+        {"SPNEGO without a ticket", OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"),
+         noTicket.c_str(), "28000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        setenv("KRB5CCNAME", (nullptr == c.ticketCache) ? TestPeers::Get("KRB5CCNAME").c_str() : c.ticketCache, 1);
+        OdbcTestConnection connection;
+        const SQLRETURN code = connection.Connect(c.connectionString);
+        EXPECT_EQ('\0' == c.state[0], SQL_SUCCEEDED(code));
+        EXPECT_EQ(c.state, OdbcTestConnection::FirstState(SQL_HANDLE_DBC, connection.Handle()))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        if (SQL_SUCCEEDED(code))
+        {
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}), connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+        }
+    }
+    setenv("KRB5CCNAME", TestPeers::Get("KRB5CCNAME").c_str(), 1);
+}
+
+// With a sync interval of 2 s the server sees a connection sync about every 2 s, and a failed
+// sync does not stop the next ones.
+TEST(OdbcConnectTest, ConnectionSyncInterval)
+{
+    TemporaryDirectory folder("varav-odbc-sync");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "ConnectionSyncInterval=2"))));
+    auto syncs = [&proxy]()
+    {
+        size_t count = 0;
+        for (const std::string& line : proxy.RequestLog())
+        {
+            // The proxy writes JSON with or without a blank after the colon.
+            const bool isSync = (std::string::npos != line.find("\"kind\": \"ConnectionSync\"")) ||
+                                (std::string::npos != line.find("\"kind\":\"ConnectionSync\""));
+            count += isSync ? 1 : 0;
+        }
+        return count;
+    };
+    const size_t atConnect = syncs();
+    proxy.SetMode("status:500 when=ConnectionSyncRequest times=1");
+    sleep(7);
+    const size_t later = syncs();
+    // About three intervals passed, the first of them failing.
+    EXPECT_GE(later - atConnect, 2u);
+    EXPECT_LE(later - atConnect, 5u);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}), connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+    EXPECT_EQ(SQL_SUCCESS, connection.Disconnect());
+}
+
+// SQLBrowseConnect asks for Host first, then for the credentials AuthMech 1 needs; with
+// EncryptedPWD the password is optional.
+TEST(OdbcConnectTest, BrowseConnect)
+{
+    const std::string url = TestPeers::Url("DIALECT_PROTOBUF");
+    const std::string server = "Host=127.0.0.1;Port=" + url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
+    struct Case
+    {
+        std::string in;
+        SQLRETURN code;
+        std::vector<std::string> required; // "KEY:KEY=?" without the leading "*"
+        std::vector<std::string> optional; // with it
+    };
+    const Case kCases[] = {
+        {"DRIVER={Vidovev}", SQL_NEED_DATA, {"Host"}, {"Port", "SSL", "RowsFetchPerBlock"}},
+        {"DRIVER={Vidovev};" + server + ";AuthMech=1", SQL_NEED_DATA, {"UID", "PWD"}, {"SSL"}},
+        {"DRIVER={Vidovev};" + server + ";AuthMech=1;EncryptedPWD=00", SQL_NEED_DATA, {"UID"}, {"PWD"}},
+        {"DRIVER={Vidovev};" + server, SQL_SUCCESS, {}, {}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.in);
+        OdbcTestConnection connection;
+        SQLCHAR out[4096] = {0};
+        SQLSMALLINT length = 0;
+        EXPECT_EQ(c.code, SQLBrowseConnect(connection.Handle(), (SQLCHAR*)c.in.c_str(), SQL_NTS, out, sizeof(out), &length))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        const std::string answer = ";" + std::string(reinterpret_cast<char*>(out));
+        for (const std::string& key : c.required)
+        {
+            EXPECT_NE(std::string::npos, answer.find(";" + key + ":" + key + "=?")) << key << " in " << answer;
+        }
+        for (const std::string& key : c.optional)
+        {
+            EXPECT_NE(std::string::npos, answer.find(";*" + key + ":" + key + "=?")) << key << " in " << answer;
+        }
+        if (SQL_SUCCESS == c.code)
+        {
+            EXPECT_NE(std::string::npos, answer.find(";HOST=127.0.0.1;")) << answer;
+            EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(connection.Handle()));
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 // keys, what SQLGetInfo answers, every column type of the typed data value by value, unsigned
 // columns, NULLs, non-ASCII text in narrow and wide buffers, block fetches, row counts, and
 // the texts the server receives.
+#include "Common/FaultProxy.h"
+#include "Common/ProtobufWire.h"
+#include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
 #include "Odbc/OdbcTestConnection.h"
 
@@ -10,11 +13,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <vector>
 
+using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::NULL_CELL;
+using Varav::EndToEnd::ProtobufWire;
+using Varav::EndToEnd::TemporaryDirectory;
 using Varav::EndToEnd::OdbcTestConnection;
 using Varav::EndToEnd::TestPeers;
 
@@ -225,6 +233,45 @@ TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
     }
 }
 
+// Column types and sizes as SQLDescribeCol reports them: text and binary sizes from the
+// server's display sizes, and wide text types when the connection asks for them.
+TEST_F(OdbcStatementsTest, DescribedTypesAndSizes)
+{
+    struct Column
+    {
+        const char* sql;
+        const char* keys;
+        SQLSMALLINT type;
+        SQLULEN size;
+    };
+    const Column kColumns[] = {
+        {"SELECT CHAR_V FROM TEXTS", "", SQL_CHAR, 8},
+        {"SELECT VARCHAR_V FROM TEXTS", "", SQL_VARCHAR, 64},
+        {"SELECT CHAR_V FROM TEXTS", "UseUnicodeSqlCharacterTypes=1", SQL_WCHAR, 8},
+        {"SELECT VARCHAR_V FROM TEXTS", "UseUnicodeSqlCharacterTypes=1", SQL_WVARCHAR, 64},
+        {"SELECT VARBINARY_V FROM FLAGS", "", SQL_VARBINARY, 16},
+        {"SELECT BOOLEAN_V FROM FLAGS", "", SQL_BIT, 1},
+        {"SELECT DATE_V FROM TEMPORALS", "", SQL_TYPE_DATE, 10},
+        {"SELECT TIMESTAMP_V FROM TEMPORALS", "", SQL_TYPE_TIMESTAMP, 23},
+        {"SELECT INT_V FROM NUMBERS", "", SQL_INTEGER, 10},
+        {"SELECT BIG_V FROM NUMBERS", "", SQL_BIGINT, 19},
+    };
+    for (const Column& c : kColumns)
+    {
+        SCOPED_TRACE(std::string(c.sql) + " " + c.keys);
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(Peer(), c.keys))));
+        SQLHSTMT statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS));
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, nullptr, nullptr));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(c.size, size);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
 // Doubles read into SQL_C_DOUBLE keep every bit of the server's value.
 TEST_F(OdbcStatementsTest, DoublesArriveExactly)
 {
@@ -386,6 +433,67 @@ TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
         EXPECT_EQ(c.count, m_connection.Run(c.sql));
     }
     m_connection.Run("DROP TABLE " + table);
+}
+
+// An execute answer with the count, as a proxy mode that answers the next execute with it.
+std::string CountAnswerMode(uint64_t in_count)
+{
+    std::string result;
+    ProtobufWire::AppendBytes(result, 1, "c");
+    result += '\x30'; // update_count, a varint
+    ProtobufWire::AppendVarint(result, in_count);
+    std::string response;
+    ProtobufWire::AppendBytes(response, 1, result);
+    std::string wire;
+    ProtobufWire::AppendBytes(wire, 1, "org.apache.calcite.avatica.proto.Responses$ExecuteResponse");
+    ProtobufWire::AppendBytes(wire, 2, response);
+    std::string mode = "body:";
+    for (const unsigned char byte : wire)
+    {
+        char escaped[4];
+        snprintf(escaped, sizeof(escaped), "%%%02X", byte);
+        mode += escaped;
+    }
+    return mode + " when=ExecuteRequest times=1";
+}
+
+// Counts beyond 32 bits reach SQLRowCount whole where SQLLEN holds them; where it does not
+// (32-bit builds), the largest SQLLEN with a warning, never the low bits.
+TEST_F(OdbcStatementsTest, RowCountsBeyondThirtyTwoBits)
+{
+    TemporaryDirectory folder("varav-odbc-count");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Peer(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+    const SQLLEN largest = std::numeric_limits<SQLLEN>::max();
+    const bool fits = sizeof(SQLLEN) >= sizeof(int64_t);
+    struct Case
+    {
+        uint64_t count;
+        SQLLEN reported;
+        SQLRETURN code;
+    };
+    const Case kCases[] = {
+        {7, 7, SQL_SUCCESS},
+        {2147483647u, 2147483647, SQL_SUCCESS},
+        {2147483648u, fits ? static_cast<SQLLEN>(2147483648u) : largest, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
+        {4294967295u, fits ? static_cast<SQLLEN>(4294967295u) : largest, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
+        {5000000000u, fits ? static_cast<SQLLEN>(5000000000u) : largest, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.count);
+        proxy.SetMode(CountAnswerMode(c.count));
+        SQLHSTMT statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)"DELETE FROM EMPTY_TABLE", SQL_NTS))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
+        SQLLEN count = 0;
+        EXPECT_EQ(c.code, SQLRowCount(statement, &count));
+        EXPECT_EQ(c.reported, count);
+        EXPECT_EQ((SQL_SUCCESS == c.code) ? "" : "01000", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
 }
 
 // What SQLNativeSql answers and what reaches the server: the synthetic catalog removed where it

@@ -16,6 +16,8 @@
 #       (certs.sh makes them); --basic-auth takes a Jetty user file ("user: password, users");
 #       --spnego takes the server principal and its keytab (kdc.sh makes them) and the
 #       Kerberos configuration (default: $KRB5_CONFIG)
+#       VARAV_E2E_SERVER_HEAP sets the server's Java heap (default 512m; benchmarks of a
+#       million rows need more)
 #   avatica-server.sh stop --state-dir DIR
 #       stop the server started in DIR (its whole process group), if any
 #   avatica-server.sh run [--serialization ...] [--data ...] -- COMMAND [ARGS...]
@@ -180,7 +182,7 @@ start_dir() {
   # it has; its output goes to a file, never to our stdout, so that a caller waiting for our
   # output (ctest) does not wait for the server too.
   setsid bash -c 'echo $$ >"$0"; exec "$@"' "$dir/pid" \
-    java -XX:+UseSerialGC -XX:TieredStopAtLevel=1 -Xmx512m \
+    java -XX:+UseSerialGC -XX:TieredStopAtLevel=1 -Xmx"${VARAV_E2E_SERVER_HEAP:-512m}" \
       -Duser.timezone=UTC -Dfile.encoding=UTF-8 -Djava.net.preferIPv4Stack=true "${jvm[@]}" \
       -cp "$target/classes:$lib/*" "$launcher_class" \
       -s "$serialization" -u "$url" --user "$user" --password "$password" "${init[@]}" \

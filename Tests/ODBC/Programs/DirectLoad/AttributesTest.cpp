@@ -227,7 +227,9 @@ TEST(InfoFixedTest, ValuesTheOdbcLayerAnswers)
     SQLUINTEGER number = 0;
     EXPECT_EQ(SQL_SUCCESS,
               Odbc().SQLGetInfo(handles.dbc, SQL_GETDATA_EXTENSIONS, &number, sizeof(number), nullptr));
-    EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_GD_BLOCK), number);
+    // The test store keeps SQLGetData to the columns after the bound ones, in order, on a
+    // rowset of one row: no extension.
+    EXPECT_EQ(0u, number);
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetInfo(handles.dbc, SQL_LOCK_TYPES, &number, sizeof(number), nullptr));
     EXPECT_EQ(static_cast<SQLUINTEGER>(SQL_LCK_UNLOCK), number);
     char text[8] = {0};
@@ -254,8 +256,8 @@ TEST(FunctionsBeforeConnectTest, IsASequenceError)
     EXPECT_EQ(One("HY010"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
 }
 
-// Manual commit opens a transaction: disconnecting is refused until it ends; commits and
-// rollbacks reach the data store only when one is open.
+// A statement run under manual commit opens a transaction: disconnecting is refused until it
+// ends; commits and rollbacks reach the data store only when one is open.
 TEST(ConnectionStatesTest, TransactionsAndDisconnect)
 {
     Handles handles;
@@ -265,6 +267,7 @@ TEST(ConnectionStatesTest, TransactionsAndDisconnect)
 
     ASSERT_EQ(SQL_SUCCESS,
               Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+    OpenTransaction(handles.dbc);
     EXPECT_EQ(SQL_ERROR, Odbc().SQLDisconnect(handles.dbc));
     EXPECT_EQ(One("25000"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
     EXPECT_EQ(SQL_ERROR,
@@ -284,6 +287,7 @@ TEST(ConnectionStatesTest, FailingCommitIsPostedAndKeepsTheTransaction)
     ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, "FAIL.COMMIT=40001 The commit lost a race"));
     ASSERT_EQ(SQL_SUCCESS,
               Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+    OpenTransaction(handles.dbc);
     EXPECT_EQ(SQL_ERROR, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
     EXPECT_EQ(One("40001"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_COMMIT));
@@ -315,6 +319,7 @@ TEST(ConnectionStatesTest, EnvironmentCommitsEveryConnection)
     {
         ASSERT_EQ(SQL_SUCCESS,
                   Odbc().SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+        OpenTransaction(dbc);
     }
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_COMMIT));
     for (SQLHDBC dbc : {handles.dbc, second})
@@ -335,6 +340,7 @@ TEST(ConnectionStatesTest, CancelHandleEndsASlowCommit)
     ASSERT_EQ(SQL_SUCCESS, ConnectWith(handles, "WAIT.COMMIT=5000"));
     ASSERT_EQ(SQL_SUCCESS,
               Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
+    OpenTransaction(handles.dbc);
     std::atomic<bool> isDone(false);
     SQLRETURN commitResult = SQL_SUCCESS;
     const auto start = std::chrono::steady_clock::now();

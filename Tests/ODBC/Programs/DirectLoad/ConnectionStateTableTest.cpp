@@ -68,10 +68,11 @@ bool EnterState(Handles& io_handles, ConnectionStateId in_state)
     }
     if (C6 == in_state)
     {
-        // Manual commit: a transaction is in progress from here on.
+        // Manual commit: the first statement to run begins the transaction.
         const SQLRETURN rc =
             odbc.SQLSetConnectAttr(io_handles.dbc, SQL_ATTR_AUTOCOMMIT, TableNumber(SQL_AUTOCOMMIT_OFF), 0);
         EXPECT_EQ(SQL_SUCCESS, rc);
+        OpenTransaction(io_handles.dbc);
         return SQL_SUCCESS == rc;
     }
     return true;

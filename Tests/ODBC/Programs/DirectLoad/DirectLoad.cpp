@@ -185,6 +185,15 @@ void Prepare()
     ::unsetenv("VARAV_TESTSTORE_SETTINGS");
 }
 
+void OpenTransaction(SQLHDBC in_dbc)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, in_dbc, &stmt));
+    SQLCHAR text[] = "COUNT 1";
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExecDirect(stmt, text, SQL_NTS));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+}
+
 ScopedStoreSettings::ScopedStoreSettings(const std::string& in_text)
 {
     const char* previous = std::getenv("VARAV_TESTSTORE_SETTINGS");

@@ -90,6 +90,10 @@ std::string ToUtf8(const std::u16string& in_utf16);
 std::string Utf8Prefix(const std::string& in_text, size_t in_bytes);
 std::u16string Utf16Prefix(const std::u16string& in_text, size_t in_units);
 
+// Runs a statement on the connection and frees it again: under manual commit, this begins the
+// connection's transaction.
+void OpenTransaction(SQLHDBC in_dbc);
+
 // The data-source name, user and password of the test store.
 constexpr char kDsn[] = "VaravTest";
 // A second data source of the test store, for reconnecting elsewhere.

@@ -81,6 +81,7 @@ TEST(EndTranTest, FailedCommitIsPostedOnTheHandle)
         ASSERT_EQ(SQL_SUCCESS,
                   Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT,
                                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+        OpenTransaction(handles.dbc);
         SQLHANDLE handle = (SQL_HANDLE_ENV == type) ? handles.env : handles.dbc;
         {
             ScopedStoreSettings settings("Fail.Commit=40001 The commit lost a race");

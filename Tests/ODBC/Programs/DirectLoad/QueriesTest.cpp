@@ -145,7 +145,8 @@ TEST(QueriesTest, FunctionsInTheStatesStatementsLeave)
         // SQLFreeStmt closes an open cursor too.
         {"rows again", [&] { return RunText(stmt, "ROWS 1"); }, SQL_SUCCESS, ""},
         {"free close", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
-        {"run after free close", [&] { return RunText(stmt, "COUNT 0"); }, SQL_SUCCESS, ""},
+        // No row touched: SQL_NO_DATA for an ODBC 3 application.
+        {"run after free close", [&] { return RunText(stmt, "COUNT 0"); }, SQL_NO_DATA, ""},
         {"row count 0",
          [&]
          {
@@ -208,9 +209,14 @@ TEST(QueriesTest, PreparedStatementsRunAgain)
         {"prepare rows", [&] { return PrepareText(stmt, "ROWS 2"); }, SQL_SUCCESS, ""},
         {"fetch before execute", [&] { return Odbc().SQLFetch(stmt); }, SQL_ERROR, "HY010"},
         {"close before execute", [&] { return Odbc().SQLCloseCursor(stmt); }, SQL_ERROR, "24000"},
-        // The columns of a prepared result set are not known before it runs.
-        {"columns before execute", [&] { return Odbc().SQLNumResultCols(stmt, &columns); }, SQL_ERROR,
-         "HYC00"},
+        // The store describes the columns of a prepared result set before it runs.
+        {"columns",
+         [&]
+         {
+             columns = 0;
+             return Odbc().SQLNumResultCols(stmt, &columns);
+         },
+         SQL_SUCCESS, ""},
         {"execute", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
         {"columns",
          [&]

@@ -49,6 +49,7 @@ typedef SQLRETURN (*CopyDescFn)(SQLHDESC, SQLHDESC);
 typedef SQLRETURN (*SetCursorNameWFn)(SQLHSTMT, DMWCHAR*, SQLSMALLINT);
 typedef SQLRETURN (*GetCursorNameWFn)(SQLHSTMT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*);
 typedef SQLRETURN (*FetchFn)(SQLHSTMT);
+typedef SQLRETURN (*PrepareFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
 
 static struct
 {
@@ -74,6 +75,8 @@ static struct
     GetCursorNameWFn GetCursorNameW;
     FetchFn Fetch;
     FetchFn CloseCursor;
+    PrepareFn Prepare;
+    FetchFn Execute;
 } dm;
 
 static int failures = 0;
@@ -126,6 +129,8 @@ static void LoadManager(void)
     dm.GetCursorNameW = (GetCursorNameWFn)Resolve(library, "SQLGetCursorNameW");
     dm.Fetch = (FetchFn)Resolve(library, "SQLFetch");
     dm.CloseCursor = (FetchFn)Resolve(library, "SQLCloseCursor");
+    dm.Prepare = (PrepareFn)Resolve(library, "SQLPrepare");
+    dm.Execute = (FetchFn)Resolve(library, "SQLExecute");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -150,6 +155,8 @@ static void LoadManager(void)
     dm.GetCursorNameW = SQLGetCursorNameW;
     dm.Fetch = SQLFetch;
     dm.CloseCursor = SQLCloseCursor;
+    dm.Prepare = SQLPrepare;
+    dm.Execute = SQLExecute;
 #endif
 }
 
@@ -518,6 +525,81 @@ static void CheckDescriptors(SQLHDBC dbc)
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* A prepared result set run through the manager: the row descriptor describes its columns,
+ * the parameter descriptor stays empty, the row number follows the cursor, and the data store's
+ * statement attributes (a limit it substitutes, one of its own) pass both ways. */
+static void CheckPreparedDescriptors(SQLHDBC dbc)
+{
+    static const struct
+    {
+        SQLSMALLINT record;
+        const char* name;
+        SQLSMALLINT type;
+        SQLLEN length;
+        SQLSMALLINT nullable;
+    } columns[] = {
+        {1, "ID", SQL_INTEGER, 4, SQL_NO_NULLS},
+        {2, "NAME", SQL_VARCHAR, 20, SQL_NULLABLE},
+        {3, "AMOUNT", SQL_DOUBLE, 8, SQL_NO_NULLS},
+    };
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLHDESC ird = SQL_NULL_HDESC;
+    SQLHDESC ipd = SQL_NULL_HDESC;
+    SQLCHAR text[] = "ROWS 3";
+    SQLCHAR name[32];
+    SQLULEN value = 0;
+    size_t i;
+    SQLRETURN allocated;
+    /* The store's statement reads its limits when it is made. */
+    setenv("VARAV_TESTSTORE_SETTINGS", "Limit.MaxRows=2", 1);
+    allocated = dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    unsetenv("VARAV_TESTSTORE_SETTINGS");
+    if (allocated != SQL_SUCCESS ||
+        dm.GetStmtAttr(stmt, SQL_ATTR_IMP_ROW_DESC, &ird, 0, NULL) != SQL_SUCCESS ||
+        dm.GetStmtAttr(stmt, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, NULL) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return;
+    }
+    Expect("SQLPrepare", dm.Prepare(stmt, text, SQL_NTS), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQL_ATTR_MAX_ROWS beyond the store's limit", dm.SetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, (SQLPOINTER)9, 0),
+           SQL_SUCCESS_WITH_INFO, SQL_HANDLE_STMT, stmt, "01S02");
+    if (dm.GetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, &value, 0, NULL) != SQL_SUCCESS || value != 2)
+        Fail("substituted SQL_ATTR_MAX_ROWS", NULL);
+#ifndef VARAV_DM_IODBC
+    /* iODBC hands statement attributes it does not know to the ODBC 2 option function, which
+     * this driver does not export, and answers IM001 itself. */
+    Expect("driver-specific attribute", dm.SetStmtAttr(stmt, 16386, (SQLPOINTER)77, 0), SQL_SUCCESS, SQL_HANDLE_STMT,
+           stmt, NULL);
+    if (dm.GetStmtAttr(stmt, 16386, &value, 0, NULL) != SQL_SUCCESS || value != 77)
+        Fail("driver-specific attribute read back", NULL);
+#endif
+    Expect("SQLExecute", dm.Execute(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    if (ReadField(ird, 0, SQL_DESC_COUNT) != 3 || ReadField(ipd, 0, SQL_DESC_COUNT) != 0)
+        Fail("descriptor counts", NULL);
+    for (i = 0; i < sizeof(columns) / sizeof(columns[0]); ++i)
+    {
+        memset(name, 0, sizeof(name));
+        if (!SQL_SUCCEEDED(dm.GetDescField(ird, columns[i].record, SQL_DESC_NAME, name, sizeof(name), NULL)) ||
+            strcmp((char*)name, columns[i].name) != 0)
+            Fail("IRD SQL_DESC_NAME", (char*)name);
+        if ((SQLSMALLINT)ReadField(ird, columns[i].record, SQL_DESC_CONCISE_TYPE) != columns[i].type ||
+            ReadField(ird, columns[i].record, SQL_DESC_OCTET_LENGTH) != columns[i].length ||
+            (SQLSMALLINT)ReadField(ird, columns[i].record, SQL_DESC_NULLABLE) != columns[i].nullable)
+            Fail("IRD record", columns[i].name);
+    }
+    Expect("SQLFetch", dm.Fetch(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    if (dm.GetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &value, 0, NULL) != SQL_SUCCESS || value != 1)
+        Fail("SQL_ATTR_ROW_NUMBER", FirstState(SQL_HANDLE_STMT, stmt));
+    Expect("SQLFetch", dm.Fetch(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    /* The store's limit ends the rows; closing the cursor puts the earlier value back. */
+    Expect("SQLFetch past the limit", dm.Fetch(stmt), SQL_NO_DATA, SQL_HANDLE_STMT, stmt, NULL);
+    Expect("SQLCloseCursor", dm.CloseCursor(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    if (dm.GetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, &value, 0, NULL) != SQL_SUCCESS || value != 0)
+        Fail("SQL_ATTR_MAX_ROWS after the cursor", NULL);
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
 /* Cursor names in the manager's wide encoding, refused names, and what a new statement
  * answers to functions out of sequence. */
 static void CheckCursorNames(SQLHDBC dbc)
@@ -606,6 +688,7 @@ int main(int argc, char** argv)
         CheckForcedError(dbc);
         CheckDescriptors(dbc);
         CheckCursorNames(dbc);
+        CheckPreparedDescriptors(dbc);
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");
         CheckTextInfo(dbc, SQL_DRIVER_NAME, "libvidovevodbc_test.so");

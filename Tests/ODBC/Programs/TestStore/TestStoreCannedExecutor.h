@@ -18,16 +18,27 @@ namespace TestStore
 class TestStoreCannedExecutor : public DSI::IQueryExecutor
 {
 public:
-    explicit TestStoreCannedExecutor(const TestStoreCannedQuery& in_query) : m_query(in_query) {}
+    // The results are made at once, so that the statement is described before it runs.
+    explicit TestStoreCannedExecutor(const TestStoreCannedQuery& in_query);
 
     // The canned statements take no parameters.
+    uint16_t GetNumParams() override { return 0; }
     void PopulateParameters(DSI::IParameterManager*) override {}
 
-    bool HasResultSet() override { return CANNED_ROWS == m_query.kind; }
+    bool HasResultSet() override;
 
-    void Execute() override;
+    void Execute(Support::IWarningListener* in_warnings, DSI::IParameterSetIter* in_inputs,
+                 DSI::IParameterSetIter* in_outputs, DSI::IParameterSetStatusSet* in_statuses) override;
+    // The same run for the store's own tests, which have no parameter sets to give.
+    void Execute() { Execute(nullptr, nullptr, nullptr, nullptr); }
 
     DSI::IResults* GetResults() override { return m_results.get(); }
+
+    // Nothing is ever pushed to a statement without parameters.
+    void PushParamData(uint32_t, DSI::IParameterSource*) override {}
+    void FinalizePushedParamData() override {}
+    void CancelExecute() override {}
+    void ClearCancel() override {}
 
 private:
     TestStoreCannedQuery m_query;

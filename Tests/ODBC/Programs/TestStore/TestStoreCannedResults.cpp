@@ -1,6 +1,7 @@
 #include "TestStoreCannedResults.h"
 
 #include "TestStoreGeneratedResult.h"
+#include "TestStoreResultVerbs.h"
 
 #include "DSI/Client/DSISimpleRowCountResult.h"
 #include "Support/ErrorException.h"
@@ -64,7 +65,11 @@ TestStoreCannedQuery TestStoreCannedResults::Parse(const std::string& in_text)
     {
         words.push_back(word);
     }
-    TestStoreCannedQuery query = {CANNED_ROWS, 0};
+    TestStoreCannedQuery query = {CANNED_ROWS, 0, {}};
+    if (TestStoreResultVerbs::Parse(words, in_text, query))
+    {
+        return query;
+    }
     if (2 == words.size() && ParseNumber(words[1], query.number))
     {
         const std::string verb = Upper(words[0]);
@@ -85,6 +90,10 @@ TestStoreCannedQuery TestStoreCannedResults::Parse(const std::string& in_text)
 
 AutoPtr<DSI::IResult> TestStoreCannedResults::MakeResult(const TestStoreCannedQuery& in_query)
 {
+    if ((CANNED_TYPES == in_query.kind) || (CANNED_LONG == in_query.kind))
+    {
+        return TestStoreResultVerbs::MakeResult(in_query);
+    }
     if (CANNED_COUNT == in_query.kind)
     {
         return AutoPtr<DSI::IResult>(new DSI::DSISimpleRowCountResult(in_query.number));

@@ -1,6 +1,7 @@
 // The statements the test store answers, each naming a canned result:
 //   ROWS <n>    a result set of n generated rows (see TestStoreGeneratedResult)
 //   COUNT <n>   a count of n affected rows and no result set
+//   TYPES, LONG, MULTI ...   see TestStoreResultVerbs
 // Words are case-insensitive and separated by blanks; n is a decimal number from 0 to 1000000.
 // Any other text (general SQL included) is refused as a feature the store lacks (HYC00).
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECANNEDRESULTS_H
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -21,13 +23,18 @@ namespace TestStore
 enum TestStoreCannedKind
 {
     CANNED_ROWS,
-    CANNED_COUNT
+    CANNED_COUNT,
+    CANNED_TYPES,
+    CANNED_LONG,
+    CANNED_MULTI
 };
 
 struct TestStoreCannedQuery
 {
     TestStoreCannedKind kind;
     uint32_t number;
+    // The statements of a MULTI, in order.
+    std::vector<TestStoreCannedQuery> parts = {};
 };
 
 class TestStoreCannedResults

@@ -10,6 +10,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <vector>
 
@@ -70,6 +71,7 @@ TestStoreConnection::TestStoreConnection(DSI::IEnvironment* in_environment)
     m_custom[TESTSTORE_ATTR_TAG] = AttributeData::MakeNewUInt32AttributeData(0);
     m_custom[TESTSTORE_ATTR_COMMITS] = AttributeData::MakeNewUInt32AttributeData(0);
     m_custom[TESTSTORE_ATTR_ROLLBACKS] = AttributeData::MakeNewUInt32AttributeData(0);
+    m_custom[TESTSTORE_ATTR_BEGINS] = AttributeData::MakeNewUInt32AttributeData(0);
 }
 
 TestStoreConnection::~TestStoreConnection()
@@ -116,6 +118,13 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
     SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY,
                 AttributeData::MakeNewWStringAttributeData(
                     varav_wstring(TestStoreSettings::Get(m_overrides, "ReadOnly", "N"))));
+    for (const auto& behavior : {std::make_pair("CursorCommit", DSI::DSI_CONN_CURSOR_COMMIT_BEHAVIOR),
+                                 std::make_pair("CursorRollback", DSI::DSI_CONN_CURSOR_ROLLBACK_BEHAVIOR)})
+    {
+        const std::string value = TestStoreSettings::Get(m_overrides, behavior.first, "1");
+        const uint16_t number = (("0" == value) || ("2" == value)) ? static_cast<uint16_t>(value[0] - '0') : 1;
+        SetProperty(behavior.second, AttributeData::MakeNewUInt16AttributeData(number));
+    }
     m_connectionSettings = in_settings;
 }
 
@@ -148,6 +157,10 @@ void TestStoreConnection::UpdateConnectionSettings(const DSI::DSIConnSettingsMap
 void TestStoreConnection::BeginTransaction()
 {
     Apply("BeginTransaction");
+    AttributeData*& count = m_custom[TESTSTORE_ATTR_BEGINS];
+    const uint32_t next = count->GetUInt32Value() + 1;
+    delete count;
+    count = AttributeData::MakeNewUInt32AttributeData(next);
 }
 
 void TestStoreConnection::Commit()

@@ -21,6 +21,8 @@ namespace TestStore
 constexpr int32_t TESTSTORE_ATTR_TAG = 30000;
 constexpr int32_t TESTSTORE_ATTR_COMMITS = 30001;
 constexpr int32_t TESTSTORE_ATTR_ROLLBACKS = 30002;
+// The count of transactions begun (read-only).
+constexpr int32_t TESTSTORE_ATTR_BEGINS = 30003;
 
 class TestStoreConnection : public DSI::DSIConnection
 {
@@ -30,7 +32,8 @@ public:
 
     // Needs "SERVER", "UID" and "PWD"; "MODE" is fast or safe; a login other than the
     // configured one is refused with 28000. "Transactions=0" makes a store without
-    // transactions, "ReadOnly=Y" a read-only one.
+    // transactions, "ReadOnly=Y" a read-only one. "CursorCommit" and "CursorRollback" (0 delete,
+    // 1 close, 2 preserve; 1 when not given) say what a commit or rollback does to open cursors.
     void Connect(const DSI::DSIConnSettingsMap& in_settings) override;
 
     Support::AutoPtr<DSI::IStatement> CreateStatement() override;

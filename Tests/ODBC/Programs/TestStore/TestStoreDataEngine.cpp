@@ -2,6 +2,7 @@
 
 #include "TestStoreCannedExecutor.h"
 #include "TestStoreCannedResults.h"
+#include "TestStoreParamExecutor.h"
 
 #include "Support/ErrorException.h"
 
@@ -14,6 +15,11 @@ namespace TestStore
 
 AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstring& in_sqlQuery)
 {
+    TestStoreParamQuery paramQuery;
+    if (TestStoreParamExecutor::Parse(in_sqlQuery.GetAsUTF8(), paramQuery))
+    {
+        return AutoPtr<DSI::IQueryExecutor>(new TestStoreParamExecutor(paramQuery));
+    }
     const TestStoreCannedQuery query = TestStoreCannedResults::Parse(in_sqlQuery.GetAsUTF8());
     return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
 }

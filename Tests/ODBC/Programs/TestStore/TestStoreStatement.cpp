@@ -6,22 +6,92 @@
 #include "DSI/IDataEngine.h"
 #include "Support/ErrorException.h"
 
+#include <cstdlib>
+#include <string>
+
 using namespace Varav::Support;
 
 namespace Varav
 {
 namespace TestStore
 {
+namespace
+{
+
+struct PropertyLimit
+{
+    const char* setting;
+    DSI::DSIStmtPropertyKey upper;
+    DSI::DSIStmtPropertyKey lower;
+};
+
+const PropertyLimit kLimits[] = {
+    {"Limit.MaxLength", DSI::DSI_STMT_MAX_LENGTH_UPPER_LIMIT, DSI::DSI_STMT_MAX_LENGTH_LOWER_LIMIT},
+    {"Limit.MaxRows", DSI::DSI_STMT_MAX_ROWS_UPPER_LIMIT, DSI::DSI_STMT_MAX_ROWS_LOWER_LIMIT},
+    {"Limit.QueryTimeout", DSI::DSI_STMT_QUERY_TIMEOUT_UPPER_LIMIT, DSI::DSI_STMT_QUERY_TIMEOUT_LOWER_LIMIT},
+};
+
+SQLULEN ToNumber(const std::string& in_text)
+{
+    return static_cast<SQLULEN>(std::strtoull(in_text.c_str(), nullptr, 10));
+}
+
+} // namespace
 
 TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection)
     : DSI::DSIStatement(in_connection, true)
 {
+    for (const PropertyLimit& limit : kLimits)
+    {
+        const std::string text = TestStoreSettings::Get(limit.setting);
+        if (text.empty())
+        {
+            continue;
+        }
+        const std::string::size_type dash = text.find('-');
+        const std::string upper = (std::string::npos == dash) ? text : text.substr(dash + 1);
+        if (std::string::npos != dash)
+        {
+            SetProperty(limit.lower,
+                        AttributeData::MakeNewUIntNativeAttributeData(ToNumber(text.substr(0, dash))));
+        }
+        SetProperty(limit.upper, AttributeData::MakeNewUIntNativeAttributeData(ToNumber(upper)));
+    }
+    m_custom[TESTSTORE_STMT_ATTR_LEVEL].reset(AttributeData::MakeNewInt32AttributeData(0));
+    m_custom[TESTSTORE_STMT_ATTR_BUDGET].reset(AttributeData::MakeNewUIntNativeAttributeData(100));
+    m_custom[TESTSTORE_STMT_ATTR_LABEL].reset(AttributeData::MakeNewWStringAttributeData(varav_wstring("")));
 }
 
 AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
 {
     TestStoreSettings::Apply("CreateDataEngine", GetWarningListener());
     return AutoPtr<DSI::IDataEngine>(new TestStoreDataEngine(this));
+}
+
+bool TestStoreStatement::IsCustomProperty(int32_t in_key)
+{
+    return m_custom.end() != m_custom.find(in_key);
+}
+
+AttributeType TestStoreStatement::GetCustomPropertyType(int32_t in_key)
+{
+    return IsCustomProperty(in_key) ? m_custom[in_key]->GetType()
+                                    : DSI::DSIStatement::GetCustomPropertyType(in_key);
+}
+
+AttributeData* TestStoreStatement::GetCustomProperty(int32_t in_key)
+{
+    return IsCustomProperty(in_key) ? m_custom[in_key].get() : DSI::DSIStatement::GetCustomProperty(in_key);
+}
+
+void TestStoreStatement::SetCustomProperty(int32_t in_key, AttributeData* in_value)
+{
+    if (!IsCustomProperty(in_key))
+    {
+        DSI::DSIStatement::SetCustomProperty(in_key, in_value);
+        return;
+    }
+    m_custom[in_key].reset(in_value);
 }
 
 } // namespace TestStore

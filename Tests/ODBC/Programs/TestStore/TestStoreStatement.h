@@ -1,13 +1,25 @@
-// The data-store statement of the test store; it runs the store's canned statements.
+// The data-store statement of the test store; it runs the store's canned statements. Its
+// property limits come from the settings when it is made ("Limit.MaxLength", "Limit.MaxRows",
+// "Limit.QueryTimeout": "<upper>" or "<lower>-<upper>"), so that values beyond them are
+// substituted or refused; it declares three driver-specific attributes.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESTATEMENT_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESTATEMENT_H
 
 #include "DSI/DSIStatement.h"
 
+#include <map>
+#include <memory>
+
 namespace Varav
 {
 namespace TestStore
 {
+
+// Driver-specific statement attributes: a signed 32-bit number, an unsigned native one and a
+// text.
+constexpr int32_t TESTSTORE_STMT_ATTR_LEVEL = 16385;
+constexpr int32_t TESTSTORE_STMT_ATTR_BUDGET = 16386;
+constexpr int32_t TESTSTORE_STMT_ATTR_LABEL = 16387;
 
 class TestStoreStatement : public DSI::DSIStatement
 {
@@ -16,6 +28,14 @@ public:
 
     // An engine that prepares the canned statements.
     Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
+
+    bool IsCustomProperty(int32_t in_key) override;
+    Support::AttributeType GetCustomPropertyType(int32_t in_key) override;
+    Support::AttributeData* GetCustomProperty(int32_t in_key) override;
+    void SetCustomProperty(int32_t in_key, Support::AttributeData* in_value) override;
+
+private:
+    std::map<int32_t, std::unique_ptr<Support::AttributeData>> m_custom;
 };
 
 } // namespace TestStore

@@ -144,7 +144,8 @@ void TestStoreQueryExecutor::PopulateParameters(DSI::IParameterManager* in_manag
     both->SetNullable(7);
 }
 
-void TestStoreQueryExecutor::Execute()
+void TestStoreQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter*, DSI::IParameterSetIter*,
+                                     DSI::IParameterSetStatusSet*)
 {
     throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
 }

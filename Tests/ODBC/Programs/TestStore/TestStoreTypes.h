@@ -45,15 +45,22 @@ public:
 class TestStoreQueryExecutor : public DSI::IQueryExecutor
 {
 public:
+    uint16_t GetNumParams() override { return 3; }
     void PopulateParameters(DSI::IParameterManager* in_manager) override;
 
     bool HasResultSet() override { return false; }
 
     // Refused (HYC00): the statement only describes its parameters.
-    void Execute() override;
+    void Execute(Support::IWarningListener* in_warnings, DSI::IParameterSetIter* in_inputs,
+                 DSI::IParameterSetIter* in_outputs, DSI::IParameterSetStatusSet* in_statuses) override;
 
     // Null: it never runs.
     DSI::IResults* GetResults() override { return nullptr; }
+
+    void PushParamData(uint32_t, DSI::IParameterSource*) override {}
+    void FinalizePushedParamData() override {}
+    void CancelExecute() override {}
+    void ClearCancel() override {}
 };
 
 } // namespace TestStore

@@ -3,6 +3,7 @@
 #include "TestStoreCannedExecutor.h"
 #include "TestStoreCannedResults.h"
 
+#include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResults.h"
 #include "ODBC/DiagManager.h"
 #include "ODBC/ForwardOnlyCursor.h"
@@ -188,7 +189,9 @@ TEST_F(CannedRowsTest, GetDataInPartsAndAsText)
 TEST_F(CannedRowsTest, EveryRunStartsAgainFromTheFirstRow)
 {
     TestStoreCannedExecutor executor({CANNED_ROWS, 2});
-    EXPECT_EQ(nullptr, executor.GetResults());
+    // Prepared, the statement already describes its result.
+    ASSERT_NE(nullptr, executor.GetResults());
+    EXPECT_EQ(3, executor.GetResults()->GetCurrentResult()->GetSelectColumns()->GetColumnCount());
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);

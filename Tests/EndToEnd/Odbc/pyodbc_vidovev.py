@@ -1,0 +1,141 @@
+"""pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
+and by a DSN-less string, runs changing statements with their row counts, writes and reads
+back parameters of every Python type, fetches every column type as Python values, sees the
+server's error raised as pyodbc.Error with its message, and pyodbc's default (autocommit off)
+answered with success or a clear diagnostic."""
+import datetime
+import decimal
+import os
+import sys
+
+import pyodbc
+
+failures = []
+
+
+def check(what, condition, detail=""):
+    if not condition:
+        failures.append(f"{what}: {detail}")
+
+
+driver = sys.argv[1]
+port = sys.argv[2]
+table = f"PYODBC_{os.getpid()}"
+dsn_less = f"DRIVER={driver};Host=127.0.0.1;Port={port}"
+
+for what, text in (("DSN", "DSN=VidovevTyped"), ("DSN-less", dsn_less)):
+    connection = pyodbc.connect(text, autocommit=True)
+    check(f"{what}: DBMS name", connection.getinfo(pyodbc.SQL_DBMS_NAME) == "Vidovev",
+          connection.getinfo(pyodbc.SQL_DBMS_NAME))
+    check(f"{what}: database name", connection.getinfo(pyodbc.SQL_DATABASE_NAME) == "VIDOVEV#",
+          connection.getinfo(pyodbc.SQL_DATABASE_NAME))
+    connection.close()
+
+connection = pyodbc.connect(dsn_less, autocommit=True)
+cursor = connection.cursor()
+# (statement, expected rowcount)
+cases = [
+    (f"CREATE TABLE {table} (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0),
+    (f"INSERT INTO {table} VALUES (1, 'one')", 1),
+    (f"UPSERT INTO {table} VALUES (2, 'two'), (3, 'three')", 2),
+    (f"UPSERT INTO {table} VALUES (1, 'uno')", 1),
+    (f"/* leading comment */ DELETE FROM {table} WHERE ID > 1", 2),
+    (f"DELETE FROM {table}", 1),
+    (f"DROP TABLE {table}", 0),
+]
+for statement, expected in cases:
+    cursor.execute(statement)
+    check(statement, cursor.rowcount == expected, f"rowcount {cursor.rowcount}, expected {expected}")
+
+# Parameters of every Python type: a row written with them is found again by a DELETE whose
+# condition compares every column with the same values (row count 1).
+columns = ("I INTEGER PRIMARY KEY, F DOUBLE, D DECIMAL(20,3), S VARCHAR(40), L VARCHAR(10000), "
+           "B VARBINARY(64), FL BOOLEAN, DT DATE, TM TIME, TS TIMESTAMP(3), N VARCHAR(5)")
+cursor.execute(f"CREATE TABLE {table} ({columns})")
+long_text = "Grüße " * 1000
+values = [
+    (1, 2.5, decimal.Decimal("12345678901234567.891"), "Köln ½ €", long_text, b"\x00\xff\x10", True,
+     datetime.date(2024, 2, 29), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30, 123000), None),
+    (2, -1e300, decimal.Decimal("-0.001"), "日本語 😀", "x" * 4001, b"", False,
+     datetime.date(1969, 7, 20), datetime.time(0, 0, 0), datetime.datetime(1969, 7, 20, 20, 17, 40), None),
+]
+cursor.execute(f"INSERT INTO {table} VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", *values[0])
+check("insert with parameters", cursor.rowcount == 1, f"rowcount {cursor.rowcount}")
+cursor.executemany(f"INSERT INTO {table} VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", values[1:])
+cursor.execute(f"SELECT * FROM {table} ORDER BY I")
+read = [tuple(row) for row in cursor.fetchall()]
+# The test server keeps the timestamps written into a table made through it to the second
+# (a literal as well as a parameter); the typed data's own timestamps show the milliseconds.
+read = [row[:9] + (row[9].replace(microsecond=0),) + row[10:] for row in read]
+sent = [tuple(row[:9]) + (row[9].replace(microsecond=0),) + tuple(row[10:]) for row in values]
+for got, want in zip(read, sent):
+    check(f"row {want[0]} written with parameters read back", got == want,
+          ", ".join(f"column {i + 1}: {g!r:.60} != {w!r:.60}" for i, (g, w) in enumerate(zip(got, want)) if g != w))
+check("rows read back", len(read) == len(sent), f"{len(read)} rows")
+condition = ("I = ? AND F = ? AND D = ? AND S = ? AND L = ? AND B = ? AND FL = ? AND DT = ? AND TM = ? "
+             "AND TS = ? AND N IS NULL")
+for row in values:
+    cursor.execute(f"DELETE FROM {table} WHERE {condition}", *row[:-1])
+    check(f"row {row[0]} found by its values", cursor.rowcount == 1, f"rowcount {cursor.rowcount}")
+cursor.execute(f"DROP TABLE {table}")
+
+# fetchall of every column type of the typed data, as Python values.
+D = decimal.Decimal
+expected_tables = {
+    "NUMBERS": [
+        (1, 7, 300, 70000, 5000000000, D("12345.678"), 3.5, 0.25),
+        (2, 127, 32767, 2147483647, 9223372036854775807, D("999999999.999"), 1.7976931348623157e308, 3.4e38),
+        (3, -128, -32768, -2147483648, -9223372036854775808, D("-999999999.999"), -2.5e-300, -1.5),
+        (4, None, None, None, None, None, None, None),
+    ],
+    "TEXTS": [
+        (1, "abc     ", "plain ASCII"),
+        (2, "Grüße   ", "Grüße aus Köln – ½ € ≠ ¥"),
+        (3, "日本      ", "日本語のテキスト, Ελληνικά, русский, 😀"),
+        (4, None, None),
+        (5, "        ", ""),
+    ],
+    "TEMPORALS": [
+        (1, datetime.date(2024, 2, 29), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30, 123000)),
+        (2, datetime.date(9999, 12, 31), datetime.time(23, 59, 59),
+         datetime.datetime(9999, 12, 31, 23, 59, 59, 999000)),
+        (3, datetime.date(1969, 7, 20), datetime.time(0, 0), datetime.datetime(1969, 7, 20, 20, 17, 40)),
+        (4, None, None, None),
+    ],
+    "FLAGS": [(1, True, b"\x00\xff\x10"), (2, False, b""), (4, None, None)],
+    "UNSIGNEDS": [
+        (1, 70000, 5000000000, 7, 300, 0.25, 3.5, datetime.time(13, 45, 30), datetime.date(2024, 2, 29),
+         datetime.datetime(2024, 2, 29, 13, 45, 30, 123000)),
+        (2, 2147483647, 9223372036854775807, 127, 32767, 3.4e38, 1.7976931348623157e308, datetime.time(23, 59, 59),
+         datetime.date(9999, 12, 31), datetime.datetime(9999, 12, 31, 23, 59, 59, 999000)),
+        (3, 0, 0, 0, 0, 0.0, 0.0, datetime.time(0, 0), datetime.date(1970, 1, 1), datetime.datetime(1970, 1, 1)),
+        (4, None, None, None, None, None, None, None, None, None),
+    ],
+}
+for name, rows in expected_tables.items():
+    cursor.execute(f"SELECT * FROM {name} ORDER BY ID")
+    fetched = [tuple(row) for row in cursor.fetchall()]
+    check(f"fetchall of {name}", fetched == rows, f"{fetched}")
+cursor.execute("SELECT ID, VARCHAR_V FROM TEXTS WHERE ID = ?", 3)
+check("parameter in a query", [tuple(r) for r in cursor.fetchall()] == [(3, "日本語のテキスト, Ελληνικά, русский, 😀")])
+
+try:
+    cursor.execute("SELECT * FROM NO_SUCH_TABLE_PYODBC")
+    check("error statement", False, "ran")
+except pyodbc.Error as error:
+    text = str(error)
+    check("error statement", "object not found: NO_SUCH_TABLE_PYODBC" in text, text)
+connection.close()
+
+# pyodbc's default turns autocommit off: the driver accepts it or says clearly that it cannot.
+try:
+    connection = pyodbc.connect(dsn_less)
+    connection.close()
+except pyodbc.Error as error:
+    text = str(error)
+    check("autocommit off", "HYC00" in text and "Transaction not supported" in text, text)
+
+for failure in failures:
+    print("pyodbc: FAILED:", failure, file=sys.stderr)
+print("pyodbc:", "FAILED" if failures else "passed")
+sys.exit(1 if failures else 0)

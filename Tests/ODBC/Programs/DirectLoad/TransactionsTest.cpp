@@ -1,0 +1,231 @@
+// Transactions of a connection as its statements see them: manual commit begins a transaction
+// when the first statement runs, SQLEndTran ends it for every statement, cursors close, stay or
+// go as the data source's cursor behaviour says, and an open transaction holds the connection.
+#include "DirectLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VaravDirectLoad
+{
+namespace TransactionsCases
+{
+
+// The test store's counts of transactions begun, committed and rolled back.
+const SQLINTEGER kBegins = 30003;
+const SQLINTEGER kCommits = 30001;
+const SQLINTEGER kRollbacks = 30002;
+
+SQLULEN StoreCount(SQLHDBC in_dbc, SQLINTEGER in_attribute)
+{
+    SQLULEN value = 0;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetConnectAttr(in_dbc, in_attribute, &value, sizeof(value), nullptr));
+    return value;
+}
+
+SQLRETURN RunOn(SQLHSTMT in_stmt, const std::string& in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+SQLRETURN PrepareOn(SQLHSTMT in_stmt, const std::string& in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+std::string StmtStates(SQLHANDLE in_handle, SQLSMALLINT in_type = SQL_HANDLE_STMT)
+{
+    std::string joined;
+    for (const std::string& state : ReadStates(in_type, in_handle))
+    {
+        joined += (joined.empty() ? "" : ",") + state;
+    }
+    return joined;
+}
+
+SQLRETURN ConnectWithKeys(Handles& io_handles, const std::string& in_keys)
+{
+    const std::string text = std::string("DSN=") + kDsn + ";UID=tester;PWD=secret;" + in_keys;
+    const SQLRETURN rc = Odbc().SQLDriverConnect(io_handles.dbc, nullptr,
+                                                 reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                                 SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    io_handles.connected = SQL_SUCCEEDED(rc);
+    return rc;
+}
+
+SQLRETURN ManualCommit(SQLHDBC in_dbc, bool in_isManual = true)
+{
+    return Odbc().SQLSetConnectAttr(
+        in_dbc, SQL_ATTR_AUTOCOMMIT,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_isManual ? SQL_AUTOCOMMIT_OFF : SQL_AUTOCOMMIT_ON)),
+        0);
+}
+
+// Manual commit begins nothing by itself; the first statement to run begins the transaction,
+// the next ones run in it, and after its end the next statement begins the next one.
+TEST(TransactionsTest, LazyBeginOnTheFirstStatement)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHDBC dbc = handles.dbc;
+    const SQLHSTMT stmt = handles.stmt;
+    SQLHSTMT other = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, dbc, &other));
+    struct Step
+    {
+        const char* name;
+        std::function<SQLRETURN()> call;
+        SQLRETURN rc;
+        const char* state;
+        SQLULEN begins;
+        SQLULEN commits;
+        SQLULEN rollbacks;
+    };
+    const Step kSteps[] = {
+        {"auto-commit: a statement runs alone", [&] { return RunOn(stmt, "COUNT 1"); }, SQL_SUCCESS, "", 0, 0, 0},
+        {"manual commit", [&] { return ManualCommit(dbc); }, SQL_SUCCESS, "", 0, 0, 0},
+        {"nothing open: disconnect would go", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); },
+         SQL_SUCCESS, "", 0, 0, 0},
+        {"the first statement begins", [&] { return RunOn(stmt, "COUNT 2"); }, SQL_SUCCESS, "", 1, 0, 0},
+        {"another statement joins it", [&] { return RunOn(other, "ROWS 2"); }, SQL_SUCCESS, "", 1, 0, 0},
+        {"a prepared run joins it",
+         [&]
+         {
+             Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
+             const SQLRETURN rc = PrepareOn(stmt, "COUNT 3");
+             return SQL_SUCCESS == rc ? Odbc().SQLExecute(stmt) : rc;
+         },
+         SQL_SUCCESS, "", 1, 0, 0},
+        {"disconnect refused", [&] { return Odbc().SQLDisconnect(dbc); }, SQL_ERROR, "25000", 1, 0, 0},
+        {"commit", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 1, 1, 0},
+        {"commit again: nothing open", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); },
+         SQL_SUCCESS, "", 1, 1, 0},
+        {"the next statement begins again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, "", 2, 1, 0},
+        {"rollback through the environment",
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_SUCCESS, "", 2, 1, 1},
+        {"a statement in a new transaction", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 1, 1},
+        {"auto-commit on commits it", [&] { return ManualCommit(dbc, false); }, SQL_SUCCESS, "", 3, 2, 1},
+        {"auto-commit again: nothing begins", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 2, 1},
+    };
+    for (const Step& step : kSteps)
+    {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(step.rc, step.call());
+        const std::string states = StmtStates(dbc, SQL_HANDLE_DBC);
+        EXPECT_EQ(std::string(step.state), states.empty() ? StmtStates(stmt) + StmtStates(other) : states);
+        EXPECT_EQ(step.begins, StoreCount(dbc, kBegins));
+        EXPECT_EQ(step.commits, StoreCount(dbc, kCommits));
+        EXPECT_EQ(step.rollbacks, StoreCount(dbc, kRollbacks));
+    }
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
+}
+
+// A data store that fails to begin fails the statement, which runs nothing; the next statement
+// begins afresh.
+TEST(TransactionsTest, FailedBeginFailsTheStatement)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+    {
+        ScopedStoreSettings settings("Fail.BeginTransaction=08S01 The link went down");
+        EXPECT_EQ(SQL_ERROR, RunOn(handles.stmt, "ROWS 1"));
+        EXPECT_EQ("08S01", StmtStates(handles.stmt));
+        // Nothing runs: no cursor is open.
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLFetch(handles.stmt));
+        EXPECT_EQ("HY010", StmtStates(handles.stmt));
+    }
+    EXPECT_EQ(0u, StoreCount(handles.dbc, kBegins));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
+    ASSERT_EQ(SQL_SUCCESS, handles.Connect());
+    ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+    {
+        ScopedStoreSettings settings("Fail.BeginTransaction=08S01 The link went down");
+        EXPECT_EQ(SQL_ERROR, RunOn(stmt, "COUNT 1"));
+    }
+    EXPECT_EQ(SQL_SUCCESS, RunOn(stmt, "COUNT 1"));
+    EXPECT_EQ(1u, StoreCount(handles.dbc, kBegins));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+    handles.stmt = SQL_NULL_HSTMT;
+}
+
+// What a commit or a rollback does to the statements of the connection, as the data source's
+// cursor behaviour for it says: delete (prepared statements go too), close, or preserve.
+TEST(TransactionsTest, CursorsAtCommitAndRollback)
+{
+    struct Case
+    {
+        const char* keys;
+        SQLSMALLINT completion;
+        // After the end: the next fetch on the open cursor of a prepared and of a directly run
+        // statement, then SQLExecute on each, and SQLExecute on a statement that was prepared only.
+        SQLRETURN preparedFetch;
+        SQLRETURN directFetch;
+        SQLRETURN preparedExecute;
+        SQLRETURN directExecute;
+        SQLRETURN idleExecute;
+    };
+    const Case kCases[] = {
+        {"", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"", SQL_ROLLBACK, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"CursorCommit=1", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"CursorCommit=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR},
+        {"CursorCommit=2", SQL_COMMIT, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR, SQL_SUCCESS},
+        {"CursorCommit=2", SQL_ROLLBACK, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"CursorRollback=0", SQL_ROLLBACK, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR},
+        {"CursorRollback=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"CursorRollback=2", SQL_ROLLBACK, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR, SQL_SUCCESS},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.keys) + (SQL_COMMIT == c.completion ? " commit" : " rollback"));
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(handles, c.keys));
+        SQLHSTMT prepared = SQL_NULL_HSTMT;
+        SQLHSTMT direct = SQL_NULL_HSTMT;
+        SQLHSTMT idle = SQL_NULL_HSTMT;
+        for (SQLHSTMT* stmt : {&prepared, &direct, &idle})
+        {
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, stmt));
+        }
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+        ASSERT_EQ(SQL_SUCCESS, PrepareOn(prepared, "ROWS 3"));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(prepared));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(prepared));
+        ASSERT_EQ(SQL_SUCCESS, RunOn(direct, "ROWS 3"));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(direct));
+        ASSERT_EQ(SQL_SUCCESS, PrepareOn(idle, "COUNT 4"));
+
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, c.completion));
+
+        EXPECT_EQ(c.preparedFetch, Odbc().SQLFetch(prepared));
+        EXPECT_EQ(c.directFetch, Odbc().SQLFetch(direct));
+        if (SQL_ERROR == c.directFetch)
+        {
+            EXPECT_EQ("HY010", StmtStates(direct));
+        }
+        EXPECT_EQ(c.preparedExecute, Odbc().SQLExecute(prepared));
+        EXPECT_EQ(c.directExecute, Odbc().SQLExecute(direct));
+        EXPECT_EQ(c.idleExecute, Odbc().SQLExecute(idle));
+        if (SQL_ERROR == c.idleExecute)
+        {
+            EXPECT_EQ("HY010", StmtStates(idle));
+        }
+        Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK);
+        for (SQLHSTMT stmt : {prepared, direct, idle})
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        }
+    }
+}
+
+} // namespace TransactionsCases
+} // namespace VaravDirectLoad
