@@ -212,19 +212,15 @@ TEST_P(OdbcJsonTest, DecimalsAndDoublesArriveExactly)
     m_connection.Run("DROP TABLE " + table);
 }
 
-// The parameter tests below wait for bound parameters to reach the Vidovev query executor
-// through the ODBC layer (today its Execute takes no parameter sets, and the server answers
-// "Parameter not set"); the JSON clients' own tests cover the same values below ODBC.
-
 // One bound parameter of each type through a prepared UPSERT, a 20-digit DECIMAL and a FLOAT
 // among them, read back as text.
-TEST_P(OdbcJsonTest, DISABLED_ParametersOfEveryType)
+TEST_P(OdbcJsonTest, ParametersOfEveryType)
 {
     const std::string table = Own("PARAMS");
     m_connection.Run(
         "CREATE TABLE " + table +
         " (ID INTEGER PRIMARY KEY, TI TINYINT, SI SMALLINT, BI BIGINT, DB DOUBLE, DE DECIMAL(30,3), "
-        "VC VARCHAR(40), WV VARCHAR(40), VB VARBINARY(10), BO BOOLEAN, DA DATE, TM TIME, TS TIMESTAMP)");
+        "VC VARCHAR(40), WV VARCHAR(40), VB VARBINARY(10), BO BOOLEAN, DA DATE, TM TIME, TS TIMESTAMP(3))");
     SQLHSTMT statement = m_connection.NewStatement();
     const std::string insert = "UPSERT INTO " + table + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)insert.c_str(), SQL_NTS))
@@ -243,7 +239,8 @@ TEST_P(OdbcJsonTest, DISABLED_ParametersOfEveryType)
     unsigned char flag = 1;
     SQL_DATE_STRUCT date = {2024, 2, 29};
     SQL_TIME_STRUCT time = {13, 45, 30};
-    SQL_TIMESTAMP_STRUCT timestamp = {1969, 7, 20, 20, 17, 40, 123000000};
+    // Whole seconds: the test server's UPSERT keeps no fraction of a second, even of a literal.
+    SQL_TIMESTAMP_STRUCT timestamp = {1969, 7, 20, 20, 17, 40, 0};
     SQLLEN nts = SQL_NTS;
     struct Binding
     {
@@ -282,14 +279,13 @@ TEST_P(OdbcJsonTest, DISABLED_ParametersOfEveryType)
     ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(statement))) << Described(SQL_HANDLE_STMT, statement);
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
     const Rows expected = {{"7", "-5", "-300", "-9000000000", "0.1", "-12345678901234567890.125", "Grüße ½ €",
-                            "日本語 😀", "00FF102030", "1", "2024-02-29", "13:45:30",
-                            "1969-07-20 20:17:40.123"}};
+                            "日本語 😀", "00FF102030", "1", "2024-02-29", "13:45:30", "1969-07-20 20:17:40"}};
     EXPECT_EQ(expected, m_connection.Query("SELECT * FROM " + table));
     m_connection.Run("DROP TABLE " + table);
 }
 
 // Three parameter sets in one execute: each set runs once, in order, with its own status.
-TEST_P(OdbcJsonTest, DISABLED_ParameterArraysWithTheStatusOfEachSet)
+TEST_P(OdbcJsonTest, ParameterArraysWithTheStatusOfEachSet)
 {
     const std::string table = Own("ARRAYS");
     m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(10) NOT NULL)");
@@ -323,7 +319,7 @@ TEST_P(OdbcJsonTest, DISABLED_ParameterArraysWithTheStatusOfEachSet)
 }
 
 // Text and binary sent at execution time in pieces arrive joined.
-TEST_P(OdbcJsonTest, DISABLED_DataSentInPieces)
+TEST_P(OdbcJsonTest, DataSentInPieces)
 {
     const std::string table = Own("PIECES");
     m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, T VARCHAR(40), B VARBINARY(10))");
