@@ -615,7 +615,7 @@ TEST_P(OdbcJsonTest, DISABLED_CancelFromAnotherThread)
     EXPECT_EQ(4u, connection.Query("SELECT ID FROM NUMBERS").size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, OdbcJsonTest, ::testing::Values("DIALECT_JSON", "CALCITE13"),
+INSTANTIATE_TEST_SUITE_P(OdbcJson, OdbcJsonTest, ::testing::Values("DIALECT_JSON", "CALCITE13"),
                          [](const ::testing::TestParamInfo<std::string>& in_info) { return in_info.param; });
 
 } // namespace
