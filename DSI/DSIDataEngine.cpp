@@ -2,6 +2,7 @@
 
 #include "DSI/Client/FilteredMetadataResult.h"
 #include "DSI/Client/IQueryExecutor.h"
+#include "DSI/Client/OLEDB/SchemaResultAdapterFactory.h"
 #include "DSI/DSIDriverPropertyKey.h"
 #include "DSI/DSIEmptyMetadataSource.h"
 #include "DSI/DSIEnvPropertyKey.h"
@@ -70,9 +71,22 @@ void LogFailure(ILogger* in_log)
 } // namespace
 
 DSIDataEngine::DSIDataEngine(IStatement* in_statement)
-    : m_statement(in_statement), m_isDirectExecute(false), m_isODBCVersion3(true)
+    : m_statement(in_statement), m_isDirectExecute(false), m_isODBCVersion3(true), m_clientAPI(0)
 {
     DetermineODBCVer();
+    IConnection* connection = m_statement->GetParentConnection();
+    IEnvironment* environment = (nullptr == connection) ? nullptr : connection->GetParentEnvironment();
+    try
+    {
+        AttributeData* kind =
+            (nullptr == environment) ? nullptr : environment->GetProperty(DSI_ENV_CLIENT_API);
+        m_clientAPI = (nullptr == kind) ? 0 : kind->GetInt32Value();
+    }
+    catch (const ErrorException&)
+    {
+        // An environment that never set the kind serves ODBC.
+        m_clientAPI = 0;
+    }
 }
 
 AutoPtr<IQueryExecutor> DSIDataEngine::PrepareQuery(const varav_wstring& /* in_sqlQuery */)
@@ -150,22 +164,41 @@ IResult* DSIDataEngine::MakeNewMetadataResult(DSIMetadataTableID in_tableId,
     std::vector<DSIMetadataFilter*> filters;
     std::vector<DSIOutputMetadataColumn*> columns;
     DSIMetadataSource* source = nullptr;
+    // Only identifier arguments are adapted to the client API.
+    const int32_t apiKind = in_identifiers ? m_clientAPI : 0;
     try
     {
-        const std::vector<Variant> arguments =
-            (TYPE_INFO_METADATA == in_tableId) ? MapTypeValuesIfNecessary(in_arguments) : in_arguments;
+        std::vector<Variant> arguments;
+        if (TYPE_INFO_METADATA != in_tableId)
+        {
+            arguments = in_arguments;
+        }
+        else if (DSI_CLIENT_API_OLEDB == apiKind)
+        {
+            // The adapter restricts by type itself: the source offers all types.
+            arguments.push_back(Variant(int16_t(0)));
+        }
+        else
+        {
+            arguments = MapTypeValuesIfNecessary(in_arguments);
+        }
         DSIMetadataFilterFactory::PopulateDSIMetadataFilterList(arguments, in_tableId, in_escape, in_quote,
                                                                 in_identifiers, IsODBCVersion3(), filters);
         DSIMetadataRestrictions restrictions;
         DSIMetadataRestrictionGenerator generator(restrictions, ShouldPerformFiltering());
         generator.PopulateDSIInputFilterMap(in_tableId, arguments, filters);
         source = MakeNewMetadataTable(in_tableId, restrictions, in_escape, in_quote, in_identifiers);
-        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(m_statement, in_tableId, false,
-                                                                            columns);
+        DSIOutputMetadataColumnFactory::PopulateDSIOutputMetadataColumnList(m_statement, in_tableId,
+                                                                            IsOLEDB(), columns);
         // From here the result owns the source, even when it fails.
         DSIMetadataSource* handed = source;
         source = nullptr;
-        return GetMetadataResultImplementation(in_tableId, restrictions, handed, columns, filters);
+        AutoPtr<IResult> result(
+            GetMetadataResultImplementation(in_tableId, restrictions, handed, columns, filters));
+        // The adapter is given the arguments as the caller gave them.
+        return SchemaResultAdapterFactory::AdaptResultForAPI(apiKind, in_tableId, in_arguments,
+                                                             std::move(result))
+            .Detach();
     }
     catch (...)
     {

@@ -163,10 +163,12 @@ SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const c
 }
 
 template <int ID, CatalogFunctionId CF>
-SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<varav_wstring> in_names)
+SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<varav_wstring> in_names,
+                     std::vector<uint16_t> in_numbers = std::vector<uint16_t>())
 {
     typename CatalogTask<ID, CF>::TaskParameters parameters;
     parameters.names = std::move(in_names);
+    parameters.numbers = std::move(in_numbers);
     return DoTask<CatalogTask<ID, CF>>(in_function, in_handle, parameters);
 }
 
@@ -460,7 +462,8 @@ extern "C"
                                        SQLUSMALLINT* rgfRowStatus)
     {
         return RunStatementWork<SQL_API_SQLEXTENDEDFETCH * 2 + 0, false>(
-            "SQLExtendedFetch", hstmt, [=](Statement& io_statement)
+            "SQLExtendedFetch", hstmt,
+            [=](Statement& io_statement)
             { return io_statement.ExtendedFetch(fFetchType, irow, pcrow, rgfRowStatus); });
     }
 
@@ -532,11 +535,12 @@ extern "C"
     SQLRETURN SQL_API SQLNumParams(SQLHSTMT hstmt, SQLSMALLINT* pcpar)
     {
         return RunStatementWork<SQL_API_SQLNUMPARAMS * 2 + 0, false>(
-            "SQLNumParams", hstmt, [pcpar](Statement& io_statement) { return io_statement.NumParams(pcpar); });
+            "SQLNumParams", hstmt,
+            [pcpar](Statement& io_statement) { return io_statement.NumParams(pcpar); });
     }
 
-    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType, SQLULEN* pcbParamDef,
-                                       SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable)
+    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT hstmt, SQLUSMALLINT ipar, SQLSMALLINT* pfSqlType,
+                                       SQLULEN* pcbParamDef, SQLSMALLINT* pibScale, SQLSMALLINT* pfNullable)
     {
         return RunStatementWork<SQL_API_SQLDESCRIBEPARAM * 2 + 0, false>(
             "SQLDescribeParam", hstmt,
@@ -547,14 +551,16 @@ extern "C"
     SQLRETURN SQL_API SQLParamData(SQLHSTMT StatementHandle, SQLPOINTER* Value)
     {
         return RunStatementWork<SQL_API_SQLPARAMDATA * 2 + 0, false>(
-            "SQLParamData", StatementHandle, [Value](Statement& io_statement) { return io_statement.ParamData(Value); });
+            "SQLParamData", StatementHandle,
+            [Value](Statement& io_statement) { return io_statement.ParamData(Value); });
     }
 
     SQLRETURN SQL_API SQLPutData(SQLHSTMT StatementHandle, SQLPOINTER Data, SQLLEN StrLen_or_Ind)
     {
         return RunStatementWork<SQL_API_SQLPUTDATA * 2 + 0, false>(
             "SQLPutData", StatementHandle,
-            [Data, StrLen_or_Ind](Statement& io_statement) { return io_statement.PutData(Data, StrLen_or_Ind); });
+            [Data, StrLen_or_Ind](Statement& io_statement)
+            { return io_statement.PutData(Data, StrLen_or_Ind); });
     }
 
     SQLRETURN SQL_API SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT* ColumnCount)
@@ -570,7 +576,8 @@ extern "C"
             "SQLFetch", StatementHandle, [](Statement& io_statement) { return io_statement.Fetch(); });
     }
 
-    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation, SQLLEN FetchOffset)
+    SQLRETURN SQL_API SQLFetchScroll(SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation,
+                                     SQLLEN FetchOffset)
     {
         return RunStatementWork<SQL_API_SQLFETCHSCROLL * 2 + 0, true>(
             "SQLFetchScroll", StatementHandle,
@@ -1004,36 +1011,35 @@ extern "C"
             "SQLColAttribute", StatementHandle,
             [=](Statement& io_statement)
             {
-                return io_statement.ColAttribute(varav_wstring::s_appCharEncoding, ColumnNumber, FieldIdentifier,
-                                                 CharacterAttribute, BufferLength, StringLength,
-                                                 NumericAttribute);
+                return io_statement.ColAttribute(varav_wstring::s_appCharEncoding, ColumnNumber,
+                                                 FieldIdentifier, CharacterAttribute, BufferLength,
+                                                 StringLength, NumericAttribute);
             });
     }
 
-    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT iCol, SQLUSMALLINT iField, SQLPOINTER pCharAttr,
-                                       SQLSMALLINT cbDescMax, SQLSMALLINT* pcbCharAttr, SQLLEN* pNumAttr)
+    SQLRETURN SQL_API SQLColAttributeW(SQLHSTMT hstmt, SQLUSMALLINT iCol, SQLUSMALLINT iField,
+                                       SQLPOINTER pCharAttr, SQLSMALLINT cbDescMax, SQLSMALLINT* pcbCharAttr,
+                                       SQLLEN* pNumAttr)
     {
         return RunStatementWork<SQL_API_SQLCOLATTRIBUTE * 2 + 1, false>(
             "SQLColAttributeW", hstmt,
             [=](Statement& io_statement)
             {
-                return io_statement.ColAttribute(varav_wstring::s_driverManagerEncoding, iCol, iField, pCharAttr,
-                                                 cbDescMax, pcbCharAttr, pNumAttr);
+                return io_statement.ColAttribute(varav_wstring::s_driverManagerEncoding, iCol, iField,
+                                                 pCharAttr, cbDescMax, pcbCharAttr, pNumAttr);
             });
     }
 
     SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
-        (void)DataType;
-        return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 0, CF_GET_TYPE_INFO>("SQLGetTypeInfo", StatementHandle,
-                                                                            {varav_wstring("")});
+        return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 0, CF_GET_TYPE_INFO>(
+            "SQLGetTypeInfo", StatementHandle, {varav_wstring("")}, {static_cast<uint16_t>(DataType)});
     }
 
     SQLRETURN SQL_API SQLGetTypeInfoW(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
-        (void)DataType;
         return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 1, CF_GET_TYPE_INFO>(
-            "SQLGetTypeInfoW", StatementHandle, {varav_wstring("")});
+            "SQLGetTypeInfoW", StatementHandle, {varav_wstring("")}, {static_cast<uint16_t>(DataType)});
     }
 
     SQLRETURN SQL_API SQLTables(SQLHSTMT StatementHandle, SQLCHAR* CatalogName, SQLSMALLINT CatalogNameLength,
@@ -1147,13 +1153,12 @@ extern "C"
                                     SQLSMALLINT SchemaNameLength, SQLCHAR* TableName,
                                     SQLSMALLINT TableNameLength, SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 0, CF_STATISTICS>(
             "SQLStatistics", StatementHandle,
             {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
              CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)},
+            {Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLStatisticsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1161,13 +1166,12 @@ extern "C"
                                      SQLSMALLINT SchemaNameLength, SQLWCHAR* TableName,
                                      SQLSMALLINT TableNameLength, SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 1, CF_STATISTICS>(
             "SQLStatisticsW", StatementHandle,
             {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
              CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)});
+             CatalogArguments::CacheWide(TableName, TableNameLength)},
+            {Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLSpecialColumns(SQLHSTMT StatementHandle, SQLUSMALLINT IdentifierType,
@@ -1176,14 +1180,12 @@ extern "C"
                                         SQLSMALLINT TableNameLength, SQLUSMALLINT Option0,
                                         SQLUSMALLINT Option1)
     {
-        (void)IdentifierType;
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 0, CF_SPECIAL_COLUMNS>(
             "SQLSpecialColumns", StatementHandle,
             {varav_wstring(""), CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
              CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
+             CatalogArguments::CacheNarrow(TableName, TableNameLength)},
+            {IdentifierType, Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLSpecialColumnsW(SQLHSTMT StatementHandle, SQLUSMALLINT IdentifierType,
@@ -1192,14 +1194,12 @@ extern "C"
                                          SQLWCHAR* TableName, SQLSMALLINT TableNameLength,
                                          SQLUSMALLINT Option0, SQLUSMALLINT Option1)
     {
-        (void)IdentifierType;
-        (void)Option0;
-        (void)Option1;
         return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 1, CF_SPECIAL_COLUMNS>(
             "SQLSpecialColumnsW", StatementHandle,
             {varav_wstring(""), CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
              CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)});
+             CatalogArguments::CacheWide(TableName, TableNameLength)},
+            {IdentifierType, Option0, Option1});
     }
 
     SQLRETURN SQL_API SQLPrimaryKeys(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,

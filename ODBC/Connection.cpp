@@ -239,8 +239,8 @@ Connection::Connection(Environment& in_environment, AutoPtr<DSI::IConnection> in
     : m_environment(in_environment), m_credentials(std::move(in_credentials)),
       m_dsiConnection(std::move(in_dsiConnection)),
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isConnected(false),
-      m_isNeedData(false), m_isDelayedAutocommitOff(false), m_isCancelable(false),
-      m_isCancelPending(false), m_odbcVersion(in_odbcVersion), m_attributes(*this, &m_diagnostics)
+      m_isNeedData(false), m_isDelayedAutocommitOff(false), m_isCancelable(false), m_isCancelPending(false),
+      m_odbcVersion(in_odbcVersion), m_attributes(*this, &m_diagnostics)
 {
     m_diagnostics.SetODBCVersion(in_odbcVersion);
     m_dsiConnection->RegisterWarningListener(&m_diagnostics);
@@ -351,7 +351,8 @@ void Connection::FinishConnect(const ConnectionSettings& in_settings)
     m_isDelayedAutocommitOff = false;
     // Manual commit begins its transaction when the first statement runs.
     AttributeData* autocommit = m_dsiConnection->GetProperty(DSI::DSI_CONN_AUTOCOMMIT);
-    m_transactions->SetAutoCommitEnabled((nullptr == autocommit) || (SQL_AUTOCOMMIT_OFF != AsNumber(*autocommit)));
+    m_transactions->SetAutoCommitEnabled((nullptr == autocommit) ||
+                                         (SQL_AUTOCOMMIT_OFF != AsNumber(*autocommit)));
 }
 
 void Connection::ConnectWith(const ConnectionSettings& in_settings)
@@ -682,10 +683,10 @@ bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
 
 void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
 {
-    AttributeData* behavior =
-        FindInfo((SQL_COMMIT == in_completionType) ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR);
-    const SQLUSMALLINT value =
-        (nullptr == behavior) ? static_cast<SQLUSMALLINT>(SQL_CB_CLOSE) : static_cast<SQLUSMALLINT>(AsNumber(*behavior));
+    AttributeData* behavior = FindInfo((SQL_COMMIT == in_completionType) ? SQL_CURSOR_COMMIT_BEHAVIOR
+                                                                         : SQL_CURSOR_ROLLBACK_BEHAVIOR);
+    const SQLUSMALLINT value = (nullptr == behavior) ? static_cast<SQLUSMALLINT>(SQL_CB_CLOSE)
+                                                     : static_cast<SQLUSMALLINT>(AsNumber(*behavior));
     CriticalSectionGuard listGuard(m_statementLock);
     for (Statement* statement : m_statements)
     {

@@ -169,6 +169,7 @@ SQLRETURN ForwardOnlyCursor::FetchRowset(const RowsetRequest& in_request)
     m_getDataColumn = 0;
     m_isGetDataExhausted = false;
     m_lastRowsetSize = in_request.rowsetSize;
+    const SQLULEN rowsBefore = m_rowsReached;
 
     if (2 != m_position)
     {
@@ -180,6 +181,7 @@ SQLRETURN ForwardOnlyCursor::FetchRowset(const RowsetRequest& in_request)
         SQLRETURN code = SQL_SUCCESS;
         if ((0 != rowsetSize) && FetchBulk(in_request, rowsetSize, code))
         {
+            m_rowsetFirstRow = (SQL_NO_DATA == code) ? 0 : rowsBefore + 1;
             return code;
         }
     }
@@ -217,8 +219,10 @@ SQLRETURN ForwardOnlyCursor::FetchRowset(const RowsetRequest& in_request)
     if (0 == fetched)
     {
         m_position = 2;
+        m_rowsetFirstRow = 0;
         return SQL_NO_DATA;
     }
+    m_rowsetFirstRow = rowsBefore + 1;
     if (nullptr != in_request.rowStatus)
     {
         for (SQLULEN row = fetched; row < in_request.rowsetSize; ++row)

@@ -2,6 +2,8 @@
 
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
+#include "DSI/Client/IParameterSetStatusSet.h"
+#include "ODBC/DiagManager.h"
 #include "ODBC/ImplParamDescriptor.h"
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/ParamSetLayout.h"
@@ -28,14 +30,16 @@ namespace Varav
 namespace ODBC
 {
 
-InputParamSetIter::InputParamSetIter(Support::IWarningListener& in_diagnostics, AppDescriptor& in_apd,
+InputParamSetIter::InputParamSetIter(DiagManager& in_diagnostics, AppDescriptor& in_apd,
                                      ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout,
-                                     uint16_t in_numParams,
+                                     DSI::IParameterSetStatusSet& in_statuses, uint16_t in_numParams,
                                      const std::set<std::pair<uint32_t, uint16_t>>& in_pushed)
     : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd), m_layout(in_layout),
-      m_set(in_ipd, in_numParams, true), m_pushed(in_pushed)
+      m_statuses(in_statuses), m_set(in_ipd, in_numParams, true), m_pushed(in_pushed)
 {
-    for (SQLULEN set = m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
+    // A statement without parameters has no parameter sets to walk.
+    m_isDone = (0 == in_numParams);
+    for (SQLULEN set = m_isDone ? 0 : m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
     {
         ++m_setsToProcess;
     }
@@ -60,7 +64,12 @@ bool InputParamSetIter::Next()
     }
     // The set is current before its values are read, so that a failing value names it.
     m_set.SetSetNumber(static_cast<uint32_t>(next));
+    const SQLINTEGER records = m_diagnostics.GetNumberOfRecords();
     PullInput(static_cast<uint32_t>(next));
+    if (m_diagnostics.GetNumberOfRecords() != records)
+    {
+        m_statuses.SetStatus(static_cast<uint32_t>(next), DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO);
+    }
     return true;
 }
 
@@ -86,7 +95,6 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
         {
             throw ODBCInternalException(Support::varav_wstring("DescRecNotFound"));
         }
-        const ParamSetLayout::Position position = m_layout.Locate(*record, in_setNumber);
         if (nullptr == m_cData[i])
         {
             const Support::SqlCTypeMetadata& bound = record->GetMetadata();
@@ -114,10 +122,11 @@ void InputParamSetIter::PullInput(uint32_t in_setNumber)
                 m_cData[i].reset(new Support::SqlCData(cType));
                 *m_cData[i]->GetMetadata() = bound;
             }
-            m_converters[i] =
-                Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(*m_cData[i], value, &m_diagnostics);
+            m_converters[i] = Support::SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(
+                *m_cData[i], value, &m_diagnostics);
         }
         Support::SqlCData& cData = *m_cData[i];
+        const ParamSetLayout::Position position = m_layout.Locate(*record, in_setNumber, cData.GetMetadata());
         const int16_t cType = cData.GetMetadata()->GetCType();
         const Support::SqlTypeMetadata& sqlMetadata = *value.GetMetadata();
         if (((SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType)) && sqlMetadata.IsAnyCharacterType() &&
@@ -184,9 +193,8 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     Support::SqlData& value = *source.GetSqlData();
     const Support::EncodingType target = value.GetMetadata()->GetEncoding();
     const int16_t cType = m_cData[in_index]->GetMetadata()->GetCType();
-    const SQLLEN length =
-        ParamValueConverter::GetLengthOfSourceData(in_data, in_octetLength, static_cast<int32_t>(in_setNumber),
-                                                   in_paramNumber);
+    const SQLLEN length = ParamValueConverter::GetLengthOfSourceData(
+        in_data, in_octetLength, static_cast<int32_t>(in_setNumber), in_paramNumber);
     // A declared length counts characters: in a Unicode encoding one may take several code units.
     const uint64_t declared = value.GetMetadata()->GetLengthOrIntervalPrecision();
     const bool isUnicode = IsUnicodeEncoding(target);
@@ -195,8 +203,8 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     if ((length > std::numeric_limits<int32_t>::max()) || (capacity > std::numeric_limits<int32_t>::max()))
     {
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
-                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
-                                      in_paramNumber);
+                                      Support::varav_wstring("StrRightTruncErr"),
+                                      static_cast<int>(in_setNumber), in_paramNumber);
     }
     if (m_streams[in_index].IsNull())
     {
@@ -228,8 +236,8 @@ void InputParamSetIter::Transcode(size_t in_index, const char* in_data, const SQ
     {
         // More than the parameter's declared length: refused rather than cut.
         throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, ODBC_COMPONENT_ID,
-                                      Support::varav_wstring("StrRightTruncErr"), static_cast<int>(in_setNumber),
-                                      in_paramNumber);
+                                      Support::varav_wstring("StrRightTruncErr"),
+                                      static_cast<int>(in_setNumber), in_paramNumber);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DSI/Client/IParameterSetStatusSet.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/AppDescriptorRecord.h"
+#include "ODBC/DiagManager.h"
 #include "ODBC/ImplParamDescriptor.h"
 #include "ODBC/ODBCComponent.h"
 #include "ODBC/ODBCInternalException.h"
@@ -22,13 +23,15 @@ namespace Varav
 namespace ODBC
 {
 
-OutputParamSetIter::OutputParamSetIter(Support::IWarningListener& in_diagnostics, AppDescriptor& in_apd,
+OutputParamSetIter::OutputParamSetIter(DiagManager& in_diagnostics, AppDescriptor& in_apd,
                                        ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout,
                                        DSI::IParameterSetStatusSet& in_statuses, uint16_t in_numParams)
     : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd), m_layout(in_layout),
       m_statuses(in_statuses), m_set(in_ipd, in_numParams, false)
 {
-    for (SQLULEN set = m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
+    // A statement without parameters has no parameter sets to walk.
+    m_isDone = (0 == in_numParams);
+    for (SQLULEN set = m_isDone ? 0 : m_layout.NextSet(0); 0 != set; set = m_layout.NextSet(set))
     {
         ++m_setsToProcess;
     }
@@ -45,6 +48,7 @@ bool OutputParamSetIter::Next()
     const uint32_t current = m_set.GetSetNumber();
     if (0 != current)
     {
+        const SQLINTEGER records = m_diagnostics.GetNumberOfRecords();
         try
         {
             PushOutput(current);
@@ -53,6 +57,10 @@ bool OutputParamSetIter::Next()
         {
             m_statuses.SetStatus(current, DSI::DSI_PARAM_SET_ERROR);
             throw;
+        }
+        if (m_diagnostics.GetNumberOfRecords() != records)
+        {
+            m_statuses.SetStatus(current, DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO);
         }
     }
     const SQLULEN next = m_layout.NextSet(current);
@@ -87,7 +95,23 @@ void OutputParamSetIter::PushOutput(uint32_t in_setNumber)
         {
             throw ODBCInternalException(Support::varav_wstring("DescRecNotFound"));
         }
-        const ParamSetLayout::Position position = m_layout.Locate(*record, in_setNumber);
+        Support::SqlData* const value = source.GetSqlData();
+        const Support::SqlCTypeMetadata& bound = record->GetMetadata();
+        int16_t cType = bound.GetCType();
+        Support::SqlCData target(SQL_C_DEFAULT == cType ? info.GetSqlTypeForZOVType(info.GetCDefaultType(
+                                                              value->GetMetadata()->GetZOVType()))
+                                                        : cType);
+        if (SQL_C_DEFAULT != cType)
+        {
+            *target.GetMetadata() = bound;
+        }
+        else
+        {
+            target.GetMetadata()->SetOctetLength(bound.GetOctetLength());
+        }
+        cType = target.GetMetadata()->GetCType();
+        const ParamSetLayout::Position position =
+            m_layout.Locate(*record, in_setNumber, target.GetMetadata());
         if (nullptr == position.data)
         {
             if ((nullptr != position.indicator) && (SQL_NULL_DATA == *position.indicator))
@@ -98,35 +122,22 @@ void OutputParamSetIter::PushOutput(uint32_t in_setNumber)
                                           Support::varav_wstring("InvalidStrOrBuffLen"),
                                           static_cast<int>(in_setNumber), number);
         }
-        Support::SqlData* const value = source.GetSqlData();
-        const Support::SqlCTypeMetadata& bound = record->GetMetadata();
-        int16_t cType = bound.GetCType();
-        Support::SqlCData target(SQL_C_DEFAULT == cType
-                                     ? info.GetSqlTypeForZOVType(info.GetCDefaultType(value->GetMetadata()->GetZOVType()))
-                                     : cType);
-        if (SQL_C_DEFAULT != cType)
-        {
-            *target.GetMetadata() = bound;
-        }
-        else
-        {
-            target.GetMetadata()->SetOctetLength(bound.GetOctetLength());
-        }
-        cType = target.GetMetadata()->GetCType();
         target.SetDataPointer(position.data);
         const int16_t sqlType = value->GetMetadata()->GetSqlType();
         if (OutputDataMultipartConverter::RequiresMultipartConverter(sqlType, cType))
         {
             Support::AutoPtr<OutputDataMultipartConverter> converter =
-                OutputDataMultipartConverter::MakeNewOutputParameterMultipartConverter(m_diagnostics, number, value);
+                OutputDataMultipartConverter::MakeNewOutputParameterMultipartConverter(m_diagnostics, number,
+                                                                                       value);
             converter->InitializeStrategy(cType);
-            converter->Convert(target, position.octetLength, position.indicator, static_cast<int32_t>(in_setNumber));
+            converter->Convert(target, position.octetLength, position.indicator,
+                               static_cast<int32_t>(in_setNumber));
         }
         else
         {
             Support::AutoPtr<OutputDataFixedWidthConverter> converter =
-                OutputDataFixedWidthConverter::MakeNewOutputParameterFixedWidthConverter(m_diagnostics, number,
-                                                                                         value);
+                OutputDataFixedWidthConverter::MakeNewOutputParameterFixedWidthConverter(m_diagnostics,
+                                                                                         number, value);
             converter->SetTarget(&target);
             converter->ConvertFixedWidthType(position.octetLength, position.indicator,
                                              static_cast<int32_t>(in_setNumber));

@@ -71,7 +71,8 @@ SQLULEN ParamSetLayout::NextSet(SQLULEN in_setNumber) const
     return 0;
 }
 
-ParamSetLayout::Position ParamSetLayout::Locate(const AppDescriptorRecord& in_record, SQLULEN in_setNumber) const
+ParamSetLayout::Position ParamSetLayout::Locate(const AppDescriptorRecord& in_record, SQLULEN in_setNumber,
+                                                const Support::SqlCTypeMetadata* in_elementType) const
 {
     const SQLULEN step = in_setNumber - 1;
     SQLLEN lengthOffset = 0;
@@ -83,9 +84,11 @@ ParamSetLayout::Position ParamSetLayout::Locate(const AppDescriptorRecord& in_re
     }
     else
     {
-        const Support::SqlCTypeMetadata& metadata = in_record.GetMetadata();
-        const SQLULEN elementSize = metadata.IsFixedLength() ? static_cast<SQLULEN>(metadata.GetFixedCapacity())
-                                                             : static_cast<SQLULEN>(metadata.GetOctetLength());
+        const Support::SqlCTypeMetadata& metadata =
+            (nullptr == in_elementType) ? in_record.GetMetadata() : *in_elementType;
+        const SQLULEN elementSize = metadata.IsFixedLength()
+                                        ? static_cast<SQLULEN>(metadata.GetFixedCapacity())
+                                        : static_cast<SQLULEN>(metadata.GetOctetLength());
         lengthOffset = Offset(step, sizeof(SQLLEN), m_bindOffset);
         dataOffset = Offset(step, elementSize, m_bindOffset);
     }

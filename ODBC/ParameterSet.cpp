@@ -25,8 +25,9 @@ ParameterSet::ParameterSet(ImplParamDescriptor& in_ipd, uint16_t in_numParams, b
         }
         DescValue type;
         record->GetField(SQL_DESC_PARAMETER_TYPE, type);
-        const bool isWanted = in_isInput ? ((SQL_PARAM_INPUT == type.number) || (SQL_PARAM_INPUT_OUTPUT == type.number))
-                                         : ((SQL_PARAM_OUTPUT == type.number) || (SQL_PARAM_INPUT_OUTPUT == type.number));
+        const bool isWanted =
+            in_isInput ? ((SQL_PARAM_INPUT == type.number) || (SQL_PARAM_INPUT_OUTPUT == type.number))
+                       : ((SQL_PARAM_OUTPUT == type.number) || (SQL_PARAM_INPUT_OUTPUT == type.number));
         if (isWanted)
         {
             m_sources.push_back(in_ipd.MakeNewExecuteParamSource(number, in_isInput));

@@ -63,7 +63,19 @@ DSI::DSIParamSetStatus ParameterSetStatusSet::GetStatus(uint32_t in_setNumber) c
 void ParameterSetStatusSet::SetStatus(uint32_t in_setNumber, DSI::DSIParamSetStatus in_status)
 {
     Check(in_setNumber);
-    m_statuses[in_setNumber - 1] = in_status;
+    DSI::DSIParamSetStatus& current = m_statuses[in_setNumber - 1];
+    // An error always wins; a later success never hides a warning or an error already recorded.
+    const bool isKept =
+        (DSI::DSI_PARAM_SET_ERROR == current) ||
+        ((DSI::DSI_PARAM_SET_SUCCESS == in_status) && ((DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO == current) ||
+                                                       (DSI::DSI_PARAM_SET_DIAG_UNAVAILABLE == current))) ||
+        ((DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO == in_status) &&
+         (DSI::DSI_PARAM_SET_DIAG_UNAVAILABLE == current));
+    if ((DSI::DSI_PARAM_SET_ERROR != in_status) && isKept)
+    {
+        return;
+    }
+    current = in_status;
     if (nullptr != m_statusArray)
     {
         m_statusArray[in_setNumber - 1] = ToApplication(in_status);

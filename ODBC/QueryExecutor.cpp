@@ -57,7 +57,8 @@ SQLSMALLINT ParameterTypeOf(ImplParamDescriptorRecord& in_record)
 } // namespace
 
 QueryExecutor::QueryExecutor(DSI::IQueryExecutor& in_dsiExecutor, DiagManager& in_diagnostics,
-                             std::function<AppDescriptor&()> in_apd, std::function<ImplParamDescriptor&()> in_ipd)
+                             std::function<AppDescriptor&()> in_apd,
+                             std::function<ImplParamDescriptor&()> in_ipd)
     : m_dsiExecutor(in_dsiExecutor), m_diagnostics(in_diagnostics), m_apd(std::move(in_apd)),
       m_ipd(std::move(in_ipd)), m_chunkSize(DSI::DSIDriverSingleton::m_maxPushParamDataChunkSize)
 {
@@ -127,8 +128,9 @@ void QueryExecutor::CheckForIllegalConversion(uint16_t in_numParams)
         }
         if (!isLegal)
         {
-            throw Support::ErrorException(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, ODBC_COMPONENT_ID,
-                                          Support::varav_wstring("DataConvNotSupported"), 0, i);
+            throw Support::ErrorException(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION,
+                                          ODBC_COMPONENT_ID, Support::varav_wstring("DataConvNotSupported"),
+                                          0, i);
         }
     }
 }
@@ -157,8 +159,9 @@ SQLRETURN QueryExecutor::Execute()
     }
     // Without parameters the statement runs once whatever the array size says.
     const SQLULEN statusCount = (0 == numParams) ? 0 : setCount;
-    ParameterSetStatusSet statuses(statusCount, (0 == numParams) ? nullptr : statusArray, layout.GetOperations());
-    InputParamSetIter inputs(m_diagnostics, apd, ipd, layout, numParams, m_pushed);
+    ParameterSetStatusSet statuses(statusCount, (0 == numParams) ? nullptr : statusArray,
+                                   layout.GetOperations());
+    InputParamSetIter inputs(m_diagnostics, apd, ipd, layout, statuses, numParams, m_pushed);
     OutputParamSetIter outputs(m_diagnostics, apd, ipd, layout, statuses, numParams);
     try
     {
@@ -195,7 +198,8 @@ SQLRETURN QueryExecutor::Execute()
     SQLRETURN code = SQL_SUCCESS;
     for (uint32_t set = 1; set <= statuses.GetStatusSetCount(); ++set)
     {
-        if (DSI::DSI_PARAM_SET_ERROR == statuses.GetStatus(set))
+        const DSI::DSIParamSetStatus status = statuses.GetStatus(set);
+        if ((DSI::DSI_PARAM_SET_ERROR == status) || (DSI::DSI_PARAM_SET_SUCCESS_WITH_INFO == status))
         {
             code = SQL_SUCCESS_WITH_INFO;
         }
@@ -242,7 +246,8 @@ bool QueryExecutor::FindNextNeedDataParam()
         }
         m_value.reset();
         m_isNeedDataActive = false;
-        position = std::make_pair(static_cast<SQLULEN>(m_currentSet), static_cast<SQLSMALLINT>(m_currentParam));
+        position =
+            std::make_pair(static_cast<SQLULEN>(m_currentSet), static_cast<SQLSMALLINT>(m_currentParam));
         isFirst = false;
     }
     const ParamSetLayout layout(apd);

@@ -13,7 +13,9 @@
 #include "DSI/IConnection.h"
 #include "ODBC/AppDescriptor.h"
 #include "DSI/DSIPropertyUtilities.h"
+#include "ODBC/CatalogArguments.h"
 #include "ODBC/CatalogFunctionUtilities.h"
+#include "ODBC/CatalogQueryManager.h"
 #include "ODBC/DataAtExecValue.h"
 #include "ODBC/ICatalogCheckContext.h"
 #include "ODBC/DescValue.h"
@@ -34,6 +36,7 @@
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/QueryExecutor.h"
+#include "ODBC/SQLQueryManager.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -256,7 +259,8 @@ SQLRETURN Statement::SQLFreeStmt(SQLUSMALLINT in_option)
     m_diagnostics.Clear();
     if (IsNeedingData())
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
     switch (in_option)
@@ -339,19 +343,20 @@ SQLRETURN Statement::SQLGetStmtAttr(SQLINTEGER in_attribute, SQLPOINTER out_valu
     }
     if (SQL_ATTR_ROW_NUMBER == in_attribute)
     {
-        // The row number exists only while the cursor stands on a row (S6 and S7): the number
-        // of rows fetched so far.
+        // The row number exists only while the cursor stands on a rowset (S6 and S7): the
+        // number of rows fetched so far, a partial last rowset included.
         if ((STATE_S6 != m_stateId) && (STATE_S7 != m_stateId))
         {
             throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
                                  varav_wstring("InvalidCursorState"), -1, -1);
         }
-        if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
+        const SQLULEN row =
+            ((nullptr == m_cursor) || (0 == m_cursor->GetRowsetFirstRow())) ? 0 : m_cursor->GetCurrentRow();
+        if (0 == row)
         {
             throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT_ID,
                                  varav_wstring("InvalidCursorPos"), -1, -1);
         }
-        const SQLULEN row = m_cursor->GetCurrentRow();
         if (nullptr != out_value)
         {
             std::memcpy(out_value, &row, sizeof(row));
@@ -550,10 +555,9 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
         case SQL_BIGINT:
             if (IsIntegerCType(in_valueType))
             {
-                // SQL_C_TINYINT counts as unsigned here, SQL_C_SHORT and SQL_C_LONG as signed.
+                // SQL_C_TINYINT, SQL_C_SHORT and SQL_C_LONG are signed: a negative value stays one.
                 const bool isUnsigned = (SQL_C_ULONG == in_valueType) || (SQL_C_UBIGINT == in_valueType) ||
-                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType) ||
-                                        (SQL_C_TINYINT == in_valueType);
+                                        (SQL_C_USHORT == in_valueType) || (SQL_C_UTINYINT == in_valueType);
                 m_ipd->SetRecordValue(record, SQL_DESC_UNSIGNED,
                                       DescValue::Number(isUnsigned ? SQL_TRUE : SQL_FALSE));
             }
@@ -605,14 +609,31 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
 namespace
 {
 
-// What the catalog checks read of a statement and its connection.
-class StatementCatalogContext : public ICatalogCheckContext
+// What the catalog checks and the argument list read of a statement and its connection.
+class StatementCatalogContext : public ICatalogCheckContext, public ICatalogContext
 {
 public:
-    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes)
-        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes)
+    StatementCatalogContext(Connection& in_connection, StatementAttributes& in_attributes,
+                            SQLUINTEGER in_odbcVersion)
+        : m_connection(in_connection.GetDSIConnection()), m_attributes(in_attributes),
+          m_odbcVersion(in_odbcVersion)
     {
     }
+
+    const AttributeData* GetCatalogNameInfo() override
+    {
+        return GetConnectionProperty(DSI::DSI_CONN_CATALOG_NAME);
+    }
+
+    bool IsMetadataId() override { return SQL_TRUE == m_attributes.GetValue(SQL_ATTR_METADATA_ID); }
+
+    varav_wstring GetCurrentCatalog() override { return GetText(DSI::DSI_CONN_CURRENT_CATALOG); }
+
+    varav_wstring GetSearchPatternEscape() override { return GetText(DSI::DSI_CONN_SEARCH_PATTERN_ESCAPE); }
+
+    varav_wstring GetIdentifierQuote() { return GetText(DSI::DSI_CONN_IDENTIFIER_QUOTE_CHAR); }
+
+    SQLUINTEGER GetODBCVersion() override { return m_odbcVersion; }
 
     SQLUSMALLINT GetMaxNameLength(SQLUSMALLINT in_infoType) override
     {
@@ -661,15 +682,31 @@ public:
     SQLULEN GetCursorType() override { return m_attributes.GetValue(SQL_ATTR_CURSOR_TYPE); }
 
 private:
+    AttributeData* GetConnectionProperty(DSI::DSIConnPropertyKey in_key)
+    {
+        return (nullptr == m_connection) ? nullptr : m_connection->GetProperty(in_key);
+    }
+
+    // An empty text when the data source has no value, or one that is no text.
+    varav_wstring GetText(DSI::DSIConnPropertyKey in_key)
+    {
+        AttributeData* const value = GetConnectionProperty(in_key);
+        return ((nullptr == value) || (ATTR_WSTRING != value->GetType())) ? varav_wstring("")
+                                                                          : value->GetWStringValue();
+    }
+
     DSI::IConnection* m_connection;
     StatementAttributes& m_attributes;
+    SQLUINTEGER m_odbcVersion;
 };
 
 } // namespace
 
 SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
-                                        const std::vector<varav_wstring>& in_names)
+                                        const std::vector<varav_wstring>& in_names,
+                                        const std::vector<uint16_t>& in_numbers)
 {
+    (void)in_functionId;
     CriticalSectionGuard guard(m_lock);
     const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);
     if (CELL_REFUSE == cell.kind)
@@ -677,21 +714,85 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
         m_diagnostics.PostError(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
         return SQL_ERROR;
     }
+    std::vector<Variant> arguments;
+    CatalogQueryManager::Request request;
     try
     {
-        StatementCatalogContext context(m_connection, *m_attributes);
-        const bool isIdentifiers = SQL_TRUE == m_attributes->GetValue(SQL_ATTR_METADATA_ID);
+        StatementCatalogContext context(m_connection, *m_attributes, m_diagnostics.GetODBCVersion());
+        request.isMetadataId = context.IsMetadataId();
         CatalogFunctionUtilities::ValidateParametersForCatalogFunction(context, in_id, in_names,
-                                                                       isIdentifiers);
+                                                                       request.isMetadataId);
         CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
+        arguments = BuildCatalogArguments(in_id, in_names, in_numbers);
+        request.escape = context.GetSearchPatternEscape();
+        request.quote = context.GetIdentifierQuote();
+        request.currentCatalog = context.GetCurrentCatalog();
     }
     catch (ErrorException& e)
     {
+        // A refused argument leaves the previous result and state as they were.
         m_diagnostics.PostError(e);
         return SQL_ERROR;
     }
-    (void)in_functionId;
-    return FeatureRefusal::RefuseOnWorker(m_diagnostics);
+    try
+    {
+        DropResult();
+        m_catalogQuery = CatalogQueryManager::Run(GetCatalogEngine(), in_id, std::move(arguments), request);
+        DSI::IResult* const result = m_catalogQuery->GetCurrentResult();
+        // A catalog result is always a result set: a cursor opens over it (S5).
+        OpenResult(result);
+    }
+    catch (ErrorException& e)
+    {
+        // The statement is left without a query.
+        m_cursor.reset();
+        DropResult();
+        m_diagnostics.PostError(e);
+        return SQL_ERROR;
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+DSI::IDataEngine& Statement::GetCatalogEngine()
+{
+    if (nullptr == m_engine.Get())
+    {
+        if (nullptr == m_dsiStatement.Get())
+        {
+            m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
+        }
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_engine = m_dsiStatement->CreateDataEngine();
+        }
+        if (nullptr == m_engine.Get())
+        {
+            // A data store without a data engine answers no catalog call.
+            throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+        }
+    }
+    return *m_engine;
+}
+
+std::vector<Variant> Statement::BuildCatalogArguments(CatalogFunctionId in_id,
+                                                      const std::vector<varav_wstring>& in_names,
+                                                      const std::vector<uint16_t>& in_numbers)
+{
+    if (CF_GET_TYPE_INFO == in_id)
+    {
+        // The data type is signed (SQL_WCHAR is -8).
+        const int16_t type =
+            in_numbers.empty() ? int16_t(SQL_ALL_TYPES) : static_cast<int16_t>(in_numbers[0]);
+        return std::vector<Variant>(1, Variant(type));
+    }
+    StatementCatalogContext context(m_connection, *m_attributes, m_diagnostics.GetODBCVersion());
+    if ((CF_SPECIAL_COLUMNS == in_id) && !in_names.empty())
+    {
+        // The checks see the names where the signature has them, after the identifier type.
+        return CatalogArguments::Build(
+            in_id, context, std::vector<varav_wstring>(in_names.begin() + 1, in_names.end()), in_numbers);
+    }
+    return CatalogArguments::Build(in_id, context, in_names, in_numbers);
 }
 
 SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
@@ -742,10 +843,15 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 SQLRETURN Statement::SQLCancel()
 {
     m_diagnostics.Clear();
-    CriticalSectionGuard guard(m_lock);
+    // Only a need-data phase waits for the statement lock: a cancel never queues behind a
+    // running execution.
     if (IsNeedingData())
     {
-        LeaveNeedData();
+        CriticalSectionGuard guard(m_lock);
+        if (IsNeedingData())
+        {
+            LeaveNeedData();
+        }
     }
     return SQL_SUCCESS;
 }
@@ -803,6 +909,7 @@ void Statement::CloseResult()
         m_attributes->RevertToSavedSettings();
     }
     m_result = nullptr;
+    m_catalogQuery.reset();
     if (m_isPrepared)
     {
         m_stateId = m_preparedState;
@@ -861,10 +968,11 @@ SQLRETURN Statement::RunExecutor()
 {
     // The columns described at prepare belong to results that the run replaces.
     GetIRD().PopulateRecords(nullptr);
-    m_executor->SetQueryTimeout(static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
-    const SQLRETURN code = GetQueryExecutor().Execute();
-    DSI::IResults* results = m_executor->GetResults();
-    DSI::IResult* result = (nullptr == results) ? nullptr : results->GetCurrentResult();
+    SQLQueryManager& manager = GetQueryManager();
+    manager.GetDSIExecutor().SetQueryTimeout(
+        static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
+    const SQLRETURN code = manager.GetQueryExecutor().Execute();
+    DSI::IResult* result = manager.GetCurrentResult();
     if (nullptr == result)
     {
         m_stateId = STATE_S4;
@@ -969,7 +1077,8 @@ SQLRETURN Statement::Execute()
     {
         // Never run without a prepared statement: it is gone, so the statement is back in S1.
         DropResult();
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
     try
@@ -1160,20 +1269,26 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-QueryExecutor& Statement::GetQueryExecutor()
+SQLQueryManager& Statement::GetQueryManager()
 {
-    if ((nullptr == m_queryExecutor) || (m_queryExecutorFor != m_executor.Get()))
+    if ((nullptr == m_queryManager) || (m_queryManagerFor != m_executor.Get()))
     {
         if (nullptr == m_executor.Get())
         {
-            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+            throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                 -1);
         }
-        m_queryExecutor.reset(new QueryExecutor(
+        m_queryManager.reset(new SQLQueryManager(
             *m_executor, m_diagnostics, [this]() -> AppDescriptor& { return GetAPD(); },
             [this]() -> ImplParamDescriptor& { return GetIPD(); }));
-        m_queryExecutorFor = m_executor.Get();
+        m_queryManagerFor = m_executor.Get();
     }
-    return *m_queryExecutor;
+    return *m_queryManager;
+}
+
+QueryExecutor& Statement::GetQueryExecutor()
+{
+    return GetQueryManager().GetQueryExecutor();
 }
 
 SQLRETURN Statement::StartExecution()
@@ -1195,9 +1310,9 @@ SQLRETURN Statement::StartExecution()
 
 void Statement::LeaveNeedData()
 {
-    if ((nullptr != m_queryExecutor) && (m_queryExecutorFor == m_executor.Get()))
+    if ((nullptr != m_queryManager) && (m_queryManagerFor == m_executor.Get()))
     {
-        m_queryExecutor->CancelExecute();
+        m_queryManager->CancelOperation();
     }
     m_cursor.reset();
     // A prepared statement goes back to its prepared state, a direct one to S1.
@@ -1214,10 +1329,11 @@ SQLRETURN Statement::NumParams(SQLSMALLINT* out_count)
     }
     if (nullptr == m_executor.Get())
     {
-        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1,
+                                -1);
         return SQL_ERROR;
     }
-    const uint16_t count = GetQueryExecutor().GetNumParams();
+    const uint16_t count = GetQueryManager().GetNumParams();
     if (nullptr != out_count)
     {
         *out_count = static_cast<SQLSMALLINT>(count);
@@ -1234,10 +1350,10 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
     {
         return stateCode;
     }
-    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryExecutor().GetNumParams()))
+    if ((nullptr == m_executor.Get()) || (0 == in_number) || (in_number > GetQueryManager().GetNumParams()))
     {
-        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"), -1,
-                                -1);
+        m_diagnostics.PostError(DIAG_INVALID_DESC_INDEX, ODBC_COMPONENT_ID, varav_wstring("InvalidDescIndex"),
+                                -1, -1);
         return SQL_ERROR;
     }
     ImplParamDescriptor& ipd = GetIPD();
@@ -1253,13 +1369,14 @@ SQLRETURN Statement::DescribeParam(SQLUSMALLINT in_number, SQLSMALLINT* out_type
         type = static_cast<SQLSMALLINT>(value.number);
         ipd.GetValue(record, SQL_DESC_NULLABLE, value);
         nullable = static_cast<SQLSMALLINT>(value.number);
-        const bool isApproximate = (SQL_FLOAT == type) || (SQL_REAL == type) || (SQL_DOUBLE == type);
         const bool isExact = (SQL_NUMERIC == type) || (SQL_DECIMAL == type);
-        ipd.GetValue(record, (isApproximate || isExact) ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, value);
-        size = static_cast<SQLULEN>(value.number);
-        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) || (SQL_TYPE_TIMESTAMP == type) ||
-            (SQL_INTERVAL_SECOND == type) || (SQL_INTERVAL_DAY_TO_SECOND == type) ||
-            (SQL_INTERVAL_HOUR_TO_SECOND == type) || (SQL_INTERVAL_MINUTE_TO_SECOND == type))
+        // The column size: the length of character and binary types, the precision of numbers.
+        const SqlTypeMetadata* metadata = ipd.FindRecord(record)->GetMetadata();
+        size = static_cast<SQLULEN>(metadata->GetColumnSize(metadata->GetLengthOrIntervalPrecision()));
+        if ((SQL_TIME == type) || (SQL_TYPE_TIME == type) || (SQL_TIMESTAMP == type) ||
+            (SQL_TYPE_TIMESTAMP == type) || (SQL_INTERVAL_SECOND == type) ||
+            (SQL_INTERVAL_DAY_TO_SECOND == type) || (SQL_INTERVAL_HOUR_TO_SECOND == type) ||
+            (SQL_INTERVAL_MINUTE_TO_SECOND == type))
         {
             ipd.GetValue(record, SQL_DESC_PRECISION, value);
             digits = static_cast<SQLSMALLINT>(value.number);
@@ -1343,7 +1460,6 @@ SQLRETURN Statement::PutData(SQLPOINTER in_data, SQLLEN in_lengthOrIndicator)
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
-
 
 // ---- Results and the cursor over them ----
 
@@ -1469,9 +1585,10 @@ void Statement::OpenResult(DSI::IResult* in_result)
 {
     if (DSI::DSI_RESULT_SET == in_result->GetResultType())
     {
-        m_cursor.reset(new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
-                                             !m_connection.IsGetDataInAnyOrder(),
-                                             m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
+        m_cursor.reset(
+            new ForwardOnlyCursor(in_result, m_diagnostics, m_attributes->GetValue(SQL_ATTR_MAX_ROWS),
+                                  !m_connection.IsGetDataInAnyOrder(),
+                                  m_connection.GetDSIConnection()->GetSqlToCBulkConverterFactory()));
         GetIRD().PopulateRecords(in_result->GetSelectColumns());
         m_stateId = STATE_S5;
     }
@@ -1656,8 +1773,8 @@ SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_colu
         if (DESC_FIELD_STRING == info->type)
         {
             SQLLEN fullLength = 0;
-            bool isTruncated =
-                EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength, true, fullLength);
+            bool isTruncated = EncodedTextWriter::Write(value.text, in_encoding, out_text, in_bufferLength,
+                                                        true, fullLength);
             length = EncodedTextWriter::ToSmallLength(fullLength, isTruncated);
             if (isTruncated && (nullptr != out_text))
             {
@@ -1706,6 +1823,11 @@ SQLRETURN Statement::MoreResults()
     DSI::IResults* results = (nullptr == m_executor.Get()) ? nullptr : m_executor->GetResults();
     if (nullptr == results)
     {
+        // A catalog result is the only one: it closes, as a last result does.
+        if (nullptr != m_catalogQuery)
+        {
+            CloseResult();
+        }
         return SQL_NO_DATA;
     }
     const bool wasCursor = (nullptr != m_cursor);

@@ -9,6 +9,7 @@
 #include "Vidovev/Core/POTypeInfoMetadataSource.h"
 #include "DSI/IStatement.h"
 #include "Support/ILogger.h"
+#include "Support/Variant.h"
 #include "Support/varav_wstring.h"
 #include "Vidovev/POQueryExecutor.h"
 #include "Vidovev/POSqlRewriter.h"
@@ -39,6 +40,47 @@ POQueryExecutor* VEZoraVadeze::Prepare(const Support::varav_wstring& in_sql)
 Support::AutoPtr<DSI::IQueryExecutor> VEZoraVadeze::PrepareQuery(const Support::varav_wstring& in_sqlQuery)
 {
     return Support::AutoPtr<DSI::IQueryExecutor>(Prepare(in_sqlQuery));
+}
+
+DSI::IResult* VEZoraVadeze::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableId,
+                                                  const std::vector<Support::Variant>& in_arguments,
+                                                  const Support::varav_wstring& in_escape,
+                                                  const Support::varav_wstring& in_quote, bool in_identifiers)
+{
+    // Where each kind takes a schema argument (SQLForeignKeys takes two).
+    size_t positions[2] = {1, 1};
+    switch (in_tableId)
+    {
+    case DSI::CATALOG_ONLY_METADATA:
+    case DSI::SCHEMA_ONLY_METADATA:
+    case DSI::TABLETYPE_ONLY_METADATA:
+    case DSI::TYPE_INFO_METADATA:
+        return DSIDataEngine::MakeNewMetadataResult(in_tableId, in_arguments, in_escape, in_quote,
+                                                    in_identifiers);
+    case DSI::SPECIAL_COLUMNS_METADATA:
+        positions[0] = positions[1] = 2;
+        break;
+    case DSI::FOREIGN_KEYS_METADATA:
+        positions[1] = 4;
+        break;
+    default:
+        break;
+    }
+    std::vector<Support::Variant> arguments(in_arguments);
+    const Support::varav_wstring synthetic(PO_SYNTH_CATALOG_SCHEMA);
+    for (size_t position : positions)
+    {
+        if (position >= arguments.size())
+        {
+            continue;
+        }
+        const Support::varav_wstring schema = arguments[position].GetWStringValue();
+        if (!schema.IsNull() && schema.IsEqual(synthetic, false))
+        {
+            arguments[position] = Support::Variant(synthetic);
+        }
+    }
+    return DSIDataEngine::MakeNewMetadataResult(in_tableId, arguments, in_escape, in_quote, in_identifiers);
 }
 
 DSI::DSIMetadataSource* VEZoraVadeze::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,

@@ -28,5 +28,5 @@ stage "unit tests i386" ctest --test-dir build/i386 -L unit -j "$jobs" --output-
 stage "end-to-end tests x86_64" ctest --test-dir build/x86_64 -L e2e -j 1 --output-on-failure --no-tests=ignore
 # The unixODBC program also against the 32-bit driver (SQLLEN of 4 bytes) and under the
 # sanitizers; ctest starts the servers it needs.
-stage "end-to-end ODBC tests i386" ctest --test-dir build/i386 -L e2e -R '^Odbc' -j 1 --output-on-failure --no-tests=error
-stage "end-to-end ODBC tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L e2e -R '^Odbc' -j 1 --output-on-failure --no-tests=error
+stage "end-to-end ODBC tests i386" ctest --test-dir build/i386 -L e2e -R '^Odbc(Statements|Connect|Faults|Parameters)Test' -j 1 --output-on-failure --no-tests=error
+stage "end-to-end ODBC tests x86_64 (ASan, UBSan)" ctest --test-dir build/x86_64-san -L e2e -R '^Odbc(Statements|Connect|Faults|Parameters)Test' -j 1 --output-on-failure --no-tests=error

@@ -27,7 +27,9 @@ public:
 
     ~DSIDataEngine() override {}
 
-    // A failure is logged at error level and passed on; whatever was made is destroyed.
+    // A failure is logged at error level and passed on; whatever was made is destroyed. For an
+    // OLE DB client (environment property 4 is 3) and identifier arguments, the result comes
+    // back in that client's form (SchemaResultAdapterFactory).
     IResult* MakeNewMetadataResult(DSIMetadataTableID in_tableId,
                                    const std::vector<Support::Variant>& in_arguments,
                                    const Support::varav_wstring& in_escape,
@@ -56,6 +58,9 @@ public:
     // Whether the application declared ODBC 3 (anything but 2).
     virtual bool IsODBCVersion3() { return m_isODBCVersion3; }
 
+    // Whether the client API kind of the environment (property 4) is OLE DB (3).
+    bool IsOLEDB() const { return DSI_CLIENT_API_OLEDB == m_clientAPI; }
+
     Support::ILogger* GetLog();
 
     // Whether the result filters rows itself (driver property 22 is 1, the default).
@@ -73,6 +78,8 @@ protected:
     IStatement* m_statement;
     bool m_isDirectExecute;
     bool m_isODBCVersion3;
+    // The environment's client API kind, read once (0 when it has none).
+    int32_t m_clientAPI;
 };
 
 } // namespace DSI

@@ -1,7 +1,6 @@
-// The task of a catalog function on a statement: its names are read at the boundary and kept
-// with the task, so that the checks run on a pool worker as on the calling thread. The
-// statement refuses by its state, then checks the names; the catalog query itself comes with
-// the statements that run queries.
+// The task of a catalog function on a statement: its names and numbers are read at the boundary
+// and kept with the task, so that the call runs on a pool worker as on the calling thread. The
+// statement refuses by its state, checks the names and runs the catalog query.
 #ifndef VARAV_ODBC_CATALOGTASK_H
 #define VARAV_ODBC_CATALOGTASK_H
 
@@ -24,6 +23,7 @@ public:
     struct TaskParameters
     {
         std::vector<Support::varav_wstring> names;
+        std::vector<uint16_t> numbers;
     };
     static const bool ALLOW_ASYNC = true;
 
@@ -35,12 +35,14 @@ public:
     static SQLRETURN DoSynchronously(Statement& io_statement, TaskParameters& in_parameters)
     {
         io_statement.GetDiagManager().Clear();
-        return io_statement.RunCatalogFunction(static_cast<uint32_t>(ID / 2), CF, in_parameters.names);
+        return io_statement.RunCatalogFunction(static_cast<uint32_t>(ID / 2), CF, in_parameters.names,
+                                               in_parameters.numbers);
     }
 
     SQLRETURN RunWork()
     {
-        return this->GetHandle().RunCatalogFunction(static_cast<uint32_t>(ID / 2), CF, m_parameters.names);
+        return this->GetHandle().RunCatalogFunction(static_cast<uint32_t>(ID / 2), CF, m_parameters.names,
+                                                    m_parameters.numbers);
     }
 
 private:

@@ -94,6 +94,10 @@ public:
     // The number of the last row fetched, 0 before the first fetch.
     SQLULEN GetCurrentRow() const { return m_rowsReached; }
 
+    // The number of the first row of the last rowset fetched; 0 before the first fetch and
+    // past the end.
+    SQLULEN GetRowsetFirstRow() const { return m_rowsetFirstRow; }
+
     // True while the last fetch left the cursor on a row.
     bool IsOnRow() const { return 1 == m_position; }
 
@@ -125,6 +129,7 @@ private:
     // 0 before the first fetch, 1 on a fetched rowset, 2 past the end.
     int m_position = 0;
     SQLULEN m_rowsReached = 0;
+    SQLULEN m_rowsetFirstRow = 0;
     std::vector<std::unique_ptr<FixedWidthCellConverter>> m_fixedWidth;
     std::vector<Support::AutoPtr<OutputDataMultipartConverter>> m_boundMultipart;
     std::vector<Support::AutoPtr<OutputDataMultipartConverter>> m_getDataMultipart;

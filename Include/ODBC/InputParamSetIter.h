@@ -17,6 +17,10 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class IParameterSetStatusSet;
+}
 namespace Support
 {
 class ICToSqlConverter;
@@ -29,15 +33,17 @@ namespace ODBC
 {
 
 class AppDescriptor;
+class DiagManager;
 class ParamSetLayout;
 
 class InputParamSetIter : public DSI::IParameterSetIter
 {
 public:
     // The values already pushed, as (set, parameter) pairs; all references outlive the walk.
-    InputParamSetIter(Support::IWarningListener& in_diagnostics, AppDescriptor& in_apd,
-                      ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout, uint16_t in_numParams,
-                      const std::set<std::pair<uint32_t, uint16_t>>& in_pushed);
+    // A set whose values raised a warning is marked successful with information.
+    InputParamSetIter(DiagManager& in_diagnostics, AppDescriptor& in_apd, ImplParamDescriptor& in_ipd,
+                      const ParamSetLayout& in_layout, DSI::IParameterSetStatusSet& in_statuses,
+                      uint16_t in_numParams, const std::set<std::pair<uint32_t, uint16_t>>& in_pushed);
     ~InputParamSetIter() override;
 
     bool Next() override;
@@ -53,10 +59,11 @@ private:
     void Transcode(size_t in_index, const char* in_data, const SQLLEN* in_octetLength, uint32_t in_setNumber,
                    uint16_t in_paramNumber);
 
-    Support::IWarningListener& m_diagnostics;
+    DiagManager& m_diagnostics;
     AppDescriptor& m_apd;
     ImplParamDescriptor& m_ipd;
     const ParamSetLayout& m_layout;
+    DSI::IParameterSetStatusSet& m_statuses;
     ParameterSet m_set;
     const std::set<std::pair<uint32_t, uint16_t>>& m_pushed;
     uint32_t m_setsToProcess = 0;

@@ -22,14 +22,17 @@ namespace ODBC
 {
 
 class AppDescriptor;
+class DiagManager;
 class ParamSetLayout;
 
 class OutputParamSetIter : public DSI::IParameterSetIter
 {
 public:
-    OutputParamSetIter(Support::IWarningListener& in_diagnostics, AppDescriptor& in_apd,
-                       ImplParamDescriptor& in_ipd, const ParamSetLayout& in_layout,
-                       DSI::IParameterSetStatusSet& in_statuses, uint16_t in_numParams);
+    // A set whose outputs raised a warning (a truncated value) is marked successful with
+    // information.
+    OutputParamSetIter(DiagManager& in_diagnostics, AppDescriptor& in_apd, ImplParamDescriptor& in_ipd,
+                       const ParamSetLayout& in_layout, DSI::IParameterSetStatusSet& in_statuses,
+                       uint16_t in_numParams);
     ~OutputParamSetIter() override;
 
     bool Next() override;
@@ -41,7 +44,7 @@ public:
 private:
     void PushOutput(uint32_t in_setNumber);
 
-    Support::IWarningListener& m_diagnostics;
+    DiagManager& m_diagnostics;
     AppDescriptor& m_apd;
     ImplParamDescriptor& m_ipd;
     const ParamSetLayout& m_layout;

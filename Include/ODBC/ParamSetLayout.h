@@ -11,6 +11,11 @@
 
 namespace Varav
 {
+namespace Support
+{
+class SqlCTypeMetadata;
+}
+
 namespace ODBC
 {
 
@@ -40,9 +45,11 @@ public:
     // The next set to run after in_setNumber (0 for the first), or 0 when none is left.
     SQLULEN NextSet(SQLULEN in_setNumber) const;
 
-    // The record's buffers in set in_setNumber (from 1). An offset that does not fit the
-    // address space is refused with HY090.
-    Position Locate(const AppDescriptorRecord& in_record, SQLULEN in_setNumber) const;
+    // The record's buffers in set in_setNumber (from 1). Column-wise, the elements have the size
+    // of in_elementType when given (the C type SQL_C_DEFAULT stands for), else of the record's
+    // C type. An offset that does not fit the address space is refused with HY090.
+    Position Locate(const AppDescriptorRecord& in_record, SQLULEN in_setNumber,
+                    const Support::SqlCTypeMetadata* in_elementType = nullptr) const;
 
 private:
     SQLULEN m_arraySize;

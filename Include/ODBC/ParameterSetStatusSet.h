@@ -28,7 +28,8 @@ public:
     uint32_t GetStatusSetCount() const override { return static_cast<uint32_t>(m_statuses.size()); }
     bool IsEmpty() const override { return m_statuses.empty(); }
 
-    // 1-based set numbers; out of range: ODBCInternalException.
+    // 1-based set numbers; out of range: ODBCInternalException. An error always wins; a
+    // success never hides a warning or an error recorded for the set before.
     DSI::DSIParamSetStatus GetStatus(uint32_t in_setNumber) const override;
     void SetStatus(uint32_t in_setNumber, DSI::DSIParamSetStatus in_status) override;
 

@@ -13,6 +13,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/Variant.h"
 #include "Support/varav_wstring.h"
 
 #include <sql.h>
@@ -36,12 +37,14 @@ namespace ODBC
 {
 
 class AppDescriptor;
+class CatalogQueryManager;
 class ForwardOnlyCursor;
 class Connection;
 class ImplicitAppDescriptor;
 class ImplParamDescriptor;
 class ImplRowDescriptor;
 class QueryExecutor;
+class SQLQueryManager;
 class StatementAttributes;
 
 class Statement : public ODBCTaskContainer, public IDescriptorListener
@@ -122,10 +125,14 @@ public:
     SQLRETURN AnswerUnbuilt(uint32_t in_functionId);
 
     // A catalog function (by its SQL_API_ code) with its names in the order of its ODBC
-    // signature: refused as the state refuses it, then its names are checked (HY009, HY090,
-    // HYC00); the catalog query itself is not built yet (HYC00). Posts without clearing.
+    // signature (SQLSpecialColumns: a placeholder first, where its identifier type stands) and
+    // its numbers (identifier type, scope, nullable, unique, reserved; SQLGetTypeInfo's data
+    // type): refused as the state refuses it, then its names are checked (HY009, HY090, HYC00);
+    // then the data engine makes the result and a cursor opens over it (S5). The previous
+    // result goes only once the names passed. Posts without clearing.
     SQLRETURN RunCatalogFunction(uint32_t in_functionId, CatalogFunctionId in_id,
-                                 const std::vector<Support::varav_wstring>& in_names);
+                                 const std::vector<Support::varav_wstring>& in_names,
+                                 const std::vector<uint16_t>& in_numbers = std::vector<uint16_t>());
 
     // Every statement stays in S1 until preparing and executing exist.
     StatementStateId GetStateId() const { return m_stateId; }
@@ -183,7 +190,8 @@ public:
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
 
 private:
-    // The driver's side of the prepared statement, made for the current data-store executor.
+    // The query manager of the prepared statement, made for the current data-store executor.
+    SQLQueryManager& GetQueryManager();
     QueryExecutor& GetQueryExecutor();
     // Runs the prepared statement, or answers SQL_NEED_DATA (S8) when values come at execution.
     SQLRETURN StartExecution();
@@ -222,6 +230,14 @@ private:
     // A column number SQLBindCol refuses for the current result (or its absence).
     bool IsPastResultColumns(SQLUSMALLINT in_column, SQLULEN in_maximum);
 
+    // Catalog functions.
+    // The data engine, made with the data-store statement on first use.
+    DSI::IDataEngine& GetCatalogEngine();
+    // The argument list the data engine is given for the function.
+    std::vector<Support::Variant> BuildCatalogArguments(CatalogFunctionId in_id,
+                                                        const std::vector<Support::varav_wstring>& in_names,
+                                                        const std::vector<uint16_t>& in_numbers);
+
     // Puts in_new in the role and keeps the listener registration right: a statement stays
     // registered with an explicit descriptor while it holds it in any role.
     void Replace(AppDescriptor*& io_role, AppDescriptor* in_new);
@@ -242,7 +258,8 @@ private:
     ImplParamDescriptor* m_ipd = nullptr;
     std::unique_ptr<StatementAttributes> m_attributes;
     Support::varav_wstring m_cursorName;
-    StatementStateId m_stateId = STATE_S1;
+    // Read without the statement lock by SQLCancel.
+    std::atomic<StatementStateId> m_stateId{STATE_S1};
     // Destroyed in reverse: the cursor before the results the executor owns, the executor
     // before the engine and the data-store statement.
     Support::AutoPtr<DSI::IStatement> m_dsiStatement;
@@ -251,10 +268,12 @@ private:
     DSI::IResult* m_result = nullptr;
     bool m_isPrepared = false;
     StatementStateId m_preparedState = STATE_S2;
+    // The query of a catalog function, which owns its result; destroyed after the cursor.
+    std::unique_ptr<CatalogQueryManager> m_catalogQuery;
     std::unique_ptr<ForwardOnlyCursor> m_cursor;
     // Made for m_executor; rebuilt when the executor changes (destroyed before it).
-    std::unique_ptr<QueryExecutor> m_queryExecutor;
-    DSI::IQueryExecutor* m_queryExecutorFor = nullptr;
+    std::unique_ptr<SQLQueryManager> m_queryManager;
+    DSI::IQueryExecutor* m_queryManagerFor = nullptr;
 };
 
 } // namespace ODBC

@@ -40,6 +40,14 @@ public:
     // The executor the ODBC layer runs, prepared on the server.
     Support::AutoPtr<DSI::IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
 
+    // The synthetic schema written in any letter case names the schema-less tables, as it does
+    // for the server: a schema argument equal to it ignoring case becomes the name itself, so
+    // that the result's filters keep the rows the server sends for it.
+    DSI::IResult* MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableId,
+                                        const std::vector<Support::Variant>& in_arguments,
+                                        const Support::varav_wstring& in_escape,
+                                        const Support::varav_wstring& in_quote, bool in_identifiers) override;
+
     // The source of a catalog kind, with the synthetic catalog and schema taken out of the
     // restrictions: the server knows neither.
     DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,

@@ -10,6 +10,7 @@
 #include "DSI/Client/BasicFilteredMetadataResult.h"
 #include "DSI/Client/DSICustomMetadataColumn.h"
 #include "DSI/Client/FilteredMetadataResult.h"
+#include "DSI/Client/OLEDB/SchemaResultAdapter.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "DSI/DSIDataEngine.h"
@@ -396,4 +397,70 @@ TEST_F(DSIDataEngineTest, RejectedRowsAreNotAskedForLaterFilters)
                                                          varav_wstring("\\"), varav_wstring("\""), false));
     ASSERT_TRUE(result->Move(DSI_DIR_NEXT, 0));
     EXPECT_EQ("B", Cell(*result, 2));
+}
+
+// An OLE DB client (environment property 4 is 3) gets the adapter of the catalog kind, but only
+// for identifier arguments; every other client, and kinds without an adapter, get the filtered
+// result itself. The adapted type catalogue asks its source for every type. The columns are
+// still laid out for ODBC: an adapter that needs an OLE DB column refuses, and nothing leaks.
+TEST_F(DSIDataEngineTest, OLEDBClientsGetAdaptedResultsForIdentifierArguments)
+{
+    enum Outcome
+    {
+        FILTERED,
+        ADAPTED,
+        REFUSED
+    };
+    struct Case
+    {
+        int32_t clientKind;
+        bool identifiers;
+        DSIMetadataTableID kind;
+        Outcome outcome;
+        bool isTypeRestricted;
+    };
+    const Case kCases[] = {
+        {0, true, PRIMARY_KEYS_METADATA, FILTERED, false}, {3, false, PRIMARY_KEYS_METADATA, FILTERED, false},
+        {3, true, PRIMARY_KEYS_METADATA, REFUSED, false},  {3, true, TABLES_METADATA, FILTERED, false},
+        {0, true, TYPE_INFO_METADATA, FILTERED, true},     {3, false, TYPE_INFO_METADATA, FILTERED, true},
+        {3, true, TYPE_INFO_METADATA, ADAPTED, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.clientKind) + (c.identifiers ? " identifiers " : " ") +
+                     std::to_string(static_cast<int>(c.kind)));
+        m_environment.SetProperty(DSI_ENV_CLIENT_API, AttributeData::MakeNewInt32AttributeData(c.clientKind));
+        m_rows.clear();
+        m_restrictions.clear();
+        std::vector<Variant> arguments;
+        if (TYPE_INFO_METADATA == c.kind)
+        {
+            arguments.push_back(Variant(int16_t(SQL_VARCHAR)));
+        }
+        else if (TABLES_METADATA == c.kind)
+        {
+            m_rows = {Table("S", "T", "TABLE")};
+            arguments = {Variant("CAT"), Variant("S"), Variant("T"), Variant()};
+        }
+        else
+        {
+            m_rows = {FakeRow{{TAG_PKTABLE_CAT, FakeCell::Text("CAT")},
+                              {TAG_PKTABLE_SCHEM, FakeCell::Text("S")},
+                              {TAG_PKTABLE_NAME, FakeCell::Text("T")},
+                              {TAG_PKCOLUMN_NAME, FakeCell::Text("ID")},
+                              {TAG_KEY_SEQ, FakeCell::Number(1)},
+                              {TAG_PK_NAME, FakeCell::Text("PK_T")}}};
+            arguments = {Variant("CAT"), Variant("S"), Variant("T")};
+        }
+        if (REFUSED == c.outcome)
+        {
+            EXPECT_THROW(Run(c.kind, arguments, c.identifiers), ErrorException);
+            continue;
+        }
+        AutoPtr<IResult> result = Run(c.kind, arguments, c.identifiers);
+        ASSERT_NE(nullptr, result.Get());
+        EXPECT_EQ(ADAPTED == c.outcome, nullptr != dynamic_cast<SchemaResultAdapter*>(result.Get()));
+        EXPECT_EQ(FILTERED == c.outcome, nullptr != dynamic_cast<FilteredMetadataResult*>(result.Get()));
+        EXPECT_EQ(c.isTypeRestricted, m_restrictions.end() != m_restrictions.find(TAG_DATA_TYPE));
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace Varav::ODBC;
@@ -110,6 +111,43 @@ TEST(ParameterSetStatusSetTest, SetNumbersOutsideTheArrayAreRefused)
     EXPECT_THROW(set.SetStatus(3, DSI_PARAM_SET_SUCCESS), ODBCInternalException);
     EXPECT_EQ(DSI_PARAM_SET_UNUSED, set.GetStatus(2));
     EXPECT_TRUE(ParameterSetStatusSet(0, nullptr, nullptr).IsEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+// What a set shows after two reports in a row: an error always wins, and a success never hides
+// a warning or an error recorded for the set before.
+TEST(ParameterSetStatusSetTest, LaterReportsNeverHideEarlierOnes)
+{
+    struct Case
+    {
+        DSIParamSetStatus first;
+        DSIParamSetStatus second;
+        SQLUSMALLINT shown;
+    };
+    const Case kCases[] = {
+        {DSI_PARAM_SET_SUCCESS_WITH_INFO, DSI_PARAM_SET_SUCCESS, SQL_PARAM_SUCCESS_WITH_INFO},
+        {DSI_PARAM_SET_ERROR, DSI_PARAM_SET_SUCCESS, SQL_PARAM_ERROR},
+        {DSI_PARAM_SET_ERROR, DSI_PARAM_SET_SUCCESS_WITH_INFO, SQL_PARAM_ERROR},
+        {DSI_PARAM_SET_ERROR, DSI_PARAM_SET_UNUSED, SQL_PARAM_ERROR},
+        {DSI_PARAM_SET_DIAG_UNAVAILABLE, DSI_PARAM_SET_SUCCESS, SQL_PARAM_DIAG_UNAVAILABLE},
+        {DSI_PARAM_SET_DIAG_UNAVAILABLE, DSI_PARAM_SET_SUCCESS_WITH_INFO, SQL_PARAM_DIAG_UNAVAILABLE},
+        {DSI_PARAM_SET_SUCCESS, DSI_PARAM_SET_SUCCESS_WITH_INFO, SQL_PARAM_SUCCESS_WITH_INFO},
+        {DSI_PARAM_SET_SUCCESS, DSI_PARAM_SET_ERROR, SQL_PARAM_ERROR},
+        {DSI_PARAM_SET_SUCCESS_WITH_INFO, DSI_PARAM_SET_ERROR, SQL_PARAM_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        SQLUSMALLINT status = 99;
+        ParameterSetStatusSet set(1, &status, nullptr);
+        set.SetStatus(1, c.first);
+        set.SetStatus(1, c.second);
+        EXPECT_EQ(c.shown, status);
+    }
 }
 
 } // namespace

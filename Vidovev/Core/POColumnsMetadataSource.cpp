@@ -151,11 +151,10 @@ bool POColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, Sql
     case TAG_IS_NULLABLE:
         if (TAG_SQL_DATA_TYPE == in_tag)
         {
-            // The verbose code of the reported type: 9 for every date and time type.
-            if (metadata.IsDateTimeType())
-            {
-                return Write<int16_t>(io_data, int16_t(SQL_DATETIME));
-            }
+            // The verbose code of the reported type: 9 for every date and time type, the type
+            // itself otherwise (a server's own number, or its code before a Unicode or FLOAT
+            // mapping, would contradict DATA_TYPE).
+            return Write<int16_t>(io_data, metadata.IsDateTimeType() ? int16_t(SQL_DATETIME) : type);
         }
         return RetrieveColumn(in_tag, io_data, in_offset, in_maxSize);
     case TAG_DATA_TYPE:

@@ -43,7 +43,7 @@ POServerMetadataSource::POServerMetadataSource(const DSIMetadataRestrictions& in
 
 POServerMetadataSource::~POServerMetadataSource()
 {
-    // Values first: each refers to its type. DeleteClear frees them; clear would only forget them.
+    // Values first: each refers to its type. (The vector's own clear() would only forget them.)
     m_scratchValues.DeleteClear();
 }
 

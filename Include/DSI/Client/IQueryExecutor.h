@@ -16,7 +16,9 @@
 //    or error when it goes on past a failing set). Throwing ends the execution: the driver
 //    marks the current set in error and the later sets unused. Warnings and the errors of
 //    sets it goes past are posted to in_warnings with the set number as row.
-//  - GetResults: the results of the last execution, each before its first row.
+//  - GetResults: the results of the last execution, each before its first row. Before the
+//    first execution a store that knows them answers the results that describe what the
+//    statement will return (the driver describes a prepared result set from them), else null.
 //  - PushParamData: one piece of a value sent at execution (set number from 1); the store
 //    copies what it keeps, the source is gone after the call. A store that takes no default
 //    values refuses IsInputDefaultValue() with BadDefaultParamException.
@@ -63,7 +65,7 @@ public:
                          IParameterSetIter* in_outputs, IParameterSetStatusSet* in_statuses) = 0;
 
     // The results of the last run (owned by the executor), each positioned before its first
-    // row; null before the first run.
+    // row; before the first run, those that describe the statement, or null.
     virtual IResults* GetResults() = 0;
 
     virtual void PushParamData(uint32_t in_setNumber, IParameterSource* in_piece) = 0;

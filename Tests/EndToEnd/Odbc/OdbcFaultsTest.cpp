@@ -142,6 +142,42 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
     }
 }
 
+// Redirects at connect: followed within the proxy's origin with the credentials, followed to
+// another origin without them (the Basic server then refuses: 28000), never in a loop.
+TEST(OdbcFaultsTest, RedirectsAtConnect)
+{
+    const std::string credentials =
+        "AuthMech=1;UID=" + TestPeers::Get("BASIC_USER") + ";PWD=" + TestPeers::Get("BASIC_PASSWORD");
+    struct Case
+    {
+        const char* mode;
+        bool connects;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"redirect:307:self times=1", true, "01000"},
+        {"redirect:307:server", false, "28000"},
+        {"redirect:307:localhost", false, "28000"},
+        {"redirect:302:self", false, "HY000"},
+    };
+    TemporaryDirectory folder("varav-odbc-redirect");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", TestPeers::Url("BASIC"), FaultProxy::Options());
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mode);
+        proxy.SetMode(c.mode);
+        const auto start = std::chrono::steady_clock::now();
+        OdbcTestConnection connection;
+        const SQLRETURN code = connection.Connect(OdbcTestConnection::ConnectionString(url, credentials));
+        EXPECT_EQ(c.connects, SQL_SUCCEEDED(code));
+        // 01000: Basic credentials over plain HTTP.
+        EXPECT_EQ(c.state, OdbcTestConnection::FirstState(SQL_HANDLE_DBC, connection.Handle()))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+}
+
 // SQLDisconnect after the server went away succeeds: the application can always let go.
 TEST(OdbcFaultsTest, DisconnectAfterTheServerWentAway)
 {

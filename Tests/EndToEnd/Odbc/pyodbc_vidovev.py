@@ -55,7 +55,7 @@ cursor.execute(f"CREATE TABLE {table} ({columns})")
 long_text = "Grüße " * 1000
 values = [
     (1, 2.5, decimal.Decimal("12345678901234567.891"), "Köln ½ €", long_text, b"\x00\xff\x10", True,
-     datetime.date(2024, 2, 29), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30, 123000), None),
+     datetime.date(2024, 2, 29), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30), None),
     (2, -1e300, decimal.Decimal("-0.001"), "日本語 😀", "x" * 4001, b"", False,
      datetime.date(1969, 7, 20), datetime.time(0, 0, 0), datetime.datetime(1969, 7, 20, 20, 17, 40), None),
 ]
@@ -64,10 +64,9 @@ check("insert with parameters", cursor.rowcount == 1, f"rowcount {cursor.rowcoun
 cursor.executemany(f"INSERT INTO {table} VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", values[1:])
 cursor.execute(f"SELECT * FROM {table} ORDER BY I")
 read = [tuple(row) for row in cursor.fetchall()]
-# The test server keeps the timestamps written into a table made through it to the second
-# (a literal as well as a parameter); the typed data's own timestamps show the milliseconds.
-read = [row[:9] + (row[9].replace(microsecond=0),) + row[10:] for row in read]
-sent = [tuple(row[:9]) + (row[9].replace(microsecond=0),) + tuple(row[10:]) for row in values]
+# Whole seconds: the test server keeps the timestamps written into a table made through it to
+# the second; milliseconds are checked against the typed data below.
+sent = [tuple(row) for row in values]
 for got, want in zip(read, sent):
     check(f"row {want[0]} written with parameters read back", got == want,
           ", ".join(f"column {i + 1}: {g!r:.60} != {w!r:.60}" for i, (g, w) in enumerate(zip(got, want)) if g != w))
@@ -116,6 +115,8 @@ for name, rows in expected_tables.items():
     cursor.execute(f"SELECT * FROM {name} ORDER BY ID")
     fetched = [tuple(row) for row in cursor.fetchall()]
     check(f"fetchall of {name}", fetched == rows, f"{fetched}")
+cursor.execute("SELECT ID FROM TEMPORALS WHERE TIMESTAMP_V = ?", datetime.datetime(2024, 2, 29, 13, 45, 30, 123000))
+check("timestamp parameter to the millisecond", [tuple(r) for r in cursor.fetchall()] == [(1,)])
 cursor.execute("SELECT ID, VARCHAR_V FROM TEXTS WHERE ID = ?", 3)
 check("parameter in a query", [tuple(r) for r in cursor.fetchall()] == [(3, "日本語のテキスト, Ελληνικά, русский, 😀")])
 

@@ -387,9 +387,12 @@ TEST_F(JsonDialect, TableCatalogIsSchemaLessForTheDefaultSchema)
     std::vector<std::string> schemas;
     for (const auto& row : Rows(m_client->Answer()))
     {
-        schemas.push_back(row.at("TABLE_SCHEM")->GetString());
+        // The default schema has no name.
+        schemas.push_back(row.at("TABLE_SCHEM")->IsNull() ? std::string("(null)")
+                                                          : row.at("TABLE_SCHEM")->GetString());
     }
-    EXPECT_EQ((std::vector<std::string>{"INFORMATION_SCHEMA", "SALES", "SYSTEM_LOBS"}), schemas);
+    EXPECT_EQ((std::vector<std::string>{"HR", "INFORMATION_SCHEMA", "(null)", "SALES", "SYSTEM_LOBS"}),
+              schemas);
 }
 
 TEST_F(JsonDialect, ParametersCarryVidovevTypeNamesAndCodes)

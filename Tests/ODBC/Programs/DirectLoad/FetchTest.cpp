@@ -337,7 +337,8 @@ TEST(FetchTest, RowWiseAndColumnWiseWithBindOffsets)
             {
                 SCOPED_TRACE(row + 1);
                 const SQLINTEGER id = isRowWise ? rows[1][row].id : columns[1].ids[row];
-                const SQLLEN idIndicator = isRowWise ? rows[1][row].idIndicator : columns[1].idIndicators[row];
+                const SQLLEN idIndicator =
+                    isRowWise ? rows[1][row].idIndicator : columns[1].idIndicators[row];
                 const char* name = isRowWise ? rows[1][row].name : columns[1].names[row];
                 const SQLLEN nameIndicator =
                     isRowWise ? rows[1][row].nameIndicator : columns[1].nameIndicators[row];
@@ -351,7 +352,8 @@ TEST(FetchTest, RowWiseAndColumnWiseWithBindOffsets)
                 else
                 {
                     EXPECT_STREQ(c.names[row], name);
-                    const SQLLEN full = (0 == std::strcmp("varchar", c.names[row])) ? 13 : std::strlen(c.names[row]);
+                    const SQLLEN full =
+                        (0 == std::strcmp("varchar", c.names[row])) ? 13 : std::strlen(c.names[row]);
                     EXPECT_EQ(full, nameIndicator);
                     // "varchar value" is cut to the buffer: a warning on its row only.
                     EXPECT_EQ(13 == full ? SQL_ROW_SUCCESS_WITH_INFO : SQL_ROW_SUCCESS, status[row]);
@@ -411,14 +413,42 @@ const SQLULEN kTypesRows = 3;
 const SQLLEN kBufferLength = 16;
 const size_t kBufferRoom = 64;
 
-const SQLSMALLINT kCTypes[] = {
-    SQL_C_CHAR, SQL_C_WCHAR, SQL_C_BINARY, SQL_C_BIT, SQL_C_STINYINT, SQL_C_UTINYINT, SQL_C_TINYINT, SQL_C_SSHORT,
-    SQL_C_USHORT, SQL_C_SHORT, SQL_C_SLONG, SQL_C_ULONG, SQL_C_LONG, SQL_C_SBIGINT, SQL_C_UBIGINT, SQL_C_FLOAT,
-    SQL_C_DOUBLE, SQL_C_NUMERIC, SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP, SQL_C_INTERVAL_YEAR,
-    SQL_C_INTERVAL_MONTH, SQL_C_INTERVAL_DAY, SQL_C_INTERVAL_HOUR, SQL_C_INTERVAL_MINUTE, SQL_C_INTERVAL_SECOND,
-    SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_C_INTERVAL_DAY_TO_HOUR, SQL_C_INTERVAL_DAY_TO_MINUTE,
-    SQL_C_INTERVAL_DAY_TO_SECOND, SQL_C_INTERVAL_HOUR_TO_MINUTE, SQL_C_INTERVAL_HOUR_TO_SECOND,
-    SQL_C_INTERVAL_MINUTE_TO_SECOND, SQL_C_GUID, SQL_C_DEFAULT};
+const SQLSMALLINT kCTypes[] = {SQL_C_CHAR,
+                               SQL_C_WCHAR,
+                               SQL_C_BINARY,
+                               SQL_C_BIT,
+                               SQL_C_STINYINT,
+                               SQL_C_UTINYINT,
+                               SQL_C_TINYINT,
+                               SQL_C_SSHORT,
+                               SQL_C_USHORT,
+                               SQL_C_SHORT,
+                               SQL_C_SLONG,
+                               SQL_C_ULONG,
+                               SQL_C_LONG,
+                               SQL_C_SBIGINT,
+                               SQL_C_UBIGINT,
+                               SQL_C_FLOAT,
+                               SQL_C_DOUBLE,
+                               SQL_C_NUMERIC,
+                               SQL_C_TYPE_DATE,
+                               SQL_C_TYPE_TIME,
+                               SQL_C_TYPE_TIMESTAMP,
+                               SQL_C_INTERVAL_YEAR,
+                               SQL_C_INTERVAL_MONTH,
+                               SQL_C_INTERVAL_DAY,
+                               SQL_C_INTERVAL_HOUR,
+                               SQL_C_INTERVAL_MINUTE,
+                               SQL_C_INTERVAL_SECOND,
+                               SQL_C_INTERVAL_YEAR_TO_MONTH,
+                               SQL_C_INTERVAL_DAY_TO_HOUR,
+                               SQL_C_INTERVAL_DAY_TO_MINUTE,
+                               SQL_C_INTERVAL_DAY_TO_SECOND,
+                               SQL_C_INTERVAL_HOUR_TO_MINUTE,
+                               SQL_C_INTERVAL_HOUR_TO_SECOND,
+                               SQL_C_INTERVAL_MINUTE_TO_SECOND,
+                               SQL_C_GUID,
+                               SQL_C_DEFAULT};
 
 // What fetching the three TYPES rows with one bound column gave.
 struct TypesOutcome
@@ -489,10 +519,11 @@ TypesOutcome FetchTypes(SQLUSMALLINT in_column, SQLSMALLINT in_cType, bool in_is
         // Each fetch writes from the start of the bound buffers; the offset moves them.
         SQLLEN offset = static_cast<SQLLEN>(first * kBufferRoom);
         Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &offset, 0);
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLBindCol(stmt, in_column, in_cType, outcome.bytes[0], kBufferLength,
-                                                 nullptr == indicator ? nullptr
-                                                                      : reinterpret_cast<SQLLEN*>(
-                                                                            reinterpret_cast<char*>(indicators))));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLBindCol(stmt, in_column, in_cType, outcome.bytes[0], kBufferLength,
+                                    nullptr == indicator
+                                        ? nullptr
+                                        : reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(indicators))));
         for (SQLULEN row = 0; row < rowset; ++row)
         {
             status[row] = 77;
@@ -510,8 +541,8 @@ TypesOutcome FetchTypes(SQLUSMALLINT in_column, SQLSMALLINT in_cType, bool in_is
             outcome.status[first + row] = status[row];
             if (nullptr != indicator)
             {
-                outcome.indicator[first + row] =
-                    *reinterpret_cast<SQLLEN*>(reinterpret_cast<char*>(indicators) + (first + row) * kBufferRoom);
+                outcome.indicator[first + row] = *reinterpret_cast<SQLLEN*>(
+                    reinterpret_cast<char*>(indicators) + (first + row) * kBufferRoom);
             }
         }
     }
@@ -606,7 +637,8 @@ TEST(FetchTest, TypesIntoCTypesAtTheEdges)
          [](const unsigned char*) {}},
         {"a double too large for a float", 18, SQL_C_FLOAT, 3, SQL_ROW_ERROR, "22003", 77,
          [](const unsigned char*) {}},
-        {"text that is no number", 1, SQL_C_SLONG, 1, SQL_ROW_ERROR, "22018", 77, [](const unsigned char*) {}},
+        {"text that is no number", 1, SQL_C_SLONG, 1, SQL_ROW_ERROR, "22018", 77,
+         [](const unsigned char*) {}},
         {"NULL", 12, SQL_C_SLONG, 2, SQL_ROW_SUCCESS, "", SQL_NULL_DATA, [](const unsigned char*) {}},
         {"the largest integer", 14, SQL_C_SBIGINT, 1, SQL_ROW_SUCCESS, "", 8,
          [](const unsigned char* b) { EXPECT_EQ(INT64_C(9223372036854775807), As<SQLBIGINT>(b)); }},
@@ -663,8 +695,13 @@ TEST(FetchTest, RefusedPairsAndNullWithoutIndicator)
         {"a date into an integer", 20, SQL_C_SLONG, false, "07006", {77, 77, 77}, ""},
         {"a GUID into a double", 36, SQL_C_DOUBLE, false, "07006", {77, 77, 77}, ""},
         {"an interval of years into a date", 23, SQL_C_TYPE_DATE, false, "07006", {77, 77, 77}, ""},
-        {"NULL without an indicator", 13 + 1, SQL_C_SBIGINT, true, "",
-         {SQL_ROW_SUCCESS, SQL_ROW_ERROR, SQL_ROW_SUCCESS}, "22002"},
+        {"NULL without an indicator",
+         13 + 1,
+         SQL_C_SBIGINT,
+         true,
+         "",
+         {SQL_ROW_SUCCESS, SQL_ROW_ERROR, SQL_ROW_SUCCESS},
+         "22002"},
     };
     for (const Case& c : kCases)
     {
@@ -679,6 +716,42 @@ TEST(FetchTest, RefusedPairsAndNullWithoutIndicator)
             }
             EXPECT_EQ(std::string(c.rowTwoState),
                       outcome.rowStates[1].empty() ? "" : outcome.rowStates[1].front());
+        }
+    }
+}
+
+// SQL_ATTR_ROW_NUMBER follows the cursor: the rows fetched so far, a partial last rowset
+// included; it is refused before the first fetch and past the end.
+TEST(FetchTest, RowNumberFollowsTheCursor)
+{
+    for (const char* text : {"ROWS 5", "TYPES"})
+    {
+        SCOPED_TRACE(text);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        ASSERT_EQ(SQL_SUCCESS, SetStmtNumber(stmt, SQL_ATTR_ROW_ARRAY_SIZE, 2));
+        ASSERT_EQ(SQL_SUCCESS, Exec(stmt, text));
+        SQLULEN row = 99;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
+        EXPECT_EQ("24000", States(stmt));
+        const bool isTypes = (0 == std::strcmp("TYPES", text));
+        // The last rowset of each is a partial one.
+        const std::vector<SQLULEN> expected =
+            isTypes ? std::vector<SQLULEN>{2, 3, 0} : std::vector<SQLULEN>{2, 4, 5, 0};
+        for (const SQLULEN reached : expected)
+        {
+            SCOPED_TRACE(reached);
+            EXPECT_EQ(0 == reached ? SQL_NO_DATA : SQL_SUCCESS, Odbc().SQLFetch(stmt));
+            row = 99;
+            if (0 == reached)
+            {
+                EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
+                EXPECT_EQ("24000", States(stmt));
+                continue;
+            }
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
+            EXPECT_EQ(reached, row);
         }
     }
 }

@@ -69,7 +69,8 @@ std::vector<std::vector<std::string>> ReadRows(SQLHSTMT in_stmt)
         {
             char text[128] = {0};
             SQLLEN length = 0;
-            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetData(in_stmt, column, SQL_C_CHAR, text, sizeof(text), &length));
+            EXPECT_EQ(SQL_SUCCESS,
+                      Odbc().SQLGetData(in_stmt, column, SQL_C_CHAR, text, sizeof(text), &length));
             row.push_back(SQL_NULL_DATA == length ? std::string("<null>") : std::string(text));
         }
         rows.push_back(row);
@@ -135,17 +136,18 @@ TEST(ParametersTest, ArraysRowWiseAndColumnWise)
         {
             ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE, sizeof(Row)));
             ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &offset));
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                           &rows[0].number, 0, &rows[0].numberIndicator));
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
-                                                           rows[0].text, 21, &rows[0].textLength));
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                              &rows[0].number, 0, &rows[0].numberIndicator));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                           20, 0, rows[0].text, 21, &rows[0].textLength));
         }
         else
         {
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                           numbers.data(), 0, numberIndicators.data()));
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
-                                                           texts.data(), 21, textLengths.data()));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                           0, 0, numbers.data(), 0, numberIndicators.data()));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                           20, 0, texts.data(), 21, textLengths.data()));
         }
         ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 2")) << State(stmt);
         EXPECT_EQ(c.sets, processed);
@@ -158,6 +160,35 @@ TEST(ParametersTest, ArraysRowWiseAndColumnWise)
             EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[i]) << i;
         }
     }
+}
+
+// Column-wise arrays of SQL_C_DEFAULT hold values of the C type that stands for the parameter's
+// SQL type, whatever the buffer length says; the outputs are written back the same way.
+TEST(ParametersTest, DefaultCTypeArrays)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "OUTPUT"));
+    SQLINTEGER inputs[3] = {1, 2, 3};
+    char texts[3][8];
+    SQLLEN textLengths[3] = {0, 0, 0};
+    SQLINTEGER both[3] = {10, 20, 30};
+    SQLLEN bothIndicators[3] = {0, 0, 0};
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_DEFAULT, SQL_INTEGER, 0, 0,
+                                                   inputs, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 8, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_DEFAULT,
+                                                   SQL_INTEGER, 0, 0, both, 0, bothIndicators));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt)) << State(stmt);
+    EXPECT_STREQ("out1", texts[0]);
+    EXPECT_STREQ("out2", texts[1]);
+    EXPECT_STREQ("out3", texts[2]);
+    EXPECT_EQ(11, both[0]);
+    EXPECT_EQ(22, both[1]);
+    EXPECT_EQ(33, both[2]);
 }
 
 // Sets the operation array marks SQL_PARAM_IGNORE never run, stay SQL_PARAM_UNUSED and are not
@@ -175,14 +206,15 @@ TEST(ParametersTest, IgnoredSets)
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_OPERATION_PTR, operations));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
-    ASSERT_EQ(SQL_SUCCESS,
-              Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, numbers, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   numbers, 0, nullptr));
     ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1")) << State(stmt);
     const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
     ASSERT_EQ(2u, echoed.size());
     EXPECT_EQ("1", echoed[0][0]);
     EXPECT_EQ("3", echoed[1][0]);
-    const SQLUSMALLINT expected[4] = {SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED};
+    const SQLUSMALLINT expected[4] = {SQL_PARAM_SUCCESS, SQL_PARAM_UNUSED, SQL_PARAM_SUCCESS,
+                                      SQL_PARAM_UNUSED};
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ(expected[i], statuses[i]) << i;
@@ -204,7 +236,11 @@ TEST(ParametersTest, FailingSet)
     };
     const Case kCases[] = {
         {"FAILSET 2", true, SQL_ERROR, {SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_UNUSED}, 2},
-        {"FAILSET 2 GOON", true, SQL_SUCCESS_WITH_INFO, {SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_SUCCESS}, 3},
+        {"FAILSET 2 GOON",
+         true,
+         SQL_SUCCESS_WITH_INFO,
+         {SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_SUCCESS},
+         3},
         {"FAILSET 1", true, SQL_ERROR, {SQL_PARAM_ERROR, SQL_PARAM_UNUSED, SQL_PARAM_UNUSED}, 1},
         // Without a status array the sets reached are still counted.
         {"FAILSET 2", false, SQL_ERROR, {0, 0, 0}, 2},
@@ -225,8 +261,8 @@ TEST(ParametersTest, FailingSet)
             ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
         }
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                       numbers, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                       0, numbers, 0, nullptr));
         EXPECT_EQ(c.rc, RunText(stmt, c.text));
         EXPECT_EQ("23000", State(stmt));
         SQLLEN row = 0;
@@ -304,9 +340,9 @@ TEST(ParametersTest, OutputParametersWrittenBack)
         SQLULEN size;
         const char* state;
     };
-    const Description kDescriptions[] = {{1, SQL_SUCCESS, SQL_INTEGER, 0, ""},
+    const Description kDescriptions[] = {{1, SQL_SUCCESS, SQL_INTEGER, 10, ""},
                                          {2, SQL_SUCCESS, SQL_VARCHAR, 20, ""},
-                                         {3, SQL_SUCCESS, SQL_INTEGER, 0, ""},
+                                         {3, SQL_SUCCESS, SQL_INTEGER, 10, ""},
                                          {0, SQL_ERROR, 0, 0, "07009"},
                                          {4, SQL_ERROR, 0, 0, "07009"}};
     for (const Description& d : kDescriptions)
@@ -321,10 +357,7 @@ TEST(ParametersTest, OutputParametersWrittenBack)
         if (SQL_SUCCESS == d.rc)
         {
             EXPECT_EQ(d.type, type);
-            if (SQL_VARCHAR == d.type)
-            {
-                EXPECT_EQ(d.size, size);
-            }
+            EXPECT_EQ(d.size, size);
             EXPECT_EQ(0, digits);
             EXPECT_EQ(SQL_NULLABLE, nullable);
         }
@@ -341,12 +374,12 @@ TEST(ParametersTest, OutputParametersWrittenBack)
     SQLUSMALLINT statuses[3] = {99, 99, 99};
     ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, inputs,
-                                                   0, inputIndicators));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, texts,
-                                                   21, textLengths));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                   both, 0, bothIndicators));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   inputs, 0, inputIndicators));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 21, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                   0, 0, both, 0, bothIndicators));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt)) << State(stmt);
     EXPECT_STREQ("out1", texts[0]);
     EXPECT_EQ(4, textLengths[0]);
@@ -366,13 +399,94 @@ TEST(ParametersTest, OutputParametersWrittenBack)
     // An output buffer too small for the text: truncated with 01004, the full length reported.
     ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 1));
     inputs[0] = 12345;
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, texts,
-                                                   4, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 4, textLengths));
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLExecute(stmt));
     EXPECT_EQ("01004", State(stmt));
     EXPECT_STREQ("out", texts[0]);
     EXPECT_EQ(8, textLengths[0]);
     EXPECT_EQ(11 + 12345, both[0]);
+}
+
+// Parameters the store does not describe are described as the application bound them; one not
+// bound at all is of unknown type.
+TEST(ParametersTest, DescribeBoundParameters)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "ECHO 4"));
+    char buffer[32];
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 12, 3,
+                                                   buffer, 32, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP,
+                                                   23, 3, buffer, 32, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_WVARCHAR, 15, 0,
+                                                   buffer, 32, nullptr));
+    struct Case
+    {
+        SQLUSMALLINT number;
+        SQLSMALLINT type;
+        SQLULEN size;
+        SQLSMALLINT digits;
+    };
+    const Case kCases[] = {{1, SQL_DECIMAL, 12, 3},
+                           {2, SQL_TYPE_TIMESTAMP, 23, 3},
+                           {3, SQL_WVARCHAR, 15, 0},
+                           {4, SQL_UNKNOWN_TYPE, 0, 0}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.number);
+        SQLSMALLINT type = 99;
+        SQLULEN size = 99;
+        SQLSMALLINT digits = 99;
+        SQLSMALLINT nullable = 99;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeParam(stmt, c.number, &type, &size, &digits, &nullable));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(c.size, size);
+        EXPECT_EQ(c.digits, digits);
+    }
+    // After an execution (S4) describing parameters is out of order.
+    SQLSMALLINT type = 0;
+    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 1"));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLDescribeParam(stmt, 1, &type, nullptr, nullptr, nullptr));
+    EXPECT_EQ("HY010", State(stmt));
+}
+
+// An output value truncated with a warning marks its set SQL_PARAM_SUCCESS_WITH_INFO, which
+// the data store's success for the set does not hide; the warning names the set.
+TEST(ParametersTest, SetWithAWarning)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "OUTPUT"));
+    SQLINTEGER inputs[3] = {1, 12345, 3};
+    char texts[3][5];
+    SQLLEN textLengths[3] = {0, 0, 0};
+    SQLINTEGER both[3] = {0, 0, 0};
+    SQLUSMALLINT statuses[3] = {99, 99, 99};
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
+    ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   inputs, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   texts, 5, textLengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                   0, 0, both, 0, nullptr));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLExecute(stmt));
+    EXPECT_EQ("01004", State(stmt));
+    SQLLEN row = 0;
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+    EXPECT_EQ(2, row);
+    EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS_WITH_INFO, statuses[1]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[2]);
+    EXPECT_STREQ("out1", texts[0]);
+    EXPECT_STREQ("out1", texts[1]);
+    EXPECT_EQ(8, textLengths[1]);
+    EXPECT_STREQ("out3", texts[2]);
 }
 
 // A bound parameter without a data pointer is NULL only when its indicator says so; with an
@@ -407,8 +521,8 @@ TEST(ParametersTest, NullDataPointer)
         ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, c.sets));
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses.data()));
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                       nullptr, 0, indicators.data()));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                       0, nullptr, 0, indicators.data()));
         EXPECT_EQ(c.rc, RunText(stmt, "ECHO 1"));
         EXPECT_EQ(std::string(c.state), State(stmt));
         EXPECT_EQ(c.firstStatus, statuses[0]);
@@ -467,34 +581,37 @@ TEST(ParametersTest, DataAtExecutionIntoSelect)
     char second[] = "de";
     SQLSMALLINT columns = 0;
     SQLLEN count = 0;
-    RunSteps(stmt, {
-                       {"execute", [&] { return RunText(stmt, "ECHO 2"); }, SQL_NEED_DATA, ""},
-                       {"put before asking", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_ERROR,
-                        "HY010"},
-                       {"columns while values are awaited", [&] { return Odbc().SQLNumResultCols(stmt, &columns); },
-                        SQL_ERROR, "HY010"},
-                       {"free while values are awaited", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); },
-                        SQL_ERROR, "HY010"},
-                       {"cursor attribute while values are awaited",
-                        [&] { return SetAttr(stmt, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC); }, SQL_ERROR, "HY011"},
-                       {"ask for the first", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
-                       {"ask again before sending", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_ERROR,
-                        "HY010"},
-                       {"send the integer", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_SUCCESS, ""},
-                   });
+    RunSteps(
+        stmt,
+        {
+            {"execute", [&] { return RunText(stmt, "ECHO 2"); }, SQL_NEED_DATA, ""},
+            {"put before asking", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_ERROR, "HY010"},
+            {"columns while values are awaited", [&] { return Odbc().SQLNumResultCols(stmt, &columns); },
+             SQL_ERROR, "HY010"},
+            {"free while values are awaited", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_ERROR,
+             "HY010"},
+            {"cursor attribute while values are awaited",
+             [&] { return SetAttr(stmt, SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC); }, SQL_ERROR, "HY011"},
+            {"ask for the first", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
+            {"ask again before sending", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_ERROR,
+             "HY010"},
+            {"send the integer", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_SUCCESS, ""},
+        });
     EXPECT_EQ(static_cast<SQLPOINTER>(&firstMarker), token);
-    RunSteps(stmt, {
-                       {"ask for the second", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
-                       {"first piece", [&] { return Odbc().SQLPutData(stmt, first, 3); }, SQL_SUCCESS, ""},
-                       {"second piece", [&] { return Odbc().SQLPutData(stmt, second, SQL_NTS); }, SQL_SUCCESS, ""},
-                   });
+    RunSteps(stmt,
+             {
+                 {"ask for the second", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
+                 {"first piece", [&] { return Odbc().SQLPutData(stmt, first, 3); }, SQL_SUCCESS, ""},
+                 {"second piece", [&] { return Odbc().SQLPutData(stmt, second, SQL_NTS); }, SQL_SUCCESS, ""},
+             });
     EXPECT_EQ(static_cast<SQLPOINTER>(&secondMarker), token);
     token = &token;
-    RunSteps(stmt, {
-                       {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
-                       {"columns", [&] { return Odbc().SQLNumResultCols(stmt, &columns); }, SQL_SUCCESS, ""},
-                       {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
-                   });
+    RunSteps(stmt,
+             {
+                 {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
+                 {"columns", [&] { return Odbc().SQLNumResultCols(stmt, &columns); }, SQL_SUCCESS, ""},
+                 {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
+             });
     EXPECT_EQ(2, columns);
     EXPECT_EQ(-1, count);
     SQLCHAR name[16];
@@ -503,8 +620,8 @@ TEST(ParametersTest, DataAtExecutionIntoSelect)
     SQLULEN size = 0;
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullable = 0;
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size, &digits,
-                                                 &nullable));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size,
+                                                 &digits, &nullable));
     EXPECT_STREQ("P2", reinterpret_cast<char*>(name));
     EXPECT_EQ(SQL_VARCHAR, type);
     const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
@@ -527,24 +644,25 @@ TEST(ParametersTest, DataAtExecutionIntoCount)
     SQLINTEGER both = 5;
     SQLLEN bothIndicator = 0;
     ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "OUTPUT"));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &input,
-                                                   0, &inputLength));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, text,
-                                                   sizeof(text), &textLength));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                   &both, 0, &bothIndicator));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   &input, 0, &inputLength));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                                                   text, sizeof(text), &textLength));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                   0, 0, &both, 0, &bothIndicator));
     SQLPOINTER token = nullptr;
     SQLINTEGER sent = 7;
     SQLLEN count = 0;
-    RunSteps(stmt, {
-                       {"execute", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
-                       {"ask", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
-                       {"send", [&] { return Odbc().SQLPutData(stmt, &sent, 0); }, SQL_SUCCESS, ""},
-                       {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
-                       {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
-                       // Executed without a result set (S4): the prepared statement runs again.
-                       {"execute again", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
-                   });
+    RunSteps(stmt,
+             {
+                 {"execute", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
+                 {"ask", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_NEED_DATA, ""},
+                 {"send", [&] { return Odbc().SQLPutData(stmt, &sent, 0); }, SQL_SUCCESS, ""},
+                 {"run", [&] { return Odbc().SQLParamData(stmt, &token); }, SQL_SUCCESS, ""},
+                 {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
+                 // Executed without a result set (S4): the prepared statement runs again.
+                 {"execute again", [&] { return Odbc().SQLExecute(stmt); }, SQL_NEED_DATA, ""},
+             });
     EXPECT_EQ(1, count);
     EXPECT_STREQ("out7", text);
     EXPECT_EQ(12, both);
@@ -570,7 +688,12 @@ TEST(ParametersTest, PutDataRefusals)
         {"second piece of an INTEGER", SQL_C_SLONG, SQL_INTEGER, 0, {{kInteger, 0}, {kInteger, 0}}, "HY019"},
         {"data after NULL", SQL_C_CHAR, SQL_VARCHAR, 10, {{nullptr, SQL_NULL_DATA}, {"x", 1}}, "HY020"},
         {"NULL after data", SQL_C_CHAR, SQL_VARCHAR, 10, {{"x", 1}, {nullptr, SQL_NULL_DATA}}, "HY020"},
-        {"6 then 5 characters into VARCHAR(10)", SQL_C_CHAR, SQL_VARCHAR, 10, {{"abcdef", 6}, {"ghijk", 5}}, "22001"},
+        {"6 then 5 characters into VARCHAR(10)",
+         SQL_C_CHAR,
+         SQL_VARCHAR,
+         10,
+         {{"abcdef", 6}, {"ghijk", 5}},
+         "22001"},
         {"11 characters into VARCHAR(10)", SQL_C_CHAR, SQL_VARCHAR, 10, {{"abcdefghijk", SQL_NTS}}, "22001"},
         {"9 bytes into VARBINARY(8)", SQL_C_BINARY, SQL_VARBINARY, 8, {{"abcd", 4}, {"efghi", 5}}, "22001"},
         {"a negative length", SQL_C_CHAR, SQL_VARCHAR, 10, {{"abc", -7}}, "HY090"},
@@ -583,15 +706,16 @@ TEST(ParametersTest, PutDataRefusals)
         const SQLHSTMT stmt = handles.stmt;
         char marker = 0;
         SQLLEN length = SQL_DATA_AT_EXEC;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.columnSize, 0,
-                                                       &marker, 0, &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
+                                                       c.columnSize, 0, &marker, 0, &length));
         SQLPOINTER token = nullptr;
         ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
         ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
         for (size_t i = 0; i < c.chunks.size(); ++i)
         {
             SCOPED_TRACE(i);
-            const SQLRETURN rc = Odbc().SQLPutData(stmt, const_cast<char*>(c.chunks[i].first), c.chunks[i].second);
+            const SQLRETURN rc =
+                Odbc().SQLPutData(stmt, const_cast<char*>(c.chunks[i].first), c.chunks[i].second);
             if (i + 1 < c.chunks.size())
             {
                 EXPECT_EQ(SQL_SUCCESS, rc);
@@ -609,6 +733,61 @@ TEST(ParametersTest, PutDataRefusals)
     }
 }
 
+// Text sent at execution is converted into the parameter's encoding piece by piece; the
+// declared length counts characters of the parameter, whatever the application's encoding.
+TEST(ParametersTest, TextAtExecutionInAnotherEncoding)
+{
+    struct Case
+    {
+        const char* name;
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        std::vector<std::u16string> pieces;
+        SQLRETURN lastRc;
+        const char* echoed; // or the SQLSTATE of the refused last piece
+    };
+    const Case kCases[] = {
+        {"narrow into WVARCHAR(5)", SQL_C_CHAR, SQL_WVARCHAR, {u"abc", u"de"}, SQL_SUCCESS, "abcde"},
+        {"wide into VARCHAR(5)", SQL_C_WCHAR, SQL_VARCHAR, {u"ab", u"cde"}, SQL_SUCCESS, "abcde"},
+        {"wide into WVARCHAR(5)", SQL_C_WCHAR, SQL_WVARCHAR, {u"abc", u"def"}, SQL_ERROR, "22001"},
+        {"6 narrow characters into WVARCHAR(5)", SQL_C_CHAR, SQL_WVARCHAR, {u"abcdef"}, SQL_ERROR, "22001"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        char marker = 0;
+        SQLLEN length = SQL_DATA_AT_EXEC;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, 5, 0,
+                                                       &marker, 0, &length));
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+        ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            std::string narrow(c.pieces[i].begin(), c.pieces[i].end());
+            std::u16string wide(c.pieces[i]);
+            const SQLRETURN rc =
+                (SQL_C_CHAR == c.cType)
+                    ? Odbc().SQLPutData(stmt, &narrow[0], static_cast<SQLLEN>(narrow.size()))
+                    : Odbc().SQLPutData(stmt, &wide[0], static_cast<SQLLEN>(wide.size() * sizeof(char16_t)));
+            EXPECT_EQ(i + 1 < c.pieces.size() ? SQL_SUCCESS : c.lastRc, rc);
+        }
+        if (SQL_ERROR == c.lastRc)
+        {
+            EXPECT_EQ(std::string(c.echoed), State(stmt));
+            continue;
+        }
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLParamData(stmt, &token)) << State(stmt);
+        const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
+        ASSERT_EQ(1u, echoed.size());
+        EXPECT_EQ(c.echoed, echoed[0][0]);
+    }
+}
+
 // SQLCancel while values are awaited ends the phase where it began: a prepared statement stays
 // prepared (S3 for a result set, S2 without) and runs again; a direct one goes back to S1.
 TEST(ParametersTest, CancelWhileValuesAreAwaited)
@@ -622,9 +801,9 @@ TEST(ParametersTest, CancelWhileValuesAreAwaited)
         const char* stateAfter;
     };
     const Case kCases[] = {
-        {"ECHO 1", true, false, SQL_NEED_DATA, ""},   {"ECHO 1", true, true, SQL_NEED_DATA, ""},
+        {"ECHO 1", true, false, SQL_NEED_DATA, ""},    {"ECHO 1", true, true, SQL_NEED_DATA, ""},
         {"FAILSET 9", true, false, SQL_NEED_DATA, ""}, {"FAILSET 9", true, true, SQL_NEED_DATA, ""},
-        {"ECHO 1", false, false, SQL_ERROR, "HY010"}, {"ECHO 1", false, true, SQL_ERROR, "HY010"},
+        {"ECHO 1", false, false, SQL_ERROR, "HY010"},  {"ECHO 1", false, true, SQL_ERROR, "HY010"},
     };
     for (const Case& c : kCases)
     {
@@ -635,8 +814,8 @@ TEST(ParametersTest, CancelWhileValuesAreAwaited)
         const SQLHSTMT stmt = handles.stmt;
         char marker = 0;
         SQLLEN length = SQL_DATA_AT_EXEC;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0,
-                                                       &marker, 0, &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10,
+                                                       0, &marker, 0, &length));
         if (c.isPrepared)
         {
             ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, c.text));
@@ -681,8 +860,8 @@ TEST(ParametersTest, DataAtExecutionInAnArray)
     ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 2));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
-    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, markers,
-                                                   0, lengths));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   markers, 0, lengths));
     ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
     for (SQLINTEGER set = 1; set <= 2; ++set)
     {
@@ -705,6 +884,88 @@ TEST(ParametersTest, DataAtExecutionInAnArray)
     EXPECT_EQ("200", echoed[1][0]);
 }
 
+// Values at execution are asked for set by set, in parameter order, passing over ignored sets;
+// values bound in the same sets are read from their buffers as usual.
+TEST(ParametersTest, DataAtExecutionOrderWithIgnoredSets)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLINTEGER firstMarkers[3] = {0, 0, 0};
+    SQLINTEGER middle[3] = {10, 20, 30};
+    SQLINTEGER thirdMarkers[3] = {0, 0, 0};
+    SQLLEN atExecution[3] = {SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC};
+    SQLUSMALLINT operations[3] = {SQL_PARAM_PROCEED, SQL_PARAM_IGNORE, SQL_PARAM_PROCEED};
+    SQLULEN processed = 0;
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 3));
+    ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_OPERATION_PTR, operations));
+    ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   firstMarkers, 0, atExecution));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   middle, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 3, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   thirdMarkers, 0, atExecution));
+    struct Ask
+    {
+        SQLPOINTER token;
+        SQLULEN set;
+        SQLINTEGER value;
+    };
+    const Ask kAsks[] = {
+        {firstMarkers, 1, 1}, {thirdMarkers, 1, 3}, {firstMarkers, 3, 7}, {thirdMarkers, 3, 9}};
+    ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 3"));
+    for (const Ask& ask : kAsks)
+    {
+        SCOPED_TRACE(ask.value);
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+        EXPECT_EQ(ask.token, token);
+        EXPECT_EQ(ask.set, processed);
+        SQLINTEGER value = ask.value;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLPutData(stmt, &value, 0));
+    }
+    SQLPOINTER token = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLParamData(stmt, &token));
+    const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
+    ASSERT_EQ(2u, echoed.size());
+    EXPECT_EQ((std::vector<std::string>{"1", "10", "3"}), echoed[0]);
+    EXPECT_EQ((std::vector<std::string>{"7", "30", "9"}), echoed[1]);
+    EXPECT_EQ(2u, processed);
+}
+
+// Every parameter marker needs a binding: fewer bound parameters than markers is 07002, and
+// the statement stays usable.
+TEST(ParametersTest, MissingBindings)
+{
+    struct Case
+    {
+        const char* text;
+        SQLUSMALLINT bound;
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"ECHO 2", 1, SQL_ERROR, "07002"}, {"ECHO 1", 0, SQL_ERROR, "07002"}, {"ECHO 1", 2, SQL_SUCCESS, ""}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " with " + std::to_string(c.bound) + " bound");
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        SQLINTEGER number = 1;
+        for (SQLUSMALLINT i = 1; i <= c.bound; ++i)
+        {
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, i, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                                                           0, 0, &number, 0, nullptr));
+        }
+        EXPECT_EQ(c.rc, RunText(stmt, c.text));
+        EXPECT_EQ(std::string(c.state), State(stmt));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
+        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 2"));
+    }
+}
+
 // A failed re-prepare leaves no statement to run: SQLExecute answers HY010 instead of running
 // what is gone; refusals of the arguments leave the prepared statement in place.
 TEST(ParametersTest, PreparedStatementWithoutQuery)
@@ -713,22 +974,23 @@ TEST(ParametersTest, PreparedStatementWithoutQuery)
     handles.ConnectAndAllocate();
     const SQLHSTMT stmt = handles.stmt;
     SQLLEN count = 0;
-    RunSteps(stmt, {
-                       {"prepare", [&] { return PrepareText(stmt, "COUNT 3"); }, SQL_SUCCESS, ""},
-                       {"prepare a null text", [&] { return Odbc().SQLPrepare(stmt, nullptr, SQL_NTS); }, SQL_ERROR,
-                        "HY009"},
-                       {"execute what stayed prepared", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
-                       {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
-                       {"prepare a text the store refuses", [&] { return PrepareText(stmt, "NOT A STATEMENT"); },
-                        SQL_ERROR, "HYC00"},
-                       {"execute after the failed prepare", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR,
-                        "HY010"},
-                       {"parameters after the failed prepare", [&] { return Odbc().SQLNumParams(stmt, nullptr); },
-                        SQL_ERROR, "HY010"},
-                       {"direct run that fails", [&] { return RunText(stmt, "NOT A STATEMENT"); }, SQL_ERROR, "HYC00"},
-                       {"execute after the failed direct run", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR,
-                        "HY010"},
-                   });
+    RunSteps(
+        stmt,
+        {
+            {"prepare", [&] { return PrepareText(stmt, "COUNT 3"); }, SQL_SUCCESS, ""},
+            {"prepare a null text", [&] { return Odbc().SQLPrepare(stmt, nullptr, SQL_NTS); }, SQL_ERROR,
+             "HY009"},
+            {"execute what stayed prepared", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
+            {"row count", [&] { return Odbc().SQLRowCount(stmt, &count); }, SQL_SUCCESS, ""},
+            {"prepare a text the store refuses", [&] { return PrepareText(stmt, "NOT A STATEMENT"); },
+             SQL_ERROR, "HYC00"},
+            {"execute after the failed prepare", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "HY010"},
+            {"parameters after the failed prepare", [&] { return Odbc().SQLNumParams(stmt, nullptr); },
+             SQL_ERROR, "HY010"},
+            {"direct run that fails", [&] { return RunText(stmt, "NOT A STATEMENT"); }, SQL_ERROR, "HYC00"},
+            {"execute after the failed direct run", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR,
+             "HY010"},
+        });
     EXPECT_EQ(3, count);
 }
 
@@ -763,15 +1025,54 @@ TEST(ParametersTest, BoundValuesThatDoNotFit)
         SQLUSMALLINT statuses[2] = {99, 99};
         ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 2));
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.columnSize, 0,
-                                                       texts, 16, lengths));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
+                                                       c.columnSize, 0, texts, 16, lengths));
         EXPECT_EQ(SQL_ERROR, RunText(stmt, "ECHO 1"));
         EXPECT_EQ(std::string(c.state), State(stmt));
         EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
         EXPECT_EQ(SQL_PARAM_ERROR, statuses[1]);
         SQLLEN row = 0;
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
         EXPECT_EQ(2, row);
+    }
+}
+
+// The store takes no default values: SQL_DEFAULT_PARAM, bound or sent at execution, is refused
+// with 07S01 and the statement is usable again.
+TEST(ParametersTest, DefaultValuesRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool isAtExecution;
+    };
+    const Case kCases[] = {{"bound", false}, {"sent at execution", true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        SQLINTEGER number = 5;
+        SQLLEN length = c.isAtExecution ? SQL_DATA_AT_EXEC : SQL_DEFAULT_PARAM;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                       0, &number, 0, &length));
+        if (c.isAtExecution)
+        {
+            SQLPOINTER token = nullptr;
+            ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+            ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+            EXPECT_EQ(SQL_ERROR, Odbc().SQLPutData(stmt, nullptr, SQL_DEFAULT_PARAM));
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, RunText(stmt, "ECHO 1"));
+        }
+        EXPECT_EQ("07S01", State(stmt));
+        length = 0;
+        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1"));
+        EXPECT_EQ(1u, ReadRows(stmt).size());
     }
 }
 
@@ -817,12 +1118,18 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
     SQL_INTERVAL_STRUCT days = {};
     days.interval_type = SQL_IS_DAY;
     days.intval.day_second.day = 5;
+    const SQL_TIMESTAMP_STRUCT midnight = {2024, 2, 29, 0, 0, 0, 0};
+    SQL_INTERVAL_STRUCT hourMinute = {};
+    hourMinute.interval_type = SQL_IS_HOUR_TO_MINUTE;
+    hourMinute.intval.day_second.hour = 3;
+    hourMinute.intval.day_second.minute = 4;
     SQL_INTERVAL_STRUCT yearMonth = {};
     yearMonth.interval_type = SQL_IS_YEAR_TO_MONTH;
     yearMonth.intval.year_month.year = 1;
     yearMonth.intval.year_month.month = 2;
     const SQLGUID guid = {0x01020304, 0x0506, 0x0708, {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}};
     const std::u16string wide = u"wide";
+    const std::u16string wideNumber = u"12345";
     const unsigned char binary[2] = {0x01, 0xAB};
     const Case kCases[] = {
         {"CHAR", SQL_C_CHAR, SQL_VARCHAR, 10, 0, bytesOf("hello", 5), 5, "hello"},
@@ -832,6 +1139,11 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
         {"CHAR into INTEGER", SQL_C_CHAR, SQL_INTEGER, 0, 0, bytesOf("42", 2), 2, "42"},
         {"WCHAR", SQL_C_WCHAR, SQL_WVARCHAR, 10, 0, bytesOf(wide.data(), wide.size() * 2),
          static_cast<SQLLEN>(wide.size() * 2), "wide"},
+        {"WCHAR NUL-terminated into INTEGER", SQL_C_WCHAR, SQL_INTEGER, 0, 0,
+         bytesOf(wideNumber.c_str(), (wideNumber.size() + 1) * 2), SQL_NTS, "12345"},
+        {"WCHAR NUL-terminated without a declared length", SQL_C_WCHAR, SQL_WVARCHAR, 0, 0,
+         bytesOf(wide.c_str(), (wide.size() + 1) * 2), SQL_NTS, "wide"},
+        {"CHAR NUL-terminated", SQL_C_CHAR, SQL_VARCHAR, 10, 0, bytesOf("hello", 6), SQL_NTS, "hello"},
         {"BINARY", SQL_C_BINARY, SQL_VARBINARY, 4, 0, bytesOf(binary, 2), 2, "01AB"},
         {"BIT", SQL_C_BIT, SQL_BIT, 0, 0, bytesOf(&bit, 1), 0, "1"},
         {"STINYINT", SQL_C_STINYINT, SQL_TINYINT, 0, 0, bytesOf(&tiny, 1), 0, "-5"},
@@ -854,7 +1166,20 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
         {"INTERVAL DAY", SQL_C_INTERVAL_DAY, SQL_INTERVAL_DAY, 2, 0, bytesOf(&days, sizeof(days)), 0, "5"},
         {"INTERVAL YEAR TO MONTH", SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_YEAR_TO_MONTH, 2, 0,
          bytesOf(&yearMonth, sizeof(yearMonth)), 0, "1-02"},
-        {"GUID", SQL_C_GUID, SQL_GUID, 0, 0, bytesOf(&guid, sizeof(guid)), 0, "01020304-0506-0708-090A-0B0C0D0E0F10"},
+        {"TINYINT (signed)", SQL_C_TINYINT, SQL_SMALLINT, 0, 0, bytesOf(&tiny, 1), 0, "-5"},
+        {"SHORT", SQL_C_SHORT, SQL_SMALLINT, 0, 0, bytesOf(&small, 2), 0, "-300"},
+        {"LONG", SQL_C_LONG, SQL_INTEGER, 0, 0, bytesOf(&integer, 4), 0, "-70000"},
+        {"SLONG into DECIMAL", SQL_C_SLONG, SQL_DECIMAL, 10, 2, bytesOf(&integer, 4), 0, "-70000"},
+        {"SLONG into VARCHAR", SQL_C_SLONG, SQL_VARCHAR, 10, 0, bytesOf(&integer, 4), 0, "-70000"},
+        {"DATE (older code)", SQL_C_DATE, SQL_TYPE_DATE, 0, 0, bytesOf(&date, sizeof(date)), 0, "2024-02-29"},
+        {"TIMESTAMP (older code) into DATE", SQL_C_TIMESTAMP, SQL_TYPE_DATE, 0, 0,
+         bytesOf(&midnight, sizeof(midnight)), 0, "2024-02-29"},
+        {"INTERVAL HOUR TO MINUTE", SQL_C_INTERVAL_HOUR_TO_MINUTE, SQL_INTERVAL_HOUR_TO_MINUTE, 2, 0,
+         bytesOf(&hourMinute, sizeof(hourMinute)), 0, "3:04"},
+        {"INTERVAL DAY into INTEGER", SQL_C_INTERVAL_DAY, SQL_INTEGER, 0, 0, bytesOf(&days, sizeof(days)), 0,
+         "5"},
+        {"GUID", SQL_C_GUID, SQL_GUID, 0, 0, bytesOf(&guid, sizeof(guid)), 0,
+         "01020304-0506-0708-090A-0B0C0D0E0F10"},
         {"DEFAULT into INTEGER", SQL_C_DEFAULT, SQL_INTEGER, 0, 0, bytesOf(&integer, 4), 0, "-70000"},
     };
     for (const Case& c : kCases)
@@ -866,9 +1191,9 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
         std::vector<unsigned char> buffer(c.value);
         buffer.resize(buffer.size() + 8, 0);
         SQLLEN length = c.length;
-        ASSERT_EQ(SQL_SUCCESS,
-                  Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.columnSize, c.digits,
-                                          buffer.data(), static_cast<SQLLEN>(c.value.size()), &length));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
+                                                       c.columnSize, c.digits, buffer.data(),
+                                                       static_cast<SQLLEN>(c.value.size()), &length));
         ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1")) << State(stmt);
         const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
         ASSERT_EQ(1u, echoed.size());

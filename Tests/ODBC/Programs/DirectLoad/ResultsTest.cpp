@@ -58,7 +58,8 @@ void ReadPieces(SQLHSTMT in_stmt, SQLUSMALLINT in_column, SQLSMALLINT in_cType, 
         unsigned char buffer[64];
         std::memset(buffer, 0x5A, sizeof(buffer));
         SQLLEN length = 12345;
-        EXPECT_EQ(piece.rc, Odbc().SQLGetData(in_stmt, in_column, in_cType, buffer, in_bufferLength, &length));
+        EXPECT_EQ(piece.rc,
+                  Odbc().SQLGetData(in_stmt, in_column, in_cType, buffer, in_bufferLength, &length));
         EXPECT_EQ(std::string(piece.state), StatesOf(in_stmt));
         if (SQL_NO_DATA == piece.rc)
         {
@@ -219,7 +220,8 @@ TEST(ResultsTest, GetDataRefusals)
         {"an earlier column",
          "LONG",
          [](SQLHSTMT) {},
-         {{"column 2", getText(2), SQL_SUCCESS, ""}, {"column 1 after 2", getText(1), SQL_ERROR, "07009"},
+         {{"column 2", getText(2), SQL_SUCCESS, ""},
+          {"column 1 after 2", getText(1), SQL_ERROR, "07009"},
           {"column 4 after 2", getText(4), SQL_SUCCESS, ""}}},
         {"a bound column",
          "LONG",
@@ -239,7 +241,8 @@ TEST(ResultsTest, GetDataRefusals)
          "TYPES",
          [](SQLHSTMT in_stmt) { Odbc().SQLFetch(in_stmt); },
          {{"column 1 of the NULL row",
-           [&](SQLHSTMT in_stmt) { return Odbc().SQLGetData(in_stmt, 1, SQL_C_CHAR, text, sizeof(text), nullptr); },
+           [&](SQLHSTMT in_stmt)
+           { return Odbc().SQLGetData(in_stmt, 1, SQL_C_CHAR, text, sizeof(text), nullptr); },
            SQL_ERROR, "22002"},
           {"with an indicator", getText(2), SQL_SUCCESS, ""}}},
     };
@@ -388,7 +391,8 @@ TEST(ResultsTest, ColumnAttributes)
         {"length of a double is its precision", 18, SQL_DESC_LENGTH, 0, SQL_SUCCESS, "", 53, nullptr, 4},
         {"nullable", 13, SQL_DESC_NULLABLE, 0, SQL_SUCCESS, "", SQL_NO_NULLS, nullptr, 4},
         {"unnamed", 37, SQL_DESC_UNNAMED, 0, SQL_SUCCESS, "", SQL_UNNAMED, nullptr, 4},
-        {"ODBC 2 precision of a character column", 2, SQL_COLUMN_PRECISION, 0, SQL_SUCCESS, "", 50, nullptr, 4},
+        {"ODBC 2 precision of a character column", 2, SQL_COLUMN_PRECISION, 0, SQL_SUCCESS, "", 50, nullptr,
+         4},
         {"a pointer field", 1, SQL_DESC_DATA_PTR, 0, SQL_ERROR, "HY091", 0, nullptr, 0},
         {"a field only descriptors have", 1, SQL_DESC_ALLOC_TYPE, 0, SQL_ERROR, "HY091", 0, nullptr, 0},
         {"an unknown field", 1, 9999, 0, SQL_ERROR, "HY091", 0, nullptr, 0},
@@ -413,7 +417,8 @@ TEST(ResultsTest, ColumnAttributes)
             std::memset(text, 0x5A, sizeof(text));
             SQLSMALLINT length = -7;
             SQLLEN number = -7;
-            EXPECT_EQ(c.rc, Odbc().SQLColAttribute(stmt, c.column, c.field, text, c.bufferLength, &length, &number));
+            EXPECT_EQ(c.rc, Odbc().SQLColAttribute(stmt, c.column, c.field, text, c.bufferLength, &length,
+                                                   &number));
             EXPECT_EQ(std::string(c.state), StatesOf(stmt));
             if (SQL_ERROR == c.rc)
             {
@@ -433,7 +438,8 @@ TEST(ResultsTest, ColumnAttributes)
     // The wide form writes UTF-16 and counts bytes.
     SQLWCHAR wide[16];
     SQLSMALLINT length = 0;
-    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLColAttributeW(stmt, 2, SQL_DESC_NAME, wide, sizeof(wide), &length, nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              Odbc().SQLColAttributeW(stmt, 2, SQL_DESC_NAME, wide, sizeof(wide), &length, nullptr));
     EXPECT_EQ(18, length);
     EXPECT_EQ(ToUtf16("C_VARCHAR"), std::u16string(reinterpret_cast<const char16_t*>(wide)));
 
@@ -475,8 +481,8 @@ TEST(ResultsTest, PreparedResultIsDescribedBeforeItRuns)
     SQLULEN size = 0;
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullable = 0;
-    ASSERT_EQ(SQL_SUCCESS,
-              Odbc().SQLDescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size, &digits, &nullable));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size,
+                                                 &digits, &nullable));
     EXPECT_STREQ("LONG_WTEXT", reinterpret_cast<const char*>(name));
     EXPECT_EQ(SQL_WLONGVARCHAR, type);
     EXPECT_EQ(1000u, size);
@@ -509,10 +515,13 @@ TEST(ResultsTest, PreparedResultIsDescribedBeforeItRuns)
          },
          SQL_SUCCESS, ""},
         {"prepare a count", [&] { return PrepareText(stmt, "COUNT 1"); }, SQL_SUCCESS, ""},
-        {"describe a count", [&] { return Odbc().SQLDescribeCol(stmt, 1, name, 32, nullptr, nullptr, nullptr, nullptr, nullptr); },
+        {"describe a count",
+         [&]
+         { return Odbc().SQLDescribeCol(stmt, 1, name, 32, nullptr, nullptr, nullptr, nullptr, nullptr); },
          SQL_ERROR, "07005"},
         {"prepare rows after a count", [&] { return PrepareText(stmt, "ROWS 1"); }, SQL_SUCCESS, ""},
-        {"describe them", [&] { return Odbc().SQLDescribeCol(stmt, 3, name, 32, nullptr, &type, nullptr, nullptr, nullptr); },
+        {"describe them",
+         [&] { return Odbc().SQLDescribeCol(stmt, 3, name, 32, nullptr, &type, nullptr, nullptr, nullptr); },
          SQL_SUCCESS, ""},
     };
     for (const Step& step : kSteps)
@@ -576,6 +585,45 @@ TEST(ResultsTest, NoRowsTouchedByOdbcVersion)
             EXPECT_EQ(0, count);
             EXPECT_EQ(SQL_NO_DATA, Odbc().SQLMoreResults(handles.stmt));
         }
+    }
+}
+
+// The store's texts for several results and typed values: what each runs, and what it refuses.
+TEST(ResultsTest, StoreTextsOfSeveralResults)
+{
+    struct Case
+    {
+        const char* text;
+        SQLRETURN rc;
+        const char* state;
+        int results; // how many SQLMoreResults walks through, the first included
+    };
+    const Case kCases[] = {
+        {"TYPES", SQL_SUCCESS, "", 1},
+        {"types", SQL_SUCCESS, "", 1},
+        {"LONG", SQL_SUCCESS, "", 1},
+        {"MULTI ROWS 1", SQL_SUCCESS, "", 1},
+        {"multi rows 1;count 2;types;long", SQL_SUCCESS, "", 4},
+        {"MULTI ROWS 1;", SQL_ERROR, "HYC00", 0},
+        {"MULTI", SQL_ERROR, "HYC00", 0},
+        {"MULTI ROWS 1; MULTI ROWS 2", SQL_ERROR, "HYC00", 0},
+        {"MULTI ROWS x", SQL_ERROR, "HYC00", 0},
+        {"TYPES 2", SQL_ERROR, "HYC00", 0},
+        {"LONG LONG", SQL_ERROR, "HYC00", 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        EXPECT_EQ(c.rc, ExecText(handles.stmt, c.text));
+        EXPECT_EQ(std::string(c.state), StatesOf(handles.stmt));
+        int results = (SQL_ERROR == c.rc) ? 0 : 1;
+        while ((results < 10) && (SQL_SUCCESS == Odbc().SQLMoreResults(handles.stmt)))
+        {
+            ++results;
+        }
+        EXPECT_EQ(c.results, results);
     }
 }
 

@@ -186,7 +186,8 @@ TEST(StatementStatesTest, BindingParameters)
     const Field kFields[] = {
         {ipd, 1, SQL_DESC_LENGTH, 10},
         {ipd, 1, SQL_DESC_PARAMETER_TYPE, SQL_PARAM_INPUT},
-        {ipd, 2, SQL_DESC_UNSIGNED, SQL_TRUE},
+        // SQL_C_TINYINT is signed.
+        {ipd, 2, SQL_DESC_UNSIGNED, SQL_FALSE},
         {ipd, 3, SQL_DESC_UNSIGNED, SQL_FALSE},
         {ipd, 4, SQL_DESC_PRECISION, 12},
         {ipd, 4, SQL_DESC_SCALE, 3},
@@ -209,8 +210,8 @@ TEST(StatementStatesTest, BindingParameters)
     EXPECT_EQ(static_cast<SQLPOINTER>(text), data);
 }
 
-// The catalog functions check their names before anything else; the catalog queries
-// themselves are not there yet (HYC00).
+// The catalog functions check their names before anything else; names that pass run the
+// catalog query, which opens a cursor (closed again before the next case).
 TEST(StatementStatesTest, CatalogFunctionArguments)
 {
     Handles handles;
@@ -222,7 +223,7 @@ TEST(StatementStatesTest, CatalogFunctionArguments)
         const char* name;
         bool metadataId;
         std::function<SQLRETURN()> call;
-        const char* state;
+        const char* state; // null: the call succeeds
     };
     const Case kCases[] = {
         {"SQLPrimaryKeys, null table", false,
@@ -239,12 +240,12 @@ TEST(StatementStatesTest, CatalogFunctionArguments)
          },
          "HY009"},
         {"SQLColumns, null table", false,
-         [&] { return Odbc().SQLColumns(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }, "HYC00"},
+         [&] { return Odbc().SQLColumns(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }, nullptr},
         {"SQLColumns, null table, identifiers", true,
          [&] { return Odbc().SQLColumns(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }, "HY009"},
         {"SQLPrimaryKeys, a table", false,
-         [&] { return Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, table, SQL_NTS); }, "HYC00"},
-        {"SQLGetTypeInfo", false, [&] { return Odbc().SQLGetTypeInfo(stmt, SQL_ALL_TYPES); }, "HYC00"},
+         [&] { return Odbc().SQLPrimaryKeys(stmt, nullptr, 0, nullptr, 0, table, SQL_NTS); }, nullptr},
+        {"SQLGetTypeInfo", false, [&] { return Odbc().SQLGetTypeInfo(stmt, SQL_ALL_TYPES); }, nullptr},
     };
     for (const Case& c : kCases)
     {
@@ -253,6 +254,12 @@ TEST(StatementStatesTest, CatalogFunctionArguments)
                                                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
                                                          c.metadataId ? SQL_TRUE : SQL_FALSE)),
                                                      0));
+        if (nullptr == c.state)
+        {
+            EXPECT_EQ(SQL_SUCCESS, c.call());
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
+            continue;
+        }
         EXPECT_EQ(SQL_ERROR, c.call());
         EXPECT_EQ(std::vector<std::string>{c.state}, ReadStates(SQL_HANDLE_STMT, stmt));
     }

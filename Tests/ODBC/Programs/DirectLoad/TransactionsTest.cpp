@@ -60,10 +60,10 @@ SQLRETURN ConnectWithKeys(Handles& io_handles, const std::string& in_keys)
 
 SQLRETURN ManualCommit(SQLHDBC in_dbc, bool in_isManual = true)
 {
-    return Odbc().SQLSetConnectAttr(
-        in_dbc, SQL_ATTR_AUTOCOMMIT,
-        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(in_isManual ? SQL_AUTOCOMMIT_OFF : SQL_AUTOCOMMIT_ON)),
-        0);
+    return Odbc().SQLSetConnectAttr(in_dbc, SQL_ATTR_AUTOCOMMIT,
+                                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
+                                        in_isManual ? SQL_AUTOCOMMIT_OFF : SQL_AUTOCOMMIT_ON)),
+                                    0);
 }
 
 // Manual commit begins nothing by itself; the first statement to run begins the transaction,
@@ -87,10 +87,11 @@ TEST(TransactionsTest, LazyBeginOnTheFirstStatement)
         SQLULEN rollbacks;
     };
     const Step kSteps[] = {
-        {"auto-commit: a statement runs alone", [&] { return RunOn(stmt, "COUNT 1"); }, SQL_SUCCESS, "", 0, 0, 0},
+        {"auto-commit: a statement runs alone", [&] { return RunOn(stmt, "COUNT 1"); }, SQL_SUCCESS, "", 0, 0,
+         0},
         {"manual commit", [&] { return ManualCommit(dbc); }, SQL_SUCCESS, "", 0, 0, 0},
-        {"nothing open: disconnect would go", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); },
-         SQL_SUCCESS, "", 0, 0, 0},
+        {"nothing open: disconnect would go",
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 0, 0, 0},
         {"the first statement begins", [&] { return RunOn(stmt, "COUNT 2"); }, SQL_SUCCESS, "", 1, 0, 0},
         {"another statement joins it", [&] { return RunOn(other, "ROWS 2"); }, SQL_SUCCESS, "", 1, 0, 0},
         {"a prepared run joins it",
@@ -102,15 +103,20 @@ TEST(TransactionsTest, LazyBeginOnTheFirstStatement)
          },
          SQL_SUCCESS, "", 1, 0, 0},
         {"disconnect refused", [&] { return Odbc().SQLDisconnect(dbc); }, SQL_ERROR, "25000", 1, 0, 0},
-        {"commit", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 1, 1, 0},
+        {"commit", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 1, 1,
+         0},
         {"commit again: nothing open", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); },
          SQL_SUCCESS, "", 1, 1, 0},
-        {"the next statement begins again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, "", 2, 1, 0},
+        {"the next statement begins again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, "", 2, 1,
+         0},
         {"rollback through the environment",
-         [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_SUCCESS, "", 2, 1, 1},
-        {"a statement in a new transaction", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 1, 1},
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_SUCCESS, "", 2, 1,
+         1},
+        {"a statement in a new transaction", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 1,
+         1},
         {"auto-commit on commits it", [&] { return ManualCommit(dbc, false); }, SQL_SUCCESS, "", 3, 2, 1},
-        {"auto-commit again: nothing begins", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 2, 1},
+        {"auto-commit again: nothing begins", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 2,
+         1},
     };
     for (const Step& step : kSteps)
     {
@@ -224,6 +230,57 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
         {
             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
         }
+    }
+}
+
+// A statement that ran without a result set keeps its count through a commit only when the
+// data source preserves; otherwise a prepared one goes back to prepared and one run at once
+// goes back to allocated (and a deleting source drops the prepared one too).
+TEST(TransactionsTest, CountsAtCommit)
+{
+    struct Case
+    {
+        const char* keys;
+        bool isPrepared;
+        SQLRETURN rowCount; // after the commit
+        SQLRETURN execute;  // after the commit
+    };
+    const Case kCases[] = {
+        {"CursorCommit=1", true, SQL_ERROR, SQL_SUCCESS},   {"CursorCommit=1", false, SQL_ERROR, SQL_ERROR},
+        {"CursorCommit=0", true, SQL_ERROR, SQL_ERROR},     {"CursorCommit=0", false, SQL_ERROR, SQL_ERROR},
+        {"CursorCommit=2", true, SQL_SUCCESS, SQL_SUCCESS}, {"CursorCommit=2", false, SQL_SUCCESS, SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.keys) + (c.isPrepared ? " prepared" : " run at once"));
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(handles, c.keys));
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+        if (c.isPrepared)
+        {
+            ASSERT_EQ(SQL_SUCCESS, PrepareOn(stmt, "COUNT 2"));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt));
+        }
+        else
+        {
+            ASSERT_EQ(SQL_SUCCESS, RunOn(stmt, "COUNT 2"));
+        }
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
+        SQLLEN count = 0;
+        EXPECT_EQ(c.rowCount, Odbc().SQLRowCount(stmt, &count));
+        if (SQL_SUCCESS == c.rowCount)
+        {
+            EXPECT_EQ(2, count);
+        }
+        else
+        {
+            EXPECT_EQ("HY010", StmtStates(stmt));
+        }
+        EXPECT_EQ(c.execute, Odbc().SQLExecute(stmt));
+        Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
     }
 }
 

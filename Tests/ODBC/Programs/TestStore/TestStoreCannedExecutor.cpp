@@ -12,7 +12,8 @@ TestStoreCannedExecutor::TestStoreCannedExecutor(const TestStoreCannedQuery& in_
 
 bool TestStoreCannedExecutor::HasResultSet()
 {
-    const TestStoreCannedKind kind = (CANNED_MULTI == m_query.kind) ? m_query.parts.front().kind : m_query.kind;
+    const TestStoreCannedKind kind =
+        (CANNED_MULTI == m_query.kind) ? m_query.parts.front().kind : m_query.kind;
     return CANNED_COUNT != kind;
 }
 

@@ -122,7 +122,8 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
                                  std::make_pair("CursorRollback", DSI::DSI_CONN_CURSOR_ROLLBACK_BEHAVIOR)})
     {
         const std::string value = TestStoreSettings::Get(m_overrides, behavior.first, "1");
-        const uint16_t number = (("0" == value) || ("2" == value)) ? static_cast<uint16_t>(value[0] - '0') : 1;
+        const uint16_t number =
+            (("0" == value) || ("2" == value)) ? static_cast<uint16_t>(value[0] - '0') : 1;
         SetProperty(behavior.second, AttributeData::MakeNewUInt16AttributeData(number));
     }
     m_connectionSettings = in_settings;

@@ -1,6 +1,7 @@
 #include "TestStoreDataEngine.h"
 
 #include "TestStoreCannedExecutor.h"
+#include "TestStoreCatalog.h"
 #include "TestStoreCannedResults.h"
 #include "TestStoreParamExecutor.h"
 
@@ -24,12 +25,12 @@ AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstri
     return AutoPtr<DSI::IQueryExecutor>(new TestStoreCannedExecutor(query));
 }
 
-DSI::DSIMetadataSource* TestStoreDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID,
-                                                                  DSI::DSIMetadataRestrictions&,
-                                                                  const varav_wstring&, const varav_wstring&,
-                                                                  bool)
+DSI::DSIMetadataSource*
+TestStoreDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
+                                          DSI::DSIMetadataRestrictions& in_restrictions, const varav_wstring&,
+                                          const varav_wstring&, bool)
 {
-    throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
+    return TestStoreCatalog::MakeSource(in_tableId, in_restrictions, IsODBCVersion3());
 }
 
 } // namespace TestStore

@@ -1,5 +1,5 @@
-// The test store's data engine: prepares the canned statements (see TestStoreCannedResults);
-// it has no catalog of its own.
+// The test store's data engine: prepares the canned statements (see TestStoreCannedResults)
+// and answers catalog calls from the store's catalog (see TestStoreCatalog).
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREDATAENGINE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREDATAENGINE_H
 
@@ -18,7 +18,7 @@ public:
     // Throws ErrorException (HYC00) for a text that names no canned result.
     Support::AutoPtr<DSI::IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
 
-    // Refused (HYC00).
+    // The store's catalog rows of the kind; the result filters them.
     DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
                                                  DSI::DSIMetadataRestrictions& in_restrictions,
                                                  const Support::varav_wstring& in_escape,

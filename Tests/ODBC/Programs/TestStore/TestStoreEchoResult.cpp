@@ -61,7 +61,8 @@ bool TestStoreEchoResult::MoveToNextRow()
     return m_row <= m_rows.size();
 }
 
-bool TestStoreEchoResult::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool TestStoreEchoResult::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                       int32_t in_maxSize)
 {
     if ((0 == m_row) || (m_row > m_rows.size()))
     {

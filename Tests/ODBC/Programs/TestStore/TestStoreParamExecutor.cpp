@@ -68,8 +68,8 @@ bool ParseCount(const std::string& in_word, uint32_t in_limit, uint32_t& out_num
 
 AutoPtr<SqlTypeMetadata> CopyMetadata(const SqlTypeMetadata& in_source)
 {
-    AutoPtr<SqlTypeMetadata> metadata =
-        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_source.GetSqlType(), in_source.IsUnsigned());
+    AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+        in_source.GetSqlType(), in_source.IsUnsigned());
     *metadata = in_source;
     return metadata;
 }
@@ -88,9 +88,10 @@ bool ReadInteger(const TestStoreParamValue& in_value, int32_t& out_number)
 // ASCII text in the value's encoding, a code unit per character, little-endian units.
 void WriteText(SqlData& io_data, const std::string& in_text)
 {
-    const size_t unit = io_data.GetMetadata()->IsWideCharacterType()
-                            ? static_cast<size_t>(EncodingInfo::GetNumBytesInCodeUnit(io_data.GetMetadata()->GetEncoding()))
-                            : 1u;
+    const size_t unit =
+        io_data.GetMetadata()->IsWideCharacterType()
+            ? static_cast<size_t>(EncodingInfo::GetNumBytesInCodeUnit(io_data.GetMetadata()->GetEncoding()))
+            : 1u;
     std::vector<unsigned char> bytes(in_text.size() * unit, 0);
     for (size_t i = 0; i < in_text.size(); ++i)
     {
@@ -179,8 +180,8 @@ void TestStoreParamExecutor::PushParamData(uint32_t in_setNumber, DSI::IParamete
 {
     if (in_piece->IsInputDefaultValue())
     {
-        throw DSI::BadDefaultParamException(varav_wstring("TestStoreDefaultRefused"), static_cast<int>(in_setNumber),
-                                            in_piece->GetParameterNumber());
+        throw DSI::BadDefaultParamException(varav_wstring("TestStoreDefaultRefused"),
+                                            static_cast<int>(in_setNumber), in_piece->GetParameterNumber());
     }
     SqlData* data = in_piece->GetInputSqlData();
     TestStoreParamValue& value = m_pushed[std::make_pair(in_setNumber, in_piece->GetParameterNumber())];
@@ -215,8 +216,8 @@ TestStoreParamValue TestStoreParamExecutor::ReadInput(uint32_t in_setNumber, DSI
     }
     if (in_source.IsInputDefaultValue())
     {
-        throw DSI::BadDefaultParamException(varav_wstring("TestStoreDefaultRefused"), static_cast<int>(in_setNumber),
-                                            in_source.GetParameterNumber());
+        throw DSI::BadDefaultParamException(varav_wstring("TestStoreDefaultRefused"),
+                                            static_cast<int>(in_setNumber), in_source.GetParameterNumber());
     }
     SqlData* data = in_source.GetInputSqlData();
     value.metadata = CopyMetadata(*data->GetMetadata());
@@ -230,7 +231,8 @@ TestStoreParamValue TestStoreParamExecutor::ReadInput(uint32_t in_setNumber, DSI
 }
 
 void TestStoreParamExecutor::Execute(IWarningListener* in_warnings, DSI::IParameterSetIter* in_inputs,
-                                     DSI::IParameterSetIter* in_outputs, DSI::IParameterSetStatusSet* in_statuses)
+                                     DSI::IParameterSetIter* in_outputs,
+                                     DSI::IParameterSetStatusSet* in_statuses)
 {
     m_results.reset();
     std::vector<std::vector<TestStoreParamValue>> rows;

@@ -60,11 +60,15 @@ class StrictListener : public IWarningListener
 {
 public:
     std::string GetLocale() override { return "en-US"; }
-    void PostError(DiagState, int, const varav_wstring& in_key, const std::vector<varav_wstring>&, int, int) override
+    void PostError(DiagState, int, const varav_wstring& in_key, const std::vector<varav_wstring>&, int,
+                   int) override
     {
         BadValue(in_key.GetAsUTF8());
     }
-    void PostError(DiagState, int, const varav_wstring& in_key, int, int) override { BadValue(in_key.GetAsUTF8()); }
+    void PostError(DiagState, int, const varav_wstring& in_key, int, int) override
+    {
+        BadValue(in_key.GetAsUTF8());
+    }
     void PostError(const SQLState&, int, const varav_wstring& in_key, const std::vector<varav_wstring>&, int,
                    int) override
     {
@@ -104,8 +108,8 @@ public:
     {
         BadValue(in_key.GetAsUTF8());
     }
-    void PostWarning(const SQLState&, int, const varav_wstring& in_key, const std::vector<varav_wstring>&, int,
-                     int) override
+    void PostWarning(const SQLState&, int, const varav_wstring& in_key, const std::vector<varav_wstring>&,
+                     int, int) override
     {
         BadValue(in_key.GetAsUTF8());
     }
@@ -165,20 +169,85 @@ std::optional<std::string> Encode(SqlTypeMetadata& in_metadata, const char* in_t
 
 // Rows of TYPES, in the order of the typed table's columns (the unnamed INTEGER last).
 const char* const kTypesRows[][37] = {
-    {"hello", "varchar value", "a longer character value", "wide", "wide v\xC3\xA4rchar \xE2\x82\xAC",
-     "long wide value", "01020304", "DEADBEEF", "00FF", "12345.6789", "-12.34", "-32768", "2147483647",
-     "9223372036854775807", "100", "1.5", "2.25", "-3.125", "1", "2024-02-29", "13:45:30",
-     "2024-02-29 13:45:30.123", "12", "11", "100", "23", "59", "30.5", "5-6", "3 04", "3 04:05",
-     "3 04:05:06.789", "4:05", "4:05:06.5", "5:06.25", "12345678-9ABC-DEF0-1234-56789ABCDEF0", "7"},
+    {"hello",
+     "varchar value",
+     "a longer character value",
+     "wide",
+     "wide v\xC3\xA4rchar \xE2\x82\xAC",
+     "long wide value",
+     "01020304",
+     "DEADBEEF",
+     "00FF",
+     "12345.6789",
+     "-12.34",
+     "-32768",
+     "2147483647",
+     "9223372036854775807",
+     "100",
+     "1.5",
+     "2.25",
+     "-3.125",
+     "1",
+     "2024-02-29",
+     "13:45:30",
+     "2024-02-29 13:45:30.123",
+     "12",
+     "11",
+     "100",
+     "23",
+     "59",
+     "30.5",
+     "5-6",
+     "3 04",
+     "3 04:05",
+     "3 04:05:06.789",
+     "4:05",
+     "4:05:06.5",
+     "5:06.25",
+     "12345678-9ABC-DEF0-1234-56789ABCDEF0",
+     "7"},
     // NULL wherever the column allows it.
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "0",     nullptr, nullptr,
-     "0",     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "0",
+     nullptr, nullptr, "0",     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     // Values that do not fit every C type.
-    {"xyz", "", "0123456789", "x", "", "", "FF", "", "", "1.5", "99999999.99", "300", "-5", "-9223372036854775808",
-     "0", "-1.5", "1e300", "1e300", "0", "1999-12-31", "00:00:00", "1999-12-31 23:59:59.999", "0", "0", "0", "0",
-     "0", "0", "0-0", "0 00", "0 00:00", "0 00:00:00", "0:00", "0:00:00", "0:00", "00000000-0000-0000-0000-000000000000",
+    {"xyz",
+     "",
+     "0123456789",
+     "x",
+     "",
+     "",
+     "FF",
+     "",
+     "",
+     "1.5",
+     "99999999.99",
+     "300",
+     "-5",
+     "-9223372036854775808",
+     "0",
+     "-1.5",
+     "1e300",
+     "1e300",
+     "0",
+     "1999-12-31",
+     "00:00:00",
+     "1999-12-31 23:59:59.999",
+     "0",
+     "0",
+     "0",
+     "0",
+     "0",
+     "0",
+     "0-0",
+     "0 00",
+     "0 00:00",
+     "0 00:00:00",
+     "0:00",
+     "0:00:00",
+     "0:00",
+     "00000000-0000-0000-0000-000000000000",
      "-1"},
 };
 
@@ -189,9 +258,11 @@ const char kLongWide[] = "ab\xF0\x9F\x98\x80"
                          "ef";
 const char kLongBinary[] = "000102030405060708090A0B0C0D0E0F10111213";
 
-void AddColumn(DSI::DSIResultSetColumns& io_columns, const wchar_t* in_name, int16_t in_type, uint32_t in_length)
+void AddColumn(DSI::DSIResultSetColumns& io_columns, const wchar_t* in_name, int16_t in_type,
+               uint32_t in_length)
 {
-    AutoPtr<SqlTypeMetadata> metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type);
+    AutoPtr<SqlTypeMetadata> metadata =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type);
     if (0 != in_length)
     {
         metadata->SetLengthOrIntervalPrecision(in_length);
@@ -259,7 +330,8 @@ bool TestStoreResultVerbs::Parse(const std::vector<std::string>& in_words, const
     while (begin <= rest.size())
     {
         const size_t end = rest.find(';', begin);
-        const std::string part = rest.substr(begin, (std::string::npos == end) ? std::string::npos : end - begin);
+        const std::string part =
+            rest.substr(begin, (std::string::npos == end) ? std::string::npos : end - begin);
         TestStoreCannedQuery query = TestStoreCannedResults::Parse(part);
         if (CANNED_MULTI == query.kind)
         {

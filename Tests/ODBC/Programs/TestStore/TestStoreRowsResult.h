@@ -23,7 +23,8 @@ class TestStoreRowsResult : public DSI::DSISimpleResultSet
 public:
     typedef std::vector<std::optional<std::string>> Row;
 
-    TestStoreRowsResult(Support::AutoPtr<DSI::DSIResultSetColumns> in_columns, const std::vector<Row>& in_rows);
+    TestStoreRowsResult(Support::AutoPtr<DSI::DSIResultSetColumns> in_columns,
+                        const std::vector<Row>& in_rows);
     ~TestStoreRowsResult() override;
 
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
@@ -39,7 +40,8 @@ public:
 protected:
     void DoCloseCursor() override;
     bool MoveToNextRow() override;
-    uint32_t DoBulkFetch(uint32_t in_rowsetSize, const std::vector<DSI::IBulkProcessor*>& in_processors) override;
+    uint32_t DoBulkFetch(uint32_t in_rowsetSize,
+                         const std::vector<DSI::IBulkProcessor*>& in_processors) override;
 
 private:
     const std::optional<std::string>& Cell(uint16_t in_column) const;
