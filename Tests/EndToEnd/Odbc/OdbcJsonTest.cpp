@@ -404,10 +404,8 @@ TEST_P(OdbcJsonTest, RowCountsOfChangingStatements)
     }
 }
 
-// Catalog functions answer over JSON as they do over protocol buffers. Waits for the catalog
-// functions to run through ODBC statements (today HYC00); the data engine's catalog results
-// over JSON are compared the same way in the JSON clients' tests.
-TEST_P(OdbcJsonTest, DISABLED_CatalogFunctions)
+// Catalog functions answer over JSON as they do over protocol buffers, in both request shapes.
+TEST_P(OdbcJsonTest, CatalogFunctions)
 {
     OdbcTestConnection protobuf;
     ASSERT_TRUE(SQL_SUCCEEDED(
