@@ -175,11 +175,9 @@ final class Vidovev13DialectMeta extends JdbcMeta {
   }
 
   @Override public MetaResultSet getSchemas(String catalog, Pat schemaPattern) {
+    // The default schema is listed as the tables list it: a row with a NULL TABLE_SCHEM.
     MetaResultSet r = super.getSchemas(null, schemaPattern);
-    return rewriteRows(r, row -> {
-      String schema = (String) get(r, row, "TABLE_SCHEM");
-      return !DEFAULT_SCHEMA.equals(schema) && !DIALECT_SCHEMA.equals(schema);
-    });
+    return rewriteRows(r, row -> true);
   }
 
   @Override public MetaResultSet getCatalogs() {
