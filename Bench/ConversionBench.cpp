@@ -17,6 +17,10 @@
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Support/TypedDataWrapper/SqlApproxNumToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlBitToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlCharToCFunctor.h"
+#include "Support/TypedDataWrapper/SqlGuidToCFunctor.h"
+#include "Support/TypedDataWrapper/ZOVTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -441,7 +445,6 @@ template <int in_who> void TimestampToChar(benchmark::State& io_state)
     };
     auto runBulk = [&]
     {
-        std::fill(lengths.begin(), lengths.end(), kStampRoom);
         bulk.Convert(segment, project.data(), kStampRoom, kStampRoom, lengths.data(), sizeof(int32_t),
                      listener);
         benchmark::DoNotOptimize(project.data());
@@ -987,6 +990,382 @@ template <int in_who> void DateToChar(benchmark::State& io_state)
         [&] { return project == peer; });
 }
 
+// ---------------------------------------------------------------------------------------------
+// TIME, REAL, BIT and GUID to their C types and to text, and DATE, TIME and TIMESTAMP to
+// SQL_C_WCHAR, against memcpy or digits written by hand (widened by a plain loop).
+
+template <typename in_F>
+auto SetTargetLengthImpl(in_F& io_functor, int32_t in_length, int)
+    -> decltype(io_functor.m_targetLength, void())
+{
+    io_functor.m_targetLength = in_length;
+}
+template <typename in_F> void SetTargetLengthImpl(in_F&, int32_t, long) {}
+
+// One functor call per value into targets in_room bytes apart, against in_peer(value, target)
+// writing the same bytes; both buffers start zeroed, so bytes past the text must match too.
+template <ZOVType in_sql, ZOVType in_c, typename in_Source, typename in_Peer>
+void FunctorAgainstPeer(benchmark::State& io_state, int in_who, const std::vector<in_Source>& in_values,
+                        int32_t in_room, int in_wide, in_Peer&& in_peer)
+{
+    std::vector<char> project(static_cast<size_t>(kBatch) * in_room, 0), peer(project.size(), 0);
+    SqlToCFunctor<in_sql, in_c> functor{};
+    SetTargetLengthImpl(functor, in_room, 0);
+    SetWideTarget(functor, in_wide);
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&]
+        {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = in_room;
+                functor(&in_values[i], sizeof(in_Source), &project[static_cast<size_t>(i) * in_room], length,
+                        listener);
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&]
+        {
+            for (int i = 0; i < kBatch; ++i)
+                in_peer(in_values[i], &peer[static_cast<size_t>(i) * in_room]);
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] { return project == peer; });
+}
+
+// Narrow text widened to UTF-16LE with its terminator, or copied with it.
+void PutText(const char* in_text, int in_length, int in_wide, char* out_target)
+{
+    for (int k = 0; k <= in_length; ++k)
+    {
+        if (in_wide)
+        {
+            out_target[2 * k] = in_text[k];
+            out_target[2 * k + 1] = 0;
+        }
+        else
+        {
+            out_target[k] = in_text[k];
+        }
+    }
+}
+
+std::vector<ZOVTime> Times()
+{
+    const std::vector<ZOVTimestamp> stamps = Timestamps();
+    std::vector<ZOVTime> times(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+        times[i] = ZOVTime(stamps[i].hour, stamps[i].minute, stamps[i].second, 0);
+    return times;
+}
+
+template <int in_who> void TimeToTime(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_TYPE_TIME, ZOV_C_TYPE_TIME>(
+        io_state, in_who, Times(), sizeof(SQL_TIME_STRUCT), 0,
+        [](const ZOVTime& t, char* out)
+        {
+            SQL_TIME_STRUCT v = {t.hour, t.minute, t.second};
+            std::memcpy(out, &v, sizeof v);
+        });
+}
+
+template <int in_wide, int in_who> void TimeToText(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_TYPE_TIME, in_wide ? ZOV_C_WCHAR : ZOV_C_CHAR>(
+        io_state, in_who, Times(), 32, in_wide,
+        [](const ZOVTime& t, char* out)
+        {
+            char text[16];
+            char* p = Digits(text, t.hour, 2);
+            *p++ = ':';
+            p = Digits(p, t.minute, 2);
+            *p++ = ':';
+            p = Digits(p, t.second, 2);
+            *p = 0;
+            PutText(text, 8, in_wide, out);
+        });
+}
+
+template <int in_who> void DateToWChar(benchmark::State& io_state)
+{
+    const std::vector<ZOVTimestamp> stamps = Timestamps();
+    std::vector<ZOVDate> dates(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+    {
+        dates[i].year = stamps[i].year;
+        dates[i].month = stamps[i].month;
+        dates[i].day = stamps[i].day;
+    }
+    FunctorAgainstPeer<ZOV_SQL_TYPE_DATE, ZOV_C_WCHAR>(io_state, in_who, dates, 32, 1,
+                                                       [](const ZOVDate& d, char* out)
+                                                       {
+                                                           char text[16];
+                                                           char* p =
+                                                               Digits(text, static_cast<unsigned>(d.year), 4);
+                                                           *p++ = '-';
+                                                           p = Digits(p, d.month, 2);
+                                                           *p++ = '-';
+                                                           p = Digits(p, d.day, 2);
+                                                           *p = 0;
+                                                           PutText(text, 10, 1, out);
+                                                       });
+}
+
+template <int in_who> void TimestampToWChar(benchmark::State& io_state)
+{
+    std::vector<char> project(static_cast<size_t>(kBatch) * 64, 0), peer(project.size(), 0);
+    const std::vector<ZOVTimestamp> stamps = Timestamps();
+    SqlToCFunctor<ZOV_SQL_TYPE_TIMESTAMP, ZOV_C_WCHAR> functor{};
+    functor.m_sourcePrecision = 9;
+    functor.m_targetEncoding = ENC_UTF16_LE;
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&]
+        {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = 64;
+                functor(&stamps[i], sizeof(ZOVTimestamp), &project[static_cast<size_t>(i) * 64], length,
+                        listener);
+            }
+            benchmark::DoNotOptimize(project.data());
+        },
+        [&]
+        {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                const ZOVTimestamp& t = stamps[i];
+                char text[32];
+                char* p = Digits(text, static_cast<unsigned>(t.year), 4);
+                *p++ = '-';
+                p = Digits(p, t.month, 2);
+                *p++ = '-';
+                p = Digits(p, t.day, 2);
+                *p++ = ' ';
+                p = Digits(p, t.hour, 2);
+                *p++ = ':';
+                p = Digits(p, t.minute, 2);
+                *p++ = ':';
+                p = Digits(p, t.second, 2);
+                *p++ = '.';
+                p = Digits(p, t.fraction, 9);
+                *p = 0;
+                PutText(text, 29, 1, &peer[static_cast<size_t>(i) * 64]);
+            }
+            benchmark::DoNotOptimize(peer.data());
+        },
+        [&] { return project == peer; });
+}
+
+std::vector<float> Reals()
+{
+    const std::vector<uint32_t> bits = Integers<uint32_t>();
+    std::vector<float> values(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+        values[i] = static_cast<float>(bits[i] >> 8) * 0.001f;
+    return values;
+}
+
+template <int in_who> void RealToFloat(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_REAL, ZOV_C_FLOAT>(io_state, in_who, Reals(), 4, 0,
+                                                  [](const float& v, char* out) { std::memcpy(out, &v, 4); });
+}
+
+template <int in_who> void RealToDouble(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_REAL, ZOV_C_DOUBLE>(io_state, in_who, Reals(), 8, 0,
+                                                   [](const float& v, char* out)
+                                                   {
+                                                       const double d = v;
+                                                       std::memcpy(out, &d, 8);
+                                                   });
+}
+
+std::vector<uint8_t> Bits()
+{
+    const std::vector<uint8_t> bytes = Integers<uint8_t>();
+    std::vector<uint8_t> bits(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+        bits[i] = bytes[i] & 1;
+    return bits;
+}
+
+template <int in_who> void BitToBit(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_BIT, ZOV_C_BIT>(io_state, in_who, Bits(), 1, 0,
+                                               [](const uint8_t& v, char* out) { std::memcpy(out, &v, 1); });
+}
+
+template <int in_wide, int in_who> void BitToText(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_BIT, in_wide ? ZOV_C_WCHAR : ZOV_C_CHAR>(
+        io_state, in_who, Bits(), 8, in_wide,
+        [](const uint8_t& v, char* out)
+        {
+            const char text[2] = {static_cast<char>('0' + v), 0};
+            PutText(text, 1, in_wide, out);
+        });
+}
+
+struct GuidBytes
+{
+    uint8_t bytes[16];
+};
+
+std::vector<GuidBytes> Guids()
+{
+    const std::vector<uint64_t> words = Integers<uint64_t>();
+    std::vector<GuidBytes> guids(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+    {
+        const uint64_t second = words[i] * 0x9E3779B97F4A7C15ULL;
+        std::memcpy(guids[i].bytes, &words[i], 8);
+        std::memcpy(guids[i].bytes + 8, &second, 8);
+    }
+    return guids;
+}
+
+template <int in_who> void GuidToGuid(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_GUID, ZOV_C_GUID>(io_state, in_who, Guids(), 16, 0,
+                                                 [](const GuidBytes& g, char* out)
+                                                 { std::memcpy(out, g.bytes, 16); });
+}
+
+template <int in_wide, int in_who> void GuidToText(benchmark::State& io_state)
+{
+    FunctorAgainstPeer<ZOV_SQL_GUID, in_wide ? ZOV_C_WCHAR : ZOV_C_CHAR>(
+        io_state, in_who, Guids(), 80, in_wide,
+        [](const GuidBytes& g, char* out)
+        {
+            static const char hex[] = "0123456789ABCDEF";
+            uint32_t data1;
+            uint16_t data2, data3;
+            std::memcpy(&data1, g.bytes, 4);
+            std::memcpy(&data2, g.bytes + 4, 2);
+            std::memcpy(&data3, g.bytes + 6, 2);
+            char text[40];
+            char* p = text;
+            auto put = [&p](uint64_t in_value, int in_digits)
+            {
+                for (int k = in_digits - 1; k >= 0; --k)
+                    p[k] = hex[(in_value >> (4 * (in_digits - 1 - k))) & 0xF];
+                p += in_digits;
+            };
+            put(data1, 8);
+            *p++ = '-';
+            put(data2, 4);
+            *p++ = '-';
+            put(data3, 4);
+            *p++ = '-';
+            put(g.bytes[8], 2);
+            put(g.bytes[9], 2);
+            *p++ = '-';
+            for (int k = 10; k < 16; ++k)
+                put(g.bytes[k], 2);
+            *p = 0;
+            PutText(text, 36, in_wide, out);
+        });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bulk against single row for the pairs into C TINYINT, SHORT and LONG: the bulk converter over
+// a segment of kBatch values against the same functor called once per value. Both must write
+// the same targets and lengths.
+
+struct Text8
+{
+    char text[8];
+};
+
+template <typename in_Source> in_Source SourceValue(int in_row)
+{
+    const int value = (in_row * 37) % 201 - 100;
+    if constexpr (std::is_same<in_Source, ZOVExactNumericType>::value)
+    {
+        return ZOVExactNumericType(std::to_string(value).c_str(), true);
+    }
+    else if constexpr (std::is_same<in_Source, Text8>::value)
+    {
+        Text8 text = {};
+        std::snprintf(text.text, sizeof text.text, "%d", value);
+        return text;
+    }
+    else if constexpr (std::is_floating_point<in_Source>::value)
+    {
+        return static_cast<in_Source>(value) + static_cast<in_Source>(0.25);
+    }
+    else if constexpr (std::is_unsigned<in_Source>::value)
+    {
+        return static_cast<in_Source>(value < 0 ? -value : value) &
+               (std::is_same<in_Source, uint8_t>::value ? 1 : 0xFF);
+    }
+    else
+    {
+        return static_cast<in_Source>(value);
+    }
+}
+
+template <typename in_Source> int32_t SourceLength(const in_Source& in_value)
+{
+    if constexpr (std::is_same<in_Source, Text8>::value)
+        return static_cast<int32_t>(std::strlen(in_value.text));
+    else
+        return static_cast<int32_t>(sizeof(in_Source));
+}
+
+template <ZOVType in_sql, ZOVType in_c, typename in_Source, typename in_Target, int in_who>
+void BulkAgainstSingle(benchmark::State& io_state)
+{
+    typedef SqlToCFunctor<in_sql, in_c> Functor;
+    std::vector<in_Source> values;
+    std::vector<int32_t> sourceLengths(kBatch);
+    for (int i = 0; i < kBatch; ++i)
+    {
+        values.push_back(SourceValue<in_Source>(i));
+        sourceLengths[i] = SourceLength(values[i]);
+    }
+    std::vector<in_Target> bulkTargets(kBatch), singleTargets(kBatch);
+    std::vector<int32_t> bulkLengths(kBatch), singleLengths(kBatch);
+    Functor functor{};
+    SqlToCBulkConverter<Functor> bulk{Functor(functor)};
+    StridedColumnSegment segment = {};
+    segment.kind = COLUMN_SEGMENT_STRIDED;
+    segment.rowCount = kBatch;
+    segment.values = values.data();
+    segment.valueStride = sizeof(in_Source);
+    segment.valueLengths = sourceLengths.data();
+    segment.valueLengthStride = sizeof(int32_t);
+    NullListener listener;
+    Pair(
+        io_state, in_who,
+        [&]
+        {
+            bulk.Convert(segment, bulkTargets.data(), sizeof(in_Target), sizeof(in_Target),
+                         bulkLengths.data(), sizeof(int32_t), listener);
+            benchmark::DoNotOptimize(bulkTargets.data());
+        },
+        [&]
+        {
+            for (int i = 0; i < kBatch; ++i)
+            {
+                int32_t length = sizeof(in_Target);
+                functor(&values[i], sourceLengths[i], &singleTargets[i], length, listener);
+                singleLengths[i] = length;
+            }
+            benchmark::DoNotOptimize(singleTargets.data());
+        },
+        [&]
+        {
+            return 0 == std::memcmp(bulkTargets.data(), singleTargets.data(), kBatch * sizeof(in_Target)) &&
+                   bulkLengths == singleLengths;
+        });
+}
+
 } // namespace
 
 // Names: <operation>/<project|bulk|peer>; scripts/bench.sh pairs them.
@@ -1041,12 +1420,78 @@ VARAV_BENCH_TEXT(ENC_UTF8, ENC_UTF32_LE, 0, 16, "text UTF-8 to UTF-32, ASCII, 16
 VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF32_LE, 0, 16, "text UTF-16 to UTF-32, ASCII, 16 chars");
 VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF32_LE, 1, 16, "text UTF-16 to UTF-32, mixed, 16 chars");
 VARAV_BENCH_TEXT(ENC_UTF32_LE, ENC_UTF8, 0, 16, "text UTF-32 to UTF-8, ASCII, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF8, ENC_UTF32_LE, 1, 16, "text UTF-8 to UTF-32, mixed, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF32_LE, ENC_UTF8, 1, 16, "text UTF-32 to UTF-8, mixed, 16 chars");
+VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF8, 1, 200, "text UTF-16 to UTF-8, mixed, 200 chars");
+VARAV_BENCH_TEXT(ENC_UTF8, ENC_UTF16_LE, 1, 200, "text UTF-8 to UTF-16, mixed, 200 chars");
+VARAV_BENCH_TEXT(ENC_UTF16_LE, ENC_UTF32_LE, 1, 200, "text UTF-16 to UTF-32, mixed, 200 chars");
 BENCHMARK(NumericToNumber<int32_t, ZOV_C_SLONG, 0>)->Name("NUMERIC to SQL_C_SLONG/project");
 BENCHMARK(NumericToNumber<int32_t, ZOV_C_SLONG, 1>)->Name("NUMERIC to SQL_C_SLONG/peer");
 BENCHMARK(NumericToNumber<int64_t, ZOV_C_SBIGINT, 0>)->Name("NUMERIC to SQL_C_SBIGINT/project");
 BENCHMARK(NumericToNumber<int64_t, ZOV_C_SBIGINT, 1>)->Name("NUMERIC to SQL_C_SBIGINT/peer");
 BENCHMARK(NumericToNumber<double, ZOV_C_DOUBLE, 0>)->Name("NUMERIC(18,4) to SQL_C_DOUBLE/project");
 BENCHMARK(NumericToNumber<double, ZOV_C_DOUBLE, 1>)->Name("NUMERIC(18,4) to SQL_C_DOUBLE/peer");
+
+BENCHMARK(TimeToTime<0>)->Name("TIME to SQL_C_TYPE_TIME/project");
+BENCHMARK(TimeToTime<1>)->Name("TIME to SQL_C_TYPE_TIME/peer");
+BENCHMARK(TimeToText<0, 0>)->Name("TIME to SQL_C_CHAR/project");
+BENCHMARK(TimeToText<0, 1>)->Name("TIME to SQL_C_CHAR/peer");
+BENCHMARK(TimeToText<1, 0>)->Name("TIME to SQL_C_WCHAR UTF-16/project");
+BENCHMARK(TimeToText<1, 1>)->Name("TIME to SQL_C_WCHAR UTF-16/peer");
+BENCHMARK(DateToWChar<0>)->Name("DATE to SQL_C_WCHAR UTF-16/project");
+BENCHMARK(DateToWChar<1>)->Name("DATE to SQL_C_WCHAR UTF-16/peer");
+BENCHMARK(TimestampToWChar<0>)->Name("TIMESTAMP to SQL_C_WCHAR UTF-16/project");
+BENCHMARK(TimestampToWChar<1>)->Name("TIMESTAMP to SQL_C_WCHAR UTF-16/peer");
+BENCHMARK(RealToFloat<0>)->Name("REAL to SQL_C_FLOAT/project");
+BENCHMARK(RealToFloat<1>)->Name("REAL to SQL_C_FLOAT/peer");
+BENCHMARK(RealToDouble<0>)->Name("REAL to SQL_C_DOUBLE/project");
+BENCHMARK(RealToDouble<1>)->Name("REAL to SQL_C_DOUBLE/peer");
+BENCHMARK(BitToBit<0>)->Name("BIT to SQL_C_BIT/project");
+BENCHMARK(BitToBit<1>)->Name("BIT to SQL_C_BIT/peer");
+BENCHMARK(BitToText<0, 0>)->Name("BIT to SQL_C_CHAR/project");
+BENCHMARK(BitToText<0, 1>)->Name("BIT to SQL_C_CHAR/peer");
+BENCHMARK(BitToText<1, 0>)->Name("BIT to SQL_C_WCHAR UTF-16/project");
+BENCHMARK(BitToText<1, 1>)->Name("BIT to SQL_C_WCHAR UTF-16/peer");
+BENCHMARK(GuidToGuid<0>)->Name("GUID to SQL_C_GUID/project");
+BENCHMARK(GuidToGuid<1>)->Name("GUID to SQL_C_GUID/peer");
+BENCHMARK(GuidToText<0, 0>)->Name("GUID to SQL_C_CHAR/project");
+BENCHMARK(GuidToText<0, 1>)->Name("GUID to SQL_C_CHAR/peer");
+BENCHMARK(GuidToText<1, 0>)->Name("GUID to SQL_C_WCHAR UTF-16/project");
+BENCHMARK(GuidToText<1, 1>)->Name("GUID to SQL_C_WCHAR UTF-16/peer");
+
+// Bulk (project) against one call per value (peer) into the C types TINYINT, SHORT and LONG.
+#define VARAV_BENCH_UNPREFIXED(in_sql, in_Source, in_name, in_c, in_Target, in_cName)                        \
+    BENCHMARK(BulkAgainstSingle<in_sql, in_c, in_Source, in_Target, 0>)                                      \
+        ->Name(in_name " to " in_cName " bulk against single row/project");                                  \
+    BENCHMARK(BulkAgainstSingle<in_sql, in_c, in_Source, in_Target, 1>)                                      \
+        ->Name(in_name " to " in_cName " bulk against single row/peer")
+#define VARAV_BENCH_UNPREFIXED3(in_sql, in_Source, in_name)                                                  \
+    VARAV_BENCH_UNPREFIXED(in_sql, in_Source, in_name, ZOV_C_TINYINT, int8_t, "SQL_C_TINYINT");              \
+    VARAV_BENCH_UNPREFIXED(in_sql, in_Source, in_name, ZOV_C_SHORT, int16_t, "SQL_C_SHORT");                 \
+    VARAV_BENCH_UNPREFIXED(in_sql, in_Source, in_name, ZOV_C_LONG, int32_t, "SQL_C_LONG")
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_STINYINT, int8_t, "TINYINT");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_UTINYINT, uint8_t, "TINYINT UNSIGNED");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_SSMALLINT, int16_t, "SMALLINT");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_USMALLINT, uint16_t, "SMALLINT UNSIGNED");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_SINTEGER, int32_t, "INTEGER");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_UINTEGER, uint32_t, "INTEGER UNSIGNED");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_SBIGINT, int64_t, "BIGINT");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_UBIGINT, uint64_t, "BIGINT UNSIGNED");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_BIT, uint8_t, "BIT");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_REAL, float, "REAL");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_FLOAT, double, "FLOAT");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_DOUBLE, double, "DOUBLE");
+VARAV_BENCH_UNPREFIXED3(ZOV_SQL_LONGVARCHAR, Text8, "LONGVARCHAR");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_CHAR, Text8, "CHAR", ZOV_C_TINYINT, int8_t, "SQL_C_TINYINT");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_CHAR, Text8, "CHAR", ZOV_C_SHORT, int16_t, "SQL_C_SHORT");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_VARCHAR, Text8, "VARCHAR", ZOV_C_TINYINT, int8_t, "SQL_C_TINYINT");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_VARCHAR, Text8, "VARCHAR", ZOV_C_SHORT, int16_t, "SQL_C_SHORT");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_NUMERIC, ZOVExactNumericType, "NUMERIC", ZOV_C_TINYINT, int8_t,
+                       "SQL_C_TINYINT");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_NUMERIC, ZOVExactNumericType, "NUMERIC", ZOV_C_SHORT, int16_t, "SQL_C_SHORT");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_DECIMAL, ZOVExactNumericType, "DECIMAL", ZOV_C_TINYINT, int8_t,
+                       "SQL_C_TINYINT");
+VARAV_BENCH_UNPREFIXED(ZOV_SQL_DECIMAL, ZOVExactNumericType, "DECIMAL", ZOV_C_SHORT, int16_t, "SQL_C_SHORT");
 
 int main(int argc, char** argv)
 {

@@ -77,8 +77,12 @@ SQLRETURN OnConnection(SQLHANDLE in_handle, const char* in_function, uint32_t in
     }
 }
 
+// While an asynchronous call waits on the statement only that call's own function (through
+// the task dispatcher), SQLCancel and freeing the statement reach it (in_isAllowedWhilePending);
+// every other function is a sequence error that leaves the pending call's records alone.
 template <class F>
-SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
+SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work,
+                      bool in_isAllowedWhilePending = false)
 {
     try
     {
@@ -89,6 +93,12 @@ SQLRETURN OnStatement(SQLHANDLE in_handle, const char* in_function, uint32_t in_
             return SQL_INVALID_HANDLE;
         }
         scope.Enter(EventHandlerHelper::EVENT_STATEMENT, nullptr);
+        if (!in_isAllowedWhilePending && statement->HasPendingTask())
+        {
+            statement->GetDiagManager().PostError(Varav::Support::DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr",
+                                                  -1, -1);
+            return SQL_ERROR;
+        }
         return in_work(*statement);
     }
     catch (...)
@@ -357,16 +367,18 @@ extern "C"
 
     SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT StatementHandle, SQLUSMALLINT Option)
     {
-        return OnStatement(StatementHandle, "SQLFreeStmt", SQL_API_SQLFREESTMT,
-                           [&](Statement& io_statement)
-                           {
-                               if (SQL_DROP == Option)
-                               {
-                                   return io_statement.GetParentConnection().SQLFreeStatement(
-                                       &io_statement, StatementHandle);
-                               }
-                               return io_statement.SQLFreeStmt(Option);
-                           });
+        return OnStatement(
+            StatementHandle, "SQLFreeStmt", SQL_API_SQLFREESTMT,
+            [&](Statement& io_statement)
+            {
+                if (SQL_DROP == Option)
+                {
+                    return io_statement.GetParentConnection().SQLFreeStatement(&io_statement,
+                                                                               StatementHandle);
+                }
+                return io_statement.SQLFreeStmt(Option);
+            },
+            SQL_DROP == Option);
     }
 
     SQLRETURN SQL_API SQLSetEnvAttr(SQLHENV EnvironmentHandle, SQLINTEGER Attribute, SQLPOINTER Value,
@@ -420,8 +432,9 @@ extern "C"
 
     SQLRETURN SQL_API SQLCancel(SQLHSTMT StatementHandle)
     {
-        return OnStatement(StatementHandle, "SQLCancel", SQL_API_SQLCANCEL,
-                           [](Statement& io_statement) { return io_statement.SQLCancel(); });
+        return OnStatement(
+            StatementHandle, "SQLCancel", SQL_API_SQLCANCEL,
+            [](Statement& io_statement) { return io_statement.SQLCancel(); }, true);
     }
 
     SQLRETURN SQL_API SQLCancelHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle)
@@ -597,7 +610,8 @@ extern "C"
 
     SQLRETURN SQL_API SQLSetPos(SQLHSTMT hstmt, SQLSETPOSIROW, SQLUSMALLINT, SQLUSMALLINT)
     {
-        return RunUnbuilt<Statement, SQL_API_SQLSETPOS * 2 + 0, false>("SQLSetPos", hstmt);
+        return RunStatementWork<SQL_API_SQLSETPOS * 2 + 0, false>(
+            "SQLSetPos", hstmt, [](Statement& io_statement) { return io_statement.SetPos(); });
     }
 
     SQLRETURN SQL_API SQLMoreResults(SQLHSTMT hstmt)

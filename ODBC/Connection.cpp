@@ -311,6 +311,12 @@ bool Connection::IsAsyncEnabled()
     return SQL_ASYNC_DBC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
 }
 
+bool Connection::IsStatementAsyncEnabled()
+{
+    CriticalSectionGuard guard(m_lock);
+    return SQL_ASYNC_ENABLE_ON == AsNumber(*m_attributes.Find(SQL_ATTR_ASYNC_ENABLE));
+}
+
 bool Connection::IsGetDataInAnyOrder() const
 {
     // Fixed when the connection is made; read without the connection lock, which statements

@@ -33,6 +33,9 @@
 #include "DSI/Client/IResults.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/IStatement.h"
+#include "DSI/OperationCanceledException.h"
+#include "ODBC/CaughtExceptionText.h"
+#include "ODBC/EntryPointFrame.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
 #include "ODBC/QueryExecutor.h"
@@ -129,6 +132,12 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
         in_connection.GetAttributes().RegisterListener(m_attributes.get());
+        if (in_connection.IsStatementAsyncEnabled())
+        {
+            // Asynchronous execution set on the connection holds for its new statements too.
+            m_attributes->SetAttribute(SQL_ATTR_ASYNC_ENABLE,
+                                       reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), SQL_IS_UINTEGER);
+        }
     }
     catch (...)
     {
@@ -139,6 +148,12 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
 
 Statement::~Statement()
 {
+    // Work still running on the statement, on a worker or in a call on another thread, is
+    // told to stop and waited for: nothing is freed under it.
+    CancelRunningWork();
+    {
+        CriticalSectionGuard taskGuard(GetTaskMutex());
+    }
     ReleaseTask();
     if (nullptr != m_attributes)
     {
@@ -178,8 +193,9 @@ void Statement::ReleaseDescriptors()
 
 void Statement::SetAsyncEnabled(bool in_isEnabled)
 {
-    // Written under the task mutex so that the dispatcher's decision cannot race with it.
-    CriticalSectionGuard guard(GetTaskMutex());
+    // Atomic, without the task mutex: the connection sets it on all its statements while it
+    // holds its own lock, and a call running on the caller's thread holds the task mutex and may
+    // need the connection's lock. A call that has begun keeps the mode it began with.
     m_isAsyncEnabled = in_isEnabled;
 }
 
@@ -798,6 +814,14 @@ std::vector<Variant> Statement::BuildCatalogArguments(CatalogFunctionId in_id,
 SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
 {
     m_diagnostics.Clear();
+    {
+        CriticalSectionGuard guard(m_lock);
+        const StateCell& cell = StatementStateTable::Get(OP_SET_CURSOR_NAME, m_stateId);
+        if (CELL_REFUSE == cell.kind)
+        {
+            throw ErrorException(cell.state, ODBC_COMPONENT_ID, varav_wstring(cell.key), -1, -1);
+        }
+    }
     if (in_name.IsNull())
     {
         throw ErrorException(DIAG_INVALID_USE_OF_NULL_PTR, ODBC_COMPONENT_ID,
@@ -842,18 +866,138 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 
 SQLRETURN Statement::SQLCancel()
 {
-    m_diagnostics.Clear();
-    // Only a need-data phase waits for the statement lock: a cancel never queues behind a
-    // running execution.
-    if (IsNeedingData())
     {
-        CriticalSectionGuard guard(m_lock);
-        if (IsNeedingData())
+        CriticalSectionGuard cancelGuard(m_cancelLock);
+        m_isCanceled = true;
+        if (m_isCancelable)
         {
-            LeaveNeedData();
+            // The running work decides what follows and reports the cancel itself.
+            try
+            {
+                if (nullptr != m_dsiStatement.Get())
+                {
+                    m_dsiStatement->OnCancel();
+                }
+            }
+            catch (...)
+            {
+                EntryPointFrame::LogCaughtText("SQLCancel", CaughtExceptionText::Get());
+                return SQL_ERROR;
+            }
+            return SQL_SUCCESS;
         }
     }
-    return SQL_SUCCESS;
+    {
+        // A finished asynchronous call not yet collected keeps its result and its records.
+        CriticalSectionGuard taskGuard(GetTaskMutex());
+        if (nullptr != GetTask())
+        {
+            return SQL_SUCCESS;
+        }
+    }
+    m_diagnostics.Clear();
+    // Nothing cancelable runs (a running execution took the path above): the statement lock is
+    // held at most by a short call such as SQLFreeStmt.
+    CriticalSectionGuard guard(m_lock);
+    if (IsNeedingData())
+    {
+        // Back where the execution began; the values sent so far are dropped.
+        LeaveNeedData();
+        return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+    }
+    if (!m_diagnostics.IsAtLeastODBCVersion(SQL_OV_ODBC3) &&
+        ((STATE_S5 == m_stateId) || (STATE_S6 == m_stateId) || (STATE_S7 == m_stateId)))
+    {
+        // ODBC 2: a cancel with nothing running closes the cursor.
+        m_diagnostics.PostWarning(DIAG_CANCEL_TREATED_AS_CLOSE, ODBC_COMPONENT_ID,
+                                  varav_wstring("CancelTreatedAsCloseWarn"), -1, -1);
+        CloseResult();
+    }
+    return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Statement::BeginCancelableWork()
+{
+    // The data-store statement is made with the statement and lives as long: a cancel always
+    // finds it.
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if (m_isCanceled)
+    {
+        m_isCanceled = false;
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->ClearCancel();
+        }
+    }
+    m_isCancelable = true;
+}
+
+void Statement::EndCancelableWork()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    m_isCancelable = false;
+}
+
+bool Statement::IsInCancelableFunction()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    return m_isCancelable;
+}
+
+void Statement::CheckAndThrowCanceledOperation()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if (m_isCancelable && m_isCanceled)
+    {
+        throw DSI::OperationCanceledException(ODBC_COMPONENT_ID, varav_wstring("OperationCanceled"));
+    }
+}
+
+SQLRETURN Statement::SetPos()
+{
+    CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_SET_POS);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
+    // A forward-only cursor neither positions nor changes rows, whatever is asked.
+    if (SQL_CURSOR_FORWARD_ONLY != m_attributes->GetValue(SQL_ATTR_CURSOR_TYPE))
+    {
+        m_diagnostics.PostError(DIAG_GENERAL_ERROR, ODBC_COMPONENT_ID, varav_wstring("InvalidCursorType"), -1, -1);
+        return SQL_ERROR;
+    }
+    const bool isOnRow = (nullptr != m_cursor) && m_cursor->IsOnRow();
+    m_diagnostics.PostError(DIAG_INVALID_CURSOR_POSITION, ODBC_COMPONENT_ID,
+                            varav_wstring(isOnRow ? "InvalidForwardSetPosOper" : "InvalidCursorPos"), -1, -1);
+    return SQL_ERROR;
+}
+
+bool Statement::HasPendingTask()
+{
+    CriticalSectionGuard taskGuard(GetTaskMutex());
+    return nullptr != GetTask();
+}
+
+void Statement::CancelRunningWork()
+{
+    CriticalSectionGuard cancelGuard(m_cancelLock);
+    if (!m_isCancelable)
+    {
+        return;
+    }
+    m_isCanceled = true;
+    try
+    {
+        if (nullptr != m_dsiStatement.Get())
+        {
+            m_dsiStatement->OnCancel();
+        }
+    }
+    catch (...)
+    {
+        // The work then runs to its end, which is waited for all the same.
+    }
 }
 
 SQLRETURN Statement::Refuse(uint32_t in_functionId)
@@ -1066,6 +1210,12 @@ SQLRETURN Statement::Execute()
     if (SQL_SUCCESS != stateCode)
     {
         return stateCode;
+    }
+    if (!m_isPrepared)
+    {
+        // Run at once (S4 to S7 without SQLPrepare): nothing prepared to run again.
+        m_diagnostics.PostError(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, varav_wstring("FuncSeqErr"), -1, -1);
+        return SQL_ERROR;
     }
     if (nullptr != m_cursor)
     {

@@ -210,8 +210,8 @@ DSI::IStatement* StatementAttributes::GetDSIStatement()
 void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
 {
     const StatementAttributeInfo* info = StatementAttributesInfo::Find(in_attribute);
-    if ((nullptr == info) || (SQL_ATTR_ASYNC_ENABLE == in_attribute) ||
-        ((STMT_ATTR_ODBC != info->storage) && (STMT_ATTR_DSI != info->storage)))
+    // SQL_ATTR_ASYNC_ENABLE set on the connection holds for every statement on it.
+    if ((nullptr == info) || ((STMT_ATTR_ODBC != info->storage) && (STMT_ATTR_DSI != info->storage)))
     {
         return;
     }

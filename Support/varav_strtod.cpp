@@ -487,6 +487,30 @@ struct Digits
     }
 };
 
+// `count` digits appended to `head`, eight at a time where the run allows: the eight bytes are
+// all digits, so the load stays inside the text.
+ULLong AppendDigits(ULLong head, const char* digits, int count)
+{
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    for (; count >= 8; count -= 8, digits += 8)
+    {
+        // The first digit sits in the lowest byte: pairs, then quadruples, then all eight are
+        // combined by multiply-and-shift.
+        ULLong chunk;
+        std::memcpy(&chunk, digits, sizeof(chunk));
+        chunk = ((chunk & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+        chunk = ((chunk & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+        chunk = ((chunk & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+        head = head * 100000000 + chunk;
+    }
+#endif
+    for (; count > 0; --count, ++digits)
+    {
+        head = head * 10 + static_cast<ULLong>(*digits - '0');
+    }
+    return head;
+}
+
 // The first `n` significant digits (at most 19) as an integer: the whole part's digits, then
 // the fraction's.
 ULLong LeadingDigits(const Digits& digits, int n)
@@ -494,13 +518,28 @@ ULLong LeadingDigits(const Digits& digits, int n)
     ULLong head = 0;
     int index = digits.first;
     const int end = digits.first + n;
-    for (; index < end && index < digits.intLength; ++index)
+    if (n < 8)
     {
-        head = head * 10 + static_cast<ULLong>(digits.intStart[index] - '0');
+        // Too few for a block of eight: one digit at a time.
+        for (; index < end && index < digits.intLength; ++index)
+        {
+            head = head * 10 + static_cast<ULLong>(digits.intStart[index] - '0');
+        }
+        for (; index < end; ++index)
+        {
+            head = head * 10 + static_cast<ULLong>(digits.fracStart[index - digits.intLength] - '0');
+        }
+        return head;
     }
-    for (; index < end; ++index)
+    if (index < digits.intLength)
     {
-        head = head * 10 + static_cast<ULLong>(digits.fracStart[index - digits.intLength] - '0');
+        const int count = (end < digits.intLength ? end : digits.intLength) - index;
+        head = AppendDigits(head, digits.intStart + index, count);
+        index += count;
+    }
+    if (index < end)
+    {
+        head = AppendDigits(head, digits.fracStart + (index - digits.intLength), end - index);
     }
     return head;
 }
@@ -588,15 +627,20 @@ bool ExtendedFastPath(ULLong digits, int e, double* result)
     {
         return false;
     }
+    // 10^-k rounded once to extended precision: one multiplication instead of one or two
+    // divisions, and again at most two roundings of half a unit each.
+    static const long double inverseTens[] = {
+        1e-0L,  1e-1L,  1e-2L,  1e-3L,  1e-4L,  1e-5L,  1e-6L,  1e-7L,  1e-8L,  1e-9L,  1e-10L,
+        1e-11L, 1e-12L, 1e-13L, 1e-14L, 1e-15L, 1e-16L, 1e-17L, 1e-18L, 1e-19L, 1e-20L, 1e-21L,
+        1e-22L, 1e-23L, 1e-24L, 1e-25L, 1e-26L, 1e-27L, 1e-28L, 1e-29L, 1e-30L, 1e-31L, 1e-32L,
+        1e-33L, 1e-34L, 1e-35L, 1e-36L, 1e-37L, 1e-38L, 1e-39L, 1e-40L, 1e-41L, 1e-42L, 1e-43L,
+        1e-44L, 1e-45L, 1e-46L, 1e-47L, 1e-48L, 1e-49L, 1e-50L, 1e-51L, 1e-52L, 1e-53L, 1e-54L};
+    static_assert(sizeof(inverseTens) / sizeof(inverseTens[0]) == 2 * 27 + 1, "one inverse per exponent");
     long double wide = static_cast<long double>(digits);
     const long double first = tensWide[magnitude <= exactLimit ? magnitude : exactLimit];
     if (e < 0)
     {
-        wide /= first;
-        if (magnitude > exactLimit)
-        {
-            wide /= tensWide[magnitude - exactLimit];
-        }
+        wide *= inverseTens[magnitude];
     }
     else
     {

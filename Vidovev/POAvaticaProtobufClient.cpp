@@ -21,9 +21,9 @@
 #include "Vidovev/POAvaticaProtobufResultSetUtils.h"
 #include "Vidovev/POAvaticaProtobufRowCountResult.h"
 #include "Vidovev/_POAvaticaBuffer.h"
-#include "common.pb.h"
-#include "requests.pb.h"
-#include "responses.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
+#include "VidovevAvaticaResponses.pb.h"
 
 #include <sql.h>
 #include <sqlext.h>

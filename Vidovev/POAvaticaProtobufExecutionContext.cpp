@@ -10,7 +10,7 @@
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/POAvaticaClient.h"
 #include "Vidovev/POParameterDescriber.h"
-#include "common.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
 
 #include <sql.h>
 #include <sqlext.h>

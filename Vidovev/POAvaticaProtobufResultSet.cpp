@@ -15,8 +15,8 @@
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
-#include "common.pb.h"
-#include "responses.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaResponses.pb.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -2,7 +2,7 @@
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
-#include "common.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
 
 #include <cstring>
 #include <vector>

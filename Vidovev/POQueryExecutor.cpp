@@ -79,7 +79,7 @@ void POQueryExecutor::Execute(const std::vector<std::vector<POParameterValue>>& 
     for (size_t i = 0; i < in_sets.size(); ++i)
     {
         out_statuses.push_back(RunSet(static_cast<uint32_t>(i + 1), in_sets[i]) ? PO_PARAM_SET_SUCCESS
-                                                                              : PO_PARAM_SET_ERROR);
+                                                                                : PO_PARAM_SET_ERROR);
     }
     if (0 == m_results.GetResultsCount())
     {
@@ -129,15 +129,17 @@ void POQueryExecutor::Execute(Support::IWarningListener* in_warnings, DSI::IPara
         parameters->GetParamSources(sources);
         // A value per parameter number; a parameter sent at execution has no value here, the
         // client reads its pieces from the cache under (set, number).
-        std::vector<POParameterValue> values(parameters->GetTotalNumParams(), POParameterValue{SQL_VARCHAR, nullptr});
+        std::vector<POParameterValue> values(parameters->GetTotalNumParams(),
+                                             POParameterValue{SQL_VARCHAR, nullptr});
         for (DSI::IParameterSource* source : sources)
         {
             const uint16_t number = source->GetParameterNumber();
             if (source->IsInputDefaultValue())
             {
-                throw DSI::BadDefaultParamException(varav_wstring("DefaultParamNotAllowed"),
-                                                    std::vector<varav_wstring>(1, varav_wstring(std::to_string(number))),
-                                                    static_cast<int>(set), static_cast<int>(number));
+                throw DSI::BadDefaultParamException(
+                    varav_wstring("DefaultParamNotAllowed"),
+                    std::vector<varav_wstring>(1, varav_wstring(std::to_string(number))),
+                    static_cast<int>(set), static_cast<int>(number));
             }
             if ((0 == number) || (number > values.size()))
             {
@@ -179,9 +181,10 @@ void POQueryExecutor::PushParamData(uint32_t in_setNumber, DSI::IParameterSource
     if (in_piece->IsInputDefaultValue())
     {
         const uint16_t number = in_piece->GetParameterNumber();
-        throw DSI::BadDefaultParamException(varav_wstring("DefaultParamNotAllowed"),
-                                            std::vector<varav_wstring>(1, varav_wstring(std::to_string(number))),
-                                            static_cast<int>(in_setNumber), static_cast<int>(number));
+        throw DSI::BadDefaultParamException(
+            varav_wstring("DefaultParamNotAllowed"),
+            std::vector<varav_wstring>(1, varav_wstring(std::to_string(number))),
+            static_cast<int>(in_setNumber), static_cast<int>(number));
     }
     uint32_t length = in_piece->GetLength();
     const void* data = in_piece->GetInputData(length);

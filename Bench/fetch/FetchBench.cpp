@@ -18,9 +18,9 @@
 #include "Vidovev/POAvaticaJSONClient.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufRowCountResult.h"
-#include "common.pb.h"
-#include "requests.pb.h"
-#include "responses.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
+#include "VidovevAvaticaResponses.pb.h"
 
 #include <curl/curl.h>
 #include <rapidjson/document.h>

@@ -60,8 +60,8 @@ uint64_t Run(const Options& in_options)
                            SQL_DRIVER_NOPROMPT),
           SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
     Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
-    Check(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0), SQL_HANDLE_STMT,
-          stmt, "SQL_ATTR_ROW_ARRAY_SIZE");
+    Check(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0),
+          SQL_HANDLE_STMT, stmt, "SQL_ATTR_ROW_ARRAY_SIZE");
     SQLULEN fetched = 0;
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     const std::string sql = "SELECT * FROM BENCH_FETCH_" + std::to_string(in_options.rows);
@@ -168,9 +168,10 @@ int main(int argc, char** argv)
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage usage = {};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("mode=%s rows=%llu frame=%d wall_s=%.3f cpu_s=%.3f peak_rss_mib=%.1f\n", options.mode.c_str(),
-                    static_cast<unsigned long long>(rows), options.frame, wall,
-                    Seconds(usage.ru_utime) + Seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0);
+        std::printf("mode=%s rows=%llu frame=%d wall_s=%.3f cpu_s=%.3f peak_rss_mib=%.1f\n",
+                    options.mode.c_str(), static_cast<unsigned long long>(rows), options.frame, wall,
+                    Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
     }
     catch (const std::exception& e)
     {

@@ -51,6 +51,8 @@ public:
     DSI::IConnection* GetDSIConnection() { return m_dsiConnection.Get(); }
     bool IsConnected();
     bool IsAsyncEnabled();
+    // Whether SQL_ATTR_ASYNC_ENABLE is on for the connection's statements.
+    bool IsStatementAsyncEnabled();
     bool IsTransactionInProgress();
     // SQLGetData may read any column in any order (the data store allows it).
     bool IsGetDataInAnyOrder() const;

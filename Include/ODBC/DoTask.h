@@ -21,6 +21,19 @@ namespace Varav
 namespace ODBC
 {
 
+// Ends the work of a call run on the caller's thread, however it ends.
+template <class H> class WorkScope
+{
+public:
+    explicit WorkScope(H& in_object) : m_object(in_object) {}
+    ~WorkScope() { TaskHandleTraits<H>::EndWork(m_object); }
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+
+private:
+    H& m_object;
+};
+
 template <class T>
 SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParameters& io_parameters)
 {
@@ -60,7 +73,17 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
             object->SetTask(task);
             try
             {
-                Traits::PostToPool(task);
+                // Begun here, so that a cancel arriving before the worker starts still counts.
+                Traits::BeginWork(*object);
+                try
+                {
+                    Traits::PostToPool(task);
+                }
+                catch (...)
+                {
+                    Traits::EndWork(*object);
+                    throw;
+                }
             }
             catch (...)
             {
@@ -70,6 +93,8 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
             }
             return SQL_STILL_EXECUTING;
         }
+        Traits::BeginWork(*object);
+        WorkScope<H> scope(*object);
         return T::DoSynchronously(*object, io_parameters);
     }
     catch (Support::ErrorException& e)

@@ -47,6 +47,10 @@ template <class H, SQLSMALLINT KIND> struct HandleTaskTraitsBase
         EntryPointFrame::LogCaughtText(in_function, in_text);
     }
     static void PostToPool(ODBCTaskBase* in_task) { PostTaskToPool(in_task); }
+    // Connection calls cannot be cancelled.
+    static void BeginWork(H&) {}
+    static void EndWork(H&) {}
+    static void CheckCanceled(H&) {}
 };
 
 template <> struct TaskHandleTraits<Connection> : HandleTaskTraitsBase<Connection, SQL_HANDLE_DBC>
@@ -65,6 +69,10 @@ template <> struct TaskHandleTraits<Statement> : HandleTaskTraitsBase<Statement,
         return EntryPointFrame::FindStatement(in_handle, in_function);
     }
     static bool IsAsyncEnabled(Statement& in_object) { return in_object.IsAsyncEnabled(); }
+    // Every task-based statement function is work that SQLCancel may stop.
+    static void BeginWork(Statement& in_object) { in_object.BeginCancelableWork(); }
+    static void EndWork(Statement& in_object) { in_object.EndCancelableWork(); }
+    static void CheckCanceled(Statement& in_object) { in_object.CheckAndThrowCanceledOperation(); }
 };
 
 } // namespace ODBC

@@ -45,6 +45,7 @@ public:
         SQLRETURN result = SQL_ERROR;
         try
         {
+            TaskHandleTraits<H>::CheckCanceled(m_handle);
             result = static_cast<T*>(this)->RunWork();
         }
         catch (Support::ErrorException& e)
@@ -73,6 +74,8 @@ public:
             }
             ReportError(Support::DIAG_GENERAL_ERROR, L"GenErr");
         }
+        // Before publishing: once published, the handle may be freed at any moment.
+        TaskHandleTraits<H>::EndWork(m_handle);
         Publish(result);
     }
 

@@ -112,8 +112,12 @@ public:
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
     void SetCursorName(const Support::varav_wstring& in_name) { m_cursorName = in_name; }
 
-    // Ends a need-data phase (back where the execution began); nothing else runs yet that a
-    // cancel could stop.
+    // From any thread, taking only the cancel lock while work runs: running cancelable work
+    // (an execution, a fetch, a catalog function, on a worker or on another thread) is told to
+    // stop and ends with HY008, and its diagnostics are left alone. With nothing running the
+    // statement's diagnostics are cleared; a need-data phase ends (back where the execution
+    // began); an ODBC 2 application's open cursor is closed as SQLFreeStmt(SQL_CLOSE) would
+    // close it (01S05); an ODBC 3 statement is left as it is.
     SQLRETURN SQLCancel();
 
     // A statement function that is not built yet, answered by the current state.
@@ -189,6 +193,19 @@ public:
     // statements); its properties are read and written through the attribute store only.
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
 
+    // Cancelable work: every task-based statement function runs between these two calls, from
+    // before it is posted to the pool (or run here) until its result is known. Beginning
+    // discards a cancel left from earlier, both here and in the data store.
+    void BeginCancelableWork();
+    void EndCancelableWork();
+    bool IsInCancelableFunction();
+    // Throws OperationCanceledException (HY008) when a cancel arrived for the running work.
+    void CheckAndThrowCanceledOperation();
+    // Whether an asynchronous call waits on the statement, running or not yet collected.
+    bool HasPendingTask();
+    // The only cursor is forward-only: SQLSetPos is refused on it (HY109) in S6 and S7.
+    SQLRETURN SetPos();
+
 private:
     // The query manager of the prepared statement, made for the current data-store executor.
     SQLQueryManager& GetQueryManager();
@@ -202,6 +219,8 @@ private:
     {
         return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
     }
+    // Tells running cancelable work to stop; nothing when none runs.
+    void CancelRunningWork();
 
     // The state cell of the operation: SQL_SUCCESS when the function's own work decides.
     SQLRETURN CheckState(StatementOperation in_operation);
@@ -274,6 +293,12 @@ private:
     // Made for m_executor; rebuilt when the executor changes (destroyed before it).
     std::unique_ptr<SQLQueryManager> m_queryManager;
     DSI::IQueryExecutor* m_queryManagerFor = nullptr;
+
+    // Guards the two flags below; SQLCancel takes no other lock while work runs.
+    Support::CriticalSection m_cancelLock;
+    // Set by SQLCancel, cleared when the next cancelable work begins.
+    bool m_isCanceled = false;
+    bool m_isCancelable = false;
 };
 
 } // namespace ODBC

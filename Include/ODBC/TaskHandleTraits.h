@@ -14,7 +14,13 @@
 //       an Error line with the text of an exception that is no ErrorException;
 //   static void PostToPool(ODBCTaskBase* task);
 //       queues the task on the thread pool; when it throws, the task is not queued.
-// The functions other than Find and PostToPool never throw.
+//   static void BeginWork(H& object);
+//       the call's work begins (before it is posted, or before it runs here);
+//   static void EndWork(H& object);
+//       its work has ended (on the worker: before the result is published);
+//   static void CheckCanceled(H& object);
+//       throws when the work was cancelled before the worker started it.
+// The functions other than Find, PostToPool, BeginWork and CheckCanceled never throw.
 #ifndef VARAV_ODBC_TASKHANDLETRAITS_H
 #define VARAV_ODBC_TASKHANDLETRAITS_H
 

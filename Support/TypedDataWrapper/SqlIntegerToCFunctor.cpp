@@ -7,6 +7,7 @@
 #include "SqlToCFunctorUtilities.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <type_traits>
 
@@ -70,48 +71,23 @@ template <typename in_Source> uint64_t Magnitude(in_Source in_value)
     return static_cast<uint64_t>(in_value);
 }
 
-// The text of the value, from the start of the buffer; returns its length.
+// The text of the value, from the start of the buffer (which takes MAX_INTEGER_TEXT
+// characters); returns its length.
 template <typename in_Source> int32_t FormatInteger(in_Source in_value, char* out_text)
 {
-    char digits[MAX_INTEGER_TEXT];
-    int32_t count = 0;
-    uint64_t rest = Magnitude(in_value);
-    do
-    {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (0 != rest);
-    int32_t length = 0;
-    if (IsNegativeValue(in_value))
-    {
-        out_text[length++] = '-';
-    }
-    while (count > 0)
-    {
-        out_text[length++] = digits[--count];
-    }
-    return length;
+    return static_cast<int32_t>(std::to_chars(out_text, out_text + MAX_INTEGER_TEXT, in_value).ptr -
+                                out_text);
 }
 
 } // namespace
 
-template <typename in_Source, typename in_Target>
-void IntegerToIntegerFunctor<in_Source, in_Target>::operator()(const void* in_src, int32_t, void* out_dst,
-                                                               int32_t& io_dstLen,
-                                                               IConversionListener& in_listener)
+namespace SqlIntegerConversion
 {
-    io_dstLen = sizeof(in_Target);
-    const in_Source value = ReadAt<in_Source>(in_src);
-    if (!IsInRange(value, std::numeric_limits<in_Target>::min(), std::numeric_limits<in_Target>::max(),
-                   in_listener))
-    {
-        return;
-    }
-    if (nullptr != out_dst)
-    {
-        WriteAt(out_dst, 0, static_cast<in_Target>(value));
-    }
+void PostOutOfRange(IConversionListener& in_listener, bool in_isTooSmall)
+{
+    PostNumericOutOfRange(in_listener, in_isTooSmall ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE);
 }
+} // namespace SqlIntegerConversion
 
 template <typename in_Source>
 void IntegerToBitFunctor<in_Source>::operator()(const void* in_src, int32_t, void* out_dst,
@@ -172,8 +148,16 @@ void IntegerToCharFunctor<in_Source>::operator()(const void* in_src, int32_t, vo
         return;
     }
 
-    // Written straight into the buffer, lowest digit first, then turned around in place.
     char* const target = static_cast<char*>(out_dst);
+    if (m_targetLength > MAX_INTEGER_TEXT)
+    {
+        // Room for any value and its terminator.
+        io_dstLen = FormatInteger(value, target);
+        target[io_dstLen] = '\0';
+        return;
+    }
+
+    // Written straight into the buffer, lowest digit first, then turned around in place.
     int32_t written = 0;
     uint64_t rest = Magnitude(value);
     if (IsNegativeValue(value))
@@ -224,14 +208,6 @@ void IntegerToWCharFunctor<in_Source>::operator()(const void* in_src, int32_t, v
 }
 
 #define VARAV_INTEGER_INSTANCES(in_Source)                                                                   \
-    template class IntegerToIntegerFunctor<in_Source, int8_t>;                                               \
-    template class IntegerToIntegerFunctor<in_Source, uint8_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, int16_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, uint16_t>;                                             \
-    template class IntegerToIntegerFunctor<in_Source, int32_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, uint32_t>;                                             \
-    template class IntegerToIntegerFunctor<in_Source, int64_t>;                                              \
-    template class IntegerToIntegerFunctor<in_Source, uint64_t>;                                             \
     template class IntegerToBitFunctor<in_Source>;                                                           \
     template class IntegerToFloatFunctor<in_Source, float>;                                                  \
     template class IntegerToFloatFunctor<in_Source, double>;                                                 \

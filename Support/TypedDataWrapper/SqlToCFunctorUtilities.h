@@ -94,13 +94,54 @@ inline IWStringConverter& GetWStringConverter()
     return *Platform::s_platform->GetWStringConverter();
 }
 
+// ASCII text into code units of in_unit bytes, least significant byte first, with a terminator.
+template <int32_t in_unit>
+inline void WidenAsciiUnits(const char* in_text, int32_t in_count, unsigned char* out_target)
+{
+    for (int32_t i = 0; i < in_count; ++i)
+    {
+        out_target[static_cast<ptrdiff_t>(i) * in_unit] = static_cast<unsigned char>(in_text[i]);
+        for (int32_t k = 1; k < in_unit; ++k)
+        {
+            out_target[static_cast<ptrdiff_t>(i) * in_unit + k] = 0;
+        }
+    }
+    std::memset(out_target + static_cast<ptrdiff_t>(in_count) * in_unit, 0, in_unit);
+}
+
 // Widens narrow ASCII text into the encoding with a terminating code unit; false, with nothing
-// written, when the room does not take the text and its terminator.
+// written, when the room does not take the text and its terminator. UTF-8, UTF-16LE and
+// UTF-32LE are written here, as the platform's converter writes them, without a call through it.
 inline bool WidenAscii(const char* in_text, int32_t in_count, void* out_target, int32_t in_room,
                        EncodingType in_encoding)
 {
-    return GetWStringConverter().ConvertFromASCIIString(in_text, in_count, out_target, in_room, in_encoding,
-                                                        true);
+    const int32_t unit = (ENC_UTF16_LE == in_encoding)   ? 2
+                         : (ENC_UTF32_LE == in_encoding) ? 4
+                         : (ENC_UTF8 == in_encoding)     ? 1
+                                                         : 0;
+    if ((0 == unit) || (in_count < 0))
+    {
+        return GetWStringConverter().ConvertFromASCIIString(in_text, in_count, out_target, in_room,
+                                                            in_encoding, true);
+    }
+    if ((static_cast<int64_t>(in_count) + 1) * unit > in_room)
+    {
+        return false;
+    }
+    unsigned char* const target = static_cast<unsigned char*>(out_target);
+    switch (unit)
+    {
+    case 1:
+        WidenAsciiUnits<1>(in_text, in_count, target);
+        break;
+    case 2:
+        WidenAsciiUnits<2>(in_text, in_count, target);
+        break;
+    default:
+        WidenAsciiUnits<4>(in_text, in_count, target);
+        break;
+    }
+    return true;
 }
 
 // The ODBC interval structure as the routines write it: the kind, the sign (1 negative), then

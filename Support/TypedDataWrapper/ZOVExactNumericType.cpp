@@ -470,7 +470,7 @@ int CountDigitsByPowers(const uint16_t* in_words, uint16_t in_wordCount)
     struct PowersOfTen
     {
         Wide m_powers[39]; // 10^0 to 10^38
-        PowersOfTen()
+        constexpr PowersOfTen() : m_powers()
         {
             m_powers[0] = 1;
             for (int i = 1; i < 39; ++i)
@@ -479,13 +479,35 @@ int CountDigitsByPowers(const uint16_t* in_words, uint16_t in_wordCount)
             }
         }
     };
-    static const PowersOfTen s_tens;
+    // Built by the compiler: no guard to test on every call.
+    static constexpr PowersOfTen s_tens{};
 
     const bool isNegative = 0 != (in_words[in_wordCount - 1] & 0x8000);
-    // Two's complement magnitude, word by word; words above the eighth must be all sign.
+    // Two's complement magnitude, word by word into two 64-bit halves; words above the eighth
+    // must be all sign.
     uint32_t carry = isNegative ? 1 : 0;
-    Wide magnitude = 0;
-    for (uint16_t i = 0; i < in_wordCount; ++i)
+    uint64_t halves[2] = {0, 0};
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    if (!isNegative)
+    {
+        // The words are the magnitude's bytes, lowest first.
+        uint16_t above = 0;
+        for (uint16_t i = 8; i < in_wordCount; ++i)
+        {
+            above |= in_words[i];
+        }
+        if (0 != above)
+        {
+            return -1;
+        }
+        std::memcpy(halves, in_words, sizeof(uint16_t) * (in_wordCount < 8 ? in_wordCount : 8));
+    }
+    // Negative values are negated word by word below.
+    const uint16_t negatedWords = isNegative ? in_wordCount : 0;
+#else
+    const uint16_t negatedWords = in_wordCount;
+#endif
+    for (uint16_t i = 0; i < negatedWords; ++i)
     {
         uint32_t word = isNegative ? static_cast<uint16_t>(~in_words[i]) + carry : in_words[i];
         carry = word >> 16;
@@ -498,8 +520,9 @@ int CountDigitsByPowers(const uint16_t* in_words, uint16_t in_wordCount)
             }
             continue;
         }
-        magnitude |= static_cast<Wide>(word) << (16 * i);
+        halves[i >> 2] |= static_cast<uint64_t>(word) << (16 * (i & 3));
     }
+    const Wide magnitude = (static_cast<Wide>(halves[1]) << 64) | halves[0];
     if (0 != (magnitude >> 127))
     {
         return -1;
@@ -513,6 +536,9 @@ int CountDigitsByPowers(const uint16_t* in_words, uint16_t in_wordCount)
     bits = (0 != high) ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<uint64_t>(magnitude));
     // A lower bound: 10^(digits - 1) <= 2^(bits - 1) <= magnitude (1233 / 4096 < log10 2).
     int digits = (((bits - 1) * 1233) >> 12) + 1;
+    // The bound is the count or one short of it (at most 38 here: bits <= 127), so one
+    // comparison without a branch settles it; the loop then never turns.
+    digits += (magnitude >= s_tens.m_powers[digits]) ? 1 : 0;
     while ((digits < 39) && (magnitude >= s_tens.m_powers[digits]))
     {
         ++digits;

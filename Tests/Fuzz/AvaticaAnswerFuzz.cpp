@@ -14,8 +14,8 @@
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufResultSet.h"
-#include "common.pb.h"
-#include "responses.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaResponses.pb.h"
 
 #include <memory>
 

@@ -30,6 +30,9 @@ public:
     ~FakeHandle() { ReleaseTask(); }
 
     bool m_asyncEnabled = false;
+    // Work begun and not ended yet, and a cancel that the worker finds before it starts.
+    std::atomic<int> m_openWork{0};
+    std::atomic<bool> m_canceled{false};
     std::mutex m_recordsLock;
     std::vector<std::string> m_records;
 
@@ -132,6 +135,15 @@ template <> struct TaskHandleTraits<FakeHandle>
             throw std::bad_alloc();
         }
         g_pool.PostTask(in_task);
+    }
+    static void BeginWork(FakeHandle& in_object) { ++in_object.m_openWork; }
+    static void EndWork(FakeHandle& in_object) { --in_object.m_openWork; }
+    static void CheckCanceled(FakeHandle& in_object)
+    {
+        if (in_object.m_canceled)
+        {
+            throw ErrorException(Varav::Support::DIAG_OPERATION_CANCELED, 1, L"OperationCanceled", -1, -1);
+        }
     }
 };
 
@@ -379,6 +391,68 @@ TEST_F(DoTaskTest, FreeingTheHandleWhileItsTaskRunsWaitsForTheWorker)
     delete m_handle; // must neither free the running task nor crash
     m_handle = nullptr;
     opener.join();
+}
+
+// The work of a call is open from before it is posted (or run here) until its result is
+// known, whichever way it ends; the worker publishes only after the work has ended.
+TEST_F(DoTaskTest, WorkIsOpenExactlyWhileTheCallRuns)
+{
+    struct Case
+    {
+        const char* name;
+        bool isAsync;
+        bool failPost;
+        Outcome outcome;
+        SQLRETURN expected;
+    };
+    const Case kCases[] = {
+        {"synchronous", false, false, Outcome::Code, SQL_SUCCESS},
+        {"synchronous failure", false, false, Outcome::ErrorException, SQL_ERROR},
+        {"asynchronous", true, false, Outcome::Code, SQL_NO_DATA},
+        {"asynchronous failure", true, false, Outcome::StandardException, SQL_ERROR},
+        {"post refused", true, true, Outcome::Code, SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        m_handle->m_asyncEnabled = c.isAsync;
+        g_failNextPost = c.failPost;
+        Gate gate;
+        WorkParameters parameters = {(c.isAsync && !c.failPost) ? &gate : nullptr, c.outcome, c.expected};
+        const SQLRETURN first = DoTask<BlockingTask>("SQLExecDirect", HANDLE, parameters);
+        if (c.isAsync && !c.failPost)
+        {
+            EXPECT_EQ(SQL_STILL_EXECUTING, first);
+            gate.WaitEntered();
+            EXPECT_EQ(1, m_handle->m_openWork.load());
+            gate.Open();
+            while (!m_handle->GetTask()->IsFinished())
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            // Published: the work has ended already.
+            EXPECT_EQ(0, m_handle->m_openWork.load());
+            EXPECT_EQ(c.expected, PollUntilDone(parameters));
+        }
+        else
+        {
+            EXPECT_EQ(c.expected, first);
+        }
+        EXPECT_EQ(0, m_handle->m_openWork.load());
+    }
+}
+
+TEST_F(DoTaskTest, CancelBeforeTheWorkerStartsEndsTheCallWithoutRunningIt)
+{
+    m_handle->m_canceled = true;
+    WorkParameters parameters = {nullptr, Outcome::Code, SQL_SUCCESS};
+    EXPECT_EQ(SQL_STILL_EXECUTING, DoTask<BlockingTask>("SQLExecDirect", HANDLE, parameters));
+    EXPECT_EQ(SQL_ERROR, PollUntilDone(parameters));
+    // The work never ran: only the cancel's record.
+    EXPECT_EQ(
+        std::vector<std::string>({std::to_string(static_cast<int>(Varav::Support::DIAG_OPERATION_CANCELED))}),
+        m_handle->Records());
+    EXPECT_EQ(0, m_handle->m_openWork.load());
 }
 
 } // namespace

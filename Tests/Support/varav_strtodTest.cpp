@@ -244,6 +244,33 @@ TEST(VaravStrtod, NineteenDigitTextsAgreeWithLibrary)
     }
 }
 
+// Digits are read eight at a time where a run allows: every split of 8 to 19 digits between
+// the whole part and the fraction, behind leading zeros or not, with exponents in and around
+// the extended-precision path's range.
+TEST(VaravStrtod, DigitBlocksSplitByThePointAgreeWithLibrary)
+{
+    std::mt19937_64 random(808);
+    const char* const kPrefixes[] = {"", "0", "0.", "000.000", "-", "-0.0"};
+    for (int i = 0; i < 40000; ++i)
+    {
+        const int length = 8 + static_cast<int>(random() % 12);
+        std::string digits;
+        for (int j = 0; j < length; ++j)
+        {
+            digits += static_cast<char>('0' + random() % 10);
+        }
+        const std::string prefix = kPrefixes[random() % 6];
+        const bool hasPoint = prefix.find('.') != std::string::npos;
+        std::string text = prefix + digits;
+        if (!hasPoint && (random() % 4 != 0))
+        {
+            text.insert(prefix.size() + random() % (digits.size() + 1), ".");
+        }
+        text += "e" + std::to_string(static_cast<int>(random() % 130) - 65);
+        ExpectSameAsLibrary(text);
+    }
+}
+
 // A thread that grows the shared powers of five ends before others use them; blocks a thread
 // took beyond its own pool go back when it ends.
 TEST(VaravStrtod, PowersMadeByAnEndedThreadServeOthers)

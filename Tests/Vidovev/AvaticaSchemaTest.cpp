@@ -1,7 +1,7 @@
 // The wire form of the Avatica messages: field numbers, zigzag numbers, enum numbers, maps.
-#include "common.pb.h"
-#include "requests.pb.h"
-#include "responses.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
+#include "VidovevAvaticaResponses.pb.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,26 @@ TEST(AvaticaSchemaTest, FieldNumbersAndEncodings)
     ResultSetResponse empty;
     EXPECT_TRUE(empty.ParseFromString(""));
     EXPECT_EQ(MetaDataOperationArgument::NULL_, 5);
+}
+
+} // namespace
+
+namespace
+{
+
+// libprotobuf keeps one registry of schema files per process, shared with the application
+// that loads the driver: a second file of the same name aborts the process. The driver's
+// schemas take names that no other program's schemas would.
+TEST(AvaticaSchemaTest, SchemaFileNamesAreTheDriversOwn)
+{
+    const google::protobuf::DescriptorPool* pool = google::protobuf::DescriptorPool::generated_pool();
+    for (const char* common : {"common.proto", "requests.proto", "responses.proto"})
+    {
+        EXPECT_EQ(nullptr, pool->FindFileByName(common)) << common;
+    }
+    EXPECT_EQ("VidovevAvaticaRequests.proto", TablesRequest::descriptor()->file()->name());
+    EXPECT_EQ("VidovevAvaticaResponses.proto", ErrorResponse::descriptor()->file()->name());
+    EXPECT_EQ("VidovevAvaticaCommon.proto", TypedValue::descriptor()->file()->name());
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "Vidovev/POAvaticaProtobufResultSet.h"
 #include "Vidovev/POAvaticaProtobufRowCountResult.h"
 #include "Vidovev/_POAvaticaBuffer.h"
-#include "requests.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>

@@ -14,7 +14,7 @@
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufResultSetUtils.h"
-#include "requests.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>

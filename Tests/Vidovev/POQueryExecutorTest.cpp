@@ -4,7 +4,10 @@
 
 #include "CollectingLogger.h"
 #include "Common/MockWarningListener.h"
+#include "DSI/BadDefaultParamException.h"
+#include "DSI/Client/IParameterSet.h"
 #include "DSI/Client/IParameterSetIter.h"
+#include "DSI/Client/IParameterSource.h"
 #include "DSI/Client/IParameterSetStatusSet.h"
 #include "ScriptedProtobufClient.h"
 #include "Support/SQLState.h"
@@ -16,13 +19,14 @@
 #include "DSI/Client/IResults.h"
 #include "Vidovev/IExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
-#include "requests.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <cstring>
+#include <map>
 
 using namespace Varav::Vidovev;
 using Varav::Support::ErrorException;
@@ -65,10 +69,96 @@ public:
 class NoStatuses : public Varav::DSI::IParameterSetStatusSet
 {
 public:
-    Varav::DSI::DSIParamSetStatus GetStatus(uint32_t) const override { return Varav::DSI::DSI_PARAM_SET_UNUSED; }
-    void SetStatus(uint32_t, Varav::DSI::DSIParamSetStatus) override { ADD_FAILURE() << "a status without sets"; }
+    Varav::DSI::DSIParamSetStatus GetStatus(uint32_t) const override
+    {
+        return Varav::DSI::DSI_PARAM_SET_UNUSED;
+    }
+    void SetStatus(uint32_t, Varav::DSI::DSIParamSetStatus) override
+    {
+        ADD_FAILURE() << "a status without sets";
+    }
     uint32_t GetStatusSetCount() const override { return 0; }
     bool IsEmpty() const override { return true; }
+};
+
+// One input parameter of a set as the ODBC layer hands it over.
+class FakeSource : public Varav::DSI::IParameterSource
+{
+public:
+    FakeSource(uint16_t in_number, Varav::Support::SqlData* in_value, bool in_isDefault = false)
+        : m_number(in_number), m_value(in_value), m_isDefault(in_isDefault)
+    {
+    }
+    uint32_t GetLength() override { return 0; }
+    void GetName(Varav::Support::varav_wstring&) override {}
+    Varav::DSI::ParameterType GetParameterType() override { return Varav::DSI::PARAM_INPUT; }
+    int16_t GetPrecision() override { return 0; }
+    int16_t GetScale() override { return 0; }
+    int16_t GetSqlType() override { return SQL_INTEGER; }
+    int32_t IsNullable() override { return 1; }
+    bool IsUnsigned() override { return false; }
+    uint16_t GetParameterNumber() override { return m_number; }
+    bool IsCaseSensitive() override { return false; }
+    bool IsUnnamed() override { return true; }
+    uint32_t GetOctetLength() override { return 4; }
+    bool HasBindingChanged() override { return false; }
+    void SetCaseSensitive(bool) override {}
+    void SetLength(uint32_t) override {}
+    void SetName(const Varav::Support::varav_wstring&) override {}
+    void SetParameterType(int32_t) override {}
+    void SetPrecision(int16_t) override {}
+    void SetScale(int16_t) override {}
+    void SetEncoding(Varav::Support::EncodingType) override {}
+    void SetNullable(int32_t) override {}
+    void SetSQLType(int16_t) override {}
+    void SetUnnamed(bool) override {}
+    void SetUnsigned(bool) override {}
+    Varav::Support::SqlData* GetSqlDataForOutput() override { return nullptr; }
+    bool IsPushedValue() override { return false; }
+    bool IsNull() override { return (nullptr == m_value) || m_value->IsNull(); }
+    bool IsInputDefaultValue() override { return m_isDefault; }
+    const void* GetInputData(uint32_t&) override { return nullptr; }
+    Varav::Support::SqlData* GetInputSqlData() override { return m_value; }
+
+private:
+    uint16_t m_number;
+    Varav::Support::SqlData* m_value;
+    bool m_isDefault;
+};
+
+// The walk over the sets of one execution: one source per set, of parameter 1.
+class FakeSets : public Varav::DSI::IParameterSetIter, public Varav::DSI::IParameterSet
+{
+public:
+    explicit FakeSets(std::vector<FakeSource>& in_sources) : m_sources(in_sources) {}
+    bool Next() override { return ++m_index <= m_sources.size(); }
+    Varav::DSI::IParameterSet* GetParameterSet() override { return this; }
+    uint32_t GetParameterSetIndex() override { return static_cast<uint32_t>(m_index); }
+    uint32_t GetParameterSetCount() override { return static_cast<uint32_t>(m_sources.size()); }
+    bool IsEmpty() override { return m_sources.empty(); }
+    void GetParamSources(std::vector<Varav::DSI::IParameterSource*>& io_sources) override
+    {
+        io_sources.assign(1, &m_sources[m_index - 1]);
+    }
+    uint16_t GetTotalNumParams() override { return 1; }
+
+private:
+    std::vector<FakeSource>& m_sources;
+    size_t m_index = 0;
+};
+
+class RecordedStatuses : public Varav::DSI::IParameterSetStatusSet
+{
+public:
+    Varav::DSI::DSIParamSetStatus GetStatus(uint32_t in_set) const override { return m_statuses.at(in_set); }
+    void SetStatus(uint32_t in_set, Varav::DSI::DSIParamSetStatus in_status) override
+    {
+        m_statuses[in_set] = in_status;
+    }
+    uint32_t GetStatusSetCount() const override { return static_cast<uint32_t>(m_statuses.size()); }
+    bool IsEmpty() const override { return m_statuses.empty(); }
+
+    std::map<uint32_t, Varav::DSI::DSIParamSetStatus> m_statuses;
 };
 
 class POQueryExecutorTest : public ::testing::Test
@@ -234,14 +324,16 @@ TEST_F(POQueryExecutorTest, RunsAsTheStatementsQueryExecutor)
         prepared.mutable_statement()->mutable_signature()->set_sql("SELECT 1");
         for (size_t i = 0; i < c.columns; ++i)
         {
-            prepared.mutable_statement()->mutable_signature()->add_columns()->mutable_type()->set_name("INTEGER");
+            prepared.mutable_statement()->mutable_signature()->add_columns()->mutable_type()->set_name(
+                "INTEGER");
         }
         m_client.Then(Answer(prepared, "PrepareResponse"));
         POQueryExecutor executor("SELECT 1", m_client, m_log);
         Varav::DSI::IQueryExecutor& statement = executor;
         EXPECT_EQ(0 != c.columns, statement.HasResultSet());
         statement.SetQueryTimeout(9);
-        EXPECT_EQ(9u, static_cast<POAvaticaProtobufExecutionContext&>(executor.GetContext()).GetQueryTimeout());
+        EXPECT_EQ(9u,
+                  static_cast<POAvaticaProtobufExecutionContext&>(executor.GetContext()).GetQueryTimeout());
         statement.PopulateParameters(nullptr);
         if (0 == c.columns)
         {
@@ -266,6 +358,56 @@ TEST_F(POQueryExecutorTest, RunsAsTheStatementsQueryExecutor)
         }
         m_client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
     }
+}
+
+// The ODBC layer's walk over parameter sets: one request per set, each set's outcome in the
+// status set, a failing set told to the application with its number while the others run.
+TEST_F(POQueryExecutorTest, ParameterSetsOfTheOdbcLayer)
+{
+    m_client.Then(PrepareAnswer(1));
+    POQueryExecutor executor("UPSERT INTO t VALUES (?)", m_client, m_log);
+    auto type = Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    std::vector<Varav::Support::AutoPtr<Varav::Support::SqlData>> values;
+    std::vector<FakeSource> sources;
+    for (int32_t i = 1; i <= 3; ++i)
+    {
+        values.push_back(Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get()));
+        values.back()->SetNull(false);
+        *static_cast<int32_t*>(values.back()->GetBuffer()) = i * 10;
+        sources.emplace_back(1, values.back().Get());
+    }
+    m_client.Then(CountAnswer(1));
+    m_client.Then(VaravTest::ErrorAnswer("duplicate key", "23505"), true);
+    m_client.Then(CountAnswer(1));
+    FakeSets inputs(sources);
+    EmptySets outputs;
+    RecordedStatuses statuses;
+    ::testing::StrictMock<Varav::Tests::MockWarningListener> warnings;
+    EXPECT_CALL(warnings, PostError(::testing::A<ErrorException&>()))
+        .WillOnce([](ErrorException& e) { EXPECT_EQ(2, e.GetRowNumber()); });
+    executor.Execute(&warnings, &inputs, &outputs, &statuses);
+    EXPECT_EQ((std::map<uint32_t, Varav::DSI::DSIParamSetStatus>{{1, Varav::DSI::DSI_PARAM_SET_SUCCESS},
+                                                                 {2, Varav::DSI::DSI_PARAM_SET_ERROR},
+                                                                 {3, Varav::DSI::DSI_PARAM_SET_SUCCESS}}),
+              statuses.m_statuses);
+    EXPECT_EQ(2u, executor.GetResults()->GetResultsCount());
+    const std::vector<VaravTest::RecordedRequest> requests = m_client.Requests();
+    ASSERT_EQ(4u, requests.size());
+    for (size_t i = 1; i < 4; ++i)
+    {
+        Protobuf::ExecuteRequest request;
+        ASSERT_TRUE(request.ParseFromString(requests[i].wrapped));
+        ASSERT_EQ(1, request.parameter_values_size());
+        EXPECT_EQ(static_cast<int64_t>(i * 10), request.parameter_values(0).number_value());
+    }
+
+    // A default value is refused before anything is sent for its set.
+    std::vector<FakeSource> defaults{FakeSource(1, nullptr, true)};
+    FakeSets withDefault(defaults);
+    RecordedStatuses none;
+    EXPECT_THROW(executor.Execute(&warnings, &withDefault, &outputs, &none),
+                 Varav::DSI::BadDefaultParamException);
+    EXPECT_EQ(4u, m_client.Requests().size());
 }
 
 TEST_F(POQueryExecutorTest, CancelDropsPushedData)

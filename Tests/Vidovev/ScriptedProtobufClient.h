@@ -6,8 +6,8 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
-#include "common.pb.h"
-#include "responses.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaResponses.pb.h"
 
 #include <deque>
 #include <mutex>

@@ -9,19 +9,76 @@
 #include "Support/TypedDataWrapper/SqlToCFunctor.h"
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace Varav
 {
 namespace Support
 {
 
+namespace SqlIntegerConversion
+{
+// Posts "NumericValOutOfRange", too small or too large: compiled once, off the copy path.
+void PostOutOfRange(IConversionListener& in_listener, bool in_isTooSmall);
+
+// Whether the value lies in the target's range, compared exactly whatever the two types' widths
+// and signs; a target that holds every source value needs no comparison at all.
+template <typename in_Target, typename in_Source> constexpr bool IsInTargetRange(in_Source in_value)
+{
+    if constexpr (std::is_signed<in_Source>::value)
+    {
+        if (in_value < 0)
+        {
+            return static_cast<int64_t>(in_value) >=
+                   static_cast<int64_t>(std::numeric_limits<in_Target>::min());
+        }
+    }
+    return static_cast<uint64_t>(in_value) <= static_cast<uint64_t>(std::numeric_limits<in_Target>::max());
+}
+
+template <typename in_Source> constexpr bool IsNegative(in_Source in_value)
+{
+    if constexpr (std::is_signed<in_Source>::value)
+    {
+        return in_value < 0;
+    }
+    return false;
+}
+} // namespace SqlIntegerConversion
+
 // Into an integer of another width or sign: "NumericValOutOfRange" (too large or too small)
-// outside the target's range, nothing written.
+// outside the target's range, nothing written. Defined here so that a bulk loop inlines the
+// copy: a widening pair is a load and a store.
 template <typename in_Source, typename in_Target> class IntegerToIntegerFunctor
 {
 public:
-    void operator()(const void* in_src, int32_t in_srcLen, void* out_dst, int32_t& io_dstLen,
-                    IConversionListener& in_listener);
+    // A target that holds every source value has nothing to report (see SqlToCBulkConverter).
+    static constexpr bool IS_SILENT =
+        SqlIntegerConversion::IsInTargetRange<in_Target>(std::numeric_limits<in_Source>::min()) &&
+        SqlIntegerConversion::IsInTargetRange<in_Target>(std::numeric_limits<in_Source>::max());
+
+    using SourceValue = in_Source;
+    using TargetValue = in_Target;
+
+    void operator()(const void* in_src, int32_t, void* out_dst, int32_t& io_dstLen,
+                    IConversionListener& in_listener)
+    {
+        io_dstLen = sizeof(in_Target);
+        in_Source value;
+        std::memcpy(&value, in_src, sizeof(value));
+        if (!SqlIntegerConversion::IsInTargetRange<in_Target>(value))
+        {
+            SqlIntegerConversion::PostOutOfRange(in_listener, SqlIntegerConversion::IsNegative(value));
+            return;
+        }
+        if (nullptr != out_dst)
+        {
+            const in_Target target = static_cast<in_Target>(value);
+            std::memcpy(out_dst, &target, sizeof(target));
+        }
+    }
 };
 
 // 0 and 1 only; anything else is out of range.

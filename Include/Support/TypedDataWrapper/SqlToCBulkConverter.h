@@ -1,7 +1,9 @@
 // The bulk converter over one conversion functor: walks a column segment row by row, marks
 // NULL rows itself and hands every other value to the functor, which is a base so that each
 // row costs one direct call. Everything a pair needs (lengths, precisions, encodings, a kept
-// stream converter) lives in the functor; the converter adds no state of its own.
+// stream converter) lives in the functor; the converter adds no state of its own. A silent
+// copy between integers of one width over a densely laid out segment takes a branch-free path
+// that converts blocks of rows at once.
 #ifndef VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 #define VARAV_SUPPORT_TYPEDDATAWRAPPER_SQLTOCBULKCONVERTER_H
 
@@ -31,6 +33,43 @@ namespace SqlToCBulkConversion
 [[noreturn]] void ThrowSegmentRefused(int in_line);
 // InvalidOperationException: "SqlToCBulkConverter::ConvertCustom", the source path and the line.
 [[noreturn]] void ThrowCustomSegmentRefused(int in_line);
+} // namespace SqlToCBulkConversion
+
+// Whether a functor declares (a static constexpr bool IS_SILENT) that it neither posts to its
+// listener nor throws: nothing can then read the row counter while the loop runs, which
+// therefore sets it once, at the end. Such a functor converts a fixed-size SourceValue into a
+// fixed-size TargetValue of the same value; the target's size is its length.
+template <class in_Functor> constexpr auto IsSilent(int) -> decltype(static_cast<bool>(in_Functor::IS_SILENT))
+{
+    return in_Functor::IS_SILENT;
+}
+template <class in_Functor> constexpr bool IsSilent(long)
+{
+    return false;
+}
+
+// Whether a silent functor's target value is the source value's bytes unchanged.
+template <class in_Functor>
+constexpr auto IsSilentCopy(int) -> decltype(static_cast<bool>(sizeof(typename in_Functor::SourceValue) ==
+                                                               sizeof(typename in_Functor::TargetValue)))
+{
+    return in_Functor::IS_SILENT &&
+           (sizeof(typename in_Functor::SourceValue) == sizeof(typename in_Functor::TargetValue));
+}
+template <class in_Functor> constexpr bool IsSilentCopy(long)
+{
+    return false;
+}
+
+namespace SqlToCBulkConversion
+{
+// The rows of a silent functor whose target value is the source value's bytes unchanged (a
+// copy between integers of one width and sign), when values, source lengths, targets and
+// length slots each lie back to back: blocks of rows without branches, in vector code, compiled
+// once for every such pair. A NULL row's target is read and written back unchanged. False,
+// with nothing done, when a range written overlaps another range.
+bool ConvertDenseCopies(const char* in_values, const char* in_sourceLengths, uint32_t in_rowCount,
+                        size_t in_valueSize, char* io_targets, char* io_slots);
 } // namespace SqlToCBulkConversion
 
 template <class Functor> class SqlToCBulkConverter : public ISqlToCBulkConverter, public Functor
@@ -69,28 +108,63 @@ public:
             in_listener.GetRowNumberSource();
             return 0;
         }
-        const StridedColumnSegment* const stridedSegment =
-            strided ? static_cast<const StridedColumnSegment*>(&in_segment) : nullptr;
-        const ColumnSegmentEntry* const entries =
-            strided ? nullptr : static_cast<const PointerArrayColumnSegment&>(in_segment).entries;
-        const char* const values = strided ? static_cast<const char*>(stridedSegment->values) : nullptr;
-        const char* const sourceLengths =
-            strided ? reinterpret_cast<const char*>(stridedSegment->valueLengths) : nullptr;
-        if ((nullptr == io_lengths) ||
-            (strided ? ((nullptr == values) || (nullptr == sourceLengths)) : (nullptr == entries)))
+        if (nullptr == io_lengths)
         {
             SqlToCBulkConversion::ThrowSegmentRefused(__LINE__);
         }
+        if (strided ? ((nullptr == static_cast<const StridedColumnSegment&>(in_segment).values) ||
+                       (nullptr == static_cast<const StridedColumnSegment&>(in_segment).valueLengths))
+                    : (nullptr == static_cast<const PointerArrayColumnSegment&>(in_segment).entries))
+        {
+            SqlToCBulkConversion::ThrowSegmentRefused(__LINE__);
+        }
+        const uint32_t rowCount = in_segment.rowCount;
+        const char* values = nullptr;
+        const char* sourceLengths = nullptr;
+        ptrdiff_t valueStride = 0;
+        ptrdiff_t sourceLengthStride = 0;
+        const ColumnSegmentEntry* entries = nullptr;
+        if (strided)
+        {
+            const StridedColumnSegment& segment = static_cast<const StridedColumnSegment&>(in_segment);
+            values = static_cast<const char*>(segment.values);
+            sourceLengths = reinterpret_cast<const char*>(segment.valueLengths);
+            valueStride = segment.valueStride;
+            sourceLengthStride = segment.valueLengthStride;
+        }
+        else
+        {
+            entries = static_cast<const PointerArrayColumnSegment&>(in_segment).entries;
+        }
         uint32_t& rowNumber = in_listener.GetRowNumberSource();
         const uint32_t start = rowNumber;
+        if constexpr (IsSilentCopy<Functor>(0))
+        {
+            const ptrdiff_t size = static_cast<ptrdiff_t>(sizeof(typename Functor::SourceValue));
+            if (strided && (nullptr != io_target) && (size == valueStride) &&
+                (static_cast<ptrdiff_t>(sizeof(int32_t)) == sourceLengthStride) &&
+                (size == in_targetStride) && (static_cast<int32_t>(sizeof(int32_t)) == in_lengthStride) &&
+                SqlToCBulkConversion::ConvertDenseCopies(
+                    values, sourceLengths, rowCount, static_cast<size_t>(size), static_cast<char*>(io_target),
+                    reinterpret_cast<char*>(io_lengths)))
+            {
+                rowNumber = start + rowCount;
+                return static_cast<int32_t>(rowCount);
+            }
+        }
 
         // Positions are worked out from the row number, so nothing points past the last row. A
         // row whose functor throws keeps its slot as far as the functor got and is not counted;
-        // the rows before it stay converted.
+        // the rows before it stay converted. The counter is written, never read, per row, and only
+        // for functors that may post or throw.
         char* const targets = static_cast<char*>(io_target);
         char* const slots = reinterpret_cast<char*>(io_lengths);
-        for (uint32_t row = 0; row < in_segment.rowCount; ++row)
+        for (uint32_t row = 0; row < rowCount; ++row)
         {
+            if constexpr (!IsSilent<Functor>(0))
+            {
+                rowNumber = start + row;
+            }
             int32_t& length =
                 *reinterpret_cast<int32_t*>(slots + static_cast<ptrdiff_t>(row) * in_lengthStride);
             length = in_targetLength;
@@ -98,10 +172,9 @@ public:
             int32_t sourceLength = 0;
             if (strided)
             {
-                value = values + static_cast<ptrdiff_t>(row) * stridedSegment->valueStride;
+                value = values + static_cast<ptrdiff_t>(row) * valueStride;
                 // A length stride need not keep the lengths aligned.
-                std::memcpy(&sourceLength,
-                            sourceLengths + static_cast<ptrdiff_t>(row) * stridedSegment->valueLengthStride,
+                std::memcpy(&sourceLength, sourceLengths + static_cast<ptrdiff_t>(row) * sourceLengthStride,
                             sizeof(sourceLength));
             }
             else
@@ -119,9 +192,9 @@ public:
                     (nullptr == targets) ? nullptr : targets + static_cast<ptrdiff_t>(row) * in_targetStride;
                 Functor::operator()(value, sourceLength, target, length, in_listener);
             }
-            ++rowNumber;
         }
-        return static_cast<int32_t>(rowNumber - start);
+        rowNumber = start + rowCount;
+        return static_cast<int32_t>(rowCount);
     }
 
     // Segments of a producer's own layout (kinds from 0x8000 up) come here, unchanged. No such

@@ -43,12 +43,15 @@ bool ExceedsMagnitudeBytes(const ZOVExactNumericType& in_value)
     return false;
 }
 
-// Decimal digits of the non-negative register's integer; 0 for zero.
-uint16_t CountIntegerDigits(const ZOVExactNumericType& in_value)
+// Decimal digits of the non-negative register's integer; 0 for zero. The register is read as
+// an integer in place, without a copy, and keeps its exponent.
+uint16_t CountIntegerDigits(ZOVExactNumericType& io_value)
 {
-    ZOVExactNumericType integer(in_value);
-    integer.m_exponent = 0;
-    return integer.GetPrecision();
+    const int16_t exponent = io_value.m_exponent;
+    io_value.m_exponent = 0;
+    const uint16_t digits = io_value.GetPrecision();
+    io_value.m_exponent = exponent;
+    return digits;
 }
 
 } // namespace

@@ -50,31 +50,51 @@ int32_t AsciiUnitWidth(EncodingType in_encoding)
     }
 }
 
+// A block of in_count code units copied while checking that each is ASCII other than NUL; a
+// fixed count becomes vector code. Source and target never overlap.
+template <typename in_Source, typename in_Target, int32_t in_count>
+inline bool CopyAsciiBlock(const unsigned char* __restrict in_source, unsigned char* __restrict out_target)
+{
+    uint32_t seen = 0;
+    uint32_t nul = 0;
+    for (int32_t i = 0; i < in_count; ++i)
+    {
+        in_Source unit;
+        std::memcpy(&unit, in_source + static_cast<ptrdiff_t>(i) * sizeof(in_Source), sizeof(unit));
+        seen |= unit;
+        nul |= static_cast<uint32_t>(0 == unit);
+        const in_Target wide = static_cast<in_Target>(unit);
+        std::memcpy(out_target + static_cast<ptrdiff_t>(i) * sizeof(in_Target), &wide, sizeof(wide));
+    }
+    return (seen < 0x80) && (0 == nul);
+}
+
+// Copies while checking, block by block, and stops at the first block that is not all ASCII:
+// the target may then have been written over.
 template <typename in_Source, typename in_Target>
 bool CopyAsciiUnits(const void* in_source, int32_t in_count, void* out_target)
 {
     // Code units are read and written as their little-endian bytes; unaligned buffers are fine.
     const unsigned char* const source = static_cast<const unsigned char*>(in_source);
-    uint32_t seen = 0;
-    bool hasNul = false;
-    for (int32_t i = 0; i < in_count; ++i)
-    {
-        in_Source unit;
-        std::memcpy(&unit, source + static_cast<ptrdiff_t>(i) * sizeof(in_Source), sizeof(unit));
-        seen |= unit;
-        hasNul |= (0 == unit);
-    }
-    if ((seen >= 0x80) || hasNul)
-    {
-        return false;
-    }
     unsigned char* const target = static_cast<unsigned char*>(out_target);
-    for (int32_t i = 0; i < in_count; ++i)
+    const int32_t block = 8;
+    int32_t i = 0;
+    for (; i + block <= in_count; i += block)
     {
-        in_Source unit;
-        std::memcpy(&unit, source + static_cast<ptrdiff_t>(i) * sizeof(in_Source), sizeof(unit));
-        const in_Target wide = static_cast<in_Target>(unit);
-        std::memcpy(target + static_cast<ptrdiff_t>(i) * sizeof(in_Target), &wide, sizeof(wide));
+        if (!CopyAsciiBlock<in_Source, in_Target, block>(
+                source + static_cast<ptrdiff_t>(i) * sizeof(in_Source),
+                target + static_cast<ptrdiff_t>(i) * sizeof(in_Target)))
+        {
+            return false;
+        }
+    }
+    for (; i < in_count; ++i)
+    {
+        if (!CopyAsciiBlock<in_Source, in_Target, 1>(source + static_cast<ptrdiff_t>(i) * sizeof(in_Source),
+                                                     target + static_cast<ptrdiff_t>(i) * sizeof(in_Target)))
+        {
+            return false;
+        }
     }
     const in_Target terminator = 0;
     std::memcpy(target + static_cast<ptrdiff_t>(in_count) * sizeof(in_Target), &terminator, sizeof(terminator));
@@ -133,8 +153,20 @@ template <typename in_Source> bool CopyAsciiUnitsInto(int32_t in_targetWidth, co
 
 // One character of well-formed text; false at anything the stream converter is left to judge:
 // malformed or cut sequences, lone surrogates, NUL, the byte order mark and U+FFFE, U+FFFF.
+// The per-character steps below sit in the loops of every path: always inlined, so that a
+// character costs no call. The paths for text beyond ASCII stay out of line, so that the
+// ASCII path keeps a small frame.
+#if defined(__GNUC__)
+#define VARAV_TEXT_STEP inline __attribute__((always_inline))
+#define VARAV_TEXT_PATH __attribute__((noinline))
+#else
+#define VARAV_TEXT_STEP inline
+#define VARAV_TEXT_PATH
+#endif
+
 template <int32_t in_width>
-inline bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end, uint32_t& out_point)
+VARAV_TEXT_STEP bool DecodeCharacter(const unsigned char*& io_source, const unsigned char* in_end,
+                                     uint32_t& out_point)
 {
     const unsigned char* s = io_source;
     const ptrdiff_t left = in_end - s;
@@ -224,7 +256,8 @@ template <int32_t in_width> inline int32_t EncodedSize(uint32_t in_point)
     return 4;
 }
 
-template <int32_t in_width> inline unsigned char* EncodeCharacter(uint32_t in_point, unsigned char* out_target)
+template <int32_t in_width>
+VARAV_TEXT_STEP unsigned char* EncodeCharacter(uint32_t in_point, unsigned char* out_target)
 {
     if (1 == in_width)
     {
@@ -269,14 +302,132 @@ template <int32_t in_width> inline unsigned char* EncodeCharacter(uint32_t in_po
     return out_target;
 }
 
-// Well-formed text between UTF-8, UTF-16LE and UTF-32LE in one pass to measure and one to
-// write, when the whole text and its terminator fit; false leaves it to the stream converter.
+// The most target bytes that one source code unit can give.
+template <int32_t in_sourceWidth, int32_t in_targetWidth> constexpr int64_t MaxBytesPerUnit()
+{
+    return (1 == in_sourceWidth)   ? in_targetWidth
+           : (2 == in_sourceWidth) ? ((1 == in_targetWidth) ? 3 : ((2 == in_targetWidth) ? 2 : 4))
+                                   : 4;
+}
+
+// A block of in_count UTF-16LE units widened to UTF-32LE; returns non-zero when one of them is
+// NUL, a surrogate, the byte order mark or U+FFFE, U+FFFF. A fixed count becomes vector code.
+// Source and target never overlap.
+template <int32_t in_count>
+inline uint32_t WidenPlainBlock(const unsigned char* __restrict in_source,
+                                unsigned char* __restrict out_target)
+{
+    // Sixteen-bit lanes: all ones for an odd unit.
+    uint16_t odd = 0;
+    for (int32_t i = 0; i < in_count; ++i)
+    {
+        uint16_t unit;
+        std::memcpy(&unit, in_source + static_cast<ptrdiff_t>(i) * 2, sizeof(unit));
+        odd |= static_cast<uint16_t>(-static_cast<int>(0 == unit)) |
+               static_cast<uint16_t>(-static_cast<int>(0xD800 == (unit & 0xF800))) |
+               static_cast<uint16_t>(-static_cast<int>(unit >= 0xFFFE)) |
+               static_cast<uint16_t>(-static_cast<int>(0xFEFF == unit));
+        const uint32_t wide = unit;
+        std::memcpy(out_target + static_cast<ptrdiff_t>(i) * 4, &wide, sizeof(wide));
+    }
+    return odd;
+}
+
+// UTF-16LE text of the Basic Multilingual Plane without NUL, the byte order mark or U+FFFE,
+// U+FFFF into UTF-32LE: one unit to one unit, so no branch per character. The target takes
+// every unit and the terminator. False, once the target is written over, at anything else.
+bool WidenPlainUnits(const unsigned char* in_source, int32_t in_count, unsigned char* out_target)
+{
+    const int32_t block = 8;
+    int32_t i = 0;
+    for (; i + block <= in_count; i += block)
+    {
+        if (0 != WidenPlainBlock<block>(in_source + static_cast<ptrdiff_t>(i) * 2,
+                                        out_target + static_cast<ptrdiff_t>(i) * 4))
+        {
+            return false;
+        }
+    }
+    for (; i < in_count; ++i)
+    {
+        if (0 != WidenPlainBlock<1>(in_source + static_cast<ptrdiff_t>(i) * 2,
+                                    out_target + static_cast<ptrdiff_t>(i) * 4))
+        {
+            return false;
+        }
+    }
+    std::memset(out_target + static_cast<ptrdiff_t>(in_count) * 4, 0, 4);
+    return true;
+}
+
+// Well-formed text in one pass, into a target that takes the longest text the source could
+// give; false, once the target is written over, at anything the stream converter is left to
+// judge.
+template <int32_t in_sourceWidth, int32_t in_targetWidth>
+bool ConvertUnicodeTextOnce(const unsigned char* in_begin, const unsigned char* in_end,
+                            unsigned char* out_target, int32_t* out_written)
+{
+    if constexpr ((2 == in_sourceWidth) && (4 == in_targetWidth))
+    {
+        const int32_t count = static_cast<int32_t>((in_end - in_begin) / 2);
+        if (WidenPlainUnits(in_begin, count, out_target))
+        {
+            *out_written = count * 4;
+            return true;
+        }
+    }
+    unsigned char* target = out_target;
+    for (const unsigned char* s = in_begin; s < in_end;)
+    {
+        // ASCII other than NUL, most of most text, skips the checks of the other characters. The
+        // source holds whole code units.
+        uint32_t point = s[0];
+        if constexpr (1 != in_sourceWidth)
+        {
+            point |= static_cast<uint32_t>(s[1]) << 8;
+            if constexpr (4 == in_sourceWidth)
+            {
+                point |= (static_cast<uint32_t>(s[2]) << 16) | (static_cast<uint32_t>(s[3]) << 24);
+            }
+        }
+        if (point - 1 < 0x7F)
+        {
+            s += in_sourceWidth;
+            *target = static_cast<unsigned char>(point);
+            for (int32_t k = 1; k < in_targetWidth; ++k)
+            {
+                target[k] = 0;
+            }
+            target += in_targetWidth;
+            continue;
+        }
+        if (!DecodeCharacter<in_sourceWidth>(s, in_end, point))
+        {
+            return false;
+        }
+        target = EncodeCharacter<in_targetWidth>(point, target);
+    }
+    std::memset(target, 0, static_cast<size_t>(in_targetWidth));
+    *out_written = static_cast<int32_t>(target - out_target);
+    return true;
+}
+
+// Well-formed text between UTF-8, UTF-16LE and UTF-32LE when the whole text and its terminator
+// fit: in one pass when the room takes the longest text the source could give, else in one
+// pass to measure and one to write; false leaves it to the stream converter.
 template <int32_t in_sourceWidth, int32_t in_targetWidth>
 bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
                         int32_t* out_written)
 {
     const unsigned char* const begin = static_cast<const unsigned char*>(in_source);
     const unsigned char* const end = begin + in_sourceLength;
+    if ((in_sourceLength / in_sourceWidth) * MaxBytesPerUnit<in_sourceWidth, in_targetWidth>() +
+            in_targetWidth <=
+        in_targetLength)
+    {
+        return ConvertUnicodeTextOnce<in_sourceWidth, in_targetWidth>(
+            begin, end, static_cast<unsigned char*>(out_target), out_written);
+    }
     int64_t needed = 0;
     for (const unsigned char* s = begin; s < end;)
     {
@@ -304,7 +455,7 @@ bool ConvertUnicodeText(const void* in_source, int32_t in_sourceLength, void* ou
 }
 
 template <int32_t in_sourceWidth>
-bool ConvertUnicodeTextFrom(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
+VARAV_TEXT_PATH bool ConvertUnicodeTextFrom(const void* in_source, int32_t in_sourceLength, void* out_target, int32_t in_targetLength,
                             int32_t in_targetWidth, int32_t* out_written)
 {
     switch (in_targetWidth)
@@ -335,13 +486,14 @@ bool ConvertAsciiText(const void* in_source, int32_t in_sourceLength, EncodingTy
     }
     // Widths are 1, 2 or 4: a shift, not a division.
     const int32_t count = in_sourceLength >> (sourceWidth >> 1);
-    if (static_cast<int64_t>(count + 1) * targetWidth > in_targetLength)
-    {
-        return false;
-    }
+    // ASCII text has one target unit per source unit; other text may still fit when it does not
+    // (several UTF-8 bytes give one wide unit).
+    const bool asciiFits = (static_cast<int64_t>(count) + 1) * targetWidth <= in_targetLength;
     bool copied = false;
-    switch (sourceWidth)
+    switch (asciiFits ? sourceWidth : 0)
     {
+    case 0:
+        break;
     case 1:
         copied = CopyAsciiUnitsInto<uint8_t>(targetWidth, in_source, count, out_target);
         break;

@@ -15,8 +15,8 @@
 typedef SQLRETURN (*AllocHandleFn)(SQLSMALLINT, SQLHANDLE, SQLHANDLE*);
 typedef SQLRETURN (*FreeHandleFn)(SQLSMALLINT, SQLHANDLE);
 typedef SQLRETURN (*SetEnvAttrFn)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER);
-typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
-                                     SQLUSMALLINT);
+typedef SQLRETURN (*DriverConnectFn)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                     SQLSMALLINT*, SQLUSMALLINT);
 typedef SQLRETURN (*DisconnectFn)(SQLHDBC);
 typedef SQLRETURN (*GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*,
                                   SQLSMALLINT, SQLSMALLINT*);
@@ -66,7 +66,8 @@ static void Fail(const char* what, SQLSMALLINT type, SQLHANDLE handle)
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     ++failures;
-    if ((NULL != handle) && SQL_SUCCEEDED(dm.GetDiagRec(type, handle, 1, state, &native, message, sizeof(message), &length)))
+    if ((NULL != handle) &&
+        SQL_SUCCEEDED(dm.GetDiagRec(type, handle, 1, state, &native, message, sizeof(message), &length)))
     {
         fprintf(stderr, "FAILED: %s: %s %s\n", what, (char*)state, (char*)message);
     }
@@ -76,13 +77,13 @@ static void Fail(const char* what, SQLSMALLINT type, SQLHANDLE handle)
     }
 }
 
-#define CHECK(call, what, type, handle)                                                                                \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!SQL_SUCCEEDED(call))                                                                                      \
-        {                                                                                                              \
-            Fail(what, type, handle);                                                                                  \
-        }                                                                                                              \
+#define CHECK(call, what, type, handle)                                                                      \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!SQL_SUCCEEDED(call))                                                                            \
+        {                                                                                                    \
+            Fail(what, type, handle);                                                                        \
+        }                                                                                                    \
     } while (0)
 
 int main(int argc, char** argv)
@@ -116,7 +117,8 @@ int main(int argc, char** argv)
     SQLHDBC dbc = NULL;
     SQLHSTMT stmt = NULL;
     CHECK(dm.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env), "SQLAllocHandle(ENV)", 0, NULL);
-    CHECK(dm.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0), "SQLSetEnvAttr", SQL_HANDLE_ENV, env);
+    CHECK(dm.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0), "SQLSetEnvAttr",
+          SQL_HANDLE_ENV, env);
     CHECK(dm.AllocHandle(SQL_HANDLE_DBC, env, &dbc), "SQLAllocHandle(DBC)", SQL_HANDLE_ENV, env);
     char text[2048];
     snprintf(text, sizeof(text), "DRIVER=%s;Host=127.0.0.1;Port=%s", argv[1], argv[2]);
@@ -145,14 +147,15 @@ int main(int argc, char** argv)
     SQLCHAR name[64] = {0};
     SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    CHECK(dm.DescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size, &digits, &nullable), "SQLDescribeCol",
-          SQL_HANDLE_STMT, stmt);
+    CHECK(dm.DescribeCol(stmt, 2, name, sizeof(name), &nameLength, &type, &size, &digits, &nullable),
+          "SQLDescribeCol", SQL_HANDLE_STMT, stmt);
     if ((0 != strcmp("VARCHAR_V", (char*)name)) || (SQL_VARCHAR != type))
     {
         fprintf(stderr, "FAILED: column 2 is %s of type %d\n", (char*)name, (int)type);
         ++failures;
     }
-    const char* const expected[] = {"2 Grüße aus Köln – ½ € ≠ ¥", "3 日本語のテキスト, Ελληνικά, русский, 😀", "4 (null)", "5 "};
+    const char* const expected[] = {"2 Grüße aus Köln – ½ € ≠ ¥", "3 日本語のテキスト, Ελληνικά, русский, 😀",
+                                    "4 (null)", "5 "};
     size_t rows = 0;
     SQLRETURN code;
     while (SQL_SUCCEEDED(code = dm.Fetch(stmt)))
@@ -161,7 +164,8 @@ int main(int argc, char** argv)
         char value[256] = {0};
         SQLLEN indicator = 0;
         CHECK(dm.GetData(stmt, 1, SQL_C_SLONG, &id, 0, NULL), "SQLGetData(1)", SQL_HANDLE_STMT, stmt);
-        CHECK(dm.GetData(stmt, 2, SQL_C_CHAR, value, sizeof(value), &indicator), "SQLGetData(2)", SQL_HANDLE_STMT, stmt);
+        CHECK(dm.GetData(stmt, 2, SQL_C_CHAR, value, sizeof(value), &indicator), "SQLGetData(2)",
+              SQL_HANDLE_STMT, stmt);
         char row[300];
         snprintf(row, sizeof(row), "%d %s", (int)id, (SQL_NULL_DATA == indicator) ? "(null)" : value);
         if ((rows >= 4) || (0 != strcmp(expected[rows], row)))

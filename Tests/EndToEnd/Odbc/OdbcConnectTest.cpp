@@ -42,8 +42,8 @@ public:
         const std::string url = TestPeers::Url("DIALECT_PROTOBUF");
         const std::string port = url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
         std::ofstream(folder + "/odbcinst.ini") << "[Vidovev]\nDriver=" << VARAV_DRIVER_LIBRARY << "\n";
-        std::ofstream(folder + "/odbc.ini") << "[VidovevTyped]\nDriver=Vidovev\nHost=127.0.0.1\nPort=" << port
-                                            << "\n";
+        std::ofstream(folder + "/odbc.ini")
+            << "[VidovevTyped]\nDriver=Vidovev\nHost=127.0.0.1\nPort=" << port << "\n";
         setenv("ODBCSYSINI", folder.c_str(), 1);
         setenv("ODBCINSTINI", "odbcinst.ini", 1);
         setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
@@ -128,7 +128,8 @@ TEST(OdbcConnectTest, ConnectionKeys)
 {
     TemporaryDirectory folder("varav-odbc-connect");
     FaultProxy basic;
-    const std::string basicUrl = basic.Start(folder.Path() + "/basic", TestPeers::Url("BASIC"), FaultProxy::Options());
+    const std::string basicUrl =
+        basic.Start(folder.Path() + "/basic", TestPeers::Url("BASIC"), FaultProxy::Options());
     FaultProxy plain;
     const std::string plainUrl =
         plain.Start(folder.Path() + "/plain", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
@@ -144,36 +145,37 @@ TEST(OdbcConnectTest, ConnectionKeys)
         const char* what;
         std::string connectionString;
         SQLRETURN code;
-        const char* state;   // first diagnostic, "" for none
-        const char* text;    // part of the first diagnostic's text
-        bool reachesServer;  // whether the proxy saw a request
+        const char* state;  // first diagnostic, "" for none
+        const char* text;   // part of the first diagnostic's text
+        bool reachesServer; // whether the proxy saw a request
         const FaultProxy* proxy;
     };
     const Case kCases[] = {
         {"Host and Port", OdbcTestConnection::ConnectionString(plainUrl), SQL_SUCCESS, "", "", true, &plain},
-        {"AuthMech 0 given", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=0"), SQL_SUCCESS, "", "", true,
+        {"AuthMech 0 given", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=0"), SQL_SUCCESS, "",
+         "", true, &plain},
+        {"no Host", DriverOnly() + ";Port=" + std::to_string(plain.Port()), SQL_ERROR, "08001", "Host", false,
          &plain},
-        {"no Host", DriverOnly() + ";Port=" + std::to_string(plain.Port()), SQL_ERROR, "08001", "Host", false, &plain},
-        {"AuthMech out of range", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=7"), SQL_ERROR, "HY000",
-         "AuthMech", false, &plain},
-        {"AuthMech not a number", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=Kerberos"), SQL_ERROR,
+        {"AuthMech out of range", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=7"), SQL_ERROR,
          "HY000", "AuthMech", false, &plain},
+        {"AuthMech not a number", OdbcTestConnection::ConnectionString(plainUrl, "AuthMech=Kerberos"),
+         SQL_ERROR, "HY000", "AuthMech", false, &plain},
         {"Basic with UID and PWD, no TLS",
          OdbcTestConnection::ConnectionString(basicUrl, "AuthMech=1;UID=" + user + ";PWD=" + password),
          SQL_SUCCESS_WITH_INFO, "01000", "TLS", true, &basic},
         {"Basic with EncryptedPWD",
-         OdbcTestConnection::ConnectionString(basicUrl, "AuthMech=1;UID=" + user + ";EncryptedPWD=" + encrypted),
+         OdbcTestConnection::ConnectionString(basicUrl,
+                                              "AuthMech=1;UID=" + user + ";EncryptedPWD=" + encrypted),
          SQL_SUCCESS_WITH_INFO, "01000", "TLS", true, &basic},
         {"Basic, PWD wins over EncryptedPWD",
-         OdbcTestConnection::ConnectionString(basicUrl,
-                                              "AuthMech=1;UID=" + user + ";EncryptedPWD=" + encryptedWrong +
-                                                  ";PWD=" + password),
+         OdbcTestConnection::ConnectionString(
+             basicUrl, "AuthMech=1;UID=" + user + ";EncryptedPWD=" + encryptedWrong + ";PWD=" + password),
          SQL_SUCCESS_WITH_INFO, "01000", "TLS", true, &basic},
         {"Basic, bad password",
          OdbcTestConnection::ConnectionString(basicUrl, "AuthMech=1;UID=" + user + ";PWD=wrong-" + password),
          SQL_ERROR, "28000", "", true, &basic},
-        {"Basic without credentials", OdbcTestConnection::ConnectionString(basicUrl), SQL_ERROR, "28000", "", true,
-         &basic},
+        {"Basic without credentials", OdbcTestConnection::ConnectionString(basicUrl), SQL_ERROR, "28000", "",
+         true, &basic},
     };
     for (const Case& c : kCases)
     {
@@ -181,7 +183,8 @@ TEST(OdbcConnectTest, ConnectionKeys)
         const size_t before = c.proxy->RequestLog().size();
         OdbcTestConnection connection;
         EXPECT_EQ(c.code, connection.Connect(c.connectionString));
-        const std::vector<std::string> diagnostics = OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
+        const std::vector<std::string> diagnostics =
+            OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
         if ('\0' == c.state[0])
         {
             EXPECT_TRUE(diagnostics.empty()) << ::testing::PrintToString(diagnostics);
@@ -195,7 +198,8 @@ TEST(OdbcConnectTest, ConnectionKeys)
         EXPECT_EQ(c.reachesServer, c.proxy->RequestLog().size() > before);
         if (SQL_SUCCEEDED(c.code))
         {
-            EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}), connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+                      connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
             EXPECT_EQ(SQL_SUCCESS, connection.Disconnect());
         }
     }
@@ -227,13 +231,16 @@ TEST(OdbcConnectTest, TlsAndSpnego)
         const char* state;       // "" when the connect succeeds
     };
     const Case kCases[] = {
-        {"TLS trusted", OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"), "SSL=1;TrustedCerts=" + selfSigned),
+        {"TLS trusted",
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"),
+                                              "SSL=1;TrustedCerts=" + selfSigned),
          nullptr, ""},
         {"TLS issued by a trusted CA",
-         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_CA_ISSUED"), "SSL=1;TrustedCerts=" + ca), nullptr, ""},
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_CA_ISSUED"), "SSL=1;TrustedCerts=" + ca),
+         nullptr, ""},
         {"TLS self-signed refused",
-         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"), "SSL=1;TrustedCerts=" + ca), nullptr,
-         "HY000"},
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"), "SSL=1;TrustedCerts=" + ca),
+         nullptr, "HY000"},
         {"TLS self-signed allowed",
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_SELFSIGNED"),
                                               "SSL=1;TrustedCerts=" + ca + ";AllowSelfSignedServerCert=1"),
@@ -242,17 +249,21 @@ TEST(OdbcConnectTest, TlsAndSpnego)
          OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_WRONGNAME"),
                                               "SSL=1;TrustedCerts=" + TestPeers::Get("WRONGNAME_CERT")),
          nullptr, "HY000"},
-        {"TLS expired", OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_EXPIRED"), "SSL=1;TrustedCerts=" + TestPeers::Get("EXPIRED_CERT")),
+        {"TLS expired",
+         OdbcTestConnection::ConnectionString(TestPeers::Url("TLS_EXPIRED"),
+                                              "SSL=1;TrustedCerts=" + TestPeers::Get("EXPIRED_CERT")),
          nullptr, "HY000"},
-        {"SPNEGO with a ticket", OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"), nullptr,
-         ""},
-        {"SPNEGO without a ticket", OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"),
-         noTicket.c_str(), "28000"},
+        {"SPNEGO with a ticket", OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"),
+         nullptr, ""},
+        {"SPNEGO without a ticket",
+         OdbcTestConnection::ConnectionString(TestPeers::Url("SPNEGO"), "AuthMech=3"), noTicket.c_str(),
+         "28000"},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.what);
-        setenv("KRB5CCNAME", (nullptr == c.ticketCache) ? TestPeers::Get("KRB5CCNAME").c_str() : c.ticketCache, 1);
+        setenv("KRB5CCNAME",
+               (nullptr == c.ticketCache) ? TestPeers::Get("KRB5CCNAME").c_str() : c.ticketCache, 1);
         OdbcTestConnection connection;
         const SQLRETURN code = connection.Connect(c.connectionString);
         EXPECT_EQ('\0' == c.state[0], SQL_SUCCEEDED(code));
@@ -260,7 +271,8 @@ TEST(OdbcConnectTest, TlsAndSpnego)
             << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
         if (SQL_SUCCEEDED(code))
         {
-            EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}), connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+                      connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
         }
     }
     setenv("KRB5CCNAME", TestPeers::Get("KRB5CCNAME").c_str(), 1);
@@ -272,9 +284,11 @@ TEST(OdbcConnectTest, ConnectionSyncInterval)
 {
     TemporaryDirectory folder("varav-odbc-sync");
     FaultProxy proxy;
-    const std::string url = proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
     OdbcTestConnection connection;
-    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url, "ConnectionSyncInterval=2"))));
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        connection.Connect(OdbcTestConnection::ConnectionString(url, "ConnectionSyncInterval=2"))));
     auto syncs = [&proxy]()
     {
         size_t count = 0;
@@ -294,7 +308,8 @@ TEST(OdbcConnectTest, ConnectionSyncInterval)
     // About three intervals passed, the first of them failing.
     EXPECT_GE(later - atConnect, 2u);
     EXPECT_LE(later - atConnect, 5u);
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}), connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
+              connection.Query("SELECT 1 FROM NUMBERS WHERE ID = 1"));
     EXPECT_EQ(SQL_SUCCESS, connection.Disconnect());
 }
 
@@ -303,7 +318,8 @@ TEST(OdbcConnectTest, ConnectionSyncInterval)
 TEST(OdbcConnectTest, BrowseConnect)
 {
     const std::string url = TestPeers::Url("DIALECT_PROTOBUF");
-    const std::string server = "Host=127.0.0.1;Port=" + url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
+    const std::string server =
+        "Host=127.0.0.1;Port=" + url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
     struct Case
     {
         std::string in;
@@ -323,16 +339,19 @@ TEST(OdbcConnectTest, BrowseConnect)
         OdbcTestConnection connection;
         SQLCHAR out[4096] = {0};
         SQLSMALLINT length = 0;
-        EXPECT_EQ(c.code, SQLBrowseConnect(connection.Handle(), (SQLCHAR*)c.in.c_str(), SQL_NTS, out, sizeof(out), &length))
+        EXPECT_EQ(c.code, SQLBrowseConnect(connection.Handle(), (SQLCHAR*)c.in.c_str(), SQL_NTS, out,
+                                           sizeof(out), &length))
             << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
         const std::string answer = ";" + std::string(reinterpret_cast<char*>(out));
         for (const std::string& key : c.required)
         {
-            EXPECT_NE(std::string::npos, answer.find(";" + key + ":" + key + "=?")) << key << " in " << answer;
+            EXPECT_NE(std::string::npos, answer.find(";" + key + ":" + key + "=?"))
+                << key << " in " << answer;
         }
         for (const std::string& key : c.optional)
         {
-            EXPECT_NE(std::string::npos, answer.find(";*" + key + ":" + key + "=?")) << key << " in " << answer;
+            EXPECT_NE(std::string::npos, answer.find(";*" + key + ":" + key + "=?"))
+                << key << " in " << answer;
         }
         if (SQL_SUCCESS == c.code)
         {

@@ -52,7 +52,8 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
     const Case kCases[] = {
         {"server down", AT_CONNECT, "refuse", -1, 0, kSelect, "HY000", "onnect"},
         {"login time-out", AT_CONNECT, "hang", 2, 0, kSelect, "HYT00", ""},
-        {"HTTP 503 at open", AT_CONNECT, "status:503 when=OpenConnectionRequest", -1, 0, kSelect, "HY000", "503"},
+        {"HTTP 503 at open", AT_CONNECT, "status:503 when=OpenConnectionRequest", -1, 0, kSelect, "HY000",
+         "503"},
         {"HTTP 500 at execute", AT_EXECUTE, "status:500 when=ExecuteRequest", -1, 0, kSelect, "HY000", "500"},
         {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=PrepareRequest", -1, 0, kSelect, "HY000", "502"},
         {"HTTP 503 at execute", AT_EXECUTE, "status:503 when=ExecuteRequest", -1, 0, kSelect, "HY000", "503"},
@@ -60,7 +61,8 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         {"garbage answer", AT_EXECUTE, "garbage when=PrepareRequest", -1, 0, kSelect, "HY000", ""},
         {"connection closed", AT_EXECUTE, "close when=ExecuteRequest", -1, 0, kSelect, "HY000", ""},
         {"the server's own error", AT_EXECUTE, "forward", -1, 0, "SELECT * FROM NO_SUCH_TABLE_V2", "HY000",
-         "Error from the query server: RuntimeException: java.sql.SQLSyntaxErrorException: user lacks privilege or "
+         "Error from the query server: RuntimeException: java.sql.SQLSyntaxErrorException: user lacks "
+         "privilege or "
          "object not found: NO_SUCH_TABLE_V2"},
         {"query time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 2, kSelect, "HYT00", ""},
         {"query time-out at fetch", AT_FETCH, "hang when=FetchRequest", -1, 2, kSelect, "HYT00", ""},
@@ -71,8 +73,8 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
     // Faults after the connect share one proxy; a fault at connect or a proxy that stops has its own.
     TemporaryDirectory sharedFolder("varav-odbc-fault");
     FaultProxy shared;
-    const std::string sharedUrl =
-        shared.Start(sharedFolder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string sharedUrl = shared.Start(sharedFolder.Path() + "/proxy",
+                                               TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.what);
@@ -94,19 +96,21 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         const auto start = std::chrono::steady_clock::now();
         OdbcTestConnection connection;
         // Frames of two rows: the four rows need fetches after the execute.
-        const SQLRETURN connected =
-            connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=2"), c.loginTimeout);
+        const SQLRETURN connected = connection.Connect(
+            OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=2"), c.loginTimeout);
         Outcome outcome{connected, ""};
         if (!SQL_SUCCEEDED(connected))
         {
-            const std::vector<std::string> lines = OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle());
             outcome.diagnostic = lines.empty() ? "" : lines.front();
         }
         else
         {
             ASSERT_NE(AT_CONNECT, c.phase) << "connected";
             SQLHSTMT statement = connection.NewStatement();
-            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout), 0);
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout),
+                           0);
             if (AT_EXECUTE == c.phase)
             {
                 proxy.SetMode(c.mode);
@@ -131,7 +135,8 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
                 // The first frame's rows arrive before the failure.
                 EXPECT_EQ(2u, rows);
             }
-            const std::vector<std::string> lines = OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
             outcome.diagnostic = lines.empty() ? "" : lines.front();
             SQLFreeHandle(SQL_HANDLE_STMT, statement);
         }
@@ -162,7 +167,8 @@ TEST(OdbcFaultsTest, RedirectsAtConnect)
     };
     TemporaryDirectory folder("varav-odbc-redirect");
     FaultProxy proxy;
-    const std::string url = proxy.Start(folder.Path() + "/proxy", TestPeers::Url("BASIC"), FaultProxy::Options());
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("BASIC"), FaultProxy::Options());
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.mode);
@@ -183,7 +189,8 @@ TEST(OdbcFaultsTest, DisconnectAfterTheServerWentAway)
 {
     TemporaryDirectory folder("varav-odbc-gone");
     FaultProxy proxy;
-    const std::string url = proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
+    const std::string url =
+        proxy.Start(folder.Path() + "/proxy", TestPeers::Url("DIALECT_PROTOBUF"), FaultProxy::Options());
     struct Case
     {
         const char* what;

@@ -58,9 +58,9 @@ protected:
 // One value of each kind bound with its natural C type, written and read back as text.
 TEST_F(OdbcParametersTest, TypedValuesRoundTrip)
 {
-    const std::string table = Table("TYPED",
-                                    "ID INTEGER PRIMARY KEY, B BIGINT, D DOUBLE, N DECIMAL(12,3), T VARCHAR(64), "
-                                    "DT DATE, F BOOLEAN, V VARBINARY(16)");
+    const std::string table =
+        Table("TYPED", "ID INTEGER PRIMARY KEY, B BIGINT, D DOUBLE, N DECIMAL(12,3), T VARCHAR(64), "
+                       "DT DATE, F BOOLEAN, V VARBINARY(16)");
     struct Row
     {
         SQLINTEGER id;
@@ -75,11 +75,35 @@ TEST_F(OdbcParametersTest, TypedValuesRoundTrip)
         std::vector<std::string> expected;
     };
     const Row kRows[] = {
-        {1, 5000000000LL, 3.5, "12345.678", "Grüße aus Köln – ½ € ≠ ¥", {2024, 2, 29}, 1, std::string("\x00\xFF\x10", 3),
-         false, {"1", "5000000000", "3.5", "12345.678", "Grüße aus Köln – ½ € ≠ ¥", "2024-02-29", "1", "00FF10"}},
-        {2, -9223372036854775807LL - 1, -2.5E-300, "-999999999.999", "日本語, 😀", {1969, 7, 20}, 0, "", false,
+        {1,
+         5000000000LL,
+         3.5,
+         "12345.678",
+         "Grüße aus Köln – ½ € ≠ ¥",
+         {2024, 2, 29},
+         1,
+         std::string("\x00\xFF\x10", 3),
+         false,
+         {"1", "5000000000", "3.5", "12345.678", "Grüße aus Köln – ½ € ≠ ¥", "2024-02-29", "1", "00FF10"}},
+        {2,
+         -9223372036854775807LL - 1,
+         -2.5E-300,
+         "-999999999.999",
+         "日本語, 😀",
+         {1969, 7, 20},
+         0,
+         "",
+         false,
          {"2", "-9223372036854775808", "-2.5e-300", "-999999999.999", "日本語, 😀", "1969-07-20", "0", ""}},
-        {3, 0, 0, "0", "", {2000, 1, 1}, 0, "", true,
+        {3,
+         0,
+         0,
+         "0",
+         "",
+         {2000, 1, 1},
+         0,
+         "",
+         true,
          {"3", NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL}},
     };
     SQLHSTMT statement = m_connection.NewStatement();
@@ -96,16 +120,20 @@ TEST_F(OdbcParametersTest, TypedValuesRoundTrip)
         SQLLEN idLength = 0;
         SQLLEN textLength = row.nulls ? SQL_NULL_DATA : SQL_NTS;
         SQLLEN bytesLength = row.nulls ? SQL_NULL_DATA : static_cast<SQLLEN>(row.bytes.size());
-        SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, (SQLPOINTER)&row.id, 0, &idLength);
-        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, (SQLPOINTER)&row.big, 0, &nullOr);
-        SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, (SQLPOINTER)&row.dbl, 0, &nullOr);
-        SQLBindParameter(statement, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 12, 3, (SQLPOINTER)row.decimal, 0,
-                         &textLength);
-        SQLBindParameter(statement, 5, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 64, 0, (SQLPOINTER)row.text, 0,
-                         &textLength);
-        SQLBindParameter(statement, 6, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, (SQLPOINTER)&row.date, 0,
+        SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, (SQLPOINTER)&row.id,
+                         0, &idLength);
+        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, (SQLPOINTER)&row.big,
+                         0, &nullOr);
+        SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, (SQLPOINTER)&row.dbl,
+                         0, &nullOr);
+        SQLBindParameter(statement, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 12, 3,
+                         (SQLPOINTER)row.decimal, 0, &textLength);
+        SQLBindParameter(statement, 5, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 64, 0, (SQLPOINTER)row.text,
+                         0, &textLength);
+        SQLBindParameter(statement, 6, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0,
+                         (SQLPOINTER)&row.date, 0, &nullOr);
+        SQLBindParameter(statement, 7, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, (SQLPOINTER)&row.flag, 0,
                          &nullOr);
-        SQLBindParameter(statement, 7, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, (SQLPOINTER)&row.flag, 0, &nullOr);
         SQLBindParameter(statement, 8, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, 16, 0,
                          (SQLPOINTER)row.bytes.data(), static_cast<SQLLEN>(row.bytes.size()), &bytesLength);
         ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << ::testing::PrintToString(Diagnostics(statement));
@@ -187,7 +215,8 @@ TEST_F(OdbcParametersTest, ArrayOfThreeSetsWithOneFailing)
     SQLGetDiagField(SQL_HANDLE_STMT, statement, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr);
     EXPECT_EQ(2, row) << diagnostics.front();
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
-    EXPECT_EQ((Rows{{"1", "abc"}, {"3", "xyz"}}), m_connection.Query("SELECT * FROM " + table + " ORDER BY ID"));
+    EXPECT_EQ((Rows{{"1", "abc"}, {"3", "xyz"}}),
+              m_connection.Query("SELECT * FROM " + table + " ORDER BY ID"));
 }
 
 // Values sent at execution in pieces reach the server equal to the same values sent whole.
@@ -209,14 +238,15 @@ TEST_F(OdbcParametersTest, ValuesInPiecesEqualWholeValues)
         if (1 == id)
         {
             // Whole values.
-            SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 100, 0, (SQLPOINTER)text.c_str(), 0,
-                             &textLength);
+            SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 100, 0,
+                             (SQLPOINTER)text.c_str(), 0, &textLength);
             SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, 100, 0,
                              (SQLPOINTER)bytes.data(), 0, &bytesLength);
             ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << ::testing::PrintToString(Diagnostics(statement));
             continue;
         }
-        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 100, 0, (SQLPOINTER)2, 0, &atExecution);
+        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 100, 0, (SQLPOINTER)2, 0,
+                         &atExecution);
         SQLBindParameter(statement, 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, 100, 0, (SQLPOINTER)3, 0,
                          &atExecution);
         ASSERT_EQ(SQL_NEED_DATA, SQLExecute(statement)) << ::testing::PrintToString(Diagnostics(statement));
@@ -229,7 +259,8 @@ TEST_F(OdbcParametersTest, ValuesInPiecesEqualWholeValues)
             for (size_t at = 0; at < value.size(); at += 4)
             {
                 const size_t length = std::min<size_t>(4, value.size() - at);
-                ASSERT_EQ(SQL_SUCCESS, SQLPutData(statement, (SQLPOINTER)(value.data() + at), static_cast<SQLLEN>(length)))
+                ASSERT_EQ(SQL_SUCCESS,
+                          SQLPutData(statement, (SQLPOINTER)(value.data() + at), static_cast<SQLLEN>(length)))
                     << ::testing::PrintToString(Diagnostics(statement));
             }
         }
@@ -270,8 +301,10 @@ TEST_F(OdbcParametersTest, DecimalsOfTwentyDigits)
         SCOPED_TRACE(c.value);
         expected.push_back({std::to_string(c.id), kRead[c.id - 1]});
         SQLLEN length = SQL_NTS;
-        SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, (SQLPOINTER)&c.id, 0, nullptr);
-        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, c.sqlType, 20, 3, (SQLPOINTER)c.value, 0, &length);
+        SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, (SQLPOINTER)&c.id, 0,
+                         nullptr);
+        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, c.sqlType, 20, 3, (SQLPOINTER)c.value, 0,
+                         &length);
         ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << ::testing::PrintToString(Diagnostics(statement));
     }
     SQLFreeHandle(SQL_HANDLE_STMT, statement);

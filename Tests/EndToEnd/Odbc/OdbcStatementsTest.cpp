@@ -21,9 +21,9 @@
 
 using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::NULL_CELL;
+using Varav::EndToEnd::OdbcTestConnection;
 using Varav::EndToEnd::ProtobufWire;
 using Varav::EndToEnd::TemporaryDirectory;
-using Varav::EndToEnd::OdbcTestConnection;
 using Varav::EndToEnd::TestPeers;
 
 namespace
@@ -101,7 +101,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SQL_SUCCEEDED(m_connection.Connect(OdbcTestConnection::ConnectionString(Peer()))))
-            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, m_connection.Handle()));
+            << ::testing::PrintToString(
+                   OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, m_connection.Handle()));
     }
 
     OdbcTestConnection m_connection;
@@ -149,7 +150,8 @@ TEST_F(OdbcStatementsTest, InformationAndAttributesOfTheConnection)
         EXPECT_EQ(c.expected, value);
     }
     SQLULEN autocommit = 0;
-    ASSERT_EQ(SQL_SUCCESS, SQLGetConnectAttr(m_connection.Handle(), SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLGetConnectAttr(m_connection.Handle(), SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr));
     EXPECT_EQ(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON), autocommit);
 }
 
@@ -181,7 +183,8 @@ TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
          {{"1", "7", "300", "70000", "5000000000", "12345.678", "3.5", "0.25"},
           {"2", "127", "32767", "2147483647", "9223372036854775807", "999999999.999", "1.79769313486232e+308",
            "3.4e+038"},
-          {"3", "-128", "-32768", "-2147483648", "-9223372036854775808", "-999999999.999", "-2.5e-300", "-1.5"},
+          {"3", "-128", "-32768", "-2147483648", "-9223372036854775808", "-999999999.999", "-2.5e-300",
+           "-1.5"},
           {"4", NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL}}},
         {"SELECT * FROM TEXTS ORDER BY ID",
          {{"ID", SQL_INTEGER}, {"CHAR_V", SQL_CHAR}, {"VARCHAR_V", SQL_VARCHAR}},
@@ -191,7 +194,10 @@ TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
           {"4", NULL_CELL, NULL_CELL},
           {"5", "        ", ""}}},
         {"SELECT * FROM TEMPORALS ORDER BY ID",
-         {{"ID", SQL_INTEGER}, {"DATE_V", SQL_TYPE_DATE}, {"TIME_V", SQL_TYPE_TIME}, {"TIMESTAMP_V", SQL_TYPE_TIMESTAMP}},
+         {{"ID", SQL_INTEGER},
+          {"DATE_V", SQL_TYPE_DATE},
+          {"TIME_V", SQL_TYPE_TIME},
+          {"TIMESTAMP_V", SQL_TYPE_TIMESTAMP}},
          {{"1", "2024-02-29", "13:45:30", "2024-02-29 13:45:30.123"},
           {"2", "9999-12-31", "23:59:59", "9999-12-31 23:59:59.999"},
           {"3", "1969-07-20", "00:00:00", "1969-07-20 20:17:40"},
@@ -219,8 +225,9 @@ TEST_F(OdbcStatementsTest, EveryColumnTypeValueByValue)
             SQLULEN size = 0;
             SQLSMALLINT digits = 0;
             SQLSMALLINT nullable = 0;
-            ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name, sizeof(name),
-                                                  &nameLength, &type, &size, &digits, &nullable));
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name, sizeof(name),
+                                     &nameLength, &type, &size, &digits, &nullable));
             EXPECT_STREQ(c.columns[i].name, reinterpret_cast<char*>(name));
             EXPECT_EQ(c.columns[i].type, type);
             if (SQL_TYPE_TIMESTAMP == type)
@@ -265,7 +272,8 @@ TEST_F(OdbcStatementsTest, DescribedTypesAndSizes)
         ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS));
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
-        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, nullptr, nullptr));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, nullptr, nullptr));
         EXPECT_EQ(c.type, type);
         EXPECT_EQ(c.size, size);
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
@@ -276,7 +284,8 @@ TEST_F(OdbcStatementsTest, DescribedTypesAndSizes)
 TEST_F(OdbcStatementsTest, DoublesArriveExactly)
 {
     SQLHSTMT statement = m_connection.NewStatement();
-    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)"SELECT DOUBLE_V FROM NUMBERS ORDER BY ID", SQL_NTS));
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLExecDirect(statement, (SQLCHAR*)"SELECT DOUBLE_V FROM NUMBERS ORDER BY ID", SQL_NTS));
     for (const double expected : {3.5, 1.7976931348623157E308, -2.5E-300})
     {
         ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
@@ -292,9 +301,11 @@ TEST_F(OdbcStatementsTest, DoublesArriveExactly)
 TEST_F(OdbcStatementsTest, UnsignedColumns)
 {
     SQLHSTMT statement = m_connection.NewStatement();
-    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement,
-                                         (SQLCHAR*)"SELECT UINT_V, ULONG_V, UTINY_V, USMALL_V, ID FROM UNSIGNEDS ORDER BY ID",
-                                         SQL_NTS));
+    ASSERT_EQ(
+        SQL_SUCCESS,
+        SQLExecDirect(statement,
+                      (SQLCHAR*)"SELECT UINT_V, ULONG_V, UTINY_V, USMALL_V, ID FROM UNSIGNEDS ORDER BY ID",
+                      SQL_NTS));
     SQLHDESC ird = SQL_NULL_HDESC;
     ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
     for (SQLSMALLINT column = 1; column <= 5; ++column)
@@ -347,7 +358,8 @@ TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
     const std::u16string kWide[] = {u"Grüße aus Köln – ½ € ≠ ¥", u"日本語のテキスト, Ελληνικά, русский, 😀"};
     SQLHSTMT statement = m_connection.NewStatement();
     ASSERT_EQ(SQL_SUCCESS,
-              SQLExecDirect(statement, (SQLCHAR*)"SELECT VARCHAR_V FROM TEXTS WHERE ID IN (2, 3) ORDER BY ID", SQL_NTS));
+              SQLExecDirect(statement, (SQLCHAR*)"SELECT VARCHAR_V FROM TEXTS WHERE ID IN (2, 3) ORDER BY ID",
+                            SQL_NTS));
     for (const std::u16string& expected : kWide)
     {
         ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
@@ -362,7 +374,8 @@ TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
                 break;
             }
             ASSERT_TRUE(SQL_SUCCEEDED(code));
-            const size_t units = (SQL_SUCCESS_WITH_INFO == code) ? 4 : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
+            const size_t units =
+                (SQL_SUCCESS_WITH_INFO == code) ? 4 : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
             read.append(reinterpret_cast<const char16_t*>(piece), units);
             if (SQL_SUCCESS == code)
             {
@@ -395,7 +408,8 @@ TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
         ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
         for (int i = 0; i < kRows; ++i)
         {
-            ASSERT_EQ((std::vector<std::string>{std::to_string(i + 1), "row " + std::to_string(i + 1)}), rows[i]);
+            ASSERT_EQ((std::vector<std::string>{std::to_string(i + 1), "row " + std::to_string(i + 1)}),
+                      rows[i]);
         }
         size_t fetches = 0;
         for (const std::string& line : LinesOfConnectionThatSent(sql, occurrence++))
@@ -477,9 +491,12 @@ TEST_F(OdbcStatementsTest, RowCountsBeyondThirtyTwoBits)
     const Case kCases[] = {
         {7, 7, SQL_SUCCESS},
         {2147483647u, 2147483647, SQL_SUCCESS},
-        {2147483648u, fits ? static_cast<SQLLEN>(2147483648u) : largest, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
-        {4294967295u, fits ? static_cast<SQLLEN>(4294967295u) : largest, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
-        {5000000000u, fits ? static_cast<SQLLEN>(5000000000u) : largest, fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
+        {2147483648u, fits ? static_cast<SQLLEN>(2147483648u) : largest,
+         fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
+        {4294967295u, fits ? static_cast<SQLLEN>(4294967295u) : largest,
+         fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
+        {5000000000u, fits ? static_cast<SQLLEN>(5000000000u) : largest,
+         fits ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO},
     };
     for (const Case& c : kCases)
     {
@@ -491,7 +508,8 @@ TEST_F(OdbcStatementsTest, RowCountsBeyondThirtyTwoBits)
         SQLLEN count = 0;
         EXPECT_EQ(c.code, SQLRowCount(statement, &count));
         EXPECT_EQ(c.reported, count);
-        EXPECT_EQ((SQL_SUCCESS == c.code) ? "" : "01000", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
+        EXPECT_EQ((SQL_SUCCESS == c.code) ? "" : "01000",
+                  OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement));
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
     }
 }
@@ -510,17 +528,20 @@ TEST_F(OdbcStatementsTest, NativeTextsAndWhatTheServerReceives)
         bool succeeds;
     };
     const Case kCases[] = {
-        {"SELECT ID FROM \"VIDOVEV#\"." + table, "SELECT ID FROM \"VIDOVEV#\"." + table, "SELECT ID FROM " + table,
+        {"SELECT ID FROM \"VIDOVEV#\"." + table, "SELECT ID FROM \"VIDOVEV#\"." + table,
+         "SELECT ID FROM " + table, true},
+        {"SELECT ID FROM VIDOVEV#." + table, "SELECT ID FROM VIDOVEV#." + table, "SELECT ID FROM " + table,
          true},
-        {"SELECT ID FROM VIDOVEV#." + table, "SELECT ID FROM VIDOVEV#." + table, "SELECT ID FROM " + table, true},
-        {"SELECT ID FROM vidovev#." + table, "SELECT ID FROM vidovev#." + table, "SELECT ID FROM " + table, true},
-        {"SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'", "SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'",
+        {"SELECT ID FROM vidovev#." + table, "SELECT ID FROM vidovev#." + table, "SELECT ID FROM " + table,
+         true},
+        {"SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'",
+         "SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'",
          "SELECT ID FROM " + table + " WHERE NAME = 'VIDOVEV#.x'", true},
         {"INSERT INTO " + table + " VALUES (1, 'one')", "UPSERT INTO " + table + " VALUES (1, 'one')",
          "UPSERT INTO " + table + " VALUES (1, 'one')", true},
         {"  INSERT INTO \"VIDOVEV#\"." + table + " VALUES (2, 'two');  ",
-         "UPSERT INTO \"VIDOVEV#\"." + table + " VALUES (2, 'two')", "UPSERT INTO " + table + " VALUES (2, 'two')",
-         true},
+         "UPSERT INTO \"VIDOVEV#\"." + table + " VALUES (2, 'two')",
+         "UPSERT INTO " + table + " VALUES (2, 'two')", true},
         {"INSERTX INTO " + table + " VALUES (3, 'x')", "INSERTX INTO " + table + " VALUES (3, 'x')",
          "INSERTX INTO " + table + " VALUES (3, 'x')", false},
         {"UPDATE " + table + " SET NAME = 'u'", "UPDATE " + table + " SET NAME = 'u'",
@@ -540,11 +561,13 @@ TEST_F(OdbcStatementsTest, NativeTextsAndWhatTheServerReceives)
             << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement));
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
         const std::vector<std::string> log = TestPeers::RequestLog("DIALECT_PROTOBUF");
-        const bool received = std::any_of(log.begin(), log.end(), [&](const std::string& line)
-                                          { return Field(line, "sql") == c.received; });
+        const bool received =
+            std::any_of(log.begin(), log.end(),
+                        [&](const std::string& line) { return Field(line, "sql") == c.received; });
         EXPECT_TRUE(received) << c.received;
     }
-    EXPECT_EQ((Rows{{"1", "one"}, {"2", "two"}}), m_connection.Query("SELECT * FROM " + table + " ORDER BY ID"));
+    EXPECT_EQ((Rows{{"1", "one"}, {"2", "two"}}),
+              m_connection.Query("SELECT * FROM " + table + " ORDER BY ID"));
     m_connection.Run("DROP TABLE " + table);
 }
 

@@ -35,7 +35,8 @@ void Check(SQLRETURN code, SQLSMALLINT handleType, SQLHANDLE handle, const std::
 
 } // namespace
 
-OdbcTestConnection::OdbcTestConnection() : m_environment(SQL_NULL_HENV), m_connection(SQL_NULL_HDBC), m_connected(false)
+OdbcTestConnection::OdbcTestConnection()
+    : m_environment(SQL_NULL_HENV), m_connection(SQL_NULL_HDBC), m_connected(false)
 {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment)) ||
         !SQL_SUCCEEDED(SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
@@ -75,9 +76,8 @@ SQLRETURN OdbcTestConnection::Connect(const std::string& connectionString, long 
     }
     SQLCHAR out[2048];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN code =
-        SQLDriverConnect(m_connection, nullptr, (SQLCHAR*)connectionString.c_str(), SQL_NTS, out, sizeof(out),
-                         &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN code = SQLDriverConnect(m_connection, nullptr, (SQLCHAR*)connectionString.c_str(),
+                                            SQL_NTS, out, sizeof(out), &outLength, SQL_DRIVER_NOPROMPT);
     m_connected = SQL_SUCCEEDED(code);
     return code;
 }
@@ -146,7 +146,8 @@ std::vector<std::string> OdbcTestConnection::Diagnostics(SQLSMALLINT handleType,
         SQLCHAR message[2048] = {0};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof(message), &length)))
+        if (!SQL_SUCCEEDED(
+                SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof(message), &length)))
         {
             return lines;
         }
@@ -181,7 +182,8 @@ std::vector<std::vector<std::string>> OdbcTestConnection::FetchAll(SQLHSTMT stat
             for (;;)
             {
                 SQLLEN indicator = 0;
-                const SQLRETURN piece = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof(buffer), &indicator);
+                const SQLRETURN piece =
+                    SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof(buffer), &indicator);
                 if (SQL_NO_DATA == piece)
                 {
                     break;
@@ -192,9 +194,11 @@ std::vector<std::vector<std::string>> OdbcTestConnection::FetchAll(SQLHSTMT stat
                     cell = NULL_CELL;
                     break;
                 }
-                const bool truncated = (SQL_SUCCESS_WITH_INFO == piece) &&
-                                       ((SQL_NO_TOTAL == indicator) || (indicator >= static_cast<SQLLEN>(sizeof(buffer))));
-                cell += truncated ? std::string(buffer, sizeof(buffer) - 1) : std::string(buffer, static_cast<size_t>(indicator));
+                const bool truncated =
+                    (SQL_SUCCESS_WITH_INFO == piece) &&
+                    ((SQL_NO_TOTAL == indicator) || (indicator >= static_cast<SQLLEN>(sizeof(buffer))));
+                cell += truncated ? std::string(buffer, sizeof(buffer) - 1)
+                                  : std::string(buffer, static_cast<size_t>(indicator));
                 if (!truncated)
                 {
                     break;

@@ -5,8 +5,8 @@
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
-#include "common.pb.h"
-#include "requests.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

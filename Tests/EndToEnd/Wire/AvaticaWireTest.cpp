@@ -2,9 +2,9 @@
 // its answer parsed into the driver's message classes.
 #include "Common/AvaticaTestServer.h"
 
-#include "common.pb.h"
-#include "requests.pb.h"
-#include "responses.pb.h"
+#include "VidovevAvaticaCommon.pb.h"
+#include "VidovevAvaticaRequests.pb.h"
+#include "VidovevAvaticaResponses.pb.h"
 
 #include <gtest/gtest.h>
 

@@ -269,6 +269,11 @@ const CharCase CHAR_CASES[] = {
     {"query -32768", PAIR(ZOV_SQL_SSMALLINT, ZOV_C_CHAR), S(-32768), 0, false, "", 6, ""},
     {"65535 into 6", PAIR(ZOV_SQL_USMALLINT, ZOV_C_CHAR), U(65535), 6, true, "", 5, "65535"},
     {"-1 into 3", PAIR(ZOV_SQL_SINTEGER, ZOV_C_CHAR), S(-1), 3, true, "", 2, "-1"},
+    // Rooms that take any value.
+    {"max into 31", PAIR(ZOV_SQL_SBIGINT, ZOV_C_CHAR), S(INT64_MAX), 31, true, "", 19, "9223372036854775807"},
+    {"-1 into 22", PAIR(ZOV_SQL_SINTEGER, ZOV_C_CHAR), S(-1), 22, true, "", 2, "-1"},
+    {"0 into 21", PAIR(ZOV_SQL_SSMALLINT, ZOV_C_CHAR), S(0), 21, true, "", 1, "0"},
+    {"-128 into 30", PAIR(ZOV_SQL_STINYINT, ZOV_C_CHAR), S(-128), 30, true, "", 4, "-128"},
 };
 
 } // namespace
@@ -329,12 +334,12 @@ class SqlIntegerToCFunctorWideTest : public ::testing::TestWithParam<EncodingTyp
     ScopedPlatform m_platform;
 };
 
-// Wide text in both driver-manager encodings: the length is the whole text's bytes, and a
+// Wide text in both driver-manager encodings, and in UTF-8: the length is the whole text's bytes, and a
 // buffer too small is left untouched.
 TEST_P(SqlIntegerToCFunctorWideTest, WideTextIsNeverCut)
 {
     const EncodingType encoding = GetParam();
-    const int32_t unit = (ENC_UTF16_LE == encoding) ? 2 : 4;
+    const int32_t unit = (ENC_UTF8 == encoding) ? 1 : ((ENC_UTF16_LE == encoding) ? 2 : 4);
     for (const WideCase& c : WIDE_CASES)
     {
         SCOPED_TRACE(c.name);
@@ -375,4 +380,4 @@ TEST_P(SqlIntegerToCFunctorWideTest, WideTextIsNeverCut)
 }
 
 INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, SqlIntegerToCFunctorWideTest,
-                         ::testing::Values(ENC_UTF16_LE, ENC_UTF32_LE));
+                         ::testing::Values(ENC_UTF16_LE, ENC_UTF32_LE, ENC_UTF8));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -266,4 +268,392 @@ TEST(StatementStatesTest, CatalogFunctionArguments)
 }
 
 } // namespace
+
+// Every statement function in every state S1 to S10, the states reached through real call
+// sequences (directly executed and prepared where the two differ), and on a statement whose
+// asynchronous call is pending: the return code, the SQLSTATE and the state that follows. The
+// state after a call is read by calls that change nothing where they refuse (see StateAfter).
+namespace StateWalk
+{
+
+enum State
+{
+    SAME = 0,
+    S1,
+    S2,
+    S3,
+    S4,
+    S5,
+    S6,
+    S7,
+    S8,
+    S9,
+    S10,
+    PENDING, // an asynchronous call waits: no state is read
+    UNKNOWN
+};
+
+const char* Name(State in_state)
+{
+    static const char* const kNames[] = {"same", "S1", "S2", "S3",  "S4",      "S5", "S6",
+                                         "S7",   "S8", "S9", "S10", "pending", "?"};
+    return kNames[in_state];
+}
+
+SQLRETURN WalkRun(SQLHSTMT in_stmt, const char* in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+SQLRETURN WalkPrepare(SQLHSTMT in_stmt, const char* in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+// One call of a reaching sequence and the answer it must give.
+struct Step
+{
+    const char* what;
+    std::function<SQLRETURN(SQLHSTMT)> call;
+    SQLRETURN rc;
+};
+
+// Runs the steps in order and names the first that answered otherwise ("" when all did).
+std::string WalkSteps(SQLHSTMT in_stmt, const std::vector<Step>& in_steps)
+{
+    for (const Step& step : in_steps)
+    {
+        if (step.call(in_stmt) != step.rc)
+        {
+            return step.what;
+        }
+    }
+    return std::string();
+}
+
+// The value sent at execution: an INTEGER parameter whose data comes with SQLPutData.
+SQLINTEGER g_dataAtExecMarker = 0;
+SQLLEN g_dataAtExecLength = SQL_DATA_AT_EXEC;
+SQLINTEGER g_dataAtExecValue = 7;
+
+const Step kBindDataAtExec = {"SQLBindParameter",
+                              [](SQLHSTMT h)
+                              {
+                                  return Odbc().SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_SLONG,
+                                                                 SQL_INTEGER, 0, 0, &g_dataAtExecMarker, 0,
+                                                                 &g_dataAtExecLength);
+                              },
+                              SQL_SUCCESS};
+const Step kPrepareRows = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "ROWS 3"); }, SQL_SUCCESS};
+const Step kPrepareCount = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "COUNT 2"); }, SQL_SUCCESS};
+const Step kPrepareEcho = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "ECHO 1"); }, SQL_SUCCESS};
+const Step kExecute = {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); }, SQL_SUCCESS};
+const Step kExecuteNeedData = {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); }, SQL_NEED_DATA};
+const Step kFetch = {"SQLFetch", [](SQLHSTMT h) { return Odbc().SQLFetch(h); }, SQL_SUCCESS};
+const Step kParamData = {"SQLParamData",
+                         [](SQLHSTMT h)
+                         {
+                             SQLPOINTER token = nullptr;
+                             return Odbc().SQLParamData(h, &token);
+                         },
+                         SQL_NEED_DATA};
+
+// A start: the state and the calls that reach it on a new statement.
+struct Start
+{
+    const char* name;
+    State state;
+    std::vector<Step> steps;
+};
+
+const std::vector<Start>& Starts()
+{
+    static const std::vector<Start> kStarts = {
+        {"S1", S1, {}},
+        {"S2", S2, {kPrepareCount}},
+        {"S3", S3, {kPrepareRows}},
+        {"S4 direct", S4, {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "COUNT 2"); }, SQL_SUCCESS}}},
+        {"S4 prepared", S4, {kPrepareCount, kExecute}},
+        {"S5 direct", S5, {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS}}},
+        {"S5 prepared", S5, {kPrepareRows, kExecute}},
+        {"S6 direct",
+         S6,
+         {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS}, kFetch}},
+        {"S6 prepared", S6, {kPrepareRows, kExecute, kFetch}},
+        {"S7 direct",
+         S7,
+         {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS},
+          {"SQLExtendedFetch",
+           [](SQLHSTMT h)
+           {
+               SQLULEN rows = 0;
+               SQLUSMALLINT status = 0;
+               return Odbc().SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &rows, &status);
+           },
+           SQL_SUCCESS}}},
+        {"S8 prepared", S8, {kBindDataAtExec, kPrepareEcho, kExecuteNeedData}},
+        {"S8 direct",
+         S8,
+         {kBindDataAtExec,
+          {"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ECHO 1"); }, SQL_NEED_DATA}}},
+        {"S9 prepared", S9, {kBindDataAtExec, kPrepareEcho, kExecuteNeedData, kParamData}},
+        {"S10 prepared",
+         S10,
+         {kBindDataAtExec,
+          kPrepareEcho,
+          kExecuteNeedData,
+          kParamData,
+          {"SQLPutData", [](SQLHSTMT h) { return Odbc().SQLPutData(h, &g_dataAtExecValue, 0); },
+           SQL_SUCCESS}}},
+        {"asynchronous call pending",
+         PENDING,
+         {{"SQL_ATTR_ASYNC_ENABLE",
+           [](SQLHSTMT h)
+           {
+               return Odbc().SQLSetStmtAttr(h, SQL_ATTR_ASYNC_ENABLE,
+                                            reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0);
+           },
+           SQL_SUCCESS},
+          {"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "SLEEP 1000"); }, SQL_STILL_EXECUTING}}},
+    };
+    return kStarts;
+}
+
+// The state a statement stands in, read by calls that refuse without changing it; only the
+// last call may change it (the statement is freed afterwards).
+State StateAfter(SQLHSTMT in_stmt)
+{
+    SQLLEN count = 0;
+    SQLULEN number = 0;
+    SQLCHAR name[32];
+    SQLSMALLINT small = 0;
+    if (SQL_ERROR == Odbc().SQLGetStmtAttr(in_stmt, SQL_ATTR_MAX_ROWS, &number, 0, nullptr))
+    {
+        // The need-data states refuse every attribute. S9 refuses SQLParamData; S8 asks for
+        // the one value; S10 runs the statement.
+        SQLPOINTER token = nullptr;
+        const SQLRETURN asked = Odbc().SQLParamData(in_stmt, &token);
+        return (SQL_NEED_DATA == asked) ? S8 : (SQL_ERROR == asked) ? S9 : S10;
+    }
+    const bool hasCount = SQL_SUCCEEDED(Odbc().SQLRowCount(in_stmt, &count));
+    const SQLRETURN described =
+        Odbc().SQLDescribeCol(in_stmt, 1, name, sizeof(name), &small, &small, &number, &small, &small);
+    const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, in_stmt);
+    const std::string state = states.empty() ? std::string() : states.front();
+    if (!hasCount)
+    {
+        // S3 describes the columns of its prepared result set, or refuses otherwise than S1 and
+        // S2 where the store cannot describe them before the run (ECHO).
+        if (SQL_SUCCEEDED(described))
+        {
+            return S3;
+        }
+        return ("07005" == state) ? S2 : ("HY010" == state) ? S1 : S3;
+    }
+    if ("24000" == state)
+    {
+        return S4;
+    }
+    if (!SQL_SUCCEEDED(described))
+    {
+        return UNKNOWN;
+    }
+    if (!SQL_SUCCEEDED(Odbc().SQLGetStmtAttr(in_stmt, SQL_ATTR_ROW_NUMBER, &number, 0, nullptr)))
+    {
+        return S5;
+    }
+    // S7 refuses SQLFetch; S6 fetches.
+    return (SQL_ERROR == Odbc().SQLFetch(in_stmt)) ? S7 : S6;
+}
+
+// A cell: "ok" (SQL_SUCCESS), "100" (SQL_NO_DATA), "99" (SQL_NEED_DATA), "2"
+// (SQL_STILL_EXECUTING), or an SQLSTATE alone (SQL_ERROR with that record); then ">Sn" when the
+// state moves.
+struct Expected
+{
+    SQLRETURN rc;
+    std::string state;
+    State next;
+};
+
+Expected Parse(const std::string& in_cell)
+{
+    Expected expected = {SQL_SUCCESS, std::string(), SAME};
+    std::string head = in_cell;
+    const size_t arrow = in_cell.find('>');
+    if (std::string::npos != arrow)
+    {
+        head = in_cell.substr(0, arrow);
+        expected.next = static_cast<State>(std::stoi(in_cell.substr(arrow + 2)));
+    }
+    if ("ok" == head)
+    {
+        return expected;
+    }
+    const struct
+    {
+        const char* text;
+        SQLRETURN rc;
+    } kCodes[] = {{"100", SQL_NO_DATA}, {"99", SQL_NEED_DATA}, {"2", SQL_STILL_EXECUTING}};
+    for (const auto& code : kCodes)
+    {
+        if (head == code.text)
+        {
+            expected.rc = code.rc;
+            return expected;
+        }
+    }
+    expected.rc = SQL_ERROR;
+    expected.state = head;
+    return expected;
+}
+
+struct Operation
+{
+    const char* name;
+    std::function<SQLRETURN(SQLHSTMT)> call;
+    // One cell for each start of Starts(), in order.
+    std::vector<std::string> cells;
+    // Run on a connection in manual-commit mode, where each statement's run begins a transaction.
+    bool isManualCommit = false;
+};
+
+} // namespace StateWalk
+
+TEST(StatementStatesTest, EveryFunctionInEveryState)
+{
+    using namespace StateWalk;
+    Handles handles;
+    handles.ConnectAndAllocate();
+    // The store closes cursors at a commit (its default cursor behaviour).
+    Handles manual;
+    manual.ConnectAndAllocate();
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(manual.dbc, SQL_ATTR_AUTOCOMMIT,
+                                                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
+    SQLINTEGER number = 0;
+    SQLLEN length = 0;
+    SQLULEN unsignedNumber = 0;
+    SQLSMALLINT small = 0;
+    SQLCHAR name[32];
+    SQLUSMALLINT status = 0;
+    // clang-format off
+    // Columns: S1, S2, S3, S4 direct, S4 prepared, S5 direct, S5 prepared, S6 direct, S6 prepared,
+    //          S7 direct, S8 prepared, S8 direct, S9, S10, pending.
+    const std::vector<Operation> kOperations = {
+        {"SQLPrepare(ROWS 1)", [](SQLHSTMT h) { return WalkPrepare(h, "ROWS 1"); },
+         {"ok>S3", "ok>S3", "ok", "ok>S3", "ok>S3", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLPrepare(COUNT 1)", [](SQLHSTMT h) { return WalkPrepare(h, "COUNT 1"); },
+         {"ok>S2", "ok", "ok>S2", "ok>S2", "ok>S2", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLExecDirect(ROWS 1)", [](SQLHSTMT h) { return WalkRun(h, "ROWS 1"); },
+         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "2"}},
+        {"SQLExecDirect(COUNT 1)", [](SQLHSTMT h) { return WalkRun(h, "COUNT 1"); },
+         {"ok>S4", "ok>S4", "ok>S4", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "2"}},
+        {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); },
+         {"HY010", "ok>S4", "ok>S5", "HY010", "ok", "HY010", "24000", "HY010", "24000", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLTables", [](SQLHSTMT h) { return Odbc().SQLTables(h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+         {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLParamData", [](SQLHSTMT h) { SQLPOINTER token = nullptr; return Odbc().SQLParamData(h, &token); },
+         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "99>S9", "99>S9", "HY010", "ok>S5", "HY010"}},
+        {"SQLPutData", [](SQLHSTMT h) { return Odbc().SQLPutData(h, &g_dataAtExecValue, 0); },
+         {"HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "ok>S10", "HY019>S3", "HY010"}},
+        {"SQLNumParams", [&](SQLHSTMT h) { return Odbc().SQLNumParams(h, &small); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        // Carried out in S2 and S3, where the statement has no parameter 1.
+        {"SQLDescribeParam(1)", [&](SQLHSTMT h) { return Odbc().SQLDescribeParam(h, 1, &small, &unsignedNumber, &small, &small); },
+         {"HY010", "07009", "07009", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLBindParameter", [&](SQLHSTMT h) { return Odbc().SQLBindParameter(h, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &number, 0, &length); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLNumResultCols", [&](SQLHSTMT h) { return Odbc().SQLNumResultCols(h, &small); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLDescribeCol(1)", [&](SQLHSTMT h) { return Odbc().SQLDescribeCol(h, 1, name, sizeof(name), &small, &small, &unsignedNumber, &small, &small); },
+         {"HY010", "07005", "ok", "24000", "24000", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLColAttribute(1, SQL_DESC_TYPE)", [&](SQLHSTMT h) { return Odbc().SQLColAttribute(h, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, &length); },
+         {"HY010", "07005", "ok", "07005", "07005", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLColAttribute(0, SQL_DESC_COUNT)", [&](SQLHSTMT h) { return Odbc().SQLColAttribute(h, 0, SQL_DESC_COUNT, nullptr, 0, nullptr, &length); },
+         {"HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLBindCol", [&](SQLHSTMT h) { return Odbc().SQLBindCol(h, 1, SQL_C_SLONG, &number, 0, &length); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFetch", [](SQLHSTMT h) { return Odbc().SQLFetch(h); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFetchScroll(NEXT)", [](SQLHSTMT h) { return Odbc().SQLFetchScroll(h, SQL_FETCH_NEXT, 0); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S6", "ok>S6", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLExtendedFetch(NEXT)", [&](SQLHSTMT h) { return Odbc().SQLExtendedFetch(h, SQL_FETCH_NEXT, 0, &unsignedNumber, &status); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "ok>S7", "ok>S7", "HY010", "HY010", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetData(1)", [&](SQLHSTMT h) { return Odbc().SQLGetData(h, 1, SQL_C_SLONG, &number, 0, &length); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLSetPos", [](SQLHSTMT h) { return Odbc().SQLSetPos(h, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); },
+         {"HY010", "HY010", "HY010", "24000", "24000", "24000", "24000", "HY109", "HY109", "HY109", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLRowCount", [&](SQLHSTMT h) { return Odbc().SQLRowCount(h, &length); },
+         {"HY010", "HY010", "HY010", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLMoreResults", [](SQLHSTMT h) { return Odbc().SQLMoreResults(h); },
+         {"100", "100", "100", "100>S1", "100>S2", "100>S1", "100>S3", "100>S1", "100>S3", "100>S1", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLCloseCursor", [](SQLHSTMT h) { return Odbc().SQLCloseCursor(h); },
+         {"24000", "24000", "24000", "24000", "24000", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFreeStmt(SQL_CLOSE)", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_CLOSE); },
+         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFreeStmt(SQL_UNBIND)", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, SQL_UNBIND); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLFreeStmt(99)", [](SQLHSTMT h) { return Odbc().SQLFreeStmt(h, 99); },
+         {"HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY092", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLCancel", [](SQLHSTMT h) { return Odbc().SQLCancel(h); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok>S3", "ok>S1", "ok>S3", "ok>S3", "ok"}},
+        {"SQLSetCursorName", [](SQLHSTMT h) { SQLCHAR n[] = "walker"; return Odbc().SQLSetCursorName(h, n, SQL_NTS); },
+         {"ok", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetCursorName", [&](SQLHSTMT h) { return Odbc().SQLGetCursorName(h, name, sizeof(name), &small); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010"}},
+        {"SQLSetStmtAttr(CURSOR_TYPE)", [](SQLHSTMT h) { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0); },
+         {"ok", "HY011", "HY011", "24000", "24000", "24000", "24000", "24000", "24000", "24000", "HY011", "HY011", "HY011", "HY011", "HY010"}},
+        {"SQLSetStmtAttr(MAX_ROWS)", [](SQLHSTMT h) { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(7), 0); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetStmtAttr(ROW_NUMBER)", [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_ROW_NUMBER, &unsignedNumber, 0, nullptr); },
+         {"24000", "24000", "24000", "24000", "24000", "24000", "24000", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLGetStmtAttr(MAX_ROWS)", [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_MAX_ROWS, &unsignedNumber, 0, nullptr); },
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        {"SQLEndTran(SQL_COMMIT)", [&](SQLHSTMT) { return Odbc().SQLEndTran(SQL_HANDLE_DBC, manual.dbc, SQL_COMMIT); },
+         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "ok", "ok", "ok", "ok", "ok"},
+         true},
+    };
+    // clang-format on
+    const std::vector<Start>& starts = Starts();
+    for (const Operation& operation : kOperations)
+    {
+        ASSERT_EQ(starts.size(), operation.cells.size()) << operation.name;
+        for (size_t i = 0; i < starts.size(); ++i)
+        {
+            const Start& start = starts[i];
+            SCOPED_TRACE(std::string(operation.name) + " in " + start.name);
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            ASSERT_EQ(SQL_SUCCESS,
+                      Odbc().SQLAllocHandle(SQL_HANDLE_STMT,
+                                            operation.isManualCommit ? manual.dbc : handles.dbc, &stmt));
+            const std::string failed = WalkSteps(stmt, start.steps);
+            if (!failed.empty())
+            {
+                ADD_FAILURE() << "reaching the state: " << failed;
+                Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+                continue;
+            }
+            const Expected expected = Parse(operation.cells[i]);
+            const SQLRETURN rc = operation.call(stmt);
+            const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
+            EXPECT_EQ(expected.rc, rc);
+            // A pending call's own records may stand before the refusal.
+            const bool hasState =
+                (PENDING == start.state && !expected.state.empty())
+                    ? (states.end() != std::find(states.begin(), states.end(), expected.state))
+                    : (expected.state == (states.empty() ? std::string() : states.front()));
+            EXPECT_TRUE(hasState) << "expected " << expected.state << ", first record "
+                                  << (states.empty() ? std::string("none") : states.front());
+            if (PENDING != start.state)
+            {
+                const State next = (SAME == expected.next) ? start.state : expected.next;
+                EXPECT_STREQ(Name(next), Name(StateAfter(stmt)));
+            }
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        }
+    }
+}
+
 } // namespace VaravDirectLoad

@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #ifdef VARAV_DM_IODBC
 /* iODBC's wide character is wchar_t, 4 bytes on Linux; its headers are not installed. */
@@ -49,6 +50,14 @@ typedef SQLRETURN (*CopyDescFn)(SQLHDESC, SQLHDESC);
 typedef SQLRETURN (*SetCursorNameWFn)(SQLHSTMT, DMWCHAR*, SQLSMALLINT);
 typedef SQLRETURN (*GetCursorNameWFn)(SQLHSTMT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*);
 typedef SQLRETURN (*FetchFn)(SQLHSTMT);
+typedef SQLRETURN (*ExecDirectFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
+typedef SQLRETURN (*ExecDirectWFn)(SQLHSTMT, DMWCHAR*, SQLINTEGER);
+typedef SQLRETURN (*NumResultColsFn)(SQLHSTMT, SQLSMALLINT*);
+typedef SQLRETURN (*DescribeColWFn)(SQLHSTMT, SQLUSMALLINT, DMWCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLSMALLINT*,
+                                    SQLULEN*, SQLSMALLINT*, SQLSMALLINT*);
+typedef SQLRETURN (*BindColFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
+typedef SQLRETURN (*GetDataFn)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
+typedef SQLRETURN (*RowCountFn)(SQLHSTMT, SQLLEN*);
 typedef SQLRETURN (*PrepareFn)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
 
 static struct
@@ -75,8 +84,17 @@ static struct
     GetCursorNameWFn GetCursorNameW;
     FetchFn Fetch;
     FetchFn CloseCursor;
-    PrepareFn Prepare;
+    ExecDirectFn ExecDirect;
+    ExecDirectWFn ExecDirectW;
+    ExecDirectWFn PrepareW;
     FetchFn Execute;
+    FetchFn Cancel;
+    NumResultColsFn NumResultCols;
+    DescribeColWFn DescribeColW;
+    BindColFn BindCol;
+    GetDataFn GetData;
+    RowCountFn RowCount;
+    PrepareFn Prepare;
 } dm;
 
 static int failures = 0;
@@ -129,8 +147,17 @@ static void LoadManager(void)
     dm.GetCursorNameW = (GetCursorNameWFn)Resolve(library, "SQLGetCursorNameW");
     dm.Fetch = (FetchFn)Resolve(library, "SQLFetch");
     dm.CloseCursor = (FetchFn)Resolve(library, "SQLCloseCursor");
-    dm.Prepare = (PrepareFn)Resolve(library, "SQLPrepare");
+    dm.ExecDirect = (ExecDirectFn)Resolve(library, "SQLExecDirect");
+    dm.ExecDirectW = (ExecDirectWFn)Resolve(library, "SQLExecDirectW");
+    dm.PrepareW = (ExecDirectWFn)Resolve(library, "SQLPrepareW");
     dm.Execute = (FetchFn)Resolve(library, "SQLExecute");
+    dm.Cancel = (FetchFn)Resolve(library, "SQLCancel");
+    dm.NumResultCols = (NumResultColsFn)Resolve(library, "SQLNumResultCols");
+    dm.DescribeColW = (DescribeColWFn)Resolve(library, "SQLDescribeColW");
+    dm.BindCol = (BindColFn)Resolve(library, "SQLBindCol");
+    dm.GetData = (GetDataFn)Resolve(library, "SQLGetData");
+    dm.RowCount = (RowCountFn)Resolve(library, "SQLRowCount");
+    dm.Prepare = (PrepareFn)Resolve(library, "SQLPrepare");
 #else
     (void)Resolve;
     dm.AllocHandle = SQLAllocHandle;
@@ -155,8 +182,17 @@ static void LoadManager(void)
     dm.GetCursorNameW = SQLGetCursorNameW;
     dm.Fetch = SQLFetch;
     dm.CloseCursor = SQLCloseCursor;
-    dm.Prepare = SQLPrepare;
+    dm.ExecDirect = SQLExecDirect;
+    dm.ExecDirectW = SQLExecDirectW;
+    dm.PrepareW = SQLPrepareW;
     dm.Execute = SQLExecute;
+    dm.Cancel = SQLCancel;
+    dm.NumResultCols = SQLNumResultCols;
+    dm.DescribeColW = SQLDescribeColW;
+    dm.BindCol = SQLBindCol;
+    dm.GetData = SQLGetData;
+    dm.RowCount = SQLRowCount;
+    dm.Prepare = SQLPrepare;
 #endif
 }
 
@@ -648,6 +684,145 @@ static void CheckCursorNames(SQLHDBC dbc)
     dm.FreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
+/* Reads a text column of the current row in pieces of in_units characters (narrow bytes or
+ * wide units, the terminator included) and compares the whole and every length reported: the
+ * rest of the value, or SQL_NO_TOTAL while more pieces follow. */
+static void CheckPieces(SQLHSTMT stmt, SQLSMALLINT cType, const char* expected, size_t units)
+{
+    const size_t unit = (SQL_C_WCHAR == cType) ? sizeof(DMWCHAR) : 1;
+    const size_t total = strlen(expected);
+    char what[64];
+    char whole[64];
+    size_t done = 0;
+    snprintf(what, sizeof(what), "SQLGetData(%s) in pieces", (SQL_C_WCHAR == cType) ? "SQL_C_WCHAR" : "SQL_C_CHAR");
+    whole[0] = 0;
+    while (done <= total)
+    {
+        DMWCHAR wide[8];
+        char narrow[8];
+        SQLLEN length = 0;
+        SQLRETURN rc = dm.GetData(stmt, 2, cType, (SQL_C_WCHAR == cType) ? (SQLPOINTER)wide : (SQLPOINTER)narrow,
+                                  (SQLLEN)(units * unit), &length);
+        const size_t left = total - done;
+        if (rc == SQL_NO_DATA)
+            break;
+        /* A piece that does not hold the rest may report SQL_NO_TOTAL instead of its length. */
+        if (!SQL_SUCCEEDED(rc) ||
+            (length != (SQLLEN)(left * unit) && !(length == SQL_NO_TOTAL && left > units - 1)) ||
+            (rc == SQL_SUCCESS_WITH_INFO) != (left > units - 1))
+        {
+            char detail[96];
+            snprintf(detail, sizeof(detail), "%s: returned %d, length %ld, after %u of %u characters",
+                     FirstState(SQL_HANDLE_STMT, stmt), (int)rc, (long)length, (unsigned)done, (unsigned)total);
+            Fail(what, detail);
+            return;
+        }
+        if (SQL_C_WCHAR == cType)
+            WideToUtf8(wide, narrow, sizeof(narrow));
+        strncat(whole, narrow, sizeof(whole) - strlen(whole) - 1);
+        done += (left > units - 1) ? units - 1 : left;
+        if (done == total && rc == SQL_SUCCESS)
+            done = total + 1;
+    }
+    if (strcmp(whole, expected) != 0)
+        Fail(what, whole);
+    if (dm.GetData(stmt, 2, SQL_C_CHAR, whole, sizeof(whole), NULL) != SQL_NO_DATA)
+        Fail(what, "more data after the last piece");
+}
+
+/* Statements through the manager: a wide prepare, describing, executing twice, bound columns,
+ * SQLGetData in narrow and wide pieces, NULLs, a count of rows, an error, and an asynchronous
+ * execution ended by SQLCancel (HY008). */
+static void CheckStatements(SQLHDBC dbc)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    DMWCHAR text[32];
+    DMWCHAR name[16];
+    char utf8[32];
+    SQLSMALLINT count = 0;
+    SQLSMALLINT length = 0;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    SQLINTEGER id = 0;
+    SQLLEN indicator = 0;
+    SQLLEN rows = 0;
+    SQLRETURN rc;
+    int run;
+    int i;
+    if (dm.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt) != SQL_SUCCESS)
+    {
+        Fail("statement allocation", NULL);
+        return;
+    }
+    Expect("SQLExecDirect(unknown text)", dm.ExecDirect(stmt, (SQLCHAR*)"SELECT 1", SQL_NTS), SQL_ERROR,
+           SQL_HANDLE_STMT, stmt, "HYC00");
+    Expect("SQLPrepareW", dm.PrepareW(stmt, Wide("ROWS 12", text), SQL_NTS), SQL_SUCCESS, SQL_HANDLE_STMT, stmt,
+           NULL);
+    for (run = 0; run < 2; ++run)
+    {
+        Expect("SQLExecute", dm.Execute(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+        if (dm.NumResultCols(stmt, &count) != SQL_SUCCESS || count != 3)
+            Fail("SQLNumResultCols", FirstState(SQL_HANDLE_STMT, stmt));
+        rc = dm.DescribeColW(stmt, 2, name, 16, &length, &type, &size, &digits, &nullable);
+        WideToUtf8(name, utf8, sizeof(utf8));
+        if (rc != SQL_SUCCESS || strcmp(utf8, "NAME") != 0 || length != 4 || type != SQL_VARCHAR || size != 20 ||
+            nullable != SQL_NULLABLE)
+            Fail("SQLDescribeColW", utf8);
+        Expect("SQLBindCol", dm.BindCol(stmt, 1, SQL_C_SLONG, &id, 0, &indicator), SQL_SUCCESS, SQL_HANDLE_STMT,
+               stmt, NULL);
+        for (i = 1; i <= 12; ++i)
+        {
+            char expected[16];
+            if (dm.Fetch(stmt) != SQL_SUCCESS || id != i)
+            {
+                Fail("SQLFetch", FirstState(SQL_HANDLE_STMT, stmt));
+                break;
+            }
+            snprintf(expected, sizeof(expected), "row%d", i);
+            if (0 == i % 3)
+            {
+                char value[8];
+                if (dm.GetData(stmt, 2, SQL_C_CHAR, value, sizeof(value), &indicator) != SQL_SUCCESS ||
+                    indicator != SQL_NULL_DATA)
+                    Fail("SQLGetData(NULL)", FirstState(SQL_HANDLE_STMT, stmt));
+            }
+            else
+            {
+                /* Narrow pieces of 2 bytes on one run, wide pieces of 2 characters on the other. */
+                CheckPieces(stmt, run ? SQL_C_WCHAR : SQL_C_CHAR, expected, 3);
+            }
+        }
+        Expect("SQLFetch at the end", dm.Fetch(stmt), SQL_NO_DATA, SQL_HANDLE_STMT, stmt, NULL);
+        Expect("SQLCloseCursor", dm.CloseCursor(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+        dm.BindCol(stmt, 1, SQL_C_SLONG, NULL, 0, NULL);
+    }
+
+    Expect("SQLExecDirectW(COUNT)", dm.ExecDirectW(stmt, Wide("COUNT 5", text), SQL_NTS), SQL_SUCCESS,
+           SQL_HANDLE_STMT, stmt, NULL);
+    if (dm.RowCount(stmt, &rows) != SQL_SUCCESS || rows != 5)
+        Fail("SQLRowCount", FirstState(SQL_HANDLE_STMT, stmt));
+    if (dm.NumResultCols(stmt, &count) != SQL_SUCCESS || count != 0)
+        Fail("SQLNumResultCols of a count", FirstState(SQL_HANDLE_STMT, stmt));
+
+    /* On the pool: polled, then cancelled. */
+    Expect("SQL_ATTR_ASYNC_ENABLE", dm.SetStmtAttr(stmt, SQL_ATTR_ASYNC_ENABLE, (SQLPOINTER)SQL_ASYNC_ENABLE_ON, 0),
+           SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    rc = dm.ExecDirect(stmt, (SQLCHAR*)"SLEEP 10000", SQL_NTS);
+    if (rc != SQL_STILL_EXECUTING)
+        Fail("asynchronous SQLExecDirect", FirstState(SQL_HANDLE_STMT, stmt));
+    Expect("SQLCancel", dm.Cancel(stmt), SQL_SUCCESS, SQL_HANDLE_STMT, stmt, NULL);
+    for (i = 0; i < 10000 && rc == SQL_STILL_EXECUTING; ++i)
+    {
+        struct timespec pause = {0, 1000000};
+        nanosleep(&pause, NULL);
+        rc = dm.ExecDirect(stmt, (SQLCHAR*)"SLEEP 10000", SQL_NTS);
+    }
+    Expect("cancelled SQLExecDirect", rc, SQL_ERROR, SQL_HANDLE_STMT, stmt, "HY008");
+    dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
 int main(int argc, char** argv)
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -688,6 +863,7 @@ int main(int argc, char** argv)
         CheckForcedError(dbc);
         CheckDescriptors(dbc);
         CheckCursorNames(dbc);
+        CheckStatements(dbc);
         CheckPreparedDescriptors(dbc);
         CheckTextInfo(dbc, SQL_DRIVER_VER, "01.00.1000");
         CheckTextInfo(dbc, SQL_DRIVER_ODBC_VER, "03.80");

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Connects to the test store's data source with a driver manager's own command-line tool and
-# quits: isql (unixODBC) or iodbctest (iODBC). The driver and the data source are registered in
+# quits: isql (unixODBC) or iodbctest (iODBC); isql and iusql then run a session of statements. The driver and the data source are registered in
 # ini files of a work folder.
 # iusql is isql over the wide functions (UTF-16 through unixODBC); pyodbc runs from a virtual
 # environment of the work folder, installed from PyPI on first use.
@@ -48,6 +48,17 @@ case "$tool" in
     ;;
 esac
 printf '%s\n' "$out"
+# isql and iusql also run the sample session of isql/session.sql, whose output must be as
+# isql/<tool>.expected shows it.
+session_failed=0
+if [ "$tool" = isql ] || [ "$tool" = iusql ]; then
+  here=$(cd "$(dirname "$0")" && pwd)
+  timeout 60 "$tool" -v -b VaravTest tester secret <"$here/isql/session.sql" >"$folder/session.out" 2>&1 || true
+  if ! diff -u "$here/isql/$tool.expected" "$folder/session.out"; then
+    echo "$tool: FAILED: the session's output differs from isql/$tool.expected" >&2
+    session_failed=1
+  fi
+fi
 # No password ever reaches a log.
 if grep -rqs -e secret -e wrong "$folder"/*.log; then
   echo "$tool: FAILED: a password was written to the log" >&2
@@ -55,6 +66,7 @@ if grep -rqs -e secret -e wrong "$folder"/*.log; then
 fi
 if printf '%s\n' "$out" | grep -qF "$expected"; then
   echo "$tool: connected and quit"
+  exit "$session_failed"
 else
   echo "$tool: FAILED to connect" >&2
   exit 1

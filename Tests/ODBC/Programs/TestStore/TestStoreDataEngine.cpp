@@ -4,6 +4,8 @@
 #include "TestStoreCatalog.h"
 #include "TestStoreCannedResults.h"
 #include "TestStoreParamExecutor.h"
+#include "TestStoreSleepExecutor.h"
+#include "TestStoreStatement.h"
 
 #include "Support/ErrorException.h"
 
@@ -16,6 +18,12 @@ namespace TestStore
 
 AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstring& in_sqlQuery)
 {
+    uint32_t milliseconds = 0;
+    if (TestStoreSleepExecutor::Parse(in_sqlQuery.GetAsUTF8(), milliseconds))
+    {
+        return AutoPtr<DSI::IQueryExecutor>(new TestStoreSleepExecutor(
+            milliseconds, static_cast<TestStoreStatement*>(m_statement)->GetCancelFlag()));
+    }
     TestStoreParamQuery paramQuery;
     if (TestStoreParamExecutor::Parse(in_sqlQuery.GetAsUTF8(), paramQuery))
     {

@@ -7,6 +7,7 @@
 
 #include "DSI/DSIStatement.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -34,8 +35,15 @@ public:
     Support::AttributeData* GetCustomProperty(int32_t in_key) override;
     void SetCustomProperty(int32_t in_key, Support::AttributeData* in_value) override;
 
+
+    // A cancel sets the flag that slow executions look at; the next operation clears it.
+    void OnCancel() override { m_isCanceled = true; }
+    void ClearCancel() override { m_isCanceled = false; }
+    const std::atomic<bool>& GetCancelFlag() const { return m_isCanceled; }
+
 private:
     std::map<int32_t, std::unique_ptr<Support::AttributeData>> m_custom;
+    std::atomic<bool> m_isCanceled{false};
 };
 
 } // namespace TestStore

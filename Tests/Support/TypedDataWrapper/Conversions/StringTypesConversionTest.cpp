@@ -132,7 +132,9 @@ TEST_F(StringTypesConversionTest, EveryPathWritesWhatTheStreamConverterWrites)
                     const std::string whole = Encode(points, to);
                     const int32_t unit = (ENC_UTF8 == to) ? 1 : ((ENC_UTF16_LE == to) ? 2 : 4);
                     const int32_t fits = static_cast<int32_t>(whole.size()) + unit;
-                    for (int32_t room : {fits + 8, fits, fits - 1, fits - unit})
+                    // The first room takes the longest text any source of this size could give.
+                    const int32_t roomiest = static_cast<int32_t>(source.size()) * 4 + 4;
+                    for (int32_t room : {roomiest, fits + 8, fits, fits - 1, fits - unit})
                     {
                         if (room < 0)
                         {

@@ -1,0 +1,522 @@
+// Slow statements ("SLEEP <ms>" of the test store) run on the caller's thread and on the pool:
+// polling, SQLCancel from a second thread (HY008), SQLCancel with nothing running (ODBC 2 and
+// ODBC 3 meanings), the functions that never run on the pool, the functions refused while a
+// call is pending, and a statement freed or disconnected while its work still runs.
+#include "DirectLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace VaravDirectLoad
+{
+// Named, so that the helpers stay apart from those of the other case files in the unity build.
+namespace StatementCancel
+{
+
+typedef std::chrono::steady_clock Clock;
+
+SQLRETURN RunText(SQLHSTMT in_stmt, const char* in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+SQLRETURN PrepareText(SQLHSTMT in_stmt, const char* in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+long long MillisecondsSince(Clock::time_point in_start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - in_start).count();
+}
+
+bool Contains(const std::vector<std::string>& in_states, const std::string& in_state)
+{
+    return in_states.end() != std::find(in_states.begin(), in_states.end(), in_state);
+}
+
+// Polls until the call is no longer pending; bounded, so a call that never ends fails the case.
+// out_polls counts the answers SQL_STILL_EXECUTING.
+SQLRETURN PollUntilDone(const std::function<SQLRETURN()>& in_poll, int* out_polls = nullptr)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    SQLRETURN rc = SQL_STILL_EXECUTING;
+    int polls = 0;
+    while ((SQL_STILL_EXECUTING == rc) && (Clock::now() < deadline))
+    {
+        rc = in_poll();
+        if (SQL_STILL_EXECUTING == rc)
+        {
+            ++polls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    if (nullptr != out_polls)
+    {
+        *out_polls = polls;
+    }
+    return rc;
+}
+
+void SetAsync(SQLHSTMT in_stmt, bool in_isOn)
+{
+    ASSERT_EQ(SQL_SUCCESS,
+              Odbc().SQLSetStmtAttr(
+                  in_stmt, SQL_ATTR_ASYNC_ENABLE,
+                  reinterpret_cast<SQLPOINTER>(in_isOn ? SQL_ASYNC_ENABLE_ON : SQL_ASYNC_ENABLE_OFF), 0));
+}
+
+// Calls SQLCancel on the statement from another thread after a delay.
+class DelayedCancel
+{
+public:
+    DelayedCancel(SQLHSTMT in_stmt, int in_delayMs)
+        : m_thread(
+              [this, in_stmt, in_delayMs]
+              {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(in_delayMs));
+                  m_result = Odbc().SQLCancel(in_stmt);
+              })
+    {
+    }
+    ~DelayedCancel() { Join(); }
+    SQLRETURN Join()
+    {
+        if (m_thread.joinable())
+        {
+            m_thread.join();
+        }
+        return m_result;
+    }
+
+private:
+    SQLRETURN m_result = SQL_INVALID_HANDLE;
+    std::thread m_thread;
+};
+
+TEST(StatementCancelTest, SlowStatementOnThePoolPollsUntilItEnds)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    SetAsync(handles.stmt, true);
+    const Clock::time_point start = Clock::now();
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(handles.stmt, "SLEEP 300"));
+    int polls = 0;
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(handles.stmt, "SLEEP 300"); }, &polls));
+    EXPECT_GE(MillisecondsSince(start), 300);
+    EXPECT_GT(polls, 1);
+    EXPECT_TRUE(ReadStates(SQL_HANDLE_STMT, handles.stmt).empty());
+
+    // Its one row, fetched on the pool too.
+    SQLINTEGER id = 0;
+    SQLLEN indicator = 0;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindCol(handles.stmt, 1, SQL_C_SLONG, &id, 0, &indicator));
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return Odbc().SQLFetch(handles.stmt); }));
+    EXPECT_EQ(1, id);
+    EXPECT_EQ(SQL_NO_DATA, PollUntilDone([&] { return Odbc().SQLFetch(handles.stmt); }));
+}
+
+TEST(StatementCancelTest, CancelFromAnotherThreadEndsTheRunningExecution)
+{
+    struct Case
+    {
+        const char* name;
+        bool isAsync;
+        bool isPrepared;
+    };
+    const Case kCases[] = {
+        {"direct, on the caller's thread", false, false},
+        {"prepared, on the caller's thread", false, true},
+        {"direct, on the pool", true, false},
+        {"prepared, on the pool", true, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        if (c.isPrepared)
+        {
+            ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "SLEEP 10000"));
+        }
+        SetAsync(stmt, c.isAsync);
+        const std::function<SQLRETURN()> run = [&]
+        { return c.isPrepared ? Odbc().SQLExecute(stmt) : RunText(stmt, "SLEEP 10000"); };
+
+        const Clock::time_point start = Clock::now();
+        SQLRETURN rc = SQL_ERROR;
+        {
+            DelayedCancel cancel(stmt, 300);
+            rc = run();
+            if (c.isAsync)
+            {
+                EXPECT_EQ(SQL_STILL_EXECUTING, rc);
+                rc = PollUntilDone(run);
+            }
+            EXPECT_EQ(SQL_SUCCESS, cancel.Join());
+        }
+        EXPECT_EQ(SQL_ERROR, rc);
+        EXPECT_EQ(std::vector<std::string>{"HY008"}, ReadStates(SQL_HANDLE_STMT, stmt));
+        EXPECT_LT(MillisecondsSince(start), 5000);
+
+        // The cancel is spent: the statement runs its next work normally.
+        SetAsync(stmt, false);
+        if (c.isPrepared)
+        {
+            // Still prepared: the cancelled run left no cursor.
+            EXPECT_EQ(SQL_SUCCESS, PrepareText(stmt, "SLEEP 1"));
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt));
+        }
+        else
+        {
+            EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "SLEEP 1"));
+        }
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
+    }
+}
+
+TEST(StatementCancelTest, CancelWithNothingRunning)
+{
+    // The statement is left in: S1 (new), S4 (a count), S5 (an open cursor), S6 (on a row).
+    struct Case
+    {
+        const char* name;
+        SQLINTEGER odbcVersion;
+        const char* text; // run before the cancel; null: nothing
+        bool fetch;
+        SQLRETURN expected;
+        const char* state; // the cancel's record, or null
+        bool cursorStaysOpen;
+    };
+    const Case kCases[] = {
+        {"ODBC 3, new statement", SQL_OV_ODBC3, nullptr, false, SQL_SUCCESS, nullptr, false},
+        {"ODBC 3, count", SQL_OV_ODBC3, "COUNT 2", false, SQL_SUCCESS, nullptr, false},
+        {"ODBC 3, cursor open", SQL_OV_ODBC3, "ROWS 3", false, SQL_SUCCESS, nullptr, true},
+        {"ODBC 3, cursor on a row", SQL_OV_ODBC3, "ROWS 3", true, SQL_SUCCESS, nullptr, true},
+        {"ODBC 2, new statement", SQL_OV_ODBC2, nullptr, false, SQL_SUCCESS, nullptr, false},
+        {"ODBC 2, count", SQL_OV_ODBC2, "COUNT 2", false, SQL_SUCCESS, nullptr, false},
+        {"ODBC 2, cursor open", SQL_OV_ODBC2, "ROWS 3", false, SQL_SUCCESS_WITH_INFO, "01S05", false},
+        {"ODBC 2, cursor on a row", SQL_OV_ODBC2, "ROWS 3", true, SQL_SUCCESS_WITH_INFO, "01S05", false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles(c.odbcVersion);
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        if (nullptr != c.text)
+        {
+            ASSERT_EQ(SQL_SUCCESS, RunText(stmt, c.text));
+        }
+        if (c.fetch)
+        {
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
+        }
+        // An earlier call's records go: a cancel clears them when nothing runs.
+        SQLULEN value = 0;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, 99999, &value, 0, nullptr));
+        EXPECT_EQ(c.expected, Odbc().SQLCancel(stmt));
+        const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
+        if (nullptr == c.state)
+        {
+            EXPECT_TRUE(states.empty());
+        }
+        else
+        {
+            EXPECT_EQ(std::vector<std::string>{c.state}, states);
+        }
+        if (nullptr != c.text)
+        {
+            // An open cursor answers SQLFetch; a closed one leaves the statement in S1.
+            const SQLRETURN fetched = Odbc().SQLFetch(stmt);
+            if (c.cursorStaysOpen)
+            {
+                EXPECT_EQ(SQL_SUCCESS, fetched);
+            }
+            else
+            {
+                EXPECT_EQ(SQL_ERROR, fetched);
+            }
+        }
+        // A cancel with nothing running does not reach the next work.
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
+        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "SLEEP 1"));
+    }
+}
+
+TEST(StatementCancelTest, OdbcTwoCancelOfAPreparedCursorKeepsThePreparedStatement)
+{
+    Handles handles(SQL_OV_ODBC2);
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "ROWS 2"));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Odbc().SQLCancel(stmt));
+    // Closed as SQLFreeStmt(SQL_CLOSE) closes: the prepared statement runs again from the start.
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt));
+    SQLINTEGER id = 0;
+    SQLLEN indicator = 0;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetData(stmt, 1, SQL_C_SLONG, &id, 0, &indicator));
+    EXPECT_EQ(1, id);
+}
+
+// An execution on the pool that needs values sent at execution answers SQL_NEED_DATA when
+// polled; the values then go in on the caller's thread and the last one runs the statement.
+TEST(StatementCancelTest, AsynchronousExecutionThatNeedsData)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    char marker = 0;
+    SQLLEN length = SQL_DATA_AT_EXEC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   &marker, 0, &length));
+    SetAsync(stmt, true);
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ECHO 1"));
+    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return RunText(stmt, "ECHO 1"); }));
+    SQLPOINTER token = nullptr;
+    EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
+    EXPECT_EQ(static_cast<SQLPOINTER>(&marker), token);
+    SQLINTEGER value = 42;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLPutData(stmt, &value, 0));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLParamData(stmt, &token));
+    SQLINTEGER echoed = 0;
+    SQLLEN indicator = 0;
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return Odbc().SQLFetch(stmt); }));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetData(stmt, 1, SQL_C_SLONG, &echoed, 0, &indicator));
+    EXPECT_EQ(42, echoed);
+
+    // A cancel while the values are awaited ends the execution; the statement runs again.
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ECHO 1"));
+    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return RunText(stmt, "ECHO 1"); }));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
+    EXPECT_EQ(SQL_ERROR, Odbc().SQLParamData(stmt, &token));
+    EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_STMT, stmt));
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ROWS 1"));
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "ROWS 1"); }));
+}
+
+// With asynchronous execution on, only the executions, the fetches and the catalog functions run
+// on the pool; every other function answers at once.
+TEST(StatementCancelTest, OnlyTheAllowedFunctionsRunOnThePool)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SetAsync(stmt, true);
+
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN()> call;
+        bool mayRunOnPool;
+    };
+    SQLSMALLINT count = 0;
+    SQLLEN rows = 0;
+    SQLINTEGER id = 0;
+    SQLLEN indicator = 0;
+    char name[32];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    SQLPOINTER token = nullptr;
+    const Case kCases[] = {
+        {"SQLPrepare", [&] { return PrepareText(stmt, "ROWS 3"); }, false},
+        {"SQLNumParams", [&] { return Odbc().SQLNumParams(stmt, &count); }, false},
+        {"SQLExecute", [&] { return Odbc().SQLExecute(stmt); }, true},
+        {"SQLNumResultCols", [&] { return Odbc().SQLNumResultCols(stmt, &count); }, false},
+        {"SQLDescribeCol",
+         [&]
+         {
+             return Odbc().SQLDescribeCol(stmt, 1, reinterpret_cast<SQLCHAR*>(name), sizeof(name),
+                                          &nameLength, &type, &size, &digits, &nullable);
+         },
+         false},
+        {"SQLColAttribute",
+         [&] { return Odbc().SQLColAttribute(stmt, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, &rows); }, false},
+        {"SQLRowCount", [&] { return Odbc().SQLRowCount(stmt, &rows); }, false},
+        {"SQLFetch", [&] { return Odbc().SQLFetch(stmt); }, true},
+        {"SQLGetData", [&] { return Odbc().SQLGetData(stmt, 1, SQL_C_SLONG, &id, 0, &indicator); }, false},
+        {"SQLFetchScroll", [&] { return Odbc().SQLFetchScroll(stmt, SQL_FETCH_NEXT, 0); }, true},
+        {"SQLSetPos", [&] { return Odbc().SQLSetPos(stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }, false},
+        {"SQLMoreResults", [&] { return Odbc().SQLMoreResults(stmt); }, false},
+        {"SQLParamData", [&] { return Odbc().SQLParamData(stmt, &token); }, false},
+        {"SQLPutData", [&] { return Odbc().SQLPutData(stmt, name, 1); }, false},
+        {"SQLExecDirect", [&] { return RunText(stmt, "COUNT 1"); }, true},
+        {"SQLCloseCursor", [&] { return Odbc().SQLCloseCursor(stmt); }, false},
+        {"SQLTables", [&] { return Odbc().SQLTables(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
+         true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const SQLRETURN first = c.call();
+        if (!c.mayRunOnPool)
+        {
+            EXPECT_NE(SQL_STILL_EXECUTING, first);
+            continue;
+        }
+        EXPECT_EQ(SQL_STILL_EXECUTING, first);
+        EXPECT_NE(SQL_STILL_EXECUTING, PollUntilDone(c.call));
+    }
+}
+
+// While a call waits on the statement, every other function is refused with HY010 and leaves the
+// call alone; SQLCancel still reaches it.
+TEST(StatementCancelTest, OtherFunctionsWhileACallIsPending)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SetAsync(stmt, true);
+
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN()> call;
+    };
+    SQLLEN rows = 0;
+    SQLINTEGER id = 0;
+    SQLLEN indicator = 0;
+    SQLULEN value = 0;
+    char cursorName[32];
+    SQLSMALLINT length = 0;
+    const Case kCases[] = {
+        {"SQLFreeStmt(SQL_CLOSE)", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }},
+        {"SQLFreeStmt(SQL_UNBIND)", [&] { return Odbc().SQLFreeStmt(stmt, SQL_UNBIND); }},
+        {"SQLCloseCursor", [&] { return Odbc().SQLCloseCursor(stmt); }},
+        {"SQLRowCount", [&] { return Odbc().SQLRowCount(stmt, &rows); }},
+        {"SQLBindCol", [&] { return Odbc().SQLBindCol(stmt, 1, SQL_C_SLONG, &id, 0, &indicator); }},
+        {"SQLGetStmtAttr",
+         [&] { return Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, &value, 0, nullptr); }},
+        {"SQLSetStmtAttr",
+         [&] { return Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(5), 0); }},
+        {"SQLGetCursorName",
+         [&]
+         {
+             return Odbc().SQLGetCursorName(stmt, reinterpret_cast<SQLCHAR*>(cursorName), sizeof(cursorName),
+                                            &length);
+         }},
+        {"SQLExecute", [&] { return Odbc().SQLExecute(stmt); }},
+        {"SQLFetch", [&] { return Odbc().SQLFetch(stmt); }},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "SLEEP 100"));
+        EXPECT_EQ(SQL_ERROR, c.call());
+        EXPECT_TRUE(Contains(ReadStates(SQL_HANDLE_STMT, stmt), "HY010"));
+        // The pending call ends with its own result, and its cursor is there.
+        EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "SLEEP 100"); }));
+        EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return Odbc().SQLFetch(stmt); }));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
+    }
+
+    // A finished call not collected yet keeps its result: a cancel then changes nothing.
+    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "SLEEP 1"));
+    // Ample time for a one-millisecond run to end on the worker.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "SLEEP 1"); }));
+}
+
+TEST(StatementCancelTest, AsynchronousExecutionSetOnTheConnection)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT earlier = handles.stmt;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_ASYNC_ENABLE,
+                                                    reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    SQLHSTMT later = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &later));
+    for (SQLHSTMT stmt : {earlier, later})
+    {
+        SCOPED_TRACE(stmt == earlier ? "allocated before" : "allocated after");
+        SQLULEN value = 0;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ASYNC_ENABLE, &value, 0, nullptr));
+        EXPECT_EQ(static_cast<SQLULEN>(SQL_ASYNC_ENABLE_ON), value);
+        EXPECT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "SLEEP 50"));
+        EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "SLEEP 50"); }));
+    }
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_ASYNC_ENABLE,
+                                                    reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(later));
+    EXPECT_EQ(SQL_SUCCESS, RunText(later, "SLEEP 1"));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, later));
+}
+
+// A statement freed while its work runs (on a worker, or in a call on another thread) cancels
+// the work and waits for it: the free neither crashes nor waits for the whole sleep. A
+// disconnect waits for a call running on another thread to end, then frees its statement.
+TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
+{
+    struct Case
+    {
+        const char* name;
+        bool isAsync;
+        bool byDisconnect;
+        const char* text;
+        SQLRETURN workResult; // of the call on the other thread
+    };
+    const Case kCases[] = {
+        {"SQLFreeHandle, on the pool", true, false, "SLEEP 10000", SQL_ERROR},
+        {"SQLFreeHandle, on another thread", false, false, "SLEEP 10000", SQL_ERROR},
+        {"SQLDisconnect, on another thread", false, true, "SLEEP 1000", SQL_SUCCESS},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        SetAsync(stmt, c.isAsync);
+        const Clock::time_point start = Clock::now();
+        SQLRETURN workResult = SQL_INVALID_HANDLE;
+        std::thread worker;
+        if (c.isAsync)
+        {
+            ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, c.text));
+        }
+        else
+        {
+            worker = std::thread([&] { workResult = RunText(stmt, c.text); });
+        }
+        // Ample time for the other thread's call to begin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (c.byDisconnect)
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(handles.dbc));
+            handles.connected = false;
+            handles.desc = SQL_NULL_HDESC;
+        }
+        else
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        }
+        handles.stmt = SQL_NULL_HSTMT;
+        if (worker.joinable())
+        {
+            worker.join();
+            EXPECT_EQ(c.workResult, workResult);
+        }
+        EXPECT_LT(MillisecondsSince(start), 5000);
+        EXPECT_EQ(SQL_INVALID_HANDLE, RunText(stmt, "SLEEP 1"));
+    }
+}
+
+} // namespace StatementCancel
+} // namespace VaravDirectLoad

@@ -1,0 +1,92 @@
+#include "TestStoreSleepExecutor.h"
+
+#include "TestStoreGeneratedResult.h"
+
+#include "DSI/OperationCanceledException.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace Varav
+{
+namespace TestStore
+{
+namespace
+{
+
+const int kStoreComponent = 200;
+// How often a sleeping execution looks at the cancel flag.
+const std::chrono::milliseconds kCancelPollInterval(2);
+
+} // namespace
+
+bool TestStoreSleepExecutor::Parse(const std::string& in_text, uint32_t& out_milliseconds)
+{
+    std::istringstream stream(in_text);
+    std::string verb;
+    std::string number;
+    std::string rest;
+    if (!(stream >> verb >> number) || (stream >> rest))
+    {
+        return false;
+    }
+    if ((5 != verb.size()) || (number.empty()) || (number.size() > 5))
+    {
+        return false;
+    }
+    for (size_t i = 0; i < verb.size(); ++i)
+    {
+        if ("SLEEP"[i] != std::toupper(static_cast<unsigned char>(verb[i])))
+        {
+            return false;
+        }
+    }
+    uint32_t value = 0;
+    for (char c : number)
+    {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+        {
+            return false;
+        }
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value > MAX_MILLISECONDS)
+    {
+        return false;
+    }
+    out_milliseconds = value;
+    return true;
+}
+
+void TestStoreSleepExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter*,
+                                     DSI::IParameterSetIter*, DSI::IParameterSetStatusSet*)
+{
+    m_results.reset();
+    const std::chrono::steady_clock::time_point end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_milliseconds);
+    for (;;)
+    {
+        if (m_canceled.load())
+        {
+            throw DSI::OperationCanceledException(kStoreComponent,
+                                                  Support::varav_wstring("TestStoreCanceled"));
+        }
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        if (now >= end)
+        {
+            break;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - now, kCancelPollInterval));
+    }
+    std::unique_ptr<DSI::DSIResults> results(new DSI::DSIResults());
+    Support::AutoPtr<DSI::IResult> result(new TestStoreGeneratedResult(1));
+    results->AddResult(result);
+    m_results = std::move(results);
+}
+
+} // namespace TestStore
+} // namespace Varav
