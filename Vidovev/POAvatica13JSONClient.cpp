@@ -50,6 +50,24 @@ void POAvatica13JSONClient::SendRequest(const char* in_request, uint32_t in_leng
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "SendRequest");
     }
+    Post(in_request, in_length, out_response, 0, Support::DIAG_TIMEOUT_EXPIRED);
+}
+
+void POAvatica13JSONClient::SendTimedRequest(const char* in_request, uint32_t in_length,
+                                             std::string& out_response, uint32_t in_timeoutSeconds,
+                                             Support::DiagState in_timeoutState)
+{
+    if (0 == in_timeoutSeconds)
+    {
+        SendRequest(in_request, in_length, out_response);
+        return;
+    }
+    Post(in_request, in_length, out_response, in_timeoutSeconds, in_timeoutState);
+}
+
+void POAvatica13JSONClient::Post(const char* in_request, uint32_t in_length, std::string& out_response,
+                                 uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState)
+{
     if (!m_restAction)
     {
         throw ErrorException(Support::DIAG_CONN_DOES_NOT_EXIST, 101,
@@ -72,7 +90,7 @@ void POAvatica13JSONClient::SendRequest(const char* in_request, uint32_t in_leng
     try
     {
         m_restAction->Post(JSON_CONTENT_TYPE, JSON_ACCEPT_CONTENT_TYPE, m_endpointPath, headers, out_response,
-                           data);
+                           data, in_timeoutSeconds, in_timeoutState);
     }
     catch (const ErrorException&)
     {
@@ -132,7 +150,8 @@ void POAvatica13JSONClient::CloseStatement(const IExecutionContext& in_context)
     }
 }
 
-void POAvatica13JSONClient::PrepareAndExecute(const std::string& in_sql, std::string& out_response)
+void POAvatica13JSONClient::PrepareAndExecute(const POAvaticaJSONExecutionContext& in_context,
+                                              std::string& out_response)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -144,9 +163,10 @@ void POAvatica13JSONClient::PrepareAndExecute(const std::string& in_sql, std::st
     request.AddMember("request", "prepareAndExecute", allocator);
     request.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
                       allocator);
-    request.AddMember("sql", rapidjson::StringRef(in_sql.c_str(), in_sql.size()), allocator);
+    const std::string& sql = in_context.GetQuery();
+    request.AddMember("sql", rapidjson::StringRef(sql.c_str(), sql.size()), allocator);
     request.AddMember("maxRowCount", -1, allocator);
-    Exchange(request, "POAvaticaExecuteError", out_response);
+    Exchange(request, "POAvaticaExecuteError", out_response, in_context);
 }
 
 void POAvatica13JSONClient::ExecuteWithFetch(POAvaticaJSONExecutionContext& in_context, uint32_t in_setIndex,
@@ -166,7 +186,7 @@ void POAvatica13JSONClient::ExecuteWithFetch(POAvaticaJSONExecutionContext& in_c
                              in_context.GetParameterCacheReference(), values);
     }
     request.AddMember("parameterValues", values, request.GetAllocator());
-    Exchange(request, "POAvaticaExecuteError", out_response);
+    Exchange(request, "POAvaticaExecuteError", out_response, in_context);
 }
 
 DSI::IResult* POAvatica13JSONClient::ExecuteInternal(POAvaticaJSONExecutionContext& in_context,
@@ -186,7 +206,7 @@ DSI::IResult* POAvatica13JSONClient::ExecuteInternal(POAvaticaJSONExecutionConte
         }
         else
         {
-            PrepareAndExecute(in_context.GetQuery(), out_response);
+            PrepareAndExecute(in_context, out_response);
         }
         return new POAvaticaJSONRowCountResult(out_response, m_log);
     }

@@ -62,6 +62,20 @@ void POAvatica15JSONClient::SendRequest(const char* in_request, uint32_t in_leng
                        out_response, data);
 }
 
+void POAvatica15JSONClient::SendTimedRequest(const char* in_request, uint32_t in_length,
+                                             std::string& out_response, uint32_t in_timeoutSeconds,
+                                             Support::DiagState in_timeoutState)
+{
+    if ((0 == in_timeoutSeconds) || !m_restAction)
+    {
+        SendRequest(in_request, in_length, out_response);
+        return;
+    }
+    _DataToSend data = {in_request, in_length, 0};
+    m_restAction->Post(JSON_CONTENT_TYPE, JSON_ACCEPT_CONTENT_TYPE, m_endpointPath, BASE_REQUEST_HEADERS,
+                       out_response, data, in_timeoutSeconds, in_timeoutState);
+}
+
 void POAvatica15JSONClient::ConnectInternal()
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
@@ -124,7 +138,7 @@ DSI::IResult* POAvatica15JSONClient::Execute(IExecutionContext& in_context, uint
     request.AddMember("parameterValues", values, allocator);
     request.AddMember("maxRowCount", static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock), allocator);
     std::string response;
-    Exchange(request, "POAvaticaExecuteError", response);
+    Exchange(request, "POAvaticaExecuteError", response, context);
     if (HasRowCount(context.GetQuery()))
     {
         return new POAvaticaJSONRowCountResult(response, m_log);

@@ -47,6 +47,9 @@ namespace
 const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvaticaJSONClient";
 
+// The longest wait for the answer to closing a connection when no connection time-out is set.
+const uint32_t CLOSE_TIMEOUT_SECONDS = 30;
+
 typedef POAvaticaJSONResultSetUtils Utils;
 
 bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
@@ -238,7 +241,8 @@ const char* const POAvaticaJSONClient::JSON_ACCEPT_CONTENT_TYPE =
     "text/html, image/gif, image/jpeg, *; q=.2, */*; q=.2";
 
 POAvaticaJSONClient::POAvaticaJSONClient(VidovevSettings& in_settings, Support::ILogger& in_log)
-    : POAvaticaClient(in_settings, in_log), m_isCalcite15(false), m_hasSpokenAvatica(false)
+    : POAvaticaClient(in_settings, in_log), m_isCalcite15(false), m_hasSpokenAvatica(false),
+      m_isLoggingIn(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -368,6 +372,36 @@ std::string POAvaticaJSONClient::DescribeResponse(const std::string& in_response
 void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
                                    std::string& out_response)
 {
+    if (m_isLoggingIn)
+    {
+        Exchange(in_request, in_failKey, out_response, m_settings.m_loginTimeout,
+                 Support::DIAG_TIMEOUT_EXPIRED);
+    }
+    else
+    {
+        Exchange(in_request, in_failKey, out_response, m_settings.m_connectionTimeout,
+                 Support::DIAG_CONN_TIMEOUT_EXPIRED);
+    }
+}
+
+void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
+                                   std::string& out_response, const IExecutionContext& in_context)
+{
+    const uint32_t queryTimeout = in_context.GetQueryTimeout();
+    if (0 != queryTimeout)
+    {
+        Exchange(in_request, in_failKey, out_response, queryTimeout, Support::DIAG_TIMEOUT_EXPIRED);
+    }
+    else
+    {
+        Exchange(in_request, in_failKey, out_response);
+    }
+}
+
+void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const char* in_failKey,
+                                   std::string& out_response, uint32_t in_timeoutSeconds,
+                                   Support::DiagState in_timeoutState)
+{
     const std::string text = Serialize(in_request);
     out_response.clear();
     const auto noteAnswer = [&]()
@@ -383,7 +417,8 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
     };
     try
     {
-        SendRequest(text.c_str(), static_cast<uint32_t>(text.size()), out_response);
+        SendTimedRequest(text.c_str(), static_cast<uint32_t>(text.size()), out_response, in_timeoutSeconds,
+                         in_timeoutState);
         if (!m_hasSpokenAvatica)
         {
             noteAnswer();
@@ -400,8 +435,8 @@ void POAvaticaJSONClient::Exchange(const rapidjson::Value& in_request, const cha
         }
         ThrowIfErrorResponse(out_response);
         // A request the server refused for its size says so itself.
-        if ((nullptr == in_failKey) || (Support::DIAG_GENERAL_ERROR != e.GetStateKey()) || e.HasCustomState() ||
-            (varav_wstring("PORequestHeaderTooLong") == e.GetMessageKeyOrText()))
+        if ((nullptr == in_failKey) || (Support::DIAG_GENERAL_ERROR != e.GetStateKey()) ||
+            e.HasCustomState() || (varav_wstring("PORequestHeaderTooLong") == e.GetMessageKeyOrText()))
         {
             throw;
         }
@@ -434,6 +469,7 @@ void POAvaticaJSONClient::Connect()
     m_restAction.reset(new RESTAction(m_hostAndPort, m_settings, &m_log));
     m_connectionId = GenerateUUID();
     m_isConnected = false;
+    m_isLoggingIn = true;
     try
     {
         ConnectInternal();
@@ -442,11 +478,13 @@ void POAvaticaJSONClient::Connect()
     }
     catch (...)
     {
+        m_isLoggingIn = false;
         // A connection the server opened is closed again; CloseConnection only logs.
         CloseConnection();
         m_isConnected = false;
         throw;
     }
+    m_isLoggingIn = false;
     m_isConnected = true;
 }
 
@@ -468,7 +506,12 @@ void POAvaticaJSONClient::CloseConnection()
     std::string response;
     try
     {
-        Exchange(request, nullptr, response);
+        // Never an endless wait: a server that is gone or hangs must not keep the application
+        // in SQLDisconnect.
+        Exchange(request, nullptr, response,
+                 (0 != m_settings.m_connectionTimeout) ? m_settings.m_connectionTimeout
+                                                       : CLOSE_TIMEOUT_SECONDS,
+                 Support::DIAG_CONN_TIMEOUT_EXPIRED);
         rapidjson::Document answer;
         CheckResponseKind(response, "closeConnection", answer);
     }
@@ -603,7 +646,7 @@ void POAvaticaJSONClient::Fetch(const IExecutionContext& in_context, _IPOFetchBu
         rapidjson::Document request;
         BuildFetchRequest(static_cast<const POAvaticaJSONExecutionContext&>(in_context).GetStatementId(),
                           request);
-        Exchange(request, "POAvaticaFetchError", buffer.m_response);
+        Exchange(request, "POAvaticaFetchError", buffer.m_response, in_context);
     }
     catch (const ErrorException& e)
     {

@@ -108,7 +108,7 @@ struct AvaticaColumnMetaData
 POAvaticaJSONExecutionContext::POAvaticaJSONExecutionContext(VidovevSettings& in_settings,
                                                              Support::ILogger& in_log, IPOClient& in_client)
     : m_settings(in_settings), m_columns(true), m_parameters(nullptr), m_signature(nullptr), m_log(in_log),
-      m_client(in_client), m_statementId(0), m_isCanceled(false), m_isStatementOpen(false)
+      m_client(in_client), m_statementId(0), m_isCanceled(false), m_queryTimeout(0), m_isStatementOpen(false)
 {
 }
 

@@ -102,6 +102,42 @@ std::string TextOf(const rapidjson::Value& in_value)
     return std::string(in_value.GetString(), strnlen(in_value.GetString(), in_value.GetStringLength()));
 }
 
+// The rows of the frame an answer carries, or null when it carries none; the lookup of
+// ParseCurrentFrame without its checks, for a second reading of an answer already checked.
+const rapidjson::Value* RowsOf(const rapidjson::Document& in_document)
+{
+    const rapidjson::Value* response = nullptr;
+    if (!POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "response", &response))
+    {
+        return nullptr;
+    }
+    const rapidjson::Value* frame = nullptr;
+    if (IsEqualCI(*response, "resultSet"))
+    {
+        POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "firstFrame", &frame);
+    }
+    else if (IsEqualCI(*response, "fetch"))
+    {
+        POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "frame", &frame);
+    }
+    else if (IsEqualCI(*response, "executeResults"))
+    {
+        const rapidjson::Value* results = nullptr;
+        if (POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "results", &results) &&
+            results->IsArray() && (1 == results->Size()))
+        {
+            POAvaticaJSONResultSetUtils::GetMemberElementValue((*results)[0], "firstFrame", &frame);
+        }
+    }
+    const rapidjson::Value* rows = nullptr;
+    if ((nullptr == frame) || !POAvaticaJSONResultSetUtils::GetMemberElementValue(*frame, "rows", &rows) ||
+        !rows->IsArray())
+    {
+        return nullptr;
+    }
+    return rows;
+}
+
 // The bits of an integer cell; doubles have none.
 bool IntegerBits(const rapidjson::Value& in_value, uint64_t& out_bits)
 {
@@ -241,7 +277,8 @@ POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
     : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0),
       m_ownedContext(std::move(in_context)), m_context(m_ownedContext.get()), m_client(in_client),
       m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_rows(nullptr), m_isStarted(false),
-      m_isEndReached(false), m_isDone(false), m_isCatalogResult(true)
+      m_isEndReached(false), m_isDone(false), m_isCatalogResult(true), m_exactRows(nullptr),
+      m_isExactParsed(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -256,7 +293,8 @@ POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
                                                Support::ILogger& in_log)
     : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0), m_context(&in_context),
       m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_rows(nullptr),
-      m_isStarted(false), m_isEndReached(false), m_isDone(false), m_isCatalogResult(false)
+      m_isStarted(false), m_isEndReached(false), m_isDone(false), m_isCatalogResult(false),
+      m_exactRows(nullptr), m_isExactParsed(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -281,6 +319,7 @@ void POAvaticaJSONResultSet::Initialize(const std::string& in_response)
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Initialize");
     }
     Utils::Parse(in_response, m_document);
+    m_frameText = in_response;
     if (!m_document.IsObject())
     {
         ThrowError(Support::DIAG_GENERAL_ERROR, "POAvaticaMissingResponseJSONObjectError", {in_response});
@@ -303,6 +342,8 @@ void POAvaticaJSONResultSet::ParseCurrentFrame()
 {
     m_rows = nullptr;
     m_rowCount = 0;
+    m_exactRows = nullptr;
+    m_isExactParsed = false;
     const rapidjson::Value* response = nullptr;
     Utils::GetMemberElementValueRequired(m_document, "response", &response);
     const rapidjson::Value* frame = nullptr;
@@ -466,6 +507,9 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
     try
     {
         Utils::Parse(buffer->m_response, m_document);
+        // Kept for the exact digits of decimals; the buffer is filled afresh by the next fetch.
+        m_frameText = std::move(buffer->m_response);
+        buffer->m_response.clear();
         ParseCurrentFrame();
     }
     catch (...)
@@ -667,7 +711,7 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
         {
             text = std::to_string(value.GetUint64());
         }
-        else
+        else if (!ExactNumberText(in_column, text))
         {
             text = Support::NumberConverter::ConvertDouble64ToString(value.GetDouble());
         }
@@ -699,6 +743,33 @@ bool POAvaticaJSONResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, 
             *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
         return false;
     }
+}
+
+bool POAvaticaJSONResultSet::ExactNumberText(uint16_t in_column, std::string& out_text)
+{
+    // A number with a fraction, an exponent or more digits than 64 bits hold was read as a
+    // double; its digits are read again from the answer's text, once per frame and only
+    // when a decimal needs them.
+    if (!m_isExactParsed)
+    {
+        m_isExactParsed = true;
+        // A new document for each frame, as Utils::Parse does, so that frames do not pile up.
+        rapidjson::Document exact;
+        exact.Parse<rapidjson::kParseNumbersAsStringsFlag>(m_frameText.data(), m_frameText.size());
+        m_exactDocument.Swap(exact);
+        m_exactRows = m_exactDocument.HasParseError() ? nullptr : RowsOf(m_exactDocument);
+    }
+    if ((nullptr == m_exactRows) || (m_currentRow >= m_exactRows->Size()))
+    {
+        return false;
+    }
+    const rapidjson::Value& row = (*m_exactRows)[m_currentRow];
+    if (!row.IsArray() || (in_column >= row.Size()) || !row[in_column].IsString())
+    {
+        return false;
+    }
+    out_text.assign(row[in_column].GetString(), row[in_column].GetStringLength());
+    return true;
 }
 
 void POAvaticaJSONResultSet::CheckResultSet()

@@ -161,7 +161,12 @@ bool POAvaticaJSONResultSetUtils::GetStringElementValue(const Value& in_value, c
 
 void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)
 {
-    io_document.Parse(in_text.data(), in_text.size());
+    // A document's allocator never gives back what it handed out, so parsing one answer after
+    // the other into the same document would keep every earlier answer's memory (a whole
+    // result's frames): each answer goes into a new document, and the old one is freed.
+    Document fresh;
+    fresh.Parse(in_text.data(), in_text.size());
+    io_document.Swap(fresh);
     if (io_document.HasParseError())
     {
         const char* text = rapidjson::GetParseError_En(io_document.GetParseError());

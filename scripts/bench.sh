@@ -10,13 +10,21 @@
 #       level and through unixODBC with bound columns, against a raw client over protocol
 #       buffers, ROWS rows (default 1000000) in frames of FRAME rows (default 1000), three
 #       alternating rounds, medians. The server runs on cores 0-1 and the clients on 2-3 when
-#       taskset is there.
+#       taskset is there. SERIALIZATION=JSON measures the same over JSON (the driver's JSON
+#       client against a raw JSON client; default PROTOBUF).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 fetch_bench() {
 rows=${ROWS:-1000000}
 frame=${FRAME:-1000}
+serialization=${SERIALIZATION:-PROTOBUF}
+json=()
+case "$serialization" in
+  PROTOBUF) ;;
+  JSON) json=(--json) ;;
+  *) echo "bench: SERIALIZATION is PROTOBUF or JSON" >&2; exit 2 ;;
+esac
 "$root/scripts/build.sh" x86_64 FetchBench OdbcFetchBench vidovevodbc >/dev/null
 driver="$root/build/x86_64/libvidovevodbc.so"
 bench="$root/build/x86_64/Bench/FetchBench"
@@ -30,15 +38,16 @@ fi
 cleanup() { "$server" stop --state-dir "$state" >/dev/null 2>&1 || true; rm -rf "$state"; }
 trap cleanup EXIT
 # A million rows of ten columns do not fit the test server's default heap.
-url=$(VARAV_E2E_SERVER_HEAP=${VARAV_E2E_SERVER_HEAP:-4g} "${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization PROTOBUF --data typed | tail -1)
-"$bench" --url "$url" --rows "$rows" --setup
+url=$(VARAV_E2E_SERVER_HEAP=${VARAV_E2E_SERVER_HEAP:-4g} "${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization "$serialization" --data typed | tail -1)
+"$bench" --url "$url" --rows "$rows" --setup "${json[@]}"
 results="$state/results"
 for round in 1 2 3; do
   for mode in driver driver-nodb odbc odbc-nodb raw; do
     case "$mode" in
       odbc*) "${pin_client[@]}" "$odbc_bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" \
                --driver "$driver" | tee -a "$results" ;;
-      *) "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" | tee -a "$results" ;;
+      *) "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" "${json[@]}" \
+           | tee -a "$results" ;;
     esac
   done
 done

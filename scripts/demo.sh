@@ -4,11 +4,19 @@
 # runs an isql session through unixODBC against it (a DSN in a temporary odbc.ini), then
 # stops the server.
 #
+# VARAV_DEMO_SERIALIZATION=JSON serves the same session in Avatica JSON instead (default
+# PROTOBUF): the same DSN reaches either, the driver choosing the protocol as it connects.
 # VARAV_DEMO_DIRECT=1 shows instead the Avatica requests themselves, talking JSON to a stock
 # Avatica server directly, without the driver.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+serialization=${VARAV_DEMO_SERIALIZATION:-PROTOBUF}
+case "$serialization" in
+  PROTOBUF | JSON) ;;
+  *) echo "demo: VARAV_DEMO_SERIALIZATION is PROTOBUF or JSON" >&2; exit 2 ;;
+esac
 
 echo "=== installing dependencies"
 ./scripts/install-deps.sh
@@ -26,8 +34,8 @@ if [ "${VARAV_DEMO_DIRECT:-0}" = 1 ]; then
   echo "=== starting the Avatica test server (JSON) over the scott sample schema"
   url=$("$server" start --serialization JSON --data scott --state-dir "$work/server" --lifetime 1800)
 else
-  echo "=== starting the Vidovev-dialect test server (PROTOBUF) over the scott sample schema"
-  url=$("$server" start --dialect vidovev --serialization PROTOBUF --data scott --state-dir "$work/server" \
+  echo "=== starting the Vidovev-dialect test server ($serialization) over the scott sample schema"
+  url=$("$server" start --dialect vidovev --serialization "$serialization" --data scott --state-dir "$work/server" \
     --lifetime 1800)
 fi
 port=${url#http://127.0.0.1:}

@@ -1,9 +1,11 @@
-// Fetch speed over protocol buffers: the driver's client and result set reading every cell of
-// a generated table, against a raw client that sends the same Avatica requests with the same
-// frame size and only decodes each answer's envelope and frame. Prints one line per run:
+// Fetch speed over protocol buffers or JSON: the driver's client and result set reading every
+// cell of a generated table, against a raw client that sends the same Avatica requests with
+// the same frame size and only decodes each answer's envelope and frame (the protobuf
+// messages, or the JSON document). Prints one line per run:
 //   mode=<driver|driver-nodb|raw> rows=N frame=F wall_s=... cpu_s=... peak_rss_mib=...
-// Usage: FetchBench --url http://127.0.0.1:PORT/ --rows N --frame F --mode MODE
-//        FetchBench --url ... --rows N --setup      (creates the table once)
+// Usage: FetchBench --url http://127.0.0.1:PORT/ --rows N --frame F --mode MODE [--json]
+//        FetchBench --url ... --rows N --setup [--json]     (creates the table once)
+// --json talks to a server of JSON serialisation (the driver's Calcite 1.5 JSON client).
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResult.h"
@@ -12,6 +14,8 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Vidovev/IExecutionContext.h"
+#include "Vidovev/POAvatica15JSONClient.h"
+#include "Vidovev/POAvaticaJSONClient.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufRowCountResult.h"
 #include "VidovevAvaticaCommon.pb.h"
@@ -19,6 +23,9 @@
 #include "VidovevAvaticaResponses.pb.h"
 
 #include <curl/curl.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -62,6 +69,7 @@ struct Options
     int32_t frame = 1000;
     std::string mode = "driver";
     bool setup = false;
+    bool json = false;
 };
 
 std::string TableName(uint64_t in_rows)
@@ -77,7 +85,23 @@ void Settings(const Options& in_options, VidovevSettings& out_settings)
     out_settings.m_rowsFetchPerBlock = in_options.frame;
 }
 
-uint64_t RunSql(POAvaticaProtobufClient& in_client, const std::string& in_sql)
+std::unique_ptr<POAvaticaClient> Connect(const Options& in_options, VidovevSettings& in_settings,
+                                         Varav::Support::ILogger& in_log)
+{
+    std::unique_ptr<POAvaticaClient> client;
+    if (in_options.json)
+    {
+        client.reset(new POAvatica15JSONClient(in_settings, in_log));
+    }
+    else
+    {
+        client.reset(new POAvaticaProtobufClient(in_settings, in_log));
+    }
+    client->Connect();
+    return client;
+}
+
+uint64_t RunSql(POAvaticaClient& in_client, const std::string& in_sql)
 {
     std::unique_ptr<IExecutionContext> context(in_client.CreateExecutionContext());
     std::unique_ptr<Varav::DSI::IResult>(in_client.Prepare(in_sql, *context));
@@ -95,8 +119,8 @@ void Setup(const Options& in_options)
     VidovevSettings settings;
     Settings(in_options, settings);
     QuietLogger log;
-    POAvaticaProtobufClient client(settings, log);
-    client.Connect();
+    std::unique_ptr<POAvaticaClient> connected = Connect(in_options, settings, log);
+    POAvaticaClient& client = *connected;
     const std::string table = TableName(in_options.rows);
     try
     {
@@ -128,8 +152,8 @@ uint64_t RunDriver(const Options& in_options, bool in_doubleBuffer)
     Settings(in_options, settings);
     settings.m_enableDoubleBuffer = in_doubleBuffer;
     QuietLogger log;
-    POAvaticaProtobufClient client(settings, log);
-    client.Connect();
+    std::unique_ptr<POAvaticaClient> connected = Connect(in_options, settings, log);
+    POAvaticaClient& client = *connected;
     std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
     std::unique_ptr<Varav::DSI::IResult>(
         client.Prepare("SELECT * FROM " + TableName(in_options.rows), *context));
@@ -230,6 +254,99 @@ uint64_t RunRaw(const Options& in_options)
     return rows;
 }
 
+// One raw JSON exchange: the parsed answer.
+void PostJson(CURL* in_curl, const std::string& in_url, const rapidjson::Value& in_request,
+              rapidjson::Document& out_answer)
+{
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    in_request.Accept(writer);
+    std::string answer;
+    curl_easy_setopt(in_curl, CURLOPT_URL, in_url.c_str());
+    curl_easy_setopt(in_curl, CURLOPT_POSTFIELDS, text.GetString());
+    curl_easy_setopt(in_curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(text.GetSize()));
+    curl_easy_setopt(in_curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(in_curl, CURLOPT_WRITEDATA, &answer);
+    if (CURLE_OK != curl_easy_perform(in_curl))
+    {
+        throw std::runtime_error("request failed");
+    }
+    // A new document per answer, as the driver does: a document's allocator keeps everything.
+    rapidjson::Document fresh;
+    fresh.Parse(answer.data(), answer.size());
+    out_answer.Swap(fresh);
+    if (out_answer.HasParseError() || !out_answer.IsObject() || !out_answer.HasMember("response"))
+    {
+        throw std::runtime_error("bad answer");
+    }
+}
+
+// The rows of a frame and whether it is the last.
+uint64_t FrameRows(const rapidjson::Value& in_frame, bool& out_done)
+{
+    if (!in_frame.IsObject() || !in_frame.HasMember("rows") || !in_frame["rows"].IsArray())
+    {
+        throw std::runtime_error("bad frame");
+    }
+    out_done = in_frame.HasMember("done") && in_frame["done"].IsTrue();
+    return in_frame["rows"].Size();
+}
+
+uint64_t RunRawJson(const Options& in_options)
+{
+    CURL* curl = curl_easy_init();
+    struct curl_slist* headers =
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    const std::string id = POAvaticaClient::GenerateUUID();
+    rapidjson::Document request;
+    rapidjson::Document answer;
+    auto start = [&](const char* in_kind)
+    {
+        request.SetObject();
+        request.AddMember("request", rapidjson::StringRef(in_kind), request.GetAllocator());
+        request.AddMember("connectionId", rapidjson::StringRef(id.c_str(), id.size()),
+                          request.GetAllocator());
+    };
+    start("openConnection");
+    request.AddMember("info", rapidjson::Value(rapidjson::kObjectType), request.GetAllocator());
+    PostJson(curl, in_options.url, request, answer);
+    start("prepare");
+    const std::string sql = "SELECT * FROM " + TableName(in_options.rows);
+    request.AddMember("sql", rapidjson::StringRef(sql.c_str(), sql.size()), request.GetAllocator());
+    request.AddMember("maxRowCount", -1, request.GetAllocator());
+    PostJson(curl, in_options.url, request, answer);
+    const int32_t statementId = answer["statement"]["id"].GetInt();
+    request.SetObject();
+    request.AddMember("request", "execute", request.GetAllocator());
+    rapidjson::Value handle(rapidjson::kObjectType);
+    handle.AddMember("connectionId", rapidjson::StringRef(id.c_str(), id.size()), request.GetAllocator());
+    handle.AddMember("id", statementId, request.GetAllocator());
+    handle.AddMember("signature", rapidjson::Value(rapidjson::kObjectType), request.GetAllocator());
+    request.AddMember("statementHandle", handle, request.GetAllocator());
+    request.AddMember("parameterValues", rapidjson::Value(rapidjson::kArrayType), request.GetAllocator());
+    request.AddMember("maxRowCount", in_options.frame, request.GetAllocator());
+    PostJson(curl, in_options.url, request, answer);
+    bool done = false;
+    uint64_t rows = FrameRows(answer["results"][0]["firstFrame"], done);
+    while (!done)
+    {
+        start("fetch");
+        request.AddMember("statementId", statementId, request.GetAllocator());
+        request.AddMember("offset", static_cast<uint64_t>(rows), request.GetAllocator());
+        request.AddMember("fetchMaxRowCount", in_options.frame, request.GetAllocator());
+        PostJson(curl, in_options.url, request, answer);
+        const uint64_t more = FrameRows(answer["frame"], done);
+        rows += more;
+        done = done || (0 == more);
+    }
+    start("closeConnection");
+    PostJson(curl, in_options.url, request, answer);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return rows;
+}
+
 double Seconds(const timeval& in_time)
 {
     return static_cast<double>(in_time.tv_sec) + static_cast<double>(in_time.tv_usec) / 1e6;
@@ -268,6 +385,10 @@ int main(int argc, char** argv)
         {
             options.setup = true;
         }
+        else if ("--json" == arg)
+        {
+            options.json = true;
+        }
         else
         {
             std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
@@ -278,7 +399,8 @@ int main(int argc, char** argv)
     {
         std::fprintf(
             stderr,
-            "usage: FetchBench --url URL [--rows N] [--frame F] [--mode driver|driver-nodb|raw] [--setup]\n");
+            "usage: FetchBench --url URL [--rows N] [--frame F] [--mode driver|driver-nodb|raw] [--setup] "
+            "[--json]\n");
         return 2;
     }
     try
@@ -292,7 +414,7 @@ int main(int argc, char** argv)
         uint64_t rows = 0;
         if ("raw" == options.mode)
         {
-            rows = RunRaw(options);
+            rows = options.json ? RunRawJson(options) : RunRaw(options);
         }
         else
         {

@@ -43,9 +43,10 @@ public:
     // Stores the flag and clears the parameter cache.
     virtual void SetIsCanceled(bool in_isCanceled) = 0;
 
-    // The statement's time limit for execute and fetch, in seconds (0: none); a client without
-    // time limits ignores it.
-    virtual void SetQueryTimeout(uint32_t) {}
+    // The statement's time limit for execute and fetch, in seconds (0: none); its expiry
+    // fails the request with HYT00. Read by the fetch thread too.
+    virtual void SetQueryTimeout(uint32_t in_seconds) = 0;
+    virtual uint32_t GetQueryTimeout() const = 0;
 };
 
 } // namespace Vidovev

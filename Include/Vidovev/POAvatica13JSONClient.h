@@ -34,14 +34,20 @@ public:
     // refuses the header for its size gives "PORequestHeaderTooLong".
     void SendRequest(const char* in_request, uint32_t in_length, std::string& out_response) override;
 
-    void PrepareAndExecute(const std::string& in_sql, std::string& out_response);
+    // Runs the statement's text as one request, within the statement's time limit.
+    void PrepareAndExecute(const POAvaticaJSONExecutionContext& in_context, std::string& out_response);
     void ExecuteWithFetch(POAvaticaJSONExecutionContext& in_context, uint32_t in_setIndex,
                           const std::vector<POParameterValue>& in_values, std::string& out_response);
 
 protected:
     void ConnectInternal() override;
+    void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
+                          uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState) override;
 
 private:
+    void Post(const char* in_request, uint32_t in_length, std::string& out_response,
+              uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+
     DSI::IResult* ExecuteInternal(POAvaticaJSONExecutionContext& in_context, uint32_t in_setIndex,
                                   const std::vector<POParameterValue>& in_values, std::string& out_response);
 };

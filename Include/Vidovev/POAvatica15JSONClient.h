@@ -29,6 +29,8 @@ public:
 
 protected:
     void ConnectInternal() override;
+    void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
+                          uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState) override;
 };
 
 } // namespace Vidovev

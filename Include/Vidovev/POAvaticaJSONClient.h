@@ -5,6 +5,7 @@
 #ifndef VARAV_VIDOVEV_POAVATICAJSONCLIENT_H
 #define VARAV_VIDOVEV_POAVATICAJSONCLIENT_H
 
+#include "Support/DiagState.h"
 #include "Vidovev/POAvaticaClient.h"
 #include "SQLEngine/DSIExt/DSIExtParameterCacheManager.h"
 
@@ -114,10 +115,26 @@ protected:
     // Opens the connection on the server for the server generation.
     virtual void ConnectInternal() = 0;
 
-    // Sends the request. On failure: the server's own error when the answer carries one; the
-    // transport's error when it names another state than HY000 (authentication, time-out)
-    // or when in_failKey is null; otherwise in_failKey with the answer's description.
+    // Sends the request within a time limit (0: none) whose expiry fails with in_timeoutState
+    // (each server generation's own transport).
+    virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
+                                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState) = 0;
+
+    // Sends the request within the time limit. On failure: the server's own error when the
+    // answer carries one; the transport's error when it names another state than HY000
+    // (authentication, time-out) or when in_failKey is null; otherwise in_failKey with the
+    // answer's description.
+    void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response,
+                  uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
+
+    // The same within the connection's limit: the login time-out (HYT00) while connecting,
+    // else the connection time-out (HYT01).
     void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response);
+
+    // The same within the statement's limit for execute and fetch: its query time-out (HYT00)
+    // when it has one, else the connection's.
+    void Exchange(const rapidjson::Value& in_request, const char* in_failKey, std::string& out_response,
+                  const IExecutionContext& in_context);
 
     // Parses an answer and checks that it is of the kind expected (compared without case).
     void CheckResponseKind(const std::string& in_response, const char* in_kind,
@@ -126,6 +143,8 @@ protected:
     std::string m_connectionId;
     bool m_isCalcite15;
     bool m_hasSpokenAvatica;
+    // Set while Connect runs: its requests keep to the login time-out.
+    bool m_isLoggingIn;
 
 private:
     // Starts a metadata request of the named kind, on this connection when the server asks for it.

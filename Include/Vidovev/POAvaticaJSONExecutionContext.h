@@ -44,6 +44,8 @@ public:
     bool IsParameterized() const override;
     void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
     void SetIsCanceled(bool in_isCanceled) override;
+    void SetQueryTimeout(uint32_t in_seconds) override { m_queryTimeout = in_seconds; }
+    uint32_t GetQueryTimeout() const override { return m_queryTimeout; }
 
     int32_t GetStatementId() const { return m_statementId; }
 
@@ -80,6 +82,7 @@ private:
     IPOClient& m_client;
     int32_t m_statementId;
     std::atomic<bool> m_isCanceled;
+    std::atomic<uint32_t> m_queryTimeout;
     bool m_isStatementOpen;
 };
 

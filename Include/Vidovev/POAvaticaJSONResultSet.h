@@ -69,6 +69,9 @@ protected:
 private:
     void Initialize(const std::string& in_response);
     void ParseCurrentFrame();
+    // The text of the current row's cell as the server wrote the number; false when the
+    // answer holds no such number there.
+    bool ExactNumberText(uint16_t in_column, std::string& out_text);
     void StartDoubleBuffer();
     void StopDoubleBuffer();
     [[noreturn]] void ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
@@ -92,6 +95,12 @@ private:
     bool m_isEndReached;
     bool m_isDone;
     bool m_isCatalogResult;
+    // The current frame's answer and, once a decimal needs it, the same answer read with its
+    // numbers as text.
+    std::string m_frameText;
+    rapidjson::Document m_exactDocument;
+    const rapidjson::Value* m_exactRows;
+    bool m_isExactParsed;
 };
 
 } // namespace Vidovev

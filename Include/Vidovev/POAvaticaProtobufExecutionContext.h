@@ -82,7 +82,7 @@ public:
 
     // The statement's time limit for execute and fetch, in seconds (0: none; HYT00).
     void SetQueryTimeout(uint32_t in_seconds) override { m_queryTimeout = in_seconds; }
-    uint32_t GetQueryTimeout() const { return m_queryTimeout; }
+    uint32_t GetQueryTimeout() const override { return m_queryTimeout; }
 
     POAvaticaProtobufExecutionContext(const POAvaticaProtobufExecutionContext&) = delete;
     POAvaticaProtobufExecutionContext& operator=(const POAvaticaProtobufExecutionContext&) = delete;

@@ -66,6 +66,15 @@ public:
         out_response = answer;
     }
 
+    // Every request is answered by the script; its time limit is recorded as "<seconds> <state>".
+    void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
+                          uint32_t in_timeoutSeconds, Varav::Support::DiagState in_timeoutState) override
+    {
+        m_limits.push_back(std::to_string(in_timeoutSeconds) + " " +
+                           Varav::Support::SQLState(in_timeoutState).c_str());
+        SendRequest(in_request, in_length, out_response);
+    }
+
     Scripted& Then(const std::string& in_answer)
     {
         m_answers.push_back(in_answer);
@@ -92,6 +101,7 @@ public:
     std::string Last() const { return Requests().back(); }
 
     std::vector<std::string> m_requests;
+    std::vector<std::string> m_limits;
     std::deque<std::string> m_answers;
 };
 
@@ -552,6 +562,77 @@ TEST_F(POAvaticaJSONClientTest, OlderServersRunStatementsByFetchOrPrepareAndExec
         context.reset();
         EXPECT_EQ("{\"request\":\"closeStatement\",\"connectionId\":\"ID\",\"statementId\":7}",
                   client->Last());
+    }
+}
+
+TEST_F(POAvaticaJSONClientTest, EachRequestKeepsToItsTimeLimit)
+{
+    // Connecting keeps to the login time-out, other requests to the connection time-out,
+    // execute and fetch to the statement's query time-out when it has one.
+    m_settings.m_loginTimeout = 5;
+    m_settings.m_connectionTimeout = 7;
+    m_settings.m_rowsFetchPerBlock = 1;
+    // Fetches on the reader's thread: the fetch thread may fetch once more ahead of the reader.
+    m_settings.m_enableDoubleBuffer = false;
+    const char* const MORE = "{\"response\":\"fetch\",\"frame\":{\"done\":false,\"rows\":[[2]]}}";
+    const char* const DONE = "{\"response\":\"fetch\",\"frame\":{\"done\":true,\"rows\":[]}}";
+    const char* const FIRST = "{\"response\":\"executeResults\",\"results\":[{\"response\":\"resultSet\","
+                              "\"statementId\":7,\"firstFrame\":{\"done\":false,\"rows\":[[1]]}}]}";
+    struct Case
+    {
+        bool is13;
+        uint32_t queryTimeout;
+        // Connect's requests, then prepare, execute, two fetches and closing the statement.
+        std::vector<std::string> limits;
+    };
+    const Case kCases[] = {
+        {false,
+         0,
+         {"5 HYT00", "5 HYT00", "5 HYT00", "5 HYT00", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01"}},
+        {false,
+         9,
+         {"5 HYT00", "5 HYT00", "5 HYT00", "5 HYT00", "7 HYT01", "9 HYT00", "9 HYT00", "9 HYT00", "7 HYT01"}},
+        {true, 0, {"5 HYT00", "5 HYT00", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01", "7 HYT01"}},
+        {true, 9, {"5 HYT00", "5 HYT00", "7 HYT01", "9 HYT00", "9 HYT00", "9 HYT00", "7 HYT01"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.is13 ? "1.3 " : "1.5 ") + std::to_string(c.queryTimeout));
+        std::unique_ptr<POAvaticaJSONClient> owner;
+        std::vector<std::string>* limits = nullptr;
+        std::function<void(const std::string&)> then;
+        if (c.is13)
+        {
+            auto client = Connected13();
+            limits = &client->m_limits;
+            then = [raw = client.get()](const std::string& in_answer) { raw->Then(in_answer); };
+            owner = std::move(client);
+        }
+        else
+        {
+            auto client = Connected15();
+            limits = &client->m_limits;
+            then = [raw = client.get()](const std::string& in_answer) { raw->Then(in_answer); };
+            owner = std::move(client);
+        }
+        std::unique_ptr<IExecutionContext> context(owner->CreateExecutionContext());
+        context->SetQueryTimeout(c.queryTimeout);
+        then(PrepareAnswer("SELECT A FROM T", {}, "{\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}"));
+        std::unique_ptr<Varav::DSI::IResult>(owner->Prepare("SELECT A FROM T", *context));
+        then(c.is13 ? "{\"response\":\"fetch\",\"frame\":{\"done\":false,\"rows\":[[1]]}}" : FIRST);
+        std::unique_ptr<Varav::DSI::IResult> result(owner->Execute(*context, 1, {}));
+        then(MORE);
+        then(DONE);
+        size_t rows = 0;
+        while (result->Move(Varav::DSI::DSI_DIR_NEXT, 0))
+        {
+            ++rows;
+        }
+        EXPECT_EQ(2u, rows);
+        result.reset();
+        then(CLOSED);
+        context.reset();
+        EXPECT_EQ(c.limits, *limits);
     }
 }
 

@@ -477,6 +477,11 @@ TEST_F(POAvaticaJSONResultSetTest, ConvertsCellsByColumnType)
         {"DECIMAL", "\"12.50\"", decimal("12.50")},
         {"DECIMAL", "12.5", decimal("12.5")},
         {"DECIMAL", "12345678901234567890", decimal("12345678901234567890")},
+        // Numbers with a fraction or more digits than 64 bits hold keep every digit.
+        {"DECIMAL", "12345678901234567890.1234567891", decimal("12345678901234567890.1234567891")},
+        {"DECIMAL", "-99999999999999999999.99", decimal("-99999999999999999999.99")},
+        {"DECIMAL", "123456789012345678901234567890", decimal("123456789012345678901234567890")},
+        {"DECIMAL", "0.30000000000000000001", decimal("0.30000000000000000001")},
         {"DATE", "1",
          [](SqlData& d)
          {
@@ -508,6 +513,41 @@ TEST_F(POAvaticaJSONResultSetTest, ConvertsCellsByColumnType)
         EXPECT_FALSE(result.RetrieveData(0, data.Get(), 0, -1));
         EXPECT_FALSE(data->IsNull());
         c.check(*data);
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, DecimalNumbersKeepTheirDigitsInEveryFrame)
+{
+    // The first frame comes with the answer, the next ones by fetch, on the reader's thread or
+    // on the fetch thread; each keeps the text of its own numbers.
+    for (bool doubleBuffer : {false, true})
+    {
+        SCOPED_TRACE(doubleBuffer);
+        m_settings.m_enableDoubleBuffer = doubleBuffer;
+        std::unique_ptr<POAvaticaJSONExecutionContext> context = Prepared({"DECIMAL", "DOUBLE"});
+        m_client.Then(FetchAnswer("[98765432109876543210.0123456789,0.5],[1e-25,2.5]", "\"done\":false,"));
+        m_client.Then(FetchAnswer("[-11111111111111111111.5,1.5]"));
+        POAvaticaJSONResultSet result(ResultSetAnswer("[12345678901234567890.25,0.25]", "\"done\":false,"),
+                                      *context, m_client, m_settings, m_log);
+        AutoPtr<SqlData> decimal = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        AutoPtr<SqlData> floating = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(1)->GetMetadata());
+        std::vector<std::string> decimals;
+        std::vector<double> doubles;
+        while (result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+        {
+            result.RetrieveData(0, decimal.Get(), 0, -1);
+            decimals.push_back(
+                static_cast<Varav::Support::ZOVExactNumericType*>(decimal->GetBuffer())->ToString(true));
+            result.RetrieveData(1, floating.Get(), 0, -1);
+            doubles.push_back(*static_cast<double*>(floating->GetBuffer()));
+        }
+        const std::vector<std::string> expected = {"12345678901234567890.25",
+                                                   "98765432109876543210.0123456789",
+                                                   "0.0000000000000000000000001", "-11111111111111111111.5"};
+        EXPECT_EQ(expected, decimals);
+        EXPECT_EQ((std::vector<double>{0.25, 0.5, 2.5, 1.5}), doubles);
     }
 }
 

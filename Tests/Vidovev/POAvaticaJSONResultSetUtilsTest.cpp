@@ -161,6 +161,29 @@ TEST(POAvaticaJSONResultSetUtilsTest, ParseErrorsGiveTheLibraryText)
     }
 }
 
+// A result reads frame after frame into one document: each answer must free the memory of
+// the one before, or a long result keeps every frame it ever read.
+TEST(POAvaticaJSONResultSetUtilsTest, EachAnswerFreesTheOneBefore)
+{
+    std::string rows;
+    for (int i = 0; i < 2000; ++i)
+    {
+        rows += std::string(rows.empty() ? "" : ",") + "[\"row " + std::to_string(i) + " of a long frame\"," +
+                std::to_string(i) + "]";
+    }
+    const std::string big = "{\"response\":\"fetch\",\"frame\":{\"done\":false,\"rows\":[" + rows + "]}}";
+    rapidjson::Document document;
+    Utils::Parse(big, document);
+    const size_t oneFrame = document.GetAllocator().Size();
+    for (int i = 0; i < 5; ++i)
+    {
+        Utils::Parse(big, document);
+    }
+    EXPECT_LE(document.GetAllocator().Size(), oneFrame);
+    Utils::Parse("{\"response\":\"fetch\",\"frame\":{\"done\":true,\"rows\":[]}}", document);
+    EXPECT_LT(document.GetAllocator().Size(), oneFrame / 4);
+}
+
 TEST(POAvaticaJSONRowCountResultTest, CountsComeFromTheFirstResultAsSixtyFourBits)
 {
     struct Case

@@ -1,6 +1,7 @@
 // The JSON clients against real servers: the Vidovev-dialect server in JSON (current Avatica)
 // and the Calcite 1.3 Avatica server, each over the typed data; the client factory choosing
 // between them and the protobuf server.
+#include "../../DSI/TestSettings.h"
 #include "../../Vidovev/CollectingLogger.h"
 #include "Client/ClientOutcomeText.h"
 #include "Common/FaultProxy.h"
@@ -10,6 +11,8 @@
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResult.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IStatement.h"
 #include "DriverSupport/DSConversionUtils.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
@@ -21,6 +24,7 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Vidovev/Core/ZORarezidive.h"
 #include "Vidovev/IExecutionContext.h"
 #include "Vidovev/POAvatica13JSONClient.h"
 #include "Vidovev/POAvatica15JSONClient.h"
@@ -195,6 +199,11 @@ TEST_P(JsonClientTest, EveryColumnTypeOfTheTypedData)
           {"NULL", "NULL", "NULL"}}},
         {"SELECT BOOLEAN_V, VARBINARY_V FROM FLAGS ORDER BY ID",
          {{"1", "00ff10"}, {"0", ""}, {"NULL", "NULL"}}},
+        // Columns the server reports with unsigned types.
+        {"SELECT UINT_V, ULONG_V, UTINY_V, USMALL_V, UDATE_V FROM UNSIGNEDS WHERE ID IN (1, 2, 4) ORDER BY ID",
+         {{"70000", "5000000000", "7", "300", "2024-02-29"},
+          {"2147483647", "9223372036854775807", "127", "32767", "9999-12-31"},
+          {"NULL", "NULL", "NULL", "NULL", "NULL"}}},
     };
     for (const Case& c : kCases)
     {
@@ -246,9 +255,10 @@ TEST_P(JsonClientTest, RowCountsAndParametersOfEveryKind)
     const Rows stored = Query(*client, "SELECT ID, D, F, T, B, BIG, FLAG FROM " + table);
     ASSERT_EQ(1u, stored.size());
     EXPECT_EQ("1", stored[0][0]);
-    // Sent as exact text; read back as text, since a JSON number answer gives a double's digits.
+    // Sent as exact text; stored exactly, and read back exactly from the answer's number.
     const Rows exact = Query(*client, "SELECT CAST(D AS VARCHAR(40)) FROM " + table);
     EXPECT_EQ((Rows{{"12345678901234567890.1234567891"}}), exact);
+    EXPECT_EQ("12345678901234567890.1234567891", stored[0][1]);
     EXPECT_EQ("0.10000000000000001", stored[0][2]);
     EXPECT_EQ("Grüße ½ € ≠ ¥", stored[0][3]);
     EXPECT_EQ("00ff1020", stored[0][4]);
@@ -293,18 +303,88 @@ TEST_P(JsonClientTest, CatalogRequests)
     std::unique_ptr<POAvaticaJSONResultSet> schemas(client->RequestSchemas());
     EXPECT_EQ(2u, tables->GetColumnIndex("TABLE_NAME"));
     EXPECT_EQ(3u, columns->GetColumnIndex("COLUMN_NAME"));
-    if (Is13())
-    {
-        // A 1.3 server describes its catalog results but sends their rows in no frame.
-        EXPECT_FALSE(tables->Move(Varav::DSI::DSI_DIR_NEXT, 0));
-        return;
-    }
     ASSERT_TRUE(tables->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_EQ("NUMBERS", ClientOutcomeText::Cell(*tables, tables->GetColumnIndex("TABLE_NAME")));
     ASSERT_TRUE(columns->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_EQ("DEC_V", ClientOutcomeText::Cell(*columns, columns->GetColumnIndex("COLUMN_NAME")));
     EXPECT_FALSE(columns->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     EXPECT_TRUE(schemas->Move(Varav::DSI::DSI_DIR_NEXT, 0));
+}
+
+// Every row of a catalog function through a connection to the server, each cell as
+// "<column>=<text>".
+Rows CatalogRows(const std::string& in_url, Varav::DSI::DSIMetadataTableID in_kind,
+                 const std::vector<Varav::Support::Variant>& in_arguments, Varav::Support::ILogger& in_log)
+{
+    Varav::DSI::DSIConnSettingsMap keys;
+    keys[Varav::Support::varav_wstring("Host")] = Varav::Support::Variant("127.0.0.1");
+    keys[Varav::Support::varav_wstring("Port")] = Varav::Support::Variant(PortOf(in_url).c_str());
+    ZORarezidive connection(nullptr, &in_log);
+    connection.Connect(keys);
+    Rows rows;
+    {
+        AutoPtr<Varav::DSI::IStatement> statement = connection.CreateStatement();
+        AutoPtr<Varav::DSI::IDataEngine> engine = statement->CreateDataEngine();
+        AutoPtr<Varav::DSI::IResult> result(
+            engine->MakeNewMetadataResult(in_kind, in_arguments, Varav::Support::varav_wstring("\\"),
+                                          Varav::Support::varav_wstring("\""), false));
+        Varav::DSI::IColumns* columns = result->GetSelectColumns();
+        while (result->Move(Varav::DSI::DSI_DIR_NEXT, 0))
+        {
+            std::vector<std::string> row;
+            for (uint16_t i = 0; i < columns->GetColumnCount(); ++i)
+            {
+                Varav::Support::varav_wstring name;
+                columns->GetColumn(i)->GetName(name);
+                row.push_back(name.GetAsUTF8() + "=" + ClientOutcomeText::Cell(*result, i));
+            }
+            rows.push_back(row);
+        }
+    }
+    connection.Disconnect();
+    return rows;
+}
+
+TEST_P(JsonClientTest, CatalogFunctionsAnswerAsOverProtocolBuffers)
+{
+    // The same rows, cell for cell, as the same catalog function gives over protocol buffers:
+    // tables in both request shapes, columns with their Vidovev and unsigned types, schemas.
+    Varav::Tests::ScopedTestSettings testSettings;
+    using Varav::Support::Variant;
+    struct Case
+    {
+        const char* what;
+        Varav::DSI::DSIMetadataTableID kind;
+        std::vector<Variant> arguments;
+        bool hasRows;
+    };
+    const Case kCases[] = {
+        {"a table", Varav::DSI::TABLES_METADATA, {Variant(), Variant(), Variant("NUMBERS"), Variant()}, true},
+        {"a table of a type",
+         Varav::DSI::TABLES_METADATA,
+         {Variant(), Variant(), Variant("UNSIGNEDS"), Variant("'TABLE'")},
+         true},
+        {"no view",
+         Varav::DSI::TABLES_METADATA,
+         {Variant(), Variant(), Variant("NUMBERS"), Variant("VIEW")},
+         false},
+        {"unsigned columns",
+         Varav::DSI::COLUMNS_METADATA,
+         {Variant(), Variant(), Variant("UNSIGNEDS"), Variant("%")},
+         true},
+        {"a decimal column",
+         Varav::DSI::COLUMNS_METADATA,
+         {Variant(), Variant(), Variant("NUMBERS"), Variant("DEC_V")},
+         true},
+        {"schemas", Varav::DSI::SCHEMA_ONLY_METADATA, {Variant("%")}, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        const Rows expected = CatalogRows(TestPeers::Url("DIALECT_PROTOBUF"), c.kind, c.arguments, m_log);
+        EXPECT_EQ(c.hasRows, !expected.empty());
+        EXPECT_EQ(expected, CatalogRows(UrlOf(GetParam()), c.kind, c.arguments, m_log));
+    }
 }
 
 TEST_P(JsonClientTest, ServerErrorsCarryTheServersMessage)
@@ -398,6 +478,98 @@ TEST_P(JsonClientFaultTest, BrokenAnswersToAFetchReachTheReader)
     Query(*setup, "DROP TABLE " + table);
 }
 
+TEST_P(JsonClientFaultTest, TimeLimitsAndCancel)
+{
+    Through("hang");
+    m_settings.m_loginTimeout = 2;
+    auto start = std::chrono::steady_clock::now();
+    try
+    {
+        Connect();
+        ADD_FAILURE() << "connected";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("HYT00", ClientOutcomeText::State(e)) << e.GetMessageKeyOrText().GetAsUTF8();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    m_settings.m_loginTimeout = 0;
+    m_proxy.SetMode("forward");
+    m_settings.m_rowsFetchPerBlock = 1;
+    std::unique_ptr<POAvaticaJSONClient> client = Connect();
+    // A 1.3 server runs a SELECT as a fetch; later frames come by fetch on both.
+    const std::string execute = Is13() ? "hang when=\"fetch\",\"connectionId\"" : "hang when=\"execute\"";
+    const std::string fetch = "hang when=\"fetch\",\"connectionId\"";
+    struct Case
+    {
+        const char* what;
+        std::string mode;
+        uint32_t connectionTimeout;
+        uint32_t queryTimeout;
+        bool onLaterFetch;
+        bool cancel;
+        const char* sqlState;
+    };
+    const Case kCases[] = {
+        {"connection time-out on prepare", "hang when=\"prepare\"", 2, 0, false, false, "HYT01"},
+        {"connection time-out on execute", execute, 2, 0, false, false, "HYT01"},
+        {"query time-out on execute", execute, 0, 2, false, false, "HYT00"},
+        {"query time-out wins over the connection's", execute, 30, 2, false, false, "HYT00"},
+        {"query time-out on a later fetch", fetch, 0, 2, true, false, "HYT00"},
+        {"cancel from another thread", execute, 0, 0, false, true, "HY008"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        m_proxy.SetMode("forward");
+        m_settings.m_connectionTimeout = c.connectionTimeout;
+        std::unique_ptr<IExecutionContext> context(client->CreateExecutionContext());
+        context->SetQueryTimeout(c.queryTimeout);
+        std::unique_ptr<Varav::DSI::IResult> result;
+        if (!c.onLaterFetch)
+        {
+            m_proxy.SetMode(c.mode);
+        }
+        start = std::chrono::steady_clock::now();
+        std::thread canceller(
+            [&]()
+            {
+                if (c.cancel)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    client->InterruptResponse();
+                }
+            });
+        std::string outcome = "ok";
+        try
+        {
+            std::unique_ptr<Varav::DSI::IResult>(
+                client->Prepare("SELECT ID FROM NUMBERS ORDER BY ID", *context));
+            result.reset(client->Execute(*context, 1, {}));
+            if (c.onLaterFetch)
+            {
+                m_proxy.SetMode(c.mode);
+            }
+            while (result->Move(Varav::DSI::DSI_DIR_NEXT, 0))
+            {
+            }
+        }
+        catch (const ErrorException& e)
+        {
+            outcome = ClientOutcomeText::State(e);
+        }
+        canceller.join();
+        EXPECT_EQ(c.sqlState, outcome);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        m_proxy.SetMode("forward");
+        result.reset();
+        context.reset();
+    }
+    // The connection goes on after every one of them.
+    m_settings.m_connectionTimeout = 0;
+    EXPECT_FALSE(Query(*client, "SELECT ID FROM NUMBERS").empty());
+}
+
 TEST_P(JsonClientFaultTest, ConnectFaults)
 {
     struct Case
@@ -466,7 +638,8 @@ TEST_F(Calcite13Test, RequestsTravelInTheHeaderWithAnEmptyBody)
     client.Connect();
     std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
     // Found only when every character of the literal arrives as written.
-    const std::string sql = "SELECT VARCHAR_V FROM TEXTS WHERE VARCHAR_V = 'Grüße aus Köln – ½ € ≠ ¥' AND\t\"ID\" = 2";
+    const std::string sql =
+        "SELECT VARCHAR_V FROM TEXTS WHERE VARCHAR_V = 'Grüße aus Köln – ½ € ≠ ¥' AND\t\"ID\" = 2";
     std::unique_ptr<Varav::DSI::IResult>(client.Prepare(sql, *context));
     std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, 1, {}));
     ASSERT_TRUE(result->Move(Varav::DSI::DSI_DIR_NEXT, 0));

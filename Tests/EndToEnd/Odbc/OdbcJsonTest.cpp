@@ -1,0 +1,619 @@
+// Applications through unixODBC against the JSON servers: the Vidovev-dialect server in JSON
+// (current Avatica) and the Calcite 1.3 server, reached by the same connection string as the
+// protobuf server. Every column type value by value, unsigned columns, exact decimals and
+// doubles, parameters of every type, parameter arrays with their status, data sent in pieces,
+// small frames with and without the fetch thread, row counts, and faults as diagnostics.
+#include "Common/FaultProxy.h"
+#include "Common/TemporaryDirectory.h"
+#include "Common/TestPeers.h"
+#include "Odbc/OdbcTestConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Varav::EndToEnd::FaultProxy;
+using Varav::EndToEnd::NULL_CELL;
+using Varav::EndToEnd::OdbcTestConnection;
+using Varav::EndToEnd::TemporaryDirectory;
+using Varav::EndToEnd::TestPeers;
+
+namespace
+{
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string ReadFirstLine(const std::string& in_path)
+{
+    std::ifstream in(in_path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The URL of a server: the Calcite 1.3 server that the fixture started, or a dialect peer.
+std::string UrlOf(const std::string& in_server)
+{
+    return ("CALCITE13" == in_server) ? ReadFirstLine(std::string(VARAV_E2E_SERVERS_DIR) + "/calcite13/url")
+                                      : TestPeers::Url(in_server);
+}
+
+std::string Described(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
+{
+    return ::testing::PrintToString(OdbcTestConnection::Diagnostics(in_handleType, in_handle));
+}
+
+// Each test runs against both JSON servers.
+class OdbcJsonTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SQL_SUCCEEDED(m_connection.Connect(OdbcTestConnection::ConnectionString(Url()))))
+            << Described(SQL_HANDLE_DBC, m_connection.Handle());
+    }
+
+    std::string Url() const { return UrlOf(GetParam()); }
+
+    bool Is13() const { return "CALCITE13" == GetParam(); }
+
+    // A table name of this process and server of its own.
+    std::string Own(const std::string& in_stem) const
+    {
+        return in_stem + (Is13() ? "_V4O13_" : "_V4O15_") + std::to_string(getpid());
+    }
+
+    OdbcTestConnection m_connection;
+};
+
+TEST_P(OdbcJsonTest, EveryColumnTypeValueByValue)
+{
+    struct Column
+    {
+        const char* name;
+        SQLSMALLINT type;
+    };
+    struct Case
+    {
+        const char* sql;
+        std::vector<Column> columns;
+        Rows rows;
+    };
+    const Case kCases[] = {
+        {"SELECT * FROM NUMBERS ORDER BY ID",
+         {{"ID", SQL_INTEGER},
+          {"TINY_V", SQL_TINYINT},
+          {"SMALL_V", SQL_SMALLINT},
+          {"INT_V", SQL_INTEGER},
+          {"BIG_V", SQL_BIGINT},
+          {"DEC_V", SQL_DECIMAL},
+          {"DOUBLE_V", SQL_DOUBLE},
+          {"REAL_V", SQL_DOUBLE}},
+         {{"1", "7", "300", "70000", "5000000000", "12345.678", "3.5", "0.25"},
+          {"2", "127", "32767", "2147483647", "9223372036854775807", "999999999.999", "1.79769313486232e+308",
+           "3.4e+038"},
+          {"3", "-128", "-32768", "-2147483648", "-9223372036854775808", "-999999999.999", "-2.5e-300",
+           "-1.5"},
+          {"4", NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL}}},
+        {"SELECT * FROM TEXTS ORDER BY ID",
+         {{"ID", SQL_INTEGER}, {"CHAR_V", SQL_CHAR}, {"VARCHAR_V", SQL_VARCHAR}},
+         {{"1", "abc     ", "plain ASCII"},
+          {"2", "Grüße   ", "Grüße aus Köln – ½ € ≠ ¥"},
+          {"3", "日本      ", "日本語のテキスト, Ελληνικά, русский, 😀"},
+          {"4", NULL_CELL, NULL_CELL},
+          {"5", "        ", ""}}},
+        {"SELECT * FROM TEMPORALS ORDER BY ID",
+         {{"ID", SQL_INTEGER},
+          {"DATE_V", SQL_TYPE_DATE},
+          {"TIME_V", SQL_TYPE_TIME},
+          {"TIMESTAMP_V", SQL_TYPE_TIMESTAMP}},
+         {{"1", "2024-02-29", "13:45:30", "2024-02-29 13:45:30.123"},
+          {"2", "9999-12-31", "23:59:59", "9999-12-31 23:59:59.999"},
+          {"3", "1969-07-20", "00:00:00", "1969-07-20 20:17:40"},
+          {"4", NULL_CELL, NULL_CELL, NULL_CELL}}},
+        {"SELECT * FROM FLAGS ORDER BY ID",
+         {{"ID", SQL_INTEGER}, {"BOOLEAN_V", SQL_BIT}, {"VARBINARY_V", SQL_VARBINARY}},
+         {{"1", "1", "00FF10"}, {"2", "0", ""}, {"4", NULL_CELL, NULL_CELL}}},
+        {"SELECT UINT_V, ULONG_V, UTINY_V, USMALL_V, UDATE_V FROM UNSIGNEDS ORDER BY ID",
+         {{"UINT_V", SQL_INTEGER},
+          {"ULONG_V", SQL_BIGINT},
+          {"UTINY_V", SQL_TINYINT},
+          {"USMALL_V", SQL_SMALLINT},
+          {"UDATE_V", SQL_TYPE_DATE}},
+         {{"70000", "5000000000", "7", "300", "2024-02-29"},
+          {"2147483647", "9223372036854775807", "127", "32767", "9999-12-31"},
+          {"0", "0", "0", "0", "1970-01-01"},
+          {NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL, NULL_CELL}}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        SQLHSTMT statement = m_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)c.sql, SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+        SQLSMALLINT count = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLNumResultCols(statement, &count));
+        ASSERT_EQ(c.columns.size(), static_cast<size_t>(count));
+        for (SQLUSMALLINT i = 0; i < count; ++i)
+        {
+            SCOPED_TRACE(c.columns[i].name);
+            SQLCHAR name[128] = {0};
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            ASSERT_EQ(SQL_SUCCESS,
+                      SQLDescribeCol(statement, static_cast<SQLUSMALLINT>(i + 1), name, sizeof(name),
+                                     &nameLength, &type, &size, &digits, &nullable));
+            EXPECT_STREQ(c.columns[i].name, reinterpret_cast<char*>(name));
+            EXPECT_EQ(c.columns[i].type, type);
+        }
+        EXPECT_EQ(c.rows, OdbcTestConnection::FetchAll(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
+// Unsigned columns say so in the row descriptor.
+TEST_P(OdbcJsonTest, UnsignedColumnsAreDescribedAsUnsigned)
+{
+    SQLHSTMT statement = m_connection.NewStatement();
+    ASSERT_EQ(
+        SQL_SUCCESS,
+        SQLExecDirect(statement, (SQLCHAR*)"SELECT UINT_V, ULONG_V, ID FROM UNSIGNEDS ORDER BY ID", SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    SQLHDESC ird = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetStmtAttr(statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+    for (SQLSMALLINT column = 1; column <= 3; ++column)
+    {
+        SCOPED_TRACE(column);
+        SQLSMALLINT isUnsigned = -1;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetDescField(ird, column, SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr));
+        EXPECT_EQ((3 == column) ? SQL_FALSE : SQL_TRUE, isUnsigned);
+    }
+    ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+    SQLUBIGINT big = 0;
+    ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 2, SQL_C_UBIGINT, &big, 0, nullptr));
+    EXPECT_EQ(5000000000ull, big);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+}
+
+// A 20-digit decimal comes back without losing a digit, and doubles read into SQL_C_DOUBLE
+// keep every bit of the server's value.
+TEST_P(OdbcJsonTest, DecimalsAndDoublesArriveExactly)
+{
+    const std::string table = Own("EXACT");
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, D DECIMAL(30,10))");
+    m_connection.Run("UPSERT INTO " + table +
+                     " VALUES (1, 12345678901234567890.1234567891), (2, -0.0000000001)");
+    EXPECT_EQ((Rows{{"12345678901234567890.1234567891"}, {"-.0000000001"}}),
+              m_connection.Query("SELECT D FROM " + table + " ORDER BY ID"));
+    SQLHSTMT statement = m_connection.NewStatement();
+    ASSERT_EQ(
+        SQL_SUCCESS,
+        SQLExecDirect(statement, (SQLCHAR*)"SELECT DOUBLE_V FROM NUMBERS WHERE ID < 4 ORDER BY ID", SQL_NTS));
+    for (const double expected : {3.5, 1.7976931348623157E308, -2.5E-300})
+    {
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+        double read = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, SQL_C_DOUBLE, &read, 0, nullptr));
+        EXPECT_EQ(expected, read);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    m_connection.Run("DROP TABLE " + table);
+}
+
+// One bound parameter of each type through a prepared UPSERT, a 20-digit DECIMAL and a FLOAT
+// among them, read back as text.
+TEST_P(OdbcJsonTest, ParametersOfEveryType)
+{
+    const std::string table = Own("PARAMS");
+    m_connection.Run(
+        "CREATE TABLE " + table +
+        " (ID INTEGER PRIMARY KEY, TI TINYINT, SI SMALLINT, BI BIGINT, DB DOUBLE, DE DECIMAL(30,3), "
+        "VC VARCHAR(40), WV VARCHAR(40), VB VARBINARY(10), BO BOOLEAN, DA DATE, TM TIME, TS TIMESTAMP(3))");
+    SQLHSTMT statement = m_connection.NewStatement();
+    const std::string insert = "UPSERT INTO " + table + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)insert.c_str(), SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    SQLINTEGER id = 7;
+    SQLSCHAR tiny = -5;
+    SQLSMALLINT small = -300;
+    SQLBIGINT big = -9000000000LL;
+    double dbl = 0.1;
+    char dec[] = "-12345678901234567890.125";
+    char text[] = "Grüße ½ €";
+    const char16_t wideText[] = u"日本語 😀";
+    SQLLEN wideLength = static_cast<SQLLEN>(sizeof(wideText) - sizeof(char16_t));
+    unsigned char bytes[] = {0x00, 0xFF, 0x10, 0x20, 0x30};
+    SQLLEN bytesLength = sizeof(bytes);
+    unsigned char flag = 1;
+    SQL_DATE_STRUCT date = {2024, 2, 29};
+    SQL_TIME_STRUCT time = {13, 45, 30};
+    // Whole seconds: the test server's UPSERT keeps no fraction of a second, even of a literal.
+    SQL_TIMESTAMP_STRUCT timestamp = {1969, 7, 20, 20, 17, 40, 0};
+    SQLLEN nts = SQL_NTS;
+    struct Binding
+    {
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        SQLULEN size;
+        SQLSMALLINT digits;
+        SQLPOINTER value;
+        SQLLEN bufferLength;
+        SQLLEN* indicator;
+    };
+    const Binding kBindings[] = {
+        {SQL_C_SLONG, SQL_INTEGER, 10, 0, &id, 0, nullptr},
+        {SQL_C_STINYINT, SQL_TINYINT, 3, 0, &tiny, 0, nullptr},
+        {SQL_C_SSHORT, SQL_SMALLINT, 5, 0, &small, 0, nullptr},
+        {SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &big, 0, nullptr},
+        {SQL_C_DOUBLE, SQL_FLOAT, 15, 0, &dbl, 0, nullptr},
+        {SQL_C_CHAR, SQL_DECIMAL, 30, 3, dec, sizeof(dec), &nts},
+        {SQL_C_CHAR, SQL_VARCHAR, 40, 0, text, sizeof(text), &nts},
+        {SQL_C_WCHAR, SQL_WVARCHAR, 40, 0, const_cast<char16_t*>(wideText), sizeof(wideText), &wideLength},
+        {SQL_C_BINARY, SQL_VARBINARY, 10, 0, bytes, sizeof(bytes), &bytesLength},
+        {SQL_C_BIT, SQL_BIT, 1, 0, &flag, 0, nullptr},
+        {SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &date, 0, nullptr},
+        {SQL_C_TYPE_TIME, SQL_TYPE_TIME, 8, 0, &time, 0, nullptr},
+        {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &timestamp, 0, nullptr},
+    };
+    SQLUSMALLINT number = 0;
+    for (const Binding& b : kBindings)
+    {
+        ++number;
+        SCOPED_TRACE(number);
+        ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(statement, number, SQL_PARAM_INPUT, b.cType, b.sqlType,
+                                                b.size, b.digits, b.value, b.bufferLength, b.indicator))
+            << Described(SQL_HANDLE_STMT, statement);
+    }
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(statement))) << Described(SQL_HANDLE_STMT, statement);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    const Rows expected = {{"7", "-5", "-300", "-9000000000", "0.1", "-12345678901234567890.125", "Grüße ½ €",
+                            "日本語 😀", "00FF102030", "1", "2024-02-29", "13:45:30", "1969-07-20 20:17:40"}};
+    EXPECT_EQ(expected, m_connection.Query("SELECT * FROM " + table));
+    m_connection.Run("DROP TABLE " + table);
+}
+
+// Three parameter sets in one execute: each set runs once, in order, with its own status.
+TEST_P(OdbcJsonTest, ParameterArraysWithTheStatusOfEachSet)
+{
+    const std::string table = Own("ARRAYS");
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(10) NOT NULL)");
+    SQLHSTMT statement = m_connection.NewStatement();
+    const std::string insert = "UPSERT INTO " + table + " VALUES (?, ?)";
+    ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)insert.c_str(), SQL_NTS));
+    SQLINTEGER ids[3] = {1, 2, 3};
+    char names[3][10] = {"one", "", "three"};
+    SQLLEN nameLengths[3] = {SQL_NTS, SQL_NULL_DATA, SQL_NTS};
+    SQLUSMALLINT statuses[3] = {99, 99, 99};
+    SQLULEN processed = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(3), 0));
+    ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses, 0));
+    ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0));
+    ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0,
+                                            ids, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0,
+                                            names, sizeof(names[0]), nameLengths));
+    // The second set breaks the NOT NULL rule: it alone fails.
+    const SQLRETURN code = SQLExecute(statement);
+    EXPECT_TRUE((SQL_SUCCESS_WITH_INFO == code) || (SQL_ERROR == code)) << code;
+    EXPECT_EQ(3u, processed);
+    EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
+    EXPECT_EQ(SQL_PARAM_ERROR, statuses[1]);
+    EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[2]);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ((Rows{{"1", "one"}, {"3", "three"}}),
+              m_connection.Query("SELECT * FROM " + table + " ORDER BY ID"));
+    m_connection.Run("DROP TABLE " + table);
+}
+
+// Text and binary sent at execution time in pieces arrive joined.
+TEST_P(OdbcJsonTest, DataSentInPieces)
+{
+    const std::string table = Own("PIECES");
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, T VARCHAR(40), B VARBINARY(10))");
+    SQLHSTMT statement = m_connection.NewStatement();
+    const std::string insert = "UPSERT INTO " + table + " VALUES (1, ?, ?)";
+    ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)insert.c_str(), SQL_NTS));
+    SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(0);
+    ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 40, 0,
+                                            reinterpret_cast<SQLPOINTER>(1), 0, &atExecution));
+    ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, 10, 0,
+                                            reinterpret_cast<SQLPOINTER>(2), 0, &atExecution));
+    ASSERT_EQ(SQL_NEED_DATA, SQLExecute(statement)) << Described(SQL_HANDLE_STMT, statement);
+    SQLPOINTER which = nullptr;
+    struct Piece
+    {
+        const char* bytes;
+        SQLLEN length;
+    };
+    const std::vector<Piece> kText = {{"Grüße ", SQL_NTS}, {"aus ", SQL_NTS}, {"Köln", SQL_NTS}};
+    const std::vector<Piece> kBinary = {{"\x01\x02", 2}, {"\x00\xFF\x03", 3}};
+    SQLRETURN code = SQL_NEED_DATA;
+    while (SQL_NEED_DATA == (code = SQLParamData(statement, &which)))
+    {
+        for (const Piece& piece : (reinterpret_cast<SQLPOINTER>(1) == which) ? kText : kBinary)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SQLPutData(statement, const_cast<char*>(piece.bytes), piece.length))
+                << Described(SQL_HANDLE_STMT, statement);
+        }
+    }
+    ASSERT_TRUE(SQL_SUCCEEDED(code)) << Described(SQL_HANDLE_STMT, statement);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ((Rows{{"Grüße aus Köln", "010200FF03"}}), m_connection.Query("SELECT T, B FROM " + table));
+    m_connection.Run("DROP TABLE " + table);
+}
+
+// Frames of three rows, with and without the fetch thread: every row, in order.
+TEST_P(OdbcJsonTest, SmallFramesWithAndWithoutTheFetchThread)
+{
+    const std::string table = Own("BLOCKS");
+    const int kRows = 500;
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))");
+    m_connection.Run("UPSERT INTO " + table + " SELECT X, 'row ' || X FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                     std::to_string(kRows) + ", 1)) AS T(X)");
+    for (const char* doubleBuffer : {"0", "1"})
+    {
+        SCOPED_TRACE(doubleBuffer);
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(
+            Url(), std::string("RowsFetchPerBlock=3;EnableDoubleBuffer=") + doubleBuffer))));
+        const Rows rows = connection.Query("SELECT ID, NAME FROM " + table + " ORDER BY ID");
+        ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
+        for (int i = 0; i < kRows; ++i)
+        {
+            ASSERT_EQ((std::vector<std::string>{std::to_string(i + 1), "row " + std::to_string(i + 1)}),
+                      rows[i]);
+        }
+    }
+    m_connection.Run("DROP TABLE " + table);
+}
+
+TEST_P(OdbcJsonTest, RowCountsOfChangingStatements)
+{
+    const std::string table = Own("COUNTS");
+    struct Case
+    {
+        std::string sql;
+        SQLLEN count;
+    };
+    const Case kCases[] = {
+        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0},
+        {"UPSERT INTO " + table + " VALUES (1, 'a'), (2, 'b'), (3, 'c')", 3},
+        {"UPSERT INTO " + table + " VALUES (1, 'A')", 1},
+        {"DELETE FROM " + table + " WHERE ID = 2", 1},
+        {"/* leading comment */ DELETE FROM " + table, 2},
+        {"DELETE FROM " + table, 0},
+        {"DROP TABLE " + table, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(c.count, m_connection.Run(c.sql));
+    }
+}
+
+// Catalog functions answer over JSON as they do over protocol buffers, in both request shapes.
+TEST_P(OdbcJsonTest, CatalogFunctions)
+{
+    OdbcTestConnection protobuf;
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        protobuf.Connect(OdbcTestConnection::ConnectionString(TestPeers::Url("DIALECT_PROTOBUF")))));
+    struct Case
+    {
+        const char* what;
+        std::function<SQLRETURN(SQLHSTMT)> call;
+    };
+    const Case kCases[] = {
+        {"SQLTables",
+         [](SQLHSTMT in_statement) {
+             return SQLTables(in_statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"NUMBERS", SQL_NTS, nullptr, 0);
+         }},
+        {"SQLTables of a type",
+         [](SQLHSTMT in_statement)
+         {
+             return SQLTables(in_statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"UNSIGNEDS", SQL_NTS,
+                              (SQLCHAR*)"'TABLE'", SQL_NTS);
+         }},
+        {"SQLColumns",
+         [](SQLHSTMT in_statement) {
+             return SQLColumns(in_statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"UNSIGNEDS", SQL_NTS, nullptr,
+                               0);
+         }},
+        {"SQLGetTypeInfo", [](SQLHSTMT in_statement) { return SQLGetTypeInfo(in_statement, SQL_ALL_TYPES); }},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        Rows results[2];
+        OdbcTestConnection* connections[2] = {&protobuf, &m_connection};
+        for (int i = 0; i < 2; ++i)
+        {
+            SQLHSTMT statement = connections[i]->NewStatement();
+            ASSERT_EQ(SQL_SUCCESS, c.call(statement)) << Described(SQL_HANDLE_STMT, statement);
+            results[i] = OdbcTestConnection::FetchAll(statement);
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        EXPECT_FALSE(results[0].empty());
+        EXPECT_EQ(results[0], results[1]);
+    }
+}
+
+// Where a fault strikes.
+enum Phase
+{
+    AT_CONNECT,
+    AT_EXECUTE,
+    AT_FETCH,      // the mode applies once the statement ran
+    STOP_AT_FETCH, // the proxy stops (the server is gone) once the statement ran
+};
+
+TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
+{
+    // A 1.3 server runs a SELECT as a fetch; later frames come by fetch from both.
+    const std::string execute = Is13() ? "when=\"fetch\",\"connectionId\"" : "when=\"execute\"";
+    const std::string fetch = "when=\"fetch\",\"connectionId\"";
+    struct Case
+    {
+        const char* what;
+        Phase phase;
+        std::string mode;
+        long loginTimeout;
+        SQLULEN queryTimeout;
+        const char* sql;
+        const char* state;
+        const char* text; // part of the diagnostic
+    };
+    const char* const kSelect = "SELECT ID, INT_V FROM NUMBERS ORDER BY ID";
+    const Case kCases[] = {
+        {"server down", AT_CONNECT, "refuse", -1, 0, kSelect, "HY000", "onnect"},
+        {"login time-out", AT_CONNECT, "hang", 2, 0, kSelect, "HYT00", ""},
+        {"HTTP 503 at connect", AT_CONNECT, "status:503", -1, 0, kSelect, "HY000", "503"},
+        {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=\"prepare\"", -1, 0, kSelect, "HY000", "502"},
+        {"HTTP 500 at execute", AT_EXECUTE, "status:500 " + execute, -1, 0, kSelect, "HY000", ""},
+        {"truncated answer", AT_EXECUTE, "truncate " + execute, -1, 0, kSelect, "HY000", ""},
+        {"malformed answer", AT_EXECUTE, "garbage when=\"prepare\"", -1, 0, kSelect, "HY000", ""},
+        {"an answer of the wrong kind", AT_EXECUTE,
+         "body:%7B%22response%22%3A%22closeStatement%22%7D when=\"prepare\"", -1, 0, kSelect, "HY000", ""},
+        {"an HTML error page", AT_EXECUTE,
+         "body:%3Chtml%3E%3Ctitle%3EError%20500%3C%2Ftitle%3E%3C%2Fhtml%3E when=\"prepare\"", -1, 0, kSelect,
+         "HY000", ""},
+        {"connection closed", AT_EXECUTE, "close " + execute, -1, 0, kSelect, "HY000", ""},
+        {"the server's own error", AT_EXECUTE, "forward", -1, 0, "SELECT * FROM NO_SUCH_TABLE_V4", "HY000",
+         "NO_SUCH_TABLE_V4"},
+        {"query time-out at execute", AT_EXECUTE, "hang " + execute, -1, 2, kSelect, "HYT00", ""},
+        {"query time-out at fetch", AT_FETCH, "hang " + fetch, -1, 2, kSelect, "HYT00", ""},
+        {"HTTP 500 at fetch", AT_FETCH, "status:500 " + fetch, -1, 0, kSelect, "HY000", ""},
+        {"cut answer at fetch", AT_FETCH, "cut:20 " + fetch, -1, 0, kSelect, "HY000", ""},
+        {"a frame without done", AT_FETCH,
+         "body:%7B%22response%22%3A%22fetch%22%2C%22frame%22%3A%7B%22rows%22%3A%5B%5D%7D%7D " + fetch, -1, 0,
+         kSelect, "", ""},
+        {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, kSelect, "HY000", "onnect"},
+    };
+    TemporaryDirectory sharedFolder("varav-odbc-json-fault");
+    FaultProxy shared;
+    const std::string sharedUrl = shared.Start(sharedFolder.Path() + "/proxy", Url(), FaultProxy::Options());
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory folder("varav-odbc-json-fault");
+        FaultProxy own;
+        const bool isOwn = (AT_CONNECT == c.phase) || (STOP_AT_FETCH == c.phase);
+        FaultProxy& proxy = isOwn ? own : shared;
+        std::string url = sharedUrl;
+        if (isOwn)
+        {
+            FaultProxy::Options options;
+            options.mode = (AT_CONNECT == c.phase) ? c.mode : "forward";
+            url = own.Start(folder.Path() + "/proxy", Url(), options);
+        }
+        else
+        {
+            shared.SetMode("forward");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        OdbcTestConnection connection;
+        // Frames of two rows: the four rows need fetches after the execute.
+        SQLRETURN code = connection.Connect(OdbcTestConnection::ConnectionString(url, "RowsFetchPerBlock=2"),
+                                            c.loginTimeout);
+        std::string diagnostic;
+        if (!SQL_SUCCEEDED(code))
+        {
+            diagnostic = OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()).front();
+        }
+        else
+        {
+            ASSERT_NE(AT_CONNECT, c.phase) << "connected";
+            SQLHSTMT statement = connection.NewStatement();
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout),
+                           0);
+            if (AT_EXECUTE == c.phase)
+            {
+                proxy.SetMode(c.mode);
+            }
+            code = SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS);
+            if (SQL_SUCCEEDED(code))
+            {
+                ASSERT_NE(AT_EXECUTE, c.phase) << "executed";
+                if (STOP_AT_FETCH == c.phase)
+                {
+                    proxy.Stop();
+                }
+                else
+                {
+                    proxy.SetMode(c.mode);
+                }
+                size_t rows = 0;
+                while (SQL_SUCCEEDED(code = SQLFetch(statement)))
+                {
+                    ++rows;
+                }
+                // The first frame's rows arrive before the fault.
+                EXPECT_EQ(2u, rows);
+            }
+            const std::vector<std::string> lines =
+                OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
+            diagnostic = lines.empty() ? "" : lines.front();
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        }
+        if (0 == strlen(c.state))
+        {
+            // A frame that never says it is done ends the rows.
+            EXPECT_EQ(SQL_NO_DATA, code) << diagnostic;
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, code);
+            EXPECT_EQ(c.state, diagnostic.substr(0, 5)) << diagnostic;
+            EXPECT_NE(std::string::npos, diagnostic.find(c.text)) << diagnostic;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+}
+
+// SQLCancel from another thread ends an execute that the server never answers. Waits for
+// SQLCancel to reach the statement's query executor: today it waits for the execute to end,
+// which a server that never answers never does (the clients' own tests cancel below ODBC).
+TEST_P(OdbcJsonTest, DISABLED_CancelFromAnotherThread)
+{
+    TemporaryDirectory folder("varav-odbc-json-cancel");
+    FaultProxy proxy;
+    const std::string url = proxy.Start(folder.Path() + "/proxy", Url(), FaultProxy::Options());
+    OdbcTestConnection connection;
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))));
+    SQLHSTMT statement = connection.NewStatement();
+    proxy.SetMode(Is13() ? "hang when=\"fetch\",\"connectionId\"" : "hang when=\"execute\"");
+    const auto start = std::chrono::steady_clock::now();
+    std::thread canceller(
+        [statement]()
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            SQLCancel(statement);
+        });
+    const SQLRETURN code = SQLExecDirect(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS", SQL_NTS);
+    canceller.join();
+    EXPECT_EQ(SQL_ERROR, code);
+    EXPECT_EQ("HY008", OdbcTestConnection::FirstState(SQL_HANDLE_STMT, statement))
+        << Described(SQL_HANDLE_STMT, statement);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    proxy.SetMode("forward");
+    // The connection goes on.
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    EXPECT_EQ(4u, connection.Query("SELECT ID FROM NUMBERS").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(OdbcJson, OdbcJsonTest, ::testing::Values("DIALECT_JSON", "CALCITE13"),
+                         [](const ::testing::TestParamInfo<std::string>& in_info) { return in_info.param; });
+
+} // namespace

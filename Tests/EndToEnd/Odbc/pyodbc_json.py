@@ -1,0 +1,51 @@
+"""pyodbc over unixODBC against a JSON server: connects with the DSN VidovevJson and without a
+DSN, reads every column type of the typed data as Python values, reads row counts, and sees
+a statement the server refuses become an error with its SQLSTATE.
+usage: pyodbc_json.py <driver library> <port>"""
+import datetime
+import decimal
+import os
+import sys
+
+import pyodbc
+
+driver, port = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        failures.append(f"{what}: {actual!r} != {expected!r}")
+
+
+for how in ("DSN=VidovevJson", f"DRIVER={driver};Host=127.0.0.1;Port={port}"):
+    connection = pyodbc.connect(how, autocommit=True)
+    cursor = connection.cursor()
+    rows = cursor.execute("SELECT ID, TINY_V, BIG_V, DEC_V, DOUBLE_V FROM NUMBERS ORDER BY ID").fetchall()
+    check(f"{how}: numbers", [tuple(r) for r in rows[:1]], [(1, 7, 5000000000, decimal.Decimal("12345.678"), 3.5)])
+    check(f"{how}: NULLs", tuple(rows[3])[1:], (None, None, None, None))
+    row = cursor.execute("SELECT VARCHAR_V, CHAR_V FROM TEXTS WHERE ID = 3").fetchone()
+    check(f"{how}: text", tuple(row), ("日本語のテキスト, Ελληνικά, русский, 😀", "日本      "))
+    row = cursor.execute("SELECT DATE_V, TIME_V, TIMESTAMP_V FROM TEMPORALS WHERE ID = 1").fetchone()
+    check(f"{how}: date and time", tuple(row),
+          (datetime.date(2024, 2, 29), datetime.time(13, 45, 30), datetime.datetime(2024, 2, 29, 13, 45, 30, 123000)))
+    row = cursor.execute("SELECT BOOLEAN_V, VARBINARY_V FROM FLAGS WHERE ID = 1").fetchone()
+    check(f"{how}: flags", tuple(row), (True, b"\x00\xff\x10"))
+    row = cursor.execute("SELECT UINT_V, ULONG_V FROM UNSIGNEDS WHERE ID = 2").fetchone()
+    check(f"{how}: unsigned", tuple(row), (2147483647, 9223372036854775807))
+    table = f"PYODBC_V4_{os.getpid()}_{len(failures)}_{how[:3]}"
+    check(f"{how}: create", cursor.execute(f"CREATE TABLE {table} (ID INTEGER PRIMARY KEY)").rowcount, 0)
+    check(f"{how}: upsert", cursor.execute(f"UPSERT INTO {table} VALUES (1), (2), (3)").rowcount, 3)
+    check(f"{how}: delete", cursor.execute(f"DELETE FROM {table} WHERE ID > 1").rowcount, 2)
+    cursor.execute(f"DROP TABLE {table}")
+    try:
+        cursor.execute("SELECT * FROM NO_SUCH_TABLE_V4")
+        failures.append(f"{how}: a missing table was not refused")
+    except pyodbc.Error as error:
+        check(f"{how}: refusal", (error.args[0], "NO_SUCH_TABLE_V4" in str(error)), ("HY000", True))
+    connection.close()
+
+for failure in failures:
+    print("pyodbc: FAILED:", failure, file=sys.stderr)
+print("pyodbc:", "FAILED" if failures else "passed")
+sys.exit(1 if failures else 0)
