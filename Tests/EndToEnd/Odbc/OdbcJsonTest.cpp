@@ -582,10 +582,9 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
     }
 }
 
-// SQLCancel from another thread ends an execute that the server never answers. Waits for
-// SQLCancel to reach the statement's query executor: today it waits for the execute to end,
-// which a server that never answers never does (the clients' own tests cancel below ODBC).
-TEST_P(OdbcJsonTest, DISABLED_CancelFromAnotherThread)
+// SQLCancel from another thread ends an execute that the server never answers, and the
+// connection goes on.
+TEST_P(OdbcJsonTest, CancelFromAnotherThread)
 {
     TemporaryDirectory folder("varav-odbc-json-cancel");
     FaultProxy proxy;
