@@ -44,6 +44,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 
 #include <sqlext.h>
 
@@ -753,7 +754,7 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
     try
     {
         DropResult();
-        m_catalogQuery = CatalogQueryManager::Run(GetCatalogEngine(), in_id, std::move(arguments), request);
+        m_catalogQuery = CatalogQueryManager::Run(GetDataEngine(), in_id, std::move(arguments), request);
         DSI::IResult* const result = m_catalogQuery->GetCurrentResult();
         // A catalog result is always a result set: a cursor opens over it (S5).
         OpenResult(result);
@@ -769,7 +770,7 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-DSI::IDataEngine& Statement::GetCatalogEngine()
+DSI::IDataEngine& Statement::GetDataEngine()
 {
     if (nullptr == m_engine.Get())
     {
@@ -783,7 +784,7 @@ DSI::IDataEngine& Statement::GetCatalogEngine()
         }
         if (nullptr == m_engine.Get())
         {
-            // A data store without a data engine answers no catalog call.
+            // A data store without a data engine runs no statement and answers no catalog call.
             throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
         }
     }
@@ -1073,22 +1074,7 @@ void Statement::DropResult()
 
 void Statement::PrepareText(const varav_wstring& in_text)
 {
-    if (nullptr == m_engine.Get())
-    {
-        if (nullptr == m_dsiStatement.Get())
-        {
-            m_dsiStatement = m_connection.GetDSIConnection()->CreateStatement();
-        }
-        if (nullptr != m_dsiStatement.Get())
-        {
-            m_engine = m_dsiStatement->CreateDataEngine();
-        }
-        if (nullptr == m_engine.Get())
-        {
-            // A data store that runs no statements.
-            throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, 2, varav_wstring("FuncNotSupported"));
-        }
-    }
+    GetDataEngine();
     // Statement texts can carry data: logged at trace level only.
     ILogger* log = Driver::GetDriver()->GetDSILog();
     if ((nullptr != log) && (LOG_TRACE <= log->GetLogLevel()))
@@ -1632,30 +1618,6 @@ bool IsColumnAttributeField(SQLUSMALLINT in_field)
     }
 }
 
-bool IsApproximateType(SQLSMALLINT in_type)
-{
-    return (SQL_FLOAT == in_type) || (SQL_REAL == in_type) || (SQL_DOUBLE == in_type);
-}
-
-bool IsCharacterOrBinaryColumn(SQLSMALLINT in_type)
-{
-    switch (in_type)
-    {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The ODBC 2 column attributes that have no field of the same number.
 SQLUSMALLINT MapOdbc2Field(SQLUSMALLINT in_field, SQLSMALLINT in_type)
 {
@@ -1670,7 +1632,7 @@ SQLUSMALLINT MapOdbc2Field(SQLUSMALLINT in_field, SQLSMALLINT in_type)
     case SQL_COLUMN_LENGTH:
         return SQL_DESC_OCTET_LENGTH;
     case SQL_COLUMN_PRECISION:
-        return IsCharacterOrBinaryColumn(in_type) ? SQL_DESC_LENGTH : SQL_DESC_PRECISION;
+        return SqlDataTypeUtilities::GetInstance().IsCharacterOrBinaryType(in_type) ? SQL_DESC_LENGTH : SQL_DESC_PRECISION;
     case SQL_COLUMN_SCALE:
         return SQL_DESC_SCALE;
     default:
@@ -1900,7 +1862,7 @@ SQLRETURN Statement::ColAttribute(EncodingType in_encoding, SQLUSMALLINT in_colu
     DSI::IColumn* column = columns->GetColumn(static_cast<uint16_t>(in_column - 1));
     const SQLSMALLINT type = column->GetMetadata()->GetSqlType();
     SQLUSMALLINT field = MapOdbc2Field(in_field, type);
-    if ((SQL_DESC_LENGTH == field) && IsApproximateType(type))
+    if ((SQL_DESC_LENGTH == field) && SqlDataTypeUtilities::GetInstance().IsApproximateNumericType(type))
     {
         field = SQL_DESC_PRECISION;
     }

@@ -15,6 +15,7 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTime.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Vidovev/Core/VidovevUtils.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
 #include "Vidovev/POAvaticaProtobufResultSet.h"
@@ -104,25 +105,6 @@ int16_t ParameterTypeToSend(int16_t in_sqlType)
         return SQL_VARBINARY;
     default:
         return in_sqlType;
-    }
-}
-
-bool IsVariableLength(int16_t in_sqlType)
-{
-    switch (in_sqlType)
-    {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -657,7 +639,7 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
                 Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(parameter.m_sqlType);
             Support::AutoPtr<SqlData> holder =
                 Support::SqlDataFactory::GetInstance().CreateNewSqlData(type.Get());
-            if (IsVariableLength(parameter.m_sqlType))
+            if (Support::SqlDataTypeUtilities::GetInstance().IsCharacterOrBinaryType(parameter.m_sqlType))
             {
                 holder->SetLength(static_cast<uint32_t>(joined.size()));
             }

@@ -250,8 +250,9 @@ private:
     bool IsPastResultColumns(SQLUSMALLINT in_column, SQLULEN in_maximum);
 
     // Catalog functions.
-    // The data engine, made with the data-store statement on first use.
-    DSI::IDataEngine& GetCatalogEngine();
+    // The data engine, made with the data-store statement on first use; HYC00 for a data
+    // store that has none.
+    DSI::IDataEngine& GetDataEngine();
     // The argument list the data engine is given for the function.
     std::vector<Support::Variant> BuildCatalogArguments(CatalogFunctionId in_id,
                                                         const std::vector<Support::varav_wstring>& in_names,

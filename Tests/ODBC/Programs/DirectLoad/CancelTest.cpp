@@ -21,17 +21,7 @@ namespace StatementCancel
 
 typedef std::chrono::steady_clock Clock;
 
-SQLRETURN RunText(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
-SQLRETURN PrepareText(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 long long MillisecondsSince(Clock::time_point in_start)
 {
@@ -108,9 +98,9 @@ TEST(StatementCancelTest, SlowStatementOnThePoolPollsUntilItEnds)
     handles.ConnectAndAllocate();
     SetAsync(handles.stmt, true);
     const Clock::time_point start = Clock::now();
-    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(handles.stmt, "SLEEP 300"));
+    ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(handles.stmt, "SLEEP 300"));
     int polls = 0;
-    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(handles.stmt, "SLEEP 300"); }, &polls));
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return ExecText(handles.stmt, "SLEEP 300"); }, &polls));
     EXPECT_GE(MillisecondsSince(start), 300);
     EXPECT_GT(polls, 1);
     EXPECT_TRUE(ReadStates(SQL_HANDLE_STMT, handles.stmt).empty());
@@ -150,7 +140,7 @@ TEST(StatementCancelTest, CancelFromAnotherThreadEndsTheRunningExecution)
         }
         SetAsync(stmt, c.isAsync);
         const std::function<SQLRETURN()> run = [&]
-        { return c.isPrepared ? Odbc().SQLExecute(stmt) : RunText(stmt, "SLEEP 10000"); };
+        { return c.isPrepared ? Odbc().SQLExecute(stmt) : ExecText(stmt, "SLEEP 10000"); };
 
         const Clock::time_point start = Clock::now();
         SQLRETURN rc = SQL_ERROR;
@@ -178,7 +168,7 @@ TEST(StatementCancelTest, CancelFromAnotherThreadEndsTheRunningExecution)
         }
         else
         {
-            EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "SLEEP 1"));
+            EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "SLEEP 1"));
         }
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
     }
@@ -215,7 +205,7 @@ TEST(StatementCancelTest, CancelWithNothingRunning)
         const SQLHSTMT stmt = handles.stmt;
         if (nullptr != c.text)
         {
-            ASSERT_EQ(SQL_SUCCESS, RunText(stmt, c.text));
+            ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, c.text));
         }
         if (c.fetch)
         {
@@ -249,7 +239,7 @@ TEST(StatementCancelTest, CancelWithNothingRunning)
         }
         // A cancel with nothing running does not reach the next work.
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
-        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "SLEEP 1"));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "SLEEP 1"));
     }
 }
 
@@ -283,8 +273,8 @@ TEST(StatementCancelTest, AsynchronousExecutionThatNeedsData)
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
                                                    &marker, 0, &length));
     SetAsync(stmt, true);
-    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ECHO 1"));
-    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return RunText(stmt, "ECHO 1"); }));
+    ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "ECHO 1"));
+    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return ExecText(stmt, "ECHO 1"); }));
     SQLPOINTER token = nullptr;
     EXPECT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
     EXPECT_EQ(static_cast<SQLPOINTER>(&marker), token);
@@ -299,13 +289,13 @@ TEST(StatementCancelTest, AsynchronousExecutionThatNeedsData)
 
     // A cancel while the values are awaited ends the execution; the statement runs again.
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
-    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ECHO 1"));
-    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return RunText(stmt, "ECHO 1"); }));
+    ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "ECHO 1"));
+    EXPECT_EQ(SQL_NEED_DATA, PollUntilDone([&] { return ExecText(stmt, "ECHO 1"); }));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLParamData(stmt, &token));
     EXPECT_EQ(std::vector<std::string>{"HY010"}, ReadStates(SQL_HANDLE_STMT, stmt));
-    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "ROWS 1"));
-    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "ROWS 1"); }));
+    ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "ROWS 1"));
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return ExecText(stmt, "ROWS 1"); }));
 }
 
 // With asynchronous execution on, only the executions, the fetches and the catalog functions run
@@ -356,7 +346,7 @@ TEST(StatementCancelTest, OnlyTheAllowedFunctionsRunOnThePool)
         {"SQLMoreResults", [&] { return Odbc().SQLMoreResults(stmt); }, false},
         {"SQLParamData", [&] { return Odbc().SQLParamData(stmt, &token); }, false},
         {"SQLPutData", [&] { return Odbc().SQLPutData(stmt, name, 1); }, false},
-        {"SQLExecDirect", [&] { return RunText(stmt, "COUNT 1"); }, true},
+        {"SQLExecDirect", [&] { return ExecText(stmt, "COUNT 1"); }, true},
         {"SQLCloseCursor", [&] { return Odbc().SQLCloseCursor(stmt); }, false},
         {"SQLTables", [&] { return Odbc().SQLTables(stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); },
          true},
@@ -417,21 +407,21 @@ TEST(StatementCancelTest, OtherFunctionsWhileACallIsPending)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "SLEEP 100"));
+        ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "SLEEP 100"));
         EXPECT_EQ(SQL_ERROR, c.call());
         EXPECT_TRUE(Contains(ReadStates(SQL_HANDLE_STMT, stmt), "HY010"));
         // The pending call ends with its own result, and its cursor is there.
-        EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "SLEEP 100"); }));
+        EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return ExecText(stmt, "SLEEP 100"); }));
         EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return Odbc().SQLFetch(stmt); }));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
     }
 
     // A finished call not collected yet keeps its result: a cancel then changes nothing.
-    ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "SLEEP 1"));
+    ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "SLEEP 1"));
     // Ample time for a one-millisecond run to end on the worker.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
-    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "SLEEP 1"); }));
+    EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return ExecText(stmt, "SLEEP 1"); }));
 }
 
 TEST(StatementCancelTest, AsynchronousExecutionSetOnTheConnection)
@@ -449,13 +439,13 @@ TEST(StatementCancelTest, AsynchronousExecutionSetOnTheConnection)
         SQLULEN value = 0;
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ASYNC_ENABLE, &value, 0, nullptr));
         EXPECT_EQ(static_cast<SQLULEN>(SQL_ASYNC_ENABLE_ON), value);
-        EXPECT_EQ(SQL_STILL_EXECUTING, RunText(stmt, "SLEEP 50"));
-        EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return RunText(stmt, "SLEEP 50"); }));
+        EXPECT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, "SLEEP 50"));
+        EXPECT_EQ(SQL_SUCCESS, PollUntilDone([&] { return ExecText(stmt, "SLEEP 50"); }));
     }
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_ASYNC_ENABLE,
                                                     reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(later));
-    EXPECT_EQ(SQL_SUCCESS, RunText(later, "SLEEP 1"));
+    EXPECT_EQ(SQL_SUCCESS, ExecText(later, "SLEEP 1"));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, later));
 }
 
@@ -489,11 +479,11 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
         std::thread worker;
         if (c.isAsync)
         {
-            ASSERT_EQ(SQL_STILL_EXECUTING, RunText(stmt, c.text));
+            ASSERT_EQ(SQL_STILL_EXECUTING, ExecText(stmt, c.text));
         }
         else
         {
-            worker = std::thread([&] { workResult = RunText(stmt, c.text); });
+            worker = std::thread([&] { workResult = ExecText(stmt, c.text); });
         }
         // Ample time for the other thread's call to begin.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -514,7 +504,7 @@ TEST(StatementCancelTest, FreeingAStatementWhoseWorkRuns)
             EXPECT_EQ(c.workResult, workResult);
         }
         EXPECT_LT(MillisecondsSince(start), 5000);
-        EXPECT_EQ(SQL_INVALID_HANDLE, RunText(stmt, "SLEEP 1"));
+        EXPECT_EQ(SQL_INVALID_HANDLE, ExecText(stmt, "SLEEP 1"));
     }
 }
 

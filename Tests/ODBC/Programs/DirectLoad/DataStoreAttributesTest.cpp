@@ -35,11 +35,6 @@ SQLULEN ReadStoreAttribute(SQLHSTMT in_stmt, SQLINTEGER in_attribute)
     return value;
 }
 
-SQLRETURN RunStoreText(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 // Fetches to the end; the number of rows the cursor gave.
 int FetchAll(SQLHSTMT in_stmt)
@@ -130,7 +125,7 @@ TEST(DataStoreAttributesTest, SubstitutionLastsUntilTheCursorCloses)
             }
         }
         EXPECT_EQ(step.during, ReadStoreAttribute(stmt, SQL_ATTR_MAX_ROWS));
-        ASSERT_EQ(SQL_SUCCESS, RunStoreText(stmt, "ROWS 4"));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 4"));
         EXPECT_EQ(step.rows, FetchAll(stmt));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
         EXPECT_EQ(step.after, ReadStoreAttribute(stmt, SQL_ATTR_MAX_ROWS));
@@ -276,7 +271,7 @@ TEST(DataStoreAttributesTest, StoreStatementMadeWithTheHandle)
                   ReadDiagnosticText(SQL_HANDLE_DBC, handles.dbc).find("no statements left"));
     }
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &handles.stmt));
-    EXPECT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, "COUNT 1"));
+    EXPECT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "COUNT 1"));
 }
 
 TEST(DataStoreAttributesTest, ConnectionDefaultsWithinTheStoreLimits)
@@ -339,10 +334,10 @@ TEST(DataStoreAttributesTest, RowNumberFollowsTheCursor)
         switch (step.action)
         {
         case RUN_ROWS:
-            actionRc = RunStoreText(stmt, rows.c_str());
+            actionRc = ExecText(stmt, rows.c_str());
             break;
         case RUN_COUNT:
-            actionRc = RunStoreText(stmt, count.c_str());
+            actionRc = ExecText(stmt, count.c_str());
             break;
         case PREPARE_ROWS:
             actionRc = Odbc().SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(&rows[0]), SQL_NTS);
@@ -434,13 +429,13 @@ TEST(DataStoreAttributesTest, CursorAttributesFixedFromThePrepareOn)
                       Odbc().SQLPrepare(handles.stmt, reinterpret_cast<SQLCHAR*>(&rows[0]), SQL_NTS));
             break;
         case EXECUTED_COUNT:
-            ASSERT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, count.c_str()));
+            ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, count.c_str()));
             break;
         case CURSOR_OPEN:
-            ASSERT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, rows.c_str()));
+            ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, rows.c_str()));
             break;
         case ON_A_ROW:
-            ASSERT_EQ(SQL_SUCCESS, RunStoreText(handles.stmt, rows.c_str()));
+            ASSERT_EQ(SQL_SUCCESS, ExecText(handles.stmt, rows.c_str()));
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(handles.stmt));
             break;
         case NEW:

@@ -194,6 +194,18 @@ void OpenTransaction(SQLHDBC in_dbc)
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
 }
 
+SQLRETURN ExecText(SQLHSTMT in_stmt, const std::string& in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
+SQLRETURN PrepareText(SQLHSTMT in_stmt, const std::string& in_text)
+{
+    std::string text(in_text);
+    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
+}
+
 ScopedStoreSettings::ScopedStoreSettings(const std::string& in_text)
 {
     const char* previous = std::getenv("VARAV_TESTSTORE_SETTINGS");

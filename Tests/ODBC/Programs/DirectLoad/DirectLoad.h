@@ -94,6 +94,10 @@ std::u16string Utf16Prefix(const std::u16string& in_text, size_t in_units);
 // connection's transaction.
 void OpenTransaction(SQLHDBC in_dbc);
 
+// SQLExecDirect and SQLPrepare of a narrow statement text.
+SQLRETURN ExecText(SQLHSTMT in_stmt, const std::string& in_text);
+SQLRETURN PrepareText(SQLHSTMT in_stmt, const std::string& in_text);
+
 // The data-source name, user and password of the test store.
 constexpr char kDsn[] = "VaravTest";
 // A second data source of the test store, for reconnecting elsewhere.

@@ -20,11 +20,6 @@ namespace VaravDirectLoad
 namespace FetchCases
 {
 
-SQLRETURN Exec(SQLHSTMT in_stmt, const std::string& in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 std::string States(SQLHSTMT in_stmt)
 {
@@ -50,7 +45,7 @@ TEST(FetchTest, OnlyNextMovesTheCursor)
     const SQLHSTMT stmt = handles.stmt;
     SQLINTEGER id = 0;
     SQLLEN indicator = 0;
-    ASSERT_EQ(SQL_SUCCESS, Exec(stmt, "ROWS 3"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 3"));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindCol(stmt, 1, SQL_C_SLONG, &id, 0, &indicator));
     struct Case
     {
@@ -87,7 +82,7 @@ TEST(FetchTest, OnlyNextMovesTheCursor)
     SQLULEN rows = 0;
     SQLUSMALLINT status[1] = {0};
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
-    ASSERT_EQ(SQL_SUCCESS, Exec(stmt, "ROWS 3"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 3"));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLExtendedFetch(stmt, SQL_FETCH_LAST, 0, &rows, status));
     EXPECT_EQ("HY106", States(stmt));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExtendedFetch(stmt, SQL_FETCH_NEXT, 0, &rows, status));
@@ -100,7 +95,7 @@ TEST(FetchTest, OnlyNextMovesTheCursor)
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLExtendedFetch(stmt, SQL_FETCH_NEXT, 0, &rows, status));
     EXPECT_EQ(2, id);
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
-    ASSERT_EQ(SQL_SUCCESS, Exec(stmt, "ROWS 3"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 3"));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(stmt));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLExtendedFetch(stmt, SQL_FETCH_NEXT, 0, &rows, status));
     EXPECT_EQ("HY010", States(stmt));
@@ -159,7 +154,7 @@ TEST(FetchTest, RowsetOfTenOverFourRows)
         const char* text = c.isBlock ? "TYPES" : "ROWS 4";
         const SQLUSMALLINT column = c.isBlock ? 13 : 1;
         const SQLULEN rowCount = c.isBlock ? 3 : 4;
-        ASSERT_EQ(SQL_SUCCESS, Exec(stmt, text));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, text));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindCol(stmt, column, SQL_C_SLONG, numbers, 0, indicators));
         SQLRETURN rc = SQL_ERROR;
         switch (c.function)
@@ -246,7 +241,7 @@ TEST(FetchTest, MaxRowsCutsTheLastRowset)
         ASSERT_EQ(SQL_SUCCESS, SetStmtNumber(stmt, SQL_ATTR_ROW_ARRAY_SIZE, 2));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
-        ASSERT_EQ(SQL_SUCCESS, Exec(stmt, c.text));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, c.text));
         SQLINTEGER numbers[2];
         SQLLEN indicators[2];
         // The INTEGER column of either result.
@@ -307,7 +302,7 @@ TEST(FetchTest, RowWiseAndColumnWiseWithBindOffsets)
             ASSERT_EQ(SQL_SUCCESS, SetStmtNumber(stmt, SQL_ATTR_ROW_ARRAY_SIZE, kRowset));
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0));
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
-            ASSERT_EQ(SQL_SUCCESS, Exec(stmt, c.text));
+            ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, c.text));
             Row rows[2][kRowset];
             Columns columns[2];
             std::memset(rows, 0x5A, sizeof(rows));
@@ -377,7 +372,7 @@ TEST(FetchTest, BindingRefusalsAgainstAnOpenResult)
     Handles handles;
     handles.ConnectAndAllocate();
     const SQLHSTMT stmt = handles.stmt;
-    ASSERT_EQ(SQL_SUCCESS, Exec(stmt, "ROWS 2"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 2"));
     SQLINTEGER value = 0;
     SQLLEN indicator = 0;
     struct Case
@@ -510,7 +505,7 @@ TypesOutcome FetchTypes(SQLUSMALLINT in_column, SQLSMALLINT in_cType, bool in_is
     SetStmtNumber(stmt, SQL_ATTR_ROW_BIND_TYPE, kBufferRoom);
     SQLUSMALLINT status[kTypesRows];
     Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status, 0);
-    EXPECT_EQ(SQL_SUCCESS, Exec(stmt, "TYPES"));
+    EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "TYPES"));
     // Row-wise: each row's buffer is one line of the outcome's bytes; the indicators sit apart.
     static SQLLEN indicators[kTypesRows * kBufferRoom / sizeof(SQLLEN)];
     SQLLEN* indicator = in_withoutIndicator ? nullptr : indicators;
@@ -731,7 +726,7 @@ TEST(FetchTest, RowNumberFollowsTheCursor)
         handles.ConnectAndAllocate();
         const SQLHSTMT stmt = handles.stmt;
         ASSERT_EQ(SQL_SUCCESS, SetStmtNumber(stmt, SQL_ATTR_ROW_ARRAY_SIZE, 2));
-        ASSERT_EQ(SQL_SUCCESS, Exec(stmt, text));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, text));
         SQLULEN row = 99;
         EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ROW_NUMBER, &row, 0, nullptr));
         EXPECT_EQ("24000", States(stmt));

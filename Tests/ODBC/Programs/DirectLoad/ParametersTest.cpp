@@ -18,17 +18,7 @@ namespace
 namespace ParameterCases
 {
 
-SQLRETURN RunText(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
-SQLRETURN PrepareText(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 std::string State(SQLHSTMT in_stmt)
 {
@@ -149,7 +139,7 @@ TEST(ParametersTest, ArraysRowWiseAndColumnWise)
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                                                            20, 0, texts.data(), 21, textLengths.data()));
         }
-        ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 2")) << State(stmt);
+        ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ECHO 2")) << State(stmt);
         EXPECT_EQ(c.sets, processed);
         const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
         ASSERT_EQ(c.sets, echoed.size());
@@ -208,7 +198,7 @@ TEST(ParametersTest, IgnoredSets)
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
                                                    numbers, 0, nullptr));
-    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1")) << State(stmt);
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ECHO 1")) << State(stmt);
     const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
     ASSERT_EQ(2u, echoed.size());
     EXPECT_EQ("1", echoed[0][0]);
@@ -263,7 +253,7 @@ TEST(ParametersTest, FailingSet)
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
                                                        0, numbers, 0, nullptr));
-        EXPECT_EQ(c.rc, RunText(stmt, c.text));
+        EXPECT_EQ(c.rc, ExecText(stmt, c.text));
         EXPECT_EQ("23000", State(stmt));
         SQLLEN row = 0;
         EXPECT_EQ(SQL_SUCCESS,
@@ -313,7 +303,7 @@ TEST(ParametersTest, NoRowTouched)
         }
         else
         {
-            EXPECT_EQ(c.rc, RunText(stmt, "COUNT 0"));
+            EXPECT_EQ(c.rc, ExecText(stmt, "COUNT 0"));
         }
         SQLLEN count = 9;
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLRowCount(stmt, &count));
@@ -448,7 +438,7 @@ TEST(ParametersTest, DescribeBoundParameters)
     }
     // After an execution (S4) describing parameters is out of order.
     SQLSMALLINT type = 0;
-    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 1"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "COUNT 1"));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLDescribeParam(stmt, 1, &type, nullptr, nullptr, nullptr));
     EXPECT_EQ("HY010", State(stmt));
 }
@@ -523,7 +513,7 @@ TEST(ParametersTest, NullDataPointer)
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
                                                        0, nullptr, 0, indicators.data()));
-        EXPECT_EQ(c.rc, RunText(stmt, "ECHO 1"));
+        EXPECT_EQ(c.rc, ExecText(stmt, "ECHO 1"));
         EXPECT_EQ(std::string(c.state), State(stmt));
         EXPECT_EQ(c.firstStatus, statuses[0]);
         for (SQLULEN i = 1; i < c.sets; ++i)
@@ -584,7 +574,7 @@ TEST(ParametersTest, DataAtExecutionIntoSelect)
     RunSteps(
         stmt,
         {
-            {"execute", [&] { return RunText(stmt, "ECHO 2"); }, SQL_NEED_DATA, ""},
+            {"execute", [&] { return ExecText(stmt, "ECHO 2"); }, SQL_NEED_DATA, ""},
             {"put before asking", [&] { return Odbc().SQLPutData(stmt, &number, 0); }, SQL_ERROR, "HY010"},
             {"columns while values are awaited", [&] { return Odbc().SQLNumResultCols(stmt, &columns); },
              SQL_ERROR, "HY010"},
@@ -709,7 +699,7 @@ TEST(ParametersTest, PutDataRefusals)
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
                                                        c.columnSize, 0, &marker, 0, &length));
         SQLPOINTER token = nullptr;
-        ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+        ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 1"));
         ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
         for (size_t i = 0; i < c.chunks.size(); ++i)
         {
@@ -729,7 +719,7 @@ TEST(ParametersTest, PutDataRefusals)
         EXPECT_EQ(SQL_ERROR, Odbc().SQLParamData(stmt, &token));
         EXPECT_EQ("HY010", State(stmt));
         // The statement is usable again.
-        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 1"));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "COUNT 1"));
     }
 }
 
@@ -763,7 +753,7 @@ TEST(ParametersTest, TextAtExecutionInAnotherEncoding)
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, 5, 0,
                                                        &marker, 0, &length));
         SQLPOINTER token = nullptr;
-        ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+        ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 1"));
         ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
         for (size_t i = 0; i < c.pieces.size(); ++i)
         {
@@ -823,7 +813,7 @@ TEST(ParametersTest, CancelWhileValuesAreAwaited)
         }
         else
         {
-            ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, c.text));
+            ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, c.text));
         }
         SQLPOINTER token = nullptr;
         ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
@@ -862,7 +852,7 @@ TEST(ParametersTest, DataAtExecutionInAnArray)
     ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
                                                    markers, 0, lengths));
-    ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+    ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 1"));
     for (SQLINTEGER set = 1; set <= 2; ++set)
     {
         SCOPED_TRACE(set);
@@ -914,7 +904,7 @@ TEST(ParametersTest, DataAtExecutionOrderWithIgnoredSets)
     };
     const Ask kAsks[] = {
         {firstMarkers, 1, 1}, {thirdMarkers, 1, 3}, {firstMarkers, 3, 7}, {thirdMarkers, 3, 9}};
-    ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 3"));
+    ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 3"));
     for (const Ask& ask : kAsks)
     {
         SCOPED_TRACE(ask.value);
@@ -959,10 +949,10 @@ TEST(ParametersTest, MissingBindings)
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, i, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
                                                            0, 0, &number, 0, nullptr));
         }
-        EXPECT_EQ(c.rc, RunText(stmt, c.text));
+        EXPECT_EQ(c.rc, ExecText(stmt, c.text));
         EXPECT_EQ(std::string(c.state), State(stmt));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeStmt(stmt, SQL_CLOSE));
-        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 2"));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "COUNT 2"));
     }
 }
 
@@ -987,7 +977,7 @@ TEST(ParametersTest, PreparedStatementWithoutQuery)
             {"execute after the failed prepare", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "HY010"},
             {"parameters after the failed prepare", [&] { return Odbc().SQLNumParams(stmt, nullptr); },
              SQL_ERROR, "HY010"},
-            {"direct run that fails", [&] { return RunText(stmt, "NOT A STATEMENT"); }, SQL_ERROR, "HYC00"},
+            {"direct run that fails", [&] { return ExecText(stmt, "NOT A STATEMENT"); }, SQL_ERROR, "HYC00"},
             {"execute after the failed direct run", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR,
              "HY010"},
         });
@@ -1027,7 +1017,7 @@ TEST(ParametersTest, BoundValuesThatDoNotFit)
         ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
                                                        c.columnSize, 0, texts, 16, lengths));
-        EXPECT_EQ(SQL_ERROR, RunText(stmt, "ECHO 1"));
+        EXPECT_EQ(SQL_ERROR, ExecText(stmt, "ECHO 1"));
         EXPECT_EQ(std::string(c.state), State(stmt));
         EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
         EXPECT_EQ(SQL_PARAM_ERROR, statuses[1]);
@@ -1061,17 +1051,17 @@ TEST(ParametersTest, DefaultValuesRefused)
         if (c.isAtExecution)
         {
             SQLPOINTER token = nullptr;
-            ASSERT_EQ(SQL_NEED_DATA, RunText(stmt, "ECHO 1"));
+            ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 1"));
             ASSERT_EQ(SQL_NEED_DATA, Odbc().SQLParamData(stmt, &token));
             EXPECT_EQ(SQL_ERROR, Odbc().SQLPutData(stmt, nullptr, SQL_DEFAULT_PARAM));
         }
         else
         {
-            EXPECT_EQ(SQL_ERROR, RunText(stmt, "ECHO 1"));
+            EXPECT_EQ(SQL_ERROR, ExecText(stmt, "ECHO 1"));
         }
         EXPECT_EQ("07S01", State(stmt));
         length = 0;
-        EXPECT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1"));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "ECHO 1"));
         EXPECT_EQ(1u, ReadRows(stmt).size());
     }
 }
@@ -1194,7 +1184,7 @@ TEST(ParametersTest, EveryCTypeIntoTheStore)
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType,
                                                        c.columnSize, c.digits, buffer.data(),
                                                        static_cast<SQLLEN>(c.value.size()), &length));
-        ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ECHO 1")) << State(stmt);
+        ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ECHO 1")) << State(stmt);
         const std::vector<std::vector<std::string>> echoed = ReadRows(stmt);
         ASSERT_EQ(1u, echoed.size());
         EXPECT_EQ(c.echoed, echoed[0][0]);

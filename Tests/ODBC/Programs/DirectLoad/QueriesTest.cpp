@@ -13,11 +13,6 @@ namespace VaravDirectLoad
 namespace
 {
 
-SQLRETURN RunText(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 std::string FirstState(SQLHSTMT in_stmt)
 {
@@ -30,7 +25,7 @@ TEST(QueriesTest, RowsThroughBoundColumnsAndGetData)
     Handles handles;
     handles.ConnectAndAllocate();
     const SQLHSTMT stmt = handles.stmt;
-    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ROWS 4"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 4"));
 
     SQLSMALLINT columns = 0;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLNumResultCols(stmt, &columns));
@@ -111,10 +106,10 @@ TEST(QueriesTest, FunctionsInTheStatesStatementsLeave)
     };
     const Step kSteps[] = {
         // A text the store does not know leaves the statement as it was.
-        {"unknown text", [&] { return RunText(stmt, "SELECT 1"); }, SQL_ERROR, "HYC00"},
+        {"unknown text", [&] { return ExecText(stmt, "SELECT 1"); }, SQL_ERROR, "HYC00"},
         {"fetch on a new statement", [&] { return Odbc().SQLFetch(stmt); }, SQL_ERROR, "HY010"},
         // A count of rows: no cursor.
-        {"count", [&] { return RunText(stmt, "COUNT 12"); }, SQL_SUCCESS, ""},
+        {"count", [&] { return ExecText(stmt, "COUNT 12"); }, SQL_SUCCESS, ""},
         {"row count 12",
          [&]
          {
@@ -132,10 +127,10 @@ TEST(QueriesTest, FunctionsInTheStatesStatementsLeave)
         {"fetch without cursor", [&] { return Odbc().SQLFetch(stmt); }, SQL_ERROR, "24000"},
         {"close without cursor", [&] { return Odbc().SQLCloseCursor(stmt); }, SQL_ERROR, "24000"},
         // A result set: its cursor stays open until closed.
-        {"rows", [&] { return RunText(stmt, "ROWS 2"); }, SQL_SUCCESS, ""},
+        {"rows", [&] { return ExecText(stmt, "ROWS 2"); }, SQL_SUCCESS, ""},
         {"get data before fetch",
          [&] { return Odbc().SQLGetData(stmt, 1, SQL_C_SLONG, &number, 0, &length); }, SQL_ERROR, "24000"},
-        {"run while open", [&] { return RunText(stmt, "ROWS 2"); }, SQL_ERROR, "24000"},
+        {"run while open", [&] { return ExecText(stmt, "ROWS 2"); }, SQL_ERROR, "24000"},
         {"fetch", [&] { return Odbc().SQLFetch(stmt); }, SQL_SUCCESS, ""},
         {"get data", [&] { return Odbc().SQLGetData(stmt, 1, SQL_C_SLONG, &number, 0, &length); },
          SQL_SUCCESS, ""},
@@ -143,10 +138,10 @@ TEST(QueriesTest, FunctionsInTheStatesStatementsLeave)
         {"close again", [&] { return Odbc().SQLCloseCursor(stmt); }, SQL_ERROR, "24000"},
         {"fetch after close", [&] { return Odbc().SQLFetch(stmt); }, SQL_ERROR, "HY010"},
         // SQLFreeStmt closes an open cursor too.
-        {"rows again", [&] { return RunText(stmt, "ROWS 1"); }, SQL_SUCCESS, ""},
+        {"rows again", [&] { return ExecText(stmt, "ROWS 1"); }, SQL_SUCCESS, ""},
         {"free close", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
         // No row touched: SQL_NO_DATA for an ODBC 3 application.
-        {"run after free close", [&] { return RunText(stmt, "COUNT 0"); }, SQL_NO_DATA, ""},
+        {"run after free close", [&] { return ExecText(stmt, "COUNT 0"); }, SQL_NO_DATA, ""},
         {"row count 0",
          [&]
          {
@@ -179,11 +174,6 @@ TEST(QueriesTest, FunctionsInTheStatesStatementsLeave)
     }
 }
 
-SQLRETURN PrepareText(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 // A prepared statement runs again and again; closing its cursor keeps it prepared.
 TEST(QueriesTest, PreparedStatementsRunAgain)
@@ -251,7 +241,7 @@ TEST(QueriesTest, PreparedStatementsRunAgain)
          },
          SQL_SUCCESS, ""},
         {"execute count again", [&] { return Odbc().SQLExecute(stmt); }, SQL_SUCCESS, ""},
-        {"run at once unprepares", [&] { return RunText(stmt, "COUNT 1"); }, SQL_SUCCESS, ""},
+        {"run at once unprepares", [&] { return ExecText(stmt, "COUNT 1"); }, SQL_SUCCESS, ""},
         {"free close after direct", [&] { return Odbc().SQLFreeStmt(stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
         {"execute unprepared again", [&] { return Odbc().SQLExecute(stmt); }, SQL_ERROR, "HY010"},
     };
@@ -287,7 +277,7 @@ TEST(QueriesTest, RowDescriptorFollowsTheResult)
     const SQLHSTMT stmt = handles.stmt;
     SQLHDESC ird = SQL_NULL_HDESC;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
-    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ROWS 1"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 1"));
     SQLSMALLINT count = 0;
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ird, 0, SQL_DESC_COUNT, &count, 0, nullptr));
     EXPECT_EQ(3, count);
@@ -324,7 +314,7 @@ TEST(QueriesTest, DescribeColumnsOfTheOpenResult)
     Handles handles;
     handles.ConnectAndAllocate();
     const SQLHSTMT stmt = handles.stmt;
-    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "ROWS 1"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "ROWS 1"));
     struct Column
     {
         SQLUSMALLINT number;
@@ -371,7 +361,7 @@ TEST(QueriesTest, DescribeColumnsOfTheOpenResult)
     }
     // After a count of rows there is no column to describe.
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(stmt));
-    ASSERT_EQ(SQL_SUCCESS, RunText(stmt, "COUNT 1"));
+    ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "COUNT 1"));
     EXPECT_EQ(SQL_ERROR,
               Odbc().SQLDescribeCol(stmt, 1, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ("24000", FirstState(stmt));

@@ -17,17 +17,7 @@ namespace VaravDirectLoad
 namespace ResultsCases
 {
 
-SQLRETURN ExecText(SQLHSTMT in_stmt, const std::string& in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
-SQLRETURN PrepareText(SQLHSTMT in_stmt, const std::string& in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 std::string StatesOf(SQLHSTMT in_stmt)
 {

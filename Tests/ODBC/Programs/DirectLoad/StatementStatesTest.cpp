@@ -300,17 +300,7 @@ const char* Name(State in_state)
     return kNames[in_state];
 }
 
-SQLRETURN WalkRun(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
-SQLRETURN WalkPrepare(SQLHSTMT in_stmt, const char* in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 // One call of a reaching sequence and the answer it must give.
 struct Step
@@ -346,9 +336,9 @@ const Step kBindDataAtExec = {"SQLBindParameter",
                                                                  &g_dataAtExecLength);
                               },
                               SQL_SUCCESS};
-const Step kPrepareRows = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "ROWS 3"); }, SQL_SUCCESS};
-const Step kPrepareCount = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "COUNT 2"); }, SQL_SUCCESS};
-const Step kPrepareEcho = {"SQLPrepare", [](SQLHSTMT h) { return WalkPrepare(h, "ECHO 1"); }, SQL_SUCCESS};
+const Step kPrepareRows = {"SQLPrepare", [](SQLHSTMT h) { return PrepareText(h, "ROWS 3"); }, SQL_SUCCESS};
+const Step kPrepareCount = {"SQLPrepare", [](SQLHSTMT h) { return PrepareText(h, "COUNT 2"); }, SQL_SUCCESS};
+const Step kPrepareEcho = {"SQLPrepare", [](SQLHSTMT h) { return PrepareText(h, "ECHO 1"); }, SQL_SUCCESS};
 const Step kExecute = {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); }, SQL_SUCCESS};
 const Step kExecuteNeedData = {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); }, SQL_NEED_DATA};
 const Step kFetch = {"SQLFetch", [](SQLHSTMT h) { return Odbc().SQLFetch(h); }, SQL_SUCCESS};
@@ -374,17 +364,17 @@ const std::vector<Start>& Starts()
         {"S1", S1, {}},
         {"S2", S2, {kPrepareCount}},
         {"S3", S3, {kPrepareRows}},
-        {"S4 direct", S4, {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "COUNT 2"); }, SQL_SUCCESS}}},
+        {"S4 direct", S4, {{"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "COUNT 2"); }, SQL_SUCCESS}}},
         {"S4 prepared", S4, {kPrepareCount, kExecute}},
-        {"S5 direct", S5, {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS}}},
+        {"S5 direct", S5, {{"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "ROWS 3"); }, SQL_SUCCESS}}},
         {"S5 prepared", S5, {kPrepareRows, kExecute}},
         {"S6 direct",
          S6,
-         {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS}, kFetch}},
+         {{"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "ROWS 3"); }, SQL_SUCCESS}, kFetch}},
         {"S6 prepared", S6, {kPrepareRows, kExecute, kFetch}},
         {"S7 direct",
          S7,
-         {{"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ROWS 3"); }, SQL_SUCCESS},
+         {{"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "ROWS 3"); }, SQL_SUCCESS},
           {"SQLExtendedFetch",
            [](SQLHSTMT h)
            {
@@ -397,7 +387,7 @@ const std::vector<Start>& Starts()
         {"S8 direct",
          S8,
          {kBindDataAtExec,
-          {"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "ECHO 1"); }, SQL_NEED_DATA}}},
+          {"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "ECHO 1"); }, SQL_NEED_DATA}}},
         {"S9 prepared", S9, {kBindDataAtExec, kPrepareEcho, kExecuteNeedData, kParamData}},
         {"S10 prepared",
          S10,
@@ -416,7 +406,7 @@ const std::vector<Start>& Starts()
                                             reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0);
            },
            SQL_SUCCESS},
-          {"SQLExecDirect", [](SQLHSTMT h) { return WalkRun(h, "SLEEP 1000"); }, SQL_STILL_EXECUTING}}},
+          {"SQLExecDirect", [](SQLHSTMT h) { return ExecText(h, "SLEEP 1000"); }, SQL_STILL_EXECUTING}}},
     };
     return kStarts;
 }
@@ -542,13 +532,13 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
     // Columns: S1, S2, S3, S4 direct, S4 prepared, S5 direct, S5 prepared, S6 direct, S6 prepared,
     //          S7 direct, S8 prepared, S8 direct, S9, S10, pending.
     const std::vector<Operation> kOperations = {
-        {"SQLPrepare(ROWS 1)", [](SQLHSTMT h) { return WalkPrepare(h, "ROWS 1"); },
+        {"SQLPrepare(ROWS 1)", [](SQLHSTMT h) { return PrepareText(h, "ROWS 1"); },
          {"ok>S3", "ok>S3", "ok", "ok>S3", "ok>S3", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
-        {"SQLPrepare(COUNT 1)", [](SQLHSTMT h) { return WalkPrepare(h, "COUNT 1"); },
+        {"SQLPrepare(COUNT 1)", [](SQLHSTMT h) { return PrepareText(h, "COUNT 1"); },
          {"ok>S2", "ok", "ok>S2", "ok>S2", "ok>S2", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
-        {"SQLExecDirect(ROWS 1)", [](SQLHSTMT h) { return WalkRun(h, "ROWS 1"); },
+        {"SQLExecDirect(ROWS 1)", [](SQLHSTMT h) { return ExecText(h, "ROWS 1"); },
          {"ok>S5", "ok>S5", "ok>S5", "ok>S5", "ok>S5", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "2"}},
-        {"SQLExecDirect(COUNT 1)", [](SQLHSTMT h) { return WalkRun(h, "COUNT 1"); },
+        {"SQLExecDirect(COUNT 1)", [](SQLHSTMT h) { return ExecText(h, "COUNT 1"); },
          {"ok>S4", "ok>S4", "ok>S4", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "2"}},
         {"SQLExecute", [](SQLHSTMT h) { return Odbc().SQLExecute(h); },
          {"HY010", "ok>S4", "ok>S5", "HY010", "ok", "HY010", "24000", "HY010", "24000", "HY010", "HY010", "HY010", "HY010", "HY010", "HY010"}},

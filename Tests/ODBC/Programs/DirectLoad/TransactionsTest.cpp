@@ -26,17 +26,7 @@ SQLULEN StoreCount(SQLHDBC in_dbc, SQLINTEGER in_attribute)
     return value;
 }
 
-SQLRETURN RunOn(SQLHSTMT in_stmt, const std::string& in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLExecDirect(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
-SQLRETURN PrepareOn(SQLHSTMT in_stmt, const std::string& in_text)
-{
-    std::string text(in_text);
-    return Odbc().SQLPrepare(in_stmt, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS);
-}
 
 std::string StmtStates(SQLHANDLE in_handle, SQLSMALLINT in_type = SQL_HANDLE_STMT)
 {
@@ -87,18 +77,18 @@ TEST(TransactionsTest, LazyBeginOnTheFirstStatement)
         SQLULEN rollbacks;
     };
     const Step kSteps[] = {
-        {"auto-commit: a statement runs alone", [&] { return RunOn(stmt, "COUNT 1"); }, SQL_SUCCESS, "", 0, 0,
+        {"auto-commit: a statement runs alone", [&] { return ExecText(stmt, "COUNT 1"); }, SQL_SUCCESS, "", 0, 0,
          0},
         {"manual commit", [&] { return ManualCommit(dbc); }, SQL_SUCCESS, "", 0, 0, 0},
         {"nothing open: disconnect would go",
          [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT); }, SQL_SUCCESS, "", 0, 0, 0},
-        {"the first statement begins", [&] { return RunOn(stmt, "COUNT 2"); }, SQL_SUCCESS, "", 1, 0, 0},
-        {"another statement joins it", [&] { return RunOn(other, "ROWS 2"); }, SQL_SUCCESS, "", 1, 0, 0},
+        {"the first statement begins", [&] { return ExecText(stmt, "COUNT 2"); }, SQL_SUCCESS, "", 1, 0, 0},
+        {"another statement joins it", [&] { return ExecText(other, "ROWS 2"); }, SQL_SUCCESS, "", 1, 0, 0},
         {"a prepared run joins it",
          [&]
          {
              Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
-             const SQLRETURN rc = PrepareOn(stmt, "COUNT 3");
+             const SQLRETURN rc = PrepareText(stmt, "COUNT 3");
              return SQL_SUCCESS == rc ? Odbc().SQLExecute(stmt) : rc;
          },
          SQL_SUCCESS, "", 1, 0, 0},
@@ -112,10 +102,10 @@ TEST(TransactionsTest, LazyBeginOnTheFirstStatement)
         {"rollback through the environment",
          [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_SUCCESS, "", 2, 1,
          1},
-        {"a statement in a new transaction", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 1,
+        {"a statement in a new transaction", [&] { return ExecText(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 1,
          1},
         {"auto-commit on commits it", [&] { return ManualCommit(dbc, false); }, SQL_SUCCESS, "", 3, 2, 1},
-        {"auto-commit again: nothing begins", [&] { return RunOn(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 2,
+        {"auto-commit again: nothing begins", [&] { return ExecText(other, "COUNT 1"); }, SQL_SUCCESS, "", 3, 2,
          1},
     };
     for (const Step& step : kSteps)
@@ -140,7 +130,7 @@ TEST(TransactionsTest, FailedBeginFailsTheStatement)
     ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
     {
         ScopedStoreSettings settings("Fail.BeginTransaction=08S01 The link went down");
-        EXPECT_EQ(SQL_ERROR, RunOn(handles.stmt, "ROWS 1"));
+        EXPECT_EQ(SQL_ERROR, ExecText(handles.stmt, "ROWS 1"));
         EXPECT_EQ("08S01", StmtStates(handles.stmt));
         // Nothing runs: no cursor is open.
         EXPECT_EQ(SQL_ERROR, Odbc().SQLFetch(handles.stmt));
@@ -154,9 +144,9 @@ TEST(TransactionsTest, FailedBeginFailsTheStatement)
     ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
     {
         ScopedStoreSettings settings("Fail.BeginTransaction=08S01 The link went down");
-        EXPECT_EQ(SQL_ERROR, RunOn(stmt, "COUNT 1"));
+        EXPECT_EQ(SQL_ERROR, ExecText(stmt, "COUNT 1"));
     }
-    EXPECT_EQ(SQL_SUCCESS, RunOn(stmt, "COUNT 1"));
+    EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "COUNT 1"));
     EXPECT_EQ(1u, StoreCount(handles.dbc, kBegins));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK));
     EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
@@ -203,12 +193,12 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, stmt));
         }
         ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
-        ASSERT_EQ(SQL_SUCCESS, PrepareOn(prepared, "ROWS 3"));
+        ASSERT_EQ(SQL_SUCCESS, PrepareText(prepared, "ROWS 3"));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(prepared));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(prepared));
-        ASSERT_EQ(SQL_SUCCESS, RunOn(direct, "ROWS 3"));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(direct, "ROWS 3"));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(direct));
-        ASSERT_EQ(SQL_SUCCESS, PrepareOn(idle, "COUNT 4"));
+        ASSERT_EQ(SQL_SUCCESS, PrepareText(idle, "COUNT 4"));
 
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, c.completion));
 
@@ -260,12 +250,12 @@ TEST(TransactionsTest, CountsAtCommit)
         ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
         if (c.isPrepared)
         {
-            ASSERT_EQ(SQL_SUCCESS, PrepareOn(stmt, "COUNT 2"));
+            ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, "COUNT 2"));
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(stmt));
         }
         else
         {
-            ASSERT_EQ(SQL_SUCCESS, RunOn(stmt, "COUNT 2"));
+            ASSERT_EQ(SQL_SUCCESS, ExecText(stmt, "COUNT 2"));
         }
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
         SQLLEN count = 0;
