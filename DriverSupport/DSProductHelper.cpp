@@ -108,6 +108,11 @@ uint32_t DSProductHelper::GetMinorVersion(const varav_wstring& in_version)
     return Support::NumberConverter::ConvertWStringToUInt32(VersionPart(in_version, 1), true);
 }
 
+uint32_t DSProductHelper::GetBuildNumber(const varav_wstring& in_version)
+{
+    return Support::NumberConverter::ConvertWStringToUInt32(VersionPart(in_version, 3), true);
+}
+
 uint32_t DSProductHelper::GetVaravMajorVersion()
 {
     CriticalSectionGuard guard(PRODUCT_INFO_CRITICAL_SECTION);

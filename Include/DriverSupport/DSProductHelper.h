@@ -36,6 +36,8 @@ public:
     // The number before the first "." and between the first and second ".".
     static uint32_t GetMajorVersion(const Support::varav_wstring& in_version);
     static uint32_t GetMinorVersion(const Support::varav_wstring& in_version);
+    // The number after the third ".": "1.0.0.1000" gives 1000.
+    static uint32_t GetBuildNumber(const Support::varav_wstring& in_version);
     static uint32_t GetVaravMajorVersion();
     static uint32_t GetVaravMinorVersion();
 

@@ -25,6 +25,7 @@ TEST(DSProductHelperTest, BrandedNames)
     EXPECT_EQ("varav.vidovevodbc.ini", DSProductHelper::GetConfigBranding(FILE_SUFFIX).GetAsUTF8());
     EXPECT_EQ(1u, DSProductHelper::GetMajorVersion(varav_wstring("1.0.0.1000")));
     EXPECT_EQ(0u, DSProductHelper::GetMinorVersion(varav_wstring("1.0.0.1000")));
+    EXPECT_EQ(1000u, DSProductHelper::GetBuildNumber(varav_wstring("1.0.0.1000")));
     EXPECT_EQ(12u, DSProductHelper::GetMinorVersion(varav_wstring("3.12")));
 }
 

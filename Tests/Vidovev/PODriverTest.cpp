@@ -42,7 +42,8 @@ TEST(PODriverTest, FactoryGivesTheProductAndTheDriverProperties)
 
     EXPECT_EQ("Varav Vidovev ODBC Driver",
               driver->GetProperty(DSI_DRIVER_NAME)->GetWStringValue().GetAsUTF8());
-    EXPECT_EQ("1.0.0.1000", driver->GetProperty(DSI_DRIVER_VER)->GetWStringValue().GetAsUTF8());
+    // SQL_DRIVER_VER's form, ##.##.####, from the product version 1.0.0.1000.
+    EXPECT_EQ("01.00.1000", driver->GetProperty(DSI_DRIVER_VER)->GetWStringValue().GetAsUTF8());
     EXPECT_EQ(0, driver->GetProperty(DSI_DATABASE_CHAR_ENCODING)->GetInt16Value());
     EXPECT_EQ(0, driver->GetProperty(DSI_DATABASE_WCHAR_ENCODING)->GetInt16Value());
     EXPECT_EQ(1, driver->GetProperty(DSI_NATIVE_SQL_ON_PREPARE)->GetInt32Value());

@@ -78,9 +78,11 @@ void PODriver::SetDriverPropertyValues()
     SetProperty(DSI::DSI_DRIVER_NAME,
                 AttributeData::MakeNewWStringAttributeData(DSProductHelper::GetDriverName()));
     const varav_wstring& version = DSProductHelper::GetVersionNumber();
-    SetProperty(DSI::DSI_DRIVER_VER,
-                AttributeData::MakeNewWStringAttributeData(
-                    (version == varav_wstring()) ? varav_wstring(DEFAULT_VERSION) : version));
+    const varav_wstring product = (version == varav_wstring()) ? varav_wstring(DEFAULT_VERSION) : version;
+    // ODBC gives a driver's version as ##.##.####: the product's major, minor and build numbers.
+    SetDefaultDriverVersion(static_cast<int32_t>(DSProductHelper::GetMajorVersion(product)),
+                            static_cast<int32_t>(DSProductHelper::GetMinorVersion(product)), 0,
+                            static_cast<int32_t>(DSProductHelper::GetBuildNumber(product)));
     // The server speaks UTF-8 for both narrow and wide text.
     SetProperty(DSI::DSI_DATABASE_CHAR_ENCODING, AttributeData::MakeNewInt16AttributeData(0));
     SetProperty(DSI::DSI_DATABASE_WCHAR_ENCODING, AttributeData::MakeNewInt16AttributeData(0));

@@ -125,7 +125,7 @@ TEST_F(OdbcStatementsTest, InformationAndAttributesOfTheConnection)
         {SQL_DATABASE_NAME, "VIDOVEV#"},
         {SQL_KEYWORDS, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR"},
         {SQL_DRIVER_NAME, "Varav Vidovev ODBC Driver"},
-        {SQL_DRIVER_VER, "1.0.0.1000"},
+        {SQL_DRIVER_VER, "01.00.1000"},
     };
     for (const TextCase& c : kTexts)
     {
