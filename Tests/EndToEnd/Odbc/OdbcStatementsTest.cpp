@@ -475,6 +475,12 @@ TEST_F(OdbcStatementsTest, NativeTextsAndWhatTheServerReceives)
          "INSERTX INTO " + table + " VALUES (3, 'x')", false},
         {"UPDATE " + table + " SET NAME = 'u'", "UPDATE " + table + " SET NAME = 'u'",
          "UPDATE " + table + " SET NAME = 'u'", false},
+        // SELECTs are regenerated in the server's dialect.
+        {"SELECT TOP 1 ID FROM " + table, "SELECT ID FROM " + table + " LIMIT 1",
+         "SELECT ID FROM " + table + " LIMIT 1", true},
+        {"SELECT ID FROM " + table + " UNION (SELECT ID FROM " + table + " LIMIT 1)",
+         "SELECT ID FROM " + table + " UNION (SELECT ID FROM " + table + " LIMIT 1)",
+         "SELECT ID FROM " + table + " UNION (SELECT ID FROM " + table + " LIMIT 1)", true},
     };
     for (const Case& c : kCases)
     {
