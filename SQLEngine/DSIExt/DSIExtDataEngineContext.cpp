@@ -129,7 +129,7 @@ AttributeData* DSIExtDataEngineContext::GetProperty(DSIExtDataEnginePropertyKey 
     DSIExtDataEnginePropertyMap::const_iterator found = m_dataEngineProperties.find(in_key);
     if (found == m_dataEngineProperties.end())
     {
-        throw SESqlErrorException(varav_wstring(L"InvalidDataEngineProp"),
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_DATA_ENGINE_PROP),
                                   {NumberConverter::ConvertIntNativeToWString(static_cast<int>(in_key))});
     }
     return found->second;

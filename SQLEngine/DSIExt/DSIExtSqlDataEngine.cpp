@@ -347,7 +347,7 @@ AttributeData* DSIExtSqlDataEngine::GetProperty(DSIExtDataEnginePropertyKey in_k
     DSIExtDataEnginePropertyMap::const_iterator found = m_properties.find(in_key);
     if (found == m_properties.end())
     {
-        throw SESqlErrorException(varav_wstring(L"InvalidDataEngineProp"),
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_DATA_ENGINE_PROP),
                                   {NumberConverter::ConvertIntNativeToWString(static_cast<int>(in_key))});
     }
     return found->second;
