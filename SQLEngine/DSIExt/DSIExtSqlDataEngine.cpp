@@ -41,8 +41,8 @@ namespace SQLEngine
 namespace
 {
 
-const char kNamespace[] = "Varav::SQLEngine";
-const char kClassName[] = "DSIExtSqlDataEngine";
+const char kDataEngineNamespace[] = "Varav::SQLEngine";
+const char kDataEngineClassName[] = "DSIExtSqlDataEngine";
 
 struct PropertyDefault
 {
@@ -162,7 +162,7 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
         PSParseTreeLog log(varav_wstring(L"ParseTree.log"));
         if (log.IsEnabled())
         {
-            log.LogTrace(kNamespace, kClassName, "Prepare", "%s",
+            log.LogTrace(kDataEngineNamespace, kDataEngineClassName, "Prepare", "%s",
                          "ParseTree ==========================================================");
             log.DumpParseTreeToLog(root->GetRootNode());
         }
@@ -330,7 +330,7 @@ bool DSIExtSqlDataEngine::DoesTableExist(const varav_wstring& in_catalog,
     ILogger* log = GetLog();
     if ((nullptr != log) && (LOG_TRACE <= log->GetLogLevel()))
     {
-        log->LogFunctionEntrance(kNamespace, kClassName, "DoesTableExist");
+        log->LogFunctionEntrance(kDataEngineNamespace, kDataEngineClassName, "DoesTableExist");
     }
     SharedPtr<DSIExtResultSet> table = OpenTable(in_catalog, in_schema, in_table, TABLE_OPEN_READ_ONLY);
     return !table.IsNull();
