@@ -99,6 +99,93 @@ TEST(DSIExtParameterValueTest, EachTypeFamilyHasItsOwnAccessors)
     EXPECT_TRUE(ZOVExactNumericType(42) == decimalValue.GetNumericValue());
 }
 
+// One SQL type: a value written into an argument of the type, read back through the type's
+// getter, and the getter's result for NULL; also written through the setter into an output.
+struct TypeCase
+{
+    const char* m_name;
+    int16_t m_sqlType;
+    bool m_isUnsigned;
+    std::function<void(Value&)> m_store;
+    std::function<bool(DSIExtParameterValue&)> m_readsStored;
+    std::function<bool(DSIExtParameterValue&)> m_readsNullResult;
+    std::function<void(DSIExtParameterValue&)> m_setStored;
+};
+
+template <class T> std::function<void(Value&)> Store(T in_value)
+{
+    return [in_value](Value& io_value) { io_value.Set(in_value); };
+}
+
+const ZOVSingleFieldInterval kDays(12, false);
+const ZOVYearMonthInterval kYearMonth(2, 3, true);
+const ZOVDate kDate(2024, 2, 29);
+const ZOVTime kTime(23, 59, 58, 0);
+const ZOVGuid kGuid(0x12345678, 0x9abc, 0xdef0, (const uint8_t*)"\x01\x02\x03\x04\x05\x06\x07\x08");
+
+const TypeCase kTypeCases[] = {
+    {"BIT", -7, false, Store<uint8_t>(1), [](DSIExtParameterValue& v) { return 1 == v.GetBitValue(); },
+     [](DSIExtParameterValue& v) { return 0 == v.GetBitValue(); }, [](DSIExtParameterValue& v) { v.SetBitValue(1); }},
+    {"TINYINT", -6, false, Store<int8_t>(-128), [](DSIExtParameterValue& v) { return -128 == v.GetInt8Value(); },
+     [](DSIExtParameterValue& v) { return 0 == v.GetInt8Value(); }, [](DSIExtParameterValue& v) { v.SetInt8Value(-128); }},
+    {"TINYINT unsigned", -6, true, Store<uint8_t>(255), [](DSIExtParameterValue& v) { return 255 == v.GetUInt8Value(); },
+     [](DSIExtParameterValue& v) { return 0 == v.GetUInt8Value(); }, [](DSIExtParameterValue& v) { v.SetUInt8Value(255); }},
+    {"SMALLINT", 5, false, Store<int16_t>(-32768), [](DSIExtParameterValue& v) { return -32768 == v.GetInt16Value(); },
+     [](DSIExtParameterValue& v) { return 0 == v.GetInt16Value(); }, [](DSIExtParameterValue& v) { v.SetInt16Value(-32768); }},
+    {"SMALLINT unsigned", 5, true, Store<uint16_t>(65535), [](DSIExtParameterValue& v) { return 65535 == v.GetUInt16Value(); },
+     [](DSIExtParameterValue& v) { return 0 == v.GetUInt16Value(); }, [](DSIExtParameterValue& v) { v.SetUInt16Value(65535); }},
+    {"INTEGER unsigned", 4, true, Store<uint32_t>(4294967295u),
+     [](DSIExtParameterValue& v) { return 4294967295u == v.GetUInt32Value(); },
+     [](DSIExtParameterValue& v) { return 0u == v.GetUInt32Value(); }, [](DSIExtParameterValue& v) { v.SetUInt32Value(4294967295u); }},
+    {"BIGINT", -5, false, Store<int64_t>(INT64_MIN), [](DSIExtParameterValue& v) { return INT64_MIN == v.GetInt64Value(); },
+     [](DSIExtParameterValue& v) { return 0 == v.GetInt64Value(); }, [](DSIExtParameterValue& v) { v.SetInt64Value(INT64_MIN); }},
+    {"BIGINT unsigned", -5, true, Store<uint64_t>(UINT64_MAX), [](DSIExtParameterValue& v) { return UINT64_MAX == v.GetUInt64Value(); },
+     [](DSIExtParameterValue& v) { return 0u == v.GetUInt64Value(); }, [](DSIExtParameterValue& v) { v.SetUInt64Value(UINT64_MAX); }},
+    {"REAL", 7, false, Store<float>(1.5f), [](DSIExtParameterValue& v) { return 1.5f == v.GetSingleValue(); },
+     [](DSIExtParameterValue& v) { return 0.0f == v.GetSingleValue(); }, [](DSIExtParameterValue& v) { v.SetSingleValue(1.5f); }},
+    {"DOUBLE", 8, false, Store<double>(-0.25), [](DSIExtParameterValue& v) { return -0.25 == v.GetDoubleValue(); },
+     [](DSIExtParameterValue& v) { return 0.0 == v.GetDoubleValue(); }, [](DSIExtParameterValue& v) { v.SetDoubleValue(-0.25); }},
+    {"DATE", 91, false, Store(kDate), [](DSIExtParameterValue& v) { return 29 == v.GetDateValue().day; },
+     [](DSIExtParameterValue& v) { return 1900 == v.GetDateValue().year; }, [](DSIExtParameterValue& v) { v.SetDateValue(kDate); }},
+    {"TIME", 92, false, Store(kTime), [](DSIExtParameterValue& v) { return 58 == v.GetTimeValue().second; },
+     [](DSIExtParameterValue& v) { return 0 == v.GetTimeValue().hour; }, [](DSIExtParameterValue& v) { v.SetTimeValue(kTime); }},
+    {"GUID", -11, false, Store(kGuid), [](DSIExtParameterValue& v) { return v.GetGuidValue() == kGuid; },
+     [](DSIExtParameterValue& v) { return v.GetGuidValue() == ZOVGuid(); }, [](DSIExtParameterValue& v) { v.SetGuidValue(kGuid); }},
+    {"INTERVAL DAY", 103, false, Store(kDays), [](DSIExtParameterValue& v) { return v.GetDayValue() == kDays; },
+     [](DSIExtParameterValue& v) { return v.GetDayValue() == ZOVSingleFieldInterval(); },
+     [](DSIExtParameterValue& v) { v.SetDayValue(kDays); }},
+    {"INTERVAL YEAR TO MONTH", 107, false, Store(kYearMonth), [](DSIExtParameterValue& v) { return v.GetYearMonthValue() == kYearMonth; },
+     [](DSIExtParameterValue& v) { return v.GetYearMonthValue() == ZOVYearMonthInterval(); },
+     [](DSIExtParameterValue& v) { v.SetYearMonthValue(kYearMonth); }},
+};
+
+TEST(DSIExtParameterValueTest, EveryTypeReadsWritesAndReadsNull)
+{
+    for (const TypeCase& c : kTypeCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        Value argument(c.m_sqlType, c.m_isUnsigned);
+        c.m_store(argument);
+        ETParameter marker;
+        marker.SetInputData(argument.m_data.Get());
+        Value output(c.m_sqlType, c.m_isUnsigned);
+        output.m_data->SetNull(true);
+        marker.SetOutputData(output.m_data.Get());
+        DSIExtParameterValue value(argument.m_type.Get(), &marker, false);
+        EXPECT_TRUE(c.m_readsStored(value));
+        EXPECT_FALSE(value.IsNull());
+        c.m_setStored(value);
+        EXPECT_FALSE(output.m_data->IsNull());
+        ETParameter readBack;
+        readBack.SetInputData(output.m_data.Get());
+        DSIExtParameterValue written(argument.m_type.Get(), &readBack, false);
+        EXPECT_TRUE(c.m_readsStored(written));
+        argument.m_data->SetNull(true);
+        EXPECT_TRUE(c.m_readsNullResult(value));
+        EXPECT_TRUE(value.IsNull());
+    }
+}
+
 TEST(DSIExtParameterValueTest, WithoutExpressionEveryGetterGivesItsNullResult)
 {
     Value stamp(93);

@@ -112,6 +112,10 @@ TEST_F(DSIExtSqlDataEngineTest, SkippingParserLimitsAcceptsWideSelects)
     FakeEngine engine(&m_statement);
     CaughtError strict = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
     EXPECT_EQ("MaxColumnsInSelectExceeded", strict.m_key);
+    // Only the empty-string switch ignores case.
+    engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"y")));
+    EXPECT_EQ("MaxColumnsInSelectExceeded",
+              CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); }).m_key);
     engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
     CaughtError skipped = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
     EXPECT_EQ("FeatureNotSupported", skipped.m_key);
