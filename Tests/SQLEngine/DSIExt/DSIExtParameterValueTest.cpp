@@ -25,15 +25,15 @@ namespace
 {
 
 // A value of one SQL type, owned with its type.
-struct Value
+struct ParamTestValue
 {
-    explicit Value(int16_t in_sqlType, bool in_isUnsigned = false)
+    explicit ParamTestValue(int16_t in_sqlType, bool in_isUnsigned = false)
         : m_type(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, in_isUnsigned)),
           m_data(SqlDataFactory::GetInstance().CreateNewSqlData(m_type.Get()))
     {
     }
 
-    ~Value() { m_data.Clear(); }
+    ~ParamTestValue() { m_data.Clear(); }
 
     template <class T> void Set(const T& in_value)
     {
@@ -52,11 +52,11 @@ struct Value
     AutoPtr<SqlData> m_data;
 };
 
-// An expression whose value is a Value the test changes.
+// An expression whose value is a ParamTestValue the test changes.
 class ValueExpr : public ETValueExpr
 {
 public:
-    explicit ValueExpr(Value& in_value) : m_marker() { m_marker.SetInputData(in_value.m_data.Get()); }
+    explicit ValueExpr(ParamTestValue& in_value) : m_marker() { m_marker.SetInputData(in_value.m_data.Get()); }
     ETNodeType GetNodeType() const override { return static_cast<ETNodeType>(1); }
     bool RetrieveData(ETDataRequest& io_request) override { return m_marker.RetrieveData(io_request); }
 
@@ -75,7 +75,7 @@ void ExpectCheckTypeRefusal(const std::function<void()>& in_call)
 
 TEST(DSIExtParameterValueTest, EachTypeFamilyHasItsOwnAccessors)
 {
-    Value text(12);
+    ParamTestValue text(12);
     text.SetBytes("abc", 3);
     ValueExpr textExpr(text);
     DSIExtInputParameterValue textValue(text.m_type.Get(), &textExpr, false);
@@ -85,14 +85,14 @@ TEST(DSIExtParameterValueTest, EachTypeFamilyHasItsOwnAccessors)
     varav_wstring wide;
     ExpectCheckTypeRefusal([&] { textValue.GetWideStringValue(wide); });
 
-    Value number(6);
+    ParamTestValue number(6);
     number.Set(2.5);
     ValueExpr numberExpr(number);
     DSIExtInputParameterValue numberValue(number.m_type.Get(), &numberExpr, false);
     EXPECT_EQ(2.5, numberValue.GetDoubleValue());
     ExpectCheckTypeRefusal([&] { numberValue.GetSingleValue(); });
 
-    Value decimal(3);
+    ParamTestValue decimal(3);
     decimal.Set(ZOVExactNumericType(42));
     ValueExpr decimalExpr(decimal);
     DSIExtInputParameterValue decimalValue(decimal.m_type.Get(), &decimalExpr, false);
@@ -106,15 +106,15 @@ struct TypeCase
     const char* m_name;
     int16_t m_sqlType;
     bool m_isUnsigned;
-    std::function<void(Value&)> m_store;
+    std::function<void(ParamTestValue&)> m_store;
     std::function<bool(DSIExtParameterValue&)> m_readsStored;
     std::function<bool(DSIExtParameterValue&)> m_readsNullResult;
     std::function<void(DSIExtParameterValue&)> m_setStored;
 };
 
-template <class T> std::function<void(Value&)> Store(T in_value)
+template <class T> std::function<void(ParamTestValue&)> Store(T in_value)
 {
-    return [in_value](Value& io_value) { io_value.Set(in_value); };
+    return [in_value](ParamTestValue& io_value) { io_value.Set(in_value); };
 }
 
 const ZOVSingleFieldInterval kDays(12, false);
@@ -164,11 +164,11 @@ TEST(DSIExtParameterValueTest, EveryTypeReadsWritesAndReadsNull)
     for (const TypeCase& c : kTypeCases)
     {
         SCOPED_TRACE(c.m_name);
-        Value argument(c.m_sqlType, c.m_isUnsigned);
+        ParamTestValue argument(c.m_sqlType, c.m_isUnsigned);
         c.m_store(argument);
         ETParameter marker;
         marker.SetInputData(argument.m_data.Get());
-        Value output(c.m_sqlType, c.m_isUnsigned);
+        ParamTestValue output(c.m_sqlType, c.m_isUnsigned);
         output.m_data->SetNull(true);
         marker.SetOutputData(output.m_data.Get());
         DSIExtParameterValue value(argument.m_type.Get(), &marker, false);
@@ -188,7 +188,7 @@ TEST(DSIExtParameterValueTest, EveryTypeReadsWritesAndReadsNull)
 
 TEST(DSIExtParameterValueTest, WithoutExpressionEveryGetterGivesItsNullResult)
 {
-    Value stamp(93);
+    ParamTestValue stamp(93);
     DSIExtInputParameterValue value(stamp.m_type.Get(), nullptr, false);
     const ZOVTimestamp read = value.GetTimestampValue();
     EXPECT_TRUE(value.IsNull());
@@ -196,13 +196,13 @@ TEST(DSIExtParameterValueTest, WithoutExpressionEveryGetterGivesItsNullResult)
     EXPECT_EQ(1, read.month);
     EXPECT_EQ(0u, read.fraction);
 
-    Value binary(-2);
+    ParamTestValue binary(-2);
     DSIExtInputParameterValue binaryValue(binary.m_type.Get(), nullptr, false);
     uint32_t length = 99;
     EXPECT_EQ(nullptr, binaryValue.GetBinaryValue(length));
     EXPECT_EQ(0u, length);
 
-    Value text(12);
+    ParamTestValue text(12);
     DSIExtInputParameterValue textValue(text.m_type.Get(), nullptr, false);
     std::string kept("kept");
     textValue.GetStringValue(kept);
@@ -210,7 +210,7 @@ TEST(DSIExtParameterValueTest, WithoutExpressionEveryGetterGivesItsNullResult)
 
     // RetrieveData marks the target and leaves the value's own flag.
     DSIExtInputParameterValue fresh(text.m_type.Get(), nullptr, false);
-    Value target(12);
+    ParamTestValue target(12);
     EXPECT_FALSE(fresh.RetrieveData(target.m_data.Get(), 0, -1));
     EXPECT_TRUE(target.m_data->IsNull());
     EXPECT_FALSE(fresh.IsNull());
@@ -218,7 +218,7 @@ TEST(DSIExtParameterValueTest, WithoutExpressionEveryGetterGivesItsNullResult)
 
 TEST(DSIExtParameterValueTest, DefaultArgumentsCannotBeRead)
 {
-    Value integer(4);
+    ParamTestValue integer(4);
     DSIExtInputParameterValue value(integer.m_type.Get(), nullptr, true);
     CaughtError caught = CatchError([&] { value.GetInt32Value(); });
     EXPECT_EQ("CannotRetrieveDefaultParam", caught.m_key);
@@ -229,7 +229,7 @@ TEST(DSIExtParameterValueTest, DefaultArgumentsCannotBeRead)
 
 TEST(DSIExtParameterValueTest, NullArgumentAndChangingArgument)
 {
-    Value integer(4);
+    ParamTestValue integer(4);
     ValueExpr expr(integer);
     DSIExtInputParameterValue value(integer.m_type.Get(), &expr, false);
     integer.m_data->SetNull(true);
@@ -248,13 +248,13 @@ TEST(DSIExtParameterValueTest, NullArgumentAndChangingArgument)
 
 TEST(DSIExtParameterValueTest, BinaryArgumentIsReadInPieces)
 {
-    Value binary(-3);
+    ParamTestValue binary(-3);
     const uint8_t bytes[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     binary.SetBytes(bytes, sizeof(bytes));
     ETParameter marker;
     marker.SetInputData(binary.m_data.Get());
     DSIExtInputParameterValue value(binary.m_type.Get(), &marker, false);
-    Value target(-3);
+    ParamTestValue target(-3);
     EXPECT_TRUE(value.RetrieveData(target.m_data.Get(), 0, 4));
     ASSERT_EQ(4u, target.m_data->GetLength());
     EXPECT_EQ(0, std::memcmp(bytes, target.m_data->GetBuffer(), 4));
@@ -265,9 +265,9 @@ TEST(DSIExtParameterValueTest, BinaryArgumentIsReadInPieces)
 
 TEST(DSIExtParameterValueTest, SettersWriteOnlyIntoOutputMarkers)
 {
-    Value integer(4);
+    ParamTestValue integer(4);
     integer.Set(int32_t(1));
-    Value output(4);
+    ParamTestValue output(4);
     output.m_data->SetNull(true);
 
     // A literal has no output.
@@ -300,8 +300,8 @@ TEST(DSIExtParameterValueTest, SettersWriteOnlyIntoOutputMarkers)
 
 TEST(DSIExtParameterValueTest, OutputOfAnotherTypeIsNeverWrittenPast)
 {
-    Value declared(-5);
-    Value smaller(5);
+    ParamTestValue declared(-5);
+    ParamTestValue smaller(5);
     ETParameter marker;
     marker.SetOutputData(smaller.m_data.Get());
     DSIExtParameterValue value(declared.m_type.Get(), &marker, false);
@@ -313,8 +313,8 @@ TEST(DSIExtParameterValueTest, OutputOfAnotherTypeIsNeverWrittenPast)
 
 TEST(DSIExtParameterValueTest, TextOutputsTakeEmptyAndNullValues)
 {
-    Value text(12);
-    Value output(12);
+    ParamTestValue text(12);
+    ParamTestValue output(12);
     ETParameter marker;
     marker.SetOutputData(output.m_data.Get());
     DSIExtParameterValue value(text.m_type.Get(), &marker, false);
@@ -326,8 +326,8 @@ TEST(DSIExtParameterValueTest, TextOutputsTakeEmptyAndNullValues)
     EXPECT_EQ(0, std::memcmp("hello", output.m_data->GetBuffer(), 5));
 
     ScopedPlatform platform;
-    Value wide(-9);
-    Value wideOutput(-9);
+    ParamTestValue wide(-9);
+    ParamTestValue wideOutput(-9);
     wideOutput.m_type->SetEncoding(ENC_UTF16_LE);
     ETParameter wideMarker;
     wideMarker.SetOutputData(wideOutput.m_data.Get());

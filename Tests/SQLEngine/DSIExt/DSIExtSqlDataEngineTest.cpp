@@ -220,7 +220,7 @@ TEST_F(DSIExtSqlDataEngineTest, CatalogResultsComeFromDefaultSources)
     EXPECT_FALSE(types->Move(DSI_DIR_NEXT, 0));
 }
 
-std::vector<uint16_t> Columns(const std::vector<SESortSpec>& in_specs)
+std::vector<uint16_t> SortColumns(const std::vector<SESortSpec>& in_specs)
 {
     std::vector<uint16_t> columns;
     for (const SESortSpec& spec : in_specs)
@@ -264,7 +264,7 @@ TEST_F(DSIExtSqlDataEngineTest, SortOrdersFollowTheCatalogKind)
         }
         std::vector<SESortSpec> specs;
         engine.BuildMetadataSortSpecs(c.m_kind, restrictions, specs);
-        EXPECT_EQ(c.m_columns, Columns(specs));
+        EXPECT_EQ(c.m_columns, SortColumns(specs));
     }
 }
 
