@@ -49,6 +49,11 @@ int64_t ReadIntegerProperty(const AttributeData& in_value)
     }
 }
 
+varav_wstring EmptyText()
+{
+    return varav_wstring(std::wstring());
+}
+
 template <class K, class Source>
 AttributeData* SnapshotProperty(AutoValueMap<K, AttributeData>& io_snapshot, K in_key, Source* in_source)
 {
@@ -166,8 +171,9 @@ int16_t DSIExtDataEngineContext::GetSqlTypeForTypeName(const varav_wstring& in_t
 void DSIExtDataEngineContext::LoadTypeNames()
 {
     std::vector<Variant> arguments(1, Variant(int16_t(0)));
-    AutoPtr<IResult> result(m_dataEngine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, varav_wstring(L""),
-                                                                varav_wstring(L""), false));
+    // No escape character and no identifier quote.
+    AutoPtr<IResult> result(m_dataEngine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, EmptyText(),
+                                                                EmptyText(), false));
     IColumns* columns = result->GetSelectColumns();
     AutoPtr<SqlData> name = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(0)->GetMetadata());
     AutoPtr<SqlData> type = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(1)->GetMetadata());
