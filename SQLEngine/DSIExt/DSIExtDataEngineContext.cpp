@@ -6,6 +6,8 @@
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
 #include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/AEStatement.h"
+#include "SQLEngine/AETree/AETable.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -150,6 +152,22 @@ void DSIExtDataEngineContext::AddParameter(AEParameter* in_parameter)
     else
     {
         m_nonDefaultParameters.push_back(in_parameter);
+    }
+}
+
+std::vector<AETable*> DSIExtDataEngineContext::GetReferencedTables(const AEStatement& in_statement) const
+{
+    return in_statement.GetReferencedTables();
+}
+
+void DSIExtDataEngineContext::SetDataNeededAll(const AEStatement& in_statement)
+{
+    for (AETable* table : GetReferencedTables(in_statement))
+    {
+        for (uint16_t column : table->GetReferencedColumns())
+        {
+            table->SetDataNeeded(column, true);
+        }
     }
 }
 
