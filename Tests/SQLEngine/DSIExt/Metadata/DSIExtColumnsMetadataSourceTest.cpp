@@ -161,6 +161,29 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ProceduresReportTheirKindAndFailuresAreL
     EXPECT_EQ(0u, m_statement.m_log.Errors()[0].find("DSIExtProceduresMetadataSource::Move"));
 }
 
+// A helper whose procedure list fails on every call.
+class FailingHelper : public DSIExtMetadataHelper
+{
+public:
+    bool GetNextProcedure(_Identifier&) override
+    {
+        ++m_calls;
+        throw SESqlErrorException(varav_wstring(L"StoredProcedureNotFound"), {varav_wstring(L"p")});
+    }
+    bool GetNextTable(_Identifier&) override { return false; }
+
+    int m_calls = 0;
+};
+
+TEST_F(DSIExtColumnsMetadataSourceTest, AFailingProcedureListEndsTheWalkInsteadOfRetrying)
+{
+    FailingHelper* helper = new FailingHelper();
+    DSIExtProceduresMetadataSource source(m_none, AutoPtr<DSIExtMetadataHelper>(helper), &m_engine);
+    CaughtError caught = CatchError([&] { source.Move(DSI_DIR_NEXT, 0); });
+    EXPECT_EQ("StoredProcedureNotFound", caught.m_key);
+    EXPECT_EQ(1, helper->m_calls);
+}
+
 struct NumberingCase
 {
     const char* m_name;
