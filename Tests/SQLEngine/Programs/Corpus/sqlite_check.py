@@ -431,7 +431,9 @@ def check_catalog(db, record):
     function = record.header[1]
     if function in ("SQLColumns", "SQLStatistics", "SQLPrimaryKeys", "SQLTables") and len(arguments) >= 3:
         schema, table = arguments[1], arguments[2]
-        if "%" not in table and "_" not in table and table != "NULL" and "metadata-id" not in record.header:
+        if any(c in schema for c in "%_") or not schema:
+            schema = "NULL"
+        if table and not any(c in table for c in "%_") and table != "NULL" and "metadata-id" not in record.header:
             found = db.execute("SELECT 1 FROM pragma_database_list d, pragma_table_list t "
                                "WHERE t.schema = d.name AND (? = 'NULL' OR d.name = ?) AND t.name = ?",
                                (schema, schema, table)).fetchall()
