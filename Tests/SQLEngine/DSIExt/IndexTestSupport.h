@@ -30,6 +30,8 @@ inline Support::AutoPtr<DSI::DSIResultSetColumns> MakeColumns(const std::vector<
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_types[i]);
         DSI::DSIColumnMetadata* columnMetadata = new DSI::DSIColumnMetadata();
         columnMetadata->m_name = Support::varav_wstring("c" + std::to_string(i));
+        columnMetadata->m_nullable = 1;
+        columnMetadata->m_columnLength = type->GetLengthOrIntervalPrecision();
         columns->AddColumn(new DSI::DSIResultSetColumn(type.Detach(), columnMetadata));
     }
     return columns;

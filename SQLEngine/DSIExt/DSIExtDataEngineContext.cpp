@@ -1,0 +1,197 @@
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "DSI/Client/IResult.h"
+#include "DSI/IConnection.h"
+#include "DSI/IStatement.h"
+#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <cstring>
+
+using namespace Varav::DSI;
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace
+{
+
+// A 32-bit integer property of whichever integer width the connection stores it in.
+int64_t ReadInteger(const AttributeData& in_value)
+{
+    switch (in_value.GetType())
+    {
+    case ATTR_INT16:
+        return in_value.GetInt16Value();
+    case ATTR_UINT16:
+        return in_value.GetUInt16Value();
+    case ATTR_INT32:
+        return in_value.GetInt32Value();
+    case ATTR_UINT32:
+        return in_value.GetUInt32Value();
+    case ATTR_INT_NATIVE:
+        return in_value.GetIntNativeValue();
+    case ATTR_UINT_NATIVE:
+        return static_cast<int64_t>(in_value.GetUIntNativeValue());
+    default:
+        return in_value.GetInt32Value();
+    }
+}
+
+template <class K, class Source>
+AttributeData* Snapshot(AutoValueMap<K, AttributeData>& io_snapshot, K in_key, Source* in_source)
+{
+    typename AutoValueMap<K, AttributeData>::iterator found = io_snapshot.find(in_key);
+    if (found != io_snapshot.end())
+    {
+        return found->second;
+    }
+    AttributeData* value = in_source->GetProperty(in_key);
+    if (nullptr != value)
+    {
+        AutoPtr<AttributeData> copy(value->Clone());
+        io_snapshot.Insert(in_key, copy.Get());
+        copy.Detach();
+        // Every later request gets the copy, as this one would have.
+        return io_snapshot.find(in_key)->second;
+    }
+    return value;
+}
+
+} // namespace
+
+DSIExtDataEngineContext::DSIExtDataEngineContext(IStatement* in_statement, DSIExtSqlDataEngine* in_dataEngine)
+    : m_dataEngine(in_dataEngine),
+      m_warningListener(nullptr),
+      m_statement(in_statement),
+      m_isDriverUnicode(false),
+      m_isEmptyStringNull(false),
+      m_areTypeNamesLoaded(false)
+{
+    if ((nullptr == in_statement) || (nullptr == in_dataEngine))
+    {
+        SETHROW_INVALID_ARG();
+    }
+    AttributeData* catalogName = GetProperty(DSI_CONN_CATALOG_NAME);
+    if ((nullptr != catalogName) && (ATTR_WSTRING == catalogName->GetType()) &&
+        (varav_wstring(L"Y") == catalogName->GetWStringValue()))
+    {
+        GetProperty(DSI_CONN_CURRENT_CATALOG);
+    }
+    for (const auto& entry : in_dataEngine->GetPropertyMap())
+    {
+        AutoPtr<AttributeData> copy(entry.second->Clone());
+        m_dataEngineProperties.Insert(entry.first, copy.Get());
+        copy.Detach();
+    }
+    m_warningListener = in_statement->GetWarningListener();
+    AttributeData* ansiApp = GetProperty(DSI_CONN_ANSI_APP);
+    m_isDriverUnicode = (nullptr != ansiApp) && (0 == ReadInteger(*ansiApp));
+    DSIExtDataEnginePropertyMap::const_iterator emptyIsNull = m_dataEngineProperties.find(DSIEXT_DE_EMPTY_STRING_IS_NULL);
+    m_isEmptyStringNull = (emptyIsNull != m_dataEngineProperties.end()) &&
+                          (ATTR_WSTRING == emptyIsNull->second->GetType()) &&
+                          emptyIsNull->second->GetWStringValue().IsEqual(varav_wstring(L"Y"), false);
+    m_customBehaviorProvider = in_dataEngine->CreateCustomBehaviorProvider();
+    if (!m_customBehaviorProvider.IsNull())
+    {
+        m_customBehaviorProvider->InitializeCoercionHandler();
+        m_customBehaviorProvider->InitializeCellComparatorFactory();
+        m_customBehaviorProvider->InitializeFunctorFactory();
+        m_customBehaviorProvider->InitializeColumnFactory(in_dataEngine);
+    }
+}
+
+DSIExtDataEngineContext::~DSIExtDataEngineContext() {}
+
+AttributeData* DSIExtDataEngineContext::GetProperty(DSIConnPropertyKey in_key)
+{
+    return Snapshot(m_connProperties, in_key, m_statement->GetParentConnection());
+}
+
+AttributeData* DSIExtDataEngineContext::GetProperty(DSIStmtPropertyKey in_key)
+{
+    return Snapshot(m_stmtProperties, in_key, m_statement);
+}
+
+AttributeData* DSIExtDataEngineContext::GetProperty(DSIExtDataEnginePropertyKey in_key)
+{
+    DSIExtDataEnginePropertyMap::const_iterator found = m_dataEngineProperties.find(in_key);
+    if (found == m_dataEngineProperties.end())
+    {
+        throw SESqlErrorException(varav_wstring(L"InvalidDataEngineProp"),
+                                  {NumberConverter::ConvertIntNativeToWString(static_cast<int>(in_key))});
+    }
+    return found->second;
+}
+
+void DSIExtDataEngineContext::AddParameter(AEParameter* in_parameter)
+{
+    m_parameters.push_back(in_parameter);
+    if (in_parameter->UseDefaultValue())
+    {
+        m_defaultParameters.push_back(in_parameter);
+    }
+    else
+    {
+        m_nonDefaultParameters.push_back(in_parameter);
+    }
+}
+
+int16_t DSIExtDataEngineContext::GetSqlTypeForTypeName(const varav_wstring& in_typeName)
+{
+    if (!m_areTypeNamesLoaded)
+    {
+        LoadTypeNames();
+    }
+    std::map<varav_wstring, int16_t, varav_wstring::CaseInsensitiveComparator>::const_iterator found =
+        m_typeNames.find(in_typeName);
+    if (found == m_typeNames.end() || !found->first.IsEqual(in_typeName, false))
+    {
+        return 0;
+    }
+    return found->second;
+}
+
+void DSIExtDataEngineContext::LoadTypeNames()
+{
+    std::vector<Variant> arguments(1, Variant(int16_t(0)));
+    AutoPtr<IResult> result(m_dataEngine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, varav_wstring(L""),
+                                                                varav_wstring(L""), false));
+    IColumns* columns = result->GetSelectColumns();
+    AutoPtr<SqlData> name = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(0)->GetMetadata());
+    AutoPtr<SqlData> type = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(1)->GetMetadata());
+    for (uint16_t column = 0; column < columns->GetColumnCount(); ++column)
+    {
+        result->SetDataNeeded(column, column < 2);
+    }
+    while (result->Move(DSI_DIR_NEXT, 0))
+    {
+        result->RetrieveData(0, name.Get(), 0, -1);
+        result->RetrieveData(1, type.Get(), 0, -1);
+        if (name->IsNull() || type->IsNull())
+        {
+            continue;
+        }
+        const varav_wstring typeName(static_cast<const unsigned char*>(name->GetBuffer()),
+                                     static_cast<int>(name->GetLength()), name->GetMetadata()->GetEncoding());
+        int16_t sqlType = 0;
+        std::memcpy(&sqlType, type->GetBuffer(), sizeof(sqlType));
+        // The first row of a name wins.
+        m_typeNames.insert(std::make_pair(typeName, sqlType));
+    }
+    m_areTypeNamesLoaded = true;
+}
+
+} // namespace SQLEngine
+} // namespace Varav
