@@ -55,9 +55,12 @@ bool Matches(const varav_wstring& in_have, const varav_wstring& in_wanted, const
 
 } // namespace
 
-AutoPtr<SqlTypeMetadata> TestStoreSeedColumn::MakeMetadata() const
+AutoPtr<SqlTypeMetadata> TestStoreSeedColumn::MakeMetadata(bool in_isODBC3) const
 {
-    AutoPtr<SqlTypeMetadata> made = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(sqlType, isUnsigned);
+    const int16_t type = (!in_isODBC3 && (SQL_TYPE_DATE <= sqlType) && (sqlType <= SQL_TYPE_TIMESTAMP))
+                             ? static_cast<int16_t>(sqlType - (SQL_TYPE_DATE - SQL_DATE))
+                             : sqlType;
+    AutoPtr<SqlTypeMetadata> made = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(type, isUnsigned);
     if (IsInterval(sqlType))
     {
         made->SetLengthOrIntervalPrecision(length);

@@ -38,8 +38,9 @@ struct TestStoreSeedColumn
     // The description of the values, which every value of the column points at.
     Support::AutoPtr<Support::SqlTypeMetadata> metadata;
 
-    // A new description of the column's type, owned by the caller.
-    Support::AutoPtr<Support::SqlTypeMetadata> MakeMetadata() const;
+    // A new description of the column's type, owned by the caller; for an ODBC 2 application
+    // (in_isODBC3 false) dates, times and timestamps carry the ODBC 2 codes.
+    Support::AutoPtr<Support::SqlTypeMetadata> MakeMetadata(bool in_isODBC3 = true) const;
 };
 
 // One column of an index with its order: 0 ascending, 1 descending.

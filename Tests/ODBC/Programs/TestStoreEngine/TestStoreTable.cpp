@@ -24,9 +24,9 @@ namespace TestStore
 {
 
 TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed, const TestStoreSeedTable& in_table,
-                               TestStoreSwitches in_switches)
+                               TestStoreSwitches in_switches, bool in_isODBC3)
     : m_seed(std::move(in_seed)), m_table(in_table), m_switches(std::move(in_switches)),
-      m_columns(MakeColumns(in_table)), m_position(-1)
+      m_columns(MakeColumns(in_table, in_isODBC3)), m_position(-1)
 {
     for (const TestStoreSeedIndex& index : m_table.indexes)
     {
@@ -53,7 +53,7 @@ TestStoreTable::~TestStoreTable()
     }
 }
 
-AutoPtr<DSI::DSIResultSetColumns> TestStoreTable::MakeColumns(const TestStoreSeedTable& in_table)
+AutoPtr<DSI::DSIResultSetColumns> TestStoreTable::MakeColumns(const TestStoreSeedTable& in_table, bool in_isODBC3)
 {
     AutoPtr<DSI::DSIResultSetColumns> columns(new DSI::DSIResultSetColumns());
     for (const std::unique_ptr<TestStoreSeedColumn>& column : in_table.columns)
@@ -72,7 +72,7 @@ AutoPtr<DSI::DSIResultSetColumns> TestStoreTable::MakeColumns(const TestStoreSee
         {
             described->m_columnLength = column->length;
         }
-        columns->AddColumn(new DSI::DSIResultSetColumn(column->MakeMetadata(), std::move(described)));
+        columns->AddColumn(new DSI::DSIResultSetColumn(column->MakeMetadata(in_isODBC3), std::move(described)));
     }
     return columns;
 }

@@ -20,14 +20,16 @@ namespace TestStore
 class TestStoreTable : public SQLEngine::DSIExtSimpleResultSet
 {
 public:
-    // The table keeps the seed alive; in_switches may be empty.
+    // The table keeps the seed alive; in_switches may be empty. For an ODBC 2 application
+    // (in_isODBC3 false) its date, time and timestamp columns carry the ODBC 2 codes.
     TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed, const TestStoreSeedTable& in_table,
-                   TestStoreSwitches in_switches);
+                   TestStoreSwitches in_switches, bool in_isODBC3 = true);
     ~TestStoreTable() override;
 
     // The columns of a seed table or result set, described as the catalog functions and the
     // engine read them.
-    static Support::AutoPtr<DSI::DSIResultSetColumns> MakeColumns(const TestStoreSeedTable& in_table);
+    static Support::AutoPtr<DSI::DSIResultSetColumns> MakeColumns(const TestStoreSeedTable& in_table,
+                                                                  bool in_isODBC3 = true);
 
     // The current row's value of the column from the offset, at most in_maxSize bytes (-1 for
     // all); true when more remains. Before the first or after the last row it is refused.
