@@ -28,7 +28,7 @@ namespace
 {
 
 // A 32-bit integer property of whichever integer width the connection stores it in.
-int64_t ReadInteger(const AttributeData& in_value)
+int64_t ReadIntegerProperty(const AttributeData& in_value)
 {
     switch (in_value.GetType())
     {
@@ -50,7 +50,7 @@ int64_t ReadInteger(const AttributeData& in_value)
 }
 
 template <class K, class Source>
-AttributeData* Snapshot(AutoValueMap<K, AttributeData>& io_snapshot, K in_key, Source* in_source)
+AttributeData* SnapshotProperty(AutoValueMap<K, AttributeData>& io_snapshot, K in_key, Source* in_source)
 {
     typename AutoValueMap<K, AttributeData>::iterator found = io_snapshot.find(in_key);
     if (found != io_snapshot.end())
@@ -97,7 +97,7 @@ DSIExtDataEngineContext::DSIExtDataEngineContext(IStatement* in_statement, DSIEx
     }
     m_warningListener = in_statement->GetWarningListener();
     AttributeData* ansiApp = GetProperty(DSI_CONN_ANSI_APP);
-    m_isDriverUnicode = (nullptr != ansiApp) && (0 == ReadInteger(*ansiApp));
+    m_isDriverUnicode = (nullptr != ansiApp) && (0 == ReadIntegerProperty(*ansiApp));
     DSIExtDataEnginePropertyMap::const_iterator emptyIsNull = m_dataEngineProperties.find(DSIEXT_DE_EMPTY_STRING_IS_NULL);
     m_isEmptyStringNull = (emptyIsNull != m_dataEngineProperties.end()) &&
                           (ATTR_WSTRING == emptyIsNull->second->GetType()) &&
@@ -116,12 +116,12 @@ DSIExtDataEngineContext::~DSIExtDataEngineContext() {}
 
 AttributeData* DSIExtDataEngineContext::GetProperty(DSIConnPropertyKey in_key)
 {
-    return Snapshot(m_connProperties, in_key, m_statement->GetParentConnection());
+    return SnapshotProperty(m_connProperties, in_key, m_statement->GetParentConnection());
 }
 
 AttributeData* DSIExtDataEngineContext::GetProperty(DSIStmtPropertyKey in_key)
 {
-    return Snapshot(m_stmtProperties, in_key, m_statement);
+    return SnapshotProperty(m_stmtProperties, in_key, m_statement);
 }
 
 AttributeData* DSIExtDataEngineContext::GetProperty(DSIExtDataEnginePropertyKey in_key)
@@ -129,7 +129,7 @@ AttributeData* DSIExtDataEngineContext::GetProperty(DSIExtDataEnginePropertyKey 
     DSIExtDataEnginePropertyMap::const_iterator found = m_dataEngineProperties.find(in_key);
     if (found == m_dataEngineProperties.end())
     {
-        throw SESqlErrorException(varav_wstring(L"InvalidDataEngineProp"),
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_DATA_ENGINE_PROP),
                                   {NumberConverter::ConvertIntNativeToWString(static_cast<int>(in_key))});
     }
     return found->second;

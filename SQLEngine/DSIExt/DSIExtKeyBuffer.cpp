@@ -20,12 +20,12 @@ namespace SQLEngine
 namespace
 {
 
-template <class T> AutoPtr<DSIExtKeyBuffer> Fixed()
+template <class T> AutoPtr<DSIExtKeyBuffer> FixedKeyBuffer()
 {
     return AutoPtr<DSIExtKeyBuffer>(new DSIExtFixedLengthKeyBuffer<T>());
 }
 
-AutoPtr<DSIExtKeyBuffer> Variable(bool in_isOwning)
+AutoPtr<DSIExtKeyBuffer> VariableKeyBuffer(bool in_isOwning)
 {
     if (in_isOwning)
     {
@@ -40,7 +40,7 @@ AutoPtr<DSIExtKeyBuffer> DSIExtKeyBuffer::CreateBuffer(const SqlTypeMetadata& in
 {
     if (0 != in_type.GetUserDataType())
     {
-        return Variable(in_isOwning);
+        return VariableKeyBuffer(in_isOwning);
     }
     const bool isUnsigned = in_type.IsUnsigned();
     switch (in_type.GetSqlType())
@@ -54,58 +54,58 @@ AutoPtr<DSIExtKeyBuffer> DSIExtKeyBuffer::CreateBuffer(const SqlTypeMetadata& in
     case -8:  // WCHAR
     case -9:  // WVARCHAR
     case -10: // WLONGVARCHAR
-        return Variable(in_isOwning);
+        return VariableKeyBuffer(in_isOwning);
     case -6: // TINYINT
-        return isUnsigned ? Fixed<unsigned char>() : Fixed<signed char>();
+        return isUnsigned ? FixedKeyBuffer<unsigned char>() : FixedKeyBuffer<signed char>();
     case -7: // BIT
-        return Fixed<unsigned char>();
+        return FixedKeyBuffer<unsigned char>();
     case 5: // SMALLINT
-        return isUnsigned ? Fixed<unsigned short>() : Fixed<short>();
+        return isUnsigned ? FixedKeyBuffer<unsigned short>() : FixedKeyBuffer<short>();
     case 4: // INTEGER
-        return isUnsigned ? Fixed<unsigned int>() : Fixed<int>();
+        return isUnsigned ? FixedKeyBuffer<unsigned int>() : FixedKeyBuffer<int>();
     case -5: // BIGINT
-        return isUnsigned ? Fixed<unsigned long long>() : Fixed<long long>();
+        return isUnsigned ? FixedKeyBuffer<unsigned long long>() : FixedKeyBuffer<long long>();
     case 7: // REAL
-        return Fixed<float>();
+        return FixedKeyBuffer<float>();
     case 6: // FLOAT
     case 8: // DOUBLE
-        return Fixed<double>();
+        return FixedKeyBuffer<double>();
     case 2: // NUMERIC
     case 3: // DECIMAL
-        return Fixed<ZOVExactNumericType>();
+        return FixedKeyBuffer<ZOVExactNumericType>();
     case 9:
     case 91:
-        return Fixed<ZOVDate>();
+        return FixedKeyBuffer<ZOVDate>();
     case 10:
     case 92:
-        return Fixed<ZOVTime>();
+        return FixedKeyBuffer<ZOVTime>();
     case 11:
     case 93:
-        return Fixed<ZOVTimestamp>();
+        return FixedKeyBuffer<ZOVTimestamp>();
     case 101: // YEAR
     case 102: // MONTH
     case 103: // DAY
     case 104: // HOUR
     case 105: // MINUTE
-        return Fixed<ZOVSingleFieldInterval>();
+        return FixedKeyBuffer<ZOVSingleFieldInterval>();
     case 106:
-        return Fixed<ZOVSecondInterval>();
+        return FixedKeyBuffer<ZOVSecondInterval>();
     case 107:
-        return Fixed<ZOVYearMonthInterval>();
+        return FixedKeyBuffer<ZOVYearMonthInterval>();
     case 108:
-        return Fixed<ZOVDayHourInterval>();
+        return FixedKeyBuffer<ZOVDayHourInterval>();
     case 109:
-        return Fixed<ZOVDayMinuteInterval>();
+        return FixedKeyBuffer<ZOVDayMinuteInterval>();
     case 110:
-        return Fixed<ZOVDaySecondInterval>();
+        return FixedKeyBuffer<ZOVDaySecondInterval>();
     case 111:
-        return Fixed<ZOVHourMinuteInterval>();
+        return FixedKeyBuffer<ZOVHourMinuteInterval>();
     case 112:
-        return Fixed<ZOVHourSecondInterval>();
+        return FixedKeyBuffer<ZOVHourSecondInterval>();
     case 113:
-        return Fixed<ZOVMinuteSecondInterval>();
+        return FixedKeyBuffer<ZOVMinuteSecondInterval>();
     case -11: // GUID
-        return Fixed<ZOVGuid>();
+        return FixedKeyBuffer<ZOVGuid>();
     default:
         break;
     }

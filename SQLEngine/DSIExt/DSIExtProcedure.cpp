@@ -3,7 +3,7 @@
 #include "DSI/Client/DSIResults.h"
 #include "DSI/Client/DSISimpleRowCountResult.h"
 #include "DSI/Client/IResult.h"
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "Support/NumberConverter.h"
 
 #include <utility>
@@ -23,8 +23,8 @@ DSIExtProcedure::DSIExtProcedure(const varav_wstring& in_catalog,
 {
     if (m_name.IsNull() || (0 == m_name.GetLength()))
     {
-        throw SESqlErrorException(varav_wstring(L"LogicError"),
-                                  {varav_wstring(L"DSIExtProcedure"), NumberConverter::ConvertIntNativeToWString(__LINE__)});
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR, {varav_wstring(L"DSIExtProcedure"),
+                                                        NumberConverter::ConvertIntNativeToWString(__LINE__)});
     }
 }
 

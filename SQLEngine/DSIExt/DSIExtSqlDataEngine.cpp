@@ -41,8 +41,8 @@ namespace SQLEngine
 namespace
 {
 
-const char kNamespace[] = "Varav::SQLEngine";
-const char kClassName[] = "DSIExtSqlDataEngine";
+const char kDataEngineNamespace[] = "Varav::SQLEngine";
+const char kDataEngineClassName[] = "DSIExtSqlDataEngine";
 
 struct PropertyDefault
 {
@@ -162,7 +162,7 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
         PSParseTreeLog log(varav_wstring(L"ParseTree.log"));
         if (log.IsEnabled())
         {
-            log.LogTrace(kNamespace, kClassName, "Prepare", "%s",
+            log.LogTrace(kDataEngineNamespace, kDataEngineClassName, "Prepare", "%s",
                          "ParseTree ==========================================================");
             log.DumpParseTreeToLog(root->GetRootNode());
         }
@@ -330,7 +330,7 @@ bool DSIExtSqlDataEngine::DoesTableExist(const varav_wstring& in_catalog,
     ILogger* log = GetLog();
     if ((nullptr != log) && (LOG_TRACE <= log->GetLogLevel()))
     {
-        log->LogFunctionEntrance(kNamespace, kClassName, "DoesTableExist");
+        log->LogFunctionEntrance(kDataEngineNamespace, kDataEngineClassName, "DoesTableExist");
     }
     SharedPtr<DSIExtResultSet> table = OpenTable(in_catalog, in_schema, in_table, TABLE_OPEN_READ_ONLY);
     return !table.IsNull();
@@ -347,7 +347,7 @@ AttributeData* DSIExtSqlDataEngine::GetProperty(DSIExtDataEnginePropertyKey in_k
     DSIExtDataEnginePropertyMap::const_iterator found = m_properties.find(in_key);
     if (found == m_properties.end())
     {
-        throw SESqlErrorException(varav_wstring(L"InvalidDataEngineProp"),
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_DATA_ENGINE_PROP),
                                   {NumberConverter::ConvertIntNativeToWString(static_cast<int>(in_key))});
     }
     return found->second;

@@ -9,5 +9,7 @@ namespace SQLEngine
 SE_TEXT_CONSTANTS(SE_DEFINE_TEXT_CONSTANT)
 #undef SE_DEFINE_TEXT_CONSTANT
 
+const std::wstring SE_WHITESPACE(L" \r\f\n\t");
+
 } // namespace SQLEngine
 } // namespace Varav

@@ -15,5 +15,11 @@ std::vector<Support::varav_wstring> SESourceParams(const char* in_name, const ch
             Support::varav_wstring(std::to_string(in_line))};
 }
 
+std::vector<Support::varav_wstring> SEPlaceParams(const char* in_name, const char* in_path, int in_line)
+{
+    return {Support::varav_wstring(in_name), Support::varav_wstring(in_path),
+            Support::varav_wstring(std::to_string(in_line))};
+}
+
 } // namespace SQLEngine
 } // namespace Varav

@@ -14,10 +14,7 @@
 
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
-
-#include <pthread.h>
-
-#include <cstdint>
+#include "SQLEngine/DSIExt/SEStackCheck.h"
 
 #define PS_CHECK_SOURCE_FILE "PSParseTreeSqlVisitor.cpp"
 #include "PSGeneratorChecks.h"
@@ -39,37 +36,10 @@ bool IsNonTerminalOfType(PSParseNode* in_node, PSNonTerminalType in_type)
 
 // Generation recurses along the tree, and a statement can nest far deeper than any real query
 // (thousands of parentheses or signs). Rather than overflow the caller's stack, a visit that finds
-// less than this much stack left refuses the statement.
-const uintptr_t STACK_RESERVE = 64 * 1024;
-
-// The lowest address of the calling thread's stack, or 0 when unknown; asked once per thread.
-uintptr_t GetStackLowBound()
-{
-    thread_local bool s_isKnown = false;
-    thread_local uintptr_t s_lowBound = 0;
-    if (!s_isKnown)
-    {
-        pthread_attr_t attributes;
-        if (0 == pthread_getattr_np(pthread_self(), &attributes))
-        {
-            void* address = nullptr;
-            size_t size = 0;
-            if (0 == pthread_attr_getstack(&attributes, &address, &size))
-            {
-                s_lowBound = reinterpret_cast<uintptr_t>(address);
-            }
-            pthread_attr_destroy(&attributes);
-        }
-        s_isKnown = true;
-    }
-    return s_lowBound;
-}
-
+// too little stack left refuses the statement as a feature the generator does not offer.
 void CheckStackLeft()
 {
-    const uintptr_t lowBound = GetStackLowBound();
-    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    if ((0 != lowBound) && (here < lowBound + STACK_RESERVE))
+    if (!SEHasStackLeft())
     {
         throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
     }

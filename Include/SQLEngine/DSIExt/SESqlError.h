@@ -24,12 +24,11 @@ public:
         const char* m_msgKey;
     };
 
-    // The rows of the error table, in type order. Only the types that the engine raises today
-    // have a row; a new row goes in at its type's place.
+    // The rows of the error table, one per type, in type order.
     static const TableEntry s_errorTable[];
     static const size_t s_errorTableSize;
 
-    // Row and column -1. A type without a row throws SEInvalidArgumentException.
+    // Row and column -1. A value outside the enumeration throws SEInvalidArgumentException.
     explicit SESqlError(SESqlErrorType in_type);
 
     SESqlError(SESqlErrorType in_type, int in_rowNum, int in_colNum);
