@@ -14,16 +14,6 @@ namespace Varav
 {
 namespace TestStore
 {
-namespace
-{
-
-bool IsInterval(int16_t in_type)
-{
-    return (SQL_INTERVAL_YEAR <= in_type) && (in_type <= SQL_INTERVAL_MINUTE_TO_SECOND);
-}
-
-} // namespace
-
 TestStoreProcedure::TestStoreProcedure(std::shared_ptr<const TestStoreSeed> in_seed,
                                        const TestStoreSeedProcedure& in_procedure, TestStoreSwitches in_switches)
     : DSIExtProcedure(in_procedure.catalog, in_procedure.schema, in_procedure.name), m_seed(std::move(in_seed)),
@@ -38,7 +28,7 @@ TestStoreProcedure::TestStoreProcedure(std::shared_ptr<const TestStoreSeed> in_s
         described.SetUnnamed(false);
         described.SetNullable(parameter->isNullable ? SQL_NULLABLE : SQL_NO_NULLS);
         const SqlTypeMetadata& metadata = *parameter->metadata;
-        if (IsInterval(parameter->sqlType))
+        if (metadata.IsIntervalType())
         {
             described.SetLength(parameter->length);
             described.SetIntervalPrecision(parameter->length);
