@@ -25,7 +25,8 @@ unsigned long Outcome(const std::string& in_text)
     }
     catch (ErrorException& e)
     {
-        VaravFuzz::Require(std::string("HY000") == SQLState(e.GetStateKey()).c_str(), "a refusal other than HY000");
+        VaravFuzz::Require(std::string("HY000") == SQLState(e.GetStateKey()).c_str(),
+                           "a refusal other than HY000");
         VaravFuzz::Require(e.GetMessageKeyOrText() == varav_wstring("TestStoreSeedLineInvalid"),
                            "a refusal without the seed's key");
         VaravFuzz::Require(2 == e.GetMessageParams().size(), "a refusal without its file and line");

@@ -17,9 +17,11 @@ using namespace Varav::TestStore;
 namespace
 {
 
-const TestStoreSeedTable& TableOf(const TestStoreSeed& in_seed, const wchar_t* in_schema, const wchar_t* in_name)
+const TestStoreSeedTable& TableOf(const TestStoreSeed& in_seed, const wchar_t* in_schema,
+                                  const wchar_t* in_name)
 {
-    const TestStoreSeedTable* table = in_seed.FindTable(varav_wstring(), varav_wstring(in_schema), varav_wstring(in_name));
+    const TestStoreSeedTable* table =
+        in_seed.FindTable(varav_wstring(), varav_wstring(in_schema), varav_wstring(in_name));
     if (nullptr == table)
     {
         throw std::runtime_error("no such table in the seed");
@@ -41,7 +43,8 @@ std::string TextOf(const TestStoreSeedTable& in_table, size_t in_row, size_t in_
 
 std::shared_ptr<const TestStoreSeed> LoadCorpusSeed()
 {
-    return TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    return TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) +
+                                     "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
 }
 
 TEST(TestStoreSeedLoaderTest, CorpusSeedLoadsWithItsEdgeValues)

@@ -32,7 +32,8 @@ class TestStoreSqlDataEngineTest : public ::testing::Test
 protected:
     TestStoreSqlDataEngineTest()
         : m_statement(&m_connection),
-          m_seed(TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"))
+          m_seed(TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) +
+                                           "/Tests/SQLEngine/Corpus/Seeds/Store.seed"))
     {
     }
 
@@ -111,14 +112,15 @@ TEST_F(TestStoreSqlDataEngineTest, TablesOpenByTheirExactNames)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(varav_wstring(c.name).GetAsUTF8());
-        SharedPtr<DSIExtResultSet> table =
-            engine->OpenTable(varav_wstring(), varav_wstring(c.schema), varav_wstring(c.name), TABLE_OPEN_READ_ONLY);
+        SharedPtr<DSIExtResultSet> table = engine->OpenTable(varav_wstring(), varav_wstring(c.schema),
+                                                             varav_wstring(c.name), TABLE_OPEN_READ_ONLY);
         ASSERT_EQ(c.found, !table.IsNull());
         if (c.found)
         {
             EXPECT_EQ(c.columns, table->GetSelectColumns()->GetColumnCount());
         }
-        EXPECT_EQ(c.found, engine->DoesTableExist(varav_wstring(), varav_wstring(c.schema), varav_wstring(c.name)));
+        EXPECT_EQ(c.found,
+                  engine->DoesTableExist(varav_wstring(), varav_wstring(c.schema), varav_wstring(c.name)));
     }
     EXPECT_EQ("OpenTable", m_operations.front());
 }
@@ -163,7 +165,8 @@ TEST_F(TestStoreSqlDataEngineTest, ProceduresDescribeParametersAndResults)
     EXPECT_EQ(nullptr, reset->GetParameters());
     EXPECT_FALSE(reset->HasReturnValue());
 
-    EXPECT_TRUE(engine->OpenProcedure(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE")).IsNull());
+    EXPECT_TRUE(
+        engine->OpenProcedure(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE")).IsNull());
 
     EXPECT_EQ("OpenProcedure", m_operations.back());
 }
@@ -171,7 +174,8 @@ TEST_F(TestStoreSqlDataEngineTest, ProceduresDescribeParametersAndResults)
 TEST_F(TestStoreSqlDataEngineTest, HelperListsTheSeedInOrder)
 {
     const std::shared_ptr<const TestStoreSeed> seed = TestStoreSeedLoader::Parse(
-        "table C1.S1.A\n column X INTEGER\nend\ntable S2.B\n column X INTEGER\nend\nprocedure C1.S1.P\nend\n", "h");
+        "table C1.S1.A\n column X INTEGER\nend\ntable S2.B\n column X INTEGER\nend\nprocedure C1.S1.P\nend\n",
+        "h");
     for (const bool catalogs : {true, false})
     {
         SCOPED_TRACE(catalogs);

@@ -197,13 +197,16 @@ TEST_F(TestStoreTableTest, IndexesAreDescribed)
 TEST_F(TestStoreTableTest, SwitchesRunBeforeMovesAndReads)
 {
     std::vector<std::string> operations;
-    SharedPtr<TestStoreTable> table(new TestStoreTable(m_seed, *m_seed->m_tables[0], [&](const char* in_operation) {
-        operations.push_back(in_operation);
-        if (std::string("RetrieveData") == in_operation)
-        {
-            throw Varav::DSI::DSIException(varav_wstring(L"Refused"), -1, -1);
-        }
-    }));
+    SharedPtr<TestStoreTable> table(new TestStoreTable(m_seed, *m_seed->m_tables[0],
+                                                       [&](const char* in_operation)
+                                                       {
+                                                           operations.push_back(in_operation);
+                                                           if (std::string("RetrieveData") == in_operation)
+                                                           {
+                                                               throw Varav::DSI::DSIException(
+                                                                   varav_wstring(L"Refused"), -1, -1);
+                                                           }
+                                                       }));
     ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     AutoPtr<SqlData> id = ValueOf(0);
     EXPECT_THROW(table->RetrieveData(0, id.Get(), 0, -1), Varav::DSI::DSIException);

@@ -75,13 +75,16 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
     }
     // The engine's operations run the connection's switches, with warnings on this statement
     // and waits that a cancel of this statement ends.
-    TestStoreSwitches switches = [this, connection](const char* in_operation)
-    { TestStoreSettings::Apply(in_operation, GetWarningListener(), connection->GetOverrides(), &m_isCanceled); };
-    TestStoreTypeInfoFactory typeInfo = [](DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3)
-    { return static_cast<DSI::DSIMetadataSource*>(new TestStoreTypeInfoSource(in_restrictions, in_isODBC3)); };
+    TestStoreSwitches switches = [this, connection](const char* in_operation) {
+        TestStoreSettings::Apply(in_operation, GetWarningListener(), connection->GetOverrides(),
+                                 &m_isCanceled);
+    };
+    TestStoreTypeInfoFactory typeInfo = [](DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3) {
+        return static_cast<DSI::DSIMetadataSource*>(new TestStoreTypeInfoSource(in_restrictions, in_isODBC3));
+    };
     const bool catalogs = ("Y" == TestStoreSettings::Get(connection->GetOverrides(), "Catalogs", "N"));
-    return AutoPtr<DSI::IDataEngine>(new TestStoreSqlDataEngine(this, connection->GetSeed(), switches,
-                                                                connection->GetOverrides(), catalogs, typeInfo));
+    return AutoPtr<DSI::IDataEngine>(new TestStoreSqlDataEngine(
+        this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo));
 }
 
 bool TestStoreStatement::IsCustomProperty(int32_t in_key)

@@ -7,7 +7,8 @@ namespace Varav
 namespace TestStore
 {
 
-TestStoreMetadataHelper::TestStoreMetadataHelper(std::shared_ptr<const TestStoreSeed> in_seed, bool in_catalogs)
+TestStoreMetadataHelper::TestStoreMetadataHelper(std::shared_ptr<const TestStoreSeed> in_seed,
+                                                 bool in_catalogs)
     : m_seed(std::move(in_seed)), m_catalogs(in_catalogs), m_nextTable(0), m_nextProcedure(0)
 {
 }

@@ -15,15 +15,17 @@ namespace Varav
 namespace TestStore
 {
 TestStoreProcedure::TestStoreProcedure(std::shared_ptr<const TestStoreSeed> in_seed,
-                                       const TestStoreSeedProcedure& in_procedure, TestStoreSwitches in_switches)
-    : DSIExtProcedure(in_procedure.catalog, in_procedure.schema, in_procedure.name), m_seed(std::move(in_seed)),
-      m_switches(std::move(in_switches))
+                                       const TestStoreSeedProcedure& in_procedure,
+                                       TestStoreSwitches in_switches)
+    : DSIExtProcedure(in_procedure.catalog, in_procedure.schema, in_procedure.name),
+      m_seed(std::move(in_seed)), m_switches(std::move(in_switches))
 {
     uint16_t number = 0;
     for (const std::unique_ptr<TestStoreSeedColumn>& parameter : in_procedure.parameters)
     {
         DSIExtParameterMetadata described(number++, static_cast<DSI::ParameterType>(parameter->parameterType),
-                                          parameter->sqlType, parameter->isUnsigned, !parameter->defaultValue.IsNull());
+                                          parameter->sqlType, parameter->isUnsigned,
+                                          !parameter->defaultValue.IsNull());
         described.SetName(parameter->name);
         described.SetUnnamed(false);
         described.SetNullable(parameter->isNullable ? SQL_NULLABLE : SQL_NO_NULLS);

@@ -21,8 +21,8 @@ namespace TestStore
 class TestStoreProcedure : public SQLEngine::DSIExtProcedure
 {
 public:
-    TestStoreProcedure(std::shared_ptr<const TestStoreSeed> in_seed, const TestStoreSeedProcedure& in_procedure,
-                       TestStoreSwitches in_switches);
+    TestStoreProcedure(std::shared_ptr<const TestStoreSeed> in_seed,
+                       const TestStoreSeedProcedure& in_procedure, TestStoreSwitches in_switches);
     ~TestStoreProcedure() override;
 
     // Running a seed's procedure is not offered yet: refused with HYC00 ("FeatureNotSupported").

@@ -60,7 +60,8 @@ AutoPtr<SqlTypeMetadata> TestStoreSeedColumn::MakeMetadata(bool in_isODBC3) cons
     const int16_t type = (!in_isODBC3 && (SQL_TYPE_DATE <= sqlType) && (sqlType <= SQL_TYPE_TIMESTAMP))
                              ? static_cast<int16_t>(sqlType - (SQL_TYPE_DATE - SQL_DATE))
                              : sqlType;
-    AutoPtr<SqlTypeMetadata> made = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(type, isUnsigned);
+    AutoPtr<SqlTypeMetadata> made =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(type, isUnsigned);
     if (IsInterval(sqlType))
     {
         made->SetLengthOrIntervalPrecision(length);
@@ -82,12 +83,14 @@ AutoPtr<SqlTypeMetadata> TestStoreSeedColumn::MakeMetadata(bool in_isODBC3) cons
     return made;
 }
 
-const TestStoreSeedTable* TestStoreSeed::FindTable(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+const TestStoreSeedTable* TestStoreSeed::FindTable(const varav_wstring& in_catalog,
+                                                   const varav_wstring& in_schema,
                                                    const varav_wstring& in_name) const
 {
     for (const std::unique_ptr<TestStoreSeedTable>& table : m_tables)
     {
-        if ((table->name.Compare(in_name) == 0) && (IsEmpty(in_catalog) || Matches(table->catalog, in_catalog, in_catalog)) &&
+        if ((table->name.Compare(in_name) == 0) &&
+            (IsEmpty(in_catalog) || Matches(table->catalog, in_catalog, in_catalog)) &&
             Matches(table->schema, in_schema, m_defaultSchema))
         {
             return table.get();

@@ -119,7 +119,8 @@ bool EqualsIgnoringCase(const std::string& in_left, const char* in_right)
     }
     for (size_t i = 0; i < length; ++i)
     {
-        if (std::toupper(static_cast<unsigned char>(in_left[i])) != std::toupper(static_cast<unsigned char>(in_right[i])))
+        if (std::toupper(static_cast<unsigned char>(in_left[i])) !=
+            std::toupper(static_cast<unsigned char>(in_right[i])))
         {
             return false;
         }
@@ -222,8 +223,8 @@ varav_wstring FromUtf8(const std::string& in_text)
     {
         return varav_wstring(L"");
     }
-    return varav_wstring(reinterpret_cast<const unsigned char*>(in_text.data()), static_cast<int>(in_text.size()),
-                         ENC_UTF8);
+    return varav_wstring(reinterpret_cast<const unsigned char*>(in_text.data()),
+                         static_cast<int>(in_text.size()), ENC_UTF8);
 }
 
 // Parses one seed; each method that meets something unexpected throws the line's error.
@@ -290,7 +291,8 @@ public:
         {
             Require((nullptr != m_procedure) && m_procedure->parameters.empty());
             // "return TYPE" or "return NAME TYPE".
-            const bool named = (m_tokens.size() > m_position + 1) && (TOKEN_PUNCT != m_tokens[m_position + 1].kind);
+            const bool named =
+                (m_tokens.size() > m_position + 1) && (TOKEN_PUNCT != m_tokens[m_position + 1].kind);
             std::unique_ptr<TestStoreSeedColumn> column(new TestStoreSeedColumn());
             column->name = named ? TakeName() : varav_wstring(L"RETURN_VALUE");
             TakeType(*column);
@@ -337,7 +339,8 @@ public:
         else if (EqualsIgnoringCase(word, "row"))
         {
             TestStoreSeedTable* target =
-                (nullptr != m_table) ? m_table : ((nullptr != m_procedure) ? m_procedure->result.get() : nullptr);
+                (nullptr != m_table) ? m_table
+                                     : ((nullptr != m_procedure) ? m_procedure->result.get() : nullptr);
             Require((nullptr != target) && !target->columns.empty());
             TakeRow(*target);
         }
@@ -363,8 +366,8 @@ public:
         std::vector<varav_wstring> params;
         params.push_back(FromUtf8(m_name));
         params.push_back(varav_wstring(std::to_string(m_number)));
-        throw ErrorException(DIAG_GENERAL_ERROR, TESTSTORE_SEED_COMPONENT_ID, varav_wstring(L"TestStoreSeedLineInvalid"),
-                             params);
+        throw ErrorException(DIAG_GENERAL_ERROR, TESTSTORE_SEED_COMPONENT_ID,
+                             varav_wstring(L"TestStoreSeedLineInvalid"), params);
     }
 
 private:
@@ -397,8 +400,8 @@ private:
                 m_tokens.push_back(Token{TOKEN_PUNCT, std::string(1, c)});
                 ++i;
             }
-            else if (('\'' == c) || ('"' == c) || ((('x' == c) || ('X' == c)) && (i + 1 < in_line.size()) &&
-                                                   ('\'' == in_line[i + 1])))
+            else if (('\'' == c) || ('"' == c) ||
+                     ((('x' == c) || ('X' == c)) && (i + 1 < in_line.size()) && ('\'' == in_line[i + 1])))
             {
                 const TokenKind kind = ('"' == c) ? TOKEN_NAME : (('\'' == c) ? TOKEN_STRING : TOKEN_BINARY);
                 const char quote = ('"' == c) ? '"' : '\'';
@@ -543,18 +546,20 @@ private:
         if ((SHAPE_NONE != type->shape) && AtPunct('('))
         {
             ++m_position;
-            const int64_t maximum = (SHAPE_LENGTH == type->shape)
-                                        ? MAX_LENGTH
-                                        : ((SHAPE_PRECISION_SCALE == type->shape)
-                                               ? MAX_EXACT_PRECISION
-                                               : ((SHAPE_FRACTION == type->shape) ? MAX_FRACTION : MAX_LEADING_PRECISION));
+            const int64_t maximum =
+                (SHAPE_LENGTH == type->shape)
+                    ? MAX_LENGTH
+                    : ((SHAPE_PRECISION_SCALE == type->shape)
+                           ? MAX_EXACT_PRECISION
+                           : ((SHAPE_FRACTION == type->shape) ? MAX_FRACTION : MAX_LEADING_PRECISION));
             first = static_cast<uint32_t>(TakeCount(maximum));
             Require(0 != first || (SHAPE_FRACTION == type->shape));
             if (AtPunct(','))
             {
                 Require((SHAPE_PRECISION_SCALE == type->shape) || (SHAPE_INTERVAL == type->shape));
                 ++m_position;
-                second = static_cast<int16_t>(TakeCount((SHAPE_INTERVAL == type->shape) ? MAX_FRACTION : first));
+                second =
+                    static_cast<int16_t>(TakeCount((SHAPE_INTERVAL == type->shape) ? MAX_FRACTION : first));
             }
             TakePunct(')');
         }
@@ -709,7 +714,8 @@ private:
 
     std::unique_ptr<SqlData> MakeValue(const TestStoreSeedColumn& in_column, const Token& in_token)
     {
-        std::unique_ptr<SqlData> value(SqlDataFactory::GetInstance().CreateNewSqlData(in_column.metadata.Get()).Detach());
+        std::unique_ptr<SqlData> value(
+            SqlDataFactory::GetInstance().CreateNewSqlData(in_column.metadata.Get()).Detach());
         if ((TOKEN_WORD == in_token.kind) && EqualsIgnoringCase(in_token.text, "NULL"))
         {
             Require(in_column.isNullable);
@@ -738,8 +744,8 @@ private:
             std::vector<uint8_t> bytes(in_token.text.size() / 2);
             if (!bytes.empty())
             {
-                DSI::DSITypeUtilities::HexStringToBinary(in_token.text.data(),
-                                                         static_cast<uint32_t>(in_token.text.size()), bytes.data());
+                DSI::DSITypeUtilities::HexStringToBinary(
+                    in_token.text.data(), static_cast<uint32_t>(in_token.text.size()), bytes.data());
             }
             Require(bytes.size() <= in_column.length);
             if (SQL_BINARY == type)
@@ -748,7 +754,8 @@ private:
             }
             static const uint8_t kNothing = 0;
             DSI::DSITypeUtilities::OutputVarBinaryData(bytes.empty() ? &kNothing : bytes.data(),
-                                                       static_cast<uint32_t>(bytes.size()), value.get(), 0, -1);
+                                                       static_cast<uint32_t>(bytes.size()), value.get(), 0,
+                                                       -1);
             return value;
         }
         // Numbers are written bare; dates, times, GUIDs and intervals as their literal text.
@@ -806,14 +813,15 @@ std::shared_ptr<const TestStoreSeed> TestStoreSeedLoader::Load(const std::string
     {
         std::vector<varav_wstring> params;
         params.push_back(FromUtf8(in_path));
-        throw ErrorException(DIAG_GENERAL_ERROR, TESTSTORE_SEED_COMPONENT_ID, varav_wstring(L"TestStoreSeedUnreadable"),
-                             params);
+        throw ErrorException(DIAG_GENERAL_ERROR, TESTSTORE_SEED_COMPONENT_ID,
+                             varav_wstring(L"TestStoreSeedUnreadable"), params);
     }
     std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
     return Parse(text, in_path);
 }
 
-std::shared_ptr<const TestStoreSeed> TestStoreSeedLoader::Parse(const std::string& in_text, const std::string& in_name)
+std::shared_ptr<const TestStoreSeed> TestStoreSeedLoader::Parse(const std::string& in_text,
+                                                                const std::string& in_name)
 {
     SeedParser parser(in_name);
     uint64_t number = 0;

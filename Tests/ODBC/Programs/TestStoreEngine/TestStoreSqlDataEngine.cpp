@@ -39,7 +39,8 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
             const unsigned long long mask = std::strtoull(found->second.c_str(), &end, 0);
             // A mask that is not a 32-bit number asks for no dumps.
             const bool valid = (end != found->second.c_str()) && ('\0' == *end) && (mask <= UINT32_MAX);
-            SetProperty(property, AttributeData::MakeNewUInt32AttributeData(valid ? static_cast<uint32_t>(mask) : 0));
+            SetProperty(property,
+                        AttributeData::MakeNewUInt32AttributeData(valid ? static_cast<uint32_t>(mask) : 0));
         }
         else
         {
@@ -58,7 +59,8 @@ void TestStoreSqlDataEngine::Switch(const char* in_operation) const
 
 SharedPtr<DSIExtResultSet> TestStoreSqlDataEngine::OpenTable(const varav_wstring& in_catalog,
                                                              const varav_wstring& in_schema,
-                                                             const varav_wstring& in_table, DSIExtTableOpenType)
+                                                             const varav_wstring& in_table,
+                                                             DSIExtTableOpenType)
 {
     Switch("OpenTable");
     const TestStoreSeedTable* table = m_seed->FindTable(in_catalog, in_schema, in_table);
@@ -82,9 +84,10 @@ SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wst
     return SharedPtr<DSIExtProcedure>(new TestStoreProcedure(m_seed, *procedure, m_switches));
 }
 
-DSI::DSIMetadataSource* TestStoreSqlDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
-                                                                     DSI::DSIMetadataRestrictions& in_restrictions,
-                                                                     const varav_wstring&, const varav_wstring&, bool)
+DSI::DSIMetadataSource*
+TestStoreSqlDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
+                                             DSI::DSIMetadataRestrictions& in_restrictions,
+                                             const varav_wstring&, const varav_wstring&, bool)
 {
     if ((DSI::DSI_TYPE_INFO_METADATA == in_tableId) && m_typeInfo)
     {

@@ -31,20 +31,20 @@ public:
     // keys 0 to 11, a "Y"/"N" text or, for key 4, a number. in_catalogs false lists the seed's
     // objects without catalogs.
     TestStoreSqlDataEngine(DSI::IStatement* in_statement, std::shared_ptr<const TestStoreSeed> in_seed,
-                           TestStoreSwitches in_switches, const std::map<std::string, std::string>& in_settings,
-                           bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo);
+                           TestStoreSwitches in_switches,
+                           const std::map<std::string, std::string>& in_settings, bool in_catalogs,
+                           TestStoreTypeInfoFactory in_typeInfo);
 
     // A new table over the seed's rows; null when the seed has no such table. Runs the
     // "OpenTable" switches first.
-    Support::SharedPtr<SQLEngine::DSIExtResultSet> OpenTable(const Support::varav_wstring& in_catalog,
-                                                            const Support::varav_wstring& in_schema,
-                                                            const Support::varav_wstring& in_table,
-                                                            SQLEngine::DSIExtTableOpenType in_openType) override;
+    Support::SharedPtr<SQLEngine::DSIExtResultSet>
+    OpenTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+              const Support::varav_wstring& in_table, SQLEngine::DSIExtTableOpenType in_openType) override;
 
     // The seed's procedure; null when there is none. Runs the "OpenProcedure" switches first.
-    Support::SharedPtr<SQLEngine::DSIExtProcedure> OpenProcedure(const Support::varav_wstring& in_catalog,
-                                                                 const Support::varav_wstring& in_schema,
-                                                                 const Support::varav_wstring& in_name) override;
+    Support::SharedPtr<SQLEngine::DSIExtProcedure>
+    OpenProcedure(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                  const Support::varav_wstring& in_name) override;
 
     // Null (the engine's default source) for every kind but type information.
     DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,

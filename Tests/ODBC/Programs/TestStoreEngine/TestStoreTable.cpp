@@ -23,8 +23,9 @@ namespace Varav
 namespace TestStore
 {
 
-TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed, const TestStoreSeedTable& in_table,
-                               TestStoreSwitches in_switches, bool in_isODBC3)
+TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
+                               const TestStoreSeedTable& in_table, TestStoreSwitches in_switches,
+                               bool in_isODBC3)
     : m_seed(std::move(in_seed)), m_table(in_table), m_switches(std::move(in_switches)),
       m_columns(MakeColumns(in_table, in_isODBC3)), m_position(-1)
 {
@@ -53,7 +54,8 @@ TestStoreTable::~TestStoreTable()
     }
 }
 
-AutoPtr<DSI::DSIResultSetColumns> TestStoreTable::MakeColumns(const TestStoreSeedTable& in_table, bool in_isODBC3)
+AutoPtr<DSI::DSIResultSetColumns> TestStoreTable::MakeColumns(const TestStoreSeedTable& in_table,
+                                                              bool in_isODBC3)
 {
     AutoPtr<DSI::DSIResultSetColumns> columns(new DSI::DSIResultSetColumns());
     for (const std::unique_ptr<TestStoreSeedColumn>& column : in_table.columns)
@@ -72,7 +74,8 @@ AutoPtr<DSI::DSIResultSetColumns> TestStoreTable::MakeColumns(const TestStoreSee
         {
             described->m_columnLength = column->length;
         }
-        columns->AddColumn(new DSI::DSIResultSetColumn(column->MakeMetadata(in_isODBC3), std::move(described)));
+        columns->AddColumn(
+            new DSI::DSIResultSetColumn(column->MakeMetadata(in_isODBC3), std::move(described)));
     }
     return columns;
 }
@@ -146,13 +149,14 @@ bool TestStoreTable::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t 
     const SqlTypeMetadata& metadata = *value.GetMetadata();
     const uint32_t length = value.GetLength();
     // An offset past the end gives the empty rest of the value.
-    const int32_t offset = (static_cast<uint32_t>(in_offset) > length) ? static_cast<int32_t>(length) : in_offset;
+    const int32_t offset =
+        (static_cast<uint32_t>(in_offset) > length) ? static_cast<int32_t>(length) : in_offset;
     if (metadata.IsAnyCharacterType())
     {
         static const uint8_t kNothing = 0;
         const void* bytes = (0 == length) ? &kNothing : value.GetBuffer();
-        return DSI::DSITypeUtilities::OutputConvertedStringData(bytes, length, metadata.GetEncoding(), io_data, offset,
-                                                                in_maxSize);
+        return DSI::DSITypeUtilities::OutputConvertedStringData(bytes, length, metadata.GetEncoding(),
+                                                                io_data, offset, in_maxSize);
     }
     if (metadata.IsBinaryType())
     {

@@ -33,7 +33,8 @@ public:
 
     // The current row's value of the column from the offset, at most in_maxSize bytes (-1 for
     // all); true when more remains. Before the first or after the last row it is refused.
-    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize) override;
+    bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
+                      int32_t in_maxSize) override;
 
     bool HasRowCount() override { return true; }
     uint64_t GetRowCount() override { return m_table.rows.size(); }

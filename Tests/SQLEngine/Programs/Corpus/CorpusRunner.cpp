@@ -237,9 +237,9 @@ Outcome ReadValue(SQLHSTMT in_statement, SQLUSMALLINT in_column, char in_letter,
         {
             rc = SQL_SUCCESS;
         }
-        out_text = ('B' == in_letter)
-                       ? Hex(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<SQLLEN>(bytes.size()))
-                       : bytes;
+        out_text = ('B' == in_letter) ? Hex(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<SQLLEN>(bytes.size()))
+                                      : bytes;
         if (out_text.empty())
         {
             out_text = "(empty)";
@@ -264,21 +264,22 @@ public:
     {
         Disconnect();
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
-        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
-                      reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(in_odbc2 ? SQL_OV_ODBC2 : SQL_OV_ODBC3)), 0);
+        SQLSetEnvAttr(
+            m_environment, SQL_ATTR_ODBC_VERSION,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(in_odbc2 ? SQL_OV_ODBC2 : SQL_OV_ODBC3)), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
         const std::string text = "DSN=VaravTest;UID=tester;PWD=secret;SEED=" + in_seed;
         SQLCHAR out[1024];
         SQLSMALLINT length = 0;
-        const Outcome outcome = Diagnose(
-            SQLDriverConnect(m_connection, nullptr,
-                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS, out,
-                             static_cast<SQLSMALLINT>(sizeof(out)), &length, SQL_DRIVER_NOPROMPT),
-            SQL_HANDLE_DBC, m_connection);
+        const Outcome outcome =
+            Diagnose(SQLDriverConnect(
+                         m_connection, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                         SQL_NTS, out, static_cast<SQLSMALLINT>(sizeof(out)), &length, SQL_DRIVER_NOPROMPT),
+                     SQL_HANDLE_DBC, m_connection);
         if (outcome.Failed())
         {
-            std::cout << "FAILED connecting with " << in_seed << ": " << outcome.state << " " << outcome.message
-                      << "\n";
+            std::cout << "FAILED connecting with " << in_seed << ": " << outcome.state << " "
+                      << outcome.message << "\n";
             Disconnect();
             return false;
         }
@@ -375,7 +376,8 @@ private:
     {
         const std::vector<std::string>& header = in_record.header;
         const Outcome executed = Diagnose(
-            SQLExecDirect(in_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str())), SQL_NTS),
+            SQLExecDirect(in_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str())),
+                          SQL_NTS),
             SQL_HANDLE_STMT, in_statement);
         if ("statement" == header[0])
         {
@@ -447,16 +449,18 @@ private:
             SQLULEN size = 0;
             SQLSMALLINT digits = 0;
             SQLSMALLINT nullable = 0;
-            SQLDescribeCol(in_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)), &nameLength, &type,
-                           &size, &digits, &nullable);
+            SQLDescribeCol(in_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)), &nameLength,
+                           &type, &size, &digits, &nullable);
             SQLLEN isUnsigned = 0;
             SQLColAttribute(in_statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
             char typeName[64] = {0};
-            SQLColAttribute(in_statement, column, SQL_DESC_TYPE_NAME, typeName, sizeof(typeName), nullptr, nullptr);
+            SQLColAttribute(in_statement, column, SQL_DESC_TYPE_NAME, typeName, sizeof(typeName), nullptr,
+                            nullptr);
             static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
             lines.push_back(std::string(reinterpret_cast<const char*>(name)) + " " + typeName + " " +
-                            std::to_string(static_cast<unsigned long long>(size)) + " " + std::to_string(digits) +
-                            " " + kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] + " " +
+                            std::to_string(static_cast<unsigned long long>(size)) + " " +
+                            std::to_string(digits) + " " +
+                            kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] + " " +
                             (isUnsigned ? "UNSIGNED" : "SIGNED"));
         }
         return lines;
@@ -505,17 +509,20 @@ private:
         }
         else if ("SQLStatistics" == function)
         {
-            rc = SQLStatistics(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
-                               static_cast<SQLUSMALLINT>(std::atoi(texts.size() > 3 ? texts[3].c_str() : "1")),
-                               static_cast<SQLUSMALLINT>(std::atoi(texts.size() > 4 ? texts[4].c_str() : "0")));
+            rc = SQLStatistics(
+                in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
+                static_cast<SQLUSMALLINT>(std::atoi(texts.size() > 3 ? texts[3].c_str() : "1")),
+                static_cast<SQLUSMALLINT>(std::atoi(texts.size() > 4 ? texts[4].c_str() : "0")));
         }
         else if ("SQLPrimaryKeys" == function)
         {
-            rc = SQLPrimaryKeys(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS);
+            rc = SQLPrimaryKeys(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2],
+                                SQL_NTS);
         }
         else if ("SQLProcedures" == function)
         {
-            rc = SQLProcedures(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS);
+            rc = SQLProcedures(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2],
+                               SQL_NTS);
         }
         else if ("SQLProcedureColumns" == function)
         {
@@ -524,7 +531,8 @@ private:
         }
         else if ("SQLGetTypeInfo" == function)
         {
-            rc = SQLGetTypeInfo(in_statement, static_cast<SQLSMALLINT>(std::atoi(texts.empty() ? "0" : texts[0].c_str())));
+            rc = SQLGetTypeInfo(in_statement,
+                                static_cast<SQLSMALLINT>(std::atoi(texts.empty() ? "0" : texts[0].c_str())));
         }
         const Outcome called = Diagnose(rc, SQL_HANDLE_STMT, in_statement);
         if (called.Failed())
@@ -596,8 +604,10 @@ void Register(const std::string& in_driver, const std::string& in_folder)
 {
     mkdir(in_folder.c_str(), 0700);
     WriteFile(in_folder + "/odbcinst.ini", "[VaravTestDriver]\nDriver=" + in_driver + "\n");
-    WriteFile(in_folder + "/odbc.ini", "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
-    WriteFile(in_folder + "/varav.ini", "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + in_folder + "\n");
+    WriteFile(in_folder + "/odbc.ini",
+              "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
+    WriteFile(in_folder + "/varav.ini",
+              "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + in_folder + "\n");
     setenv("ODBCSYSINI", in_folder.c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
     setenv("ODBCINI", (in_folder + "/odbc.ini").c_str(), 1);

@@ -60,12 +60,14 @@ protected:
     {
         const std::string folder = Environment("VARAV_TEST_WORK");
         mkdir(folder.c_str(), 0700);
-        WriteFile(folder + "/odbcinst.ini", "[VaravTestDriver]\nDriver=" + Environment("VARAV_TEST_DRIVER") + "\n");
+        WriteFile(folder + "/odbcinst.ini",
+                  "[VaravTestDriver]\nDriver=" + Environment("VARAV_TEST_DRIVER") + "\n");
         WriteFile(folder + "/odbc.ini",
                   "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n"
                   "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
                       Environment("VARAV_TEST_SEED") + "\n");
-        WriteFile(folder + "/varav.ini", "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + folder + "\n");
+        WriteFile(folder + "/varav.ini",
+                  "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + folder + "\n");
         setenv("ODBCSYSINI", folder.c_str(), 1);
         setenv("ODBCINSTINI", "odbcinst.ini", 1);
         setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
@@ -98,8 +100,8 @@ protected:
     {
         const std::string text = "UID=tester;PWD=secret;" + in_keys;
         const SQLRETURN rc = SQLDriverConnect(m_connection, nullptr,
-                                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS,
-                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+                                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         m_connected = SQL_SUCCEEDED(rc);
         if (m_connected)
         {
@@ -133,8 +135,9 @@ protected:
 TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
-    EXPECT_EQ(SQL_ERROR, SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT FROM WHERE")),
-                                    SQL_NTS));
+    EXPECT_EQ(
+        SQL_ERROR,
+        SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT FROM WHERE")), SQL_NTS));
     const Diagnostic diagnostic = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
     EXPECT_EQ("42000", diagnostic.state);
     EXPECT_NE(std::string::npos, diagnostic.message.find("<<< ??? >>>")) << diagnostic.message;
@@ -161,7 +164,8 @@ TEST_F(SeededStoreTest, ValidSqlIsRefusedAsNotYetSupported)
         {
             EXPECT_EQ("HYC00", diagnostic.state) << diagnostic.message;
             EXPECT_EQ(SQL_ERROR,
-                      SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS));
+                      SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)),
+                                    SQL_NTS));
             EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
         }
     }
@@ -170,8 +174,8 @@ TEST_F(SeededStoreTest, ValidSqlIsRefusedAsNotYetSupported)
 TEST_F(SeededStoreTest, ConnectionWithoutSeedRunsCannedStatements)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravTest")));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("ROWS 3")),
-                                            SQL_NTS)));
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("ROWS 3")), SQL_NTS)));
     EXPECT_EQ(3u, Column(1).size());
 }
 
@@ -229,17 +233,20 @@ TEST_F(SeededStoreTest, FailuresOnDemandReachTheCatalogFunctions)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Fail.OpenTable=HY001;Fail.OpenProcedure=HY000")));
     // A table that cannot be opened fails the functions that describe one table...
-    EXPECT_EQ(SQL_ERROR, SQLPrimaryKeys(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
-                                        SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
+    EXPECT_EQ(SQL_ERROR,
+              SQLPrimaryKeys(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
+                             SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
     EXPECT_EQ("HY001", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
     // ...and is left out of the lists.
     ASSERT_TRUE(SQL_SUCCEEDED(SQLColumns(m_statement, nullptr, 0, nullptr, 0,
-                                         reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS, nullptr, 0)));
+                                         reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS,
+                                         nullptr, 0)));
     EXPECT_TRUE(Column(4).empty());
     ASSERT_TRUE(SQL_SUCCEEDED(SQLProcedures(m_statement, nullptr, 0, nullptr, 0, nullptr, 0)));
     EXPECT_TRUE(Column(3).empty());
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLTables(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
-                                        SQL_NTS, nullptr, 0, nullptr, 0)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLTables(m_statement, nullptr, 0,
+                                        reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")), SQL_NTS,
+                                        nullptr, 0, nullptr, 0)));
     EXPECT_EQ(6u, Column(3).size());
 }
 
