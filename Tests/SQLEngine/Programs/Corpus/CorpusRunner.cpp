@@ -457,11 +457,21 @@ private:
             SQLColAttribute(in_statement, column, SQL_DESC_TYPE_NAME, typeName, sizeof(typeName), nullptr,
                             nullptr);
             static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
-            lines.push_back(std::string(reinterpret_cast<const char*>(name)) + " " + typeName + " " +
-                            std::to_string(static_cast<unsigned long long>(size)) + " " +
-                            std::to_string(digits) + " " +
-                            kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] + " " +
-                            (isUnsigned ? "UNSIGNED" : "SIGNED"));
+            // A name with blanks is written in double quotes, a quote in it doubled.
+            std::string shown = reinterpret_cast<const char*>(name);
+            if (shown.find_first_of(" \"") != std::string::npos)
+            {
+                std::string quoted = "\"";
+                for (const char c : shown)
+                {
+                    quoted += ('"' == c) ? std::string("\"\"") : std::string(1, c);
+                }
+                shown = quoted + "\"";
+            }
+            lines.push_back(
+                shown + " " + typeName + " " + std::to_string(static_cast<unsigned long long>(size)) + " " +
+                std::to_string(digits) + " " + kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] +
+                " " + (isUnsigned ? "UNSIGNED" : "SIGNED"));
         }
         return lines;
     }

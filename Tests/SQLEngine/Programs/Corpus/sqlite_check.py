@@ -337,7 +337,7 @@ def check_shape(record):
         if not record.sql or not record.expected:
             raise CorpusError(f"{where}: a query and its column descriptions expected")
         for line in record.expected:
-            if len(line.split()) != 6:
+            if describe_fields(line) is None:
                 raise CorpusError(f"{where}: 'name type size digits nullability signedness' expected")
     elif record.kind == "catalog":
         if len(words) < 2 or words[1] not in CATALOG_FUNCTIONS or "\n" in record.sql:
@@ -350,6 +350,18 @@ def check_shape(record):
                 options = options[1:]
             else:
                 raise CorpusError(f"{where}: unknown catalog option '{options[0]}'")
+
+
+def describe_fields(line):
+    """The six fields of a describe line, a name with blanks in double quotes; None when the
+    line has another shape."""
+    m = re.fullmatch(r'("(?:[^"]|"")+"|\S+)((?: \S+){5})', line)
+    if not m:
+        return None
+    name = m.group(1)
+    if name.startswith('"'):
+        name = name[1:-1].replace('""', '"')
+    return [name] + m.group(2).split()
 
 
 def format_value(value, letter):
@@ -408,7 +420,7 @@ def run_record(db, record):
         return f"failed with {sqlstate_of(error)}: {error}"
     if record.kind == "describe":
         names = [d[0] for d in cursor.description]
-        expected = [line.split()[0] for line in record.expected]
+        expected = [describe_fields(line)[0] for line in record.expected]
         return None if names == expected else f"columns {names}, expected {expected}"
     letters = record.header[1]
     if rows and len(rows[0]) != len(letters):
