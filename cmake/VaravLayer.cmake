@@ -1,9 +1,32 @@
-# varav_add_layer(NAME DIR PUBLIC_LIBS ...): one static library per layer, built from
-# every source below DIR, with Include/ as its public header root. A layer with no
-# sources yet is an interface library, so the layers above can name it already.
+option(VARAV_UNITY_BUILD "Compile the libraries that ask for it in batches of files" ON)
+
+# varav_unity_build(TARGET [ALONE file ...]): the target's sources compile in batches of eight,
+# each batch parsing the headers its files share once. Files whose helpers (anonymous-namespace
+# functions, constants, macros) share names with another file's compile alone.
+function(varav_unity_build target)
+  cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
+  if(NOT VARAV_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src ${srcs})
+    foreach(alone ${ARG_ALONE})
+      if(src MATCHES "/${alone}$")
+        set_property(SOURCE "${src}" PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# varav_add_layer(NAME DIR PUBLIC_LIBS ... [UNITY_BUILD] [UNITY_ALONE file ...]): one static
+# library per layer, built from every source below DIR, with Include/ as its public header
+# root; UNITY_BUILD compiles it in batches (varav_unity_build), UNITY_ALONE naming the files,
+# relative to DIR, that compile alone. A layer with no sources yet is an interface library, so
+# the layers above can name it already.
 set(VARAV_LAYERS "" CACHE INTERNAL "")
 function(varav_add_layer name dir)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY_BUILD" "" "PUBLIC_LIBS;UNITY_ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c")
   file(GLOB_RECURSE protos CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.proto")
@@ -15,6 +38,13 @@ function(varav_add_layer name dir)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
     if(protos)
       varav_generate_protos(${name} ${protos})
+    endif()
+    if(ARG_UNITY_BUILD)
+      set(alone "")
+      foreach(file ${ARG_UNITY_ALONE})
+        list(APPEND alone "${dir}/${file}")
+      endforeach()
+      varav_unity_build(${name} ALONE ${alone})
     endif()
   else()
     add_library(${name} INTERFACE)

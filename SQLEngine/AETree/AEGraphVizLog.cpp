@@ -26,7 +26,7 @@ using namespace Varav::Support;
 namespace
 {
 
-const char* const SOURCE_PATH = "AETree/AEGraphVizLog";
+const char* const AEGRAPH_VIZ_LOG_SOURCE = "AETree/AEGraphVizLog";
 
 [[noreturn]] void ThrowCannotOpen(const std::string& in_path, int in_error)
 {
@@ -66,7 +66,7 @@ void AEGraphVizLog::Open(const std::string& in_directory, const varav_wstring& i
     const std::string name = in_fileName.GetAsAnsiString(varav_wstring::s_appCharEncoding);
     if (name.empty() || ("." == name) || (".." == name) || (std::string::npos != name.find('/')))
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(AEGRAPH_VIZ_LOG_SOURCE);
     }
     const std::string path = in_directory + ((!in_directory.empty() && ('/' == in_directory.back())) ? "" : "/") + name;
     // Not truncated yet: another dump may hold the file until this one has the lock.

@@ -14,7 +14,7 @@ namespace SQLEngine
 namespace
 {
 
-const char* const SOURCE_PATH = "AETree/AENode";
+const char* const AENODE_SOURCE = "AETree/AENode";
 
 // Children waiting to be released by the outermost release on this thread.
 struct PendingRelease
@@ -291,82 +291,82 @@ bool AENode::IsValueExpr() const
 
 AEBooleanExpr* AENode::GetAsBooleanExpr()
 {
-    SETHROW_INVALID_OPR_IN("GetAsBooleanExpr", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsBooleanExpr", AENODE_SOURCE);
 }
 
 const AEBooleanExpr* AENode::GetAsBooleanExpr() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsBooleanExpr", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsBooleanExpr", AENODE_SOURCE);
 }
 
 AEQueryOperation* AENode::GetAsQueryOperation()
 {
-    SETHROW_INVALID_OPR_IN("GetAsQueryOperation", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsQueryOperation", AENODE_SOURCE);
 }
 
 const AEQueryOperation* AENode::GetAsQueryOperation() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsQueryOperation", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsQueryOperation", AENODE_SOURCE);
 }
 
 AERelationalExpr* AENode::GetAsRelationalExpr()
 {
-    SETHROW_INVALID_OPR_IN("GetAsRelationalExpr", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsRelationalExpr", AENODE_SOURCE);
 }
 
 const AERelationalExpr* AENode::GetAsRelationalExpr() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsRelationalExpr", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsRelationalExpr", AENODE_SOURCE);
 }
 
 AESetClause* AENode::GetAsSetClause()
 {
-    SETHROW_INVALID_OPR_IN("GetAsSetClause", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsSetClause", AENODE_SOURCE);
 }
 
 const AESetClause* AENode::GetAsSetClause() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsSetClause", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsSetClause", AENODE_SOURCE);
 }
 
 AESetClauseList* AENode::GetAsSetClauseList()
 {
-    SETHROW_INVALID_OPR_IN("GetAsSetClauseList", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsSetClauseList", AENODE_SOURCE);
 }
 
 const AESetClauseList* AENode::GetAsSetClauseList() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsSetClauseList", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsSetClauseList", AENODE_SOURCE);
 }
 
 AEStatement* AENode::GetAsStatement()
 {
-    SETHROW_INVALID_OPR_IN("GetAsStatement", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsStatement", AENODE_SOURCE);
 }
 
 const AEStatement* AENode::GetAsStatement() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsStatement", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsStatement", AENODE_SOURCE);
 }
 
 AEValueExpr* AENode::GetAsValueExpr()
 {
-    SETHROW_INVALID_OPR_IN("GetAsValueExpr", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsValueExpr", AENODE_SOURCE);
 }
 
 const AEValueExpr* AENode::GetAsValueExpr() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsValueExpr", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsValueExpr", AENODE_SOURCE);
 }
 
 AEValueList* AENode::GetAsValueList()
 {
-    SETHROW_INVALID_OPR_IN("GetAsValueList", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsValueList", AENODE_SOURCE);
 }
 
 const AEValueList* AENode::GetAsValueList() const
 {
-    SETHROW_INVALID_OPR_IN("GetAsValueList", SOURCE_PATH);
+    SETHROW_INVALID_OPR_IN("GetAsValueList", AENODE_SOURCE);
 }
 
 bool AENode::IsEqual(const AENode* in_other) const

@@ -10,14 +10,14 @@ namespace SQLEngine
 
 namespace
 {
-const char* const SOURCE_PATH = "AETree/AENodeIterator";
+const char* const AENODE_ITERATOR_SOURCE = "AETree/AENodeIterator";
 }
 
 AENodeIterator::AENodeIterator(AENode* in_node) : m_index(0), m_node(in_node)
 {
     if (nullptr == in_node)
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(AENODE_ITERATOR_SOURCE);
     }
 }
 
@@ -30,7 +30,7 @@ AENode* AENodeIterator::GetNext()
 {
     if (!HasMore())
     {
-        SETHROW_INVALID_OPR_IN("GetNext", SOURCE_PATH);
+        SETHROW_INVALID_OPR_IN("GetNext", AENODE_ITERATOR_SOURCE);
     }
     AENode* child = m_node->GetChild(m_index);
     ++m_index;

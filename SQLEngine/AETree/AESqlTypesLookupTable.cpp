@@ -21,7 +21,7 @@ using Support::varav_wstring;
 namespace
 {
 
-const char* const SOURCE_PATH = "AETree/AESqlTypesLookupTable";
+const char* const AESQL_TYPES_LOOKUP_TABLE_SOURCE = "AETree/AESqlTypesLookupTable";
 
 // The type one step wider, for an unsigned operand met with a signed one.
 int16_t Widen(int16_t in_sqlType)
@@ -815,7 +815,7 @@ int16_t AESqlTypesLookupTable::GetEntry(AELookupTableCode in_code, int16_t in_le
         table = s_unionTable;
         break;
     default:
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(AESQL_TYPES_LOOKUP_TABLE_SOURCE);
     }
     const int16_t entry = table[row * AE_LUT_TYPE_COUNT + column];
     if (AE_LUT_NOT_ALLOWED == entry)
@@ -907,7 +907,7 @@ int AESqlTypesLookupTable::GetIndexForType(int16_t in_sqlType)
         return 35;
     default:
         throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE),
-                                  {TypeName(in_sqlType), varav_wstring(SOURCE_PATH),
+                                  {TypeName(in_sqlType), varav_wstring(AESQL_TYPES_LOOKUP_TABLE_SOURCE),
                                    varav_wstring(std::to_string(__LINE__))});
     }
 }
@@ -927,7 +927,7 @@ SEOperatorID AESqlTypesLookupTable::LUTCodeToOperatorID(AELookupTableCode in_cod
     case AE_LUT_UNION:
         return SE_OP_UNION;
     default:
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(AESQL_TYPES_LOOKUP_TABLE_SOURCE);
     }
 }
 
@@ -948,7 +948,7 @@ varav_wstring AESqlTypesLookupTable::GetStringForLUTCode(AELookupTableCode in_co
     case AE_LUT_UNION:
         return SE_UNION_STR;
     default:
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(AESQL_TYPES_LOOKUP_TABLE_SOURCE);
     }
 }
 

@@ -17,22 +17,22 @@ using namespace Varav::Support;
 namespace
 {
 
-const char SQLENGINE_LOG_NAMESPACE[] = "Varav::SQLEngine";
+const char AETREE_LOG_NAMESPACE[] = "Varav::SQLEngine";
 
-bool IsTrace(LogLevel in_level)
+bool IsTraceLevel(LogLevel in_level)
 {
     return LOG_TRACE == in_level;
 }
 
-bool IsConfiguredTrace()
+bool IsTreeLogLevelTrace()
 {
-    return IsTrace(DSILog::ConvertStringToLogLevel(VaravSettingReader::GetLogLevel()));
+    return IsTraceLevel(DSILog::ConvertStringToLogLevel(VaravSettingReader::GetLogLevel()));
 }
 
 // The path under the log folder when the configured level is trace, else empty (no file).
-std::string TraceFileName(const varav_wstring& in_fileName)
+std::string TreeLogFileName(const varav_wstring& in_fileName)
 {
-    if (!IsConfiguredTrace())
+    if (!IsTreeLogLevelTrace())
     {
         return std::string();
     }
@@ -43,14 +43,14 @@ std::string TraceFileName(const varav_wstring& in_fileName)
 } // namespace
 
 AETreeLog::AETreeLog(const varav_wstring& in_fileName)
-    : DSILog(TraceFileName(in_fileName).c_str(), TraceFileName(in_fileName).empty() ? LOG_OFF : LOG_TRACE,
-             SQLENGINE_LOG_NAMESPACE)
+    : DSILog(TreeLogFileName(in_fileName).c_str(), TreeLogFileName(in_fileName).empty() ? LOG_OFF : LOG_TRACE,
+             AETREE_LOG_NAMESPACE)
 {
 }
 
 AETreeLog::AETreeLog(const char* in_path, LogLevel in_configuredLevel)
-    : DSILog(IsTrace(in_configuredLevel) ? in_path : "", IsTrace(in_configuredLevel) ? LOG_TRACE : LOG_OFF,
-             SQLENGINE_LOG_NAMESPACE)
+    : DSILog(IsTraceLevel(in_configuredLevel) ? in_path : "", IsTraceLevel(in_configuredLevel) ? LOG_TRACE : LOG_OFF,
+             AETREE_LOG_NAMESPACE)
 {
 }
 
@@ -86,13 +86,13 @@ void AETreeLog::DumpToLog(AENode* in_root)
 void AETreeLog::DumpStage(uint32_t in_flags, uint32_t in_stage, const char* in_stageLine,
                           const varav_wstring& in_graphVizName, AENode* in_root)
 {
-    if ((0 == (in_flags & in_stage)) || (nullptr == in_root) || !IsConfiguredTrace())
+    if ((0 == (in_flags & in_stage)) || (nullptr == in_root) || !IsTreeLogLevelTrace())
     {
         return;
     }
     {
         AETreeLog log(varav_wstring("AETree.log"));
-        log.LogTrace(SQLENGINE_LOG_NAMESPACE, "AETreeLog", "DumpStage", "%s", in_stageLine);
+        log.LogTrace(AETREE_LOG_NAMESPACE, "AETreeLog", "DumpStage", "%s", in_stageLine);
         log.DumpToLog(in_root);
     }
     if ((0 != (in_flags & AE_TREE_LOG_GRAPHVIZ)) && AEGraphVizLog::IsEnabled())

@@ -10,14 +10,14 @@ namespace SQLEngine
 
 namespace
 {
-const char* const SOURCE_PATH = "AETree/AETreeWalker";
+const char* const AETREE_WALKER_SOURCE = "AETree/AETreeWalker";
 }
 
 AETreeWalker::AETreeWalker(AENode* in_root) : m_current(nullptr), m_next(in_root)
 {
     if (nullptr == in_root)
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(AETREE_WALKER_SOURCE);
     }
 }
 
@@ -25,7 +25,7 @@ AENode* AETreeWalker::GetNext()
 {
     if (nullptr == m_next)
     {
-        SETHROW_INVALID_OPR_IN("GetNext", SOURCE_PATH);
+        SETHROW_INVALID_OPR_IN("GetNext", AETREE_WALKER_SOURCE);
     }
     m_current = m_next;
     if (0 != m_current->GetChildCount())
@@ -40,7 +40,7 @@ uint32_t AETreeWalker::GetNextLevel() const
 {
     if (nullptr == m_next)
     {
-        SETHROW_INVALID_OPR_IN("GetNextLevel", SOURCE_PATH);
+        SETHROW_INVALID_OPR_IN("GetNextLevel", AETREE_WALKER_SOURCE);
     }
     return static_cast<uint32_t>(m_pending.size());
 }
@@ -49,7 +49,7 @@ void AETreeWalker::SkipCurSubTree()
 {
     if (nullptr == m_current)
     {
-        SETHROW_INVALID_OPR_IN("SkipCurSubTree", SOURCE_PATH);
+        SETHROW_INVALID_OPR_IN("SkipCurSubTree", AETREE_WALKER_SOURCE);
     }
     // The next node came from current's iterator exactly when that iterator is still on top:
     // once its children are all handed out (or all null) it is gone. Asking the stack rather

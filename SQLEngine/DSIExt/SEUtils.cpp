@@ -13,7 +13,7 @@ using Support::varav_wstring;
 namespace
 {
 
-const char* const SOURCE_PATH = "DSIExt/SEUtils";
+const char* const SEUTILS_SOURCE = "DSIExt/SEUtils";
 
 struct ScalarFnName
 {
@@ -131,7 +131,7 @@ varav_wstring SEGetStringForScalarFn(SEScalarFnID in_function)
 {
     if (!InRange(in_function, SCALAR_FN_NAMES))
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(SEUTILS_SOURCE);
     }
     const ScalarFnName& entry = SCALAR_FN_NAMES[in_function];
     varav_wstring name(*entry.m_name);
@@ -146,7 +146,7 @@ const varav_wstring& SEGetStringForArithmeticFn(SEArithmeticExprType in_type)
 {
     if (!InRange(in_type, ARITHMETIC_NAMES))
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(SEUTILS_SOURCE);
     }
     return *ARITHMETIC_NAMES[in_type];
 }
@@ -155,7 +155,7 @@ varav_wstring SEGetOperatorStringForComparisonType(SEComparisonType in_type)
 {
     if (!InRange(in_type, COMPARISON_OPERATORS))
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(SEUTILS_SOURCE);
     }
     return varav_wstring(COMPARISON_OPERATORS[in_type]);
 }
@@ -164,7 +164,7 @@ varav_wstring SEGetStringForComparisonType(SEComparisonType in_type)
 {
     if (!InRange(in_type, COMPARISON_CODES))
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(SEUTILS_SOURCE);
     }
     return varav_wstring(COMPARISON_CODES[in_type]);
 }
@@ -173,7 +173,7 @@ const varav_wstring& SEGetStringForAggrFn(SEAggrFunctionID in_function)
 {
     if (!InRange(in_function, AGGREGATE_NAMES) || (nullptr == AGGREGATE_NAMES[in_function]))
     {
-        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+        SETHROW_INVALID_ARG_IN(SEUTILS_SOURCE);
     }
     return *AGGREGATE_NAMES[in_function];
 }

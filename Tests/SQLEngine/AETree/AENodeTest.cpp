@@ -202,29 +202,6 @@ TEST_F(AENodeTest, ListsOfDifferentLengthsAreNotEquivalent)
     EXPECT_FALSE(two->IsEquivalent(three.Get()));
 }
 
-// A class that overrides IsEquivalent (as commutative operators do) is asked through its own
-// operation, also below a node that keeps the default.
-class CommutativeNode final : public AEBinaryExprT<TestExpr, TestExpr, TestExpr>
-{
-public:
-    CommutativeNode(AutoPtr<TestExpr> in_left, AutoPtr<TestExpr> in_right)
-        : AEBinaryExprT(std::move(in_left), std::move(in_right), "add", AE_NT_ADD)
-    {
-    }
-    CommutativeNode(const CommutativeNode&) = default;
-    AENode* Clone() const override { return new CommutativeNode(*this); }
-
-    bool IsEquivalent(const AENode* in_other) const override
-    {
-        if ((nullptr == in_other) || !IsEqual(in_other))
-        {
-            return false;
-        }
-        return IsEquivalentByDefault(in_other) ||
-               (GetChild(0)->IsEquivalent(in_other->GetChild(1)) && GetChild(1)->IsEquivalent(in_other->GetChild(0)));
-    }
-};
-
 TEST_F(AENodeTest, AnOverridingClassAnswersForItselfBelowADefaultNode)
 {
     AutoPtr<TestExpr> left = Unary("neg", AutoPtr<TestExpr>(new CommutativeNode(Leaf("a"), Unary("u", Leaf("b")))));
@@ -235,31 +212,6 @@ TEST_F(AENodeTest, AnOverridingClassAnswersForItselfBelowADefaultNode)
     EXPECT_TRUE(left->IsEquivalent(swapped.Get()));
     EXPECT_FALSE(left->IsEquivalent(different.Get()));
 }
-
-// A node whose Validate checks itself and then walks its children through the default.
-class CheckedNode final : public AEUnaryExprT<TestExpr, TestExpr>
-{
-public:
-    CheckedNode(const std::string& in_name, AutoPtr<TestExpr> in_operand, std::vector<std::string>& io_log)
-        : AEUnaryExprT(std::move(in_operand), in_name, AE_NT_QUERY), m_log(&io_log)
-    {
-    }
-    CheckedNode(const CheckedNode&) = default;
-    AENode* Clone() const override { return new CheckedNode(*this); }
-
-    void Validate() override
-    {
-        m_log->push_back(GetName());
-        if ("bad" == GetName())
-        {
-            throw std::runtime_error("bad node");
-        }
-        AENode::Validate();
-    }
-
-private:
-    std::vector<std::string>* m_log;
-};
 
 TEST_F(AENodeTest, ValidateReachesEveryOverridingNodeInPreOrder)
 {

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 namespace Varav
@@ -158,6 +160,65 @@ public:
     explicit TestOwnedList(const std::string& in_name) : AENodeListT(in_name, SQLEngine::AE_NT_SET_CLAUSE_LIST) {}
     TestOwnedList(const TestOwnedList& in_other) = default;
     AENode* Clone() const override { return new TestOwnedList(*this); }
+};
+
+// A class that overrides IsEquivalent (as commutative operators do) is asked through its own
+// operation, also below a node that keeps the default.
+class CommutativeNode final : public SQLEngine::AEBinaryExprT<TestExpr, TestExpr, TestExpr>
+{
+public:
+    CommutativeNode(AutoPtr<TestExpr> in_left, AutoPtr<TestExpr> in_right)
+        : AEBinaryExprT(std::move(in_left), std::move(in_right), "add", SQLEngine::AE_NT_ADD)
+    {
+    }
+    CommutativeNode(const CommutativeNode&) = default;
+
+    static int s_swappedComparisons;
+    AENode* Clone() const override { return new CommutativeNode(*this); }
+
+    bool IsEquivalent(const AENode* in_other) const override
+    {
+        if ((nullptr == in_other) || !IsEqual(in_other))
+        {
+            return false;
+        }
+        if (IsEquivalentByDefault(in_other))
+        {
+            return true;
+        }
+        // Counted after the calls, so the recursion stays a recursion under optimisation.
+        const bool isSwapped =
+            GetChild(0)->IsEquivalent(in_other->GetChild(1)) && GetChild(1)->IsEquivalent(in_other->GetChild(0));
+        ++s_swappedComparisons;
+        return isSwapped;
+    }
+};
+
+inline int CommutativeNode::s_swappedComparisons = 0;
+
+// A node whose Validate checks itself and then walks its children through the default.
+class CheckedNode final : public SQLEngine::AEUnaryExprT<TestExpr, TestExpr>
+{
+public:
+    CheckedNode(const std::string& in_name, AutoPtr<TestExpr> in_operand, std::vector<std::string>& io_log)
+        : AEUnaryExprT(std::move(in_operand), in_name, SQLEngine::AE_NT_QUERY), m_log(&io_log)
+    {
+    }
+    CheckedNode(const CheckedNode&) = default;
+    AENode* Clone() const override { return new CheckedNode(*this); }
+
+    void Validate() override
+    {
+        m_log->push_back(GetName());
+        if ("bad" == GetName())
+        {
+            throw std::runtime_error("bad node");
+        }
+        AENode::Validate();
+    }
+
+private:
+    std::vector<std::string>* m_log;
 };
 
 inline AutoPtr<TestExpr> Leaf(const std::string& in_name)

@@ -23,7 +23,7 @@ using namespace SQLEngine;
 using Support::varav_wstring;
 using Support::VaravSettingReader;
 
-std::string ReadFile(const std::string& in_path)
+std::string ReadTreeLog(const std::string& in_path)
 {
     std::ifstream file(in_path);
     std::stringstream content;
@@ -31,13 +31,13 @@ std::string ReadFile(const std::string& in_path)
     return content.str();
 }
 
-bool FileExists(const std::string& in_path)
+bool TreeLogExists(const std::string& in_path)
 {
     struct stat status;
     return 0 == lstat(in_path.c_str(), &status);
 }
 
-std::string Id(AENode* in_node, const std::string& in_escapedName)
+std::string GraphId(AENode* in_node, const std::string& in_escapedName)
 {
     return in_escapedName + std::to_string(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(in_node)));
 }
@@ -77,7 +77,7 @@ TEST_F(AETreeLogTest, OutlineHasFourSpacesPerLevelAndTextsAsTheyAre)
               "    n2 \"quoted\"\n"
               "        n4 back\\slash\nnext\n"
               "    n3 100%s%d\n",
-              ReadFile(path));
+              ReadTreeLog(path));
     // A second dump adds to the file.
     {
         AETreeLog log(path.c_str(), Support::LOG_TRACE);
@@ -88,7 +88,7 @@ TEST_F(AETreeLogTest, OutlineHasFourSpacesPerLevelAndTextsAsTheyAre)
               "        n4 back\\slash\nnext\n"
               "    n3 100%s%d\n"
               "n3 100%s%d\n",
-              ReadFile(path));
+              ReadTreeLog(path));
 }
 
 TEST_F(AETreeLogTest, GraphHasEachNodesEdgesThenItsChildrensWithQuotesBackslashesAndLineBreaksEscaped)
@@ -97,10 +97,10 @@ TEST_F(AETreeLogTest, GraphHasEachNodesEdgesThenItsChildrensWithQuotesBackslashe
         AEGraphVizLog graph(m_directory.Path(), varav_wstring("AETreePreOptimize.dot"));
         graph.DumpToLog(m_tree.Get());
     }
-    const std::string n1 = Id(Node({}), "n1");
-    const std::string n2 = Id(Node({0}), "n2 \\\"quoted\\\"");
-    const std::string n4 = Id(Node({0, 0}), "n4 back\\\\slash\\nnext");
-    const std::string n3 = Id(Node({1}), "n3 100%s%d");
+    const std::string n1 = GraphId(Node({}), "n1");
+    const std::string n2 = GraphId(Node({0}), "n2 \\\"quoted\\\"");
+    const std::string n4 = GraphId(Node({0, 0}), "n4 back\\\\slash\\nnext");
+    const std::string n3 = GraphId(Node({1}), "n3 100%s%d");
     EXPECT_EQ("digraph query {\n"
               "\"" + n1 + "\" -> \"" + n2 + "\"\n"
               "\"" + n2 + "\"[label = \"n2 \\\"quoted\\\"\"]\n"
@@ -109,7 +109,7 @@ TEST_F(AETreeLogTest, GraphHasEachNodesEdgesThenItsChildrensWithQuotesBackslashe
               "\"" + n2 + "\" -> \"" + n4 + "\"\n"
               "\"" + n4 + "\"[label = \"n4 back\\\\slash\\nnext\"]\n"
               "}\n",
-              ReadFile(m_directory.File("AETreePreOptimize.dot")));
+              ReadTreeLog(m_directory.File("AETreePreOptimize.dot")));
     struct stat status;
     ASSERT_EQ(0, stat(m_directory.File("AETreePreOptimize.dot").c_str(), &status));
     EXPECT_EQ(0600u, status.st_mode & 0777u);
@@ -119,7 +119,7 @@ TEST_F(AETreeLogTest, GraphHasEachNodesEdgesThenItsChildrensWithQuotesBackslashe
         AEGraphVizLog graph(m_directory.Path(), varav_wstring("AETreePreOptimize.dot"));
         graph.DumpToLog(Node({1}));
     }
-    EXPECT_EQ("digraph query {\n}\n", ReadFile(m_directory.File("AETreePreOptimize.dot")));
+    EXPECT_EQ("digraph query {\n}\n", ReadTreeLog(m_directory.File("AETreePreOptimize.dot")));
 }
 
 TEST_F(AETreeLogTest, NodesWithEqualLogStringsAreToldApartAndNullChildrenLeftOut)
@@ -130,10 +130,10 @@ TEST_F(AETreeLogTest, NodesWithEqualLogStringsAreToldApartAndNullChildrenLeftOut
         AEGraphVizLog graph(m_directory.Path(), varav_wstring("g.dot"));
         graph.DumpToLog(tree.Get());
     }
-    const std::string root = Id(tree.Get(), "same");
-    const std::string left = Id(tree->GetChild(0), "same");
-    const std::string right = Id(tree->GetChild(1), "same");
-    const std::string deep = Id(tree->GetChild(1)->GetChild(1), "same");
+    const std::string root = GraphId(tree.Get(), "same");
+    const std::string left = GraphId(tree->GetChild(0), "same");
+    const std::string right = GraphId(tree->GetChild(1), "same");
+    const std::string deep = GraphId(tree->GetChild(1)->GetChild(1), "same");
     EXPECT_EQ("digraph query {\n"
               "\"" + root + "\" -> \"" + left + "\"\n"
               "\"" + left + "\"[label = \"same\"]\n"
@@ -142,13 +142,13 @@ TEST_F(AETreeLogTest, NodesWithEqualLogStringsAreToldApartAndNullChildrenLeftOut
               "\"" + right + "\" -> \"" + deep + "\"\n"
               "\"" + deep + "\"[label = \"same\"]\n"
               "}\n",
-              ReadFile(m_directory.File("g.dot")));
+              ReadTreeLog(m_directory.File("g.dot")));
     const std::string path = m_directory.File("AETree.log");
     {
         AETreeLog log(path.c_str(), Support::LOG_TRACE);
         log.DumpToLog(tree.Get());
     }
-    EXPECT_EQ("same\n    same\n    same\n        same\n", ReadFile(path));
+    EXPECT_EQ("same\n    same\n    same\n        same\n", ReadTreeLog(path));
 }
 
 TEST_F(AETreeLogTest, NothingIsWrittenBelowTraceOrWhenTheFlagsDoNotAsk)
@@ -178,18 +178,18 @@ TEST_F(AETreeLogTest, NothingIsWrittenBelowTraceOrWhenTheFlagsDoNotAsk)
         VaravSettingReader::SetLogPath(c.m_hasLogPath ? directory.Path() : "");
         AETreeLog::DumpStage(c.m_flags, AE_TREE_LOG_PRE_OPTIMIZE, "Pre-Optimize ====",
                              varav_wstring("AETreePreOptimize.dot"), m_tree.Get());
-        EXPECT_EQ(c.m_writesText, FileExists(directory.File("AETree.log")));
-        EXPECT_EQ(c.m_writesGraph, FileExists(directory.File("AETreePreOptimize.dot")));
+        EXPECT_EQ(c.m_writesText, TreeLogExists(directory.File("AETree.log")));
+        EXPECT_EQ(c.m_writesGraph, TreeLogExists(directory.File("AETreePreOptimize.dot")));
         if (c.m_writesText)
         {
-            const std::string text = ReadFile(directory.File("AETree.log"));
+            const std::string text = ReadTreeLog(directory.File("AETree.log"));
             EXPECT_NE(std::string::npos, text.find("Pre-Optimize ====\n"));
             EXPECT_NE(std::string::npos, text.find("\nn1\n    n2 \"quoted\"\n"));
         }
     }
     AETreeLog log(m_directory.File("below.log").c_str(), Support::LOG_DEBUG);
     log.DumpToLog(m_tree.Get());
-    EXPECT_FALSE(FileExists(m_directory.File("below.log")));
+    EXPECT_FALSE(TreeLogExists(m_directory.File("below.log")));
 }
 
 TEST_F(AETreeLogTest, AGraphIsNeverWrittenOutsideAConfiguredLogFolder)
@@ -217,13 +217,13 @@ TEST_F(AETreeLogTest, NoGraphIsWrittenThroughALinkOrIntoAnotherFile)
     const Thrown linked =
         CatchError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostOptimize.dot")); });
     EXPECT_EQ("CannotOpenFile", linked.m_key);
-    EXPECT_EQ("keep me\n", ReadFile(target));
+    EXPECT_EQ("keep me\n", ReadTreeLog(target));
 
     // A second name of another file.
     ASSERT_EQ(0, link(target.c_str(), m_directory.File("AETreePostReOrder.dot").c_str()));
     EXPECT_EQ("CannotOpenFile",
               CatchError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostReOrder.dot")); }).m_key);
-    EXPECT_EQ("keep me\n", ReadFile(target));
+    EXPECT_EQ("keep me\n", ReadTreeLog(target));
 
     // Through DumpStage as well, with the folder configured.
     VaravSettingReader::SetLogLevel("TRACE");
@@ -233,7 +233,7 @@ TEST_F(AETreeLogTest, NoGraphIsWrittenThroughALinkOrIntoAnotherFile)
                                                          AE_TREE_LOG_POST_OPTIMIZE, "Post-Optimize",
                                                          varav_wstring("AETreePostOptimize.dot"), m_tree.Get());
                                 }).m_key);
-    EXPECT_EQ("keep me\n", ReadFile(target));
+    EXPECT_EQ("keep me\n", ReadTreeLog(target));
 }
 
 } // namespace

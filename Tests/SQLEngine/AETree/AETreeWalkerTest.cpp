@@ -35,7 +35,7 @@ AutoPtr<TestExpr> Condition()
 }
 
 // The walk, with SkipCurSubTree called after the nodes named.
-std::vector<Step> Walk(AENode* in_root, const std::set<std::string>& in_skipAfter = {})
+std::vector<Step> WalkTree(AENode* in_root, const std::set<std::string>& in_skipAfter = {})
 {
     std::vector<Step> steps;
     AETreeWalker walker(in_root);
@@ -72,7 +72,7 @@ TEST(AETreeWalkerTest, WalksInPreOrderWithLevelsAndSkipsSubtrees)
     {
         SCOPED_TRACE(c.m_name);
         AutoPtr<TestExpr> tree = Condition();
-        EXPECT_EQ(c.m_steps, Walk(tree.Get(), c.m_skipAfter));
+        EXPECT_EQ(c.m_steps, WalkTree(tree.Get(), c.m_skipAfter));
     }
 }
 
@@ -115,14 +115,14 @@ TEST(AETreeWalkerTest, NullChildrenArePassedOver)
     AENodeIterator children = inner->GetChildren();
     EXPECT_EQ(nullptr, children.GetNext());
     EXPECT_EQ(taken.Get() == nullptr, false);
-    EXPECT_EQ((std::vector<Step>{{"top", 0}, {"inner", 1}, {"kept", 2}, {"last", 1}}), Walk(tree.Get()));
+    EXPECT_EQ((std::vector<Step>{{"top", 0}, {"inner", 1}, {"kept", 2}, {"last", 1}}), WalkTree(tree.Get()));
     // A node whose children are all null has nothing to skip.
     AutoPtr<TestExpr> kept = inner->TakeRightOperand();
-    EXPECT_EQ((std::vector<Step>{{"top", 0}, {"inner", 1}, {"last", 1}}), Walk(tree.Get(), {"inner"}));
+    EXPECT_EQ((std::vector<Step>{{"top", 0}, {"inner", 1}, {"last", 1}}), WalkTree(tree.Get(), {"inner"}));
 }
 
 // A visitor that records the nodes that reach DefaultVisit.
-class RecordingVisitor : public AENodeVisitor
+class AERecordingVisitor : public AENodeVisitor
 {
 public:
     void DefaultVisit(AENode* in_node) override { m_seen.push_back(in_node); }
@@ -133,7 +133,7 @@ TEST(AENodeVisitorTest, EveryVisitFallsBackToDefaultVisit)
 {
     AutoPtr<TestExpr> node = Leaf("x");
     AENode* raw = node.Get();
-    RecordingVisitor recording;
+    AERecordingVisitor recording;
     AENodeVisitor& v = recording;
     // The visits take their own classes, which the framework only declares; a test node stands
     // in for each (AENode is the first base of every node class).

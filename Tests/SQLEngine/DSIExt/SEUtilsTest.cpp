@@ -7,11 +7,14 @@
 #include <functional>
 #include <string>
 
+namespace Varav
+{
+namespace Tests
+{
 namespace
 {
 
-using namespace Varav::SQLEngine;
-using Varav::Support::varav_wstring;
+using namespace SQLEngine;
 
 TEST(SEUtilsTest, ScalarFunctionNamesCarryTheArgumentCountOfTheirVariants)
 {
@@ -90,3 +93,5 @@ TEST(SEConstantsTest, SeparatorsLimitsAndNumbers)
 }
 
 } // namespace
+} // namespace Tests
+} // namespace Varav
