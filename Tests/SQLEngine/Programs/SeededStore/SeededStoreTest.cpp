@@ -222,6 +222,47 @@ TEST_F(SeededStoreTest, SwitchesOfTheConnectionShowInItsInformation)
     EXPECT_STREQ("Y", reinterpret_cast<const char*>(text));
 }
 
+TEST_F(SeededStoreTest, SupportSwitchesDecideTheCatalogLists)
+{
+    struct Case
+    {
+        const char* keys;
+        const char* catalog;
+        const char* schema;
+        SQLUSMALLINT column;
+        const char* state;
+    };
+    // The lists themselves: SQL_ALL_SCHEMAS and SQL_ALL_CATALOGS of a store that supports them
+    // are answered; one that does not refuses them.
+    const Case kCases[] = {
+        {"", "", "%", 2, nullptr},
+        {"Schemas=N;", "", "%", 2, "HYC00"},
+        {"Catalogs=Y;", "%", "", 1, nullptr},
+        {"", "%", "", 1, "HYC00"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.keys) + c.catalog + "/" + c.schema);
+        TearDown();
+        m_statement = SQL_NULL_HSTMT;
+        m_connected = false;
+        SetUp();
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string(c.keys) + "DSN=VaravSeeded")));
+        const SQLRETURN rc =
+            SQLTables(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.catalog)), SQL_NTS,
+                      reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.schema)), SQL_NTS,
+                      reinterpret_cast<SQLCHAR*>(const_cast<char*>("")), SQL_NTS, nullptr, 0);
+        if (nullptr != c.state)
+        {
+            EXPECT_EQ(SQL_ERROR, rc);
+            EXPECT_EQ(c.state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+            continue;
+        }
+        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
+        Column(c.column);
+    }
+}
+
 TEST_F(SeededStoreTest, ProceduresSwitchedOffAreRefused)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Procedures=N")));
