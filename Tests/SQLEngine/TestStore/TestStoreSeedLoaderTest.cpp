@@ -164,6 +164,7 @@ const MalformedCase kMalformed[] = {
     {"table T\ncolumn A INTEGER\nindex I A\nend", 3},
     {"table T\ncolumn A INTEGER\nprimary key P (A)\nprimary key Q (A)\nend", 4},
     {"table T\ncolumn A INTEGER\nindex I (A)\nindex I (A)\nend", 4},
+    {"table T\ncolumn A INTEGER\nprimary key Ab (A)\nindex aB (A)\nend", 4},
     {"table T\ncolumn A INTEGER\nend extra", 3},
     {"procedure P\nreturn INTEGER\nreturn INTEGER\nend", 3},
     {"procedure P\nparameter sideways X INTEGER\nend", 2},

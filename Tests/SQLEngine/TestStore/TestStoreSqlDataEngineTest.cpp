@@ -73,6 +73,9 @@ TEST_F(TestStoreSqlDataEngineTest, PropertiesComeFromTheSettings)
         // A mask that is no 32-bit number asks for nothing.
         {"engine.4", "many", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
         {"engine.4", "4294967296", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
+        {"engine.4", "-1", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
+        {"engine.4", "017", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 17},
+        {"engine.4", "0x", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
     };
     for (const Case& c : kCases)
     {

@@ -644,7 +644,8 @@ private:
         io_index.name = TakeName();
         for (const TestStoreSeedIndex& index : m_table->indexes)
         {
-            Require(index.name.Compare(io_index.name) != 0);
+            // A table's index names differ in more than case, as the engine's index lists need.
+            Require(!index.name.IsEqual(io_index.name, false));
             Require(!(index.isPrimaryKey && io_index.isPrimaryKey));
         }
         for (;;)

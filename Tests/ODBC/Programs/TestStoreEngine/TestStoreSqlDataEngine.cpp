@@ -7,6 +7,7 @@
 #include "Support/AttributeData.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
 
+#include <climits>
 #include <cstdlib>
 
 using namespace Varav::Support;
@@ -35,10 +36,14 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
         const DSIExtDataEnginePropertyKey property = static_cast<DSIExtDataEnginePropertyKey>(key);
         if (DSIEXT_DE_TREE_LOG_FLAGS == property)
         {
+            // Decimal, or hexadecimal after "0x".
+            const std::string& text = found->second;
+            const bool hex = (text.size() > 2) && ('0' == text[0]) && (('x' == text[1]) || ('X' == text[1]));
+            const char* digits = text.c_str() + (hex ? 2 : 0);
             char* end = nullptr;
-            const unsigned long long mask = std::strtoull(found->second.c_str(), &end, 0);
+            const unsigned long long mask = ('-' == *digits) ? ULLONG_MAX : std::strtoull(digits, &end, hex ? 16 : 10);
             // A mask that is not a 32-bit number asks for no dumps.
-            const bool valid = (end != found->second.c_str()) && ('\0' == *end) && (mask <= UINT32_MAX);
+            const bool valid = (nullptr != end) && (end != digits) && ('\0' == *end) && (mask <= UINT32_MAX);
             SetProperty(property,
                         AttributeData::MakeNewUInt32AttributeData(valid ? static_cast<uint32_t>(mask) : 0));
         }
