@@ -6,6 +6,8 @@
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
 #include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/AEStatement.h"
+#include "SQLEngine/AETree/AETable.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -47,6 +49,11 @@ int64_t ReadIntegerProperty(const AttributeData& in_value)
     default:
         return in_value.GetInt32Value();
     }
+}
+
+varav_wstring EmptyText()
+{
+    return varav_wstring(std::wstring());
 }
 
 template <class K, class Source>
@@ -148,6 +155,22 @@ void DSIExtDataEngineContext::AddParameter(AEParameter* in_parameter)
     }
 }
 
+std::vector<AETable*> DSIExtDataEngineContext::GetReferencedTables(const AEStatement& in_statement) const
+{
+    return in_statement.GetReferencedTables();
+}
+
+void DSIExtDataEngineContext::SetDataNeededAll(const AEStatement& in_statement)
+{
+    for (AETable* table : GetReferencedTables(in_statement))
+    {
+        for (uint16_t column : table->GetReferencedColumns())
+        {
+            table->SetDataNeeded(column, true);
+        }
+    }
+}
+
 int16_t DSIExtDataEngineContext::GetSqlTypeForTypeName(const varav_wstring& in_typeName)
 {
     if (!m_areTypeNamesLoaded)
@@ -166,8 +189,9 @@ int16_t DSIExtDataEngineContext::GetSqlTypeForTypeName(const varav_wstring& in_t
 void DSIExtDataEngineContext::LoadTypeNames()
 {
     std::vector<Variant> arguments(1, Variant(int16_t(0)));
-    AutoPtr<IResult> result(m_dataEngine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, varav_wstring(L""),
-                                                                varav_wstring(L""), false));
+    // No escape character and no identifier quote.
+    AutoPtr<IResult> result(m_dataEngine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, EmptyText(),
+                                                                EmptyText(), false));
     IColumns* columns = result->GetSelectColumns();
     AutoPtr<SqlData> name = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(0)->GetMetadata());
     AutoPtr<SqlData> type = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(1)->GetMetadata());

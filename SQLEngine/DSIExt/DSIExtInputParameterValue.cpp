@@ -18,7 +18,7 @@ namespace SQLEngine
 namespace
 {
 
-const char kInputUnit[] = "DSIExtInputParameterValue";
+const char kGetterUnit[] = "DSIExtInputParameterValue";
 
 // One accessor serves each family: the first code of the family stands for all.
 ZOVType NormalizeValueType(ZOVType in_type)
@@ -68,7 +68,7 @@ void DSIExtInputParameterValue::CheckType(ZOVType in_type, const char* in_unit, 
 
 bool DSIExtInputParameterValue::Fetch(ZOVType in_type)
 {
-    CheckType(in_type, kInputUnit, __LINE__);
+    CheckType(in_type, kGetterUnit, __LINE__);
     if (m_isDefault)
     {
         throw SESqlErrorException(SESqlError(SE_ERR_CANNOT_RETRIEVE_DEFAULT_PARAM));

@@ -19,8 +19,8 @@ namespace SQLEngine
 namespace
 {
 
-const char kInputUnit[] = "DSIExtInputParameterValue";
-const char kOutputUnit[] = "DSIExtParameterValue";
+const char kSetterInputUnit[] = "DSIExtInputParameterValue";
+const char kSetterOutputUnit[] = "DSIExtParameterValue";
 
 ZOVType OutputFamily(ZOVType in_type)
 {
@@ -120,164 +120,164 @@ void DSIExtParameterValue::SetBytes(const void* in_bytes, uint32_t in_length, co
 
 void DSIExtParameterValue::SetBitValue(uint8_t in_value)
 {
-    SetFixed(ZOV_SQL_BIT, in_value, kOutputUnit, __LINE__, "SetBitValue");
+    SetFixed(ZOV_SQL_BIT, in_value, kSetterOutputUnit, __LINE__, "SetBitValue");
 }
 
 void DSIExtParameterValue::SetInt8Value(int8_t in_value)
 {
-    SetFixed(ZOV_SQL_STINYINT, in_value, kOutputUnit, __LINE__, "SetInt8Value");
+    SetFixed(ZOV_SQL_STINYINT, in_value, kSetterOutputUnit, __LINE__, "SetInt8Value");
 }
 
 void DSIExtParameterValue::SetUInt8Value(uint8_t in_value)
 {
-    SetFixed(ZOV_SQL_UTINYINT, in_value, kOutputUnit, __LINE__, "SetUInt8Value");
+    SetFixed(ZOV_SQL_UTINYINT, in_value, kSetterOutputUnit, __LINE__, "SetUInt8Value");
 }
 
 void DSIExtParameterValue::SetInt16Value(int16_t in_value)
 {
-    SetFixed(ZOV_SQL_SSMALLINT, in_value, kOutputUnit, __LINE__, "SetInt16Value");
+    SetFixed(ZOV_SQL_SSMALLINT, in_value, kSetterOutputUnit, __LINE__, "SetInt16Value");
 }
 
 void DSIExtParameterValue::SetUInt16Value(uint16_t in_value)
 {
-    SetFixed(ZOV_SQL_USMALLINT, in_value, kOutputUnit, __LINE__, "SetUInt16Value");
+    SetFixed(ZOV_SQL_USMALLINT, in_value, kSetterOutputUnit, __LINE__, "SetUInt16Value");
 }
 
 void DSIExtParameterValue::SetInt32Value(int32_t in_value)
 {
-    SetFixed(ZOV_SQL_SINTEGER, in_value, kOutputUnit, __LINE__, "SetInt32Value");
+    SetFixed(ZOV_SQL_SINTEGER, in_value, kSetterOutputUnit, __LINE__, "SetInt32Value");
 }
 
 void DSIExtParameterValue::SetUInt32Value(uint32_t in_value)
 {
-    SetFixed(ZOV_SQL_UINTEGER, in_value, kOutputUnit, __LINE__, "SetUInt32Value");
+    SetFixed(ZOV_SQL_UINTEGER, in_value, kSetterOutputUnit, __LINE__, "SetUInt32Value");
 }
 
 void DSIExtParameterValue::SetInt64Value(int64_t in_value)
 {
-    SetFixed(ZOV_SQL_SBIGINT, in_value, kOutputUnit, __LINE__, "SetInt64Value");
+    SetFixed(ZOV_SQL_SBIGINT, in_value, kSetterOutputUnit, __LINE__, "SetInt64Value");
 }
 
 void DSIExtParameterValue::SetUInt64Value(uint64_t in_value)
 {
-    SetFixed(ZOV_SQL_UBIGINT, in_value, kOutputUnit, __LINE__, "SetUInt64Value");
+    SetFixed(ZOV_SQL_UBIGINT, in_value, kSetterOutputUnit, __LINE__, "SetUInt64Value");
 }
 
 void DSIExtParameterValue::SetSingleValue(float in_value)
 {
-    SetFixed(ZOV_SQL_REAL, in_value, kOutputUnit, __LINE__, "SetSingleValue");
+    SetFixed(ZOV_SQL_REAL, in_value, kSetterOutputUnit, __LINE__, "SetSingleValue");
 }
 
 void DSIExtParameterValue::SetDoubleValue(double in_value)
 {
-    SetFixed(ZOV_SQL_DOUBLE, in_value, kOutputUnit, __LINE__, "SetDoubleValue");
+    SetFixed(ZOV_SQL_DOUBLE, in_value, kSetterOutputUnit, __LINE__, "SetDoubleValue");
 }
 
 void DSIExtParameterValue::SetNumericValue(const ZOVExactNumericType& in_value)
 {
-    SetFixed(ZOV_SQL_NUMERIC, in_value, kOutputUnit, __LINE__, "SetNumericValue");
+    SetFixed(ZOV_SQL_NUMERIC, in_value, kSetterOutputUnit, __LINE__, "SetNumericValue");
 }
 
 void DSIExtParameterValue::SetDateValue(const ZOVDate& in_value)
 {
-    SetFixed(ZOV_SQL_TYPE_DATE, in_value, kOutputUnit, __LINE__, "SetDateValue");
+    SetFixed(ZOV_SQL_TYPE_DATE, in_value, kSetterOutputUnit, __LINE__, "SetDateValue");
 }
 
 void DSIExtParameterValue::SetTimeValue(const ZOVTime& in_value)
 {
-    SetFixed(ZOV_SQL_TYPE_TIME, in_value, kOutputUnit, __LINE__, "SetTimeValue");
+    SetFixed(ZOV_SQL_TYPE_TIME, in_value, kSetterOutputUnit, __LINE__, "SetTimeValue");
 }
 
 void DSIExtParameterValue::SetTimestampValue(const ZOVTimestamp& in_value)
 {
-    SetFixed(ZOV_SQL_TYPE_TIMESTAMP, in_value, kOutputUnit, __LINE__, "SetTimestampValue");
+    SetFixed(ZOV_SQL_TYPE_TIMESTAMP, in_value, kSetterOutputUnit, __LINE__, "SetTimestampValue");
 }
 
 void DSIExtParameterValue::SetGuidValue(const ZOVGuid& in_value)
 {
-    SetFixed(ZOV_SQL_GUID, in_value, kOutputUnit, __LINE__, "SetGuidValue");
+    SetFixed(ZOV_SQL_GUID, in_value, kSetterOutputUnit, __LINE__, "SetGuidValue");
 }
 
 void DSIExtParameterValue::SetDayValue(const ZOVSingleFieldInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_DAY, in_value, kInputUnit, __LINE__, "SetDayValue");
+    SetFixed(ZOV_SQL_INTERVAL_DAY, in_value, kSetterInputUnit, __LINE__, "SetDayValue");
 }
 
 void DSIExtParameterValue::SetHourValue(const ZOVSingleFieldInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_HOUR, in_value, kInputUnit, __LINE__, "SetHourValue");
+    SetFixed(ZOV_SQL_INTERVAL_HOUR, in_value, kSetterInputUnit, __LINE__, "SetHourValue");
 }
 
 void DSIExtParameterValue::SetMinuteValue(const ZOVSingleFieldInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_MINUTE, in_value, kInputUnit, __LINE__, "SetMinuteValue");
+    SetFixed(ZOV_SQL_INTERVAL_MINUTE, in_value, kSetterInputUnit, __LINE__, "SetMinuteValue");
 }
 
 void DSIExtParameterValue::SetMonthValue(const ZOVSingleFieldInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_MONTH, in_value, kInputUnit, __LINE__, "SetMonthValue");
+    SetFixed(ZOV_SQL_INTERVAL_MONTH, in_value, kSetterInputUnit, __LINE__, "SetMonthValue");
 }
 
 void DSIExtParameterValue::SetYearValue(const ZOVSingleFieldInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_YEAR, in_value, kInputUnit, __LINE__, "SetYearValue");
+    SetFixed(ZOV_SQL_INTERVAL_YEAR, in_value, kSetterInputUnit, __LINE__, "SetYearValue");
 }
 
 void DSIExtParameterValue::SetSecondValue(const ZOVSecondInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_SECOND, in_value, kInputUnit, __LINE__, "SetSecondValue");
+    SetFixed(ZOV_SQL_INTERVAL_SECOND, in_value, kSetterInputUnit, __LINE__, "SetSecondValue");
 }
 
 void DSIExtParameterValue::SetDayHourValue(const ZOVDayHourInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_DAY_TO_HOUR, in_value, kInputUnit, __LINE__, "SetDayHourValue");
+    SetFixed(ZOV_SQL_INTERVAL_DAY_TO_HOUR, in_value, kSetterInputUnit, __LINE__, "SetDayHourValue");
 }
 
 void DSIExtParameterValue::SetDayMinuteValue(const ZOVDayMinuteInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_DAY_TO_MINUTE, in_value, kInputUnit, __LINE__, "SetDayMinuteValue");
+    SetFixed(ZOV_SQL_INTERVAL_DAY_TO_MINUTE, in_value, kSetterInputUnit, __LINE__, "SetDayMinuteValue");
 }
 
 void DSIExtParameterValue::SetDaySecondValue(const ZOVDaySecondInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_DAY_TO_SECOND, in_value, kInputUnit, __LINE__, "SetDaySecondValue");
+    SetFixed(ZOV_SQL_INTERVAL_DAY_TO_SECOND, in_value, kSetterInputUnit, __LINE__, "SetDaySecondValue");
 }
 
 void DSIExtParameterValue::SetHourMinuteValue(const ZOVHourMinuteInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, in_value, kInputUnit, __LINE__, "SetHourMinuteValue");
+    SetFixed(ZOV_SQL_INTERVAL_HOUR_TO_MINUTE, in_value, kSetterInputUnit, __LINE__, "SetHourMinuteValue");
 }
 
 void DSIExtParameterValue::SetHourSecondValue(const ZOVHourSecondInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, in_value, kInputUnit, __LINE__, "SetHourSecondValue");
+    SetFixed(ZOV_SQL_INTERVAL_HOUR_TO_SECOND, in_value, kSetterInputUnit, __LINE__, "SetHourSecondValue");
 }
 
 void DSIExtParameterValue::SetMinuteSecondValue(const ZOVMinuteSecondInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, in_value, kInputUnit, __LINE__, "SetMinuteSecondValue");
+    SetFixed(ZOV_SQL_INTERVAL_MINUTE_TO_SECOND, in_value, kSetterInputUnit, __LINE__, "SetMinuteSecondValue");
 }
 
 void DSIExtParameterValue::SetYearMonthValue(const ZOVYearMonthInterval& in_value)
 {
-    SetFixed(ZOV_SQL_INTERVAL_YEAR_TO_MONTH, in_value, kInputUnit, __LINE__, "SetYearMonthValue");
+    SetFixed(ZOV_SQL_INTERVAL_YEAR_TO_MONTH, in_value, kSetterInputUnit, __LINE__, "SetYearMonthValue");
 }
 
 void DSIExtParameterValue::SetBinaryValue(const uint8_t* in_bytes, uint32_t in_length)
 {
-    CheckType(ZOV_SQL_BINARY, kOutputUnit, __LINE__);
+    CheckType(ZOV_SQL_BINARY, kSetterOutputUnit, __LINE__);
     SetBytes(in_bytes, in_length, "SetBinaryValue");
 }
 
 void DSIExtParameterValue::SetStringValue(const std::string& in_value)
 {
-    CheckType(ZOV_SQL_CHAR, kInputUnit, __LINE__);
+    CheckType(ZOV_SQL_CHAR, kSetterInputUnit, __LINE__);
     SetBytes(in_value.data(), static_cast<uint32_t>(in_value.size()), "SetStringValue");
 }
 
 void DSIExtParameterValue::SetWideStringValue(const varav_wstring& in_value)
 {
-    CheckType(ZOV_SQL_WCHAR, kInputUnit, __LINE__);
+    CheckType(ZOV_SQL_WCHAR, kSetterInputUnit, __LINE__);
     SqlData* output = OutputFor("SetWideStringValue");
     if (nullptr == output)
     {

@@ -44,14 +44,14 @@ namespace
 const char kDataEngineNamespace[] = "Varav::SQLEngine";
 const char kDataEngineClassName[] = "DSIExtSqlDataEngine";
 
-struct PropertyDefault
+struct EnginePropertyDefault
 {
     DSIExtDataEnginePropertyKey m_key;
     const wchar_t* m_text; // null: the unsigned 32-bit m_number
     uint32_t m_number;
 };
 
-const PropertyDefault kPropertyDefaults[] = {
+const EnginePropertyDefault kPropertyDefaults[] = {
     {DSIEXT_DE_EMPTY_STRING_IS_NULL, L"N", 0},   {DSIEXT_DE_USE_JOIN_INDEXES, L"Y", 0},
     {DSIEXT_DE_USE_RESULT_CACHING, L"N", 0},     {DSIEXT_DE_REORDER_JOINS, L"Y", 0},
     {DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},      {DSIEXT_DE_COALESCE_GROUP_BY, L"Y", 0},
@@ -62,7 +62,7 @@ const PropertyDefault kPropertyDefaults[] = {
 
 // The row order of a catalog kind: column positions, ascending. Entries after m_commonCount
 // are left out for an OLE DB client.
-struct SortOrder
+struct CatalogSortOrder
 {
     DSIMetadataTableID m_kind;
     uint16_t m_commonCount;
@@ -70,7 +70,7 @@ struct SortOrder
     uint16_t m_columns[8];
 };
 
-const SortOrder kSortOrders[] = {
+const CatalogSortOrder kSortOrders[] = {
     {TABLES_METADATA, 4, 4, {3, 0, 1, 2}},
     {CATALOG_ONLY_METADATA, 1, 1, {0}},
     {SCHEMA_ONLY_METADATA, 1, 1, {1}},
@@ -86,19 +86,19 @@ const SortOrder kSortOrders[] = {
     {CATALOG_SCHEMA_ONLY_METADATA, 2, 2, {0, 1}},
 };
 
-bool IsYes(const DSIExtDataEnginePropertyMap& in_properties, DSIExtDataEnginePropertyKey in_key)
+bool IsPropertyYes(const DSIExtDataEnginePropertyMap& in_properties, DSIExtDataEnginePropertyKey in_key)
 {
     DSIExtDataEnginePropertyMap::const_iterator found = in_properties.find(in_key);
     return (found != in_properties.end()) && (ATTR_WSTRING == found->second->GetType()) &&
            (varav_wstring(L"Y") == found->second->GetWStringValue());
 }
 
-[[noreturn]] void ThrowNotSupported(DiagState in_state)
+[[noreturn]] void ThrowFuncNotSupported(DiagState in_state)
 {
     throw DSIException(in_state, L"FuncNotSupported", -1, -1);
 }
 
-template <size_t N> void Append(const uint16_t (&in_columns)[N], std::vector<SESortSpec>& io_sortSpecs)
+template <size_t N> void AppendSortColumns(const uint16_t (&in_columns)[N], std::vector<SESortSpec>& io_sortSpecs)
 {
     for (uint16_t column : in_columns)
     {
@@ -106,7 +106,7 @@ template <size_t N> void Append(const uint16_t (&in_columns)[N], std::vector<SES
     }
 }
 
-bool HasRestriction(const DSIMetadataRestrictions& in_restrictions, int in_tag)
+bool HasTagRestriction(const DSIMetadataRestrictions& in_restrictions, int in_tag)
 {
     DSIMetadataRestrictions::const_iterator found =
         in_restrictions.find(static_cast<DSIOutputMetadataColumnTag>(in_tag));
@@ -141,7 +141,7 @@ DSIExtSqlDataEngine::~DSIExtSqlDataEngine()
 
 void DSIExtSqlDataEngine::SetDefaultPropertyValues()
 {
-    for (const PropertyDefault& entry : kPropertyDefaults)
+    for (const EnginePropertyDefault& entry : kPropertyDefaults)
     {
         SetProperty(entry.m_key, (nullptr == entry.m_text)
                                      ? AttributeData::MakeNewUInt32AttributeData(entry.m_number)
@@ -151,12 +151,12 @@ void DSIExtSqlDataEngine::SetDefaultPropertyValues()
 
 AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& in_sqlQuery)
 {
-    const bool skipLimits = IsYes(m_properties, DSIEXT_DE_SKIP_PARSER_LIMITS);
+    const bool skipLimits = IsPropertyYes(m_properties, DSIEXT_DE_SKIP_PARSER_LIMITS);
     AutoPtr<PSRootParseNode> root(PSParser::Parse(m_statement->GetParentConnection(), in_sqlQuery, skipLimits));
 
     m_context = SharedPtr<DSIExtDataEngineContext>(new DSIExtDataEngineContext(m_statement, this));
 
-    if (IsYes(m_properties, DSIEXT_DE_LOG_PARSE_TREE))
+    if (IsPropertyYes(m_properties, DSIEXT_DE_LOG_PARSE_TREE))
     {
         // The log writes only at trace level: statements carry literal values.
         PSParseTreeLog log(varav_wstring(L"ParseTree.log"));
@@ -217,13 +217,13 @@ DSIMetadataSource* DSIExtSqlDataEngine::CreateDefaultMetadataImplementation(DSIM
     case CATALOG_ONLY_METADATA:
         if (!DSIPropertyUtilities::HasCatalogSupport(connection))
         {
-            ThrowNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
+            ThrowFuncNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
         }
         return new DSIExtCatalogsOnlyMetadataSource(in_restrictions, GetMetadataHelper());
     case SCHEMA_ONLY_METADATA:
         if (!DSIPropertyUtilities::HasSchemaSupport(connection))
         {
-            ThrowNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
+            ThrowFuncNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
         }
         return new DSIExtSchemasOnlyMetadataSource(in_restrictions, GetMetadataHelper());
     case TABLETYPE_ONLY_METADATA:
@@ -237,19 +237,19 @@ DSIMetadataSource* DSIExtSqlDataEngine::CreateDefaultMetadataImplementation(DSIM
     case PROCEDURES_METADATA:
         if (!DSIPropertyUtilities::HasStoredProcedureSupport(connection))
         {
-            ThrowNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
+            ThrowFuncNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
         }
         return new DSIExtProceduresMetadataSource(in_restrictions, GetMetadataHelper(), this);
     case PROCEDURE_COLUMNS_METADATA:
         if (!DSIPropertyUtilities::HasStoredProcedureSupport(connection))
         {
-            ThrowNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
+            ThrowFuncNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
         }
         return new DSIExtProcedureColumnsMetadataSource(in_restrictions, GetMetadataHelper(), this);
     case CATALOG_SCHEMA_ONLY_METADATA:
         if (!DSIPropertyUtilities::HasSchemaSupport(connection))
         {
-            ThrowNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
+            ThrowFuncNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
         }
         return new DSIExtCatalogSchemasOnlyMetadataSource(in_restrictions, GetMetadataHelper());
     case TABLE_PRIVILEGES_METADATA:
@@ -276,11 +276,11 @@ void DSIExtSqlDataEngine::BuildMetadataSortSpecs(DSIMetadataTableID in_tableId,
         static const uint16_t oledb[] = {2, 3, 4, 5, 6, 7, 8};
         if (isOLEDB)
         {
-            Append(oledb, io_sortSpecs);
+            AppendSortColumns(oledb, io_sortSpecs);
         }
         else
         {
-            Append(odbc, io_sortSpecs);
+            AppendSortColumns(odbc, io_sortSpecs);
         }
         return;
     }
@@ -292,19 +292,19 @@ void DSIExtSqlDataEngine::BuildMetadataSortSpecs(DSIMetadataTableID in_tableId,
         static const uint16_t oledb[] = {4, 5, 6};
         if (isOLEDB)
         {
-            Append(oledb, io_sortSpecs);
+            AppendSortColumns(oledb, io_sortSpecs);
         }
-        else if (HasRestriction(in_restrictions, 31))
+        else if (HasTagRestriction(in_restrictions, 31))
         {
-            Append(byForeignTable, io_sortSpecs);
+            AppendSortColumns(byForeignTable, io_sortSpecs);
         }
-        else if (HasRestriction(in_restrictions, 36))
+        else if (HasTagRestriction(in_restrictions, 36))
         {
-            Append(byPrimaryTable, io_sortSpecs);
+            AppendSortColumns(byPrimaryTable, io_sortSpecs);
         }
         return;
     }
-    for (const SortOrder& order : kSortOrders)
+    for (const CatalogSortOrder& order : kSortOrders)
     {
         if (order.m_kind == in_tableId)
         {
@@ -320,7 +320,7 @@ void DSIExtSqlDataEngine::BuildMetadataSortSpecs(DSIMetadataTableID in_tableId,
 
 void DSIExtSqlDataEngine::CreateTable(const SharedPtr<TableSpecification>&)
 {
-    ThrowNotSupported(DIAG_GENERAL_ERROR);
+    ThrowFuncNotSupported(DIAG_GENERAL_ERROR);
 }
 
 bool DSIExtSqlDataEngine::DoesTableExist(const varav_wstring& in_catalog,
@@ -339,7 +339,7 @@ bool DSIExtSqlDataEngine::DoesTableExist(const varav_wstring& in_catalog,
 void DSIExtSqlDataEngine::DropTable(const varav_wstring&, const varav_wstring&, const varav_wstring&,
                                     DSIExtTableDropOption)
 {
-    ThrowNotSupported(DIAG_GENERAL_ERROR);
+    ThrowFuncNotSupported(DIAG_GENERAL_ERROR);
 }
 
 AttributeData* DSIExtSqlDataEngine::GetProperty(DSIExtDataEnginePropertyKey in_key)
@@ -412,7 +412,7 @@ AutoPtr<DSIExtMetadataHelper> DSIExtSqlDataEngine::GetMetadataHelper()
     AutoPtr<DSIExtMetadataHelper> helper = CreateMetadataHelper();
     if (helper.IsNull())
     {
-        ThrowNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
+        ThrowFuncNotSupported(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED);
     }
     return helper;
 }

@@ -34,6 +34,8 @@ namespace SQLEngine
 {
 
 class AEParameter;
+class AEStatement;
+class AETable;
 class DSIExtSqlDataEngine;
 
 class DSIExtDataEngineContext : public Support::UnsafeSharedObject
@@ -63,6 +65,12 @@ public:
     std::vector<AEParameter*>& GetParameters() { return m_parameters; }
     std::vector<AEParameter*>& GetNonDefaultParameters() { return m_nonDefaultParameters; }
     std::vector<AEParameter*>& GetDefaultParameters() { return m_defaultParameters; }
+
+    // The tables the statement reads or changes.
+    std::vector<AETable*> GetReferencedTables(const AEStatement& in_statement) const;
+
+    // Marks every column the statement refers to as needed in its table.
+    void SetDataNeededAll(const AEStatement& in_statement);
 
     // The SQL type of a type name of the engine's type catalogue, without regard to case; 0
     // for a name it does not have. The catalogue is read once, at the first call that

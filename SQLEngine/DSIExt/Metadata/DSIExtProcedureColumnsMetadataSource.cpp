@@ -24,6 +24,22 @@ namespace Varav
 namespace SQLEngine
 {
 
+namespace
+{
+
+// A backslash escapes search patterns; a double quote delimits identifiers.
+varav_wstring SearchEscape()
+{
+    return varav_wstring(std::wstring(1, L'\\'));
+}
+
+varav_wstring IdentifierQuote()
+{
+    return varav_wstring(std::wstring(1, L'"'));
+}
+
+} // namespace
+
 DSIExtProcedureColumnsMetadataSource::DSIExtProcedureColumnsMetadataSource(
     const DSIMetadataRestrictions& in_restrictions, AutoPtr<DSIExtMetadataHelper> in_helper,
     DSIExtSqlDataEngine* in_dataEngine)
@@ -52,8 +68,8 @@ void DSIExtProcedureColumnsMetadataSource::LoadTypeNames()
 {
     IDataEngine* engine = m_dataEngine;
     std::vector<Variant> arguments(1, Variant(int16_t(0)));
-    AutoPtr<IResult> result(engine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, varav_wstring(L"\\"),
-                                                          varav_wstring(L"\""), false));
+    AutoPtr<IResult> result(
+        engine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, SearchEscape(), IdentifierQuote(), false));
     AutoPtr<SqlTypeMetadata> nameType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(-9);
     AutoPtr<SqlTypeMetadata> codeType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(5);
     AutoPtr<SqlData> name = SqlDataFactory::GetInstance().CreateNewSqlData(nameType.Get());

@@ -18,7 +18,7 @@ namespace
 {
 
 // A copy of the type's facts with owned buffers.
-AutoPtr<SqlTypeMetadata> CopyType(const SqlTypeMetadata& in_type)
+AutoPtr<SqlTypeMetadata> CopyRequestType(const SqlTypeMetadata& in_type)
 {
     AutoPtr<SqlTypeMetadata> copy(new SqlTypeMetadata(in_type));
     copy->SetBufferOwnership(ZOV_BUFFER_OWNED);
@@ -59,7 +59,7 @@ ETDataRequest& ETDataRequest::operator=(const ETDataRequest& in_other)
         SqlTypeMetadata* metadata = in_other.m_metadata;
         if (in_other.m_ownsMetadata)
         {
-            type = CopyType(*in_other.m_metadata);
+            type = CopyRequestType(*in_other.m_metadata);
             metadata = type.Get();
         }
         AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(metadata);
@@ -112,7 +112,7 @@ void ETDataRequest::CreateSqlData(SqlTypeMetadata* in_metadata, bool in_copy)
     SqlTypeMetadata* metadata = in_metadata;
     if (in_copy)
     {
-        type = CopyType(*in_metadata);
+        type = CopyRequestType(*in_metadata);
         metadata = type.Get();
     }
     AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(metadata);

@@ -2,6 +2,8 @@
 
 #include "DSI/CaughtError.h"
 #include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/AEStatement.h"
+#include "SQLEngine/AETree/AETable.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtMetadataWriter.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,37 @@ TEST_F(DSIExtDataEngineContextTest, ParametersAreSortedByTheirDefault)
     EXPECT_EQ(std::vector<AEParameter*>({&plain, &byDefault}), context.GetParameters());
     EXPECT_EQ(std::vector<AEParameter*>({&plain}), context.GetNonDefaultParameters());
     EXPECT_EQ(std::vector<AEParameter*>({&byDefault}), context.GetDefaultParameters());
+}
+
+// A statement over the given tables.
+class TablesStatement : public AEStatement
+{
+public:
+    std::vector<AETable*> GetReferencedTables() const override { return m_tables; }
+
+    std::vector<AETable*> m_tables;
+};
+
+TEST_F(DSIExtDataEngineContextTest, DataIsNeededForEveryReferencedColumn)
+{
+    SharedPtr<FakeTable> first(new FakeTable("c", "s", "a", {4, 4, 4}));
+    SharedPtr<FakeTable> second(new FakeTable("c", "s", "b", {4, 4}));
+    AETable a(SharedPtr<DSIExtResultSet>(first.Get()));
+    AETable b(SharedPtr<DSIExtResultSet>(second.Get()));
+    a.AddReferencedColumn(2);
+    a.AddReferencedColumn(0);
+    a.AddReferencedColumn(2);
+    b.AddReferencedColumn(1);
+    TablesStatement statement;
+    statement.m_tables = {&a, &b};
+    DSIExtDataEngineContext context(&m_statement, &m_engine);
+    EXPECT_EQ(statement.m_tables, context.GetReferencedTables(statement));
+    context.SetDataNeededAll(statement);
+    EXPECT_TRUE(first->GetDataNeeded(0));
+    EXPECT_FALSE(first->GetDataNeeded(1));
+    EXPECT_TRUE(first->GetDataNeeded(2));
+    EXPECT_FALSE(second->GetDataNeeded(0));
+    EXPECT_TRUE(second->GetDataNeeded(1));
 }
 
 struct TypeNameCase

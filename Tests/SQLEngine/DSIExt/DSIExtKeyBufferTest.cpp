@@ -15,11 +15,11 @@ using namespace Varav::Support;
 namespace
 {
 
-enum Kind
+enum BufferKind
 {
-    FIXED,
-    VARIABLE,
-    ATTACHED
+    KIND_FIXED,
+    KIND_VARIABLE,
+    KIND_ATTACHED
 };
 
 struct KindCase
@@ -27,7 +27,7 @@ struct KindCase
     int16_t m_sqlType;
     bool m_isUnsigned;
     bool m_isOwning;
-    Kind m_kind;
+    BufferKind m_kind;
     uint32_t m_fixedSize;
 };
 
@@ -37,33 +37,33 @@ template <class T> bool IsFixed(DSIExtKeyBuffer* in_buffer)
 }
 
 const KindCase kKindCases[] = {
-    {-6, false, true, FIXED, sizeof(signed char)},
-    {-6, true, false, FIXED, sizeof(unsigned char)},
-    {-7, false, true, FIXED, sizeof(unsigned char)},
-    {5, false, true, FIXED, sizeof(short)},
-    {5, true, true, FIXED, sizeof(unsigned short)},
-    {4, false, true, FIXED, sizeof(int)},
-    {4, true, false, FIXED, sizeof(unsigned int)},
-    {-5, false, true, FIXED, sizeof(long long)},
-    {-5, true, true, FIXED, sizeof(unsigned long long)},
-    {7, false, true, FIXED, sizeof(float)},
-    {6, false, false, FIXED, sizeof(double)},
-    {8, false, true, FIXED, sizeof(double)},
-    {3, false, true, FIXED, sizeof(ZOVExactNumericType)},
-    {91, false, true, FIXED, sizeof(ZOVDate)},
-    {92, false, true, FIXED, sizeof(ZOVTime)},
-    {93, false, true, FIXED, sizeof(ZOVTimestamp)},
-    {101, false, true, FIXED, sizeof(ZOVSingleFieldInterval)},
-    {106, false, true, FIXED, sizeof(ZOVSecondInterval)},
-    {107, false, true, FIXED, sizeof(ZOVYearMonthInterval)},
-    {110, false, true, FIXED, sizeof(ZOVDaySecondInterval)},
-    {113, false, true, FIXED, sizeof(ZOVMinuteSecondInterval)},
-    {-11, false, true, FIXED, sizeof(ZOVGuid)},
-    {1, false, true, VARIABLE, 0},
-    {12, false, true, VARIABLE, 0},
-    {12, false, false, ATTACHED, 0},
-    {-9, false, true, VARIABLE, 0},
-    {-4, false, false, ATTACHED, 0},
+    {-6, false, true, KIND_FIXED, sizeof(signed char)},
+    {-6, true, false, KIND_FIXED, sizeof(unsigned char)},
+    {-7, false, true, KIND_FIXED, sizeof(unsigned char)},
+    {5, false, true, KIND_FIXED, sizeof(short)},
+    {5, true, true, KIND_FIXED, sizeof(unsigned short)},
+    {4, false, true, KIND_FIXED, sizeof(int)},
+    {4, true, false, KIND_FIXED, sizeof(unsigned int)},
+    {-5, false, true, KIND_FIXED, sizeof(long long)},
+    {-5, true, true, KIND_FIXED, sizeof(unsigned long long)},
+    {7, false, true, KIND_FIXED, sizeof(float)},
+    {6, false, false, KIND_FIXED, sizeof(double)},
+    {8, false, true, KIND_FIXED, sizeof(double)},
+    {3, false, true, KIND_FIXED, sizeof(ZOVExactNumericType)},
+    {91, false, true, KIND_FIXED, sizeof(ZOVDate)},
+    {92, false, true, KIND_FIXED, sizeof(ZOVTime)},
+    {93, false, true, KIND_FIXED, sizeof(ZOVTimestamp)},
+    {101, false, true, KIND_FIXED, sizeof(ZOVSingleFieldInterval)},
+    {106, false, true, KIND_FIXED, sizeof(ZOVSecondInterval)},
+    {107, false, true, KIND_FIXED, sizeof(ZOVYearMonthInterval)},
+    {110, false, true, KIND_FIXED, sizeof(ZOVDaySecondInterval)},
+    {113, false, true, KIND_FIXED, sizeof(ZOVMinuteSecondInterval)},
+    {-11, false, true, KIND_FIXED, sizeof(ZOVGuid)},
+    {1, false, true, KIND_VARIABLE, 0},
+    {12, false, true, KIND_VARIABLE, 0},
+    {12, false, false, KIND_ATTACHED, 0},
+    {-9, false, true, KIND_VARIABLE, 0},
+    {-4, false, false, KIND_ATTACHED, 0},
 };
 
 TEST(DSIExtKeyBufferTest, CreateBufferChoosesTheKindByTypeAndOwning)
@@ -80,7 +80,7 @@ TEST(DSIExtKeyBufferTest, CreateBufferChoosesTheKindByTypeAndOwning)
         EXPECT_EQ(0u, buffer->GetValue().m_length);
         switch (c.m_kind)
         {
-        case FIXED:
+        case KIND_FIXED:
             EXPECT_TRUE(buffer->IsOwning());
             EXPECT_EQ(nullptr, dynamic_cast<DSIExtVarLengthKeyBuffer*>(buffer.Get()));
             EXPECT_EQ(nullptr, dynamic_cast<DSIExtAttachedKeyBuffer*>(buffer.Get()));
@@ -94,11 +94,11 @@ TEST(DSIExtKeyBufferTest, CreateBufferChoosesTheKindByTypeAndOwning)
                 }
             }
             break;
-        case VARIABLE:
+        case KIND_VARIABLE:
             EXPECT_NE(nullptr, dynamic_cast<DSIExtVarLengthKeyBuffer*>(buffer.Get()));
             EXPECT_TRUE(buffer->IsOwning());
             break;
-        case ATTACHED:
+        case KIND_ATTACHED:
             EXPECT_NE(nullptr, dynamic_cast<DSIExtAttachedKeyBuffer*>(buffer.Get()));
             EXPECT_FALSE(buffer->IsOwning());
             break;

@@ -112,6 +112,10 @@ TEST_F(DSIExtSqlDataEngineTest, SkippingParserLimitsAcceptsWideSelects)
     FakeEngine engine(&m_statement);
     CaughtError strict = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
     EXPECT_EQ("MaxColumnsInSelectExceeded", strict.m_key);
+    // Only the empty-string switch ignores case.
+    engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"y")));
+    EXPECT_EQ("MaxColumnsInSelectExceeded",
+              CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); }).m_key);
     engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
     CaughtError skipped = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
     EXPECT_EQ("FeatureNotSupported", skipped.m_key);
@@ -216,7 +220,7 @@ TEST_F(DSIExtSqlDataEngineTest, CatalogResultsComeFromDefaultSources)
     EXPECT_FALSE(types->Move(DSI_DIR_NEXT, 0));
 }
 
-std::vector<uint16_t> Columns(const std::vector<SESortSpec>& in_specs)
+std::vector<uint16_t> SortColumns(const std::vector<SESortSpec>& in_specs)
 {
     std::vector<uint16_t> columns;
     for (const SESortSpec& spec : in_specs)
@@ -260,7 +264,7 @@ TEST_F(DSIExtSqlDataEngineTest, SortOrdersFollowTheCatalogKind)
         }
         std::vector<SESortSpec> specs;
         engine.BuildMetadataSortSpecs(c.m_kind, restrictions, specs);
-        EXPECT_EQ(c.m_columns, Columns(specs));
+        EXPECT_EQ(c.m_columns, SortColumns(specs));
     }
 }
 

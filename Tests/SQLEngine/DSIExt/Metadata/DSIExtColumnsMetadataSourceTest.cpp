@@ -123,7 +123,7 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ColumnFactsFollowTheType)
     }
 }
 
-DSIExtParameterMetadata Param(uint16_t in_number, ParameterType in_type, int16_t in_sqlType, const char* in_name)
+DSIExtParameterMetadata MakeParam(uint16_t in_number, ParameterType in_type, int16_t in_sqlType, const char* in_name)
 {
     DSIExtParameterMetadata param(in_number, in_type, in_sqlType, false, false);
     param.SetName(varav_wstring(in_name));
@@ -142,7 +142,7 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ProceduresReportTheirKindAndFailuresAreL
         FakeProcedure* procedure = new FakeProcedure("c", "s", name.c_str());
         if ("withReturn" == name)
         {
-            procedure->m_parameters.push_back(Param(0, PARAM_RETURN_VALUE, 4, "r"));
+            procedure->m_parameters.push_back(MakeParam(0, PARAM_RETURN_VALUE, 4, "r"));
         }
         return SharedPtr<DSIExtProcedure>(procedure);
     };
@@ -181,10 +181,10 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ParameterPositionsCountFromTheReturnValu
             uint16_t number = 0;
             if (c.m_hasReturnValue)
             {
-                procedure->m_parameters.push_back(Param(number++, PARAM_RETURN_VALUE, 4, "ret"));
+                procedure->m_parameters.push_back(MakeParam(number++, PARAM_RETURN_VALUE, 4, "ret"));
             }
-            procedure->m_parameters.push_back(Param(number++, PARAM_INPUT, 12, "a"));
-            procedure->m_parameters.push_back(Param(number++, PARAM_OUTPUT, 4, "b"));
+            procedure->m_parameters.push_back(MakeParam(number++, PARAM_INPUT, 12, "a"));
+            procedure->m_parameters.push_back(MakeParam(number++, PARAM_OUTPUT, 4, "b"));
             return SharedPtr<DSIExtProcedure>(procedure);
         };
         DSIExtProcedureColumnsMetadataSource source(m_none, Helper(), &m_engine);
@@ -213,7 +213,7 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ResultSetColumnsFollowTheParameters)
             procedure->m_hasParameterList = false;
             return SharedPtr<DSIExtProcedure>(procedure);
         }
-        procedure->m_parameters.push_back(Param(0, PARAM_INPUT, 4, "x"));
+        procedure->m_parameters.push_back(MakeParam(0, PARAM_INPUT, 4, "x"));
         procedure->m_results = new DSIResults();
         procedure->m_results->AddResult(new DSISimpleRowCountResult(3));
         procedure->m_results->AddResult(new ColumnsResult({12, 8}));
@@ -267,8 +267,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, TypeNamesComeFromTheEnginesCatalogueLast
     m_engine.m_procedures = {Id("c", "s", "p")};
     m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring&) {
         FakeProcedure* procedure = new FakeProcedure("c", "s", "p");
-        procedure->m_parameters.push_back(Param(0, PARAM_INPUT, 4, "i"));
-        procedure->m_parameters.push_back(Param(1, PARAM_INPUT, 12, "v"));
+        procedure->m_parameters.push_back(MakeParam(0, PARAM_INPUT, 4, "i"));
+        procedure->m_parameters.push_back(MakeParam(1, PARAM_INPUT, 12, "v"));
         return SharedPtr<DSIExtProcedure>(procedure);
     };
     DSIExtProcedureColumnsMetadataSource source(m_none, Helper(), &m_engine);
@@ -286,10 +286,10 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ParameterColumnSizeIsTheDeclaredLength)
     m_engine.m_procedures = {Id("c", "s", "p")};
     m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring&) {
         FakeProcedure* procedure = new FakeProcedure("c", "s", "p");
-        DSIExtParameterMetadata text = Param(0, PARAM_INPUT, 12, "v");
+        DSIExtParameterMetadata text = MakeParam(0, PARAM_INPUT, 12, "v");
         text.SetLength(30);
         procedure->m_parameters.push_back(text);
-        DSIExtParameterMetadata number = Param(1, PARAM_INPUT, 3, "d");
+        DSIExtParameterMetadata number = MakeParam(1, PARAM_INPUT, 3, "d");
         number.SetPrecision(12);
         number.SetScale(4);
         procedure->m_parameters.push_back(number);

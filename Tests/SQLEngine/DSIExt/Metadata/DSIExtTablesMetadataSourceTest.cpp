@@ -16,13 +16,13 @@ using namespace Varav::Tests;
 namespace
 {
 
-AutoPtr<DSIExtMetadataHelper> Helper(const std::vector<_Identifier>& in_tables)
+AutoPtr<DSIExtMetadataHelper> TableHelper(const std::vector<_Identifier>& in_tables)
 {
     return AutoPtr<DSIExtMetadataHelper>(new ListHelper(in_tables, {}));
 }
 
 // All rows of one tag as text, in order.
-std::vector<std::string> Column(DSIMetadataSource& in_source, int in_tag)
+std::vector<std::string> ColumnValues(DSIMetadataSource& in_source, int in_tag)
 {
     std::vector<std::string> values;
     while (in_source.Move(DSI_DIR_NEXT, 0))
@@ -32,7 +32,7 @@ std::vector<std::string> Column(DSIMetadataSource& in_source, int in_tag)
     return values;
 }
 
-DSIMetadataRestrictions Restrict(int in_tag, const char* in_value)
+DSIMetadataRestrictions RestrictTo(int in_tag, const char* in_value)
 {
     DSIMetadataRestrictions restrictions;
     restrictions[static_cast<DSIOutputMetadataColumnTag>(in_tag)] = varav_wstring(in_value);
@@ -80,35 +80,35 @@ TEST_F(DSIExtTablesMetadataSourceTest, CatalogListReportsEachCatalogOnceExactly)
 {
     DSIMetadataRestrictions none;
     DSIExtCatalogsOnlyMetadataSource source(
-        none, Helper({Id("A", "s", "t1"), Id("B", "s", "t2"), Id("A", "s", "t3"), Id("a", "s", "t4")}));
-    EXPECT_EQ(std::vector<std::string>({"A", "B", "a"}), Column(source, TAG_TABLE_CAT));
+        none, TableHelper({Id("A", "s", "t1"), Id("B", "s", "t2"), Id("A", "s", "t3"), Id("a", "s", "t4")}));
+    EXPECT_EQ(std::vector<std::string>({"A", "B", "a"}), ColumnValues(source, TAG_TABLE_CAT));
     EXPECT_FALSE(source.Move(DSI_DIR_NEXT, 0));
 }
 
 TEST_F(DSIExtTablesMetadataSourceTest, TablesWithoutCatalogGiveOneNullCatalog)
 {
     DSIMetadataRestrictions none;
-    DSIExtCatalogsOnlyMetadataSource source(none, Helper({Id(nullptr, "s", "t1"), Id(nullptr, "s", "t2")}));
-    EXPECT_EQ(std::vector<std::string>({"<NULL>"}), Column(source, TAG_TABLE_CAT));
+    DSIExtCatalogsOnlyMetadataSource source(none, TableHelper({Id(nullptr, "s", "t1"), Id(nullptr, "s", "t2")}));
+    EXPECT_EQ(std::vector<std::string>({"<NULL>"}), ColumnValues(source, TAG_TABLE_CAT));
 }
 
 TEST_F(DSIExtTablesMetadataSourceTest, SchemaListKeepsToTheRestrictedCatalog)
 {
     DSIExtSchemasOnlyMetadataSource source(
-        Restrict(TAG_TABLE_CAT, "one"),
-        Helper({Id("two", "x", "t"), Id("ONE", "y", "t"), Id("one", "x", "t"), Id("one", "y", "u")}));
-    EXPECT_EQ(std::vector<std::string>({"y", "x"}), Column(source, TAG_TABLE_SCHEM));
+        RestrictTo(TAG_TABLE_CAT, "one"),
+        TableHelper({Id("two", "x", "t"), Id("ONE", "y", "t"), Id("one", "x", "t"), Id("one", "y", "u")}));
+    EXPECT_EQ(std::vector<std::string>({"y", "x"}), ColumnValues(source, TAG_TABLE_SCHEM));
 
     DSIMetadataRestrictions none;
-    DSIExtSchemasOnlyMetadataSource all(none, Helper({Id("c1", "x", "t"), Id("c2", "x", "t")}));
-    EXPECT_EQ(std::vector<std::string>({"x"}), Column(all, TAG_TABLE_SCHEM));
+    DSIExtSchemasOnlyMetadataSource all(none, TableHelper({Id("c1", "x", "t"), Id("c2", "x", "t")}));
+    EXPECT_EQ(std::vector<std::string>({"x"}), ColumnValues(all, TAG_TABLE_SCHEM));
 }
 
 TEST_F(DSIExtTablesMetadataSourceTest, CatalogAndSchemaPairsAreReportedOnce)
 {
     DSIMetadataRestrictions none;
     DSIExtCatalogSchemasOnlyMetadataSource source(
-        none, Helper({Id("c1", "x", "t"), Id("c2", "x", "t"), Id("c1", "x", "u"), Id("c1", "y", "t")}));
+        none, TableHelper({Id("c1", "x", "t"), Id("c2", "x", "t"), Id("c1", "x", "u"), Id("c1", "y", "t")}));
     std::vector<std::string> pairs;
     while (source.Move(DSI_DIR_NEXT, 0))
     {
@@ -138,9 +138,9 @@ TEST_F(DSIExtTablesMetadataSourceTest, RestrictionsIgnoreCaseAndNeverMatchAMissi
     {
         SCOPED_TRACE(c.m_name);
         DSIExtTablesMetadataSource source(
-            Restrict(c.m_tag, c.m_value),
-            Helper({Id("A", "s1", "t1"), Id("a", "s2", "t2"), Id(nullptr, "s3", "t3"), Id("", "s4", "t4")}), &m_engine);
-        EXPECT_EQ(c.m_tables, Column(source, TAG_TABLE_NAME));
+            RestrictTo(c.m_tag, c.m_value),
+            TableHelper({Id("A", "s1", "t1"), Id("a", "s2", "t2"), Id(nullptr, "s3", "t3"), Id("", "s4", "t4")}), &m_engine);
+        EXPECT_EQ(c.m_tables, ColumnValues(source, TAG_TABLE_NAME));
     }
 }
 
@@ -154,13 +154,13 @@ TEST_F(DSIExtTablesMetadataSourceTest, TakesOnlyNameFiltersAndAsksThemInColumnOr
     schema->m_rejected = "s2";
     filters.push_back(schema);
     filters.push_back(new RecordingFilter(TAG_TABLE_CAT, &log));
-    DSIExtTablesMetadataSource source(Restrict(TAG_TABLE_NAME, "T1"),
-                                      Helper({Id("c", "s1", "t1"), Id("c", "s2", "t1"), Id("c", "s1", "t9")}),
+    DSIExtTablesMetadataSource source(RestrictTo(TAG_TABLE_NAME, "T1"),
+                                      TableHelper({Id("c", "s1", "t1"), Id("c", "s2", "t1"), Id("c", "s1", "t9")}),
                                       &m_engine);
     source.PassdownFilters(filters);
     ASSERT_EQ(1u, filters.size());
     EXPECT_EQ(TAG_TABLE_TYPE, filters[0]->GetTag());
-    EXPECT_EQ(std::vector<std::string>({"t1"}), Column(source, TAG_TABLE_NAME));
+    EXPECT_EQ(std::vector<std::string>({"t1"}), ColumnValues(source, TAG_TABLE_NAME));
     // t9 failed the restriction before any filter was asked; s2 stopped before the name.
     EXPECT_EQ(std::vector<std::string>({"0:c", "1:s1", "2:t1", "0:c", "1:s2"}), log);
     delete filters[0];
@@ -169,7 +169,7 @@ TEST_F(DSIExtTablesMetadataSourceTest, TakesOnlyNameFiltersAndAsksThemInColumnOr
 TEST_F(DSIExtTablesMetadataSourceTest, EveryTableIsOfTypeTableWithNullRemarks)
 {
     DSIMetadataRestrictions none;
-    DSIExtTablesMetadataSource source(none, Helper({Id("c", "s", "t")}), &m_engine);
+    DSIExtTablesMetadataSource source(none, TableHelper({Id("c", "s", "t")}), &m_engine);
     ASSERT_TRUE(source.Move(DSI_DIR_NEXT, 0));
     EXPECT_EQ("TABLE", TextOf(source, TAG_TABLE_TYPE));
     EXPECT_EQ("<NULL>", TextOf(source, TAG_REMARKS));
@@ -180,7 +180,7 @@ TEST_F(DSIExtTablesMetadataSourceTest, EveryTableIsOfTypeTableWithNullRemarks)
 TEST_F(DSIExtTablesMetadataSourceTest, WrongTagsDirectionsAndArgumentsAreRefused)
 {
     DSIMetadataRestrictions none;
-    DSIExtCatalogsOnlyMetadataSource source(none, Helper({Id("c", "s", "t")}));
+    DSIExtCatalogsOnlyMetadataSource source(none, TableHelper({Id("c", "s", "t")}));
     ASSERT_TRUE(source.Move(DSI_DIR_NEXT, 0));
     Cell cell(-9);
     EXPECT_DSI_ERROR(source.GetMetadata(TAG_TABLE_NAME, cell.Get(), 0, -1), "InvalidColumnNum", "2");
@@ -188,7 +188,7 @@ TEST_F(DSIExtTablesMetadataSourceTest, WrongTagsDirectionsAndArgumentsAreRefused
     EXPECT_EQ("InvalidArgument",
               CatchError([&] { DSIExtCatalogsOnlyMetadataSource bad(none, AutoPtr<DSIExtMetadataHelper>()); }).m_key);
     EXPECT_EQ("InvalidArgument",
-              CatchError([&] { DSIExtTablesMetadataSource bad(none, Helper({}), nullptr); }).m_key);
+              CatchError([&] { DSIExtTablesMetadataSource bad(none, TableHelper({}), nullptr); }).m_key);
 }
 
 } // namespace
