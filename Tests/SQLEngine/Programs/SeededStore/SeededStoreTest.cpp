@@ -291,4 +291,14 @@ TEST_F(SeededStoreTest, FailuresOnDemandReachTheCatalogFunctions)
     EXPECT_EQ(6u, Column(3).size());
 }
 
+TEST_F(SeededStoreTest, WarningsOnDemandReachTheStatement)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Warn.OpenTable=01000 careful")));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              SQLPrimaryKeys(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
+                             SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
+    EXPECT_EQ("01000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    EXPECT_EQ((std::multiset<std::string>{"ID"}), Column(4));
+}
+
 } // namespace
