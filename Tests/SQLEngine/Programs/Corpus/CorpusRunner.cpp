@@ -375,10 +375,12 @@ private:
     std::string RunStatement(SQLHSTMT in_statement, const Record& in_record)
     {
         const std::vector<std::string>& header = in_record.header;
-        const Outcome executed = Diagnose(
-            SQLExecDirect(in_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str())),
-                          SQL_NTS),
-            SQL_HANDLE_STMT, in_statement);
+        // A describe record only prepares: the columns are known before anything runs.
+        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str()));
+        const Outcome executed =
+            Diagnose(("describe" == header[0]) ? SQLPrepare(in_statement, text, SQL_NTS)
+                                               : SQLExecDirect(in_statement, text, SQL_NTS),
+                     SQL_HANDLE_STMT, in_statement);
         if ("statement" == header[0])
         {
             if ("HYC00" == executed.state)
