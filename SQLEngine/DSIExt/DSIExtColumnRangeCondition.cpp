@@ -12,9 +12,7 @@ namespace SQLEngine
 DSIExtColumnRangeCondition::DSIExtColumnRangeCondition(const SqlTypeMetadata& in_columnType,
                                                        DSIExtRangeEndpointType in_minimumType,
                                                        DSIExtRangeEndpointType in_maximumType)
-    : DSIExtColumnCondition(DSIEXT_COLUMN_RANGE),
-      m_columnType(&in_columnType),
-      m_minimumType(in_minimumType),
+    : DSIExtColumnCondition(DSIEXT_COLUMN_RANGE), m_columnType(&in_columnType), m_minimumType(in_minimumType),
       m_maximumType(in_maximumType)
 {
     if ((DSIEXT_ENDPOINT_UNBOUNDED == in_minimumType) && (DSIEXT_ENDPOINT_UNBOUNDED == in_maximumType))
@@ -32,10 +30,8 @@ DSIExtColumnRangeCondition::DSIExtColumnRangeCondition(const SqlTypeMetadata& in
 }
 
 DSIExtColumnRangeCondition::DSIExtColumnRangeCondition(const DSIExtColumnRangeCondition& in_other)
-    : DSIExtColumnCondition(in_other),
-      m_columnType(in_other.m_columnType),
-      m_minimumType(in_other.m_minimumType),
-      m_maximumType(in_other.m_maximumType)
+    : DSIExtColumnCondition(in_other), m_columnType(in_other.m_columnType),
+      m_minimumType(in_other.m_minimumType), m_maximumType(in_other.m_maximumType)
 {
     if ((DSIEXT_ENDPOINT_UNBOUNDED != m_minimumType) && !in_other.m_minimumBuffer.IsNull())
     {
@@ -109,8 +105,7 @@ void DSIExtColumnRangeCondition::SetMaximumSegment(const DSIExtKeySegment& in_va
 }
 
 void DSIExtColumnRangeCondition::SetSegment(AutoPtr<DSIExtKeyBuffer>& io_buffer,
-                                            const DSIExtKeySegment& in_value,
-                                            bool in_isOwning)
+                                            const DSIExtKeySegment& in_value, bool in_isOwning)
 {
     if (io_buffer.IsNull() || (in_isOwning && !io_buffer->IsOwning()))
     {

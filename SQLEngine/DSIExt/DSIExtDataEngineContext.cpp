@@ -79,12 +79,8 @@ AttributeData* SnapshotProperty(AutoValueMap<K, AttributeData>& io_snapshot, K i
 } // namespace
 
 DSIExtDataEngineContext::DSIExtDataEngineContext(IStatement* in_statement, DSIExtSqlDataEngine* in_dataEngine)
-    : m_dataEngine(in_dataEngine),
-      m_warningListener(nullptr),
-      m_statement(in_statement),
-      m_isDriverUnicode(false),
-      m_isEmptyStringNull(false),
-      m_areTypeNamesLoaded(false)
+    : m_dataEngine(in_dataEngine), m_warningListener(nullptr), m_statement(in_statement),
+      m_isDriverUnicode(false), m_isEmptyStringNull(false), m_areTypeNamesLoaded(false)
 {
     if ((nullptr == in_statement) || (nullptr == in_dataEngine))
     {
@@ -105,7 +101,8 @@ DSIExtDataEngineContext::DSIExtDataEngineContext(IStatement* in_statement, DSIEx
     m_warningListener = in_statement->GetWarningListener();
     AttributeData* ansiApp = GetProperty(DSI_CONN_ANSI_APP);
     m_isDriverUnicode = (nullptr != ansiApp) && (0 == ReadIntegerProperty(*ansiApp));
-    DSIExtDataEnginePropertyMap::const_iterator emptyIsNull = m_dataEngineProperties.find(DSIEXT_DE_EMPTY_STRING_IS_NULL);
+    DSIExtDataEnginePropertyMap::const_iterator emptyIsNull =
+        m_dataEngineProperties.find(DSIEXT_DE_EMPTY_STRING_IS_NULL);
     m_isEmptyStringNull = (emptyIsNull != m_dataEngineProperties.end()) &&
                           (ATTR_WSTRING == emptyIsNull->second->GetType()) &&
                           emptyIsNull->second->GetWStringValue().IsEqual(varav_wstring(L"Y"), false);
@@ -190,11 +187,13 @@ void DSIExtDataEngineContext::LoadTypeNames()
 {
     std::vector<Variant> arguments(1, Variant(int16_t(0)));
     // No escape character and no identifier quote.
-    AutoPtr<IResult> result(m_dataEngine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, EmptyText(),
-                                                                EmptyText(), false));
+    AutoPtr<IResult> result(
+        m_dataEngine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, EmptyText(), EmptyText(), false));
     IColumns* columns = result->GetSelectColumns();
-    AutoPtr<SqlData> name = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(0)->GetMetadata());
-    AutoPtr<SqlData> type = SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(1)->GetMetadata());
+    AutoPtr<SqlData> name =
+        SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(0)->GetMetadata());
+    AutoPtr<SqlData> type =
+        SqlDataFactory::GetInstance().CreateNewSqlData(columns->GetColumn(1)->GetMetadata());
     for (uint16_t column = 0; column < columns->GetColumnCount(); ++column)
     {
         result->SetDataNeeded(column, column < 2);

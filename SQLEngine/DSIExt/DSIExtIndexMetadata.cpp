@@ -7,8 +7,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtIndexMetadata::DSIExtIndexMetadata(const varav_wstring& in_name,
-                                         DSIExtIndexType in_type,
+DSIExtIndexMetadata::DSIExtIndexMetadata(const varav_wstring& in_name, DSIExtIndexType in_type,
                                          AutoVector<DSIExtIndexColumn>& io_columns)
     : m_name(in_name), m_type(in_type), m_isPrimaryKey(false), m_isUnique(false)
 {

@@ -7,11 +7,13 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtIndexMetadataList::DSIExtIndexMetadataList(bool in_isCaseSensitive) : m_isCaseSensitive(in_isCaseSensitive)
+DSIExtIndexMetadataList::DSIExtIndexMetadataList(bool in_isCaseSensitive)
+    : m_isCaseSensitive(in_isCaseSensitive)
 {
 }
 
-DSIExtIndexMetadataList::DSIExtIndexMetadataList(AutoVector<IIndexMetadata>& io_entries, bool in_isCaseSensitive)
+DSIExtIndexMetadataList::DSIExtIndexMetadataList(AutoVector<IIndexMetadata>& io_entries,
+                                                 bool in_isCaseSensitive)
     : m_isCaseSensitive(in_isCaseSensitive)
 {
     m_entries.swap(io_entries);

@@ -12,29 +12,20 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtParameterMetadata::DSIExtParameterMetadata(uint16_t in_number,
-                                                 ParameterType in_type,
-                                                 int16_t in_sqlType,
-                                                 bool in_isUnsigned,
+DSIExtParameterMetadata::DSIExtParameterMetadata(uint16_t in_number, ParameterType in_type,
+                                                 int16_t in_sqlType, bool in_isUnsigned,
                                                  bool in_hasDefaultValue)
-    : m_parameterNumber(in_number),
-      m_parameterType(in_type),
-      m_nullable(1),
-      m_isCaseSensitive(false),
+    : m_parameterNumber(in_number), m_parameterType(in_type), m_nullable(1), m_isCaseSensitive(false),
       m_hasDefaultValue(in_hasDefaultValue)
 {
-    m_metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-        in_sqlType, in_isUnsigned, ZOV_BUFFER_OWNED);
+    m_metadata = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, in_isUnsigned,
+                                                                                ZOV_BUFFER_OWNED);
 }
 
 DSIExtParameterMetadata::DSIExtParameterMetadata(const DSIExtParameterMetadata& in_other)
-    : m_parameterNumber(in_other.m_parameterNumber),
-      m_metadata(new SqlTypeMetadata(*in_other.m_metadata)),
-      m_name(in_other.m_name),
-      m_parameterType(in_other.m_parameterType),
-      m_nullable(in_other.m_nullable),
-      m_isCaseSensitive(in_other.m_isCaseSensitive),
-      m_hasDefaultValue(in_other.m_hasDefaultValue)
+    : m_parameterNumber(in_other.m_parameterNumber), m_metadata(new SqlTypeMetadata(*in_other.m_metadata)),
+      m_name(in_other.m_name), m_parameterType(in_other.m_parameterType), m_nullable(in_other.m_nullable),
+      m_isCaseSensitive(in_other.m_isCaseSensitive), m_hasDefaultValue(in_other.m_hasDefaultValue)
 {
 }
 
@@ -49,12 +40,9 @@ DSIExtParameterMetadata& DSIExtParameterMetadata::operator=(const DSIExtParamete
 }
 
 DSIExtParameterMetadata::DSIExtParameterMetadata(DSIExtParameterMetadata&& io_other) noexcept
-    : m_parameterNumber(io_other.m_parameterNumber),
-      m_metadata(std::move(io_other.m_metadata)),
-      m_name(std::move(io_other.m_name)),
-      m_parameterType(io_other.m_parameterType),
-      m_nullable(io_other.m_nullable),
-      m_isCaseSensitive(io_other.m_isCaseSensitive),
+    : m_parameterNumber(io_other.m_parameterNumber), m_metadata(std::move(io_other.m_metadata)),
+      m_name(std::move(io_other.m_name)), m_parameterType(io_other.m_parameterType),
+      m_nullable(io_other.m_nullable), m_isCaseSensitive(io_other.m_isCaseSensitive),
       m_hasDefaultValue(io_other.m_hasDefaultValue)
 {
 }
@@ -195,8 +183,8 @@ void DSIExtParameterMetadata::SetSQLType(int16_t in_type)
 {
     // Every type fact becomes the new type's default; the object itself stays, as callers may
     // hold the lent pointer.
-    AutoPtr<SqlTypeMetadata> fresh =
-        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type, m_metadata->IsUnsigned(), ZOV_BUFFER_OWNED);
+    AutoPtr<SqlTypeMetadata> fresh = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+        in_type, m_metadata->IsUnsigned(), ZOV_BUFFER_OWNED);
     *m_metadata = *fresh;
 }
 

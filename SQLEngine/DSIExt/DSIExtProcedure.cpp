@@ -16,15 +16,15 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtProcedure::DSIExtProcedure(const varav_wstring& in_catalog,
-                                 const varav_wstring& in_schema,
+DSIExtProcedure::DSIExtProcedure(const varav_wstring& in_catalog, const varav_wstring& in_schema,
                                  const varav_wstring& in_name)
     : m_catalog(in_catalog), m_schema(in_schema), m_name(in_name)
 {
     if (m_name.IsNull() || (0 == m_name.GetLength()))
     {
-        throw SELogicErrorException(SE_EK_LOGIC_ERROR, {varav_wstring(L"DSIExtProcedure"),
-                                                        NumberConverter::ConvertIntNativeToWString(__LINE__)});
+        throw SELogicErrorException(
+            SE_EK_LOGIC_ERROR,
+            {varav_wstring(L"DSIExtProcedure"), NumberConverter::ConvertIntNativeToWString(__LINE__)});
     }
 }
 

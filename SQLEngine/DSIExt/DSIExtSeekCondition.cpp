@@ -12,8 +12,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtSeekCondition::DSIExtSeekCondition(const IUseableIndexMetadata& in_index,
-                                         uint16_t in_equalityCount,
+DSIExtSeekCondition::DSIExtSeekCondition(const IUseableIndexMetadata& in_index, uint16_t in_equalityCount,
                                          AutoPtr<DSIExtColumnCondition> in_lastCondition)
     : m_index(&in_index), m_equalitySegments(in_equalityCount), m_lastCondition(std::move(in_lastCondition))
 {

@@ -13,7 +13,9 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtSimpleResultSet::DSIExtSimpleResultSet() : m_indexes(false), m_currentRow(-1), m_bookmarkSource(nullptr) {}
+DSIExtSimpleResultSet::DSIExtSimpleResultSet() : m_indexes(false), m_currentRow(-1), m_bookmarkSource(nullptr)
+{
+}
 
 void DSIExtSimpleResultSet::CloseCursor()
 {

@@ -52,12 +52,12 @@ struct EnginePropertyDefault
 };
 
 const EnginePropertyDefault kPropertyDefaults[] = {
-    {DSIEXT_DE_EMPTY_STRING_IS_NULL, L"N", 0},   {DSIEXT_DE_USE_JOIN_INDEXES, L"Y", 0},
-    {DSIEXT_DE_USE_RESULT_CACHING, L"N", 0},     {DSIEXT_DE_REORDER_JOINS, L"Y", 0},
-    {DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},      {DSIEXT_DE_COALESCE_GROUP_BY, L"Y", 0},
-    {DSIEXT_DE_SKIP_PARSER_LIMITS, L"N", 0},     {DSIEXT_DE_LOG_PARSE_TREE, L"N", 0},
-    {DSIEXT_DE_LOG_EXECUTION_TREE, L"N", 0},     {DSIEXT_DE_USE_INDEXES, L"N", 0},
-    {DSIEXT_DE_USE_COVERING_INDEXES, L"Y", 0},   {DSIEXT_DE_WIDEN_PARAMETER_LENGTH, L"Y", 0},
+    {DSIEXT_DE_EMPTY_STRING_IS_NULL, L"N", 0}, {DSIEXT_DE_USE_JOIN_INDEXES, L"Y", 0},
+    {DSIEXT_DE_USE_RESULT_CACHING, L"N", 0},   {DSIEXT_DE_REORDER_JOINS, L"Y", 0},
+    {DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},    {DSIEXT_DE_COALESCE_GROUP_BY, L"Y", 0},
+    {DSIEXT_DE_SKIP_PARSER_LIMITS, L"N", 0},   {DSIEXT_DE_LOG_PARSE_TREE, L"N", 0},
+    {DSIEXT_DE_LOG_EXECUTION_TREE, L"N", 0},   {DSIEXT_DE_USE_INDEXES, L"N", 0},
+    {DSIEXT_DE_USE_COVERING_INDEXES, L"Y", 0}, {DSIEXT_DE_WIDEN_PARAMETER_LENGTH, L"Y", 0},
 };
 
 // The row order of a catalog kind: column positions, ascending. Entries after m_commonCount
@@ -98,7 +98,8 @@ bool IsPropertyYes(const DSIExtDataEnginePropertyMap& in_properties, DSIExtDataE
     throw DSIException(in_state, L"FuncNotSupported", -1, -1);
 }
 
-template <size_t N> void AppendSortColumns(const uint16_t (&in_columns)[N], std::vector<SESortSpec>& io_sortSpecs)
+template <size_t N>
+void AppendSortColumns(const uint16_t (&in_columns)[N], std::vector<SESortSpec>& io_sortSpecs)
 {
     for (uint16_t column : in_columns)
     {
@@ -143,16 +144,18 @@ void DSIExtSqlDataEngine::SetDefaultPropertyValues()
 {
     for (const EnginePropertyDefault& entry : kPropertyDefaults)
     {
-        SetProperty(entry.m_key, (nullptr == entry.m_text)
-                                     ? AttributeData::MakeNewUInt32AttributeData(entry.m_number)
-                                     : AttributeData::MakeNewWStringAttributeData(varav_wstring(entry.m_text)));
+        SetProperty(entry.m_key,
+                    (nullptr == entry.m_text)
+                        ? AttributeData::MakeNewUInt32AttributeData(entry.m_number)
+                        : AttributeData::MakeNewWStringAttributeData(varav_wstring(entry.m_text)));
     }
 }
 
 AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& in_sqlQuery)
 {
     const bool skipLimits = IsPropertyYes(m_properties, DSIEXT_DE_SKIP_PARSER_LIMITS);
-    AutoPtr<PSRootParseNode> root(PSParser::Parse(m_statement->GetParentConnection(), in_sqlQuery, skipLimits));
+    AutoPtr<PSRootParseNode> root(
+        PSParser::Parse(m_statement->GetParentConnection(), in_sqlQuery, skipLimits));
 
     m_context = SharedPtr<DSIExtDataEngineContext>(new DSIExtDataEngineContext(m_statement, this));
 
@@ -184,17 +187,16 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::CreateQueryExecutor(AutoPtr<AEState
     throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
 }
 
-IResult* DSIExtSqlDataEngine::GetMetadataResultImplementation(DSIMetadataTableID in_tableId,
-                                                              DSIMetadataRestrictions& in_restrictions,
-                                                              DSIMetadataSource* in_source,
-                                                              std::vector<DSIOutputMetadataColumn*>& io_columns,
-                                                              std::vector<DSIMetadataFilter*>& io_filters)
+IResult* DSIExtSqlDataEngine::GetMetadataResultImplementation(
+    DSIMetadataTableID in_tableId, DSIMetadataRestrictions& in_restrictions, DSIMetadataSource* in_source,
+    std::vector<DSIOutputMetadataColumn*>& io_columns, std::vector<DSIMetadataFilter*>& io_filters)
 {
     AutoPtr<DSIMetadataSource> source(in_source);
     if (static_cast<uint32_t>(in_tableId) > CATALOG_SCHEMA_ONLY_METADATA)
     {
         throw DSIException(L"InvalidMetadataTableID",
-                           {NumberConverter::ConvertIntNativeToWString(static_cast<int>(in_tableId))}, -1, -1);
+                           {NumberConverter::ConvertIntNativeToWString(static_cast<int>(in_tableId))}, -1,
+                           -1);
     }
     if (source.IsNull())
     {
@@ -206,8 +208,9 @@ IResult* DSIExtSqlDataEngine::GetMetadataResultImplementation(DSIMetadataTableID
     return new FilteredMetadataResult(handed, io_columns, io_filters, GetLog(), ShouldPerformFiltering());
 }
 
-DSIMetadataSource* DSIExtSqlDataEngine::CreateDefaultMetadataImplementation(DSIMetadataTableID in_tableId,
-                                                                            DSIMetadataRestrictions& in_restrictions)
+DSIMetadataSource*
+DSIExtSqlDataEngine::CreateDefaultMetadataImplementation(DSIMetadataTableID in_tableId,
+                                                         DSIMetadataRestrictions& in_restrictions)
 {
     IConnection* connection = m_statement->GetParentConnection();
     switch (in_tableId)
@@ -323,8 +326,7 @@ void DSIExtSqlDataEngine::CreateTable(const SharedPtr<TableSpecification>&)
     ThrowFuncNotSupported(DIAG_GENERAL_ERROR);
 }
 
-bool DSIExtSqlDataEngine::DoesTableExist(const varav_wstring& in_catalog,
-                                         const varav_wstring& in_schema,
+bool DSIExtSqlDataEngine::DoesTableExist(const varav_wstring& in_catalog, const varav_wstring& in_schema,
                                          const varav_wstring& in_table)
 {
     ILogger* log = GetLog();

@@ -9,7 +9,9 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtVarLengthKeyBuffer::DSIExtVarLengthKeyBuffer() : DSIExtKeyBuffer(true), m_capacity(0), m_array(nullptr) {}
+DSIExtVarLengthKeyBuffer::DSIExtVarLengthKeyBuffer() : DSIExtKeyBuffer(true), m_capacity(0), m_array(nullptr)
+{
+}
 
 DSIExtVarLengthKeyBuffer::DSIExtVarLengthKeyBuffer(const void* in_data, uint32_t in_length)
     : DSIExtKeyBuffer(true), m_capacity(0), m_array(nullptr)

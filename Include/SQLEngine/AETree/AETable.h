@@ -39,7 +39,10 @@ public:
     }
 
     // Tells the table whether the statement needs the column's data.
-    void SetDataNeeded(uint16_t in_column, bool in_isNeeded) { m_table->SetDataNeeded(in_column, in_isNeeded); }
+    void SetDataNeeded(uint16_t in_column, bool in_isNeeded)
+    {
+        m_table->SetDataNeeded(in_column, in_isNeeded);
+    }
 
     AETable(const AETable&) = delete;
     AETable& operator=(const AETable&) = delete;

@@ -19,11 +19,9 @@ class TableSpecification : public Support::UnsafeSharedObject
 {
 public:
     // Takes the constraints over (io_constraints is left empty) and the column list.
-    TableSpecification(const Support::varav_wstring& in_catalog,
-                       const Support::varav_wstring& in_schema,
+    TableSpecification(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
                        const Support::varav_wstring& in_name,
-                       Support::AutoVector<TableConstraint>& io_constraints,
-                       DSI::IColumns* in_columns)
+                       Support::AutoVector<TableConstraint>& io_constraints, DSI::IColumns* in_columns)
         : m_catalog(in_catalog), m_schema(in_schema), m_name(in_name), m_columns(in_columns)
     {
         m_constraints.swap(io_constraints);

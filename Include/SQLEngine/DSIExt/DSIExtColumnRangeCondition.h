@@ -41,7 +41,8 @@ public:
     void SetMaximumSegment(const DSIExtKeySegment& in_value, bool in_isOwning);
 
 private:
-    void SetSegment(Support::AutoPtr<DSIExtKeyBuffer>& io_buffer, const DSIExtKeySegment& in_value, bool in_isOwning);
+    void SetSegment(Support::AutoPtr<DSIExtKeyBuffer>& io_buffer, const DSIExtKeySegment& in_value,
+                    bool in_isOwning);
 
     const Support::SqlTypeMetadata* m_columnType;
     DSIExtRangeEndpointType m_minimumType;

@@ -55,7 +55,10 @@ public:
 
     DSIExtSqlDataEngine* GetDataEngine() const { return m_dataEngine; }
     Support::IWarningListener* GetWarningListener() const { return m_warningListener; }
-    virtual DSIExtCustomBehaviorProvider* GetCustomBehaviorProvider() { return m_customBehaviorProvider.Get(); }
+    virtual DSIExtCustomBehaviorProvider* GetCustomBehaviorProvider()
+    {
+        return m_customBehaviorProvider.Get();
+    }
 
     bool IsDriverUnicode() const { return m_isDriverUnicode; }
     bool IsEmptyStringNull() const { return m_isEmptyStringNull; }

@@ -38,7 +38,8 @@ const uint32_t DSIEXT_TREE_LOG_POST_PASSDOWN = 0x8;
 const uint32_t DSIEXT_TREE_LOG_GRAPHVIZ = 0x10;
 
 // The values are owned by the map.
-typedef Support::AutoValueMap<DSIExtDataEnginePropertyKey, Support::AttributeData> DSIExtDataEnginePropertyMap;
+typedef Support::AutoValueMap<DSIExtDataEnginePropertyKey, Support::AttributeData>
+    DSIExtDataEnginePropertyMap;
 
 } // namespace SQLEngine
 } // namespace Varav

@@ -15,8 +15,7 @@ class DSIExtIndexMetadata : public IIndexMetadata
 {
 public:
     // Takes the columns over and leaves io_columns empty; neither primary key nor unique.
-    DSIExtIndexMetadata(const Support::varav_wstring& in_name,
-                        DSIExtIndexType in_type,
+    DSIExtIndexMetadata(const Support::varav_wstring& in_name, DSIExtIndexType in_type,
                         Support::AutoVector<DSIExtIndexColumn>& io_columns);
 
     ~DSIExtIndexMetadata() override {}

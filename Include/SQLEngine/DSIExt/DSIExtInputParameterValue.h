@@ -38,7 +38,8 @@ class DSIExtInputParameterValue
 public:
     // The type stays the caller's (the value keeps a copy); the expression is borrowed, may be
     // null, and must outlive the value.
-    DSIExtInputParameterValue(const Support::SqlTypeMetadata* in_type, ETValueExpr* in_expression, bool in_isDefault);
+    DSIExtInputParameterValue(const Support::SqlTypeMetadata* in_type, ETValueExpr* in_expression,
+                              bool in_isDefault);
 
     // Same expression, type and flags, with its own empty value buffer.
     DSIExtInputParameterValue(const DSIExtInputParameterValue& in_other) = default;

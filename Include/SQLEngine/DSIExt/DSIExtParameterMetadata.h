@@ -18,11 +18,8 @@ class DSIExtParameterMetadata : public DSI::IParameterMetadata
 public:
     // Type facts are the defaults of the SQL type; the parameter starts unnamed, nullable and
     // not case-sensitive.
-    DSIExtParameterMetadata(uint16_t in_number,
-                            DSI::ParameterType in_type,
-                            int16_t in_sqlType,
-                            bool in_isUnsigned,
-                            bool in_hasDefaultValue);
+    DSIExtParameterMetadata(uint16_t in_number, DSI::ParameterType in_type, int16_t in_sqlType,
+                            bool in_isUnsigned, bool in_hasDefaultValue);
 
     // Copies own their own type facts; no two objects share one SqlTypeMetadata.
     DSIExtParameterMetadata(const DSIExtParameterMetadata& in_other);

@@ -14,7 +14,8 @@ namespace SQLEngine
 class DSIExtParameterValue : public DSIExtInputParameterValue
 {
 public:
-    DSIExtParameterValue(const Support::SqlTypeMetadata* in_type, ETValueExpr* in_expression, bool in_isDefault)
+    DSIExtParameterValue(const Support::SqlTypeMetadata* in_type, ETValueExpr* in_expression,
+                         bool in_isDefault)
         : DSIExtInputParameterValue(in_type, in_expression, in_isDefault)
     {
     }
@@ -70,8 +71,9 @@ private:
     // The output, when there is one, after checking it holds the value type.
     Support::SqlData* OutputFor(const char* in_operation) const;
 
-    template <class T> void SetFixed(Support::ZOVType in_type, const T& in_value, const char* in_unit, int in_line,
-                                     const char* in_operation);
+    template <class T>
+    void SetFixed(Support::ZOVType in_type, const T& in_value, const char* in_unit, int in_line,
+                  const char* in_operation);
 
     void SetBytes(const void* in_bytes, uint32_t in_length, const char* in_operation);
 };

@@ -27,8 +27,7 @@ class DSIExtProcedure : public Support::UnsafeSharedObject
 {
 public:
     // An empty procedure name is refused (LogicError); catalog and schema may be empty.
-    DSIExtProcedure(const Support::varav_wstring& in_catalog,
-                    const Support::varav_wstring& in_schema,
+    DSIExtProcedure(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
                     const Support::varav_wstring& in_name);
 
     ~DSIExtProcedure() override;

@@ -43,7 +43,8 @@ public:
 
     ~DSIExtResultSet() override {}
 
-    uint32_t BulkFetch(uint32_t in_rowsetSize, const std::vector<DSI::IBulkProcessor*>& in_processors) override;
+    uint32_t BulkFetch(uint32_t in_rowsetSize,
+                       const std::vector<DSI::IBulkProcessor*>& in_processors) override;
     void MarkCell(uint16_t) override {}
     DSI::DSIResultType GetResultType() override { return DSI::DSI_RESULT_SET; }
     bool IsBulkFetchSupported(std::set<uint32_t>&) override { return false; }
@@ -52,8 +53,7 @@ public:
     // Row changes, refused unless the table supports them.
     virtual void AppendRow();
     virtual void CreateIndex(const Support::varav_wstring& in_name,
-                             const std::vector<DSIExtIndexColumn*>& in_columns,
-                             bool in_isUnique);
+                             const std::vector<DSIExtIndexColumn*>& in_columns, bool in_isUnique);
     virtual void DeleteRow();
     virtual void DropIndex(IIndexMetadata* in_index);
 
@@ -76,7 +76,8 @@ public:
     virtual void OnStartRowUpdate() {}
 
     // A new index cursor owned by the caller.
-    virtual DSIExtIndex* OpenIndex(const IUseableIndexMetadata* in_index, bool in_isPreferred, bool in_flag) = 0;
+    virtual DSIExtIndex* OpenIndex(const IUseableIndexMetadata* in_index, bool in_isPreferred,
+                                   bool in_flag) = 0;
 
     // Back before the first row.
     virtual void Reset() = 0;
@@ -88,7 +89,8 @@ public:
     virtual void SetBookmarkSource(DSIExtBookmarkSource* in_source) = 0;
 
     // Writes a value of the current row from the offset; true when the value did not fit.
-    virtual bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset, bool in_isDefault);
+    virtual bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset,
+                           bool in_isDefault);
 };
 
 } // namespace SQLEngine

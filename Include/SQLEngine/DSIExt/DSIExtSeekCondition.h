@@ -23,8 +23,7 @@ public:
     // The index must outlive the condition. Refused (InvalidArgument) when the index cannot
     // serve the shape: no column at all, more columns than the index has, a partial key on an
     // index without partial seeks, or a condition the index does not take at that column.
-    DSIExtSeekCondition(const IUseableIndexMetadata& in_index,
-                        uint16_t in_equalityCount,
+    DSIExtSeekCondition(const IUseableIndexMetadata& in_index, uint16_t in_equalityCount,
                         Support::AutoPtr<DSIExtColumnCondition> in_lastCondition);
 
     // Owns copies of all bytes.

@@ -12,7 +12,9 @@ namespace SQLEngine
 class DSIExtSimpleColumnCondition : public DSIExtColumnCondition
 {
 public:
-    explicit DSIExtSimpleColumnCondition(DSIExtColumnConditionType in_type) : DSIExtColumnCondition(in_type) {}
+    explicit DSIExtSimpleColumnCondition(DSIExtColumnConditionType in_type) : DSIExtColumnCondition(in_type)
+    {
+    }
 
     Support::AutoPtr<DSIExtColumnCondition> Clone() const override
     {

@@ -81,10 +81,8 @@ public:
                                 const Support::varav_wstring& in_table);
 
     // Refused (FuncNotSupported, HY000) unless the engine drops tables.
-    virtual void DropTable(const Support::varav_wstring& in_catalog,
-                           const Support::varav_wstring& in_schema,
-                           const Support::varav_wstring& in_table,
-                           DSIExtTableDropOption in_option);
+    virtual void DropTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                           const Support::varav_wstring& in_table, DSIExtTableDropOption in_option);
 
     // Still owned by the engine; a missing key is refused (InvalidDataEngineProp).
     virtual Support::AttributeData* GetProperty(DSIExtDataEnginePropertyKey in_key);
@@ -95,9 +93,9 @@ public:
     virtual void SetProperty(DSIExtDataEnginePropertyKey in_key, Support::AttributeData* in_value);
 
     // The engine's own functions and procedures; none by default.
-    virtual Support::SharedPtr<DSIExtAggregateFunction> OpenAggregateFunction(const Support::varav_wstring& in_name,
-                                                                              SESetQuantifier in_quantifier,
-                                                                              uint32_t in_argumentCount);
+    virtual Support::SharedPtr<DSIExtAggregateFunction>
+    OpenAggregateFunction(const Support::varav_wstring& in_name, SESetQuantifier in_quantifier,
+                          uint32_t in_argumentCount);
     virtual Support::SharedPtr<DSIExtProcedure> OpenProcedure(const Support::varav_wstring& in_catalog,
                                                               const Support::varav_wstring& in_schema,
                                                               const Support::varav_wstring& in_name);
@@ -117,7 +115,8 @@ public:
     virtual Support::AutoPtr<DSIExtCustomBehaviorProvider> CreateCustomBehaviorProvider();
 
     // The executor of the built statements.
-    virtual Support::AutoPtr<DSI::IQueryExecutor> CreateQueryExecutor(Support::AutoPtr<AEStatements> in_statements);
+    virtual Support::AutoPtr<DSI::IQueryExecutor>
+    CreateQueryExecutor(Support::AutoPtr<AEStatements> in_statements);
 
     void SetDefaultPropertyValues();
 
@@ -128,8 +127,9 @@ public:
     Support::AutoPtr<DSIExtMetadataHelper> GetMetadataHelper();
 
     // The default source of a catalog kind, owned by the caller.
-    DSI::DSIMetadataSource* CreateDefaultMetadataImplementation(DSI::DSIMetadataTableID in_tableId,
-                                                                DSI::DSIMetadataRestrictions& in_restrictions);
+    DSI::DSIMetadataSource*
+    CreateDefaultMetadataImplementation(DSI::DSIMetadataTableID in_tableId,
+                                        DSI::DSIMetadataRestrictions& in_restrictions);
 
     // Appends the row order ODBC prescribes for the kind.
     void BuildMetadataSortSpecs(DSI::DSIMetadataTableID in_tableId,

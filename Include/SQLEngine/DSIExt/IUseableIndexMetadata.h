@@ -28,7 +28,8 @@ public:
     virtual const std::set<uint16_t>& GetCoveredColumns() const = 0;
 
     // Whether a condition of the kind may restrict the index column after the equality columns.
-    virtual bool SupportsColumnCondition(DSIExtColumnConditionType in_type, uint16_t in_indexColumn) const = 0;
+    virtual bool SupportsColumnCondition(DSIExtColumnConditionType in_type,
+                                         uint16_t in_indexColumn) const = 0;
 
     // Preferred indexes rank before all others.
     virtual bool IsPreferredIndex() const = 0;

@@ -11,7 +11,9 @@ namespace SQLEngine
 
 struct SESortSpec
 {
-    SESortSpec(uint16_t in_column, bool in_isAscending) : m_column(in_column), m_isAscending(in_isAscending) {}
+    SESortSpec(uint16_t in_column, bool in_isAscending) : m_column(in_column), m_isAscending(in_isAscending)
+    {
+    }
 
     bool operator==(const SESortSpec& in_other) const
     {

@@ -13,8 +13,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtCatalogsOnlyMetadataSource::DSIExtCatalogsOnlyMetadataSource(const DSIMetadataRestrictions& in_restrictions,
-                                                                   AutoPtr<DSIExtMetadataHelper> in_helper)
+DSIExtCatalogsOnlyMetadataSource::DSIExtCatalogsOnlyMetadataSource(
+    const DSIMetadataRestrictions& in_restrictions, AutoPtr<DSIExtMetadataHelper> in_helper)
     : DSIMetadataSource(in_restrictions), m_helper(std::move(in_helper))
 {
     if (m_helper.IsNull())

@@ -23,9 +23,7 @@ DSIExtColumnsMetadataSource::DSIExtColumnsMetadataSource(const DSIMetadataRestri
                                                          AutoPtr<DSIExtMetadataHelper> in_helper,
                                                          DSIExtSqlDataEngine* in_dataEngine)
     : DSIExtPartiallyFilteredMetadataSource(in_restrictions, std::move(in_helper), TAG_TABLE_NAME),
-      m_columns(nullptr),
-      m_columnIndex(-1),
-      m_dataEngine(in_dataEngine)
+      m_columns(nullptr), m_columnIndex(-1), m_dataEngine(in_dataEngine)
 {
     if (nullptr == in_dataEngine)
     {
@@ -112,8 +110,8 @@ bool DSIExtColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag,
         }
         return DSIExtMetadataWriter::Number<int32_t>(static_cast<int32_t>(column->GetColumnSize()), io_data);
     case TAG_BUFFER_LENGTH:
-        return DSIExtMetadataWriter::Number<int32_t>(DSIExtColumnFacts::BufferLength(*type, column->GetColumnSize()),
-                                                     io_data);
+        return DSIExtMetadataWriter::Number<int32_t>(
+            DSIExtColumnFacts::BufferLength(*type, column->GetColumnSize()), io_data);
     case TAG_DECIMAL_DIGITS:
         if (DSIExtColumnFacts::IsTimeOrTimestamp(type->GetSqlType()) || type->IsIntervalType())
         {
@@ -135,7 +133,8 @@ bool DSIExtColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag,
         }
         return DSIExtMetadataWriter::Null(io_data);
     case TAG_NULLABLE:
-        return DSIExtMetadataWriter::Number<int16_t>(DSIExtColumnFacts::Nullable(column->IsNullable()), io_data);
+        return DSIExtMetadataWriter::Number<int16_t>(DSIExtColumnFacts::Nullable(column->IsNullable()),
+                                                     io_data);
     case TAG_SQL_DATA_TYPE:
         return DSIExtMetadataWriter::Number<int16_t>(type->GetVerboseType(), io_data);
     case TAG_SQL_DATETIME_SUB:
@@ -149,13 +148,14 @@ bool DSIExtColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag,
         {
             return DSIExtMetadataWriter::Null(io_data);
         }
-        return DSIExtMetadataWriter::Number<int32_t>(DSIExtColumnFacts::CharOctetLength(*type, column->GetColumnSize()),
-                                                     io_data);
+        return DSIExtMetadataWriter::Number<int32_t>(
+            DSIExtColumnFacts::CharOctetLength(*type, column->GetColumnSize()), io_data);
     case TAG_ORDINAL_POSITION:
         return DSIExtMetadataWriter::Number<int32_t>(m_columnIndex + 1, io_data);
     case TAG_IS_NULLABLE:
-        return DSIExtMetadataWriter::Text(varav_wstring(DSIExtColumnFacts::IsNullableText(column->IsNullable())),
-                                          io_data, in_offset, in_maxSize);
+        return DSIExtMetadataWriter::Text(
+            varav_wstring(DSIExtColumnFacts::IsNullableText(column->IsNullable())), io_data, in_offset,
+            in_maxSize);
     case TAG_UNSIGNED_ATTRIBUTE:
         if (!SqlDataTypeUtilities::GetInstance().IsNumericType(type->GetSqlType()))
         {

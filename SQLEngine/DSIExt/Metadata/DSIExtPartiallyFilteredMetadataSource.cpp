@@ -84,8 +84,8 @@ bool DSIExtPartiallyFilteredMetadataSource::GetNextProcedureOrTable()
         {
             return false;
         }
-        if (!Passes(m_catalogRestriction, m_current.m_catalog) || !Passes(m_schemaRestriction, m_current.m_schema) ||
-            !Passes(m_nameRestriction, m_current.m_name))
+        if (!Passes(m_catalogRestriction, m_current.m_catalog) ||
+            !Passes(m_schemaRestriction, m_current.m_schema) || !Passes(m_nameRestriction, m_current.m_name))
         {
             continue;
         }

@@ -14,8 +14,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtPrimaryKeysMetadataSource::DSIExtPrimaryKeysMetadataSource(const DSIMetadataRestrictions& in_restrictions,
-                                                                 DSIExtSqlDataEngine* in_dataEngine)
+DSIExtPrimaryKeysMetadataSource::DSIExtPrimaryKeysMetadataSource(
+    const DSIMetadataRestrictions& in_restrictions, DSIExtSqlDataEngine* in_dataEngine)
     : DSIMetadataSource(in_restrictions), m_keyColumnIndex(-1), m_primaryKey(nullptr)
 {
     if (nullptr == in_dataEngine)
@@ -28,8 +28,8 @@ DSIExtPrimaryKeysMetadataSource::DSIExtPrimaryKeysMetadataSource(const DSIMetada
         return;
     }
     m_table = in_dataEngine->OpenTable(DSIExtMetadataWriter::Restriction(m_restrictions, TAG_PKTABLE_CAT),
-                                       DSIExtMetadataWriter::Restriction(m_restrictions, TAG_PKTABLE_SCHEM), table,
-                                       TABLE_OPEN_READ_ONLY);
+                                       DSIExtMetadataWriter::Restriction(m_restrictions, TAG_PKTABLE_SCHEM),
+                                       table, TABLE_OPEN_READ_ONLY);
     if (m_table.IsNull())
     {
         return;

@@ -44,17 +44,9 @@ DSIExtProcedureColumnsMetadataSource::DSIExtProcedureColumnsMetadataSource(
     const DSIMetadataRestrictions& in_restrictions, AutoPtr<DSIExtMetadataHelper> in_helper,
     DSIExtSqlDataEngine* in_dataEngine)
     : DSIExtPartiallyFilteredMetadataSource(in_restrictions, std::move(in_helper), TAG_PROCEDURE_NAME),
-      m_dataEngine(in_dataEngine),
-      m_parameters(nullptr),
-      m_parameterIndex(0),
-      m_results(nullptr),
-      m_result(nullptr),
-      m_columns(nullptr),
-      m_resultColumnIndex(0),
-      m_isStarted(false),
-      m_isParameterRow(true),
-      m_isReturnValueNumbering(false),
-      m_isInParameters(false),
+      m_dataEngine(in_dataEngine), m_parameters(nullptr), m_parameterIndex(0), m_results(nullptr),
+      m_result(nullptr), m_columns(nullptr), m_resultColumnIndex(0), m_isStarted(false),
+      m_isParameterRow(true), m_isReturnValueNumbering(false), m_isInParameters(false),
       m_isInResultColumns(false)
 {
     if (nullptr == in_dataEngine)
@@ -68,8 +60,8 @@ void DSIExtProcedureColumnsMetadataSource::LoadTypeNames()
 {
     IDataEngine* engine = m_dataEngine;
     std::vector<Variant> arguments(1, Variant(int16_t(0)));
-    AutoPtr<IResult> result(
-        engine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, SearchEscape(), IdentifierQuote(), false));
+    AutoPtr<IResult> result(engine->MakeNewMetadataResult(TYPE_INFO_METADATA, arguments, SearchEscape(),
+                                                          IdentifierQuote(), false));
     AutoPtr<SqlTypeMetadata> nameType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(-9);
     AutoPtr<SqlTypeMetadata> codeType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(5);
     AutoPtr<SqlData> name = SqlDataFactory::GetInstance().CreateNewSqlData(nameType.Get());
@@ -146,7 +138,8 @@ bool DSIExtProcedureColumnsMetadataSource::FetchProcedure()
             ILogger* log = m_dataEngine->GetLog();
             if (nullptr != log)
             {
-                log->LogError("Varav::SQLEngine", "DSIExtProcedureColumnsMetadataSource", "GetNextProcedure", e);
+                log->LogError("Varav::SQLEngine", "DSIExtProcedureColumnsMetadataSource", "GetNextProcedure",
+                              e);
             }
             continue;
         }
@@ -303,16 +296,16 @@ bool DSIExtProcedureColumnsMetadataSource::ParameterMetadata(int in_tag, SqlData
     case TAG_COLUMN_SIZE:
         // The column size of the declared type: the length of character and binary
         // parameters, the precision of numbers, derived sizes of times and intervals.
-        return DSIExtMetadataWriter::Number<int32_t>(static_cast<int32_t>(type.GetColumnSize(parameter.GetLength())),
-                                                     io_data);
+        return DSIExtMetadataWriter::Number<int32_t>(
+            static_cast<int32_t>(type.GetColumnSize(parameter.GetLength())), io_data);
     case TAG_BUFFER_LENGTH:
-        return DSIExtMetadataWriter::Number<int32_t>(DSIExtColumnFacts::BufferLength(type, parameter.GetLength()),
-                                                     io_data);
+        return DSIExtMetadataWriter::Number<int32_t>(
+            DSIExtColumnFacts::BufferLength(type, parameter.GetLength()), io_data);
     case TAG_DECIMAL_DIGITS:
         if (DSIExtColumnFacts::IsTimeOrTimestamp(parameter.GetSqlType()))
         {
-            return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(parameter.GetIntervalPrecision()),
-                                                         io_data);
+            return DSIExtMetadataWriter::Number<int16_t>(
+                static_cast<int16_t>(parameter.GetIntervalPrecision()), io_data);
         }
         if (type.IsExactNumericType())
         {
@@ -345,17 +338,19 @@ bool DSIExtProcedureColumnsMetadataSource::ParameterMetadata(int in_tag, SqlData
         {
             return DSIExtMetadataWriter::Null(io_data);
         }
-        return DSIExtMetadataWriter::Number<int32_t>(DSIExtColumnFacts::CharOctetLength(type, parameter.GetLength()),
-                                                     io_data);
-    case TAG_ORDINAL_POSITION:
         return DSIExtMetadataWriter::Number<int32_t>(
-            static_cast<int32_t>(parameter.GetParameterNumber()) + (m_isReturnValueNumbering ? 0 : 1), io_data);
+            DSIExtColumnFacts::CharOctetLength(type, parameter.GetLength()), io_data);
+    case TAG_ORDINAL_POSITION:
+        return DSIExtMetadataWriter::Number<int32_t>(static_cast<int32_t>(parameter.GetParameterNumber()) +
+                                                         (m_isReturnValueNumbering ? 0 : 1),
+                                                     io_data);
     case TAG_IS_NULLABLE:
         return DSIExtMetadataWriter::Text(
-            varav_wstring(isReturnValue ? L"NO" : DSIExtColumnFacts::IsNullableText(parameter.IsNullable())), io_data,
-            in_offset, in_maxSize);
+            varav_wstring(isReturnValue ? L"NO" : DSIExtColumnFacts::IsNullableText(parameter.IsNullable())),
+            io_data, in_offset, in_maxSize);
     case TAG_COLUMN_TYPE:
-        return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(parameter.GetParameterType()), io_data);
+        return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(parameter.GetParameterType()),
+                                                     io_data);
     case TAG_UNSIGNED_ATTRIBUTE:
         if (!SqlDataTypeUtilities::GetInstance().IsNumericType(type.GetSqlType()))
         {
@@ -365,14 +360,15 @@ bool DSIExtProcedureColumnsMetadataSource::ParameterMetadata(int in_tag, SqlData
     case TAG_IS_RESULT_SET_COLUMN:
         return DSIExtMetadataWriter::Number<int16_t>(0, io_data);
     case 72:
-        return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(parameter.GetUserDataType()), io_data);
+        return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(parameter.GetUserDataType()),
+                                                     io_data);
     default:
         DSIExtMetadataWriter::ThrowBadTag(static_cast<DSIOutputMetadataColumnTag>(in_tag));
     }
 }
 
-bool DSIExtProcedureColumnsMetadataSource::ResultColumnMetadata(int in_tag, SqlData* io_data, int32_t in_offset,
-                                                                int32_t in_maxSize)
+bool DSIExtProcedureColumnsMetadataSource::ResultColumnMetadata(int in_tag, SqlData* io_data,
+                                                                int32_t in_offset, int32_t in_maxSize)
 {
     IColumn* column = m_columns->GetColumn(m_resultColumnIndex);
     const SqlTypeMetadata& type = *column->GetMetadata();
@@ -391,13 +387,13 @@ bool DSIExtProcedureColumnsMetadataSource::ResultColumnMetadata(int in_tag, SqlD
     case TAG_COLUMN_SIZE:
         return DSIExtMetadataWriter::Number<int32_t>(static_cast<int32_t>(column->GetColumnSize()), io_data);
     case TAG_BUFFER_LENGTH:
-        return DSIExtMetadataWriter::Number<int32_t>(DSIExtColumnFacts::BufferLength(type, column->GetColumnSize()),
-                                                     io_data);
+        return DSIExtMetadataWriter::Number<int32_t>(
+            DSIExtColumnFacts::BufferLength(type, column->GetColumnSize()), io_data);
     case TAG_DECIMAL_DIGITS:
         if (DSIExtColumnFacts::IsTimeOrTimestamp(type.GetSqlType()))
         {
-            return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(type.GetLengthOrIntervalPrecision()),
-                                                         io_data);
+            return DSIExtMetadataWriter::Number<int16_t>(
+                static_cast<int16_t>(type.GetLengthOrIntervalPrecision()), io_data);
         }
         if (type.IsExactNumericType())
         {
@@ -415,7 +411,8 @@ bool DSIExtProcedureColumnsMetadataSource::ResultColumnMetadata(int in_tag, SqlD
         }
         return DSIExtMetadataWriter::Null(io_data);
     case TAG_NULLABLE:
-        return DSIExtMetadataWriter::Number<int16_t>(DSIExtColumnFacts::Nullable(column->IsNullable()), io_data);
+        return DSIExtMetadataWriter::Number<int16_t>(DSIExtColumnFacts::Nullable(column->IsNullable()),
+                                                     io_data);
     case TAG_SQL_DATA_TYPE:
         return DSIExtMetadataWriter::Number<int16_t>(type.GetVerboseType(), io_data);
     case TAG_SQL_DATETIME_SUB:
@@ -429,13 +426,14 @@ bool DSIExtProcedureColumnsMetadataSource::ResultColumnMetadata(int in_tag, SqlD
         {
             return DSIExtMetadataWriter::Null(io_data);
         }
-        return DSIExtMetadataWriter::Number<int32_t>(DSIExtColumnFacts::CharOctetLength(type, column->GetColumnSize()),
-                                                     io_data);
+        return DSIExtMetadataWriter::Number<int32_t>(
+            DSIExtColumnFacts::CharOctetLength(type, column->GetColumnSize()), io_data);
     case TAG_ORDINAL_POSITION:
         return DSIExtMetadataWriter::Number<int32_t>(static_cast<int32_t>(m_resultColumnIndex) + 1, io_data);
     case TAG_IS_NULLABLE:
-        return DSIExtMetadataWriter::Text(varav_wstring(DSIExtColumnFacts::IsNullableText(column->IsNullable())),
-                                          io_data, in_offset, in_maxSize);
+        return DSIExtMetadataWriter::Text(
+            varav_wstring(DSIExtColumnFacts::IsNullableText(column->IsNullable())), io_data, in_offset,
+            in_maxSize);
     case TAG_COLUMN_TYPE:
         return DSIExtMetadataWriter::Number<int16_t>(3, io_data);
     case TAG_UNSIGNED_ATTRIBUTE:

@@ -13,8 +13,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtSchemasOnlyMetadataSource::DSIExtSchemasOnlyMetadataSource(const DSIMetadataRestrictions& in_restrictions,
-                                                                 AutoPtr<DSIExtMetadataHelper> in_helper)
+DSIExtSchemasOnlyMetadataSource::DSIExtSchemasOnlyMetadataSource(
+    const DSIMetadataRestrictions& in_restrictions, AutoPtr<DSIExtMetadataHelper> in_helper)
     : DSIMetadataSource(in_restrictions), m_helper(std::move(in_helper))
 {
     if (m_helper.IsNull())
@@ -47,8 +47,9 @@ bool DSIExtSchemasOnlyMetadataSource::Move(DSIDirection in_direction, int32_t)
     while (m_helper->GetNextTable(m_current))
     {
         // A null catalog never matches a catalog restriction.
-        const bool inCatalog = m_catalogRestriction.IsNull() ||
-                               (!m_current.m_catalog.IsNull() && m_catalogRestriction.IsEqual(m_current.m_catalog, false));
+        const bool inCatalog =
+            m_catalogRestriction.IsNull() ||
+            (!m_current.m_catalog.IsNull() && m_catalogRestriction.IsEqual(m_current.m_catalog, false));
         if (inCatalog && m_reported.insert(m_current.m_schema).second)
         {
             return true;

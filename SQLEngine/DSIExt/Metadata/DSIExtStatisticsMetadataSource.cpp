@@ -18,12 +18,8 @@ namespace SQLEngine
 
 DSIExtStatisticsMetadataSource::DSIExtStatisticsMetadataSource(const DSIMetadataRestrictions& in_restrictions,
                                                                DSIExtSqlDataEngine* in_dataEngine)
-    : DSIMetadataSource(in_restrictions),
-      m_columnIndex(-1),
-      m_nextIndex(0),
-      m_currentIndex(nullptr),
-      m_isUniqueOnly(false),
-      m_isStatisticsRowDone(false)
+    : DSIMetadataSource(in_restrictions), m_columnIndex(-1), m_nextIndex(0), m_currentIndex(nullptr),
+      m_isUniqueOnly(false), m_isStatisticsRowDone(false)
 {
     if (nullptr == in_dataEngine)
     {
@@ -119,7 +115,8 @@ bool DSIExtStatisticsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_t
             // largest value, never wrapped.
             const uint64_t rows = m_table->GetRowCount();
             const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-            return DSIExtMetadataWriter::Number<int32_t>(static_cast<int32_t>((rows > limit) ? limit : rows), io_data);
+            return DSIExtMetadataWriter::Number<int32_t>(static_cast<int32_t>((rows > limit) ? limit : rows),
+                                                         io_data);
         }
         case TAG_COLUMN_NAME:
         case TAG_ORDINAL_POSITION:
@@ -147,7 +144,8 @@ bool DSIExtStatisticsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_t
     case TAG_INDEX_NAME:
         return DSIExtMetadataWriter::Text(m_currentIndex->GetName(), io_data, in_offset, in_maxSize);
     case TAG_TYPE:
-        return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(m_currentIndex->GetType()), io_data);
+        return DSIExtMetadataWriter::Number<int16_t>(static_cast<int16_t>(m_currentIndex->GetType()),
+                                                     io_data);
     case TAG_ASC_OR_DESC:
     {
         const ColumnSortOrder order = column->GetSortOrder();

@@ -28,17 +28,14 @@ AutoPtr<SqlTypeMetadata> CopyRequestType(const SqlTypeMetadata& in_type)
 } // namespace
 
 ETDataRequest::ETDataRequest()
-    : m_metadata(nullptr), m_value(nullptr), m_offset(0), m_maxSize(-1), m_ownsValue(false), m_ownsMetadata(false)
+    : m_metadata(nullptr), m_value(nullptr), m_offset(0), m_maxSize(-1), m_ownsValue(false),
+      m_ownsMetadata(false)
 {
 }
 
 ETDataRequest::ETDataRequest(SqlData* in_value, int32_t in_offset, int32_t in_maxSize)
-    : m_metadata((nullptr == in_value) ? nullptr : in_value->GetMetadata()),
-      m_value(in_value),
-      m_offset(in_offset),
-      m_maxSize(in_maxSize),
-      m_ownsValue(false),
-      m_ownsMetadata(false)
+    : m_metadata((nullptr == in_value) ? nullptr : in_value->GetMetadata()), m_value(in_value),
+      m_offset(in_offset), m_maxSize(in_maxSize), m_ownsValue(false), m_ownsMetadata(false)
 {
 }
 

@@ -21,8 +21,8 @@ TEST(TableSpecificationTest, TakesConstraintsAndColumnsOver)
     constraints.push_back(new PrimaryKeyConstraint({0}));
     constraints.push_back(new UniqueConstraint({2, 0}));
     DSIResultSetColumns* columns = new DSIResultSetColumns(true);
-    SharedPtr<TableSpecification> spec(
-        new TableSpecification(varav_wstring(L"c"), varav_wstring(L"s"), varav_wstring(L"t"), constraints, columns));
+    SharedPtr<TableSpecification> spec(new TableSpecification(varav_wstring(L"c"), varav_wstring(L"s"),
+                                                              varav_wstring(L"t"), constraints, columns));
     EXPECT_TRUE(constraints.empty());
     EXPECT_EQ(columns, spec->GetColumns());
     EXPECT_EQ("t", spec->GetName().GetAsUTF8());

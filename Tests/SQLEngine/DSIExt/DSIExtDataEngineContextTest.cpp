@@ -33,7 +33,8 @@ public:
     {
         if (TAG_TYPE_NAME == in_tag)
         {
-            return DSIExtMetadataWriter::Text(varav_wstring(m_rows[m_row].first), io_data, in_offset, in_maxSize);
+            return DSIExtMetadataWriter::Text(varav_wstring(m_rows[m_row].first), io_data, in_offset,
+                                              in_maxSize);
         }
         if (TAG_DATA_TYPE == in_tag)
         {
@@ -97,19 +98,22 @@ TEST_F(DSIExtDataEngineContextTest, PropertiesAreSeenAsFirstRead)
     EXPECT_EQ(10u, context.GetProperty(DSI_STMT_MAX_ROWS)->GetUInt32Value());
     EXPECT_EQ(1, m_statement.m_reads[DSI_STMT_MAX_ROWS]);
 
-    m_engine.SetProperty(DSIEXT_DE_USE_INDEXES, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
+    m_engine.SetProperty(DSIEXT_DE_USE_INDEXES,
+                         AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
     EXPECT_EQ("N", context.GetProperty(DSIEXT_DE_USE_INDEXES)->GetWStringValue().GetAsUTF8());
 }
 
 TEST_F(DSIExtDataEngineContextTest, FlagsComeFromTheConnectionAndTheEngine)
 {
-    m_engine.SetProperty(DSIEXT_DE_EMPTY_STRING_IS_NULL, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"y")));
+    m_engine.SetProperty(DSIEXT_DE_EMPTY_STRING_IS_NULL,
+                         AttributeData::MakeNewWStringAttributeData(varav_wstring(L"y")));
     DSIExtDataEngineContext context(&m_statement, &m_engine);
     EXPECT_TRUE(context.IsEmptyStringNull());
     EXPECT_TRUE(context.IsDriverUnicode());
     EXPECT_NE(nullptr, context.GetCustomBehaviorProvider());
     m_connection.SetUInt32(DSI_CONN_ANSI_APP, 1);
-    m_engine.SetProperty(DSIEXT_DE_EMPTY_STRING_IS_NULL, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"N")));
+    m_engine.SetProperty(DSIEXT_DE_EMPTY_STRING_IS_NULL,
+                         AttributeData::MakeNewWStringAttributeData(varav_wstring(L"N")));
     DSIExtDataEngineContext ansi(&m_statement, &m_engine);
     EXPECT_FALSE(ansi.IsDriverUnicode());
     EXPECT_FALSE(ansi.IsEmptyStringNull());
@@ -118,7 +122,8 @@ TEST_F(DSIExtDataEngineContextTest, FlagsComeFromTheConnectionAndTheEngine)
 TEST_F(DSIExtDataEngineContextTest, UnknownEngineKeyIsRefused)
 {
     DSIExtDataEngineContext context(&m_statement, &m_engine);
-    CaughtError caught = CatchError([&] { context.GetProperty(static_cast<DSIExtDataEnginePropertyKey>(12)); });
+    CaughtError caught =
+        CatchError([&] { context.GetProperty(static_cast<DSIExtDataEnginePropertyKey>(12)); });
     EXPECT_EQ("InvalidDataEngineProp", caught.m_key);
     EXPECT_EQ(std::vector<std::string>({"12"}), caught.m_params);
     EXPECT_TRUE(CatchError([&] { DSIExtDataEngineContext bad(nullptr, &m_engine); }).m_thrown);
@@ -179,7 +184,9 @@ const TypeNameCase kTypeNameCases[] = {
 
 TEST_F(DSIExtDataEngineContextTest, TypeNamesAreFoundWithoutRegardToCaseFirstRowWinning)
 {
-    m_engine.m_makeSource = [](DSIMetadataTableID in_kind, DSIMetadataRestrictions& in_restrictions) -> DSIMetadataSource* {
+    m_engine.m_makeSource = [](DSIMetadataTableID in_kind,
+                               DSIMetadataRestrictions& in_restrictions) -> DSIMetadataSource*
+    {
         if (TYPE_INFO_METADATA != in_kind)
         {
             return nullptr;

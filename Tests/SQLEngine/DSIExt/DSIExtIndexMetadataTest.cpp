@@ -18,7 +18,8 @@ AutoPtr<IIndexMetadata> MakeIndex(IColumns& in_columns, const char* in_name)
 {
     AutoVector<DSIExtIndexColumn> indexColumns;
     indexColumns.push_back(new DSIExtIndexColumn(in_columns.GetColumn(uint16_t(0)), SORT_DESCENDING));
-    return AutoPtr<IIndexMetadata>(new DSIExtIndexMetadata(varav_wstring(in_name), DSIEXT_INDEX_OTHER, indexColumns));
+    return AutoPtr<IIndexMetadata>(
+        new DSIExtIndexMetadata(varav_wstring(in_name), DSIEXT_INDEX_OTHER, indexColumns));
 }
 
 void ExpectInvalid(const CaughtError& in_caught, const char* in_key)
@@ -89,8 +90,10 @@ TEST(DSIExtIndexMetadataTest, NamesCompareAsTheListSays)
         CaughtError caught = CatchError([&] { list.AddIndexMetadata(MakeIndex(*columns, "PRIMARY")); });
         EXPECT_EQ(c.m_findsOtherCase, caught.m_thrown);
         EXPECT_EQ(c.m_findsOtherCase ? 1u : 2u, list.GetIndexCount());
-        ExpectInvalid(CatchError([&] { list.AddIndexMetadata(MakeIndex(*columns, "Primary")); }), "InvalidArgument");
-        ExpectInvalid(CatchError([&] { list.AddIndexMetadata(AutoPtr<IIndexMetadata>()); }), "InvalidArgument");
+        ExpectInvalid(CatchError([&] { list.AddIndexMetadata(MakeIndex(*columns, "Primary")); }),
+                      "InvalidArgument");
+        ExpectInvalid(CatchError([&] { list.AddIndexMetadata(AutoPtr<IIndexMetadata>()); }),
+                      "InvalidArgument");
     }
 }
 

@@ -111,7 +111,8 @@ TEST(DSIExtKeyBufferTest, SignednessPicksTheIntegerInstance)
     AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(4, true);
     AutoPtr<DSIExtKeyBuffer> unsignedBuffer = DSIExtKeyBuffer::CreateBuffer(*type, true);
     EXPECT_TRUE(IsFixed<unsigned int>(unsignedBuffer.Get()));
-    AutoPtr<SqlTypeMetadata> signedType = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(4, false);
+    AutoPtr<SqlTypeMetadata> signedType =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(4, false);
     AutoPtr<DSIExtKeyBuffer> signedBuffer = DSIExtKeyBuffer::CreateBuffer(*signedType, false);
     EXPECT_TRUE(IsFixed<int>(signedBuffer.Get()));
     AutoPtr<SqlTypeMetadata> bit = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(-7, false);
@@ -124,8 +125,10 @@ TEST(DSIExtKeyBufferTest, CustomTypesAreVariableWhateverTheirSqlType)
 {
     AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(4, false);
     type->SetUserDataType(7);
-    EXPECT_NE(nullptr, dynamic_cast<DSIExtVarLengthKeyBuffer*>(DSIExtKeyBuffer::CreateBuffer(*type, true).Get()));
-    EXPECT_NE(nullptr, dynamic_cast<DSIExtAttachedKeyBuffer*>(DSIExtKeyBuffer::CreateBuffer(*type, false).Get()));
+    EXPECT_NE(nullptr,
+              dynamic_cast<DSIExtVarLengthKeyBuffer*>(DSIExtKeyBuffer::CreateBuffer(*type, true).Get()));
+    EXPECT_NE(nullptr,
+              dynamic_cast<DSIExtAttachedKeyBuffer*>(DSIExtKeyBuffer::CreateBuffer(*type, false).Get()));
 }
 
 TEST(DSIExtKeyBufferTest, TypeWithoutAKindIsRefused)

@@ -68,11 +68,14 @@ TEST(DSIExtSeekConditionTest, ShapesTheIndexCannotServeAreRefused)
         {
             index.m_conditions.insert(std::make_pair(static_cast<int>(DSIEXT_COLUMN_RANGE), uint16_t(1)));
         }
-        CaughtError caught = CatchError([&] {
-            DSIExtSeekCondition condition(index, c.m_equalityCount,
-                                          c.m_withRange ? Range(*columns->GetColumn(uint16_t(0))->GetMetadata())
-                                                        : AutoPtr<DSIExtColumnCondition>());
-        });
+        CaughtError caught = CatchError(
+            [&]
+            {
+                DSIExtSeekCondition condition(index, c.m_equalityCount,
+                                              c.m_withRange
+                                                  ? Range(*columns->GetColumn(uint16_t(0))->GetMetadata())
+                                                  : AutoPtr<DSIExtColumnCondition>());
+            });
         EXPECT_EQ(!c.m_accepted, caught.m_thrown);
         if (caught.m_thrown)
         {
@@ -87,8 +90,8 @@ TEST(DSIExtSeekConditionTest, SegmentsAttachOrCopyAsAsked)
     TestUseableIndex index(*columns, 2);
     DSIExtSeekCondition condition(index, 2, AutoPtr<DSIExtColumnCondition>());
     EXPECT_TRUE(condition.GetEqualitySegments()[0].IsNull());
-    ExpectRefused(CatchError([&] { condition.SetSegment(2, DSIExtKeySegment("a", 1), false); }), "InvalidOperation",
-                  "SetSegment");
+    ExpectRefused(CatchError([&] { condition.SetSegment(2, DSIExtKeySegment("a", 1), false); }),
+                  "InvalidOperation", "SetSegment");
 
     char text[] = "hello";
     condition.SetSegment(0, DSIExtKeySegment(text, 5), false);
@@ -112,7 +115,8 @@ TEST(DSIExtSeekConditionTest, CloneOwnsCopiesOfAttachedValues)
     char text[] = "abc";
     char bound[] = "m";
     condition.SetSegment(0, DSIExtKeySegment(text, 3), false);
-    condition.GetLastColumnCondition().GetAsColumnRange()->SetMinimumSegment(DSIExtKeySegment(bound, 1), false);
+    condition.GetLastColumnCondition().GetAsColumnRange()->SetMinimumSegment(DSIExtKeySegment(bound, 1),
+                                                                             false);
     AutoPtr<DSIExtSeekCondition> clone = condition.Clone();
     text[0] = 'z';
     bound[0] = 'z';
@@ -136,7 +140,8 @@ TEST(DSIExtSeekConditionTest, LastConditionIsTakenAndPutBackOnce)
                   "GetLastColumnCondition");
     ExpectRefused(CatchError([&] { condition.SetLastColumnCondition(AutoPtr<DSIExtColumnCondition>()); }),
                   "InvalidArgument");
-    condition.SetLastColumnCondition(AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL)));
+    condition.SetLastColumnCondition(
+        AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL)));
     EXPECT_EQ(DSIEXT_COLUMN_NOT_NULL, condition.GetLastColumnCondition().GetConditionType());
     ExpectRefused(CatchError([&] { condition.SetLastColumnCondition(std::move(taken)); }), "InvalidOperation",
                   "SetLastColumnCondition");
@@ -153,9 +158,11 @@ TEST(DSIExtSeekConditionTest, RangeEndsNeverBothUnbounded)
     range.SetMaximumType(DSIEXT_ENDPOINT_UNBOUNDED);
     ExpectRefused(CatchError([&] { range.SetMinimumType(DSIEXT_ENDPOINT_UNBOUNDED); }), "InvalidArgument");
     EXPECT_EQ(DSIEXT_ENDPOINT_INCLUSIVE, range.GetMinimumType());
-    ExpectRefused(CatchError([&] {
-                      DSIExtColumnRangeCondition both(*type, DSIEXT_ENDPOINT_UNBOUNDED, DSIEXT_ENDPOINT_UNBOUNDED);
-                  }),
+    ExpectRefused(CatchError(
+                      [&] {
+                          DSIExtColumnRangeCondition both(*type, DSIEXT_ENDPOINT_UNBOUNDED,
+                                                          DSIEXT_ENDPOINT_UNBOUNDED);
+                      }),
                   "InvalidArgument");
 
     // An end made bounded later gets its buffer when it is first set.
@@ -174,10 +181,12 @@ TEST(DSIExtSeekConditionTest, InSetRefusesNoValuesAndStopsAtANull)
     AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(12);
     DSIExtColumnInSetCondition inSet(*type);
     ExpectRefused(CatchError([&] { inSet.SetKeyData({}, false); }), "InvalidArgument");
-    ExpectRefused(CatchError([&] {
-                      inSet.SetKeyData({DSIExtKeySegment("a", 1), DSIExtKeySegment(), DSIExtKeySegment("c", 1)},
-                                       false);
-                  }),
+    ExpectRefused(CatchError(
+                      [&] {
+                          inSet.SetKeyData(
+                              {DSIExtKeySegment("a", 1), DSIExtKeySegment(), DSIExtKeySegment("c", 1)},
+                              false);
+                      }),
                   "InvalidArgument");
     ASSERT_EQ(1u, inSet.GetKeyData().size());
     EXPECT_EQ('a', inSet.GetKeyData()[0].m_data[0]);
@@ -201,12 +210,14 @@ TEST(DSIExtSeekConditionTest, KindsAnswerOnlyTheirOwnCast)
     ExpectRefused(CatchError([&] { prefix.GetAsColumnInSet(); }), "InvalidOperation", "GetAsColumnInSet");
     EXPECT_EQ(&prefix, prefix.GetAsColumnPrefix());
     EXPECT_EQ("ab", prefix.Clone()->GetAsColumnPrefix()->GetPrefix().GetAsUTF8());
-    ExpectRefused(CatchError([&] { DSIExtColumnPrefixCondition empty(varav_wstring(L"")); }), "InvalidArgument");
+    ExpectRefused(CatchError([&] { DSIExtColumnPrefixCondition empty(varav_wstring(L"")); }),
+                  "InvalidArgument");
 
     DSIExtSimpleColumnCondition notNull(DSIEXT_COLUMN_NOT_NULL);
     EXPECT_EQ(DSIEXT_COLUMN_NOT_NULL, notNull.Clone()->GetConditionType());
     ExpectRefused(CatchError([&] { notNull.GetAsColumnPrefix(); }), "InvalidOperation", "GetAsColumnPrefix");
-    ExpectRefused(CatchError([&] { DSIExtSimpleColumnCondition bad(DSIEXT_COLUMN_INVALID); }), "InvalidArgument");
+    ExpectRefused(CatchError([&] { DSIExtSimpleColumnCondition bad(DSIEXT_COLUMN_INVALID); }),
+                  "InvalidArgument");
 }
 
 } // namespace

@@ -196,14 +196,18 @@ const RefusedCase kRefusedCases[] = {
     {"DeleteRow", [](DSIExtResultSet& t) { t.DeleteRow(); }},
     {"CreateIndex", [](DSIExtResultSet& t) { t.CreateIndex(varav_wstring(L"i"), {}, false); }},
     {"DropIndex", [](DSIExtResultSet& t) { t.DropIndex(nullptr); }},
-    {"GetBookmark", [](DSIExtResultSet& t) {
+    {"GetBookmark",
+     [](DSIExtResultSet& t)
+     {
          uint8_t b[4];
          t.GetBookmark(b);
      }},
     {"BulkFetch", [](DSIExtResultSet& t) { t.BulkFetch(1, {}); }},
     {"WriteData", [](DSIExtResultSet& t) { t.WriteData(0, nullptr, 0, false); }},
     {"OpenIndex", [](DSIExtResultSet& t) { t.OpenIndex(nullptr, false, false); }},
-    {"ResolveColumn", [](DSIExtResultSet& t) {
+    {"ResolveColumn",
+     [](DSIExtResultSet& t)
+     {
          SharedPtr<DSIExtResultSet> table;
          uint16_t column = 0;
          t.ResolveColumn(table, column);

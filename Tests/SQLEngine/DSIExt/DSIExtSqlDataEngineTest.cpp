@@ -31,11 +31,16 @@ struct DefaultCase
 };
 
 const DefaultCase kDefaults[] = {
-    {DSIEXT_DE_EMPTY_STRING_IS_NULL, "N"}, {DSIEXT_DE_USE_JOIN_INDEXES, "Y"},
-    {DSIEXT_DE_USE_RESULT_CACHING, "N"},   {DSIEXT_DE_REORDER_JOINS, "Y"},
-    {DSIEXT_DE_COALESCE_GROUP_BY, "Y"},    {DSIEXT_DE_SKIP_PARSER_LIMITS, "N"},
-    {DSIEXT_DE_LOG_PARSE_TREE, "N"},       {DSIEXT_DE_LOG_EXECUTION_TREE, "N"},
-    {DSIEXT_DE_USE_INDEXES, "N"},          {DSIEXT_DE_USE_COVERING_INDEXES, "Y"},
+    {DSIEXT_DE_EMPTY_STRING_IS_NULL, "N"},
+    {DSIEXT_DE_USE_JOIN_INDEXES, "Y"},
+    {DSIEXT_DE_USE_RESULT_CACHING, "N"},
+    {DSIEXT_DE_REORDER_JOINS, "Y"},
+    {DSIEXT_DE_COALESCE_GROUP_BY, "Y"},
+    {DSIEXT_DE_SKIP_PARSER_LIMITS, "N"},
+    {DSIEXT_DE_LOG_PARSE_TREE, "N"},
+    {DSIEXT_DE_LOG_EXECUTION_TREE, "N"},
+    {DSIEXT_DE_USE_INDEXES, "N"},
+    {DSIEXT_DE_USE_COVERING_INDEXES, "Y"},
     {DSIEXT_DE_WIDEN_PARAMETER_LENGTH, "Y"},
 };
 
@@ -65,8 +70,10 @@ TEST_F(DSIExtSqlDataEngineTest, WithoutDefaultsAMissingKeyIsRefused)
 TEST_F(DSIExtSqlDataEngineTest, SettingAPropertyTwiceKeepsTheSecond)
 {
     FakeEngine engine(&m_statement);
-    engine.SetProperty(DSIEXT_DE_USE_INDEXES, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
-    engine.SetProperty(DSIEXT_DE_USE_INDEXES, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"X")));
+    engine.SetProperty(DSIEXT_DE_USE_INDEXES,
+                       AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
+    engine.SetProperty(DSIEXT_DE_USE_INDEXES,
+                       AttributeData::MakeNewWStringAttributeData(varav_wstring(L"X")));
     EXPECT_EQ("X", engine.GetProperty(DSIEXT_DE_USE_INDEXES)->GetWStringValue().GetAsUTF8());
 }
 
@@ -113,10 +120,12 @@ TEST_F(DSIExtSqlDataEngineTest, SkippingParserLimitsAcceptsWideSelects)
     CaughtError strict = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
     EXPECT_EQ("MaxColumnsInSelectExceeded", strict.m_key);
     // Only the empty-string switch ignores case.
-    engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"y")));
+    engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS,
+                       AttributeData::MakeNewWStringAttributeData(varav_wstring(L"y")));
     EXPECT_EQ("MaxColumnsInSelectExceeded",
               CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); }).m_key);
-    engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS, AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
+    engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS,
+                       AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
     CaughtError skipped = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
     EXPECT_EQ("FeatureNotSupported", skipped.m_key);
 }
@@ -125,9 +134,8 @@ TEST_F(DSIExtSqlDataEngineTest, TableDefinitionIsRefusedAndExistenceAsksOpenTabl
 {
     FakeEngine engine(&m_statement);
     EXPECT_FALSE(engine.DoesTableExist(varav_wstring(L"c"), varav_wstring(L"s"), varav_wstring(L"t")));
-    engine.m_openTable = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name) {
-        return SharedPtr<DSIExtResultSet>(new FakeTable("c", "s", in_name.GetAsUTF8().c_str(), {4}));
-    };
+    engine.m_openTable = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name)
+    { return SharedPtr<DSIExtResultSet>(new FakeTable("c", "s", in_name.GetAsUTF8().c_str(), {4})); };
     EXPECT_TRUE(engine.DoesTableExist(varav_wstring(L"c"), varav_wstring(L"s"), varav_wstring(L"t")));
 
     AutoVector<TableConstraint> constraints;
@@ -143,9 +151,10 @@ TEST_F(DSIExtSqlDataEngineTest, TableDefinitionIsRefusedAndExistenceAsksOpenTabl
 TEST_F(DSIExtSqlDataEngineTest, DefaultExtensionPointsOfferNothing)
 {
     FakeEngine engine(&m_statement);
-    EXPECT_TRUE(engine.DSIExtSqlDataEngine::OpenProcedure(varav_wstring(L"c"), varav_wstring(L"s"),
-                                                          varav_wstring(L"p"))
-                    .IsNull());
+    EXPECT_TRUE(
+        engine
+            .DSIExtSqlDataEngine::OpenProcedure(varav_wstring(L"c"), varav_wstring(L"s"), varav_wstring(L"p"))
+            .IsNull());
     EXPECT_TRUE(engine.OpenScalarFunction(varav_wstring(L"f"), 1).IsNull());
     EXPECT_TRUE(engine.OpenAggregateFunction(varav_wstring(L"f"), SE_SET_QUANTIFIER_ALL, 1).IsNull());
     EXPECT_TRUE(engine.CreateOperationHandlerFactory().IsNull());
@@ -179,7 +188,8 @@ TEST_F(DSIExtSqlDataEngineTest, UnsupportedCatalogKindsAreRefusedBeforeTheHelper
         FakeEngineStatement statement(&connection);
         FakeEngine engine(&statement);
         DSIMetadataRestrictions restrictions;
-        CaughtError caught = CatchError([&] { delete engine.CreateDefaultMetadataImplementation(c.m_kind, restrictions); });
+        CaughtError caught =
+            CatchError([&] { delete engine.CreateDefaultMetadataImplementation(c.m_kind, restrictions); });
         EXPECT_EQ("FuncNotSupported", caught.m_key);
         EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
         EXPECT_EQ(0, engine.m_helpersMade);
@@ -191,10 +201,15 @@ TEST_F(DSIExtSqlDataEngineTest, MissingHelperIsRefusedAsNotSupported)
     FakeEngine engine(&m_statement);
     engine.m_hasHelper = false;
     DSIMetadataRestrictions restrictions;
-    CaughtError caught = CatchError([&] { delete engine.CreateDefaultMetadataImplementation(TABLES_METADATA, restrictions); });
+    CaughtError caught =
+        CatchError([&] { delete engine.CreateDefaultMetadataImplementation(TABLES_METADATA, restrictions); });
     EXPECT_EQ("FuncNotSupported", caught.m_key);
     EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
-    caught = CatchError([&] { delete engine.CreateDefaultMetadataImplementation(static_cast<DSIMetadataTableID>(15), restrictions); });
+    caught = CatchError(
+        [&] {
+            delete engine.CreateDefaultMetadataImplementation(static_cast<DSIMetadataTableID>(15),
+                                                              restrictions);
+        });
     EXPECT_EQ("InvalidMetadataTableID", caught.m_key);
     EXPECT_EQ(std::vector<std::string>({"15"}), caught.m_params);
 }
@@ -203,10 +218,11 @@ TEST_F(DSIExtSqlDataEngineTest, CatalogResultsComeFromDefaultSources)
 {
     FakeEngine engine(&m_statement);
     engine.m_tables = {Id("main", "s1", "alpha"), Id("main", "s2", "alpha"), Id("main", "s1", "beta")};
-    AutoPtr<IResult> tables(engine.MakeNewMetadataResult(
-        TABLES_METADATA, {Variant(varav_wstring(L"main")), Variant(varav_wstring(L"%")), Variant(varav_wstring(L"alpha")),
-                          Variant(varav_wstring())},
-        varav_wstring(L"\\"), varav_wstring(L"\""), false));
+    AutoPtr<IResult> tables(
+        engine.MakeNewMetadataResult(TABLES_METADATA,
+                                     {Variant(varav_wstring(L"main")), Variant(varav_wstring(L"%")),
+                                      Variant(varav_wstring(L"alpha")), Variant(varav_wstring())},
+                                     varav_wstring(L"\\"), varav_wstring(L"\""), false));
     int rows = 0;
     while (tables->Move(DSI_DIR_NEXT, 0))
     {

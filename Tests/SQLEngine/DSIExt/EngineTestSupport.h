@@ -41,13 +41,20 @@ public:
         return Support::SharedPtr<Support::IMessageSource>();
     }
     Support::IWarningListener* GetWarningListener() override { return m_listener; }
-    void RegisterWarningListener(Support::IWarningListener* in_listener) override { m_listener = in_listener; }
+    void RegisterWarningListener(Support::IWarningListener* in_listener) override
+    {
+        m_listener = in_listener;
+    }
     void ClonePropertyMap(DSI::DSIStmtPropertyKeyValueMap&) override {}
-    Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override { return Support::AutoPtr<DSI::IDataEngine>(); }
+    Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override
+    {
+        return Support::AutoPtr<DSI::IDataEngine>();
+    }
     Support::AttributeData* GetCustomProperty(int32_t) override { return nullptr; }
     Support::AttributeType GetCustomPropertyType(int32_t) override { return Support::AttributeType(); }
     Support::ILogger* GetLog() override { return &m_log; }
-    Support::AttributeData* GetNewSimilarValue(DSI::DSIStmtPropertyKey, const Support::AttributeData*) override
+    Support::AttributeData* GetNewSimilarValue(DSI::DSIStmtPropertyKey,
+                                               const Support::AttributeData*) override
     {
         return nullptr;
     }
@@ -101,7 +108,8 @@ public:
 class FakeTable : public SQLEngine::DSIExtSimpleResultSet
 {
 public:
-    FakeTable(const char* in_catalog, const char* in_schema, const char* in_name, const std::vector<int16_t>& in_types)
+    FakeTable(const char* in_catalog, const char* in_schema, const char* in_name,
+              const std::vector<int16_t>& in_types)
         : m_catalog(in_catalog), m_schema(in_schema), m_name(in_name), m_columns(MakeColumns(in_types))
     {
     }
@@ -116,8 +124,8 @@ public:
         {
             columns.push_back(new SQLEngine::DSIExtIndexColumn(m_columns->GetColumn(position), in_order));
         }
-        SQLEngine::DSIExtIndexMetadata* index =
-            new SQLEngine::DSIExtIndexMetadata(Support::varav_wstring(in_name), SQLEngine::DSIEXT_INDEX_OTHER, columns);
+        SQLEngine::DSIExtIndexMetadata* index = new SQLEngine::DSIExtIndexMetadata(
+            Support::varav_wstring(in_name), SQLEngine::DSIEXT_INDEX_OTHER, columns);
         index->SetUnique(in_isUnique);
         index->SetPrimaryKey(in_isPrimaryKey);
         m_indexes.AddIndexMetadata(Support::AutoPtr<SQLEngine::IIndexMetadata>(index));
@@ -185,7 +193,10 @@ public:
     {
         return Next(m_procedures, m_nextProcedure, out_procedure);
     }
-    bool GetNextTable(SQLEngine::_Identifier& out_table) override { return Next(m_tables, m_nextTable, out_table); }
+    bool GetNextTable(SQLEngine::_Identifier& out_table) override
+    {
+        return Next(m_tables, m_nextTable, out_table);
+    }
 
 private:
     static bool Next(const std::vector<SQLEngine::_Identifier>& in_list, size_t& io_next,
@@ -239,18 +250,18 @@ public:
     }
 
     Support::SharedPtr<SQLEngine::DSIExtResultSet> OpenTable(const Support::varav_wstring& in_catalog,
-                                                            const Support::varav_wstring& in_schema,
-                                                            const Support::varav_wstring& in_table,
-                                                            SQLEngine::DSIExtTableOpenType) override
+                                                             const Support::varav_wstring& in_schema,
+                                                             const Support::varav_wstring& in_table,
+                                                             SQLEngine::DSIExtTableOpenType) override
     {
         ++m_opens;
         return m_openTable ? m_openTable(in_catalog, in_schema, in_table)
                            : Support::SharedPtr<SQLEngine::DSIExtResultSet>();
     }
 
-    Support::SharedPtr<SQLEngine::DSIExtProcedure> OpenProcedure(const Support::varav_wstring& in_catalog,
-                                                                const Support::varav_wstring& in_schema,
-                                                                const Support::varav_wstring& in_name) override
+    Support::SharedPtr<SQLEngine::DSIExtProcedure>
+    OpenProcedure(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                  const Support::varav_wstring& in_name) override
     {
         return m_openProcedure ? m_openProcedure(in_catalog, in_schema, in_name)
                                : Support::SharedPtr<SQLEngine::DSIExtProcedure>();
@@ -266,7 +277,8 @@ public:
         return Support::AutoPtr<SQLEngine::DSIExtMetadataHelper>(new ListHelper(m_tables, m_procedures));
     }
 
-    std::function<DSI::DSIMetadataSource*(DSI::DSIMetadataTableID, DSI::DSIMetadataRestrictions&)> m_makeSource;
+    std::function<DSI::DSIMetadataSource*(DSI::DSIMetadataTableID, DSI::DSIMetadataRestrictions&)>
+        m_makeSource;
     std::function<Support::SharedPtr<SQLEngine::DSIExtResultSet>(
         const Support::varav_wstring&, const Support::varav_wstring&, const Support::varav_wstring&)>
         m_openTable;

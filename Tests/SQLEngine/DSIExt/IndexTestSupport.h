@@ -46,7 +46,8 @@ public:
     {
         for (uint16_t i = 0; i < in_count; ++i)
         {
-            m_columns.push_back(new SQLEngine::DSIExtIndexColumn(in_columns.GetColumn(i), SQLEngine::SORT_ASCENDING));
+            m_columns.push_back(
+                new SQLEngine::DSIExtIndexColumn(in_columns.GetColumn(i), SQLEngine::SORT_ASCENDING));
         }
     }
 
@@ -61,7 +62,8 @@ public:
     bool SupportsNullSeek(uint16_t) const override { return false; }
     bool SupportsTableLookup() const override { return true; }
     const std::set<uint16_t>& GetCoveredColumns() const override { return m_covered; }
-    bool SupportsColumnCondition(SQLEngine::DSIExtColumnConditionType in_type, uint16_t in_column) const override
+    bool SupportsColumnCondition(SQLEngine::DSIExtColumnConditionType in_type,
+                                 uint16_t in_column) const override
     {
         return 0 != m_conditions.count(std::make_pair(static_cast<int>(in_type), in_column));
     }

@@ -20,7 +20,7 @@ class DSIExtCatalogsOnlyMetadataSource : public DSI::DSIMetadataSource
 public:
     // Takes the helper over; a null helper is refused (InvalidArgument).
     DSIExtCatalogsOnlyMetadataSource(const DSI::DSIMetadataRestrictions& in_restrictions,
-                                 Support::AutoPtr<DSIExtMetadataHelper> in_helper);
+                                     Support::AutoPtr<DSIExtMetadataHelper> in_helper);
 
     void CloseCursor() override {}
 

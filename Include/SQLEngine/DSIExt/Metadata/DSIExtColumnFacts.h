@@ -21,8 +21,9 @@ struct DSIExtColumnFacts
     {
         if (in_type.IsWideCharacterType())
         {
-            return static_cast<int32_t>(in_size * static_cast<uint32_t>(
-                                                      Support::EncodingInfo::GetNumBytesInCodeUnit(in_type.GetEncoding())));
+            return static_cast<int32_t>(
+                in_size *
+                static_cast<uint32_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(in_type.GetEncoding())));
         }
         if (in_type.IsCharacterType() || in_type.IsBinaryType())
         {

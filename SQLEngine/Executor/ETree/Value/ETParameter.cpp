@@ -33,8 +33,8 @@ bool ETParameter::RetrieveData(ETDataRequest& io_request)
         // An empty value still has bytes to point at, so it is not taken for NULL.
         static const char EMPTY[1] = {0};
         const void* bytes = (0 == m_input->GetLength()) ? EMPTY : m_input->GetBuffer();
-        return DSITypeUtilities::OutputVarBinaryData(bytes, m_input->GetLength(), target, io_request.GetOffset(),
-                                                     io_request.GetMaxSize());
+        return DSITypeUtilities::OutputVarBinaryData(bytes, m_input->GetLength(), target,
+                                                     io_request.GetOffset(), io_request.GetMaxSize());
     }
     target->SetNull(false);
     AutoPtr<ISqlToSqlConverter> converter =

@@ -43,8 +43,10 @@ protected:
 
 TEST_F(DSIExtColumnsMetadataSourceTest, TablesWithoutColumnsOrThatFailToOpenAreSkipped)
 {
-    m_engine.m_tables = {Id("c", "s", "empty"), Id("c", "s", "broken"), Id("c", "s", "missing"), Id("c", "s", "two")};
-    m_engine.m_openTable = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name) {
+    m_engine.m_tables = {Id("c", "s", "empty"), Id("c", "s", "broken"), Id("c", "s", "missing"),
+                         Id("c", "s", "two")};
+    m_engine.m_openTable = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name)
+    {
         const std::string name = in_name.GetAsUTF8();
         if ("broken" == name)
         {
@@ -55,7 +57,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, TablesWithoutColumnsOrThatFailToOpenAreS
             return SharedPtr<DSIExtResultSet>();
         }
         return SharedPtr<DSIExtResultSet>(
-            new FakeTable("c", "s", name.c_str(), ("two" == name) ? std::vector<int16_t>({4, 12}) : std::vector<int16_t>()));
+            new FakeTable("c", "s", name.c_str(),
+                          ("two" == name) ? std::vector<int16_t>({4, 12}) : std::vector<int16_t>()));
     };
     DSIExtColumnsMetadataSource source(m_none, Helper(), &m_engine);
     std::vector<std::string> rows;
@@ -78,12 +81,8 @@ struct FactCase
 };
 
 const FactCase kFactCases[] = {
-    {-9, 40, -999, -999, -999},
-    {12, 255, -999, -999, -999},
-    {4, -999, 0, 10, 0},
-    {3, -999, 0, 10, 0},
-    {8, -999, -999, 2, 0},
-    {93, -999, 6, -999, -999},
+    {-9, 40, -999, -999, -999},   {12, 255, -999, -999, -999}, {4, -999, 0, 10, 0},
+    {3, -999, 0, 10, 0},          {8, -999, -999, 2, 0},       {93, -999, 6, -999, -999},
     {-7, -999, -999, -999, -999},
 };
 
@@ -93,7 +92,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ColumnFactsFollowTheType)
     {
         SCOPED_TRACE(c.m_sqlType);
         m_engine.m_tables = {Id("c", "s", "t")};
-        m_engine.m_openTable = [&c](const varav_wstring&, const varav_wstring&, const varav_wstring&) {
+        m_engine.m_openTable = [&c](const varav_wstring&, const varav_wstring&, const varav_wstring&)
+        {
             FakeTable* table = new FakeTable("c", "s", "t", {c.m_sqlType});
             SqlTypeMetadata* type = table->GetSelectColumns()->GetColumn(uint16_t(0))->GetMetadata();
             if (type->IsAnyCharacterType())
@@ -123,7 +123,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ColumnFactsFollowTheType)
     }
 }
 
-DSIExtParameterMetadata MakeParam(uint16_t in_number, ParameterType in_type, int16_t in_sqlType, const char* in_name)
+DSIExtParameterMetadata MakeParam(uint16_t in_number, ParameterType in_type, int16_t in_sqlType,
+                                  const char* in_name)
 {
     DSIExtParameterMetadata param(in_number, in_type, in_sqlType, false, false);
     param.SetName(varav_wstring(in_name));
@@ -133,7 +134,8 @@ DSIExtParameterMetadata MakeParam(uint16_t in_number, ParameterType in_type, int
 TEST_F(DSIExtColumnsMetadataSourceTest, ProceduresReportTheirKindAndFailuresAreLogged)
 {
     m_engine.m_procedures = {Id("c", "s", "withReturn"), Id("c", "s", "broken"), Id("c", "s", "plain")};
-    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name) {
+    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name)
+    {
         const std::string name = in_name.GetAsUTF8();
         if ("broken" == name)
         {
@@ -150,8 +152,9 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ProceduresReportTheirKindAndFailuresAreL
     std::vector<std::string> rows;
     while (source.Move(DSI_DIR_NEXT, 0))
     {
-        rows.push_back(TextOf(source, TAG_PROCEDURE_NAME) + ":" + std::to_string(ShortOf(source, TAG_PROCEDURE_TYPE)) +
-                       ":" + std::to_string(IntOf(source, TAG_NUM_INPUT_PARAMS)));
+        rows.push_back(TextOf(source, TAG_PROCEDURE_NAME) + ":" +
+                       std::to_string(ShortOf(source, TAG_PROCEDURE_TYPE)) + ":" +
+                       std::to_string(IntOf(source, TAG_NUM_INPUT_PARAMS)));
     }
     EXPECT_EQ(std::vector<std::string>({"withReturn:2:-1", "plain:1:-1"}), rows);
     ASSERT_EQ(1u, m_statement.m_log.Errors().size());
@@ -176,7 +179,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ParameterPositionsCountFromTheReturnValu
     {
         SCOPED_TRACE(c.m_name);
         m_engine.m_procedures = {Id("c", "s", "p")};
-        m_engine.m_openProcedure = [&c](const varav_wstring&, const varav_wstring&, const varav_wstring&) {
+        m_engine.m_openProcedure = [&c](const varav_wstring&, const varav_wstring&, const varav_wstring&)
+        {
             FakeProcedure* procedure = new FakeProcedure("c", "s", "p");
             uint16_t number = 0;
             if (c.m_hasReturnValue)
@@ -206,7 +210,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ParameterPositionsCountFromTheReturnValu
 TEST_F(DSIExtColumnsMetadataSourceTest, ResultSetColumnsFollowTheParameters)
 {
     m_engine.m_procedures = {Id("c", "s", "empty"), Id("c", "s", "p")};
-    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name) {
+    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name)
+    {
         FakeProcedure* procedure = new FakeProcedure("c", "s", in_name.GetAsUTF8().c_str());
         if ("empty" == in_name.GetAsUTF8())
         {
@@ -232,7 +237,9 @@ TEST_F(DSIExtColumnsMetadataSourceTest, ResultSetColumnsFollowTheParameters)
 
 TEST_F(DSIExtColumnsMetadataSourceTest, TypeNamesComeFromTheEnginesCatalogueLastRowWinning)
 {
-    m_engine.m_makeSource = [](DSIMetadataTableID in_kind, DSIMetadataRestrictions& in_restrictions) -> DSIMetadataSource* {
+    m_engine.m_makeSource = [](DSIMetadataTableID in_kind,
+                               DSIMetadataRestrictions& in_restrictions) -> DSIMetadataSource*
+    {
         class Rows : public DSIMetadataSource
         {
         public:
@@ -244,8 +251,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, TypeNamesComeFromTheEnginesCatalogueLast
                 static const char* const names[] = {"INT", "INTEGER4"};
                 if (TAG_TYPE_NAME == in_tag)
                 {
-                    return DSITypeUtilities::OutputWVarCharStringData(varav_wstring(names[m_row]), io_data, in_offset,
-                                                                      in_maxSize);
+                    return DSITypeUtilities::OutputWVarCharStringData(varav_wstring(names[m_row]), io_data,
+                                                                      in_offset, in_maxSize);
                 }
                 if (TAG_DATA_TYPE == in_tag)
                 {
@@ -265,7 +272,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, TypeNamesComeFromTheEnginesCatalogueLast
         return (TYPE_INFO_METADATA == in_kind) ? new Rows(in_restrictions) : nullptr;
     };
     m_engine.m_procedures = {Id("c", "s", "p")};
-    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring&) {
+    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring&)
+    {
         FakeProcedure* procedure = new FakeProcedure("c", "s", "p");
         procedure->m_parameters.push_back(MakeParam(0, PARAM_INPUT, 4, "i"));
         procedure->m_parameters.push_back(MakeParam(1, PARAM_INPUT, 12, "v"));
@@ -284,7 +292,8 @@ TEST_F(DSIExtColumnsMetadataSourceTest, TypeNamesComeFromTheEnginesCatalogueLast
 TEST_F(DSIExtColumnsMetadataSourceTest, ParameterColumnSizeIsTheDeclaredLength)
 {
     m_engine.m_procedures = {Id("c", "s", "p")};
-    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring&) {
+    m_engine.m_openProcedure = [](const varav_wstring&, const varav_wstring&, const varav_wstring&)
+    {
         FakeProcedure* procedure = new FakeProcedure("c", "s", "p");
         DSIExtParameterMetadata text = MakeParam(0, PARAM_INPUT, 12, "v");
         text.SetLength(30);

@@ -21,8 +21,10 @@ class DSIExtStatisticsMetadataSourceTest : public ::testing::Test
 protected:
     DSIExtStatisticsMetadataSourceTest() : m_statement(&m_connection), m_engine(&m_statement)
     {
-        m_engine.m_openTable = [this](const varav_wstring&, const varav_wstring&, const varav_wstring& in_name) {
-            return ("t" == in_name.GetAsUTF8()) ? SharedPtr<DSIExtResultSet>(m_table) : SharedPtr<DSIExtResultSet>();
+        m_engine.m_openTable = [this](const varav_wstring&, const varav_wstring&,
+                                      const varav_wstring& in_name) {
+            return ("t" == in_name.GetAsUTF8()) ? SharedPtr<DSIExtResultSet>(m_table)
+                                                : SharedPtr<DSIExtResultSet>();
         };
         m_table = new FakeTable("cat", "sch", "t", {4, 12, 8, 4});
     }
@@ -72,7 +74,8 @@ TEST_F(DSIExtStatisticsMetadataSourceTest, NoKeyRowsWithoutATableNameOrAKey)
     DSIExtPrimaryKeysMetadataSource withoutName(none, &m_engine);
     EXPECT_FALSE(withoutName.Move(DSI_DIR_NEXT, 0));
     EXPECT_EQ(opens, m_engine.m_opens);
-    EXPECT_EQ("InvalidArgument", CatchError([&] { DSIExtPrimaryKeysMetadataSource bad(none, nullptr); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchError([&] { DSIExtPrimaryKeysMetadataSource bad(none, nullptr); }).m_key);
 }
 
 struct UniqueCase
@@ -106,7 +109,8 @@ TEST_F(DSIExtStatisticsMetadataSourceTest, UniquenessArgumentChoosesTheIndexes)
         EXPECT_EQ(c.m_rows, rows);
         EXPECT_FALSE(source.Move(DSI_DIR_NEXT, 0));
     }
-    EXPECT_TRUE(CatchError([&] { DSIExtStatisticsMetadataSource bad(Restrictions("x"), &m_engine); }).m_thrown);
+    EXPECT_TRUE(
+        CatchError([&] { DSIExtStatisticsMetadataSource bad(Restrictions("x"), &m_engine); }).m_thrown);
 }
 
 TEST_F(DSIExtStatisticsMetadataSourceTest, TableStatisticsRowComesFirstWhenTheCountIsKnown)

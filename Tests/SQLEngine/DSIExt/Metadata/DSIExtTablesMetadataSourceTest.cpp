@@ -88,7 +88,8 @@ TEST_F(DSIExtTablesMetadataSourceTest, CatalogListReportsEachCatalogOnceExactly)
 TEST_F(DSIExtTablesMetadataSourceTest, TablesWithoutCatalogGiveOneNullCatalog)
 {
     DSIMetadataRestrictions none;
-    DSIExtCatalogsOnlyMetadataSource source(none, TableHelper({Id(nullptr, "s", "t1"), Id(nullptr, "s", "t2")}));
+    DSIExtCatalogsOnlyMetadataSource source(none,
+                                            TableHelper({Id(nullptr, "s", "t1"), Id(nullptr, "s", "t2")}));
     EXPECT_EQ(std::vector<std::string>({"<NULL>"}), ColumnValues(source, TAG_TABLE_CAT));
 }
 
@@ -137,9 +138,10 @@ TEST_F(DSIExtTablesMetadataSourceTest, RestrictionsIgnoreCaseAndNeverMatchAMissi
     for (const RestrictionCase& c : kRestrictionCases)
     {
         SCOPED_TRACE(c.m_name);
-        DSIExtTablesMetadataSource source(
-            RestrictTo(c.m_tag, c.m_value),
-            TableHelper({Id("A", "s1", "t1"), Id("a", "s2", "t2"), Id(nullptr, "s3", "t3"), Id("", "s4", "t4")}), &m_engine);
+        DSIExtTablesMetadataSource source(RestrictTo(c.m_tag, c.m_value),
+                                          TableHelper({Id("A", "s1", "t1"), Id("a", "s2", "t2"),
+                                                       Id(nullptr, "s3", "t3"), Id("", "s4", "t4")}),
+                                          &m_engine);
         EXPECT_EQ(c.m_tables, ColumnValues(source, TAG_TABLE_NAME));
     }
 }
@@ -154,9 +156,9 @@ TEST_F(DSIExtTablesMetadataSourceTest, TakesOnlyNameFiltersAndAsksThemInColumnOr
     schema->m_rejected = "s2";
     filters.push_back(schema);
     filters.push_back(new RecordingFilter(TAG_TABLE_CAT, &log));
-    DSIExtTablesMetadataSource source(RestrictTo(TAG_TABLE_NAME, "T1"),
-                                      TableHelper({Id("c", "s1", "t1"), Id("c", "s2", "t1"), Id("c", "s1", "t9")}),
-                                      &m_engine);
+    DSIExtTablesMetadataSource source(
+        RestrictTo(TAG_TABLE_NAME, "T1"),
+        TableHelper({Id("c", "s1", "t1"), Id("c", "s2", "t1"), Id("c", "s1", "t9")}), &m_engine);
     source.PassdownFilters(filters);
     ASSERT_EQ(1u, filters.size());
     EXPECT_EQ(TAG_TABLE_TYPE, filters[0]->GetTag());
@@ -186,7 +188,8 @@ TEST_F(DSIExtTablesMetadataSourceTest, WrongTagsDirectionsAndArgumentsAreRefused
     EXPECT_DSI_ERROR(source.GetMetadata(TAG_TABLE_NAME, cell.Get(), 0, -1), "InvalidColumnNum", "2");
     EXPECT_DSI_ERROR(source.Move(DSI_DIR_LAST, 0), "ResultSetTraverseDirNotSupported", "1");
     EXPECT_EQ("InvalidArgument",
-              CatchError([&] { DSIExtCatalogsOnlyMetadataSource bad(none, AutoPtr<DSIExtMetadataHelper>()); }).m_key);
+              CatchError([&] { DSIExtCatalogsOnlyMetadataSource bad(none, AutoPtr<DSIExtMetadataHelper>()); })
+                  .m_key);
     EXPECT_EQ("InvalidArgument",
               CatchError([&] { DSIExtTablesMetadataSource bad(none, TableHelper({}), nullptr); }).m_key);
 }

@@ -21,8 +21,7 @@ class ETConvert : public ETValueExpr
 public:
     // Takes the operand over, whose values are of the source type; conversion warnings go to
     // the listener, which must outlive the node.
-    ETConvert(Support::AutoPtr<ETValueExpr> in_operand,
-              const Support::SqlTypeMetadata& in_sourceType,
+    ETConvert(Support::AutoPtr<ETValueExpr> in_operand, const Support::SqlTypeMetadata& in_sourceType,
               Support::IWarningListener& in_listener);
 
     ~ETConvert() override;
@@ -30,7 +29,10 @@ public:
     ETNodeType GetNodeType() const override { return ET_NT_CONVERT; }
 
     size_t GetChildCount() const override { return m_operand.IsNull() ? 0 : 1; }
-    ETValueExpr* GetChild(size_t in_index) const override { return (0 == in_index) ? m_operand.Get() : nullptr; }
+    ETValueExpr* GetChild(size_t in_index) const override
+    {
+        return (0 == in_index) ? m_operand.Get() : nullptr;
+    }
 
     // Reads the operand whole and converts it into the request's value, whose type is the
     // target; the converted value is delivered whole.
