@@ -1048,18 +1048,16 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
         {
             if (!IsTransactionsSupported())
             {
+                // Before connecting the data source may not know yet: the connect applies it when
+                // it has transactions.
                 if (!m_isConnected)
                 {
                     m_isDelayedAutocommitOff = true;
-                    Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"TransNotSupported");
                 }
-                AttributeData* readOnly = FindInfo(SQL_DATA_SOURCE_READ_ONLY);
-                if ((nullptr != readOnly) && (varav_wstring("Y") == readOnly->GetWStringValue()))
-                {
-                    // Nothing can change on a read-only source, so no transaction is needed.
-                    return;
-                }
-                Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"TransNotSupported");
+                // Without transactions every statement ends on its own: auto-commit stays on,
+                // and the application learns that its value was substituted.
+                m_diagnostics.PostWarning(DIAG_OPT_VAL_CHANGED, 1, L"OptAttrValChangedWarn", -1, -1);
+                return;
             }
         }
         else if (m_transactions->GetTransactionInProgress())
