@@ -653,9 +653,16 @@ SQLRETURN Connection::SQLDisconnect()
 void Connection::EndTransaction(SQLSMALLINT in_completionType)
 {
     CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected || !m_transactions->GetTransactionInProgress())
+    if (!m_isConnected)
     {
-        // No transaction: nothing to end.
+        return;
+    }
+    if (!m_transactions->GetTransactionInProgress())
+    {
+        // Nothing to end in the data store (auto-commit, or no transactions at all), but the
+        // statements still close or keep their cursors as the data source says, as a driver
+        // manager expects of every completed commit or rollback.
+        EndStatementTransactions(in_completionType);
         return;
     }
     // A slow commit or rollback can be given up from another thread.

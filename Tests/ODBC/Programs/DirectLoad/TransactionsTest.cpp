@@ -168,6 +168,8 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
         SQLRETURN preparedExecute;
         SQLRETURN directExecute;
         SQLRETURN idleExecute;
+        // Manual commit asked for (a data store without transactions keeps auto-commit on).
+        bool isManual = true;
     };
     const Case kCases[] = {
         {"", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
@@ -179,10 +181,20 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
         {"CursorRollback=0", SQL_ROLLBACK, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR},
         {"CursorRollback=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
         {"CursorRollback=2", SQL_ROLLBACK, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR, SQL_SUCCESS},
+        // With no transaction open the cursors follow the same behaviour.
+        {"", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS, false},
+        {"CursorCommit=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, false},
+        {"CursorCommit=2", SQL_COMMIT, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, false},
+        {"Transactions=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"Transactions=0", SQL_ROLLBACK, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"Transactions=0;CursorCommit=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR},
+        {"Transactions=0;CursorRollback=2", SQL_ROLLBACK, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR,
+         SQL_SUCCESS},
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::string(c.keys) + (SQL_COMMIT == c.completion ? " commit" : " rollback"));
+        SCOPED_TRACE(std::string(c.keys) + (SQL_COMMIT == c.completion ? " commit" : " rollback") +
+                     (c.isManual ? "" : " under auto-commit"));
         Handles handles;
         ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(handles, c.keys));
         SQLHSTMT prepared = SQL_NULL_HSTMT;
@@ -192,7 +204,10 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
         {
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, stmt));
         }
-        ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+        if (c.isManual)
+        {
+            ASSERT_TRUE(SQL_SUCCEEDED(ManualCommit(handles.dbc)));
+        }
         ASSERT_EQ(SQL_SUCCESS, PrepareText(prepared, "ROWS 3"));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(prepared));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(prepared));
