@@ -9,6 +9,8 @@
 #include "DSI/IEnvironment.h"
 #include "ODBC/AppDescriptor.h"
 #include "ODBC/ExplicitAppDescriptor.h"
+#include "ODBC/ImplParamDescriptor.h"
+#include "ODBC/ImplRowDescriptor.h"
 #include "ODBC/ConnectionSettings.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
@@ -618,9 +620,10 @@ SQLRETURN Connection::SQLDisconnect()
         {
             CriticalSectionGuard taskGuard(statement->GetTaskMutex());
             ODBCTaskBase* task = statement->GetTask();
-            if ((nullptr != task) && !task->IsFinished())
+            if (((nullptr != task) && !task->IsFinished()) || statement->IsNeedingData())
             {
-                // A statement still runs a call: the application cancels or waits first.
+                // A statement still runs a call or waits for data at execution: the application
+                // cancels, finishes or waits first.
                 return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
             }
         }
@@ -656,6 +659,11 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
     if (!m_isConnected)
     {
         return;
+    }
+    if (HasStatementNeedingData())
+    {
+        // An execution waiting for its data belongs to the transaction: it finishes first.
+        Throw(DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
     if (!m_transactions->GetTransactionInProgress())
     {
@@ -767,6 +775,11 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    if (!m_isConnected)
+    {
+        // The values belong to the data source connected to.
+        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
+    }
     AttributeData* value = FindInfo(in_infoType);
     if (nullptr == value)
     {
@@ -905,6 +918,11 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
     {
         return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
+    if (!m_isConnected && (SQL_ATTR_CURRENT_CATALOG == in_attribute))
+    {
+        // Only a connected data source has a current catalog.
+        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
+    }
     AttributeData* value = nullptr;
     try
     {
@@ -1013,6 +1031,10 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     if (m_transactions->GetTransactionInProgress() && (SQL_ATTR_TXN_ISOLATION == in_attribute))
     {
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
+    }
+    if ((SQL_ATTR_ACCESS_MODE == in_attribute) && HasStatementNeedingData())
+    {
+        Throw(DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
 
     if (nullptr != statementInfo)
@@ -1233,6 +1255,34 @@ SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
     return SQL_SUCCESS;
 }
 
+bool Connection::HasStatementNeedingData()
+{
+    CriticalSectionGuard listGuard(m_statementLock);
+    return std::any_of(m_statements.begin(), m_statements.end(),
+                       [](const Statement* in_statement) { return in_statement->IsNeedingData(); });
+}
+
+bool Connection::IsDescriptorOfStatementNeedingData(const Descriptor* in_descriptor, bool in_isRowOnly)
+{
+    CriticalSectionGuard listGuard(m_statementLock);
+    for (Statement* statement : m_statements)
+    {
+        if (!statement->IsNeedingData())
+        {
+            continue;
+        }
+        // The roles change only under the statement's own lock, which a statement waiting for
+        // data does not hold between calls.
+        if ((in_descriptor == &statement->GetARD()) ||
+            (!in_isRowOnly && ((in_descriptor == &statement->GetAPD()) || (in_descriptor == &statement->GetIRD()) ||
+                               (in_descriptor == &statement->GetIPD()))))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Connection::DeleteAllStatements()
 {
     StatementHandleMap& map = Driver::GetDriver()->GetStatementMap();
@@ -1296,6 +1346,12 @@ void Connection::GetCursorNameOfStatement(Statement& in_statement, varav_wstring
 SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle)
 {
     m_diagnostics.Clear();
+    if (in_statement->IsNeedingData())
+    {
+        // The application finishes or cancels the execution first.
+        in_statement->GetDiagManager().Clear();
+        return Fail(in_statement->GetDiagManager(), DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
     {
         CriticalSectionGuard guard(m_lock);
         CriticalSectionGuard listGuard(m_statementLock);

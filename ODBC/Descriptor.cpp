@@ -112,6 +112,16 @@ template <class T> void Store(SQLPOINTER out_buffer, T in_value)
     std::memcpy(out_buffer, &in_value, sizeof(T));
 }
 
+// A statement waiting for data at execution keeps its descriptors as its execution found them
+// until the data came or the execution was cancelled.
+void RefuseWhileDataIsNeeded(Connection& in_connection, const Descriptor* in_descriptor, bool in_isRowOnly)
+{
+    if (in_connection.IsDescriptorOfStatementNeedingData(in_descriptor, in_isRowOnly))
+    {
+        throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, L"FuncSeqErr");
+    }
+}
+
 } // namespace
 
 Descriptor::Descriptor(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER in_odbcVersion,
@@ -173,6 +183,7 @@ SQLRETURN Descriptor::SQLGetDescField(SQLSMALLINT in_record, SQLSMALLINT in_fiel
         [&]()
         {
             LogField("SQLGetDescFieldW", in_field);
+            RefuseWhileDataIsNeeded(m_connection, this, true);
             const DescriptorFieldInfo& info = FindField(in_field);
             if (!DescriptorFieldTable::CanRead(info, m_kind))
             {
@@ -268,6 +279,7 @@ SQLRETURN Descriptor::SQLSetDescField(SQLSMALLINT in_record, SQLSMALLINT in_fiel
         [&]()
         {
             LogField("SQLSetDescFieldW", in_field);
+            RefuseWhileDataIsNeeded(m_connection, this, true);
             const DescriptorFieldInfo& info = FindField(in_field);
             if (!DescriptorFieldTable::CanWrite(info, m_kind))
             {
@@ -421,6 +433,8 @@ SQLRETURN Descriptor::SQLCopyDesc(Descriptor& in_source)
     return Frame(false,
                  [&]()
                  {
+                     RefuseWhileDataIsNeeded(in_source.m_connection, &in_source, false);
+                     RefuseWhileDataIsNeeded(m_connection, this, false);
                      // A copy onto itself would clear the records it is about to read: it leaves everything
                      // as it is.
                      if (&in_source == this)

@@ -849,6 +849,11 @@ SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_n
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_GET_CURSOR_NAME);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
     varav_wstring name;
     m_connection.GetCursorNameOfStatement(*this, name);
     SQLLEN length = 0;
@@ -1094,6 +1099,30 @@ void Statement::PrepareText(const varav_wstring& in_text)
     m_executor = m_engine->PrepareQuery(in_text);
 }
 
+void Statement::WriteDiagnosticRowCounts(DSI::IResult* in_result)
+{
+    if (nullptr == in_result)
+    {
+        return;
+    }
+    SQLLEN count = -1;
+    if (in_result->HasRowCount())
+    {
+        const uint64_t known = in_result->GetRowCount();
+        if (UINT64_MAX != known)
+        {
+            count = (known > static_cast<uint64_t>(std::numeric_limits<SQLLEN>::max()))
+                        ? std::numeric_limits<SQLLEN>::max()
+                        : static_cast<SQLLEN>(known);
+        }
+    }
+    // A result set changes no row; its own count of rows, when known, is the cursor's.
+    const bool isResultSet = (DSI::DSI_RESULT_SET == in_result->GetResultType());
+    DiagHeader& header = m_diagnostics.GetHeader();
+    header.SetRowCount(isResultSet ? -1 : count);
+    header.SetCursorRowCount(isResultSet ? count : -1);
+}
+
 SQLRETURN Statement::RunExecutor()
 {
     // The columns described at prepare belong to results that the run replaces.
@@ -1103,6 +1132,7 @@ SQLRETURN Statement::RunExecutor()
         static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
     const SQLRETURN code = manager.GetQueryExecutor().Execute();
     DSI::IResult* result = manager.GetCurrentResult();
+    WriteDiagnosticRowCounts(result);
     if (nullptr == result)
     {
         m_stateId = STATE_S4;
@@ -1167,7 +1197,9 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
         PrepareText(in_text);
         if (SQL_TRUE == m_attributes->GetValue(SQL_ATTR_ENABLE_AUTO_IPD))
         {
-            // The data store describes the parameters it knows.
+            // The data store describes the parameters it knows; what it described for an
+            // earlier statement goes first, what the application bound stays.
+            GetIPD().DropDescribedRecords();
             GetIPD().PopulateParameters(*m_executor);
         }
         m_isPrepared = true;

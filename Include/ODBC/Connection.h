@@ -121,6 +121,12 @@ public:
     // cancel lock, never the connection lock.
     SQLRETURN SQLCancelHandle();
 
+    // Whether a statement of the connection waits for values sent at execution (S8 to S10).
+    bool HasStatementNeedingData();
+    // Whether such a statement uses the descriptor: as its ARD with in_isRowOnly, else in any
+    // role.
+    bool IsDescriptorOfStatementNeedingData(const Descriptor* in_descriptor, bool in_isRowOnly);
+
     SQLRETURN SQLAllocStatement(SQLHANDLE* out_statement);
     SQLRETURN SQLAllocDescriptor(SQLHANDLE* out_descriptor);
     SQLRETURN SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle);

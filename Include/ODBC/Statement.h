@@ -140,6 +140,17 @@ public:
 
     // Every statement stays in S1 until preparing and executing exist.
     StatementStateId GetStateId() const { return m_stateId; }
+    // Waiting for values sent at execution (S8 to S10); read without the statement lock.
+    bool IsNeedingData() const
+    {
+        return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
+    }
+    // Whether the diagnostics header holds the row count of an execution: not before the
+    // statement ran, nor while it waits for data.
+    bool HasExecutionRowCount() const
+    {
+        return (STATE_S4 <= m_stateId) && (STATE_S7 >= m_stateId);
+    }
 
     // Prepares and runs a statement text at once: a result set opens a cursor (S5), anything
     // else leaves a count of rows (S4).
@@ -215,10 +226,6 @@ private:
     // Ends the need-data phase (cancel or failure): the values sent are dropped and the
     // statement is back where the execution began (S1 after direct execution).
     void LeaveNeedData();
-    bool IsNeedingData() const
-    {
-        return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
-    }
     // Tells running cancelable work to stop; nothing when none runs.
     void CancelRunningWork();
 
@@ -234,6 +241,9 @@ private:
     // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
     // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
     SQLRETURN RunExecutor();
+    // The diagnostics header's row counts after an execution with a result: a row count for
+    // a count of rows, the cursor's count for a result set, -1 where unknown or not meant.
+    void WriteDiagnosticRowCounts(DSI::IResult* in_result);
 
     // Fetches the next rowset into the ARD's bindings; a successful fetch (SQL_NO_DATA
     // included) leaves the statement in in_nextState.

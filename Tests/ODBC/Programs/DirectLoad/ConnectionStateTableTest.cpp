@@ -196,8 +196,8 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
              SQLINTEGER length = 0;
              return odbc.SQLGetConnectAttr(h.dbc, SQL_ATTR_CURRENT_CATALOG, value, sizeof(value), &length);
          },
-         // The test store names its catalog before a connection exists.
-         {OK, kSequence, OK, OK, OK}},
+         // Only a connected data source has a current catalog.
+         {kNotConnected, kSequence, OK, OK, OK}},
         {"SQLGetFunctions",
          [&](Handles& h)
          {
@@ -212,7 +212,7 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
              SQLSMALLINT length = 0;
              return odbc.SQLGetInfo(h.dbc, SQL_DRIVER_ODBC_VER, value, sizeof(value), &length);
          },
-         {OK, OK, OK, OK, OK}},
+         {kNotConnected, kNotConnected, OK, OK, OK}},
         {"SQLNativeSql",
          [&](Handles& h)
          {
