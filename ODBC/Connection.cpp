@@ -1028,9 +1028,15 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     {
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
     }
-    if (m_transactions->GetTransactionInProgress() && (SQL_ATTR_TXN_ISOLATION == in_attribute))
+    if ((SQL_ATTR_TXN_ISOLATION == in_attribute) &&
+        (m_transactions->GetTransactionInProgress() || (m_transactions->GetAutoCommitEnabled() && HasOpenCursors())))
     {
+        // The isolation of the work under way cannot change.
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
+    }
+    if ((SQL_ATTR_CURRENT_CATALOG == in_attribute) && HasOpenCursors())
+    {
+        Throw(DIAG_INVALID_CURSOR_STATE, L"InvalidCursorStateSetCatalog");
     }
     if ((SQL_ATTR_ACCESS_MODE == in_attribute) && HasStatementNeedingData())
     {
@@ -1260,6 +1266,13 @@ bool Connection::HasStatementNeedingData()
     CriticalSectionGuard listGuard(m_statementLock);
     return std::any_of(m_statements.begin(), m_statements.end(),
                        [](const Statement* in_statement) { return in_statement->IsNeedingData(); });
+}
+
+bool Connection::HasOpenCursors()
+{
+    CriticalSectionGuard listGuard(m_statementLock);
+    return std::any_of(m_statements.begin(), m_statements.end(),
+                       [](const Statement* in_statement) { return in_statement->HasOpenCursor(); });
 }
 
 bool Connection::IsDescriptorOfStatementNeedingData(const Descriptor* in_descriptor, bool in_isRowOnly)

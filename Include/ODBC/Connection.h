@@ -123,6 +123,9 @@ public:
 
     // Whether a statement of the connection waits for values sent at execution (S8 to S10).
     bool HasStatementNeedingData();
+    // Whether a statement of the connection has an open cursor (S5 to S7). Under auto-commit a
+    // connection with one is in its transaction state as much as one with an open transaction.
+    bool HasOpenCursors();
     // Whether such a statement uses the descriptor: as its ARD with in_isRowOnly, else in any
     // role.
     bool IsDescriptorOfStatementNeedingData(const Descriptor* in_descriptor, bool in_isRowOnly);

@@ -145,6 +145,8 @@ public:
     {
         return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
     }
+    // A cursor is open on a result set (S5 to S7); read without the statement lock.
+    bool HasOpenCursor() const { return (STATE_S5 <= m_stateId) && (STATE_S7 >= m_stateId); }
     // Whether the diagnostics header holds the row count of an execution: not before the
     // statement ran, nor while it waits for data.
     bool HasExecutionRowCount() const
