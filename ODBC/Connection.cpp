@@ -227,9 +227,9 @@ public:
     // The environment keeps no count of its open transactions: each connection ends its own.
     void BeginEnvironmentTransaction() override {}
     void FinishEnvironmentTransaction() override {}
-    void EndStatementTransactions(SQLSMALLINT in_completionType, bool) override
+    void EndStatementTransactions(SQLSMALLINT in_completionType, bool in_flag) override
     {
-        m_connection.EndStatementTransactions(in_completionType);
+        m_connection.EndStatementTransactions(in_completionType, in_flag);
     }
 
 private:
@@ -692,6 +692,9 @@ bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
     {
         return true;
     }
+    // One the data store ended during an earlier run that the statements have not heard of yet
+    // (a run finished by SQLParamData) reaches them before the next can begin.
+    CompleteStatementTransactions();
     if (m_transactions->BeginTransaction(io_diagnostics))
     {
         return true;
@@ -702,7 +705,15 @@ bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
     return false;
 }
 
-void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
+void Connection::CompleteStatementTransactions()
+{
+    if (!m_transactions->GetTransactionInProgress())
+    {
+        m_transactions->CompleteStatementTransactions();
+    }
+}
+
+void Connection::EndStatementTransactions(SQLSMALLINT in_completionType, bool in_isEndedByDataStore)
 {
     AttributeData* behavior = FindInfo((SQL_COMMIT == in_completionType) ? SQL_CURSOR_COMMIT_BEHAVIOR
                                                                          : SQL_CURSOR_ROLLBACK_BEHAVIOR);
@@ -711,7 +722,7 @@ void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
     CriticalSectionGuard listGuard(m_statementLock);
     for (Statement* statement : m_statements)
     {
-        statement->EndTransaction(in_completionType, value);
+        statement->EndTransaction(in_completionType, value, in_isEndedByDataStore);
     }
 }
 

@@ -1143,7 +1143,33 @@ SQLRETURN Statement::RunExecutor()
     return code;
 }
 
+SQLRETURN Statement::RunAsExecution(const std::function<SQLRETURN()>& in_run)
+{
+    // A data store that cannot run statements of one connection side by side gets its
+    // executions one at a time: each holds the connection for its whole run.
+    std::unique_ptr<CriticalSectionGuard> connectionGuard;
+    if (!Driver::s_allowIncreasedStmtConc)
+    {
+        connectionGuard.reset(new CriticalSectionGuard(m_connection.GetLock()));
+    }
+    // An execution starts the connection's diagnostics afresh, as it does the statement's.
+    m_connection.GetDiagManager().Clear();
+    const SQLRETURN code = in_run();
+    if (SQL_ERROR != code)
+    {
+        // A commit or rollback the data store made while the statement ran reaches every
+        // statement of the connection, outside this statement's lock.
+        m_connection.CompleteStatementTransactions();
+    }
+    return code;
+}
+
 SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
+{
+    return RunAsExecution([&]() { return ExecuteText(in_text); });
+}
+
+SQLRETURN Statement::ExecuteText(const varav_wstring& in_text)
 {
     // Manual commit: the first statement to run begins the transaction.
     if (!m_connection.BeginStatementTransaction(m_diagnostics))
@@ -1217,6 +1243,11 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
 }
 
 SQLRETURN Statement::Execute()
+{
+    return RunAsExecution([&]() { return ExecutePrepared(); });
+}
+
+SQLRETURN Statement::ExecutePrepared()
 {
     // Manual commit: the first statement to run begins the transaction.
     if (!m_connection.BeginStatementTransaction(m_diagnostics))
@@ -2011,7 +2042,7 @@ SQLRETURN Statement::MoreResults()
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)
+void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior, bool in_isEndedByDataStore)
 {
     CriticalSectionGuard guard(m_lock);
     if ((STATE_S1 == m_stateId) || (STATE_S8 <= m_stateId))
@@ -2023,6 +2054,20 @@ void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)
         // Prepared statements go too.
         m_cursor.reset();
         DropResult();
+        return;
+    }
+    if ((SQL_CB_CLOSE == in_behavior) && in_isEndedByDataStore)
+    {
+        // The data store ended the transaction while a statement ran: open cursors close, and
+        // each statement stays executed (S4); counts stay as they are.
+        if (nullptr != m_cursor)
+        {
+            m_cursor.reset();
+            m_result->CloseCursor();
+            GetIRD().PopulateRecords(nullptr);
+            m_attributes->RevertToSavedSettings();
+            m_stateId = STATE_S4;
+        }
         return;
     }
     if ((SQL_CB_CLOSE == in_behavior) && (STATE_S2 != m_stateId) && (STATE_S3 != m_stateId))

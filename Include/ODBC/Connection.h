@@ -92,6 +92,9 @@ public:
     // none is open (the first statement to run after auto-commit went off or the last
     // transaction ended). False after posting the failure to in_diagnostics.
     bool BeginStatementTransaction(DiagManager& io_diagnostics);
+    // After a statement ran: a commit or rollback the data store made meanwhile (no transaction
+    // is open any more) reaches every statement, which keeps or closes its cursor by it.
+    void CompleteStatementTransactions();
 
     // Text values in in_encoding, whose length unit is bytes; cut on a character boundary.
     SQLRETURN SQLGetInfo(SQLUSMALLINT in_infoType, Support::EncodingType in_encoding, SQLPOINTER out_value,
@@ -168,7 +171,7 @@ private:
     void DeleteAllDescriptors();
     // Tells every statement that the transaction ended, with the data source's cursor
     // behaviour for that end.
-    void EndStatementTransactions(SQLSMALLINT in_completionType);
+    void EndStatementTransactions(SQLSMALLINT in_completionType, bool in_isEndedByDataStore = false);
 
     // What the transaction manager reaches of this connection.
     class TransactionHost;

@@ -19,6 +19,7 @@
 #include <sql.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -201,7 +202,10 @@ public:
     SQLRETURN MoreResults();
     // A transaction of the connection ended: the cursor closes, stays or is deleted as the
     // data source's cursor behaviour for commit or rollback says.
-    void EndTransaction(SQLSMALLINT in_completionType, SQLUSMALLINT in_behavior);
+    // in_isEndedByDataStore: the data store ended it while a statement ran, rather than
+    // SQLEndTran; with the close behaviour cursors close and statements stay executed (S4).
+    void EndTransaction(SQLSMALLINT in_completionType, SQLUSMALLINT in_behavior,
+                        bool in_isEndedByDataStore = false);
     // The data store's side of this statement, made with it (null for a store that runs no
     // statements); its properties are read and written through the attribute store only.
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
@@ -240,6 +244,13 @@ private:
     void DropResult();
     // Makes the engine when there is none yet and prepares the text into the executor.
     void PrepareText(const Support::varav_wstring& in_text);
+    // An execution's frame around in_run: the connection held when the data store runs one
+    // statement at a time, its diagnostics cleared, and afterwards a transaction the data store
+    // ended meanwhile handed to every statement.
+    SQLRETURN RunAsExecution(const std::function<SQLRETURN()>& in_run);
+    // SQLExecDirect and SQLExecute inside that frame.
+    SQLRETURN ExecuteText(const Support::varav_wstring& in_text);
+    SQLRETURN ExecutePrepared();
     // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
     // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
     SQLRETURN RunExecutor();

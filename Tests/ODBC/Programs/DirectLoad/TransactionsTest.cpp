@@ -289,5 +289,68 @@ TEST(TransactionsTest, CountsAtCommit)
     }
 }
 
+// A statement whose run makes the data store commit or roll back by itself ends the open
+// transaction for every statement: with the close behaviour open cursors close and statements
+// stay executed, with preserve they read on, with delete they go; the next statement begins a
+// new transaction.
+TEST(TransactionsTest, DataStoreEndsTheTransactionWhileAStatementRuns)
+{
+    struct Case
+    {
+        const char* keys;
+        const char* text; // run by the second statement
+        // After the run: the next fetch of the first statement's cursor, and SQLRowCount of both.
+        SQLRETURN fetch;
+        const char* fetchState;
+        SQLRETURN readerCount;
+        SQLRETURN writerCount;
+    };
+    const Case kCases[] = {
+        {"", "COMMIT 1", SQL_ERROR, "24000", SQL_SUCCESS, SQL_SUCCESS},
+        {"", "ROLLBACK 1", SQL_ERROR, "24000", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorCommit=2", "COMMIT 1", SQL_SUCCESS, "", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorCommit=2", "ROLLBACK 1", SQL_ERROR, "24000", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorRollback=2", "ROLLBACK 1", SQL_SUCCESS, "", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorCommit=0", "COMMIT 1", SQL_ERROR, "HY010", SQL_ERROR, SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.keys) + " " + c.text);
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(handles, c.keys));
+        SQLHSTMT reader = SQL_NULL_HSTMT;
+        SQLHSTMT writer = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &reader));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &writer));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(reader, "ROWS 3"));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(reader));
+        EXPECT_EQ(1u, StoreCount(handles.dbc, kBegins));
+
+        EXPECT_EQ(SQL_SUCCESS, ExecText(writer, c.text));
+
+        EXPECT_EQ(c.fetch, Odbc().SQLFetch(reader));
+        EXPECT_EQ(std::string(c.fetchState), StmtStates(reader));
+        SQLLEN count = 0;
+        EXPECT_EQ(c.readerCount, Odbc().SQLRowCount(reader, &count));
+        EXPECT_EQ(c.writerCount, Odbc().SQLRowCount(writer, &count));
+        if (SQL_SUCCESS == c.writerCount)
+        {
+            EXPECT_EQ(1, count);
+        }
+        // Nothing is open: disconnecting would go, and the next statement begins anew.
+        EXPECT_FALSE(Odbc().SQLFreeStmt(reader, SQL_CLOSE) == SQL_ERROR);
+        EXPECT_EQ(SQL_SUCCESS, ExecText(writer, "COUNT 2"));
+        EXPECT_EQ(2u, StoreCount(handles.dbc, kBegins));
+        EXPECT_EQ(0u, StoreCount(handles.dbc, kCommits));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
+        EXPECT_EQ(1u, StoreCount(handles.dbc, kCommits));
+        for (SQLHSTMT stmt : {reader, writer})
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        }
+    }
+}
+
 } // namespace TransactionsCases
 } // namespace VaravDirectLoad

@@ -3,6 +3,7 @@
 #include "TestStoreSettings.h"
 #include "TestStoreStatement.h"
 
+#include "DSI/ITransactionStateListener.h"
 #include "Support/AttributeData.h"
 #include "Support/ConnectionSetting.h"
 #include "Support/ErrorException.h"
@@ -180,6 +181,28 @@ void TestStoreConnection::Rollback()
     const uint32_t next = count->GetUInt32Value() + 1;
     delete count;
     count = AttributeData::MakeNewUInt32AttributeData(next);
+}
+
+void TestStoreConnection::RegisterTransactionStateListener(DSI::ITransactionStateListener* in_listener)
+{
+    DSI::DSIConnection::RegisterTransactionStateListener(in_listener);
+    m_transactionListener = in_listener;
+}
+
+void TestStoreConnection::EndTransactionItself(bool in_isCommit)
+{
+    if (nullptr == m_transactionListener)
+    {
+        return;
+    }
+    if (in_isCommit)
+    {
+        m_transactionListener->NotifyCommit(true);
+    }
+    else
+    {
+        m_transactionListener->NotifyRollback(true);
+    }
 }
 
 void TestStoreConnection::ToNativeSQL(const varav_wstring& in_sql, varav_wstring& out_nativeSql)

@@ -59,12 +59,18 @@ public:
     void OnCancel() override;
     void ClearCancel() override;
 
+    void RegisterTransactionStateListener(DSI::ITransactionStateListener* in_listener) override;
+    // Ends the open transaction as the store's own doing while a statement runs (a statement that
+    // commits or rolls back by itself); the listener learns of it with the flag set.
+    void EndTransactionItself(bool in_isCommit);
+
 private:
     void Apply(const char* in_operation);
 
     std::map<std::string, std::string> m_overrides;
     std::atomic<bool> m_isCanceled;
     std::map<int32_t, Support::AttributeData*> m_custom;
+    DSI::ITransactionStateListener* m_transactionListener = nullptr;
 };
 
 } // namespace TestStore
