@@ -723,6 +723,13 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
                                         const std::vector<varav_wstring>& in_names,
                                         const std::vector<uint16_t>& in_numbers)
 {
+    return RunAsExecution([&]() { return RunCatalogQuery(in_functionId, in_id, in_names, in_numbers); });
+}
+
+SQLRETURN Statement::RunCatalogQuery(uint32_t in_functionId, CatalogFunctionId in_id,
+                                     const std::vector<varav_wstring>& in_names,
+                                     const std::vector<uint16_t>& in_numbers)
+{
     (void)in_functionId;
     CriticalSectionGuard guard(m_lock);
     const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);

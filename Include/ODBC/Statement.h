@@ -248,9 +248,12 @@ private:
     // statement at a time, its diagnostics cleared, and afterwards a transaction the data store
     // ended meanwhile handed to every statement.
     SQLRETURN RunAsExecution(const std::function<SQLRETURN()>& in_run);
-    // SQLExecDirect and SQLExecute inside that frame.
+    // SQLExecDirect, SQLExecute and the catalog functions inside that frame.
     SQLRETURN ExecuteText(const Support::varav_wstring& in_text);
     SQLRETURN ExecutePrepared();
+    SQLRETURN RunCatalogQuery(uint32_t in_functionId, CatalogFunctionId in_id,
+                              const std::vector<Support::varav_wstring>& in_names,
+                              const std::vector<uint16_t>& in_numbers);
     // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
     // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
     SQLRETURN RunExecutor();
