@@ -224,9 +224,15 @@ public:
 
     DSI::IConnection& GetDSIConnection() override { return *m_connection.m_dsiConnection; }
     bool IsTransactionsSupported() override { return m_connection.IsTransactionsSupported(); }
-    // The environment keeps no count of its open transactions: each connection ends its own.
-    void BeginEnvironmentTransaction() override {}
-    void FinishEnvironmentTransaction() override {}
+    // The environment counts its connections' open transactions.
+    void BeginEnvironmentTransaction() override
+    {
+        AttributeData* multiple = m_connection.FindInfo(SQL_MULTIPLE_ACTIVE_TXN);
+        const bool allowsOthers = (nullptr != multiple) && (ATTR_WSTRING == multiple->GetType()) &&
+                                  (varav_wstring("Y") == multiple->GetWStringValue());
+        m_connection.m_environment.BeginTransaction(allowsOthers);
+    }
+    void FinishEnvironmentTransaction() override { m_connection.m_environment.FinishTransaction(); }
     void EndStatementTransactions(SQLSMALLINT in_completionType, bool in_flag) override
     {
         m_connection.EndStatementTransactions(in_completionType, in_flag);

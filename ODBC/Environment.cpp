@@ -7,6 +7,7 @@
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
+#include "ODBC/ODBCInternalException.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
@@ -151,9 +152,9 @@ SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_valu
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
-    if ((SQL_ATTR_ODBC_VERSION == in_attribute) && !m_connections.empty())
+    if (!m_connections.empty())
     {
-        // The version is settled once connections exist.
+        // Every attribute is settled once connections exist.
         return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
     }
     try
@@ -210,6 +211,25 @@ SQLRETURN Environment::SQLEndTran(SQLSMALLINT in_completionType)
         }
     }
     return isFailed ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Environment::BeginTransaction(bool in_allowsOtherTransactions)
+{
+    CriticalSectionGuard guard(m_transactionLock);
+    if ((0 < m_openTransactions) && !in_allowsOtherTransactions)
+    {
+        throw ODBCInternalException(L"MultipleTransNotSupported");
+    }
+    ++m_openTransactions;
+}
+
+void Environment::FinishTransaction()
+{
+    CriticalSectionGuard guard(m_transactionLock);
+    if (0 < m_openTransactions)
+    {
+        --m_openTransactions;
+    }
 }
 
 bool Environment::CanBeFreed()

@@ -193,6 +193,37 @@ TEST(ConnectionAttributesTest, CatalogTextIsCutWithTheFullLength)
     EXPECT_EQ(One("01004"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
 }
 
+// Once a connection exists every environment attribute is settled; freeing the last
+// connection opens them again.
+TEST(EnvironmentAttributesTest, SettledWhileConnectionsExist)
+{
+    Handles handles;
+    struct Case
+    {
+        const char* name;
+        SQLINTEGER attribute;
+        SQLULEN value;
+    };
+    const Case kCases[] = {
+        {"ODBC version", SQL_ATTR_ODBC_VERSION, SQL_OV_ODBC3},
+        {"null-terminated output", SQL_ATTR_OUTPUT_NTS, SQL_TRUE},
+        {"pooling match", SQL_ATTR_CP_MATCH, SQL_CP_STRICT_MATCH},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLSetEnvAttr(handles.env, c.attribute, Number(c.value), 0));
+        EXPECT_EQ(One("HY010"), ReadStates(SQL_HANDLE_ENV, handles.env));
+    }
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+    handles.dbc = SQL_NULL_HDBC;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " without connections");
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetEnvAttr(handles.env, c.attribute, Number(c.value), 0));
+    }
+}
+
 TEST(ConnectionAttributesTest, ManualCommitNeedsTransactions)
 {
     struct Case

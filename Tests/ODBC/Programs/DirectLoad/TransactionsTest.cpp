@@ -352,5 +352,60 @@ TEST(TransactionsTest, DataStoreEndsTheTransactionWhileAStatementRuns)
     }
 }
 
+// The connections of one environment have transactions open at the same time only where the
+// data source allows several; otherwise the second one's statement is refused until the first
+// transaction ends.
+TEST(TransactionsTest, OneOpenTransactionPerEnvironmentUnlessSeveralAreAllowed)
+{
+    struct Case
+    {
+        const char* keys;
+        SQLRETURN secondRun; // while the first connection's transaction is open
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"", SQL_SUCCESS, ""},
+        {"MultipleTransactions=Y", SQL_SUCCESS, ""},
+        {"MultipleTransactions=N", SQL_ERROR, "HY000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.keys);
+        Handles first;
+        ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(first, c.keys));
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_DBC, first.env, &dbc));
+        const std::string text = std::string("DSN=") + kDsn + ";UID=tester;PWD=secret;" + c.keys;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(dbc, nullptr,
+                                                       reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                                       SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        SQLHSTMT one = SQL_NULL_HSTMT;
+        SQLHSTMT two = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, first.dbc, &one));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, dbc, &two));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(first.dbc));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(dbc));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(one, "COUNT 1"));
+        EXPECT_EQ(c.secondRun, ExecText(two, "COUNT 1"));
+        EXPECT_EQ(std::string(c.state), StmtStates(two));
+        if (SQL_ERROR == c.secondRun)
+        {
+            EXPECT_NE(std::string::npos,
+                      ReadDiagnosticText(SQL_HANDLE_STMT, two).find("Multiple transaction not supported"));
+            EXPECT_EQ(0u, StoreCount(dbc, kBegins));
+        }
+        // Once the first ends, the second begins; a third connection's turn comes after both.
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, first.dbc, SQL_COMMIT));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(two, "COUNT 1"));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_ENV, first.env, SQL_ROLLBACK));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(one, "COUNT 1"));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, first.dbc, SQL_ROLLBACK));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, one));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, two));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(dbc));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, dbc));
+    }
+}
+
 } // namespace TransactionsCases
 } // namespace VaravDirectLoad

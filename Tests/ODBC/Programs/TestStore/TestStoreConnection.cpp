@@ -119,6 +119,9 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
     SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY,
                 AttributeData::MakeNewWStringAttributeData(
                     varav_wstring(TestStoreSettings::Get(m_overrides, "ReadOnly", "N"))));
+    SetProperty(DSI::DSI_CONN_MULTIPLE_ACTIVE_TXN,
+                AttributeData::MakeNewWStringAttributeData(
+                    varav_wstring(TestStoreSettings::Get(m_overrides, "MultipleTransactions", "Y"))));
     for (const auto& behavior : {std::make_pair("CursorCommit", DSI::DSI_CONN_CURSOR_COMMIT_BEHAVIOR),
                                  std::make_pair("CursorRollback", DSI::DSI_CONN_CURSOR_ROLLBACK_BEHAVIOR)})
     {

@@ -32,7 +32,8 @@ public:
 
     // Needs "SERVER", "UID" and "PWD"; "MODE" is fast or safe; a login other than the
     // configured one is refused with 28000. "Transactions=0" makes a store without
-    // transactions, "ReadOnly=Y" a read-only one. "CursorCommit" and "CursorRollback" (0 delete,
+    // transactions, "ReadOnly=Y" a read-only one, "MultipleTransactions=N" one whose connections
+    // may not have transactions open at the same time. "CursorCommit" and "CursorRollback" (0 delete,
     // 1 close, 2 preserve; 1 when not given) say what a commit or rollback does to open cursors.
     void Connect(const DSI::DSIConnSettingsMap& in_settings) override;
 
