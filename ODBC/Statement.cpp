@@ -129,6 +129,7 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         if (nullptr != m_dsiStatement.Get())
         {
             m_dsiStatement->RegisterWarningListener(&m_diagnostics);
+            m_dsiStatement->NotifyCursorNameChange(m_cursorName);
         }
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
@@ -849,6 +850,15 @@ SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
     CriticalSectionGuard guard(m_lock);
     m_connection.SetCursorNameForStatement(in_name, *this);
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Statement::SetCursorName(const varav_wstring& in_name)
+{
+    if (nullptr != m_dsiStatement.Get())
+    {
+        m_dsiStatement->NotifyCursorNameChange(in_name);
+    }
+    m_cursorName = in_name;
 }
 
 SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_name,

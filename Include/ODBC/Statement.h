@@ -109,9 +109,10 @@ public:
     SQLRETURN SQLSetCursorName(const Support::varav_wstring& in_name);
     SQLRETURN SQLGetCursorName(Support::EncodingType in_encoding, SQLPOINTER out_name,
                                SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
-    // Read and written by the connection under its statement-list lock.
+    // Read and written by the connection under its statement-list lock; the data store's
+    // statement is told each new name.
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
-    void SetCursorName(const Support::varav_wstring& in_name) { m_cursorName = in_name; }
+    void SetCursorName(const Support::varav_wstring& in_name);
 
     // From any thread, taking only the cancel lock while work runs: running cancelable work
     // (an execution, a fetch, a catalog function, on a worker or on another thread) is told to
