@@ -8,6 +8,7 @@
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
 #include "ODBC/AppDescriptor.h"
+#include "ODBC/AttributeLogNames.h"
 #include "ODBC/ExplicitAppDescriptor.h"
 #include "ODBC/ImplParamDescriptor.h"
 #include "ODBC/ImplRowDescriptor.h"
@@ -931,6 +932,8 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    AttributeLogNames::Log(m_dsiConnection->GetLog(), "Connection", "SQLGetConnectAttr",
+                           AttributeLogNames::ForConnection(in_attribute), in_attribute);
     if (m_isNeedData && !m_isConnected)
     {
         return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
@@ -1137,6 +1140,8 @@ SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_v
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    AttributeLogNames::Log(m_dsiConnection->GetLog(), "Connection", "SQLSetConnectAttr",
+                           AttributeLogNames::ForConnection(in_attribute), in_attribute);
     if (m_isNeedData && !m_isConnected)
     {
         return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");

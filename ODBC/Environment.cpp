@@ -4,6 +4,7 @@
 #include "DSI/DSIException.h"
 #include "DSI/IDriver.h"
 #include "DSI/DSIEnvPropertyKey.h"
+#include "ODBC/AttributeLogNames.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
@@ -151,6 +152,8 @@ SQLRETURN Environment::SQLFreeHandle(Connection* in_connection, SQLHANDLE in_han
 SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
 {
     m_diagnostics.Clear();
+    AttributeLogNames::Log(m_dsiEnvironment->GetLog(), "Environment", "SQLSetEnvAttr",
+                           AttributeLogNames::ForEnvironment(in_attribute), in_attribute);
     CriticalSectionGuard guard(m_lock);
     if (!m_connections.empty())
     {
@@ -174,6 +177,8 @@ SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_val
                                      SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
+    AttributeLogNames::Log(m_dsiEnvironment->GetLog(), "Environment", "SQLGetEnvAttr",
+                           AttributeLogNames::ForEnvironment(in_attribute), in_attribute);
     CriticalSectionGuard guard(m_lock);
     try
     {

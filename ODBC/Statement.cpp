@@ -38,11 +38,13 @@
 #include "ODBC/EntryPointFrame.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
+#include "ODBC/ODBCFunctionsHelper.h"
 #include "ODBC/QueryExecutor.h"
 #include "ODBC/SQLQueryManager.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Support/LogLevel.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 
@@ -731,7 +733,6 @@ SQLRETURN Statement::RunCatalogQuery(uint32_t in_functionId, CatalogFunctionId i
                                      const std::vector<varav_wstring>& in_names,
                                      const std::vector<uint16_t>& in_numbers)
 {
-    (void)in_functionId;
     CriticalSectionGuard guard(m_lock);
     const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);
     if (CELL_REFUSE == cell.kind)
@@ -749,6 +750,7 @@ SQLRETURN Statement::RunCatalogQuery(uint32_t in_functionId, CatalogFunctionId i
                                                                        request.isMetadataId);
         CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
         arguments = BuildCatalogArguments(in_id, in_names, in_numbers);
+        LogCatalogCall(in_functionId, arguments);
         request.escape = context.GetSearchPatternEscape();
         request.quote = context.GetIdentifierQuote();
         request.currentCatalog = context.GetCurrentCatalog();
@@ -776,6 +778,50 @@ SQLRETURN Statement::RunCatalogQuery(uint32_t in_functionId, CatalogFunctionId i
         return SQL_ERROR;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Statement::LogCatalogCall(uint32_t in_functionId, const std::vector<Variant>& in_arguments)
+{
+    ILogger* log = m_connection.GetDSIConnection()->GetLog();
+    if ((nullptr == log) || (LOG_INFO > log->GetLogLevel()))
+    {
+        return;
+    }
+    const char* name = "Unknown";
+    size_t count = 0;
+    const ODBCFunctionsHelper::ExportedFunction* functions = ODBCFunctionsHelper::GetExportedFunctions(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (functions[i].m_id == in_functionId)
+        {
+            name = functions[i].m_name;
+            break;
+        }
+    }
+    // Texts quoted (a NUL inside shown as \0), numbers bare, a missing name as NULL.
+    std::string text;
+    for (const Variant& argument : in_arguments)
+    {
+        if (&argument != &in_arguments.front())
+        {
+            text += ", ";
+        }
+        const bool isText = (Variant::VARIANT_WSTRING == argument.GetValueType()) ||
+                            (Variant::VARIANT_STRING == argument.GetValueType());
+        if ((Variant::VARIANT_NULL == argument.GetValueType()) ||
+            (isText && argument.GetWStringValue().IsNull()))
+        {
+            text += "NULL";
+            continue;
+        }
+        std::string value;
+        for (char c : argument.GetStringValue())
+        {
+            value += ('\0' == c) ? std::string("\\0") : std::string(1, c);
+        }
+        text += isText ? ("\"" + value + "\"") : value;
+    }
+    log->LogInfo("Varav::ODBC", "Connection", "ExecuteCatalogFunction", "%s(%s)", name, text.c_str());
 }
 
 DSI::IDataEngine& Statement::GetDataEngine()

@@ -280,6 +280,8 @@ private:
     // The data engine, made with the data-store statement on first use; HYC00 for a data
     // store that has none.
     DSI::IDataEngine& GetDataEngine();
+    // At Info level and finer: the catalog function's name and the arguments it runs with.
+    void LogCatalogCall(uint32_t in_functionId, const std::vector<Support::Variant>& in_arguments);
     // The argument list the data engine is given for the function.
     std::vector<Support::Variant> BuildCatalogArguments(CatalogFunctionId in_id,
                                                         const std::vector<Support::varav_wstring>& in_names,
