@@ -676,7 +676,9 @@ void Connection::EndTransaction(SQLSMALLINT in_completionType)
     {
         // Nothing to end in the data store (auto-commit, or no transactions at all), but the
         // statements still close or keep their cursors as the data source says, as a driver
-        // manager expects of every completed commit or rollback.
+        // manager expects of every completed commit or rollback. One the data store ended
+        // itself reaches them first.
+        m_transactions->CompleteStatementTransactions();
         EndStatementTransactions(in_completionType);
         return;
     }
@@ -1049,7 +1051,8 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
     }
     if ((SQL_ATTR_TXN_ISOLATION == in_attribute) &&
-        (m_transactions->GetTransactionInProgress() || (m_transactions->GetAutoCommitEnabled() && HasOpenCursors())))
+        (m_transactions->GetTransactionInProgress() ||
+         (m_transactions->GetAutoCommitEnabled() && HasOpenCursors())))
     {
         // The isolation of the work under way cannot change.
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
@@ -1308,9 +1311,10 @@ bool Connection::IsDescriptorOfStatementNeedingData(const Descriptor* in_descrip
         }
         // The roles change only under the statement's own lock, which a statement waiting for
         // data does not hold between calls.
-        if ((in_descriptor == &statement->GetARD()) ||
-            (!in_isRowOnly && ((in_descriptor == &statement->GetAPD()) || (in_descriptor == &statement->GetIRD()) ||
-                               (in_descriptor == &statement->GetIPD()))))
+        const bool isOtherRole = (in_descriptor == &statement->GetAPD()) ||
+                                 (in_descriptor == &statement->GetIRD()) ||
+                                 (in_descriptor == &statement->GetIPD());
+        if ((in_descriptor == &statement->GetARD()) || (!in_isRowOnly && isOtherRole))
         {
             return true;
         }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 using namespace Varav::Support;
 
@@ -84,8 +85,8 @@ void LogField(const char* in_function, SQLSMALLINT in_field)
     ILogger* log = Driver::GetDriver()->GetDSILog();
     if ((nullptr != log) && (log->GetLogLevel() > LOG_WARNING))
     {
-        log->LogInfo("Varav::ODBC", "Descriptor", in_function, "FieldIdentifier: %s (%d)",
-                     DescriptorFieldTable::GetName(in_field), static_cast<int>(in_field));
+        log->LogInfo("Varav::ODBC", "Descriptor", in_function, "FieldIdentifier: %s (%s)",
+                     DescriptorFieldTable::GetName(in_field), std::to_string(in_field).c_str());
     }
 }
 

@@ -165,7 +165,8 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
                                           out, sizeof(out), &length);
          },
          // A later round takes only the keys the first asked for.
-         {OK, {SQL_NEED_DATA, "01S00"}, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
+         {OK, {SQL_NEED_DATA, "01S00"}, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected,
+          kAlreadyConnected}},
         {"SQLBrowseConnect next round",
          [&](Handles& h)
          {
@@ -174,7 +175,8 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
              return odbc.SQLBrowseConnect(h.dbc, TableText("UID=tester;PWD=secret"), SQL_NTS, out,
                                           sizeof(out), &length);
          },
-         {{SQL_ERROR, "HY000"}, OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
+         {{SQL_ERROR, "HY000"}, OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected,
+          kAlreadyConnected}},
         {"SQLConnect",
          [&](Handles& h)
          {
@@ -255,7 +257,8 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
          {OK, kSequence, kNotNow, kNotNow, kNotNow, kNotNow}},
         // A cursor is still reading in the current catalog.
         {"SQLSetConnectAttr current catalog",
-         [&](Handles& h) { return odbc.SQLSetConnectAttr(h.dbc, SQL_ATTR_CURRENT_CATALOG, TableText("cata"), SQL_NTS); },
+         [&](Handles& h)
+         { return odbc.SQLSetConnectAttr(h.dbc, SQL_ATTR_CURRENT_CATALOG, TableText("cata"), SQL_NTS); },
          {OK, kSequence, OK, OK, OK, {SQL_ERROR, "24000"}}},
         {"SQLSetConnectAttr isolation",
          [](Handles& h) { return SetAttribute(h, SQL_ATTR_TXN_ISOLATION, SQL_TXN_SERIALIZABLE); },

@@ -109,11 +109,13 @@ TEST(Logs, NamedLinesAtInfoLevel)
         SQLUINTEGER value = 0;
         EXPECT_EQ(SQL_ERROR, Odbc().SQLGetConnectAttr(handles.dbc, 4711, &value, 0, nullptr));
         SQLINTEGER version = 0;
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetEnvAttr(handles.env, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetEnvAttr(handles.env, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
         SQLCHAR schema[] = "SCH";
         SQLCHAR table[] = {'T', '\0', 'X'};
         SQLCHAR type[] = "TABLE";
-        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLTables(handles.stmt, nullptr, 0, schema, SQL_NTS, table, 3, type, SQL_NTS));
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLTables(handles.stmt, nullptr, 0, schema, SQL_NTS, table, 3, type, SQL_NTS));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(handles.stmt));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetTypeInfo(handles.stmt, SQL_INTEGER));
     }

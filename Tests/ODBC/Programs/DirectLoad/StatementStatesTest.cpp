@@ -706,7 +706,9 @@ TEST(StatementStatesTest, SequenceErrorsWhileDataIsNeeded)
         // No execution has finished: no row count, and no record for the refusal (read
         // first, while the statement has none).
         {"SQL_DIAG_ROW_COUNT",
-         [&] { return Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_ROW_COUNT, &number, 0, nullptr); },
+         [&] {
+             return Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_ROW_COUNT, &number, 0, nullptr);
+         },
          SQL_HANDLE_STMT, stmt, SQL_ERROR, nullptr},
         {"SQLFreeHandle of the statement", [&] { return Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt); },
          SQL_HANDLE_STMT, stmt, SQL_ERROR, "HY010"},
@@ -718,7 +720,8 @@ TEST(StatementStatesTest, SequenceErrorsWhileDataIsNeeded)
          [&] { return Odbc().SQLGetDescField(ard, 0, SQL_DESC_COUNT, &small, 0, nullptr); }, SQL_HANDLE_DESC,
          ard, SQL_ERROR, "HY010"},
         {"SQLSetDescField of the ARD",
-         [&] { return Odbc().SQLSetDescField(ard, 0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(2), 0); },
+         [&]
+         { return Odbc().SQLSetDescField(ard, 0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(2), 0); },
          SQL_HANDLE_DESC, ard, SQL_ERROR, "HY010"},
         // The parameter descriptor is the application's to read meanwhile.
         {"SQLGetDescField of the APD",
@@ -726,8 +729,8 @@ TEST(StatementStatesTest, SequenceErrorsWhileDataIsNeeded)
          apd, SQL_SUCCESS, nullptr},
         {"SQLCopyDesc from the ARD", [&] { return Odbc().SQLCopyDesc(ard, handles.desc); }, SQL_HANDLE_DESC,
          handles.desc, SQL_ERROR, "HY010"},
-        {"SQLCopyDesc onto the APD", [&] { return Odbc().SQLCopyDesc(handles.desc, apd); }, SQL_HANDLE_DESC, apd,
-         SQL_ERROR, "HY010"},
+        {"SQLCopyDesc onto the APD", [&] { return Odbc().SQLCopyDesc(handles.desc, apd); }, SQL_HANDLE_DESC,
+         apd, SQL_ERROR, "HY010"},
         {"SQL_ATTR_ACCESS_MODE",
          [&]
          {
@@ -737,8 +740,9 @@ TEST(StatementStatesTest, SequenceErrorsWhileDataIsNeeded)
          SQL_HANDLE_DBC, handles.dbc, SQL_ERROR, "HY010"},
         {"SQLDisconnect", [&] { return Odbc().SQLDisconnect(handles.dbc); }, SQL_HANDLE_DBC, handles.dbc,
          SQL_ERROR, "HY010"},
-        {"SQLEndTran of the connection", [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT); },
-         SQL_HANDLE_DBC, handles.dbc, SQL_ERROR, "HY010"},
+        {"SQLEndTran of the connection",
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT); }, SQL_HANDLE_DBC,
+         handles.dbc, SQL_ERROR, "HY010"},
         {"SQLEndTran of the environment",
          [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_HANDLE_ENV,
          handles.env, SQL_ERROR, "HY010"},
@@ -797,8 +801,8 @@ TEST(StatementStatesTest, DiagnosticsHeaderRowCounts)
         ASSERT_EQ(SQL_SUCCESS, c.run());
         SQLLEN rowCount = 12345;
         SQLLEN cursorRowCount = 12345;
-        EXPECT_EQ(SQL_SUCCESS,
-                  Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_ROW_COUNT, &rowCount, 0, nullptr));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_ROW_COUNT, &rowCount,
+                                                      0, nullptr));
         EXPECT_EQ(c.rowCount, rowCount);
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_CURSOR_ROW_COUNT,
                                                       &cursorRowCount, 0, nullptr));
@@ -840,8 +844,8 @@ TEST(StatementStatesTest, AutomaticParameterDescriptionIsReplaced)
         SCOPED_TRACE(c.name);
         if (c.bindsFirst)
         {
-            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10,
-                                                           0, text, sizeof(text), &length));
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                           10, 0, text, sizeof(text), &length));
         }
         ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, c.statement));
         SQLSMALLINT count = -1;

@@ -376,9 +376,9 @@ TEST(TransactionsTest, OneOpenTransactionPerEnvironmentUnlessSeveralAreAllowed)
         SQLHDBC dbc = SQL_NULL_HDBC;
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_DBC, first.env, &dbc));
         const std::string text = std::string("DSN=") + kDsn + ";UID=tester;PWD=secret;" + c.keys;
-        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(dbc, nullptr,
-                                                       reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                                                       SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        SQLCHAR* const input = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(dbc, nullptr, input, SQL_NTS, nullptr, 0, nullptr,
+                                                       SQL_DRIVER_NOPROMPT));
         SQLHSTMT one = SQL_NULL_HSTMT;
         SQLHSTMT two = SQL_NULL_HSTMT;
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, first.dbc, &one));

@@ -36,7 +36,8 @@ AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstri
     {
         const TestStoreCannedQuery query = {CANNED_COUNT, count, {}};
         AutoPtr<TestStoreCannedExecutor> executor(new TestStoreCannedExecutor(query));
-        TestStoreConnection* connection = dynamic_cast<TestStoreConnection*>(m_statement->GetParentConnection());
+        TestStoreConnection* connection =
+            dynamic_cast<TestStoreConnection*>(m_statement->GetParentConnection());
         const bool isCommit = ("COMMIT" == verb);
         executor->SetOnExecute(
             [connection, isCommit]()
