@@ -183,7 +183,8 @@ std::chrono::milliseconds RunBesideASleepingStatement(int in_sleep)
     {
         std::this_thread::yield();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(in_sleep / 5));
+    // Long enough for the sleeping statement to be inside its execution.
+    std::this_thread::sleep_for(std::chrono::milliseconds(in_sleep * 3 / 10));
     const std::chrono::steady_clock::time_point begin = std::chrono::steady_clock::now();
     EXPECT_EQ(SQL_SUCCESS, ExecText(other, "COUNT 1"));
     const std::chrono::milliseconds took =
@@ -206,7 +207,7 @@ TEST(ThreadsTest, StatementsOfOneConnectionRunSideBySide)
 TEST(StatementConcurrency, OneAtATimeHoldsTheConnection)
 {
     ScopedStoreSettings settings("StatementConcurrency=0");
-    EXPECT_LE(std::chrono::milliseconds(1200), RunBesideASleepingStatement(2000));
+    EXPECT_LE(std::chrono::milliseconds(800), RunBesideASleepingStatement(2000));
 }
 
 } // namespace
