@@ -172,6 +172,18 @@ SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const c
     }
 }
 
+// The diagnostics header of a statement holds a row count only after an execution: before it,
+// and while the execution waits for data, reading it is an error (with no record).
+bool IsRowCountUnavailable(SQLSMALLINT in_handleType, SQLHANDLE in_handle, SQLSMALLINT in_identifier)
+{
+    if ((SQL_HANDLE_STMT != in_handleType) || (SQL_DIAG_ROW_COUNT != in_identifier))
+    {
+        return false;
+    }
+    const Statement* statement = Driver::GetDriver()->GetStatement(in_handle);
+    return (nullptr != statement) && !statement->HasExecutionRowCount();
+}
+
 template <int ID, CatalogFunctionId CF>
 SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<varav_wstring> in_names,
                      std::vector<uint16_t> in_numbers = std::vector<uint16_t>())
@@ -651,6 +663,10 @@ extern "C"
     {
         return GetDiagnostics(HandleType, Handle, "SQLGetDiagField", false,
                               [&](DiagManager& io_diagnostics) {
+                                  if (IsRowCountUnavailable(HandleType, Handle, DiagIdentifier))
+                                  {
+                                      return static_cast<SQLRETURN>(SQL_ERROR);
+                                  }
                                   return io_diagnostics.SQLGetDiagField(RecNumber, DiagIdentifier, DiagInfo,
                                                                         BufferLength, StringLength);
                               });
@@ -662,6 +678,10 @@ extern "C"
     {
         return GetDiagnostics(fHandleType, handle, "SQLGetDiagFieldW", true,
                               [&](DiagManager& io_diagnostics) {
+                                  if (IsRowCountUnavailable(fHandleType, handle, fDiagField))
+                                  {
+                                      return static_cast<SQLRETURN>(SQL_ERROR);
+                                  }
                                   return io_diagnostics.SQLGetDiagFieldW(iRecord, fDiagField, rgbDiagInfo,
                                                                          cbDiagInfoMax, pcbDiagInfo);
                               });

@@ -8,7 +8,10 @@
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
 #include "ODBC/AppDescriptor.h"
+#include "ODBC/AttributeLogNames.h"
 #include "ODBC/ExplicitAppDescriptor.h"
+#include "ODBC/ImplParamDescriptor.h"
+#include "ODBC/ImplRowDescriptor.h"
 #include "ODBC/ConnectionSettings.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
@@ -222,12 +225,18 @@ public:
 
     DSI::IConnection& GetDSIConnection() override { return *m_connection.m_dsiConnection; }
     bool IsTransactionsSupported() override { return m_connection.IsTransactionsSupported(); }
-    // The environment keeps no count of its open transactions: each connection ends its own.
-    void BeginEnvironmentTransaction() override {}
-    void FinishEnvironmentTransaction() override {}
-    void EndStatementTransactions(SQLSMALLINT in_completionType, bool) override
+    // The environment counts its connections' open transactions.
+    void BeginEnvironmentTransaction() override
     {
-        m_connection.EndStatementTransactions(in_completionType);
+        AttributeData* multiple = m_connection.FindInfo(SQL_MULTIPLE_ACTIVE_TXN);
+        const bool allowsOthers = (nullptr != multiple) && (ATTR_WSTRING == multiple->GetType()) &&
+                                  (varav_wstring("Y") == multiple->GetWStringValue());
+        m_connection.m_environment.BeginTransaction(allowsOthers);
+    }
+    void FinishEnvironmentTransaction() override { m_connection.m_environment.FinishTransaction(); }
+    void EndStatementTransactions(SQLSMALLINT in_completionType, bool in_flag) override
+    {
+        m_connection.EndStatementTransactions(in_completionType, in_flag);
     }
 
 private:
@@ -618,9 +627,10 @@ SQLRETURN Connection::SQLDisconnect()
         {
             CriticalSectionGuard taskGuard(statement->GetTaskMutex());
             ODBCTaskBase* task = statement->GetTask();
-            if ((nullptr != task) && !task->IsFinished())
+            if (((nullptr != task) && !task->IsFinished()) || statement->IsNeedingData())
             {
-                // A statement still runs a call: the application cancels or waits first.
+                // A statement still runs a call or waits for data at execution: the application
+                // cancels, finishes or waits first.
                 return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
             }
         }
@@ -653,9 +663,23 @@ SQLRETURN Connection::SQLDisconnect()
 void Connection::EndTransaction(SQLSMALLINT in_completionType)
 {
     CriticalSectionGuard guard(m_lock);
-    if (!m_isConnected || !m_transactions->GetTransactionInProgress())
+    if (!m_isConnected)
     {
-        // No transaction: nothing to end.
+        return;
+    }
+    if (HasStatementNeedingData())
+    {
+        // An execution waiting for its data belongs to the transaction: it finishes first.
+        Throw(DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
+    if (!m_transactions->GetTransactionInProgress())
+    {
+        // Nothing to end in the data store (auto-commit, or no transactions at all), but the
+        // statements still close or keep their cursors as the data source says, as a driver
+        // manager expects of every completed commit or rollback. One the data store ended
+        // itself reaches them first.
+        m_transactions->CompleteStatementTransactions();
+        EndStatementTransactions(in_completionType);
         return;
     }
     // A slow commit or rollback can be given up from another thread.
@@ -677,6 +701,9 @@ bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
     {
         return true;
     }
+    // One the data store ended during an earlier run that the statements have not heard of yet
+    // (a run finished by SQLParamData) reaches them before the next can begin.
+    CompleteStatementTransactions();
     if (m_transactions->BeginTransaction(io_diagnostics))
     {
         return true;
@@ -687,7 +714,15 @@ bool Connection::BeginStatementTransaction(DiagManager& io_diagnostics)
     return false;
 }
 
-void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
+void Connection::CompleteStatementTransactions()
+{
+    if (!m_transactions->GetTransactionInProgress())
+    {
+        m_transactions->CompleteStatementTransactions();
+    }
+}
+
+void Connection::EndStatementTransactions(SQLSMALLINT in_completionType, bool in_isEndedByDataStore)
 {
     AttributeData* behavior = FindInfo((SQL_COMMIT == in_completionType) ? SQL_CURSOR_COMMIT_BEHAVIOR
                                                                          : SQL_CURSOR_ROLLBACK_BEHAVIOR);
@@ -696,7 +731,7 @@ void Connection::EndStatementTransactions(SQLSMALLINT in_completionType)
     CriticalSectionGuard listGuard(m_statementLock);
     for (Statement* statement : m_statements)
     {
-        statement->EndTransaction(in_completionType, value);
+        statement->EndTransaction(in_completionType, value, in_isEndedByDataStore);
     }
 }
 
@@ -760,6 +795,11 @@ SQLRETURN Connection::SQLGetInfo(SQLUSMALLINT in_infoType, EncodingType in_encod
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    if (!m_isConnected)
+    {
+        // The values belong to the data source connected to.
+        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
+    }
     AttributeData* value = FindInfo(in_infoType);
     if (nullptr == value)
     {
@@ -894,9 +934,16 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    AttributeLogNames::Log(m_dsiConnection->GetLog(), "Connection", "SQLGetConnectAttr",
+                           AttributeLogNames::ForConnection(in_attribute), in_attribute);
     if (m_isNeedData && !m_isConnected)
     {
         return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
+    if (!m_isConnected && (SQL_ATTR_CURRENT_CATALOG == in_attribute))
+    {
+        // Only a connected data source has a current catalog.
+        return Fail(m_diagnostics, DIAG_CONN_DOES_NOT_EXIST, L"NoEstConn");
     }
     AttributeData* value = nullptr;
     try
@@ -1003,9 +1050,20 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     {
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
     }
-    if (m_transactions->GetTransactionInProgress() && (SQL_ATTR_TXN_ISOLATION == in_attribute))
+    if ((SQL_ATTR_TXN_ISOLATION == in_attribute) &&
+        (m_transactions->GetTransactionInProgress() ||
+         (m_transactions->GetAutoCommitEnabled() && HasOpenCursors())))
     {
+        // The isolation of the work under way cannot change.
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
+    }
+    if ((SQL_ATTR_CURRENT_CATALOG == in_attribute) && HasOpenCursors())
+    {
+        Throw(DIAG_INVALID_CURSOR_STATE, L"InvalidCursorStateSetCatalog");
+    }
+    if ((SQL_ATTR_ACCESS_MODE == in_attribute) && HasStatementNeedingData())
+    {
+        Throw(DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
     }
 
     if (nullptr != statementInfo)
@@ -1048,18 +1106,16 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
         {
             if (!IsTransactionsSupported())
             {
+                // Before connecting the data source may not know yet: the connect applies it when
+                // it has transactions.
                 if (!m_isConnected)
                 {
                     m_isDelayedAutocommitOff = true;
-                    Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"TransNotSupported");
                 }
-                AttributeData* readOnly = FindInfo(SQL_DATA_SOURCE_READ_ONLY);
-                if ((nullptr != readOnly) && (varav_wstring("Y") == readOnly->GetWStringValue()))
-                {
-                    // Nothing can change on a read-only source, so no transaction is needed.
-                    return;
-                }
-                Throw(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, L"TransNotSupported");
+                // Without transactions every statement ends on its own: auto-commit stays on,
+                // and the application learns that its value was substituted.
+                m_diagnostics.PostWarning(DIAG_OPT_VAL_CHANGED, 1, L"OptAttrValChangedWarn", -1, -1);
+                return;
             }
         }
         else if (m_transactions->GetTransactionInProgress())
@@ -1087,6 +1143,8 @@ SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, SQLPOINTER in_v
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    AttributeLogNames::Log(m_dsiConnection->GetLog(), "Connection", "SQLSetConnectAttr",
+                           AttributeLogNames::ForConnection(in_attribute), in_attribute);
     if (m_isNeedData && !m_isConnected)
     {
         return Fail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
@@ -1228,6 +1286,42 @@ SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
     return SQL_SUCCESS;
 }
 
+bool Connection::HasStatementNeedingData()
+{
+    CriticalSectionGuard listGuard(m_statementLock);
+    return std::any_of(m_statements.begin(), m_statements.end(),
+                       [](const Statement* in_statement) { return in_statement->IsNeedingData(); });
+}
+
+bool Connection::HasOpenCursors()
+{
+    CriticalSectionGuard listGuard(m_statementLock);
+    return std::any_of(m_statements.begin(), m_statements.end(),
+                       [](const Statement* in_statement) { return in_statement->HasOpenCursor(); });
+}
+
+bool Connection::IsDescriptorOfStatementNeedingData(const Descriptor* in_descriptor, bool in_isRowOnly)
+{
+    CriticalSectionGuard listGuard(m_statementLock);
+    for (Statement* statement : m_statements)
+    {
+        if (!statement->IsNeedingData())
+        {
+            continue;
+        }
+        // The roles change only under the statement's own lock, which a statement waiting for
+        // data does not hold between calls.
+        const bool isOtherRole = (in_descriptor == &statement->GetAPD()) ||
+                                 (in_descriptor == &statement->GetIRD()) ||
+                                 (in_descriptor == &statement->GetIPD());
+        if ((in_descriptor == &statement->GetARD()) || (!in_isRowOnly && isOtherRole))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Connection::DeleteAllStatements()
 {
     StatementHandleMap& map = Driver::GetDriver()->GetStatementMap();
@@ -1291,6 +1385,12 @@ void Connection::GetCursorNameOfStatement(Statement& in_statement, varav_wstring
 SQLRETURN Connection::SQLFreeStatement(Statement* in_statement, SQLHANDLE in_handle)
 {
     m_diagnostics.Clear();
+    if (in_statement->IsNeedingData())
+    {
+        // The application finishes or cancels the execution first.
+        in_statement->GetDiagManager().Clear();
+        return Fail(in_statement->GetDiagManager(), DIAG_FUNC_SEQUENCE_ERR, L"FuncSeqErr");
+    }
     {
         CriticalSectionGuard guard(m_lock);
         CriticalSectionGuard listGuard(m_statementLock);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 using namespace Varav::Support;
 
@@ -84,8 +85,8 @@ void LogField(const char* in_function, SQLSMALLINT in_field)
     ILogger* log = Driver::GetDriver()->GetDSILog();
     if ((nullptr != log) && (log->GetLogLevel() > LOG_WARNING))
     {
-        log->LogInfo("Varav::ODBC", "Descriptor", in_function, "FieldIdentifier: %s (%d)",
-                     DescriptorFieldTable::GetName(in_field), static_cast<int>(in_field));
+        log->LogInfo("Varav::ODBC", "Descriptor", in_function, "FieldIdentifier: %s (%s)",
+                     DescriptorFieldTable::GetName(in_field), std::to_string(in_field).c_str());
     }
 }
 
@@ -110,6 +111,16 @@ void CheckRecordNumber(SQLSMALLINT in_record)
 template <class T> void Store(SQLPOINTER out_buffer, T in_value)
 {
     std::memcpy(out_buffer, &in_value, sizeof(T));
+}
+
+// A statement waiting for data at execution keeps its descriptors as its execution found them
+// until the data came or the execution was cancelled.
+void RefuseWhileDataIsNeeded(Connection& in_connection, const Descriptor* in_descriptor, bool in_isRowOnly)
+{
+    if (in_connection.IsDescriptorOfStatementNeedingData(in_descriptor, in_isRowOnly))
+    {
+        throw ErrorException(DIAG_FUNC_SEQUENCE_ERR, ODBC_COMPONENT_ID, L"FuncSeqErr");
+    }
 }
 
 } // namespace
@@ -173,6 +184,7 @@ SQLRETURN Descriptor::SQLGetDescField(SQLSMALLINT in_record, SQLSMALLINT in_fiel
         [&]()
         {
             LogField("SQLGetDescFieldW", in_field);
+            RefuseWhileDataIsNeeded(m_connection, this, true);
             const DescriptorFieldInfo& info = FindField(in_field);
             if (!DescriptorFieldTable::CanRead(info, m_kind))
             {
@@ -268,6 +280,7 @@ SQLRETURN Descriptor::SQLSetDescField(SQLSMALLINT in_record, SQLSMALLINT in_fiel
         [&]()
         {
             LogField("SQLSetDescFieldW", in_field);
+            RefuseWhileDataIsNeeded(m_connection, this, true);
             const DescriptorFieldInfo& info = FindField(in_field);
             if (!DescriptorFieldTable::CanWrite(info, m_kind))
             {
@@ -421,6 +434,8 @@ SQLRETURN Descriptor::SQLCopyDesc(Descriptor& in_source)
     return Frame(false,
                  [&]()
                  {
+                     RefuseWhileDataIsNeeded(in_source.m_connection, &in_source, false);
+                     RefuseWhileDataIsNeeded(m_connection, this, false);
                      // A copy onto itself would clear the records it is about to read: it leaves everything
                      // as it is.
                      if (&in_source == this)

@@ -156,6 +156,7 @@ void Driver::Initialize()
         }
         ReadDriverFlags();
         m_isStarted = true;
+        LogVersions();
         LogStartSettings();
     }
     catch (ErrorException& e)
@@ -185,6 +186,36 @@ const char* EncodingName(EncodingType in_encoding)
 
 } // namespace
 
+void Driver::LogVersions()
+{
+    ILogger* log = GetDSILog();
+    if ((nullptr == log) || (LOG_OFF == log->GetLogLevel()))
+    {
+        return;
+    }
+    std::string version;
+    try
+    {
+        const AttributeData* property =
+            DSI::DSIDriverSingleton::GetDSIDriver()->GetProperty(DSI::DSI_DRIVER_VER);
+        if ((nullptr != property) && (ATTR_WSTRING == property->GetType()))
+        {
+            version = property->GetWStringValue().GetAsUTF8();
+        }
+    }
+    catch (ErrorException&)
+    {
+        // A data store without a version names none.
+    }
+    // Whatever the level, as long as logging is on at all: a log of errors says which builds
+    // wrote it.
+    const LogLevel level = log->GetLogLevel();
+    log->SetLogLevel(LOG_INFO);
+    log->LogInfo("Varav::ODBC", "Driver", "LogVersions", "SDK Version: %s", "09.05.10.1011");
+    log->LogInfo("Varav::ODBC", "Driver", "LogVersions", "DSII Version: %s", version.c_str());
+    log->SetLogLevel(level);
+}
+
 void Driver::LogStartSettings()
 {
     ILogger* log = GetDSILog();
@@ -209,6 +240,10 @@ void Driver::LogStartSettings()
         log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Detected Driver Manager: %s, %s",
                      manager->GetName().c_str(), manager->GetVersion().c_str());
     }
+    const std::string locale =
+        (nullptr == Platform::s_platform) ? std::string() : Platform::s_platform->GetLocaleName().GetAsUTF8();
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Locale name: %s", locale.c_str());
+    log->LogInfo(NAMESPACE, CLASS, FUNCTION, "Bitness: %s", (8 == sizeof(void*)) ? "64-bit" : "32-bit");
 }
 
 ILogger* Driver::GetDSILog()

@@ -4,9 +4,11 @@
 #include "DSI/DSIException.h"
 #include "DSI/IDriver.h"
 #include "DSI/DSIEnvPropertyKey.h"
+#include "ODBC/AttributeLogNames.h"
 #include "ODBC/Connection.h"
 #include "ODBC/Driver.h"
 #include "ODBC/EncodedTextWriter.h"
+#include "ODBC/ODBCInternalException.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
@@ -150,10 +152,12 @@ SQLRETURN Environment::SQLFreeHandle(Connection* in_connection, SQLHANDLE in_han
 SQLRETURN Environment::SQLSetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
 {
     m_diagnostics.Clear();
+    AttributeLogNames::Log(m_dsiEnvironment->GetLog(), "Environment", "SQLSetEnvAttr",
+                           AttributeLogNames::ForEnvironment(in_attribute), in_attribute);
     CriticalSectionGuard guard(m_lock);
-    if ((SQL_ATTR_ODBC_VERSION == in_attribute) && !m_connections.empty())
+    if (!m_connections.empty())
     {
-        // The version is settled once connections exist.
+        // Every attribute is settled once connections exist.
         return PostErrorAndFail(m_diagnostics, DIAG_FUNC_SEQUENCE_ERR, 1, L"FuncSeqErr");
     }
     try
@@ -173,6 +177,8 @@ SQLRETURN Environment::SQLGetEnvAttr(SQLINTEGER in_attribute, SQLPOINTER out_val
                                      SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
 {
     m_diagnostics.Clear();
+    AttributeLogNames::Log(m_dsiEnvironment->GetLog(), "Environment", "SQLGetEnvAttr",
+                           AttributeLogNames::ForEnvironment(in_attribute), in_attribute);
     CriticalSectionGuard guard(m_lock);
     try
     {
@@ -210,6 +216,25 @@ SQLRETURN Environment::SQLEndTran(SQLSMALLINT in_completionType)
         }
     }
     return isFailed ? SQL_ERROR : m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Environment::BeginTransaction(bool in_allowsOtherTransactions)
+{
+    CriticalSectionGuard guard(m_transactionLock);
+    if ((0 < m_openTransactions) && !in_allowsOtherTransactions)
+    {
+        throw ODBCInternalException(L"MultipleTransNotSupported");
+    }
+    ++m_openTransactions;
+}
+
+void Environment::FinishTransaction()
+{
+    CriticalSectionGuard guard(m_transactionLock);
+    if (0 < m_openTransactions)
+    {
+        --m_openTransactions;
+    }
 }
 
 bool Environment::CanBeFreed()

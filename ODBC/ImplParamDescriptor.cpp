@@ -87,12 +87,14 @@ void ImplParamDescriptor::UpdateCount()
 
 void ImplParamDescriptor::ResizeRecords(SQLSMALLINT in_count)
 {
+    m_described.erase(m_described.upper_bound(in_count), m_described.end());
     m_records.resize(static_cast<size_t>(in_count) + 1);
 }
 
 void ImplParamDescriptor::DropRecord(SQLSMALLINT in_record)
 {
     CriticalSectionGuard guard(GetLock());
+    m_described.erase(in_record);
     if (!HasRecord(in_record))
     {
         return;
@@ -105,9 +107,22 @@ void ImplParamDescriptor::DropRecord(SQLSMALLINT in_record)
     }
 }
 
+void ImplParamDescriptor::DropDescribedRecords()
+{
+    CriticalSectionGuard guard(GetLock());
+    // From the highest down, so that the count follows each drop.
+    const std::set<SQLSMALLINT> described = std::move(m_described);
+    m_described.clear();
+    for (std::set<SQLSMALLINT>::const_reverse_iterator it = described.rbegin(); it != described.rend(); ++it)
+    {
+        DropRecord(*it);
+    }
+}
+
 void ImplParamDescriptor::DropRecords()
 {
     CriticalSectionGuard guard(GetLock());
+    m_described.clear();
     m_records.clear();
     m_records.resize(1);
     m_header.count = 0;
@@ -141,6 +156,7 @@ void ImplParamDescriptor::ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_
 void ImplParamDescriptor::WriteRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field,
                                            const DescValue& in_value)
 {
+    m_described.erase(in_record);
     if (0 == in_record)
     {
         CheckRecordZero();
@@ -174,6 +190,7 @@ void ImplParamDescriptor::SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, 
                                     SQLLEN in_length, SQLSMALLINT in_precision, SQLSMALLINT in_scale,
                                     SQLPOINTER in_data, SQLLEN*, SQLLEN*)
 {
+    m_described.erase(in_record);
     if (0 == in_record)
     {
         CheckRecordZero();
@@ -201,6 +218,7 @@ void ImplParamDescriptor::SetRecord(SQLSMALLINT in_record, SQLSMALLINT in_type, 
 
 void ImplParamDescriptor::CopyFrom(Descriptor& in_source)
 {
+    m_described.clear();
     DescValue value;
     CopyRead(in_source, 0, SQL_DESC_COUNT, value);
     const SQLSMALLINT count = static_cast<SQLSMALLINT>(value.number);
@@ -285,6 +303,7 @@ DSI::IParameterSource* ImplParamDescriptor::RegisterParameter(uint16_t in_number
     {
         m_sources.emplace_back(
             new AutoPopulateParamSource(FindOrCreateRecord(static_cast<SQLSMALLINT>(in_number))));
+        m_described.insert(static_cast<SQLSMALLINT>(in_number));
     }
     catch (ErrorException& e)
     {

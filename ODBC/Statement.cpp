@@ -38,11 +38,13 @@
 #include "ODBC/EntryPointFrame.h"
 #include "ODBC/ForwardOnlyCursor.h"
 #include "ODBC/NoDataException.h"
+#include "ODBC/ODBCFunctionsHelper.h"
 #include "ODBC/QueryExecutor.h"
 #include "ODBC/SQLQueryManager.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Support/LogLevel.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 
@@ -129,6 +131,7 @@ Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER
         if (nullptr != m_dsiStatement.Get())
         {
             m_dsiStatement->RegisterWarningListener(&m_diagnostics);
+            m_dsiStatement->NotifyCursorNameChange(m_cursorName);
         }
         m_attributes.reset(new StatementAttributes(*this, in_connection));
         CriticalSectionGuard connectionGuard(in_connection.GetLock());
@@ -723,7 +726,13 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
                                         const std::vector<varav_wstring>& in_names,
                                         const std::vector<uint16_t>& in_numbers)
 {
-    (void)in_functionId;
+    return RunAsExecution([&]() { return RunCatalogQuery(in_functionId, in_id, in_names, in_numbers); });
+}
+
+SQLRETURN Statement::RunCatalogQuery(uint32_t in_functionId, CatalogFunctionId in_id,
+                                     const std::vector<varav_wstring>& in_names,
+                                     const std::vector<uint16_t>& in_numbers)
+{
     CriticalSectionGuard guard(m_lock);
     const StateCell& cell = StatementStateTable::Get(OP_CATALOG_FUNCTION, m_stateId);
     if (CELL_REFUSE == cell.kind)
@@ -741,6 +750,7 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
                                                                        request.isMetadataId);
         CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(context, in_id, in_names);
         arguments = BuildCatalogArguments(in_id, in_names, in_numbers);
+        LogCatalogCall(in_functionId, arguments);
         request.escape = context.GetSearchPatternEscape();
         request.quote = context.GetIdentifierQuote();
         request.currentCatalog = context.GetCurrentCatalog();
@@ -768,6 +778,50 @@ SQLRETURN Statement::RunCatalogFunction(uint32_t in_functionId, CatalogFunctionI
         return SQL_ERROR;
     }
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
+}
+
+void Statement::LogCatalogCall(uint32_t in_functionId, const std::vector<Variant>& in_arguments)
+{
+    ILogger* log = m_connection.GetDSIConnection()->GetLog();
+    if ((nullptr == log) || (LOG_INFO > log->GetLogLevel()))
+    {
+        return;
+    }
+    const char* name = "Unknown";
+    size_t count = 0;
+    const ODBCFunctionsHelper::ExportedFunction* functions = ODBCFunctionsHelper::GetExportedFunctions(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (functions[i].m_id == in_functionId)
+        {
+            name = functions[i].m_name;
+            break;
+        }
+    }
+    // Texts quoted (a NUL inside shown as \0), numbers bare, a missing name as NULL.
+    std::string text;
+    for (const Variant& argument : in_arguments)
+    {
+        if (&argument != &in_arguments.front())
+        {
+            text += ", ";
+        }
+        const bool isText = (Variant::VARIANT_WSTRING == argument.GetValueType()) ||
+                            (Variant::VARIANT_STRING == argument.GetValueType());
+        if ((Variant::VARIANT_NULL == argument.GetValueType()) ||
+            (isText && argument.GetWStringValue().IsNull()))
+        {
+            text += "NULL";
+            continue;
+        }
+        std::string value;
+        for (char c : argument.GetStringValue())
+        {
+            value += ('\0' == c) ? std::string("\\0") : std::string(1, c);
+        }
+        text += isText ? ("\"" + value + "\"") : value;
+    }
+    log->LogInfo("Varav::ODBC", "Connection", "ExecuteCatalogFunction", "%s(%s)", name, text.c_str());
 }
 
 DSI::IDataEngine& Statement::GetDataEngine()
@@ -844,11 +898,25 @@ SQLRETURN Statement::SQLSetCursorName(const varav_wstring& in_name)
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
+void Statement::SetCursorName(const varav_wstring& in_name)
+{
+    if (nullptr != m_dsiStatement.Get())
+    {
+        m_dsiStatement->NotifyCursorNameChange(in_name);
+    }
+    m_cursorName = in_name;
+}
+
 SQLRETURN Statement::SQLGetCursorName(EncodingType in_encoding, SQLPOINTER out_name,
                                       SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
 {
     m_diagnostics.Clear();
     CriticalSectionGuard guard(m_lock);
+    const SQLRETURN stateCode = CheckState(OP_GET_CURSOR_NAME);
+    if (SQL_SUCCESS != stateCode)
+    {
+        return stateCode;
+    }
     varav_wstring name;
     m_connection.GetCursorNameOfStatement(*this, name);
     SQLLEN length = 0;
@@ -1094,6 +1162,30 @@ void Statement::PrepareText(const varav_wstring& in_text)
     m_executor = m_engine->PrepareQuery(in_text);
 }
 
+void Statement::WriteDiagnosticRowCounts(DSI::IResult* in_result)
+{
+    if (nullptr == in_result)
+    {
+        return;
+    }
+    SQLLEN count = -1;
+    if (in_result->HasRowCount())
+    {
+        const uint64_t known = in_result->GetRowCount();
+        if (UINT64_MAX != known)
+        {
+            count = (known > static_cast<uint64_t>(std::numeric_limits<SQLLEN>::max()))
+                        ? std::numeric_limits<SQLLEN>::max()
+                        : static_cast<SQLLEN>(known);
+        }
+    }
+    // A result set changes no row; its own count of rows, when known, is the cursor's.
+    const bool isResultSet = (DSI::DSI_RESULT_SET == in_result->GetResultType());
+    DiagHeader& header = m_diagnostics.GetHeader();
+    header.SetRowCount(isResultSet ? -1 : count);
+    header.SetCursorRowCount(isResultSet ? count : -1);
+}
+
 SQLRETURN Statement::RunExecutor()
 {
     // The columns described at prepare belong to results that the run replaces.
@@ -1103,6 +1195,7 @@ SQLRETURN Statement::RunExecutor()
         static_cast<uint32_t>(m_attributes->GetValue(SQL_ATTR_QUERY_TIMEOUT)));
     const SQLRETURN code = manager.GetQueryExecutor().Execute();
     DSI::IResult* result = manager.GetCurrentResult();
+    WriteDiagnosticRowCounts(result);
     if (nullptr == result)
     {
         m_stateId = STATE_S4;
@@ -1113,7 +1206,33 @@ SQLRETURN Statement::RunExecutor()
     return code;
 }
 
+SQLRETURN Statement::RunAsExecution(const std::function<SQLRETURN()>& in_run)
+{
+    // A data store that cannot run statements of one connection side by side gets its
+    // executions one at a time: each holds the connection for its whole run.
+    std::unique_ptr<CriticalSectionGuard> connectionGuard;
+    if (!Driver::s_allowIncreasedStmtConc)
+    {
+        connectionGuard.reset(new CriticalSectionGuard(m_connection.GetLock()));
+    }
+    // An execution starts the connection's diagnostics afresh, as it does the statement's.
+    m_connection.GetDiagManager().Clear();
+    const SQLRETURN code = in_run();
+    if (SQL_ERROR != code)
+    {
+        // A commit or rollback the data store made while the statement ran reaches every
+        // statement of the connection, outside this statement's lock.
+        m_connection.CompleteStatementTransactions();
+    }
+    return code;
+}
+
 SQLRETURN Statement::ExecuteDirect(const varav_wstring& in_text)
+{
+    return RunAsExecution([&]() { return ExecuteText(in_text); });
+}
+
+SQLRETURN Statement::ExecuteText(const varav_wstring& in_text)
 {
     // Manual commit: the first statement to run begins the transaction.
     if (!m_connection.BeginStatementTransaction(m_diagnostics))
@@ -1167,7 +1286,9 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
         PrepareText(in_text);
         if (SQL_TRUE == m_attributes->GetValue(SQL_ATTR_ENABLE_AUTO_IPD))
         {
-            // The data store describes the parameters it knows.
+            // The data store describes the parameters it knows; what it described for an
+            // earlier statement goes first, what the application bound stays.
+            GetIPD().DropDescribedRecords();
             GetIPD().PopulateParameters(*m_executor);
         }
         m_isPrepared = true;
@@ -1185,6 +1306,11 @@ SQLRETURN Statement::Prepare(const varav_wstring& in_text)
 }
 
 SQLRETURN Statement::Execute()
+{
+    return RunAsExecution([&]() { return ExecutePrepared(); });
+}
+
+SQLRETURN Statement::ExecutePrepared()
 {
     // Manual commit: the first statement to run begins the transaction.
     if (!m_connection.BeginStatementTransaction(m_diagnostics))
@@ -1979,7 +2105,7 @@ SQLRETURN Statement::MoreResults()
     return m_diagnostics.AdjustReturnCode(SQL_SUCCESS);
 }
 
-void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)
+void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior, bool in_isEndedByDataStore)
 {
     CriticalSectionGuard guard(m_lock);
     if ((STATE_S1 == m_stateId) || (STATE_S8 <= m_stateId))
@@ -1991,6 +2117,20 @@ void Statement::EndTransaction(SQLSMALLINT, SQLUSMALLINT in_behavior)
         // Prepared statements go too.
         m_cursor.reset();
         DropResult();
+        return;
+    }
+    if ((SQL_CB_CLOSE == in_behavior) && in_isEndedByDataStore)
+    {
+        // The data store ended the transaction while a statement ran: open cursors close, and
+        // each statement stays executed (S4); counts stay as they are.
+        if (nullptr != m_cursor)
+        {
+            m_cursor.reset();
+            m_result->CloseCursor();
+            GetIRD().PopulateRecords(nullptr);
+            m_attributes->RevertToSavedSettings();
+            m_stateId = STATE_S4;
+        }
         return;
     }
     if ((SQL_CB_CLOSE == in_behavior) && (STATE_S2 != m_stateId) && (STATE_S3 != m_stateId))

@@ -44,7 +44,7 @@ constexpr StateCell kTable[OP_COUNT][STATE_COUNT] = {
     /* SQLCancel        */ {W, W, W, W, W, W, W, W, W, W},
     /* end transaction  */ {W, W, W, W, W, W, W, SEQ, SEQ, SEQ},
     /* SQLSetCursorName */ {W, W, W, CUR, CUR, CUR, CUR, SEQ, SEQ, SEQ},
-    /* SQLGetCursorName */ {W, W, W, W, W, W, W, W, W, W},
+    /* SQLGetCursorName */ {W, W, W, W, W, W, W, SEQ, SEQ, SEQ},
     /* SQLSetStmtAttr   */ {W, W, W, W, W, W, W, W, W, W},
     /* SQLGetStmtAttr   */ {W, W, W, W, W, W, W, SEQ, SEQ, SEQ},
 };

@@ -92,6 +92,9 @@ public:
     // none is open (the first statement to run after auto-commit went off or the last
     // transaction ended). False after posting the failure to in_diagnostics.
     bool BeginStatementTransaction(DiagManager& io_diagnostics);
+    // After a statement ran: a commit or rollback the data store made meanwhile (no transaction
+    // is open any more) reaches every statement, which keeps or closes its cursor by it.
+    void CompleteStatementTransactions();
 
     // Text values in in_encoding, whose length unit is bytes; cut on a character boundary.
     SQLRETURN SQLGetInfo(SQLUSMALLINT in_infoType, Support::EncodingType in_encoding, SQLPOINTER out_value,
@@ -120,6 +123,15 @@ public:
     // Asks the data store to give up the connect that runs on another thread; takes only the
     // cancel lock, never the connection lock.
     SQLRETURN SQLCancelHandle();
+
+    // Whether a statement of the connection waits for values sent at execution (S8 to S10).
+    bool HasStatementNeedingData();
+    // Whether a statement of the connection has an open cursor (S5 to S7). Under auto-commit a
+    // connection with one is in its transaction state as much as one with an open transaction.
+    bool HasOpenCursors();
+    // Whether such a statement uses the descriptor: as its ARD with in_isRowOnly, else in any
+    // role.
+    bool IsDescriptorOfStatementNeedingData(const Descriptor* in_descriptor, bool in_isRowOnly);
 
     SQLRETURN SQLAllocStatement(SQLHANDLE* out_statement);
     SQLRETURN SQLAllocDescriptor(SQLHANDLE* out_descriptor);
@@ -159,7 +171,7 @@ private:
     void DeleteAllDescriptors();
     // Tells every statement that the transaction ended, with the data source's cursor
     // behaviour for that end.
-    void EndStatementTransactions(SQLSMALLINT in_completionType);
+    void EndStatementTransactions(SQLSMALLINT in_completionType, bool in_isEndedByDataStore = false);
 
     // What the transaction manager reaches of this connection.
     class TransactionHost;

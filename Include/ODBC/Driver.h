@@ -84,6 +84,8 @@ public:
 
 private:
     // The encodings and the driver manager the start settled on, at INFO in the driver log.
+    // The two version lines, written whenever logging is on at all.
+    void LogVersions();
     void LogStartSettings();
 
     std::atomic<bool> m_isStarted;

@@ -11,6 +11,7 @@
 
 #include <sql.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace Varav
@@ -44,6 +45,11 @@ public:
     // False while connections remain (the application frees them first).
     bool CanBeFreed();
 
+    // The count of the environment's connections with a transaction open. A second one is
+    // refused (HY000 "MultipleTransNotSupported") unless the data source allows several.
+    void BeginTransaction(bool in_allowsOtherTransactions);
+    void FinishTransaction();
+
 private:
     Support::AutoPtr<DSI::IEnvironment> m_dsiEnvironment;
     DiagManager m_diagnostics;
@@ -51,6 +57,8 @@ private:
     std::vector<Connection*> m_connections;
     SQLUINTEGER m_odbcVersion;
     EnvironmentAttributes m_attributes;
+    Support::CriticalSection m_transactionLock;
+    uint32_t m_openTransactions = 0;
 };
 
 } // namespace ODBC

@@ -12,6 +12,7 @@
 #include "ODBC/PushParamSource.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Varav
@@ -33,6 +34,9 @@ public:
     void DropRecord(SQLSMALLINT in_record);
     // Every record goes; COUNT 0.
     void DropRecords();
+    // The records a data store described at an earlier prepare go, unless the application
+    // wrote them since: a new prepare's description replaces them without dropping bindings.
+    void DropDescribedRecords();
     void CheckSequentialRecords(SQLSMALLINT in_count);
     // The record, or null when it does not exist; the caller holds the descriptor's lock.
     ImplParamDescriptorRecord* FindRecord(SQLSMALLINT in_record);
@@ -64,6 +68,8 @@ private:
     std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_records;
     ImplParamDescriptorRecord m_default;
     bool m_isPopulating = false;
+    // The records the data store described and the application has not written since.
+    std::set<SQLSMALLINT> m_described;
     std::vector<std::unique_ptr<AutoPopulateParamSource>> m_sources;
 };
 

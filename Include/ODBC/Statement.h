@@ -19,6 +19,7 @@
 #include <sql.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,9 +109,10 @@ public:
     SQLRETURN SQLSetCursorName(const Support::varav_wstring& in_name);
     SQLRETURN SQLGetCursorName(Support::EncodingType in_encoding, SQLPOINTER out_name,
                                SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
-    // Read and written by the connection under its statement-list lock.
+    // Read and written by the connection under its statement-list lock; the data store's
+    // statement is told each new name.
     const Support::varav_wstring& GetCursorName() const { return m_cursorName; }
-    void SetCursorName(const Support::varav_wstring& in_name) { m_cursorName = in_name; }
+    void SetCursorName(const Support::varav_wstring& in_name);
 
     // From any thread, taking only the cancel lock while work runs: running cancelable work
     // (an execution, a fetch, a catalog function, on a worker or on another thread) is told to
@@ -140,6 +142,19 @@ public:
 
     // Every statement stays in S1 until preparing and executing exist.
     StatementStateId GetStateId() const { return m_stateId; }
+    // Waiting for values sent at execution (S8 to S10); read without the statement lock.
+    bool IsNeedingData() const
+    {
+        return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
+    }
+    // A cursor is open on a result set (S5 to S7); read without the statement lock.
+    bool HasOpenCursor() const { return (STATE_S5 <= m_stateId) && (STATE_S7 >= m_stateId); }
+    // Whether the diagnostics header holds the row count of an execution: not before the
+    // statement ran, nor while it waits for data.
+    bool HasExecutionRowCount() const
+    {
+        return (STATE_S4 <= m_stateId) && (STATE_S7 >= m_stateId);
+    }
 
     // Prepares and runs a statement text at once: a result set opens a cursor (S5), anything
     // else leaves a count of rows (S4).
@@ -188,7 +203,10 @@ public:
     SQLRETURN MoreResults();
     // A transaction of the connection ended: the cursor closes, stays or is deleted as the
     // data source's cursor behaviour for commit or rollback says.
-    void EndTransaction(SQLSMALLINT in_completionType, SQLUSMALLINT in_behavior);
+    // in_isEndedByDataStore: the data store ended it while a statement ran, rather than
+    // SQLEndTran; with the close behaviour cursors close and statements stay executed (S4).
+    void EndTransaction(SQLSMALLINT in_completionType, SQLUSMALLINT in_behavior,
+                        bool in_isEndedByDataStore = false);
     // The data store's side of this statement, made with it (null for a store that runs no
     // statements); its properties are read and written through the attribute store only.
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
@@ -215,10 +233,6 @@ private:
     // Ends the need-data phase (cancel or failure): the values sent are dropped and the
     // statement is back where the execution began (S1 after direct execution).
     void LeaveNeedData();
-    bool IsNeedingData() const
-    {
-        return (STATE_S8 == m_stateId) || (STATE_S9 == m_stateId) || (STATE_S10 == m_stateId);
-    }
     // Tells running cancelable work to stop; nothing when none runs.
     void CancelRunningWork();
 
@@ -231,9 +245,22 @@ private:
     void DropResult();
     // Makes the engine when there is none yet and prepares the text into the executor.
     void PrepareText(const Support::varav_wstring& in_text);
+    // An execution's frame around in_run: the connection held when the data store runs one
+    // statement at a time, its diagnostics cleared, and afterwards a transaction the data store
+    // ended meanwhile handed to every statement.
+    SQLRETURN RunAsExecution(const std::function<SQLRETURN()>& in_run);
+    // SQLExecDirect, SQLExecute and the catalog functions inside that frame.
+    SQLRETURN ExecuteText(const Support::varav_wstring& in_text);
+    SQLRETURN ExecutePrepared();
+    SQLRETURN RunCatalogQuery(uint32_t in_functionId, CatalogFunctionId in_id,
+                              const std::vector<Support::varav_wstring>& in_names,
+                              const std::vector<uint16_t>& in_numbers);
     // Runs the executor over the parameter sets and opens a cursor over a result set (S5), or
     // keeps a count (S4); answers the execution's code (SQL_NO_DATA for no row touched).
     SQLRETURN RunExecutor();
+    // The diagnostics header's row counts after an execution with a result: a row count for
+    // a count of rows, the cursor's count for a result set, -1 where unknown or not meant.
+    void WriteDiagnosticRowCounts(DSI::IResult* in_result);
 
     // Fetches the next rowset into the ARD's bindings; a successful fetch (SQL_NO_DATA
     // included) leaves the statement in in_nextState.
@@ -253,6 +280,8 @@ private:
     // The data engine, made with the data-store statement on first use; HYC00 for a data
     // store that has none.
     DSI::IDataEngine& GetDataEngine();
+    // At Info level and finer: the catalog function's name and the arguments it runs with.
+    void LogCatalogCall(uint32_t in_functionId, const std::vector<Support::Variant>& in_arguments);
     // The argument list the data engine is given for the function.
     std::vector<Support::Variant> BuildCatalogArguments(CatalogFunctionId in_id,
                                                         const std::vector<Support::varav_wstring>& in_names,

@@ -73,7 +73,7 @@ TEST(StatementStateTableTest, CellsOfTheStateModel)
         {OP_FREE_STMT, STATE_S8, "HY010"},
         {OP_GET_STMT_ATTR, STATE_S9, "HY010"},
         {OP_CANCEL, STATE_S10, "W"},
-        {OP_GET_CURSOR_NAME, STATE_S8, "W"},
+        {OP_GET_CURSOR_NAME, STATE_S8, "HY010"},
         {OP_SET_STMT_ATTR, STATE_S9, "W"},
         {OP_CATALOG_FUNCTION, STATE_S5, "24000"},
         {OP_END_TRANSACTION, STATE_S10, "HY010"},
@@ -84,8 +84,8 @@ TEST(StatementStateTableTest, CellsOfTheStateModel)
     }
 }
 
-// In a need-data state only SQLParamData, SQLPutData, SQLCancel, SQLGetCursorName and
-// SQLSetStmtAttr are anything but a sequence error.
+// In a need-data state only SQLParamData, SQLPutData, SQLCancel and SQLSetStmtAttr are anything
+// but a sequence error.
 TEST(StatementStateTableTest, NeedDataStatesRefuseAlmostEverything)
 {
     for (StatementStateId state : {STATE_S8, STATE_S9, STATE_S10})
@@ -94,8 +94,7 @@ TEST(StatementStateTableTest, NeedDataStatesRefuseAlmostEverything)
         {
             const StatementOperation operation = static_cast<StatementOperation>(op);
             const bool isOpen = (OP_PARAM_DATA == operation) || (OP_PUT_DATA == operation) ||
-                                (OP_CANCEL == operation) || (OP_GET_CURSOR_NAME == operation) ||
-                                (OP_SET_STMT_ATTR == operation);
+                                (OP_CANCEL == operation) || (OP_SET_STMT_ATTR == operation);
             if (!isOpen)
             {
                 EXPECT_EQ("HY010", Answer(operation, state)) << op << " in S" << (state + 1);

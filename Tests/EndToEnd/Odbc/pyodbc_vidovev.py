@@ -1,8 +1,8 @@
 """pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
 and by a DSN-less string, runs changing statements with their row counts, writes and reads
 back parameters of every Python type, fetches every column type as Python values, sees the
-server's error raised as pyodbc.Error with its message, and pyodbc's default (autocommit off)
-answered with success or a clear diagnostic."""
+server's error raised as pyodbc.Error with its message, and connects with pyodbc's defaults
+(autocommit off, which a server without transactions keeps on)."""
 import datetime
 import decimal
 import os
@@ -128,13 +128,22 @@ except pyodbc.Error as error:
     check("error statement", "object not found: NO_SUCH_TABLE_PYODBC" in text, text)
 connection.close()
 
-# pyodbc's default turns autocommit off: the driver accepts it or says clearly that it cannot.
-try:
-    connection = pyodbc.connect(dsn_less)
-    connection.close()
-except pyodbc.Error as error:
-    text = str(error)
-    check("autocommit off", "HYC00" in text and "Transaction not supported" in text, text)
+# pyodbc's default turns autocommit off: a server without transactions keeps auto-commit on
+# (01S02), so connecting with the defaults works, statements run, and commit and rollback
+# succeed with nothing to do.
+for what, text in (("DSN", "DSN=VidovevTyped"), ("DSN-less", dsn_less)):
+    try:
+        connection = pyodbc.connect(text)
+        cursor = connection.cursor()
+        cursor.execute("SELECT ID FROM NUMBERS WHERE ID < 3 ORDER BY ID")
+        check(f"{what} with defaults: query", [tuple(r) for r in cursor.fetchall()] == [(1,), (2,)])
+        connection.commit()
+        cursor.execute("SELECT COUNT(*) FROM FLAGS")
+        check(f"{what} with defaults: query after commit", cursor.fetchone()[0] == 3)
+        connection.rollback()
+        connection.close()
+    except pyodbc.Error as error:
+        check(f"{what} with defaults", False, str(error))
 
 for failure in failures:
     print("pyodbc: FAILED:", failure, file=sys.stderr)

@@ -193,6 +193,37 @@ TEST(ConnectionAttributesTest, CatalogTextIsCutWithTheFullLength)
     EXPECT_EQ(One("01004"), ReadStates(SQL_HANDLE_DBC, handles.dbc));
 }
 
+// Once a connection exists every environment attribute is settled; freeing the last
+// connection opens them again.
+TEST(EnvironmentAttributesTest, SettledWhileConnectionsExist)
+{
+    Handles handles;
+    struct Case
+    {
+        const char* name;
+        SQLINTEGER attribute;
+        SQLULEN value;
+    };
+    const Case kCases[] = {
+        {"ODBC version", SQL_ATTR_ODBC_VERSION, SQL_OV_ODBC3},
+        {"null-terminated output", SQL_ATTR_OUTPUT_NTS, SQL_TRUE},
+        {"pooling match", SQL_ATTR_CP_MATCH, SQL_CP_STRICT_MATCH},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLSetEnvAttr(handles.env, c.attribute, Number(c.value), 0));
+        EXPECT_EQ(One("HY010"), ReadStates(SQL_HANDLE_ENV, handles.env));
+    }
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+    handles.dbc = SQL_NULL_HDBC;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " without connections");
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetEnvAttr(handles.env, c.attribute, Number(c.value), 0));
+    }
+}
+
 TEST(ConnectionAttributesTest, ManualCommitNeedsTransactions)
 {
     struct Case
@@ -204,8 +235,9 @@ TEST(ConnectionAttributesTest, ManualCommitNeedsTransactions)
     };
     const Case kCases[] = {
         {"", SQL_SUCCESS, nullptr, SQL_AUTOCOMMIT_OFF},
-        {"TRANSACTIONS=0", SQL_ERROR, "HYC00", SQL_AUTOCOMMIT_ON},
-        {"TRANSACTIONS=0;READONLY=Y", SQL_SUCCESS, nullptr, SQL_AUTOCOMMIT_ON},
+        // Without transactions auto-commit stays on, and the application is told so.
+        {"TRANSACTIONS=0", SQL_SUCCESS_WITH_INFO, "01S02", SQL_AUTOCOMMIT_ON},
+        {"TRANSACTIONS=0;READONLY=Y", SQL_SUCCESS_WITH_INFO, "01S02", SQL_AUTOCOMMIT_ON},
     };
     for (const Case& c : kCases)
     {
@@ -216,7 +248,14 @@ TEST(ConnectionAttributesTest, ManualCommitNeedsTransactions)
                   Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT, Number(SQL_AUTOCOMMIT_OFF), 0));
         EXPECT_EQ(One(c.state), ReadStates(SQL_HANDLE_DBC, handles.dbc));
         EXPECT_EQ(c.autocommit, ReadNumber(handles.dbc, SQL_ATTR_AUTOCOMMIT));
+        // Statements run, and ending a transaction succeeds with nothing to do.
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &stmt));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(stmt, "COUNT 1"));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK));
+        EXPECT_EQ(None(), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
     }
 }
 

@@ -266,8 +266,9 @@ TEST(DataSourceNameTest, FollowsEachConnect)
     Handles handles;
     char name[64] = {0};
     SQLSMALLINT length = 0;
+    // Nothing is answered before a connection exists.
     EXPECT_EQ(SQL_ERROR, Odbc().SQLGetInfo(handles.dbc, SQL_DATA_SOURCE_NAME, name, sizeof(name), &length));
-    EXPECT_EQ(std::vector<std::string>{"HY096"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    EXPECT_EQ(std::vector<std::string>{"08003"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
     // A failed connect names nothing.
     EXPECT_EQ(SQL_ERROR,
               DriverConnect(handles.dbc, std::string("DSN=") + kOtherDsn + ";UID=tester;PWD=bad").rc);

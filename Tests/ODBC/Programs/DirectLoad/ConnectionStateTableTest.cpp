@@ -1,6 +1,7 @@
 // The connection state table as the driver itself answers it: every connection function in each
 // state from allocated (C2) through browse-connect waiting for data (C3), connected (C4), with a
-// statement (C5) and with a transaction in progress (C6), with its return code and SQLSTATE.
+// statement (C5) and with a transaction in progress (C6) or, under auto-commit, an open cursor
+// (C6 too), with its return code and SQLSTATE.
 // Each cell starts from fresh handles brought into its state.
 #include "DirectLoad.h"
 
@@ -22,10 +23,11 @@ enum ConnectionStateId
     C4,
     C5,
     C6,
+    C6_CURSOR,
     STATE_COUNT
 };
 
-const char* const kStateNames[STATE_COUNT] = {"C2", "C3", "C4", "C5", "C6"};
+const char* const kStateNames[STATE_COUNT] = {"C2", "C3", "C4", "C5", "C6", "C6 with an open cursor"};
 
 SQLCHAR* TableText(const char* in_text)
 {
@@ -73,6 +75,17 @@ bool EnterState(Handles& io_handles, ConnectionStateId in_state)
             odbc.SQLSetConnectAttr(io_handles.dbc, SQL_ATTR_AUTOCOMMIT, TableNumber(SQL_AUTOCOMMIT_OFF), 0);
         EXPECT_EQ(SQL_SUCCESS, rc);
         OpenTransaction(io_handles.dbc);
+        return SQL_SUCCESS == rc;
+    }
+    if (C6_CURSOR == in_state)
+    {
+        // Auto-commit, and a statement with a cursor open on its result.
+        SQLRETURN rc = odbc.SQLAllocHandle(SQL_HANDLE_STMT, io_handles.dbc, &io_handles.stmt);
+        if (SQL_SUCCESS == rc)
+        {
+            rc = ExecText(io_handles.stmt, "ROWS 3");
+        }
+        EXPECT_EQ(SQL_SUCCESS, rc);
         return SQL_SUCCESS == rc;
     }
     return true;
@@ -139,10 +152,10 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
     const Row kRows[] = {
         {"SQLAllocHandle statement",
          [](Handles& h) { return AllocateAndFree(h, SQL_HANDLE_STMT); },
-         {kNotConnected, kNotConnected, OK, OK, OK}},
+         {kNotConnected, kNotConnected, OK, OK, OK, OK}},
         {"SQLAllocHandle descriptor",
          [](Handles& h) { return AllocateAndFree(h, SQL_HANDLE_DESC); },
-         {kNotConnected, kNotConnected, OK, OK, OK}},
+         {kNotConnected, kNotConnected, OK, OK, OK, OK}},
         {"SQLBrowseConnect first round",
          [&](Handles& h)
          {
@@ -152,7 +165,8 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
                                           out, sizeof(out), &length);
          },
          // A later round takes only the keys the first asked for.
-         {OK, {SQL_NEED_DATA, "01S00"}, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
+         {OK, {SQL_NEED_DATA, "01S00"}, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected,
+          kAlreadyConnected}},
         {"SQLBrowseConnect next round",
          [&](Handles& h)
          {
@@ -161,34 +175,35 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
              return odbc.SQLBrowseConnect(h.dbc, TableText("UID=tester;PWD=secret"), SQL_NTS, out,
                                           sizeof(out), &length);
          },
-         {{SQL_ERROR, "HY000"}, OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
+         {{SQL_ERROR, "HY000"}, OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected,
+          kAlreadyConnected}},
         {"SQLConnect",
          [&](Handles& h)
          {
              return odbc.SQLConnect(h.dbc, TableText(kDsn), SQL_NTS, TableText(kUser), SQL_NTS,
                                     TableText(kPassword), SQL_NTS);
          },
-         {OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
+         {OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
         {"SQLDriverConnect",
          [&](Handles& h)
          {
              return odbc.SQLDriverConnect(h.dbc, nullptr, TableText("DSN=VaravTest;UID=tester;PWD=secret"),
                                           SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
          },
-         {OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
+         {OK, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected, kAlreadyConnected}},
         {"SQLDisconnect",
          [&](Handles& h) { return odbc.SQLDisconnect(h.dbc); },
-         {kNotConnected, OK, OK, OK, {SQL_ERROR, "25000"}}},
+         {kNotConnected, OK, OK, OK, {SQL_ERROR, "25000"}, OK}},
         {"SQLEndTran commit",
          [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_COMMIT); },
-         {OK, OK, OK, OK, OK}},
+         {OK, OK, OK, OK, OK, OK}},
         {"SQLEndTran rollback",
          [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_ROLLBACK); },
-         {OK, OK, OK, OK, OK}},
+         {OK, OK, OK, OK, OK, OK}},
         // Refused in every state, also where there is no transaction to end.
         {"SQLEndTran unknown completion",
          [&](Handles& h) { return odbc.SQLEndTran(SQL_HANDLE_DBC, h.dbc, 7); },
-         {kBadCompletion, kBadCompletion, kBadCompletion, kBadCompletion, kBadCompletion}},
+         {kBadCompletion, kBadCompletion, kBadCompletion, kBadCompletion, kBadCompletion, kBadCompletion}},
         {"SQLGetConnectAttr current catalog",
          [&](Handles& h)
          {
@@ -196,15 +211,15 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
              SQLINTEGER length = 0;
              return odbc.SQLGetConnectAttr(h.dbc, SQL_ATTR_CURRENT_CATALOG, value, sizeof(value), &length);
          },
-         // The test store names its catalog before a connection exists.
-         {OK, kSequence, OK, OK, OK}},
+         // Only a connected data source has a current catalog.
+         {kNotConnected, kSequence, OK, OK, OK, OK}},
         {"SQLGetFunctions",
          [&](Handles& h)
          {
              SQLUSMALLINT supported = 0;
              return odbc.SQLGetFunctions(h.dbc, SQL_API_SQLCONNECT, &supported);
          },
-         {kSequence, kSequence, OK, OK, OK}},
+         {kSequence, kSequence, OK, OK, OK, OK}},
         {"SQLGetInfo driver ODBC version",
          [&](Handles& h)
          {
@@ -212,7 +227,7 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
              SQLSMALLINT length = 0;
              return odbc.SQLGetInfo(h.dbc, SQL_DRIVER_ODBC_VER, value, sizeof(value), &length);
          },
-         {OK, OK, OK, OK, OK}},
+         {kNotConnected, kNotConnected, OK, OK, OK, OK}},
         {"SQLNativeSql",
          [&](Handles& h)
          {
@@ -220,32 +235,37 @@ TEST(ConnectionStateTableTest, EveryConnectionFunctionInEveryState)
              SQLINTEGER length = 0;
              return odbc.SQLNativeSql(h.dbc, TableText("SELECT 1"), SQL_NTS, out, sizeof(out), &length);
          },
-         {kNotConnected, kNotConnected, OK, OK, OK}},
+         {kNotConnected, kNotConnected, OK, OK, OK, OK}},
         {"SQLGetConnectAttr autocommit",
          [&](Handles& h)
          {
              SQLUINTEGER value = 0;
              return odbc.SQLGetConnectAttr(h.dbc, SQL_ATTR_AUTOCOMMIT, &value, 0, nullptr);
          },
-         {OK, kSequence, OK, OK, OK}},
+         {OK, kSequence, OK, OK, OK, OK}},
         {"SQLSetConnectAttr translate option",
          [](Handles& h) { return SetAttribute(h, SQL_ATTR_TRANSLATE_OPTION, 1); },
-         {kNotConnected, kSequence, kUnknown, kUnknown, kUnknown}},
+         {kNotConnected, kSequence, kUnknown, kUnknown, kUnknown, kUnknown}},
         {"SQLSetConnectAttr translate library",
          [&](Handles& h) {
              return odbc.SQLSetConnectAttr(h.dbc, SQL_ATTR_TRANSLATE_LIB, TableText("libtranslate.so"),
                                            SQL_NTS);
          },
-         {kNotConnected, kSequence, kUnknown, kUnknown, kUnknown}},
+         {kNotConnected, kSequence, kUnknown, kUnknown, kUnknown, kUnknown}},
         {"SQLSetConnectAttr packet size",
          [](Handles& h) { return SetAttribute(h, SQL_ATTR_PACKET_SIZE, 4096); },
-         {OK, kSequence, kNotNow, kNotNow, kNotNow}},
+         {OK, kSequence, kNotNow, kNotNow, kNotNow, kNotNow}},
+        // A cursor is still reading in the current catalog.
+        {"SQLSetConnectAttr current catalog",
+         [&](Handles& h)
+         { return odbc.SQLSetConnectAttr(h.dbc, SQL_ATTR_CURRENT_CATALOG, TableText("cata"), SQL_NTS); },
+         {OK, kSequence, OK, OK, OK, {SQL_ERROR, "24000"}}},
         {"SQLSetConnectAttr isolation",
          [](Handles& h) { return SetAttribute(h, SQL_ATTR_TXN_ISOLATION, SQL_TXN_SERIALIZABLE); },
-         {OK, kSequence, OK, OK, kNotNow}},
+         {OK, kSequence, OK, OK, kNotNow, kNotNow}},
         {"SQLSetConnectAttr autocommit on",
          [](Handles& h) { return SetAttribute(h, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON); },
-         {OK, kSequence, OK, OK, OK}},
+         {OK, kSequence, OK, OK, OK, OK}},
     };
     for (const Row& row : kRows)
     {

@@ -1,5 +1,6 @@
 // Cursor names: the generated default, the reserved prefixes, uniqueness within a connection
-// with letter case counting, and the name read back into buffers of any size.
+// with letter case counting, the name read back into buffers of any size, and the data store
+// told every name the statement takes.
 #include "DirectLoad.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,22 @@ std::string GetName(SQLHSTMT in_stmt)
     return reinterpret_cast<char*>(name);
 }
 
+// The name the test store's statement was told last (its attribute 16390).
+std::string StoreName(SQLHSTMT in_stmt)
+{
+    SQLCHAR name[64] = {0};
+    SQLINTEGER length = -1;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(in_stmt, 16390, name, sizeof(name), &length));
+    return reinterpret_cast<char*>(name);
+}
+
 TEST(CursorNamesTest, DefaultNameIsThePrefixAndTheHandle)
 {
     Handles handles;
     handles.ConnectAndAllocate();
     EXPECT_EQ("SQL_CUR" + std::to_string(reinterpret_cast<uintptr_t>(handles.stmt)), GetName(handles.stmt));
+    // The data store knows the name from the start.
+    EXPECT_EQ(GetName(handles.stmt), StoreName(handles.stmt));
 }
 
 TEST(CursorNamesTest, ReservedPrefixesAndDuplicates)
@@ -65,8 +77,9 @@ TEST(CursorNamesTest, ReservedPrefixesAndDuplicates)
         {
             expected = c.name;
         }
-        // A refused name leaves the old one.
+        // A refused name leaves the old one, in the data store too.
         EXPECT_EQ(expected, GetName(handles.stmt));
+        EXPECT_EQ(expected, StoreName(handles.stmt));
     }
     // Its own name again is no duplicate.
     EXPECT_EQ(SQL_SUCCESS, SetName(handles.stmt, "Mine"));

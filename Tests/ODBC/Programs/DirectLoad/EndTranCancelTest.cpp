@@ -124,6 +124,9 @@ TEST(CancelHandleTest, EachHandleType)
 TEST(EnvAttrTest, OutputNtsCanOnlyStayOn)
 {
     Handles handles;
+    // Environment attributes are set before connections exist.
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, handles.dbc));
+    handles.dbc = SQL_NULL_HDBC;
     EXPECT_EQ(SQL_ERROR, Odbc().SQLSetEnvAttr(handles.env, SQL_ATTR_OUTPUT_NTS,
                                               reinterpret_cast<SQLPOINTER>(SQL_FALSE), 0));
     EXPECT_EQ(std::vector<std::string>{"HYC00"}, ReadStates(SQL_HANDLE_ENV, handles.env));

@@ -96,5 +96,65 @@ TEST(Logs, SecretsNeverReachTheLog)
     }
 }
 
+// At Info level the log names the builds, the locale and the bitness, every attribute a call
+// reads or sets (by its ODBC name, or as unknown) and every catalog call with its arguments.
+TEST(Logs, NamedLinesAtInfoLevel)
+{
+    WriteDriverSettings(std::string(), "4");
+    {
+        Handles handles;
+        handles.ConnectAndAllocate();
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_AUTOCOMMIT,
+                                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0));
+        SQLUINTEGER value = 0;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLGetConnectAttr(handles.dbc, 4711, &value, 0, nullptr));
+        SQLINTEGER version = 0;
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetEnvAttr(handles.env, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
+        SQLCHAR schema[] = "SCH";
+        SQLCHAR table[] = {'T', '\0', 'X'};
+        SQLCHAR type[] = "TABLE";
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLTables(handles.stmt, nullptr, 0, schema, SQL_NTS, table, 3, type, SQL_NTS));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCloseCursor(handles.stmt));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetTypeInfo(handles.stmt, SQL_INTEGER));
+    }
+    const std::map<std::string, std::string> files = RunFiles();
+    ASSERT_EQ(1u, files.count("driver.log"));
+    const std::string& log = files.at("driver.log");
+    const char* const kLines[] = {
+        "SDK Version: 09.05.10.1011",
+        "DSII Version: ",
+        "Locale name: ",
+        (8 == sizeof(void*)) ? "Bitness: 64-bit" : "Bitness: 32-bit",
+        "Attribute: SQL_ATTR_ODBC_VERSION (200)",
+        "Attribute: SQL_ATTR_AUTOCOMMIT (102)",
+        "Attribute: Unknown Attribute (4711)",
+        "SQLTables(NULL, \"SCH\", \"T\\0X\", \"TABLE\")",
+        "SQLGetTypeInfo(4)",
+    };
+    for (const char* line : kLines)
+    {
+        EXPECT_NE(std::string::npos, log.find(line)) << line << "\n" << log;
+    }
+}
+
+// With only errors logged, the version lines still open the log; nothing else of the start does.
+TEST(Logs, VersionsEvenAtErrorLevel)
+{
+    WriteDriverSettings(std::string(), "2");
+    {
+        Handles handles;
+        EXPECT_EQ(SQL_SUCCESS, handles.Connect());
+    }
+    const std::map<std::string, std::string> files = RunFiles();
+    ASSERT_EQ(1u, files.count("driver.log"));
+    const std::string& log = files.at("driver.log");
+    EXPECT_NE(std::string::npos, log.find("SDK Version: 09.05.10.1011")) << log;
+    EXPECT_NE(std::string::npos, log.find("DSII Version: ")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Bitness")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Attribute:")) << log;
+}
+
 } // namespace
 } // namespace VaravDirectLoad

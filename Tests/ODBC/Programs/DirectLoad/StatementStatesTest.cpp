@@ -315,9 +315,15 @@ std::string WalkSteps(SQLHSTMT in_stmt, const std::vector<Step>& in_steps)
 {
     for (const Step& step : in_steps)
     {
-        if (step.call(in_stmt) != step.rc)
+        const SQLRETURN got = step.call(in_stmt);
+        if (got != step.rc)
         {
-            return step.what;
+            std::string text = std::string(step.what) + " answered " + std::to_string(got);
+            for (const std::string& state : ReadStates(SQL_HANDLE_STMT, in_stmt))
+            {
+                text += " " + state;
+            }
+            return text;
         }
     }
     return std::string();
@@ -459,8 +465,8 @@ State StateAfter(SQLHSTMT in_stmt)
 }
 
 // A cell: "ok" (SQL_SUCCESS), "100" (SQL_NO_DATA), "99" (SQL_NEED_DATA), "2"
-// (SQL_STILL_EXECUTING), or an SQLSTATE alone (SQL_ERROR with that record); then ">Sn" when the
-// state moves.
+// (SQL_STILL_EXECUTING), "-1" (SQL_ERROR without a record), or an SQLSTATE alone (SQL_ERROR with
+// that record); then ">Sn" when the state moves.
 struct Expected
 {
     SQLRETURN rc;
@@ -486,7 +492,7 @@ Expected Parse(const std::string& in_cell)
     {
         const char* text;
         SQLRETURN rc;
-    } kCodes[] = {{"100", SQL_NO_DATA}, {"99", SQL_NEED_DATA}, {"2", SQL_STILL_EXECUTING}};
+    } kCodes[] = {{"100", SQL_NO_DATA}, {"99", SQL_NEED_DATA}, {"2", SQL_STILL_EXECUTING}, {"-1", SQL_ERROR}};
     for (const auto& code : kCodes)
     {
         if (head == code.text)
@@ -508,6 +514,8 @@ struct Operation
     std::vector<std::string> cells;
     // Run on a connection in manual-commit mode, where each statement's run begins a transaction.
     bool isManualCommit = false;
+    // The handle whose records the cell names: the statement's, or its connection's.
+    SQLSMALLINT recordsOf = SQL_HANDLE_STMT;
 };
 
 } // namespace StateWalk
@@ -592,7 +600,7 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
         {"SQLSetCursorName", [](SQLHSTMT h) { SQLCHAR n[] = "walker"; return Odbc().SQLSetCursorName(h, n, SQL_NTS); },
          {"ok", "ok", "ok", "24000", "24000", "24000", "24000", "24000", "24000", "24000", "HY010", "HY010", "HY010", "HY010", "HY010"}},
         {"SQLGetCursorName", [&](SQLHSTMT h) { return Odbc().SQLGetCursorName(h, name, sizeof(name), &small); },
-         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010"}},
+         {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
         {"SQLSetStmtAttr(CURSOR_TYPE)", [](SQLHSTMT h) { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0); },
          {"ok", "HY011", "HY011", "24000", "24000", "24000", "24000", "24000", "24000", "24000", "HY011", "HY011", "HY011", "HY011", "HY010"}},
         {"SQLSetStmtAttr(MAX_ROWS)", [](SQLHSTMT h) { return Odbc().SQLSetStmtAttr(h, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(7), 0); },
@@ -601,9 +609,13 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
          {"24000", "24000", "24000", "24000", "24000", "24000", "24000", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
         {"SQLGetStmtAttr(MAX_ROWS)", [&](SQLHSTMT h) { return Odbc().SQLGetStmtAttr(h, SQL_ATTR_MAX_ROWS, &unsignedNumber, 0, nullptr); },
          {"ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "HY010", "HY010", "HY010", "HY010", "HY010"}},
+        // An execution waiting for its data holds the transaction: the connection refuses to end it.
         {"SQLEndTran(SQL_COMMIT)", [&](SQLHSTMT) { return Odbc().SQLEndTran(SQL_HANDLE_DBC, manual.dbc, SQL_COMMIT); },
-         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "ok", "ok", "ok", "ok", "ok"},
-         true},
+         {"ok", "ok", "ok", "ok>S1", "ok>S2", "ok>S1", "ok>S3", "ok>S1", "ok>S3", "ok>S1", "HY010", "HY010", "HY010", "HY010", "ok"},
+         true, SQL_HANDLE_DBC},
+        // The row count of the diagnostics header exists only after an execution.
+        {"SQLGetDiagField(SQL_DIAG_ROW_COUNT)", [&](SQLHSTMT h) { return Odbc().SQLGetDiagField(SQL_HANDLE_STMT, h, 0, SQL_DIAG_ROW_COUNT, &length, 0, nullptr); },
+         {"-1", "-1", "-1", "ok", "ok", "ok", "ok", "ok", "ok", "ok", "-1", "-1", "-1", "-1", "-1"}},
     };
     // clang-format on
     const std::vector<Start>& starts = Starts();
@@ -622,12 +634,16 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
             if (!failed.empty())
             {
                 ADD_FAILURE() << "reaching the state: " << failed;
+                Odbc().SQLCancel(stmt);
                 Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
                 continue;
             }
             const Expected expected = Parse(operation.cells[i]);
             const SQLRETURN rc = operation.call(stmt);
-            const std::vector<std::string> states = ReadStates(SQL_HANDLE_STMT, stmt);
+            const SQLHDBC dbc = operation.isManualCommit ? manual.dbc : handles.dbc;
+            const std::vector<std::string> states = (SQL_HANDLE_DBC == operation.recordsOf)
+                                                        ? ReadStates(SQL_HANDLE_DBC, dbc)
+                                                        : ReadStates(SQL_HANDLE_STMT, stmt);
             EXPECT_EQ(expected.rc, rc);
             // A pending call's own records may stand before the refusal.
             const bool hasState =
@@ -640,10 +656,209 @@ TEST(StatementStatesTest, EveryFunctionInEveryState)
             {
                 const State next = (SAME == expected.next) ? start.state : expected.next;
                 EXPECT_STREQ(Name(next), Name(StateAfter(stmt)));
+                // A statement waiting for data is freed only once its execution ended.
+                Odbc().SQLCancel(stmt);
             }
             EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
         }
     }
 }
 
+} // namespace VaravDirectLoad
+
+namespace VaravDirectLoad
+{
+namespace
+{
+
+// While a statement waits for values sent at execution (S8), the driver refuses what would
+// change or read what the execution holds: the statement itself, its row descriptor, copies of
+// its descriptors, the connection's access mode, the disconnect and the end of the
+// transaction; each refusal leaves the statement waiting.
+TEST(StatementStatesTest, SequenceErrorsWhileDataIsNeeded)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLINTEGER marker = 0;
+    SQLLEN atExecution = SQL_DATA_AT_EXEC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                   &marker, 0, &atExecution));
+    SQLHDESC ard = SQL_NULL_HDESC;
+    SQLHDESC apd = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_APP_PARAM_DESC, &apd, 0, nullptr));
+    ASSERT_EQ(SQL_NEED_DATA, ExecText(stmt, "ECHO 1"));
+    SQLSMALLINT small = 0;
+    SQLCHAR name[32];
+    SQLLEN number = 0;
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN()> call;
+        // The handle that carries the answer's records.
+        SQLSMALLINT type;
+        SQLHANDLE handle;
+        SQLRETURN rc;
+        const char* state;
+    };
+    const Case kCases[] = {
+        // No execution has finished: no row count, and no record for the refusal (read
+        // first, while the statement has none).
+        {"SQL_DIAG_ROW_COUNT",
+         [&] {
+             return Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_ROW_COUNT, &number, 0, nullptr);
+         },
+         SQL_HANDLE_STMT, stmt, SQL_ERROR, nullptr},
+        {"SQLFreeHandle of the statement", [&] { return Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt); },
+         SQL_HANDLE_STMT, stmt, SQL_ERROR, "HY010"},
+        {"SQLFreeStmt(SQL_DROP)", [&] { return Odbc().SQLFreeStmt(stmt, SQL_DROP); }, SQL_HANDLE_STMT, stmt,
+         SQL_ERROR, "HY010"},
+        {"SQLGetCursorName", [&] { return Odbc().SQLGetCursorName(stmt, name, sizeof(name), &small); },
+         SQL_HANDLE_STMT, stmt, SQL_ERROR, "HY010"},
+        {"SQLGetDescField of the ARD",
+         [&] { return Odbc().SQLGetDescField(ard, 0, SQL_DESC_COUNT, &small, 0, nullptr); }, SQL_HANDLE_DESC,
+         ard, SQL_ERROR, "HY010"},
+        {"SQLSetDescField of the ARD",
+         [&]
+         { return Odbc().SQLSetDescField(ard, 0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(2), 0); },
+         SQL_HANDLE_DESC, ard, SQL_ERROR, "HY010"},
+        // The parameter descriptor is the application's to read meanwhile.
+        {"SQLGetDescField of the APD",
+         [&] { return Odbc().SQLGetDescField(apd, 0, SQL_DESC_COUNT, &small, 0, nullptr); }, SQL_HANDLE_DESC,
+         apd, SQL_SUCCESS, nullptr},
+        {"SQLCopyDesc from the ARD", [&] { return Odbc().SQLCopyDesc(ard, handles.desc); }, SQL_HANDLE_DESC,
+         handles.desc, SQL_ERROR, "HY010"},
+        {"SQLCopyDesc onto the APD", [&] { return Odbc().SQLCopyDesc(handles.desc, apd); }, SQL_HANDLE_DESC,
+         apd, SQL_ERROR, "HY010"},
+        {"SQL_ATTR_ACCESS_MODE",
+         [&]
+         {
+             return Odbc().SQLSetConnectAttr(handles.dbc, SQL_ATTR_ACCESS_MODE,
+                                             reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+         },
+         SQL_HANDLE_DBC, handles.dbc, SQL_ERROR, "HY010"},
+        {"SQLDisconnect", [&] { return Odbc().SQLDisconnect(handles.dbc); }, SQL_HANDLE_DBC, handles.dbc,
+         SQL_ERROR, "HY010"},
+        {"SQLEndTran of the connection",
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT); }, SQL_HANDLE_DBC,
+         handles.dbc, SQL_ERROR, "HY010"},
+        {"SQLEndTran of the environment",
+         [&] { return Odbc().SQLEndTran(SQL_HANDLE_ENV, handles.env, SQL_ROLLBACK); }, SQL_HANDLE_ENV,
+         handles.env, SQL_ERROR, "HY010"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.rc, c.call());
+        const std::vector<std::string> expected =
+            (nullptr == c.state) ? std::vector<std::string>() : std::vector<std::string>{c.state};
+        EXPECT_EQ(expected, ReadStates(c.type, c.handle));
+        // Still waiting: the one value is asked for.
+        SQLULEN maxRows = 0;
+        EXPECT_EQ(SQL_ERROR, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, &maxRows, 0, nullptr));
+    }
+    // Once the execution is cancelled, everything refused works again.
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCancel(stmt));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ard, 0, SQL_DESC_COUNT, &small, 0, nullptr));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLCopyDesc(ard, handles.desc));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+    handles.stmt = SQL_NULL_HSTMT;
+}
+
+// Each execution writes the diagnostics header's counts: the rows a statement changed, or for
+// a result set -1 and the cursor's count (-1: the test store does not know it).
+TEST(StatementStatesTest, DiagnosticsHeaderRowCounts)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN()> run;
+        SQLLEN rowCount;
+        SQLLEN cursorRowCount;
+    };
+    const Case kCases[] = {
+        {"a count of 3", [&] { return ExecText(stmt, "COUNT 3"); }, 3, -1},
+        {"a result set", [&] { return ExecText(stmt, "ROWS 3"); }, -1, -1},
+        {"a prepared count of 5",
+         [&]
+         {
+             Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
+             const SQLRETURN rc = PrepareText(stmt, "COUNT 5");
+             return (SQL_SUCCESS == rc) ? Odbc().SQLExecute(stmt) : rc;
+         },
+         5, -1},
+        {"run again", [&] { return Odbc().SQLExecute(stmt); }, 5, -1},
+        {"a count of 2", [&] { return ExecText(stmt, "COUNT 2"); }, 2, -1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SQL_SUCCESS, c.run());
+        SQLLEN rowCount = 12345;
+        SQLLEN cursorRowCount = 12345;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_ROW_COUNT, &rowCount,
+                                                      0, nullptr));
+        EXPECT_EQ(c.rowCount, rowCount);
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_CURSOR_ROW_COUNT,
+                                                      &cursorRowCount, 0, nullptr));
+        EXPECT_EQ(c.cursorRowCount, cursorRowCount);
+    }
+}
+
+// With automatic parameter description on, preparing another statement replaces what the data
+// store described for the one before; what the application bound itself stays.
+TEST(StatementStatesTest, AutomaticParameterDescriptionIsReplaced)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    const SQLHSTMT stmt = handles.stmt;
+    SQLULEN autoIpd = 0;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_ENABLE_AUTO_IPD, &autoIpd, 0, nullptr));
+    ASSERT_EQ(static_cast<SQLULEN>(SQL_TRUE), autoIpd);
+    SQLHDESC ipd = SQL_NULL_HDESC;
+    ASSERT_EQ(SQL_SUCCESS, Odbc().SQLGetStmtAttr(stmt, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr));
+    char text[16] = "x";
+    SQLLEN length = SQL_NTS;
+    struct Case
+    {
+        const char* name;
+        const char* statement;
+        bool bindsFirst; // binds parameter 1 as VARCHAR before preparing
+        SQLSMALLINT count;
+        SQLSMALLINT firstType; // of record 1 when there is one
+    };
+    const Case kCases[] = {
+        {"three described", "OUTPUT", false, 3, SQL_INTEGER},
+        {"none described: none left", "COUNT 1", false, 0, 0},
+        {"a binding stays", "COUNT 1", true, 1, SQL_VARCHAR},
+        {"the description replaces the binding", "OUTPUT", false, 3, SQL_INTEGER},
+        {"and goes with the next statement", "COUNT 1", false, 0, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.bindsFirst)
+        {
+            ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                                           10, 0, text, sizeof(text), &length));
+        }
+        ASSERT_EQ(SQL_SUCCESS, PrepareText(stmt, c.statement));
+        SQLSMALLINT count = -1;
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ipd, 0, SQL_DESC_COUNT, &count, 0, nullptr));
+        EXPECT_EQ(c.count, count);
+        if (0 < c.count)
+        {
+            SQLSMALLINT type = 0;
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLGetDescField(ipd, 1, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr));
+            EXPECT_EQ(c.firstType, type);
+        }
+    }
+}
+
+} // namespace
 } // namespace VaravDirectLoad

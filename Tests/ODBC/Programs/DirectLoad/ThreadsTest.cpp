@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -123,6 +125,89 @@ TEST(ThreadsTest, SlowConnectBlocksNoOtherHandle)
         connecting.join();
     }
     EXPECT_EQ(SQL_SUCCESS, slowResult);
+}
+
+// An execution starts the connection's diagnostics afresh, as a catalog call does.
+TEST(ThreadsTest, ExecutionsClearTheConnectionsRecords)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN()> run;
+    };
+    const Case kCases[] = {
+        {"SQLExecDirect", [&] { return ExecText(handles.stmt, "COUNT 1"); }},
+        {"SQLExecute",
+         [&]
+         {
+             Odbc().SQLFreeStmt(handles.stmt, SQL_CLOSE);
+             const SQLRETURN rc = PrepareText(handles.stmt, "COUNT 1");
+             return (SQL_SUCCESS == rc) ? Odbc().SQLExecute(handles.stmt) : rc;
+         }},
+        {"SQLTables",
+         [&]
+         {
+             Odbc().SQLFreeStmt(handles.stmt, SQL_CLOSE);
+             return Odbc().SQLTables(handles.stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+         }},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        SQLUINTEGER value = 0;
+        ASSERT_EQ(SQL_ERROR, Odbc().SQLGetConnectAttr(handles.dbc, 99999, &value, 0, nullptr));
+        ASSERT_EQ(std::vector<std::string>{"HY092"}, ReadStates(SQL_HANDLE_DBC, handles.dbc));
+        EXPECT_EQ(SQL_SUCCESS, c.run());
+        EXPECT_EQ(std::vector<std::string>(), ReadStates(SQL_HANDLE_DBC, handles.dbc));
+    }
+}
+
+// How long a statement of a connection takes to run while another statement of the same
+// connection sleeps in the data store for in_sleep milliseconds.
+std::chrono::milliseconds RunBesideASleepingStatement(int in_sleep)
+{
+    Handles handles;
+    handles.ConnectAndAllocate();
+    SQLHSTMT other = SQL_NULL_HSTMT;
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &other));
+    std::atomic<bool> started(false);
+    std::thread sleeper(
+        [&]
+        {
+            started = true;
+            EXPECT_EQ(SQL_SUCCESS, ExecText(handles.stmt, "SLEEP " + std::to_string(in_sleep)));
+        });
+    while (!started)
+    {
+        std::this_thread::yield();
+    }
+    // Long enough for the sleeping statement to be inside its execution.
+    std::this_thread::sleep_for(std::chrono::milliseconds(in_sleep * 3 / 10));
+    const std::chrono::steady_clock::time_point begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(SQL_SUCCESS, ExecText(other, "COUNT 1"));
+    const std::chrono::milliseconds took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+    sleeper.join();
+    EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, other));
+    return took;
+}
+
+// A data store that allows it (the test store by default) runs statements of one connection
+// side by side.
+TEST(ThreadsTest, StatementsOfOneConnectionRunSideBySide)
+{
+    EXPECT_GT(std::chrono::milliseconds(1000), RunBesideASleepingStatement(2000));
+}
+
+// A data store that runs one statement of a connection at a time: an execution holds the
+// connection until it ends, so the other statement waits. Needs a process of its own, since
+// the driver reads the switch when it starts.
+TEST(StatementConcurrency, OneAtATimeHoldsTheConnection)
+{
+    ScopedStoreSettings settings("StatementConcurrency=0");
+    EXPECT_LE(std::chrono::milliseconds(800), RunBesideASleepingStatement(2000));
 }
 
 } // namespace

@@ -168,6 +168,8 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
         SQLRETURN preparedExecute;
         SQLRETURN directExecute;
         SQLRETURN idleExecute;
+        // Manual commit asked for (a data store without transactions keeps auto-commit on).
+        bool isManual = true;
     };
     const Case kCases[] = {
         {"", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
@@ -179,10 +181,20 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
         {"CursorRollback=0", SQL_ROLLBACK, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR},
         {"CursorRollback=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
         {"CursorRollback=2", SQL_ROLLBACK, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR, SQL_SUCCESS},
+        // With no transaction open the cursors follow the same behaviour.
+        {"", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS, false},
+        {"CursorCommit=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, false},
+        {"CursorCommit=2", SQL_COMMIT, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, false},
+        {"Transactions=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"Transactions=0", SQL_ROLLBACK, SQL_ERROR, SQL_ERROR, SQL_SUCCESS, SQL_ERROR, SQL_SUCCESS},
+        {"Transactions=0;CursorCommit=0", SQL_COMMIT, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR, SQL_ERROR},
+        {"Transactions=0;CursorRollback=2", SQL_ROLLBACK, SQL_SUCCESS, SQL_SUCCESS, SQL_ERROR, SQL_ERROR,
+         SQL_SUCCESS},
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::string(c.keys) + (SQL_COMMIT == c.completion ? " commit" : " rollback"));
+        SCOPED_TRACE(std::string(c.keys) + (SQL_COMMIT == c.completion ? " commit" : " rollback") +
+                     (c.isManual ? "" : " under auto-commit"));
         Handles handles;
         ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(handles, c.keys));
         SQLHSTMT prepared = SQL_NULL_HSTMT;
@@ -192,7 +204,10 @@ TEST(TransactionsTest, CursorsAtCommitAndRollback)
         {
             ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, stmt));
         }
-        ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+        if (c.isManual)
+        {
+            ASSERT_TRUE(SQL_SUCCEEDED(ManualCommit(handles.dbc)));
+        }
         ASSERT_EQ(SQL_SUCCESS, PrepareText(prepared, "ROWS 3"));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLExecute(prepared));
         ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(prepared));
@@ -271,6 +286,124 @@ TEST(TransactionsTest, CountsAtCommit)
         EXPECT_EQ(c.execute, Odbc().SQLExecute(stmt));
         Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_ROLLBACK);
         EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+    }
+}
+
+// A statement whose run makes the data store commit or roll back by itself ends the open
+// transaction for every statement: with the close behaviour open cursors close and statements
+// stay executed, with preserve they read on, with delete they go; the next statement begins a
+// new transaction.
+TEST(TransactionsTest, DataStoreEndsTheTransactionWhileAStatementRuns)
+{
+    struct Case
+    {
+        const char* keys;
+        const char* text; // run by the second statement
+        // After the run: the next fetch of the first statement's cursor, and SQLRowCount of both.
+        SQLRETURN fetch;
+        const char* fetchState;
+        SQLRETURN readerCount;
+        SQLRETURN writerCount;
+    };
+    const Case kCases[] = {
+        {"", "COMMIT 1", SQL_ERROR, "24000", SQL_SUCCESS, SQL_SUCCESS},
+        {"", "ROLLBACK 1", SQL_ERROR, "24000", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorCommit=2", "COMMIT 1", SQL_SUCCESS, "", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorCommit=2", "ROLLBACK 1", SQL_ERROR, "24000", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorRollback=2", "ROLLBACK 1", SQL_SUCCESS, "", SQL_SUCCESS, SQL_SUCCESS},
+        {"CursorCommit=0", "COMMIT 1", SQL_ERROR, "HY010", SQL_ERROR, SQL_ERROR},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.keys) + " " + c.text);
+        Handles handles;
+        ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(handles, c.keys));
+        SQLHSTMT reader = SQL_NULL_HSTMT;
+        SQLHSTMT writer = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &reader));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles.dbc, &writer));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(handles.dbc));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(reader, "ROWS 3"));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLFetch(reader));
+        EXPECT_EQ(1u, StoreCount(handles.dbc, kBegins));
+
+        EXPECT_EQ(SQL_SUCCESS, ExecText(writer, c.text));
+
+        EXPECT_EQ(c.fetch, Odbc().SQLFetch(reader));
+        EXPECT_EQ(std::string(c.fetchState), StmtStates(reader));
+        SQLLEN count = 0;
+        EXPECT_EQ(c.readerCount, Odbc().SQLRowCount(reader, &count));
+        EXPECT_EQ(c.writerCount, Odbc().SQLRowCount(writer, &count));
+        if (SQL_SUCCESS == c.writerCount)
+        {
+            EXPECT_EQ(1, count);
+        }
+        // Nothing is open: disconnecting would go, and the next statement begins anew.
+        EXPECT_FALSE(Odbc().SQLFreeStmt(reader, SQL_CLOSE) == SQL_ERROR);
+        EXPECT_EQ(SQL_SUCCESS, ExecText(writer, "COUNT 2"));
+        EXPECT_EQ(2u, StoreCount(handles.dbc, kBegins));
+        EXPECT_EQ(0u, StoreCount(handles.dbc, kCommits));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, handles.dbc, SQL_COMMIT));
+        EXPECT_EQ(1u, StoreCount(handles.dbc, kCommits));
+        for (SQLHSTMT stmt : {reader, writer})
+        {
+            EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt));
+        }
+    }
+}
+
+// The connections of one environment have transactions open at the same time only where the
+// data source allows several; otherwise the second one's statement is refused until the first
+// transaction ends.
+TEST(TransactionsTest, OneOpenTransactionPerEnvironmentUnlessSeveralAreAllowed)
+{
+    struct Case
+    {
+        const char* keys;
+        SQLRETURN secondRun; // while the first connection's transaction is open
+        const char* state;
+    };
+    const Case kCases[] = {
+        {"", SQL_SUCCESS, ""},
+        {"MultipleTransactions=Y", SQL_SUCCESS, ""},
+        {"MultipleTransactions=N", SQL_ERROR, "HY000"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.keys);
+        Handles first;
+        ASSERT_EQ(SQL_SUCCESS, ConnectWithKeys(first, c.keys));
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_DBC, first.env, &dbc));
+        const std::string text = std::string("DSN=") + kDsn + ";UID=tester;PWD=secret;" + c.keys;
+        SQLCHAR* const input = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLDriverConnect(dbc, nullptr, input, SQL_NTS, nullptr, 0, nullptr,
+                                                       SQL_DRIVER_NOPROMPT));
+        SQLHSTMT one = SQL_NULL_HSTMT;
+        SQLHSTMT two = SQL_NULL_HSTMT;
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, first.dbc, &one));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLAllocHandle(SQL_HANDLE_STMT, dbc, &two));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(first.dbc));
+        ASSERT_EQ(SQL_SUCCESS, ManualCommit(dbc));
+        ASSERT_EQ(SQL_SUCCESS, ExecText(one, "COUNT 1"));
+        EXPECT_EQ(c.secondRun, ExecText(two, "COUNT 1"));
+        EXPECT_EQ(std::string(c.state), StmtStates(two));
+        if (SQL_ERROR == c.secondRun)
+        {
+            EXPECT_NE(std::string::npos,
+                      ReadDiagnosticText(SQL_HANDLE_STMT, two).find("Multiple transaction not supported"));
+            EXPECT_EQ(0u, StoreCount(dbc, kBegins));
+        }
+        // Once the first ends, the second begins; a third connection's turn comes after both.
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, first.dbc, SQL_COMMIT));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(two, "COUNT 1"));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_ENV, first.env, SQL_ROLLBACK));
+        EXPECT_EQ(SQL_SUCCESS, ExecText(one, "COUNT 1"));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLEndTran(SQL_HANDLE_DBC, first.dbc, SQL_ROLLBACK));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, one));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_STMT, two));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLDisconnect(dbc));
+        EXPECT_EQ(SQL_SUCCESS, Odbc().SQLFreeHandle(SQL_HANDLE_DBC, dbc));
     }
 }
 

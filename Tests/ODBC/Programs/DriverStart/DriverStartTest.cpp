@@ -136,8 +136,21 @@ protected:
 
     void TearDown() override
     {
+        if (m_isConnected)
+        {
+            EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(m_connection));
+        }
         EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_connection));
         EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, m_environment));
+    }
+
+    // Information is answered once a data source is connected.
+    void ConnectToStore()
+    {
+        SQLCHAR text[] = "DRIVER={Test};Host=db;UID=user";
+        ASSERT_EQ(SQL_SUCCESS, SQLDriverConnect(m_connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
+                                                SQL_DRIVER_NOPROMPT));
+        m_isConnected = true;
     }
 
     // Leaves an error from an earlier call on the connection.
@@ -149,6 +162,7 @@ protected:
 
     SQLHANDLE m_environment = SQL_NULL_HANDLE;
     SQLHANDLE m_connection = SQL_NULL_HANDLE;
+    bool m_isConnected = false;
 };
 
 TEST_F(ConnectionTest, TheDataStoreEnvironmentIsToldItsClientIsOdbc)
@@ -163,6 +177,7 @@ TEST_F(ConnectionTest, TheDataStoreEnvironmentIsToldItsClientIsOdbc)
 
 TEST_F(ConnectionTest, UnknownInfoTypeIsHY096InBothForms)
 {
+    ConnectToStore();
     char buffer[64];
     SQLSMALLINT length = 0;
     EXPECT_EQ(SQL_ERROR, SQLGetInfo(m_connection, 174, buffer, sizeof(buffer), &length));
@@ -175,6 +190,7 @@ TEST_F(ConnectionTest, UnknownInfoTypeIsHY096InBothForms)
 
 TEST_F(ConnectionTest, NegativeLengthForTextIsTheOnlyRecordAndTouchesNoBuffer)
 {
+    ConnectToStore();
     struct Case
     {
         const char* form;
@@ -199,6 +215,7 @@ TEST_F(ConnectionTest, NegativeLengthForTextIsTheOnlyRecordAndTouchesNoBuffer)
 
 TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
 {
+    ConnectToStore();
     const SQLSMALLINT FULL = static_cast<SQLSMALLINT>(std::strlen(DRIVER_NAME_UTF8));
     struct Case
     {
@@ -232,6 +249,7 @@ TEST_F(ConnectionTest, AnsiTextIsCutOnACharacterBoundaryWithTheFullLength)
 
 TEST_F(ConnectionTest, WideTextIsCutBeforeASurrogatePair)
 {
+    ConnectToStore();
     // In UTF-16: a, b, e acute, euro, then the pair: 6 code units, 12 bytes.
     struct Case
     {
@@ -261,11 +279,22 @@ TEST_F(ConnectionTest, WideTextIsCutBeforeASurrogatePair)
 
 TEST_F(ConnectionTest, DriverLevelValuesComeFromTheDataStoreDriver)
 {
+    ConnectToStore();
     char version[16] = {0};
     SQLSMALLINT length = 0;
     EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), &length));
     EXPECT_STREQ("03.80", version);
     EXPECT_EQ(5, length);
+}
+
+TEST_F(ConnectionTest, GetInfoBeforeConnectingIs08003)
+{
+    char version[16] = "keep";
+    SQLSMALLINT length = 77;
+    EXPECT_EQ(SQL_ERROR, SQLGetInfo(m_connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), &length));
+    EXPECT_EQ("08003", StateOf(SQL_HANDLE_DBC, m_connection));
+    EXPECT_STREQ("keep", version);
+    EXPECT_EQ(77, length);
 }
 
 TEST_F(ConnectionTest, GetFunctionsBeforeConnectingIsASequenceError)
@@ -289,6 +318,7 @@ TEST_F(ConnectionTest, StatementOperationsNotBuiltAnswerHYC00AndHandlesStayUsabl
 
 TEST_F(ConnectionTest, LengthsAbove32767InSixteenBitOutputsAreReportedAs32767WithATruncation)
 {
+    ConnectToStore();
     struct Case
     {
         const char* form;
@@ -749,6 +779,9 @@ TEST(DataDirectStart, StandInManagerShapesTheStart)
     EXPECT_EQ(2u, unicodeType);
     SQLHANDLE connection = SQL_NULL_HANDLE;
     ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection));
+    SQLCHAR text[] = "DRIVER={Test};Host=db";
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLDriverConnect(connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
     char version[16] = {0};
     SQLSMALLINT length = 0;
     EXPECT_EQ(SQL_SUCCESS, SQLGetInfo(connection, SQL_DRIVER_ODBC_VER, version, sizeof(version), &length));
@@ -767,6 +800,7 @@ TEST(DataDirectStart, StandInManagerShapesTheStart)
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Driver Manager WCHAR Encoding: UTF-8"));
 
+    EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(connection));
     EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, connection));
     EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, environment));
 }

@@ -20,6 +20,10 @@ bool TestStoreCannedExecutor::HasResultSet()
 void TestStoreCannedExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter*, DSI::IParameterSetIter*,
                                        DSI::IParameterSetStatusSet*)
 {
+    if (m_onExecute)
+    {
+        m_onExecute();
+    }
     std::unique_ptr<DSI::DSIResults> results(new DSI::DSIResults());
     if (CANNED_MULTI == m_query.kind)
     {

@@ -8,6 +8,7 @@
 #include "DSI/Client/DSIResults.h"
 #include "DSI/Client/IQueryExecutor.h"
 
+#include <functional>
 #include <memory>
 
 namespace Varav
@@ -34,6 +35,9 @@ public:
 
     DSI::IResults* GetResults() override { return m_results.get(); }
 
+    // Work the store does each time the statement runs from now on.
+    void SetOnExecute(std::function<void()> in_work) { m_onExecute = std::move(in_work); }
+
     // Nothing is ever pushed to a statement without parameters.
     void PushParamData(uint32_t, DSI::IParameterSource*) override {}
     void FinalizePushedParamData() override {}
@@ -43,6 +47,7 @@ public:
 private:
     TestStoreCannedQuery m_query;
     std::unique_ptr<DSI::DSIResults> m_results;
+    std::function<void()> m_onExecute;
 };
 
 } // namespace TestStore

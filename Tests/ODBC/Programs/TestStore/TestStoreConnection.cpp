@@ -4,6 +4,7 @@
 #include "TestStoreSettings.h"
 #include "TestStoreStatement.h"
 
+#include "DSI/ITransactionStateListener.h"
 #include "Support/AttributeData.h"
 #include "Support/ConnectionSetting.h"
 #include "Support/ErrorException.h"
@@ -121,6 +122,9 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
     SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY,
                 AttributeData::MakeNewWStringAttributeData(
                     varav_wstring(TestStoreSettings::Get(m_overrides, "ReadOnly", "N"))));
+    SetProperty(DSI::DSI_CONN_MULTIPLE_ACTIVE_TXN,
+                AttributeData::MakeNewWStringAttributeData(
+                    varav_wstring(TestStoreSettings::Get(m_overrides, "MultipleTransactions", "Y"))));
     for (const auto& behavior : {std::make_pair("CursorCommit", DSI::DSI_CONN_CURSOR_COMMIT_BEHAVIOR),
                                  std::make_pair("CursorRollback", DSI::DSI_CONN_CURSOR_ROLLBACK_BEHAVIOR)})
     {
@@ -241,6 +245,28 @@ void TestStoreConnection::Rollback()
     const uint32_t next = count->GetUInt32Value() + 1;
     delete count;
     count = AttributeData::MakeNewUInt32AttributeData(next);
+}
+
+void TestStoreConnection::RegisterTransactionStateListener(DSI::ITransactionStateListener* in_listener)
+{
+    DSI::DSIConnection::RegisterTransactionStateListener(in_listener);
+    m_transactionListener = in_listener;
+}
+
+void TestStoreConnection::EndTransactionItself(bool in_isCommit)
+{
+    if (nullptr == m_transactionListener)
+    {
+        return;
+    }
+    if (in_isCommit)
+    {
+        m_transactionListener->NotifyCommit(true);
+    }
+    else
+    {
+        m_transactionListener->NotifyRollback(true);
+    }
 }
 
 void TestStoreConnection::ToNativeSQL(const varav_wstring& in_sql, varav_wstring& out_nativeSql)

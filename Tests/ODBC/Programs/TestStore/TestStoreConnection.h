@@ -35,7 +35,8 @@ public:
 
     // Needs "SERVER", "UID" and "PWD"; "MODE" is fast or safe; a login other than the
     // configured one is refused with 28000. "Transactions=0" makes a store without
-    // transactions, "ReadOnly=Y" a read-only one. "CursorCommit" and "CursorRollback" (0 delete,
+    // transactions, "ReadOnly=Y" a read-only one, "MultipleTransactions=N" one whose connections
+    // may not have transactions open at the same time. "CursorCommit" and "CursorRollback" (0 delete,
     // 1 close, 2 preserve; 1 when not given) say what a commit or rollback does to open cursors.
     // "SEED=<file>" loads a seed whose tables the statements' SQL engine answers from (a
     // malformed seed refuses the connection with HY000); the switches of such a connection
@@ -71,6 +72,11 @@ public:
     void OnCancel() override;
     void ClearCancel() override;
 
+    void RegisterTransactionStateListener(DSI::ITransactionStateListener* in_listener) override;
+    // Ends the open transaction as the store's own doing while a statement runs (a statement that
+    // commits or rolls back by itself); the listener learns of it with the flag set.
+    void EndTransactionItself(bool in_isCommit);
+
 private:
     void Apply(const char* in_operation);
 
@@ -92,6 +98,7 @@ private:
     std::map<std::string, std::string> m_overrides;
     std::atomic<bool> m_isCanceled;
     std::map<int32_t, Support::AttributeData*> m_custom;
+    DSI::ITransactionStateListener* m_transactionListener = nullptr;
 };
 
 } // namespace TestStore

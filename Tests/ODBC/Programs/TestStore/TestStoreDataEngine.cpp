@@ -2,12 +2,16 @@
 
 #include "TestStoreCannedExecutor.h"
 #include "TestStoreCatalog.h"
+#include "TestStoreConnection.h"
 #include "TestStoreCannedResults.h"
 #include "TestStoreParamExecutor.h"
 #include "TestStoreSleepExecutor.h"
 #include "TestStoreStatement.h"
 
 #include "Support/ErrorException.h"
+
+#include <sstream>
+#include <string>
 
 using namespace Varav::Support;
 
@@ -23,6 +27,27 @@ AutoPtr<DSI::IQueryExecutor> TestStoreDataEngine::PrepareQuery(const varav_wstri
     {
         return AutoPtr<DSI::IQueryExecutor>(new TestStoreSleepExecutor(
             milliseconds, static_cast<TestStoreStatement*>(m_statement)->GetCancelFlag()));
+    }
+    std::istringstream words(in_sqlQuery.GetAsUTF8());
+    std::string verb;
+    uint32_t count = 0;
+    std::string rest;
+    if ((words >> verb >> count) && !(words >> rest) && (("COMMIT" == verb) || ("ROLLBACK" == verb)))
+    {
+        const TestStoreCannedQuery query = {CANNED_COUNT, count, {}};
+        AutoPtr<TestStoreCannedExecutor> executor(new TestStoreCannedExecutor(query));
+        TestStoreConnection* connection =
+            dynamic_cast<TestStoreConnection*>(m_statement->GetParentConnection());
+        const bool isCommit = ("COMMIT" == verb);
+        executor->SetOnExecute(
+            [connection, isCommit]()
+            {
+                if (nullptr != connection)
+                {
+                    connection->EndTransactionItself(isCommit);
+                }
+            });
+        return AutoPtr<DSI::IQueryExecutor>(executor.Detach());
     }
     TestStoreParamQuery paramQuery;
     if (TestStoreParamExecutor::Parse(in_sqlQuery.GetAsUTF8(), paramQuery))

@@ -15,7 +15,9 @@ class TestStoreDataEngine : public DSI::DSIDataEngine
 public:
     explicit TestStoreDataEngine(DSI::IStatement* in_statement) : DSI::DSIDataEngine(in_statement) {}
 
-    // Throws ErrorException (HYC00) for a text that names no canned result.
+    // Throws ErrorException (HYC00) for a text that names no canned result. "COMMIT <n>" and
+    // "ROLLBACK <n>" give a count of n and end the connection's transaction as the store's own
+    // doing whenever they run.
     Support::AutoPtr<DSI::IQueryExecutor> PrepareQuery(const Support::varav_wstring& in_sqlQuery) override;
 
     // The store's catalog rows of the kind; the result filters them.

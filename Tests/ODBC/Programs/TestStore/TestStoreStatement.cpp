@@ -63,6 +63,14 @@ TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection)
     m_custom[TESTSTORE_STMT_ATTR_LEVEL].reset(AttributeData::MakeNewInt32AttributeData(0));
     m_custom[TESTSTORE_STMT_ATTR_BUDGET].reset(AttributeData::MakeNewUIntNativeAttributeData(100));
     m_custom[TESTSTORE_STMT_ATTR_LABEL].reset(AttributeData::MakeNewWStringAttributeData(varav_wstring("")));
+    m_custom[TESTSTORE_STMT_ATTR_CURSOR_NAME].reset(
+        AttributeData::MakeNewWStringAttributeData(varav_wstring("")));
+}
+
+void TestStoreStatement::NotifyCursorNameChange(const varav_wstring& in_cursorName)
+{
+    m_custom[TESTSTORE_STMT_ATTR_CURSOR_NAME].reset(
+        AttributeData::MakeNewWStringAttributeData(in_cursorName));
 }
 
 AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()

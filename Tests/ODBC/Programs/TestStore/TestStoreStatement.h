@@ -21,6 +21,8 @@ namespace TestStore
 constexpr int32_t TESTSTORE_STMT_ATTR_LEVEL = 16385;
 constexpr int32_t TESTSTORE_STMT_ATTR_BUDGET = 16386;
 constexpr int32_t TESTSTORE_STMT_ATTR_LABEL = 16387;
+// The last cursor name the driver told the store (text).
+constexpr int32_t TESTSTORE_STMT_ATTR_CURSOR_NAME = 16390;
 
 class TestStoreStatement : public DSI::DSIStatement
 {
@@ -34,6 +36,9 @@ public:
     Support::AttributeType GetCustomPropertyType(int32_t in_key) override;
     Support::AttributeData* GetCustomProperty(int32_t in_key) override;
     void SetCustomProperty(int32_t in_key, Support::AttributeData* in_value) override;
+
+    // Kept as the value of TESTSTORE_STMT_ATTR_CURSOR_NAME.
+    void NotifyCursorNameChange(const Support::varav_wstring& in_cursorName) override;
 
 
     // A cancel sets the flag that slow executions look at; the next operation clears it.
