@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Varav
 {
@@ -234,6 +237,37 @@ TEST_F(AETreeLogTest, NoGraphIsWrittenThroughALinkOrIntoAnotherFile)
                                                          varav_wstring("AETreePostOptimize.dot"), m_tree.Get());
                                 }).m_key);
     EXPECT_EQ("keep me\n", ReadTreeLog(target));
+}
+
+TEST_F(AETreeLogTest, AGraphFileIsTheOwnersAloneAndOneDumpAtATimeWritesIt)
+{
+    const std::string path = m_directory.File("AETreePostPassdown.dot");
+    m_directory.WriteFile("AETreePostPassdown.dot", "an earlier dump that others could read\n");
+    ASSERT_EQ(0, chmod(path.c_str(), 0644));
+    std::atomic<bool> isSecondDone(false);
+    std::thread second;
+    {
+        AEGraphVizLog first(m_directory.Path(), varav_wstring("AETreePostPassdown.dot"));
+        struct stat status;
+        ASSERT_EQ(0, stat(path.c_str(), &status));
+        EXPECT_EQ(0600u, status.st_mode & 0777u);
+        first.LogLine("first");
+        second = std::thread(
+            [&]
+            {
+                AEGraphVizLog other(m_directory.Path(), varav_wstring("AETreePostPassdown.dot"));
+                other.LogLine("second");
+                isSecondDone = true;
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The second dump waits for the first, and has not emptied the file under it.
+        EXPECT_FALSE(isSecondDone);
+        first.LogLine("first again");
+        EXPECT_EQ("first\nfirst again\n", ReadTreeLog(path));
+    }
+    second.join();
+    EXPECT_TRUE(isSecondDone);
+    EXPECT_EQ("second\n", ReadTreeLog(path));
 }
 
 } // namespace
