@@ -67,7 +67,7 @@ public:
 
     // Validates every node below, children in index order, each through its own Validate. A
     // class that overrides it replaces the walk below itself; calling AENode::Validate() from
-    // the override walks its children as well.
+    // the override has its children walked as well (inside a walk, once the override returns).
     virtual void Validate();
 
     // Whether the two subtrees are alike: IsEqual on this pair, then each pair of children by
