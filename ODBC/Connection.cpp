@@ -1176,6 +1176,10 @@ SQLRETURN Connection::SQLCancelHandle()
 SQLRETURN Connection::SQLAllocStatement(SQLHANDLE* out_statement)
 {
     m_diagnostics.Clear();
+    if (nullptr == out_statement)
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
+    }
     CriticalSectionGuard guard(m_lock);
     if (!m_isConnected)
     {
@@ -1204,6 +1208,10 @@ SQLRETURN Connection::SQLAllocStatement(SQLHANDLE* out_statement)
 SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
 {
     m_diagnostics.Clear();
+    if (nullptr == out_descriptor)
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
+    }
     CriticalSectionGuard guard(m_lock);
     if (!m_isConnected)
     {
