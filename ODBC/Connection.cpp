@@ -1007,14 +1007,19 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     {
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
     }
+    if ((SQL_ATTR_AUTOCOMMIT == in_attribute) && (SQL_AUTOCOMMIT_ON != number) &&
+        (SQL_AUTOCOMMIT_OFF != number))
+    {
+        Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
+    }
 
     if (nullptr != statementInfo)
     {
         if (!StatementAttributes::IsValueSupported(in_attribute, number))
         {
-            if (SQL_ATTR_CURSOR_TYPE == in_attribute)
+            if (StatementAttributes::IsValueSubstituted(in_attribute, number))
             {
-                // Only forward-only cursors: the application keeps what it had.
+                // Only forward-only, read-only cursors: the application keeps what it had.
                 m_diagnostics.PostWarning(DIAG_OPT_VAL_CHANGED, 1, L"OptAttrValChangedWarn", -1, -1);
                 return;
             }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,14 +45,34 @@ SQLWCHAR* Wide(const char16_t* in_text)
     return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(in_text));
 }
 
-std::string Outcome(SQLRETURN in_rc, const std::vector<std::string>& in_states)
+// What a case gave: its return code, its SQLSTATEs, and whether every message text had its
+// parameters filled in (no "%1%" left).
+std::string Outcome(SQLRETURN in_rc, const std::vector<std::string>& in_states, bool in_isTextComplete)
 {
     std::string joined;
     for (const std::string& state : in_states)
     {
         joined += (joined.empty() ? "" : ",") + state;
     }
-    return "rc=" + std::to_string(in_rc) + " states=" + joined + ";";
+    return "rc=" + std::to_string(in_rc) + " states=" + joined +
+           (in_isTextComplete ? "; text complete" : "; text with %n%");
+}
+
+bool HasUnfilledParameter(const std::string& in_text)
+{
+    for (size_t at = in_text.find('%'); std::string::npos != at; at = in_text.find('%', at + 1))
+    {
+        size_t end = at + 1;
+        while ((end < in_text.size()) && std::isdigit(static_cast<unsigned char>(in_text[end])))
+        {
+            ++end;
+        }
+        if ((end > at + 1) && (end < in_text.size()) && ('%' == in_text[end]))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The child's part: runs the case on fresh handles, prints what it got and leaves at once (the
@@ -61,15 +82,22 @@ std::string Outcome(SQLRETURN in_rc, const std::vector<std::string>& in_states)
     Handles* handles = new Handles();
     handles->ConnectAndAllocate();
     const SQLRETURN rc = in_case.call(*handles);
-    std::vector<std::string> states;
+    std::vector<DiagRecord> records;
     switch (in_case.target)
     {
     case Target::None: break;
-    case Target::Env: states = ReadStates(SQL_HANDLE_ENV, handles->env); break;
-    case Target::Dbc: states = ReadStates(SQL_HANDLE_DBC, handles->dbc); break;
-    case Target::Stmt: states = ReadStates(SQL_HANDLE_STMT, handles->stmt); break;
+    case Target::Env: records = ReadDiagnostics(SQL_HANDLE_ENV, handles->env); break;
+    case Target::Dbc: records = ReadDiagnostics(SQL_HANDLE_DBC, handles->dbc); break;
+    case Target::Stmt: records = ReadDiagnostics(SQL_HANDLE_STMT, handles->stmt); break;
     }
-    std::fprintf(stderr, "%s\n", Outcome(rc, states).c_str());
+    std::vector<std::string> states;
+    bool isTextComplete = true;
+    for (const DiagRecord& record : records)
+    {
+        states.push_back(record.sqlState);
+        isTextComplete = isTextComplete && !HasUnfilledParameter(record.text);
+    }
+    std::fprintf(stderr, "%s\n", Outcome(rc, states, isTextComplete).c_str());
     std::fflush(stderr);
     std::_Exit(0);
 }
@@ -89,15 +117,23 @@ void RunCases(const Case* in_begin, const Case* in_end)
             expected.push_back(rest.substr(0, comma));
             rest = (std::string::npos == comma) ? std::string() : rest.substr(comma + 1);
         }
-        EXPECT_EXIT(RunInChild(*c), ::testing::ExitedWithCode(0), Outcome(c->rc, expected));
+        EXPECT_EXIT(RunInChild(*c), ::testing::ExitedWithCode(0), Outcome(c->rc, expected, true));
     }
+}
+
+// A fetched row of the test store's long values: text, wide text, binary and an INTEGER.
+SQLRETURN Fetched(Handles& io_handles)
+{
+    SQLRETURN rc = ExecText(io_handles.stmt, "LONG");
+    return SQL_SUCCEEDED(rc) ? Odbc().SQLFetch(io_handles.stmt) : rc;
 }
 
 TEST(BadArgumentsTest, StatementTextIsCheckedBeforeItIsRead)
 {
     const Case kCases[] = {
-        {"SQLPrepare, negative length", [](Handles& h) { return Odbc().SQLPrepare(h.stmt, Narrow("ECHO 1"), -5); },
-         Target::Stmt, SQL_ERROR, "HY090"},
+        {"SQLPrepare, negative length",
+         [](Handles& h) { return Odbc().SQLPrepare(h.stmt, Narrow("ECHO 1"), -5); }, Target::Stmt, SQL_ERROR,
+         "HY090"},
         {"SQLPrepare, null text with a length",
          [](Handles& h) { return Odbc().SQLPrepare(h.stmt, nullptr, 6); }, Target::Stmt, SQL_ERROR, "HY009"},
         {"SQLPrepareW, negative length",
@@ -109,7 +145,8 @@ TEST(BadArgumentsTest, StatementTextIsCheckedBeforeItIsRead)
          [](Handles& h) { return Odbc().SQLExecDirect(h.stmt, Narrow("ECHO 1"), -100); }, Target::Stmt,
          SQL_ERROR, "HY090"},
         {"SQLExecDirect, null text with a length",
-         [](Handles& h) { return Odbc().SQLExecDirect(h.stmt, nullptr, 1); }, Target::Stmt, SQL_ERROR, "HY009"},
+         [](Handles& h) { return Odbc().SQLExecDirect(h.stmt, nullptr, 1); }, Target::Stmt, SQL_ERROR,
+         "HY009"},
         {"SQLExecDirectW, negative length",
          [](Handles& h) { return Odbc().SQLExecDirectW(h.stmt, Wide(u"ECHO 1"), -2); }, Target::Stmt,
          SQL_ERROR, "HY090"},
@@ -205,7 +242,8 @@ TEST(BadArgumentsTest, AllocHandleWithoutAnOutputPointer)
 {
     const Case kCases[] = {
         // No handle to post on: the error alone.
-        {"an environment", [](Handles&) { return Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, nullptr); },
+        {"an environment",
+         [](Handles&) { return Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, nullptr); },
          Target::None, SQL_ERROR, ""},
         {"a connection", [](Handles& h) { return Odbc().SQLAllocHandle(SQL_HANDLE_DBC, h.env, nullptr); },
          Target::Env, SQL_ERROR, "HY009"},
@@ -213,6 +251,66 @@ TEST(BadArgumentsTest, AllocHandleWithoutAnOutputPointer)
          Target::Dbc, SQL_ERROR, "HY009"},
         {"a descriptor", [](Handles& h) { return Odbc().SQLAllocHandle(SQL_HANDLE_DESC, h.dbc, nullptr); },
          Target::Dbc, SQL_ERROR, "HY009"},
+    };
+    RunCases(std::begin(kCases), std::end(kCases));
+}
+
+TEST(BadArgumentsTest, TypesLengthsAndAttributeValues)
+{
+    const Case kCases[] = {
+        {"SQLGetData, a C type that does not exist",
+         [](Handles& h)
+         {
+             char buffer[16];
+             SQLLEN length = 0;
+             SQLRETURN rc = Fetched(h);
+             return SQL_SUCCEEDED(rc) ? Odbc().SQLGetData(h.stmt, 1, 9999, buffer, sizeof(buffer), &length)
+                                      : rc;
+         },
+         Target::Stmt, SQL_ERROR, "HY003"},
+        {"SQLGetData, a SQL type in place of a C type",
+         [](Handles& h)
+         {
+             char buffer[16];
+             SQLLEN length = 0;
+             SQLRETURN rc = Fetched(h);
+             return SQL_SUCCEEDED(rc)
+                        ? Odbc().SQLGetData(h.stmt, 1, SQL_VARCHAR, buffer, sizeof(buffer), &length)
+                        : rc;
+         },
+         Target::Stmt, SQL_ERROR, "HY003"},
+        {"SQLGetData, a negative buffer length",
+         [](Handles& h)
+         {
+             char buffer[16];
+             SQLLEN length = 0;
+             SQLRETURN rc = Fetched(h);
+             return SQL_SUCCEEDED(rc) ? Odbc().SQLGetData(h.stmt, 1, SQL_C_CHAR, buffer, -1, &length) : rc;
+         },
+         Target::Stmt, SQL_ERROR, "HY090"},
+        {"SQLBindCol, a C type that does not exist",
+         [](Handles& h)
+         {
+             static char buffer[16];
+             static SQLLEN length = 0;
+             return Odbc().SQLBindCol(h.stmt, 1, 9999, buffer, sizeof(buffer), &length);
+         },
+         Target::Stmt, SQL_ERROR, "HY003"},
+        {"SQL_ATTR_AUTOCOMMIT 7",
+         [](Handles& h)
+         { return Odbc().SQLSetConnectAttr(h.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(7), 0); },
+         Target::Dbc, SQL_ERROR, "HY024"},
+        {"SQL_ATTR_CURSOR_TYPE 99",
+         [](Handles& h)
+         { return Odbc().SQLSetStmtAttr(h.stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(99), 0); },
+         Target::Stmt, SQL_ERROR, "HY024"},
+        {"SQL_ATTR_CONCURRENCY SQL_CONCUR_VALUES, valid but not supported",
+         [](Handles& h)
+         {
+             return Odbc().SQLSetStmtAttr(h.stmt, SQL_ATTR_CONCURRENCY,
+                                          reinterpret_cast<SQLPOINTER>(SQL_CONCUR_VALUES), 0);
+         },
+         Target::Stmt, SQL_SUCCESS_WITH_INFO, "01S02"},
     };
     RunCases(std::begin(kCases), std::end(kCases));
 }
