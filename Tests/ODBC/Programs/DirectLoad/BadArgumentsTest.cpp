@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace VaravDirectLoad
@@ -75,11 +76,11 @@ bool HasUnfilledParameter(const std::string& in_text)
     return false;
 }
 
-// The child's part: runs the case on fresh handles, prints what it got and leaves at once (the
-// handles stay for the process's end to take).
+// The child's part: runs the case on fresh handles, prints what it got, frees the handles and
+// ends (the run folder is removed on the way out).
 [[noreturn]] void RunInChild(const Case& in_case)
 {
-    Handles* handles = new Handles();
+    std::unique_ptr<Handles> handles(new Handles());
     handles->ConnectAndAllocate();
     const SQLRETURN rc = in_case.call(*handles);
     std::vector<DiagRecord> records;
@@ -99,7 +100,8 @@ bool HasUnfilledParameter(const std::string& in_text)
     }
     std::fprintf(stderr, "%s\n", Outcome(rc, states, isTextComplete).c_str());
     std::fflush(stderr);
-    std::_Exit(0);
+    handles.reset();
+    std::exit(0);
 }
 
 void RunCases(const Case* in_begin, const Case* in_end)
