@@ -40,6 +40,8 @@ using Varav::Support::varav_wstring;
 namespace
 {
 
+typedef std::vector<varav_wstring> Names;
+
 template <class F>
 SQLRETURN OnEnvironment(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
 {
@@ -175,14 +177,12 @@ SQLRETURN GetDiagnostics(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const c
     }
 }
 
-typedef std::vector<varav_wstring> Names;
-
-// The names are read from the application's buffers inside the call's error frame, once the
-// statement is found: a bad length is the statement's diagnostic.
 template <int ID, CatalogFunctionId CF>
 SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::function<Names()> in_readNames,
                      std::vector<uint16_t> in_numbers = std::vector<uint16_t>())
 {
+    // The names are read from the application's buffers inside the call's error frame, once the
+    // statement is found: a bad length is the statement's diagnostic.
     typename CatalogTask<ID, CF>::TaskParameters parameters;
     parameters.readNames = std::move(in_readNames);
     parameters.numbers = std::move(in_numbers);

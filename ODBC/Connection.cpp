@@ -961,6 +961,11 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
                                         const varav_wstring* in_text)
 {
     const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
+    if ((SQL_ATTR_AUTOCOMMIT == in_attribute) && (SQL_AUTOCOMMIT_ON != number) &&
+        (SQL_AUTOCOMMIT_OFF != number))
+    {
+        Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
+    }
     if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) &&
         (m_environment.GetODBCVersion() < SQL_OV_ODBC3_80))
     {
@@ -1006,11 +1011,6 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     if (m_transactions->GetTransactionInProgress() && (SQL_ATTR_TXN_ISOLATION == in_attribute))
     {
         Throw(DIAG_ATTR_CANNOT_BE_SET_NOW, L"AttrCantBeSetNow");
-    }
-    if ((SQL_ATTR_AUTOCOMMIT == in_attribute) && (SQL_AUTOCOMMIT_ON != number) &&
-        (SQL_AUTOCOMMIT_OFF != number))
-    {
-        Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
     }
 
     if (nullptr != statementInfo)
