@@ -6,6 +6,7 @@
 #include "Support/NumberConverter.h"
 #include "Support/PlatformAbstraction/VaravSettingReader.h"
 
+#include <cctype>
 #include <cstring>
 #include <expat.h>
 #include <new>
@@ -116,6 +117,7 @@ void StartElementHandler(void* in_userData, const XML_Char* in_name, const XML_C
         return;
     }
     context->m_found = true;
+    context->m_hasText = false;
 
     if (context->m_showComponentName)
     {
@@ -178,8 +180,17 @@ void EndElementHandler(void* in_userData, const XML_Char* /* in_name */)
     }
     if (context->m_found)
     {
-        context->m_done = true;
-        return;
+        if (context->m_hasText)
+        {
+            context->m_done = true;
+            return;
+        }
+        // An Error without text would show nothing but its prefix: the key is looked for further
+        // and, when nothing else has it, answered as a missing key.
+        context->m_found = false;
+        context->m_messageText = varav_wstring("");
+        context->m_nativeErrorCode = 0;
+        context->m_paramCount = 0;
     }
     if (context->m_packageMatched && (0 == --context->m_packageDepth))
     {
@@ -195,6 +206,10 @@ void CharacterDataHandler(void* in_userData, const XML_Char* in_data, int in_len
     if (context->m_found && !context->m_done)
     {
         context->m_messageText += FromUTF8(in_data, in_length);
+        for (int i = 0; (i < in_length) && !context->m_hasText; ++i)
+        {
+            context->m_hasText = (0 == std::isspace(static_cast<unsigned char>(in_data[i])));
+        }
     }
 }
 
@@ -281,6 +296,7 @@ bool DSIXmlMessageReader::GetErrorMessage(const std::string& in_locale, const va
     ParserContext context;
     context.m_packageMatched = false;
     context.m_found = false;
+    context.m_hasText = false;
     context.m_done = false;
     context.m_wantedKey = in_key;
     context.m_messageText = varav_wstring("");

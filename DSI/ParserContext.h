@@ -19,6 +19,9 @@ struct ParserContext
     // The Error with the wanted key has been found.
     bool m_found;
 
+    // The found Error has text other than white space; one without is taken as missing.
+    bool m_hasText;
+
     // The message text is complete, or the wanted package has ended: nothing more is read.
     bool m_done;
 

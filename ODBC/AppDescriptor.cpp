@@ -5,6 +5,7 @@
 #include "ODBC/ODBCComponent.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
 #include <sqlext.h>
 
@@ -231,7 +232,14 @@ void AppDescriptor::CopyFrom(Descriptor& in_source)
         {
             continue;
         }
-        CopyCommonRecordFields(in_source, i, i);
+        if (DESC_KIND_IRD == in_source.GetKind())
+        {
+            CopyColumnRecord(in_source, i);
+        }
+        else
+        {
+            CopyCommonRecordFields(in_source, i, i);
+        }
         FindOrCreateRecord(i);
         static const SQLSMALLINT kPointers[] = {SQL_DESC_INDICATOR_PTR, SQL_DESC_OCTET_LENGTH_PTR,
                                                 SQL_DESC_DATA_PTR};
@@ -242,6 +250,32 @@ void AppDescriptor::CopyFrom(Descriptor& in_source)
                 break;
             }
             WriteRecordField(i, field, value);
+        }
+    }
+}
+
+void AppDescriptor::CopyColumnRecord(Descriptor& in_source, SQLSMALLINT in_record)
+{
+    DescValue value;
+    CopyRead(in_source, in_record, SQL_DESC_CONCISE_TYPE, value);
+    const TypeConversionInfo& info = TypeConversionInfo::s_instance;
+    const SQLSMALLINT sqlType = static_cast<SQLSMALLINT>(value.number);
+    if (!info.IsSupportedCType(sqlType))
+    {
+        value.number = info.GetSqlTypeForZOVType(info.GetCDefaultType(info.GetZOVTypeForSqlCode(sqlType)));
+    }
+    WriteRecordField(in_record, SQL_DESC_CONCISE_TYPE, value);
+    static const SQLSMALLINT kFields[] = {SQL_DESC_DATETIME_INTERVAL_CODE,
+                                          SQL_DESC_DATETIME_INTERVAL_PRECISION,
+                                          SQL_DESC_PRECISION,
+                                          SQL_DESC_SCALE,
+                                          SQL_DESC_LENGTH,
+                                          SQL_DESC_OCTET_LENGTH};
+    for (SQLSMALLINT field : kFields)
+    {
+        if (CopyRead(in_source, in_record, field, value))
+        {
+            WriteRecordField(in_record, field, value);
         }
     }
 }

@@ -29,6 +29,9 @@
 #include <sqlucode.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Varav::ODBC;
 using Varav::Support::Platform;
@@ -36,6 +39,8 @@ using Varav::Support::varav_wstring;
 
 namespace
 {
+
+typedef std::vector<varav_wstring> Names;
 
 template <class F>
 SQLRETURN OnEnvironment(SQLHANDLE in_handle, const char* in_function, uint32_t in_functionId, F in_work)
@@ -185,11 +190,13 @@ bool IsRowCountUnavailable(SQLSMALLINT in_handleType, SQLHANDLE in_handle, SQLSM
 }
 
 template <int ID, CatalogFunctionId CF>
-SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::vector<varav_wstring> in_names,
+SQLRETURN RunCatalog(const char* in_function, SQLHANDLE in_handle, std::function<Names()> in_readNames,
                      std::vector<uint16_t> in_numbers = std::vector<uint16_t>())
 {
+    // The names are read from the application's buffers inside the call's error frame, once the
+    // statement is found: a bad length is the statement's diagnostic.
     typename CatalogTask<ID, CF>::TaskParameters parameters;
-    parameters.names = std::move(in_names);
+    parameters.readNames = std::move(in_readNames);
     parameters.numbers = std::move(in_numbers);
     return DoTask<CatalogTask<ID, CF>>(in_function, in_handle, parameters);
 }
@@ -200,6 +207,20 @@ SQLRETURN RunStatementWork(const char* in_function, SQLHANDLE in_handle,
 {
     typename StatementWorkTask<ID, ASYNC>::TaskParameters parameters;
     parameters.work = std::move(in_work);
+    return DoTask<StatementWorkTask<ID, ASYNC>>(in_function, in_handle, parameters);
+}
+
+// Statement text read from the application's buffer inside the call's error frame, then handed
+// to the work, here or on a worker.
+template <int ID, bool ASYNC, bool W>
+SQLRETURN RunTextWork(const char* in_function, SQLHANDLE in_handle, const void* in_text, SQLINTEGER in_length,
+                      SQLRETURN (Statement::*in_method)(const varav_wstring&))
+{
+    std::shared_ptr<varav_wstring> text = std::make_shared<varav_wstring>();
+    typename StatementWorkTask<ID, ASYNC>::TaskParameters parameters;
+    parameters.readArguments = [text, in_text, in_length]()
+    { *text = CInterfaceUtilities::ReadText<W>(in_text, in_length); };
+    parameters.work = [text, in_method](Statement& io_statement) { return (io_statement.*in_method)(*text); };
     return DoTask<StatementWorkTask<ID, ASYNC>>(in_function, in_handle, parameters);
 }
 
@@ -978,33 +999,27 @@ extern "C"
 
     SQLRETURN SQL_API SQLPrepare(SQLHSTMT StatementHandle, SQLCHAR* StatementText, SQLINTEGER TextLength)
     {
-        const varav_wstring text = CInterfaceUtilities::ReadText<false>(StatementText, TextLength);
-        return RunStatementWork<SQL_API_SQLPREPARE * 2 + 0, false>("SQLPrepare", StatementHandle,
-                                                                   [text](Statement& io_statement)
-                                                                   { return io_statement.Prepare(text); });
+        return RunTextWork<SQL_API_SQLPREPARE * 2 + 0, false, false>("SQLPrepare", StatementHandle,
+                                                                     StatementText, TextLength,
+                                                                     &Statement::Prepare);
     }
 
     SQLRETURN SQL_API SQLPrepareW(SQLHSTMT hstmt, SQLWCHAR* StatementText, SQLINTEGER TextLength)
     {
-        const varav_wstring text = CInterfaceUtilities::ReadText<true>(StatementText, TextLength);
-        return RunStatementWork<SQL_API_SQLPREPARE * 2 + 1, false>(
-            "SQLPrepareW", hstmt, [text](Statement& io_statement) { return io_statement.Prepare(text); });
+        return RunTextWork<SQL_API_SQLPREPARE * 2 + 1, false, true>("SQLPrepareW", hstmt, StatementText,
+                                                                    TextLength, &Statement::Prepare);
     }
 
     SQLRETURN SQL_API SQLExecDirect(SQLHSTMT StatementHandle, SQLCHAR* StatementText, SQLINTEGER TextLength)
     {
-        const varav_wstring text = CInterfaceUtilities::ReadText<false>(StatementText, TextLength);
-        return RunStatementWork<SQL_API_SQLEXECDIRECT * 2 + 0, true>(
-            "SQLExecDirect", StatementHandle,
-            [text](Statement& io_statement) { return io_statement.ExecuteDirect(text); });
+        return RunTextWork<SQL_API_SQLEXECDIRECT * 2 + 0, true, false>(
+            "SQLExecDirect", StatementHandle, StatementText, TextLength, &Statement::ExecuteDirect);
     }
 
     SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT hstmt, SQLWCHAR* StatementText, SQLINTEGER TextLength)
     {
-        const varav_wstring text = CInterfaceUtilities::ReadText<true>(StatementText, TextLength);
-        return RunStatementWork<SQL_API_SQLEXECDIRECT * 2 + 1, true>(
-            "SQLExecDirectW", hstmt,
-            [text](Statement& io_statement) { return io_statement.ExecuteDirect(text); });
+        return RunTextWork<SQL_API_SQLEXECDIRECT * 2 + 1, true, true>("SQLExecDirectW", hstmt, StatementText,
+                                                                      TextLength, &Statement::ExecuteDirect);
     }
 
     SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLCHAR* ColumnName,
@@ -1067,13 +1082,15 @@ extern "C"
     SQLRETURN SQL_API SQLGetTypeInfo(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
         return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 0, CF_GET_TYPE_INFO>(
-            "SQLGetTypeInfo", StatementHandle, {varav_wstring("")}, {static_cast<uint16_t>(DataType)});
+            "SQLGetTypeInfo", StatementHandle, []() { return Names{varav_wstring("")}; },
+            {static_cast<uint16_t>(DataType)});
     }
 
     SQLRETURN SQL_API SQLGetTypeInfoW(SQLHSTMT StatementHandle, SQLSMALLINT DataType)
     {
         return RunCatalog<SQL_API_SQLGETTYPEINFO * 2 + 1, CF_GET_TYPE_INFO>(
-            "SQLGetTypeInfoW", StatementHandle, {varav_wstring("")}, {static_cast<uint16_t>(DataType)});
+            "SQLGetTypeInfoW", StatementHandle, []() { return Names{varav_wstring("")}; },
+            {static_cast<uint16_t>(DataType)});
     }
 
     SQLRETURN SQL_API SQLTables(SQLHSTMT StatementHandle, SQLCHAR* CatalogName, SQLSMALLINT CatalogNameLength,
@@ -1082,10 +1099,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLTABLES * 2 + 0, CF_TABLES>(
             "SQLTables", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength),
-             CatalogArguments::CacheNarrow(TableType, TableTypeLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(TableName, TableNameLength),
+                                 CatalogArguments::CacheNarrow(TableType, TableTypeLength)}; });
     }
 
     SQLRETURN SQL_API SQLTablesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1096,10 +1113,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLTABLES * 2 + 1, CF_TABLES>(
             "SQLTablesW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength),
-             CatalogArguments::CacheWideTableType(TableType, TableTypeLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(TableName, TableNameLength),
+                                 CatalogArguments::CacheWideTableType(TableType, TableTypeLength)}; });
     }
 
     SQLRETURN SQL_API SQLColumns(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
@@ -1110,10 +1127,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLCOLUMNS * 2 + 0, CF_COLUMNS>(
             "SQLColumns", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength),
-             CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(TableName, TableNameLength),
+                                 CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLColumnsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1124,10 +1141,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLCOLUMNS * 2 + 1, CF_COLUMNS>(
             "SQLColumnsW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength),
-             CatalogArguments::CacheWide(ColumnName, ColumnNameLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(TableName, TableNameLength),
+                                 CatalogArguments::CacheWide(ColumnName, ColumnNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLColumnPrivileges(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
@@ -1138,10 +1155,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLCOLUMNPRIVILEGES * 2 + 0, CF_COLUMN_PRIVILEGES>(
             "SQLColumnPrivileges", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength),
-             CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(TableName, TableNameLength),
+                                 CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLColumnPrivilegesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1152,10 +1169,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLCOLUMNPRIVILEGES * 2 + 1, CF_COLUMN_PRIVILEGES>(
             "SQLColumnPrivilegesW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength),
-             CatalogArguments::CacheWide(ColumnName, ColumnNameLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(TableName, TableNameLength),
+                                 CatalogArguments::CacheWide(ColumnName, ColumnNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLTablePrivileges(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
@@ -1165,9 +1182,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLTABLEPRIVILEGES * 2 + 0, CF_TABLE_PRIVILEGES>(
             "SQLTablePrivileges", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(TableName, TableNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLTablePrivilegesW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1177,9 +1194,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLTABLEPRIVILEGES * 2 + 1, CF_TABLE_PRIVILEGES>(
             "SQLTablePrivilegesW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(TableName, TableNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLStatistics(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
@@ -1189,9 +1206,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 0, CF_STATISTICS>(
             "SQLStatistics", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)},
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(TableName, TableNameLength)}; },
             {Option0, Option1});
     }
 
@@ -1202,9 +1219,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLSTATISTICS * 2 + 1, CF_STATISTICS>(
             "SQLStatisticsW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)},
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(TableName, TableNameLength)}; },
             {Option0, Option1});
     }
 
@@ -1216,9 +1233,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 0, CF_SPECIAL_COLUMNS>(
             "SQLSpecialColumns", StatementHandle,
-            {varav_wstring(""), CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)},
+            [=]() { return Names{varav_wstring(""),
+                                 CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(TableName, TableNameLength)}; },
             {IdentifierType, Option0, Option1});
     }
 
@@ -1230,9 +1248,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLSPECIALCOLUMNS * 2 + 1, CF_SPECIAL_COLUMNS>(
             "SQLSpecialColumnsW", StatementHandle,
-            {varav_wstring(""), CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)},
+            [=]() { return Names{varav_wstring(""),
+                                 CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(TableName, TableNameLength)}; },
             {IdentifierType, Option0, Option1});
     }
 
@@ -1243,9 +1262,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLPRIMARYKEYS * 2 + 0, CF_PRIMARY_KEYS>(
             "SQLPrimaryKeys", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(TableName, TableNameLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(TableName, TableNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLPrimaryKeysW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1255,9 +1274,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLPRIMARYKEYS * 2 + 1, CF_PRIMARY_KEYS>(
             "SQLPrimaryKeysW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(TableName, TableNameLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(TableName, TableNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLForeignKeys(SQLHSTMT StatementHandle, SQLCHAR* PKCatalogName,
@@ -1270,12 +1289,12 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLFOREIGNKEYS * 2 + 0, CF_FOREIGN_KEYS>(
             "SQLForeignKeys", StatementHandle,
-            {CatalogArguments::CacheNarrow(PKCatalogName, PKCatalogNameLength),
-             CatalogArguments::CacheNarrow(PKSchemaName, PKSchemaNameLength),
-             CatalogArguments::CacheNarrow(PKTableName, PKTableNameLength),
-             CatalogArguments::CacheNarrow(FKCatalogName, FKCatalogNameLength),
-             CatalogArguments::CacheNarrow(FKSchemaName, FKSchemaNameLength),
-             CatalogArguments::CacheNarrow(FKTableName, FKTableNameLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(PKCatalogName, PKCatalogNameLength),
+                                 CatalogArguments::CacheNarrow(PKSchemaName, PKSchemaNameLength),
+                                 CatalogArguments::CacheNarrow(PKTableName, PKTableNameLength),
+                                 CatalogArguments::CacheNarrow(FKCatalogName, FKCatalogNameLength),
+                                 CatalogArguments::CacheNarrow(FKSchemaName, FKSchemaNameLength),
+                                 CatalogArguments::CacheNarrow(FKTableName, FKTableNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLForeignKeysW(SQLHSTMT StatementHandle, SQLWCHAR* PKCatalogName,
@@ -1288,12 +1307,12 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLFOREIGNKEYS * 2 + 1, CF_FOREIGN_KEYS>(
             "SQLForeignKeysW", StatementHandle,
-            {CatalogArguments::CacheWide(PKCatalogName, PKCatalogNameLength),
-             CatalogArguments::CacheWide(PKSchemaName, PKSchemaNameLength),
-             CatalogArguments::CacheWide(PKTableName, PKTableNameLength),
-             CatalogArguments::CacheWide(FKCatalogName, FKCatalogNameLength),
-             CatalogArguments::CacheWide(FKSchemaName, FKSchemaNameLength),
-             CatalogArguments::CacheWide(FKTableName, FKTableNameLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(PKCatalogName, PKCatalogNameLength),
+                                 CatalogArguments::CacheWide(PKSchemaName, PKSchemaNameLength),
+                                 CatalogArguments::CacheWide(PKTableName, PKTableNameLength),
+                                 CatalogArguments::CacheWide(FKCatalogName, FKCatalogNameLength),
+                                 CatalogArguments::CacheWide(FKSchemaName, FKSchemaNameLength),
+                                 CatalogArguments::CacheWide(FKTableName, FKTableNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLProcedures(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
@@ -1303,9 +1322,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLPROCEDURES * 2 + 0, CF_PROCEDURES>(
             "SQLProcedures", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(ProcName, ProcNameLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(ProcName, ProcNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLProceduresW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1315,9 +1334,9 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLPROCEDURES * 2 + 1, CF_PROCEDURES>(
             "SQLProceduresW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(ProcName, ProcNameLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(ProcName, ProcNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLProcedureColumns(SQLHSTMT StatementHandle, SQLCHAR* CatalogName,
@@ -1328,10 +1347,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLPROCEDURECOLUMNS * 2 + 0, CF_PROCEDURE_COLUMNS>(
             "SQLProcedureColumns", StatementHandle,
-            {CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheNarrow(ProcName, ProcNameLength),
-             CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)});
+            [=]() { return Names{CatalogArguments::CacheNarrow(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheNarrow(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheNarrow(ProcName, ProcNameLength),
+                                 CatalogArguments::CacheNarrow(ColumnName, ColumnNameLength)}; });
     }
 
     SQLRETURN SQL_API SQLProcedureColumnsW(SQLHSTMT StatementHandle, SQLWCHAR* CatalogName,
@@ -1342,10 +1361,10 @@ extern "C"
     {
         return RunCatalog<SQL_API_SQLPROCEDURECOLUMNS * 2 + 1, CF_PROCEDURE_COLUMNS>(
             "SQLProcedureColumnsW", StatementHandle,
-            {CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
-             CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
-             CatalogArguments::CacheWide(ProcName, ProcNameLength),
-             CatalogArguments::CacheWide(ColumnName, ColumnNameLength)});
+            [=]() { return Names{CatalogArguments::CacheWide(CatalogName, CatalogNameLength),
+                                 CatalogArguments::CacheWide(SchemaName, SchemaNameLength),
+                                 CatalogArguments::CacheWide(ProcName, ProcNameLength),
+                                 CatalogArguments::CacheWide(ColumnName, ColumnNameLength)}; });
     }
 
 } // extern "C"

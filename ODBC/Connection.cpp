@@ -1008,6 +1008,11 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
                                         const varav_wstring* in_text)
 {
     const SQLULEN number = reinterpret_cast<SQLULEN>(in_value);
+    if ((SQL_ATTR_AUTOCOMMIT == in_attribute) && (SQL_AUTOCOMMIT_ON != number) &&
+        (SQL_AUTOCOMMIT_OFF != number))
+    {
+        Throw(DIAG_INVALID_ATTR_VALUE, L"InvalidAttrVal");
+    }
     if ((SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute) &&
         (m_environment.GetODBCVersion() < SQL_OV_ODBC3_80))
     {
@@ -1070,9 +1075,9 @@ void Connection::SetConnectionAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     {
         if (!StatementAttributes::IsValueSupported(in_attribute, number))
         {
-            if (SQL_ATTR_CURSOR_TYPE == in_attribute)
+            if (StatementAttributes::IsValueSubstituted(in_attribute, number))
             {
-                // Only forward-only cursors: the application keeps what it had.
+                // Only forward-only, read-only cursors: the application keeps what it had.
                 m_diagnostics.PostWarning(DIAG_OPT_VAL_CHANGED, 1, L"OptAttrValChangedWarn", -1, -1);
                 return;
             }
@@ -1234,6 +1239,10 @@ SQLRETURN Connection::SQLCancelHandle()
 SQLRETURN Connection::SQLAllocStatement(SQLHANDLE* out_statement)
 {
     m_diagnostics.Clear();
+    if (nullptr == out_statement)
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
+    }
     CriticalSectionGuard guard(m_lock);
     if (!m_isConnected)
     {
@@ -1262,6 +1271,10 @@ SQLRETURN Connection::SQLAllocStatement(SQLHANDLE* out_statement)
 SQLRETURN Connection::SQLAllocDescriptor(SQLHANDLE* out_descriptor)
 {
     m_diagnostics.Clear();
+    if (nullptr == out_descriptor)
+    {
+        return Fail(m_diagnostics, DIAG_INVALID_USE_OF_NULL_PTR, L"InvalidNullParam");
+    }
     CriticalSectionGuard guard(m_lock);
     if (!m_isConnected)
     {

@@ -6,6 +6,9 @@
 
 #include <sqlext.h>
 
+#include <string>
+#include <vector>
+
 using namespace Varav::Support;
 
 namespace Varav
@@ -31,7 +34,8 @@ void ConnectionAttributes::GetAttribute(SQLINTEGER in_attribute, SQLPOINTER out_
         in_attribute, varav_wstring::s_driverManagerEncoding, out_value, in_bufferLength, out_length);
     if (SQL_ERROR == result)
     {
-        throw ErrorException(DIAG_INVALID_ATTR_OPT_ID, 1, varav_wstring("InvalidAttrIdent"));
+        throw ErrorException(DIAG_INVALID_ATTR_OPT_ID, 1, varav_wstring("InvalidAttrIdent"),
+                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_attribute))));
     }
 }
 
@@ -46,7 +50,8 @@ void ConnectionAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
                                                             text.Get() ? &text->GetWStringValue() : nullptr);
     if (SQL_ERROR == result)
     {
-        throw ErrorException(DIAG_INVALID_ATTR_OPT_ID, 1, varav_wstring("InvalidAttrIdent"));
+        throw ErrorException(DIAG_INVALID_ATTR_OPT_ID, 1, varav_wstring("InvalidAttrIdent"),
+                             std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_attribute))));
     }
 }
 

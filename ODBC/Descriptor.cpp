@@ -443,6 +443,7 @@ SQLRETURN Descriptor::SQLCopyDesc(Descriptor& in_source)
                          return;
                      }
                      OrderedLocks locks(in_source.GetOuterLock(), GetOuterLock(), &in_source.m_lock, &m_lock);
+                     in_source.CheckCopySource();
                      CopyFrom(in_source);
                  });
 }

@@ -161,6 +161,15 @@ void ImplRowDescriptor::CopyFrom(Descriptor&)
     CannotModify();
 }
 
+void ImplRowDescriptor::CheckCopySource()
+{
+    CheckPopulated();
+    if (0 == m_header.count)
+    {
+        throw ErrorException(DIAG_STMT_NOT_PREPARED, ODBC_COMPONENT_ID, L"NoResultDescriptionToCopy");
+    }
+}
+
 void ImplRowDescriptor::ReadRecordField(SQLSMALLINT in_record, SQLSMALLINT in_field, DescValue& out_value)
 {
     CheckPopulated();

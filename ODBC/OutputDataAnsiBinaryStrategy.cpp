@@ -127,13 +127,13 @@ bool OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indic
         {
             *out_length = written;
         }
-        else if (!m_isBound)
+        else if (!IsLengthToEndReported())
         {
             *out_length = SQL_NO_TOTAL;
         }
         else
         {
-            // A bound buffer reports the whole length, as the bulk path does.
+            // The whole length, as the bulk path reports it.
             if (fullLength < 0)
             {
                 const int64_t rest = m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), -1)->GetLength();

@@ -78,16 +78,17 @@ void OutputDataCopyStrategy<N>::SetLengthAndIndicatorPointers(SQLLEN* out_length
         *out_length = static_cast<SQLLEN>((out_length == out_indicator) ? in_copied : in_total);
         return;
     }
-    if (!m_isBound)
+    if (!IsLengthToEndReported())
     {
         *out_length = SQL_NO_TOTAL;
         return;
     }
-    // A bound buffer reports the whole length: what was written plus the rest of the value.
+    // The whole length: what was written, what the part held beyond it, and the rest of the
+    // value after the part (a store may hand out fewer bytes than remain).
     int64_t rest = in_total - in_copied;
-    if ((0 == rest) && m_adaptor.HasMoreData())
+    if (m_adaptor.HasMoreData())
     {
-        rest = m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset), -1)->GetLength();
+        rest += m_adaptor.GetData(static_cast<int32_t>(m_sourceOffset + rest), -1)->GetLength();
     }
     *out_length = static_cast<SQLLEN>(in_copied + rest);
 }

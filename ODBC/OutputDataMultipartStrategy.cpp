@@ -2,6 +2,7 @@
 
 #include "ODBC/ODBCInternalException.h"
 #include "ODBC/OutputDataMultipartConverter.h"
+#include "ODBC/OutputDataSourceAdaptor.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 
 #include <limits>
@@ -28,6 +29,11 @@ void OutputDataMultipartStrategy::Restart()
     {
         ChildReInitialize();
     }
+}
+
+bool OutputDataMultipartStrategy::IsLengthToEndReported()
+{
+    return m_isBound || m_adaptor.IsValueWhole();
 }
 
 int32_t OutputDataMultipartStrategy::GetBufferLength() const

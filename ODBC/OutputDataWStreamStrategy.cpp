@@ -48,10 +48,55 @@ OutputDataWStreamStrategy::~OutputDataWStreamStrategy() {}
 void OutputDataWStreamStrategy::ChildReInitialize()
 {
     m_streamConverter->ReInitialize();
+    m_wholeLength = -1;
+    m_delivered = 0;
+}
+
+void OutputDataWStreamStrategy::MeasureWholeValue()
+{
+    m_wholeLength = 0;
+    Support::SqlData* const value = m_adaptor.GetData(0, -1);
+    if (!value->IsNull())
+    {
+        Support::WideStreamConverterFactory factory;
+        Support::AutoPtr<Support::IWStreamConverter> counter =
+            factory.MakeNewWStreamConverter(m_sourceEncoding, m_targetEncoding, true);
+        std::vector<unsigned char> scratch(SCRATCH_SIZE);
+        counter->SetSource(static_cast<const unsigned char*>(value->GetBuffer()),
+                           static_cast<int>(value->GetLength()));
+        for (;;)
+        {
+            counter->SetTarget(scratch.data(), SCRATCH_SIZE);
+            const int written = counter->Convert(false);
+            if (-1 == written)
+            {
+                m_wholeLength += counter->Convert(true);
+                break;
+            }
+            m_wholeLength += written;
+        }
+    }
+    // The value is read again from its start.
+    m_adaptor.SetMoreData(true);
+}
+
+SQLLEN OutputDataWStreamStrategy::TruncatedLength(int32_t in_written)
+{
+    if (m_isBound)
+    {
+        return static_cast<SQLLEN>(CalculateLengthToEnd(in_written));
+    }
+    return (0 <= m_wholeLength) ? static_cast<SQLLEN>(m_wholeLength - m_delivered) : SQL_NO_TOTAL;
 }
 
 bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator)
 {
+    if (!m_isBound && (m_wholeLength < 0) && (0 == m_sourceOffset) && m_adaptor.IsValueWhole())
+    {
+        // Measured once, before anything is read of it, so that each cut part tells what
+        // remains.
+        MeasureWholeValue();
+    }
     const int32_t unitSize = Support::EncodingInfo::GetNumBytesInCodeUnit(m_targetEncoding);
     uint8_t* const buffer = m_target->GetBuffer();
     const int32_t bufferLength = (nullptr == buffer) ? 0 : GetBufferLength();
@@ -98,7 +143,7 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
                 m_hasMoreData = true;
                 if (nullptr != out_length)
                 {
-                    *out_length = m_isBound ? CalculateLengthToEnd(0) : SQL_NO_TOTAL;
+                    *out_length = TruncatedLength(0);
                 }
                 return true;
             }
@@ -122,8 +167,9 @@ bool OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicato
         m_hasMoreData = true;
         if (nullptr != out_length)
         {
-            *out_length = m_isBound ? CalculateLengthToEnd(written) : SQL_NO_TOTAL;
+            *out_length = TruncatedLength(written);
         }
+        m_delivered += written;
         return true;
     }
 }

@@ -43,6 +43,11 @@ Support::SqlData* ResultSetAdaptor::GetData(int32_t in_offset, int32_t in_maxSiz
     return m_data;
 }
 
+bool ResultSetAdaptor::IsValueWhole()
+{
+    return m_result->HasWholeValues();
+}
+
 void ResultSetAdaptor::ResetSqlData(Support::SqlData*)
 {
     throw ODBCInternalException(Support::varav_wstring("InvalidSrcData"));

@@ -62,6 +62,19 @@ namespace Varav
 namespace ODBC
 {
 
+namespace
+{
+
+// The refusal of an application buffer type this driver does not know (HY003), naming the type.
+ErrorException UnknownCTypeError(SQLSMALLINT in_cType)
+{
+    return ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, ODBC_COMPONENT_ID,
+                          varav_wstring("SqlCTypeNotSupported"),
+                          std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_cType))), -1, -1);
+}
+
+} // namespace
+
 Statement::Statement(Connection& in_connection, SQLHANDLE in_handle, SQLUINTEGER in_odbcVersion)
     : m_connection(in_connection), m_handle(in_handle),
       m_diagnostics(DSI::DSIDriverSingleton::GetDSIDriver()->GetMessageSource()), m_isAsyncEnabled(false)
@@ -408,8 +421,7 @@ SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQ
     }
     if (!TypeConversionInfo::s_instance.IsSupportedCType(in_cType))
     {
-        throw ErrorException(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, ODBC_COMPONENT_ID,
-                             varav_wstring("SqlCTypeNotSupported"), -1, -1);
+        throw UnknownCTypeError(in_cType);
     }
     // Without a result yet, the data source's limit on the columns of a SELECT is the limit.
     DSI::IConnection* const dsiConnection = m_connection.GetDSIConnection();
@@ -522,8 +534,7 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
     const TypeConversionInfo& info = TypeConversionInfo::s_instance;
     if (!info.IsSupportedCType(in_valueType))
     {
-        throw ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, ODBC_COMPONENT_ID,
-                             varav_wstring("SqlCTypeNotSupported"), -1, -1);
+        throw UnknownCTypeError(in_valueType);
     }
     if (!info.IsSupportedSQLType(in_parameterType))
     {
@@ -1426,6 +1437,19 @@ SQLRETURN Statement::GetData(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQLPO
     if (SQL_SUCCESS != stateCode)
     {
         return stateCode;
+    }
+    if ((SQL_C_DEFAULT != in_cType) && (SQL_ARD_TYPE != in_cType) &&
+        !TypeConversionInfo::s_instance.IsSupportedCType(in_cType))
+    {
+        ErrorException error = UnknownCTypeError(in_cType);
+        m_diagnostics.PostError(error);
+        return SQL_ERROR;
+    }
+    if (in_bufferLength < 0)
+    {
+        m_diagnostics.PostError(DIAG_INVALID_STR_OR_BUFFER_LEN, ODBC_COMPONENT_ID,
+                                varav_wstring("InvalidStrOrBuffLen"), -1, -1);
+        return SQL_ERROR;
     }
     if ((nullptr == m_cursor) || !m_cursor->IsOnRow())
     {

@@ -225,6 +225,37 @@ void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER i
     }
 }
 
+namespace
+{
+
+// The cursor kinds and concurrencies an application may ask for: there is one forward-only,
+// read-only cursor, and it answers them all.
+struct SubstitutedValue
+{
+    SQLINTEGER attribute;
+    SQLULEN value;
+};
+
+constexpr SubstitutedValue kSubstitutedValues[] = {
+    {SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_KEYSET_DRIVEN}, {SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_DYNAMIC},
+    {SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC},        {SQL_ATTR_CONCURRENCY, SQL_CONCUR_LOCK},
+    {SQL_ATTR_CONCURRENCY, SQL_CONCUR_ROWVER},        {SQL_ATTR_CONCURRENCY, SQL_CONCUR_VALUES},
+};
+
+} // namespace
+
+bool StatementAttributes::IsValueSubstituted(SQLINTEGER in_attribute, SQLULEN in_value)
+{
+    for (const SubstitutedValue& entry : kSubstitutedValues)
+    {
+        if ((entry.attribute == in_attribute) && (entry.value == in_value))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool StatementAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
 {
     switch (in_attribute)
@@ -425,9 +456,10 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
     }
     if (!IsValueSupported(in_attribute, number))
     {
-        if (SQL_ATTR_CURSOR_TYPE == in_attribute)
+        if (IsValueSubstituted(in_attribute, number))
         {
-            // Only forward-only cursors exist: the request is answered with the one there is.
+            // Only forward-only, read-only cursors exist: the request is answered with the one
+            // there is.
             m_statement.GetDiagManager().PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_COMPONENT_ID,
                                                      L"OptAttrValChangedWarn", -1, -1);
             return;

@@ -2,6 +2,8 @@
 // four digits per step, everything on the stack.
 #include "Support/numarith.h"
 
+#include "Support/varav_strtod.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -901,11 +903,6 @@ const uint16_t PowersOfTwo[16] = {0x0001, 0x0002, 0x0004, 0x0008, 0x0010, 0x0020
 // Whole decimal digits that i bits always hold: floor(log10(2^i)).
 const int Log10PowersOf2[16] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4};
 
-// 10^0 to 10^18, all exact in the 64-bit significand of the extended format.
-const long double PlusPowersOfTen[19] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                         1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                         1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
-
 // Rescales a copy to exponent 0, truncating a fraction toward zero.
 void RescaleToInteger(NumRegister* copy)
 {
@@ -1417,6 +1414,47 @@ void NumConvertRegisterToIEEEDBL(const NumRegister* reg, double* value)
         return;
     }
 
+    if (reg->m_exponent != 0)
+    {
+        // A power of ten applied in floating point rounds twice and misses the nearest double
+        // by an ulp for about a quarter of 18-digit values: the decimal digits and the exponent
+        // go through the correctly rounded text conversion instead.
+        NumRegister integer(*reg);
+        integer.m_exponent = 0;
+        // A third of the bits is room for every digit: log10(2) < 1/3.
+        const int digitRoom = bits / 3 + 2;
+        char text[1 + 256 / 3 + 2 + 8];
+        int32_t leadingZeros = 0;
+        NumConvertRegisterToDigitString(&integer, static_cast<uint16_t>(digitRoom), text + 1, &leadingZeros);
+        char* first = text + 1 + leadingZeros;
+        if (negative)
+        {
+            *--first = '-';
+        }
+        char* end = text + 1 + digitRoom;
+        *end++ = 'e';
+        int exponent = reg->m_exponent;
+        if (exponent < 0)
+        {
+            *end++ = '-';
+            exponent = -exponent;
+        }
+        char reversed[8];
+        int count = 0;
+        do
+        {
+            reversed[count++] = static_cast<char>('0' + exponent % 10);
+            exponent /= 10;
+        } while (0 != exponent);
+        while (0 != count)
+        {
+            *end++ = reversed[--count];
+        }
+        *end = '\0';
+        *value = varav_strtod(first, nullptr);
+        return;
+    }
+
     // The top 53 bits, rounded to nearest with ties to even over every bit below them.
     uint64_t significand = 0;
     bool half = false;
@@ -1454,32 +1492,6 @@ void NumConvertRegisterToIEEEDBL(const NumRegister* reg, double* value)
     if (negative)
     {
         result = -result;
-    }
-
-    int exponent = reg->m_exponent;
-    if (exponent != 0)
-    {
-        int digits = exponent < 0 ? -exponent : exponent;
-        long double power;
-        if (digits <= 18)
-        {
-            power = PlusPowersOfTen[digits];
-        }
-        else
-        {
-            power = PlusPowersOfTen[18];
-            digits -= 18;
-            while (digits > 18)
-            {
-                power *= PlusPowersOfTen[18];
-                digits -= 18;
-            }
-            power *= PlusPowersOfTen[digits];
-        }
-        long double scaled = exponent > 0 ? static_cast<long double>(result) * power
-                                          : static_cast<long double>(result) / power;
-        volatile double rounded = static_cast<double>(scaled);
-        result = rounded;
     }
     *value = result;
 }

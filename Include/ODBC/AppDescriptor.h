@@ -66,6 +66,10 @@ private:
     AppDescriptorRecord& FindOrCreateRecord(SQLSMALLINT in_record);
     const AppDescriptorRecord& GetRecordOrDefault(SQLSMALLINT in_record);
     void UpdateCount();
+    // Copies a result column's description: an SQL type that is no C type becomes the C type
+    // such a column is read into by default (SQL_VARCHAR gives SQL_C_CHAR), so that a copied
+    // row description binds the columns as they are.
+    void CopyColumnRecord(Descriptor& in_source, SQLSMALLINT in_record);
 
     std::vector<Slot> m_records;
     AppDescriptorRecord m_default;

@@ -10,6 +10,7 @@
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Varav
@@ -24,8 +25,19 @@ public:
     {
         std::vector<Support::varav_wstring> names;
         std::vector<uint16_t> numbers;
+        // Reads the names from the application's buffers.
+        std::function<std::vector<Support::varav_wstring>()> readNames;
     };
     static const bool ALLOW_ASYNC = true;
+
+    static void ReadArguments(Statement& io_statement, TaskParameters& io_parameters)
+    {
+        if (io_parameters.readNames)
+        {
+            io_statement.GetDiagManager().Clear();
+            io_parameters.names = io_parameters.readNames();
+        }
+    }
 
     CatalogTask(Statement& in_statement, TaskParameters& in_parameters, const char* in_function)
         : ODBCTask<Statement, CatalogTask<ID, CF>>(in_statement, in_function), m_parameters(in_parameters)

@@ -83,6 +83,9 @@ protected:
                            SQLLEN in_length, SQLSMALLINT in_precision, SQLSMALLINT in_scale,
                            SQLPOINTER in_data, SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr) = 0;
     virtual void CopyFrom(Descriptor& in_source) = 0;
+    // Throws when the descriptor has nothing a copy could take from it (the row descriptor of
+    // a statement without a result); called with the source's locks held.
+    virtual void CheckCopySource() {}
     // Record 0 on a get: throws when the kind has no bookmark record.
     virtual void CheckRecordZero() = 0;
 

@@ -66,6 +66,7 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename T::TaskParam
             object->SetTask(nullptr);
             return result;
         }
+        T::ReadArguments(*object, io_parameters);
         if (T::ALLOW_ASYNC && Traits::IsAsyncEnabled(*object))
         {
             Traits::ClearDiagnostics(*object);

@@ -46,6 +46,7 @@ protected:
                    SQLSMALLINT in_precision, SQLSMALLINT in_scale, SQLPOINTER in_data,
                    SQLLEN* in_octetLengthPtr, SQLLEN* in_indicatorPtr) override;
     void CopyFrom(Descriptor& in_source) override;
+    void CheckCopySource() override;
     void CheckRecordZero() override;
 
 private:

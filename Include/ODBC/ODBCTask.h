@@ -6,6 +6,9 @@
 //   SQLRETURN RunWork();                    the call on the worker (by default DoSynchronously
 //                                           on the copied parameters)
 //   SQLRETURN GetResults(TaskParameters&);  the collecting poll's result (copies outputs back)
+//   static void ReadArguments(H&, TaskParameters&);  reads the application's buffers on the
+//                                           caller's thread before the call runs (by default
+//                                           nothing); what it throws is the call's error
 // Run() never lets an exception out: every failure of the work becomes one error record on
 // the handle and the published result -1.
 #ifndef VARAV_ODBC_ODBCTASK_H
@@ -78,6 +81,10 @@ public:
         TaskHandleTraits<H>::EndWork(m_handle);
         Publish(result);
     }
+
+    // Tasks whose arguments are application buffers read them here, checked, before the work
+    // runs on this thread or on a worker.
+    template <class P> static void ReadArguments(H&, P&) {}
 
     // The poll that collects a finished task; tasks with outputs of their own copy them here.
     template <class P> SQLRETURN GetResults(P&) { return GetResultCode(); }

@@ -55,6 +55,10 @@ protected:
     // a NULL part later in a value is the data store's fault.
     void HandleNull(SQLLEN* out_indicator);
 
+    // Whether a cut value reports the length of what remains: a bound buffer always, a
+    // SQLGetData call when the whole value is in memory (SQL_NO_TOTAL otherwise).
+    bool IsLengthToEndReported();
+
     OutputDataMultipartConverter& m_converter;
     OutputDataSourceAdaptor& m_adaptor;
     Support::SqlCData* m_target = nullptr;

@@ -28,6 +28,9 @@ public:
     // Hands over a new value buffer (output parameters only).
     virtual void ResetSqlData(Support::SqlData* in_data) = 0;
 
+    // True when the whole value is in memory: what remains of it can be measured.
+    virtual bool IsValueWhole() { return false; }
+
     Support::SqlData* GetSqlData() const { return m_data; }
     Support::SqlTypeMetadata* GetMetadata() const { return m_metadata; }
     uint16_t GetColumn() const { return m_column; }

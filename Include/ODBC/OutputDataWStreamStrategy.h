@@ -32,10 +32,22 @@ private:
     // extra chunk limit of further source; the strategy's position does not move.
     int64_t CalculateLengthToEnd(int32_t in_written);
 
+    // The converted length of a value whole in memory, read from its start before any part
+    // of it is delivered.
+    void MeasureWholeValue();
+
+    // What a cut part reports: the whole length for a bound buffer, what remained before this
+    // call for a measured value, SQL_NO_TOTAL otherwise.
+    SQLLEN TruncatedLength(int32_t in_written);
+
     Support::AutoPtr<Support::IWStreamConverter> m_streamConverter;
     int32_t m_chunkSize;
     Support::EncodingType m_sourceEncoding;
     Support::EncodingType m_targetEncoding;
+    // The measured length of the current value (-1 when not measured) and the bytes of it
+    // delivered so far.
+    int64_t m_wholeLength = -1;
+    int64_t m_delivered = 0;
 };
 
 } // namespace ODBC

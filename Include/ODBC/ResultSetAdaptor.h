@@ -28,6 +28,7 @@ public:
 
     // A result's value cannot be replaced: ODBCInternalException "InvalidSrcData".
     void ResetSqlData(Support::SqlData* in_data) override;
+    bool IsValueWhole() override;
 
 private:
     DSI::IResult* m_result;

@@ -64,6 +64,11 @@ public:
 
     static bool IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value);
 
+    // A value ODBC defines for the attribute that the one value this driver has stands in for:
+    // the request succeeds with 01S02 and the attribute keeps its value. Any other unsupported
+    // value is refused (HY024).
+    static bool IsValueSubstituted(SQLINTEGER in_attribute, SQLULEN in_value);
+
     StatementAttributes(const StatementAttributes&) = delete;
     StatementAttributes& operator=(const StatementAttributes&) = delete;
 

@@ -20,8 +20,19 @@ public:
     struct TaskParameters
     {
         std::function<SQLRETURN(Statement&)> work;
+        // Reads the application's arguments that the work uses (may be empty).
+        std::function<void()> readArguments;
     };
     static const bool ALLOW_ASYNC = ASYNC;
+
+    static void ReadArguments(Statement& io_statement, TaskParameters& io_parameters)
+    {
+        if (io_parameters.readArguments)
+        {
+            io_statement.GetDiagManager().Clear();
+            io_parameters.readArguments();
+        }
+    }
 
     StatementWorkTask(Statement& in_statement, TaskParameters& in_parameters, const char* in_function)
         : ODBCTask<Statement, StatementWorkTask<ID, ASYNC>>(in_statement, in_function),

@@ -50,6 +50,8 @@ public:
 
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
+    // Every value of a frame's row arrives whole.
+    bool HasWholeValues() override { return true; }
     bool HasRowCount() override;
     uint64_t GetRowCount() override;
     DSI::IColumns* GetSelectColumns() override;

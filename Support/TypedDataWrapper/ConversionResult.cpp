@@ -60,6 +60,7 @@ struct PredefinedResults
     ConversionResult invalidData = MakeResult(L"ConvInvalidData", CONV_INVALID_DATA);
     ConversionResult stringTruncation = MakeResult(L"StrRightTrunc", CONV_STRING_TRUNCATION);
     ConversionResult stringTruncationErr = MakeResult(L"StrRightTruncErr", CONV_STRING_TRUNCATION_ERR);
+    ConversionResult fractionalTruncationErr = MakeResult(L"FractionalTrunc", CONV_STRING_TRUNCATION_ERR);
     ConversionResult invalidLeadingPrecision =
         MakeResult(L"InvalidLeadingPrecision", CONV_INTERVAL_FIELD_OVERFLOW);
     ConversionResult invalidCharValForCast = MakeResult(L"InvalidCharValForCast", CONV_INVALID_CHAR_VAL_FOR_CAST);
@@ -336,6 +337,11 @@ AutoPtr<ConversionResult> ConversionResult::STRING_TRUNCATION_CONV_RESULT()
 AutoPtr<ConversionResult> ConversionResult::STRING_TRUNCATION_ERR_CONV_RESULT()
 {
     return Copy(MAKE_STRING_TRUNCATION_ERR());
+}
+
+AutoPtr<ConversionResult> ConversionResult::FRACTIONAL_TRUNCATION_ERR_CONV_RESULT()
+{
+    return Copy(Predefined().fractionalTruncationErr);
 }
 
 AutoPtr<ConversionResult> ConversionResult::INVALID_LEADING_PRECISION_CONV_RESULT()

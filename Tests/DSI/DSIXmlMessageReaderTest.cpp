@@ -99,6 +99,44 @@ TEST_F(DSIXmlMessageReaderTest, LooksUpByKeyAndComponent)
     }
 }
 
+// An Error element without text would give a diagnostic of nothing but its prefix: it counts as
+// missing, and a later element with the key still counts.
+TEST_F(DSIXmlMessageReaderTest, ErrorWithoutTextIsTakenAsMissing)
+{
+    m_dir.WriteFile("en-US/Empty.xml",
+                    "<M><Package ID=\"3\" DefaultComponent=\"ODBC\">"
+                    "<Error Key=\"Empty\" NativeErrorCode=\"5\"></Error>"
+                    "<Error Key=\"SelfClosed\" NativeErrorCode=\"6\"/>"
+                    "<Error Key=\"Blank\" NativeErrorCode=\"7\">  \n  </Error>"
+                    "<Error Key=\"Inner\" NativeErrorCode=\"8\"><b/></Error>"
+                    "<Error Key=\"Twice\" NativeErrorCode=\"9\"/>"
+                    "<Error Key=\"Twice\" NativeErrorCode=\"10\">second</Error>"
+                    "<Error Key=\"After\" NativeErrorCode=\"11\">after</Error>"
+                    "</Package>"
+                    "<Package ID=\"4\"><Error Key=\"Empty\" NativeErrorCode=\"12\">other</Error></Package></M>");
+    struct Case
+    {
+        const char* key;
+        const char* text;
+        int code;
+    };
+    const Case kCases[] = {
+        {"Empty", "[DSI]: Error message not found: Empty", -1},
+        {"SelfClosed", "[DSI]: Error message not found: SelfClosed", -1},
+        {"Blank", "[DSI]: Error message not found: Blank", -1},
+        {"Inner", "[DSI]: Error message not found: Inner", -1},
+        {"Twice", "[ODBC] (10) second", 10},
+        {"After", "[ODBC] (11) after", 11},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.key);
+        const auto result = Lookup("Empty", "en-US", c.key, 3);
+        EXPECT_EQ(c.text, result.first);
+        EXPECT_EQ(c.code, result.second);
+    }
+}
+
 TEST_F(DSIXmlMessageReaderTest, ErrorOfALaterPackageIsNotTaken)
 {
     // "OnlyInTwo" stands after package 3 has ended; it belongs to component 2 only.

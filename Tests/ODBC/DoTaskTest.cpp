@@ -236,6 +236,46 @@ public:
     SQLRETURN RunWork() { return SQL_ERROR; }
 };
 
+// A call whose arguments are read from the application first: a bad one ends the call before
+// any work, on the caller's thread, also when the handle is asynchronous.
+class ReadingTask : public ODBCTask<FakeHandle, ReadingTask>
+{
+public:
+    struct TaskParameters
+    {
+        bool isBad;
+        int reads;
+    };
+    static const bool ALLOW_ASYNC = true;
+
+    ReadingTask(FakeHandle& in_handle, TaskParameters&, const char* in_function)
+        : ODBCTask<FakeHandle, ReadingTask>(in_handle, in_function)
+    {
+    }
+
+    static void ReadArguments(FakeHandle&, TaskParameters& io_parameters)
+    {
+        ++io_parameters.reads;
+        if (io_parameters.isBad)
+        {
+            throw ErrorException(Varav::Support::DIAG_INVALID_STR_OR_BUFFER_LEN, 1, L"InvalidStrOrBuffLen", -1,
+                                 -1);
+        }
+    }
+
+    static SQLRETURN DoSynchronously(FakeHandle& in_handle, TaskParameters&)
+    {
+        in_handle.Add("work");
+        return SQL_SUCCESS;
+    }
+
+    SQLRETURN RunWork()
+    {
+        GetHandle().Add("work");
+        return SQL_SUCCESS;
+    }
+};
+
 void* const HANDLE = reinterpret_cast<void*>(7);
 
 class DoTaskTest : public ::testing::Test
@@ -440,6 +480,30 @@ TEST_F(DoTaskTest, WorkIsOpenExactlyWhileTheCallRuns)
         }
         EXPECT_EQ(0, m_handle->m_openWork.load());
     }
+}
+
+TEST_F(DoTaskTest, ArgumentsAreReadInsideTheFrameBeforeAnyWork)
+{
+    for (const bool isAsync : {false, true})
+    {
+        SCOPED_TRACE(isAsync);
+        m_handle->m_asyncEnabled = isAsync;
+        ReadingTask::TaskParameters bad = {true, 0};
+        EXPECT_EQ(SQL_ERROR, DoTask<ReadingTask>("SQLPrepare", HANDLE, bad));
+        EXPECT_EQ(1, bad.reads);
+        EXPECT_EQ(std::vector<std::string>(
+                      {std::to_string(static_cast<int>(Varav::Support::DIAG_INVALID_STR_OR_BUFFER_LEN))}),
+                  m_handle->Records());
+        EXPECT_EQ(nullptr, m_handle->GetTask());
+        EXPECT_EQ(0, m_handle->m_openWork.load());
+    }
+    // Read once for a call that goes on to its work.
+    m_handle->m_asyncEnabled = false;
+    TaskHandleTraits<FakeHandle>::ClearDiagnostics(*m_handle);
+    ReadingTask::TaskParameters good = {false, 0};
+    EXPECT_EQ(SQL_SUCCESS, DoTask<ReadingTask>("SQLPrepare", HANDLE, good));
+    EXPECT_EQ(1, good.reads);
+    EXPECT_EQ(std::vector<std::string>({"work"}), m_handle->Records());
 }
 
 TEST_F(DoTaskTest, CancelBeforeTheWorkerStartsEndsTheCallWithoutRunningIt)

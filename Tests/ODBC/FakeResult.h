@@ -33,6 +33,10 @@ public:
     // The most bytes one RetrieveData hands out (-1: no limit of its own).
     void SetPartLimit(int32_t in_limit) { m_partLimit = in_limit; }
 
+    // Whether the values are whole in memory (a streaming store's are not).
+    void SetWholeValues(bool in_hasWholeValues) { m_hasWholeValues = in_hasWholeValues; }
+    bool HasWholeValues() override { return m_hasWholeValues; }
+
     // Back before the first row.
     void Rewind()
     {
@@ -154,6 +158,7 @@ private:
     size_t m_row = 0;
     size_t m_next = 0;
     int32_t m_partLimit = -1;
+    bool m_hasWholeValues = false;
     int32_t m_retrieveCount = 0;
     bool m_isBulk = false;
     uint32_t m_segmentRows = 2;

@@ -59,12 +59,13 @@ protected:
     }
 
     // Reads the whole value with SQLGetData-style calls (or one bound call) into a buffer of
-    // the given length, collecting each part.
-    std::vector<Part> ReadParts(int16_t in_cType, SQLLEN in_bufferLength, bool in_isBound, size_t in_unit = 1)
+    // the given length, collecting each part; from the fixture's result unless one is given.
+    std::vector<Part> ReadParts(int16_t in_cType, SQLLEN in_bufferLength, bool in_isBound, size_t in_unit = 1,
+                                FakeResult* in_result = nullptr)
     {
         AutoPtr<OutputDataMultipartConverter> converter =
-            OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(m_diag, 1, &m_result,
-                                                                             in_isBound);
+            OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+                m_diag, 1, (nullptr == in_result) ? &m_result : in_result, in_isBound);
         SqlCData target(in_cType);
         target.GetMetadata()->SetOctetLength(static_cast<uint32_t>(in_bufferLength));
         std::vector<uint8_t> buffer(static_cast<size_t>(in_bufferLength) + 8, 0xEE);
@@ -143,6 +144,47 @@ TEST_F(OutputDataMultipartConverterTest, CopyDeliversPartsThatFitTheBuffer)
     }
     // Each truncated part posted 01004 for row 1, column 1.
     EXPECT_EQ(3, m_diag.GetNumberOfRecords());
+}
+
+// A value whole in memory tells SQLGetData how much of it remains, in the target's units,
+// whichever strategy delivers it; one from a streaming store says SQL_NO_TOTAL (above).
+TEST_F(OutputDataMultipartConverterTest, WholeValuesReportWhatRemains)
+{
+    struct Case
+    {
+        const char* name;
+        int16_t sqlType;
+        EncodingType encoding;
+        std::string value;
+        int16_t cType;
+        SQLLEN bufferLength;
+        size_t unit;
+        std::vector<SQLLEN> lengths;
+    };
+    const Case kCases[] = {
+        {"copied text", SQL_VARCHAR, ENC_UTF8, "abcdefghijklmnopqrstuvwxy", SQL_C_CHAR, 10, 1, {25, 16, 7}},
+        {"copied wide text", SQL_WVARCHAR, ENC_UTF16_LE, Utf16("abcdefghij"), SQL_C_WCHAR, 10, 2,
+         {20, 12, 4}},
+        {"transcoded text", SQL_VARCHAR, ENC_UTF8, "abcdefghij", SQL_C_WCHAR, 10, 2, {20, 12, 4}},
+        {"binary", SQL_VARBINARY, ENC_UTF8, "0123456789ABCDEFGHIJKLMNO", SQL_C_BINARY, 10, 1, {25, 15, 5}},
+        {"binary as hex digits", SQL_VARBINARY, ENC_UTF8, "abcdefghij", SQL_C_CHAR, 9, 1, {20, 12, 4}},
+        {"a probe with no room", SQL_VARCHAR, ENC_UTF8, "abcdefghij", SQL_C_CHAR, 0, 1, {10}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeResult result;
+        result.SetWholeValues(true);
+        result.Columns().Add(c.sqlType, 1000);
+        result.Columns().GetColumn(0)->GetMetadata()->SetEncoding(c.encoding);
+        result.AddRow({c.value});
+        const std::vector<Part> parts = ReadParts(c.cType, c.bufferLength, false, c.unit, &result);
+        ASSERT_LE(c.lengths.size(), parts.size());
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+        {
+            EXPECT_EQ(c.lengths[i], parts[i].length) << i;
+        }
+    }
 }
 
 TEST_F(OutputDataMultipartConverterTest, WideCopyKeepsRoomForAWideTerminator)

@@ -48,6 +48,11 @@ public:
     virtual bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                               int32_t in_maxSize) = 0;
 
+    // True when the current row's values are whole in memory, so that what remains of a value
+    // read in pieces is measured without reading more from the data store; a result that
+    // streams its values answers false and SQLGetData reports SQL_NO_TOTAL.
+    virtual bool HasWholeValues() { return false; }
+
     virtual void MarkCell(uint16_t in_column) = 0;
     virtual DSIResultType GetResultType() = 0;
     virtual bool HasRowCount() = 0;

@@ -96,6 +96,9 @@ public:
     static AutoPtr<ConversionResult> INVALID_DATA_CONV_RESULT();
     static AutoPtr<ConversionResult> STRING_TRUNCATION_CONV_RESULT();
     static AutoPtr<ConversionResult> STRING_TRUNCATION_ERR_CONV_RESULT();
+    // A fraction an application's value would lose on its way in: refused as 22001, with the
+    // fractional-truncation text.
+    static AutoPtr<ConversionResult> FRACTIONAL_TRUNCATION_ERR_CONV_RESULT();
     static AutoPtr<ConversionResult> INVALID_LEADING_PRECISION_CONV_RESULT();
     static AutoPtr<ConversionResult> INVALID_CHAR_VAL_FOR_CAST();
     static AutoPtr<ConversionResult> OUT_OF_MEMORY_CONV_RESULT();

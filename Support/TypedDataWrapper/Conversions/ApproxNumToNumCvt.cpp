@@ -47,8 +47,9 @@ AutoPtr<ConversionResult> ApproxNumToNumCvt<TSource, TTarget>::Convert(SqlCData&
     AutoPtr<ConversionResult> result(listener.TakeResult());
     if (!result.IsNull() && (CONV_FRACTIONAL_TRUNCATION == result->GetConversionState()))
     {
-        // An application's fraction is cut without a word in this direction.
-        result.Clear();
+        // An application's fraction is never lost without a word: the value is refused (22001)
+        // and the target keeps what it had.
+        result = ConversionResult::FRACTIONAL_TRUNCATION_ERR_CONV_RESULT();
     }
     if (result.IsNull())
     {

@@ -281,7 +281,7 @@ TEST_F(OdbcStatementsTest, UnsignedColumns)
 }
 
 // Non-ASCII text arrives whole in UTF-8 narrow buffers and UTF-16 wide buffers, also when read
-// in pieces smaller than a character sequence.
+// in pieces smaller than a character sequence; each cut piece tells how much remained.
 TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
 {
     const std::u16string kWide[] = {u"Grüße aus Köln – ½ € ≠ ¥", u"日本語のテキスト, Ελληνικά, русский, 😀"};
@@ -303,6 +303,7 @@ TEST_F(OdbcStatementsTest, NonAsciiTextNarrowAndWide)
                 break;
             }
             ASSERT_TRUE(SQL_SUCCEEDED(code));
+            EXPECT_EQ(static_cast<SQLLEN>((expected.size() - read.size()) * sizeof(SQLWCHAR)), indicator);
             const size_t units =
                 (SQL_SUCCESS_WITH_INFO == code) ? 4 : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
             read.append(reinterpret_cast<const char16_t*>(piece), units);

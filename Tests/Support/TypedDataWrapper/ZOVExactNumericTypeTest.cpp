@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -278,6 +280,65 @@ TEST(ZOVExactNumericTypeTest, CheckedConversions)
     ZOVExactNumericType invalid("x", false);
     ExpectError([&] { invalid.GetInt32(overflow); }, "ZOVNumericArithmeticError", {"GetInt32"});
     ExpectError([&] { invalid.GetSingle(); }, "ZOVNumericArithmeticError", {"GetSingle"});
+}
+
+// A scaled value becomes the double nearest to it, as the text of the same value does: the
+// scale applied in floating point missed by an ulp for about a quarter of 18-digit values.
+TEST(ZOVExactNumericTypeTest, GetDoubleIsCorrectlyRounded)
+{
+    struct Case
+    {
+        const char* text;
+        uint64_t bits;
+    };
+    const Case kCases[] = {
+        {"69851461887494.8467", 0x42cfc3c7c953036cULL},
+        {"-0.000000000000000000123456789012345678", 0xbc023810cc7adffcULL},
+        {"12345678901234567890123456789012345678E-20", 0x437b69b4ba630f35ULL},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.text);
+        const double value = Num(c.text).GetDouble();
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        EXPECT_EQ(c.bits, bits);
+    }
+    // Random values of up to 38 digits at every scale, against the standard library's
+    // correctly rounded reading of the same text.
+    std::mt19937_64 random(12);
+    for (int i = 0; i < 4000; ++i)
+    {
+        const int digits = 1 + static_cast<int>(random() % 38);
+        std::string text = (0 == random() % 2) ? "" : "-";
+        for (int d = 0; d < digits; ++d)
+        {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        const int scale = static_cast<int>(random() % 60) - 20;
+        text += "E" + std::to_string(-scale);
+        SCOPED_TRACE(text);
+        double expected = 0;
+        const char* begin = text.c_str() + ('-' == text[0] ? 1 : 0);
+        std::from_chars(begin, text.c_str() + text.size(), expected);
+        if ('-' == text[0])
+        {
+            expected = -expected + 0.0; // an exact zero has no sign
+        }
+        const double value = Num(text.c_str()).GetDouble();
+        ASSERT_EQ(0, std::memcmp(&expected, &value, sizeof(double))) << value << " " << expected;
+    }
+    // The 18-digit values of NUMERIC(18,4).
+    for (int i = 0; i < 4000; ++i)
+    {
+        const std::string text = std::to_string(random() % 100000000000000ULL) + "." +
+                                 std::to_string(1000 + random() % 9000);
+        SCOPED_TRACE(text);
+        double expected = 0;
+        std::from_chars(text.c_str(), text.c_str() + text.size(), expected);
+        const double value = Num(text.c_str()).GetDouble();
+        ASSERT_EQ(0, std::memcmp(&expected, &value, sizeof(double))) << value << " " << expected;
+    }
 }
 
 TEST(ZOVExactNumericTypeTest, FloatingPointInput)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -287,6 +289,77 @@ TEST_F(DescriptorSharingTest, CopiesBetweenKinds)
               Odbc().SQLSetDescField(ipd, 1, SQL_DESC_CONCISE_TYPE, SharingValue(SQL_VARCHAR), 0));
     EXPECT_EQ(SQL_ERROR, Odbc().SQLCopyDesc(ipd, ard2));
     EXPECT_EQ(SharingStates("HY021"), ReadStates(SQL_HANDLE_DESC, ard2));
+}
+
+// The row descriptor of a prepared or executed statement is copied like any other: into an
+// application descriptor its columns' SQL types become the C types they are read into by
+// default, into a parameter descriptor they stay as they are. A statement without a result has
+// none to copy.
+TEST_F(DescriptorSharingTest, CopiesFromTheRowDescriptorOfAResult)
+{
+    enum Target
+    {
+        EXPLICIT,
+        OWN_ARD,
+        OTHER_IPD,
+    };
+    // The columns of LONG: long text, long wide text, long binary, an INTEGER.
+    const std::vector<SQLSMALLINT> kApplicationTypes = {SQL_C_CHAR, SQL_C_WCHAR, SQL_C_BINARY, SQL_C_LONG};
+    const std::vector<SQLSMALLINT> kSqlTypes = {SQL_LONGVARCHAR, SQL_WLONGVARCHAR, SQL_LONGVARBINARY,
+                                                SQL_INTEGER};
+    struct Case
+    {
+        const char* name;
+        std::function<SQLRETURN(SQLHSTMT)> setUp;
+        Target target;
+        SQLRETURN rc;
+        const char* state;
+        const std::vector<SQLSMALLINT>* types; // the target's types afterwards; null: not checked
+    };
+    const Case kCases[] = {
+        {"prepared, into an explicit descriptor",
+         [](SQLHSTMT in_stmt) { return PrepareText(in_stmt, "LONG"); }, EXPLICIT, SQL_SUCCESS, nullptr, &kApplicationTypes},
+        {"executed, into its own ARD", [](SQLHSTMT in_stmt) { return ExecText(in_stmt, "LONG"); }, OWN_ARD,
+         SQL_SUCCESS, nullptr, &kApplicationTypes},
+        {"executed, into an explicit descriptor", [](SQLHSTMT in_stmt) { return ExecText(in_stmt, "LONG"); },
+         EXPLICIT, SQL_SUCCESS, nullptr, &kApplicationTypes},
+        {"prepared, into the IPD of another statement",
+         [](SQLHSTMT in_stmt) { return PrepareText(in_stmt, "LONG"); }, OTHER_IPD, SQL_SUCCESS, nullptr,
+         &kSqlTypes},
+        {"allocated only", [](SQLHSTMT) { return static_cast<SQLRETURN>(SQL_SUCCESS); }, EXPLICIT, SQL_ERROR,
+         "HY007", nullptr},
+        {"executed without a result", [](SQLHSTMT in_stmt) { return ExecText(in_stmt, "COUNT 3"); }, EXPLICIT,
+         SQL_ERROR, "HY007", nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        SecondStatement statement(handles.dbc);
+        ASSERT_EQ(SQL_SUCCESS, c.setUp(statement.stmt));
+        const SQLHDESC ird = StatementDesc(statement.stmt, SQL_ATTR_IMP_ROW_DESC);
+        SQLHDESC target = handles.desc;
+        if (OWN_ARD == c.target)
+        {
+            target = StatementDesc(statement.stmt, SQL_ATTR_APP_ROW_DESC);
+        }
+        else if (OTHER_IPD == c.target)
+        {
+            target = StatementDesc(handles.stmt, SQL_ATTR_IMP_PARAM_DESC);
+        }
+        EXPECT_EQ(c.rc, Odbc().SQLCopyDesc(ird, target));
+        EXPECT_EQ(SharingStates(c.state), ReadStates(SQL_HANDLE_DESC, target));
+        if (nullptr == c.types)
+        {
+            continue;
+        }
+        ASSERT_EQ(static_cast<SQLSMALLINT>(c.types->size()), SmallField(target, 0, SQL_DESC_COUNT));
+        for (SQLSMALLINT record = 1; record <= static_cast<SQLSMALLINT>(c.types->size()); ++record)
+        {
+            SCOPED_TRACE(record);
+            EXPECT_EQ((*c.types)[record - 1], SmallField(target, record, SQL_DESC_CONCISE_TYPE));
+            EXPECT_EQ((*c.types)[record - 1], SmallField(target, record, SQL_DESC_TYPE));
+        }
+    }
 }
 
 TEST_F(DescriptorSharingTest, CopyCountsOnlyRecordsThatExist)

@@ -386,7 +386,7 @@ TEST(FetchTest, BindingRefusalsAgainstAnOpenResult)
     const Case kCases[] = {
         {"the last column", 3, SQL_C_SLONG, SQL_SUCCESS, ""},
         {"column 0 without bookmarks", 0, SQL_C_SLONG, SQL_ERROR, "HYC00"},
-        {"a type that is no C type", 1, 999, SQL_ERROR, "HYC00"},
+        {"a type that is no C type", 1, 999, SQL_ERROR, "HY003"},
         {"a column past the result", 4, SQL_C_SLONG, SQL_ERROR, "07009"},
     };
     for (const Case& c : kCases)

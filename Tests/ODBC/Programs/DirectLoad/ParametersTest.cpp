@@ -1028,6 +1028,51 @@ TEST(ParametersTest, BoundValuesThatDoNotFit)
     }
 }
 
+// A floating value whose fraction an integer parameter would lose fails its set with 22001:
+// the fraction is never cut without a word. A whole value in the same array goes through.
+TEST(ParametersTest, FloatingValuesWithAFractionIntoIntegers)
+{
+    struct Case
+    {
+        const char* name;
+        SQLSMALLINT cType;
+        SQLSMALLINT sqlType;
+        double second;
+    };
+    const Case kCases[] = {
+        {"SQL_C_DOUBLE 1.5 into INTEGER", SQL_C_DOUBLE, SQL_INTEGER, 1.5},
+        {"SQL_C_DOUBLE -0.25 into BIGINT", SQL_C_DOUBLE, SQL_BIGINT, -0.25},
+        {"SQL_C_FLOAT 2.5 into SMALLINT", SQL_C_FLOAT, SQL_SMALLINT, 2.5},
+        {"SQL_C_FLOAT 0.75 into TINYINT", SQL_C_FLOAT, SQL_TINYINT, 0.75},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Handles handles;
+        handles.ConnectAndAllocate();
+        const SQLHSTMT stmt = handles.stmt;
+        double doubles[2] = {7.0, c.second};
+        float floats[2] = {7.0f, static_cast<float>(c.second)};
+        const bool isDouble = (SQL_C_DOUBLE == c.cType);
+        SQLLEN lengths[2] = {0, 0};
+        SQLUSMALLINT statuses[2] = {99, 99};
+        ASSERT_EQ(SQL_SUCCESS, SetAttr(stmt, SQL_ATTR_PARAMSET_SIZE, 2));
+        ASSERT_EQ(SQL_SUCCESS, SetPointerAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses));
+        ASSERT_EQ(SQL_SUCCESS, Odbc().SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, c.cType, c.sqlType, 0, 0,
+                                                       isDouble ? static_cast<SQLPOINTER>(doubles)
+                                                                : static_cast<SQLPOINTER>(floats),
+                                                       0, lengths));
+        EXPECT_EQ(SQL_ERROR, ExecText(stmt, "ECHO 1"));
+        EXPECT_EQ("22001", State(stmt));
+        EXPECT_EQ(SQL_PARAM_SUCCESS, statuses[0]);
+        EXPECT_EQ(SQL_PARAM_ERROR, statuses[1]);
+        SQLLEN row = 0;
+        EXPECT_EQ(SQL_SUCCESS,
+                  Odbc().SQLGetDiagField(SQL_HANDLE_STMT, stmt, 1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+        EXPECT_EQ(2, row);
+    }
+}
+
 // The store takes no default values: SQL_DEFAULT_PARAM, bound or sent at execution, is refused
 // with 07S01 and the statement is usable again.
 TEST(ParametersTest, DefaultValuesRefused)

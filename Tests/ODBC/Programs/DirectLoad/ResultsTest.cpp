@@ -34,7 +34,7 @@ struct Piece
 {
     SQLRETURN rc;
     const char* state; // "" for none
-    SQLLEN length;     // the remaining length; SQL_NO_TOTAL is accepted for a cut piece too
+    SQLLEN length;     // the remaining length in the target's units
     std::string bytes; // what the buffer holds (text pieces without their terminator)
 };
 
@@ -56,14 +56,8 @@ void ReadPieces(SQLHSTMT in_stmt, SQLUSMALLINT in_column, SQLSMALLINT in_cType, 
             EXPECT_EQ(12345, length);
             continue;
         }
-        if (SQL_SUCCESS_WITH_INFO == piece.rc)
-        {
-            EXPECT_TRUE((piece.length == length) || (SQL_NO_TOTAL == length)) << length;
-        }
-        else
-        {
-            EXPECT_EQ(piece.length, length);
-        }
+        // The store's values are whole in memory: a cut piece tells what remained of it.
+        EXPECT_EQ(piece.length, length);
         EXPECT_EQ(piece.bytes, std::string(reinterpret_cast<const char*>(buffer), piece.bytes.size()));
         // The terminator follows the piece; nothing is written past the buffer.
         for (size_t t = 0; t < in_terminator; ++t)
@@ -84,7 +78,7 @@ std::string Utf16Bytes(const std::string& in_utf8)
 }
 
 // Long values in pieces: each call fills the whole buffer again, cuts wide text only between
-// characters, and the value ends with SQL_NO_DATA.
+// characters, reports what remained before it, and the value ends with SQL_NO_DATA.
 TEST(ResultsTest, LongValuesInPieces)
 {
     const std::string smile = "\xF0\x9F\x98\x80";

@@ -99,7 +99,7 @@ TEST(StatementStatesTest, BindingColumns)
     const Case kCases[] = {
         {"column 2", 2, SQL_C_SLONG, &value, 4, SQL_SUCCESS, nullptr, 2},
         {"column 0 without bookmarks", 0, SQL_C_SLONG, &value, 4, SQL_ERROR, "HYC00", 2},
-        {"a type that is no C type", 1, 12345, &value, 4, SQL_ERROR, "HYC00", 2},
+        {"a type that is no C type", 1, 12345, &value, 4, SQL_ERROR, "HY003", 2},
         {"a negative buffer length", 1, SQL_C_CHAR, &value, -1, SQL_ERROR, "HY090", 2},
         {"column 5", 5, SQL_C_CHAR, &value, 4, SQL_SUCCESS, nullptr, 5},
         {"unbinding the last column", 5, SQL_C_CHAR, nullptr, 0, SQL_SUCCESS, nullptr, 2},

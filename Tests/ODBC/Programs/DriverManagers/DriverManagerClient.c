@@ -515,8 +515,13 @@ static void CheckDescriptors(SQLHDBC dbc)
         Fail("ARD SQL_DESC_ARRAY_SIZE", NULL);
     Expect("SQL_ATTR_CURSOR_TYPE", dm.SetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_KEYSET_DRIVEN, 0),
            SQL_SUCCESS_WITH_INFO, SQL_HANDLE_STMT, stmt, "01S02");
-    Expect("SQL_ATTR_CONCURRENCY", dm.SetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_LOCK, 0),
-           SQL_ERROR, SQL_HANDLE_STMT, stmt, "HY024");
+    /* Every concurrency ODBC defines is answered with the read-only one; other values are refused. */
+    Expect("SQL_ATTR_CONCURRENCY", dm.SetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_VALUES, 0),
+           SQL_SUCCESS_WITH_INFO, SQL_HANDLE_STMT, stmt, "01S02");
+    if (dm.GetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, &value, 0, NULL) != SQL_SUCCESS || value != SQL_CONCUR_READ_ONLY)
+        Fail("substituted SQL_ATTR_CONCURRENCY", NULL);
+    Expect("SQL_ATTR_CURSOR_TYPE 99", dm.SetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)99, 0), SQL_ERROR,
+           SQL_HANDLE_STMT, stmt, "HY024");
 
     /* Records of the explicit descriptor, copied into the statement's APD. */
     Expect("SQL_DESC_CONCISE_TYPE", dm.SetDescField(desc, 2, SQL_DESC_CONCISE_TYPE, (SQLPOINTER)SQL_C_SBIGINT, 0),

@@ -650,7 +650,7 @@ TEST_F(OpenConnectionTest, StatementDefaultsReachTheListeners)
     connection->GetAttributes().RegisterListener(&recorder);
     EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_MAX_LENGTH, reinterpret_cast<SQLPOINTER>(64), 0));
     EXPECT_EQ(SQL_ERROR,
-              SQLSetConnectAttr(m_connection, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_LOCK), 0));
+              SQLSetConnectAttr(m_connection, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(99), 0));
     EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(1), 0));
     connection->GetAttributes().UnregisterListener(&recorder);
     EXPECT_EQ(SQL_SUCCESS, SQLSetConnectAttr(m_connection, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(5), 0));

@@ -29,6 +29,7 @@ public:
 
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
+    bool HasWholeValues() override { return true; }
 
     bool HasRowCount() override { return false; }
     uint64_t GetRowCount() override { return UINT64_MAX; }

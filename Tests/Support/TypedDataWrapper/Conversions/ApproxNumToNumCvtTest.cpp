@@ -68,12 +68,12 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const Case kCases[] = {
     {VARAV_NUM(double, uint8_t), 255.0, CLEAN, CLEAN, 255},
     {VARAV_NUM(double, uint8_t), 255.5, TOO_LARGE, TOO_LARGE, 42},
-    {VARAV_NUM(double, uint8_t), 254.7, ROUNDED_DOWN, CLEAN, 254},
+    {VARAV_NUM(double, uint8_t), 254.7, ROUNDED_DOWN, STRING_TRUNC_ERR, 254},
     {VARAV_NUM(double, uint8_t), -0.5, TOO_SMALL, TOO_SMALL, 42},
     {VARAV_NUM(double, uint8_t), -0.0, CLEAN, CLEAN, 0},
     {VARAV_NUM(double, int8_t), -128.0, CLEAN, CLEAN, -128},
     {VARAV_NUM(double, int8_t), -128.5, TOO_SMALL, TOO_SMALL, 42},
-    {VARAV_NUM(double, int8_t), -127.5, ROUNDED_UP, CLEAN, -127},
+    {VARAV_NUM(double, int8_t), -127.5, ROUNDED_UP, STRING_TRUNC_ERR, -127},
     {VARAV_NUM(double, int8_t), 127.9, TOO_LARGE, TOO_LARGE, 42},
     {VARAV_NUM(float, int32_t), 2147483520.0, CLEAN, CLEAN, 2147483520.0L},
     {VARAV_NUM(float, int32_t), 2147483648.0, TOO_LARGE, TOO_LARGE, 42},
@@ -87,9 +87,15 @@ const Case kCases[] = {
     {VARAV_NUM(double, int64_t), -9223372036854775808.0, CLEAN, CLEAN, -9223372036854775808.0L},
     {VARAV_NUM(double, uint64_t), 18446744073709549568.0, CLEAN, CLEAN, 18446744073709549568.0L},
     {VARAV_NUM(double, uint64_t), 18446744073709551616.0, TOO_LARGE, TOO_LARGE, 42},
-    {VARAV_NUM(double, int16_t), 2.5, ROUNDED_DOWN, CLEAN, 2},
-    {VARAV_NUM(double, int16_t), -2.5, ROUNDED_UP, CLEAN, -2},
+    {VARAV_NUM(double, int16_t), 2.5, ROUNDED_DOWN, STRING_TRUNC_ERR, 2},
+    {VARAV_NUM(double, int16_t), -2.5, ROUNDED_UP, STRING_TRUNC_ERR, -2},
     {VARAV_NUM(double, int16_t), 40000.0, TOO_LARGE, TOO_LARGE, 42},
+    // An application's fraction is refused in every integer target, never cut without a word.
+    {VARAV_NUM(float, int32_t), 1.5, ROUNDED_DOWN, STRING_TRUNC_ERR, 1},
+    {VARAV_NUM(double, int32_t), 1.5, ROUNDED_DOWN, STRING_TRUNC_ERR, 1},
+    {VARAV_NUM(double, int64_t), -0.25, ROUNDED_UP, STRING_TRUNC_ERR, 0},
+    {VARAV_NUM(float, uint16_t), 7.75, ROUNDED_DOWN, STRING_TRUNC_ERR, 7},
+    {VARAV_NUM(double, uint64_t), 0.5, ROUNDED_DOWN, STRING_TRUNC_ERR, 0},
     {VARAV_NUM(double, int16_t), kInf, TOO_LARGE, TOO_LARGE, 42},
     {VARAV_NUM(float, uint16_t), -kInf, TOO_SMALL, TOO_SMALL, 42},
     // NaN has no integer: refused instead of storing an undefined conversion.
@@ -117,7 +123,9 @@ TEST(ApproxNumToNumCvtTest, RangeAndFractionByDirection)
             uint32_t convertedLength = 0;
             EXPECT_EQ((ConverterEntry::SQL_TO_SQL == entry) ? c.sqlToSql : c.cToSql,
                       c.convert(c.source, entry, target, convertedLength));
-            EXPECT_EQ(c.target, target);
+            // A refused application value leaves the target as it was.
+            const bool isRefused = (ConverterEntry::C_TO_SQL == entry) && (STRING_TRUNC_ERR == c.cToSql);
+            EXPECT_EQ(isRefused ? 42 : c.target, target);
             const bool isBit = (nullptr != std::strstr(c.converter, "Bit"));
             if ((ConverterEntry::C_TO_SQL == entry) && !isBit)
             {
@@ -129,6 +137,20 @@ TEST(ApproxNumToNumCvtTest, RangeAndFractionByDirection)
             }
         }
     }
+}
+
+// The refusal of an application's fraction reads as 22001 with the fractional-truncation text.
+TEST(ApproxNumToNumCvtTest, ApplicationFractionIsRefusedAs22001)
+{
+    const double value = 1.5;
+    TestCBuffer buffer(&value, sizeof(value));
+    TestFixedValue<int32_t> target;
+    ApproxNumToNumCvt<double, int32_t> converter;
+    AutoPtr<ConversionResult> result =
+        static_cast<ICToSqlConverter&>(converter).Convert(buffer.Get(), target.Get());
+    ASSERT_FALSE(result.IsNull());
+    EXPECT_EQ(DIAG_STR_RIGHT_TRUNC_ERR, ConversionResult::GetDiagState(result->GetConversionState()));
+    EXPECT_EQ(varav_wstring("FractionalTrunc"), result->GetMessageKey());
 }
 
 TEST(ApproxNumToNumCvtTest, NullSourceMarksTheTargetOnly)
