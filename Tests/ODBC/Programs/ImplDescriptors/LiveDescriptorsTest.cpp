@@ -185,9 +185,11 @@ TEST_F(LiveDescriptorsTest, RowDescriptorOverTheStoresColumns)
                                              &value, 0, nullptr));
     EXPECT_EQ(SQL_ERROR, ::SQLGetDescField(ird, 0, SQL_DESC_TYPE, &value, 0, nullptr));
     EXPECT_EQ("07009", State(SQL_HANDLE_DESC, ird));
-    // A VARCHAR column is no application type: the copy stops at the check.
-    EXPECT_EQ(SQL_ERROR, ::SQLCopyDesc(ird, ard));
-    EXPECT_EQ("HY021", State(SQL_HANDLE_DESC, ard));
+    // The row description copies into an application descriptor: SQL types that are no C type
+    // take their default C type.
+    EXPECT_EQ(SQL_SUCCESS, ::SQLCopyDesc(ird, ard));
+    EXPECT_EQ(columnCount, Small(ard, 0, SQL_DESC_COUNT));
+    EXPECT_EQ(SQL_C_WCHAR, Small(ard, 5, SQL_DESC_CONCISE_TYPE));
     // A result without columns has nothing to count.
     irdObject->PopulateRecords(nullptr);
     EXPECT_EQ(SQL_NO_DATA, ::SQLGetDescField(ird, 0, SQL_DESC_COUNT, &count, 0, nullptr));
