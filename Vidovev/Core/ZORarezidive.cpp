@@ -80,17 +80,17 @@ const ConnectionProperty CONNECTION_PROPERTIES[] = {
     {44, U32, 3, nullptr},     // SQL_DDL_INDEX
     {52, U32, 1, nullptr},     // SQL_DROP_TABLE
     {54, U32, 1, nullptr},     // SQL_DROP_VIEW
-    {57, U16, 2, nullptr},     // SQL_IDENTIFIER_CASE
+    {57, U16, 1, nullptr},     // SQL_IDENTIFIER_CASE: SQL_IC_UPPER, unquoted names are kept in upper case
     {62, TEXT, 0, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR"}, // SQL_KEYWORDS
     {63, TEXT, 0, "N"},             // SQL_LIKE_ESCAPE_CLAUSE
     {65, U32, 2147483647, nullptr}, // SQL_MAX_BINARY_LITERAL_LEN
     {67, U32, 2147483647, nullptr}, // SQL_MAX_CHAR_LITERAL_LEN
-    {68, U16, 65535, nullptr},      // SQL_MAX_COLUMN_NAME_LEN
-    {76, U16, 65535, nullptr},      // SQL_MAX_IDENTIFIER_LEN
+    {68, U16, 32767, nullptr},      // SQL_MAX_COLUMN_NAME_LEN: fits a signed 16-bit field
+    {76, U16, 32767, nullptr},      // SQL_MAX_IDENTIFIER_LEN
     {88, U16, 0, nullptr},          // SQL_NON_NULLABLE_COLUMNS
     {89, U16, 2, nullptr},          // SQL_NULL_COLLATION
     {90, U32, 13784865, nullptr},   // SQL_NUMERIC_FUNCTIONS
-    {98, U16, 2, nullptr},          // SQL_QUOTED_IDENTIFIER_CASE
+    {98, U16, 3, nullptr},          // SQL_QUOTED_IDENTIFIER_CASE: SQL_IC_SENSITIVE
     {102, TEXT, 0, ""},             // SQL_SPECIAL_CHARACTERS
     {104, U32, 7257, nullptr},      // SQL_STRING_FUNCTIONS
     {135, U32, 400805, nullptr},    // SQL_TIMEDATE_FUNCTIONS

@@ -142,9 +142,13 @@ TEST_F(OdbcStatementsTest, InformationAndAttributesOfTheConnection)
     };
     const NumberCase kNumbers[] = {
         {SQL_TXN_CAPABLE, SQL_TC_NONE},
-        {SQL_IDENTIFIER_CASE, SQL_IC_LOWER},
-        {SQL_QUOTED_IDENTIFIER_CASE, SQL_IC_LOWER},
-        {SQL_MAX_COLUMN_NAME_LEN, 65535},
+        // The server keeps unquoted names in upper case (EMP, SCOTT) and quoted names as written.
+        {SQL_IDENTIFIER_CASE, SQL_IC_UPPER},
+        {SQL_QUOTED_IDENTIFIER_CASE, SQL_IC_SENSITIVE},
+        // Database layers keep these in a signed 16-bit field: 65535 would read as -1 there.
+        {SQL_MAX_COLUMN_NAME_LEN, 32767},
+        {SQL_MAX_IDENTIFIER_LEN, 32767},
+        {SQL_MAX_SCHEMA_NAME_LEN, 32767},
     };
     for (const NumberCase& c : kNumbers)
     {
