@@ -6,6 +6,7 @@
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
 
@@ -21,6 +22,9 @@
 #include <thread>
 #include <vector>
 
+using Varav::EndToEnd::CheckColumnNames;
+using Varav::EndToEnd::CheckDecimalDescriptions;
+using Varav::EndToEnd::CheckReturnCodesByStatementKind;
 using Varav::EndToEnd::CheckTypedDataCase;
 using Varav::EndToEnd::CommonTypedDataCases;
 using Varav::EndToEnd::FaultProxy;
@@ -314,6 +318,24 @@ TEST_P(OdbcJsonTest, SmallFramesWithAndWithoutTheFetchThread)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// Columns are known by their labels: aliases survive a join of two columns of one name.
+TEST_P(OdbcJsonTest, ColumnsAreKnownByTheirLabels)
+{
+    CheckColumnNames(m_connection);
+}
+
+// DECIMAL columns, parameters and SQLColumns rows carry the server's precision and scale.
+TEST_P(OdbcJsonTest, DecimalsAreDescribedWithTheirDigits)
+{
+    CheckDecimalDescriptions(m_connection);
+}
+
+// DDL returns SQL_SUCCESS; only a DELETE or UPSERT that changed no row returns SQL_NO_DATA.
+TEST_P(OdbcJsonTest, ReturnCodesByStatementKind)
+{
+    CheckReturnCodesByStatementKind(m_connection, Own("KINDS"));
+}
+
 TEST_P(OdbcJsonTest, RowCountsOfChangingStatements)
 {
     const std::string table = Own("COUNTS");
@@ -323,13 +345,14 @@ TEST_P(OdbcJsonTest, RowCountsOfChangingStatements)
         SQLLEN count;
     };
     const Case kCases[] = {
-        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0},
+        // A statement that changes no rows by its kind has no count.
+        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", -1},
         {"UPSERT INTO " + table + " VALUES (1, 'a'), (2, 'b'), (3, 'c')", 3},
         {"UPSERT INTO " + table + " VALUES (1, 'A')", 1},
         {"DELETE FROM " + table + " WHERE ID = 2", 1},
         {"/* leading comment */ DELETE FROM " + table, 2},
         {"DELETE FROM " + table, 0},
-        {"DROP TABLE " + table, 0},
+        {"DROP TABLE " + table, -1},
     };
     for (const Case& c : kCases)
     {

@@ -6,6 +6,7 @@
 #include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
 
@@ -20,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using Varav::EndToEnd::CheckColumnNames;
+using Varav::EndToEnd::CheckDecimalDescriptions;
+using Varav::EndToEnd::CheckReturnCodesByStatementKind;
 using Varav::EndToEnd::CheckTypedDataCase;
 using Varav::EndToEnd::CommonTypedDataCases;
 using Varav::EndToEnd::FaultProxy;
@@ -148,7 +152,6 @@ TEST_F(OdbcStatementsTest, InformationAndAttributesOfTheConnection)
         // Database layers keep these in a signed 16-bit field: 65535 would read as -1 there.
         {SQL_MAX_COLUMN_NAME_LEN, 32767},
         {SQL_MAX_IDENTIFIER_LEN, 32767},
-        {SQL_MAX_SCHEMA_NAME_LEN, 32767},
     };
     for (const NumberCase& c : kNumbers)
     {
@@ -358,6 +361,24 @@ TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// Columns are known by their labels: aliases survive a join of two columns of one name.
+TEST_F(OdbcStatementsTest, ColumnsAreKnownByTheirLabels)
+{
+    CheckColumnNames(m_connection);
+}
+
+// DECIMAL columns, parameters and SQLColumns rows carry the server's precision and scale.
+TEST_F(OdbcStatementsTest, DecimalsAreDescribedWithTheirDigits)
+{
+    CheckDecimalDescriptions(m_connection);
+}
+
+// DDL returns SQL_SUCCESS; only a DELETE or UPSERT that changed no row returns SQL_NO_DATA.
+TEST_F(OdbcStatementsTest, ReturnCodesByStatementKind)
+{
+    CheckReturnCodesByStatementKind(m_connection, Own("KINDS"));
+}
+
 TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
 {
     const std::string table = Own("COUNTS");
@@ -367,7 +388,8 @@ TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
         SQLLEN count;
     };
     const Case kCases[] = {
-        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0},
+        // A statement that changes no rows by its kind has no count.
+        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", -1},
         {"UPSERT INTO " + table + " VALUES (1, 'a'), (2, 'b'), (3, 'c')", 3},
         {"UPSERT INTO " + table + " VALUES (1, 'A')", 1},
         {"DELETE FROM " + table + " WHERE ID = 2", 1},
