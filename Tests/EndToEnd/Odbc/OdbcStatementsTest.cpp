@@ -2,6 +2,7 @@
 // keys, what SQLGetInfo answers, every column type of the typed data value by value, unsigned
 // columns, NULLs, non-ASCII text in narrow and wide buffers, block fetches, row counts, and
 // the texts the server receives.
+#include "Common/DialectServer.h"
 #include "Common/FaultProxy.h"
 #include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
@@ -26,6 +27,7 @@ using Varav::EndToEnd::CheckDecimalDescriptions;
 using Varav::EndToEnd::CheckReturnCodesByStatementKind;
 using Varav::EndToEnd::CheckTypedDataCase;
 using Varav::EndToEnd::CommonTypedDataCases;
+using Varav::EndToEnd::DialectServer;
 using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::NULL_CELL;
 using Varav::EndToEnd::OdbcTestConnection;
@@ -371,6 +373,47 @@ TEST_F(OdbcStatementsTest, ColumnsAreKnownByTheirLabels)
 TEST_F(OdbcStatementsTest, DecimalsAreDescribedWithTheirDigits)
 {
     CheckDecimalDescriptions(m_connection);
+}
+
+// Scott's NUMERIC(7,2) salaries are described as (7, 2) by SQLDescribeCol and SQLColumns alike,
+// in both serialisations, and read as the server holds them.
+TEST(OdbcScottTest, SalariesAreSevenDigitsWithTwoDecimals)
+{
+    TemporaryDirectory dir("varav-scott");
+    for (const char* serialization : {"PROTOBUF", "JSON"})
+    {
+        SCOPED_TRACE(serialization);
+        DialectServer server;
+        DialectServer::Options options;
+        options.serialization = serialization;
+        options.data = "scott";
+        const std::string url = server.Start(dir.Path() + "/" + serialization, options);
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        SQLHSTMT statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLExecDirect(statement, (SQLCHAR*)"SELECT SAL FROM SCOTT.EMP WHERE EMPNO = 7499", SQL_NTS));
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = -1;
+        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
+        EXPECT_EQ(SQL_DECIMAL, type);
+        EXPECT_EQ(7u, size);
+        EXPECT_EQ(2, digits);
+        EXPECT_EQ((Rows{{"1600.00"}}), OdbcTestConnection::FetchAll(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+
+        statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, (SQLCHAR*)"SCOTT", SQL_NTS, (SQLCHAR*)"EMP", SQL_NTS,
+                                          (SQLCHAR*)"SAL", SQL_NTS));
+        // DATA_TYPE, COLUMN_SIZE, BUFFER_LENGTH, DECIMAL_DIGITS
+        const Rows rows = OdbcTestConnection::FetchAll(statement);
+        ASSERT_EQ(1u, rows.size());
+        EXPECT_EQ((std::vector<std::string>{"3", "7", "9", "2"}),
+                  (std::vector<std::string>{rows[0][4], rows[0][6], rows[0][7], rows[0][8]}));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
 }
 
 // DDL returns SQL_SUCCESS; only a DELETE or UPSERT that changed no row returns SQL_NO_DATA.
