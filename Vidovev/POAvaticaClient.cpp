@@ -4,6 +4,7 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Vidovev/RESTAction.h"
 
 #include <openssl/rand.h>
 
@@ -117,6 +118,11 @@ bool POAvaticaClient::HasRowCount(const std::string& in_sql)
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "HasRowCount");
     }
     return StartsWithAnyOf(LeadingText(in_sql, 6), ROW_COUNT_WORDS);
+}
+
+bool POAvaticaClient::IsConnectionLost() const
+{
+    return m_restAction && m_restAction->IsLinkLost();
 }
 
 bool POAvaticaClient::ChangesRows(const std::string& in_sql)

@@ -19,6 +19,8 @@
 #include "Vidovev/POStatement.h"
 #include "Vidovev/Core/ZIVuv92Ozurazoro.h"
 
+#include <sql.h>
+#include <sqlext.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -320,7 +322,21 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
     }
     m_connectWarnings.clear();
 
-    std::unique_ptr<IPOClient> client(m_factory->CreateClient());
+    std::unique_ptr<IPOClient> client;
+    try
+    {
+        client.reset(m_factory->CreateClient());
+    }
+    catch (const ErrorException& e)
+    {
+        // A server that cannot be reached at connect leaves no connection to lose.
+        if (Support::DIAG_COMM_LINK_FAILURE != e.GetStateKey())
+        {
+            throw;
+        }
+        throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, e.GetComponentId(), e.GetMessageKeyOrText(),
+                             e.GetMessageParams());
+    }
     m_client = std::move(client);
     m_isConnected = true;
     SetConnectionPropertyValues();
@@ -483,6 +499,20 @@ void ZORarezidive::SetProperty(DSI::DSIConnPropertyKey in_key, AttributeData* in
         m_settings.m_connectionTimeout = in_value->GetUInt32Value();
     }
     DSI::DSIConnection::SetProperty(in_key, in_value);
+}
+
+Support::AttributeData* ZORarezidive::GetProperty(DSI::DSIConnPropertyKey in_key)
+{
+    if (DSI::DSI_CONN_CONNECTION_DEAD == in_key)
+    {
+        const uint32_t dead = (m_client && m_client->IsConnectionLost()) ? SQL_CD_TRUE : SQL_CD_FALSE;
+        AttributeData* current = DSI::DSIConnection::GetProperty(in_key);
+        if ((nullptr == current) || (dead != current->GetUInt32Value()))
+        {
+            SetProperty(in_key, AttributeData::MakeNewUInt32AttributeData(dead));
+        }
+    }
+    return DSI::DSIConnection::GetProperty(in_key);
 }
 
 void ZORarezidive::OnCancel()
