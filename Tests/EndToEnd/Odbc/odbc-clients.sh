@@ -1,6 +1,7 @@
 #!/bin/sh
 # Applications through the driver managers against the shared dialect peer in protocol
-# buffers: pyodbc from PyPI in a virtual environment of the work folder (made on first use),
+# buffers: pyodbc with pandas from PyPI (requirements.txt) in a virtual environment of the
+# work folder (made on first use),
 # isql and iusql through unixODBC, and the C client of iODBC. The data source VidovevTyped is
 # registered in ini files of the work folder.
 # usage: odbc-clients.sh pyodbc|isql|iusql|iodbc <driver library> <work folder> <peers folder>
@@ -22,7 +23,10 @@ case "$tool" in
   pyodbc)
     if [ ! -x "$folder/venv/bin/python" ]; then
       python3 -m venv "$folder/venv"
-      timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
+    fi
+    # An environment made before a requirement was added gets it too.
+    if ! "$folder/venv/bin/python" -c 'import pyodbc, pandas' 2>/dev/null; then
+      timeout 600 "$folder/venv/bin/pip" install --quiet -r "$here/requirements.txt"
     fi
     exec timeout 120 "$folder/venv/bin/python" "$here/pyodbc_vidovev.py" "$driver" "$port"
     ;;
