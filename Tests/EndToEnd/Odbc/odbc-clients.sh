@@ -38,6 +38,7 @@ case "$tool" in
     table="ISQL_$$"
     out=$(printf '%s\n' \
       'SELECT ID, VARCHAR_V FROM "VIDOVEV#".TEXTS ORDER BY ID' \
+      'SELECT a.ID AS A_ID, b.ID AS B_ID FROM NUMBERS a JOIN NUMBERS b ON a.ID = b.ID WHERE a.ID = 1' \
       "CREATE TABLE $table (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))" \
       "INSERT INTO $table VALUES (1, 'Köln')" \
       "UPSERT INTO $table VALUES (2, 'b'), (3, 'c')" \
@@ -55,8 +56,9 @@ case "$tool" in
     fi
     old_ifs=$IFS
     IFS='|'
+    # The aliases of the join name its columns in the header.
     set -- $texts '5 rows fetched' 'SQLRowCount returns 1' 'SQLRowCount returns 2' 'SQLRowCount returns 3' \
-      '3 rows fetched'
+      '3 rows fetched' 'A_ID' 'B_ID'
     IFS=$old_ifs
     for expected in "$@"; do
       if ! printf '%s\n' "$out" | grep -qF -- "$expected"; then
