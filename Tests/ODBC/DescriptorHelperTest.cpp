@@ -22,8 +22,11 @@ TEST(DescriptorHelperTest, ColumnNameIsTheLabelWhenThereIsOne)
         const char* expected;
     };
     const Case kCases[] = {
-        {"A_ID", "ID", "A_ID"}, {nullptr, "ID", "ID"}, {"", "ID", "ID"},
-        {"EXPR$0", "", "EXPR$0"}, {"Mixed Alias", "INT_V", "Mixed Alias"},
+        {"A_ID", "ID", "A_ID"},
+        {nullptr, "ID", "ID"},
+        {"", "ID", "ID"},
+        {"EXPR$0", "", "EXPR$0"},
+        {"Mixed Alias", "INT_V", "Mixed Alias"},
     };
     for (const Case& c : kCases)
     {

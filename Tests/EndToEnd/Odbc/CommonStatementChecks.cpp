@@ -28,7 +28,8 @@ std::string TextAttribute(SQLHSTMT in_statement, SQLUSMALLINT in_column, SQLUSMA
 {
     char text[256] = {0};
     SQLSMALLINT length = 0;
-    EXPECT_EQ(SQL_SUCCESS, SQLColAttribute(in_statement, in_column, in_field, text, sizeof(text), &length, nullptr))
+    EXPECT_EQ(SQL_SUCCESS,
+              SQLColAttribute(in_statement, in_column, in_field, text, sizeof(text), &length, nullptr))
         << Described(SQL_HANDLE_STMT, in_statement);
     return text;
 }
@@ -60,7 +61,8 @@ void CheckColumnNames(OdbcTestConnection& in_connection)
     const Case kCases[] = {
         {"SELECT a.ID AS A_ID, b.ID AS B_ID FROM NUMBERS a JOIN NUMBERS b ON a.ID = b.ID WHERE a.ID = 1",
          {{"A_ID", "ID"}, {"B_ID", "ID"}}},
-        {"SELECT INT_V AS \"Mixed Alias\", ID FROM NUMBERS WHERE ID = 1", {{"Mixed Alias", "INT_V"}, {"ID", "ID"}}},
+        {"SELECT INT_V AS \"Mixed Alias\", ID FROM NUMBERS WHERE ID = 1",
+         {{"Mixed Alias", "INT_V"}, {"ID", "ID"}}},
         {"SELECT ID + 1 AS NEXT_ID FROM NUMBERS WHERE ID = 1", {{"NEXT_ID", nullptr}}},
     };
     for (const Case& c : kCases)
@@ -78,9 +80,8 @@ void CheckColumnNames(OdbcTestConnection& in_connection)
             SCOPED_TRACE(column.name);
             char name[256] = {0};
             SQLSMALLINT length = 0;
-            ASSERT_EQ(SQL_SUCCESS,
-                      SQLDescribeCol(statement, i, (SQLCHAR*)name, sizeof(name), &length, nullptr, nullptr, nullptr,
-                                     nullptr));
+            ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, i, (SQLCHAR*)name, sizeof(name), &length,
+                                                  nullptr, nullptr, nullptr, nullptr));
             EXPECT_STREQ(column.name, name);
             EXPECT_EQ(static_cast<SQLSMALLINT>(strlen(column.name)), length);
             EXPECT_EQ(column.name, TextAttribute(statement, i, SQL_DESC_NAME));
@@ -95,11 +96,12 @@ void CheckColumnNames(OdbcTestConnection& in_connection)
     }
     // An unaliased expression is known by the label the server gives it, in every field.
     SQLHSTMT statement = in_connection.NewStatement();
-    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)"SELECT ID * 2 FROM NUMBERS WHERE ID = 1", SQL_NTS))
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLExecDirect(statement, (SQLCHAR*)"SELECT ID * 2 FROM NUMBERS WHERE ID = 1", SQL_NTS))
         << Described(SQL_HANDLE_STMT, statement);
     char name[256] = {0};
-    ASSERT_EQ(SQL_SUCCESS,
-              SQLDescribeCol(statement, 1, (SQLCHAR*)name, sizeof(name), nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, (SQLCHAR*)name, sizeof(name), nullptr, nullptr,
+                                          nullptr, nullptr, nullptr));
     EXPECT_STRNE("", name);
     EXPECT_EQ(name, TextAttribute(statement, 1, SQL_DESC_LABEL));
     EXPECT_EQ(name, TextAttribute(statement, 1, SQL_DESC_NAME));
@@ -131,14 +133,17 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
         SQLSMALLINT digits = -1;
-        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
         EXPECT_EQ(SQL_DECIMAL, type);
         EXPECT_EQ(c.size, size);
         EXPECT_EQ(c.digits, digits);
         SQLLEN number = 0;
-        ASSERT_EQ(SQL_SUCCESS, SQLColAttribute(statement, 1, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &number));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLColAttribute(statement, 1, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &number));
         EXPECT_EQ(c.displaySize, number);
-        ASSERT_EQ(SQL_SUCCESS, SQLColAttribute(statement, 1, SQL_DESC_PRECISION, nullptr, 0, nullptr, &number));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLColAttribute(statement, 1, SQL_DESC_PRECISION, nullptr, 0, nullptr, &number));
         EXPECT_EQ(static_cast<SQLLEN>(c.size), number);
         ASSERT_EQ(SQL_SUCCESS, SQLColAttribute(statement, 1, SQL_DESC_SCALE, nullptr, 0, nullptr, &number));
         EXPECT_EQ(c.digits, number);
@@ -156,7 +161,8 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
     // A parameter compared with a DECIMAL(12,3) column is described with its digits.
     {
         SQLHSTMT statement = in_connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS, SQLPrepare(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS WHERE DEC_V = ?", SQL_NTS))
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLPrepare(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS WHERE DEC_V = ?", SQL_NTS))
             << Described(SQL_HANDLE_STMT, statement);
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
@@ -172,8 +178,8 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
     // SQLColumns agrees with SQLDescribeCol: COLUMN_SIZE 10, BUFFER_LENGTH 12, DECIMAL_DIGITS 2.
     {
         SQLHSTMT statement = in_connection.NewStatement();
-        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"ALL_VIDOVEV_TYPES", SQL_NTS,
-                                          (SQLCHAR*)"C_DECIMAL", SQL_NTS))
+        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"ALL_VIDOVEV_TYPES",
+                                          SQL_NTS, (SQLCHAR*)"C_DECIMAL", SQL_NTS))
             << Described(SQL_HANDLE_STMT, statement);
         ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
         SQLINTEGER size = 0;

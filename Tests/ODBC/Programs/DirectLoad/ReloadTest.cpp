@@ -77,15 +77,17 @@ void RunCycle(const std::string& in_path, int in_port)
                 (nullptr != driverConnect) && (nullptr != getDiagRec));
     SQLHENV env = SQL_NULL_HENV;
     ASSERT_TRUE(SQL_SUCCEEDED(allocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)));
-    ASSERT_EQ(SQL_SUCCESS, setEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    ASSERT_EQ(SQL_SUCCESS,
+              setEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
     SQLHDBC dbc = SQL_NULL_HDBC;
     ASSERT_EQ(SQL_SUCCESS, allocHandle(SQL_HANDLE_DBC, env, &dbc));
     std::string text = "DRIVER={Vidovev};Host=127.0.0.1;Port=" + std::to_string(in_port) + ";LogLevel=0";
-    EXPECT_EQ(SQL_ERROR, driverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS, nullptr, 0,
-                                       nullptr, SQL_DRIVER_NOPROMPT));
+    EXPECT_EQ(SQL_ERROR, driverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS, nullptr,
+                                       0, nullptr, SQL_DRIVER_NOPROMPT));
     SQLCHAR state[6] = {0};
     SQLCHAR message[512] = {0};
-    EXPECT_EQ(SQL_SUCCESS, getDiagRec(SQL_HANDLE_DBC, dbc, 1, state, nullptr, message, sizeof(message), nullptr));
+    EXPECT_EQ(SQL_SUCCESS,
+              getDiagRec(SQL_HANDLE_DBC, dbc, 1, state, nullptr, message, sizeof(message), nullptr));
     EXPECT_STREQ("08001", reinterpret_cast<const char*>(state)) << message;
     EXPECT_EQ(SQL_SUCCESS, freeHandle(SQL_HANDLE_DBC, dbc));
     EXPECT_EQ(SQL_SUCCESS, freeHandle(SQL_HANDLE_ENV, env));
@@ -107,7 +109,8 @@ TEST(Reload, ThreeCyclesInOneProcess)
         }
         resident.push_back(ResidentKiloBytes());
         std::cout << "resident memory after cycle " << cycle << ": " << resident.back() << " kB" << std::endl;
-        RecordProperty("ResidentKiloBytesAfterCycle" + std::to_string(cycle), std::to_string(resident.back()));
+        RecordProperty("ResidentKiloBytesAfterCycle" + std::to_string(cycle),
+                       std::to_string(resident.back()));
     }
     // The first cycle loads the libraries and starts the driver; the later ones add nothing
     // that grows with each load (a margin for the allocator's own bookkeeping).

@@ -32,7 +32,8 @@ protected:
         m_folder = pattern;
         FILE* file = std::fopen((m_folder + "/varav.ini").c_str(), "w");
         ASSERT_NE(nullptr, file);
-        std::fprintf(file, "[Driver]\nDriverManagerEncoding=UTF-16\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n",
+        std::fprintf(file,
+                     "[Driver]\nDriverManagerEncoding=UTF-16\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n",
                      m_folder.c_str());
         std::fclose(file);
         ::setenv("KOLVOINI", (m_folder + "/varav.ini").c_str(), 1);
