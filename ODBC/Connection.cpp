@@ -981,7 +981,8 @@ SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, EncodingType in
     SQLULEN number = AsNumber(*value);
     if (SQL_ATTR_CONNECTION_DEAD == in_attribute)
     {
-        number = m_isConnected ? SQL_CD_FALSE : SQL_CD_TRUE;
+        // A connected connection is dead when the data store lost its server.
+        number = (m_isConnected && (SQL_CD_TRUE != number)) ? SQL_CD_FALSE : SQL_CD_TRUE;
     }
     const bool isNative = (ATTR_UINT_NATIVE == value->GetType()) || (ATTR_INT_NATIVE == value->GetType()) ||
                           (ATTR_POINTER == value->GetType());

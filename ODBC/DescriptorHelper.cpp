@@ -1,5 +1,6 @@
 #include "ODBC/DescriptorHelper.h"
 
+#include "DSI/Client/IColumn.h"
 #include "ODBC/DescriptorFieldTable.h"
 #include "ODBC/ODBCComponent.h"
 #include "Support/ErrorException.h"
@@ -87,6 +88,15 @@ SQLSMALLINT DescriptorHelper::GetConciseTypeForIntervalSubcode(SQLSMALLINT in_co
         throw ErrorException(DIAG_INCONSISTENT_DESC_INFO, ODBC_COMPONENT_ID, L"InvalidIntevalSubcodeIdent");
     }
     return static_cast<SQLSMALLINT>(100 + in_code);
+}
+
+void DescriptorHelper::GetColumnName(DSI::IColumn& in_column, varav_wstring& out_name)
+{
+    in_column.GetLabel(out_name);
+    if (out_name.IsNull() || (0 == out_name.GetLength()))
+    {
+        in_column.GetName(out_name);
+    }
 }
 
 } // namespace ODBC

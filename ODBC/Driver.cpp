@@ -23,6 +23,7 @@
 #include "Support/PlatformAbstraction/CriticalSectionGuard.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ThreadPool.h"
+#include "Support/Security/VaravSecurity.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/StartupInitException.h"
 
@@ -271,6 +272,12 @@ SQLRETURN Driver::CreateEnvironment(SQLHANDLE* out_handle)
     environment.Detach();
     if (1 == m_environments.GetCount())
     {
+        // The first environment holds the security API until the last one lets it go.
+        VaravSecurity* security = SingletonWrapperT<VaravSecurity>::s_instance;
+        if (nullptr != security)
+        {
+            security->AddRefAPI();
+        }
         ThreadPool* pool = SingletonWrapperT<ThreadPool>::s_instance;
         if (nullptr != pool)
         {
@@ -316,6 +323,12 @@ SQLRETURN Driver::FreeEnvironment(SQLHANDLE in_handle)
         if (nullptr != pool)
         {
             pool->Stop();
+        }
+        // The GSS-API library goes with the last environment.
+        VaravSecurity* security = SingletonWrapperT<VaravSecurity>::s_instance;
+        if (nullptr != security)
+        {
+            security->ReleaseRefAPI();
         }
         // The next data-source read looks the installer function up again.
         ODBCIniReader::UnloadODBCInstLib();

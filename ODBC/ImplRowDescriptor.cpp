@@ -285,7 +285,7 @@ void ImplRowDescriptor::GetRecordField(DSI::IColumn& in_column, SQLSMALLINT in_f
         }
         else
         {
-            in_column.GetName(out_value.text);
+            DescriptorHelper::GetColumnName(in_column, out_value.text);
         }
         break;
     case SQL_DESC_UNNAMED:

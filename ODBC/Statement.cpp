@@ -20,6 +20,7 @@
 #include "ODBC/ICatalogCheckContext.h"
 #include "ODBC/DescValue.h"
 #include "ODBC/DescriptorFieldTable.h"
+#include "ODBC/DescriptorHelper.h"
 #include "ODBC/EncodedTextWriter.h"
 #include "ODBC/InvalidCTypeException.h"
 #include "Support/AttributeData.h"
@@ -1510,7 +1511,7 @@ SQLRETURN Statement::DescribeCol(EncodingType in_encoding, SQLUSMALLINT in_colum
     }
     DSI::IColumn* column = columns->GetColumn(static_cast<uint16_t>(in_column - 1));
     varav_wstring name;
-    column->GetName(name);
+    DescriptorHelper::GetColumnName(*column, name);
     SQLLEN length = 0;
     bool isTruncated = EncodedTextWriter::Write(name, in_encoding, out_name, in_bufferLength, false, length);
     if (nullptr != out_nameLength)

@@ -208,7 +208,7 @@ DSI::IResult* POAvatica13JSONClient::ExecuteInternal(POAvaticaJSONExecutionConte
         {
             PrepareAndExecute(in_context, out_response);
         }
-        return new POAvaticaJSONRowCountResult(out_response, m_log);
+        return new POAvaticaJSONRowCountResult(out_response, ChangesRows(in_context.GetQuery()), m_log);
     }
     ExecuteWithFetch(in_context, in_setIndex, in_values, out_response);
     return new POAvaticaJSONResultSet(out_response, in_context, *this, m_settings, m_log);

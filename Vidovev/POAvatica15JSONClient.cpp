@@ -141,7 +141,7 @@ DSI::IResult* POAvatica15JSONClient::Execute(IExecutionContext& in_context, uint
     Exchange(request, "POAvaticaExecuteError", response, context);
     if (HasRowCount(context.GetQuery()))
     {
-        return new POAvaticaJSONRowCountResult(response, m_log);
+        return new POAvaticaJSONRowCountResult(response, ChangesRows(context.GetQuery()), m_log);
     }
     return new POAvaticaJSONResultSet(response, context, *this, m_settings, m_log);
 }

@@ -4,9 +4,11 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Vidovev/RESTAction.h"
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -30,6 +32,59 @@ std::atomic<POAvaticaClient::RandomSource> s_randomSource(DefaultRandomSource);
 
 // The statements that answer with a row count, tested in this order.
 const char* const ROW_COUNT_WORDS[] = {"UPSERT", "DELETE", "DROP", "ALTER", "CREATE"};
+
+// The statements whose count says how many rows they changed: for them alone a count of 0
+// means "nothing was found to change".
+const char* const ROW_CHANGING_WORDS[] = {"UPSERT", "DELETE", "INSERT", "UPDATE"};
+
+// The first in_length characters of the statement, upper case, from its first word on: after
+// white space, comments and opening parentheses, so that "/* c */ DELETE ..." is still read as
+// a DELETE.
+std::string LeadingText(const std::string& in_sql, size_t in_length)
+{
+    size_t start = 0;
+    while (start < in_sql.size())
+    {
+        const char c = in_sql[start];
+        if ((' ' == c) || (('\t' <= c) && ('\r' >= c)) || ('(' == c))
+        {
+            ++start;
+        }
+        else if (0 == in_sql.compare(start, 2, "--"))
+        {
+            const size_t end = in_sql.find('\n', start);
+            start = (std::string::npos == end) ? in_sql.size() : end + 1;
+        }
+        else if (0 == in_sql.compare(start, 2, "/*"))
+        {
+            const size_t end = in_sql.find("*/", start + 2);
+            start = (std::string::npos == end) ? in_sql.size() : end + 2;
+        }
+        else
+        {
+            break;
+        }
+    }
+    std::string word = in_sql.substr(std::min(start, in_sql.size()), in_length);
+    for (char& c : word)
+    {
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    }
+    return word;
+}
+
+template <size_t N>
+bool StartsWithAnyOf(const std::string& in_text, const char* const (&in_words)[N])
+{
+    for (const char* word : in_words)
+    {
+        if (0 == in_text.compare(0, strlen(word), word))
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -62,39 +117,23 @@ bool POAvaticaClient::HasRowCount(const std::string& in_sql)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, "POAvaticaClient", "HasRowCount");
     }
-    // The first word decides, wherever the text starts it: after white space, comments and
-    // opening parentheses, so that "/* c */ DELETE ..." is still a row-count statement.
-    size_t start = 0;
-    while (start < in_sql.size())
+    return StartsWithAnyOf(LeadingText(in_sql, 6), ROW_COUNT_WORDS);
+}
+
+bool POAvaticaClient::IsConnectionLost() const
+{
+    return m_restAction && m_restAction->IsLinkLost();
+}
+
+bool POAvaticaClient::ChangesRows(const std::string& in_sql)
+{
+    std::string word = LeadingText(in_sql, 7);
+    // The whole word: "UPDATES" or "DELETED" name no statement.
+    const size_t end = word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+    word.erase((std::string::npos == end) ? word.size() : end);
+    for (const char* changingWord : ROW_CHANGING_WORDS)
     {
-        const char c = in_sql[start];
-        if ((' ' == c) || (('\t' <= c) && ('\r' >= c)) || ('(' == c))
-        {
-            ++start;
-        }
-        else if (0 == in_sql.compare(start, 2, "--"))
-        {
-            const size_t end = in_sql.find('\n', start);
-            start = (std::string::npos == end) ? in_sql.size() : end + 1;
-        }
-        else if (0 == in_sql.compare(start, 2, "/*"))
-        {
-            const size_t end = in_sql.find("*/", start + 2);
-            start = (std::string::npos == end) ? in_sql.size() : end + 2;
-        }
-        else
-        {
-            break;
-        }
-    }
-    std::string word = in_sql.substr(start, 6);
-    for (char& c : word)
-    {
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    }
-    for (const char* rowCountWord : ROW_COUNT_WORDS)
-    {
-        if (0 == word.compare(0, strlen(rowCountWord), rowCountWord))
+        if (word == changingWord)
         {
             return true;
         }

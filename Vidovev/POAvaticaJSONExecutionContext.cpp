@@ -297,6 +297,7 @@ void POAvaticaJSONExecutionContext::CreateSelectColumns()
         {
             type->SetLengthOrIntervalPrecision(description->m_columnLength);
         }
+        VidovevUtils::ApplyDecimalDigits(*type, column.precision, column.scale);
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
@@ -317,7 +318,15 @@ POParameterDescription POAvaticaJSONExecutionContext::DescribeParameter(uint16_t
     description.m_sqlType = VidovevUtils::GetSqlTypeFromVidovevType(
         static_cast<int16_t>(GetParameterType(static_cast<uint16_t>(in_number - 1))),
         m_settings.m_useUnicodeSqlCharacterTypes);
-    POParameterDescriber::Describe(m_settings, description);
+    int32_t precision = 0;
+    int32_t scale = 0;
+    const rapidjson::Value& parameter = (*m_parameters)[in_number - 1];
+    if (parameter.IsObject())
+    {
+        Utils::GetInt32ElementValue(parameter, "precision", precision);
+        Utils::GetInt32ElementValue(parameter, "scale", scale);
+    }
+    POParameterDescriber::Describe(m_settings, precision, scale, description);
     return description;
 }
 

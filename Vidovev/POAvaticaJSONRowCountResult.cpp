@@ -21,9 +21,9 @@ const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvaticaJSONRowCountResult";
 } // namespace
 
-POAvaticaJSONRowCountResult::POAvaticaJSONRowCountResult(const std::string& in_response,
+POAvaticaJSONRowCountResult::POAvaticaJSONRowCountResult(const std::string& in_response, bool in_changesRows,
                                                          Support::ILogger& in_log)
-    : m_result(nullptr), m_log(in_log)
+    : m_result(nullptr), m_changesRows(in_changesRows), m_log(in_log)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -64,7 +64,7 @@ bool POAvaticaJSONRowCountResult::HasRowCount()
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "HasRowCount");
     }
-    return -1 != GetRowCount64();
+    return m_changesRows && (-1 != GetRowCount64());
 }
 
 uint64_t POAvaticaJSONRowCountResult::GetRowCount()

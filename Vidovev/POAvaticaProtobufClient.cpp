@@ -673,7 +673,7 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
         result->has_first_frame() || (result->has_signature() && (0 != result->signature().columns_size()));
     if (!hasRows)
     {
-        return new POAvaticaProtobufRowCountResult(result->update_count(), m_log);
+        return new POAvaticaProtobufRowCountResult(result->update_count(), ChangesRows(context.GetQuery()), m_log);
     }
     std::unique_ptr<Protobuf::Frame> frame(result->release_first_frame());
     if (!frame)

@@ -191,6 +191,7 @@ void POAvaticaProtobufExecutionContext::CreateSelectColumns()
         type->SetUserDataType(static_cast<uint16_t>(vidovevType));
         type->SetIsUnsigned(VidovevUtils::IsVidovevTypeUnsigned(vidovevType));
         type->SetLengthOrIntervalPrecision(column.display_size());
+        VidovevUtils::ApplyDecimalDigits(*type, column.precision(), column.scale());
         if ((SQL_TIME == sqlType) || (SQL_TIMESTAMP == sqlType) || (SQL_TYPE_TIME == sqlType) ||
             (SQL_TYPE_TIMESTAMP == sqlType))
         {
@@ -210,7 +211,7 @@ POParameterDescription POAvaticaProtobufExecutionContext::DescribeParameter(uint
     const Protobuf::AvaticaParameter& parameter = m_signature->parameters(in_number - 1);
     POParameterDescription description = {};
     description.m_sqlType = SqlTypeOfName(parameter.type_name(), m_settings.m_useUnicodeSqlCharacterTypes);
-    POParameterDescriber::Describe(m_settings, description);
+    POParameterDescriber::Describe(m_settings, parameter.precision(), parameter.scale(), description);
     return description;
 }
 

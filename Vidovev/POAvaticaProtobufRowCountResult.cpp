@@ -13,9 +13,9 @@ const char* const VIDOVEV_NAMESPACE = "Varav::Vidovev";
 const char* const CLASS_NAME = "POAvaticaProtobufRowCountResult";
 } // namespace
 
-POAvaticaProtobufRowCountResult::POAvaticaProtobufRowCountResult(uint64_t in_rowCount,
+POAvaticaProtobufRowCountResult::POAvaticaProtobufRowCountResult(uint64_t in_rowCount, bool in_changesRows,
                                                                  Support::ILogger& in_log)
-    : m_rowCount(in_rowCount), m_log(in_log)
+    : m_rowCount(in_rowCount), m_changesRows(in_changesRows), m_log(in_log)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -34,7 +34,7 @@ bool POAvaticaProtobufRowCountResult::HasRowCount()
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "HasRowCount");
     }
-    return true;
+    return m_changesRows;
 }
 
 uint64_t POAvaticaProtobufRowCountResult::GetRowCount()

@@ -29,8 +29,8 @@ void POParameterDescriber::Register(DSI::IParameterManager& io_manager, uint16_t
     source->SetLength(in_description.m_length);
 }
 
-void POParameterDescriber::Describe(const VidovevSettings& in_settings,
-                                    POParameterDescription& io_description)
+void POParameterDescriber::Describe(const VidovevSettings& in_settings, int32_t in_serverPrecision,
+                                    int32_t in_serverScale, POParameterDescription& io_description)
 {
     const Support::SqlTypeMetadata* standard = VidovevUtils::GetSqlTypeMetadata(io_description.m_sqlType);
     switch (io_description.m_sqlType)
@@ -49,8 +49,16 @@ void POParameterDescriber::Describe(const VidovevSettings& in_settings,
         break;
     case SQL_DECIMAL:
     case SQL_NUMERIC:
-        io_description.m_precision = static_cast<int16_t>(in_settings.m_decimalParameterPrecision);
-        io_description.m_scale = static_cast<int16_t>(in_settings.m_decimalParameterScale);
+        if (VidovevUtils::AreDecimalDigitsUsable(in_serverPrecision, in_serverScale))
+        {
+            io_description.m_precision = static_cast<int16_t>(in_serverPrecision);
+            io_description.m_scale = static_cast<int16_t>(in_serverScale);
+        }
+        else
+        {
+            io_description.m_precision = static_cast<int16_t>(in_settings.m_decimalParameterPrecision);
+            io_description.m_scale = static_cast<int16_t>(in_settings.m_decimalParameterScale);
+        }
         io_description.m_length = standard->GetLengthOrIntervalPrecision();
         io_description.m_setsPrecisionAndScale = true;
         break;

@@ -60,6 +60,17 @@ std::once_flag s_curlGlobalInit;
     RaiseApiError(curl_easy_strerror(in_code));
 }
 
+// Transfer failures after which the server cannot be reached over this connection: refused,
+// unresolvable, reset, closed without an answer or in the middle of one, timed out.
+const CURLcode LINK_FAILURES[] = {CURLE_COULDNT_RESOLVE_PROXY, CURLE_COULDNT_RESOLVE_HOST, CURLE_COULDNT_CONNECT,
+                                  CURLE_SEND_ERROR,            CURLE_RECV_ERROR,           CURLE_GOT_NOTHING,
+                                  CURLE_PARTIAL_FILE,          CURLE_OPERATION_TIMEDOUT};
+
+bool IsLinkFailure(CURLcode in_code)
+{
+    return std::find(std::begin(LINK_FAILURES), std::end(LINK_FAILURES), in_code) != std::end(LINK_FAILURES);
+}
+
 void CheckOption(CURLcode in_code)
 {
     if (CURLE_OK != in_code)
@@ -396,7 +407,7 @@ bool RESTAction::GetStickyBaseUrl(const std::string& in_baseUrl, const std::stri
 RESTAction::RESTAction(const std::string& in_endpoint, const VidovevSettings& in_settings,
                        Support::ILogger* in_log)
     : m_endpoint(in_endpoint), m_log(in_log), m_settings(in_settings), m_httpStatus(0),
-      m_isInterrupted(false), m_timeoutSeconds(0), m_timeoutState(Support::DIAG_TIMEOUT_EXPIRED),
+      m_isInterrupted(false), m_isLinkLost(false), m_timeoutSeconds(0), m_timeoutState(Support::DIAG_TIMEOUT_EXPIRED),
       m_isCompleted(false), m_isCookieEngineOn(false)
 {
     std::call_once(s_curlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -678,12 +689,26 @@ void RESTAction::DoAction(RequestType in_type, const std::string& in_contentType
     }
     if ((CURLE_OPERATION_TIMEDOUT == result) && (0 != m_timeoutSeconds))
     {
-        throw ErrorException(m_timeoutState, PO_COMPONENT_ID, varav_wstring("POTimeoutExpired"),
+        // The application's own limits (query and login time-outs) keep their states; the
+        // transport's limit on a connected connection means the server is out of reach.
+        Support::DiagState state = m_timeoutState;
+        if (Support::DIAG_CONN_TIMEOUT_EXPIRED == state)
+        {
+            m_isLinkLost = true;
+            state = Support::DIAG_COMM_LINK_FAILURE;
+        }
+        throw ErrorException(state, PO_COMPONENT_ID, varav_wstring("POTimeoutExpired"),
                              std::vector<varav_wstring>(1, varav_wstring(std::to_string(m_timeoutSeconds))));
     }
     if ((CURLE_ABORTED_BY_CALLBACK == result) || ((CURLE_WRITE_ERROR == result) && m_isInterrupted.load()))
     {
         throw ErrorException(Support::DIAG_OPERATION_CANCELED, PO_COMPONENT_ID, varav_wstring("POOperationCanceled"));
+    }
+    if (IsLinkFailure(result))
+    {
+        m_isLinkLost = true;
+        throw ErrorException(Support::DIAG_COMM_LINK_FAILURE, PO_COMPONENT_ID, varav_wstring("POAvaticaAPIErr"),
+                             std::vector<varav_wstring>(1, varav_wstring(curl_easy_strerror(result))));
     }
     if (CURLE_OK != result)
     {

@@ -18,9 +18,14 @@ function(varav_add_driver_library target)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${store}>")
   endforeach()
   target_link_libraries(${target} PRIVATE VaravDSI)
+  # -z nodelete: dlclose leaves the library mapped, and a later dlopen in the same process gets
+  # the same instance. libprotobuf stays loaded whatever happens (its unique symbols keep it), and
+  # with it the registrations of the driver's message schema: code of an unmapped driver that
+  # registered them again at a second load would abort the process. What the driver starts
+  # (thread pool, GSS-API library, installer library) stops with the last environment.
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vidovevodbc.map"
-    "LINKER:-Bsymbolic" "LINKER:--no-undefined" "LINKER:--exclude-libs,ALL")
+    "LINKER:-Bsymbolic" "LINKER:--no-undefined" "LINKER:--exclude-libs,ALL" "LINKER:-z,nodelete")
   set_target_properties(${target} PROPERTIES
     LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/vidovevodbc.map")
 

@@ -3,10 +3,17 @@
 #ifndef VARAV_ODBC_DESCRIPTORHELPER_H
 #define VARAV_ODBC_DESCRIPTORHELPER_H
 
+#include "Support/varav_wstring.h"
+
 #include <sql.h>
 
 namespace Varav
 {
+namespace DSI
+{
+class IColumn;
+} // namespace DSI
+
 namespace ODBC
 {
 
@@ -27,6 +34,11 @@ public:
     // Throw HY021 for a code outside the range.
     static SQLSMALLINT GetConciseTypeForDatetimeSubcode(SQLSMALLINT in_code);
     static SQLSMALLINT GetConciseTypeForIntervalSubcode(SQLSMALLINT in_code);
+
+    // The name an application knows a result column by (SQLDescribeCol, SQL_DESC_NAME): its
+    // label, the alias of "SELECT a.ID AS A_ID", when it has one, else its name; the name
+    // alone stays the base column name.
+    static void GetColumnName(DSI::IColumn& in_column, Support::varav_wstring& out_name);
 };
 
 } // namespace ODBC

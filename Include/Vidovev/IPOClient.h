@@ -82,6 +82,10 @@ public:
 
     // Ends the exchange in progress, from any thread.
     virtual void InterruptResponse() {}
+
+    // Whether the server could no longer be reached: an exchange was refused, reset, cut or
+    // timed out by the transport. The connection stays lost once it is.
+    virtual bool IsConnectionLost() const { return false; }
 };
 
 } // namespace Vidovev

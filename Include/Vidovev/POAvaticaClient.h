@@ -46,6 +46,13 @@ public:
     // Whether the statement answers with a row count instead of rows, by its first word.
     bool HasRowCount(const std::string& in_sql);
 
+    bool IsConnectionLost() const override;
+
+    // Whether the statement is an UPSERT, INSERT, UPDATE or DELETE, by its first word read as
+    // HasRowCount reads it: only their counts tell how many rows were changed. Other
+    // statements (CREATE, DROP, ALTER, ...) have no row count, whatever count the server sends.
+    static bool ChangesRows(const std::string& in_sql);
+
     // A new connection id: 36 lower-case characters in the groups 8-4-4-4-12. Fails the
     // connect with "PORandomSourceFailed" when the random source fails.
     static std::string GenerateUUID();

@@ -60,6 +60,7 @@ public:
 
     std::vector<std::string> GetWarnings() const override { return m_client->GetWarnings(); }
     void InterruptResponse() override { m_client->InterruptResponse(); }
+    bool IsConnectionLost() const override { return m_client->IsConnectionLost(); }
 
     IPOClient& GetClient() { return *m_client; }
     const POAvaticaConnectionSync& GetSyncThread() const { return *m_sync; }

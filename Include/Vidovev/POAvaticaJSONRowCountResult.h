@@ -24,7 +24,9 @@ class POAvaticaJSONRowCountResult : public DSI::IResult
 {
 public:
     // Raises "RapidJSONParseError" or "POAvaticaResponseError" for an answer it cannot read.
-    POAvaticaJSONRowCountResult(const std::string& in_response, Support::ILogger& in_log);
+    // in_changesRows: whether the statement changes rows (POAvaticaClient::ChangesRows); the
+    // count of any other statement is no row count.
+    POAvaticaJSONRowCountResult(const std::string& in_response, bool in_changesRows, Support::ILogger& in_log);
 
     uint32_t BulkFetch(uint32_t, const std::vector<DSI::IBulkProcessor*>&) override { return 0; }
     void CloseCursor() override {}
@@ -33,6 +35,7 @@ public:
     bool RetrieveData(uint16_t, Support::SqlData*, int32_t, int32_t) override { return false; }
     void MarkCell(uint16_t) override {}
     DSI::DSIResultType GetResultType() override { return DSI::DSI_ROW_COUNT; }
+    // Whether the statement changes rows and the server gave a count.
     bool HasRowCount() override;
 
     // The whole count; all bits set when the server gave no count.
@@ -50,6 +53,7 @@ public:
 private:
     rapidjson::Document m_document;
     const rapidjson::Value* m_result;
+    bool m_changesRows;
     Support::ILogger& m_log;
 };
 

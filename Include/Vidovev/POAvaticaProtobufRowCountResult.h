@@ -19,7 +19,9 @@ namespace Vidovev
 class POAvaticaProtobufRowCountResult : public DSI::IResult
 {
 public:
-    POAvaticaProtobufRowCountResult(uint64_t in_rowCount, Support::ILogger& in_log);
+    // in_changesRows: whether the statement changes rows (POAvaticaClient::ChangesRows); the
+    // count of any other statement is no row count.
+    POAvaticaProtobufRowCountResult(uint64_t in_rowCount, bool in_changesRows, Support::ILogger& in_log);
 
     uint32_t BulkFetch(uint32_t in_rowsetSize,
                        const std::vector<DSI::IBulkProcessor*>& in_processors) override;
@@ -43,6 +45,7 @@ public:
 
 private:
     uint64_t m_rowCount;
+    bool m_changesRows;
     Support::ILogger& m_log;
 };
 

@@ -20,8 +20,11 @@ namespace Vidovev
 class POParameterDescriber
 {
 public:
-    // Fills io_description from its m_sqlType.
-    static void Describe(const VidovevSettings& in_settings, POParameterDescription& io_description);
+    // Fills io_description from its m_sqlType; a DECIMAL takes the precision and scale the
+    // server gave for the parameter when they are usable (VidovevUtils::AreDecimalDigitsUsable),
+    // else the configured ones.
+    static void Describe(const VidovevSettings& in_settings, int32_t in_serverPrecision, int32_t in_serverScale,
+                         POParameterDescription& io_description);
 
     // Registers the 1-based parameter with the ODBC layer's manager and describes it there: an
     // unnamed input parameter of the description's type, length, precision and scale.

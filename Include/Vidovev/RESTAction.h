@@ -67,6 +67,11 @@ public:
 
     int32_t GetHttpStatus() const { return m_httpStatus; }
 
+    // Whether an exchange failed because the server could not be reached (08S01): refused,
+    // reset, closed before the whole answer came, or past the connection's time limit. It
+    // stays true: the connection is lost.
+    bool IsLinkLost() const { return m_isLinkLost.load(); }
+
     // The security warnings of the settings, as logged at construction.
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
@@ -124,6 +129,7 @@ private:
     Support::CriticalSection m_lock;
     int32_t m_httpStatus;
     std::atomic<bool> m_isInterrupted;
+    std::atomic<bool> m_isLinkLost;
     uint32_t m_timeoutSeconds;
     Support::DiagState m_timeoutState;
     bool m_isCompleted;

@@ -89,6 +89,43 @@ TEST(POAvaticaClientTest, HasRowCount)
     }
 }
 
+// Only the statements that change rows have a count that can say "no row changed".
+TEST(POAvaticaClientTest, ChangesRows)
+{
+    struct Case
+    {
+        const char* sql;
+        bool changesRows;
+    };
+    const Case kCases[] = {
+        {"DELETE FROM t", true},
+        {"  upsert into t values (1)", true},
+        {"INSERT INTO t VALUES (1)", true},
+        {"update t set a = 1", true},
+        {"/* a */ -- b\n ( ( Update t set a = 1))", true},
+        {"DELETE\nFROM t", true},
+        {"CREATE TABLE t (a INT)", false},
+        {"DROP TABLE t", false},
+        {"ALTER TABLE t ADD b INT", false},
+        {"CREATE VIEW v AS SELECT 1", false},
+        {"CREATE INDEX i ON t (a)", false},
+        {"CREATE SEQUENCE s", false},
+        {"SELECT * FROM t", false},
+        {"UPDATES", false},
+        {"DELETED", false},
+        {"UPSERT_X", false},
+        {"-- DELETE FROM t\nCREATE TABLE t (a INT)", false},
+        {"/* UPDATE */ DROP TABLE t", false},
+        {"", false},
+        {"/* unclosed DELETE", false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(c.changesRows, POAvaticaClient::ChangesRows(c.sql));
+    }
+}
+
 TEST(POAvaticaClientTest, GenerateUUIDFormatAndUniqueness)
 {
     std::set<std::string> seen;

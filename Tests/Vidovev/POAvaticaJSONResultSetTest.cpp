@@ -188,6 +188,52 @@ TEST_F(POAvaticaJSONResultSetTest, ContextRefusesAnswersItCannotRead)
     }
 }
 
+// DECIMAL columns and parameters take the signature's precision and scale when they describe
+// a DECIMAL (1 to 38 digits, 0 to all of them after the point), the defaults otherwise.
+TEST_F(POAvaticaJSONResultSetTest, DecimalDigitsFromTheSignature)
+{
+    struct Case
+    {
+        int32_t precision;
+        int32_t scale;
+        // the column's and the parameter's precision and scale
+        int16_t columnPrecision;
+        int16_t columnScale;
+        int16_t parameterPrecision;
+        int16_t parameterScale;
+    };
+    const Case kCases[] = {
+        {7, 2, 7, 2, 7, 2},     {5, 2, 5, 2, 5, 2},     {38, 38, 38, 38, 38, 38}, {1, 0, 1, 0, 1, 0},
+        {0, 0, 38, 0, 38, 15},  {39, 2, 38, 0, 38, 15}, {5, 6, 38, 0, 38, 15},    {5, -1, 38, 0, 38, 15},
+        {-7, 2, 38, 0, 38, 15},
+    };
+    for (const Case& c : kCases)
+    {
+        const std::string digits =
+            "\"precision\":" + std::to_string(c.precision) + ",\"scale\":" + std::to_string(c.scale);
+        SCOPED_TRACE(digits);
+        POAvaticaJSONExecutionContext context(m_settings, m_log, m_client);
+        context.InitializeMetadata("{\"response\":\"prepare\",\"statement\":{\"id\":1,\"signature\":{\"columns\":["
+                                   "{" + digits + ",\"type\":{\"type\":\"scalar\",\"name\":\"DECIMAL\"}},"
+                                   "{" + digits + ",\"type\":{\"type\":\"scalar\",\"name\":\"INTEGER\"}}],"
+                                   "\"parameters\":[{\"parameterType\":3," + digits + "}]}}}");
+        const Varav::Support::SqlTypeMetadata* type = context.GetColumnMetadata()->GetColumn(0)->GetMetadata();
+        EXPECT_EQ(SQL_DECIMAL, type->GetSqlType());
+        EXPECT_EQ(c.columnPrecision, type->GetPrecision());
+        EXPECT_EQ(c.columnScale, type->GetScale());
+        // Display size and octet length follow: the digits, a sign and a point.
+        EXPECT_EQ(static_cast<uint32_t>(c.columnPrecision + 2), type->GetDisplaySize(0));
+        EXPECT_EQ(static_cast<uint32_t>(c.columnPrecision + 2), type->GetOctetLength());
+        // Other types keep their own digits.
+        const Varav::Support::SqlTypeMetadata* other = context.GetColumnMetadata()->GetColumn(1)->GetMetadata();
+        EXPECT_EQ(10, other->GetPrecision());
+        EXPECT_EQ(0, other->GetScale());
+        const POParameterDescription described = context.DescribeParameter(1);
+        EXPECT_EQ(c.parameterPrecision, described.m_precision);
+        EXPECT_EQ(c.parameterScale, described.m_scale);
+    }
+}
+
 TEST_F(POAvaticaJSONResultSetTest, ContextDescribesColumnsAndParameters)
 {
     POAvaticaJSONExecutionContext context(m_settings, m_log, m_client);

@@ -208,7 +208,7 @@ TEST(POAvaticaJSONRowCountResultTest, CountsComeFromTheFirstResultAsSixtyFourBit
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.answer);
-        POAvaticaJSONRowCountResult result(c.answer, log);
+        POAvaticaJSONRowCountResult result(c.answer, true, log);
         EXPECT_EQ(c.count, result.GetRowCount64());
         EXPECT_EQ(c.hasCount, result.HasRowCount());
         EXPECT_EQ(c.reported, result.GetRowCount());
@@ -217,14 +217,30 @@ TEST(POAvaticaJSONRowCountResultTest, CountsComeFromTheFirstResultAsSixtyFourBit
     }
 }
 
+// A statement that changes no rows by its kind (CREATE, DROP, ...) has no row count, whatever
+// count the server sends: a count of 0 must not read as "no row found to change".
+TEST(POAvaticaJSONRowCountResultTest, StatementsThatChangeNoRowsHaveNoCount)
+{
+    VaravTest::CollectingLogger log{Varav::Support::LOG_INFO};
+    const char* const kAnswers[] = {"{\"results\":[{\"updateCount\":0}]}", "{\"results\":[{\"updateCount\":3}]}",
+                                    "{\"results\":[{\"updateCount\":-1}]}"};
+    for (const char* answer : kAnswers)
+    {
+        SCOPED_TRACE(answer);
+        POAvaticaJSONRowCountResult result(answer, false, log);
+        EXPECT_FALSE(result.HasRowCount());
+        EXPECT_EQ(Varav::DSI::DSI_ROW_COUNT, result.GetResultType());
+    }
+}
+
 TEST(POAvaticaJSONRowCountResultTest, RefusesAnswersThatAreNotObjects)
 {
     VaravTest::CollectingLogger log{Varav::Support::LOG_INFO};
     std::vector<std::string> params;
     EXPECT_EQ("POAvaticaResponseError",
-              KeyOf([&]() { POAvaticaJSONRowCountResult result("[1]", log); }, &params));
+              KeyOf([&]() { POAvaticaJSONRowCountResult result("[1]", true, log); }, &params));
     EXPECT_EQ(std::vector<std::string>{"[1]"}, params);
-    EXPECT_EQ("RapidJSONParseError", KeyOf([&]() { POAvaticaJSONRowCountResult result("{", log); }));
+    EXPECT_EQ("RapidJSONParseError", KeyOf([&]() { POAvaticaJSONRowCountResult result("{", true, log); }));
 }
 
 } // namespace

@@ -245,13 +245,17 @@ TEST_F(POAvaticaProtobufClientTest, ExecuteDecidesRowsOrCountFromTheAnswer)
         const char* sql;
         bool answerHasRows;
         uint64_t updateCount;
+        bool hasRowCount;
     };
     const Case kCases[] = {
-        {"/* c */ DELETE FROM t", false, 5},
-        {"(SELECT 1)", true, 0},
-        {"UPSERT INTO t VALUES (1)", false, (1ull << 32) + 2},
-        {"WITH x AS (SELECT 1) SELECT * FROM x", true, 0},
-        {"CREATE TABLE t (a INT)", false, 0},
+        {"/* c */ DELETE FROM t", false, 5, true},
+        {"(SELECT 1)", true, 0, false},
+        {"UPSERT INTO t VALUES (1)", false, (1ull << 32) + 2, true},
+        {"DELETE FROM t WHERE 1 = 0", false, 0, true},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", true, 0, false},
+        // A statement that changes no rows by its kind has no row count, whatever the server sent.
+        {"CREATE TABLE t (a INT)", false, 0, false},
+        {"DROP TABLE t", false, 1, false},
     };
     for (const Case& c : kCases)
     {
@@ -288,6 +292,7 @@ TEST_F(POAvaticaProtobufClientTest, ExecuteDecidesRowsOrCountFromTheAnswer)
             POAvaticaProtobufRowCountResult& count = static_cast<POAvaticaProtobufRowCountResult&>(*executed);
             EXPECT_EQ(c.updateCount, count.GetRowCount64());
             EXPECT_EQ(c.updateCount, count.GetRowCount());
+            EXPECT_EQ(c.hasRowCount, count.HasRowCount());
         }
         client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
     }

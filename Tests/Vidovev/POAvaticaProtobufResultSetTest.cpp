@@ -310,6 +310,61 @@ TEST_F(POAvaticaProtobufResultSetTest, RepresentationNames)
     EXPECT_THROW(POAvaticaProtobufResultSetUtils::GetEnumFromAvaticaRepresentation("long"), ErrorException);
 }
 
+// DECIMAL columns and parameters take the signature's precision and scale when they describe
+// a DECIMAL (1 to 38 digits, 0 to all of them after the point), the defaults otherwise.
+TEST_F(POAvaticaProtobufResultSetTest, DecimalDigitsFromTheSignature)
+{
+    struct Case
+    {
+        int32_t precision;
+        int32_t scale;
+        // the column's and the parameter's precision and scale
+        int16_t columnPrecision;
+        int16_t columnScale;
+        int16_t parameterPrecision;
+        int16_t parameterScale;
+    };
+    const Case kCases[] = {
+        {7, 2, 7, 2, 7, 2},     {5, 2, 5, 2, 5, 2},     {38, 38, 38, 38, 38, 38}, {1, 0, 1, 0, 1, 0},
+        {0, 0, 38, 0, 38, 15},  {39, 2, 38, 0, 38, 15}, {5, 6, 38, 0, 38, 15},    {5, -1, 38, 0, 38, 15},
+        {-7, 2, 38, 0, 38, 15},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.precision) + "," + std::to_string(c.scale));
+        std::unique_ptr<Protobuf::Signature> signature(new Protobuf::Signature());
+        Protobuf::ColumnMetaData* column = signature->add_columns();
+        column->mutable_type()->set_name("DECIMAL");
+        column->set_precision(c.precision);
+        column->set_scale(c.scale);
+        column->set_display_size(c.precision + 2);
+        Protobuf::ColumnMetaData* integer = signature->add_columns();
+        integer->mutable_type()->set_name("INTEGER");
+        integer->set_precision(c.precision);
+        integer->set_scale(c.scale);
+        Protobuf::AvaticaParameter* parameter = signature->add_parameters();
+        parameter->set_type_name("DECIMAL");
+        parameter->set_precision(c.precision);
+        parameter->set_scale(c.scale);
+        POAvaticaProtobufExecutionContext context(m_settings, m_log, m_client);
+        context.InitializeMetadata(std::move(signature));
+        const Varav::Support::SqlTypeMetadata* type = context.GetColumnMetadata()->GetColumn(0)->GetMetadata();
+        EXPECT_EQ(SQL_DECIMAL, type->GetSqlType());
+        EXPECT_EQ(c.columnPrecision, type->GetPrecision());
+        EXPECT_EQ(c.columnScale, type->GetScale());
+        // Display size and octet length follow: the digits, a sign and a point.
+        EXPECT_EQ(static_cast<uint32_t>(c.columnPrecision + 2), type->GetDisplaySize(0));
+        EXPECT_EQ(static_cast<uint32_t>(c.columnPrecision + 2), type->GetOctetLength());
+        // Other types keep their own digits.
+        const Varav::Support::SqlTypeMetadata* other = context.GetColumnMetadata()->GetColumn(1)->GetMetadata();
+        EXPECT_EQ(10, other->GetPrecision());
+        EXPECT_EQ(0, other->GetScale());
+        const POParameterDescription described = context.DescribeParameter(1);
+        EXPECT_EQ(c.parameterPrecision, described.m_precision);
+        EXPECT_EQ(c.parameterScale, described.m_scale);
+    }
+}
+
 TEST_F(POAvaticaProtobufResultSetTest, ContextColumnsAndParameters)
 {
     std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
@@ -358,10 +413,11 @@ TEST_F(POAvaticaProtobufResultSetTest, ContextColumnsAndParameters)
             }
         }
         EXPECT_TRUE(context.GetColumnMetadata()->GetColumn(3)->GetMetadata()->IsUnsigned());
+        // The server's precision 5 and scale 0 describe a DECIMAL: they replace the configured ones.
         const POParameterDescription decimal = context.DescribeParameter(1);
         EXPECT_EQ(SQL_DECIMAL, decimal.m_sqlType);
-        EXPECT_EQ(38, decimal.m_precision);
-        EXPECT_EQ(15, decimal.m_scale);
+        EXPECT_EQ(5, decimal.m_precision);
+        EXPECT_EQ(0, decimal.m_scale);
         EXPECT_EQ(1024u, context.DescribeParameter(2).m_length);
         EXPECT_EQ(1024u, context.DescribeParameter(3).m_length);
         EXPECT_EQ(3, context.DescribeParameter(4).m_scale);

@@ -321,7 +321,8 @@ TEST_F(POQueryExecutorTest, RunsAsTheStatementsQueryExecutor)
         SCOPED_TRACE(c.what);
         Protobuf::PrepareResponse prepared;
         prepared.mutable_statement()->set_id(5);
-        prepared.mutable_statement()->mutable_signature()->set_sql("SELECT 1");
+        // Only a statement that changes rows has a count.
+        prepared.mutable_statement()->mutable_signature()->set_sql((0 == c.columns) ? "DELETE FROM T" : "SELECT 1");
         for (size_t i = 0; i < c.columns; ++i)
         {
             prepared.mutable_statement()->mutable_signature()->add_columns()->mutable_type()->set_name(

@@ -83,6 +83,24 @@ bool WriteNull(SqlData* io_data)
     return false;
 }
 
+// The octet lengths of the fixed-length default C types, by the column's SQL type.
+struct FixedCLength
+{
+    int16_t sqlType;
+    uint32_t length;
+};
+const FixedCLength FIXED_C_LENGTHS[] = {
+    {SQL_BIT, 1},       {SQL_TINYINT, 1},    {SQL_SMALLINT, 2},       {SQL_INTEGER, 4},   {SQL_BIGINT, 8},
+    {SQL_REAL, 4},      {SQL_FLOAT, 8},      {SQL_DOUBLE, 8},         {SQL_TYPE_DATE, 6}, {SQL_DATE, 6},
+    {SQL_TYPE_TIME, 6}, {SQL_TIME, 6},       {SQL_TYPE_TIMESTAMP, 16}, {SQL_TIMESTAMP, 16},
+};
+
+bool AreDigitsUsable(int64_t in_precision, int64_t in_scale)
+{
+    return (0 <= in_precision) && (in_precision <= INT32_MAX) && (0 <= in_scale) && (in_scale <= INT32_MAX) &&
+           VidovevUtils::AreDecimalDigitsUsable(static_cast<int32_t>(in_precision), static_cast<int32_t>(in_scale));
+}
+
 } // namespace
 
 POColumnsMetadataSource::POColumnsMetadataSource(const DSIMetadataRestrictions& in_restrictions,
@@ -121,8 +139,53 @@ int16_t POColumnsMetadataSource::GetReportedType(int16_t in_sqlType) const
 
 uint32_t POColumnsMetadataSource::GetColumnSize(const SqlTypeMetadata& in_type)
 {
-    const int64_t size = IsUnsupported(TAG_COLUMN_SIZE) ? 0 : ReadInteger(ReadScratch(TAG_COLUMN_SIZE));
+    const int64_t size = GetServerInteger(TAG_COLUMN_SIZE);
+    if (in_type.IsExactNumericType() && AreDigitsUsable(size, GetServerInteger(TAG_DECIMAL_DIGITS)))
+    {
+        // The server's digits, as a result column of the table is described with them.
+        return static_cast<uint32_t>(size);
+    }
     return in_type.GetColumnSize(static_cast<uint32_t>(size));
+}
+
+int16_t POColumnsMetadataSource::GetDecimalDigits(const SqlTypeMetadata& in_type)
+{
+    const int64_t scale = GetServerInteger(TAG_DECIMAL_DIGITS);
+    return AreDigitsUsable(GetServerInteger(TAG_COLUMN_SIZE), scale) ? static_cast<int16_t>(scale)
+                                                                      : in_type.GetScale();
+}
+
+int64_t POColumnsMetadataSource::GetServerInteger(DSIOutputMetadataColumnTag in_tag)
+{
+    return IsUnsupported(in_tag) ? 0 : ReadInteger(ReadScratch(in_tag));
+}
+
+uint32_t POColumnsMetadataSource::GetBufferLength(const SqlTypeMetadata& in_type)
+{
+    const uint32_t size = GetColumnSize(in_type);
+    if (in_type.IsAnyCharacterType())
+    {
+        // Room for the longest encoding of every character and a terminating zero.
+        return size * 4 + 1;
+    }
+    if (in_type.IsBinaryType())
+    {
+        return size;
+    }
+    if (in_type.IsExactNumericType())
+    {
+        // The digits, a sign and a decimal point, as SQL_C_CHAR carries them.
+        return size + 2;
+    }
+    // The fixed length of the type's default C type (SQL_C_LONG 4, SQL_C_TYPE_TIMESTAMP 16, ...).
+    for (const FixedCLength& fixed : FIXED_C_LENGTHS)
+    {
+        if (fixed.sqlType == in_type.GetSqlType())
+        {
+            return fixed.length;
+        }
+    }
+    return in_type.GetOctetLength();
 }
 
 bool POColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, SqlData* io_data,
@@ -171,16 +234,11 @@ bool POColumnsMetadataSource::GetMetadata(DSIOutputMetadataColumnTag in_tag, Sql
     case TAG_COLUMN_SIZE:
         return Write<int32_t>(io_data, static_cast<int32_t>(GetColumnSize(metadata)));
     case TAG_BUFFER_LENGTH:
-    {
-        const uint32_t size = GetColumnSize(metadata);
-        return Write<int32_t>(io_data,
-                              static_cast<int32_t>(metadata.IsAnyCharacterType() ? size * 4 + 1 : size));
-    }
+        return Write<int32_t>(io_data, static_cast<int32_t>(GetBufferLength(metadata)));
     case TAG_DECIMAL_DIGITS:
         if (metadata.IsExactNumericType())
         {
-            return Write<int16_t>(io_data,
-                                  static_cast<int16_t>(ReadInteger(ReadScratch(TAG_DECIMAL_DIGITS))));
+            return Write<int16_t>(io_data, GetDecimalDigits(metadata));
         }
         if (metadata.IsIntegerType())
         {

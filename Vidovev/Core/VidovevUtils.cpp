@@ -248,6 +248,22 @@ int32_t VidovevUtils::GetNullable(uint32_t in_avaticaNullable)
     return (in_avaticaNullable <= 1) ? static_cast<int32_t>(in_avaticaNullable) : 2;
 }
 
+bool VidovevUtils::AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale)
+{
+    return (1 <= in_precision) && (in_precision <= 38) && (0 <= in_scale) && (in_scale <= in_precision);
+}
+
+void VidovevUtils::ApplyDecimalDigits(SqlTypeMetadata& io_type, int32_t in_precision, int32_t in_scale)
+{
+    const int16_t type = io_type.GetSqlType();
+    if (((SQL_DECIMAL != type) && (SQL_NUMERIC != type)) || !AreDecimalDigitsUsable(in_precision, in_scale))
+    {
+        return;
+    }
+    io_type.SetPrecision(static_cast<int16_t>(in_precision));
+    io_type.SetScale(static_cast<int16_t>(in_scale));
+}
+
 bool VidovevUtils::RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_column, int32_t in_offset,
                                            int32_t in_maxSize, SqlData& io_scratch, SqlData& io_target)
 {

@@ -19,6 +19,8 @@
 #include "Vidovev/POStatement.h"
 #include "Vidovev/Core/ZIVuv92Ozurazoro.h"
 
+#include <sql.h>
+#include <sqlext.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -80,17 +82,17 @@ const ConnectionProperty CONNECTION_PROPERTIES[] = {
     {44, U32, 3, nullptr},     // SQL_DDL_INDEX
     {52, U32, 1, nullptr},     // SQL_DROP_TABLE
     {54, U32, 1, nullptr},     // SQL_DROP_VIEW
-    {57, U16, 2, nullptr},     // SQL_IDENTIFIER_CASE
+    {57, U16, 1, nullptr},     // SQL_IDENTIFIER_CASE: SQL_IC_UPPER, unquoted names are kept in upper case
     {62, TEXT, 0, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR"}, // SQL_KEYWORDS
     {63, TEXT, 0, "N"},             // SQL_LIKE_ESCAPE_CLAUSE
     {65, U32, 2147483647, nullptr}, // SQL_MAX_BINARY_LITERAL_LEN
     {67, U32, 2147483647, nullptr}, // SQL_MAX_CHAR_LITERAL_LEN
-    {68, U16, 65535, nullptr},      // SQL_MAX_COLUMN_NAME_LEN
-    {76, U16, 65535, nullptr},      // SQL_MAX_IDENTIFIER_LEN
+    {68, U16, 32767, nullptr},      // SQL_MAX_COLUMN_NAME_LEN: fits a signed 16-bit field
+    {76, U16, 32767, nullptr},      // SQL_MAX_IDENTIFIER_LEN
     {88, U16, 0, nullptr},          // SQL_NON_NULLABLE_COLUMNS
     {89, U16, 2, nullptr},          // SQL_NULL_COLLATION
     {90, U32, 13784865, nullptr},   // SQL_NUMERIC_FUNCTIONS
-    {98, U16, 2, nullptr},          // SQL_QUOTED_IDENTIFIER_CASE
+    {98, U16, 3, nullptr},          // SQL_QUOTED_IDENTIFIER_CASE: SQL_IC_SENSITIVE
     {102, TEXT, 0, ""},             // SQL_SPECIAL_CHARACTERS
     {104, U32, 7257, nullptr},      // SQL_STRING_FUNCTIONS
     {135, U32, 400805, nullptr},    // SQL_TIMEDATE_FUNCTIONS
@@ -320,7 +322,21 @@ void ZORarezidive::Connect(const DSI::DSIConnSettingsMap& in_connectionSettings)
     }
     m_connectWarnings.clear();
 
-    std::unique_ptr<IPOClient> client(m_factory->CreateClient());
+    std::unique_ptr<IPOClient> client;
+    try
+    {
+        client.reset(m_factory->CreateClient());
+    }
+    catch (const ErrorException& e)
+    {
+        // A server that cannot be reached at connect leaves no connection to lose.
+        if (Support::DIAG_COMM_LINK_FAILURE != e.GetStateKey())
+        {
+            throw;
+        }
+        throw ErrorException(Support::DIAG_UNABLE_TO_ESTABLISH_CONN, e.GetComponentId(), e.GetMessageKeyOrText(),
+                             e.GetMessageParams());
+    }
     m_client = std::move(client);
     m_isConnected = true;
     SetConnectionPropertyValues();
@@ -483,6 +499,20 @@ void ZORarezidive::SetProperty(DSI::DSIConnPropertyKey in_key, AttributeData* in
         m_settings.m_connectionTimeout = in_value->GetUInt32Value();
     }
     DSI::DSIConnection::SetProperty(in_key, in_value);
+}
+
+Support::AttributeData* ZORarezidive::GetProperty(DSI::DSIConnPropertyKey in_key)
+{
+    if (DSI::DSI_CONN_CONNECTION_DEAD == in_key)
+    {
+        const uint32_t dead = (m_client && m_client->IsConnectionLost()) ? SQL_CD_TRUE : SQL_CD_FALSE;
+        AttributeData* current = DSI::DSIConnection::GetProperty(in_key);
+        if ((nullptr == current) || (dead != current->GetUInt32Value()))
+        {
+            SetProperty(in_key, AttributeData::MakeNewUInt32AttributeData(dead));
+        }
+    }
+    return DSI::DSIConnection::GetProperty(in_key);
 }
 
 void ZORarezidive::OnCancel()

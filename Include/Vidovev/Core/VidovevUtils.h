@@ -54,6 +54,14 @@ public:
     // 0 no nulls, 1 nullable, anything else unknown (2).
     static int32_t GetNullable(uint32_t in_avaticaNullable);
 
+    // Whether a precision and scale the server gave for a DECIMAL describe one: 1 to 38 digits,
+    // of which 0 to all after the point. Others (0 for "unknown") leave the type's defaults.
+    static bool AreDecimalDigitsUsable(int32_t in_precision, int32_t in_scale);
+
+    // Gives a DECIMAL or NUMERIC type the server's precision and scale when they are usable
+    // (display size and octet length follow them); other types and digits are left as they are.
+    static void ApplyDecimalDigits(Support::SqlTypeMetadata& io_type, int32_t in_precision, int32_t in_scale);
+
     // Reads one cell of a server catalog result into a target whose integer width may
     // differ from the server column's.
     static bool RetrieveCatalogMetadata(DSI::IResult& in_result, uint16_t in_column, int32_t in_offset,

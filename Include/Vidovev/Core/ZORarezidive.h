@@ -45,6 +45,9 @@ public:
     // Keeps the connection's request time limit in step with SQL_ATTR_CONNECTION_TIMEOUT.
     void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AttributeData* in_value) override;
 
+    // SQL_ATTR_CONNECTION_DEAD is SQL_CD_TRUE once the server could no longer be reached.
+    Support::AttributeData* GetProperty(DSI::DSIConnPropertyKey in_key) override;
+
     // Reads the keys into the settings without connecting; Connect does this first.
     void ReadSettings(const DSI::DSIConnSettingsMap& in_connectionSettings);
 

@@ -324,24 +324,26 @@ TEST(OdbcCatalogTest, ColumnsUnderOdbc3Odbc2AndUnicodeTypes)
         const char* schema;
         const char* table;
         const char* column;
-        const char* type; // as TypeOf writes it
+        // as TypeOf writes it; BUFFER_LENGTH is the octet length of the default C type, and a
+        // DECIMAL has the server's precision and scale
+        const char* type;
     };
     const Case kCases[] = {
         {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "FULL_NAME", "12|VARCHAR|10|41|NULL|NULL|12|NULL|10|0"},
         {kUnicodeDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "FULL_NAME",
          "-9|WVARCHAR|10|41|NULL|NULL|-9|NULL|40|0"},
-        {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "HIRED", "93|TIMESTAMP|26|26|3|NULL|9|3|NULL|0"},
-        {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "BIRTH", "91|DATE|10|10|NULL|NULL|9|1|NULL|0"},
-        {kDsn, SQL_OV_ODBC2, "HR", "EMPLOYEES", "BIRTH", "9|DATE|10|10|NULL|NULL|9|1|NULL|0"},
-        {kDsn, SQL_OV_ODBC2, "HR", "EMPLOYEES", "HIRED", "11|TIMESTAMP|26|26|3|NULL|9|3|NULL|0"},
-        {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "EMP_ID", "4|INTEGER|10|10|0|10|4|NULL|NULL|0"},
-        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "UNSIGNEDS", "UINT_V", "4|UNSIGNED_INT|10|10|0|10|4|NULL|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "HIRED", "93|TIMESTAMP|26|16|3|NULL|9|3|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "BIRTH", "91|DATE|10|6|NULL|NULL|9|1|NULL|0"},
+        {kDsn, SQL_OV_ODBC2, "HR", "EMPLOYEES", "BIRTH", "9|DATE|10|6|NULL|NULL|9|1|NULL|0"},
+        {kDsn, SQL_OV_ODBC2, "HR", "EMPLOYEES", "HIRED", "11|TIMESTAMP|26|16|3|NULL|9|3|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "HR", "EMPLOYEES", "EMP_ID", "4|INTEGER|10|4|0|10|4|NULL|NULL|0"},
+        {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "UNSIGNEDS", "UINT_V", "4|UNSIGNED_INT|10|4|0|10|4|NULL|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_DOUBLE",
-         "8|DOUBLE|15|15|NULL|2|8|NULL|NULL|0"},
+         "8|DOUBLE|15|8|NULL|2|8|NULL|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_FLOAT",
-         "6|FLOAT|15|15|NULL|2|6|NULL|NULL|0"},
+         "6|FLOAT|15|8|NULL|2|6|NULL|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_DECIMAL",
-         "3|DECIMAL|38|38|2|10|3|NULL|NULL|0"},
+         "3|DECIMAL|10|12|2|10|3|NULL|NULL|0"},
         {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_BINARY",
          "-2|BINARY|8|8|NULL|NULL|-2|NULL|8|0"},
         {kDsn, SQL_OV_ODBC3, "VIDOVEV#", "ALL_VIDOVEV_TYPES", "C_BOOLEAN",

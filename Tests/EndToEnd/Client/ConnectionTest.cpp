@@ -201,8 +201,8 @@ TEST_F(ConnectionTest, PropertiesAndWarnings)
     const Case kCases[] = {
         {41, "Vidovev", 0},  {101, "Vidovev", 0},
         {22, "VIDOVEV#", 0}, {62, "UPSERT,INSTR,LPAD,REGEXP_SUBSTR,REGEXP_REPLACE,SPLIT,REVERSE,TO_CHAR", 0},
-        {136, "", 0},        {57, "", 2},
-        {68, "", 65535},     {19, "", 1},
+        {136, "", 0},        {57, "", 1},
+        {68, "", 32767},     {19, "", 1},
     };
     for (const Case& c : kCases)
     {
@@ -282,7 +282,8 @@ TEST_F(ConnectionTest, TimeLimitsAndCancel)
         const char* sqlState;
     };
     const Case kCases[] = {
-        {"connection time-out on prepare", "hang when=PrepareRequest", 2, 0, false, "HYT01"},
+        // The transport's own limit on a connected connection: the server is out of reach.
+        {"connection time-out on prepare", "hang when=PrepareRequest", 2, 0, false, "08S01"},
         {"query time-out on execute", "hang when=ExecuteRequest", 0, 2, false, "HYT00"},
         {"query time-out wins over the connection's", "hang when=ExecuteRequest", 30, 2, false, "HYT00"},
         {"cancel from another thread", "hang when=ExecuteRequest", 0, 0, true, "HY008"},

@@ -467,7 +467,10 @@ TEST_P(JsonClientFaultTest, BrokenAnswersToAFetchReachTheReader)
             }
             catch (const ErrorException& e)
             {
-                EXPECT_EQ("HY000", ClientOutcomeText::State(e));
+                // An answer cut or a connection closed means the server is out of reach;
+                // any answer that came whole is the server's, however broken.
+                const bool isLost = (0 == strncmp(mode, "cut:", 4)) || (0 == strncmp(mode, "close ", 6));
+                EXPECT_EQ(isLost ? "08S01" : "HY000", ClientOutcomeText::State(e));
             }
             m_proxy.SetMode("forward");
             result.reset();
@@ -511,8 +514,9 @@ TEST_P(JsonClientFaultTest, TimeLimitsAndCancel)
         const char* sqlState;
     };
     const Case kCases[] = {
-        {"connection time-out on prepare", "hang when=\"prepare\"", 2, 0, false, false, "HYT01"},
-        {"connection time-out on execute", execute, 2, 0, false, false, "HYT01"},
+        // The transport's own limit on a connected connection: the server is out of reach.
+        {"connection time-out on prepare", "hang when=\"prepare\"", 2, 0, false, false, "08S01"},
+        {"connection time-out on execute", execute, 2, 0, false, false, "08S01"},
         {"query time-out on execute", execute, 0, 2, false, false, "HYT00"},
         {"query time-out wins over the connection's", execute, 30, 2, false, false, "HYT00"},
         {"query time-out on a later fetch", fetch, 0, 2, true, false, "HYT00"},

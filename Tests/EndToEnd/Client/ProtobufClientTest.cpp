@@ -417,7 +417,9 @@ TEST_F(ProtobufClientFaultTest, ConnectFaults)
         const char* sqlState;
     };
     const Case kCases[] = {
-        {"refuse", "HY000"},  {"status:500", "HY000"}, {"status:502", "HY000"}, {"status:503", "HY000"},
+        // The client itself reports the refusal as a lost link; the connection above it turns
+        // that into 08001 at connect.
+        {"refuse", "08S01"},  {"status:500", "HY000"}, {"status:502", "HY000"}, {"status:503", "HY000"},
         {"garbage", "HY000"}, {"truncate", "HY000"},   {"body:", "HY000"},      {"status:401", "28000"},
     };
     for (const Case& c : kCases)
@@ -443,19 +445,26 @@ TEST_F(ProtobufClientFaultTest, ConnectFaults)
 
 TEST_F(ProtobufClientFaultTest, FetchFaultsReachTheReader)
 {
-    const char* const kModes[] = {"cut:20 when=FetchRequest", "status:500 when=FetchRequest",
-                                  "garbage when=FetchRequest", "close when=FetchRequest"};
+    struct Case
+    {
+        const char* mode;
+        const char* sqlState; // 08S01: the server is out of reach; HY000: its answer was broken
+    };
+    const Case kCases[] = {{"cut:20 when=FetchRequest", "08S01"},
+                           {"status:500 when=FetchRequest", "HY000"},
+                           {"garbage when=FetchRequest", "HY000"},
+                           {"close when=FetchRequest", "08S01"}};
     Through("forward");
-    for (const char* mode : kModes)
+    for (const Case& c : kCases)
     {
         for (bool doubleBuffer : {false, true})
         {
-            SCOPED_TRACE(std::string(mode) + (doubleBuffer ? " buffered" : ""));
+            SCOPED_TRACE(std::string(c.mode) + (doubleBuffer ? " buffered" : ""));
             m_proxy.SetMode("forward");
             m_settings.m_rowsFetchPerBlock = 2;
             m_settings.m_enableDoubleBuffer = doubleBuffer;
             std::unique_ptr<POAvaticaProtobufClient> client = Connect();
-            m_proxy.SetMode(mode);
+            m_proxy.SetMode(c.mode);
             try
             {
                 Rows rows = Query(*client, "SELECT ID FROM TEXTS ORDER BY ID");
@@ -463,7 +472,7 @@ TEST_F(ProtobufClientFaultTest, FetchFaultsReachTheReader)
             }
             catch (const ErrorException& e)
             {
-                EXPECT_EQ("HY000", ClientOutcomeText::State(e));
+                EXPECT_EQ(c.sqlState, ClientOutcomeText::State(e));
             }
             m_proxy.SetMode("forward");
         }

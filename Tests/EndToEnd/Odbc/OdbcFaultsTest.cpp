@@ -1,6 +1,7 @@
-// Faults through unixODBC, each a row with the call that fails, its SQLSTATE and a time
-// limit: a server that is down, dies or hangs, error statuses, damaged answers, the server's
-// own error, time-outs, and a disconnect after the server went away.
+// Faults through unixODBC, each a row with the call that fails, its SQLSTATE, whether the
+// connection is dead afterwards and a time limit: a server that is down, dies or hangs, error
+// statuses, damaged answers, the server's own error, time-outs, and a disconnect after the
+// server went away.
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
@@ -26,9 +27,18 @@ enum Phase
 {
     AT_CONNECT,
     AT_EXECUTE,
-    AT_FETCH,      // the mode applies once the statement ran
-    STOP_AT_FETCH, // the proxy stops (the server is gone) once the statement ran
+    AT_FETCH,        // the mode applies once the statement ran
+    STOP_AT_EXECUTE, // the proxy stops (the server is gone) once the connection is made
+    STOP_AT_FETCH,   // the proxy stops (the server is gone) once the statement ran
 };
+
+// SQL_ATTR_CONNECTION_DEAD after the failure.
+SQLUINTEGER ConnectionDead(SQLHDBC in_connection)
+{
+    SQLUINTEGER dead = 99;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetConnectAttr(in_connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr));
+    return dead;
+}
 
 struct Outcome
 {
@@ -45,31 +55,47 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         const char* mode;
         long loginTimeout;
         SQLULEN queryTimeout;
+        SQLUINTEGER connectionTimeout; // set once connected; 0: none
         const char* sql;
         const char* state;
         const char* text; // part of the diagnostic
+        // SQL_ATTR_CONNECTION_DEAD afterwards: a lost server makes a connected connection dead,
+        // an answer of any kind leaves it alive (a connection never made has none to read).
+        SQLUINTEGER dead;
     };
     const char* const kSelect = "SELECT ID, INT_V FROM NUMBERS ORDER BY ID";
+    const SQLUINTEGER DEAD = SQL_CD_TRUE;
+    const SQLUINTEGER ALIVE = SQL_CD_FALSE;
+    const SQLUINTEGER NOT_OPEN = 99;
     const Case kCases[] = {
-        {"server down", AT_CONNECT, "refuse", -1, 0, kSelect, "HY000", "onnect"},
-        {"login time-out", AT_CONNECT, "hang", 2, 0, kSelect, "HYT00", ""},
-        {"HTTP 503 at open", AT_CONNECT, "status:503 when=OpenConnectionRequest", -1, 0, kSelect, "HY000",
-         "503"},
-        {"HTTP 500 at execute", AT_EXECUTE, "status:500 when=ExecuteRequest", -1, 0, kSelect, "HY000", "500"},
-        {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=PrepareRequest", -1, 0, kSelect, "HY000", "502"},
-        {"HTTP 503 at execute", AT_EXECUTE, "status:503 when=ExecuteRequest", -1, 0, kSelect, "HY000", "503"},
-        {"truncated answer", AT_EXECUTE, "truncate when=ExecuteRequest", -1, 0, kSelect, "HY000", ""},
-        {"garbage answer", AT_EXECUTE, "garbage when=PrepareRequest", -1, 0, kSelect, "HY000", ""},
-        {"connection closed", AT_EXECUTE, "close when=ExecuteRequest", -1, 0, kSelect, "HY000", ""},
-        {"the server's own error", AT_EXECUTE, "forward", -1, 0, "SELECT * FROM NO_SUCH_TABLE_V2", "HY000",
+        {"server down", AT_CONNECT, "refuse", -1, 0, 0, kSelect, "08001", "onnect", NOT_OPEN},
+        {"login time-out", AT_CONNECT, "hang", 2, 0, 0, kSelect, "HYT00", "", NOT_OPEN},
+        {"HTTP 503 at open", AT_CONNECT, "status:503 when=OpenConnectionRequest", -1, 0, 0, kSelect, "HY000",
+         "503", NOT_OPEN},
+        {"HTTP 500 at execute", AT_EXECUTE, "status:500 when=ExecuteRequest", -1, 0, 0, kSelect, "HY000", "500",
+         ALIVE},
+        {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=PrepareRequest", -1, 0, 0, kSelect, "HY000", "502",
+         ALIVE},
+        {"HTTP 503 at execute", AT_EXECUTE, "status:503 when=ExecuteRequest", -1, 0, 0, kSelect, "HY000", "503",
+         ALIVE},
+        {"truncated answer", AT_EXECUTE, "truncate when=ExecuteRequest", -1, 0, 0, kSelect, "HY000", "", ALIVE},
+        {"garbage answer", AT_EXECUTE, "garbage when=PrepareRequest", -1, 0, 0, kSelect, "HY000", "", ALIVE},
+        {"connection closed", AT_EXECUTE, "close when=ExecuteRequest", -1, 0, 0, kSelect, "08S01", "", DEAD},
+        {"connection reset", AT_EXECUTE, "reset when=ExecuteRequest", -1, 0, 0, kSelect, "08S01", "", DEAD},
+        {"server gone before execute", STOP_AT_EXECUTE, "forward", -1, 0, 0, kSelect, "08S01", "onnect", DEAD},
+        {"the server's own error", AT_EXECUTE, "forward", -1, 0, 0, "SELECT * FROM NO_SUCH_TABLE_V2", "HY000",
          "Error from the query server: RuntimeException: java.sql.SQLSyntaxErrorException: user lacks "
          "privilege or "
-         "object not found: NO_SUCH_TABLE_V2"},
-        {"query time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 2, kSelect, "HYT00", ""},
-        {"query time-out at fetch", AT_FETCH, "hang when=FetchRequest", -1, 2, kSelect, "HYT00", ""},
-        {"HTTP 500 at fetch", AT_FETCH, "status:500 when=FetchRequest", -1, 0, kSelect, "HY000", "500"},
-        {"cut answer at fetch", AT_FETCH, "cut:20 when=FetchRequest", -1, 0, kSelect, "HY000", ""},
-        {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, kSelect, "HY000", "onnect"},
+         "object not found: NO_SUCH_TABLE_V2",
+         ALIVE},
+        {"query time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 2, 0, kSelect, "HYT00", "",
+         ALIVE},
+        {"query time-out at fetch", AT_FETCH, "hang when=FetchRequest", -1, 2, 0, kSelect, "HYT00", "", ALIVE},
+        {"transport time-out at execute", AT_EXECUTE, "hang when=ExecuteRequest", -1, 0, 2, kSelect, "08S01", "",
+         DEAD},
+        {"HTTP 500 at fetch", AT_FETCH, "status:500 when=FetchRequest", -1, 0, 0, kSelect, "HY000", "500", ALIVE},
+        {"cut answer at fetch", AT_FETCH, "cut:20 when=FetchRequest", -1, 0, 0, kSelect, "08S01", "", DEAD},
+        {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, 0, kSelect, "08S01", "onnect", DEAD},
     };
     // Faults after the connect share one proxy; a fault at connect or a proxy that stops has its own.
     TemporaryDirectory sharedFolder("varav-odbc-fault");
@@ -81,7 +107,7 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         SCOPED_TRACE(c.what);
         TemporaryDirectory folder("varav-odbc-fault");
         FaultProxy own;
-        const bool isOwn = (AT_CONNECT == c.phase) || (STOP_AT_FETCH == c.phase);
+        const bool isOwn = (AT_CONNECT == c.phase) || (STOP_AT_FETCH == c.phase) || (STOP_AT_EXECUTE == c.phase);
         FaultProxy& proxy = isOwn ? own : shared;
         std::string url = sharedUrl;
         if (isOwn)
@@ -109,6 +135,14 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         else
         {
             ASSERT_NE(AT_CONNECT, c.phase) << "connected";
+            EXPECT_EQ(ALIVE, ConnectionDead(connection.Handle()));
+            if (0 != c.connectionTimeout)
+            {
+                ASSERT_EQ(SQL_SUCCESS, SQLSetConnectAttr(connection.Handle(), SQL_ATTR_CONNECTION_TIMEOUT,
+                                                         reinterpret_cast<SQLPOINTER>(
+                                                             static_cast<SQLULEN>(c.connectionTimeout)),
+                                                         0));
+            }
             SQLHSTMT statement = connection.NewStatement();
             SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(c.queryTimeout),
                            0);
@@ -116,10 +150,14 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
             {
                 proxy.SetMode(c.mode);
             }
+            else if (STOP_AT_EXECUTE == c.phase)
+            {
+                proxy.Stop();
+            }
             outcome.code = SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS);
             if (SQL_SUCCEEDED(outcome.code))
             {
-                ASSERT_NE(AT_EXECUTE, c.phase) << "executed";
+                ASSERT_TRUE((AT_FETCH == c.phase) || (STOP_AT_FETCH == c.phase)) << "executed";
                 if (STOP_AT_FETCH == c.phase)
                 {
                     proxy.Stop();
@@ -143,6 +181,10 @@ TEST(OdbcFaultsTest, FaultsReachTheApplicationAsDiagnostics)
         }
         EXPECT_EQ(SQL_ERROR, outcome.code);
         EXPECT_EQ(c.state, outcome.diagnostic.substr(0, 5)) << outcome.diagnostic;
+        if (NOT_OPEN != c.dead)
+        {
+            EXPECT_EQ(c.dead, ConnectionDead(connection.Handle()));
+        }
         EXPECT_NE(std::string::npos, outcome.diagnostic.find(c.text)) << outcome.diagnostic;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }

@@ -6,6 +6,7 @@
 #include "Common/FaultProxy.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
 
@@ -21,6 +22,9 @@
 #include <thread>
 #include <vector>
 
+using Varav::EndToEnd::CheckColumnNames;
+using Varav::EndToEnd::CheckDecimalDescriptions;
+using Varav::EndToEnd::CheckReturnCodesByStatementKind;
 using Varav::EndToEnd::CheckTypedDataCase;
 using Varav::EndToEnd::CommonTypedDataCases;
 using Varav::EndToEnd::FaultProxy;
@@ -314,6 +318,24 @@ TEST_P(OdbcJsonTest, SmallFramesWithAndWithoutTheFetchThread)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// Columns are known by their labels: aliases survive a join of two columns of one name.
+TEST_P(OdbcJsonTest, ColumnsAreKnownByTheirLabels)
+{
+    CheckColumnNames(m_connection);
+}
+
+// DECIMAL columns, parameters and SQLColumns rows carry the server's precision and scale.
+TEST_P(OdbcJsonTest, DecimalsAreDescribedWithTheirDigits)
+{
+    CheckDecimalDescriptions(m_connection);
+}
+
+// DDL returns SQL_SUCCESS; only a DELETE or UPSERT that changed no row returns SQL_NO_DATA.
+TEST_P(OdbcJsonTest, ReturnCodesByStatementKind)
+{
+    CheckReturnCodesByStatementKind(m_connection, Own("KINDS"));
+}
+
 TEST_P(OdbcJsonTest, RowCountsOfChangingStatements)
 {
     const std::string table = Own("COUNTS");
@@ -323,13 +345,14 @@ TEST_P(OdbcJsonTest, RowCountsOfChangingStatements)
         SQLLEN count;
     };
     const Case kCases[] = {
-        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0},
+        // A statement that changes no rows by its kind has no count.
+        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", -1},
         {"UPSERT INTO " + table + " VALUES (1, 'a'), (2, 'b'), (3, 'c')", 3},
         {"UPSERT INTO " + table + " VALUES (1, 'A')", 1},
         {"DELETE FROM " + table + " WHERE ID = 2", 1},
         {"/* leading comment */ DELETE FROM " + table, 2},
         {"DELETE FROM " + table, 0},
-        {"DROP TABLE " + table, 0},
+        {"DROP TABLE " + table, -1},
     };
     for (const Case& c : kCases)
     {
@@ -411,7 +434,7 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
     };
     const char* const kSelect = "SELECT ID, INT_V FROM NUMBERS ORDER BY ID";
     const Case kCases[] = {
-        {"server down", AT_CONNECT, "refuse", -1, 0, kSelect, "HY000", "onnect"},
+        {"server down", AT_CONNECT, "refuse", -1, 0, kSelect, "08001", "onnect"},
         {"login time-out", AT_CONNECT, "hang", 2, 0, kSelect, "HYT00", ""},
         {"HTTP 503 at connect", AT_CONNECT, "status:503", -1, 0, kSelect, "HY000", "503"},
         {"HTTP 502 at prepare", AT_EXECUTE, "status:502 when=\"prepare\"", -1, 0, kSelect, "HY000", "502"},
@@ -423,17 +446,18 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
         {"an HTML error page", AT_EXECUTE,
          "body:%3Chtml%3E%3Ctitle%3EError%20500%3C%2Ftitle%3E%3C%2Fhtml%3E when=\"prepare\"", -1, 0, kSelect,
          "HY000", ""},
-        {"connection closed", AT_EXECUTE, "close " + execute, -1, 0, kSelect, "HY000", ""},
+        {"connection closed", AT_EXECUTE, "close " + execute, -1, 0, kSelect, "08S01", ""},
+        {"connection reset", AT_EXECUTE, "reset " + execute, -1, 0, kSelect, "08S01", ""},
         {"the server's own error", AT_EXECUTE, "forward", -1, 0, "SELECT * FROM NO_SUCH_TABLE_V4", "HY000",
          "NO_SUCH_TABLE_V4"},
         {"query time-out at execute", AT_EXECUTE, "hang " + execute, -1, 2, kSelect, "HYT00", ""},
         {"query time-out at fetch", AT_FETCH, "hang " + fetch, -1, 2, kSelect, "HYT00", ""},
         {"HTTP 500 at fetch", AT_FETCH, "status:500 " + fetch, -1, 0, kSelect, "HY000", ""},
-        {"cut answer at fetch", AT_FETCH, "cut:20 " + fetch, -1, 0, kSelect, "HY000", ""},
+        {"cut answer at fetch", AT_FETCH, "cut:20 " + fetch, -1, 0, kSelect, "08S01", ""},
         {"a frame without done", AT_FETCH,
          "body:%7B%22response%22%3A%22fetch%22%2C%22frame%22%3A%7B%22rows%22%3A%5B%5D%7D%7D " + fetch, -1, 0,
          kSelect, "", ""},
-        {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, kSelect, "HY000", "onnect"},
+        {"server gone during fetch", STOP_AT_FETCH, "forward", -1, 0, kSelect, "08S01", "onnect"},
     };
     TemporaryDirectory sharedFolder("varav-odbc-json-fault");
     FaultProxy shared;
@@ -500,6 +524,11 @@ TEST_P(OdbcJsonTest, FaultsReachTheApplicationAsDiagnostics)
                 OdbcTestConnection::Diagnostics(SQL_HANDLE_STMT, statement);
             diagnostic = lines.empty() ? "" : lines.front();
             SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            // A lost server (class 08) makes the connection dead; any answer leaves it alive.
+            SQLUINTEGER dead = 99;
+            EXPECT_EQ(SQL_SUCCESS,
+                      SQLGetConnectAttr(connection.Handle(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr));
+            EXPECT_EQ((0 == strncmp(c.state, "08", 2)) ? SQL_CD_TRUE : SQL_CD_FALSE, dead);
         }
         if (0 == strlen(c.state))
         {

@@ -2,10 +2,12 @@
 // keys, what SQLGetInfo answers, every column type of the typed data value by value, unsigned
 // columns, NULLs, non-ASCII text in narrow and wide buffers, block fetches, row counts, and
 // the texts the server receives.
+#include "Common/DialectServer.h"
 #include "Common/FaultProxy.h"
 #include "Common/ProtobufWire.h"
 #include "Common/TemporaryDirectory.h"
 #include "Common/TestPeers.h"
+#include "Odbc/CommonStatementChecks.h"
 #include "Odbc/OdbcTestConnection.h"
 #include "Odbc/TypedDataCases.h"
 
@@ -20,8 +22,12 @@
 #include <string>
 #include <vector>
 
+using Varav::EndToEnd::CheckColumnNames;
+using Varav::EndToEnd::CheckDecimalDescriptions;
+using Varav::EndToEnd::CheckReturnCodesByStatementKind;
 using Varav::EndToEnd::CheckTypedDataCase;
 using Varav::EndToEnd::CommonTypedDataCases;
+using Varav::EndToEnd::DialectServer;
 using Varav::EndToEnd::FaultProxy;
 using Varav::EndToEnd::NULL_CELL;
 using Varav::EndToEnd::OdbcTestConnection;
@@ -142,9 +148,12 @@ TEST_F(OdbcStatementsTest, InformationAndAttributesOfTheConnection)
     };
     const NumberCase kNumbers[] = {
         {SQL_TXN_CAPABLE, SQL_TC_NONE},
-        {SQL_IDENTIFIER_CASE, SQL_IC_LOWER},
-        {SQL_QUOTED_IDENTIFIER_CASE, SQL_IC_LOWER},
-        {SQL_MAX_COLUMN_NAME_LEN, 65535},
+        // The server keeps unquoted names in upper case (EMP, SCOTT) and quoted names as written.
+        {SQL_IDENTIFIER_CASE, SQL_IC_UPPER},
+        {SQL_QUOTED_IDENTIFIER_CASE, SQL_IC_SENSITIVE},
+        // Database layers keep these in a signed 16-bit field: 65535 would read as -1 there.
+        {SQL_MAX_COLUMN_NAME_LEN, 32767},
+        {SQL_MAX_IDENTIFIER_LEN, 32767},
     };
     for (const NumberCase& c : kNumbers)
     {
@@ -355,6 +364,65 @@ TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// Columns are known by their labels: aliases survive a join of two columns of one name.
+TEST_F(OdbcStatementsTest, ColumnsAreKnownByTheirLabels)
+{
+    CheckColumnNames(m_connection);
+}
+
+// DECIMAL columns, parameters and SQLColumns rows carry the server's precision and scale.
+TEST_F(OdbcStatementsTest, DecimalsAreDescribedWithTheirDigits)
+{
+    CheckDecimalDescriptions(m_connection);
+}
+
+// Scott's NUMERIC(7,2) salaries are described as (7, 2) by SQLDescribeCol and SQLColumns alike,
+// in both serialisations, and read as the server holds them.
+TEST(OdbcScottTest, SalariesAreSevenDigitsWithTwoDecimals)
+{
+    TemporaryDirectory dir("varav-scott");
+    for (const char* serialization : {"PROTOBUF", "JSON"})
+    {
+        SCOPED_TRACE(serialization);
+        DialectServer server;
+        DialectServer::Options options;
+        options.serialization = serialization;
+        options.data = "scott";
+        const std::string url = server.Start(dir.Path() + "/" + serialization, options);
+        OdbcTestConnection connection;
+        ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(url))))
+            << ::testing::PrintToString(OdbcTestConnection::Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+        SQLHSTMT statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLExecDirect(statement, (SQLCHAR*)"SELECT SAL FROM SCOTT.EMP WHERE EMPNO = 7499", SQL_NTS));
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = -1;
+        ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
+        EXPECT_EQ(SQL_DECIMAL, type);
+        EXPECT_EQ(7u, size);
+        EXPECT_EQ(2, digits);
+        EXPECT_EQ((Rows{{"1600.00"}}), OdbcTestConnection::FetchAll(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+
+        statement = connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, (SQLCHAR*)"SCOTT", SQL_NTS, (SQLCHAR*)"EMP", SQL_NTS,
+                                          (SQLCHAR*)"SAL", SQL_NTS));
+        // DATA_TYPE, COLUMN_SIZE, BUFFER_LENGTH, DECIMAL_DIGITS
+        const Rows rows = OdbcTestConnection::FetchAll(statement);
+        ASSERT_EQ(1u, rows.size());
+        EXPECT_EQ((std::vector<std::string>{"3", "7", "9", "2"}),
+                  (std::vector<std::string>{rows[0][4], rows[0][6], rows[0][7], rows[0][8]}));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
+// DDL returns SQL_SUCCESS; only a DELETE or UPSERT that changed no row returns SQL_NO_DATA.
+TEST_F(OdbcStatementsTest, ReturnCodesByStatementKind)
+{
+    CheckReturnCodesByStatementKind(m_connection, Own("KINDS"));
+}
+
 TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
 {
     const std::string table = Own("COUNTS");
@@ -364,7 +432,8 @@ TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
         SQLLEN count;
     };
     const Case kCases[] = {
-        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0},
+        // A statement that changes no rows by its kind has no count.
+        {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", -1},
         {"UPSERT INTO " + table + " VALUES (1, 'a'), (2, 'b'), (3, 'c')", 3},
         {"UPSERT INTO " + table + " VALUES (1, 'A')", 1},
         {"DELETE FROM " + table + " WHERE ID = 2", 1},

@@ -137,6 +137,35 @@ SQLLEN OdbcTestConnection::Run(const std::string& sql)
     return count;
 }
 
+OdbcTestConnection::Outcome OdbcTestConnection::Execute(const std::string& sql, bool prepared)
+{
+    SQLHSTMT statement = NewStatement();
+    Outcome outcome = {SQL_ERROR, -2, SQL_ERROR};
+    try
+    {
+        if (prepared)
+        {
+            Check(SQLPrepare(statement, (SQLCHAR*)sql.c_str(), SQL_NTS), SQL_HANDLE_STMT, statement,
+                  "SQLPrepare " + sql);
+            outcome.execute = SQLExecute(statement);
+        }
+        else
+        {
+            outcome.execute = SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS);
+        }
+        Check(outcome.execute, SQL_HANDLE_STMT, statement, "executing " + sql);
+        Check(SQLRowCount(statement, &outcome.count), SQL_HANDLE_STMT, statement, "SQLRowCount");
+        outcome.moreResults = SQLMoreResults(statement);
+    }
+    catch (...)
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        throw;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return outcome;
+}
+
 std::vector<std::string> OdbcTestConnection::Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     std::vector<std::string> lines;

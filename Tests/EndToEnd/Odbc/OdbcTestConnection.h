@@ -46,6 +46,17 @@ public:
     // Runs the text on a new statement; the SQLRowCount afterwards (throws as Query).
     SQLLEN Run(const std::string& sql);
 
+    // What the execution returned, the SQLRowCount and the SQLMoreResults after it, with
+    // SQLExecDirect or with SQLPrepare and SQLExecute. Throws when the prepare fails or the
+    // execution returns SQL_ERROR.
+    struct Outcome
+    {
+        SQLRETURN execute;
+        SQLLEN count;
+        SQLRETURN moreResults;
+    };
+    Outcome Execute(const std::string& sql, bool prepared);
+
     // The diagnostics of a handle, "SQLSTATE message" each.
     static std::vector<std::string> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
     // The first SQLSTATE of a handle, "" without a record.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Applications through the driver managers against the shared dialect peer in protocol
-# buffers: pyodbc from PyPI in a virtual environment of the work folder (made on first use),
+# buffers: pyodbc with pandas from PyPI (requirements.txt) in a virtual environment of the
+# work folder (made on first use),
 # isql and iusql through unixODBC, and the C client of iODBC. The data source VidovevTyped is
 # registered in ini files of the work folder.
 # usage: odbc-clients.sh pyodbc|isql|iusql|iodbc <driver library> <work folder> <peers folder>
@@ -22,7 +23,10 @@ case "$tool" in
   pyodbc)
     if [ ! -x "$folder/venv/bin/python" ]; then
       python3 -m venv "$folder/venv"
-      timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
+    fi
+    # An environment made before a requirement was added gets it too.
+    if ! "$folder/venv/bin/python" -c 'import pyodbc, pandas' 2>/dev/null; then
+      timeout 600 "$folder/venv/bin/pip" install --quiet -r "$here/requirements.txt"
     fi
     exec timeout 120 "$folder/venv/bin/python" "$here/pyodbc_vidovev.py" "$driver" "$port"
     ;;
@@ -34,6 +38,7 @@ case "$tool" in
     table="ISQL_$$"
     out=$(printf '%s\n' \
       'SELECT ID, VARCHAR_V FROM "VIDOVEV#".TEXTS ORDER BY ID' \
+      'SELECT a.ID AS A_ID, b.ID AS B_ID FROM NUMBERS a JOIN NUMBERS b ON a.ID = b.ID WHERE a.ID = 1' \
       "CREATE TABLE $table (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))" \
       "INSERT INTO $table VALUES (1, 'Köln')" \
       "UPSERT INTO $table VALUES (2, 'b'), (3, 'c')" \
@@ -51,8 +56,9 @@ case "$tool" in
     fi
     old_ifs=$IFS
     IFS='|'
+    # The aliases of the join name its columns in the header.
     set -- $texts '5 rows fetched' 'SQLRowCount returns 1' 'SQLRowCount returns 2' 'SQLRowCount returns 3' \
-      '3 rows fetched'
+      '3 rows fetched' 'A_ID' 'B_ID'
     IFS=$old_ifs
     for expected in "$@"; do
       if ! printf '%s\n' "$out" | grep -qF -- "$expected"; then

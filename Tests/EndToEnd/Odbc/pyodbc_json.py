@@ -34,10 +34,18 @@ for how in ("DSN=VidovevJson", f"DRIVER={driver};Host=127.0.0.1;Port={port}"):
     row = cursor.execute("SELECT UINT_V, ULONG_V FROM UNSIGNEDS WHERE ID = 2").fetchone()
     check(f"{how}: unsigned", tuple(row), (2147483647, 9223372036854775807))
     table = f"PYODBC_V4_{os.getpid()}_{len(failures)}_{how[:3]}"
-    check(f"{how}: create", cursor.execute(f"CREATE TABLE {table} (ID INTEGER PRIMARY KEY)").rowcount, 0)
+    # A statement that changes no rows by its kind has no count.
+    check(f"{how}: create", cursor.execute(f"CREATE TABLE {table} (ID INTEGER PRIMARY KEY)").rowcount, -1)
     check(f"{how}: upsert", cursor.execute(f"UPSERT INTO {table} VALUES (1), (2), (3)").rowcount, 3)
     check(f"{how}: delete", cursor.execute(f"DELETE FROM {table} WHERE ID > 1").rowcount, 2)
-    cursor.execute(f"DROP TABLE {table}")
+    check(f"{how}: drop", cursor.execute(f"DROP TABLE {table}").rowcount, -1)
+    # Columns keep their aliases, in cursor.description as in pandas.
+    cursor.execute("SELECT a.ID AS A_ID, b.ID AS B_ID FROM NUMBERS a JOIN NUMBERS b ON a.ID = b.ID WHERE a.ID = 1")
+    check(f"{how}: description", [column[0] for column in cursor.description], ["A_ID", "B_ID"])
+    cursor.fetchall()
+    cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D FROM NUMBERS WHERE ID = 1")
+    check(f"{how}: decimal digits", (cursor.description[0][4], cursor.description[0][5]), (5, 2))
+    cursor.fetchall()
     try:
         cursor.execute("SELECT * FROM NO_SUCH_TABLE_V4")
         failures.append(f"{how}: a missing table was not refused")

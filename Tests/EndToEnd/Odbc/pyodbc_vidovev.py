@@ -1,12 +1,16 @@
 """pyodbc over unixODBC against the Vidovev-dialect server in protocol buffers: connects by DSN
 and by a DSN-less string, runs changing statements with their row counts, writes and reads
 back parameters of every Python type, fetches every column type as Python values, sees the
-server's error raised as pyodbc.Error with its message, and connects with pyodbc's defaults
-(autocommit off, which a server without transactions keeps on)."""
+server's error raised as pyodbc.Error with its message, column names as cursor.description and
+pandas.read_sql show them, a server that goes away raised as pyodbc.OperationalError, and
+connects with pyodbc's defaults (autocommit off, which a server without transactions keeps on)."""
 import datetime
 import decimal
 import os
+import subprocess
 import sys
+import tempfile
+import warnings
 
 import pyodbc
 
@@ -35,13 +39,15 @@ connection = pyodbc.connect(dsn_less, autocommit=True)
 cursor = connection.cursor()
 # (statement, expected rowcount)
 cases = [
-    (f"CREATE TABLE {table} (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", 0),
+    # Statements that change no rows by their kind have no count.
+    (f"CREATE TABLE {table} (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", -1),
     (f"INSERT INTO {table} VALUES (1, 'one')", 1),
     (f"UPSERT INTO {table} VALUES (2, 'two'), (3, 'three')", 2),
     (f"UPSERT INTO {table} VALUES (1, 'uno')", 1),
     (f"/* leading comment */ DELETE FROM {table} WHERE ID > 1", 2),
     (f"DELETE FROM {table}", 1),
-    (f"DROP TABLE {table}", 0),
+    (f"DELETE FROM {table}", 0),
+    (f"DROP TABLE {table}", -1),
 ]
 for statement, expected in cases:
     cursor.execute(statement)
@@ -126,7 +132,62 @@ try:
 except pyodbc.Error as error:
     text = str(error)
     check("error statement", "object not found: NO_SUCH_TABLE_PYODBC" in text, text)
+
+# Columns are known by their labels: the aliases of a join of two columns of one name, an
+# alias in quotes, and an unaliased expression under the server's label.
+cursor.execute("SELECT a.ID AS A_ID, b.ID AS B_ID, a.INT_V AS \"Mixed Alias\" "
+               "FROM NUMBERS a JOIN NUMBERS b ON a.ID = b.ID WHERE a.ID = 1")
+names = [column[0] for column in cursor.description]
+check("description of aliased columns", names == ["A_ID", "B_ID", "Mixed Alias"], names)
+cursor.fetchall()
+cursor.execute("SELECT ID * 2 FROM NUMBERS WHERE ID = 1")
+check("description of an expression", cursor.description[0][0] not in ("", "ID"), cursor.description[0][0])
+cursor.fetchall()
+cursor.execute("SELECT CAST(1.25 AS DECIMAL(5,2)) AS D, DEC_V FROM NUMBERS WHERE ID = 1")
+digits = [(column[4], column[5]) for column in cursor.description]
+check("precision and scale of decimals", digits == [(5, 2), (12, 3)], digits)
+check("decimal values", [tuple(r) for r in cursor.fetchall()] == [(D("1.25"), D("12345.678"))])
+try:
+    import pandas
+except ImportError as error:
+    check("pandas", False, error)
+else:
+    with warnings.catch_warnings():
+        # pandas asks for an SQLAlchemy connection; a DB-API connection works as well.
+        warnings.simplefilter("ignore", UserWarning)
+        frame = pandas.read_sql("SELECT a.ID AS A_ID, b.ID AS B_ID FROM NUMBERS a JOIN NUMBERS b "
+                                "ON a.ID = b.ID ORDER BY A_ID", connection)
+    check("pandas.read_sql column names", list(frame.columns) == ["A_ID", "B_ID"], list(frame.columns))
+    check("pandas.read_sql rows", frame.shape == (4, 2), frame.shape)
 connection.close()
+
+# A server that goes away: pyodbc raises OperationalError (class 08) for the lost connection and
+# for a connect that cannot reach it.
+proxy_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "fault-proxy.sh")
+with tempfile.TemporaryDirectory(prefix="varav-pyodbc-gone") as state:
+    url = subprocess.run([proxy_script, "start", "--state-dir", state, "--upstream", f"http://127.0.0.1:{port}/"],
+                         check=True, capture_output=True, text=True).stdout.strip().splitlines()[-1]
+    proxy_port = url.rstrip("/").rsplit(":", 1)[1]
+    through_proxy = f"DRIVER={driver};Host=127.0.0.1;Port={proxy_port}"
+    connection = pyodbc.connect(through_proxy, autocommit=True)
+    cursor = connection.cursor()
+    check("query through the proxy", cursor.execute("SELECT ID FROM NUMBERS WHERE ID = 1").fetchall()[0][0] == 1)
+    subprocess.run([proxy_script, "stop", "--state-dir", state], check=True, capture_output=True)
+    try:
+        cursor.execute("SELECT ID FROM NUMBERS")
+        check("server gone", False, "ran")
+    except pyodbc.OperationalError as error:
+        check("server gone", error.args[0] == "08S01", error)
+    except pyodbc.Error as error:
+        check("server gone raised as OperationalError", False, repr(error))
+    connection.close()
+    try:
+        pyodbc.connect(through_proxy, autocommit=True)
+        check("connect to a server that is gone", False, "connected")
+    except pyodbc.OperationalError as error:
+        check("connect to a server that is gone", error.args[0] == "08001", error)
+    except pyodbc.Error as error:
+        check("connect to a server that is gone raised as OperationalError", False, repr(error))
 
 # pyodbc's default turns autocommit off: a server without transactions keeps auto-commit on
 # (01S02), so connecting with the defaults works, statements run, and commit and rollback

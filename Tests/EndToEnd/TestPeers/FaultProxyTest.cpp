@@ -78,6 +78,7 @@ const ModeCase kModeCases[] = {
     {"forward", CURLE_OK, 200, true, ""},
     {"delay:1", CURLE_OK, 200, true, ""},
     {"close", CURLE_GOT_NOTHING, 0, false, ""},
+    {"reset", CURLE_RECV_ERROR, 0, false, ""},
     {"cut:10", CURLE_PARTIAL_FILE, 200, false, ""},
     {"status:500", CURLE_OK, 500, false, "<html>"},
     {"status:502", CURLE_OK, 502, false, "Bad Gateway"},

@@ -19,6 +19,7 @@ MODE is one of:
     hang                 read the request and never answer (until the client gives up)
     delay:SECONDS        forward, and answer after SECONDS
     close                accept and close the connection without an answer
+    reset                read the request and reset the connection (TCP RST, no answer)
     cut:N                forward, then send the headers and only N bytes of the body, and
                          close the connection (a server killed mid-answer)
     status:CODE          answer CODE with an HTML body (500, 502, 503, 401, 403, 404, ...)
@@ -51,6 +52,7 @@ import os
 import re
 import select
 import socket
+import struct
 import ssl
 import sys
 import threading
@@ -256,6 +258,12 @@ def make_handler(proxy):
                 elif kind == "close":
                     self.close_connection = True
                     self.connection.shutdown(socket.SHUT_RDWR)
+                elif kind == "reset":
+                    # A zero linger time makes close() send RST instead of FIN.
+                    self.close_connection = True
+                    self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                               struct.pack("ii", 1, 0))
+                    self.connection.close()
                 elif kind == "cut":
                     status, reason, back, data = proxy.forward(self.command, self.path,
                                                                self.headers, body)

@@ -1,0 +1,238 @@
+#include "Odbc/CommonStatementChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <vector>
+
+namespace Varav
+{
+namespace EndToEnd
+{
+
+namespace
+{
+
+std::string Described(SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    std::string text;
+    for (const std::string& line : OdbcTestConnection::Diagnostics(in_type, in_handle))
+    {
+        text += line + "; ";
+    }
+    return text;
+}
+
+std::string TextAttribute(SQLHSTMT in_statement, SQLUSMALLINT in_column, SQLUSMALLINT in_field)
+{
+    char text[256] = {0};
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_SUCCESS,
+              SQLColAttribute(in_statement, in_column, in_field, text, sizeof(text), &length, nullptr))
+        << Described(SQL_HANDLE_STMT, in_statement);
+    return text;
+}
+
+std::string DescriptorText(SQLHSTMT in_statement, SQLSMALLINT in_column, SQLSMALLINT in_field)
+{
+    SQLHDESC ird = SQL_NULL_HDESC;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetStmtAttr(in_statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+    char text[256] = {0};
+    SQLINTEGER length = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ird, in_column, in_field, text, sizeof(text), &length));
+    return text;
+}
+
+} // namespace
+
+void CheckColumnNames(OdbcTestConnection& in_connection)
+{
+    struct Column
+    {
+        const char* name;     // SQLDescribeCol, SQL_DESC_NAME, SQL_DESC_LABEL
+        const char* baseName; // SQL_DESC_BASE_COLUMN_NAME; nullptr: not checked
+    };
+    struct Case
+    {
+        const char* sql;
+        std::vector<Column> columns;
+    };
+    const Case kCases[] = {
+        {"SELECT a.ID AS A_ID, b.ID AS B_ID FROM NUMBERS a JOIN NUMBERS b ON a.ID = b.ID WHERE a.ID = 1",
+         {{"A_ID", "ID"}, {"B_ID", "ID"}}},
+        {"SELECT INT_V AS \"Mixed Alias\", ID FROM NUMBERS WHERE ID = 1",
+         {{"Mixed Alias", "INT_V"}, {"ID", "ID"}}},
+        {"SELECT ID + 1 AS NEXT_ID FROM NUMBERS WHERE ID = 1", {{"NEXT_ID", nullptr}}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        SQLSMALLINT count = 0;
+        ASSERT_EQ(SQL_SUCCESS, SQLNumResultCols(statement, &count));
+        ASSERT_EQ(static_cast<SQLSMALLINT>(c.columns.size()), count);
+        for (SQLSMALLINT i = 1; i <= count; ++i)
+        {
+            const Column& column = c.columns[static_cast<size_t>(i - 1)];
+            SCOPED_TRACE(column.name);
+            char name[256] = {0};
+            SQLSMALLINT length = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, i, (SQLCHAR*)name, sizeof(name), &length,
+                                                  nullptr, nullptr, nullptr, nullptr));
+            EXPECT_STREQ(column.name, name);
+            EXPECT_EQ(static_cast<SQLSMALLINT>(strlen(column.name)), length);
+            EXPECT_EQ(column.name, TextAttribute(statement, i, SQL_DESC_NAME));
+            EXPECT_EQ(column.name, TextAttribute(statement, i, SQL_DESC_LABEL));
+            EXPECT_EQ(column.name, DescriptorText(statement, i, SQL_DESC_NAME));
+            if (nullptr != column.baseName)
+            {
+                EXPECT_EQ(column.baseName, TextAttribute(statement, i, SQL_DESC_BASE_COLUMN_NAME));
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+    // An unaliased expression is known by the label the server gives it, in every field.
+    SQLHSTMT statement = in_connection.NewStatement();
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLExecDirect(statement, (SQLCHAR*)"SELECT ID * 2 FROM NUMBERS WHERE ID = 1", SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    char name[256] = {0};
+    ASSERT_EQ(SQL_SUCCESS, SQLDescribeCol(statement, 1, (SQLCHAR*)name, sizeof(name), nullptr, nullptr,
+                                          nullptr, nullptr, nullptr));
+    EXPECT_STRNE("", name);
+    EXPECT_EQ(name, TextAttribute(statement, 1, SQL_DESC_LABEL));
+    EXPECT_EQ(name, TextAttribute(statement, 1, SQL_DESC_NAME));
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+}
+
+void CheckDecimalDescriptions(OdbcTestConnection& in_connection)
+{
+    struct Case
+    {
+        const char* sql;
+        SQLULEN size;
+        SQLSMALLINT digits;
+        SQLLEN displaySize;
+        const char* value;
+    };
+    const Case kCases[] = {
+        {"SELECT CAST(1.25 AS DECIMAL(5,2)) AS D FROM NUMBERS WHERE ID = 1", 5, 2, 7, "1.25"},
+        {"SELECT DEC_V FROM NUMBERS WHERE ID = 1", 12, 3, 14, "12345.678"},
+        {"SELECT DEC_V FROM NUMBERS WHERE ID = 3", 12, 3, 14, "-999999999.999"},
+        {"SELECT C_DECIMAL FROM ALL_VIDOVEV_TYPES", 10, 2, 12, nullptr},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.sql);
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)c.sql, SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = -1;
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLDescribeCol(statement, 1, nullptr, 0, nullptr, &type, &size, &digits, nullptr));
+        EXPECT_EQ(SQL_DECIMAL, type);
+        EXPECT_EQ(c.size, size);
+        EXPECT_EQ(c.digits, digits);
+        SQLLEN number = 0;
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLColAttribute(statement, 1, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &number));
+        EXPECT_EQ(c.displaySize, number);
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLColAttribute(statement, 1, SQL_DESC_PRECISION, nullptr, 0, nullptr, &number));
+        EXPECT_EQ(static_cast<SQLLEN>(c.size), number);
+        ASSERT_EQ(SQL_SUCCESS, SQLColAttribute(statement, 1, SQL_DESC_SCALE, nullptr, 0, nullptr, &number));
+        EXPECT_EQ(c.digits, number);
+        if (nullptr != c.value)
+        {
+            ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+            char text[64] = {0};
+            SQLLEN length = 0;
+            ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, SQL_C_CHAR, text, sizeof(text), &length));
+            EXPECT_STREQ(c.value, text);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+
+    // A parameter compared with a DECIMAL(12,3) column is described with its digits.
+    {
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLPrepare(statement, (SQLCHAR*)"SELECT ID FROM NUMBERS WHERE DEC_V = ?", SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = -1;
+        ASSERT_EQ(SQL_SUCCESS, SQLDescribeParam(statement, 1, &type, &size, &digits, nullptr))
+            << Described(SQL_HANDLE_STMT, statement);
+        EXPECT_EQ(SQL_DECIMAL, type);
+        EXPECT_EQ(12u, size);
+        EXPECT_EQ(3, digits);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+
+    // SQLColumns agrees with SQLDescribeCol: COLUMN_SIZE 10, BUFFER_LENGTH 12, DECIMAL_DIGITS 2.
+    {
+        SQLHSTMT statement = in_connection.NewStatement();
+        ASSERT_EQ(SQL_SUCCESS, SQLColumns(statement, nullptr, 0, nullptr, 0, (SQLCHAR*)"ALL_VIDOVEV_TYPES",
+                                          SQL_NTS, (SQLCHAR*)"C_DECIMAL", SQL_NTS))
+            << Described(SQL_HANDLE_STMT, statement);
+        ASSERT_EQ(SQL_SUCCESS, SQLFetch(statement));
+        SQLINTEGER size = 0;
+        SQLINTEGER bufferLength = 0;
+        SQLSMALLINT digits = -1;
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 7, SQL_C_SLONG, &size, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 8, SQL_C_SLONG, &bufferLength, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 9, SQL_C_SSHORT, &digits, 0, nullptr));
+        EXPECT_EQ(10, size);
+        EXPECT_EQ(12, bufferLength);
+        EXPECT_EQ(2, digits);
+        EXPECT_EQ(SQL_NO_DATA, SQLFetch(statement));
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+}
+
+void CheckReturnCodesByStatementKind(OdbcTestConnection& in_connection, const std::string& in_stem)
+{
+    struct Case
+    {
+        std::string sql;
+        SQLRETURN code;
+        SQLLEN count;
+    };
+    for (bool prepared : {false, true})
+    {
+        SCOPED_TRACE(prepared ? "SQLPrepare and SQLExecute" : "SQLExecDirect");
+        const std::string table = in_stem + (prepared ? "_P" : "_D");
+        const Case kCases[] = {
+            {"CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))", SQL_SUCCESS, -1},
+            {"CREATE VIEW " + table + "_V AS SELECT ID FROM " + table, SQL_SUCCESS, -1},
+            {"CREATE INDEX " + table + "_I ON " + table + " (NAME)", SQL_SUCCESS, -1},
+            {"CREATE SEQUENCE " + table + "_S", SQL_SUCCESS, -1},
+            {"ALTER TABLE " + table + " ADD COLUMN EXTRA INTEGER", SQL_SUCCESS, -1},
+            {"DELETE FROM " + table, SQL_NO_DATA, 0},
+            {"UPSERT INTO " + table + " (ID, NAME) VALUES (1, 'a'), (2, 'b')", SQL_SUCCESS, 2},
+            {"/* a comment */ DELETE FROM " + table + " WHERE ID = 99", SQL_NO_DATA, 0},
+            {"DELETE FROM " + table + " WHERE ID = 1", SQL_SUCCESS, 1},
+            {"DROP SEQUENCE " + table + "_S", SQL_SUCCESS, -1},
+            {"DROP INDEX " + table + "_I", SQL_SUCCESS, -1},
+            {"DROP VIEW " + table + "_V", SQL_SUCCESS, -1},
+            {"DROP TABLE " + table, SQL_SUCCESS, -1},
+        };
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(c.sql);
+            const OdbcTestConnection::Outcome outcome = in_connection.Execute(c.sql, prepared);
+            EXPECT_EQ(c.code, outcome.execute);
+            EXPECT_EQ(c.count, outcome.count);
+            EXPECT_EQ(SQL_NO_DATA, outcome.moreResults);
+        }
+    }
+}
+
+} // namespace EndToEnd
+} // namespace Varav
