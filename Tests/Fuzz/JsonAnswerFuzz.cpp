@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     VaravFuzz::ValueOrDiagnostic(
         [&]()
         {
-            POAvaticaJSONRowCountResult count(answers[0], log);
+            POAvaticaJSONRowCountResult count(answers[0], true, log);
             count.GetRowCount();
         });
     VaravFuzz::ValueOrDiagnostic(
