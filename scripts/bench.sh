@@ -16,7 +16,8 @@
 #       driver-nodb: the client without unixODBC, odbc-nodb). The server runs on cores 0-1 and the
 #       clients on 2-3 when taskset is there. Prints per serialisation, frame size and client the
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
-#       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement.
+#       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
+#       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -54,16 +55,20 @@ for serialization in $serializations; do
   url=$(VARAV_E2E_SERVER_HEAP=${VARAV_E2E_SERVER_HEAP:-4g} "${pin_server[@]}" "$server" start --state-dir "$state" \
     --dialect vidovev --serialization "$serialization" --data typed | tail -1)
   "$bench" --url "$url" --rows "$rows" --setup "${json[@]}"
+  # One run, not counted, so that the first measured client does not meet a cold server.
+  "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --mode raw --sql "$sql" "${json[@]}" >/dev/null
   for frame in $frames; do
     for round in $(seq "$rounds"); do
       for mode in $modes; do
         case "$mode" in
+          odbc-before) "${pin_client[@]}" "$odbc_bench" --url "$url" --rows "$rows" --frame "$frame" \
+                   --mode "$mode" --driver "${DRIVER_BEFORE:?odbc-before needs DRIVER_BEFORE}" --sql "$sql" ;;
           odbc*) "${pin_client[@]}" "$odbc_bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" \
                    --driver "$driver" --sql "$sql" ;;
           jdbc) "${pin_client[@]}" java -cp "$jar:$jdbc_classes" JdbcFetchBench "$url" "$serialization" "$frame" "$sql" ;;
           *) "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" --sql "$sql" \
                "${json[@]}" ;;
-        esac | sed "s/^/serialization=$serialization round=$round /" | tee -a "$results"
+        esac | sed -n "/^mode=/s/^/serialization=$serialization round=$round /p" | tee -a "$results"
       done
     done
   done
@@ -92,8 +97,10 @@ for serialization, frame in sorted({(k[0], k[1]) for k in runs}):
     ratio("odbc", "jdbc-cold")
     ratio("odbc", "jdbc-warm")
     ratio("odbc-nodb", "raw")
+    ratio("odbc-before", "raw")
     ratio("driver", "raw")
-    sums = {r["checksum"] for m in ("odbc", "odbc-nodb") for r in runs.get((serialization, frame, m), [])}
+    sums = {r["checksum"] for m in ("odbc", "odbc-nodb", "odbc-before")
+            for r in runs.get((serialization, frame, m), [])}
     if len(sums) > 1:
         print(f"{serialization} frame {frame}: the ODBC runs read different values: {sorted(sums)}")
 PY
