@@ -30,7 +30,47 @@ public:
 
     // Moves to the next field; false at the end of the message, or when the bytes are not a
     // message (IsMalformed then tells). Groups, which no Avatica message uses, are malformed.
-    bool Next();
+    // Inline, with one-byte tags, varints and lengths read at once: it runs for every field of
+    // every cell a reader reads.
+    bool Next()
+    {
+        if (m_at >= m_end)
+        {
+            return false;
+        }
+        uint64_t tag = static_cast<uint8_t>(*m_at);
+        if (tag < 0x80)
+        {
+            ++m_at;
+        }
+        else if (!ReadVarint(tag) || (tag > UINT32_MAX))
+        {
+            return Fail();
+        }
+        m_fieldNumber = static_cast<uint32_t>(tag >> 3);
+        m_wireType = static_cast<uint32_t>(tag & 7);
+        if (0 == m_fieldNumber)
+        {
+            return Fail();
+        }
+        if (WIRE_VARINT == m_wireType)
+        {
+            return ReadShortVarint(m_value) || Fail();
+        }
+        if (WIRE_LENGTH_DELIMITED == m_wireType)
+        {
+            uint64_t length = 0;
+            if (!ReadShortVarint(length) || (length > static_cast<uint64_t>(m_end - m_at)))
+            {
+                return Fail();
+            }
+            m_data = m_at;
+            m_length = static_cast<uint32_t>(length);
+            m_at += length;
+            return true;
+        }
+        return ReadFixed();
+    }
 
     bool IsMalformed() const { return m_isMalformed; }
     uint32_t GetFieldNumber() const { return m_fieldNumber; }
@@ -44,7 +84,18 @@ public:
     uint32_t GetLength() const { return m_length; }
 
 private:
+    bool ReadShortVarint(uint64_t& out_value)
+    {
+        if ((m_at < m_end) && (static_cast<uint8_t>(*m_at) < 0x80))
+        {
+            out_value = static_cast<uint8_t>(*m_at++);
+            return true;
+        }
+        return ReadVarint(out_value);
+    }
+
     bool ReadVarint(uint64_t& out_value);
+    bool ReadFixed();
     bool Fail();
 
     const char* m_at;
