@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             VaravFuzz::ValueOrDiagnostic(
                 [&]()
                 {
-                    POAvaticaProtobufResultSet result(std::unique_ptr<Protobuf::Frame>(new Protobuf::Frame(frame)),
-                                                      *context, client, settings, log);
+                    std::unique_ptr<Protobuf::Frame> first(new Protobuf::Frame(frame));
+                    POAvaticaProtobufResultSet result(std::move(first), *context, client, settings, log);
                     ReadAll(result, maxSize);
                 });
         }
