@@ -1,6 +1,8 @@
 // The rows of a query, a prepared statement or a catalog request over protocol buffers: a
 // forward-only cursor through the current Avatica frame that asks the client for the next
-// frame when one is used up, optionally on a second thread ahead of the reader.
+// frame when one is used up, optionally on a second thread ahead of the reader. Fetched frames
+// stay as the server sent them, in two buffers used in turn, and each cell is read where its
+// bytes lie: memory is bounded by the frames in flight, and reading allocates nothing.
 #ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFRESULTSET_H
 #define VARAV_VIDOVEV_POAVATICAPROTOBUFRESULTSET_H
 
