@@ -688,7 +688,7 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, _IPOFet
     Fetch(in_context, 0, static_cast<_POAvaticaBuffer&>(io_buffer));
 }
 
-void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint32_t in_offset,
+void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_t in_offset,
                                     _POAvaticaBuffer& io_buffer)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)

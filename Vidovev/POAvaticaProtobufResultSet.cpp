@@ -76,14 +76,26 @@ void CheckDateTimeRange(int64_t in_value, int64_t in_first, int64_t in_last, uin
 }
 
 // Character data for a narrow or wide column, from the server's UTF-8 text.
-bool StoreText(SqlData& io_data, const std::string& in_text, int32_t in_offset, int32_t in_maxSize)
+bool StoreText(SqlData& io_data, const char* in_text, uint32_t in_length, int32_t in_offset,
+               int32_t in_maxSize)
 {
     if (io_data.GetMetadata()->IsWideCharacterType())
     {
-        const varav_wstring text(in_text);
+        const varav_wstring text(in_text, static_cast<int>(in_length));
         return DSI::DSITypeUtilities::OutputWVarCharStringData(&text, &io_data, in_offset, in_maxSize);
     }
-    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, &io_data, in_offset, in_maxSize);
+    return DSI::DSITypeUtilities::OutputVarCharStringData(in_text, in_length, &io_data, in_offset,
+                                                          in_maxSize);
+}
+
+// A row of a fetched frame that is not an Avatica row.
+[[noreturn]] void RaiseUndecodableRow()
+{
+    std::vector<varav_wstring> params;
+    params.push_back(varav_wstring("FetchRequest"));
+    params.push_back(varav_wstring("FetchResponse could not be decoded"));
+    throw ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaProtobufResponseError"),
+                         params);
 }
 
 } // namespace
@@ -94,7 +106,8 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
     VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_ownedContext(std::move(in_context)),
       m_context(m_ownedContext.get()), m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr),
-      m_fetchThreadAtEnd(false), m_log(in_log), m_frame(std::move(in_firstFrame)), m_isStarted(false),
+      m_nextFetchOffset(0), m_fetchThreadAtEnd(false), m_log(in_log), m_frame(std::move(in_firstFrame)),
+      m_frameRowCount(0), m_isFrameDone(true), m_isRowLoaded(false), m_isStarted(false),
       m_isCatalogResult(true)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
@@ -106,6 +119,9 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(
         m_frame.reset(new Protobuf::Frame());
         m_frame->set_done(true);
     }
+    m_frameRowCount = static_cast<uint32_t>(m_frame->rows_size());
+    m_isFrameDone = m_frame->done();
+    m_nextFetchOffset = m_frameRowCount;
 }
 
 POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(std::unique_ptr<Protobuf::Frame> in_firstFrame,
@@ -113,8 +129,9 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(std::unique_ptr<Protobuf:
                                                        POAvaticaProtobufClient& in_client,
                                                        VidovevSettings& in_settings, Support::ILogger& in_log)
     : m_settings(in_settings), m_currentRowInFrame(0), m_context(&in_context), m_client(in_client),
-      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_fetchThreadAtEnd(false), m_log(in_log),
-      m_frame(std::move(in_firstFrame)), m_isStarted(false), m_isCatalogResult(false)
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_fetchThreadAtEnd(false),
+      m_log(in_log), m_frame(std::move(in_firstFrame)), m_frameRowCount(0), m_isFrameDone(true),
+      m_isRowLoaded(false), m_isStarted(false), m_isCatalogResult(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -126,6 +143,9 @@ POAvaticaProtobufResultSet::POAvaticaProtobufResultSet(std::unique_ptr<Protobuf:
         m_frame.reset(new Protobuf::Frame());
         m_frame->set_done(true);
     }
+    m_frameRowCount = static_cast<uint32_t>(m_frame->rows_size());
+    m_isFrameDone = m_frame->done();
+    m_nextFetchOffset = m_frameRowCount;
 }
 
 POAvaticaProtobufResultSet::~POAvaticaProtobufResultSet()
@@ -135,6 +155,8 @@ POAvaticaProtobufResultSet::~POAvaticaProtobufResultSet()
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "~POAvaticaProtobufResultSet");
     }
     StopDoubleBuffer();
+    m_bufferA.Release();
+    m_bufferB.Release();
 }
 
 bool POAvaticaProtobufResultSet::HasRowCount()
@@ -172,7 +194,7 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
     if (!m_isStarted)
     {
         m_isStarted = true;
-        if (m_settings.m_enableDoubleBuffer && !m_isCatalogResult && !m_frame->done())
+        if (m_settings.m_enableDoubleBuffer && !m_isCatalogResult && !m_isFrameDone)
         {
             StartDoubleBuffer();
         }
@@ -181,23 +203,26 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
     {
         ++m_currentRowInFrame;
     }
-    if (m_currentRowInFrame.load() < static_cast<uint32_t>(m_frame->rows_size()))
+    m_isRowLoaded = false;
+    if (m_currentRowInFrame < m_frameRowCount)
     {
         return true;
     }
-    if (m_frame->done())
+    if (m_isFrameDone)
     {
         return false;
     }
-    FetchBuffer* buffer = &m_bufferA;
+    POAvaticaProtobufFetchBuffer* buffer = &m_bufferA;
     if (nullptr != m_doubleBuffer)
     {
         if (nullptr != m_currentBuffer)
         {
+            // The frame read to its end goes back to be filled again.
+            m_currentBuffer->Release();
             DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
             m_currentBuffer = nullptr;
         }
-        buffer = static_cast<FetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
+        buffer = static_cast<POAvaticaProtobufFetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
         if (nullptr == buffer)
         {
             if (m_log.GetLogLevel() > Support::LOG_INFO)
@@ -206,6 +231,8 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
                                "Unexpected behavior while using double-buffer manager: %s",
                                "NULL returned from DBMGetNextBuffer().");
             }
+            m_frame.reset();
+            EndFrames();
             const ErrorException* error = DriverSupport::DBMGetError(m_doubleBuffer);
             if (nullptr != error)
             {
@@ -213,14 +240,21 @@ bool POAvaticaProtobufResultSet::MoveToNextRow()
             }
             return false;
         }
-        m_currentBuffer = buffer;
     }
     else
     {
-        m_client.Fetch(*m_context, m_currentRowInFrame.load(), m_bufferA);
-        Decode(m_bufferA);
+        m_currentBuffer = nullptr;
+        m_bufferA.Release();
+        FetchInto(m_bufferA);
     }
     return TakeFetchedFrame(*buffer);
+}
+
+void POAvaticaProtobufResultSet::FetchInto(POAvaticaProtobufFetchBuffer& io_buffer)
+{
+    m_client.Fetch(*m_context, m_nextFetchOffset, io_buffer);
+    io_buffer.Index();
+    m_nextFetchOffset += io_buffer.GetRowCount();
 }
 
 int32_t POAvaticaProtobufResultSet::FillBuffer(void* io_buffer)
@@ -229,48 +263,20 @@ int32_t POAvaticaProtobufResultSet::FillBuffer(void* io_buffer)
     {
         return 0;
     }
-    FetchBuffer& buffer = *static_cast<FetchBuffer*>(io_buffer);
-    m_client.Fetch(*m_context, m_currentRowInFrame.load(), buffer);
-    Decode(buffer);
-    if ((nullptr != buffer.GetError()) || buffer.m_frame->done() || (0 == buffer.m_frame->rows_size()))
+    POAvaticaProtobufFetchBuffer& buffer = *static_cast<POAvaticaProtobufFetchBuffer*>(io_buffer);
+    FetchInto(buffer);
+    if ((nullptr != buffer.GetError()) || buffer.IsDone() || (0 == buffer.GetRowCount()))
     {
         m_fetchThreadAtEnd = true;
     }
     return 1;
 }
 
-void POAvaticaProtobufResultSet::Decode(FetchBuffer& io_buffer)
+bool POAvaticaProtobufResultSet::TakeFetchedFrame(POAvaticaProtobufFetchBuffer& io_buffer)
 {
-    io_buffer.m_frame.reset();
-    if (nullptr != io_buffer.GetError())
-    {
-        return;
-    }
-    try
-    {
-        Protobuf::FetchResponse response;
-        POAvaticaProtobufClient::ParseResponse(io_buffer.m_response, "FetchRequest", "FetchResponse",
-                                               response);
-        io_buffer.m_frame.reset(response.release_frame());
-        if (!io_buffer.m_frame)
-        {
-            io_buffer.m_frame.reset(new Protobuf::Frame());
-            io_buffer.m_frame->set_done(true);
-        }
-    }
-    catch (const ErrorException& e)
-    {
-        io_buffer.SetError(e);
-    }
-    catch (const std::bad_alloc&)
-    {
-        io_buffer.SetError(ErrorException(Support::DIAG_MEM_ALLOC_ERR, 101, varav_wstring("MemAllocErr")));
-    }
-    io_buffer.m_response.clear();
-}
-
-bool POAvaticaProtobufResultSet::TakeFetchedFrame(FetchBuffer& io_buffer)
-{
+    // The first frame, decoded with the execute answer, is done with.
+    m_frame.reset();
+    m_currentBuffer = &io_buffer;
     if (nullptr != io_buffer.GetError())
     {
         // By value, so that the statement layer reports the transport's or server's own
@@ -278,20 +284,27 @@ bool POAvaticaProtobufResultSet::TakeFetchedFrame(FetchBuffer& io_buffer)
         const ErrorException error(*io_buffer.GetError());
         io_buffer.ClearError();
         // A failed fetch ends the result: the next move must not read the old frame again.
-        m_frame->clear_rows();
-        m_frame->set_done(true);
-        m_currentRowInFrame = 0;
+        EndFrames();
         throw error;
     }
-    m_frame = std::move(io_buffer.m_frame);
     m_currentRowInFrame = 0;
-    if (0 == m_frame->rows_size())
+    m_frameRowCount = io_buffer.GetRowCount();
+    m_isFrameDone = io_buffer.IsDone();
+    if (0 == m_frameRowCount)
     {
         // A fetched frame without rows ends the result.
-        m_frame->set_done(true);
+        m_isFrameDone = true;
         return false;
     }
     return true;
+}
+
+void POAvaticaProtobufResultSet::EndFrames()
+{
+    m_currentRowInFrame = 0;
+    m_frameRowCount = 0;
+    m_isFrameDone = true;
+    m_isRowLoaded = false;
 }
 
 void POAvaticaProtobufResultSet::StartDoubleBuffer()
@@ -316,45 +329,66 @@ void POAvaticaProtobufResultSet::StopDoubleBuffer()
         DriverSupport::DBMJoin(m_doubleBuffer);
         DriverSupport::DBMDestroy(m_doubleBuffer);
         m_doubleBuffer = nullptr;
-        m_currentBuffer = nullptr;
+        // Both buffers are the reader's again; the frames in them are dropped.
+        if (nullptr != m_currentBuffer)
+        {
+            EndFrames();
+            m_currentBuffer = nullptr;
+        }
+        m_bufferA.Release();
+        m_bufferB.Release();
+    }
+}
+
+void POAvaticaProtobufResultSet::ReadCell(uint16_t in_column, POAvaticaProtobufRowReader::Cell& out_cell)
+{
+    const uint32_t row = m_currentRowInFrame;
+    if (nullptr == m_currentBuffer)
+    {
+        const Protobuf::Row& frameRow = m_frame->rows(static_cast<int>(row));
+        if (in_column >= frameRow.value_size())
+        {
+            // A row shorter than the signature: the missing cells are NULL.
+            out_cell.kind = POAvaticaProtobufRowReader::Cell::CELL_NULL;
+            return;
+        }
+        POAvaticaProtobufRowReader::ReadCell(frameRow.value(in_column), out_cell);
+        return;
+    }
+    if (!m_isRowLoaded)
+    {
+        if (!m_rowReader.Load(m_currentBuffer->GetRowData(row), m_currentBuffer->GetRowLength(row)))
+        {
+            RaiseUndecodableRow();
+        }
+        m_isRowLoaded = true;
+    }
+    // A row shorter than the signature reads its missing cells as NULL.
+    if (!m_rowReader.ReadCell(in_column, out_cell))
+    {
+        RaiseUndecodableRow();
     }
 }
 
 bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
                                               int32_t in_maxSize)
 {
-    const uint32_t row = m_currentRowInFrame.load();
     DSI::IColumns* columns = m_context->GetColumnMetadata();
-    if ((row >= static_cast<uint32_t>(m_frame->rows_size())) || (in_column >= columns->GetColumnCount()))
+    if ((m_currentRowInFrame >= m_frameRowCount) || (in_column >= columns->GetColumnCount()))
     {
         throw ErrorException(Support::DIAG_INVALID_DESC_INDEX, 101, varav_wstring("InvalidColumnNum"),
                              std::vector<varav_wstring>(1, varav_wstring(std::to_string(in_column + 1))));
     }
-    const Protobuf::Row& frameRow = m_frame->rows(static_cast<int>(row));
-    if (in_column >= frameRow.value_size())
-    {
-        // A row shorter than the signature: the missing cells are NULL.
-        io_data->SetNull(true);
-        return false;
-    }
-    const Protobuf::ColumnValue& cell = frameRow.value(in_column);
-    const Protobuf::TypedValue* value = nullptr;
-    if (cell.has_scalar_value())
-    {
-        value = &cell.scalar_value();
-    }
-    else if (cell.has_array_value())
+    POAvaticaProtobufRowReader::Cell value;
+    ReadCell(in_column, value);
+    if (POAvaticaProtobufRowReader::Cell::CELL_ARRAY == value.kind)
     {
         throw ErrorException(
             Support::DIAG_GENERAL_ERROR, 101, varav_wstring("PONotImplemented"),
             std::vector<varav_wstring>(
                 1, varav_wstring("Array data-type not supported at column " + std::to_string(in_column))));
     }
-    else if (0 != cell.value_size())
-    {
-        value = &cell.value(0);
-    }
-    if ((nullptr == value) || value->null() || (Protobuf::NULL_ == value->type()))
+    if (POAvaticaProtobufRowReader::Cell::CELL_NULL == value.kind)
     {
         io_data->SetNull(true);
         return false;
@@ -368,7 +402,7 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
     case SQL_CHAR:
     case SQL_WCHAR:
     {
-        std::string text = value->string_value();
+        std::string text(value.text, value.textLength);
         const uint32_t size = column->GetColumnSize();
         // The size comes from the server: a fixed-length column wider than any real CHAR
         // column is not padded rather than filled with gigabytes of blanks.
@@ -376,72 +410,70 @@ bool POAvaticaProtobufResultSet::RetrieveData(uint16_t in_column, SqlData* io_da
         {
             text.append(size - text.size(), ' ');
         }
-        return StoreText(*io_data, text, in_offset, in_maxSize);
+        return StoreText(*io_data, text.data(), static_cast<uint32_t>(text.size()), in_offset, in_maxSize);
     }
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
-        return StoreText(*io_data, value->string_value(), in_offset, in_maxSize);
+        return StoreText(*io_data, value.text, value.textLength, in_offset, in_maxSize);
     case SQL_BINARY:
     case SQL_VARBINARY:
-        StoreBytes(*io_data, value->bytes_values().data(),
-                   static_cast<uint32_t>(value->bytes_values().size()));
+        StoreBytes(*io_data, value.bytes, value.bytesLength);
         return false;
     case SQL_BIT:
-        *static_cast<uint8_t*>(io_data->GetBuffer()) = value->bool_value() ? 1 : 0;
+        *static_cast<uint8_t*>(io_data->GetBuffer()) = value.boolValue ? 1 : 0;
         return false;
     case SQL_TINYINT:
         buffer = io_data->GetBuffer();
-        *static_cast<uint8_t*>(buffer) = static_cast<uint8_t>(value->number_value());
+        *static_cast<uint8_t*>(buffer) = static_cast<uint8_t>(value.numberValue);
         return false;
     case SQL_SMALLINT:
         buffer = io_data->GetBuffer();
-        *static_cast<uint16_t*>(buffer) = static_cast<uint16_t>(value->number_value());
+        *static_cast<uint16_t*>(buffer) = static_cast<uint16_t>(value.numberValue);
         return false;
     case SQL_INTEGER:
         buffer = io_data->GetBuffer();
-        *static_cast<uint32_t*>(buffer) = static_cast<uint32_t>(value->number_value());
+        *static_cast<uint32_t*>(buffer) = static_cast<uint32_t>(value.numberValue);
         return false;
     case SQL_BIGINT:
         buffer = io_data->GetBuffer();
-        *static_cast<int64_t*>(buffer) = value->number_value();
+        *static_cast<int64_t*>(buffer) = value.numberValue;
         return false;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        *static_cast<double*>(io_data->GetBuffer()) = value->double_value();
+        *static_cast<double*>(io_data->GetBuffer()) = value.doubleValue;
         return false;
     case SQL_DECIMAL:
     case SQL_NUMERIC:
     {
-        const std::string text =
-            value->string_value().empty()
-                ? Support::NumberConverter::ConvertDouble64ToString(value->double_value())
-                : value->string_value();
+        const std::string text = (0 == value.textLength)
+                                     ? Support::NumberConverter::ConvertDouble64ToString(value.doubleValue)
+                                     : std::string(value.text, value.textLength);
         static_cast<Support::ZOVExactNumericType*>(io_data->GetBuffer())->Set(text, true);
         return false;
     }
     case SQL_DATE:
     case SQL_TYPE_DATE:
-        CheckDateTimeRange(value->number_value(), FIRST_DAY, LAST_DAY, in_column);
+        CheckDateTimeRange(value.numberValue, FIRST_DAY, LAST_DAY, in_column);
         DriverSupport::DSConversionUtils::ConvertDaysToDate(
-            value->number_value(), *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
+            value.numberValue, *static_cast<Support::ZOVDate*>(io_data->GetBuffer()));
         return false;
     case SQL_TIME:
     case SQL_TYPE_TIME:
     {
-        CheckDateTimeRange(value->number_value(), FIRST_MS, LAST_MS, in_column);
+        CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
         Support::ZOVTimestamp timestamp;
-        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value->number_value(), timestamp);
+        DriverSupport::DSConversionUtils::ConvertMsToTimestamp(value.numberValue, timestamp);
         *static_cast<Support::ZOVTime*>(io_data->GetBuffer()) =
             Support::ZOVTime(timestamp.hour, timestamp.minute, timestamp.second, timestamp.fraction);
         return false;
     }
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
-        CheckDateTimeRange(value->number_value(), FIRST_MS, LAST_MS, in_column);
+        CheckDateTimeRange(value.numberValue, FIRST_MS, LAST_MS, in_column);
         DriverSupport::DSConversionUtils::ConvertMsToTimestamp(
-            value->number_value(), *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
+            value.numberValue, *static_cast<Support::ZOVTimestamp*>(io_data->GetBuffer()));
         return false;
     default:
     {

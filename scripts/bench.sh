@@ -6,65 +6,103 @@
 #       BENCH_CPU (core, default the last one), BENCH_REPETITIONS (default 5), BENCH_MIN_TIME
 #       (seconds per repetition, default 0.2), BENCH_FILTER (a benchmark regex), BENCH_BINARY
 #       (run this program instead of building).
-#   scripts/bench.sh fetch         the driver's fetch (fetch thread on and off), at the client
-#       level and through unixODBC with bound columns, against a raw client over protocol
-#       buffers, ROWS rows (default 1000000) in frames of FRAME rows (default 1000), three
-#       alternating rounds, medians. The server runs on cores 0-1 and the clients on 2-3 when
-#       taskset is there. SERIALIZATION=JSON measures the same over JSON (the driver's JSON
-#       client against a raw JSON client; default PROTOBUF).
+#   scripts/bench.sh fetch         the fetch of ROWS rows (default 1000000) of ten columns, per
+#       serialisation (SERIALIZATIONS, default "PROTOBUF JSON") and per frame size (FRAMES,
+#       default "1000 10000"): the raw client (the protocol's floor: the same requests, each
+#       answer read whole and dropped), the driver through unixODBC (every column bound wide
+#       enough, every cell read into a checksum; odbc-nodb without the fetch thread) and the
+#       Avatica JDBC thin client cold and warm (the last of three cycles in one JVM), in ROUNDS
+#       (default 3) alternating rounds of MODES (default "raw odbc jdbc"; also driver,
+#       driver-nodb: the client without unixODBC, odbc-nodb). The server runs on cores 0-1 and the
+#       clients on 2-3 when taskset is there. Prints per serialisation, frame size and client the
+#       medians of wall time, client CPU and peak RSS with the spread of the wall times
+#       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
+#       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 fetch_bench() {
 rows=${ROWS:-1000000}
-frame=${FRAME:-1000}
-serialization=${SERIALIZATION:-PROTOBUF}
-json=()
-case "$serialization" in
-  PROTOBUF) ;;
-  JSON) json=(--json) ;;
-  *) echo "bench: SERIALIZATION is PROTOBUF or JSON" >&2; exit 2 ;;
-esac
-"$root/scripts/build.sh" x86_64 FetchBench OdbcFetchBench vidovevodbc >/dev/null
+frames=${FRAMES:-1000 10000}
+serializations=${SERIALIZATIONS:-PROTOBUF JSON}
+rounds=${ROUNDS:-3}
+modes=${MODES:-raw odbc jdbc}
+"$root/scripts/build.sh" x86_64 -j4 FetchBench OdbcFetchBench vidovevodbc >/dev/null
 driver="$root/build/x86_64/libvidovevodbc.so"
 bench="$root/build/x86_64/Bench/FetchBench"
 odbc_bench="$root/build/x86_64/Bench/OdbcFetchBench"
-state=$(mktemp -d)
 server="$root/Tests/EndToEnd/server/avatica-server.sh"
+"$server" fetch >/dev/null
+# The JDBC thin client is in the test server's own artifact.
+jar=$(ls "$root"/Tests/EndToEnd/server/lib/avatica-standalone-server-*.jar | head -1)
+jdbc_classes="$root/build/x86_64/Bench/jdbc"
+mkdir -p "$jdbc_classes"
+javac -d "$jdbc_classes" -cp "$jar" "$root/Bench/fetch/JdbcFetchBench.java"
+state=$(mktemp -d)
 pin_server=() pin_client=()
 if command -v taskset >/dev/null && [ "$(nproc)" -ge 4 ]; then
   pin_server=(taskset -c 0,1) pin_client=(taskset -c 2,3)
 fi
 cleanup() { "$server" stop --state-dir "$state" >/dev/null 2>&1 || true; rm -rf "$state"; }
 trap cleanup EXIT
-# A million rows of ten columns do not fit the test server's default heap.
-url=$(VARAV_E2E_SERVER_HEAP=${VARAV_E2E_SERVER_HEAP:-4g} "${pin_server[@]}" "$server" start --state-dir "$state" --dialect vidovev --serialization "$serialization" --data typed | tail -1)
-"$bench" --url "$url" --rows "$rows" --setup "${json[@]}"
 results="$state/results"
-for round in 1 2 3; do
-  for mode in driver driver-nodb odbc odbc-nodb raw; do
-    case "$mode" in
-      odbc*) "${pin_client[@]}" "$odbc_bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" \
-               --driver "$driver" | tee -a "$results" ;;
-      *) "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" "${json[@]}" \
-           | tee -a "$results" ;;
-    esac
+sql=${SQL:-SELECT * FROM BENCH_FETCH_$rows}
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+for serialization in $serializations; do
+  json=()
+  [ "$serialization" = JSON ] && json=(--json)
+  # A million rows of ten columns do not fit the test server's default heap.
+  url=$(VARAV_E2E_SERVER_HEAP=${VARAV_E2E_SERVER_HEAP:-4g} "${pin_server[@]}" "$server" start --state-dir "$state" \
+    --dialect vidovev --serialization "$serialization" --data typed | tail -1)
+  "$bench" --url "$url" --rows "$rows" --setup "${json[@]}"
+  # One run, not counted, so that the first measured client does not meet a cold server.
+  "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --mode raw --sql "$sql" "${json[@]}" >/dev/null
+  for frame in $frames; do
+    for round in $(seq "$rounds"); do
+      for mode in $modes; do
+        case "$mode" in
+          odbc-before) "${pin_client[@]}" "$odbc_bench" --url "$url" --rows "$rows" --frame "$frame" \
+                   --mode "$mode" --driver "${DRIVER_BEFORE:?odbc-before needs DRIVER_BEFORE}" --sql "$sql" ;;
+          odbc*) "${pin_client[@]}" "$odbc_bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" \
+                   --driver "$driver" --sql "$sql" ;;
+          jdbc) "${pin_client[@]}" java -cp "$jar:$jdbc_classes" JdbcFetchBench "$url" "$serialization" "$frame" "$sql" ;;
+          *) "${pin_client[@]}" "$bench" --url "$url" --rows "$rows" --frame "$frame" --mode "$mode" --sql "$sql" \
+               "${json[@]}" ;;
+        esac | sed -n "/^mode=/s/^/serialization=$serialization round=$round /p" | tee -a "$results"
+      done
+    done
   done
+  "$server" stop --state-dir "$state" >/dev/null
 done
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$results" <<'PY'
-import re, statistics, sys
+import statistics, sys
 runs = {}
 for line in open(sys.argv[1]):
-    fields = dict(kv.split("=") for kv in line.split())
-    runs.setdefault(fields["mode"], []).append(fields)
-med = {m: {k: statistics.median(float(r[k]) for r in rs) for k in ("wall_s", "cpu_s", "peak_rss_mib")}
-       for m, rs in runs.items()}
-for m, v in med.items():
-    print(f"median {m}: wall {v['wall_s']:.3f} s, cpu {v['cpu_s']:.3f} s, peak RSS {v['peak_rss_mib']:.1f} MiB")
-print(f"driver/raw wall ratio: {med['driver']['wall_s'] / med['raw']['wall_s']:.2f}")
-print(f"fetch thread off/on wall ratio: {med['driver-nodb']['wall_s'] / med['driver']['wall_s']:.2f}")
-print(f"unixODBC/raw wall ratio: {med['odbc']['wall_s'] / med['raw']['wall_s']:.2f}")
-print(f"unixODBC fetch thread off/on wall ratio: {med['odbc-nodb']['wall_s'] / med['odbc']['wall_s']:.2f}")
+    fields = dict(kv.split("=", 1) for kv in line.split())
+    runs.setdefault((fields["serialization"], int(fields["frame"]), fields["mode"]), []).append(fields)
+def med(key, field):
+    return statistics.median(float(r[field]) for r in runs[key])
+print(f"{'serialisation':13} {'frame':>6} {'client':11} {'wall s':>7} {'spread':>13} {'cpu s':>6} {'RSS MiB':>8}")
+for key in runs:
+    walls = [float(r["wall_s"]) for r in runs[key]]
+    print(f"{key[0]:13} {key[1]:>6} {key[2]:11} {med(key, 'wall_s'):7.3f} {min(walls):6.3f}-{max(walls):6.3f}"
+          f" {med(key, 'cpu_s'):6.3f} {med(key, 'peak_rss_mib'):8.1f}")
+for serialization, frame in sorted({(k[0], k[1]) for k in runs}):
+    def ratio(a, b):
+        ka, kb = (serialization, frame, a), (serialization, frame, b)
+        if ka in runs and kb in runs:
+            print(f"{serialization} frame {frame}: {a}/{b} wall {med(ka, 'wall_s') / med(kb, 'wall_s'):.2f}")
+    ratio("odbc", "raw")
+    ratio("odbc", "jdbc-cold")
+    ratio("odbc", "jdbc-warm")
+    ratio("odbc-nodb", "raw")
+    ratio("odbc-before", "raw")
+    ratio("driver", "raw")
+    sums = {r["checksum"] for m in ("odbc", "odbc-nodb", "odbc-before")
+            for r in runs.get((serialization, frame, m), [])}
+    if len(sums) > 1:
+        print(f"{serialization} frame {frame}: the ODBC runs read different values: {sorted(sums)}")
 PY
 }
 

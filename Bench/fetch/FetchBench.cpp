@@ -1,9 +1,10 @@
 // Fetch speed over protocol buffers or JSON: the driver's client and result set reading every
-// cell of a generated table, against a raw client that sends the same Avatica requests with
-// the same frame size and only decodes each answer's envelope and frame (the protobuf
-// messages, or the JSON document). Prints one line per run:
+// cell of a generated table, against a raw client, the protocol's floor: the same Avatica
+// requests in the same order with the same frame size, each answer read whole and dropped,
+// only the frame's last-frame flag and row count read from its bytes (a walk over the protobuf
+// fields without decoding them, or a SAX pass over the JSON text). Prints one line per run:
 //   mode=<driver|driver-nodb|raw> rows=N frame=F wall_s=... cpu_s=... peak_rss_mib=...
-// Usage: FetchBench --url http://127.0.0.1:PORT/ --rows N --frame F --mode MODE [--json]
+// Usage: FetchBench --url http://127.0.0.1:PORT/ --rows N --frame F --mode MODE [--sql TEXT] [--json]
 //        FetchBench --url ... --rows N --setup [--json]     (creates the table once)
 // --json talks to a server of JSON serialisation (the driver's Calcite 1.5 JSON client).
 #include "DSI/Client/IColumn.h"
@@ -18,12 +19,14 @@
 #include "Vidovev/POAvaticaJSONClient.h"
 #include "Vidovev/POAvaticaProtobufClient.h"
 #include "Vidovev/POAvaticaProtobufRowCountResult.h"
+#include "Vidovev/POAvaticaProtobufWireReader.h"
 #include "VidovevAvaticaCommon.pb.h"
 #include "VidovevAvaticaRequests.pb.h"
 #include "VidovevAvaticaResponses.pb.h"
 
 #include <curl/curl.h>
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <sys/resource.h>
@@ -68,6 +71,7 @@ struct Options
     uint64_t rows = 1000000;
     int32_t frame = 1000;
     std::string mode = "driver";
+    std::string sql; // default: SELECT * of the generated table
     bool setup = false;
     bool json = false;
 };
@@ -156,7 +160,7 @@ uint64_t RunDriver(const Options& in_options, bool in_doubleBuffer)
     POAvaticaClient& client = *connected;
     std::unique_ptr<IExecutionContext> context(client.CreateExecutionContext());
     std::unique_ptr<Varav::DSI::IResult>(
-        client.Prepare("SELECT * FROM " + TableName(in_options.rows), *context));
+        client.Prepare(in_options.sql, *context));
     std::unique_ptr<Varav::DSI::IResult> result(client.Execute(*context, 1, {}));
     Varav::DSI::IColumns* columns = result->GetSelectColumns();
     std::vector<Varav::Support::AutoPtr<Varav::Support::SqlData>> cells;
@@ -183,30 +187,80 @@ size_t Collect(char* in_data, size_t in_size, size_t in_count, void* io_body)
     return in_size * in_count;
 }
 
-// One raw exchange: the wrapped answer of the expected kind.
-std::string Post(CURL* in_curl, const std::string& in_url, const google::protobuf::Message& in_request,
-                 const std::string& in_name)
+// One raw exchange: the whole answer, kept in the caller's string.
+void Post(CURL* in_curl, const std::string& in_url, const google::protobuf::Message& in_request,
+          const std::string& in_name, std::string& out_answer)
 {
     Protobuf::WireMessage wire;
     wire.set_name(std::string(POAvaticaProtobufClient::REQUEST_NAME_PREFIX) + in_name);
     in_request.SerializeToString(wire.mutable_wrapped_message());
     const std::string body = wire.SerializeAsString();
-    std::string answer;
+    out_answer.clear();
     curl_easy_setopt(in_curl, CURLOPT_URL, in_url.c_str());
     curl_easy_setopt(in_curl, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(in_curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(in_curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(in_curl, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(in_curl, CURLOPT_WRITEDATA, &out_answer);
     if (CURLE_OK != curl_easy_perform(in_curl))
     {
         throw std::runtime_error("request failed");
     }
-    Protobuf::WireMessage reply;
-    if (!reply.ParseFromString(answer))
+}
+
+// The one length-delimited field of a message with that number (the last one met), or false.
+bool FindField(const char* in_data, size_t in_length, uint32_t in_number, const char*& out_data,
+               uint32_t& out_length)
+{
+    POAvaticaProtobufWireReader reader(in_data, in_length);
+    bool found = false;
+    while (reader.Next())
+    {
+        if ((in_number == reader.GetFieldNumber()) &&
+            (POAvaticaProtobufWireReader::WIRE_LENGTH_DELIMITED == reader.GetWireType()))
+        {
+            out_data = reader.GetData();
+            out_length = reader.GetLength();
+            found = true;
+        }
+    }
+    if (reader.IsMalformed())
     {
         throw std::runtime_error("bad answer");
     }
-    return reply.wrapped_message();
+    return found;
+}
+
+// The wrapped message of an answer.
+void Unwrap(const std::string& in_answer, const char*& out_data, uint32_t& out_length)
+{
+    if (!FindField(in_answer.data(), in_answer.size(), 2, out_data, out_length))
+    {
+        throw std::runtime_error("bad answer");
+    }
+}
+
+// A frame's row count and last-frame flag, read from its fields without decoding the rows.
+uint64_t FrameFacts(const char* in_frame, uint32_t in_length, bool& out_done)
+{
+    POAvaticaProtobufWireReader reader(in_frame, in_length);
+    uint64_t rows = 0;
+    out_done = false;
+    while (reader.Next())
+    {
+        if (2 == reader.GetFieldNumber())
+        {
+            out_done = (0 != reader.GetValue());
+        }
+        else if (3 == reader.GetFieldNumber())
+        {
+            ++rows;
+        }
+    }
+    if (reader.IsMalformed())
+    {
+        throw std::runtime_error("bad frame");
+    }
+    return rows;
 }
 
 uint64_t RunRaw(const Options& in_options)
@@ -216,80 +270,170 @@ uint64_t RunRaw(const Options& in_options)
         curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     const std::string id = POAvaticaClient::GenerateUUID();
+    std::string answer;
+    const char* wrapped = nullptr;
+    uint32_t length = 0;
     Protobuf::OpenConnectionRequest open;
     open.set_connection_id(id);
-    Post(curl, in_options.url, open, "OpenConnectionRequest");
+    Post(curl, in_options.url, open, "OpenConnectionRequest", answer);
     Protobuf::PrepareRequest prepare;
     prepare.set_connection_id(id);
-    prepare.set_sql("SELECT * FROM " + TableName(in_options.rows));
+    prepare.set_sql(in_options.sql);
     prepare.set_max_row_count(UINT64_MAX);
+    Post(curl, in_options.url, prepare, "PrepareRequest", answer);
+    Unwrap(answer, wrapped, length);
     Protobuf::PrepareResponse prepared;
-    prepared.ParseFromString(Post(curl, in_options.url, prepare, "PrepareRequest"));
+    if (!prepared.ParseFromArray(wrapped, static_cast<int>(length)))
+    {
+        throw std::runtime_error("bad prepare answer");
+    }
     Protobuf::ExecuteRequest execute;
     *execute.mutable_statementhandle() = prepared.statement();
     execute.mutable_statementhandle()->set_connection_id(id);
     execute.set_max_row_count(static_cast<uint64_t>(in_options.frame));
     execute.set_has_parameter_values(true);
-    Protobuf::ExecuteResponse executed;
-    executed.ParseFromString(Post(curl, in_options.url, execute, "ExecuteRequest"));
-    uint64_t rows = executed.results(0).first_frame().rows_size();
-    bool done = executed.results(0).first_frame().done();
+    Post(curl, in_options.url, execute, "ExecuteRequest", answer);
+    Unwrap(answer, wrapped, length);
+    // ExecuteResponse.results (1), ResultSetResponse.first_frame (5).
+    const char* result = nullptr;
+    uint32_t resultLength = 0;
+    const char* frame = nullptr;
+    uint32_t frameLength = 0;
+    bool done = true;
+    uint64_t rows = 0;
+    if (FindField(wrapped, length, 1, result, resultLength) && FindField(result, resultLength, 5, frame, frameLength))
+    {
+        rows = FrameFacts(frame, frameLength, done);
+    }
+    Protobuf::FetchRequest fetch;
+    fetch.set_connection_id(id);
+    fetch.set_statement_id(prepared.statement().id());
+    fetch.set_fetch_max_row_count(static_cast<uint32_t>(in_options.frame));
     while (!done)
     {
-        Protobuf::FetchRequest fetch;
-        fetch.set_connection_id(id);
-        fetch.set_statement_id(prepared.statement().id());
         fetch.set_offset(rows);
-        fetch.set_fetch_max_row_count(static_cast<uint32_t>(in_options.frame));
-        Protobuf::FetchResponse fetched;
-        fetched.ParseFromString(Post(curl, in_options.url, fetch, "FetchRequest"));
-        rows += fetched.frame().rows_size();
-        done = fetched.frame().done() || (0 == fetched.frame().rows_size());
+        Post(curl, in_options.url, fetch, "FetchRequest", answer);
+        Unwrap(answer, wrapped, length);
+        uint64_t more = 0;
+        done = true;
+        if (FindField(wrapped, length, 1, frame, frameLength))
+        {
+            more = FrameFacts(frame, frameLength, done);
+        }
+        rows += more;
+        done = done || (0 == more);
     }
     Protobuf::CloseConnectionRequest close;
     close.set_connection_id(id);
-    Post(curl, in_options.url, close, "CloseConnectionRequest");
+    Post(curl, in_options.url, close, "CloseConnectionRequest", answer);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return rows;
 }
 
-// One raw JSON exchange: the parsed answer.
+// The facts of a JSON answer that the floor reads: a frame's row count and last-frame flag,
+// found in one SAX pass without building a document.
+class FrameFactsHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FrameFactsHandler>
+{
+public:
+    bool Key(const char* in_key, rapidjson::SizeType in_length, bool)
+    {
+        const std::string key(in_key, in_length);
+        m_nextIsRows = ("rows" == key);
+        m_nextIsDone = ("done" == key);
+        return true;
+    }
+    bool Bool(bool in_value)
+    {
+        if (m_nextIsDone)
+        {
+            done = in_value;
+        }
+        return Default();
+    }
+    bool StartArray()
+    {
+        ++m_depth;
+        if (m_nextIsRows)
+        {
+            m_rowsDepth = m_depth;
+            m_nextIsRows = false;
+        }
+        else if ((0 != m_rowsDepth) && (m_depth == m_rowsDepth + 1))
+        {
+            ++rows;
+        }
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType)
+    {
+        if (m_depth == m_rowsDepth)
+        {
+            m_rowsDepth = 0;
+        }
+        --m_depth;
+        return Default();
+    }
+    bool StartObject() { return Default(); }
+    bool EndObject(rapidjson::SizeType) { return Default(); }
+    bool Default()
+    {
+        m_nextIsRows = false;
+        m_nextIsDone = false;
+        return true;
+    }
+
+    uint64_t rows = 0;
+    bool done = false;
+
+private:
+    int m_depth = 0;
+    int m_rowsDepth = 0;
+    bool m_nextIsRows = false;
+    bool m_nextIsDone = false;
+};
+
+// One raw JSON exchange: the whole answer, kept in the caller's string.
 void PostJson(CURL* in_curl, const std::string& in_url, const rapidjson::Value& in_request,
-              rapidjson::Document& out_answer)
+              std::string& out_answer)
 {
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> writer(text);
     in_request.Accept(writer);
-    std::string answer;
+    out_answer.clear();
     curl_easy_setopt(in_curl, CURLOPT_URL, in_url.c_str());
     curl_easy_setopt(in_curl, CURLOPT_POSTFIELDS, text.GetString());
     curl_easy_setopt(in_curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(text.GetSize()));
     curl_easy_setopt(in_curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(in_curl, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(in_curl, CURLOPT_WRITEDATA, &out_answer);
     if (CURLE_OK != curl_easy_perform(in_curl))
     {
         throw std::runtime_error("request failed");
     }
-    // A new document per answer, as the driver does: a document's allocator keeps everything.
-    rapidjson::Document fresh;
-    fresh.Parse(answer.data(), answer.size());
-    out_answer.Swap(fresh);
+}
+
+// A small answer as a document (the prepare answer's statement id).
+void ParseJson(const std::string& in_answer, rapidjson::Document& out_answer)
+{
+    out_answer.Parse(in_answer.data(), in_answer.size());
     if (out_answer.HasParseError() || !out_answer.IsObject() || !out_answer.HasMember("response"))
     {
         throw std::runtime_error("bad answer");
     }
 }
 
-// The rows of a frame and whether it is the last.
-uint64_t FrameRows(const rapidjson::Value& in_frame, bool& out_done)
+// The rows of the answer's frame and whether it is the last.
+uint64_t FrameRows(const std::string& in_answer, bool& out_done)
 {
-    if (!in_frame.IsObject() || !in_frame.HasMember("rows") || !in_frame["rows"].IsArray())
+    FrameFactsHandler handler;
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(in_answer.c_str());
+    if (reader.Parse(stream, handler).IsError())
     {
-        throw std::runtime_error("bad frame");
+        throw std::runtime_error("bad answer");
     }
-    out_done = in_frame.HasMember("done") && in_frame["done"].IsTrue();
-    return in_frame["rows"].Size();
+    out_done = handler.done;
+    return handler.rows;
 }
 
 uint64_t RunRawJson(const Options& in_options)
@@ -300,7 +444,8 @@ uint64_t RunRawJson(const Options& in_options)
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     const std::string id = POAvaticaClient::GenerateUUID();
     rapidjson::Document request;
-    rapidjson::Document answer;
+    rapidjson::Document prepared;
+    std::string answer;
     auto start = [&](const char* in_kind)
     {
         request.SetObject();
@@ -312,11 +457,12 @@ uint64_t RunRawJson(const Options& in_options)
     request.AddMember("info", rapidjson::Value(rapidjson::kObjectType), request.GetAllocator());
     PostJson(curl, in_options.url, request, answer);
     start("prepare");
-    const std::string sql = "SELECT * FROM " + TableName(in_options.rows);
+    const std::string& sql = in_options.sql;
     request.AddMember("sql", rapidjson::StringRef(sql.c_str(), sql.size()), request.GetAllocator());
     request.AddMember("maxRowCount", -1, request.GetAllocator());
     PostJson(curl, in_options.url, request, answer);
-    const int32_t statementId = answer["statement"]["id"].GetInt();
+    ParseJson(answer, prepared);
+    const int32_t statementId = prepared["statement"]["id"].GetInt();
     request.SetObject();
     request.AddMember("request", "execute", request.GetAllocator());
     rapidjson::Value handle(rapidjson::kObjectType);
@@ -328,7 +474,7 @@ uint64_t RunRawJson(const Options& in_options)
     request.AddMember("maxRowCount", in_options.frame, request.GetAllocator());
     PostJson(curl, in_options.url, request, answer);
     bool done = false;
-    uint64_t rows = FrameRows(answer["results"][0]["firstFrame"], done);
+    uint64_t rows = FrameRows(answer, done);
     while (!done)
     {
         start("fetch");
@@ -336,7 +482,7 @@ uint64_t RunRawJson(const Options& in_options)
         request.AddMember("offset", static_cast<uint64_t>(rows), request.GetAllocator());
         request.AddMember("fetchMaxRowCount", in_options.frame, request.GetAllocator());
         PostJson(curl, in_options.url, request, answer);
-        const uint64_t more = FrameRows(answer["frame"], done);
+        const uint64_t more = FrameRows(answer, done);
         rows += more;
         done = done || (0 == more);
     }
@@ -381,6 +527,11 @@ int main(int argc, char** argv)
             options.mode = value;
             ++i;
         }
+        else if ("--sql" == arg)
+        {
+            options.sql = value;
+            ++i;
+        }
         else if ("--setup" == arg)
         {
             options.setup = true;
@@ -399,9 +550,13 @@ int main(int argc, char** argv)
     {
         std::fprintf(
             stderr,
-            "usage: FetchBench --url URL [--rows N] [--frame F] [--mode driver|driver-nodb|raw] [--setup] "
-            "[--json]\n");
+            "usage: FetchBench --url URL [--rows N] [--frame F] [--mode driver|driver-nodb|raw] [--sql TEXT] "
+            "[--setup] [--json]\n");
         return 2;
+    }
+    if (options.sql.empty())
+    {
+        options.sql = "SELECT * FROM " + TableName(options.rows);
     }
     try
     {

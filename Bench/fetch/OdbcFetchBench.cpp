@@ -1,10 +1,14 @@
-// Fetch speed through unixODBC and the driver library: SELECT * of the table FetchBench made,
-// every column bound with its natural C type, rowsets of 1,000 rows. A program of its own: the
-// driver registers its protocol-buffers files in the process, so a program holding the same
-// generated classes cannot load it. Prints one line per run, as FetchBench does:
-//   mode=<odbc|odbc-nodb> rows=N frame=F wall_s=... cpu_s=... peak_rss_mib=...
-// ("-nodb": without the fetch thread that decodes the next frame while the current one is read)
+// Fetch speed through unixODBC and the driver library, as an application sees it: the
+// statement (SELECT * of the table FetchBench made, or --sql), every column bound with its
+// natural C type and a buffer wide enough for its widest value (no truncation), rowsets of
+// 1,000 rows, every bound cell read into a checksum. A program of its own: the driver
+// registers its protocol-buffers files in the process, so a program holding the same
+// generated classes cannot load it. Prints one line per run, as FetchBench does, with the
+// checksum:
+//   mode=<odbc|odbc-nodb> rows=N frame=F wall_s=... cpu_s=... peak_rss_mib=... checksum=...
+// ("-nodb": without the fetch thread that fetches the next frame while the current one is read)
 // Usage: OdbcFetchBench --url http://127.0.0.1:PORT/ --rows N --frame F --mode MODE --driver LIBRARY
+//        [--sql TEXT]
 #include <sql.h>
 #include <sqlext.h>
 #include <sys/resource.h>
@@ -25,7 +29,63 @@ struct Options
     int32_t frame = 1000;
     std::string mode = "odbc";
     std::string driver;
+    std::string sql;
 };
+
+// The C type a column is bound with and the width of its buffer for the widest value.
+struct Binding
+{
+    SQLSMALLINT cType;
+    SQLLEN width;
+};
+
+Binding BindingOf(SQLSMALLINT in_sqlType, SQLULEN in_columnSize)
+{
+    switch (in_sqlType)
+    {
+    case SQL_INTEGER:
+        return {SQL_C_SLONG, sizeof(SQLINTEGER)};
+    case SQL_SMALLINT:
+        return {SQL_C_SSHORT, sizeof(SQLSMALLINT)};
+    case SQL_TINYINT:
+        return {SQL_C_STINYINT, sizeof(SQLSCHAR)};
+    case SQL_BIGINT:
+        return {SQL_C_SBIGINT, sizeof(SQLBIGINT)};
+    case SQL_DOUBLE:
+    case SQL_FLOAT:
+    case SQL_REAL:
+        return {SQL_C_DOUBLE, sizeof(double)};
+    case SQL_BIT:
+        return {SQL_C_BIT, 1};
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+        return {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT)};
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+        return {SQL_C_TYPE_TIME, sizeof(SQL_TIME_STRUCT)};
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+        return {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)};
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        // Sign, digits, point and the terminating zero.
+        return {SQL_C_CHAR, static_cast<SQLLEN>(in_columnSize) + 3};
+    default:
+        // Character data in UTF-8: up to four bytes a character, and the terminating zero.
+        return {SQL_C_CHAR, static_cast<SQLLEN>(in_columnSize) * 4 + 1};
+    }
+}
+
+// FNV-1a over the bytes.
+uint64_t Mix(uint64_t in_hash, const void* in_bytes, size_t in_length)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(in_bytes);
+    for (size_t i = 0; i < in_length; ++i)
+    {
+        in_hash = (in_hash ^ bytes[i]) * 1099511628211ULL;
+    }
+    return in_hash;
+}
 
 void Check(SQLRETURN in_code, SQLSMALLINT in_type, SQLHANDLE in_handle, const char* in_what)
 {
@@ -42,7 +102,7 @@ void Check(SQLRETURN in_code, SQLSMALLINT in_type, SQLHANDLE in_handle, const ch
                              reinterpret_cast<char*>(message));
 }
 
-uint64_t Run(const Options& in_options)
+uint64_t Run(const Options& in_options, uint64_t& out_checksum)
 {
     const SQLULEN rowset = 1000;
     const size_t colon = in_options.url.rfind(':');
@@ -64,44 +124,59 @@ uint64_t Run(const Options& in_options)
           SQL_HANDLE_STMT, stmt, "SQL_ATTR_ROW_ARRAY_SIZE");
     SQLULEN fetched = 0;
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-    const std::string sql = "SELECT * FROM BENCH_FETCH_" + std::to_string(in_options.rows);
-    Check(SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLExecDirect");
-    // ID INTEGER, B BIGINT, D DOUBLE, DEC DECIMAL(18,4), S1 and S2 VARCHAR(40), DT DATE,
-    // TS TIMESTAMP(3), FLAG BOOLEAN, SM SMALLINT.
-    struct Column
-    {
-        SQLSMALLINT cType;
-        SQLLEN width;
-    };
-    const Column kColumns[] = {
-        {SQL_C_SLONG, sizeof(SQLINTEGER)},
-        {SQL_C_SBIGINT, sizeof(SQLBIGINT)},
-        {SQL_C_DOUBLE, sizeof(double)},
-        {SQL_C_CHAR, 24},
-        {SQL_C_CHAR, 164},
-        {SQL_C_CHAR, 164},
-        {SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT)},
-        {SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT)},
-        {SQL_C_BIT, 1},
-        {SQL_C_SSHORT, sizeof(SQLSMALLINT)},
-    };
+    Check(SQLExecDirect(stmt, (SQLCHAR*)in_options.sql.c_str(), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLExecDirect");
+    SQLSMALLINT columns = 0;
+    Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "SQLNumResultCols");
+    std::vector<Binding> bindings;
     std::vector<std::vector<char>> buffers;
     std::vector<std::vector<SQLLEN>> indicators;
-    for (const Column& column : kColumns)
+    for (SQLUSMALLINT column = 1; column <= columns; ++column)
     {
-        buffers.emplace_back(static_cast<size_t>(column.width) * rowset);
+        SQLCHAR name[256];
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        Check(SQLDescribeCol(stmt, column, name, sizeof(name), &nameLength, &sqlType, &size, &digits, &nullable),
+              SQL_HANDLE_STMT, stmt, "SQLDescribeCol");
+        bindings.push_back(BindingOf(sqlType, size));
+        buffers.emplace_back(static_cast<size_t>(bindings.back().width) * rowset);
         indicators.emplace_back(rowset);
-    }
-    for (size_t i = 0; i < buffers.size(); ++i)
-    {
-        Check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(i + 1), kColumns[i].cType, buffers[i].data(),
-                         kColumns[i].width, indicators[i].data()),
+        Check(SQLBindCol(stmt, column, bindings.back().cType, buffers.back().data(), bindings.back().width,
+                         indicators.back().data()),
               SQL_HANDLE_STMT, stmt, "SQLBindCol");
     }
     uint64_t rows = 0;
+    uint64_t checksum = 14695981039346656037ULL;
     SQLRETURN code;
     while (SQL_SUCCEEDED(code = SQLFetch(stmt)))
     {
+        if (SQL_SUCCESS_WITH_INFO == code)
+        {
+            // A truncated cell would make the comparison unfair.
+            Check(SQL_ERROR, SQL_HANDLE_STMT, stmt, "SQLFetch warned");
+        }
+        for (SQLULEN row = 0; row < fetched; ++row)
+        {
+            for (size_t column = 0; column < bindings.size(); ++column)
+            {
+                const SQLLEN indicator = indicators[column][row];
+                const char* cell = buffers[column].data() + row * static_cast<size_t>(bindings[column].width);
+                if (SQL_NULL_DATA == indicator)
+                {
+                    checksum = Mix(checksum, "\0N", 2);
+                }
+                else if (SQL_C_CHAR == bindings[column].cType)
+                {
+                    checksum = Mix(checksum, cell, static_cast<size_t>(indicator));
+                }
+                else
+                {
+                    checksum = Mix(checksum, cell, static_cast<size_t>(bindings[column].width));
+                }
+            }
+        }
         rows += fetched;
     }
     if (SQL_NO_DATA != code)
@@ -112,6 +187,7 @@ uint64_t Run(const Options& in_options)
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
+    out_checksum = checksum;
     return rows;
 }
 
@@ -149,6 +225,10 @@ int main(int argc, char** argv)
         {
             options.driver = value;
         }
+        else if ("--sql" == arg)
+        {
+            options.sql = value;
+        }
         else
         {
             std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
@@ -158,20 +238,25 @@ int main(int argc, char** argv)
     if (options.url.empty() || options.driver.empty())
     {
         std::fprintf(stderr, "usage: OdbcFetchBench --url URL --driver LIBRARY [--rows N] [--frame F] "
-                             "[--mode odbc|odbc-nodb]\n");
+                             "[--mode odbc|odbc-nodb] [--sql TEXT]\n");
         return 2;
+    }
+    if (options.sql.empty())
+    {
+        options.sql = "SELECT * FROM BENCH_FETCH_" + std::to_string(options.rows);
     }
     try
     {
         const auto start = std::chrono::steady_clock::now();
-        const uint64_t rows = Run(options);
+        uint64_t checksum = 0;
+        const uint64_t rows = Run(options, checksum);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage usage = {};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("mode=%s rows=%llu frame=%d wall_s=%.3f cpu_s=%.3f peak_rss_mib=%.1f\n",
+        std::printf("mode=%s rows=%llu frame=%d wall_s=%.3f cpu_s=%.3f peak_rss_mib=%.1f checksum=%016llx\n",
                     options.mode.c_str(), static_cast<unsigned long long>(rows), options.frame, wall,
                     Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
-                    static_cast<double>(usage.ru_maxrss) / 1024.0);
+                    static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<unsigned long long>(checksum));
     }
     catch (const std::exception& e)
     {

@@ -66,9 +66,9 @@ public:
     virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
                                   uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
 
-    // Asks for the frame that starts at the offset; a failure is left in the buffer, never
-    // thrown.
-    virtual void Fetch(const IExecutionContext& in_context, uint32_t in_offset, _POAvaticaBuffer& io_buffer);
+    // Asks for the frame whose first row is at the offset, a position in the whole result (the
+    // rows received before it); a failure is left in the buffer, never thrown.
+    virtual void Fetch(const IExecutionContext& in_context, uint64_t in_offset, _POAvaticaBuffer& io_buffer);
 
     DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
                           const std::vector<POParameterValue>& in_values) override;

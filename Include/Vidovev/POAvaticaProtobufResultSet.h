@@ -1,13 +1,16 @@
 // The rows of a query, a prepared statement or a catalog request over protocol buffers: a
 // forward-only cursor through the current Avatica frame that asks the client for the next
-// frame when one is used up, optionally on a second thread ahead of the reader.
+// frame when one is used up, optionally on a second thread ahead of the reader. Fetched frames
+// stay as the server sent them, in two buffers used in turn, and each cell is read where its
+// bytes lie: memory is bounded by the frames in flight, and reading allocates nothing.
 #ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFRESULTSET_H
 #define VARAV_VIDOVEV_POAVATICAPROTOBUFRESULTSET_H
 
 #include "DSI/Client/DSISimpleResultSet.h"
 #include "DriverSupport/DoubleBufferManager.h"
 #include "Vidovev/Core/VidovevSettings.h"
-#include "Vidovev/_POAvaticaBuffer.h"
+#include "Vidovev/POAvaticaProtobufFetchBuffer.h"
+#include "Vidovev/POAvaticaProtobufRowReader.h"
 
 #include <atomic>
 #include <cstdint>
@@ -58,11 +61,8 @@ public:
 
     uint16_t GetColumnIndex(const std::string& in_name) const;
 
-    // The row offset sent with the next fetch.
-    uint32_t GetOffset() const { return m_currentRowInFrame.load(); }
-
-    // The fetch thread's request: fetches and decodes one frame into the buffer; 0 once the
-    // result has no more frames, so the thread never asks past the end.
+    // The fetch thread's request: fetches one frame into the buffer and finds its rows; 0 once
+    // the result has no more frames, so the thread never asks past the end.
     int32_t FillBuffer(void* io_buffer);
 
 protected:
@@ -70,33 +70,43 @@ protected:
     bool MoveToNextRow() override;
 
 private:
-    // A fetch answer decoded where it was received, or the failure met.
-    struct FetchBuffer : public _POAvaticaBuffer
-    {
-        std::unique_ptr<Protobuf::Frame> m_frame;
-    };
-
-    // Decodes the buffer's answer into its frame, or records why it cannot; never throws.
-    void Decode(FetchBuffer& io_buffer);
+    // Fetches the next frame into the buffer, from the position after the rows received so
+    // far, on the thread that calls it.
+    void FetchInto(POAvaticaProtobufFetchBuffer& io_buffer);
 
     void StartDoubleBuffer();
     void StopDoubleBuffer();
 
-    // Takes the frame of a fetch answer; false when it has no rows.
-    bool TakeFetchedFrame(FetchBuffer& io_buffer);
+    // Makes the fetched frame the current one; false when it has no rows.
+    bool TakeFetchedFrame(POAvaticaProtobufFetchBuffer& io_buffer);
+
+    // Ends the result: no current frame, no more frames.
+    void EndFrames();
+
+    // The current row's cell, read where it lies.
+    void ReadCell(uint16_t in_column, POAvaticaProtobufRowReader::Cell& out_cell);
 
     VidovevSettings& m_settings;
-    std::atomic<uint32_t> m_currentRowInFrame;
+    uint32_t m_currentRowInFrame;
     std::unique_ptr<POAvaticaProtobufExecutionContext> m_ownedContext;
     POAvaticaProtobufExecutionContext* m_context;
     POAvaticaProtobufClient& m_client;
     DriverSupport::DBMHandle m_doubleBuffer;
-    FetchBuffer m_bufferA;
-    FetchBuffer m_bufferB;
-    FetchBuffer* m_currentBuffer;
+    POAvaticaProtobufFetchBuffer m_bufferA;
+    POAvaticaProtobufFetchBuffer m_bufferB;
+    // The buffer of the current frame; null while the first frame (decoded with the execute
+    // answer) is current.
+    POAvaticaProtobufFetchBuffer* m_currentBuffer;
+    // The position of the next frame's first row in the whole result: the rows received so
+    // far. Kept by the thread that sends the fetches (the fetch thread while it runs).
+    uint64_t m_nextFetchOffset;
     std::atomic<bool> m_fetchThreadAtEnd;
     Support::ILogger& m_log;
     std::unique_ptr<Protobuf::Frame> m_frame;
+    uint32_t m_frameRowCount;
+    bool m_isFrameDone;
+    POAvaticaProtobufRowReader m_rowReader;
+    bool m_isRowLoaded;
     bool m_isStarted;
     bool m_isCatalogResult;
 };

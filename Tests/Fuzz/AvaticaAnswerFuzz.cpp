@@ -76,6 +76,27 @@ void ReadAll(Varav::DSI::IResult& in_result, int32_t in_maxSize)
     }
 }
 
+// A fetch answer whose frame field holds the bytes as they are.
+std::string FetchAnswerAround(const std::string& in_frame)
+{
+    auto appendLength = [](std::string& io_text, size_t in_length)
+    {
+        do
+        {
+            const uint8_t low = static_cast<uint8_t>(in_length & 0x7F);
+            in_length >>= 7;
+            io_text += static_cast<char>(low | ((0 != in_length) ? 0x80 : 0));
+        } while (0 != in_length);
+    };
+    std::string response = "\x0a";
+    appendLength(response, in_frame.size());
+    response += in_frame;
+    Protobuf::WireMessage wire;
+    wire.set_name(std::string(POAvaticaProtobufClient::RESPONSE_NAME_PREFIX) + "FetchResponse");
+    wire.set_wrapped_message(response);
+    return wire.SerializeAsString();
+}
+
 const char* const COLUMN_TYPES[] = {
     "CHAR",     "VARCHAR", "BINARY",    "VARBINARY",    "BOOLEAN",       "TINYINT",
     "SMALLINT", "INTEGER", "BIGINT",    "FLOAT",        "DOUBLE",        "DECIMAL",
@@ -117,26 +138,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
     {
         // The body is the first frame of a result of every column type; fetches get it again.
+        // Then the body is the frame of every fetch answer, read where its bytes lie.
+        auto prepared = [&](POAvaticaProtobufClient& in_client)
+        {
+            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+            for (const char* type : COLUMN_TYPES)
+            {
+                Protobuf::ColumnMetaData* column = handle->mutable_signature()->add_columns();
+                column->mutable_type()->set_name(type);
+                column->set_display_size(static_cast<uint32_t>(body.size() % 40));
+            }
+            std::unique_ptr<POAvaticaProtobufExecutionContext> context(
+                new POAvaticaProtobufExecutionContext(settings, log, in_client));
+            context->InitializeMetadata(std::move(handle));
+            return context;
+        };
         Protobuf::Frame frame;
-        if (!frame.ParseFromString(body))
+        if (frame.ParseFromString(body))
         {
-            break;
+            std::unique_ptr<POAvaticaProtobufExecutionContext> context = prepared(client);
+            VaravFuzz::ValueOrDiagnostic(
+                [&]()
+                {
+                    std::unique_ptr<Protobuf::Frame> first(new Protobuf::Frame(frame));
+                    POAvaticaProtobufResultSet result(std::move(first), *context, client, settings, log);
+                    ReadAll(result, maxSize);
+                });
         }
-        std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
-        for (const char* type : COLUMN_TYPES)
-        {
-            Protobuf::ColumnMetaData* column = handle->mutable_signature()->add_columns();
-            column->mutable_type()->set_name(type);
-            column->set_display_size(static_cast<uint32_t>(body.size() % 40));
-        }
-        POAvaticaProtobufExecutionContext context(settings, log, client);
-        context.InitializeMetadata(std::move(handle));
+        EchoClient fetching(settings, log, FetchAnswerAround(body), failing);
+        std::unique_ptr<POAvaticaProtobufExecutionContext> context = prepared(fetching);
         VaravFuzz::ValueOrDiagnostic(
             [&]()
             {
-                POAvaticaProtobufResultSet result(
-                    std::unique_ptr<Protobuf::Frame>(new Protobuf::Frame(frame)), context, client, settings,
-                    log);
+                POAvaticaProtobufResultSet result(std::unique_ptr<Protobuf::Frame>(new Protobuf::Frame()),
+                                                  *context, fetching, settings, log);
                 ReadAll(result, maxSize);
             });
         break;

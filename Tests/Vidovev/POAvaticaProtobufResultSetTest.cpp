@@ -13,6 +13,7 @@
 #include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
 #include "Vidovev/POAvaticaProtobufExecutionContext.h"
+#include "Vidovev/POAvaticaProtobufFetchBuffer.h"
 #include "Vidovev/POAvaticaProtobufResultSetUtils.h"
 #include "VidovevAvaticaRequests.pb.h"
 
@@ -47,6 +48,19 @@ std::string FetchAnswer(std::initializer_list<int64_t> in_values, bool in_done)
 {
     Protobuf::FetchResponse answer;
     answer.set_allocated_frame(FrameOf(in_values, in_done).release());
+    return Answer(answer, "FetchResponse");
+}
+
+// A fetch answer of the rows first, first + 1, ... (count of them).
+std::string FetchAnswerOfRows(int64_t in_first, int64_t in_count, bool in_done)
+{
+    Protobuf::FetchResponse answer;
+    answer.mutable_frame()->set_done(in_done);
+    for (int64_t i = 0; i < in_count; ++i)
+    {
+        Protobuf::TypedValue* value = answer.mutable_frame()->add_rows()->add_value()->mutable_scalar_value();
+        value->set_number_value(in_first + i);
+    }
     return Answer(answer, "FetchResponse");
 }
 
@@ -116,13 +130,13 @@ TEST_F(POAvaticaProtobufResultSetTest, MovesThroughFramesWithAndWithoutTheFetchT
          false,
          {FetchAnswer({4, 5}, false), FetchAnswer({6}, true)},
          {1, 2, 3, 4, 5, 6},
-         {3, 2}},
+         {3, 5}},
         {"two more frames, buffer on",
          true,
          false,
          {FetchAnswer({4, 5}, false), FetchAnswer({6}, true)},
          {1, 2, 3, 4, 5, 6},
-         {}},
+         {3, 5}},
         {"an empty fetched frame ends the result", false, false, {FetchAnswer({}, false)}, {1, 2, 3}, {3}},
     };
     for (const Case& c : kCases)
@@ -153,6 +167,150 @@ TEST_F(POAvaticaProtobufResultSetTest, MovesThroughFramesWithAndWithoutTheFetchT
                 ASSERT_TRUE(request.ParseFromString(requests[i].wrapped));
                 EXPECT_EQ(c.offsets[i], request.offset());
             }
+            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        }
+    }
+}
+
+// The offset of each fetch is the position of the frame's first row in the whole result (the
+// rows received before it), whichever thread sends it; no fetch follows the last frame.
+TEST_F(POAvaticaProtobufResultSetTest, FetchOffsetsCountTheRowsReceivedBefore)
+{
+    struct Case
+    {
+        const char* what;
+        int64_t firstFrameRows;
+        std::vector<int64_t> fetchedFrameRows; // the last one is marked done
+        bool lastEmptyNotDone;                 // the last fetched frame has no rows and is not marked
+        std::vector<uint64_t> offsets;
+    };
+    const Case kCases[] = {
+        {"empty first frame, a short last frame", 0, {4, 4, 4, 2}, false, {0, 4, 8, 12}},
+        {"full first frame, a short last frame", 4, {4, 4, 1}, false, {4, 8, 12}},
+        {"full last frame marked done", 4, {4, 4}, false, {4, 8}},
+        {"the end told by an empty frame", 4, {4, 0}, true, {4, 8}},
+        {"one fetched frame", 3, {1}, false, {3}},
+    };
+    for (const Case& c : kCases)
+    for (const bool doubleBuffer : {false, true})
+    {
+        SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
+        m_settings.m_enableDoubleBuffer = doubleBuffer;
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        int64_t next = 0;
+        std::unique_ptr<Protobuf::Frame> first(new Protobuf::Frame());
+        for (; next < c.firstFrameRows; ++next)
+        {
+            first->add_rows()->add_value()->mutable_scalar_value()->set_number_value(next);
+        }
+        for (size_t i = 0; i < c.fetchedFrameRows.size(); ++i)
+        {
+            const bool last = (i + 1 == c.fetchedFrameRows.size());
+            client.Then(FetchAnswerOfRows(next, c.fetchedFrameRows[i], last && !c.lastEmptyNotDone));
+            next += c.fetchedFrameRows[i];
+        }
+        {
+            POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+            handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
+            context.InitializeMetadata(std::move(handle));
+            POAvaticaProtobufResultSet result(std::move(first), context, client, m_settings, m_log);
+            std::vector<int64_t> expected;
+            for (int64_t i = 0; i < next; ++i)
+            {
+                expected.push_back(i);
+            }
+            EXPECT_EQ(expected, ReadAll(result));
+            EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            result.CloseCursor();
+            const std::vector<VaravTest::RecordedRequest> requests = client.Requests();
+            std::vector<uint64_t> offsets;
+            for (const VaravTest::RecordedRequest& request : requests)
+            {
+                ASSERT_EQ("FetchRequest", request.name);
+                Protobuf::FetchRequest fetch;
+                ASSERT_TRUE(fetch.ParseFromString(request.wrapped));
+                offsets.push_back(fetch.offset());
+            }
+            EXPECT_EQ(c.offsets, offsets);
+            client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
+        }
+    }
+}
+
+// Every frame a fetch brought is released once: when the reader has read it, or when the
+// cursor closes with it unread (also on the fetch thread's side).
+TEST_F(POAvaticaProtobufResultSetTest, EachFetchedFrameIsReleasedOnce)
+{
+    struct Case
+    {
+        const char* what;
+        bool doubleBuffer;
+        int64_t rowsToRead; // -1: all
+        size_t frames;      // fetched frames of two rows; the last is marked done
+        bool failsAfter;    // one more fetch fails
+    };
+    const Case kCases[] = {
+        {"read to the end, reader's thread", false, -1, 4, false},
+        {"read to the end, fetch thread", true, -1, 4, false},
+        {"closed in the first fetched frame, reader's thread", false, 3, 4, false},
+        {"closed in the first fetched frame, fetch thread", true, 3, 4, false},
+        {"closed before any fetch, fetch thread", true, 1, 4, false},
+        {"a failed fetch, reader's thread", false, -1, 2, true},
+        {"a failed fetch, fetch thread", true, -1, 2, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        m_settings.m_enableDoubleBuffer = c.doubleBuffer;
+        ScriptedProtobufClient client(m_settings, m_log);
+        client.PretendConnected();
+        for (size_t i = 0; i < c.frames; ++i)
+        {
+            client.Then(FetchAnswerOfRows(static_cast<int64_t>(2 * (i + 1)), 2,
+                                          !c.failsAfter && (i + 1 == c.frames)));
+        }
+        if (c.failsAfter)
+        {
+            client.Then(VaravTest::ErrorAnswer("fetch refused", "HY000"), true);
+        }
+        const uint64_t before = POAvaticaProtobufFetchBuffer::GetReleasedFrameCount();
+        {
+            POAvaticaProtobufExecutionContext context(m_settings, m_log, client);
+            std::unique_ptr<Protobuf::StatementHandle> handle(new Protobuf::StatementHandle());
+            handle->mutable_signature()->add_columns()->mutable_type()->set_name("BIGINT");
+            context.InitializeMetadata(std::move(handle));
+            {
+                POAvaticaProtobufResultSet result(FrameOf({0, 1}, false), context, client, m_settings, m_log);
+                try
+                {
+                    for (int64_t i = 0; (c.rowsToRead < 0) || (i < c.rowsToRead); ++i)
+                    {
+                        if (!result.Move(Varav::DSI::DSI_DIR_NEXT, 0))
+                        {
+                            break;
+                        }
+                    }
+                    EXPECT_FALSE(c.failsAfter);
+                }
+                catch (const ErrorException&)
+                {
+                    EXPECT_TRUE(c.failsAfter);
+                }
+                result.CloseCursor();
+            }
+            // The frames the fetches brought: every fetch that did not fail.
+            size_t frames = 0;
+            for (const VaravTest::RecordedRequest& request : client.Requests())
+            {
+                frames += ("FetchRequest" == request.name) ? 1 : 0;
+            }
+            if (c.failsAfter && (0 != frames))
+            {
+                --frames;
+            }
+            EXPECT_EQ(frames, POAvaticaProtobufFetchBuffer::GetReleasedFrameCount() - before);
             client.Then(Answer(Protobuf::CloseStatementResponse(), "CloseStatementResponse"));
         }
     }
@@ -250,13 +408,23 @@ TEST_F(POAvaticaProtobufResultSetTest, CellValues)
          [](Protobuf::ColumnValue& c) { c.mutable_scalar_value()->set_number_value(1005); }, 0, -1, false,
          "1970-01-01 00:00:01.005", false},
     };
+    // Each cell read from the first frame, decoded with the execute answer, and from a fetched
+    // frame, read where its bytes lie.
     for (const Case& c : kCases)
+    for (const bool fetched : {false, true})
     {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (fetched ? ", fetched" : ", first frame"));
         std::unique_ptr<POAvaticaProtobufExecutionContext> context = Prepared({c.type}, 5);
         std::unique_ptr<Protobuf::Frame> frame(new Protobuf::Frame());
         frame->set_done(true);
         c.cell(*frame->add_rows()->add_value());
+        if (fetched)
+        {
+            Protobuf::FetchResponse answer;
+            *answer.mutable_frame() = *frame;
+            m_client.Then(Answer(answer, "FetchResponse"));
+            frame.reset(new Protobuf::Frame());
+        }
         POAvaticaProtobufResultSet result(std::move(frame), *context, m_client, m_settings, m_log);
         ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
         Varav::DSI::IColumn* column = result.GetSelectColumns()->GetColumn(0);

@@ -423,6 +423,52 @@ TEST_F(OdbcStatementsTest, ReturnCodesByStatementKind)
     CheckReturnCodesByStatementKind(m_connection, Own("KINDS"));
 }
 
+// Each fetch asks from the position of its frame's first row in the whole result, with and
+// without the fetch thread, and none follows the frame that holds the last row.
+TEST_F(OdbcStatementsTest, FetchOffsetsArePositionsInTheWholeResult)
+{
+    const std::string table = Own("OFFSETS");
+    const int kRows = 301;
+    const int kFrame = 10;
+    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY)");
+    m_connection.Run("UPSERT INTO " + table + " SELECT X FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                     std::to_string(kRows) + ", 1)) AS T(X)");
+    const std::string sql = "SELECT ID FROM " + table + " ORDER BY ID";
+    size_t occurrence = 0;
+    for (const char* doubleBuffer : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("EnableDoubleBuffer=") + doubleBuffer);
+        {
+            OdbcTestConnection connection;
+            const std::string keys =
+                "RowsFetchPerBlock=" + std::to_string(kFrame) + ";EnableDoubleBuffer=" + doubleBuffer;
+            ASSERT_TRUE(
+                SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(Peer(), keys))));
+            const Rows rows = connection.Query(sql);
+            ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
+            EXPECT_EQ(std::to_string(kRows), rows.back()[0]);
+        }
+        std::vector<long long> offsets;
+        for (const std::string& line : LinesOfConnectionThatSent(sql, occurrence++))
+        {
+            if ("fetch" == Field(line, "kind"))
+            {
+                offsets.push_back(std::stoll(Field(line, "offset")));
+            }
+        }
+        ASSERT_FALSE(offsets.empty());
+        // The first fetch follows a first frame of no rows or of a whole frame.
+        EXPECT_TRUE((0 == offsets[0]) || (kFrame == offsets[0])) << offsets[0];
+        for (size_t i = 0; i < offsets.size(); ++i)
+        {
+            EXPECT_EQ(offsets[0] + static_cast<long long>(i) * kFrame, offsets[i]) << "fetch " << i;
+        }
+        // The last fetch brought the last row, in a frame of one: nothing was asked after it.
+        EXPECT_EQ(kRows - kRows % kFrame, offsets.back());
+    }
+    m_connection.Run("DROP TABLE " + table);
+}
+
 TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
 {
     const std::string table = Own("COUNTS");

@@ -1,0 +1,63 @@
+// One fetch answer of the protobuf client kept as the server sent it, with the place of each
+// of its frame's rows: rows are read where they lie when the cursor reaches them, so a frame
+// in memory costs its size on the wire, and the buffer's storage serves frame after frame.
+// The fetch thread fills and indexes a buffer; the reader reads and releases it.
+#ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFFETCHBUFFER_H
+#define VARAV_VIDOVEV_POAVATICAPROTOBUFFETCHBUFFER_H
+
+#include "Vidovev/_POAvaticaBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+class POAvaticaProtobufFetchBuffer : public _POAvaticaBuffer
+{
+public:
+    POAvaticaProtobufFetchBuffer();
+
+    // Finds the frame's rows and its last-frame flag in the answer. An answer that is not a
+    // fetch answer (the server's error, another answer, bytes that are no answer) leaves the
+    // buffer's error as the client's unwrapping names it. Never throws.
+    void Index();
+
+    // The frame of the indexed answer: an answer without a frame is a last frame without rows.
+    bool IsDone() const { return m_isDone; }
+    uint32_t GetRowCount() const { return static_cast<uint32_t>(m_rows.size()); }
+
+    // The encoded bytes of one row of the frame.
+    const char* GetRowData(uint32_t in_row) const { return m_response.data() + m_rows[in_row].offset; }
+    uint32_t GetRowLength(uint32_t in_row) const { return m_rows[in_row].length; }
+
+    // Drops the frame (its bytes, its rows and any error), keeping the storage for the next.
+    void Release();
+
+    // How many frames all buffers of the process have released: each indexed frame once.
+    static uint64_t GetReleasedFrameCount();
+
+private:
+    struct RowPlace
+    {
+        uint32_t offset;
+        uint32_t length;
+    };
+
+    bool IndexAnswer();
+    bool IndexFrame(const char* in_data, uint32_t in_length);
+
+    std::vector<RowPlace> m_rows;
+    bool m_isDone;
+    bool m_holdsFrame;
+
+    static std::atomic<uint64_t> s_releasedFrames;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

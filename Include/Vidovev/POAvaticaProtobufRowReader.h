@@ -1,0 +1,70 @@
+// Reads the cells of one encoded Avatica row where its bytes lie: the row's cells are found
+// once, and a cell's typed value is read in place when it is asked for, with no message
+// objects and no copies of text or bytes. Cells of a frame already decoded into messages are
+// read through the same view.
+#ifndef VARAV_VIDOVEV_POAVATICAPROTOBUFROWREADER_H
+#define VARAV_VIDOVEV_POAVATICAPROTOBUFROWREADER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Varav
+{
+namespace Vidovev
+{
+namespace Protobuf
+{
+class ColumnValue;
+} // namespace Protobuf
+
+class POAvaticaProtobufRowReader
+{
+public:
+    // One cell's value as it lies in the row's bytes (or in a decoded message).
+    struct Cell
+    {
+        enum Kind
+        {
+            CELL_NULL,  // no value, or a value marked null or of type NULL
+            CELL_VALUE, // a scalar value, or the first of a value list
+            CELL_ARRAY  // an array value
+        };
+        Kind kind;
+        int32_t type; // the Rep of the value
+        bool boolValue;
+        int64_t numberValue;
+        double doubleValue;
+        const char* text; // string_value, valid while the row is
+        uint32_t textLength;
+        const char* bytes; // bytes_values, valid while the row is
+        uint32_t bytesLength;
+    };
+
+    // Finds the row's cells; false when the bytes are not a row.
+    bool Load(const char* in_data, uint32_t in_length);
+
+    size_t GetCellCount() const { return m_cells.size(); }
+
+    // Reads a cell of the loaded row; false when its bytes are not a cell (text that is not
+    // UTF-8 included, as protobuf's own decoding refuses it).
+    bool ReadCell(size_t in_column, Cell& out_cell) const;
+
+    // The same view of a decoded cell.
+    static void ReadCell(const Protobuf::ColumnValue& in_value, Cell& out_cell);
+
+private:
+    struct Span
+    {
+        const char* data;
+        uint32_t length;
+    };
+
+    // Kept from row to row, so a row costs no allocation once the first is read.
+    std::vector<Span> m_cells;
+};
+
+} // namespace Vidovev
+} // namespace Varav
+
+#endif

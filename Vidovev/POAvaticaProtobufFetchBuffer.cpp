@@ -1,0 +1,174 @@
+#include "Vidovev/POAvaticaProtobufFetchBuffer.h"
+
+#include "Support/DiagState.h"
+#include "Vidovev/POAvaticaProtobufClient.h"
+#include "Vidovev/POAvaticaProtobufWireReader.h"
+#include "VidovevAvaticaResponses.pb.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+using Varav::Support::ErrorException;
+using Varav::Support::varav_wstring;
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+namespace
+{
+
+// Field numbers of WireMessage, FetchResponse and Frame.
+const uint32_t WIRE_NAME = 1;
+const uint32_t WIRE_WRAPPED_MESSAGE = 2;
+const uint32_t FETCH_FRAME = 1;
+const uint32_t FRAME_DONE = 2;
+const uint32_t FRAME_ROWS = 3;
+
+} // namespace
+
+std::atomic<uint64_t> POAvaticaProtobufFetchBuffer::s_releasedFrames(0);
+
+POAvaticaProtobufFetchBuffer::POAvaticaProtobufFetchBuffer() : m_isDone(true), m_holdsFrame(false)
+{
+}
+
+void POAvaticaProtobufFetchBuffer::Index()
+{
+    m_rows.clear();
+    m_isDone = true;
+    if (nullptr != GetError())
+    {
+        return;
+    }
+    try
+    {
+        if (!IndexAnswer())
+        {
+            m_rows.clear();
+            m_isDone = true;
+            // The client's own unwrapping names what the answer is instead.
+            Protobuf::FetchResponse response;
+            POAvaticaProtobufClient::ParseResponse(m_response, "FetchRequest", "FetchResponse", response);
+            std::vector<varav_wstring> params;
+            params.push_back(varav_wstring("FetchRequest"));
+            params.push_back(varav_wstring("FetchResponse could not be decoded"));
+            throw ErrorException(Support::DIAG_GENERAL_ERROR, 101,
+                                 varav_wstring("POAvaticaProtobufResponseError"), params);
+        }
+        m_holdsFrame = true;
+    }
+    catch (const ErrorException& e)
+    {
+        SetError(e);
+    }
+    catch (const std::bad_alloc&)
+    {
+        SetError(ErrorException(Support::DIAG_MEM_ALLOC_ERR, 101, varav_wstring("MemAllocErr")));
+    }
+}
+
+bool POAvaticaProtobufFetchBuffer::IndexAnswer()
+{
+    typedef POAvaticaProtobufWireReader Reader;
+    static const std::string EXPECTED_NAME =
+        std::string(POAvaticaProtobufClient::RESPONSE_NAME_PREFIX) + "FetchResponse";
+    if (m_response.size() > UINT32_MAX)
+    {
+        return false;
+    }
+    bool isFetchResponse = false;
+    const char* wrapped = nullptr;
+    uint32_t wrappedLength = 0;
+    Reader wire(m_response.data(), m_response.size());
+    while (wire.Next())
+    {
+        if (Reader::WIRE_LENGTH_DELIMITED != wire.GetWireType())
+        {
+            continue;
+        }
+        if (WIRE_NAME == wire.GetFieldNumber())
+        {
+            isFetchResponse = (wire.GetLength() == EXPECTED_NAME.size()) &&
+                              (0 == memcmp(wire.GetData(), EXPECTED_NAME.data(), EXPECTED_NAME.size()));
+        }
+        else if (WIRE_WRAPPED_MESSAGE == wire.GetFieldNumber())
+        {
+            wrapped = wire.GetData();
+            wrappedLength = wire.GetLength();
+        }
+    }
+    if (wire.IsMalformed() || !isFetchResponse)
+    {
+        return false;
+    }
+    if (nullptr == wrapped)
+    {
+        return true;
+    }
+    bool hasFrame = false;
+    Reader response(wrapped, wrappedLength);
+    while (response.Next())
+    {
+        if ((FETCH_FRAME == response.GetFieldNumber()) &&
+            (Reader::WIRE_LENGTH_DELIMITED == response.GetWireType()))
+        {
+            if (!hasFrame)
+            {
+                // A frame is there: it is the last only when it says so.
+                hasFrame = true;
+                m_isDone = false;
+            }
+            // A frame met twice is merged, as protobuf merges a message.
+            if (!IndexFrame(response.GetData(), response.GetLength()))
+            {
+                return false;
+            }
+        }
+    }
+    return !response.IsMalformed();
+}
+
+bool POAvaticaProtobufFetchBuffer::IndexFrame(const char* in_data, uint32_t in_length)
+{
+    typedef POAvaticaProtobufWireReader Reader;
+    Reader frame(in_data, in_length);
+    while (frame.Next())
+    {
+        if ((FRAME_DONE == frame.GetFieldNumber()) && (Reader::WIRE_VARINT == frame.GetWireType()))
+        {
+            m_isDone = (0 != frame.GetValue());
+        }
+        else if ((FRAME_ROWS == frame.GetFieldNumber()) &&
+                 (Reader::WIRE_LENGTH_DELIMITED == frame.GetWireType()))
+        {
+            m_rows.push_back(
+                RowPlace{static_cast<uint32_t>(frame.GetData() - m_response.data()), frame.GetLength()});
+        }
+    }
+    return !frame.IsMalformed();
+}
+
+void POAvaticaProtobufFetchBuffer::Release()
+{
+    if (m_holdsFrame)
+    {
+        m_holdsFrame = false;
+        s_releasedFrames.fetch_add(1, std::memory_order_relaxed);
+    }
+    m_rows.clear();
+    m_isDone = true;
+    m_response.clear();
+    ClearError();
+}
+
+uint64_t POAvaticaProtobufFetchBuffer::GetReleasedFrameCount()
+{
+    return s_releasedFrames.load(std::memory_order_relaxed);
+}
+
+} // namespace Vidovev
+} // namespace Varav
