@@ -477,25 +477,6 @@ SQLRETURN Statement::SQLBindCol(SQLUSMALLINT in_column, SQLSMALLINT in_cType, SQ
 namespace
 {
 
-bool IsCharacterOrBinarySqlType(SQLSMALLINT in_type)
-{
-    switch (in_type)
-    {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsIntegerCType(SQLSMALLINT in_type)
 {
     switch (in_type)
@@ -611,7 +592,7 @@ SQLRETURN Statement::SQLBindParameter(SQLUSMALLINT in_parameter, SQLSMALLINT in_
             m_ipd->SetRecordValue(record, SQL_DESC_PRECISION, DescValue::Number(in_decimalDigits));
             break;
         default:
-            if (IsCharacterOrBinarySqlType(in_parameterType))
+            if (SqlDataTypeUtilities::GetInstance().IsCharacterOrBinaryType(in_parameterType))
             {
                 m_ipd->SetRecordValue(record, SQL_DESC_LENGTH,
                                       DescValue::Number(static_cast<SQLLEN>(in_columnSize)));

@@ -20,8 +20,10 @@ namespace
 
 const char kGetterUnit[] = "DSIExtInputParameterValue";
 
+} // namespace
+
 // One accessor serves each family: the first code of the family stands for all.
-ZOVType NormalizeValueType(ZOVType in_type)
+ZOVType DSIExtInputParameterValue::ValueFamily(ZOVType in_type)
 {
     switch (in_type)
     {
@@ -43,11 +45,9 @@ ZOVType NormalizeValueType(ZOVType in_type)
     }
 }
 
-} // namespace
-
 DSIExtInputParameterValue::DSIExtInputParameterValue(const SqlTypeMetadata* in_type,
                                                      ETValueExpr* in_expression, bool in_isDefault)
-    : m_expression(in_expression), m_valueType(NormalizeValueType(in_type->GetZOVType())), m_isNull(false),
+    : m_expression(in_expression), m_valueType(ValueFamily(in_type->GetZOVType())), m_isNull(false),
       m_isDefault(in_isDefault)
 {
     m_request.CreateSqlData(const_cast<SqlTypeMetadata*>(in_type), true);

@@ -22,28 +22,6 @@ namespace
 const char kSetterInputUnit[] = "DSIExtInputParameterValue";
 const char kSetterOutputUnit[] = "DSIExtParameterValue";
 
-ZOVType OutputFamily(ZOVType in_type)
-{
-    switch (in_type)
-    {
-    case ZOV_SQL_VARCHAR:
-    case ZOV_SQL_LONGVARCHAR:
-        return ZOV_SQL_CHAR;
-    case ZOV_SQL_WVARCHAR:
-    case ZOV_SQL_WLONGVARCHAR:
-        return ZOV_SQL_WCHAR;
-    case ZOV_SQL_VARBINARY:
-    case ZOV_SQL_LONGVARBINARY:
-        return ZOV_SQL_BINARY;
-    case ZOV_SQL_DECIMAL:
-        return ZOV_SQL_NUMERIC;
-    case ZOV_SQL_FLOAT:
-        return ZOV_SQL_DOUBLE;
-    default:
-        return in_type;
-    }
-}
-
 } // namespace
 
 SqlData* DSIExtParameterValue::FindOutput() const
@@ -77,7 +55,7 @@ SqlData* DSIExtParameterValue::FindOutput() const
 SqlData* DSIExtParameterValue::OutputFor(const char* in_operation) const
 {
     SqlData* output = FindOutput();
-    if ((nullptr != output) && (OutputFamily(output->GetMetadata()->GetZOVType()) != GetValueType()))
+    if ((nullptr != output) && (ValueFamily(output->GetMetadata()->GetZOVType()) != GetValueType()))
     {
         // A marker bound with another type: its buffer does not hold this value.
         SETHROW_INVALID_OPR(in_operation);

@@ -5,7 +5,7 @@
 #ifndef VARAV_SQLENGINE_AETREELOG_H
 #define VARAV_SQLENGINE_AETREELOG_H
 
-#include "DSI/DSILog.h"
+#include "SQLEngine/DSIExt/SETreeDumpLog.h"
 
 #include <cstdint>
 
@@ -24,7 +24,7 @@ const uint32_t AE_TREE_LOG_POST_PASSDOWN = 0x8;
 // Each dump asked for is also written as a GraphViz file.
 const uint32_t AE_TREE_LOG_GRAPHVIZ = 0x10;
 
-class AETreeLog : public DSI::DSILog
+class AETreeLog : public SETreeDumpLog
 {
 public:
     // The file in the driver's log folder; opened only when the configured log level is trace.
@@ -35,15 +35,8 @@ public:
 
     ~AETreeLog() override;
 
-    // Debug lines (the node lines) stand bare; every other level gets the usual prefix.
-    void FormatLogLine(Support::LogLevel in_level, const char* in_namespace, const char* in_className,
-                       const char* in_functionName, const char* in_message, std::string& out_line) override;
-
     // Writes the tree below and including the root, in pre-order, without recursion.
     virtual void DumpToLog(AENode* in_root);
-
-    // Whether lines reach the file (the configured level is trace).
-    bool IsEnabled() { return Support::LOG_OFF != GetLogLevel(); }
 
     // Dumps the tree for one stage when the flags ask for it (in_stage is one of the stage bits)
     // and the log level is trace: a stage line and the outline into "AETree.log", and with

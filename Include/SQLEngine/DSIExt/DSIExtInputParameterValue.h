@@ -95,6 +95,9 @@ public:
     void GetWideStringValue(Support::varav_wstring& io_value);
 
 protected:
+    // The first type code of a value type's family: one accessor serves the whole family.
+    static Support::ZOVType ValueFamily(Support::ZOVType in_type);
+
     // The value type's family check (InvalidOperation naming the unit that refuses).
     void CheckType(Support::ZOVType in_type, const char* in_unit, int in_line) const;
 

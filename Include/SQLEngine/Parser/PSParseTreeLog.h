@@ -1,10 +1,9 @@
-// A log file that outlines a parse tree, one node per line, four spaces per level, without time
-// stamps. Statements carry literal values (passwords in DDL among them), so the log is opened and
-// written only when the driver's log level is trace.
+// A log file that outlines a parse tree, one node per line, four spaces per level, written only
+// when the driver's log level is trace.
 #ifndef VARAV_SQLENGINE_PARSER_PSPARSETREELOG_H
 #define VARAV_SQLENGINE_PARSER_PSPARSETREELOG_H
 
-#include "DSI/DSILog.h"
+#include "SQLEngine/DSIExt/SETreeDumpLog.h"
 
 namespace Varav
 {
@@ -13,7 +12,7 @@ namespace SQLEngine
 
 class PSParseNode;
 
-class PSParseTreeLog : public DSI::DSILog
+class PSParseTreeLog : public SETreeDumpLog
 {
 public:
     // The file in the driver's log folder, at the driver's log level and namespace settings.
@@ -24,14 +23,8 @@ public:
 
     ~PSParseTreeLog() override;
 
-    void FormatLogLine(Support::LogLevel in_level, const char* in_namespace, const char* in_className,
-                       const char* in_functionName, const char* in_message, std::string& out_line) override;
-
     // Writes the tree below and including the node, without recursion.
     virtual void DumpParseTreeToLog(PSParseNode* in_node);
-
-    // Whether dumps reach the file (the configured level is trace).
-    bool IsEnabled() { return Support::LOG_OFF != GetLogLevel(); }
 };
 
 } // namespace SQLEngine

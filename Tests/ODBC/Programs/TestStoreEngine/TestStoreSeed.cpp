@@ -1,5 +1,6 @@
 #include "TestStoreSeed.h"
 
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sql.h>
@@ -17,25 +18,6 @@ namespace
 bool IsInterval(int16_t in_type)
 {
     return (SQL_INTERVAL_YEAR <= in_type) && (in_type <= SQL_INTERVAL_MINUTE_TO_SECOND);
-}
-
-bool IsCharacterOrBinary(int16_t in_type)
-{
-    switch (in_type)
-    {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool IsEmpty(const varav_wstring& in_name)
@@ -67,7 +49,7 @@ AutoPtr<SqlTypeMetadata> TestStoreSeedColumn::MakeMetadata(bool in_isODBC3) cons
         made->SetLengthOrIntervalPrecision(length);
         made->SetPrecision(precision);
     }
-    else if (IsCharacterOrBinary(sqlType))
+    else if (SqlDataTypeUtilities::GetInstance().IsCharacterOrBinaryType(sqlType))
     {
         made->SetLengthOrIntervalPrecision(length);
     }
