@@ -109,9 +109,18 @@ void DSIMetadataRestrictionGenerator::PopulateDSIInputFilterMap(
         m_restrictions[TAG_SPECIAL_NULLABLE] = number(5);
         break;
     case SCHEMA_ONLY_METADATA:
-        m_restrictions[TAG_TABLE_CAT] =
-            in_arguments.empty() ? varav_wstring() : in_arguments[0].GetWStringValue();
+    {
+        // The schema list is asked for with an empty catalog, and a connection without a current
+        // catalog gives an empty one too: neither names a catalog, so the list is not narrowed to
+        // the objects whose catalog is the empty name (which leaves out those without one).
+        varav_wstring catalog = in_arguments.empty() ? varav_wstring() : in_arguments[0].GetWStringValue();
+        if (!catalog.IsNull() && (0 == catalog.GetLength()))
+        {
+            catalog = varav_wstring();
+        }
+        m_restrictions[TAG_TABLE_CAT] = catalog;
         break;
+    }
     default:
         break;
     }

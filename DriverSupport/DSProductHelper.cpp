@@ -58,10 +58,20 @@ void DSProductHelper::SetProductInfo(const varav_wstring& in_driverName,
                                      const wchar_t* in_envVariableSuffix,
                                      const wchar_t* in_settingsFileSuffix)
 {
+    {
+        CriticalSectionGuard guard(PRODUCT_INFO_CRITICAL_SECTION);
+        s_varavDriverName = in_driverName;
+        s_varavDriverVersion = in_driverVersion;
+        s_varavProductName = in_productName;
+    }
+    {
+        // The log file name follows the driver name: one made from an earlier name (or from
+        // none, when asked before the product was set) is made again on the next request. Taken
+        // apart from the product lock, which GetDriverLogFilename takes inside its own.
+        CriticalSectionGuard guard(LOG_FILENAME_CRITICAL_SECTION);
+        s_logFilename = varav_wstring();
+    }
     CriticalSectionGuard guard(PRODUCT_INFO_CRITICAL_SECTION);
-    s_varavDriverName = in_driverName;
-    s_varavDriverVersion = in_driverVersion;
-    s_varavProductName = in_productName;
     if ((nullptr == in_envVariableSuffix) || (nullptr == in_settingsFileSuffix))
     {
         return;

@@ -151,12 +151,6 @@ bool IsIntegerCode(int16_t in_sqlType)
            (SQL_BIGINT == in_sqlType);
 }
 
-bool IsDateTimeCode(int16_t in_sqlType)
-{
-    return ((SQL_DATE <= in_sqlType) && (in_sqlType <= SQL_TIMESTAMP)) ||
-           ((SQL_TYPE_DATE <= in_sqlType) && (in_sqlType <= SQL_TYPE_TIMESTAMP));
-}
-
 } // namespace
 
 SqlTypeMetadataFactory& SqlTypeMetadataFactory::GetInstance()
@@ -234,7 +228,9 @@ void SqlTypeMetadataFactory::SetupStandardType(
 
     io_metadata.m_sqlType = in_sqlType;
     io_metadata.m_userDataType = 0;
-    io_metadata.m_verboseType = in_sqlType;
+    // Every date/time type has the verbose type SQL_DATETIME and every interval SQL_INTERVAL; the
+    // interval code tells them apart.
+    io_metadata.m_verboseType = utilities.GetVerboseTypeFromConciseType(in_sqlType);
     io_metadata.ClearCategoryFlags();
     io_metadata.m_isUnsigned = true;
     io_metadata.m_intervalCode = utilities.GetIntervalCodeFromConciseType(in_sqlType);
@@ -276,11 +272,6 @@ void SqlTypeMetadataFactory::SetupStandardType(
     }
     else
     {
-        if (IsDateTimeCode(in_sqlType))
-        {
-            io_metadata.m_verboseType = utilities.GetVerboseTypeFromConciseType(in_sqlType);
-            io_metadata.m_intervalCode = utilities.GetIntervalCodeFromConciseType(in_sqlType);
-        }
         io_metadata.SetIsUnsigned(type->isUnsigned);
     }
 

@@ -344,6 +344,29 @@ TEST(DSIMetadataFilterTest, FilterKindsByCatalogKind)
     schemas.Make(SCHEMA_ONLY_METADATA, {Variant(kNull)}, false, true);
     EXPECT_TRUE(schemas.filters.empty());
     EXPECT_EQ("<null>", schemas.At(TAG_TABLE_CAT));
+
+    // The catalog of the schema list: an empty one names no catalog and narrows nothing.
+    struct CatalogCase
+    {
+        varav_wstring catalog;
+        const char* restriction;
+    };
+    const CatalogCase kCatalogCases[] = {
+        {kNull, "<null>"},
+        {varav_wstring(""), "<null>"},
+        {varav_wstring("CAT"), "CAT"},
+        {varav_wstring(" "), " "},
+    };
+    for (const CatalogCase& c : kCatalogCases)
+    {
+        SCOPED_TRACE(c.restriction);
+        for (const bool engineFilters : {true, false})
+        {
+            Restrictions list;
+            list.Make(SCHEMA_ONLY_METADATA, {Variant(c.catalog)}, false, engineFilters);
+            EXPECT_EQ(c.restriction, list.At(TAG_TABLE_CAT));
+        }
+    }
 }
 
 TEST(DSIMetadataFilterTest, UnknownKindsAndNullFiltersAreRefused)

@@ -65,4 +65,35 @@ TEST(DSProductHelperTest, SettingsFileSearch)
     }
 }
 
+// The log file name is the driver name of the moment it is asked for: one asked before the
+// product is set, or under an earlier name, does not stay.
+TEST(DSProductHelperTest, LogFilenameFollowsTheDriverName)
+{
+    const varav_wstring savedName = DSProductHelper::GetDriverName();
+    const varav_wstring savedVersion = DSProductHelper::GetVersionNumber();
+    const std::string savedProduct = DSProductHelper::GetProductName();
+    struct Case
+    {
+        const char* driverName;
+        const char* logFilename;
+    };
+    const Case kCases[] = {
+        {"", ""},
+        {"First Driver", "FirstDriver"},
+        {"Second: #Driver/1", "SecondDriver1"},
+        {"", ""},
+        {"First Driver", "FirstDriver"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.driverName);
+        DSProductHelper::SetProductInfo(varav_wstring(c.driverName), varav_wstring("1.0"), "product", nullptr,
+                                        nullptr);
+        EXPECT_EQ(c.logFilename, DSProductHelper::GetDriverLogFilename().GetAsUTF8());
+        EXPECT_EQ(c.logFilename, DSProductHelper::GetDriverLogFilename().GetAsUTF8());
+    }
+    DSProductHelper::SetProductInfo(savedName, savedVersion, savedProduct, nullptr, nullptr);
+    EXPECT_EQ(savedName, DSProductHelper::GetDriverName());
+}
+
 } // namespace

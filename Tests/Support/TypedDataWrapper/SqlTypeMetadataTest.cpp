@@ -105,7 +105,7 @@ const DefaultsCase kDefaults[] = {
     {0, false, ZOV_SQL_NOTYPE, L"", L"", 0, 0, 0, 1, 1, 0, L"", L"", L"", true, 0, false, 0, 0, false},
 #define INTERVAL_CASE(kind, precision, column)                                                           \
     {SQL_INTERVAL_##kind, false, ZOV_SQL_INTERVAL_##kind, L"INTERVAL_" #kind, L"INTERVAL_" #kind, column,       \
-     column + 1, 34, precision, 2, 0, L"precision", L"", L"", true, IS_INTERVAL, false, SQL_INTERVAL_##kind,          \
+     column + 1, 34, precision, 2, 0, L"precision", L"", L"", true, IS_INTERVAL, false, SQL_INTERVAL,                  \
      SQL_CODE_##kind, true},
     INTERVAL_CASE(YEAR, 0, 2) INTERVAL_CASE(MONTH, 0, 2) INTERVAL_CASE(DAY, 0, 2) INTERVAL_CASE(HOUR, 0, 2)
     INTERVAL_CASE(MINUTE, 0, 2) INTERVAL_CASE(SECOND, 6, 9) INTERVAL_CASE(YEAR_TO_MONTH, 0, 5)
@@ -456,6 +456,51 @@ TEST_F(SqlTypeMetadataTest, ResetKeepsWhatTheNewTypeKeeps)
     AutoPtr<SqlTypeMetadata> none2(Make(0));
     factory.SetTypeDefaults(SQL_INTEGER, *none2);
     EXPECT_EQ(ZOV_SQL_SINTEGER, none2->GetZOVType());
+}
+
+// Whether made fresh or reset from a date/time type (verbose SQL_DATETIME), an interval's verbose
+// type is SQL_INTERVAL and its interval code tells which interval it is.
+TEST_F(SqlTypeMetadataTest, EveryIntervalIsVerboseIntervalWithItsCode)
+{
+    struct Case
+    {
+        int16_t concise;
+        int16_t code;
+    };
+    const Case kCases[] = {
+        {SQL_INTERVAL_YEAR, SQL_CODE_YEAR},
+        {SQL_INTERVAL_MONTH, SQL_CODE_MONTH},
+        {SQL_INTERVAL_DAY, SQL_CODE_DAY},
+        {SQL_INTERVAL_HOUR, SQL_CODE_HOUR},
+        {SQL_INTERVAL_MINUTE, SQL_CODE_MINUTE},
+        {SQL_INTERVAL_SECOND, SQL_CODE_SECOND},
+        {SQL_INTERVAL_YEAR_TO_MONTH, SQL_CODE_YEAR_TO_MONTH},
+        {SQL_INTERVAL_DAY_TO_HOUR, SQL_CODE_DAY_TO_HOUR},
+        {SQL_INTERVAL_DAY_TO_MINUTE, SQL_CODE_DAY_TO_MINUTE},
+        {SQL_INTERVAL_DAY_TO_SECOND, SQL_CODE_DAY_TO_SECOND},
+        {SQL_INTERVAL_HOUR_TO_MINUTE, SQL_CODE_HOUR_TO_MINUTE},
+        {SQL_INTERVAL_HOUR_TO_SECOND, SQL_CODE_HOUR_TO_SECOND},
+        {SQL_INTERVAL_MINUTE_TO_SECOND, SQL_CODE_MINUTE_TO_SECOND},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.concise);
+        AutoPtr<SqlTypeMetadata> made(Make(c.concise));
+        EXPECT_EQ(c.concise, made->GetSqlType());
+        EXPECT_EQ(SQL_INTERVAL, made->GetVerboseType());
+        EXPECT_EQ(c.code, made->GetIntervalCode());
+
+        AutoPtr<SqlTypeMetadata> reset(Make(SQL_TYPE_DATE));
+        SqlTypeMetadataFactory::GetInstance().SetTypeDefaults(c.concise, *reset);
+        EXPECT_EQ(c.concise, reset->GetSqlType());
+        EXPECT_EQ(SQL_INTERVAL, reset->GetVerboseType());
+        EXPECT_EQ(c.code, reset->GetIntervalCode());
+
+        // And back: a date/time type again has the verbose type SQL_DATETIME.
+        SqlTypeMetadataFactory::GetInstance().SetTypeDefaults(SQL_TYPE_DATE, *reset);
+        EXPECT_EQ(SQL_DATETIME, reset->GetVerboseType());
+        EXPECT_EQ(SQL_CODE_DATE, reset->GetIntervalCode());
+    }
 }
 
 TEST_F(SqlTypeMetadataTest, CopyKeepsEveryField)

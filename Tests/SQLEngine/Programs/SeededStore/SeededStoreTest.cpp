@@ -231,14 +231,18 @@ TEST_F(SeededStoreTest, SupportSwitchesDecideTheCatalogLists)
         const char* schema;
         SQLUSMALLINT column;
         const char* state;
+        std::multiset<std::string> rows;
     };
     // The lists themselves: SQL_ALL_SCHEMAS and SQL_ALL_CATALOGS of a store that supports them
-    // are answered; one that does not refuses them.
+    // are answered; one that does not refuses them. The seed's tables have schemas and no
+    // catalog: every schema is listed, whether or not the connection has catalogs, and there is
+    // no catalog to list.
     const Case kCases[] = {
-        {"", "", "%", 2, nullptr},
-        {"Schemas=N;", "", "%", 2, "HYC00"},
-        {"Catalogs=Y;", "%", "", 1, nullptr},
-        {"", "%", "", 1, "HYC00"},
+        {"", "", "%", 2, nullptr, {"SALES", "STORE"}},
+        {"Schemas=N;", "", "%", 2, "HYC00", {}},
+        {"Catalogs=Y;", "%", "", 1, nullptr, {}},
+        {"Catalogs=Y;", "", "%", 2, nullptr, {"SALES", "STORE"}},
+        {"", "%", "", 1, "HYC00", {}},
     };
     for (const Case& c : kCases)
     {
@@ -259,7 +263,50 @@ TEST_F(SeededStoreTest, SupportSwitchesDecideTheCatalogLists)
             continue;
         }
         ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
-        Column(c.column);
+        EXPECT_EQ(c.rows, Column(c.column));
+    }
+}
+
+TEST_F(SeededStoreTest, SpecialTableListsOfAStoreWithCatalogs)
+{
+    // Tables in two catalogs, and one without a catalog.
+    const std::string seed = Environment("VARAV_TEST_WORK") + "/catalogs.seed";
+    WriteFile(seed, "table NORTH.S1.T1\n  column A INTEGER\nend\n"
+                    "table SOUTH.S1.T2\n  column A INTEGER\nend\n"
+                    "table SOUTH.S2.T3\n  column A INTEGER\nend\n"
+                    "table S3.T4\n  column A INTEGER\nend\n");
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravTest;Catalogs=Y;SEED=" + seed)))
+        << FirstDiagnostic(SQL_HANDLE_DBC, m_connection).message;
+    struct Case
+    {
+        const char* catalog;
+        const char* schema;
+        const char* table;
+        const char* tableType;
+        SQLUSMALLINT column;
+        std::multiset<std::string> rows;
+    };
+    const Case kCases[] = {
+        // SQL_ALL_CATALOGS: the catalogs that hold tables.
+        {"%", "", "", nullptr, 1, {"NORTH", "SOUTH"}},
+        // SQL_ALL_SCHEMAS: every schema once, with or without a catalog.
+        {"", "%", "", nullptr, 2, {"S1", "S2", "S3"}},
+        // SQL_ALL_TABLE_TYPES: the types the driver knows.
+        {"", "", "", "%", 4, {"SYSTEM TABLE", "TABLE", "VIEW"}},
+        // Not a special case: the tables of the catalogs matched.
+        {"%", "%", "%", nullptr, 3, {"T1", "T2", "T3"}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.catalog) + "/" + c.schema + "/" + c.table + "/" +
+                     (c.tableType ? c.tableType : "NULL"));
+        const SQLRETURN rc = SQLTables(
+            m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.catalog)), SQL_NTS,
+            reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.schema)), SQL_NTS,
+            reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.table)), SQL_NTS,
+            reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.tableType)), c.tableType ? SQL_NTS : 0);
+        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
+        EXPECT_EQ(c.rows, Column(c.column));
     }
 }
 
