@@ -62,8 +62,8 @@ protected:
 
 // The type of an arithmetic result as the engine settles it: the handler first, the tables when
 // it has no answer.
-int16_t ArithmeticTypeOf(ICoercionHandler& in_handler, AELookupTableCode in_code, int16_t in_left,
-                         int16_t in_right)
+int16_t StoreArithmeticTypeOf(ICoercionHandler& in_handler, AELookupTableCode in_code, int16_t in_left,
+                              int16_t in_right)
 {
     AutoPtr<SqlTypeMetadata> left = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_left);
     AutoPtr<SqlTypeMetadata> right = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_right);
@@ -116,8 +116,9 @@ TEST_F(TestStoreCoercionHandlerTest, TheSwitchOverridesOneRuleAndLeavesTheOthers
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_label);
-        const int16_t tableType = ArithmeticTypeOf(*plainHandler, c.m_code, c.m_left, c.m_right);
-        const int16_t overriddenType = ArithmeticTypeOf(*overridingHandler, c.m_code, c.m_left, c.m_right);
+        const int16_t tableType = StoreArithmeticTypeOf(*plainHandler, c.m_code, c.m_left, c.m_right);
+        const int16_t overriddenType =
+            StoreArithmeticTypeOf(*overridingHandler, c.m_code, c.m_left, c.m_right);
         if (c.m_isOverridden)
         {
             EXPECT_EQ(SQL_BIGINT, overriddenType);

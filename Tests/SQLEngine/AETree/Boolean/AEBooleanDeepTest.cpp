@@ -57,7 +57,7 @@ std::string RunBooleanChainOnSmallStack(const std::function<void()>& in_call)
 }
 
 // a AND b AND c ... as the parser nests it: each AND's left operand is the AND before.
-AutoPtr<AEBooleanExpr> AndChain(uint32_t in_depth)
+AutoPtr<AEBooleanExpr> BooleanAndChain(uint32_t in_depth)
 {
     AutoPtr<AEBooleanExpr> chain(new AEBooleanTrue());
     for (uint32_t i = 1; i < in_depth; ++i)
@@ -71,7 +71,7 @@ AutoPtr<AEBooleanExpr> AndChain(uint32_t in_depth)
     return chain;
 }
 
-AutoPtr<AEBooleanExpr> NotChain(uint32_t in_depth)
+AutoPtr<AEBooleanExpr> BooleanNotChain(uint32_t in_depth)
 {
     AutoPtr<AEBooleanExpr> chain(new AEBooleanTrue());
     for (uint32_t i = 1; i < in_depth; ++i)
@@ -90,7 +90,7 @@ TEST(AEBooleanDeepTest, ConditionChainsAtAndFarBeyondTheParsersBoundWorkOnASmall
         const char* m_name;
         std::function<AutoPtr<AEBooleanExpr>(uint32_t)> m_make;
     };
-    const Case kCases[] = {{"AND/OR chain", AndChain}, {"NOT chain", NotChain}};
+    const Case kCases[] = {{"AND/OR chain", BooleanAndChain}, {"NOT chain", BooleanNotChain}};
     const uint32_t kBooleanDepths[] = {PS_MAX_PARSE_TREE_DEPTH, 4 * PS_MAX_PARSE_TREE_DEPTH, 100000};
     for (const Case& c : kCases)
     {
