@@ -3,6 +3,7 @@
 #include "../Parser/HandBuiltTree.h"
 #include "AETestNodes.h"
 
+#include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
