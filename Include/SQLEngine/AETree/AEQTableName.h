@@ -1,0 +1,33 @@
+// A table name as a query writes it: catalog, schema and table, each empty when absent.
+#ifndef VARAV_SQLENGINE_AETREE_AEQTABLENAME_H
+#define VARAV_SQLENGINE_AETREE_AEQTABLENAME_H
+
+#include "Support/varav_wstring.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+struct AEQTableName
+{
+    AEQTableName() {}
+
+    AEQTableName(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                 const Support::varav_wstring& in_table)
+        : m_catalog(in_catalog), m_schema(in_schema), m_table(in_table)
+    {
+    }
+
+    // The parts present, joined by full stops.
+    Support::varav_wstring GetText() const;
+
+    Support::varav_wstring m_catalog;
+    Support::varav_wstring m_schema;
+    Support::varav_wstring m_table;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif
