@@ -17,7 +17,12 @@ class AEValueList final : public AENodeListT<AENode, AEValueExpr>
 public:
     AEValueList() {}
 
-    AEValueList(const AEValueList& in_other) : AENodeListT<AENode, AEValueExpr>(in_other) {}
+    // Through the shape's own copy constructor, which clones the elements (the shape's
+    // forwarding constructor would take the list for a base argument).
+    AEValueList(const AEValueList& in_other)
+        : AENodeListT<AENode, AEValueExpr>(static_cast<const AENodeListT<AENode, AEValueExpr>&>(in_other))
+    {
+    }
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEValueList(*this); }
