@@ -1,13 +1,16 @@
 #include "SQLEngine/AETree/AEQueryOperation.h"
 
-#include "DSI/Client/DSIResultSetColumns.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
 #include "SQLEngine/AETree/AEColumnHolder.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 
-namespace Varav
-{
-namespace SQLEngine
-{
+using namespace Varav::SQLEngine;
+using Varav::DSI::DSIResultSetColumns;
+using Varav::DSI::IColumn;
+using Varav::DSI::IColumns;
+using Varav::Support::AutoPtr;
+using Varav::Support::varav_wstring;
 
 namespace
 {
@@ -34,49 +37,53 @@ const AETopNSort* AEQueryOperation::GetAsTopNSort() const
     SETHROW_INVALID_OPR_IN("GetAsTopNSort", AEQUERYOPERATION_SOURCE);
 }
 
-Support::AutoPtr<DSI::DSIResultSetColumns> AEQueryOperation::CreateResultSetColumns() const
+AutoPtr<DSIResultSetColumns> AEQueryOperation::CreateResultSetColumns()
 {
-    std::vector<uint16_t> columns;
-    for (uint16_t i = 0; i < GetColumnCount(); ++i)
+    AutoPtr<DSIResultSetColumns> columns(new DSIResultSetColumns(true));
+    const uint16_t count = GetColumnCount();
+    for (uint16_t i = 0; i < count; ++i)
     {
-        columns.push_back(i);
-    }
-    return CreateResultSetColumns(columns);
-}
-
-Support::AutoPtr<DSI::DSIResultSetColumns>
-AEQueryOperation::CreateResultSetColumns(const std::vector<uint16_t>& in_columns) const
-{
-    Support::AutoPtr<DSI::DSIResultSetColumns> columns(new DSI::DSIResultSetColumns(true));
-    for (uint16_t column : in_columns)
-    {
-        Support::AutoPtr<AEColumnHolder> holder(new AEColumnHolder(GetColumn(column)));
-        columns->AddColumn(holder.Get());
-        holder.Detach();
+        columns->AddColumn(new AEColumnHolder(GetColumn(i)));
     }
     return columns;
 }
 
-void AEQueryOperation::UpdateResultSetColumns(DSI::IColumns& io_columns) const
+AutoPtr<DSIResultSetColumns> AEQueryOperation::CreateResultSetColumns(const std::vector<uint16_t>& in_columns)
 {
-    for (uint16_t i = 0; i < io_columns.GetColumnCount(); ++i)
+    AutoPtr<DSIResultSetColumns> columns(new DSIResultSetColumns(true));
+    for (uint16_t column : in_columns)
     {
-        static_cast<AEColumnHolder*>(io_columns.GetColumn(i))->SetHeldColumn(GetColumn(i));
+        columns->AddColumn(new AEColumnHolder(GetColumn(column)));
     }
+    return columns;
 }
 
-bool AEQueryOperation::FindColumn(const Support::varav_wstring& in_name, uint16_t& out_column,
-                                  bool in_isCaseSensitive) const
+void AEQueryOperation::UpdateResultSetColumns(IColumns* io_columns)
 {
-    if (0 == in_name.GetLength())
+    if (nullptr == io_columns)
     {
         SETHROW_INVALID_ARG_IN(AEQUERYOPERATION_SOURCE);
     }
-    for (uint16_t i = 0; i < GetColumnCount(); ++i)
+    const uint16_t count = io_columns->GetColumnCount();
+    for (uint16_t i = 0; i < count; ++i)
     {
-        Support::varav_wstring name;
+        // Only lists made by CreateResultSetColumns come here, so every column is a holder.
+        static_cast<AEColumnHolder*>(io_columns->GetColumn(i))->SetHeldColumn(GetColumn(i));
+    }
+}
+
+bool AEQueryOperation::FindColumn(const varav_wstring& in_name, uint16_t& out_column, bool in_isCaseSensitive)
+{
+    if (in_name.IsNull() || (0 == in_name.GetLength()))
+    {
+        SETHROW_INVALID_ARG_IN(AEQUERYOPERATION_SOURCE);
+    }
+    const uint16_t count = GetColumnCount();
+    for (uint16_t i = 0; i < count; ++i)
+    {
+        varav_wstring name;
         GetColumn(i)->GetName(name);
-        if (name.IsEqual(in_name, in_isCaseSensitive))
+        if (!name.IsNull() && name.IsEqual(in_name, in_isCaseSensitive))
         {
             out_column = i;
             return true;
@@ -84,6 +91,3 @@ bool AEQueryOperation::FindColumn(const Support::varav_wstring& in_name, uint16_
     }
     return false;
 }
-
-} // namespace SQLEngine
-} // namespace Varav

@@ -1,5 +1,4 @@
-// A column name as a query writes it: the qualifying table name (possibly empty) and the
-// column's own name.
+// A column name as written, with the qualified name of its table (all parts empty when absent).
 #ifndef VARAV_SQLENGINE_AETREE_AEQCOLUMNNAME_H
 #define VARAV_SQLENGINE_AETREE_AEQCOLUMNNAME_H
 
@@ -12,17 +11,14 @@ namespace SQLEngine
 
 struct AEQColumnName
 {
-    AEQColumnName() {}
+    AEQColumnName() : m_column(L"") {}
 
-    AEQColumnName(const AEQTableName& in_qualifier, const Support::varav_wstring& in_column)
-        : m_qualifier(in_qualifier), m_column(in_column)
+    AEQColumnName(const AEQTableName& in_table, const Support::varav_wstring& in_column)
+        : m_qTableName(in_table), m_column(in_column)
     {
     }
 
-    // The qualifier's parts present and the column name, joined by full stops.
-    Support::varav_wstring GetText() const;
-
-    AEQTableName m_qualifier;
+    AEQTableName m_qTableName;
     Support::varav_wstring m_column;
 };
 

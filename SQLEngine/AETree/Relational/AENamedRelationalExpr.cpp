@@ -1,6 +1,7 @@
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 
 #include "SQLEngine/AETree/AEColumnInfo.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -68,7 +69,7 @@ void AENamedRelationalExpr::BuildPendingOverrides() const
     m_pendingNames.clear();
 }
 
-DSI::IColumn* AENamedRelationalExpr::GetColumn(uint16_t in_column) const
+DSI::IColumn* AENamedRelationalExpr::GetColumn(uint16_t in_column)
 {
     BuildPendingOverrides();
     if (m_overrides.empty())
@@ -119,8 +120,8 @@ bool AENamedRelationalExpr::FindQColumn(const AEQColumnName& in_name, bool in_is
     {
         SETHROW_INVALID_ARG_IN(AENAMEDRELATIONALEXPR_SOURCE);
     }
-    const bool isQualified = (0 != in_name.m_qualifier.m_table.GetLength());
-    if (isQualified && !MatchName(in_name.m_qualifier, in_isCaseSensitive))
+    const bool isQualified = (0 != in_name.m_qTableName.m_table.GetLength());
+    if (isQualified && !MatchName(in_name.m_qTableName, in_isCaseSensitive))
     {
         return false;
     }
@@ -134,7 +135,7 @@ bool AENamedRelationalExpr::FindQColumn(const AEQColumnName& in_name, bool in_is
     if (isQualified)
     {
         throw SESqlErrorException(SESqlError(SE_ERR_COLUMN_NOT_FOUND),
-                                  std::vector<Support::varav_wstring>{in_name.GetText()});
+                                  std::vector<Support::varav_wstring>{AEUtils::GetQColString(in_name)});
     }
     return false;
 }

@@ -13,7 +13,7 @@ void AETableConstructor::AcceptVisitor(AENodeVisitor& in_visitor)
     in_visitor.VisitTableConstructor(this);
 }
 
-DSI::IColumn* AETableConstructor::GetColumn(uint16_t in_column) const
+DSI::IColumn* AETableConstructor::GetColumn(uint16_t in_column)
 {
     if (in_column >= GetColumnCount())
     {

@@ -214,9 +214,9 @@ void AEValueExpr::Release()
 void AEValueExpr::GetQColName(AEQColumnName& out_name)
 {
     GetName(out_name.m_column);
-    GetTableName(out_name.m_qualifier.m_table);
-    GetSchemaName(out_name.m_qualifier.m_schema);
-    GetCatalogName(out_name.m_qualifier.m_catalog);
+    GetTableName(out_name.m_qTableName.m_table);
+    GetSchemaName(out_name.m_qTableName.m_schema);
+    GetCatalogName(out_name.m_qTableName.m_catalog);
 }
 
 bool AEValueExpr::MatchName(const AEQColumnName& in_name, bool in_isCaseSensitive)
@@ -232,9 +232,9 @@ bool AEValueExpr::MatchName(const AEQColumnName& in_name, bool in_isCaseSensitiv
         return false;
     }
     const std::pair<const Support::varav_wstring*, const Support::varav_wstring*> parts[] = {
-        {&in_name.m_qualifier.m_table, &own.m_qualifier.m_table},
-        {&in_name.m_qualifier.m_schema, &own.m_qualifier.m_schema},
-        {&in_name.m_qualifier.m_catalog, &own.m_qualifier.m_catalog},
+        {&in_name.m_qTableName.m_table, &own.m_qTableName.m_table},
+        {&in_name.m_qTableName.m_schema, &own.m_qTableName.m_schema},
+        {&in_name.m_qTableName.m_catalog, &own.m_qTableName.m_catalog},
     };
     for (const auto& part : parts)
     {

@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -25,14 +26,10 @@ AEValueSubQuery::AEValueSubQuery(Support::AutoPtr<AERelationalExpr> in_operand, 
         operand->SetCanUseCache(true);
     }
     DSI::IColumn* first = operand->GetColumn(0);
-    // The whole type, its sign included.
-    SetMetadata(Support::AutoPtr<Support::SqlTypeMetadata>(new Support::SqlTypeMetadata(*first->GetMetadata())));
-    DSI::DSIColumnMetadata& metadata = ColumnMetadata();
-    metadata.m_columnLength = first->GetColumnSize();
-    metadata.m_collatingCoercibility = first->GetCollatingCoercibility();
-    metadata.m_collation = first->GetCollation();
+    SetMetadata(AEUtils::CloneMetadata(*first->GetMetadata()));
+    AEUtils::CopyColMetadata(first, &ColumnMetadata());
     // A sub-query that finds no row yields NULL, whatever its column allows.
-    metadata.m_nullable = SQL_NULLABLE;
+    ColumnMetadata().m_nullable = SQL_NULLABLE;
 }
 
 AEValueSubQuery::AEValueSubQuery(const AEValueSubQuery& in_other)

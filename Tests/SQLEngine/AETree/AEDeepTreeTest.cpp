@@ -61,10 +61,10 @@ std::string RunOnQuarterMegabyteStack(const std::function<void()>& in_call)
 // A left-deep chain of binary nodes, as a long AND or + chain gives.
 AutoPtr<TestExpr> LeftDeep(uint32_t in_depth)
 {
-    AutoPtr<TestExpr> node = Leaf("x");
+    AutoPtr<TestExpr> node = MakeLeaf("x");
     for (uint32_t i = 1; i < in_depth; ++i)
     {
-        node = Binary("and", std::move(node), Leaf("y"));
+        node = MakeBinary("and", std::move(node), MakeLeaf("y"));
     }
     return node;
 }
@@ -72,7 +72,7 @@ AutoPtr<TestExpr> LeftDeep(uint32_t in_depth)
 // A chain whose every inner node overrides Validate and walks its child through the default.
 AutoPtr<TestExpr> CheckedChain(uint32_t in_depth, std::vector<std::string>& io_log)
 {
-    AutoPtr<TestExpr> node = Leaf("leaf");
+    AutoPtr<TestExpr> node = MakeLeaf("leaf");
     for (uint32_t i = 1; i < in_depth; ++i)
     {
         node = AutoPtr<TestExpr>(new CheckedNode("c", std::move(node), io_log));
@@ -99,7 +99,7 @@ struct DeepCase
 };
 
 const DeepCase kDeepCases[] = {
-    {"unary chain", Chain},
+    {"unary chain", MakeChain},
     {"left-deep binary", LeftDeep},
 };
 
@@ -171,12 +171,12 @@ TEST(AEDeepTreeTest, AnOverrideThatRecursesIsRefusedWith42000BeforeTheStackRunsO
         []
         {
             // Commutative nodes compare their operands both ways through their own recursion.
-            AutoPtr<TestExpr> left = Leaf("x");
-            AutoPtr<TestExpr> right = Leaf("x");
+            AutoPtr<TestExpr> left = MakeLeaf("x");
+            AutoPtr<TestExpr> right = MakeLeaf("x");
             for (int i = 0; i < 100000; ++i)
             {
-                left = AutoPtr<TestExpr>(new CommutativeNode(Leaf("y"), std::move(left)));
-                right = AutoPtr<TestExpr>(new CommutativeNode(std::move(right), Leaf("y")));
+                left = AutoPtr<TestExpr>(new CommutativeNode(MakeLeaf("y"), std::move(left)));
+                right = AutoPtr<TestExpr>(new CommutativeNode(std::move(right), MakeLeaf("y")));
             }
             left->IsEquivalent(right.Get());
         });

@@ -90,15 +90,15 @@ AutoPtr<TestExpr> MakeOwnedList()
 {
     TestOwnedList* list = new TestOwnedList("owned");
     AutoPtr<TestExpr> held(list);
-    list->AddNode(Leaf("a"));
-    list->AddNode(Binary("b", Leaf("c"), Leaf("d")));
+    list->AddNode(MakeLeaf("a"));
+    list->AddNode(MakeBinary("b", MakeLeaf("c"), MakeLeaf("d")));
     return held;
 }
 
 const ShapeCase kShapes[] = {
-    {"terminal", [] { return Leaf("x"); }, 0},
-    {"unary", [] { return Unary("u", Leaf("x")); }, 1},
-    {"binary", [] { return Binary("b", Leaf("l"), Unary("u", Leaf("r"))); }, 2},
+    {"terminal", [] { return MakeLeaf("x"); }, 0},
+    {"unary", [] { return MakeUnary("u", MakeLeaf("x")); }, 1},
+    {"binary", [] { return MakeBinary("b", MakeLeaf("l"), MakeUnary("u", MakeLeaf("r"))); }, 2},
     {"shared binary",
      []
      {
@@ -106,7 +106,7 @@ const ShapeCase kShapes[] = {
                                                        SharedPtr<TestValue>(new TestValue("r"))));
      },
      2},
-    {"ternary", [] { return AutoPtr<TestExpr>(new TestTernary("t", Leaf("1"), Leaf("2"), Leaf("3"))); }, 3},
+    {"ternary", [] { return AutoPtr<TestExpr>(new TestTernary("t", MakeLeaf("1"), MakeLeaf("2"), MakeLeaf("3"))); }, 3},
     {"value list", MakeValueList, 3},
     {"owned list", MakeOwnedList, 2},
 };
@@ -144,18 +144,18 @@ TEST_F(AENodeTest, GetChildPastTheShapeFailsWithInvalidArgument)
         const AENode* constTree = tree.Get();
         for (uint32_t index : {c.m_childCount, c.m_childCount + 1, UINT32_MAX})
         {
-            const Thrown thrown = CatchError([&] { tree->GetChild(index); });
+            const ThrownError thrown = CatchThrownError([&] { tree->GetChild(index); });
             EXPECT_EQ("InvalidArgument", thrown.m_key);
             ASSERT_EQ(3u, thrown.m_params.size());
             EXPECT_EQ(0u, thrown.m_params[1].find("Include/SQLEngine/AETree/AE")) << thrown.m_params[1];
-            EXPECT_EQ("InvalidArgument", CatchError([&] { constTree->GetChild(index); }).m_key);
+            EXPECT_EQ("InvalidArgument", CatchThrownError([&] { constTree->GetChild(index); }).m_key);
         }
     }
 }
 
 TEST_F(AENodeTest, GetRootFollowsTheParentLinks)
 {
-    AutoPtr<TestExpr> tree = Binary("top", Unary("u", Leaf("deep")), Leaf("right"));
+    AutoPtr<TestExpr> tree = MakeBinary("top", MakeUnary("u", MakeLeaf("deep")), MakeLeaf("right"));
     EXPECT_EQ(tree.Get(), tree->GetRoot());
     EXPECT_EQ(tree.Get(), tree->GetChild(0)->GetChild(0)->GetRoot());
     EXPECT_EQ(tree->GetChild(0), tree->GetChild(0)->GetChild(0)->GetParent());
@@ -169,13 +169,13 @@ TEST_F(AENodeTest, EquivalenceComparesNodesAndChildrenInOrder)
         std::function<AutoPtr<TestExpr>()> m_other;
         bool m_isEquivalent;
     };
-    const auto make = [] { return Binary("and", Leaf("a"), Unary("not", Leaf("b"))); };
+    const auto make = [] { return MakeBinary("and", MakeLeaf("a"), MakeUnary("not", MakeLeaf("b"))); };
     const Case kCases[] = {
         {"same tree", make, true},
-        {"other root name", [] { return Binary("or", Leaf("a"), Unary("not", Leaf("b"))); }, false},
-        {"operands swapped", [] { return Binary("and", Unary("not", Leaf("b")), Leaf("a")); }, false},
-        {"deep leaf differs", [] { return Binary("and", Leaf("a"), Unary("not", Leaf("c"))); }, false},
-        {"other shape", [] { return Binary("and", Leaf("a"), Leaf("b")); }, false},
+        {"other root name", [] { return MakeBinary("or", MakeLeaf("a"), MakeUnary("not", MakeLeaf("b"))); }, false},
+        {"operands swapped", [] { return MakeBinary("and", MakeUnary("not", MakeLeaf("b")), MakeLeaf("a")); }, false},
+        {"deep leaf differs", [] { return MakeBinary("and", MakeLeaf("a"), MakeUnary("not", MakeLeaf("c"))); }, false},
+        {"other shape", [] { return MakeBinary("and", MakeLeaf("a"), MakeLeaf("b")); }, false},
     };
     AutoPtr<TestExpr> tree = make();
     for (const Case& c : kCases)
@@ -187,7 +187,7 @@ TEST_F(AENodeTest, EquivalenceComparesNodesAndChildrenInOrder)
     }
     EXPECT_FALSE(tree->IsEquivalent(nullptr));
     // Two roots alike over different operands are equal but not equivalent.
-    AutoPtr<TestExpr> other = Binary("and", Leaf("x"), Leaf("y"));
+    AutoPtr<TestExpr> other = MakeBinary("and", MakeLeaf("x"), MakeLeaf("y"));
     EXPECT_TRUE(tree->IsEqual(other.Get()));
     EXPECT_FALSE(tree->IsEquivalent(other.Get()));
 }
@@ -204,11 +204,11 @@ TEST_F(AENodeTest, ListsOfDifferentLengthsAreNotEquivalent)
 
 TEST_F(AENodeTest, AnOverridingClassAnswersForItselfBelowADefaultNode)
 {
-    AutoPtr<TestExpr> left = Unary("neg", AutoPtr<TestExpr>(new CommutativeNode(Leaf("a"), Unary("u", Leaf("b")))));
+    AutoPtr<TestExpr> left = MakeUnary("neg", AutoPtr<TestExpr>(new CommutativeNode(MakeLeaf("a"), MakeUnary("u", MakeLeaf("b")))));
     AutoPtr<TestExpr> swapped =
-        Unary("neg", AutoPtr<TestExpr>(new CommutativeNode(Unary("u", Leaf("b")), Leaf("a"))));
+        MakeUnary("neg", AutoPtr<TestExpr>(new CommutativeNode(MakeUnary("u", MakeLeaf("b")), MakeLeaf("a"))));
     AutoPtr<TestExpr> different =
-        Unary("neg", AutoPtr<TestExpr>(new CommutativeNode(Unary("u", Leaf("c")), Leaf("a"))));
+        MakeUnary("neg", AutoPtr<TestExpr>(new CommutativeNode(MakeUnary("u", MakeLeaf("c")), MakeLeaf("a"))));
     EXPECT_TRUE(left->IsEquivalent(swapped.Get()));
     EXPECT_FALSE(left->IsEquivalent(different.Get()));
 }
@@ -217,15 +217,15 @@ TEST_F(AENodeTest, ValidateReachesEveryOverridingNodeInPreOrder)
 {
     std::vector<std::string> log;
     AutoPtr<TestExpr> tree =
-        Binary("and", AutoPtr<TestExpr>(new CheckedNode("first", Unary("u", AutoPtr<TestExpr>(new CheckedNode(
-                                                                              "inner", Leaf("x"), log))),
+        MakeBinary("and", AutoPtr<TestExpr>(new CheckedNode("first", MakeUnary("u", AutoPtr<TestExpr>(new CheckedNode(
+                                                                              "inner", MakeLeaf("x"), log))),
                                                          log)),
-               AutoPtr<TestExpr>(new CheckedNode("second", Leaf("y"), log)));
+               AutoPtr<TestExpr>(new CheckedNode("second", MakeLeaf("y"), log)));
     tree->Validate();
     EXPECT_EQ((std::vector<std::string>{"first", "inner", "second"}), log);
 
     log.clear();
-    AutoPtr<TestExpr> failing = Unary("u", AutoPtr<TestExpr>(new CheckedNode("bad", Leaf("x"), log)));
+    AutoPtr<TestExpr> failing = MakeUnary("u", AutoPtr<TestExpr>(new CheckedNode("bad", MakeLeaf("x"), log)));
     EXPECT_THROW(failing->Validate(), std::runtime_error);
     // The walk's state is left clean: the next validation runs in full.
     log.clear();
@@ -235,7 +235,7 @@ TEST_F(AENodeTest, ValidateReachesEveryOverridingNodeInPreOrder)
 
 TEST_F(AENodeTest, DefaultCastsFailWithInvalidOperationNamingTheCast)
 {
-    AutoPtr<TestExpr> node = Leaf("x");
+    AutoPtr<TestExpr> node = MakeLeaf("x");
     const AENode* constNode = node.Get();
     struct Case
     {
@@ -258,7 +258,7 @@ TEST_F(AENodeTest, DefaultCastsFailWithInvalidOperationNamingTheCast)
         SCOPED_TRACE(c.m_operation);
         for (const std::function<void()>& call : {c.m_call, c.m_constCall})
         {
-            const Thrown thrown = CatchError(call);
+            const ThrownError thrown = CatchThrownError(call);
             EXPECT_EQ("InvalidOperation", thrown.m_key);
             EXPECT_EQ(3, thrown.m_component);
             EXPECT_EQ(63, thrown.m_diagState);
@@ -362,21 +362,21 @@ TEST_F(AENodeTest, NodeTypeNumbersAreFixed)
 
 TEST_F(AENodeTest, OperandsAreTakenAndSetBackWithTheirParentLinks)
 {
-    AutoPtr<TestExpr> tree = Binary("b", Leaf("l"), Leaf("r"));
+    AutoPtr<TestExpr> tree = MakeBinary("b", MakeLeaf("l"), MakeLeaf("r"));
     TestBinary* binary = static_cast<TestBinary*>(tree.Get());
     AutoPtr<TestExpr> left = binary->TakeLeftOperand();
     EXPECT_EQ(nullptr, binary->GetLeftOperand());
     EXPECT_EQ(nullptr, binary->GetChild(0));
     EXPECT_EQ(2u, binary->GetChildCount());
-    EXPECT_EQ("InvalidOperation", CatchError([&] { binary->TakeLeftOperand(); }).m_key);
+    EXPECT_EQ("InvalidOperation", CatchThrownError([&] { binary->TakeLeftOperand(); }).m_key);
     // An occupied slot refuses and leaves the offered operand with its holder.
-    AutoPtr<TestExpr> other = Leaf("o");
-    const Thrown full = CatchError([&] { binary->SetRightOperand(other); });
+    AutoPtr<TestExpr> other = MakeLeaf("o");
+    const ThrownError full = CatchThrownError([&] { binary->SetRightOperand(other); });
     EXPECT_EQ("InvalidOperation", full.m_key);
     EXPECT_EQ("SetRightOperand", full.m_params.at(0));
     EXPECT_FALSE(other.IsNull());
     AutoPtr<TestExpr> empty;
-    EXPECT_EQ("InvalidArgument", CatchError([&] { binary->SetLeftOperand(empty); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchThrownError([&] { binary->SetLeftOperand(empty); }).m_key);
     binary->SetLeftOperand(other);
     EXPECT_TRUE(other.IsNull());
     EXPECT_EQ(binary, binary->GetLeftOperand()->GetParent());
@@ -394,10 +394,10 @@ TEST_F(AENodeTest, OperandsAreTakenAndSetBackWithTheirParentLinks)
 
 TEST_F(AENodeTest, AConstructorGivenANullOperandReleasesTheOthers)
 {
-    const Thrown thrown = CatchError([] { TestBinary("b", Leaf("l"), AutoPtr<TestExpr>()); });
+    const ThrownError thrown = CatchThrownError([] { TestBinary("b", MakeLeaf("l"), AutoPtr<TestExpr>()); });
     EXPECT_EQ("InvalidArgument", thrown.m_key);
     EXPECT_EQ("Include/SQLEngine/AETree/AEBinaryExprT", thrown.m_params.at(1));
-    EXPECT_EQ("InvalidArgument", CatchError([] { TestUnary("u", AutoPtr<TestExpr>()); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchThrownError([] { TestUnary("u", AutoPtr<TestExpr>()); }).m_key);
 }
 
 TEST_F(AENodeTest, ListReplacementHandsOutTheOldElementAndAdoptsTheNewOne)
@@ -414,17 +414,17 @@ TEST_F(AENodeTest, ListReplacementHandsOutTheOldElementAndAdoptsTheNewOne)
         ++seen;
     }
     EXPECT_EQ(3u, seen) << "an iterator sees elements added after it was made";
-    EXPECT_EQ("InvalidOperation", CatchError([&] { children.GetNext(); }).m_key);
+    EXPECT_EQ("InvalidOperation", CatchThrownError([&] { children.GetNext(); }).m_key);
 
     SharedPtr<TestValue> replaced = list.ReplaceNode(1, SharedPtr<TestValue>(new TestValue("B")));
     EXPECT_EQ("b", replaced->GetName());
     EXPECT_EQ("B", list.GetElement(1)->GetName());
     EXPECT_EQ(&list, list.GetElement(1)->GetParent());
-    EXPECT_EQ("InvalidArgument", CatchError([&] { list.ReplaceNode(3, SharedPtr<TestValue>(new TestValue("x"))); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchThrownError([&] { list.ReplaceNode(3, SharedPtr<TestValue>(new TestValue("x"))); }).m_key);
     SharedPtr<TestValue> none;
-    EXPECT_EQ("InvalidArgument", CatchError([&] { list.ReplaceNode(0, none); }).m_key);
-    EXPECT_EQ("InvalidArgument", CatchError([&] { list.AddNode(none); }).m_key);
-    EXPECT_EQ("InvalidArgument", CatchError([] { AENodeIterator(nullptr); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchThrownError([&] { list.ReplaceNode(0, none); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchThrownError([&] { list.AddNode(none); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchThrownError([] { AENodeIterator(nullptr); }).m_key);
 }
 
 } // namespace

@@ -221,34 +221,34 @@ private:
     std::vector<std::string>* m_log;
 };
 
-inline AutoPtr<TestExpr> Leaf(const std::string& in_name)
+inline AutoPtr<TestExpr> MakeLeaf(const std::string& in_name)
 {
     return AutoPtr<TestExpr>(new TestLeaf(in_name));
 }
 
-inline AutoPtr<TestExpr> Unary(const std::string& in_name, AutoPtr<TestExpr> in_operand)
+inline AutoPtr<TestExpr> MakeUnary(const std::string& in_name, AutoPtr<TestExpr> in_operand)
 {
     return AutoPtr<TestExpr>(new TestUnary(in_name, std::move(in_operand)));
 }
 
-inline AutoPtr<TestExpr> Binary(const std::string& in_name, AutoPtr<TestExpr> in_left, AutoPtr<TestExpr> in_right)
+inline AutoPtr<TestExpr> MakeBinary(const std::string& in_name, AutoPtr<TestExpr> in_left, AutoPtr<TestExpr> in_right)
 {
     return AutoPtr<TestExpr>(new TestBinary(in_name, std::move(in_left), std::move(in_right)));
 }
 
 // A chain of unary nodes above a leaf, the deepest shape a tree can take.
-inline AutoPtr<TestExpr> Chain(uint32_t in_depth)
+inline AutoPtr<TestExpr> MakeChain(uint32_t in_depth)
 {
-    AutoPtr<TestExpr> node = Leaf("leaf");
+    AutoPtr<TestExpr> node = MakeLeaf("leaf");
     for (uint32_t i = 1; i < in_depth; ++i)
     {
-        node = Unary("u", std::move(node));
+        node = MakeUnary("u", std::move(node));
     }
     return node;
 }
 
 // The message key and parameters of the ErrorException that the call throws.
-struct Thrown
+struct ThrownError
 {
     std::string m_key;
     std::vector<std::string> m_params;
@@ -256,7 +256,7 @@ struct Thrown
     int m_diagState;
 };
 
-inline Thrown CatchError(const std::function<void()>& in_call)
+inline ThrownError CatchThrownError(const std::function<void()>& in_call)
 {
     try
     {
@@ -264,7 +264,7 @@ inline Thrown CatchError(const std::function<void()>& in_call)
     }
     catch (const Support::ErrorException& e)
     {
-        Thrown thrown{e.GetMessageKeyOrText().GetAsUTF8(), {}, e.GetComponentId(),
+        ThrownError thrown{e.GetMessageKeyOrText().GetAsUTF8(), {}, e.GetComponentId(),
                       static_cast<int>(e.GetStateKey())};
         for (const Support::varav_wstring& param : e.GetMessageParams())
         {
@@ -273,7 +273,7 @@ inline Thrown CatchError(const std::function<void()>& in_call)
         return thrown;
     }
     ADD_FAILURE() << "nothing was thrown";
-    return Thrown{"", {}, -1, -1};
+    return ThrownError{"", {}, -1, -1};
 }
 
 } // namespace AETest

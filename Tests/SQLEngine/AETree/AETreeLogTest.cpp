@@ -48,7 +48,7 @@ protected:
     // n1(n2 "quoted" (n4 back\slash), n3 100%), with characters a graph file must escape.
     void SetUp() override
     {
-        m_tree = Binary("n1", Unary("n2 \"quoted\"", Leaf("n4 back\\slash\nnext")), Leaf("n3 100%s%d"));
+        m_tree = MakeBinary("n1", MakeUnary("n2 \"quoted\"", MakeLeaf("n4 back\\slash\nnext")), MakeLeaf("n3 100%s%d"));
     }
 
     AENode* Node(const std::vector<uint32_t>& in_path)
@@ -124,7 +124,7 @@ TEST_F(AETreeLogTest, GraphHasEachNodesEdgesThenItsChildrensWithQuotesBackslashe
 
 TEST_F(AETreeLogTest, NodesWithEqualLogStringsAreToldApartAndNullChildrenLeftOut)
 {
-    AutoPtr<TestExpr> tree = Binary("same", Leaf("same"), Binary("same", Leaf("gone"), Leaf("same")));
+    AutoPtr<TestExpr> tree = MakeBinary("same", MakeLeaf("same"), MakeBinary("same", MakeLeaf("gone"), MakeLeaf("same")));
     AutoPtr<TestExpr> gone = static_cast<TestBinary*>(tree->GetChild(1))->TakeLeftOperand();
     {
         AEGraphVizLog graph(m_directory.Path(), varav_wstring("g.dot"));
@@ -198,13 +198,13 @@ TEST_F(AETreeLogTest, AGraphIsNeverWrittenOutsideAConfiguredLogFolder)
     VaravSettingReader::SetLogLevel("TRACE");
     VaravSettingReader::SetLogPath("");
     EXPECT_FALSE(AEGraphVizLog::IsEnabled());
-    EXPECT_EQ("CannotOpenFile", CatchError([] { AEGraphVizLog(varav_wstring("AETreePostOptimize.dot")); }).m_key);
+    EXPECT_EQ("CannotOpenFile", CatchThrownError([] { AEGraphVizLog(varav_wstring("AETreePostOptimize.dot")); }).m_key);
     // A name with a folder in it is refused.
     for (const char* name : {"../escape.dot", "sub/x.dot", "..", ""})
     {
         SCOPED_TRACE(name);
         EXPECT_EQ("InvalidArgument",
-                  CatchError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring(name)); }).m_key);
+                  CatchThrownError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring(name)); }).m_key);
     }
 }
 
@@ -214,21 +214,21 @@ TEST_F(AETreeLogTest, NoGraphIsWrittenThroughALinkOrIntoAnotherFile)
     elsewhere.WriteFile("target", "keep me\n");
     const std::string target = elsewhere.File("target");
     ASSERT_EQ(0, symlink(target.c_str(), m_directory.File("AETreePostOptimize.dot").c_str()));
-    const Thrown linked =
-        CatchError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostOptimize.dot")); });
+    const ThrownError linked =
+        CatchThrownError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostOptimize.dot")); });
     EXPECT_EQ("CannotOpenFile", linked.m_key);
     EXPECT_EQ("keep me\n", ReadTreeLog(target));
 
     // A second name of another file.
     ASSERT_EQ(0, link(target.c_str(), m_directory.File("AETreePostReOrder.dot").c_str()));
     EXPECT_EQ("CannotOpenFile",
-              CatchError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostReOrder.dot")); }).m_key);
+              CatchThrownError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostReOrder.dot")); }).m_key);
     EXPECT_EQ("keep me\n", ReadTreeLog(target));
 
     // Through DumpStage as well, with the folder configured.
     VaravSettingReader::SetLogLevel("TRACE");
     VaravSettingReader::SetLogPath(m_directory.Path());
-    EXPECT_EQ("CannotOpenFile", CatchError([&] {
+    EXPECT_EQ("CannotOpenFile", CatchThrownError([&] {
                                     AETreeLog::DumpStage(AE_TREE_LOG_POST_OPTIMIZE | AE_TREE_LOG_GRAPHVIZ,
                                                          AE_TREE_LOG_POST_OPTIMIZE, "Post-Optimize",
                                                          varav_wstring("AETreePostOptimize.dot"), m_tree.Get());

@@ -12,39 +12,39 @@ namespace
 using namespace AETest;
 using namespace SQLEngine;
 
-struct Step
+struct WalkStep
 {
     std::string m_name;
     uint32_t m_level;
 
-    bool operator==(const Step& in_other) const
+    bool operator==(const WalkStep& in_other) const
     {
         return (m_name == in_other.m_name) && (m_level == in_other.m_level);
     }
 };
 
-std::ostream& operator<<(std::ostream& io_stream, const Step& in_step)
+std::ostream& operator<<(std::ostream& io_stream, const WalkStep& in_step)
 {
     return io_stream << in_step.m_name << "@" << in_step.m_level;
 }
 
 // and(cmp(a, b), not(c)), as a condition might be.
-AutoPtr<TestExpr> Condition()
+AutoPtr<TestExpr> AndOfComparisonAndNot()
 {
-    return Binary("and", Binary("cmp", Leaf("a"), Leaf("b")), Unary("not", Leaf("c")));
+    return MakeBinary("and", MakeBinary("cmp", MakeLeaf("a"), MakeLeaf("b")), MakeUnary("not", MakeLeaf("c")));
 }
 
 // The walk, with SkipCurSubTree called after the nodes named.
-std::vector<Step> WalkTree(AENode* in_root, const std::set<std::string>& in_skipAfter = {})
+std::vector<WalkStep> WalkTree(AENode* in_root, const std::set<std::string>& in_skipAfter = {})
 {
-    std::vector<Step> steps;
+    std::vector<WalkStep> steps;
     AETreeWalker walker(in_root);
     while (walker.HasMore())
     {
         const uint32_t level = walker.GetNextLevel();
         AENode* node = walker.GetNext();
         const std::string name = static_cast<TestExpr*>(node)->GetName();
-        steps.push_back(Step{name, level});
+        steps.push_back(WalkStep{name, level});
         if (in_skipAfter.count(name))
         {
             walker.SkipCurSubTree();
@@ -59,7 +59,7 @@ TEST(AETreeWalkerTest, WalksInPreOrderWithLevelsAndSkipsSubtrees)
     {
         const char* m_name;
         std::set<std::string> m_skipAfter;
-        std::vector<Step> m_steps;
+        std::vector<WalkStep> m_steps;
     };
     const Case kCases[] = {
         {"whole tree", {}, {{"and", 0}, {"cmp", 1}, {"a", 2}, {"b", 2}, {"not", 1}, {"c", 2}}},
@@ -71,14 +71,14 @@ TEST(AETreeWalkerTest, WalksInPreOrderWithLevelsAndSkipsSubtrees)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_name);
-        AutoPtr<TestExpr> tree = Condition();
+        AutoPtr<TestExpr> tree = AndOfComparisonAndNot();
         EXPECT_EQ(c.m_steps, WalkTree(tree.Get(), c.m_skipAfter));
     }
 }
 
 TEST(AETreeWalkerTest, ASecondSkipChangesNothing)
 {
-    AutoPtr<TestExpr> tree = Condition();
+    AutoPtr<TestExpr> tree = AndOfComparisonAndNot();
     AETreeWalker walker(tree.Get());
     walker.GetNext();
     EXPECT_EQ("cmp", static_cast<TestExpr*>(walker.GetNext())->GetName());
@@ -91,34 +91,34 @@ TEST(AETreeWalkerTest, ASecondSkipChangesNothing)
 
 TEST(AETreeWalkerTest, OneNodeTreeAndTheEnd)
 {
-    AutoPtr<TestExpr> leaf = Leaf("x");
+    AutoPtr<TestExpr> leaf = MakeLeaf("x");
     AETreeWalker walker(leaf.Get());
-    EXPECT_EQ("SkipCurSubTree", CatchError([&] { walker.SkipCurSubTree(); }).m_params.at(0));
+    EXPECT_EQ("SkipCurSubTree", CatchThrownError([&] { walker.SkipCurSubTree(); }).m_params.at(0));
     EXPECT_TRUE(walker.HasMore());
     EXPECT_EQ(0u, walker.GetNextLevel());
     EXPECT_EQ(leaf.Get(), walker.GetNext());
     EXPECT_FALSE(walker.HasMore());
     EXPECT_EQ(nullptr, walker.PeekNext());
-    const Thrown next = CatchError([&] { walker.GetNext(); });
+    const ThrownError next = CatchThrownError([&] { walker.GetNext(); });
     EXPECT_EQ("InvalidOperation", next.m_key);
     EXPECT_EQ((std::vector<std::string>{"GetNext", "AETree/AETreeWalker"}),
               std::vector<std::string>(next.m_params.begin(), next.m_params.begin() + 2));
-    EXPECT_EQ("GetNextLevel", CatchError([&] { walker.GetNextLevel(); }).m_params.at(0));
-    EXPECT_EQ("InvalidArgument", CatchError([] { AETreeWalker(nullptr); }).m_key);
+    EXPECT_EQ("GetNextLevel", CatchThrownError([&] { walker.GetNextLevel(); }).m_params.at(0));
+    EXPECT_EQ("InvalidArgument", CatchThrownError([] { AETreeWalker(nullptr); }).m_key);
 }
 
 TEST(AETreeWalkerTest, NullChildrenArePassedOver)
 {
-    AutoPtr<TestExpr> tree = Binary("top", Binary("inner", Leaf("gone"), Leaf("kept")), Leaf("last"));
+    AutoPtr<TestExpr> tree = MakeBinary("top", MakeBinary("inner", MakeLeaf("gone"), MakeLeaf("kept")), MakeLeaf("last"));
     TestBinary* inner = static_cast<TestBinary*>(tree->GetChild(0));
     AutoPtr<TestExpr> taken = inner->TakeLeftOperand();
     AENodeIterator children = inner->GetChildren();
     EXPECT_EQ(nullptr, children.GetNext());
     EXPECT_EQ(taken.Get() == nullptr, false);
-    EXPECT_EQ((std::vector<Step>{{"top", 0}, {"inner", 1}, {"kept", 2}, {"last", 1}}), WalkTree(tree.Get()));
+    EXPECT_EQ((std::vector<WalkStep>{{"top", 0}, {"inner", 1}, {"kept", 2}, {"last", 1}}), WalkTree(tree.Get()));
     // A node whose children are all null has nothing to skip.
     AutoPtr<TestExpr> kept = inner->TakeRightOperand();
-    EXPECT_EQ((std::vector<Step>{{"top", 0}, {"inner", 1}, {"last", 1}}), WalkTree(tree.Get(), {"inner"}));
+    EXPECT_EQ((std::vector<WalkStep>{{"top", 0}, {"inner", 1}, {"last", 1}}), WalkTree(tree.Get(), {"inner"}));
 }
 
 // A visitor that records the nodes that reach DefaultVisit.
@@ -131,7 +131,7 @@ public:
 
 TEST(AENodeVisitorTest, EveryVisitFallsBackToDefaultVisit)
 {
-    AutoPtr<TestExpr> node = Leaf("x");
+    AutoPtr<TestExpr> node = MakeLeaf("x");
     AENode* raw = node.Get();
     AERecordingVisitor recording;
     AENodeVisitor& v = recording;
@@ -219,11 +219,11 @@ TEST(AENodeVisitorTest, EveryVisitFallsBackToDefaultVisit)
 
     // A plain visitor refuses every node.
     AENodeVisitor plain;
-    const Thrown thrown = CatchError([&] { node->AcceptVisitor(plain); });
+    const ThrownError thrown = CatchThrownError([&] { node->AcceptVisitor(plain); });
     EXPECT_EQ("InvalidOperation", thrown.m_key);
     EXPECT_EQ("DefaultVisit", thrown.m_params.at(0));
     EXPECT_EQ("AETree/AENodeVisitor", thrown.m_params.at(1));
-    EXPECT_EQ("InvalidOperation", CatchError([&] { plain.VisitAnd(reinterpret_cast<AEAnd*>(raw)); }).m_key);
+    EXPECT_EQ("InvalidOperation", CatchThrownError([&] { plain.VisitAnd(reinterpret_cast<AEAnd*>(raw)); }).m_key);
 }
 
 } // namespace

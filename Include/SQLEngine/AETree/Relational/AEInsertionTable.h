@@ -43,7 +43,7 @@ public:
     const AENode* GetChild(uint32_t in_index) const override;
 
     uint16_t GetColumnCount() const override { return m_columns->GetColumnCount(); }
-    DSI::IColumn* GetColumn(uint16_t in_column) const override { return m_columns->GetColumn(in_column); }
+    DSI::IColumn* GetColumn(uint16_t in_column) override { return m_columns->GetColumn(in_column); }
     void SetDataNeeded(uint16_t, bool) override {}
 
     DSI::IColumns* GetColumns() const { return m_columns.get(); }

@@ -33,7 +33,7 @@ public:
     virtual DSI::IColumn* GetBaseColumn(uint16_t in_column) const = 0;
 
     // The renamed column when the column names were overridden, else the base column.
-    DSI::IColumn* GetColumn(uint16_t in_column) const override;
+    DSI::IColumn* GetColumn(uint16_t in_column) override;
 
     bool FindQColumn(const AEQColumnName& in_name, bool in_isCaseSensitive, AEColumnInfo& out_info) override;
 

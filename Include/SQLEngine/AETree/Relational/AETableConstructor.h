@@ -34,7 +34,7 @@ public:
     uint16_t GetColumnCount() const override { return static_cast<uint16_t>(GetOperand()->GetChildCount()); }
 
     // Element i of the row; a position past the row throws SEInvalidArgumentException.
-    DSI::IColumn* GetColumn(uint16_t in_column) const override;
+    DSI::IColumn* GetColumn(uint16_t in_column) override;
 
     void SetDataNeeded(uint16_t, bool) override {}
 };

@@ -1,5 +1,6 @@
 #include "AETree/AEAlgebraTestSupport.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AEDummyTable.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 
@@ -83,7 +84,7 @@ TEST(AENamedRelationalExprTest, QualifiedColumnNamesResolveAgainstTheTableOrItsA
             const CaughtAlgebraError caught =
                 CatchAlgebraError([&] { table->FindQColumn(name, c.m_isCaseSensitive, info); });
             EXPECT_EQ(c.m_error, caught.m_key);
-            EXPECT_EQ(std::vector<std::string>{name.GetText().GetAsUTF8()}, caught.m_params);
+            EXPECT_EQ(std::vector<std::string>{SQLEngine::AEUtils::GetQColString(name).GetAsUTF8()}, caught.m_params);
             continue;
         }
         const bool found = table->FindQColumn(name, c.m_isCaseSensitive, info);
@@ -116,17 +117,9 @@ TEST(AENamedRelationalExprTest, AnAliasHidesTheTableName)
     table->SetCorName(varav_wstring("x"));
     AEQTableName name;
     table->GetQTableName(name);
-    EXPECT_EQ("x", name.GetText().GetAsUTF8());
+    EXPECT_EQ("x", SQLEngine::AEUtils::GetQualifier(name).GetAsUTF8());
     EXPECT_EQ("AETable: x", table->GetLogString().GetAsUTF8());
     EXPECT_FALSE(table->MatchName(AEQTableName(varav_wstring(""), varav_wstring(""), varav_wstring("T")), true));
-}
-
-TEST(AENamedRelationalExprTest, QualifiedNamesReadAsText)
-{
-    EXPECT_EQ("T", AEQTableName(varav_wstring(""), varav_wstring(""), varav_wstring("T")).GetText().GetAsUTF8());
-    EXPECT_EQ("S.T", AEQTableName(varav_wstring(""), varav_wstring("S"), varav_wstring("T")).GetText().GetAsUTF8());
-    EXPECT_EQ("K.S.T.c", QName("K", "S", "T", "c").GetText().GetAsUTF8());
-    EXPECT_EQ("c", QName("", "", "", "c").GetText().GetAsUTF8());
 }
 
 TEST(AENamedRelationalExprTest, ColumnInformationNeedsARelation)
@@ -284,7 +277,7 @@ TEST(AENamedRelationalExprTest, ADummyTableHasOneRowOfNoColumns)
     EXPECT_EQ(nullptr, dummy.GetColumn(0));
     AEQTableName name;
     dummy.GetQTableName(name);
-    EXPECT_EQ("", name.GetText().GetAsUTF8());
+    EXPECT_EQ("", SQLEngine::AEUtils::GetQualifier(name).GetAsUTF8());
     EXPECT_TRUE(dummy.IsEqual(&other));
     EXPECT_FALSE(dummy.IsEqual(table.Get()));
     EXPECT_EQ("AEDummyTable", dummy.GetLogString().GetAsUTF8());

@@ -46,7 +46,7 @@ public:
     {
         return static_cast<uint16_t>(GetLeftOperand()->GetColumnCount() + GetRightOperand()->GetColumnCount());
     }
-    DSI::IColumn* GetColumn(uint16_t in_column) const override
+    DSI::IColumn* GetColumn(uint16_t in_column) override
     {
         const uint16_t left = GetLeftOperand()->GetColumnCount();
         return (in_column < left) ? GetLeftOperand()->GetColumn(in_column)

@@ -1,0 +1,101 @@
+// The base of every condition node of the algebra tree (WHERE, ON, HAVING, the WHEN of a searched
+// CASE). A predicate keeps the type its operands are compared in and the merged description of
+// their columns; the connectives keep neither.
+#ifndef VARAV_SQLENGINE_AETREE_BOOLEAN_AEBOOLEANEXPR_H
+#define VARAV_SQLENGINE_AETREE_BOOLEAN_AEBOOLEANEXPR_H
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "SQLEngine/AETree/AENode.h"
+#include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class AEAnd;
+class AEBinaryBooleanExpr;
+class AEBooleanTrue;
+class AEComparison;
+class AEExistsPredicate;
+class AEInPredicate;
+class AELikePredicate;
+class AENot;
+class AENullPredicate;
+class AEOr;
+class AEQuantifiedComparison;
+class ETBooleanExpr;
+
+class AEBooleanExpr : public AENode
+{
+public:
+    AEBooleanExpr();
+
+    // Copies of the source's metadata (the column description shares its collation), the same
+    // optimized flag, no materialized expression and no parent.
+    AEBooleanExpr(const AEBooleanExpr& in_other);
+
+    ~AEBooleanExpr() override;
+
+    bool IsBooleanExpr() const override { return true; }
+    AEBooleanExpr* GetAsBooleanExpr() override { return this; }
+    const AEBooleanExpr* GetAsBooleanExpr() const override { return this; }
+
+    virtual bool IsBinaryBooleanExpr() const { return false; }
+    virtual AEBinaryBooleanExpr* GetAsBinaryBooleanExpr();
+    virtual const AEBinaryBooleanExpr* GetAsBinaryBooleanExpr() const;
+
+    virtual bool IsPredicate() const { return false; }
+
+    // Take ownership of the object; giving back the one already held changes nothing.
+    virtual void SetMetadata(Support::SqlTypeMetadata* in_metadata);
+    virtual Support::SqlTypeMetadata* GetMetadata() { return m_metadata.Get(); }
+    virtual void SetColumnMetadata(DSI::DSIColumnMetadata* in_columnMetadata);
+    virtual DSI::DSIColumnMetadata* GetColumnMetadata() { return m_columnMetadata.Get(); }
+    virtual const DSI::DSIColumnMetadata* GetColumnMetadata() const { return m_columnMetadata.Get(); }
+
+    virtual void SetHasBeenOptimized(bool in_hasBeenOptimized) { m_hasBeenOptimized = in_hasBeenOptimized; }
+    virtual bool HasBeenOptimized() const { return m_hasBeenOptimized; }
+
+    // The casts of the family: each concrete class answers its own with itself; the rest throw
+    // SEInvalidOperationException naming the cast.
+    virtual AEAnd* GetAsAnd();
+    virtual const AEAnd* GetAsAnd() const;
+    virtual AEBooleanTrue* GetAsBooleanTrue();
+    virtual const AEBooleanTrue* GetAsBooleanTrue() const;
+    virtual AEComparison* GetAsComparison();
+    virtual const AEComparison* GetAsComparison() const;
+    virtual AEExistsPredicate* GetAsExistsPredicate();
+    virtual const AEExistsPredicate* GetAsExistsPredicate() const;
+    virtual AEInPredicate* GetAsInPredicate();
+    virtual const AEInPredicate* GetAsInPredicate() const;
+    virtual AELikePredicate* GetAsLikePredicate();
+    virtual const AELikePredicate* GetAsLikePredicate() const;
+    virtual AENot* GetAsNot();
+    virtual const AENot* GetAsNot() const;
+    virtual AENullPredicate* GetAsNullPredicate();
+    virtual const AENullPredicate* GetAsNullPredicate() const;
+    virtual AEOr* GetAsOr();
+    virtual const AEOr* GetAsOr() const;
+    virtual AEQuantifiedComparison* GetAsQuantifiedComparison();
+    virtual const AEQuantifiedComparison* GetAsQuantifiedComparison() const;
+
+    // The execution node the materializer built from this node, not owned; valid only while
+    // that execution tree lives.
+    ETBooleanExpr* GetMaterializedExpr() const { return m_materializedExpr; }
+    void SetMaterializedExpr(ETBooleanExpr* in_expr) { m_materializedExpr = in_expr; }
+
+private:
+    AEBooleanExpr& operator=(const AEBooleanExpr&) = delete;
+
+    Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
+    Support::AutoPtr<DSI::DSIColumnMetadata> m_columnMetadata;
+    bool m_hasBeenOptimized;
+    ETBooleanExpr* m_materializedExpr;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif
