@@ -24,6 +24,21 @@ AESubQuery::AESubQuery(const AESubQuery& in_other)
 {
 }
 
+AERelationalExpr* AESubQuery::GetColumnSource() const
+{
+    AERelationalExpr* source = GetOperand();
+    while (AE_NT_SUB_QUERY == source->GetNodeType())
+    {
+        AESubQuery* inner = source->GetAsSubQuery();
+        if (inner->HasColumnNameOverrides())
+        {
+            break;
+        }
+        source = inner->GetOperand();
+    }
+    return source;
+}
+
 void AESubQuery::AcceptVisitor(AENodeVisitor& in_visitor)
 {
     in_visitor.VisitSubQuery(this);

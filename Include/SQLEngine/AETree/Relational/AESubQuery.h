@@ -34,11 +34,11 @@ public:
     // Correlated: only the base tables inside may keep their rows; otherwise the whole result.
     void EvaluateUseCaching() override;
 
-    uint16_t GetColumnCount() const override { return GetOperand()->GetColumnCount(); }
-    DSI::IColumn* GetBaseColumn(uint16_t in_column) const override { return GetOperand()->GetColumn(in_column); }
+    uint16_t GetColumnCount() const override { return GetColumnSource()->GetColumnCount(); }
+    DSI::IColumn* GetBaseColumn(uint16_t in_column) const override { return GetColumnSource()->GetColumn(in_column); }
     void SetDataNeeded(uint16_t in_column, bool in_isNeeded) override
     {
-        GetOperand()->SetDataNeeded(in_column, in_isNeeded);
+        GetColumnSource()->SetDataNeeded(in_column, in_isNeeded);
     }
 
     void GetCatalogName(Support::varav_wstring& out_name) const override { out_name = Support::varav_wstring(""); }
@@ -49,6 +49,11 @@ public:
     static void SetTablesCanUseCache(AENode* in_root);
 
 private:
+    // The relation whose columns this one shows: the operand, or, through derived tables over
+    // derived tables that rename nothing, the first relation below them (found without
+    // recursion, so that nesting as deep as the parser allows stays off the stack).
+    AERelationalExpr* GetColumnSource() const;
+
     bool m_isCorrelated;
     bool m_isInFromClause;
 };
