@@ -3,8 +3,11 @@
 # no server needed): builds the x86_64 test library when it is missing, registers it and the
 # data source "VaravTest" in a temporary folder, and feeds isql the statements of a file
 # (default: a sample of the store's canned statements). -i starts isql interactively instead.
+# -s <seed> connects with that seed, so the store's SQL engine answers from the seed's tables
+# (Tests/SQLEngine/Corpus/Seeds/Store.seed, for example); the catalog of such a session is
+# listed by isql's "help" and "help <table>".
 #
-# usage: scripts/teststore-session.sh [-i | statements-file]
+# usage: scripts/teststore-session.sh [-s seed-file] [-i | statements-file]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
@@ -12,10 +15,23 @@ if [ ! -f "$driver" ]; then
   "$root/scripts/build.sh" x86_64 vidovevodbc_test
 fi
 
+seed=""
+if [ "${1:-}" = "-s" ]; then
+  seed=$(cd "$(dirname "${2:?-s needs a seed file}")" && pwd)/$(basename "$2")
+  if [ ! -f "$seed" ]; then
+    echo "teststore-session: no seed $2" >&2
+    exit 2
+  fi
+  shift 2
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/varav-teststore.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 printf '[VaravTestDriver]\nDriver=%s\n' "$driver" >"$work/odbcinst.ini"
 printf '[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n' >"$work/odbc.ini"
+if [ -n "$seed" ]; then
+  printf 'SEED=%s\n' "$seed" >>"$work/odbc.ini"
+fi
 printf '[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=%s\n' "$work" >"$work/varav.ini"
 export ODBCSYSINI="$work" ODBCINSTINI=odbcinst.ini ODBCINI="$work/odbc.ini" KOLVOINI="$work/varav.ini"
 

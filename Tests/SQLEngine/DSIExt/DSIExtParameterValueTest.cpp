@@ -16,7 +16,6 @@
 #include <functional>
 #include <vector>
 
-using namespace Varav::DSI;
 using namespace Varav::SQLEngine;
 using namespace Varav::Support;
 using namespace Varav::Tests;

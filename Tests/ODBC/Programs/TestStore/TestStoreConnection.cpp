@@ -1,5 +1,6 @@
 #include "TestStoreConnection.h"
 
+#include "TestStoreSeedLoader.h"
 #include "TestStoreSettings.h"
 #include "TestStoreStatement.h"
 
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 using namespace Varav::Support;
@@ -126,7 +129,65 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
             (("0" == value) || ("2" == value)) ? static_cast<uint16_t>(value[0] - '0') : 1;
         SetProperty(behavior.second, AttributeData::MakeNewUInt16AttributeData(number));
     }
+    const std::string seed = TestStoreSettings::Get(m_overrides, "Seed");
+    m_seed = seed.empty() ? nullptr : TestStoreSeedLoader::Load(seed);
+    if (m_seed)
+    {
+        ApplySeedSwitches();
+    }
     m_connectionSettings = in_settings;
+}
+
+void TestStoreConnection::ApplySeedSwitches()
+{
+    auto flag = [this](const char* in_name, const char* in_default)
+    { return "Y" == TestStoreSettings::Get(m_overrides, in_name, in_default); };
+    auto number = [this](const char* in_name, uint32_t in_maximum) -> uint32_t
+    {
+        const std::string text = TestStoreSettings::Get(m_overrides, in_name, "0");
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+        return ((end == text.c_str()) || (*end != '\0') || (value > in_maximum))
+                   ? 0
+                   : static_cast<uint32_t>(value);
+    };
+    const bool catalogs = flag("Catalogs", "N");
+    SetProperty(DSI::DSI_CONN_CATALOG_NAME,
+                AttributeData::MakeNewWStringAttributeData(varav_wstring(catalogs ? "Y" : "N")));
+    SetProperty(DSI::DSI_CONN_CATALOG_USAGE,
+                AttributeData::MakeNewUInt32AttributeData(
+                    catalogs
+                        ? (SQL_CU_DML_STATEMENTS | SQL_CU_PROCEDURE_INVOCATION | SQL_CU_TABLE_DEFINITION |
+                           SQL_CU_INDEX_DEFINITION | SQL_CU_PRIVILEGE_DEFINITION)
+                        : 0));
+    const bool schemas = flag("Schemas", "Y");
+    SetProperty(DSI::DSI_CONN_SCHEMA_USAGE,
+                AttributeData::MakeNewUInt32AttributeData(
+                    schemas ? (SQL_SU_DML_STATEMENTS | SQL_SU_PROCEDURE_INVOCATION | SQL_SU_TABLE_DEFINITION |
+                               SQL_SU_INDEX_DEFINITION | SQL_SU_PRIVILEGE_DEFINITION)
+                            : 0));
+    const bool procedures = flag("Procedures", "Y");
+    SetProperty(DSI::DSI_CONN_PROCEDURES,
+                AttributeData::MakeNewWStringAttributeData(varav_wstring(procedures ? "Y" : "N")));
+    SetProperty(DSI::DSI_CONN_PROCEDURE_TERM,
+                AttributeData::MakeNewWStringAttributeData(varav_wstring(procedures ? "procedure" : "")));
+    SetProperty(DSI::DSI_CONN_CATALOG_NAME_SEPARATOR,
+                AttributeData::MakeNewWStringAttributeData(
+                    varav_wstring(TestStoreSettings::Get(m_overrides, "Separator", "."))));
+    const uint32_t identifierCase = number("IdentifierCase", SQL_IC_MIXED);
+    SetProperty(DSI::DSI_CONN_IDENTIFIER_CASE,
+                AttributeData::MakeNewUInt16AttributeData(static_cast<uint16_t>(
+                    (SQL_IC_SENSITIVE == identifierCase) ? SQL_IC_SENSITIVE : SQL_IC_MIXED)));
+    SetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN,
+                AttributeData::MakeNewUInt32AttributeData(number("MaxCharLiteralLen", UINT32_MAX)));
+    SetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN,
+                AttributeData::MakeNewUInt32AttributeData(number("MaxBinaryLiteralLen", UINT32_MAX)));
+    SetProperty(DSI::DSI_CONN_CREATE_TABLE,
+                AttributeData::MakeNewUInt32AttributeData(number("CreateTable", UINT32_MAX)));
+    SetProperty(DSI::DSI_CONN_DROP_TABLE,
+                AttributeData::MakeNewUInt32AttributeData(number("DropTable", UINT32_MAX)));
+    SetProperty(DSI::DSI_CONN_DDL_INDEX,
+                AttributeData::MakeNewUInt32AttributeData(number("DdlIndex", UINT32_MAX)));
 }
 
 AutoPtr<DSI::IStatement> TestStoreConnection::CreateStatement()

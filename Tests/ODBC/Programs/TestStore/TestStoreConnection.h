@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Varav
 {
 namespace TestStore
 {
+
+class TestStoreSeed;
 
 // Driver-specific connection attributes: a settable number, and the counts of commits and
 // rollbacks (read-only).
@@ -34,7 +37,16 @@ public:
     // configured one is refused with 28000. "Transactions=0" makes a store without
     // transactions, "ReadOnly=Y" a read-only one. "CursorCommit" and "CursorRollback" (0 delete,
     // 1 close, 2 preserve; 1 when not given) say what a commit or rollback does to open cursors.
+    // "SEED=<file>" loads a seed whose tables the statements' SQL engine answers from (a
+    // malformed seed refuses the connection with HY000); the switches of such a connection
+    // are described at ApplySeedSwitches.
     void Connect(const DSI::DSIConnSettingsMap& in_settings) override;
+
+    // The seed of the connection; null without "SEED".
+    std::shared_ptr<const TestStoreSeed> GetSeed() const { return m_seed; }
+
+    // The switches of the connection keys (lower-case names), consulted before the environment's.
+    const std::map<std::string, std::string>& GetOverrides() const { return m_overrides; }
 
     Support::AutoPtr<DSI::IStatement> CreateStatement() override;
 
@@ -61,6 +73,21 @@ public:
 
 private:
     void Apply(const char* in_operation);
+
+    // What a seeded store supports, from the connection keys:
+    //   Catalogs=Y|N (N)           catalogs in names and catalog results
+    //   Schemas=Y|N (Y)            schemas
+    //   Procedures=Y|N (Y)         stored procedures
+    //   Separator=<text> (.)       SQL_CATALOG_NAME_SEPARATOR
+    //   IdentifierCase=3|4 (4)     SQL_IDENTIFIER_CASE: sensitive or mixed
+    //   MaxCharLiteralLen=<n>, MaxBinaryLiteralLen=<n> (0, no limit)
+    //   CreateTable=<mask>, DropTable=<mask>, DdlIndex=<mask> (0): SQL_CREATE_TABLE, SQL_DROP_TABLE,
+    //                              SQL_DDL_INDEX
+    // ReadOnly=Y applies as for every connection; the engine's own properties come from
+    // Engine.<key> (TestStoreSqlDataEngine).
+    void ApplySeedSwitches();
+
+    std::shared_ptr<const TestStoreSeed> m_seed;
 
     std::map<std::string, std::string> m_overrides;
     std::atomic<bool> m_isCanceled;

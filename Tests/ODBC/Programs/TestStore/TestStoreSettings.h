@@ -7,7 +7,8 @@
 //   Warn.<Operation>=<SQLSTATE> [<text>][|<SQLSTATE> [<text>]...]   warnings posted before it runs
 //   Wait.<Operation>=<milliseconds>  the operation sleeps first
 // Operations: Start, CreateEnvironment, CreateConnection, Connect, Disconnect, CreateStatement,
-// BeginTransaction, Commit, Rollback, ToNativeSQL, CreateDataEngine.
+// BeginTransaction, Commit, Rollback, ToNativeSQL, CreateDataEngine; on a seeded connection also
+// OpenTable, OpenProcedure, Move, RetrieveData, ExecuteProcedure.
 // A connection also takes every switch from its connection-string and DSN keys (FAIL.COMMIT=...),
 // which win over the environment variable's for that connection.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESETTINGS_H

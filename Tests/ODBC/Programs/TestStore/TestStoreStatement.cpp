@@ -1,7 +1,10 @@
 #include "TestStoreStatement.h"
 
+#include "TestStoreConnection.h"
 #include "TestStoreDataEngine.h"
 #include "TestStoreSettings.h"
+#include "TestStoreSqlDataEngine.h"
+#include "TestStoreTypeInfoSource.h"
 
 #include "DSI/IDataEngine.h"
 #include "Support/ErrorException.h"
@@ -65,7 +68,23 @@ TestStoreStatement::TestStoreStatement(DSI::IConnection* in_connection)
 AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
 {
     TestStoreSettings::Apply("CreateDataEngine", GetWarningListener());
-    return AutoPtr<DSI::IDataEngine>(new TestStoreDataEngine(this));
+    TestStoreConnection* connection = static_cast<TestStoreConnection*>(GetParentConnection());
+    if (!connection->GetSeed())
+    {
+        return AutoPtr<DSI::IDataEngine>(new TestStoreDataEngine(this));
+    }
+    // The engine's operations run the connection's switches, with warnings on this statement
+    // and waits that a cancel of this statement ends.
+    TestStoreSwitches switches = [this, connection](const char* in_operation) {
+        TestStoreSettings::Apply(in_operation, GetWarningListener(), connection->GetOverrides(),
+                                 &m_isCanceled);
+    };
+    TestStoreTypeInfoFactory typeInfo = [](DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3) {
+        return static_cast<DSI::DSIMetadataSource*>(new TestStoreTypeInfoSource(in_restrictions, in_isODBC3));
+    };
+    const bool catalogs = ("Y" == TestStoreSettings::Get(connection->GetOverrides(), "Catalogs", "N"));
+    return AutoPtr<DSI::IDataEngine>(new TestStoreSqlDataEngine(
+        this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo));
 }
 
 bool TestStoreStatement::IsCustomProperty(int32_t in_key)

@@ -1,0 +1,94 @@
+// The metadata of the result of an operation over two operands: the SQL type (from the lookup
+// tables), its precision, scale, length and octet length, and the merged column description
+// with its collation. Every operation is static; new metadata belongs to the caller.
+#ifndef VARAV_SQLENGINE_AETREE_AEMETADATAUTILS_H
+#define VARAV_SQLENGINE_AETREE_AEMETADATAUTILS_H
+
+#include "SQLEngine/DSIExt/SEOperatorID.h"
+#include "Support/AutoPtr.h"
+
+#include <cstdint>
+
+namespace Varav
+{
+namespace Support
+{
+class SqlTypeMetadata;
+}
+namespace DSI
+{
+class DSIColumnMetadata;
+}
+
+namespace SQLEngine
+{
+
+// Coercibility of a column's collation.
+enum AECollatingCoercibility
+{
+    AE_COERCIBLE = 0,
+    AE_EXPLICIT = 1,
+    AE_IMPLICIT = 2,
+    AE_NO_COLLATING_SEQUENCE = 3
+};
+
+class AEMetadataUtils
+{
+public:
+    // The type two operands are compared in. A character-string literal on one side only takes
+    // the other side's type; otherwise the comparison table decides. Binary operands throw
+    // "CompareBinaryTypesNotSupported".
+    static Support::AutoPtr<Support::SqlTypeMetadata>
+    CoerceComparisonType(const Support::SqlTypeMetadata& in_left, const Support::SqlTypeMetadata& in_right,
+                         bool in_isLeftCharLiteral, bool in_isRightCharLiteral);
+
+    // The larger precision, at most 38 for DECIMAL and NUMERIC.
+    static int16_t CalcComparePrecision(int16_t in_resultType, int16_t in_leftPrecision,
+                                        int16_t in_rightPrecision);
+
+    // The larger scale, at most the precision for DECIMAL and NUMERIC.
+    static int16_t CalcCompareScale(int16_t in_resultType, int16_t in_resultPrecision, int16_t in_leftScale,
+                                    int16_t in_rightScale);
+
+    // The exact-numeric result of an arithmetic or set operation, capped at 72 and 37. Other
+    // operators throw SEInvalidArgumentException.
+    static int16_t CalcPrecision(SEOperatorID in_operator, int16_t in_leftPrecision,
+                                 int16_t in_rightPrecision, int16_t in_leftScale, int16_t in_rightScale);
+    static int16_t CalcScale(SEOperatorID in_operator, int16_t in_leftPrecision, int16_t in_rightPrecision,
+                             int16_t in_leftScale, int16_t in_rightScale);
+
+    // The column size of the result type. A concatenation's sum is computed without wrapping
+    // and kept at most the largest 32-bit size.
+    static uint32_t CalcColumnSize(int16_t in_resultType, bool in_isSigned, uint32_t in_leftSize,
+                                   uint32_t in_rightSize, SEOperatorID in_operator);
+
+    // Sets the result's octet length from the column size (character types: times the
+    // encoding's largest code point in bytes, without wrapping, kept at most the largest 32-bit
+    // size).
+    static void CalcOctetLength(SEOperatorID in_operator, uint32_t in_columnSize,
+                                const Support::SqlTypeMetadata& in_left,
+                                const Support::SqlTypeMetadata& in_right,
+                                Support::SqlTypeMetadata& io_result);
+
+    // Merges the operands' flags, nullability, searchability and updatability into the result,
+    // then their collations. The type arguments are not read.
+    static void CoerceColumnMetadata(SEOperatorID in_operator, int16_t in_sqlType, bool in_isSigned,
+                                     const DSI::DSIColumnMetadata& in_left,
+                                     const DSI::DSIColumnMetadata& in_right,
+                                     DSI::DSIColumnMetadata& io_result);
+
+    // The result's collation and coercibility by the coercibility rules. Two different explicit
+    // collations, and a comparison without a collating sequence, throw "IncompatibleCollations".
+    static void CoerceCollationMetadata(SEOperatorID in_operator, const DSI::DSIColumnMetadata& in_left,
+                                        const DSI::DSIColumnMetadata& in_right,
+                                        DSI::DSIColumnMetadata& io_result);
+
+    // The type of a UNION or CASE result column; a pair the union table refuses throws.
+    static Support::AutoPtr<Support::SqlTypeMetadata>
+    CoerceUnionType(const Support::SqlTypeMetadata& in_left, const Support::SqlTypeMetadata& in_right);
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

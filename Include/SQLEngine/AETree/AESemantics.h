@@ -1,0 +1,54 @@
+// The semantic rules of SQL that the algebra builders and some node constructors apply while a
+// tree is built: which operand types a predicate accepts, where parameter markers may stand,
+// that a sub-query used as a value has one column, and that the two sides of a set operation
+// match. A broken rule throws the SQL error of the engine's table; nothing is changed.
+#ifndef VARAV_SQLENGINE_AETREE_AESEMANTICS_H
+#define VARAV_SQLENGINE_AETREE_AESEMANTICS_H
+
+#include "SQLEngine/Parser/PSNonTerminalType.h"
+#include "Support/varav_wstring.h"
+
+#include <cstdint>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class AENode;
+class AEQueryOperation;
+class PSParseNode;
+
+// The predicate kind of comparisons, IN and quantified comparisons: names no parse-node type.
+const PSNonTerminalType AE_PREDICATE_KIND_GENERAL = static_cast<PSNonTerminalType>(139);
+
+class AESemantics
+{
+public:
+    // LIKE (PS_NT_LIKE) needs character operands ("LikePredicateRequiresCharTypes"); no
+    // predicate takes a binary operand ("CompareBinaryTypesNotSupported").
+    static void ValidatePredicateOperands(int16_t in_leftType, int16_t in_rightType,
+                                          PSNonTerminalType in_kind);
+
+    // Whether the expression (null: false) is or contains an aggregate, COUNT(*), a custom
+    // aggregate or a sub-query.
+    static bool FindSetFnsAndSubQueries(AENode* in_expr);
+
+    // A value sub-query, or a sub-query, of other than one column fails with
+    // "MultiExprsInSubQuery"; any other node with SEInvalidArgumentException.
+    static void RejectSQWithMultiExprs(AENode* in_node);
+
+    // The first item of the parse list holding a parameter marker fails with
+    // "DynParamNotAllowed" naming the clause.
+    static void RejectDynParamsInList(PSParseNode* in_list, const Support::varav_wstring& in_clause);
+
+    // The two sides of a set operation: the same column count ("InvalidNumberColumnsSet") and
+    // convertible types at each position ("IncompatibleSetColumnTypes").
+    static void ValidateSetOpSelLists(AEQueryOperation* in_left, AEQueryOperation* in_right,
+                                      const Support::varav_wstring& in_operation);
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

@@ -1,0 +1,110 @@
+#include "TestStoreSqlDataEngine.h"
+
+#include "TestStoreMetadataHelper.h"
+#include "TestStoreProcedure.h"
+#include "TestStoreTable.h"
+
+#include "Support/AttributeData.h"
+#include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
+
+#include <climits>
+#include <cstdlib>
+
+using namespace Varav::Support;
+using namespace Varav::SQLEngine;
+
+namespace Varav
+{
+namespace TestStore
+{
+
+TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
+                                               std::shared_ptr<const TestStoreSeed> in_seed,
+                                               TestStoreSwitches in_switches,
+                                               const std::map<std::string, std::string>& in_settings,
+                                               bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo)
+    : DSIExtSqlDataEngine(in_statement, true), m_seed(std::move(in_seed)), m_switches(std::move(in_switches)),
+      m_catalogs(in_catalogs), m_typeInfo(std::move(in_typeInfo))
+{
+    for (int key = 0; key < DSIEXT_DE_PROPERTY_COUNT; ++key)
+    {
+        const auto found = in_settings.find("engine." + std::to_string(key));
+        if (in_settings.end() == found)
+        {
+            continue;
+        }
+        const DSIExtDataEnginePropertyKey property = static_cast<DSIExtDataEnginePropertyKey>(key);
+        if (DSIEXT_DE_TREE_LOG_FLAGS == property)
+        {
+            // Decimal, or hexadecimal after "0x".
+            const std::string& text = found->second;
+            const bool hex = (text.size() > 2) && ('0' == text[0]) && (('x' == text[1]) || ('X' == text[1]));
+            const char* digits = text.c_str() + (hex ? 2 : 0);
+            char* end = nullptr;
+            const unsigned long long mask = ('-' == *digits) ? ULLONG_MAX : std::strtoull(digits, &end, hex ? 16 : 10);
+            // A mask that is not a 32-bit number asks for no dumps.
+            const bool valid = (nullptr != end) && (end != digits) && ('\0' == *end) && (mask <= UINT32_MAX);
+            SetProperty(property,
+                        AttributeData::MakeNewUInt32AttributeData(valid ? static_cast<uint32_t>(mask) : 0));
+        }
+        else
+        {
+            SetProperty(property, AttributeData::MakeNewWStringAttributeData(varav_wstring(found->second)));
+        }
+    }
+}
+
+void TestStoreSqlDataEngine::Switch(const char* in_operation) const
+{
+    if (m_switches)
+    {
+        m_switches(in_operation);
+    }
+}
+
+SharedPtr<DSIExtResultSet> TestStoreSqlDataEngine::OpenTable(const varav_wstring& in_catalog,
+                                                             const varav_wstring& in_schema,
+                                                             const varav_wstring& in_table,
+                                                             DSIExtTableOpenType)
+{
+    Switch("OpenTable");
+    const TestStoreSeedTable* table = m_seed->FindTable(in_catalog, in_schema, in_table);
+    if (nullptr == table)
+    {
+        return SharedPtr<DSIExtResultSet>();
+    }
+    return SharedPtr<DSIExtResultSet>(new TestStoreTable(m_seed, *table, m_switches, IsODBCVersion3()));
+}
+
+SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wstring& in_catalog,
+                                                                 const varav_wstring& in_schema,
+                                                                 const varav_wstring& in_name)
+{
+    Switch("OpenProcedure");
+    const TestStoreSeedProcedure* procedure = m_seed->FindProcedure(in_catalog, in_schema, in_name);
+    if (nullptr == procedure)
+    {
+        return SharedPtr<DSIExtProcedure>();
+    }
+    return SharedPtr<DSIExtProcedure>(new TestStoreProcedure(m_seed, *procedure, m_switches));
+}
+
+DSI::DSIMetadataSource*
+TestStoreSqlDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
+                                             DSI::DSIMetadataRestrictions& in_restrictions,
+                                             const varav_wstring&, const varav_wstring&, bool)
+{
+    if ((DSI::DSI_TYPE_INFO_METADATA == in_tableId) && m_typeInfo)
+    {
+        return m_typeInfo(in_restrictions, IsODBCVersion3());
+    }
+    return nullptr;
+}
+
+AutoPtr<DSIExtMetadataHelper> TestStoreSqlDataEngine::CreateMetadataHelper()
+{
+    return AutoPtr<DSIExtMetadataHelper>(new TestStoreMetadataHelper(m_seed, m_catalogs));
+}
+
+} // namespace TestStore
+} // namespace Varav

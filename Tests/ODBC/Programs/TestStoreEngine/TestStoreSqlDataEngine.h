@@ -1,0 +1,70 @@
+// The SQL engine of a seeded test store: statements are parsed and built by the engine over
+// the seed's tables and procedures; catalog functions come from the engine's default sources
+// over the same tables, except type information, which the store describes itself.
+#ifndef VARAV_TESTS_TESTSTORE_TESTSTORESQLDATAENGINE_H
+#define VARAV_TESTS_TESTSTORE_TESTSTORESQLDATAENGINE_H
+
+#include "TestStoreSeed.h"
+#include "TestStoreSwitches.h"
+
+#include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Varav
+{
+namespace TestStore
+{
+
+// Makes the store's type-information source for the restrictions and the application's ODBC
+// version (true for 3); may be empty (the engine's empty default then).
+typedef std::function<DSI::DSIMetadataSource*(DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3)>
+    TestStoreTypeInfoFactory;
+
+class TestStoreSqlDataEngine : public SQLEngine::DSIExtSqlDataEngine
+{
+public:
+    // in_settings (lower-case names) may set the engine's properties: "engine.<key>" for the
+    // keys 0 to 11, a "Y"/"N" text or, for key 4, a number. in_catalogs false lists the seed's
+    // objects without catalogs.
+    TestStoreSqlDataEngine(DSI::IStatement* in_statement, std::shared_ptr<const TestStoreSeed> in_seed,
+                           TestStoreSwitches in_switches,
+                           const std::map<std::string, std::string>& in_settings, bool in_catalogs,
+                           TestStoreTypeInfoFactory in_typeInfo);
+
+    // A new table over the seed's rows; null when the seed has no such table. Runs the
+    // "OpenTable" switches first.
+    Support::SharedPtr<SQLEngine::DSIExtResultSet>
+    OpenTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+              const Support::varav_wstring& in_table, SQLEngine::DSIExtTableOpenType in_openType) override;
+
+    // The seed's procedure; null when there is none. Runs the "OpenProcedure" switches first.
+    Support::SharedPtr<SQLEngine::DSIExtProcedure>
+    OpenProcedure(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                  const Support::varav_wstring& in_name) override;
+
+    // Null (the engine's default source) for every kind but type information.
+    DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,
+                                                 DSI::DSIMetadataRestrictions& in_restrictions,
+                                                 const Support::varav_wstring& in_escape,
+                                                 const Support::varav_wstring& in_quote,
+                                                 bool in_identifiers) override;
+
+    Support::AutoPtr<SQLEngine::DSIExtMetadataHelper> CreateMetadataHelper() override;
+
+private:
+    void Switch(const char* in_operation) const;
+
+    std::shared_ptr<const TestStoreSeed> m_seed;
+    TestStoreSwitches m_switches;
+    bool m_catalogs;
+    TestStoreTypeInfoFactory m_typeInfo;
+};
+
+} // namespace TestStore
+} // namespace Varav
+
+#endif

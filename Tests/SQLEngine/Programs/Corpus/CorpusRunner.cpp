@@ -1,0 +1,727 @@
+// Runs the SQL corpus against the test data store's SQL engine through unixODBC: registers the
+// test build of the driver and the data source "VaravTest" in ini files of a work folder,
+// connects with the seed each corpus file names (SEED=<file>) and runs every record that does not
+// show SQLite's own answer ("onlyif sqlite"). A record that the engine refuses with HYC00 is
+// pending: listed, never passed. Any other mismatch fails the run (exit 1).
+//
+// usage: CorpusRunner <driver library> <work folder> <corpus file or folder>...
+#include <sql.h>
+#include <sqlext.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Record
+{
+    std::string where;
+    std::vector<std::string> header;
+    std::string sql;
+    std::vector<std::string> expected;
+    bool driverSkips = false;
+};
+
+struct CorpusFile
+{
+    std::string seed;
+    std::vector<Record> records;
+};
+
+// The outcome of one call: its return code and, on an error, the first record's SQLSTATE and
+// message.
+struct Outcome
+{
+    SQLRETURN rc = SQL_SUCCESS;
+    std::string state;
+    std::string message;
+
+    bool Failed() const { return (SQL_ERROR == rc) || (SQL_INVALID_HANDLE == rc); }
+};
+
+std::vector<std::string> Split(const std::string& in_text, char in_separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(in_text);
+    while (std::getline(stream, part, in_separator))
+    {
+        parts.push_back(part);
+    }
+    if (!in_text.empty() && (in_text.back() == in_separator))
+    {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+std::vector<std::string> Words(const std::string& in_line)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(in_line);
+    std::string word;
+    while (stream >> word)
+    {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string Trim(const std::string& in_text)
+{
+    const std::string::size_type first = in_text.find_first_not_of(" \t\r");
+    if (std::string::npos == first)
+    {
+        return std::string();
+    }
+    return in_text.substr(first, in_text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string Folder(const std::string& in_path)
+{
+    const std::string::size_type slash = in_path.rfind('/');
+    return (std::string::npos == slash) ? std::string(".") : in_path.substr(0, slash);
+}
+
+bool LoadCorpus(const std::string& in_path, CorpusFile& out_file)
+{
+    std::ifstream input(in_path);
+    if (!input)
+    {
+        std::cout << "FAILED " << in_path << ": cannot read it\n";
+        return false;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(input, line);)
+    {
+        if (!line.empty() && ('\r' == line.back()))
+        {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    bool driverSkips = false;
+    for (size_t i = 0; i < lines.size();)
+    {
+        const std::string where = in_path + ":" + std::to_string(i + 1);
+        const std::vector<std::string> words = Words(lines[i++]);
+        if (words.empty() || ('#' == words[0][0]))
+        {
+            continue;
+        }
+        if ("seed" == words[0] && (words.size() == 2))
+        {
+            out_file.seed = Folder(in_path) + "/Seeds/" + words[1];
+            continue;
+        }
+        if (("skipif" == words[0]) || ("onlyif" == words[0]))
+        {
+            // "onlyif sqlite" shows SQLite's answer, which the driver does not give.
+            driverSkips = driverSkips || ("onlyif" == words[0]);
+            continue;
+        }
+        Record record;
+        record.where = where;
+        record.header = words;
+        record.driverSkips = driverSkips;
+        driverSkips = false;
+        while ((i < lines.size()) && !Trim(lines[i]).empty() && ("----" != Trim(lines[i])))
+        {
+            record.sql += (record.sql.empty() ? "" : "\n") + lines[i++];
+        }
+        if ((i < lines.size()) && ("----" == Trim(lines[i])))
+        {
+            ++i;
+            while ((i < lines.size()) && !Trim(lines[i]).empty())
+            {
+                record.expected.push_back(lines[i++]);
+            }
+        }
+        out_file.records.push_back(record);
+    }
+    if (out_file.seed.empty())
+    {
+        std::cout << "FAILED " << in_path << ": no 'seed' line\n";
+        return false;
+    }
+    return true;
+}
+
+Outcome Diagnose(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    Outcome outcome;
+    outcome.rc = in_rc;
+    if ((SQL_ERROR == in_rc) || (SQL_SUCCESS_WITH_INFO == in_rc))
+    {
+        SQLCHAR state[6] = {0};
+        SQLCHAR message[1024] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (SQL_SUCCEEDED(SQLGetDiagRec(in_type, in_handle, 1, state, &native, message,
+                                        static_cast<SQLSMALLINT>(sizeof(message)), &length)))
+        {
+            outcome.state = reinterpret_cast<const char*>(state);
+            outcome.message = reinterpret_cast<const char*>(message);
+        }
+    }
+    return outcome;
+}
+
+std::string Hex(const unsigned char* in_bytes, SQLLEN in_length)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (SQLLEN i = 0; i < in_length; ++i)
+    {
+        text += kDigits[in_bytes[i] >> 4];
+        text += kDigits[in_bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+// One value of the current row, formatted as the corpus writes it for the letter.
+Outcome ReadValue(SQLHSTMT in_statement, SQLUSMALLINT in_column, char in_letter, std::string& out_text)
+{
+    SQLLEN indicator = 0;
+    SQLRETURN rc = SQL_SUCCESS;
+    if ('I' == in_letter)
+    {
+        SQLBIGINT value = 0;
+        rc = SQLGetData(in_statement, in_column, SQL_C_SBIGINT, &value, 0, &indicator);
+        out_text = std::to_string(static_cast<long long>(value));
+    }
+    else if ('R' == in_letter)
+    {
+        double value = 0;
+        rc = SQLGetData(in_statement, in_column, SQL_C_DOUBLE, &value, 0, &indicator);
+        char text[512];
+        std::snprintf(text, sizeof(text), "%.3f", value);
+        out_text = text;
+    }
+    else
+    {
+        // Text, dates and binary values in pieces, as long as they are.
+        const SQLSMALLINT type = ('B' == in_letter) ? SQL_C_BINARY : SQL_C_CHAR;
+        std::string bytes;
+        for (;;)
+        {
+            unsigned char buffer[4096];
+            rc = SQLGetData(in_statement, in_column, type, buffer, sizeof(buffer), &indicator);
+            if ((SQL_NO_DATA == rc) || !SQL_SUCCEEDED(rc) || (SQL_NULL_DATA == indicator))
+            {
+                break;
+            }
+            size_t piece = sizeof(buffer) - ((SQL_C_CHAR == type) ? 1 : 0);
+            if ((SQL_NO_TOTAL != indicator) && (static_cast<size_t>(indicator) < piece))
+            {
+                piece = static_cast<size_t>(indicator);
+            }
+            bytes.append(reinterpret_cast<const char*>(buffer), piece);
+            if (SQL_SUCCESS == rc)
+            {
+                break;
+            }
+        }
+        if (SQL_NO_DATA == rc)
+        {
+            rc = SQL_SUCCESS;
+        }
+        out_text = ('B' == in_letter) ? Hex(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<SQLLEN>(bytes.size()))
+                                      : bytes;
+        if (out_text.empty())
+        {
+            out_text = "(empty)";
+        }
+    }
+    Outcome outcome = Diagnose(rc, SQL_HANDLE_STMT, in_statement);
+    if (!outcome.Failed() && (SQL_NULL_DATA == indicator))
+    {
+        out_text = "NULL";
+    }
+    return outcome;
+}
+
+class Runner
+{
+public:
+    Runner() = default;
+    ~Runner() { Disconnect(); }
+
+    // Connects to the data source with the seed; prints the error and returns false otherwise.
+    bool Connect(const std::string& in_seed, bool in_odbc2)
+    {
+        Disconnect();
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
+        SQLSetEnvAttr(
+            m_environment, SQL_ATTR_ODBC_VERSION,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(in_odbc2 ? SQL_OV_ODBC2 : SQL_OV_ODBC3)), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
+        const std::string text = "DSN=VaravTest;UID=tester;PWD=secret;SEED=" + in_seed;
+        SQLCHAR out[1024];
+        SQLSMALLINT length = 0;
+        const Outcome outcome =
+            Diagnose(SQLDriverConnect(
+                         m_connection, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                         SQL_NTS, out, static_cast<SQLSMALLINT>(sizeof(out)), &length, SQL_DRIVER_NOPROMPT),
+                     SQL_HANDLE_DBC, m_connection);
+        if (outcome.Failed())
+        {
+            std::cout << "FAILED connecting with " << in_seed << ": " << outcome.state << " "
+                      << outcome.message << "\n";
+            Disconnect();
+            return false;
+        }
+        m_connected = true;
+        return true;
+    }
+
+    void Disconnect()
+    {
+        if (m_connected)
+        {
+            SQLDisconnect(m_connection);
+            m_connected = false;
+        }
+        if (SQL_NULL_HDBC != m_connection)
+        {
+            SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+            m_connection = SQL_NULL_HDBC;
+        }
+        if (SQL_NULL_HENV != m_environment)
+        {
+            SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+            m_environment = SQL_NULL_HENV;
+        }
+    }
+
+    // Runs one record: an empty text when it gave the expected answer, "pending" when the
+    // engine refused it with HYC00, else what went wrong.
+    std::string Run(const Record& in_record)
+    {
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
+        std::string problem;
+        const std::string& kind = in_record.header[0];
+        if ("catalog" == kind)
+        {
+            problem = RunCatalog(statement, in_record);
+        }
+        else
+        {
+            problem = RunStatement(statement, in_record);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return problem;
+    }
+
+private:
+    static std::string Refused(const Outcome& in_outcome)
+    {
+        if ("HYC00" == in_outcome.state)
+        {
+            return "pending";
+        }
+        return "failed with " + in_outcome.state + ": " + in_outcome.message;
+    }
+
+    static std::string Compare(std::vector<std::string> io_actual, const Record& in_record, bool in_sortRows,
+                               size_t in_width, bool in_sortValues)
+    {
+        if (in_sortRows && (0 != in_width))
+        {
+            std::vector<std::vector<std::string>> rows;
+            for (size_t i = 0; i + in_width <= io_actual.size(); i += in_width)
+            {
+                rows.emplace_back(io_actual.begin() + static_cast<std::ptrdiff_t>(i),
+                                  io_actual.begin() + static_cast<std::ptrdiff_t>(i + in_width));
+            }
+            std::sort(rows.begin(), rows.end());
+            io_actual.clear();
+            for (const std::vector<std::string>& row : rows)
+            {
+                io_actual.insert(io_actual.end(), row.begin(), row.end());
+            }
+        }
+        std::vector<std::string> expected = in_record.expected;
+        if (in_sortValues)
+        {
+            std::sort(io_actual.begin(), io_actual.end());
+            std::sort(expected.begin(), expected.end());
+        }
+        if (io_actual == expected)
+        {
+            return std::string();
+        }
+        std::string text = "got:";
+        for (const std::string& value : io_actual)
+        {
+            text += "\n    " + value;
+        }
+        return text;
+    }
+
+    std::string RunStatement(SQLHSTMT in_statement, const Record& in_record)
+    {
+        const std::vector<std::string>& header = in_record.header;
+        // A describe record only prepares: the columns are known before anything runs.
+        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str()));
+        const Outcome executed =
+            Diagnose(("describe" == header[0]) ? SQLPrepare(in_statement, text, SQL_NTS)
+                                               : SQLExecDirect(in_statement, text, SQL_NTS),
+                     SQL_HANDLE_STMT, in_statement);
+        if ("statement" == header[0])
+        {
+            if ("HYC00" == executed.state)
+            {
+                return "pending";
+            }
+            if ((header.size() == 3) && ("error" == header[1]))
+            {
+                if (!executed.Failed())
+                {
+                    return "expected " + header[2] + ", got success";
+                }
+                return (executed.state == header[2]) ? std::string()
+                                                     : "expected " + header[2] + ", " + Refused(executed);
+            }
+            return executed.Failed() ? Refused(executed) : std::string();
+        }
+        if (executed.Failed())
+        {
+            return Refused(executed);
+        }
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(in_statement, &columns);
+        if ("describe" == header[0])
+        {
+            return Compare(Describe(in_statement, columns), in_record, false, 0, false);
+        }
+        const std::string& letters = header[1];
+        if (static_cast<size_t>(columns) != letters.size())
+        {
+            return std::to_string(columns) + " columns, " + std::to_string(letters.size()) + " letters";
+        }
+        std::vector<std::string> values;
+        for (;;)
+        {
+            const Outcome fetched = Diagnose(SQLFetch(in_statement), SQL_HANDLE_STMT, in_statement);
+            if (SQL_NO_DATA == fetched.rc)
+            {
+                break;
+            }
+            if (fetched.Failed())
+            {
+                return Refused(fetched);
+            }
+            for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns); ++column)
+            {
+                std::string text;
+                const Outcome read = ReadValue(in_statement, column, letters[column - 1], text);
+                if (read.Failed())
+                {
+                    return Refused(read);
+                }
+                values.push_back(text);
+            }
+        }
+        const std::string mode = (header.size() > 2) ? header[2] : "nosort";
+        return Compare(values, in_record, "rowsort" == mode, letters.size(), "valuesort" == mode);
+    }
+
+    static std::vector<std::string> Describe(SQLHSTMT in_statement, SQLSMALLINT in_columns)
+    {
+        std::vector<std::string> lines;
+        for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(in_columns); ++column)
+        {
+            SQLCHAR name[256] = {0};
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            SQLDescribeCol(in_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)), &nameLength,
+                           &type, &size, &digits, &nullable);
+            SQLLEN isUnsigned = 0;
+            SQLColAttribute(in_statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            char typeName[64] = {0};
+            SQLColAttribute(in_statement, column, SQL_DESC_TYPE_NAME, typeName, sizeof(typeName), nullptr,
+                            nullptr);
+            static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
+            // A name with blanks is written in double quotes, a quote in it doubled.
+            std::string shown = reinterpret_cast<const char*>(name);
+            if (shown.find_first_of(" \"") != std::string::npos)
+            {
+                std::string quoted = "\"";
+                for (const char c : shown)
+                {
+                    quoted += ('"' == c) ? std::string("\"\"") : std::string(1, c);
+                }
+                shown = quoted + "\"";
+            }
+            lines.push_back(
+                shown + " " + typeName + " " + std::to_string(static_cast<unsigned long long>(size)) + " " +
+                std::to_string(digits) + " " + kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] +
+                " " + (isUnsigned ? "UNSIGNED" : "SIGNED"));
+        }
+        return lines;
+    }
+
+    std::string RunCatalog(SQLHSTMT in_statement, const Record& in_record)
+    {
+        const std::vector<std::string>& header = in_record.header;
+        std::vector<int> keep;
+        for (size_t i = 2; i < header.size(); ++i)
+        {
+            if (("columns" == header[i]) && (i + 1 < header.size()))
+            {
+                for (const std::string& number : Split(header[++i], ','))
+                {
+                    keep.push_back(std::atoi(number.c_str()));
+                }
+            }
+            else if ("metadata-id" == header[i])
+            {
+                SQLSetStmtAttr(in_statement, SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(SQL_TRUE), 0);
+            }
+        }
+        std::vector<std::string> texts;
+        std::vector<SQLCHAR*> arguments;
+        for (const std::string& argument : Split(in_record.sql, ','))
+        {
+            texts.push_back(Trim(argument));
+        }
+        for (std::string& text : texts)
+        {
+            arguments.push_back(("NULL" == text) ? nullptr : reinterpret_cast<SQLCHAR*>(&text[0]));
+        }
+        arguments.resize(std::max<size_t>(arguments.size(), 5), nullptr);
+        const std::string& function = header[1];
+        SQLRETURN rc = SQL_ERROR;
+        if ("SQLTables" == function)
+        {
+            rc = SQLTables(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
+                           arguments[3], SQL_NTS);
+        }
+        else if ("SQLColumns" == function)
+        {
+            rc = SQLColumns(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
+                            arguments[3], SQL_NTS);
+        }
+        else if ("SQLStatistics" == function)
+        {
+            rc = SQLStatistics(
+                in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2], SQL_NTS,
+                static_cast<SQLUSMALLINT>(std::atoi(texts.size() > 3 ? texts[3].c_str() : "1")),
+                static_cast<SQLUSMALLINT>(std::atoi(texts.size() > 4 ? texts[4].c_str() : "0")));
+        }
+        else if ("SQLPrimaryKeys" == function)
+        {
+            rc = SQLPrimaryKeys(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2],
+                                SQL_NTS);
+        }
+        else if ("SQLProcedures" == function)
+        {
+            rc = SQLProcedures(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2],
+                               SQL_NTS);
+        }
+        else if ("SQLProcedureColumns" == function)
+        {
+            rc = SQLProcedureColumns(in_statement, arguments[0], SQL_NTS, arguments[1], SQL_NTS, arguments[2],
+                                     SQL_NTS, arguments[3], SQL_NTS);
+        }
+        else if ("SQLGetTypeInfo" == function)
+        {
+            rc = SQLGetTypeInfo(in_statement,
+                                static_cast<SQLSMALLINT>(std::atoi(texts.empty() ? "0" : texts[0].c_str())));
+        }
+        const Outcome called = Diagnose(rc, SQL_HANDLE_STMT, in_statement);
+        if (called.Failed())
+        {
+            return Refused(called);
+        }
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(in_statement, &columns);
+        if (keep.empty())
+        {
+            for (int column = 1; column <= columns; ++column)
+            {
+                keep.push_back(column);
+            }
+        }
+        std::vector<std::string> rows;
+        for (;;)
+        {
+            const Outcome fetched = Diagnose(SQLFetch(in_statement), SQL_HANDLE_STMT, in_statement);
+            if (SQL_NO_DATA == fetched.rc)
+            {
+                break;
+            }
+            if (fetched.Failed())
+            {
+                return Refused(fetched);
+            }
+            std::string row;
+            for (size_t i = 0; i < keep.size(); ++i)
+            {
+                if ((keep[i] < 1) || (keep[i] > columns))
+                {
+                    return "column " + std::to_string(keep[i]) + " is not in the result";
+                }
+                std::string text;
+                const Outcome read = ReadValue(in_statement, static_cast<SQLUSMALLINT>(keep[i]), 'T', text);
+                if (read.Failed())
+                {
+                    return Refused(read);
+                }
+                row += (i ? "|" : "") + text;
+            }
+            rows.push_back(row);
+        }
+        // Catalog rows are compared as a set.
+        std::sort(rows.begin(), rows.end());
+        Record sorted = in_record;
+        std::sort(sorted.expected.begin(), sorted.expected.end());
+        return Compare(rows, sorted, false, 0, false);
+    }
+
+    SQLHENV m_environment = SQL_NULL_HENV;
+    SQLHDBC m_connection = SQL_NULL_HDBC;
+    bool m_connected = false;
+};
+
+void WriteFile(const std::string& in_path, const std::string& in_text)
+{
+    std::ofstream output(in_path, std::ios::trunc);
+    output << in_text;
+    if (!output)
+    {
+        std::cerr << "cannot write " << in_path << "\n";
+        std::exit(2);
+    }
+}
+
+void Register(const std::string& in_driver, const std::string& in_folder)
+{
+    mkdir(in_folder.c_str(), 0700);
+    WriteFile(in_folder + "/odbcinst.ini", "[VaravTestDriver]\nDriver=" + in_driver + "\n");
+    WriteFile(in_folder + "/odbc.ini",
+              "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
+    WriteFile(in_folder + "/varav.ini",
+              "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + in_folder + "\n");
+    setenv("ODBCSYSINI", in_folder.c_str(), 1);
+    setenv("ODBCINSTINI", "odbcinst.ini", 1);
+    setenv("ODBCINI", (in_folder + "/odbc.ini").c_str(), 1);
+    setenv("KOLVOINI", (in_folder + "/varav.ini").c_str(), 1);
+}
+
+std::vector<std::string> CorpusFiles(const std::string& in_path)
+{
+    std::vector<std::string> files;
+    DIR* folder = opendir(in_path.c_str());
+    if (nullptr == folder)
+    {
+        files.push_back(in_path);
+        return files;
+    }
+    while (const dirent* entry = readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        if ((name.size() > 5) && (name.compare(name.size() - 5, 5, ".test") == 0))
+        {
+            files.push_back(in_path + "/" + name);
+        }
+    }
+    closedir(folder);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Absolute(const std::string& in_path)
+{
+    char* resolved = realpath(in_path.c_str(), nullptr);
+    if (nullptr == resolved)
+    {
+        return in_path;
+    }
+    const std::string path = resolved;
+    std::free(resolved);
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        std::cerr << "usage: CorpusRunner <driver library> <work folder> <corpus file or folder>...\n";
+        return 2;
+    }
+    Register(argv[1], argv[2]);
+    bool failed = false;
+    std::vector<std::string> pending;
+    for (int i = 3; i < argc; ++i)
+    {
+        for (const std::string& path : CorpusFiles(Absolute(argv[i])))
+        {
+            CorpusFile file;
+            if (!LoadCorpus(path, file))
+            {
+                failed = true;
+                continue;
+            }
+            Runner runners[2];
+            bool connected[2] = {false, false};
+            bool refused[2] = {false, false};
+            for (const Record& record : file.records)
+            {
+                if (record.driverSkips)
+                {
+                    continue;
+                }
+                const bool odbc2 =
+                    std::find(record.header.begin(), record.header.end(), "odbc2") != record.header.end();
+                Runner& runner = runners[odbc2 ? 1 : 0];
+                if (!connected[odbc2] && !refused[odbc2])
+                {
+                    connected[odbc2] = runner.Connect(file.seed, odbc2);
+                    refused[odbc2] = !connected[odbc2];
+                    failed = failed || refused[odbc2];
+                }
+                if (!connected[odbc2])
+                {
+                    continue;
+                }
+                const std::string problem = runner.Run(record);
+                const std::string text = record.sql.empty() ? record.header[0] : record.sql;
+                if ("pending" == problem)
+                {
+                    pending.push_back(record.where + ": " + text);
+                }
+                else if (!problem.empty())
+                {
+                    failed = true;
+                    std::cout << "FAILED " << record.where << ": " << text << "\n  " << problem << "\n";
+                }
+            }
+        }
+    }
+    for (const std::string& record : pending)
+    {
+        std::cout << "PENDING (HYC00) " << record << "\n";
+    }
+    std::cout << "CorpusRunner: " << (failed ? "FAILED" : "passed") << "\n";
+    return failed ? 1 : 0;
+}

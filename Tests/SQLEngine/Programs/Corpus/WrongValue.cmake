@@ -1,0 +1,31 @@
+# Copies a corpus file, its seeds and its list of differences into a scratch folder, makes the
+# first expected value of the first record of a kind wrong, and runs a checker on the copy, which
+# must fail naming that file.
+#   -DCORPUS=<folder> -DFILE=<name>.test -DRECORD=query|catalog -DSCRATCH=<folder>
+#   -DRUN=<command;arguments> (the corpus file is added last)
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+file(COPY "${CORPUS}/Seeds" "${CORPUS}/Differences.txt" DESTINATION "${SCRATCH}")
+file(READ "${CORPUS}/${FILE}" content)
+string(FIND "${content}" "\n${RECORD}" record)
+if(record LESS 0)
+  message(FATAL_ERROR "no '${RECORD}' record in ${FILE}")
+endif()
+string(SUBSTRING "${content}" ${record} -1 rest)
+string(FIND "${rest}" "\n----\n" separator)
+if(separator LESS 0)
+  message(FATAL_ERROR "the first '${RECORD}' record of ${FILE} has no values")
+endif()
+math(EXPR value "${record} + ${separator} + 6")
+string(SUBSTRING "${content}" ${value} -1 tail)
+string(FIND "${tail}" "\n" end)
+math(EXPR cut "${value} + ${end}")
+string(SUBSTRING "${content}" 0 ${cut} head)
+string(SUBSTRING "${content}" ${cut} -1 after)
+file(WRITE "${SCRATCH}/${FILE}" "${head} (wrong)${after}")
+execute_process(COMMAND ${RUN} "${SCRATCH}/${FILE}" RESULT_VARIABLE result OUTPUT_VARIABLE output
+                ERROR_VARIABLE output)
+message("${output}")
+if(result EQUAL 0 OR NOT output MATCHES "FAILED [^\n]*${FILE}")
+  message(FATAL_ERROR "the wrong value in ${SCRATCH}/${FILE} was not reported")
+endif()

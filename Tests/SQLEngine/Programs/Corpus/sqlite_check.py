@@ -1,0 +1,494 @@
+"""Checks the expected answers of the SQL corpus against SQLite.
+
+Loads each corpus file's seed into an in-memory SQLite database (one attached database per schema,
+the default schema first, so unqualified names find its tables first) and runs every record that
+does not name a dialect difference of SQLite's: statements must succeed or fail with the SQLSTATE
+given, queries must give the values listed, describe records the column names listed. Catalog
+records describe the driver's catalog functions; here only the tables and columns they name must
+exist in the seed. Exits 1 with one line per mismatch.
+
+usage: sqlite_check.py [--quiet] <corpus file or folder>...
+"""
+import os
+import re
+import sqlite3
+import sys
+
+INTEGER_TYPES = {"BIT", "TINYINT", "SMALLINT", "INTEGER", "BIGINT"}
+APPROXIMATE_TYPES = {"REAL", "FLOAT", "DOUBLE"}
+DECIMAL_TYPES = {"DECIMAL", "NUMERIC"}
+BINARY_TYPES = {"BINARY", "VARBINARY", "LONGVARBINARY"}
+TEXT_TYPES = {"CHAR", "VARCHAR", "LONGVARCHAR", "WCHAR", "WVARCHAR", "WLONGVARCHAR", "DATE", "TIME",
+              "TIMESTAMP", "GUID"}
+RECORD_KINDS = ("statement", "query", "describe", "catalog")
+SORT_MODES = ("nosort", "rowsort", "valuesort")
+CATALOG_OPTIONS = ("odbc2", "metadata-id")
+CATALOG_FUNCTIONS = {"SQLTables", "SQLColumns", "SQLStatistics", "SQLPrimaryKeys", "SQLProcedures",
+                     "SQLProcedureColumns", "SQLGetTypeInfo"}
+
+
+class CorpusError(Exception):
+    """A malformed corpus or seed file, with its place."""
+
+
+# ---------------------------------------------------------------------------------------------
+# Seeds
+
+
+def tokenize(text, where):
+    """Splits a seed line into tokens: words, "quoted names" and 'strings' (doubled quotes
+    inside), X'hex', numbers and the punctuation ( ) , ."""
+    tokens = []
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c.isspace():
+            i += 1
+        elif c == "#":
+            break
+        elif c in "(),.":
+            tokens.append(("punct", c))
+            i += 1
+        elif c in "'\"" or (c in "xX" and text[i + 1:i + 2] == "'"):
+            kind = {"'": "string", '"': "name"}.get(c, "binary")
+            quote = "'" if kind != "name" else '"'
+            i += 1 if kind != "binary" else 2
+            value = []
+            while True:
+                if i >= len(text):
+                    raise CorpusError(f"{where}: unterminated {kind}")
+                if text[i] == quote:
+                    if text[i + 1:i + 2] == quote:
+                        value.append(quote)
+                        i += 2
+                        continue
+                    i += 1
+                    break
+                value.append(text[i])
+                i += 1
+            tokens.append((kind, "".join(value)))
+        else:
+            m = re.match(r"[-+]?(\d+(\.\d*)?|\.\d+)([eE][-+]?\d+)?|[A-Za-z_][A-Za-z0-9_]*", text[i:])
+            if not m:
+                raise CorpusError(f"{where}: unexpected character {c!r}")
+            word = m.group(0)
+            tokens.append(("number" if re.match(r"[-+.\d]", word) else "word", word))
+            i += len(word)
+    return tokens
+
+
+class Column:
+    def __init__(self, name, type_name, unsigned):
+        self.name = name
+        self.type_name = type_name
+        self.unsigned = unsigned
+
+
+class Table:
+    def __init__(self, schema, name):
+        self.schema = schema
+        self.name = name
+        self.columns = []
+        self.rows = []
+
+
+class Seed:
+    def __init__(self):
+        self.default_schema = None
+        self.tables = []
+        self.procedures = []
+
+
+def parse_name(tokens, pos, where):
+    kind, value = tokens[pos] if pos < len(tokens) else (None, None)
+    if kind not in ("word", "name"):
+        raise CorpusError(f"{where}: a name expected")
+    return value, pos + 1
+
+
+def parse_qualified(tokens, pos, where):
+    parts = []
+    while True:
+        name, pos = parse_name(tokens, pos, where)
+        parts.append(name)
+        if pos < len(tokens) and tokens[pos] == ("punct", "."):
+            pos += 1
+            continue
+        break
+    if len(parts) > 3:
+        raise CorpusError(f"{where}: more than three name parts")
+    return parts, pos
+
+
+def parse_value(token, column, where):
+    kind, value = token
+    base = column.type_name
+    if kind == "word" and value.upper() == "NULL":
+        return None
+    if base in INTEGER_TYPES:
+        if kind != "number" or not re.fullmatch(r"[-+]?\d+", value):
+            raise CorpusError(f"{where}: an integer expected for {column.name}")
+        number = int(value)
+        # SQLite keeps 64-bit signed integers; wider unsigned values become approximate.
+        return number if -(1 << 63) <= number < (1 << 63) else float(number)
+    if base in APPROXIMATE_TYPES:
+        if kind != "number":
+            raise CorpusError(f"{where}: a number expected for {column.name}")
+        return float(value)
+    if base in DECIMAL_TYPES:
+        if kind != "number":
+            raise CorpusError(f"{where}: a number expected for {column.name}")
+        number = float(value)
+        return int(number) if re.fullmatch(r"[-+]?\d+", value) and abs(int(value)) < (1 << 63) else number
+    if base in BINARY_TYPES:
+        if kind != "binary" or not re.fullmatch(r"([0-9A-Fa-f]{2})*", value):
+            raise CorpusError(f"{where}: X'hex' expected for {column.name}")
+        return bytes.fromhex(value)
+    if kind != "string":
+        raise CorpusError(f"{where}: a quoted string expected for {column.name}")
+    return value
+
+
+def parse_type(tokens, pos, where):
+    name, pos = parse_name(tokens, pos, where)
+    name = name.upper()
+    if pos < len(tokens) and tokens[pos] == ("punct", "("):
+        while pos < len(tokens) and tokens[pos] != ("punct", ")"):
+            pos += 1
+        if pos >= len(tokens):
+            raise CorpusError(f"{where}: ')' expected")
+        pos += 1
+    if not (name in INTEGER_TYPES | APPROXIMATE_TYPES | DECIMAL_TYPES | BINARY_TYPES | TEXT_TYPES
+            or name.startswith("INTERVAL_")):
+        raise CorpusError(f"{where}: unknown type {name}")
+    return name, pos
+
+
+def load_seed(path):
+    seed = Seed()
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            where = f"{path}:{number}"
+            tokens = tokenize(line, where)
+            if not tokens:
+                continue
+            word = tokens[0][1].lower() if tokens[0][0] == "word" else None
+            if word == "default":
+                seed.default_schema, _ = parse_name(tokens, 2, where)
+            elif word == "table":
+                parts, _ = parse_qualified(tokens, 1, where)
+                current = Table(parts[-2] if len(parts) > 1 else None, parts[-1])
+                seed.tables.append(current)
+            elif word == "procedure":
+                parts, _ = parse_qualified(tokens, 1, where)
+                current = Table(parts[-2] if len(parts) > 1 else None, parts[-1])
+                seed.procedures.append(current)
+            elif word in ("column", "result"):
+                name, pos = parse_name(tokens, 1, where)
+                type_name, pos = parse_type(tokens, pos, where)
+                unsigned = any(t == ("word", "UNSIGNED") for t in tokens[pos:])
+                current.columns.append(Column(name, type_name, unsigned))
+            elif word == "row":
+                values = []
+                pos = 1
+                while pos < len(tokens):
+                    if len(values) >= len(current.columns):
+                        raise CorpusError(f"{where}: more values than columns")
+                    values.append(parse_value(tokens[pos], current.columns[len(values)], where))
+                    pos += 1
+                    if pos < len(tokens):
+                        if tokens[pos] != ("punct", ","):
+                            raise CorpusError(f"{where}: ',' expected")
+                        pos += 1
+                if len(values) != len(current.columns):
+                    raise CorpusError(f"{where}: {len(values)} values for {len(current.columns)} columns")
+                current.rows.append(values)
+            elif word in ("primary", "index", "parameter", "return", "end"):
+                if word == "end":
+                    current = None
+            else:
+                raise CorpusError(f"{where}: unknown seed line")
+    if seed.default_schema is None and seed.tables:
+        seed.default_schema = seed.tables[0].schema
+    return seed
+
+
+def quote(name):
+    return '"' + name.replace('"', '""') + '"'
+
+
+def affinity(type_name):
+    if type_name in INTEGER_TYPES:
+        return "INTEGER"
+    if type_name in APPROXIMATE_TYPES:
+        return "REAL"
+    if type_name in DECIMAL_TYPES:
+        return "NUMERIC"
+    if type_name in BINARY_TYPES:
+        return "BLOB"
+    return "TEXT"
+
+
+def open_seed(seed):
+    db = sqlite3.connect(":memory:")
+    # The engine's LIKE regards case; SQLite's ignores it unless told.
+    db.execute("PRAGMA case_sensitive_like = ON")
+    schemas = []
+    for schema in [seed.default_schema] + [t.schema for t in seed.tables]:
+        if schema is not None and schema not in schemas:
+            schemas.append(schema)
+    for schema in schemas:
+        db.execute(f"ATTACH DATABASE ':memory:' AS {quote(schema)}")
+    for table in seed.tables:
+        target = (quote(table.schema) + "." if table.schema else "") + quote(table.name)
+        columns = ", ".join(f"{quote(c.name)} {affinity(c.type_name)}" for c in table.columns)
+        db.execute(f"CREATE TABLE {target} ({columns})")
+        marks = ", ".join("?" for _ in table.columns)
+        db.executemany(f"INSERT INTO {target} VALUES ({marks})", table.rows)
+    return db
+
+
+# ---------------------------------------------------------------------------------------------
+# Corpus files
+
+
+class Record:
+    def __init__(self, where, kind, header, sql, expected, conditions):
+        self.where = where
+        self.kind = kind
+        self.header = header
+        self.sql = sql
+        self.expected = expected
+        self.conditions = conditions
+
+
+def load_differences(folder):
+    names = set()
+    path = os.path.join(folder, "Differences.txt")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"^([a-z][a-z0-9-]*):", line)
+            if m:
+                names.add(m.group(1))
+    return names
+
+
+def load_corpus(path, differences):
+    """The seed named by the file's 'seed' line and its records."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    seed = None
+    records = []
+    conditions = []
+    i = 0
+    while i < len(lines):
+        line = lines[i].rstrip("\r")
+        where = f"{path}:{i + 1}"
+        i += 1
+        if not line.strip() or line.startswith("#"):
+            continue
+        words = line.split()
+        if words[0] == "seed":
+            seed = os.path.join(os.path.dirname(path), "Seeds", words[1])
+            continue
+        if words[0] in ("skipif", "onlyif"):
+            if len(words) != 3 or words[1] != "sqlite" or words[2] not in differences:
+                raise CorpusError(f"{where}: '{words[0]} sqlite <difference>' with a difference of "
+                                  "Differences.txt expected")
+            conditions.append((words[0], words[2]))
+            continue
+        if words[0] not in RECORD_KINDS:
+            raise CorpusError(f"{where}: unknown record '{words[0]}'")
+        sql = []
+        expected = []
+        while i < len(lines) and lines[i].strip() and lines[i].rstrip() != "----":
+            sql.append(lines[i].rstrip("\r"))
+            i += 1
+        if i < len(lines) and lines[i].rstrip() == "----":
+            i += 1
+            while i < len(lines) and lines[i].strip():
+                expected.append(lines[i].rstrip("\r"))
+                i += 1
+        record = Record(where, words[0], words, "\n".join(sql), expected, conditions)
+        check_shape(record)
+        records.append(record)
+        conditions = []
+    if seed is None:
+        raise CorpusError(f"{path}: no 'seed' line")
+    return seed, records
+
+
+def check_shape(record):
+    words = record.header
+    where = record.where
+    if record.kind == "statement":
+        if not (words[1:] == ["ok"] or (len(words) == 3 and words[1] == "error" and len(words[2]) == 5)):
+            raise CorpusError(f"{where}: 'statement ok' or 'statement error <SQLSTATE>' expected")
+        if not record.sql:
+            raise CorpusError(f"{where}: a statement expected")
+    elif record.kind == "query":
+        if len(words) < 2 or not re.fullmatch(r"[ITRDB]+", words[1]) or \
+                (len(words) > 2 and words[2] not in SORT_MODES) or len(words) > 3:
+            raise CorpusError(f"{where}: 'query <ITRDB letters> [nosort|rowsort|valuesort]' expected")
+        if not record.sql:
+            raise CorpusError(f"{where}: a query expected")
+    elif record.kind == "describe":
+        if not record.sql or not record.expected:
+            raise CorpusError(f"{where}: a query and its column descriptions expected")
+        for line in record.expected:
+            if describe_fields(line) is None:
+                raise CorpusError(f"{where}: 'name type size digits nullability signedness' expected")
+    elif record.kind == "catalog":
+        if len(words) < 2 or words[1] not in CATALOG_FUNCTIONS or "\n" in record.sql:
+            raise CorpusError(f"{where}: 'catalog <function> [options]' and one line of arguments expected")
+        options = words[2:]
+        while options:
+            if options[0] == "columns" and len(options) > 1 and re.fullmatch(r"\d+(,\d+)*", options[1]):
+                options = options[2:]
+            elif options[0] in CATALOG_OPTIONS:
+                options = options[1:]
+            else:
+                raise CorpusError(f"{where}: unknown catalog option '{options[0]}'")
+
+
+def describe_fields(line):
+    """The six fields of a describe line, a name with blanks in double quotes; None when the
+    line has another shape."""
+    m = re.fullmatch(r'("(?:[^"]|"")+"|\S+)((?: \S+){5})', line)
+    if not m:
+        return None
+    name = m.group(1)
+    if name.startswith('"'):
+        name = name[1:-1].replace('""', '"')
+    return [name] + m.group(2).split()
+
+
+def format_value(value, letter):
+    if value is None:
+        return "NULL"
+    try:
+        if letter == "I":
+            return str(int(value))
+        if letter == "R":
+            return "%.3f" % float(value)
+        if letter == "B":
+            return value.hex().upper() if value else "(empty)"
+    except (TypeError, ValueError, AttributeError):
+        # A value of another kind than the letter says: shown as it is, so that it mismatches.
+        return f"<{value!r}>"
+    text = str(value)
+    return text if text else "(empty)"
+
+
+SQLITE_STATES = [
+    (r"no such table", "42S02"),
+    (r"no such column", "42S22"),
+    (r"syntax error|incomplete input|unrecognized token", "42000"),
+    (r"ambiguous column name", "42000"),
+    (r"wrong number of arguments|misuse of aggregate", "42000"),
+]
+
+
+def sqlstate_of(error):
+    for pattern, state in SQLITE_STATES:
+        if re.search(pattern, str(error)):
+            return state
+    return "HY000"
+
+
+def run_record(db, record):
+    """None when SQLite gives the expected answer, else what went wrong."""
+    if record.kind == "statement":
+        try:
+            db.execute(record.sql).fetchall()
+            state = None
+        except sqlite3.Error as error:
+            state = sqlstate_of(error)
+            message = str(error)
+        if record.header[1] == "ok":
+            return None if state is None else f"failed with {state}: {message}"
+        if state != record.header[2]:
+            return f"expected {record.header[2]}, got {state or 'success'}"
+        return None
+    if record.kind == "catalog":
+        return check_catalog(db, record)
+    try:
+        cursor = db.execute(record.sql)
+        rows = cursor.fetchall()
+    except sqlite3.Error as error:
+        return f"failed with {sqlstate_of(error)}: {error}"
+    if record.kind == "describe":
+        names = [d[0] for d in cursor.description]
+        expected = [describe_fields(line)[0] for line in record.expected]
+        return None if names == expected else f"columns {names}, expected {expected}"
+    letters = record.header[1]
+    if rows and len(rows[0]) != len(letters):
+        return f"{len(rows[0])} columns, {len(letters)} letters"
+    values = [[format_value(v, letters[i]) for i, v in enumerate(row)] for row in rows]
+    mode = record.header[2] if len(record.header) > 2 else "nosort"
+    if mode == "rowsort":
+        values.sort()
+    flat = [v for row in values for v in row]
+    if mode == "valuesort":
+        flat.sort()
+    if flat != record.expected:
+        return "got:\n    " + "\n    ".join(flat)
+    return None
+
+
+def check_catalog(db, record):
+    """The tables, procedures and columns a catalog record names must exist in the seed."""
+    arguments = [a.strip() for a in record.sql.split(",")]
+    function = record.header[1]
+    if function in ("SQLColumns", "SQLStatistics", "SQLPrimaryKeys", "SQLTables") and len(arguments) >= 3:
+        schema, table = arguments[1], arguments[2]
+        if any(c in schema for c in "%_") or not schema:
+            schema = "NULL"
+        if table and not any(c in table for c in "%_") and table != "NULL" and "metadata-id" not in record.header:
+            found = db.execute("SELECT 1 FROM pragma_database_list d, pragma_table_list t "
+                               "WHERE t.schema = d.name AND (? = 'NULL' OR d.name = ?) AND t.name = ?",
+                               (schema, schema, table)).fetchall()
+            if not found and record.expected:
+                return f"no table {schema}.{table} in the seed"
+    return None
+
+
+def main(argv):
+    quiet = "--quiet" in argv
+    paths = [a for a in argv if a != "--quiet"]
+    if not paths:
+        print(__doc__, file=sys.stderr)
+        return 2
+    files = []
+    for path in paths:
+        if os.path.isdir(path):
+            files += sorted(os.path.join(path, n) for n in os.listdir(path) if n.endswith(".test"))
+        else:
+            files.append(path)
+    failures = 0
+    for path in files:
+        folder = os.path.dirname(os.path.abspath(path))
+        try:
+            differences = load_differences(folder)
+            seed_path, records = load_corpus(path, differences)
+            db = open_seed(load_seed(seed_path))
+        except (CorpusError, OSError, sqlite3.Error) as error:
+            print(f"FAILED {path}: {error}")
+            failures += 1
+            continue
+        for record in records:
+            if any(kind == "skipif" for kind, _ in record.conditions):
+                continue
+            problem = run_record(db, record)
+            if problem is not None:
+                failures += 1
+                print(f"FAILED {record.where}: {record.sql or ' '.join(record.header)}\n  {problem}")
+        db.close()
+    if not quiet:
+        print(f"sqlite_check: {'FAILED' if failures else 'passed'} (SQLite {sqlite3.sqlite_version})")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

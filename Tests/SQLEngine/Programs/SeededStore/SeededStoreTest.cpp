@@ -1,0 +1,304 @@
+// The test data store with a seed, reached through unixODBC as applications reach it: what a
+// seeded connection supports, SQL refused cleanly while the engine cannot run it yet, seeds
+// that cannot be loaded, failures on demand in the engine's tables, and connections without a
+// seed still answering the canned statements. The driver library, the work folder and the
+// corpus seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
+#include <sql.h>
+#include <sqlext.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string Environment(const char* in_name)
+{
+    const char* value = std::getenv(in_name);
+    return (nullptr == value) ? std::string() : std::string(value);
+}
+
+void WriteFile(const std::string& in_path, const std::string& in_text)
+{
+    std::ofstream output(in_path, std::ios::trunc);
+    output << in_text;
+}
+
+struct Diagnostic
+{
+    std::string state;
+    std::string message;
+};
+
+Diagnostic FirstDiagnostic(SQLSMALLINT in_type, SQLHANDLE in_handle)
+{
+    SQLCHAR state[6] = {0};
+    SQLCHAR message[2048] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    Diagnostic diagnostic;
+    if (SQL_SUCCEEDED(SQLGetDiagRec(in_type, in_handle, 1, state, &native, message,
+                                    static_cast<SQLSMALLINT>(sizeof(message)), &length)))
+    {
+        diagnostic.state = reinterpret_cast<const char*>(state);
+        diagnostic.message = reinterpret_cast<const char*>(message);
+    }
+    return diagnostic;
+}
+
+class SeededStoreTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string folder = Environment("VARAV_TEST_WORK");
+        mkdir(folder.c_str(), 0700);
+        WriteFile(folder + "/odbcinst.ini",
+                  "[VaravTestDriver]\nDriver=" + Environment("VARAV_TEST_DRIVER") + "\n");
+        WriteFile(folder + "/odbc.ini",
+                  "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n"
+                  "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                      Environment("VARAV_TEST_SEED") + "\n");
+        WriteFile(folder + "/varav.ini",
+                  "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + folder + "\n");
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        setenv("KOLVOINI", (folder + "/varav.ini").c_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
+        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
+    }
+
+    void TearDown() override
+    {
+        if (SQL_NULL_HSTMT != m_statement)
+        {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+        }
+        if (m_connected)
+        {
+            SQLDisconnect(m_connection);
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+    }
+
+    // Connects with the text after the login; the outcome of SQLDriverConnect.
+    SQLRETURN Connect(const std::string& in_keys)
+    {
+        const std::string text = "UID=tester;PWD=secret;" + in_keys;
+        const SQLRETURN rc = SQLDriverConnect(m_connection, nullptr,
+                                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        m_connected = SQL_SUCCEEDED(rc);
+        if (m_connected)
+        {
+            SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement);
+        }
+        return rc;
+    }
+
+    // The first column of every row of the current result.
+    std::multiset<std::string> Column(SQLUSMALLINT in_column)
+    {
+        std::multiset<std::string> values;
+        while (SQL_SUCCEEDED(SQLFetch(m_statement)))
+        {
+            SQLCHAR text[512] = {0};
+            SQLLEN indicator = 0;
+            SQLGetData(m_statement, in_column, SQL_C_CHAR, text, sizeof(text), &indicator);
+            values.insert((SQL_NULL_DATA == indicator) ? std::string("NULL")
+                                                       : std::string(reinterpret_cast<const char*>(text)));
+        }
+        SQLCloseCursor(m_statement);
+        return values;
+    }
+
+    SQLHENV m_environment = SQL_NULL_HENV;
+    SQLHDBC m_connection = SQL_NULL_HDBC;
+    SQLHSTMT m_statement = SQL_NULL_HSTMT;
+    bool m_connected = false;
+};
+
+TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    EXPECT_EQ(
+        SQL_ERROR,
+        SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT FROM WHERE")), SQL_NTS));
+    const Diagnostic diagnostic = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+    EXPECT_EQ("42000", diagnostic.state);
+    EXPECT_NE(std::string::npos, diagnostic.message.find("<<< ??? >>>")) << diagnostic.message;
+}
+
+TEST_F(SeededStoreTest, ValidSqlIsRefusedAsNotYetSupported)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    const char* const kStatements[] = {
+        "SELECT ID, NAME FROM PEOPLE WHERE AGE > 30",
+        "SELECT * FROM STORE.\"My Table\"",
+        "ROWS 3",
+    };
+    for (const char* statement : kStatements)
+    {
+        SCOPED_TRACE(statement);
+        const SQLRETURN prepared =
+            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS);
+        // "ROWS 3" is no SQL on a seeded connection.
+        const Diagnostic diagnostic = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+        EXPECT_EQ(SQL_ERROR, prepared);
+        EXPECT_TRUE(("HYC00" == diagnostic.state) || ("42000" == diagnostic.state)) << diagnostic.state;
+        if (std::string("ROWS 3") != statement)
+        {
+            EXPECT_EQ("HYC00", diagnostic.state) << diagnostic.message;
+            EXPECT_EQ(SQL_ERROR,
+                      SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)),
+                                    SQL_NTS));
+            EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+        }
+    }
+}
+
+TEST_F(SeededStoreTest, ConnectionWithoutSeedRunsCannedStatements)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravTest")));
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("ROWS 3")), SQL_NTS)));
+    EXPECT_EQ(3u, Column(1).size());
+}
+
+TEST_F(SeededStoreTest, SeedThatCannotBeLoadedRefusesTheConnection)
+{
+    const std::string folder = Environment("VARAV_TEST_WORK");
+    WriteFile(folder + "/bad.seed", "table S.T\n  column A INTEGER\n  row 'not a number'\nend\n");
+    struct Case
+    {
+        std::string seed;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {folder + "/bad.seed", "line 3"},
+        {folder + "/missing.seed", "missing.seed"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.seed);
+        EXPECT_EQ(SQL_ERROR, Connect("DSN=VaravTest;SEED=" + c.seed));
+        const Diagnostic diagnostic = FirstDiagnostic(SQL_HANDLE_DBC, m_connection);
+        EXPECT_EQ("HY000", diagnostic.state);
+        EXPECT_NE(std::string::npos, diagnostic.message.find(c.expected)) << diagnostic.message;
+    }
+}
+
+TEST_F(SeededStoreTest, SwitchesOfTheConnectionShowInItsInformation)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Catalogs=Y;Separator=@;IdentifierCase=3;"
+                                      "MaxCharLiteralLen=100;CreateTable=1")));
+    SQLCHAR text[64] = {0};
+    SQLSMALLINT length = 0;
+    SQLGetInfo(m_connection, SQL_CATALOG_NAME_SEPARATOR, text, sizeof(text), &length);
+    EXPECT_STREQ("@", reinterpret_cast<const char*>(text));
+    SQLUSMALLINT identifierCase = 0;
+    SQLGetInfo(m_connection, SQL_IDENTIFIER_CASE, &identifierCase, sizeof(identifierCase), nullptr);
+    EXPECT_EQ(SQL_IC_SENSITIVE, identifierCase);
+    SQLUINTEGER number = 0;
+    SQLGetInfo(m_connection, SQL_MAX_CHAR_LITERAL_LEN, &number, sizeof(number), nullptr);
+    EXPECT_EQ(100u, number);
+    SQLGetInfo(m_connection, SQL_CREATE_TABLE, &number, sizeof(number), nullptr);
+    EXPECT_EQ(1u, number);
+    SQLGetInfo(m_connection, SQL_PROCEDURES, text, sizeof(text), &length);
+    EXPECT_STREQ("Y", reinterpret_cast<const char*>(text));
+}
+
+TEST_F(SeededStoreTest, SupportSwitchesDecideTheCatalogLists)
+{
+    struct Case
+    {
+        const char* keys;
+        const char* catalog;
+        const char* schema;
+        SQLUSMALLINT column;
+        const char* state;
+    };
+    // The lists themselves: SQL_ALL_SCHEMAS and SQL_ALL_CATALOGS of a store that supports them
+    // are answered; one that does not refuses them.
+    const Case kCases[] = {
+        {"", "", "%", 2, nullptr},
+        {"Schemas=N;", "", "%", 2, "HYC00"},
+        {"Catalogs=Y;", "%", "", 1, nullptr},
+        {"", "%", "", 1, "HYC00"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.keys) + c.catalog + "/" + c.schema);
+        TearDown();
+        m_statement = SQL_NULL_HSTMT;
+        m_connected = false;
+        SetUp();
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string(c.keys) + "DSN=VaravSeeded")));
+        const SQLRETURN rc =
+            SQLTables(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.catalog)), SQL_NTS,
+                      reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.schema)), SQL_NTS,
+                      reinterpret_cast<SQLCHAR*>(const_cast<char*>("")), SQL_NTS, nullptr, 0);
+        if (nullptr != c.state)
+        {
+            EXPECT_EQ(SQL_ERROR, rc);
+            EXPECT_EQ(c.state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+            continue;
+        }
+        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
+        Column(c.column);
+    }
+}
+
+TEST_F(SeededStoreTest, ProceduresSwitchedOffAreRefused)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Procedures=N")));
+    EXPECT_EQ(SQL_ERROR, SQLProcedures(m_statement, nullptr, 0, nullptr, 0, nullptr, 0));
+    EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+}
+
+TEST_F(SeededStoreTest, FailuresOnDemandReachTheCatalogFunctions)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Fail.OpenTable=HY001;Fail.OpenProcedure=HY000")));
+    // A table that cannot be opened fails the functions that describe one table...
+    EXPECT_EQ(SQL_ERROR,
+              SQLPrimaryKeys(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
+                             SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
+    EXPECT_EQ("HY001", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    // ...and is left out of the lists.
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLColumns(m_statement, nullptr, 0, nullptr, 0,
+                                         reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS,
+                                         nullptr, 0)));
+    EXPECT_TRUE(Column(4).empty());
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLProcedures(m_statement, nullptr, 0, nullptr, 0, nullptr, 0)));
+    EXPECT_TRUE(Column(3).empty());
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLTables(m_statement, nullptr, 0,
+                                        reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")), SQL_NTS,
+                                        nullptr, 0, nullptr, 0)));
+    EXPECT_EQ(6u, Column(3).size());
+}
+
+TEST_F(SeededStoreTest, WarningsOnDemandReachTheStatement)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Warn.OpenTable=01000 careful")));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              SQLPrimaryKeys(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
+                             SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
+    EXPECT_EQ("01000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    EXPECT_EQ((std::multiset<std::string>{"ID"}), Column(4));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "DSIExt/EngineTestSupport.h"
+
+#include "TestStoreMetadataHelper.h"
+#include "TestStoreSeedLoader.h"
+#include "TestStoreSqlDataEngine.h"
+
+#include "DSI/Client/IColumns.h"
+#include "DSI/Client/IResults.h"
+#include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
+#include "SQLEngine/DSIExt/DSIExtParameterMetadata.h"
+#include "SQLEngine/DSIExt/DSIExtProcedure.h"
+#include "SQLEngine/DSIExt/DSIExtResultSet.h"
+#include "Support/ErrorException.h"
+#include "Support/SQLState.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Varav;
+using namespace Varav::Support;
+using namespace Varav::SQLEngine;
+using namespace Varav::TestStore;
+
+namespace
+{
+
+class TestStoreSqlDataEngineTest : public ::testing::Test
+{
+protected:
+    TestStoreSqlDataEngineTest()
+        : m_statement(&m_connection),
+          m_seed(TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) +
+                                           "/Tests/SQLEngine/Corpus/Seeds/Store.seed"))
+    {
+    }
+
+    AutoPtr<TestStoreSqlDataEngine> MakeEngine(const std::map<std::string, std::string>& in_settings = {})
+    {
+        return AutoPtr<TestStoreSqlDataEngine>(new TestStoreSqlDataEngine(
+            &m_statement, m_seed, [this](const char* in_operation) { m_operations.push_back(in_operation); },
+            in_settings, false, TestStoreTypeInfoFactory()));
+    }
+
+    Tests::FakeEngineConnection m_connection;
+    Tests::FakeEngineStatement m_statement;
+    std::shared_ptr<const TestStoreSeed> m_seed;
+    std::vector<std::string> m_operations;
+};
+
+TEST_F(TestStoreSqlDataEngineTest, PropertiesComeFromTheSettings)
+{
+    AutoPtr<TestStoreSqlDataEngine> defaults = MakeEngine();
+    EXPECT_EQ("N", defaults->GetProperty(DSIEXT_DE_EMPTY_STRING_IS_NULL)->GetWStringValue().GetAsUTF8());
+    EXPECT_EQ(0u, defaults->GetProperty(DSIEXT_DE_TREE_LOG_FLAGS)->GetUInt32Value());
+
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        DSIExtDataEnginePropertyKey property;
+        const char* text;
+        uint32_t mask;
+    };
+    const Case kCases[] = {
+        {"engine.0", "Y", DSIEXT_DE_EMPTY_STRING_IS_NULL, "Y", 0},
+        {"engine.9", "Y", DSIEXT_DE_USE_INDEXES, "Y", 0},
+        {"engine.11", "N", DSIEXT_DE_WIDEN_PARAMETER_LENGTH, "N", 0},
+        {"engine.4", "17", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 17},
+        {"engine.4", "0x11", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0x11},
+        // A mask that is no 32-bit number asks for nothing.
+        {"engine.4", "many", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
+        {"engine.4", "4294967296", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
+        {"engine.4", "-1", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
+        {"engine.4", "017", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 17},
+        {"engine.4", "0x", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine({{c.key, c.value}});
+        if (nullptr != c.text)
+        {
+            EXPECT_EQ(c.text, engine->GetProperty(c.property)->GetWStringValue().GetAsUTF8());
+        }
+        else
+        {
+            EXPECT_EQ(c.mask, engine->GetProperty(c.property)->GetUInt32Value());
+        }
+    }
+}
+
+TEST_F(TestStoreSqlDataEngineTest, TablesOpenByTheirExactNames)
+{
+    AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine();
+    struct Case
+    {
+        const wchar_t* schema;
+        const wchar_t* name;
+        bool found;
+        uint16_t columns;
+    };
+    const Case kCases[] = {
+        {L"STORE", L"PEOPLE", true, 5},
+        {L"SALES", L"PEOPLE", true, 2},
+        // No schema: the seed's default one.
+        {L"", L"PEOPLE", true, 5},
+        {L"STORE", L"My Table", true, 3},
+        {L"STORE", L"people", false, 0},
+        {L"NOWHERE", L"PEOPLE", false, 0},
+        {L"STORE", L"ADD_ONE", false, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(varav_wstring(c.name).GetAsUTF8());
+        SharedPtr<DSIExtResultSet> table = engine->OpenTable(varav_wstring(), varav_wstring(c.schema),
+                                                             varav_wstring(c.name), TABLE_OPEN_READ_ONLY);
+        ASSERT_EQ(c.found, !table.IsNull());
+        if (c.found)
+        {
+            EXPECT_EQ(c.columns, table->GetSelectColumns()->GetColumnCount());
+        }
+        EXPECT_EQ(c.found,
+                  engine->DoesTableExist(varav_wstring(), varav_wstring(c.schema), varav_wstring(c.name)));
+    }
+    EXPECT_EQ("OpenTable", m_operations.front());
+}
+
+TEST_F(TestStoreSqlDataEngineTest, ProceduresDescribeParametersAndResults)
+{
+    AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine();
+    SharedPtr<DSIExtProcedure> addOne =
+        engine->OpenProcedure(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"ADD_ONE"));
+    ASSERT_FALSE(addOne.IsNull());
+    EXPECT_TRUE(addOne->HasReturnValue());
+    ASSERT_NE(nullptr, addOne->GetParameters());
+    EXPECT_EQ(DSI::PARAM_RETURN_VALUE, (*addOne->GetParameters())[0].GetParameterType());
+    EXPECT_EQ(1u, (*addOne->GetParameters())[1].GetParameterNumber());
+    // Without results of its own, one row count of unknown size.
+    EXPECT_EQ(DSI::DSI_ROW_COUNT, addOne->GetResults()->GetCurrentResult()->GetResultType());
+
+    SharedPtr<DSIExtProcedure> split =
+        engine->OpenProcedure(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"SPLIT_NAME"));
+    ASSERT_FALSE(split.IsNull());
+    EXPECT_FALSE(split->HasReturnValue());
+    const std::vector<DSIExtParameterMetadata>& parameters = *split->GetParameters();
+    ASSERT_EQ(4u, parameters.size());
+    EXPECT_EQ(DSI::PARAM_OUTPUT, parameters[1].GetParameterType());
+    EXPECT_EQ(20u, parameters[1].GetLength());
+    EXPECT_EQ(DSI::PARAM_INPUT_OUTPUT, parameters[2].GetParameterType());
+    EXPECT_TRUE(parameters[3].HasDefaultValue());
+    EXPECT_FALSE(parameters[0].HasDefaultValue());
+    EXPECT_EQ("SEPARATOR", parameters[3].GetName().GetAsUTF8());
+
+    SharedPtr<DSIExtProcedure> list =
+        engine->OpenProcedure(varav_wstring(), varav_wstring(), varav_wstring(L"LIST_DEPTS"));
+    ASSERT_FALSE(list.IsNull());
+    DSI::IResult* result = list->GetResults()->GetCurrentResult();
+    ASSERT_EQ(DSI::DSI_RESULT_SET, result->GetResultType());
+    EXPECT_EQ(2u, result->GetSelectColumns()->GetColumnCount());
+    EXPECT_EQ(2u, result->GetRowCount());
+
+    SharedPtr<DSIExtProcedure> reset =
+        engine->OpenProcedure(varav_wstring(), varav_wstring(L"SALES"), varav_wstring(L"RESET"));
+    ASSERT_FALSE(reset.IsNull());
+    EXPECT_EQ(nullptr, reset->GetParameters());
+    EXPECT_FALSE(reset->HasReturnValue());
+
+    EXPECT_TRUE(
+        engine->OpenProcedure(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE")).IsNull());
+
+    EXPECT_EQ("OpenProcedure", m_operations.back());
+}
+
+TEST_F(TestStoreSqlDataEngineTest, HelperListsTheSeedInOrder)
+{
+    const std::shared_ptr<const TestStoreSeed> seed = TestStoreSeedLoader::Parse(
+        "table C1.S1.A\n column X INTEGER\nend\ntable S2.B\n column X INTEGER\nend\nprocedure C1.S1.P\nend\n",
+        "h");
+    for (const bool catalogs : {true, false})
+    {
+        SCOPED_TRACE(catalogs);
+        TestStoreMetadataHelper helper(seed, catalogs);
+        _Identifier identifier;
+        ASSERT_TRUE(helper.GetNextTable(identifier));
+        EXPECT_EQ(catalogs ? "C1" : "", identifier.m_catalog.GetAsUTF8());
+        EXPECT_EQ(!catalogs, identifier.m_catalog.IsNull());
+        EXPECT_EQ("S1", identifier.m_schema.GetAsUTF8());
+        EXPECT_EQ("A", identifier.m_name.GetAsUTF8());
+        ASSERT_TRUE(helper.GetNextTable(identifier));
+        EXPECT_TRUE(identifier.m_catalog.IsNull());
+        EXPECT_EQ("B", identifier.m_name.GetAsUTF8());
+        EXPECT_FALSE(helper.GetNextTable(identifier));
+        ASSERT_TRUE(helper.GetNextProcedure(identifier));
+        EXPECT_EQ("P", identifier.m_name.GetAsUTF8());
+        EXPECT_FALSE(helper.GetNextProcedure(identifier));
+    }
+}
+
+} // namespace
