@@ -137,6 +137,7 @@ struct CaughtAlgebraError
 {
     std::string m_key;
     std::vector<std::string> m_params;
+    std::string m_sqlState;
 };
 
 inline CaughtAlgebraError CatchAlgebraError(const std::function<void()>& in_call)
@@ -147,7 +148,8 @@ inline CaughtAlgebraError CatchAlgebraError(const std::function<void()>& in_call
     }
     catch (const Support::ErrorException& e)
     {
-        CaughtAlgebraError caught{e.GetMessageKeyOrText().GetAsUTF8(), {}};
+        CaughtAlgebraError caught{e.GetMessageKeyOrText().GetAsUTF8(), {},
+                                  Support::SQLState(e.GetStateKey()).c_str()};
         for (const varav_wstring& param : e.GetMessageParams())
         {
             caught.m_params.push_back(param.GetAsUTF8());
@@ -155,7 +157,7 @@ inline CaughtAlgebraError CatchAlgebraError(const std::function<void()>& in_call
         return caught;
     }
     ADD_FAILURE() << "nothing was thrown";
-    return CaughtAlgebraError{"", {}};
+    return CaughtAlgebraError{"", {}, ""};
 }
 
 inline std::string NameOf(DSI::IColumn* in_column)
