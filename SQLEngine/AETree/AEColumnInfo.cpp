@@ -8,11 +8,8 @@ namespace SQLEngine
 {
 
 AEColumnInfo::AEColumnInfo(AENamedRelationalExpr* in_relation, uint16_t in_columnNum)
-    : m_queryScope(nullptr),
-      m_namedRelationalExpr(in_relation),
-      m_materializedRelationalExpr(nullptr),
-      m_columnNum(in_columnNum),
-      m_isOuterReference(false)
+    : m_queryScope(nullptr), m_namedRelationalExpr(in_relation), m_materializedRelationalExpr(nullptr),
+      m_columnNum(in_columnNum), m_isOuterReference(false)
 {
     if (nullptr == in_relation)
     {

@@ -20,11 +20,8 @@ struct AEColumnInfo
 {
     // Unresolved: no scope, no relation, the invalid column number.
     AEColumnInfo()
-        : m_queryScope(nullptr),
-          m_namedRelationalExpr(nullptr),
-          m_materializedRelationalExpr(nullptr),
-          m_columnNum(SE_INVALID_COLUMN_NUMBER),
-          m_isOuterReference(false)
+        : m_queryScope(nullptr), m_namedRelationalExpr(nullptr), m_materializedRelationalExpr(nullptr),
+          m_columnNum(SE_INVALID_COLUMN_NUMBER), m_isOuterReference(false)
     {
     }
 

@@ -16,15 +16,13 @@ namespace SQLEngine
 AEComparison::AEComparison(DSIExtDataEngineContext* in_context, SEComparisonType in_operator,
                            Support::AutoPtr<AEValueList> in_left, Support::AutoPtr<AEValueList> in_right)
     : AEBinaryExprT<AEBooleanExpr, AEValueList, AEValueList>(std::move(in_left), std::move(in_right)),
-      m_context(in_context),
-      m_operator(in_operator)
+      m_context(in_context), m_operator(in_operator)
 {
     InitializeMetadata();
 }
 
 AEComparison::AEComparison(const AEComparison& in_other)
-    : AEBinaryExprT<AEBooleanExpr, AEValueList, AEValueList>(in_other),
-      m_context(in_other.m_context),
+    : AEBinaryExprT<AEBooleanExpr, AEValueList, AEValueList>(in_other), m_context(in_other.m_context),
       m_operator(in_other.m_operator)
 {
 }
@@ -59,7 +57,8 @@ bool AEComparison::IsCharacterStringLiteral(AEValueExpr* in_value)
 {
     // Among literals only a character string has a character type.
     return (AE_NT_LITERAL == in_value->GetNodeType()) &&
-           Support::SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(in_value->GetMetadata()->GetSqlType());
+           Support::SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(
+               in_value->GetMetadata()->GetSqlType());
 }
 
 void AEComparison::InitializeMetadata()
@@ -70,13 +69,14 @@ void AEComparison::InitializeMetadata()
     Support::AutoPtr<Support::SqlTypeMetadata> type;
     if (nullptr != handler)
     {
-        type = handler->CoerceComparisonType(*left->GetMetadata(), *right->GetMetadata(), left->GetColumnSize(),
-                                             right->GetColumnSize());
+        type = handler->CoerceComparisonType(*left->GetMetadata(), *right->GetMetadata(),
+                                             left->GetColumnSize(), right->GetColumnSize());
     }
     if (type.IsNull())
     {
         type = AEMetadataUtils::CoerceComparisonType(*left->GetMetadata(), *right->GetMetadata(),
-                                                     IsCharacterStringLiteral(left), IsCharacterStringLiteral(right));
+                                                     IsCharacterStringLiteral(left),
+                                                     IsCharacterStringLiteral(right));
     }
     Support::AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
     AEMetadataUtils::CoerceColumnMetadata(SE_OP_COMPARISON, type->GetSqlType(), !type->IsUnsigned(),

@@ -101,7 +101,8 @@ void AEInPredicate::InitializeMetadata()
         bool isRightUnsigned = right.m_types[0]->IsUnsigned();
         for (size_t i = 1; i < right.m_types.size(); ++i)
         {
-            const int16_t newType = AEUtils::ComputeTypeUsingPrecedence(rightType, right.m_types[i]->GetSqlType());
+            const int16_t newType =
+                AEUtils::ComputeTypeUsingPrecedence(rightType, right.m_types[i]->GetSqlType());
             if (newType != rightType)
             {
                 chosen = i;
@@ -119,23 +120,27 @@ void AEInPredicate::InitializeMetadata()
         const int16_t compareType =
             AEComparison::IsCharacterStringLiteral(left)
                 ? rightType
-                : AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, leftMetadata->GetSqlType(), leftMetadata->IsUnsigned(),
-                                                  rightType, isRightUnsigned);
+                : AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, leftMetadata->GetSqlType(),
+                                                  leftMetadata->IsUnsigned(), rightType, isRightUnsigned);
         type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-            compareType, AEUtils::IsCoercedTypeUnsigned(compareType, leftMetadata->IsUnsigned(), isRightUnsigned));
+            compareType,
+            AEUtils::IsCoercedTypeUnsigned(compareType, leftMetadata->IsUnsigned(), isRightUnsigned));
         int16_t precision = right.m_types[0]->GetPrecision();
         uint32_t length = std::max(right.m_types[0]->GetLengthOrIntervalPrecision(),
                                    leftMetadata->GetLengthOrIntervalPrecision());
         for (size_t i = 1; i < right.m_types.size(); ++i)
         {
-            precision = AEMetadataUtils::CalcComparePrecision(compareType, right.m_types[i]->GetPrecision(), precision);
+            precision = AEMetadataUtils::CalcComparePrecision(compareType, right.m_types[i]->GetPrecision(),
+                                                              precision);
             length = std::max(length, right.m_types[i]->GetLengthOrIntervalPrecision());
         }
-        precision = AEMetadataUtils::CalcComparePrecision(compareType, leftMetadata->GetPrecision(), precision);
+        precision =
+            AEMetadataUtils::CalcComparePrecision(compareType, leftMetadata->GetPrecision(), precision);
         int16_t scale = right.m_types[0]->GetScale();
         for (size_t i = 1; i < right.m_types.size(); ++i)
         {
-            scale = AEMetadataUtils::CalcCompareScale(compareType, precision, right.m_types[i]->GetScale(), scale);
+            scale = AEMetadataUtils::CalcCompareScale(compareType, precision, right.m_types[i]->GetScale(),
+                                                      scale);
         }
         scale = AEMetadataUtils::CalcCompareScale(compareType, precision, leftMetadata->GetScale(), scale);
         type->SetPrecision(precision);

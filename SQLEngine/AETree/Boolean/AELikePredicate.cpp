@@ -38,8 +38,10 @@ int16_t LikeOperandType(const Support::SqlTypeMetadata& in_metadata)
 }
 } // namespace
 
-AELikePredicate::AELikePredicate(DSIExtDataEngineContext* in_context, Support::SharedPtr<AEValueExpr> in_matchExpr,
-                                 Support::SharedPtr<AEValueExpr> in_pattern, Support::SharedPtr<AEValueExpr> in_escape)
+AELikePredicate::AELikePredicate(DSIExtDataEngineContext* in_context,
+                                 Support::SharedPtr<AEValueExpr> in_matchExpr,
+                                 Support::SharedPtr<AEValueExpr> in_pattern,
+                                 Support::SharedPtr<AEValueExpr> in_escape)
     : AEBinaryExprT<AEBooleanExpr, AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>,
                     Support::SharedPtr<AEValueExpr>>(in_matchExpr, in_pattern)
 {
@@ -135,8 +137,8 @@ void AELikePredicate::InitializeMetadata(DSIExtDataEngineContext* in_context)
     ICoercionHandler* handler = AEComparison::GetCoercionHandler(in_context);
     if (nullptr != handler)
     {
-        handler->CoerceLikeColumnMetadata(*match->GetColumnMetadata(), *pattern->GetColumnMetadata(), escapeColumn,
-                                          column.Get());
+        handler->CoerceLikeColumnMetadata(*match->GetColumnMetadata(), *pattern->GetColumnMetadata(),
+                                          escapeColumn, column.Get());
     }
     SetColumnMetadata(column.Detach());
     Support::AutoPtr<Support::SqlTypeMetadata> type;
@@ -148,7 +150,8 @@ void AELikePredicate::InitializeMetadata(DSIExtDataEngineContext* in_context)
     if (type.IsNull())
     {
         // Both signs given as unsigned, so that neither type is widened.
-        const int16_t resultType = AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, matchType, true, patternType, true);
+        const int16_t resultType =
+            AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, matchType, true, patternType, true);
         type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(resultType, false);
     }
     SetMetadata(type.Detach());

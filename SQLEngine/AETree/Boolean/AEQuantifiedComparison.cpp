@@ -18,22 +18,19 @@ namespace Varav
 namespace SQLEngine
 {
 
-AEQuantifiedComparison::AEQuantifiedComparison(DSIExtDataEngineContext* in_context, SEComparisonType in_operator,
-                                               SEQuantifierType in_quantifier, Support::AutoPtr<AEValueList> in_left,
+AEQuantifiedComparison::AEQuantifiedComparison(DSIExtDataEngineContext* in_context,
+                                               SEComparisonType in_operator, SEQuantifierType in_quantifier,
+                                               Support::AutoPtr<AEValueList> in_left,
                                                Support::AutoPtr<AERelationalExpr> in_right)
     : AEBinaryExprT<AEBooleanExpr, AEValueList, AERelationalExpr>(std::move(in_left), std::move(in_right)),
-      m_context(in_context),
-      m_operator(in_operator),
-      m_quantifier(in_quantifier)
+      m_context(in_context), m_operator(in_operator), m_quantifier(in_quantifier)
 {
     InitializeMetadata();
 }
 
 AEQuantifiedComparison::AEQuantifiedComparison(const AEQuantifiedComparison& in_other)
-    : AEBinaryExprT<AEBooleanExpr, AEValueList, AERelationalExpr>(in_other),
-      m_context(in_other.m_context),
-      m_operator(in_other.m_operator),
-      m_quantifier(in_other.m_quantifier)
+    : AEBinaryExprT<AEBooleanExpr, AEValueList, AERelationalExpr>(in_other), m_context(in_other.m_context),
+      m_operator(in_other.m_operator), m_quantifier(in_other.m_quantifier)
 {
 }
 
@@ -95,29 +92,34 @@ void AEQuantifiedComparison::InitializeMetadata()
             currentType = newType;
             largestLength = std::max(largestLength, current->GetLengthOrIntervalPrecision());
         }
-        AESemantics::ValidatePredicateOperands(leftMetadata->GetSqlType(), currentType, AE_PREDICATE_KIND_GENERAL);
-        const int16_t compareType = AEComparison::IsCharacterStringLiteral(left)
-                                        ? currentType
-                                        : AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *leftMetadata, *current);
+        AESemantics::ValidatePredicateOperands(leftMetadata->GetSqlType(), currentType,
+                                               AE_PREDICATE_KIND_GENERAL);
+        const int16_t compareType =
+            AEComparison::IsCharacterStringLiteral(left)
+                ? currentType
+                : AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *leftMetadata, *current);
         type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-            compareType, AEUtils::IsCoercedTypeUnsigned(compareType, leftMetadata->IsUnsigned(), isAllUnsigned));
+            compareType,
+            AEUtils::IsCoercedTypeUnsigned(compareType, leftMetadata->IsUnsigned(), isAllUnsigned));
         int16_t precision = first->GetMetadata()->GetPrecision();
         for (uint16_t i = 1; i < count; ++i)
         {
-            precision = AEMetadataUtils::CalcComparePrecision(compareType, subQuery->GetColumn(i)->GetMetadata()->GetPrecision(),
-                                                              precision);
+            precision = AEMetadataUtils::CalcComparePrecision(
+                compareType, subQuery->GetColumn(i)->GetMetadata()->GetPrecision(), precision);
         }
-        precision = AEMetadataUtils::CalcComparePrecision(compareType, leftMetadata->GetPrecision(), precision);
+        precision =
+            AEMetadataUtils::CalcComparePrecision(compareType, leftMetadata->GetPrecision(), precision);
         int16_t scale = first->GetMetadata()->GetScale();
         for (uint16_t i = 1; i < count; ++i)
         {
-            scale = AEMetadataUtils::CalcCompareScale(compareType, precision, subQuery->GetColumn(i)->GetMetadata()->GetScale(),
-                                                      scale);
+            scale = AEMetadataUtils::CalcCompareScale(
+                compareType, precision, subQuery->GetColumn(i)->GetMetadata()->GetScale(), scale);
         }
         scale = AEMetadataUtils::CalcCompareScale(compareType, precision, leftMetadata->GetScale(), scale);
         type->SetPrecision(precision);
         type->SetScale(scale);
-        type->SetLengthOrIntervalPrecision(std::max(leftMetadata->GetLengthOrIntervalPrecision(), largestLength));
+        type->SetLengthOrIntervalPrecision(
+            std::max(leftMetadata->GetLengthOrIntervalPrecision(), largestLength));
     }
     Support::AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
     AEMetadataUtils::CoerceColumnMetadata(SE_OP_COMPARISON, type->GetSqlType(), !type->IsUnsigned(),

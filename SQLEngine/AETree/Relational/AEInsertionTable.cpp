@@ -33,9 +33,9 @@ AEInsertionTable::AEInsertionTable(Support::AutoPtr<DSI::IColumns> in_columns,
         {
             throw SESqlErrorException(
                 SESqlError(SE_ERR_INVALID_NUMBER_INSERT_VALUES),
-                std::vector<Support::varav_wstring>{
-                    Support::NumberConverter::ConvertUInt16ToWString(count),
-                    Support::NumberConverter::ConvertUInt32ToWString((nullptr == row) ? 0 : row->GetChildCount())});
+                std::vector<Support::varav_wstring>{Support::NumberConverter::ConvertUInt16ToWString(count),
+                                                    Support::NumberConverter::ConvertUInt32ToWString(
+                                                        (nullptr == row) ? 0 : row->GetChildCount())});
         }
         m_rows.emplace_back(io_rows.ReleaseOwnership(i));
         row->SetParent(this);

@@ -63,7 +63,8 @@ void AENamedRelationalExpr::BuildPendingOverrides() const
     Support::AutoVector<AERenamedColumn> overrides;
     for (size_t i = 0; i < m_pendingNames.size(); ++i)
     {
-        overrides.TakeOwnership(new AERenamedColumn(GetBaseColumn(static_cast<uint16_t>(i)), m_pendingNames[i]));
+        overrides.TakeOwnership(
+            new AERenamedColumn(GetBaseColumn(static_cast<uint16_t>(i)), m_pendingNames[i]));
     }
     m_overrides = std::move(overrides);
     m_pendingNames.clear();
@@ -146,10 +147,10 @@ void AENamedRelationalExpr::OverrideColumnNames(const std::vector<Support::varav
     const uint16_t count = GetColumnCount();
     if (in_names.size() != count)
     {
-        throw SESqlErrorException(
-            SESqlError(SE_ERR_CORRELATION_SPEC_INVALID_NUM_COLUMNS),
-            std::vector<Support::varav_wstring>{m_corName, Support::NumberConverter::ConvertUInt16ToWString(count),
-                                                Support::NumberConverter::ConvertUInt64ToWString(in_names.size())});
+        throw SESqlErrorException(SESqlError(SE_ERR_CORRELATION_SPEC_INVALID_NUM_COLUMNS),
+                                  std::vector<Support::varav_wstring>{
+                                      m_corName, Support::NumberConverter::ConvertUInt16ToWString(count),
+                                      Support::NumberConverter::ConvertUInt64ToWString(in_names.size())});
     }
     std::set<Support::varav_wstring> exact;
     std::set<Support::varav_wstring, Support::varav_wstring::CaseInsensitiveComparator> folded;

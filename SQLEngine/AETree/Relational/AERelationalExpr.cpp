@@ -31,20 +31,14 @@ void AppendRelationalChildren(AENode* in_node, std::vector<AERelationalExpr*>& i
 } // namespace
 
 AERelationalExpr::AERelationalExpr()
-    : m_indexes(false),
-      m_canUseCache(false),
-      m_materializedExpr(nullptr),
-      m_origin(nullptr),
+    : m_indexes(false), m_canUseCache(false), m_materializedExpr(nullptr), m_origin(nullptr),
       m_isOuterJoinExpr(false)
 {
 }
 
 AERelationalExpr::AERelationalExpr(const AERelationalExpr& in_other)
-    : AEQueryOperation(in_other),
-      m_indexes(false),
-      m_canUseCache(in_other.m_canUseCache),
-      m_materializedExpr(nullptr),
-      m_origin(const_cast<AERelationalExpr*>(&in_other)),
+    : AEQueryOperation(in_other), m_indexes(false), m_canUseCache(in_other.m_canUseCache),
+      m_materializedExpr(nullptr), m_origin(const_cast<AERelationalExpr*>(&in_other)),
       m_isOuterJoinExpr(in_other.m_isOuterJoinExpr)
 {
 }
@@ -61,8 +55,14 @@ AERelationalExpr::~AERelationalExpr()
 }
 
 #define AERELATIONALEXPR_CAST(TYPE, NAME)                                                                    \
-    TYPE* AERelationalExpr::NAME() { SETHROW_INVALID_OPR_IN(#NAME, AERELATIONALEXPR_SOURCE); }               \
-    const TYPE* AERelationalExpr::NAME() const { SETHROW_INVALID_OPR_IN(#NAME, AERELATIONALEXPR_SOURCE); }
+    TYPE* AERelationalExpr::NAME()                                                                           \
+    {                                                                                                        \
+        SETHROW_INVALID_OPR_IN(#NAME, AERELATIONALEXPR_SOURCE);                                              \
+    }                                                                                                        \
+    const TYPE* AERelationalExpr::NAME() const                                                               \
+    {                                                                                                        \
+        SETHROW_INVALID_OPR_IN(#NAME, AERELATIONALEXPR_SOURCE);                                              \
+    }
 
 AERELATIONALEXPR_CAST(AEBinaryRelationalExpr, GetAsBinaryRelationalExpr)
 AERELATIONALEXPR_CAST(AEUnaryRelationalExpr, GetAsUnaryRelationalExpr)

@@ -8,19 +8,17 @@ namespace Varav
 namespace SQLEngine
 {
 
-AESubQuery::AESubQuery(Support::AutoPtr<AERelationalExpr> in_operand, const Support::varav_wstring& in_corName,
-                       bool in_isCorrelated, bool in_isInFromClause)
+AESubQuery::AESubQuery(Support::AutoPtr<AERelationalExpr> in_operand,
+                       const Support::varav_wstring& in_corName, bool in_isCorrelated, bool in_isInFromClause)
     : AEUnaryExprT<AENamedRelationalExpr, AERelationalExpr>(std::move(in_operand)),
-      m_isCorrelated(in_isCorrelated),
-      m_isInFromClause(in_isInFromClause)
+      m_isCorrelated(in_isCorrelated), m_isInFromClause(in_isInFromClause)
 {
     SetCorName(in_corName);
 }
 
 AESubQuery::AESubQuery(const AESubQuery& in_other)
     : AEUnaryExprT<AENamedRelationalExpr, AERelationalExpr>(in_other),
-      m_isCorrelated(in_other.m_isCorrelated),
-      m_isInFromClause(in_other.m_isInFromClause)
+      m_isCorrelated(in_other.m_isCorrelated), m_isInFromClause(in_other.m_isInFromClause)
 {
 }
 

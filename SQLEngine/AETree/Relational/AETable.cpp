@@ -15,7 +15,8 @@ namespace
 const char* const AETABLE_SOURCE = "AETree/Relational/AETable";
 }
 
-AETable::AETable(const Support::SharedPtr<DSIExtResultSet>& in_table) : m_table(in_table), m_dmlTarget(DML_TARGET_NONE)
+AETable::AETable(const Support::SharedPtr<DSIExtResultSet>& in_table)
+    : m_table(in_table), m_dmlTarget(DML_TARGET_NONE)
 {
     InitializeColumns();
 }
@@ -29,10 +30,8 @@ AETable::AETable(const Support::SharedPtr<DSIExtResultSet>& in_table, AENamedRel
 }
 
 AETable::AETable(const AETable& in_other)
-    : AETerminalExprT<AENamedRelationalExpr>(in_other),
-      m_table(in_other.m_table),
-      m_updatedColumns(in_other.m_updatedColumns),
-      m_dmlTarget(in_other.m_dmlTarget),
+    : AETerminalExprT<AENamedRelationalExpr>(in_other), m_table(in_other.m_table),
+      m_updatedColumns(in_other.m_updatedColumns), m_dmlTarget(in_other.m_dmlTarget),
       m_sortInfo(in_other.m_sortInfo)
 {
     InitializeColumns();

@@ -42,12 +42,9 @@ Support::varav_wstring QuoteColumnPart(const Support::varav_wstring& in_name)
 const Support::varav_wstring AEColumn::s_separator(".");
 
 AEColumn::AEColumn(const AEColumnInfo& in_info)
-    : m_queryScope(in_info.m_queryScope),
-      m_relation(in_info.m_namedRelationalExpr),
-      m_materializedRelation(in_info.m_materializedRelationalExpr),
-      m_columnNum(in_info.m_columnNum),
-      m_isOuterRef(in_info.m_isOuterReference),
-      m_isRegistered(false)
+    : m_queryScope(in_info.m_queryScope), m_relation(in_info.m_namedRelationalExpr),
+      m_materializedRelation(in_info.m_materializedRelationalExpr), m_columnNum(in_info.m_columnNum),
+      m_isOuterRef(in_info.m_isOuterReference), m_isRegistered(false)
 {
     if ((nullptr == m_queryScope) || (nullptr == m_relation) || (SE_INVALID_COLUMN_NUMBER == m_columnNum))
     {
@@ -57,12 +54,8 @@ AEColumn::AEColumn(const AEColumnInfo& in_info)
 }
 
 AEColumn::AEColumn(AENamedRelationalExpr* in_relation, uint16_t in_columnNum)
-    : m_queryScope(nullptr),
-      m_relation(in_relation),
-      m_materializedRelation(nullptr),
-      m_columnNum(in_columnNum),
-      m_isOuterRef(false),
-      m_isRegistered(false)
+    : m_queryScope(nullptr), m_relation(in_relation), m_materializedRelation(nullptr),
+      m_columnNum(in_columnNum), m_isOuterRef(false), m_isRegistered(false)
 {
     if (nullptr == m_relation)
     {
@@ -72,13 +65,9 @@ AEColumn::AEColumn(AENamedRelationalExpr* in_relation, uint16_t in_columnNum)
 }
 
 AEColumn::AEColumn(const AEColumn& in_other)
-    : AETerminalExprT<AEValueExpr>(in_other),
-      m_queryScope(in_other.m_queryScope),
-      m_relation(in_other.m_relation),
-      m_materializedRelation(in_other.m_materializedRelation),
-      m_columnNum(in_other.m_columnNum),
-      m_isOuterRef(in_other.m_isOuterRef),
-      m_isRegistered(false)
+    : AETerminalExprT<AEValueExpr>(in_other), m_queryScope(in_other.m_queryScope),
+      m_relation(in_other.m_relation), m_materializedRelation(in_other.m_materializedRelation),
+      m_columnNum(in_other.m_columnNum), m_isOuterRef(in_other.m_isOuterRef), m_isRegistered(false)
 {
     Register();
 }

@@ -19,20 +19,15 @@ const char* const AEVALUEEXPR_SOURCE = "AETree/Value/AEValueExpr";
 }
 
 AEValueExpr::AEValueExpr()
-    : m_columnMetadata(new DSI::DSIColumnMetadata()),
-      m_isDynamicParameterExpr(false),
-      m_refCount(0),
+    : m_columnMetadata(new DSI::DSIColumnMetadata()), m_isDynamicParameterExpr(false), m_refCount(0),
       m_materializedExpr(nullptr)
 {
 }
 
 AEValueExpr::AEValueExpr(const AEValueExpr& in_other)
-    : AENode(in_other),
-      DSI::IColumn(in_other),
+    : AENode(in_other), DSI::IColumn(in_other),
       m_columnMetadata(new DSI::DSIColumnMetadata(*in_other.m_columnMetadata)),
-      m_isDynamicParameterExpr(in_other.m_isDynamicParameterExpr),
-      m_refCount(0),
-      m_materializedExpr(nullptr)
+      m_isDynamicParameterExpr(in_other.m_isDynamicParameterExpr), m_refCount(0), m_materializedExpr(nullptr)
 {
     if (!in_other.m_metadata.IsNull())
     {
@@ -182,8 +177,14 @@ bool AEValueExpr::UpdateMetadata(DSIExtDataEngineContext*)
 }
 
 #define AEVALUEEXPR_CAST(TYPE, NAME)                                                                         \
-    TYPE* AEValueExpr::NAME() { SETHROW_INVALID_OPR_IN(#NAME, AEVALUEEXPR_SOURCE); }                         \
-    const TYPE* AEValueExpr::NAME() const { SETHROW_INVALID_OPR_IN(#NAME, AEVALUEEXPR_SOURCE); }
+    TYPE* AEValueExpr::NAME()                                                                                \
+    {                                                                                                        \
+        SETHROW_INVALID_OPR_IN(#NAME, AEVALUEEXPR_SOURCE);                                                   \
+    }                                                                                                        \
+    const TYPE* AEValueExpr::NAME() const                                                                    \
+    {                                                                                                        \
+        SETHROW_INVALID_OPR_IN(#NAME, AEVALUEEXPR_SOURCE);                                                   \
+    }
 
 AEVALUEEXPR_CAST(AEAggrFunction, GetAsAggrFunction)
 AEVALUEEXPR_CAST(AEColumn, GetAsColumn)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,7 +55,8 @@ public:
         for (const ColumnSpec& spec : in_columns)
         {
             AutoPtr<Support::SqlTypeMetadata> type =
-                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(spec.m_type, spec.m_isUnsigned);
+                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(spec.m_type,
+                                                                                        spec.m_isUnsigned);
             DSI::DSIColumnMetadata* columnMetadata = new DSI::DSIColumnMetadata();
             columnMetadata->m_name = varav_wstring(spec.m_name);
             columnMetadata->m_label = varav_wstring(spec.m_name);
@@ -72,7 +75,8 @@ private:
 };
 
 inline SharedPtr<SQLEngine::DSIExtResultSet> MakeTable(const char* in_catalog, const char* in_schema,
-                                                       const char* in_name, const std::vector<ColumnSpec>& in_columns)
+                                                       const char* in_name,
+                                                       const std::vector<ColumnSpec>& in_columns)
 {
     return SharedPtr<SQLEngine::DSIExtResultSet>(new NamedTable(in_catalog, in_schema, in_name, in_columns));
 }
@@ -101,7 +105,10 @@ public:
         }
     }
 
-    TestValueExpr(const TestValueExpr& in_other) : SQLEngine::AETerminalExprT<SQLEngine::AEValueExpr>(in_other) {}
+    TestValueExpr(const TestValueExpr& in_other)
+        : SQLEngine::AETerminalExprT<SQLEngine::AEValueExpr>(in_other)
+    {
+    }
 
     void AcceptVisitor(SQLEngine::AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
     SQLEngine::AENode* Clone() const override { return new TestValueExpr(*this); }
@@ -120,7 +127,8 @@ inline SharedPtr<SQLEngine::AEValueExpr> Value(const char* in_name, int16_t in_t
 class TestETRelation final : public SQLEngine::ETRelationalExpr
 {
 public:
-    TestETRelation(SQLEngine::ETNodeType in_type, DSI::IColumns* in_columns) : m_type(in_type), m_columns(in_columns)
+    TestETRelation(SQLEngine::ETNodeType in_type, DSI::IColumns* in_columns)
+        : m_type(in_type), m_columns(in_columns)
     {
     }
 
@@ -148,8 +156,8 @@ inline CaughtAlgebraError CatchAlgebraError(const std::function<void()>& in_call
     }
     catch (const Support::ErrorException& e)
     {
-        CaughtAlgebraError caught{e.GetMessageKeyOrText().GetAsUTF8(), {},
-                                  Support::SQLState(e.GetStateKey()).c_str()};
+        CaughtAlgebraError caught{
+            e.GetMessageKeyOrText().GetAsUTF8(), {}, Support::SQLState(e.GetStateKey()).c_str()};
         for (const varav_wstring& param : e.GetMessageParams())
         {
             caught.m_params.push_back(param.GetAsUTF8());
@@ -158,6 +166,39 @@ inline CaughtAlgebraError CatchAlgebraError(const std::function<void()>& in_call
     }
     ADD_FAILURE() << "nothing was thrown";
     return CaughtAlgebraError{"", {}, ""};
+}
+
+// Runs the call on a thread with a 256 KiB stack and gives what it threw (empty when nothing).
+inline std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
+{
+    struct Work
+    {
+        const std::function<void()>* m_call;
+        std::string m_failure;
+    } work{&in_call, ""};
+    pthread_attr_t attributes;
+    EXPECT_EQ(0, pthread_attr_init(&attributes));
+    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
+    pthread_t thread;
+    EXPECT_EQ(0, pthread_create(
+                     &thread, &attributes,
+                     [](void* in_work) -> void*
+                     {
+                         Work* w = static_cast<Work*>(in_work);
+                         try
+                         {
+                             (*w->m_call)();
+                         }
+                         catch (const Support::ErrorException& e)
+                         {
+                             w->m_failure = e.GetMessageKeyOrText().GetAsUTF8();
+                         }
+                         return nullptr;
+                     },
+                     &work));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return work.m_failure;
 }
 
 inline std::string NameOf(DSI::IColumn* in_column)

@@ -20,12 +20,18 @@ public:
     {
     }
 
-    AEExistsPredicate(const AEExistsPredicate& in_other) : AEUnaryExprT<AEBooleanExpr, AERelationalExpr>(in_other) {}
+    AEExistsPredicate(const AEExistsPredicate& in_other)
+        : AEUnaryExprT<AEBooleanExpr, AERelationalExpr>(in_other)
+    {
+    }
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEExistsPredicate(*this); }
     AENodeType GetNodeType() const override { return AE_NT_EXISTS_PREDICATE; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AEExistsPredicate"); }
+    Support::varav_wstring GetLogString() const override
+    {
+        return Support::varav_wstring("AEExistsPredicate");
+    }
 
     bool IsPredicate() const override { return true; }
     AEExistsPredicate* GetAsExistsPredicate() override { return this; }

@@ -16,8 +16,9 @@ namespace SQLEngine
 
 class DSIExtDataEngineContext;
 
-class AELikePredicate final : public AEBinaryExprT<AEBooleanExpr, AEValueExpr, AEValueExpr,
-                                                   Support::SharedPtr<AEValueExpr>, Support::SharedPtr<AEValueExpr>>
+class AELikePredicate final
+    : public AEBinaryExprT<AEBooleanExpr, AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>,
+                           Support::SharedPtr<AEValueExpr>>
 {
 public:
     // Shares the three values (the escape character may be null); a null match expression or

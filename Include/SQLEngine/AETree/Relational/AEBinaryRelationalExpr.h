@@ -20,8 +20,10 @@ public:
 
 protected:
     // Takes both operands over; a null one throws SEInvalidArgumentException.
-    AEBinaryRelationalExpr(Support::AutoPtr<AERelationalExpr> in_left, Support::AutoPtr<AERelationalExpr> in_right)
-        : AEBinaryExprT<AERelationalExpr, AERelationalExpr, AERelationalExpr>(std::move(in_left), std::move(in_right))
+    AEBinaryRelationalExpr(Support::AutoPtr<AERelationalExpr> in_left,
+                           Support::AutoPtr<AERelationalExpr> in_right)
+        : AEBinaryExprT<AERelationalExpr, AERelationalExpr, AERelationalExpr>(std::move(in_left),
+                                                                              std::move(in_right))
     {
     }
 

@@ -15,7 +15,10 @@ class AEDummyTable final : public AETerminalExprT<AENamedRelationalExpr>
 public:
     AEDummyTable() : m_indexes(false) {}
 
-    AEDummyTable(const AEDummyTable& in_other) : AETerminalExprT<AENamedRelationalExpr>(in_other), m_indexes(false) {}
+    AEDummyTable(const AEDummyTable& in_other)
+        : AETerminalExprT<AENamedRelationalExpr>(in_other), m_indexes(false)
+    {
+    }
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEDummyTable(*this); }
@@ -34,9 +37,18 @@ public:
     void SetDataNeeded(uint16_t, bool) override {}
     IIndexMetadataList* GetIndexes() const override { return &m_indexes; }
 
-    void GetCatalogName(Support::varav_wstring& out_name) const override { out_name = Support::varav_wstring(""); }
-    void GetSchemaName(Support::varav_wstring& out_name) const override { out_name = Support::varav_wstring(""); }
-    void GetTableName(Support::varav_wstring& out_name) const override { out_name = Support::varav_wstring(""); }
+    void GetCatalogName(Support::varav_wstring& out_name) const override
+    {
+        out_name = Support::varav_wstring("");
+    }
+    void GetSchemaName(Support::varav_wstring& out_name) const override
+    {
+        out_name = Support::varav_wstring("");
+    }
+    void GetTableName(Support::varav_wstring& out_name) const override
+    {
+        out_name = Support::varav_wstring("");
+    }
 
 private:
     mutable DSIExtIndexMetadataList m_indexes;

@@ -32,7 +32,10 @@ public:
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEInsertionTable(*this); }
     AENodeType GetNodeType() const override { return AE_NT_INSERTION_TABLE; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AEInsertionTable"); }
+    Support::varav_wstring GetLogString() const override
+    {
+        return Support::varav_wstring("AEInsertionTable");
+    }
 
     AEInsertionTable* GetAsInsertionTable() override { return this; }
     const AEInsertionTable* GetAsInsertionTable() const override { return this; }

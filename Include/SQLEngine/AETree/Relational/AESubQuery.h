@@ -35,14 +35,23 @@ public:
     void EvaluateUseCaching() override;
 
     uint16_t GetColumnCount() const override { return GetColumnSource()->GetColumnCount(); }
-    DSI::IColumn* GetBaseColumn(uint16_t in_column) const override { return GetColumnSource()->GetColumn(in_column); }
+    DSI::IColumn* GetBaseColumn(uint16_t in_column) const override
+    {
+        return GetColumnSource()->GetColumn(in_column);
+    }
     void SetDataNeeded(uint16_t in_column, bool in_isNeeded) override
     {
         GetColumnSource()->SetDataNeeded(in_column, in_isNeeded);
     }
 
-    void GetCatalogName(Support::varav_wstring& out_name) const override { out_name = Support::varav_wstring(""); }
-    void GetSchemaName(Support::varav_wstring& out_name) const override { out_name = Support::varav_wstring(""); }
+    void GetCatalogName(Support::varav_wstring& out_name) const override
+    {
+        out_name = Support::varav_wstring("");
+    }
+    void GetSchemaName(Support::varav_wstring& out_name) const override
+    {
+        out_name = Support::varav_wstring("");
+    }
     void GetTableName(Support::varav_wstring& out_name) const override { out_name = GetCorName(); }
 
     // Marks every table of the subtree below in_root (in_root included) as cacheable.

@@ -21,12 +21,18 @@ public:
     {
     }
 
-    AETableConstructor(const AETableConstructor& in_other) : AEUnaryExprT<AERelationalExpr, AEValueList>(in_other) {}
+    AETableConstructor(const AETableConstructor& in_other)
+        : AEUnaryExprT<AERelationalExpr, AEValueList>(in_other)
+    {
+    }
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AETableConstructor(*this); }
     AENodeType GetNodeType() const override { return AE_NT_TABLE_CONSTRUCTOR; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AETableConstructor"); }
+    Support::varav_wstring GetLogString() const override
+    {
+        return Support::varav_wstring("AETableConstructor");
+    }
 
     AETableConstructor* GetAsTableConstructor() override { return this; }
     const AETableConstructor* GetAsTableConstructor() const override { return this; }

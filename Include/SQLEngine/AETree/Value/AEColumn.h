@@ -79,7 +79,10 @@ public:
     bool IsOuterRef() const { return m_isOuterRef; }
 
     ETRelationalExpr* GetMaterializedRelationalExpr() const { return m_materializedRelation; }
-    void SetMaterializedRelationalExpr(ETRelationalExpr* in_relation) { m_materializedRelation = in_relation; }
+    void SetMaterializedRelationalExpr(ETRelationalExpr* in_relation)
+    {
+        m_materializedRelation = in_relation;
+    }
 
     // The column object that answers for the reference.
     DSI::IColumn* GetColumn() const;

@@ -148,7 +148,10 @@ protected:
     // The column description, never null.
     DSI::DSIColumnMetadata& ColumnMetadata() { return *m_columnMetadata; }
 
-    void SetDynamicParameterFlag(bool in_isDynamicParameterExpr) { m_isDynamicParameterExpr = in_isDynamicParameterExpr; }
+    void SetDynamicParameterFlag(bool in_isDynamicParameterExpr)
+    {
+        m_isDynamicParameterExpr = in_isDynamicParameterExpr;
+    }
 
 private:
     AEValueExpr& operator=(const AEValueExpr&) = delete;

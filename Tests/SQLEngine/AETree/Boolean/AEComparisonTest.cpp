@@ -11,6 +11,8 @@
 #include "SQLEngine/DSIExt/DSIExtCoercionHandler.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/AETree/Boolean/AEAnd.h"
+#include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,18 +107,22 @@ class AEComparisonTest : public ::testing::Test
 {
 protected:
     AEComparisonTest()
-        : m_statement(&m_connection),
-          m_engine(&m_statement),
-          m_context(&m_statement, &m_engine),
-          m_widening(&m_statement, &m_engine),
-          m_table(MakeTable("", "", "T",
-                            {{"i", SQL_INTEGER, false, 0},     {"u", SQL_INTEGER, true, 1},
-                             {"d", SQL_DOUBLE, false, 1},      {"n", SQL_DECIMAL, false, 1},
-                             {"c", SQL_CHAR, false, 1},        {"v", SQL_VARCHAR, false, 1},
-                             {"w", SQL_WVARCHAR, false, 1},    {"b", SQL_VARBINARY, false, 1},
-                             {"dt", SQL_TYPE_DATE, false, 1},  {"ts", SQL_TYPE_TIMESTAMP, false, 1},
-                             {"iy", SQL_INTERVAL_YEAR, false, 1}, {"g", SQL_GUID, false, 1},
-                             {"j", SQL_INTEGER, false, 1},     {"r", SQL_REAL, false, 1}}))
+        : m_statement(&m_connection), m_engine(&m_statement), m_context(&m_statement, &m_engine),
+          m_widening(&m_statement, &m_engine), m_table(MakeTable("", "", "T",
+                                                                 {{"i", SQL_INTEGER, false, 0},
+                                                                  {"u", SQL_INTEGER, true, 1},
+                                                                  {"d", SQL_DOUBLE, false, 1},
+                                                                  {"n", SQL_DECIMAL, false, 1},
+                                                                  {"c", SQL_CHAR, false, 1},
+                                                                  {"v", SQL_VARCHAR, false, 1},
+                                                                  {"w", SQL_WVARCHAR, false, 1},
+                                                                  {"b", SQL_VARBINARY, false, 1},
+                                                                  {"dt", SQL_TYPE_DATE, false, 1},
+                                                                  {"ts", SQL_TYPE_TIMESTAMP, false, 1},
+                                                                  {"iy", SQL_INTERVAL_YEAR, false, 1},
+                                                                  {"g", SQL_GUID, false, 1},
+                                                                  {"j", SQL_INTEGER, false, 1},
+                                                                  {"r", SQL_REAL, false, 1}}))
     {
     }
 
@@ -143,8 +149,9 @@ protected:
         {
             row->AddNode(Column(name));
         }
-        return AutoPtr<AERelationalExpr>(new AESubQuery(AutoPtr<AERelationalExpr>(new AETableConstructor(std::move(row))),
-                                                        varav_wstring(""), false, false));
+        return AutoPtr<AERelationalExpr>(
+            new AESubQuery(AutoPtr<AERelationalExpr>(new AETableConstructor(std::move(row))),
+                           varav_wstring(""), false, false));
     }
 
     VaravTest::TestDriver m_driver;
@@ -190,7 +197,10 @@ TEST_F(AEComparisonTest, EachPairOfTypeFamiliesIsComparedInItsTypeOrRefused)
         if (nullptr != c.m_error)
         {
             const CaughtAlgebraError caught = CatchAlgebraError(
-                [&] { AEComparison comparison(&m_context, SQLEngine::SE_COMP_EQUAL, Ref(c.m_left), Ref(c.m_right)); });
+                [&] {
+                    AEComparison comparison(&m_context, SQLEngine::SE_COMP_EQUAL, Ref(c.m_left),
+                                            Ref(c.m_right));
+                });
             EXPECT_EQ(c.m_error, caught.m_key);
             EXPECT_EQ(c.m_sqlState, caught.m_sqlState);
             if (std::string("IncompatibleBinaryOperandTypes") == c.m_error)
@@ -243,21 +253,27 @@ TEST_F(AEComparisonTest, ComparisonsAreTypedFromTheirFirstValuesAndNamedByOperat
 
 TEST_F(AEComparisonTest, QuantifiedComparisonsTakeOneColumnSubQueries)
 {
-    AEQuantifiedComparison any(&m_context, SQLEngine::SE_COMP_GT, SQLEngine::SE_QUANT_ANY, Ref("i"), SubQuery({"d"}));
+    AEQuantifiedComparison any(&m_context, SQLEngine::SE_COMP_GT, SQLEngine::SE_QUANT_ANY, Ref("i"),
+                               SubQuery({"d"}));
     EXPECT_EQ(SQL_DOUBLE, any.GetMetadata()->GetSqlType());
     EXPECT_EQ("AEQuantifiedComparison: GT", any.GetLogString().GetAsUTF8());
-    AEQuantifiedComparison all(&m_context, SQLEngine::SE_COMP_GT, SQLEngine::SE_QUANT_ALL, Ref("i"), SubQuery({"d"}));
+    AEQuantifiedComparison all(&m_context, SQLEngine::SE_COMP_GT, SQLEngine::SE_QUANT_ALL, Ref("i"),
+                               SubQuery({"d"}));
     EXPECT_FALSE(any.IsEqual(&all));
     AutoPtr<AENode> copy(any.Clone());
     EXPECT_TRUE(any.IsEquivalent(copy.Get()));
     EXPECT_EQ("CompareBinaryTypesNotSupported",
-              CatchAlgebraError([&] {
-                  AEQuantifiedComparison binary(&m_context, SQLEngine::SE_COMP_EQUAL, SQLEngine::SE_QUANT_ALL,
-                                                Ref("i"), SubQuery({"b"}));
-              }).m_key);
+              CatchAlgebraError(
+                  [&]
+                  {
+                      AEQuantifiedComparison binary(&m_context, SQLEngine::SE_COMP_EQUAL,
+                                                    SQLEngine::SE_QUANT_ALL, Ref("i"), SubQuery({"b"}));
+                  })
+                  .m_key);
     // The builder refuses a sub-query of two columns before it builds the node.
     AutoPtr<AERelationalExpr> twoColumns = SubQuery({"d", "j"});
-    const CaughtAlgebraError many = CatchAlgebraError([&] { SQLEngine::AESemantics::RejectSQWithMultiExprs(twoColumns.Get()); });
+    const CaughtAlgebraError many =
+        CatchAlgebraError([&] { SQLEngine::AESemantics::RejectSQWithMultiExprs(twoColumns.Get()); });
     EXPECT_EQ("MultiExprsInSubQuery", many.m_key);
     EXPECT_EQ("42000", many.m_sqlState);
     AutoPtr<AERelationalExpr> oneColumn = SubQuery({"d"});
@@ -280,9 +296,11 @@ TEST_F(AEComparisonTest, InIsTypedAcrossItsListAndNotInIsANegation)
 
     AEInPredicate overSubQuery(&m_context, Ref("i"), AutoPtr<AENode>(SubQuery({"j"}).Detach()));
     EXPECT_EQ(SQL_INTEGER, overSubQuery.GetMetadata()->GetSqlType());
-    EXPECT_EQ("InvalidAET", CatchAlgebraError([&] {
-                                AEInPredicate single(&m_context, Ref("i"), AutoPtr<AENode>(Column("j").Get()->Clone()));
-                            }).m_key);
+    EXPECT_EQ(
+        "InvalidAET",
+        CatchAlgebraError(
+            [&] { AEInPredicate single(&m_context, Ref("i"), AutoPtr<AENode>(Column("j").Get()->Clone())); })
+            .m_key);
     // A binary value is refused wherever it stands in the list.
     const std::vector<const char*> kBinaryLists[] = {{"b"}, {"b", "j"}, {"j", "b"}};
     for (const std::vector<const char*>& names : kBinaryLists)
@@ -293,10 +311,10 @@ TEST_F(AEComparisonTest, InIsTypedAcrossItsListAndNotInIsANegation)
         {
             binary->AddNode(Column(name));
         }
-        EXPECT_EQ("CompareBinaryTypesNotSupported", CatchAlgebraError([&] {
-                                                        AEInPredicate refused(&m_context, Ref("i"),
-                                                                              AutoPtr<AENode>(binary.Detach()));
-                                                    }).m_key);
+        EXPECT_EQ("CompareBinaryTypesNotSupported",
+                  CatchAlgebraError(
+                      [&] { AEInPredicate refused(&m_context, Ref("i"), AutoPtr<AENode>(binary.Detach())); })
+                      .m_key);
     }
 }
 
@@ -338,6 +356,33 @@ TEST_F(AEComparisonTest, LikeNeedsCharacterOperands)
               CatchAlgebraError([&] { plain.SetEscapeCharacter(SharedPtr<AEValueExpr>()); }).m_key);
     AENot notLike(AutoPtr<AEBooleanExpr>(static_cast<AEBooleanExpr*>(plain.Clone())));
     EXPECT_EQ(SQLEngine::AE_NT_LIKE_PREDICATE, notLike.GetOperand()->GetNodeType());
+}
+
+// NOT NOT ... (a = b) AND (a = b) AND ... as deep as the parser allows.
+TEST_F(AEComparisonTest, PredicateChainsAsDeepAsTheParserAllowsAreHandledOnASmallStack)
+{
+    const uint32_t depth = SQLEngine::PS_MAX_PARSE_TREE_DEPTH;
+    const std::string failure = RunAlgebraOnSmallStack(
+        [&]
+        {
+            AutoPtr<AEBooleanExpr> condition(
+                new AEComparison(&m_context, SQLEngine::SE_COMP_EQUAL, Ref("i"), Ref("j")));
+            for (uint32_t i = 0; i < depth; ++i)
+            {
+                AutoPtr<AEBooleanExpr> next(
+                    new AEInPredicate(&m_context, Ref("i"), AutoPtr<AENode>(Ref("d").Detach())));
+                condition =
+                    (0 == i % 2)
+                        ? AutoPtr<AEBooleanExpr>(new AENot(std::move(condition)))
+                        : AutoPtr<AEBooleanExpr>(new SQLEngine::AEAnd(std::move(condition), std::move(next)));
+            }
+            AutoPtr<AENode> copy(condition->Clone());
+            EXPECT_TRUE(condition->IsEquivalent(copy.Get()));
+            condition.Clear();
+            copy->Validate();
+            copy.Clear();
+        });
+    EXPECT_EQ("", failure);
 }
 
 } // namespace

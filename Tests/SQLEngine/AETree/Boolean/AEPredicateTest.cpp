@@ -30,8 +30,8 @@ using SQLEngine::AEValueList;
 
 TEST(AEPredicateTest, ExistsHoldsItsSubQueryAsItsOnlyChild)
 {
-    AutoPtr<AERelationalExpr> subQuery(
-        new AESubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring(""), false, false));
+    AutoPtr<AERelationalExpr> subQuery(new AESubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()),
+                                                      varav_wstring(""), false, false));
     AEExistsPredicate exists(std::move(subQuery));
     EXPECT_EQ(1u, exists.GetChildCount());
     EXPECT_EQ(&exists, exists.GetChild(0)->GetParent());

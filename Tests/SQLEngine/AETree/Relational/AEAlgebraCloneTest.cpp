@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <set>
 
 namespace Varav
@@ -52,8 +50,8 @@ std::vector<AENode*> AllNodesOf(AENode* in_root)
 // sub-query over a derived table of a table.
 AutoPtr<AENode> MixedTree()
 {
-    AutoPtr<AESubQuery> inner(
-        new AESubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring("i"), false, true));
+    AutoPtr<AESubQuery> inner(new AESubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()),
+                                             varav_wstring("i"), false, true));
     SharedPtr<AEValueExpr> scalar(new AEValueSubQuery(AutoPtr<AERelationalExpr>(inner.Detach()), false));
     AutoPtr<AEValueList> row(new AEValueList());
     row->AddNode(scalar);
@@ -100,7 +98,11 @@ const CloneCase kCloneCases[] = {
          return AutoPtr<AENode>(list.Detach());
      }},
     {"scalar sub-query",
-     [] { return AutoPtr<AENode>(new AEValueSubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), true)); }},
+     []
+     {
+         return AutoPtr<AENode>(
+             new AEValueSubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), true));
+     }},
 };
 
 // Copies share no node with their source and outlive it (the source goes first, under the
@@ -162,8 +164,8 @@ TEST(AEAlgebraCloneTest, ColumnReferencesOfACopyBindToTheCopiedRelations)
     SharedPtr<AEValueExpr> column(new AEColumn(table.Get(), 1));
     AutoPtr<AEValueList> row(new AEValueList());
     row->AddNode(column);
-    AutoPtr<AESubQuery> derived(
-        new AESubQuery(AutoPtr<AERelationalExpr>(new AETableConstructor(std::move(row))), varav_wstring("d"), false, true));
+    AutoPtr<AESubQuery> derived(new AESubQuery(
+        AutoPtr<AERelationalExpr>(new AETableConstructor(std::move(row))), varav_wstring("d"), false, true));
     AutoPtr<AENode> copyOfTable(table->Clone());
     AutoPtr<AENode> copy(derived->Clone());
     AEColumn* copiedColumn = nullptr;
@@ -185,39 +187,6 @@ TEST(AEAlgebraCloneTest, ColumnReferencesOfACopyBindToTheCopiedRelations)
     EXPECT_EQ(std::vector<AEColumn*>{copiedColumn}, tableCopy->GetReferencedColumns());
 }
 
-// Runs the call on a thread with a 256 KiB stack and gives what it threw (empty when nothing).
-std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
-{
-    struct Work
-    {
-        const std::function<void()>* m_call;
-        std::string m_failure;
-    } work{&in_call, ""};
-    pthread_attr_t attributes;
-    EXPECT_EQ(0, pthread_attr_init(&attributes));
-    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
-    pthread_t thread;
-    EXPECT_EQ(0, pthread_create(
-                     &thread, &attributes,
-                     [](void* in_work) -> void*
-                     {
-                         Work* w = static_cast<Work*>(in_work);
-                         try
-                         {
-                             (*w->m_call)();
-                         }
-                         catch (const Support::ErrorException& e)
-                         {
-                             w->m_failure = e.GetMessageKeyOrText().GetAsUTF8();
-                         }
-                         return nullptr;
-                     },
-                     &work));
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-    return work.m_failure;
-}
-
 // SELECT (SELECT (SELECT ... FROM (SELECT * FROM (... T)))) nested as deeply as the parser allows.
 TEST(AEAlgebraCloneTest, NestingAsDeepAsTheParserAllowsIsHandledOnASmallStack)
 {
@@ -228,7 +197,8 @@ TEST(AEAlgebraCloneTest, NestingAsDeepAsTheParserAllowsIsHandledOnASmallStack)
             AutoPtr<AERelationalExpr> relation(MakeSampleTable().Detach());
             for (uint32_t i = 0; i < depth; ++i)
             {
-                relation = AutoPtr<AERelationalExpr>(new AESubQuery(std::move(relation), varav_wstring("d"), i % 2, true));
+                relation = AutoPtr<AERelationalExpr>(
+                    new AESubQuery(std::move(relation), varav_wstring("d"), i % 2, true));
             }
             for (uint32_t i = 0; i < depth; ++i)
             {

@@ -25,10 +25,12 @@ using SQLEngine::AERelationalExpr;
 using SQLEngine::AESubQuery;
 using SQLEngine::AETable;
 
-AEQColumnName QName(const char* in_catalog, const char* in_schema, const char* in_table, const char* in_column)
+AEQColumnName QName(const char* in_catalog, const char* in_schema, const char* in_table,
+                    const char* in_column)
 {
-    return AEQColumnName(AEQTableName(varav_wstring(in_catalog), varav_wstring(in_schema), varav_wstring(in_table)),
-                         varav_wstring(in_column));
+    return AEQColumnName(
+        AEQTableName(varav_wstring(in_catalog), varav_wstring(in_schema), varav_wstring(in_table)),
+        varav_wstring(in_column));
 }
 
 // What FindQColumn does with a name: finds a column, finds none, or throws the key.
@@ -84,7 +86,8 @@ TEST(AENamedRelationalExprTest, QualifiedColumnNamesResolveAgainstTheTableOrItsA
             const CaughtAlgebraError caught =
                 CatchAlgebraError([&] { table->FindQColumn(name, c.m_isCaseSensitive, info); });
             EXPECT_EQ(c.m_error, caught.m_key);
-            EXPECT_EQ(std::vector<std::string>{SQLEngine::AEUtils::GetQColString(name).GetAsUTF8()}, caught.m_params);
+            EXPECT_EQ(std::vector<std::string>{SQLEngine::AEUtils::GetQColString(name).GetAsUTF8()},
+                      caught.m_params);
             continue;
         }
         const bool found = table->FindQColumn(name, c.m_isCaseSensitive, info);
@@ -119,7 +122,8 @@ TEST(AENamedRelationalExprTest, AnAliasHidesTheTableName)
     table->GetQTableName(name);
     EXPECT_EQ("x", SQLEngine::AEUtils::GetQualifier(name).GetAsUTF8());
     EXPECT_EQ("AETable: x", table->GetLogString().GetAsUTF8());
-    EXPECT_FALSE(table->MatchName(AEQTableName(varav_wstring(""), varav_wstring(""), varav_wstring("T")), true));
+    EXPECT_FALSE(
+        table->MatchName(AEQTableName(varav_wstring(""), varav_wstring(""), varav_wstring("T")), true));
 }
 
 TEST(AENamedRelationalExprTest, ColumnInformationNeedsARelation)
@@ -254,13 +258,20 @@ TEST(AENamedRelationalExprTest, TakingOverACorrelationSpecification)
     EXPECT_EQ("p", NameOf(target->GetColumn(1)));
     EXPECT_EQ("A", NameOf(target->GetBaseColumn(0)));
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { target->OverrideCorrelationSpec(nullptr); }).m_key);
-    EXPECT_EQ("InvalidArgument",
-              CatchAlgebraError([&] { target->OverrideCorrelationSpec(source.Get(), {0, 1}); }).m_key);
-    EXPECT_EQ("InvalidArgument",
-              CatchAlgebraError([&] { target->OverrideCorrelationSpec(source.Get(), {0, 1, 3}); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchAlgebraError(
+                                     [&] {
+                                         target->OverrideCorrelationSpec(source.Get(), {0, 1});
+                                     })
+                                     .m_key);
+    EXPECT_EQ("InvalidArgument", CatchAlgebraError(
+                                     [&] {
+                                         target->OverrideCorrelationSpec(source.Get(), {0, 1, 3});
+                                     })
+                                     .m_key);
 
-    AETable replacement(MakeTable("", "", "R", {{"z1", 4, false, 1}, {"z2", 4, false, 1}, {"z3", 4, false, 1}}),
-                        source.Get(), SQLEngine::SESortInfo(7, {SQLEngine::SESortSpec(1, false)}));
+    AETable replacement(
+        MakeTable("", "", "R", {{"z1", 4, false, 1}, {"z2", 4, false, 1}, {"z3", 4, false, 1}}), source.Get(),
+        SQLEngine::SESortInfo(7, {SQLEngine::SESortSpec(1, false)}));
     EXPECT_EQ("x", replacement.GetCorName().GetAsUTF8());
     EXPECT_EQ("q", NameOf(replacement.GetColumn(1)));
     EXPECT_EQ(7, replacement.GetPassdownSortInfo().m_sortInfo);
@@ -292,12 +303,15 @@ TEST(AENamedRelationalExprTest, ATableReadsAnotherResultSetOfTheSameWidth)
     table->SetCorName(varav_wstring("x"));
     table->OverrideColumnNames({varav_wstring("p"), varav_wstring("q"), varav_wstring("r")}, true);
     SharedPtr<SQLEngine::DSIExtResultSet> old = table->GetTable();
-    EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] {
-                                     table->SetTable(MakeTable("", "", "W", {{"a", 4, false, 1},
-                                                                             {"b", 4, false, 1},
-                                                                             {"c", 4, false, 1},
-                                                                             {"d", 4, false, 1}}));
-                                 }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchAlgebraError(
+                  [&]
+                  {
+                      table->SetTable(MakeTable(
+                          "", "", "W",
+                          {{"a", 4, false, 1}, {"b", 4, false, 1}, {"c", 4, false, 1}, {"d", 4, false, 1}}));
+                  })
+                  .m_key);
     EXPECT_EQ(old.Get(), table->GetTable().Get());
     EXPECT_EQ("InvalidArgument",
               CatchAlgebraError([&] { table->SetTable(SharedPtr<SQLEngine::DSIExtResultSet>()); }).m_key);

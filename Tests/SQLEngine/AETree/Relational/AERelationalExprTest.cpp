@@ -44,7 +44,8 @@ public:
     varav_wstring GetLogString() const override { return varav_wstring("TestPair"); }
     uint16_t GetColumnCount() const override
     {
-        return static_cast<uint16_t>(GetLeftOperand()->GetColumnCount() + GetRightOperand()->GetColumnCount());
+        return static_cast<uint16_t>(GetLeftOperand()->GetColumnCount() +
+                                     GetRightOperand()->GetColumnCount());
     }
     DSI::IColumn* GetColumn(uint16_t in_column) override
     {
@@ -177,9 +178,10 @@ TEST(AERelationalExprTest, ADerivedTableCachesByCorrelation)
         EXPECT_EQ(6, derived.GetColumnCount());
         EXPECT_EQ("A", NameOf(derived.GetColumn(0)));
     }
-    EXPECT_EQ("InvalidArgument", CatchAlgebraError([] {
-                                     AESubQuery derived(AutoPtr<AERelationalExpr>(), varav_wstring("d"), false, true);
-                                 }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchAlgebraError(
+                  [] { AESubQuery derived(AutoPtr<AERelationalExpr>(), varav_wstring("d"), false, true); })
+                  .m_key);
 }
 
 TEST(AERelationalExprTest, ATableConstructorHasTheColumnsOfItsRow)

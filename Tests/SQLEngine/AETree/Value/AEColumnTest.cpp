@@ -89,9 +89,12 @@ struct ExecutionCase
 };
 
 const ExecutionCase kExecutionCases[] = {
-    {SQLEngine::ET_NT_LEFT_OUTER_JOIN, true},         {SQLEngine::ET_NT_RIGHT_OUTER_JOIN, true},
-    {SQLEngine::ET_NT_FULL_OUTER_JOIN, true},         {SQLEngine::ET_NT_INDEXED_LEFT_OUTER_JOIN, true},
-    {SQLEngine::ET_NT_INDEXED_RIGHT_OUTER_JOIN, true}, {SQLEngine::ET_NT_INDEXED_RESULT, true},
+    {SQLEngine::ET_NT_LEFT_OUTER_JOIN, true},
+    {SQLEngine::ET_NT_RIGHT_OUTER_JOIN, true},
+    {SQLEngine::ET_NT_FULL_OUTER_JOIN, true},
+    {SQLEngine::ET_NT_INDEXED_LEFT_OUTER_JOIN, true},
+    {SQLEngine::ET_NT_INDEXED_RIGHT_OUTER_JOIN, true},
+    {SQLEngine::ET_NT_INDEXED_RESULT, true},
     {SQLEngine::ET_NT_CONVERT, false},
 };
 
@@ -118,8 +121,8 @@ TEST(AEColumnTest, AScalarSubQueryIsNullableAndKeepsTheColumnsSign)
 {
     AutoPtr<AETable> table = MakeSampleTable();
     table->OverrideColumnNames({varav_wstring("u"), varav_wstring("v"), varav_wstring("w")}, true);
-    AutoPtr<AETable> shifted(new AETable(
-        MakeTable("K", "S", "T", {{"my col", 4, true, 0}, {"b", 12, false, 0}})));
+    AutoPtr<AETable> shifted(
+        new AETable(MakeTable("K", "S", "T", {{"my col", 4, true, 0}, {"b", 12, false, 0}})));
     AEValueSubQuery scalar(AutoPtr<AERelationalExpr>(shifted.Detach()), false);
     EXPECT_EQ(SQL_NULLABLE, scalar.IsNullable());
     EXPECT_TRUE(scalar.GetMetadata()->IsUnsigned());
@@ -136,9 +139,8 @@ TEST(AEColumnTest, AScalarSubQueryIsNullableAndKeepsTheColumnsSign)
     EXPECT_TRUE(copy->GetMetadata()->IsUnsigned());
     EXPECT_NE(scalar.GetOperand(), copy->GetOperand());
     EXPECT_TRUE(scalar.IsEquivalent(copy));
-    EXPECT_EQ("InvalidArgument", CatchAlgebraError([] {
-                                     AEValueSubQuery none(AutoPtr<AERelationalExpr>(), false);
-                                 }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchAlgebraError([] { AEValueSubQuery none(AutoPtr<AERelationalExpr>(), false); }).m_key);
 }
 
 } // namespace

@@ -60,10 +60,12 @@ struct MatchCase
 
 // The node is named COL of table T in schema S of catalog K.
 const MatchCase kMatchCases[] = {
-    {"", "", "", "COL", true, true},      {"", "", "", "col", true, false},    {"", "", "", "col", false, true},
-    {"", "", "T", "COL", true, true},     {"", "", "U", "COL", true, false},   {"", "", "t", "COL", false, true},
-    {"", "S", "T", "COL", true, true},    {"", "X", "T", "COL", true, false},  {"K", "S", "T", "COL", true, true},
-    {"Q", "S", "T", "COL", true, false},  {"k", "s", "t", "col", false, true}, {"", "", "", "", true, false},
+    {"", "", "", "COL", true, true},     {"", "", "", "col", true, false},
+    {"", "", "", "col", false, true},    {"", "", "T", "COL", true, true},
+    {"", "", "U", "COL", true, false},   {"", "", "t", "COL", false, true},
+    {"", "S", "T", "COL", true, true},   {"", "X", "T", "COL", true, false},
+    {"K", "S", "T", "COL", true, true},  {"Q", "S", "T", "COL", true, false},
+    {"k", "s", "t", "col", false, true}, {"", "", "", "", true, false},
 };
 
 TEST(AEValueExprTest, MatchNameAgreesOnEveryPartTheReferenceGives)
@@ -75,8 +77,9 @@ TEST(AEValueExprTest, MatchNameAgreesOnEveryPartTheReferenceGives)
     for (const MatchCase& c : kMatchCases)
     {
         SCOPED_TRACE(std::string(c.m_catalog) + "." + c.m_schema + "." + c.m_table + "." + c.m_column);
-        AEQColumnName name(AEQTableName(varav_wstring(c.m_catalog), varav_wstring(c.m_schema), varav_wstring(c.m_table)),
-                           varav_wstring(c.m_column));
+        AEQColumnName name(
+            AEQTableName(varav_wstring(c.m_catalog), varav_wstring(c.m_schema), varav_wstring(c.m_table)),
+            varav_wstring(c.m_column));
         EXPECT_EQ(c.m_matches, node.MatchName(name, c.m_isCaseSensitive));
     }
     TestValueExpr unnamed(nullptr, 4);
