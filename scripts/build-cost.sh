@@ -35,14 +35,19 @@ rm -rf "$tree"
 export CCACHE_DISABLE=1
 start=$SECONDS
 cmake "${args[@]}" "${cmake_args[@]}" >/dev/null
+# The processor time of the whole build as well: job-seconds are wall times, which a busy
+# machine stretches. The shell's children are cmake and ninja with everything they ran.
 ninja -C "$tree" "$jobs" "${targets[@]}" >/dev/null
 wall=$((SECONDS - start))
+times >"$tree/cpu-seconds"
 # .ninja_log: one line per output (start and end in milliseconds); the last entry of an output
 # counts. Objects are charged to the target of their CMakeFiles/<target>.dir, other outputs
 # (archives, programs, generated sources) to their own name.
-python3 - "$tree/.ninja_log" "$wall" "$config" "$jobs" <<'EOF'
+python3 - "$tree/.ninja_log" "$wall" "$config" "$jobs" "$tree/cpu-seconds" <<'EOF'
 import collections, os, re, sys
-log, wall, config, jobs = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+log, wall, config, jobs, cpu_file = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+# The second line of the shell's "times": the children's user and system time, as 1m2.345s.
+cpu = sum(60 * float(m) + float(s) for m, s in re.findall(r'(\d+)m([\d.]+)s', open(cpu_file).read().splitlines()[1]))
 entries = {}
 with open(log) as f:
     for line in f:
@@ -64,5 +69,6 @@ print(f"cold build of {config} ({jobs}, compiler cache off): {wall} s wall")
 print(f"{'target':40} {'job-seconds':>12}")
 for target, seconds in costs.most_common():
     print(f"{target:40} {seconds:12.1f}")
-print(f"{'total':40} {total:12.1f}  ({total / 60:.1f} CPU-minutes, about {total / 2 / 60:.1f} minutes on two cores)")
+print(f"{'total':40} {total:12.1f}  ({total / 60:.1f} job-minutes, about {total / 2 / 60:.1f} minutes on two cores)")
+print(f"processor time of the build: {cpu:.1f} s ({cpu / 60:.1f} CPU-minutes, about {cpu / 2 / 60:.1f} minutes on two cores)")
 EOF

@@ -68,7 +68,8 @@ void AEGraphVizLog::Open(const std::string& in_directory, const varav_wstring& i
     {
         SETHROW_INVALID_ARG_IN(AEGRAPH_VIZ_LOG_SOURCE);
     }
-    const std::string path = in_directory + ((!in_directory.empty() && ('/' == in_directory.back())) ? "" : "/") + name;
+    const std::string path =
+        in_directory + ((!in_directory.empty() && ('/' == in_directory.back())) ? "" : "/") + name;
     // Not truncated yet: another dump may hold the file until this one has the lock.
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (-1 == file)

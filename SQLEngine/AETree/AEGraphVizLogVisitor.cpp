@@ -32,8 +32,8 @@ void AEGraphVizLogVisitor::DefaultVisit(AENode* in_node)
         }
         const std::string childId = GetIdentifier(child);
         m_log.LogLine(edgeStart + "\"" + childId + "\"");
-        m_log.LogLine("\"" + childId + "\"[label = \"" + AEGraphVizLog::Escape(child->GetLogString().GetAsUTF8()) +
-                      "\"]");
+        m_log.LogLine("\"" + childId + "\"[label = \"" +
+                      AEGraphVizLog::Escape(child->GetLogString().GetAsUTF8()) + "\"]");
     }
 }
 

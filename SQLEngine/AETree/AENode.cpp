@@ -83,7 +83,8 @@ bool IsProbe(const AENode* in_node, const AENode*& io_probe, bool& io_hit)
 
 // Asks the node through its own operation; true when it keeps the default (and so leaves its
 // children to the walk).
-template <class Call> bool CallKeepsDefault(const AENode* in_node, const AENode*& io_probe, bool& io_hit, Call in_call)
+template <class Call>
+bool CallKeepsDefault(const AENode* in_node, const AENode*& io_probe, bool& io_hit, Call in_call)
 {
     // An override may recurse on its own; this is where its depth is bounded.
     SECheckStackLeft();

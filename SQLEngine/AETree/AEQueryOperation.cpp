@@ -67,8 +67,13 @@ void AEQueryOperation::UpdateResultSetColumns(IColumns* io_columns)
     const uint16_t count = io_columns->GetColumnCount();
     for (uint16_t i = 0; i < count; ++i)
     {
-        // Only lists made by CreateResultSetColumns come here, so every column is a holder.
-        static_cast<AEColumnHolder*>(io_columns->GetColumn(i))->SetHeldColumn(GetColumn(i));
+        // A list that CreateResultSetColumns did not make is refused rather than taken apart.
+        AEColumnHolder* holder = dynamic_cast<AEColumnHolder*>(io_columns->GetColumn(i));
+        if (nullptr == holder)
+        {
+            SETHROW_INVALID_ARG_IN(AEQUERYOPERATION_SOURCE);
+        }
+        holder->SetHeldColumn(GetColumn(i));
     }
 }
 

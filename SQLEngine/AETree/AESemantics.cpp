@@ -10,6 +10,8 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <sqlext.h>
+
 #include <vector>
 
 using namespace Varav::SQLEngine;
@@ -53,6 +55,18 @@ void AESemantics::ValidatePredicateOperands(int16_t in_leftType, int16_t in_righ
     if (types.IsBinaryType(in_leftType) || types.IsBinaryType(in_rightType))
     {
         ThrowSemanticError(SE_ERR_COMPARE_BINARY_TYPES_NOT_SUPPORTED);
+    }
+}
+
+void AESemantics::RejectLongVarBinInValExpr(Varav::DSI::IColumn* in_expr)
+{
+    if ((nullptr == in_expr) || (nullptr == in_expr->GetMetadata()))
+    {
+        SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
+    }
+    if (SQL_LONGVARBINARY == in_expr->GetMetadata()->GetSqlType())
+    {
+        ThrowSemanticError(SE_ERR_LOB_IN_ORDER_BY_OR_GROUP_BY);
     }
 }
 

@@ -50,6 +50,7 @@ varav_wstring TypeName(int16_t in_sqlType)
 
 // The tables follow from the typing rules of each operation; a cell is the result's SQL type, or
 // AE_LUT_NOT_ALLOWED. Rows and columns in the order of GetIndexForType.
+// clang-format off
 const int16_t AESqlTypesLookupTable::s_binaryPlusTableHybrid[AE_LUT_TYPE_COUNT * AE_LUT_TYPE_COUNT] = {
     // CHAR
     1, 1, -1, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -8, -8, -10, -999, -999, -999,
@@ -774,16 +775,17 @@ const int16_t AESqlTypesLookupTable::s_unionTable[AE_LUT_TYPE_COUNT * AE_LUT_TYP
     -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999,
     -999, -11,
 };
+// clang-format on
 
 int16_t AESqlTypesLookupTable::GetEntry(AELookupTableCode in_code, const Support::SqlTypeMetadata& in_left,
-                                       const Support::SqlTypeMetadata& in_right)
+                                        const Support::SqlTypeMetadata& in_right)
 {
     return GetEntry(in_code, in_left.GetSqlType(), in_left.IsUnsigned(), in_right.GetSqlType(),
                     in_right.IsUnsigned());
 }
 
-int16_t AESqlTypesLookupTable::GetEntry(AELookupTableCode in_code, int16_t in_leftType, bool in_isLeftUnsigned,
-                                       int16_t in_rightType, bool in_isRightUnsigned)
+int16_t AESqlTypesLookupTable::GetEntry(AELookupTableCode in_code, int16_t in_leftType,
+                                        bool in_isLeftUnsigned, int16_t in_rightType, bool in_isRightUnsigned)
 {
     int16_t leftType = in_leftType;
     int16_t rightType = in_rightType;

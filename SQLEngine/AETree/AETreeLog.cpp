@@ -49,8 +49,8 @@ AETreeLog::AETreeLog(const varav_wstring& in_fileName)
 }
 
 AETreeLog::AETreeLog(const char* in_path, LogLevel in_configuredLevel)
-    : DSILog(IsTraceLevel(in_configuredLevel) ? in_path : "", IsTraceLevel(in_configuredLevel) ? LOG_TRACE : LOG_OFF,
-             AETREE_LOG_NAMESPACE)
+    : DSILog(IsTraceLevel(in_configuredLevel) ? in_path : "",
+             IsTraceLevel(in_configuredLevel) ? LOG_TRACE : LOG_OFF, AETREE_LOG_NAMESPACE)
 {
 }
 

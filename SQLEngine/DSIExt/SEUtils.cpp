@@ -107,17 +107,17 @@ static_assert(sizeof(SCALAR_FN_NAMES) / sizeof(SCALAR_FN_NAMES[0]) == SE_SCALAR_
 
 // By SEArithmeticExprType.
 const varav_wstring* const ARITHMETIC_NAMES[] = {&SE_ARITH_ADDITION_STR, &SE_ARITH_SUBTRACTION_STR,
-                                                  &SE_ARITH_MULTIPLY_STR, &SE_ARITH_DIVIDE_STR,
-                                                  &SE_ARITH_NEGATION_STR};
+                                                 &SE_ARITH_MULTIPLY_STR, &SE_ARITH_DIVIDE_STR,
+                                                 &SE_ARITH_NEGATION_STR};
 
 // By SEComparisonType.
 const char* const COMPARISON_OPERATORS[] = {"=", "<>", ">", ">=", "<", "<="};
 const char* const COMPARISON_CODES[] = {"EQ", "NE", "GT", "GE", "LT", "LE"};
 
 // By SEAggrFunctionID; COUNT(*) has no name.
-const varav_wstring* const AGGREGATE_NAMES[] = {&SE_AVG_STR, &SE_COUNT_STR, nullptr, &SE_MAX_STR,
-                                                 &SE_MIN_STR, &SE_STDDEV_STR, &SE_STDDEV_POP_STR,
-                                                 &SE_SUM_STR, &SE_VARIANCE_STR, &SE_VARIANCE_POP_STR};
+const varav_wstring* const AGGREGATE_NAMES[] = {
+    &SE_AVG_STR,    &SE_COUNT_STR,      nullptr,     &SE_MAX_STR,      &SE_MIN_STR,
+    &SE_STDDEV_STR, &SE_STDDEV_POP_STR, &SE_SUM_STR, &SE_VARIANCE_STR, &SE_VARIANCE_POP_STR};
 
 // Whether the value indexes the table (enumerations may hold any int).
 template <class T, size_t N> bool InRange(int in_value, T (&)[N])

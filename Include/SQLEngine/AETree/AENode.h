@@ -67,7 +67,7 @@ public:
 
     // Validates every node below, children in index order, each through its own Validate. A
     // class that overrides it replaces the walk below itself; calling AENode::Validate() from
-    // the override walks its children as well.
+    // the override has its children walked as well (inside a walk, once the override returns).
     virtual void Validate();
 
     // Whether the two subtrees are alike: IsEqual on this pair, then each pair of children by
@@ -184,9 +184,13 @@ private:
     typedef void (*AssignFunction)(void* io_slot, AENode* in_clone, AENode* in_parent);
 
     static void ReleaseLater(void* in_object, FreeFunction in_free) noexcept;
-    static void CloneLater(void* io_slot, const AENode* in_source, AENode* in_parent, AssignFunction in_assign);
+    static void CloneLater(void* io_slot, const AENode* in_source, AENode* in_parent,
+                           AssignFunction in_assign);
 
-    template <class T, class D> static void FreeOwned(void* in_object) { D::Free(static_cast<T*>(in_object)); }
+    template <class T, class D> static void FreeOwned(void* in_object)
+    {
+        D::Free(static_cast<T*>(in_object));
+    }
 
     template <class T> static void FreeShared(void* in_object) { static_cast<T*>(in_object)->Release(); }
 

@@ -14,11 +14,12 @@ namespace Varav
 namespace SQLEngine
 {
 
-template <class BaseT, class ElementT, class HolderT = Support::SharedPtr<ElementT>> class AENodeListT : public BaseT
+template <class BaseT, class ElementT, class HolderT = Support::SharedPtr<ElementT>>
+class AENodeListT : public BaseT
 {
 public:
-    template <class... BaseArgs> explicit AENodeListT(BaseArgs&&... in_baseArgs)
-        : BaseT(std::forward<BaseArgs>(in_baseArgs)...)
+    template <class... BaseArgs>
+    explicit AENodeListT(BaseArgs&&... in_baseArgs) : BaseT(std::forward<BaseArgs>(in_baseArgs)...)
     {
     }
 

@@ -12,6 +12,11 @@
 
 namespace Varav
 {
+namespace DSI
+{
+class IColumn;
+}
+
 namespace SQLEngine
 {
 
@@ -29,6 +34,10 @@ public:
     // predicate takes a binary operand ("CompareBinaryTypesNotSupported").
     static void ValidatePredicateOperands(int16_t in_leftType, int16_t in_rightType,
                                           PSNonTerminalType in_kind);
+
+    // A LONGVARBINARY value (an ORDER BY or GROUP BY key, here a value expression seen as its
+    // column) fails with "LOBInOrderByOrGroupBy"; other long types pass.
+    static void RejectLongVarBinInValExpr(DSI::IColumn* in_expr);
 
     // Whether the expression (null: false) is or contains an aggregate, COUNT(*), a custom
     // aggregate or a sub-query.

@@ -15,8 +15,8 @@ namespace SQLEngine
 template <class BaseT> class AETerminalExprT : public BaseT
 {
 public:
-    template <class... BaseArgs> explicit AETerminalExprT(BaseArgs&&... in_baseArgs)
-        : BaseT(std::forward<BaseArgs>(in_baseArgs)...)
+    template <class... BaseArgs>
+    explicit AETerminalExprT(BaseArgs&&... in_baseArgs) : BaseT(std::forward<BaseArgs>(in_baseArgs)...)
     {
     }
 
@@ -24,7 +24,10 @@ public:
 
     uint32_t GetChildCount() const override { return 0; }
 
-    AENode* GetChild(uint32_t) override { SETHROW_INVALID_ARG_IN("Include/SQLEngine/AETree/AETerminalExprT"); }
+    AENode* GetChild(uint32_t) override
+    {
+        SETHROW_INVALID_ARG_IN("Include/SQLEngine/AETree/AETerminalExprT");
+    }
 
     const AENode* GetChild(uint32_t) const override
     {

@@ -13,8 +13,9 @@ namespace Varav
 namespace SQLEngine
 {
 
-template <class BaseT, class FirstT, class SecondT, class ThirdT, class FirstHolderT = Support::AutoPtr<FirstT>,
-          class SecondHolderT = Support::AutoPtr<SecondT>, class ThirdHolderT = Support::AutoPtr<ThirdT>>
+template <class BaseT, class FirstT, class SecondT, class ThirdT,
+          class FirstHolderT = Support::AutoPtr<FirstT>, class SecondHolderT = Support::AutoPtr<SecondT>,
+          class ThirdHolderT = Support::AutoPtr<ThirdT>>
 class AETernaryExprT : public BaseT
 {
 public:

@@ -13,7 +13,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-template <class BaseT, class OperandT, class HolderT = Support::AutoPtr<OperandT>> class AEUnaryExprT : public BaseT
+template <class BaseT, class OperandT, class HolderT = Support::AutoPtr<OperandT>>
+class AEUnaryExprT : public BaseT
 {
 public:
     // Takes the operand (a null one throws SEInvalidArgumentException and releases nothing but

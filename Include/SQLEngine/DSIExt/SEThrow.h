@@ -42,6 +42,7 @@ std::vector<Support::varav_wstring> SEPlaceParams(const char* in_name, const cha
 
 #define SETHROW_INVALID_OPR_IN(in_operation, in_path)                                                        \
     throw ::Varav::SQLEngine::SEInvalidOperationException(                                                   \
-        ::Varav::Support::SI_EK_INVALID_OPR, ::Varav::SQLEngine::SEPlaceParams(in_operation, in_path, __LINE__))
+        ::Varav::Support::SI_EK_INVALID_OPR,                                                                 \
+        ::Varav::SQLEngine::SEPlaceParams(in_operation, in_path, __LINE__))
 
 #endif

@@ -31,8 +31,9 @@ using Varav::Tests::AETest::ThrownError;
 namespace
 {
 
-AutoPtr<SqlTypeMetadata> MetaType(int16_t in_sqlType, uint32_t in_length = 0, int16_t in_precision = -1,
-                                  int16_t in_scale = -1, bool in_isUnsigned = false)
+AutoPtr<SqlTypeMetadata> MetadataUtilsType(int16_t in_sqlType, uint32_t in_length = 0,
+                                           int16_t in_precision = -1, int16_t in_scale = -1,
+                                           bool in_isUnsigned = false)
 {
     AutoPtr<SqlTypeMetadata> type =
         SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, in_isUnsigned);
@@ -169,11 +170,11 @@ TEST(AEMetadataUtilsTest, OctetLengthsPerEncodingNeverWrap)
         {"UTF-32 just below the edge", SQL_WLONGVARCHAR, Varav::Support::ENC_UTF32_LE, 0x3FFFFFFFu, SE_OP_ADD,
          0xFFFFFFFCu},
     };
-    AutoPtr<SqlTypeMetadata> operand = MetaType(SQL_VARCHAR);
+    AutoPtr<SqlTypeMetadata> operand = MetadataUtilsType(SQL_VARCHAR);
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_label);
-        AutoPtr<SqlTypeMetadata> result = MetaType(c.m_type);
+        AutoPtr<SqlTypeMetadata> result = MetadataUtilsType(c.m_type);
         result->SetEncoding(c.m_encoding);
         AEMetadataUtils::CalcOctetLength(c.m_operator, c.m_columnSize, *operand, *operand, *result);
         EXPECT_EQ(c.m_octetLength, result->GetOctetLength());
@@ -196,25 +197,25 @@ TEST(AEMetadataUtilsTest, OctetLengthsPerEncodingNeverWrap)
     for (const FixedCase& c : kFixedCases)
     {
         SCOPED_TRACE(c.m_type);
-        AutoPtr<SqlTypeMetadata> result = MetaType(c.m_type);
+        AutoPtr<SqlTypeMetadata> result = MetadataUtilsType(c.m_type);
         AEMetadataUtils::CalcOctetLength(SE_OP_MULTIPLY, 0, *operand, *operand, *result);
         EXPECT_EQ(c.m_octetLength, result->GetOctetLength());
     }
-    AutoPtr<SqlTypeMetadata> decimal = MetaType(SQL_DECIMAL, 0, 15, 2);
+    AutoPtr<SqlTypeMetadata> decimal = MetadataUtilsType(SQL_DECIMAL, 0, 15, 2);
     AEMetadataUtils::CalcOctetLength(SE_OP_ADD, 19, *operand, *operand, *decimal);
     EXPECT_EQ(17u, decimal->GetOctetLength());
 
-    AutoPtr<SqlTypeMetadata> left = MetaType(SQL_VARBINARY);
+    AutoPtr<SqlTypeMetadata> left = MetadataUtilsType(SQL_VARBINARY);
     left->SetOctetLength(0xC0000000u);
-    AutoPtr<SqlTypeMetadata> right = MetaType(SQL_VARBINARY);
+    AutoPtr<SqlTypeMetadata> right = MetadataUtilsType(SQL_VARBINARY);
     right->SetOctetLength(0x50000000u);
-    AutoPtr<SqlTypeMetadata> binary = MetaType(SQL_VARBINARY);
+    AutoPtr<SqlTypeMetadata> binary = MetadataUtilsType(SQL_VARBINARY);
     AEMetadataUtils::CalcOctetLength(SE_OP_UNION, 0, *left, *right, *binary);
     EXPECT_EQ(0xC0000000u, binary->GetOctetLength());
     AEMetadataUtils::CalcOctetLength(SE_OP_ADD, 0, *left, *right, *binary);
     EXPECT_EQ(UINT32_MAX, binary->GetOctetLength());
 
-    AutoPtr<SqlTypeMetadata> text = MetaType(SQL_VARCHAR);
+    AutoPtr<SqlTypeMetadata> text = MetadataUtilsType(SQL_VARCHAR);
     EXPECT_EQ("InvalidArgument",
               CatchThrownError(
                   [&] { AEMetadataUtils::CalcOctetLength(SE_OP_COMPARISON, 1, *operand, *operand, *text); })
@@ -268,7 +269,7 @@ TEST(AEMetadataUtilsTest, ColumnDescriptionsMergeToTheWeakerAttribute)
 namespace
 {
 
-SharedPtr<ICollation> CaseBlindCollation()
+SharedPtr<ICollation> MetadataCaseBlindCollation()
 {
     DSICollatingSequence sequence;
     sequence.m_caseSensitive = false;
@@ -281,7 +282,7 @@ TEST(AEMetadataUtilsTest, CollationCoercibilityTable)
 {
     const SharedPtr<ICollation> binary(new DSIBinaryCollation());
     const SharedPtr<ICollation> sameBinary(new DSIBinaryCollation());
-    const SharedPtr<ICollation> caseBlind = CaseBlindCollation();
+    const SharedPtr<ICollation> caseBlind = MetadataCaseBlindCollation();
     ASSERT_TRUE(binary->IsEqual(*sameBinary));
     ASSERT_FALSE(binary->IsEqual(*caseBlind));
 
@@ -382,9 +383,9 @@ TEST(AEMetadataUtilsTest, UnionTypes)
     {
         SCOPED_TRACE(c.m_label);
         AutoPtr<SqlTypeMetadata> left =
-            MetaType(c.m_leftType, c.m_leftLength, c.m_leftPrecision, c.m_leftScale);
+            MetadataUtilsType(c.m_leftType, c.m_leftLength, c.m_leftPrecision, c.m_leftScale);
         AutoPtr<SqlTypeMetadata> right =
-            MetaType(c.m_rightType, c.m_rightLength, c.m_rightPrecision, c.m_rightScale);
+            MetadataUtilsType(c.m_rightType, c.m_rightLength, c.m_rightPrecision, c.m_rightScale);
         AutoPtr<SqlTypeMetadata> result = AEMetadataUtils::CoerceUnionType(*left, *right);
         ASSERT_FALSE(result.IsNull());
         EXPECT_EQ(c.m_type, result->GetSqlType());
@@ -399,32 +400,32 @@ TEST(AEMetadataUtilsTest, UnionTypes)
         }
     }
     // The octet length follows the result's encoding.
-    AutoPtr<SqlTypeMetadata> left = MetaType(SQL_VARCHAR, 200);
-    AutoPtr<SqlTypeMetadata> right = MetaType(SQL_VARCHAR, 300);
+    AutoPtr<SqlTypeMetadata> left = MetadataUtilsType(SQL_VARCHAR, 200);
+    AutoPtr<SqlTypeMetadata> right = MetadataUtilsType(SQL_VARCHAR, 300);
     AutoPtr<SqlTypeMetadata> result = AEMetadataUtils::CoerceUnionType(*left, *right);
     EXPECT_EQ(300u * Varav::Support::EncodingInfo::GetMaxCodeUnitsInCodePoint(result->GetEncoding()) *
                   Varav::Support::EncodingInfo::GetNumBytesInCodeUnit(result->GetEncoding()),
               result->GetOctetLength());
 
-    AutoPtr<SqlTypeMetadata> date = MetaType(SQL_TYPE_DATE);
-    AutoPtr<SqlTypeMetadata> guid = MetaType(SQL_GUID);
+    AutoPtr<SqlTypeMetadata> date = MetadataUtilsType(SQL_TYPE_DATE);
+    AutoPtr<SqlTypeMetadata> guid = MetadataUtilsType(SQL_GUID);
     EXPECT_EQ("IncompatibleBinaryOperandTypes",
               CatchThrownError([&] { AEMetadataUtils::CoerceUnionType(*date, *guid); }).m_key);
 }
 
 TEST(AEMetadataUtilsTest, UnionOfTwoUnsignedIntegersStaysUnsigned)
 {
-    AutoPtr<SqlTypeMetadata> left = MetaType(SQL_INTEGER, 0, -1, -1, true);
-    AutoPtr<SqlTypeMetadata> right = MetaType(SQL_INTEGER, 0, -1, -1, true);
+    AutoPtr<SqlTypeMetadata> left = MetadataUtilsType(SQL_INTEGER, 0, -1, -1, true);
+    AutoPtr<SqlTypeMetadata> right = MetadataUtilsType(SQL_INTEGER, 0, -1, -1, true);
     AutoPtr<SqlTypeMetadata> result = AEMetadataUtils::CoerceUnionType(*left, *right);
     EXPECT_EQ(SQL_INTEGER, result->GetSqlType());
     EXPECT_TRUE(result->IsUnsigned());
-    AutoPtr<SqlTypeMetadata> bigLeft = MetaType(SQL_BIGINT, 0, -1, -1, true);
-    AutoPtr<SqlTypeMetadata> bigRight = MetaType(SQL_BIGINT, 0, -1, -1, true);
+    AutoPtr<SqlTypeMetadata> bigLeft = MetadataUtilsType(SQL_BIGINT, 0, -1, -1, true);
+    AutoPtr<SqlTypeMetadata> bigRight = MetadataUtilsType(SQL_BIGINT, 0, -1, -1, true);
     AutoPtr<SqlTypeMetadata> big = AEMetadataUtils::CoerceUnionType(*bigLeft, *bigRight);
     EXPECT_TRUE(big->IsUnsigned());
     EXPECT_EQ(19u, big->GetLengthOrIntervalPrecision());
-    AutoPtr<SqlTypeMetadata> signedRight = MetaType(SQL_INTEGER);
+    AutoPtr<SqlTypeMetadata> signedRight = MetadataUtilsType(SQL_INTEGER);
     EXPECT_FALSE(AEMetadataUtils::CoerceUnionType(*left, *signedRight)->IsUnsigned());
 }
 
@@ -465,9 +466,9 @@ TEST(AEMetadataUtilsTest, ComparisonTypes)
     {
         SCOPED_TRACE(c.m_label);
         AutoPtr<SqlTypeMetadata> left =
-            MetaType(c.m_leftType, c.m_leftLength, c.m_leftPrecision, c.m_leftScale);
+            MetadataUtilsType(c.m_leftType, c.m_leftLength, c.m_leftPrecision, c.m_leftScale);
         AutoPtr<SqlTypeMetadata> right =
-            MetaType(c.m_rightType, c.m_rightLength, c.m_rightPrecision, c.m_rightScale);
+            MetadataUtilsType(c.m_rightType, c.m_rightLength, c.m_rightPrecision, c.m_rightScale);
         AutoPtr<SqlTypeMetadata> result =
             AEMetadataUtils::CoerceComparisonType(*left, *right, c.m_leftLiteral, c.m_rightLiteral);
         EXPECT_EQ(c.m_type, result->GetSqlType());
@@ -484,11 +485,11 @@ TEST(AEMetadataUtilsTest, ComparisonTypes)
             EXPECT_EQ(c.m_scale, result->GetScale());
         }
     }
-    AutoPtr<SqlTypeMetadata> binary = MetaType(SQL_VARBINARY, 10);
+    AutoPtr<SqlTypeMetadata> binary = MetadataUtilsType(SQL_VARBINARY, 10);
     EXPECT_EQ("CompareBinaryTypesNotSupported",
               CatchThrownError([&] { AEMetadataUtils::CoerceComparisonType(*binary, *binary, false, false); })
                   .m_key);
-    AutoPtr<SqlTypeMetadata> unsignedInt = MetaType(SQL_INTEGER, 0, -1, -1, true);
+    AutoPtr<SqlTypeMetadata> unsignedInt = MetadataUtilsType(SQL_INTEGER, 0, -1, -1, true);
     EXPECT_TRUE(
         AEMetadataUtils::CoerceComparisonType(*unsignedInt, *unsignedInt, false, false)->IsUnsigned());
 }

@@ -106,7 +106,8 @@ const ShapeCase kShapes[] = {
                                                        SharedPtr<TestValue>(new TestValue("r"))));
      },
      2},
-    {"ternary", [] { return AutoPtr<TestExpr>(new TestTernary("t", MakeLeaf("1"), MakeLeaf("2"), MakeLeaf("3"))); }, 3},
+    {"ternary",
+     [] { return AutoPtr<TestExpr>(new TestTernary("t", MakeLeaf("1"), MakeLeaf("2"), MakeLeaf("3"))); }, 3},
     {"value list", MakeValueList, 3},
     {"owned list", MakeOwnedList, 2},
 };
@@ -172,9 +173,12 @@ TEST_F(AENodeTest, EquivalenceComparesNodesAndChildrenInOrder)
     const auto make = [] { return MakeBinary("and", MakeLeaf("a"), MakeUnary("not", MakeLeaf("b"))); };
     const Case kCases[] = {
         {"same tree", make, true},
-        {"other root name", [] { return MakeBinary("or", MakeLeaf("a"), MakeUnary("not", MakeLeaf("b"))); }, false},
-        {"operands swapped", [] { return MakeBinary("and", MakeUnary("not", MakeLeaf("b")), MakeLeaf("a")); }, false},
-        {"deep leaf differs", [] { return MakeBinary("and", MakeLeaf("a"), MakeUnary("not", MakeLeaf("c"))); }, false},
+        {"other root name", [] { return MakeBinary("or", MakeLeaf("a"), MakeUnary("not", MakeLeaf("b"))); },
+         false},
+        {"operands swapped", [] { return MakeBinary("and", MakeUnary("not", MakeLeaf("b")), MakeLeaf("a")); },
+         false},
+        {"deep leaf differs",
+         [] { return MakeBinary("and", MakeLeaf("a"), MakeUnary("not", MakeLeaf("c"))); }, false},
         {"other shape", [] { return MakeBinary("and", MakeLeaf("a"), MakeLeaf("b")); }, false},
     };
     AutoPtr<TestExpr> tree = make();
@@ -204,11 +208,12 @@ TEST_F(AENodeTest, ListsOfDifferentLengthsAreNotEquivalent)
 
 TEST_F(AENodeTest, AnOverridingClassAnswersForItselfBelowADefaultNode)
 {
-    AutoPtr<TestExpr> left = MakeUnary("neg", AutoPtr<TestExpr>(new CommutativeNode(MakeLeaf("a"), MakeUnary("u", MakeLeaf("b")))));
-    AutoPtr<TestExpr> swapped =
-        MakeUnary("neg", AutoPtr<TestExpr>(new CommutativeNode(MakeUnary("u", MakeLeaf("b")), MakeLeaf("a"))));
-    AutoPtr<TestExpr> different =
-        MakeUnary("neg", AutoPtr<TestExpr>(new CommutativeNode(MakeUnary("u", MakeLeaf("c")), MakeLeaf("a"))));
+    AutoPtr<TestExpr> left = MakeUnary(
+        "neg", AutoPtr<TestExpr>(new CommutativeNode(MakeLeaf("a"), MakeUnary("u", MakeLeaf("b")))));
+    AutoPtr<TestExpr> swapped = MakeUnary(
+        "neg", AutoPtr<TestExpr>(new CommutativeNode(MakeUnary("u", MakeLeaf("b")), MakeLeaf("a"))));
+    AutoPtr<TestExpr> different = MakeUnary(
+        "neg", AutoPtr<TestExpr>(new CommutativeNode(MakeUnary("u", MakeLeaf("c")), MakeLeaf("a"))));
     EXPECT_TRUE(left->IsEquivalent(swapped.Get()));
     EXPECT_FALSE(left->IsEquivalent(different.Get()));
 }
@@ -216,11 +221,11 @@ TEST_F(AENodeTest, AnOverridingClassAnswersForItselfBelowADefaultNode)
 TEST_F(AENodeTest, ValidateReachesEveryOverridingNodeInPreOrder)
 {
     std::vector<std::string> log;
-    AutoPtr<TestExpr> tree =
-        MakeBinary("and", AutoPtr<TestExpr>(new CheckedNode("first", MakeUnary("u", AutoPtr<TestExpr>(new CheckedNode(
-                                                                              "inner", MakeLeaf("x"), log))),
-                                                         log)),
-               AutoPtr<TestExpr>(new CheckedNode("second", MakeLeaf("y"), log)));
+    AutoPtr<TestExpr> tree = MakeBinary(
+        "and",
+        AutoPtr<TestExpr>(new CheckedNode(
+            "first", MakeUnary("u", AutoPtr<TestExpr>(new CheckedNode("inner", MakeLeaf("x"), log))), log)),
+        AutoPtr<TestExpr>(new CheckedNode("second", MakeLeaf("y"), log)));
     tree->Validate();
     EXPECT_EQ((std::vector<std::string>{"first", "inner", "second"}), log);
 
@@ -245,8 +250,10 @@ TEST_F(AENodeTest, DefaultCastsFailWithInvalidOperationNamingTheCast)
     };
     const Case kCases[] = {
         {"GetAsBooleanExpr", [&] { node->GetAsBooleanExpr(); }, [&] { constNode->GetAsBooleanExpr(); }},
-        {"GetAsQueryOperation", [&] { node->GetAsQueryOperation(); }, [&] { constNode->GetAsQueryOperation(); }},
-        {"GetAsRelationalExpr", [&] { node->GetAsRelationalExpr(); }, [&] { constNode->GetAsRelationalExpr(); }},
+        {"GetAsQueryOperation", [&] { node->GetAsQueryOperation(); },
+         [&] { constNode->GetAsQueryOperation(); }},
+        {"GetAsRelationalExpr", [&] { node->GetAsRelationalExpr(); },
+         [&] { constNode->GetAsRelationalExpr(); }},
         {"GetAsSetClause", [&] { node->GetAsSetClause(); }, [&] { constNode->GetAsSetClause(); }},
         {"GetAsSetClauseList", [&] { node->GetAsSetClauseList(); }, [&] { constNode->GetAsSetClauseList(); }},
         {"GetAsStatement", [&] { node->GetAsStatement(); }, [&] { constNode->GetAsStatement(); }},
@@ -420,7 +427,8 @@ TEST_F(AENodeTest, ListReplacementHandsOutTheOldElementAndAdoptsTheNewOne)
     EXPECT_EQ("b", replaced->GetName());
     EXPECT_EQ("B", list.GetElement(1)->GetName());
     EXPECT_EQ(&list, list.GetElement(1)->GetParent());
-    EXPECT_EQ("InvalidArgument", CatchThrownError([&] { list.ReplaceNode(3, SharedPtr<TestValue>(new TestValue("x"))); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchThrownError([&] { list.ReplaceNode(3, SharedPtr<TestValue>(new TestValue("x"))); }).m_key);
     SharedPtr<TestValue> none;
     EXPECT_EQ("InvalidArgument", CatchThrownError([&] { list.ReplaceNode(0, none); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchThrownError([&] { list.AddNode(none); }).m_key);

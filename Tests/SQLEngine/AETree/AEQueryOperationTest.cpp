@@ -28,7 +28,7 @@ namespace
 {
 
 // A leaf query over columns of the given names and SQL types.
-class FakeQueryOperation : public AEQueryOperation
+class QueryOperationTestNode : public AEQueryOperation
 {
 public:
     void AddColumn(const char* in_name, int16_t in_sqlType)
@@ -38,14 +38,15 @@ public:
         {
             columnMetadata->m_name = varav_wstring(in_name);
         }
-        m_columns.AddColumn(new DSIResultSetColumn(
-            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType), std::move(columnMetadata)));
+        m_columns.AddColumn(
+            new DSIResultSetColumn(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType),
+                                   std::move(columnMetadata)));
     }
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
     AENode* Clone() const override { return nullptr; }
     AENodeType GetNodeType() const override { return AE_NT_TABLE; }
-    varav_wstring GetLogString() const override { return varav_wstring("FakeQueryOperation"); }
+    varav_wstring GetLogString() const override { return varav_wstring("QueryOperationTestNode"); }
     uint32_t GetChildCount() const override { return 0; }
     AENode* GetChild(uint32_t) override { return nullptr; }
     const AENode* GetChild(uint32_t) const override { return nullptr; }
@@ -60,7 +61,7 @@ private:
 
 TEST(AEQueryOperationTest, FindColumnTakesTheFirstMatchByTheCaseRule)
 {
-    FakeQueryOperation node;
+    QueryOperationTestNode node;
     node.AddColumn(nullptr, SQL_INTEGER);
     node.AddColumn("A", SQL_INTEGER);
     node.AddColumn("a", SQL_INTEGER);
@@ -93,7 +94,7 @@ TEST(AEQueryOperationTest, FindColumnTakesTheFirstMatchByTheCaseRule)
 
 TEST(AEQueryOperationTest, ResultSetColumnsStandForTheTreesColumnsAndFollowAnUpdate)
 {
-    FakeQueryOperation node;
+    QueryOperationTestNode node;
     node.AddColumn("a", SQL_INTEGER);
     node.AddColumn("b", SQL_VARCHAR);
     node.AddColumn("c", SQL_DOUBLE);
@@ -108,7 +109,7 @@ TEST(AEQueryOperationTest, ResultSetColumnsStandForTheTreesColumnsAndFollowAnUpd
         EXPECT_EQ(node.GetColumn(i), static_cast<AEColumnHolder*>(all->GetColumn(i))->GetHeldColumn());
     }
 
-    FakeQueryOperation replacement;
+    QueryOperationTestNode replacement;
     replacement.AddColumn("x", SQL_BIT);
     replacement.AddColumn("y", SQL_DATE);
     replacement.AddColumn("z", SQL_BIGINT);
@@ -119,16 +120,25 @@ TEST(AEQueryOperationTest, ResultSetColumnsStandForTheTreesColumnsAndFollowAnUpd
     all->GetColumn(1)->GetName(name);
     EXPECT_EQ("y", name.GetAsUTF8());
     EXPECT_EQ(SQL_BIGINT, all->GetColumn(2)->GetMetadata()->GetSqlType());
+
+    // A list of other columns is refused.
+    DSIResultSetColumns foreign;
+    foreign.AddColumn(
+        new DSIResultSetColumn(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_BIT),
+                               AutoPtr<DSIColumnMetadata>(new DSIColumnMetadata())));
+    EXPECT_EQ("InvalidArgument",
+              CatchThrownError([&] { replacement.UpdateResultSetColumns(&foreign); }).m_key);
 }
 
 TEST(AEQueryOperationTest, SortCastsFailOnOtherOperations)
 {
-    FakeQueryOperation node;
+    QueryOperationTestNode node;
     const AEQueryOperation& constNode = node;
     EXPECT_TRUE(node.IsQueryOperation());
     EXPECT_EQ(&node, node.GetAsQueryOperation());
     const std::function<void()> kCalls[] = {[&] { node.GetAsSort(); }, [&] { constNode.GetAsSort(); },
-                                            [&] { node.GetAsTopNSort(); }, [&] { constNode.GetAsTopNSort(); }};
+                                            [&] { node.GetAsTopNSort(); },
+                                            [&] { constNode.GetAsTopNSort(); }};
     const char* const kNames[] = {"GetAsSort", "GetAsSort", "GetAsTopNSort", "GetAsTopNSort"};
     for (size_t i = 0; i < 4; ++i)
     {

@@ -186,3 +186,15 @@ TEST(AESemanticsTest, ParameterMarkersInAListNameTheClause)
     EXPECT_EQ(std::vector<std::string>{"GROUP BY"}, thrown.m_params);
     AESemantics::RejectDynParamsInList(withoutMarker, varav_wstring("ORDER BY"));
 }
+
+TEST(AESemanticsTest, LongBinarySortKeysAreRefused)
+{
+    SemanticsQuery keys(AE_NT_PROJECT, {SQL_LONGVARBINARY, SQL_LONGVARCHAR, SQL_WLONGVARCHAR, SQL_VARBINARY});
+    EXPECT_EQ("LOBInOrderByOrGroupBy",
+              CatchThrownError([&] { AESemantics::RejectLongVarBinInValExpr(keys.GetColumn(0)); }).m_key);
+    for (uint16_t i = 1; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        AESemantics::RejectLongVarBinInValExpr(keys.GetColumn(i));
+    }
+}

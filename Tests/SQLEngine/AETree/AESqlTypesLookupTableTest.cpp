@@ -86,7 +86,8 @@ struct ExpectedTables
 ExpectedTables LoadExpectedTables()
 {
     ExpectedTables expected;
-    std::ifstream file(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/AETree/Data/SqlTypesLookupTables.txt");
+    std::ifstream file(std::string(VARAV_SOURCE_DIR) +
+                       "/Tests/SQLEngine/AETree/Data/SqlTypesLookupTables.txt");
     EXPECT_TRUE(file.good());
     std::string line;
     std::string table;
@@ -148,14 +149,16 @@ TEST(AESqlTypesLookupTableTest, EveryCellOfEveryTableMatchesTheDataFile)
                 if ("-" == cells[c])
                 {
                     EXPECT_EQ(AE_LUT_NOT_ALLOWED, table.m_cells[index]);
-                    EXPECT_THROW(AESqlTypesLookupTable::GetEntry(table.m_code, leftType, false, rightType, false),
-                                 SESqlErrorException);
+                    EXPECT_THROW(
+                        AESqlTypesLookupTable::GetEntry(table.m_code, leftType, false, rightType, false),
+                        SESqlErrorException);
                 }
                 else
                 {
                     const int16_t result = kTypeCodes.at(cells[c]);
                     EXPECT_EQ(result, table.m_cells[index]);
-                    EXPECT_EQ(result, AESqlTypesLookupTable::GetEntry(table.m_code, leftType, true, rightType, true));
+                    EXPECT_EQ(result,
+                              AESqlTypesLookupTable::GetEntry(table.m_code, leftType, true, rightType, true));
                 }
             }
         }
@@ -229,7 +232,8 @@ TEST(AESqlTypesLookupTableTest, TheTellingCasesOfTheTypingRules)
     };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::to_string(c.m_code) + ": " + std::to_string(c.m_left) + " with " + std::to_string(c.m_right));
+        SCOPED_TRACE(std::to_string(c.m_code) + ": " + std::to_string(c.m_left) + " with " +
+                     std::to_string(c.m_right));
         if (0 == c.m_result)
         {
             EXPECT_THROW(AESqlTypesLookupTable::GetEntry(c.m_code, c.m_left, false, c.m_right, false),
@@ -237,7 +241,8 @@ TEST(AESqlTypesLookupTableTest, TheTellingCasesOfTheTypingRules)
         }
         else
         {
-            EXPECT_EQ(c.m_result, AESqlTypesLookupTable::GetEntry(c.m_code, c.m_left, false, c.m_right, false));
+            EXPECT_EQ(c.m_result,
+                      AESqlTypesLookupTable::GetEntry(c.m_code, c.m_left, false, c.m_right, false));
         }
     }
 }
@@ -281,16 +286,18 @@ TEST(AESqlTypesLookupTableTest, AnUnsignedOperandMetWithASignedOneIsWidenedOneSt
         {"unsigned TINYINT UNION TINYINT", AE_LUT_UNION, SQL_TINYINT, true, SQL_TINYINT, false, SQL_SMALLINT},
         {"two unsigned operands stay", AE_LUT_UNION, SQL_TINYINT, true, SQL_TINYINT, true, SQL_TINYINT},
         {"unsigned INTEGER + INTEGER", AE_LUT_ADD, SQL_INTEGER, true, SQL_INTEGER, false, SQL_DOUBLE},
-        {"unsigned BIGINT + INTEGER is a decimal sum", AE_LUT_ADD, SQL_BIGINT, true, SQL_INTEGER, false, SQL_DECIMAL},
+        {"unsigned BIGINT + INTEGER is a decimal sum", AE_LUT_ADD, SQL_BIGINT, true, SQL_INTEGER, false,
+         SQL_DECIMAL},
         {"ODBC 2 date + INTEGER", AE_LUT_ADD, SQL_DATE, false, SQL_INTEGER, false, SQL_TYPE_DATE},
-        {"ODBC 2 timestamp - timestamp", AE_LUT_SUBTRACT, SQL_TIMESTAMP, false, SQL_TYPE_TIMESTAMP, false, SQL_DOUBLE},
+        {"ODBC 2 timestamp - timestamp", AE_LUT_SUBTRACT, SQL_TIMESTAMP, false, SQL_TYPE_TIMESTAMP, false,
+         SQL_DOUBLE},
         {"ODBC 2 time = TIME", AE_LUT_BOOLEAN, SQL_TIME, false, SQL_TYPE_TIME, false, SQL_TYPE_TIME},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_name);
-        EXPECT_EQ(c.m_result,
-                  AESqlTypesLookupTable::GetEntry(c.m_code, c.m_left, c.m_isLeftUnsigned, c.m_right, c.m_isRightUnsigned));
+        EXPECT_EQ(c.m_result, AESqlTypesLookupTable::GetEntry(c.m_code, c.m_left, c.m_isLeftUnsigned,
+                                                              c.m_right, c.m_isRightUnsigned));
     }
     Support::SqlTypeMetadata left;
     left.SetSqlType(SQL_BIGINT);
@@ -309,10 +316,8 @@ TEST(AESqlTypesLookupTableTest, CodesMapToOperatorsWithDivisionAndMultiplication
         const char* m_name;
     };
     const Case kCases[] = {
-        {AE_LUT_ADD, SE_OP_ADD, "binary plus"},
-        {AE_LUT_SUBTRACT, SE_OP_SUBTRACT, "binary minus"},
-        {AE_LUT_DIVIDE, SE_OP_DIVIDE, "divide"},
-        {AE_LUT_MULTIPLY, SE_OP_MULTIPLY, "multiply"},
+        {AE_LUT_ADD, SE_OP_ADD, "binary plus"},  {AE_LUT_SUBTRACT, SE_OP_SUBTRACT, "binary minus"},
+        {AE_LUT_DIVIDE, SE_OP_DIVIDE, "divide"}, {AE_LUT_MULTIPLY, SE_OP_MULTIPLY, "multiply"},
         {AE_LUT_UNION, SE_OP_UNION, "union"},
     };
     for (const Case& c : kCases)
@@ -324,7 +329,8 @@ TEST(AESqlTypesLookupTableTest, CodesMapToOperatorsWithDivisionAndMultiplication
     EXPECT_EQ(3, static_cast<int>(AESqlTypesLookupTable::LUTCodeToOperatorID(AE_LUT_DIVIDE)));
     EXPECT_EQ(2, static_cast<int>(AESqlTypesLookupTable::LUTCodeToOperatorID(AE_LUT_MULTIPLY)));
     // Division by an INTEGER is read from the division table, not the multiplication table.
-    EXPECT_EQ(SQL_INTERVAL_DAY, AESqlTypesLookupTable::GetEntry(AE_LUT_DIVIDE, SQL_INTERVAL_DAY, false, SQL_INTEGER, false));
+    EXPECT_EQ(SQL_INTERVAL_DAY,
+              AESqlTypesLookupTable::GetEntry(AE_LUT_DIVIDE, SQL_INTERVAL_DAY, false, SQL_INTEGER, false));
     EXPECT_THROW(AESqlTypesLookupTable::GetEntry(AE_LUT_DIVIDE, SQL_INTEGER, false, SQL_INTERVAL_DAY, false),
                  SESqlErrorException);
     EXPECT_EQ(SQL_INTERVAL_DAY,
@@ -335,8 +341,8 @@ TEST(AESqlTypesLookupTableTest, CodesMapToOperatorsWithDivisionAndMultiplication
                  SEInvalidArgumentException);
     EXPECT_THROW(AESqlTypesLookupTable::GetStringForLUTCode(static_cast<AELookupTableCode>(6)),
                  SEInvalidArgumentException);
-    EXPECT_THROW(AESqlTypesLookupTable::GetEntry(static_cast<AELookupTableCode>(6), SQL_INTEGER, false, SQL_INTEGER,
-                                                 false),
+    EXPECT_THROW(AESqlTypesLookupTable::GetEntry(static_cast<AELookupTableCode>(6), SQL_INTEGER, false,
+                                                 SQL_INTEGER, false),
                  SEInvalidArgumentException);
 }
 

@@ -114,8 +114,8 @@ public:
 };
 
 // Two shared operands, as a LIKE predicate holds them.
-class TestSharedBinary final
-    : public SQLEngine::AEBinaryExprT<TestExpr, TestValue, TestValue, SharedPtr<TestValue>, SharedPtr<TestValue>>
+class TestSharedBinary final : public SQLEngine::AEBinaryExprT<TestExpr, TestValue, TestValue,
+                                                               SharedPtr<TestValue>, SharedPtr<TestValue>>
 {
 public:
     TestSharedBinary(const std::string& in_name, SharedPtr<TestValue> in_left, SharedPtr<TestValue> in_right)
@@ -157,7 +157,10 @@ public:
 class TestOwnedList final : public SQLEngine::AENodeListT<TestExpr, TestExpr, AutoPtr<TestExpr>>
 {
 public:
-    explicit TestOwnedList(const std::string& in_name) : AENodeListT(in_name, SQLEngine::AE_NT_SET_CLAUSE_LIST) {}
+    explicit TestOwnedList(const std::string& in_name)
+        : AENodeListT(in_name, SQLEngine::AE_NT_SET_CLAUSE_LIST)
+    {
+    }
     TestOwnedList(const TestOwnedList& in_other) = default;
     AENode* Clone() const override { return new TestOwnedList(*this); }
 };
@@ -187,8 +190,8 @@ public:
             return true;
         }
         // Counted after the calls, so the recursion stays a recursion under optimisation.
-        const bool isSwapped =
-            GetChild(0)->IsEquivalent(in_other->GetChild(1)) && GetChild(1)->IsEquivalent(in_other->GetChild(0));
+        const bool isSwapped = GetChild(0)->IsEquivalent(in_other->GetChild(1)) &&
+                               GetChild(1)->IsEquivalent(in_other->GetChild(0));
         ++s_swappedComparisons;
         return isSwapped;
     }
@@ -231,7 +234,8 @@ inline AutoPtr<TestExpr> MakeUnary(const std::string& in_name, AutoPtr<TestExpr>
     return AutoPtr<TestExpr>(new TestUnary(in_name, std::move(in_operand)));
 }
 
-inline AutoPtr<TestExpr> MakeBinary(const std::string& in_name, AutoPtr<TestExpr> in_left, AutoPtr<TestExpr> in_right)
+inline AutoPtr<TestExpr> MakeBinary(const std::string& in_name, AutoPtr<TestExpr> in_left,
+                                    AutoPtr<TestExpr> in_right)
 {
     return AutoPtr<TestExpr>(new TestBinary(in_name, std::move(in_left), std::move(in_right)));
 }
@@ -264,8 +268,8 @@ inline ThrownError CatchThrownError(const std::function<void()>& in_call)
     }
     catch (const Support::ErrorException& e)
     {
-        ThrownError thrown{e.GetMessageKeyOrText().GetAsUTF8(), {}, e.GetComponentId(),
-                      static_cast<int>(e.GetStateKey())};
+        ThrownError thrown{
+            e.GetMessageKeyOrText().GetAsUTF8(), {}, e.GetComponentId(), static_cast<int>(e.GetStateKey())};
         for (const Support::varav_wstring& param : e.GetMessageParams())
         {
             thrown.m_params.push_back(param.GetAsUTF8());

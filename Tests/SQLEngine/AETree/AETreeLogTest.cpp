@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Varav
 {
@@ -48,7 +51,8 @@ protected:
     // n1(n2 "quoted" (n4 back\slash), n3 100%), with characters a graph file must escape.
     void SetUp() override
     {
-        m_tree = MakeBinary("n1", MakeUnary("n2 \"quoted\"", MakeLeaf("n4 back\\slash\nnext")), MakeLeaf("n3 100%s%d"));
+        m_tree = MakeBinary("n1", MakeUnary("n2 \"quoted\"", MakeLeaf("n4 back\\slash\nnext")),
+                            MakeLeaf("n3 100%s%d"));
     }
 
     AENode* Node(const std::vector<uint32_t>& in_path)
@@ -102,13 +106,25 @@ TEST_F(AETreeLogTest, GraphHasEachNodesEdgesThenItsChildrensWithQuotesBackslashe
     const std::string n4 = GraphId(Node({0, 0}), "n4 back\\\\slash\\nnext");
     const std::string n3 = GraphId(Node({1}), "n3 100%s%d");
     EXPECT_EQ("digraph query {\n"
-              "\"" + n1 + "\" -> \"" + n2 + "\"\n"
-              "\"" + n2 + "\"[label = \"n2 \\\"quoted\\\"\"]\n"
-              "\"" + n1 + "\" -> \"" + n3 + "\"\n"
-              "\"" + n3 + "\"[label = \"n3 100%s%d\"]\n"
-              "\"" + n2 + "\" -> \"" + n4 + "\"\n"
-              "\"" + n4 + "\"[label = \"n4 back\\\\slash\\nnext\"]\n"
-              "}\n",
+              "\"" +
+                  n1 + "\" -> \"" + n2 +
+                  "\"\n"
+                  "\"" +
+                  n2 +
+                  "\"[label = \"n2 \\\"quoted\\\"\"]\n"
+                  "\"" +
+                  n1 + "\" -> \"" + n3 +
+                  "\"\n"
+                  "\"" +
+                  n3 +
+                  "\"[label = \"n3 100%s%d\"]\n"
+                  "\"" +
+                  n2 + "\" -> \"" + n4 +
+                  "\"\n"
+                  "\"" +
+                  n4 +
+                  "\"[label = \"n4 back\\\\slash\\nnext\"]\n"
+                  "}\n",
               ReadTreeLog(m_directory.File("AETreePreOptimize.dot")));
     struct stat status;
     ASSERT_EQ(0, stat(m_directory.File("AETreePreOptimize.dot").c_str(), &status));
@@ -124,7 +140,8 @@ TEST_F(AETreeLogTest, GraphHasEachNodesEdgesThenItsChildrensWithQuotesBackslashe
 
 TEST_F(AETreeLogTest, NodesWithEqualLogStringsAreToldApartAndNullChildrenLeftOut)
 {
-    AutoPtr<TestExpr> tree = MakeBinary("same", MakeLeaf("same"), MakeBinary("same", MakeLeaf("gone"), MakeLeaf("same")));
+    AutoPtr<TestExpr> tree =
+        MakeBinary("same", MakeLeaf("same"), MakeBinary("same", MakeLeaf("gone"), MakeLeaf("same")));
     AutoPtr<TestExpr> gone = static_cast<TestBinary*>(tree->GetChild(1))->TakeLeftOperand();
     {
         AEGraphVizLog graph(m_directory.Path(), varav_wstring("g.dot"));
@@ -135,13 +152,25 @@ TEST_F(AETreeLogTest, NodesWithEqualLogStringsAreToldApartAndNullChildrenLeftOut
     const std::string right = GraphId(tree->GetChild(1), "same");
     const std::string deep = GraphId(tree->GetChild(1)->GetChild(1), "same");
     EXPECT_EQ("digraph query {\n"
-              "\"" + root + "\" -> \"" + left + "\"\n"
-              "\"" + left + "\"[label = \"same\"]\n"
-              "\"" + root + "\" -> \"" + right + "\"\n"
-              "\"" + right + "\"[label = \"same\"]\n"
-              "\"" + right + "\" -> \"" + deep + "\"\n"
-              "\"" + deep + "\"[label = \"same\"]\n"
-              "}\n",
+              "\"" +
+                  root + "\" -> \"" + left +
+                  "\"\n"
+                  "\"" +
+                  left +
+                  "\"[label = \"same\"]\n"
+                  "\"" +
+                  root + "\" -> \"" + right +
+                  "\"\n"
+                  "\"" +
+                  right +
+                  "\"[label = \"same\"]\n"
+                  "\"" +
+                  right + "\" -> \"" + deep +
+                  "\"\n"
+                  "\"" +
+                  deep +
+                  "\"[label = \"same\"]\n"
+                  "}\n",
               ReadTreeLog(m_directory.File("g.dot")));
     const std::string path = m_directory.File("AETree.log");
     {
@@ -164,7 +193,8 @@ TEST_F(AETreeLogTest, NothingIsWrittenBelowTraceOrWhenTheFlagsDoNotAsk)
     };
     const Case kCases[] = {
         {"flags 0", "TRACE", true, 0, false, false},
-        {"another stage asked", "TRACE", true, AE_TREE_LOG_POST_OPTIMIZE | AE_TREE_LOG_GRAPHVIZ, false, false},
+        {"another stage asked", "TRACE", true, AE_TREE_LOG_POST_OPTIMIZE | AE_TREE_LOG_GRAPHVIZ, false,
+         false},
         {"debug level", "DEBUG", true, AE_TREE_LOG_PRE_OPTIMIZE | AE_TREE_LOG_GRAPHVIZ, false, false},
         {"logging off", "", true, AE_TREE_LOG_PRE_OPTIMIZE | AE_TREE_LOG_GRAPHVIZ, false, false},
         {"text only", "TRACE", true, AE_TREE_LOG_PRE_OPTIMIZE, true, false},
@@ -176,8 +206,8 @@ TEST_F(AETreeLogTest, NothingIsWrittenBelowTraceOrWhenTheFlagsDoNotAsk)
         VaravTest::TempDirectory directory;
         VaravSettingReader::SetLogLevel(c.m_logLevel);
         VaravSettingReader::SetLogPath(c.m_hasLogPath ? directory.Path() : "");
-        AETreeLog::DumpStage(c.m_flags, AE_TREE_LOG_PRE_OPTIMIZE, "Pre-Optimize ====",
-                             varav_wstring("AETreePreOptimize.dot"), m_tree.Get());
+        AETreeLog::DumpStage(c.m_flags, AE_TREE_LOG_PRE_OPTIMIZE,
+                             "Pre-Optimize ====", varav_wstring("AETreePreOptimize.dot"), m_tree.Get());
         EXPECT_EQ(c.m_writesText, TreeLogExists(directory.File("AETree.log")));
         EXPECT_EQ(c.m_writesGraph, TreeLogExists(directory.File("AETreePreOptimize.dot")));
         if (c.m_writesText)
@@ -198,7 +228,8 @@ TEST_F(AETreeLogTest, AGraphIsNeverWrittenOutsideAConfiguredLogFolder)
     VaravSettingReader::SetLogLevel("TRACE");
     VaravSettingReader::SetLogPath("");
     EXPECT_FALSE(AEGraphVizLog::IsEnabled());
-    EXPECT_EQ("CannotOpenFile", CatchThrownError([] { AEGraphVizLog(varav_wstring("AETreePostOptimize.dot")); }).m_key);
+    EXPECT_EQ("CannotOpenFile",
+              CatchThrownError([] { AEGraphVizLog(varav_wstring("AETreePostOptimize.dot")); }).m_key);
     // A name with a folder in it is refused.
     for (const char* name : {"../escape.dot", "sub/x.dot", "..", ""})
     {
@@ -221,19 +252,56 @@ TEST_F(AETreeLogTest, NoGraphIsWrittenThroughALinkOrIntoAnotherFile)
 
     // A second name of another file.
     ASSERT_EQ(0, link(target.c_str(), m_directory.File("AETreePostReOrder.dot").c_str()));
-    EXPECT_EQ("CannotOpenFile",
-              CatchThrownError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostReOrder.dot")); }).m_key);
+    EXPECT_EQ(
+        "CannotOpenFile",
+        CatchThrownError([&] { AEGraphVizLog(m_directory.Path(), varav_wstring("AETreePostReOrder.dot")); })
+            .m_key);
     EXPECT_EQ("keep me\n", ReadTreeLog(target));
 
     // Through DumpStage as well, with the folder configured.
     VaravSettingReader::SetLogLevel("TRACE");
     VaravSettingReader::SetLogPath(m_directory.Path());
-    EXPECT_EQ("CannotOpenFile", CatchThrownError([&] {
-                                    AETreeLog::DumpStage(AE_TREE_LOG_POST_OPTIMIZE | AE_TREE_LOG_GRAPHVIZ,
-                                                         AE_TREE_LOG_POST_OPTIMIZE, "Post-Optimize",
-                                                         varav_wstring("AETreePostOptimize.dot"), m_tree.Get());
-                                }).m_key);
+    EXPECT_EQ("CannotOpenFile", CatchThrownError(
+                                    [&]
+                                    {
+                                        AETreeLog::DumpStage(AE_TREE_LOG_POST_OPTIMIZE | AE_TREE_LOG_GRAPHVIZ,
+                                                             AE_TREE_LOG_POST_OPTIMIZE, "Post-Optimize",
+                                                             varav_wstring("AETreePostOptimize.dot"),
+                                                             m_tree.Get());
+                                    })
+                                    .m_key);
     EXPECT_EQ("keep me\n", ReadTreeLog(target));
+}
+
+TEST_F(AETreeLogTest, AGraphFileIsTheOwnersAloneAndOneDumpAtATimeWritesIt)
+{
+    const std::string path = m_directory.File("AETreePostPassdown.dot");
+    m_directory.WriteFile("AETreePostPassdown.dot", "an earlier dump that others could read\n");
+    ASSERT_EQ(0, chmod(path.c_str(), 0644));
+    std::atomic<bool> isSecondDone(false);
+    std::thread second;
+    {
+        AEGraphVizLog first(m_directory.Path(), varav_wstring("AETreePostPassdown.dot"));
+        struct stat status;
+        ASSERT_EQ(0, stat(path.c_str(), &status));
+        EXPECT_EQ(0600u, status.st_mode & 0777u);
+        first.LogLine("first");
+        second = std::thread(
+            [&]
+            {
+                AEGraphVizLog other(m_directory.Path(), varav_wstring("AETreePostPassdown.dot"));
+                other.LogLine("second");
+                isSecondDone = true;
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The second dump waits for the first, and has not emptied the file under it.
+        EXPECT_FALSE(isSecondDone);
+        first.LogLine("first again");
+        EXPECT_EQ("first\nfirst again\n", ReadTreeLog(path));
+    }
+    second.join();
+    EXPECT_TRUE(isSecondDone);
+    EXPECT_EQ("second\n", ReadTreeLog(path));
 }
 
 } // namespace

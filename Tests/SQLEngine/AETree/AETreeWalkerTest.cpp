@@ -31,7 +31,8 @@ std::ostream& operator<<(std::ostream& io_stream, const WalkStep& in_step)
 // and(cmp(a, b), not(c)), as a condition might be.
 AutoPtr<TestExpr> AndOfComparisonAndNot()
 {
-    return MakeBinary("and", MakeBinary("cmp", MakeLeaf("a"), MakeLeaf("b")), MakeUnary("not", MakeLeaf("c")));
+    return MakeBinary("and", MakeBinary("cmp", MakeLeaf("a"), MakeLeaf("b")),
+                      MakeUnary("not", MakeLeaf("c")));
 }
 
 // The walk, with SkipCurSubTree called after the nodes named.
@@ -64,7 +65,9 @@ TEST(AETreeWalkerTest, WalksInPreOrderWithLevelsAndSkipsSubtrees)
     const Case kCases[] = {
         {"whole tree", {}, {{"and", 0}, {"cmp", 1}, {"a", 2}, {"b", 2}, {"not", 1}, {"c", 2}}},
         {"skip the comparison", {"cmp"}, {{"and", 0}, {"cmp", 1}, {"not", 1}, {"c", 2}}},
-        {"skip after a leaf changes nothing", {"a"}, {{"and", 0}, {"cmp", 1}, {"a", 2}, {"b", 2}, {"not", 1}, {"c", 2}}},
+        {"skip after a leaf changes nothing",
+         {"a"},
+         {{"and", 0}, {"cmp", 1}, {"a", 2}, {"b", 2}, {"not", 1}, {"c", 2}}},
         {"skip the root", {"and"}, {{"and", 0}}},
         {"skip the last subtree", {"not"}, {{"and", 0}, {"cmp", 1}, {"a", 2}, {"b", 2}, {"not", 1}}},
     };
@@ -109,16 +112,19 @@ TEST(AETreeWalkerTest, OneNodeTreeAndTheEnd)
 
 TEST(AETreeWalkerTest, NullChildrenArePassedOver)
 {
-    AutoPtr<TestExpr> tree = MakeBinary("top", MakeBinary("inner", MakeLeaf("gone"), MakeLeaf("kept")), MakeLeaf("last"));
+    AutoPtr<TestExpr> tree =
+        MakeBinary("top", MakeBinary("inner", MakeLeaf("gone"), MakeLeaf("kept")), MakeLeaf("last"));
     TestBinary* inner = static_cast<TestBinary*>(tree->GetChild(0));
     AutoPtr<TestExpr> taken = inner->TakeLeftOperand();
     AENodeIterator children = inner->GetChildren();
     EXPECT_EQ(nullptr, children.GetNext());
     EXPECT_EQ(taken.Get() == nullptr, false);
-    EXPECT_EQ((std::vector<WalkStep>{{"top", 0}, {"inner", 1}, {"kept", 2}, {"last", 1}}), WalkTree(tree.Get()));
+    EXPECT_EQ((std::vector<WalkStep>{{"top", 0}, {"inner", 1}, {"kept", 2}, {"last", 1}}),
+              WalkTree(tree.Get()));
     // A node whose children are all null has nothing to skip.
     AutoPtr<TestExpr> kept = inner->TakeRightOperand();
-    EXPECT_EQ((std::vector<WalkStep>{{"top", 0}, {"inner", 1}, {"last", 1}}), WalkTree(tree.Get(), {"inner"}));
+    EXPECT_EQ((std::vector<WalkStep>{{"top", 0}, {"inner", 1}, {"last", 1}}),
+              WalkTree(tree.Get(), {"inner"}));
 }
 
 // A visitor that records the nodes that reach DefaultVisit.
@@ -223,7 +229,8 @@ TEST(AENodeVisitorTest, EveryVisitFallsBackToDefaultVisit)
     EXPECT_EQ("InvalidOperation", thrown.m_key);
     EXPECT_EQ("DefaultVisit", thrown.m_params.at(0));
     EXPECT_EQ("AETree/AENodeVisitor", thrown.m_params.at(1));
-    EXPECT_EQ("InvalidOperation", CatchThrownError([&] { plain.VisitAnd(reinterpret_cast<AEAnd*>(raw)); }).m_key);
+    EXPECT_EQ("InvalidOperation",
+              CatchThrownError([&] { plain.VisitAnd(reinterpret_cast<AEAnd*>(raw)); }).m_key);
 }
 
 } // namespace

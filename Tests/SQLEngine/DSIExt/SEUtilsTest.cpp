@@ -24,11 +24,26 @@ TEST(SEUtilsTest, ScalarFunctionNamesCarryTheArgumentCountOfTheirVariants)
         const char* m_name;
     };
     const Case kCases[] = {
-        {0, "ASCII"},          {1, "CHAR"},           {3, "INSERT"},      {7, "LOCATE2"},  {8, "LOCATE3"},
-        {16, "SUBSTRING3"},    {17, "SUBSTRING2"},    {22, "CURRENT_TIME"}, {23, "CURRENT_TIME1"},
-        {24, "CURRENT_TIMESTAMP"}, {25, "CURRENT_TIMESTAMP1"}, {30, "EXTRACT"}, {41, "WEEK_ISO"},
-        {60, "RAND0"},         {61, "RAND1"},         {70, "NULL"},       {71, "USER"},    {73, "CAST"},
-        {74, "LOWER"},         {75, "UPPER"},
+        {0, "ASCII"},
+        {1, "CHAR"},
+        {3, "INSERT"},
+        {7, "LOCATE2"},
+        {8, "LOCATE3"},
+        {16, "SUBSTRING3"},
+        {17, "SUBSTRING2"},
+        {22, "CURRENT_TIME"},
+        {23, "CURRENT_TIME1"},
+        {24, "CURRENT_TIMESTAMP"},
+        {25, "CURRENT_TIMESTAMP1"},
+        {30, "EXTRACT"},
+        {41, "WEEK_ISO"},
+        {60, "RAND0"},
+        {61, "RAND1"},
+        {70, "NULL"},
+        {71, "USER"},
+        {73, "CAST"},
+        {74, "LOWER"},
+        {75, "UPPER"},
     };
     for (const Case& c : kCases)
     {

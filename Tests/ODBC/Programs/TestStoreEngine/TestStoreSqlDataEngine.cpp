@@ -1,5 +1,6 @@
 #include "TestStoreSqlDataEngine.h"
 
+#include "TestStoreCustomBehaviorProvider.h"
 #include "TestStoreMetadataHelper.h"
 #include "TestStoreProcedure.h"
 #include "TestStoreTable.h"
@@ -24,8 +25,10 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
                                                const std::map<std::string, std::string>& in_settings,
                                                bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo)
     : DSIExtSqlDataEngine(in_statement, true), m_seed(std::move(in_seed)), m_switches(std::move(in_switches)),
-      m_catalogs(in_catalogs), m_typeInfo(std::move(in_typeInfo))
+      m_catalogs(in_catalogs), m_typeInfo(std::move(in_typeInfo)), m_overrideCoercion(false)
 {
+    const auto overrideCoercion = in_settings.find("engine.overridecoercion");
+    m_overrideCoercion = (in_settings.end() != overrideCoercion) && ("Y" == overrideCoercion->second);
     for (int key = 0; key < DSIEXT_DE_PROPERTY_COUNT; ++key)
     {
         const auto found = in_settings.find("engine." + std::to_string(key));
@@ -41,7 +44,8 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
             const bool hex = (text.size() > 2) && ('0' == text[0]) && (('x' == text[1]) || ('X' == text[1]));
             const char* digits = text.c_str() + (hex ? 2 : 0);
             char* end = nullptr;
-            const unsigned long long mask = ('-' == *digits) ? ULLONG_MAX : std::strtoull(digits, &end, hex ? 16 : 10);
+            const unsigned long long mask =
+                ('-' == *digits) ? ULLONG_MAX : std::strtoull(digits, &end, hex ? 16 : 10);
             // A mask that is not a 32-bit number asks for no dumps.
             const bool valid = (nullptr != end) && (end != digits) && ('\0' == *end) && (mask <= UINT32_MAX);
             SetProperty(property,
@@ -52,6 +56,15 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
             SetProperty(property, AttributeData::MakeNewWStringAttributeData(varav_wstring(found->second)));
         }
     }
+}
+
+AutoPtr<DSIExtCustomBehaviorProvider> TestStoreSqlDataEngine::CreateCustomBehaviorProvider()
+{
+    if (m_overrideCoercion)
+    {
+        return AutoPtr<DSIExtCustomBehaviorProvider>(new TestStoreCustomBehaviorProvider());
+    }
+    return DSIExtSqlDataEngine::CreateCustomBehaviorProvider();
 }
 
 void TestStoreSqlDataEngine::Switch(const char* in_operation) const

@@ -55,6 +55,10 @@ public:
 
     Support::AutoPtr<SQLEngine::DSIExtMetadataHelper> CreateMetadataHelper() override;
 
+    // The store's provider, whose coercion handler overrides one rule, when the setting
+    // "engine.overridecoercion" is "Y"; the framework's otherwise.
+    Support::AutoPtr<SQLEngine::DSIExtCustomBehaviorProvider> CreateCustomBehaviorProvider() override;
+
 private:
     void Switch(const char* in_operation) const;
 
@@ -62,6 +66,7 @@ private:
     TestStoreSwitches m_switches;
     bool m_catalogs;
     TestStoreTypeInfoFactory m_typeInfo;
+    bool m_overrideCoercion;
 };
 
 } // namespace TestStore

@@ -25,34 +25,34 @@ using Varav::Tests::AETest::ThrownError;
 namespace
 {
 
-AutoPtr<AEBooleanExpr> BoolTrue()
+AutoPtr<AEBooleanExpr> BoolExprTrue()
 {
     return AutoPtr<AEBooleanExpr>(new AEBooleanTrue());
 }
 
-AutoPtr<AEBooleanExpr> BoolAnd(AutoPtr<AEBooleanExpr> in_left, AutoPtr<AEBooleanExpr> in_right)
+AutoPtr<AEBooleanExpr> BoolExprAnd(AutoPtr<AEBooleanExpr> in_left, AutoPtr<AEBooleanExpr> in_right)
 {
     return AutoPtr<AEBooleanExpr>(new AEAnd(std::move(in_left), std::move(in_right)));
 }
 
-AutoPtr<AEBooleanExpr> BoolNot(AutoPtr<AEBooleanExpr> in_operand)
+AutoPtr<AEBooleanExpr> BoolExprNot(AutoPtr<AEBooleanExpr> in_operand)
 {
     return AutoPtr<AEBooleanExpr>(new AENot(std::move(in_operand)));
 }
 
 // Counts its live instances, to show what a failed constructor frees.
-class CountedTrue : public AEBooleanTrue
+class BoolExprCountedTrue : public AEBooleanTrue
 {
 public:
-    CountedTrue() { ++s_live; }
-    CountedTrue(const CountedTrue& in_other) : AEBooleanTrue(in_other) { ++s_live; }
-    ~CountedTrue() override { --s_live; }
-    AENode* Clone() const override { return new CountedTrue(*this); }
+    BoolExprCountedTrue() { ++s_live; }
+    BoolExprCountedTrue(const BoolExprCountedTrue& in_other) : AEBooleanTrue(in_other) { ++s_live; }
+    ~BoolExprCountedTrue() override { --s_live; }
+    AENode* Clone() const override { return new BoolExprCountedTrue(*this); }
     static int s_live;
 };
-int CountedTrue::s_live = 0;
+int BoolExprCountedTrue::s_live = 0;
 
-class BooleanVisitRecorder : public AENodeVisitor
+class BoolExprVisitRecorder : public AENodeVisitor
 {
 public:
     void VisitAnd(AEAnd*) override { m_visited += "And "; }
@@ -66,9 +66,9 @@ public:
 
 TEST(AEBooleanExprTest, EachConnectiveHasItsTypeLogStringVisitAndCasts)
 {
-    AEAnd andNode(BoolTrue(), BoolTrue());
-    AEOr orNode(BoolTrue(), BoolTrue());
-    AENot notNode(BoolTrue());
+    AEAnd andNode(BoolExprTrue(), BoolExprTrue());
+    AEOr orNode(BoolExprTrue(), BoolExprTrue());
+    AENot notNode(BoolExprTrue());
     AEBooleanTrue trueNode;
     struct Case
     {
@@ -84,7 +84,7 @@ TEST(AEBooleanExprTest, EachConnectiveHasItsTypeLogStringVisitAndCasts)
         {&notNode, AE_NT_NOT, "AENot", 1, false},
         {&trueNode, AE_NT_BOOLEAN_TRUE, "AEBooleanTrue", 0, false},
     };
-    BooleanVisitRecorder recorder;
+    BoolExprVisitRecorder recorder;
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_log);
@@ -111,7 +111,7 @@ TEST(AEBooleanExprTest, EachConnectiveHasItsTypeLogStringVisitAndCasts)
 
 TEST(AEBooleanExprTest, CastsToOtherClassesFailWithInvalidOperationNamingTheCast)
 {
-    AEAnd node(BoolTrue(), BoolTrue());
+    AEAnd node(BoolExprTrue(), BoolExprTrue());
     const AEAnd& constNode = node;
     struct Case
     {
@@ -124,12 +124,12 @@ TEST(AEBooleanExprTest, CastsToOtherClassesFailWithInvalidOperationNamingTheCast
         {"GetAsNot", [&] { node.GetAsNot(); }, [&] { constNode.GetAsNot(); }},
         {"GetAsBooleanTrue", [&] { node.GetAsBooleanTrue(); }, [&] { constNode.GetAsBooleanTrue(); }},
         {"GetAsComparison", [&] { node.GetAsComparison(); }, [&] { constNode.GetAsComparison(); }},
-        {"GetAsExistsPredicate", [&] { node.GetAsExistsPredicate(); }, [&] { constNode.GetAsExistsPredicate(); }},
+        {"GetAsExistsPredicate", [&] { node.GetAsExistsPredicate(); },
+         [&] { constNode.GetAsExistsPredicate(); }},
         {"GetAsInPredicate", [&] { node.GetAsInPredicate(); }, [&] { constNode.GetAsInPredicate(); }},
         {"GetAsLikePredicate", [&] { node.GetAsLikePredicate(); }, [&] { constNode.GetAsLikePredicate(); }},
         {"GetAsNullPredicate", [&] { node.GetAsNullPredicate(); }, [&] { constNode.GetAsNullPredicate(); }},
-        {"GetAsQuantifiedComparison",
-         [&] { node.GetAsQuantifiedComparison(); },
+        {"GetAsQuantifiedComparison", [&] { node.GetAsQuantifiedComparison(); },
          [&] { constNode.GetAsQuantifiedComparison(); }},
     };
     for (const Case& c : kCases)
@@ -153,12 +153,12 @@ TEST(AEBooleanExprTest, CastsToOtherClassesFailWithInvalidOperationNamingTheCast
 TEST(AEBooleanExprTest, ANullOperandFailsAndFreesTheOtherOne)
 {
     {
-        AutoPtr<AEBooleanExpr> left(new CountedTrue());
-        EXPECT_EQ(1, CountedTrue::s_live);
+        AutoPtr<AEBooleanExpr> left(new BoolExprCountedTrue());
+        EXPECT_EQ(1, BoolExprCountedTrue::s_live);
         const ThrownError thrown =
             CatchThrownError([&] { AEAnd node(std::move(left), AutoPtr<AEBooleanExpr>()); });
         EXPECT_EQ("InvalidArgument", thrown.m_key);
-        EXPECT_EQ(0, CountedTrue::s_live);
+        EXPECT_EQ(0, BoolExprCountedTrue::s_live);
     }
     const ThrownError thrown = CatchThrownError([&] { AENot node{AutoPtr<AEBooleanExpr>()}; });
     EXPECT_EQ("InvalidArgument", thrown.m_key);
@@ -167,7 +167,8 @@ TEST(AEBooleanExprTest, ANullOperandFailsAndFreesTheOtherOne)
 TEST(AEBooleanExprTest, SetMetadataKeepsTheSameObjectAndFreesAReplacedOne)
 {
     AEBooleanTrue node;
-    AutoPtr<SqlTypeMetadata> first = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
+    AutoPtr<SqlTypeMetadata> first =
+        SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER);
     SqlTypeMetadata* held = first.Detach();
     node.SetMetadata(held);
     node.SetMetadata(held);
@@ -183,7 +184,7 @@ TEST(AEBooleanExprTest, SetMetadataKeepsTheSameObjectAndFreesAReplacedOne)
 
 TEST(AEBooleanExprTest, OperandsAreTakenOutAndSetBack)
 {
-    AEOr node(BoolTrue(), BoolTrue());
+    AEOr node(BoolExprTrue(), BoolExprTrue());
     AutoPtr<AEBooleanExpr> left = node.TakeLeftOperand();
     ASSERT_FALSE(left.IsNull());
     EXPECT_EQ(nullptr, node.GetChild(0));
@@ -206,9 +207,9 @@ TEST(AEBooleanExprTest, OperandsAreTakenOutAndSetBack)
 
 TEST(AEBooleanExprTest, AClonedConditionOwnsCopiesAndIsEquivalentOnlyInTheSameOrder)
 {
-    CountedTrue::s_live = 0;
-    AutoPtr<AEBooleanExpr> a(new CountedTrue());
-    AutoPtr<AEBooleanExpr> source = BoolAnd(std::move(a), BoolNot(BoolTrue()));
+    BoolExprCountedTrue::s_live = 0;
+    AutoPtr<AEBooleanExpr> a(new BoolExprCountedTrue());
+    AutoPtr<AEBooleanExpr> source = BoolExprAnd(std::move(a), BoolExprNot(BoolExprTrue()));
     source->SetHasBeenOptimized(true);
     source->SetMetadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_DECIMAL).Detach());
     source->SetColumnMetadata(new DSIColumnMetadata());
@@ -216,7 +217,7 @@ TEST(AEBooleanExprTest, AClonedConditionOwnsCopiesAndIsEquivalentOnlyInTheSameOr
     source->SetMaterializedExpr(reinterpret_cast<ETBooleanExpr*>(source.Get()));
 
     AutoPtr<AEBooleanExpr> copy(static_cast<AEBooleanExpr*>(source->Clone()));
-    EXPECT_EQ(2, CountedTrue::s_live);
+    EXPECT_EQ(2, BoolExprCountedTrue::s_live);
     EXPECT_EQ(nullptr, copy->GetParent());
     EXPECT_EQ(nullptr, copy->GetMaterializedExpr());
     EXPECT_TRUE(copy->HasBeenOptimized());
@@ -231,14 +232,15 @@ TEST(AEBooleanExprTest, AClonedConditionOwnsCopiesAndIsEquivalentOnlyInTheSameOr
         EXPECT_NE(source->GetChild(i), copy->GetChild(i));
         EXPECT_EQ(copy.Get(), copy->GetChild(i)->GetParent());
     }
-    AutoPtr<AEBooleanExpr> swapped = BoolAnd(BoolNot(BoolTrue()), AutoPtr<AEBooleanExpr>(new CountedTrue()));
+    AutoPtr<AEBooleanExpr> swapped =
+        BoolExprAnd(BoolExprNot(BoolExprTrue()), AutoPtr<AEBooleanExpr>(new BoolExprCountedTrue()));
     EXPECT_FALSE(swapped->IsEquivalent(source.Get()));
 
     // The copy lives on alone once its source is gone.
     source.Clear();
-    EXPECT_EQ(2, CountedTrue::s_live);
+    EXPECT_EQ(2, BoolExprCountedTrue::s_live);
     EXPECT_EQ(AE_NT_NOT, copy->GetChild(1)->GetNodeType());
     copy.Clear();
     swapped.Clear();
-    EXPECT_EQ(0, CountedTrue::s_live);
+    EXPECT_EQ(0, BoolExprCountedTrue::s_live);
 }
