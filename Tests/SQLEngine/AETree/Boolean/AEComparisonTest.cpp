@@ -11,6 +11,8 @@
 #include "SQLEngine/DSIExt/DSIExtCoercionHandler.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "DSI/DSIBinaryCollation.h"
+#include "DSI/DSIUnicodeCollation.h"
 #include "SQLEngine/AETree/Boolean/AEAnd.h"
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
@@ -356,6 +358,63 @@ TEST_F(AEComparisonTest, LikeNeedsCharacterOperands)
               CatchAlgebraError([&] { plain.SetEscapeCharacter(SharedPtr<AEValueExpr>()); }).m_key);
     AENot notLike(AutoPtr<AEBooleanExpr>(static_cast<AEBooleanExpr*>(plain.Clone())));
     EXPECT_EQ(SQLEngine::AE_NT_LIKE_PREDICATE, notLike.GetOperand()->GetNodeType());
+}
+
+struct CollationCase
+{
+    int32_t m_leftCoercibility;
+    bool m_isLeftCaseBlind;
+    int32_t m_rightCoercibility;
+    bool m_isRightCaseBlind;
+    bool m_isRefused;
+    int32_t m_coercibility;
+};
+
+// Two explicit collations that differ, or two implicit ones (no collating sequence), are never
+// compared under one of them.
+const CollationCase kCollationCases[] = {
+    {1, false, 1, true, true, 0},  {2, false, 2, true, true, 0},  {1, true, 1, true, false, 1},
+    {1, true, 2, false, false, 1}, {2, false, 1, true, false, 1}, {0, false, 2, true, false, 2},
+    {2, true, 2, true, false, 2},
+};
+
+TEST_F(AEComparisonTest, ComparisonsRefuseCollationsWithoutACommonOne)
+{
+    DSI::DSICollatingSequence sequence;
+    sequence.m_caseSensitive = false;
+    const SharedPtr<DSI::ICollation> caseBlind(new DSI::DSIUnicodeCollation(sequence));
+    const SharedPtr<DSI::ICollation> binary(new DSI::DSIBinaryCollation());
+    for (const CollationCase& c : kCollationCases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_leftCoercibility) + (c.m_isLeftCaseBlind ? " blind, " : " binary, ") +
+                     std::to_string(c.m_rightCoercibility) + (c.m_isRightCaseBlind ? " blind" : " binary"));
+        AETable table(MakeTable("", "", "C", {{"l", SQL_VARCHAR, false, 1}, {"r", SQL_VARCHAR, false, 1}}));
+        DSI::DSIColumnMetadata* left = table.GetBaseColumn(0)->GetColumnMetadata();
+        DSI::DSIColumnMetadata* right = table.GetBaseColumn(1)->GetColumnMetadata();
+        left->m_collation = c.m_isLeftCaseBlind ? caseBlind : binary;
+        left->m_collatingCoercibility = c.m_leftCoercibility;
+        right->m_collation = c.m_isRightCaseBlind ? caseBlind : binary;
+        right->m_collatingCoercibility = c.m_rightCoercibility;
+        AutoPtr<AEValueList> leftList(new AEValueList());
+        leftList->AddNode(SharedPtr<AEValueExpr>(new SQLEngine::AEColumn(&table, 0)));
+        AutoPtr<AEValueList> rightList(new AEValueList());
+        rightList->AddNode(SharedPtr<AEValueExpr>(new SQLEngine::AEColumn(&table, 1)));
+        if (c.m_isRefused)
+        {
+            const CaughtAlgebraError caught = CatchAlgebraError(
+                [&]
+                {
+                    AEComparison comparison(&m_context, SQLEngine::SE_COMP_EQUAL, std::move(leftList),
+                                            std::move(rightList));
+                });
+            EXPECT_EQ("IncompatibleCollations", caught.m_key);
+            EXPECT_EQ("22018", caught.m_sqlState);
+            continue;
+        }
+        AEComparison comparison(&m_context, SQLEngine::SE_COMP_EQUAL, std::move(leftList),
+                                std::move(rightList));
+        EXPECT_EQ(c.m_coercibility, comparison.GetColumnMetadata()->m_collatingCoercibility);
+    }
 }
 
 // NOT NOT ... (a = b) AND (a = b) AND ... as deep as the parser allows.
