@@ -16,7 +16,14 @@
 #include "SQLEngine/AETree/Boolean/AEAnd.h"
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
+#include "Common/TempDirectory.h"
+#include "DSI/TestSettings.h"
+#include "SQLEngine/AETree/AETreeLog.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -107,7 +114,7 @@ private:
 
 class AEComparisonTest : public ::testing::Test
 {
-protected:
+public:
     AEComparisonTest()
         : m_statement(&m_connection), m_engine(&m_statement), m_context(&m_statement, &m_engine),
           m_widening(&m_statement, &m_engine), m_table(MakeTable("", "", "T",
@@ -358,6 +365,78 @@ TEST_F(AEComparisonTest, LikeNeedsCharacterOperands)
               CatchAlgebraError([&] { plain.SetEscapeCharacter(SharedPtr<AEValueExpr>()); }).m_key);
     AENot notLike(AutoPtr<AEBooleanExpr>(static_cast<AEBooleanExpr*>(plain.Clone())));
     EXPECT_EQ(SQLEngine::AE_NT_LIKE_PREDICATE, notLike.GetOperand()->GetNodeType());
+}
+
+// The outline of the conditions as the tree log writes them; each case names the SQL it stands
+// for over the table T of the fixture.
+struct OutlineCase
+{
+    const char* m_sql;
+    std::function<AutoPtr<AEBooleanExpr>(AEComparisonTest&)> m_make;
+    const char* m_outline;
+};
+
+TEST_F(AEComparisonTest, ConditionsAreLoggedAsAnOutline)
+{
+    const OutlineCase kOutlineCases[] = {
+        {"i NOT IN (j, d)",
+         [](AEComparisonTest& in_test)
+         {
+             AutoPtr<AEValueList> list = in_test.Ref("j");
+             list->AddNode(in_test.Column("d"));
+             return AutoPtr<AEBooleanExpr>(new AENot(AutoPtr<AEBooleanExpr>(
+                 new AEInPredicate(&in_test.m_context, in_test.Ref("i"), AutoPtr<AENode>(list.Detach())))));
+         },
+         "AENot\n"
+         "    AEInPredicate\n"
+         "        AEValueList\n"
+         "            AEColumn: \"T\".\"i\"\n"
+         "        AEValueList\n"
+         "            AEColumn: \"T\".\"j\"\n"
+         "            AEColumn: \"T\".\"d\"\n"},
+        {"i >= ALL (SELECT d FROM (VALUES (d)) AS x)",
+         [](AEComparisonTest& in_test)
+         {
+             return AutoPtr<AEBooleanExpr>(new AEQuantifiedComparison(
+                 &in_test.m_context, SQLEngine::SE_COMP_GE, SQLEngine::SE_QUANT_ALL, in_test.Ref("i"),
+                 in_test.SubQuery({"d"})));
+         },
+         "AEQuantifiedComparison: GE\n"
+         "    AEValueList\n"
+         "        AEColumn: \"T\".\"i\"\n"
+         "    AESubQuery\n"
+         "        AETableConstructor\n"
+         "            AEValueList\n"
+         "                AEColumn: \"T\".\"d\"\n"},
+        {"v NOT LIKE c ESCAPE w",
+         [](AEComparisonTest& in_test)
+         {
+             return AutoPtr<AEBooleanExpr>(new AENot(AutoPtr<AEBooleanExpr>(new AELikePredicate(
+                 &in_test.m_context, in_test.Column("v"), in_test.Column("c"), in_test.Column("w")))));
+         },
+         "AENot\n"
+         "    AELikePredicate\n"
+         "        AEColumn: \"T\".\"v\"\n"
+         "        AEColumn: \"T\".\"c\"\n"
+         "        AEColumn: \"T\".\"w\"\n"},
+    };
+    ScopedTestSettings settings;
+    VaravTest::TempDirectory directory;
+    for (const OutlineCase& c : kOutlineCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string path =
+            directory.File(std::string("AETree") + std::to_string(&c - kOutlineCases) + ".log");
+        AutoPtr<AEBooleanExpr> condition = c.m_make(*this);
+        {
+            SQLEngine::AETreeLog log(path.c_str(), Support::LOG_TRACE);
+            log.DumpToLog(condition.Get());
+        }
+        std::ifstream file(path);
+        std::stringstream content;
+        content << file.rdbuf();
+        EXPECT_EQ(c.m_outline, content.str());
+    }
 }
 
 struct CollationCase
