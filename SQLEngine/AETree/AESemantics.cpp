@@ -58,6 +58,23 @@ void AESemantics::ValidatePredicateOperands(int16_t in_leftType, int16_t in_righ
     }
 }
 
+void AESemantics::ValidateSortNode(const std::vector<SESortSpec>& in_sortSpecs,
+                                   const AEQueryOperation* in_input)
+{
+    if (nullptr == in_input)
+    {
+        SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
+    }
+    const uint16_t count = in_input->GetColumnCount();
+    for (const SESortSpec& spec : in_sortSpecs)
+    {
+        if (spec.m_column >= count)
+        {
+            ThrowSemanticError(SE_ERR_ORDER_BY_POSITION_NUMBER_OUT_OF_RANGE);
+        }
+    }
+}
+
 void AESemantics::RejectLongVarBinInValExpr(Varav::DSI::IColumn* in_expr)
 {
     if ((nullptr == in_expr) || (nullptr == in_expr->GetMetadata()))

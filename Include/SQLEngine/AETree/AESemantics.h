@@ -5,10 +5,12 @@
 #ifndef VARAV_SQLENGINE_AETREE_AESEMANTICS_H
 #define VARAV_SQLENGINE_AETREE_AESEMANTICS_H
 
+#include "SQLEngine/DSIExt/SESortSpec.h"
 #include "SQLEngine/Parser/PSNonTerminalType.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Varav
 {
@@ -34,6 +36,11 @@ public:
     // predicate takes a binary operand ("CompareBinaryTypesNotSupported").
     static void ValidatePredicateOperands(int16_t in_leftType, int16_t in_rightType,
                                           PSNonTerminalType in_kind);
+
+    // The sort specifications of a sort node against the columns of its input: a position at or
+    // past the input's column count fails with "OrderByPositionNumberOutOfRange".
+    static void ValidateSortNode(const std::vector<SESortSpec>& in_sortSpecs,
+                                 const AEQueryOperation* in_input);
 
     // A LONGVARBINARY value (an ORDER BY or GROUP BY key, here a value expression seen as its
     // column) fails with "LOBInOrderByOrGroupBy"; other long types pass.

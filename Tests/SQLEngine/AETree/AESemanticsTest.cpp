@@ -3,6 +3,7 @@
 #include "../Parser/HandBuiltTree.h"
 #include "AETestNodes.h"
 
+#include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
@@ -196,5 +197,34 @@ TEST(AESemanticsTest, LongBinarySortKeysAreRefused)
     {
         SCOPED_TRACE(i);
         AESemantics::RejectLongVarBinInValExpr(keys.GetColumn(i));
+    }
+}
+
+TEST(AESemanticsTest, SortPositionsLieWithinTheSortedInput)
+{
+    SemanticsQuery input(AE_NT_PROJECT, {SQL_INTEGER, SQL_VARCHAR, SQL_BIT});
+    struct Case
+    {
+        std::vector<SESortSpec> m_specs;
+        bool m_isValid;
+    };
+    const Case kCases[] = {
+        {{}, true},
+        {{SESortSpec(0, true), SESortSpec(2, false)}, true},
+        {{SESortSpec(3, true)}, false},
+        {{SESortSpec(1, true), SESortSpec(65535, true)}, false},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_specs.size());
+        if (c.m_isValid)
+        {
+            AESemantics::ValidateSortNode(c.m_specs, &input);
+            continue;
+        }
+        const ThrownError thrown =
+            CatchThrownError([&] { AESemantics::ValidateSortNode(c.m_specs, &input); });
+        EXPECT_EQ("OrderByPositionNumberOutOfRange", thrown.m_key);
+        EXPECT_TRUE(thrown.m_params.empty());
     }
 }
