@@ -336,6 +336,8 @@ TEST(AENamedRelationalExprTest, OnlyAnUpdateTargetTakesUpdatedColumns)
     EXPECT_TRUE(copy->IsUpdate());
     EXPECT_EQ((std::set<uint16_t>{0, 2}), copy->GetUpdatedColumnIndexes());
     EXPECT_EQ(table->GetTable().Get(), copy->GetTable().Get());
+    // Both read the indexes of the data engine's table.
+    EXPECT_EQ(table->GetTable()->GetIndexes(), copy->GetIndexes());
     EXPECT_NE(table->GetBaseColumn(0), copy->GetBaseColumn(0));
     EXPECT_TRUE(table->IsEquivalent(copy));
 }
