@@ -7,7 +7,8 @@
 #include "DSI/IStatement.h"
 #include "SQLEngine/AETree/AEParameter.h"
 #include "SQLEngine/AETree/AEStatement.h"
-#include "SQLEngine/AETree/AETable.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -161,9 +162,9 @@ void DSIExtDataEngineContext::SetDataNeededAll(const AEStatement& in_statement)
 {
     for (AETable* table : GetReferencedTables(in_statement))
     {
-        for (uint16_t column : table->GetReferencedColumns())
+        for (AEColumn* column : table->GetReferencedColumns())
         {
-            table->SetDataNeeded(column, true);
+            table->SetDataNeeded(column->GetColumnNum(), true);
         }
     }
 }

@@ -3,7 +3,8 @@
 #include "DSI/CaughtError.h"
 #include "SQLEngine/AETree/AEParameter.h"
 #include "SQLEngine/AETree/AEStatement.h"
-#include "SQLEngine/AETree/AETable.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtMetadataWriter.h"
 
 #include <gtest/gtest.h>
@@ -156,10 +157,10 @@ TEST_F(DSIExtDataEngineContextTest, DataIsNeededForEveryReferencedColumn)
     SharedPtr<FakeTable> second(new FakeTable("c", "s", "b", {4, 4}));
     AETable a(SharedPtr<DSIExtResultSet>(first.Get()));
     AETable b(SharedPtr<DSIExtResultSet>(second.Get()));
-    a.AddReferencedColumn(2);
-    a.AddReferencedColumn(0);
-    a.AddReferencedColumn(2);
-    b.AddReferencedColumn(1);
+    AEColumn a2(&a, 2);
+    AEColumn a0(&a, 0);
+    AEColumn a2Again(&a, 2);
+    AEColumn b1(&b, 1);
     TablesStatement statement;
     statement.m_tables = {&a, &b};
     DSIExtDataEngineContext context(&m_statement, &m_engine);

@@ -1,0 +1,162 @@
+#include "SQLEngine/AETree/Boolean/AEInPredicate.h"
+
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
+#include "SQLEngine/AETree/AEMetadataUtils.h"
+#include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AESemantics.h"
+#include "SQLEngine/AETree/AESqlTypesLookupTable.h"
+#include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Boolean/AEComparison.h"
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+#include "SQLEngine/DSIExt/ICoercionHandler.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace
+{
+const char* const AEINPREDICATE_SOURCE = "AETree/Boolean/AEInPredicate";
+
+// The right side of IN, one entry per value or sub-query column.
+struct InRightSide
+{
+    std::vector<Support::SqlTypeMetadata*> m_types;
+    std::vector<uint32_t> m_sizes;
+    std::vector<DSI::DSIColumnMetadata> m_columns;
+
+    void Add(DSI::IColumn* in_column)
+    {
+        m_types.push_back(in_column->GetMetadata());
+        m_sizes.push_back(in_column->GetColumnSize());
+        m_columns.push_back(*in_column->GetColumnMetadata());
+    }
+};
+} // namespace
+
+AEInPredicate::AEInPredicate(DSIExtDataEngineContext* in_context, Support::AutoPtr<AEValueList> in_left,
+                             Support::AutoPtr<AENode> in_right)
+    : AEBinaryExprT<AEBooleanExpr, AEValueList, AENode>(std::move(in_left), std::move(in_right)),
+      m_context(in_context)
+{
+    InitializeMetadata();
+}
+
+AEInPredicate::AEInPredicate(const AEInPredicate& in_other)
+    : AEBinaryExprT<AEBooleanExpr, AEValueList, AENode>(in_other), m_context(in_other.m_context)
+{
+}
+
+void AEInPredicate::AcceptVisitor(AENodeVisitor& in_visitor)
+{
+    in_visitor.VisitInPredicate(this);
+}
+
+void AEInPredicate::InitializeMetadata()
+{
+    AEValueExpr* left = GetLeftOperand()->GetElement(0);
+    Support::SqlTypeMetadata* leftMetadata = left->GetMetadata();
+    AENode* rightNode = GetRightOperand();
+    InRightSide right;
+    if (AE_NT_SUB_QUERY == rightNode->GetNodeType())
+    {
+        AERelationalExpr* subQuery = rightNode->GetChild(0)->GetAsRelationalExpr();
+        for (uint16_t i = 0; i < subQuery->GetColumnCount(); ++i)
+        {
+            right.Add(subQuery->GetColumn(i));
+        }
+    }
+    else if (AE_NT_VALUE_LIST == rightNode->GetNodeType())
+    {
+        AEValueList* list = rightNode->GetAsValueList();
+        for (uint32_t i = 0; i < list->GetChildCount(); ++i)
+        {
+            right.Add(list->GetElement(i));
+        }
+    }
+    else
+    {
+        AETHROW_INVALID_AET_IN(AEINPREDICATE_SOURCE);
+    }
+    // An SQL IN list and a select list are never empty; an empty one is a broken tree.
+    if (right.m_types.empty())
+    {
+        AETHROW_INVALID_AET_IN(AEINPREDICATE_SOURCE);
+    }
+    ICoercionHandler* handler = AEComparison::GetCoercionHandler(m_context);
+    Support::AutoPtr<Support::SqlTypeMetadata> type;
+    if (nullptr != handler)
+    {
+        type = handler->CoerceInType(*leftMetadata, right.m_types, left->GetColumnSize(), right.m_sizes);
+    }
+    size_t chosen = 0;
+    if (type.IsNull())
+    {
+        int16_t rightType = right.m_types[0]->GetSqlType();
+        bool isRightUnsigned = right.m_types[0]->IsUnsigned();
+        for (size_t i = 1; i < right.m_types.size(); ++i)
+        {
+            const int16_t newType =
+                AEUtils::ComputeTypeUsingPrecedence(rightType, right.m_types[i]->GetSqlType());
+            if (newType != rightType)
+            {
+                chosen = i;
+            }
+            isRightUnsigned = isRightUnsigned && right.m_types[i]->IsUnsigned();
+            rightType = newType;
+        }
+        // Every value is checked, not only the type that wins: a binary value must not hide
+        // behind a type of higher precedence.
+        for (Support::SqlTypeMetadata* entry : right.m_types)
+        {
+            AESemantics::ValidatePredicateOperands(leftMetadata->GetSqlType(), entry->GetSqlType(),
+                                                   AE_PREDICATE_KIND_GENERAL);
+        }
+        const int16_t compareType =
+            AEComparison::IsCharacterStringLiteral(left)
+                ? rightType
+                : AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, leftMetadata->GetSqlType(),
+                                                  leftMetadata->IsUnsigned(), rightType, isRightUnsigned);
+        type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            compareType,
+            AEUtils::IsCoercedTypeUnsigned(compareType, leftMetadata->IsUnsigned(), isRightUnsigned));
+        int16_t precision = right.m_types[0]->GetPrecision();
+        uint32_t length = std::max(right.m_types[0]->GetLengthOrIntervalPrecision(),
+                                   leftMetadata->GetLengthOrIntervalPrecision());
+        for (size_t i = 1; i < right.m_types.size(); ++i)
+        {
+            precision = AEMetadataUtils::CalcComparePrecision(compareType, right.m_types[i]->GetPrecision(),
+                                                              precision);
+            length = std::max(length, right.m_types[i]->GetLengthOrIntervalPrecision());
+        }
+        precision =
+            AEMetadataUtils::CalcComparePrecision(compareType, leftMetadata->GetPrecision(), precision);
+        int16_t scale = right.m_types[0]->GetScale();
+        for (size_t i = 1; i < right.m_types.size(); ++i)
+        {
+            scale = AEMetadataUtils::CalcCompareScale(compareType, precision, right.m_types[i]->GetScale(),
+                                                      scale);
+        }
+        scale = AEMetadataUtils::CalcCompareScale(compareType, precision, leftMetadata->GetScale(), scale);
+        type->SetPrecision(precision);
+        type->SetScale(scale);
+        type->SetLengthOrIntervalPrecision(length);
+    }
+    Support::AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
+    AEMetadataUtils::CoerceColumnMetadata(SE_OP_COMPARISON, type->GetSqlType(), !type->IsUnsigned(),
+                                          *left->GetColumnMetadata(), right.m_columns[chosen], *column);
+    if (nullptr != handler)
+    {
+        handler->CoerceOtherColumnMetadata(*left->GetColumnMetadata(), right.m_columns[chosen], *column);
+    }
+    SetMetadata(type.Detach());
+    SetColumnMetadata(column.Detach());
+}
+
+} // namespace SQLEngine
+} // namespace Varav
