@@ -164,8 +164,10 @@ void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io
     // A document's allocator never gives back what it handed out, so parsing one answer after
     // the other into the same document would keep every earlier answer's memory (a whole
     // result's frames): each answer goes into a new document, and the old one is freed.
+    // Numbers are read to the nearest double of their digits: the library's default reading
+    // may be a unit in the last place off, so a double the server wrote exactly would change.
     Document fresh;
-    fresh.Parse(in_text.data(), in_text.size());
+    fresh.Parse<rapidjson::kParseFullPrecisionFlag>(in_text.data(), in_text.size());
     io_document.Swap(fresh);
     if (io_document.HasParseError())
     {

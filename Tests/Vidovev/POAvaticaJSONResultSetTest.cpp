@@ -597,6 +597,57 @@ TEST_F(POAvaticaJSONResultSetTest, DecimalNumbersKeepTheirDigitsInEveryFrame)
     }
 }
 
+TEST_F(POAvaticaJSONResultSetTest, DoublesAreTheNearestDoubleToTheServersDigits)
+{
+    // A recorded frame of a DOUBLE column holding I / 7 as the server wrote it (the shortest
+    // digits that read back to its double): each cell reads back to the server's double,
+    // never to a neighbour one unit in the last place away.
+    struct Case
+    {
+        const char* digits;
+        double expected;
+    };
+    const Case kCases[] = {
+        {"1.4285714285714286", 10.0 / 7},
+        {"90.28571428571429", 632.0 / 7},
+        {"90.42857142857143", 633.0 / 7},
+        {"90.57142857142857", 634.0 / 7},
+        {"90.71428571428571", 635.0 / 7},
+        {"91.28571428571429", 639.0 / 7},
+        {"2.2250738585072014E-308", 2.2250738585072014E-308},
+        {"1.7976931348623157E308", 1.7976931348623157E308},
+        {"4.9E-324", 4.9E-324},
+    };
+    std::string rows;
+    for (const Case& c : kCases)
+    {
+        rows += std::string(rows.empty() ? "" : ",") + "[" + c.digits + "]";
+    }
+    for (bool fetched : {false, true})
+    {
+        SCOPED_TRACE(fetched ? "fetched frame" : "first frame");
+        ScriptedJSONClient client;
+        if (fetched)
+        {
+            client.Then(FetchAnswer(rows));
+        }
+        POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+        context.InitializeMetadata(PrepareAnswer({"DOUBLE"}));
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,") : ResultSetAnswer(rows),
+                                      context, client, m_settings, m_log);
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(c.digits);
+            ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            result.RetrieveData(0, data.Get(), 0, -1);
+            EXPECT_EQ(c.expected, *static_cast<double*>(data->GetBuffer()));
+        }
+        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    }
+}
+
 TEST_F(POAvaticaJSONResultSetTest, CellsItCannotReadGiveDiagnostics)
 {
     struct Case
