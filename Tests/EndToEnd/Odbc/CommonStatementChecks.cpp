@@ -1,9 +1,13 @@
 #include "Odbc/CommonStatementChecks.h"
 
+#include "Support/NumberConverter.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlext.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace Varav
@@ -231,6 +235,61 @@ void CheckReturnCodesByStatementKind(OdbcTestConnection& in_connection, const st
             EXPECT_EQ(c.count, outcome.count);
             EXPECT_EQ(SQL_NO_DATA, outcome.moreResults);
         }
+    }
+}
+
+void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::string& in_table)
+{
+    const int kRows = 1000;
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, D DOUBLE)");
+    in_connection.Run("UPSERT INTO " + in_table + " SELECT X, CAST(X AS DOUBLE) / 7 FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                      std::to_string(kRows) + ", 1)) AS T(X)");
+    SQLHSTMT statement = in_connection.NewStatement();
+    const std::string sql = "SELECT ID, D, D, CAST(D AS VARCHAR(40)) FROM " + in_table + " ORDER BY ID";
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    int rows = 0;
+    int wrongDoubles = 0;
+    int wrongTexts = 0;
+    for (SQLRETURN rc = SQLFetch(statement); SQL_SUCCEEDED(rc); rc = SQLFetch(statement))
+    {
+        ++rows;
+        SQLINTEGER id = 0;
+        double read = 0;
+        char text[64] = {0};
+        char serverText[64] = {0};
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, SQL_C_SLONG, &id, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 2, SQL_C_DOUBLE, &read, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 3, SQL_C_CHAR, text, sizeof(text), nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 4, SQL_C_CHAR, serverText, sizeof(serverText), nullptr));
+        // The server's text is the shortest that reads back to its double, so it names that
+        // double exactly; it is also the quotient the server computed.
+        const double held = strtod(serverText, nullptr);
+        ASSERT_EQ(static_cast<double>(id) / 7, held) << serverText;
+        if (held != read)
+        {
+            char digits[32] = {0};
+            snprintf(digits, sizeof(digits), "%.17g", read);
+            ADD_FAILURE() << "row " << id << ": server " << serverText << ", read " << digits;
+            ++wrongDoubles;
+        }
+        if (Support::NumberConverter::ConvertDouble64ToString(held) != text)
+        {
+            ADD_FAILURE() << "row " << id << ": server " << serverText << ", read as text " << text;
+            ++wrongTexts;
+        }
+        if ((wrongDoubles > 5) || (wrongTexts > 5))
+        {
+            break;
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    in_connection.Run("DROP TABLE " + in_table);
+    EXPECT_EQ(0, wrongDoubles);
+    EXPECT_EQ(0, wrongTexts);
+    if ((0 == wrongDoubles) && (0 == wrongTexts))
+    {
+        EXPECT_EQ(kRows, rows);
     }
 }
 

@@ -1,6 +1,6 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
-// names result columns are known by, DECIMAL descriptions, and the return codes of statements
-// by their kind.
+// names result columns are known by, DECIMAL descriptions, the return codes of statements by
+// their kind, and doubles to the last bit.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -24,6 +24,11 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection);
 // DELETE or UPSERT that changes no row SQL_NO_DATA; through SQLExecDirect and through SQLPrepare
 // with SQLExecute; SQLMoreResults then has nothing more. in_stem names the objects it creates.
 void CheckReturnCodesByStatementKind(OdbcTestConnection& in_connection, const std::string& in_stem);
+
+// A DOUBLE column of I / 7 for I from 1 to 1000, in a table of that name that the check makes
+// and drops: each value read as SQL_C_DOUBLE is the double the server holds (its own text of
+// the value, read back), and read as SQL_C_CHAR is the driver's text of that same double.
+void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::string& in_table);
 
 } // namespace EndToEnd
 } // namespace Varav

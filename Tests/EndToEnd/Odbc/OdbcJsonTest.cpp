@@ -150,6 +150,12 @@ TEST_P(OdbcJsonTest, DecimalsAndDoublesArriveExactly)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// A thousand computed doubles, read as SQL_C_DOUBLE and as text, are the server's own.
+TEST_P(OdbcJsonTest, ComputedDoublesAreTheServersToTheLastBit)
+{
+    Varav::EndToEnd::CheckDoublesReadExactly(m_connection, Own("DOUBLES"));
+}
+
 // One bound parameter of each type through a prepared UPSERT, a 20-digit DECIMAL and a FLOAT
 // among them, read back as text.
 TEST_P(OdbcJsonTest, ParametersOfEveryType)
