@@ -633,7 +633,8 @@ TEST_F(POAvaticaJSONResultSetTest, DoublesAreTheNearestDoubleToTheServersDigits)
         }
         POAvaticaJSONExecutionContext context(m_settings, m_log, client);
         context.InitializeMetadata(PrepareAnswer({"DOUBLE"}));
-        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,") : ResultSetAnswer(rows),
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                              : ResultSetAnswer(rows),
                                       context, client, m_settings, m_log);
         AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
             result.GetSelectColumns()->GetColumn(0)->GetMetadata());

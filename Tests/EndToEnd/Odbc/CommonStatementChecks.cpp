@@ -242,7 +242,8 @@ void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::strin
 {
     const int kRows = 1000;
     in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, D DOUBLE)");
-    in_connection.Run("UPSERT INTO " + in_table + " SELECT X, CAST(X AS DOUBLE) / 7 FROM UNNEST(SEQUENCE_ARRAY(1, " +
+    in_connection.Run("UPSERT INTO " + in_table +
+                      " SELECT X, CAST(X AS DOUBLE) / 7 FROM UNNEST(SEQUENCE_ARRAY(1, " +
                       std::to_string(kRows) + ", 1)) AS T(X)");
     SQLHSTMT statement = in_connection.NewStatement();
     const std::string sql = "SELECT ID, D, D, CAST(D AS VARCHAR(40)) FROM " + in_table + " ORDER BY ID";
