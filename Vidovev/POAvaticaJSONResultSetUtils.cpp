@@ -5,6 +5,8 @@
 
 #include <rapidjson/error/en.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <vector>
 
@@ -38,6 +40,13 @@ bool ReadInteger(const rapidjson::Value& in_value, const std::string& in_name, u
         return true;
     }
     return false;
+}
+
+// The answer kinds compare without regard to case.
+bool IsKind(const rapidjson::Value& in_value, const char* in_kind)
+{
+    return in_value.IsString() && (strlen(in_kind) == in_value.GetStringLength()) &&
+           (0 == strncasecmp(in_value.GetString(), in_kind, in_value.GetStringLength()));
 }
 
 } // namespace
@@ -157,6 +166,34 @@ bool POAvaticaJSONResultSetUtils::GetStringElementValue(const Value& in_value, c
     }
     out_value.assign(member->GetString(), strnlen(member->GetString(), member->GetStringLength()));
     return true;
+}
+
+const rapidjson::Value* POAvaticaJSONResultSetUtils::GetFrame(const Document& in_document)
+{
+    const Value* response = nullptr;
+    if (!GetMemberElementValue(in_document, "response", &response))
+    {
+        return nullptr;
+    }
+    const Value* frame = nullptr;
+    if (IsKind(*response, "resultSet"))
+    {
+        GetMemberElementValue(in_document, "firstFrame", &frame);
+    }
+    else if (IsKind(*response, "fetch"))
+    {
+        GetMemberElementValue(in_document, "frame", &frame);
+    }
+    else if (IsKind(*response, "executeResults"))
+    {
+        const Value* results = nullptr;
+        if (GetMemberElementValue(in_document, "results", &results) && results->IsArray() &&
+            (1 == results->Size()))
+        {
+            GetMemberElementValue((*results)[0], "firstFrame", &frame);
+        }
+    }
+    return frame;
 }
 
 void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)

@@ -355,6 +355,74 @@ TEST_F(POAvaticaJSONResultSetTest, MovesThroughFramesWithAndWithoutTheFetchThrea
     }
 }
 
+TEST_F(POAvaticaJSONResultSetTest, FetchOffsetsArePositionsInTheWholeResult)
+{
+    // Each fetch asks for the frame that starts after every row received so far, and nothing
+    // is asked after the last frame, a frame without rows or a failure, whichever thread sends
+    // the fetches.
+    struct Case
+    {
+        const char* what;
+        std::string first;
+        std::vector<std::string> fetches;
+        std::vector<int64_t> expected;
+        std::vector<uint64_t> offsets;
+    };
+    const Case kCases[] = {
+        {"a first frame of two rows",
+         ResultSetAnswer("[1],[2]", "\"done\":false,"),
+         {FetchAnswer("[3],[4],[5]", "\"done\":false,"), FetchAnswer("[6],[7]", "\"done\":false,"),
+          FetchAnswer("[8]")},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {2, 5, 7}},
+        {"an empty first frame",
+         ResultSetAnswer("", "\"done\":false,"),
+         {FetchAnswer("[1],[2]", "\"done\":false,"), FetchAnswer("[3]")},
+         {1, 2, 3},
+         {0, 2}},
+        {"a fetched frame without rows ends the result",
+         ResultSetAnswer("[1]", "\"done\":false,"),
+         {FetchAnswer("", "\"done\":false,"), FetchAnswer("[9]")},
+         {1},
+         {1}},
+    };
+    for (const Case& c : kCases)
+    {
+        for (bool doubleBuffer : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
+            ScriptedJSONClient client;
+            m_settings.m_enableDoubleBuffer = doubleBuffer;
+            for (const std::string& answer : c.fetches)
+            {
+                client.Then(answer);
+            }
+            POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+            context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
+            {
+                POAvaticaJSONResultSet result(c.first, context, client, m_settings, m_log);
+                EXPECT_EQ(c.expected, ReadAll(result));
+            }
+            EXPECT_EQ(c.offsets, client.Offsets());
+        }
+    }
+    // A failed fetch is the last one the fetch thread sends.
+    ScriptedJSONClient client;
+    m_settings.m_enableDoubleBuffer = true;
+    client.Then("!gone");
+    client.Then(FetchAnswer("[9]"));
+    POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+    context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
+    {
+        POAvaticaJSONResultSet result(ResultSetAnswer("[1]", "\"done\":false,"), context, client, m_settings,
+                                      m_log);
+        EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ("POAvaticaFetchError", Catch([&] { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
+        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    }
+    EXPECT_EQ(std::vector<uint64_t>{1}, client.Offsets());
+}
+
 TEST_F(POAvaticaJSONResultSetTest, CatalogResultsFetchOnTheReadersThreadAndOwnTheirContext)
 {
     m_settings.m_enableDoubleBuffer = true;

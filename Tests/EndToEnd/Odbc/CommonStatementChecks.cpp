@@ -1,5 +1,7 @@
 #include "Odbc/CommonStatementChecks.h"
 
+#include "Common/TestPeers.h"
+
 #include "Support/NumberConverter.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Varav
@@ -46,6 +49,61 @@ std::string DescriptorText(SQLHSTMT in_statement, SQLSMALLINT in_column, SQLSMAL
     SQLINTEGER length = 0;
     EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ird, in_column, in_field, text, sizeof(text), &length));
     return text;
+}
+
+// The value of "key":... in a request-log line, without quotes; "" when absent.
+std::string LogField(const std::string& in_line, const std::string& in_key)
+{
+    const std::string tag = "\"" + in_key + "\":";
+    size_t at = in_line.find(tag);
+    if (std::string::npos == at)
+    {
+        return "";
+    }
+    at += tag.size();
+    if ('"' == in_line[at])
+    {
+        std::string value;
+        for (size_t i = at + 1; i < in_line.size() && '"' != in_line[i]; ++i)
+        {
+            if (('\\' == in_line[i]) && (i + 1 < in_line.size()))
+            {
+                ++i;
+            }
+            value += in_line[i];
+        }
+        return value;
+    }
+    const size_t end = in_line.find_first_of(",}", at);
+    return in_line.substr(at, end - at);
+}
+
+// The offsets of the fetches in the peer's request log sent by the connection that prepared
+// the text the nth time (from 0) it was prepared.
+std::vector<long long> FetchOffsetsOfConnectionThatSent(const std::string& in_peer, const std::string& in_sql,
+                                                        size_t in_occurrence)
+{
+    const std::vector<std::string> log = TestPeers::RequestLog(in_peer);
+    std::string connection;
+    size_t seen = 0;
+    for (const std::string& line : log)
+    {
+        if ((LogField(line, "sql") == in_sql) && (seen++ == in_occurrence))
+        {
+            connection = LogField(line, "connectionId");
+            break;
+        }
+    }
+    std::vector<long long> offsets;
+    for (const std::string& line : log)
+    {
+        if (!connection.empty() && (LogField(line, "connectionId") == connection) &&
+            ("fetch" == LogField(line, "kind")))
+        {
+            offsets.push_back(std::stoll(LogField(line, "offset")));
+        }
+    }
+    return offsets;
 }
 
 } // namespace
@@ -292,6 +350,43 @@ void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::strin
     {
         EXPECT_EQ(kRows, rows);
     }
+}
+
+void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_peer,
+                       const std::string& in_table)
+{
+    const int kRows = 301;
+    const int kFrame = 10;
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY)");
+    in_connection.Run("UPSERT INTO " + in_table + " SELECT X FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                      std::to_string(kRows) + ", 1)) AS T(X)");
+    const std::string sql = "SELECT ID FROM " + in_table + " ORDER BY ID";
+    size_t occurrence = 0;
+    for (const char* doubleBuffer : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("EnableDoubleBuffer=") + doubleBuffer);
+        {
+            OdbcTestConnection connection;
+            const std::string keys =
+                "RowsFetchPerBlock=" + std::to_string(kFrame) + ";EnableDoubleBuffer=" + doubleBuffer;
+            ASSERT_TRUE(SQL_SUCCEEDED(
+                connection.Connect(OdbcTestConnection::ConnectionString(TestPeers::Url(in_peer), keys))));
+            const std::vector<std::vector<std::string>> rows = connection.Query(sql);
+            ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
+            EXPECT_EQ(std::to_string(kRows), rows.back()[0]);
+        }
+        const std::vector<long long> offsets = FetchOffsetsOfConnectionThatSent(in_peer, sql, occurrence++);
+        ASSERT_FALSE(offsets.empty());
+        // The first fetch follows a first frame of no rows or of a whole frame.
+        EXPECT_TRUE((0 == offsets[0]) || (kFrame == offsets[0])) << offsets[0];
+        for (size_t i = 0; i < offsets.size(); ++i)
+        {
+            EXPECT_EQ(offsets[0] + static_cast<long long>(i) * kFrame, offsets[i]) << "fetch " << i;
+        }
+        // The last fetch brought the last row, in a frame of one: nothing was asked after it.
+        EXPECT_EQ(kRows - kRows % kFrame, offsets.back());
+    }
+    in_connection.Run("DROP TABLE " + in_table);
 }
 
 } // namespace EndToEnd

@@ -1,6 +1,6 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
 // names result columns are known by, DECIMAL descriptions, the return codes of statements by
-// their kind, and doubles to the last bit.
+// their kind, doubles to the last bit, and the offsets of fetches.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -29,6 +29,13 @@ void CheckReturnCodesByStatementKind(OdbcTestConnection& in_connection, const st
 // and drops: each value read as SQL_C_DOUBLE is the double the server holds (its own text of
 // the value, read back), and read as SQL_C_CHAR is the driver's text of that same double.
 void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::string& in_table);
+
+// A table of 301 rows (made and dropped by the check, in_table its name) read in frames of 10
+// with the fetch thread off and on through the dialect peer in_peer: the fetches its request
+// log records for the query carry the position of each frame's first row in the whole result,
+// and none follows the last frame.
+void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_peer,
+                       const std::string& in_table);
 
 } // namespace EndToEnd
 } // namespace Varav

@@ -324,6 +324,18 @@ TEST_P(OdbcJsonTest, SmallFramesWithAndWithoutTheFetchThread)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// Each fetch asks for the position of its frame's first row in the whole result, with and
+// without the fetch thread, as the dialect server's request log shows (the Calcite 1.3 server
+// keeps none).
+TEST_P(OdbcJsonTest, FetchOffsetsArePositionsInTheWholeResult)
+{
+    if (Is13())
+    {
+        GTEST_SKIP() << "the Calcite 1.3 server keeps no request log";
+    }
+    Varav::EndToEnd::CheckFetchOffsets(m_connection, GetParam(), Own("OFFSETS"));
+}
+
 // Columns are known by their labels: aliases survive a join of two columns of one name.
 TEST_P(OdbcJsonTest, ColumnsAreKnownByTheirLabels)
 {
