@@ -431,6 +431,21 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     client->Then(CLOSED);
 }
 
+TEST_F(POAvaticaJSONClientTest, OlderServersFetchesCarryThePositionToo)
+{
+    std::unique_ptr<Scripted<POAvatica13JSONClient>> client = Connected13();
+    POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+    context.InitializeMetadata(PrepareAnswer("SELECT 1", {}));
+    _POAvaticaBuffer buffer;
+    client->Then("{\"response\":\"fetch\"}");
+    client->Fetch(context, 20, buffer);
+    EXPECT_EQ(nullptr, buffer.GetError());
+    EXPECT_EQ("{\"request\":\"fetch\",\"connectionId\":\"ID\",\"statementId\":7,\"offset\":20,"
+              "\"fetchMaxRowCount\":10000}",
+              client->Last());
+    client->Then(CLOSED);
+}
+
 TEST_F(POAvaticaJSONClientTest, CatalogRequestsInBothShapes)
 {
     POCatalogRestrictions none;
