@@ -178,7 +178,8 @@ void POAvatica13JSONClient::ExecuteWithFetch(POAvaticaJSONExecutionContext& in_c
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "ExecuteWithFetch");
     }
     rapidjson::Document request;
-    BuildFetchRequest(in_context.GetStatementId(), request);
+    // The execution is the fetch of the result's first frame.
+    BuildFetchRequest(in_context.GetStatementId(), 0, request);
     rapidjson::Value values(rapidjson::kArrayType);
     if (in_context.IsParameterized())
     {

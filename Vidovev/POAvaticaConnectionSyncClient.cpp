@@ -54,9 +54,10 @@ DSI::IResult* POAvaticaConnectionSyncClient::Execute(IExecutionContext& in_conte
     return m_client->Execute(in_context, in_parameters);
 }
 
-void POAvaticaConnectionSyncClient::Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer)
+void POAvaticaConnectionSyncClient::Fetch(const IExecutionContext& in_context, uint64_t in_offset,
+                                          _IPOFetchBuffer& io_buffer)
 {
-    m_client->Fetch(in_context, io_buffer);
+    m_client->Fetch(in_context, in_offset, io_buffer);
 }
 
 DSI::IResult* POAvaticaConnectionSyncClient::Prepare(const std::string& in_sql, IExecutionContext& io_context)

@@ -620,7 +620,8 @@ DSI::IResult* POAvaticaJSONClient::Execute(IExecutionContext& in_context,
     return Execute(in_context, 1, std::vector<POParameterValue>());
 }
 
-void POAvaticaJSONClient::BuildFetchRequest(int32_t in_statementId, rapidjson::Document& io_document)
+void POAvaticaJSONClient::BuildFetchRequest(int32_t in_statementId, uint64_t in_offset,
+                                            rapidjson::Document& io_document)
 {
     rapidjson::Document::AllocatorType& allocator = io_document.GetAllocator();
     io_document.SetObject();
@@ -628,12 +629,13 @@ void POAvaticaJSONClient::BuildFetchRequest(int32_t in_statementId, rapidjson::D
     io_document.AddMember("connectionId", rapidjson::StringRef(m_connectionId.c_str(), m_connectionId.size()),
                           allocator);
     io_document.AddMember("statementId", in_statementId, allocator);
-    io_document.AddMember("offset", 0, allocator);
+    io_document.AddMember("offset", in_offset, allocator);
     io_document.AddMember("fetchMaxRowCount", static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock),
                           allocator);
 }
 
-void POAvaticaJSONClient::Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer)
+void POAvaticaJSONClient::Fetch(const IExecutionContext& in_context, uint64_t in_offset,
+                                _IPOFetchBuffer& io_buffer)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -645,7 +647,7 @@ void POAvaticaJSONClient::Fetch(const IExecutionContext& in_context, _IPOFetchBu
     {
         rapidjson::Document request;
         BuildFetchRequest(static_cast<const POAvaticaJSONExecutionContext&>(in_context).GetStatementId(),
-                          request);
+                          in_offset, request);
         Exchange(request, "POAvaticaFetchError", buffer.m_response, in_context);
     }
     catch (const ErrorException& e)

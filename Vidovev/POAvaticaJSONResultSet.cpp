@@ -60,12 +60,10 @@ struct Base64Table
 
 const Base64Table DECODE_TABLE;
 
-// The double-buffer thread's request: one fetch; the client and context keep the position.
+// The double-buffer thread's request: one fetch from the position of the rows it has received.
 int32_t fetchData(void* /* in_handle */, void* in_userData, void* in_buffer)
 {
-    POAvaticaJSONResultSet* resultSet = static_cast<POAvaticaJSONResultSet*>(in_userData);
-    resultSet->GetClient().Fetch(resultSet->GetContext(), *static_cast<_POAvaticaBuffer*>(in_buffer));
-    return 1;
+    return static_cast<POAvaticaJSONResultSet*>(in_userData)->FillBuffer(in_buffer);
 }
 
 bool IsEqualCI(const rapidjson::Value& in_value, const char* in_text)
@@ -106,29 +104,7 @@ std::string TextOf(const rapidjson::Value& in_value)
 // ParseCurrentFrame without its checks, for a second reading of an answer already checked.
 const rapidjson::Value* RowsOf(const rapidjson::Document& in_document)
 {
-    const rapidjson::Value* response = nullptr;
-    if (!POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "response", &response))
-    {
-        return nullptr;
-    }
-    const rapidjson::Value* frame = nullptr;
-    if (IsEqualCI(*response, "resultSet"))
-    {
-        POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "firstFrame", &frame);
-    }
-    else if (IsEqualCI(*response, "fetch"))
-    {
-        POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "frame", &frame);
-    }
-    else if (IsEqualCI(*response, "executeResults"))
-    {
-        const rapidjson::Value* results = nullptr;
-        if (POAvaticaJSONResultSetUtils::GetMemberElementValue(in_document, "results", &results) &&
-            results->IsArray() && (1 == results->Size()))
-        {
-            POAvaticaJSONResultSetUtils::GetMemberElementValue((*results)[0], "firstFrame", &frame);
-        }
-    }
+    const rapidjson::Value* frame = POAvaticaJSONResultSetUtils::GetFrame(in_document);
     const rapidjson::Value* rows = nullptr;
     if ((nullptr == frame) || !POAvaticaJSONResultSetUtils::GetMemberElementValue(*frame, "rows", &rows) ||
         !rows->IsArray())
@@ -276,9 +252,9 @@ POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
                                                Support::ILogger& in_log)
     : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0),
       m_ownedContext(std::move(in_context)), m_context(m_ownedContext.get()), m_client(in_client),
-      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_rows(nullptr), m_isStarted(false),
-      m_isEndReached(false), m_isDone(false), m_isCatalogResult(true), m_exactRows(nullptr),
-      m_isExactParsed(false)
+      m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0), m_fetchThreadAtEnd(false),
+      m_log(in_log), m_rows(nullptr), m_isStarted(false), m_isEndReached(false), m_isDone(false),
+      m_isCatalogResult(true), m_exactRows(nullptr), m_isExactParsed(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -292,9 +268,9 @@ POAvaticaJSONResultSet::POAvaticaJSONResultSet(const std::string& in_response,
                                                IPOClient& in_client, VidovevSettings& in_settings,
                                                Support::ILogger& in_log)
     : m_settings(in_settings), m_rowCount(0), m_currentRow(0), m_offset(0), m_context(&in_context),
-      m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_log(in_log), m_rows(nullptr),
-      m_isStarted(false), m_isEndReached(false), m_isDone(false), m_isCatalogResult(false),
-      m_exactRows(nullptr), m_isExactParsed(false)
+      m_client(in_client), m_doubleBuffer(nullptr), m_currentBuffer(nullptr), m_nextFetchOffset(0),
+      m_fetchThreadAtEnd(false), m_log(in_log), m_rows(nullptr), m_isStarted(false), m_isEndReached(false),
+      m_isDone(false), m_isCatalogResult(false), m_exactRows(nullptr), m_isExactParsed(false)
 {
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
@@ -336,6 +312,8 @@ void POAvaticaJSONResultSet::Initialize(const std::string& in_response)
     {
         ParseCurrentFrame();
     }
+    // The first frame starts the result: the next one starts after its rows.
+    m_nextFetchOffset = m_rowCount;
 }
 
 void POAvaticaJSONResultSet::ParseCurrentFrame()
@@ -461,7 +439,7 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
         m_isEndReached = true;
         return false;
     }
-    _POAvaticaBuffer* buffer = &m_bufferA;
+    POAvaticaJSONFetchBuffer* buffer = &m_bufferA;
     if (nullptr != m_doubleBuffer)
     {
         if (nullptr != m_currentBuffer)
@@ -469,7 +447,7 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
             DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, m_currentBuffer);
             m_currentBuffer = nullptr;
         }
-        buffer = static_cast<_POAvaticaBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
+        buffer = static_cast<POAvaticaJSONFetchBuffer*>(DriverSupport::DBMGetNextBuffer(m_doubleBuffer));
         if (nullptr == buffer)
         {
             if (m_log.GetLogLevel() > Support::LOG_INFO)
@@ -490,7 +468,7 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
     }
     else
     {
-        m_client.Fetch(*m_context, m_bufferA);
+        FetchInto(m_bufferA);
     }
     // Whatever the new frame holds, the old one is gone: a failure below ends the result.
     m_currentRow = 0;
@@ -506,7 +484,10 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
     m_isEndReached = false;
     try
     {
-        Utils::Parse(buffer->m_response, m_document);
+        // The answer was parsed by the thread that fetched it; the frame read before goes with
+        // the document given back.
+        m_document.Swap(buffer->GetDocument());
+        rapidjson::Document().Swap(buffer->GetDocument());
         // Kept for the exact digits of decimals; the buffer is filled afresh by the next fetch.
         m_frameText = std::move(buffer->m_response);
         buffer->m_response.clear();
@@ -528,8 +509,32 @@ bool POAvaticaJSONResultSet::MoveToNextRow()
     return true;
 }
 
+void POAvaticaJSONResultSet::FetchInto(POAvaticaJSONFetchBuffer& io_buffer)
+{
+    m_client.Fetch(*m_context, m_nextFetchOffset, io_buffer);
+    io_buffer.Index();
+    m_nextFetchOffset += io_buffer.GetRowCount();
+}
+
+int32_t POAvaticaJSONResultSet::FillBuffer(void* io_buffer)
+{
+    if (m_fetchThreadAtEnd.load())
+    {
+        return 0;
+    }
+    POAvaticaJSONFetchBuffer& buffer = *static_cast<POAvaticaJSONFetchBuffer*>(io_buffer);
+    FetchInto(buffer);
+    // Nothing follows a failure, the last frame or a frame without rows: the reader stops there.
+    if ((nullptr != buffer.GetError()) || buffer.IsDone() || (0 == buffer.GetRowCount()))
+    {
+        m_fetchThreadAtEnd = true;
+    }
+    return 1;
+}
+
 void POAvaticaJSONResultSet::StartDoubleBuffer()
 {
+    m_fetchThreadAtEnd = false;
     m_doubleBuffer = DriverSupport::DBMCreate();
     DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferA);
     DriverSupport::DBMAllowBufferToBePopulated(m_doubleBuffer, &m_bufferB);

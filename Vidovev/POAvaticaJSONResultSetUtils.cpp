@@ -5,6 +5,8 @@
 
 #include <rapidjson/error/en.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <vector>
 
@@ -38,6 +40,13 @@ bool ReadInteger(const rapidjson::Value& in_value, const std::string& in_name, u
         return true;
     }
     return false;
+}
+
+// The answer kinds compare without regard to case.
+bool IsKind(const rapidjson::Value& in_value, const char* in_kind)
+{
+    return in_value.IsString() && (strlen(in_kind) == in_value.GetStringLength()) &&
+           (0 == strncasecmp(in_value.GetString(), in_kind, in_value.GetStringLength()));
 }
 
 } // namespace
@@ -159,13 +168,43 @@ bool POAvaticaJSONResultSetUtils::GetStringElementValue(const Value& in_value, c
     return true;
 }
 
+const rapidjson::Value* POAvaticaJSONResultSetUtils::GetFrame(const Document& in_document)
+{
+    const Value* response = nullptr;
+    if (!GetMemberElementValue(in_document, "response", &response))
+    {
+        return nullptr;
+    }
+    const Value* frame = nullptr;
+    if (IsKind(*response, "resultSet"))
+    {
+        GetMemberElementValue(in_document, "firstFrame", &frame);
+    }
+    else if (IsKind(*response, "fetch"))
+    {
+        GetMemberElementValue(in_document, "frame", &frame);
+    }
+    else if (IsKind(*response, "executeResults"))
+    {
+        const Value* results = nullptr;
+        if (GetMemberElementValue(in_document, "results", &results) && results->IsArray() &&
+            (1 == results->Size()))
+        {
+            GetMemberElementValue((*results)[0], "firstFrame", &frame);
+        }
+    }
+    return frame;
+}
+
 void POAvaticaJSONResultSetUtils::Parse(const std::string& in_text, Document& io_document)
 {
     // A document's allocator never gives back what it handed out, so parsing one answer after
     // the other into the same document would keep every earlier answer's memory (a whole
     // result's frames): each answer goes into a new document, and the old one is freed.
+    // Numbers are read to the nearest double of their digits: the library's default reading
+    // may be a unit in the last place off, so a double the server wrote exactly would change.
     Document fresh;
-    fresh.Parse(in_text.data(), in_text.size());
+    fresh.Parse<rapidjson::kParseFullPrecisionFlag>(in_text.data(), in_text.size());
     io_document.Swap(fresh);
     if (io_document.HasParseError())
     {

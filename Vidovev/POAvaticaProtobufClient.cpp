@@ -683,21 +683,17 @@ DSI::IResult* POAvaticaProtobufClient::Execute(IExecutionContext& in_context, ui
     return new POAvaticaProtobufResultSet(std::move(frame), context, *this, m_settings, m_log);
 }
 
-void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer)
-{
-    Fetch(in_context, 0, static_cast<_POAvaticaBuffer&>(io_buffer));
-}
-
 void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_t in_offset,
-                                    _POAvaticaBuffer& io_buffer)
+                                    _IPOFetchBuffer& io_buffer)
 {
+    _POAvaticaBuffer& buffer = static_cast<_POAvaticaBuffer&>(io_buffer);
     if (m_log.GetLogLevel() > Support::LOG_DEBUG)
     {
         m_log.LogFunctionEntrance(VIDOVEV_NAMESPACE, CLASS_NAME, "Fetch");
     }
     const POAvaticaProtobufExecutionContext& context =
         static_cast<const POAvaticaProtobufExecutionContext&>(in_context);
-    io_buffer.ClearError();
+    buffer.ClearError();
     try
     {
         Protobuf::FetchRequest request;
@@ -706,19 +702,18 @@ void POAvaticaProtobufClient::Fetch(const IExecutionContext& in_context, uint64_
         request.set_offset(in_offset);
         request.set_fetch_max_row_count(static_cast<uint32_t>(m_settings.m_rowsFetchPerBlock));
         const uint32_t queryTimeout = context.GetQueryTimeout();
-        Exchange(request, "FetchRequest", "POAvaticaFetchError", io_buffer.m_response,
+        Exchange(request, "FetchRequest", "POAvaticaFetchError", buffer.m_response,
                  (0 != queryTimeout) ? queryTimeout : ConnectionTimeout(),
                  (0 != queryTimeout) ? Support::DIAG_TIMEOUT_EXPIRED : Support::DIAG_CONN_TIMEOUT_EXPIRED);
     }
     catch (const ErrorException& e)
     {
-        io_buffer.SetError(e);
+        buffer.SetError(e);
     }
     catch (...)
     {
-        io_buffer.SetError(
-            ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
-                           std::vector<varav_wstring>(1, varav_wstring(io_buffer.m_response))));
+        buffer.SetError(ErrorException(Support::DIAG_GENERAL_ERROR, 101, varav_wstring("POAvaticaFetchError"),
+                                       std::vector<varav_wstring>(1, varav_wstring(buffer.m_response))));
     }
 }
 

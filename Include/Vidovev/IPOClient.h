@@ -60,8 +60,10 @@ public:
     virtual DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
                                   const std::vector<POParameterValue>& in_values) = 0;
 
-    // Fetches the next frame into the buffer; never throws: a failure is recorded there.
-    virtual void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) = 0;
+    // Fetches the frame whose first row is at the offset, a position in the whole result (the
+    // rows received before it), into the buffer; never throws: a failure is recorded there.
+    virtual void Fetch(const IExecutionContext& in_context, uint64_t in_offset,
+                       _IPOFetchBuffer& io_buffer) = 0;
 
     // Prepares the statement on the server and returns the result that describes its output.
     virtual DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) = 0;

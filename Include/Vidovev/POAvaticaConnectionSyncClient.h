@@ -40,7 +40,7 @@ public:
     {
         return m_client->Execute(in_context, in_setIndex, in_values);
     }
-    void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
+    void Fetch(const IExecutionContext& in_context, uint64_t in_offset, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
 
     DSI::IResult* GetTablesMetadata(DSI::DSIMetadataRestrictions& io_restrictions) override

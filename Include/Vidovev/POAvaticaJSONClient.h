@@ -49,7 +49,7 @@ public:
     void ConnectionSync() override;
     IExecutionContext* CreateExecutionContext() override;
     DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) override;
-    void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
+    void Fetch(const IExecutionContext& in_context, uint64_t in_offset, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
     void Connect() override;
 
@@ -73,8 +73,9 @@ public:
     uint16_t GetColumnsMetadataResultColumnIndex(DSI::IResult& in_result,
                                                  DSI::DSIOutputMetadataColumnTag in_tag) override;
 
-    // Fills the document with the fetch request of the statement.
-    void BuildFetchRequest(int32_t in_statementId, rapidjson::Document& io_document);
+    // Fills the document with the fetch request of the statement for the frame whose first row
+    // is at the offset, a position in the whole result.
+    void BuildFetchRequest(int32_t in_statementId, uint64_t in_offset, rapidjson::Document& io_document);
 
     // Appends the values of one parameter set to the array: typed objects, or bare values
     // when the settings ask for them. DECIMAL goes as its exact text, FLOAT and DOUBLE

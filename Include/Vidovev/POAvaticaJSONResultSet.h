@@ -7,10 +7,11 @@
 #include "DSI/Client/DSISimpleResultSet.h"
 #include "DriverSupport/DoubleBufferManager.h"
 #include "Vidovev/Core/VidovevSettings.h"
-#include "Vidovev/_POAvaticaBuffer.h"
+#include "Vidovev/POAvaticaJSONFetchBuffer.h"
 
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ public:
     POAvaticaJSONExecutionContext& GetContext() { return *m_context; }
     IPOClient& GetClient() { return m_client; }
 
+    // The fetch thread's request for the buffer: 0 once the frames have ended, so that the
+    // thread asks for nothing after the last frame.
+    int32_t FillBuffer(void* io_buffer);
+
     // Standard base64 (RFC 4648, with or without padding) into out_bytes; false for text
     // that is not base64, leaving out_bytes unspecified.
     static bool DecodeBase64(const char* in_text, size_t in_length, std::vector<unsigned char>& out_bytes);
@@ -74,6 +79,9 @@ private:
     // The text of the current row's cell as the server wrote the number; false when the
     // answer holds no such number there.
     bool ExactNumberText(uint16_t in_column, std::string& out_text);
+    // Fetches the frame that follows the rows received so far into the buffer and counts its
+    // rows; run by the thread that sends the fetches.
+    void FetchInto(POAvaticaJSONFetchBuffer& io_buffer);
     void StartDoubleBuffer();
     void StopDoubleBuffer();
     [[noreturn]] void ReportResultSetDataTypeError(uint32_t in_column, int16_t in_sqlType,
@@ -88,9 +96,13 @@ private:
     POAvaticaJSONExecutionContext* m_context;
     IPOClient& m_client;
     DriverSupport::DBMHandle m_doubleBuffer;
-    _POAvaticaBuffer m_bufferA;
-    _POAvaticaBuffer m_bufferB;
-    _POAvaticaBuffer* m_currentBuffer;
+    POAvaticaJSONFetchBuffer m_bufferA;
+    POAvaticaJSONFetchBuffer m_bufferB;
+    POAvaticaJSONFetchBuffer* m_currentBuffer;
+    // The position of the next frame's first row in the whole result: the rows received so
+    // far. Kept by the thread that sends the fetches (the fetch thread while it runs).
+    uint64_t m_nextFetchOffset;
+    std::atomic<bool> m_fetchThreadAtEnd;
     Support::ILogger& m_log;
     const rapidjson::Value* m_rows;
     bool m_isStarted;

@@ -47,6 +47,10 @@ public:
     static bool GetStringElementValue(const Value& in_value, const std::string& in_name,
                                       std::string& out_value);
 
+    // The frame an answer carries: a result set's first frame, a fetch's frame or the first
+    // frame of an execute answer's one result; null when it carries none.
+    static const Value* GetFrame(const Document& in_document);
+
     // Parses the text into the document; raises "RapidJSONParseError" with the library's
     // English text and the offset of the fault.
     static void Parse(const std::string& in_text, Document& io_document);

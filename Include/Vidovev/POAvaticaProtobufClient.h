@@ -56,7 +56,8 @@ public:
     void ConnectionSync() override;
     IExecutionContext* CreateExecutionContext() override;
     DSI::IResult* Execute(IExecutionContext& in_context, DSI::IParameterSetIter* in_parameters) override;
-    void Fetch(const IExecutionContext& in_context, _IPOFetchBuffer& io_buffer) override;
+    // The buffer is a _POAvaticaBuffer.
+    void Fetch(const IExecutionContext& in_context, uint64_t in_offset, _IPOFetchBuffer& io_buffer) override;
     DSI::IResult* Prepare(const std::string& in_sql, IExecutionContext& io_context) override;
 
     void Connect() override;
@@ -65,10 +66,6 @@ public:
     // SendRequest within a time limit (0: none) whose expiry fails with in_timeoutState.
     virtual void SendTimedRequest(const char* in_request, uint32_t in_length, std::string& out_response,
                                   uint32_t in_timeoutSeconds, Support::DiagState in_timeoutState);
-
-    // Asks for the frame whose first row is at the offset, a position in the whole result (the
-    // rows received before it); a failure is left in the buffer, never thrown.
-    virtual void Fetch(const IExecutionContext& in_context, uint64_t in_offset, _POAvaticaBuffer& io_buffer);
 
     DSI::IResult* Execute(IExecutionContext& in_context, uint32_t in_setIndex,
                           const std::vector<POParameterValue>& in_values) override;

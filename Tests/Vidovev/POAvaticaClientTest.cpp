@@ -36,7 +36,9 @@ public:
     {
         return nullptr;
     }
-    void Fetch(const Varav::Vidovev::IExecutionContext&, Varav::Vidovev::_IPOFetchBuffer&) override {}
+    void Fetch(const Varav::Vidovev::IExecutionContext&, uint64_t, Varav::Vidovev::_IPOFetchBuffer&) override
+    {
+    }
     Varav::DSI::IResult* GetTablesMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }
     Varav::DSI::IResult* GetSchemasMetadata() override { return nullptr; }
     Varav::DSI::IResult* GetColumnsMetadata(Varav::DSI::DSIMetadataRestrictions&) override { return nullptr; }

@@ -393,10 +393,11 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     m_settings.m_rowsFetchPerBlock = 3;
     _POAvaticaBuffer buffer;
     client->Then("{\"response\":\"fetch\"}");
-    client->Fetch(context, buffer);
+    // The offset is the position of the frame's first row in the whole result, past 32 bits too.
+    client->Fetch(context, 5000000000ULL, buffer);
     EXPECT_EQ(nullptr, buffer.GetError());
     EXPECT_EQ("{\"response\":\"fetch\"}", buffer.m_response);
-    EXPECT_EQ("{\"request\":\"fetch\",\"connectionId\":\"ID\",\"statementId\":7,\"offset\":0,"
+    EXPECT_EQ("{\"request\":\"fetch\",\"connectionId\":\"ID\",\"statementId\":7,\"offset\":5000000000,"
               "\"fetchMaxRowCount\":3}",
               client->Last());
 
@@ -417,7 +418,7 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     {
         SCOPED_TRACE(c.answer);
         client->Then(c.answer);
-        client->Fetch(context, buffer);
+        client->Fetch(context, 3, buffer);
         ASSERT_NE(nullptr, buffer.GetError());
         EXPECT_EQ(c.key, buffer.GetError()->GetMessageKeyOrText().GetAsUTF8());
         const ErrorException& e = *buffer.GetError();
@@ -427,6 +428,21 @@ TEST_F(POAvaticaJSONClientTest, FetchRequestsAndFailuresInTheBuffer)
     EXPECT_EQ("Error 500 boom",
               POAvaticaJSONClient::DescribeResponse("<html><title>Error 500 boom</title></html>"));
     m_settings.m_rowsFetchPerBlock = 10000;
+    client->Then(CLOSED);
+}
+
+TEST_F(POAvaticaJSONClientTest, OlderServersFetchesCarryThePositionToo)
+{
+    std::unique_ptr<Scripted<POAvatica13JSONClient>> client = Connected13();
+    POAvaticaJSONExecutionContext context(m_settings, m_log, *client);
+    context.InitializeMetadata(PrepareAnswer("SELECT 1", {}));
+    _POAvaticaBuffer buffer;
+    client->Then("{\"response\":\"fetch\"}");
+    client->Fetch(context, 20, buffer);
+    EXPECT_EQ(nullptr, buffer.GetError());
+    EXPECT_EQ("{\"request\":\"fetch\",\"connectionId\":\"ID\",\"statementId\":7,\"offset\":20,"
+              "\"fetchMaxRowCount\":10000}",
+              client->Last());
     client->Then(CLOSED);
 }
 

@@ -355,6 +355,74 @@ TEST_F(POAvaticaJSONResultSetTest, MovesThroughFramesWithAndWithoutTheFetchThrea
     }
 }
 
+TEST_F(POAvaticaJSONResultSetTest, FetchOffsetsArePositionsInTheWholeResult)
+{
+    // Each fetch asks for the frame that starts after every row received so far, and nothing
+    // is asked after the last frame, a frame without rows or a failure, whichever thread sends
+    // the fetches.
+    struct Case
+    {
+        const char* what;
+        std::string first;
+        std::vector<std::string> fetches;
+        std::vector<int64_t> expected;
+        std::vector<uint64_t> offsets;
+    };
+    const Case kCases[] = {
+        {"a first frame of two rows",
+         ResultSetAnswer("[1],[2]", "\"done\":false,"),
+         {FetchAnswer("[3],[4],[5]", "\"done\":false,"), FetchAnswer("[6],[7]", "\"done\":false,"),
+          FetchAnswer("[8]")},
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {2, 5, 7}},
+        {"an empty first frame",
+         ResultSetAnswer("", "\"done\":false,"),
+         {FetchAnswer("[1],[2]", "\"done\":false,"), FetchAnswer("[3]")},
+         {1, 2, 3},
+         {0, 2}},
+        {"a fetched frame without rows ends the result",
+         ResultSetAnswer("[1]", "\"done\":false,"),
+         {FetchAnswer("", "\"done\":false,"), FetchAnswer("[9]")},
+         {1},
+         {1}},
+    };
+    for (const Case& c : kCases)
+    {
+        for (bool doubleBuffer : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (doubleBuffer ? ", fetch thread" : ", reader's thread"));
+            ScriptedJSONClient client;
+            m_settings.m_enableDoubleBuffer = doubleBuffer;
+            for (const std::string& answer : c.fetches)
+            {
+                client.Then(answer);
+            }
+            POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+            context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
+            {
+                POAvaticaJSONResultSet result(c.first, context, client, m_settings, m_log);
+                EXPECT_EQ(c.expected, ReadAll(result));
+            }
+            EXPECT_EQ(c.offsets, client.Offsets());
+        }
+    }
+    // A failed fetch is the last one the fetch thread sends.
+    ScriptedJSONClient client;
+    m_settings.m_enableDoubleBuffer = true;
+    client.Then("!gone");
+    client.Then(FetchAnswer("[9]"));
+    POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+    context.InitializeMetadata(PrepareAnswer({"BIGINT"}));
+    {
+        POAvaticaJSONResultSet result(ResultSetAnswer("[1]", "\"done\":false,"), context, client, m_settings,
+                                      m_log);
+        EXPECT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ("POAvaticaFetchError", Catch([&] { result.Move(Varav::DSI::DSI_DIR_NEXT, 0); }).key);
+        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+    }
+    EXPECT_EQ(std::vector<uint64_t>{1}, client.Offsets());
+}
+
 TEST_F(POAvaticaJSONResultSetTest, CatalogResultsFetchOnTheReadersThreadAndOwnTheirContext)
 {
     m_settings.m_enableDoubleBuffer = true;
@@ -594,6 +662,58 @@ TEST_F(POAvaticaJSONResultSetTest, DecimalNumbersKeepTheirDigitsInEveryFrame)
                                                    "0.0000000000000000000000001", "-11111111111111111111.5"};
         EXPECT_EQ(expected, decimals);
         EXPECT_EQ((std::vector<double>{0.25, 0.5, 2.5, 1.5}), doubles);
+    }
+}
+
+TEST_F(POAvaticaJSONResultSetTest, DoublesAreTheNearestDoubleToTheServersDigits)
+{
+    // A recorded frame of a DOUBLE column holding I / 7 as the server wrote it (the shortest
+    // digits that read back to its double): each cell reads back to the server's double,
+    // never to a neighbour one unit in the last place away.
+    struct Case
+    {
+        const char* digits;
+        double expected;
+    };
+    const Case kCases[] = {
+        {"1.4285714285714286", 10.0 / 7},
+        {"90.28571428571429", 632.0 / 7},
+        {"90.42857142857143", 633.0 / 7},
+        {"90.57142857142857", 634.0 / 7},
+        {"90.71428571428571", 635.0 / 7},
+        {"91.28571428571429", 639.0 / 7},
+        {"2.2250738585072014E-308", 2.2250738585072014E-308},
+        {"1.7976931348623157E308", 1.7976931348623157E308},
+        {"4.9E-324", 4.9E-324},
+    };
+    std::string rows;
+    for (const Case& c : kCases)
+    {
+        rows += std::string(rows.empty() ? "" : ",") + "[" + c.digits + "]";
+    }
+    for (bool fetched : {false, true})
+    {
+        SCOPED_TRACE(fetched ? "fetched frame" : "first frame");
+        ScriptedJSONClient client;
+        if (fetched)
+        {
+            client.Then(FetchAnswer(rows));
+        }
+        POAvaticaJSONExecutionContext context(m_settings, m_log, client);
+        context.InitializeMetadata(PrepareAnswer({"DOUBLE"}));
+        POAvaticaJSONResultSet result(fetched ? ResultSetAnswer("", "\"done\":false,")
+                                              : ResultSetAnswer(rows),
+                                      context, client, m_settings, m_log);
+        AutoPtr<SqlData> data = Varav::Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+            result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(c.digits);
+            ASSERT_TRUE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
+            result.RetrieveData(0, data.Get(), 0, -1);
+            EXPECT_EQ(c.expected, *static_cast<double*>(data->GetBuffer()));
+        }
+        EXPECT_FALSE(result.Move(Varav::DSI::DSI_DIR_NEXT, 0));
     }
 }
 

@@ -52,11 +52,13 @@ public:
         return 0;
     }
 
-    void Fetch(const Varav::Vidovev::IExecutionContext&, Varav::Vidovev::_IPOFetchBuffer& io_buffer) override
+    void Fetch(const Varav::Vidovev::IExecutionContext&, uint64_t in_offset,
+               Varav::Vidovev::_IPOFetchBuffer& io_buffer) override
     {
         Varav::Vidovev::_POAvaticaBuffer& buffer = static_cast<Varav::Vidovev::_POAvaticaBuffer&>(io_buffer);
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_fetches;
+        m_offsets.push_back(in_offset);
         buffer.ClearError();
         if (m_answers.empty())
         {
@@ -76,12 +78,20 @@ public:
         buffer.m_response = answer;
     }
 
+    // The offset each fetch asked for, in order.
+    std::vector<uint64_t> Offsets()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_offsets;
+    }
+
     std::atomic<int> m_fetches{0};
     std::atomic<int> m_closes{0};
 
 private:
     std::mutex m_mutex;
     std::deque<std::string> m_answers;
+    std::vector<uint64_t> m_offsets;
 };
 
 } // namespace VaravTest

@@ -1,9 +1,16 @@
 #include "Odbc/CommonStatementChecks.h"
 
+#include "Common/TestPeers.h"
+
+#include "Support/NumberConverter.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlext.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Varav
@@ -42,6 +49,61 @@ std::string DescriptorText(SQLHSTMT in_statement, SQLSMALLINT in_column, SQLSMAL
     SQLINTEGER length = 0;
     EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(ird, in_column, in_field, text, sizeof(text), &length));
     return text;
+}
+
+// The value of "key":... in a request-log line, without quotes; "" when absent.
+std::string LogField(const std::string& in_line, const std::string& in_key)
+{
+    const std::string tag = "\"" + in_key + "\":";
+    size_t at = in_line.find(tag);
+    if (std::string::npos == at)
+    {
+        return "";
+    }
+    at += tag.size();
+    if ('"' == in_line[at])
+    {
+        std::string value;
+        for (size_t i = at + 1; i < in_line.size() && '"' != in_line[i]; ++i)
+        {
+            if (('\\' == in_line[i]) && (i + 1 < in_line.size()))
+            {
+                ++i;
+            }
+            value += in_line[i];
+        }
+        return value;
+    }
+    const size_t end = in_line.find_first_of(",}", at);
+    return in_line.substr(at, end - at);
+}
+
+// The offsets of the fetches in the peer's request log sent by the connection that prepared
+// the text the nth time (from 0) it was prepared.
+std::vector<long long> FetchOffsetsOfConnectionThatSent(const std::string& in_peer, const std::string& in_sql,
+                                                        size_t in_occurrence)
+{
+    const std::vector<std::string> log = TestPeers::RequestLog(in_peer);
+    std::string connection;
+    size_t seen = 0;
+    for (const std::string& line : log)
+    {
+        if ((LogField(line, "sql") == in_sql) && (seen++ == in_occurrence))
+        {
+            connection = LogField(line, "connectionId");
+            break;
+        }
+    }
+    std::vector<long long> offsets;
+    for (const std::string& line : log)
+    {
+        if (!connection.empty() && (LogField(line, "connectionId") == connection) &&
+            ("fetch" == LogField(line, "kind")))
+        {
+            offsets.push_back(std::stoll(LogField(line, "offset")));
+        }
+    }
+    return offsets;
 }
 
 } // namespace
@@ -232,6 +294,99 @@ void CheckReturnCodesByStatementKind(OdbcTestConnection& in_connection, const st
             EXPECT_EQ(SQL_NO_DATA, outcome.moreResults);
         }
     }
+}
+
+void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::string& in_table)
+{
+    const int kRows = 1000;
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY, D DOUBLE)");
+    in_connection.Run("UPSERT INTO " + in_table +
+                      " SELECT X, CAST(X AS DOUBLE) / 7 FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                      std::to_string(kRows) + ", 1)) AS T(X)");
+    SQLHSTMT statement = in_connection.NewStatement();
+    const std::string sql = "SELECT ID, D, D, CAST(D AS VARCHAR(40)) FROM " + in_table + " ORDER BY ID";
+    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, (SQLCHAR*)sql.c_str(), SQL_NTS))
+        << Described(SQL_HANDLE_STMT, statement);
+    int rows = 0;
+    int wrongDoubles = 0;
+    int wrongTexts = 0;
+    for (SQLRETURN rc = SQLFetch(statement); SQL_SUCCEEDED(rc); rc = SQLFetch(statement))
+    {
+        ++rows;
+        SQLINTEGER id = 0;
+        double read = 0;
+        char text[64] = {0};
+        char serverText[64] = {0};
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 1, SQL_C_SLONG, &id, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 2, SQL_C_DOUBLE, &read, 0, nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 3, SQL_C_CHAR, text, sizeof(text), nullptr));
+        ASSERT_EQ(SQL_SUCCESS, SQLGetData(statement, 4, SQL_C_CHAR, serverText, sizeof(serverText), nullptr));
+        // The server's text is the shortest that reads back to its double, so it names that
+        // double exactly; it is also the quotient the server computed.
+        const double held = strtod(serverText, nullptr);
+        ASSERT_EQ(static_cast<double>(id) / 7, held) << serverText;
+        if (held != read)
+        {
+            char digits[32] = {0};
+            snprintf(digits, sizeof(digits), "%.17g", read);
+            ADD_FAILURE() << "row " << id << ": server " << serverText << ", read " << digits;
+            ++wrongDoubles;
+        }
+        if (Support::NumberConverter::ConvertDouble64ToString(held) != text)
+        {
+            ADD_FAILURE() << "row " << id << ": server " << serverText << ", read as text " << text;
+            ++wrongTexts;
+        }
+        if ((wrongDoubles > 5) || (wrongTexts > 5))
+        {
+            break;
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    in_connection.Run("DROP TABLE " + in_table);
+    EXPECT_EQ(0, wrongDoubles);
+    EXPECT_EQ(0, wrongTexts);
+    if ((0 == wrongDoubles) && (0 == wrongTexts))
+    {
+        EXPECT_EQ(kRows, rows);
+    }
+}
+
+void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_peer,
+                       const std::string& in_table)
+{
+    const int kRows = 301;
+    const int kFrame = 10;
+    in_connection.Run("CREATE TABLE " + in_table + " (ID INTEGER PRIMARY KEY)");
+    in_connection.Run("UPSERT INTO " + in_table + " SELECT X FROM UNNEST(SEQUENCE_ARRAY(1, " +
+                      std::to_string(kRows) + ", 1)) AS T(X)");
+    const std::string sql = "SELECT ID FROM " + in_table + " ORDER BY ID";
+    size_t occurrence = 0;
+    for (const char* doubleBuffer : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("EnableDoubleBuffer=") + doubleBuffer);
+        {
+            OdbcTestConnection connection;
+            const std::string keys =
+                "RowsFetchPerBlock=" + std::to_string(kFrame) + ";EnableDoubleBuffer=" + doubleBuffer;
+            ASSERT_TRUE(SQL_SUCCEEDED(
+                connection.Connect(OdbcTestConnection::ConnectionString(TestPeers::Url(in_peer), keys))));
+            const std::vector<std::vector<std::string>> rows = connection.Query(sql);
+            ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
+            EXPECT_EQ(std::to_string(kRows), rows.back()[0]);
+        }
+        const std::vector<long long> offsets = FetchOffsetsOfConnectionThatSent(in_peer, sql, occurrence++);
+        ASSERT_FALSE(offsets.empty());
+        // The first fetch follows a first frame of no rows or of a whole frame.
+        EXPECT_TRUE((0 == offsets[0]) || (kFrame == offsets[0])) << offsets[0];
+        for (size_t i = 0; i < offsets.size(); ++i)
+        {
+            EXPECT_EQ(offsets[0] + static_cast<long long>(i) * kFrame, offsets[i]) << "fetch " << i;
+        }
+        // The last fetch brought the last row, in a frame of one: nothing was asked after it.
+        EXPECT_EQ(kRows - kRows % kFrame, offsets.back());
+    }
+    in_connection.Run("DROP TABLE " + in_table);
 }
 
 } // namespace EndToEnd

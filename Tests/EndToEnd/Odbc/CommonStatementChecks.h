@@ -1,6 +1,6 @@
 // Checks that every protocol must pass alike, run by the protobuf and the JSON programs: the
-// names result columns are known by, DECIMAL descriptions, and the return codes of statements
-// by their kind.
+// names result columns are known by, DECIMAL descriptions, the return codes of statements by
+// their kind, doubles to the last bit, and the offsets of fetches.
 #pragma once
 
 #include "Odbc/OdbcTestConnection.h"
@@ -24,6 +24,18 @@ void CheckDecimalDescriptions(OdbcTestConnection& in_connection);
 // DELETE or UPSERT that changes no row SQL_NO_DATA; through SQLExecDirect and through SQLPrepare
 // with SQLExecute; SQLMoreResults then has nothing more. in_stem names the objects it creates.
 void CheckReturnCodesByStatementKind(OdbcTestConnection& in_connection, const std::string& in_stem);
+
+// A DOUBLE column of I / 7 for I from 1 to 1000, in a table of that name that the check makes
+// and drops: each value read as SQL_C_DOUBLE is the double the server holds (its own text of
+// the value, read back), and read as SQL_C_CHAR is the driver's text of that same double.
+void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::string& in_table);
+
+// A table of 301 rows (made and dropped by the check, in_table its name) read in frames of 10
+// with the fetch thread off and on through the dialect peer in_peer: the fetches its request
+// log records for the query carry the position of each frame's first row in the whole result,
+// and none follows the last frame.
+void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_peer,
+                       const std::string& in_table);
 
 } // namespace EndToEnd
 } // namespace Varav

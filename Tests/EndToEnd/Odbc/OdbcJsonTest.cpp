@@ -150,6 +150,12 @@ TEST_P(OdbcJsonTest, DecimalsAndDoublesArriveExactly)
     m_connection.Run("DROP TABLE " + table);
 }
 
+// A thousand computed doubles, read as SQL_C_DOUBLE and as text, are the server's own.
+TEST_P(OdbcJsonTest, ComputedDoublesAreTheServersToTheLastBit)
+{
+    Varav::EndToEnd::CheckDoublesReadExactly(m_connection, Own("DOUBLES"));
+}
+
 // One bound parameter of each type through a prepared UPSERT, a 20-digit DECIMAL and a FLOAT
 // among them, read back as text.
 TEST_P(OdbcJsonTest, ParametersOfEveryType)
@@ -316,6 +322,18 @@ TEST_P(OdbcJsonTest, SmallFramesWithAndWithoutTheFetchThread)
         }
     }
     m_connection.Run("DROP TABLE " + table);
+}
+
+// Each fetch asks for the position of its frame's first row in the whole result, with and
+// without the fetch thread, as the dialect server's request log shows (the Calcite 1.3 server
+// keeps none).
+TEST_P(OdbcJsonTest, FetchOffsetsArePositionsInTheWholeResult)
+{
+    if (Is13())
+    {
+        GTEST_SKIP() << "the Calcite 1.3 server keeps no request log";
+    }
+    Varav::EndToEnd::CheckFetchOffsets(m_connection, GetParam(), Own("OFFSETS"));
 }
 
 // Columns are known by their labels: aliases survive a join of two columns of one name.

@@ -234,6 +234,12 @@ TEST_F(OdbcStatementsTest, DoublesArriveExactly)
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
+// A thousand computed doubles, read as SQL_C_DOUBLE and as text, are the server's own.
+TEST_F(OdbcStatementsTest, ComputedDoublesAreTheServersToTheLastBit)
+{
+    Varav::EndToEnd::CheckDoublesReadExactly(m_connection, Own("DOUBLES"));
+}
+
 // Unsigned columns: the row descriptor says so, and the full unsigned range reads back in
 // unsigned C types.
 TEST_F(OdbcStatementsTest, UnsignedColumns)

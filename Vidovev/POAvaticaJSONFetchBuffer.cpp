@@ -1,0 +1,44 @@
+#include "Vidovev/POAvaticaJSONFetchBuffer.h"
+
+#include "Support/ErrorException.h"
+#include "Vidovev/POAvaticaJSONResultSetUtils.h"
+
+namespace Varav
+{
+namespace Vidovev
+{
+
+POAvaticaJSONFetchBuffer::POAvaticaJSONFetchBuffer() : m_rowCount(0), m_isDone(true) {}
+
+void POAvaticaJSONFetchBuffer::Index()
+{
+    m_rowCount = 0;
+    m_isDone = true;
+    if (nullptr != GetError())
+    {
+        return;
+    }
+    try
+    {
+        POAvaticaJSONResultSetUtils::Parse(m_response, m_document);
+    }
+    catch (const Support::ErrorException& e)
+    {
+        SetError(e);
+        return;
+    }
+    const rapidjson::Value* frame = POAvaticaJSONResultSetUtils::GetFrame(m_document);
+    const rapidjson::Value* rows = nullptr;
+    if ((nullptr == frame) || !POAvaticaJSONResultSetUtils::GetMemberElementValue(*frame, "rows", &rows) ||
+        !rows->IsArray())
+    {
+        return;
+    }
+    m_rowCount = rows->Size();
+    bool done = false;
+    POAvaticaJSONResultSetUtils::GetBooleanElementValue(*frame, "done", done);
+    m_isDone = done;
+}
+
+} // namespace Vidovev
+} // namespace Varav
