@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/AETerminalExprT.h"
 #include "SQLEngine/AETree/AEUnaryExprT.h"
 #include "SQLEngine/AETree/Relational/AESort.h"
+#include "Support/DiagState.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,8 @@ TEST(AESemanticsTest, PredicateOperandTypes)
             CatchThrownError([&] { AESemantics::ValidatePredicateOperands(c.m_left, c.m_right, c.m_kind); });
         EXPECT_EQ(c.m_key, thrown.m_key);
         EXPECT_TRUE(thrown.m_params.empty());
+        // Both refusals carry the state the engine's error table gives them: 22018.
+        EXPECT_EQ(static_cast<int>(Varav::Support::DIAG_INVALID_CHAR_VAL_FOR_CAST), thrown.m_diagState);
     }
 }
 
