@@ -1,5 +1,7 @@
 #include "AETree/AEAlgebraTestSupport.h"
+#include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AESemantics.h"
+#include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AEInPredicate.h"
 #include "SQLEngine/AETree/Boolean/AELikePredicate.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sql.h>
@@ -365,6 +368,44 @@ TEST_F(AEComparisonTest, LikeNeedsCharacterOperands)
               CatchAlgebraError([&] { plain.SetEscapeCharacter(SharedPtr<AEValueExpr>()); }).m_key);
     AENot notLike(AutoPtr<AEBooleanExpr>(static_cast<AEBooleanExpr*>(plain.Clone())));
     EXPECT_EQ(SQLEngine::AE_NT_LIKE_PREDICATE, notLike.GetOperand()->GetNodeType());
+}
+
+// Over value nodes a character-string literal takes the type of what it is compared with;
+// everything else is typed as the metadata of both sides says.
+TEST_F(AEComparisonTest, ValueNodesAreComparedInTheTypeTheirLiteralsAndColumnsGive)
+{
+    auto literal = [](int16_t in_type) { return SharedPtr<AEValueExpr>(new TestValueExpr("'x'", in_type)); };
+    struct Case
+    {
+        const char* m_name;
+        std::function<SharedPtr<AEValueExpr>()> m_left;
+        std::function<SharedPtr<AEValueExpr>()> m_right;
+        int16_t m_type; // 0: as the lookup table gives it for the two types
+    };
+    const Case kCases[] = {
+        {"column = 'x'", [&] { return Column("i"); }, [&] { return literal(SQL_CHAR); }, SQL_INTEGER},
+        {"'x' = column", [&] { return literal(SQL_WCHAR); }, [&] { return Column("dt"); }, SQL_TYPE_DATE},
+        {"'x' = 'y'", [&] { return literal(SQL_CHAR); }, [&] { return literal(SQL_WCHAR); }, 0},
+        {"column = column", [&] { return Column("c"); }, [&] { return Column("i"); }, 0},
+        {"column = 1", [&] { return Column("d"); }, [&] { return literal(SQL_INTEGER); }, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        SharedPtr<AEValueExpr> left = c.m_left();
+        SharedPtr<AEValueExpr> right = c.m_right();
+        const int16_t expected =
+            (0 != c.m_type) ? c.m_type
+                            : SQLEngine::AESqlTypesLookupTable::GetEntry(SQLEngine::AE_LUT_BOOLEAN, *left->GetMetadata(),
+                                                                         *right->GetMetadata());
+        AutoPtr<Support::SqlTypeMetadata> type = SQLEngine::AEMetadataUtils::CoerceComparisonType(left.Get(), right.Get());
+        EXPECT_EQ(expected, type->GetSqlType());
+    }
+    EXPECT_EQ("CompareBinaryTypesNotSupported",
+              CatchAlgebraError([&] { SQLEngine::AEMetadataUtils::CoerceComparisonType(Column("b").Get(), literal(SQL_CHAR).Get()); })
+                  .m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchAlgebraError([&] { SQLEngine::AEMetadataUtils::CoerceComparisonType(Column("i").Get(), nullptr); }).m_key);
 }
 
 // An escape that can never be one character is refused when the predicate is built or given
