@@ -144,7 +144,8 @@ void AELikePredicate::CheckEscapeType(AEValueExpr* in_escape)
     {
         Support::varav_wstring name;
         in_escape->GetName(name);
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ESCAPE_CHAR), std::vector<Support::varav_wstring>{name});
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ESCAPE_CHAR),
+                                  std::vector<Support::varav_wstring>{name});
     }
 }
 

@@ -53,7 +53,8 @@ varav_wstring AETopNSort::GetLogString() const
 
 bool AETopNSort::IsEqual(const AENode* in_other) const
 {
-    return AESort::IsEqual(in_other) && (m_isPercent == static_cast<const AETopNSort*>(in_other)->m_isPercent);
+    return AESort::IsEqual(in_other) &&
+           (m_isPercent == static_cast<const AETopNSort*>(in_other)->m_isPercent);
 }
 
 AENode* AETopNSort::GetChild(uint32_t in_index)

@@ -225,9 +225,9 @@ TEST(AESemanticsTest, SortPositionsLieWithinTheSortedInput)
         SCOPED_TRACE(c.m_specs.size());
         auto makeSort = [&]
         {
-            return AutoPtr<AESort>(new AESort(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()),
-                                              AutoPtr<std::vector<SESortSpec>>(new std::vector<SESortSpec>(c.m_specs)),
-                                              2));
+            AutoPtr<std::vector<SESortSpec>> specs(new std::vector<SESortSpec>(c.m_specs));
+            return AutoPtr<AESort>(
+                new AESort(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), std::move(specs), 2));
         };
         if (c.m_isValid)
         {

@@ -167,19 +167,25 @@ TEST_F(TestStoreSqlDataEngineTest, ComparisonsOverACaseBlindColumnCarryItsCollat
     auto column = [&](uint16_t in_column)
     { return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AEColumn(&table, in_column)); };
     // A literal is coercible: the column's collation wins.
-    Tests::AEAlgebraTest::TestValueExpr* literal = new Tests::AEAlgebraTest::TestValueExpr("'x'", SQL_VARCHAR);
+    using Tests::AEAlgebraTest::TestValueExpr;
+    TestValueExpr* literal = new TestValueExpr("'x'", SQL_VARCHAR);
     literal->ColumnMetadata().m_collatingCoercibility = 0;
     SQLEngine::AEComparison withLiteral(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
                                         listOf(SharedPtr<SQLEngine::AEValueExpr>(literal)));
     EXPECT_EQ(name->m_collation.Get(), withLiteral.GetColumnMetadata()->m_collation.Get());
     EXPECT_EQ(2, withLiteral.GetColumnMetadata()->m_collatingCoercibility);
-    SQLEngine::AEComparison withItself(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)), listOf(column(0)));
+    SQLEngine::AEComparison withItself(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
+                                       listOf(column(0)));
     EXPECT_EQ(name->m_collation.Get(), withItself.GetColumnMetadata()->m_collation.Get());
 
     name->m_collatingCoercibility = 1;
     code->m_collatingCoercibility = 1;
     const Tests::AEAlgebraTest::CaughtAlgebraError caught = Tests::AEAlgebraTest::CatchAlgebraError(
-        [&] { SQLEngine::AEComparison refused(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)), listOf(column(1))); });
+        [&]
+        {
+            SQLEngine::AEComparison refused(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
+                                            listOf(column(1)));
+        });
     EXPECT_EQ("IncompatibleCollations", caught.m_key);
     EXPECT_EQ("22018", caught.m_sqlState);
 }

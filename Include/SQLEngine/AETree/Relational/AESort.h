@@ -22,8 +22,8 @@ public:
     // Takes the input and the specifications over (a null input or list throws
     // SEInvalidArgumentException) and checks every position against the input's column count
     // ("OrderByPositionNumberOutOfRange"). Whatever fails, both are released.
-    AESort(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<std::vector<SESortSpec>> in_sortSpecs,
-           uint16_t in_passedOnColumnCount);
+    AESort(Support::AutoPtr<AERelationalExpr> in_input,
+           Support::AutoPtr<std::vector<SESortSpec>> in_sortSpecs, uint16_t in_passedOnColumnCount);
 
     // Clones the input and copies the specifications, the count and the sorted prefix; the
     // specifications are not checked again.

@@ -394,18 +394,21 @@ TEST_F(AEComparisonTest, ValueNodesAreComparedInTheTypeTheirLiteralsAndColumnsGi
         SCOPED_TRACE(c.m_name);
         SharedPtr<AEValueExpr> left = c.m_left();
         SharedPtr<AEValueExpr> right = c.m_right();
-        const int16_t expected =
-            (0 != c.m_type) ? c.m_type
-                            : SQLEngine::AESqlTypesLookupTable::GetEntry(SQLEngine::AE_LUT_BOOLEAN, *left->GetMetadata(),
-                                                                         *right->GetMetadata());
-        AutoPtr<Support::SqlTypeMetadata> type = SQLEngine::AEMetadataUtils::CoerceComparisonType(left.Get(), right.Get());
+        const int16_t expected = (0 != c.m_type) ? c.m_type
+                                                 : SQLEngine::AESqlTypesLookupTable::GetEntry(
+                                                       SQLEngine::AE_LUT_BOOLEAN, *left->GetMetadata(),
+                                                       *right->GetMetadata());
+        AutoPtr<Support::SqlTypeMetadata> type =
+            SQLEngine::AEMetadataUtils::CoerceComparisonType(left.Get(), right.Get());
         EXPECT_EQ(expected, type->GetSqlType());
     }
+    using SQLEngine::AEMetadataUtils;
+    SharedPtr<AEValueExpr> binary = Column("b");
+    SharedPtr<AEValueExpr> text = literal(SQL_CHAR);
     EXPECT_EQ("CompareBinaryTypesNotSupported",
-              CatchAlgebraError([&] { SQLEngine::AEMetadataUtils::CoerceComparisonType(Column("b").Get(), literal(SQL_CHAR).Get()); })
-                  .m_key);
+              CatchAlgebraError([&] { AEMetadataUtils::CoerceComparisonType(binary.Get(), text.Get()); }).m_key);
     EXPECT_EQ("InvalidArgument",
-              CatchAlgebraError([&] { SQLEngine::AEMetadataUtils::CoerceComparisonType(Column("i").Get(), nullptr); }).m_key);
+              CatchAlgebraError([&] { AEMetadataUtils::CoerceComparisonType(binary.Get(), nullptr); }).m_key);
 }
 
 // An escape that can never be one character is refused when the predicate is built or given
@@ -450,7 +453,8 @@ TEST_F(AEComparisonTest, AnEscapeMustBeExactlyOneCharacter)
         EXPECT_EQ("22019", built.m_sqlState);
         EXPECT_EQ(std::vector<std::string>{"e"}, built.m_params);
         AELikePredicate like(&m_context, Column("v"), Column("c"), SharedPtr<AEValueExpr>());
-        EXPECT_EQ("InvalidEscapeChar", CatchAlgebraError([&] { like.SetEscapeCharacter(makeEscape()); }).m_key);
+        EXPECT_EQ("InvalidEscapeChar",
+                  CatchAlgebraError([&] { like.SetEscapeCharacter(makeEscape()); }).m_key);
         EXPECT_EQ(2u, like.GetChildCount());
     }
 

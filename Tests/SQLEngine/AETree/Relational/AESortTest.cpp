@@ -39,7 +39,8 @@ AutoPtr<AERelationalExpr> SampleInput()
 AutoPtr<AESort> SampleSort(uint16_t in_passedOnColumnCount)
 {
     return AutoPtr<AESort>(
-        new AESort(SampleInput(), Specs({SESortSpec(2, false), SESortSpec(0, true)}), in_passedOnColumnCount));
+        new AESort(SampleInput(), Specs({SESortSpec(2, false), SESortSpec(0, true)}),
+                   in_passedOnColumnCount));
 }
 
 AutoPtr<AETopNSort> SampleTopNSort(bool in_isPercent)
@@ -87,7 +88,8 @@ TEST(AESortTest, ASortKeyPastTheInputsColumnsOrAMissingPartIsRefused)
     const Case kCases[] = {
         {"key on the third of three columns",
          [] { AESort(SampleInput(), Specs({SESortSpec(2, true)}), 2); }, nullptr},
-        {"key past the end", [] { AESort(SampleInput(), Specs({SESortSpec(0, true), SESortSpec(3, true)}), 2); },
+        {"key past the end",
+         [] { AESort(SampleInput(), Specs({SESortSpec(0, true), SESortSpec(3, true)}), 2); },
          "OrderByPositionNumberOutOfRange"},
         {"position before the first", [] { AESort(SampleInput(), Specs({SESortSpec(65535, true)}), 0); },
          "OrderByPositionNumberOutOfRange"},
@@ -125,7 +127,8 @@ TEST(AESortTest, ALongBinarySortKeyIsRefused)
         AutoPtr<AERelationalExpr>(new SQLEngine::AETable(MakeTable(
             "K", "S", "L", {{"pic", SQL_LONGVARBINARY, false, 1}, {"txt", SQL_LONGVARCHAR, false, 1}}))),
         Specs({SESortSpec(1, true)}), 0));
-    const CaughtAlgebraError caught = CatchAlgebraError([&] { AESemantics::RejectLongVarBinInValExpr(sort->GetColumn(0)); });
+    const CaughtAlgebraError caught =
+        CatchAlgebraError([&] { AESemantics::RejectLongVarBinInValExpr(sort->GetColumn(0)); });
     EXPECT_EQ("LOBInOrderByOrGroupBy", caught.m_key);
     EXPECT_EQ("22018", caught.m_sqlState);
     AESemantics::RejectLongVarBinInValExpr(sort->GetColumn(1));

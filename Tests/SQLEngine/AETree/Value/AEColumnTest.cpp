@@ -47,8 +47,8 @@ TEST(AEColumnTest, OnlyAColumnOfATableGivesATableColumnReference)
 {
     AutoPtr<AETable> table = MakeSampleTable();
     AEColumn tableColumn(table.Get(), 2);
-    SQLEngine::AESubQuery derived(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring("d"), false,
-                                  true);
+    SQLEngine::AESubQuery derived(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring("d"),
+                                  false, true);
     AEColumn derivedColumn(&derived, 1);
     TestValueExpr literal("x", 4);
     const SharedPtr<SQLEngine::DSIExtResultSet> before =
@@ -58,8 +58,10 @@ TEST(AEColumnTest, OnlyAColumnOfATableGivesATableColumnReference)
         const char* m_name;
         const AENode* m_node;
     };
-    const Case kRefused[] = {
-        {"null", nullptr}, {"value", &literal}, {"column of a derived table", &derivedColumn}, {"table", table.Get()}};
+    const Case kRefused[] = {{"null", nullptr},
+                             {"value", &literal},
+                             {"column of a derived table", &derivedColumn},
+                             {"table", table.Get()}};
     for (const Case& c : kRefused)
     {
         SCOPED_TRACE(c.m_name);
