@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/EncodingInfo.h"
@@ -164,6 +165,25 @@ const CollationCell kCollationCells[4][4] = {
 };
 
 } // namespace
+
+AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(AEValueExpr* in_left, AEValueExpr* in_right)
+{
+    if ((nullptr == in_left) || (nullptr == in_right) || (nullptr == in_left->GetMetadata()) ||
+        (nullptr == in_right->GetMetadata()))
+    {
+        SETHROW_INVALID_ARG_IN("AETree/AEMetadataUtils");
+    }
+    return CoerceComparisonType(*in_left->GetMetadata(), *in_right->GetMetadata(),
+                                IsCharacterStringLiteral(in_left), IsCharacterStringLiteral(in_right));
+}
+
+bool AEMetadataUtils::IsCharacterStringLiteral(AEValueExpr* in_value)
+{
+    // Among literals only a character string has a character type.
+    return (nullptr != in_value) && (AE_NT_LITERAL == in_value->GetNodeType()) &&
+           (nullptr != in_value->GetMetadata()) &&
+           SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(in_value->GetMetadata()->GetSqlType());
+}
 
 AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(const SqlTypeMetadata& in_left,
                                                                const SqlTypeMetadata& in_right,

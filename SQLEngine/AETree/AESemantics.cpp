@@ -4,6 +4,7 @@
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Relational/AESort.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSParseNode.h"
@@ -58,15 +59,19 @@ void AESemantics::ValidatePredicateOperands(int16_t in_leftType, int16_t in_righ
     }
 }
 
-void AESemantics::ValidateSortNode(const std::vector<SESortSpec>& in_sortSpecs,
-                                   const AEQueryOperation* in_input)
+void AESemantics::ValidateSortNode(const AESort* in_sort)
 {
-    if (nullptr == in_input)
+    if (nullptr == in_sort)
     {
         SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
     }
-    const uint16_t count = in_input->GetColumnCount();
-    for (const SESortSpec& spec : in_sortSpecs)
+    const AENode* input = in_sort->GetChild(0);
+    if ((nullptr == input) || !input->IsQueryOperation())
+    {
+        SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
+    }
+    const uint16_t count = input->GetAsQueryOperation()->GetColumnCount();
+    for (const SESortSpec& spec : in_sort->GetSortSpecs())
     {
         if (spec.m_column >= count)
         {

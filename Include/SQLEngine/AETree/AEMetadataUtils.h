@@ -23,6 +23,8 @@ class DSIColumnMetadata;
 namespace SQLEngine
 {
 
+class AEValueExpr;
+
 // Coercibility of a column's collation.
 enum AECollatingCoercibility
 {
@@ -41,6 +43,15 @@ public:
     static Support::AutoPtr<Support::SqlTypeMetadata>
     CoerceComparisonType(const Support::SqlTypeMetadata& in_left, const Support::SqlTypeMetadata& in_right,
                          bool in_isLeftCharLiteral, bool in_isRightCharLiteral);
+
+    // The same over two value nodes, each side's literal flag telling whether the node is a
+    // character-string literal.
+    static Support::AutoPtr<Support::SqlTypeMetadata> CoerceComparisonType(AEValueExpr* in_left,
+                                                                           AEValueExpr* in_right);
+
+    // Whether the value is a character-string literal, which takes the other side's type: a
+    // literal node of a character type.
+    static bool IsCharacterStringLiteral(AEValueExpr* in_value);
 
     // The larger precision, at most 38 for DECIMAL and NUMERIC.
     static int16_t CalcComparePrecision(int16_t in_resultType, int16_t in_leftPrecision,

@@ -5,7 +5,6 @@
 #ifndef VARAV_SQLENGINE_AETREE_AESEMANTICS_H
 #define VARAV_SQLENGINE_AETREE_AESEMANTICS_H
 
-#include "SQLEngine/DSIExt/SESortSpec.h"
 #include "SQLEngine/Parser/PSNonTerminalType.h"
 #include "Support/varav_wstring.h"
 
@@ -24,6 +23,7 @@ namespace SQLEngine
 
 class AENode;
 class AEQueryOperation;
+class AESort;
 class PSParseNode;
 
 // The predicate kind of comparisons, IN and quantified comparisons: names no parse-node type.
@@ -37,10 +37,10 @@ public:
     static void ValidatePredicateOperands(int16_t in_leftType, int16_t in_rightType,
                                           PSNonTerminalType in_kind);
 
-    // The sort specifications of a sort node against the columns of its input: a position at or
-    // past the input's column count fails with "OrderByPositionNumberOutOfRange".
-    static void ValidateSortNode(const std::vector<SESortSpec>& in_sortSpecs,
-                                 const AEQueryOperation* in_input);
+    // The sort specifications of a sort node against the columns of its input (child 0, not the
+    // sort's own count): a position at or past the input's column count fails with
+    // "OrderByPositionNumberOutOfRange".
+    static void ValidateSortNode(const AESort* in_sort);
 
     // A LONGVARBINARY value (an ORDER BY or GROUP BY key, here a value expression seen as its
     // column) fails with "LOBInOrderByOrGroupBy"; other long types pass.

@@ -38,6 +38,11 @@ struct DSIExtColumnRef
 // (SEInvalidArgumentException otherwise).
 DSI::IColumn* GetColumn(const DSIExtColumnRef& in_ref);
 
+// Whether the node is a plain column of a data-engine table (an AEColumn over an AETable); if so
+// io_ref is pointed at that table and column. Otherwise (null, another node, a column of a
+// derived table or of a join) false, with io_ref unchanged.
+bool GetTableColRef(const AENode* in_node, DSIExtColumnRef& io_ref);
+
 } // namespace SQLEngine
 } // namespace Varav
 

@@ -53,14 +53,6 @@ ICoercionHandler* AEComparison::GetCoercionHandler(DSIExtDataEngineContext* in_c
     return (nullptr == provider) ? nullptr : provider->GetCoercionHandler();
 }
 
-bool AEComparison::IsCharacterStringLiteral(AEValueExpr* in_value)
-{
-    // Among literals only a character string has a character type.
-    return (AE_NT_LITERAL == in_value->GetNodeType()) &&
-           Support::SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(
-               in_value->GetMetadata()->GetSqlType());
-}
-
 void AEComparison::InitializeMetadata()
 {
     AEValueExpr* left = GetLeftOperand()->GetElement(0);
@@ -74,9 +66,7 @@ void AEComparison::InitializeMetadata()
     }
     if (type.IsNull())
     {
-        type = AEMetadataUtils::CoerceComparisonType(*left->GetMetadata(), *right->GetMetadata(),
-                                                     IsCharacterStringLiteral(left),
-                                                     IsCharacterStringLiteral(right));
+        type = AEMetadataUtils::CoerceComparisonType(left, right);
     }
     Support::AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
     AEMetadataUtils::CoerceColumnMetadata(SE_OP_COMPARISON, type->GetSqlType(), !type->IsUnsigned(),

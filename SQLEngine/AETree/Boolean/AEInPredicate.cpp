@@ -118,7 +118,7 @@ void AEInPredicate::InitializeMetadata()
                                                    AE_PREDICATE_KIND_GENERAL);
         }
         const int16_t compareType =
-            AEComparison::IsCharacterStringLiteral(left)
+            AEMetadataUtils::IsCharacterStringLiteral(left)
                 ? rightType
                 : AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, leftMetadata->GetSqlType(),
                                                   leftMetadata->IsUnsigned(), rightType, isRightUnsigned);

@@ -12,7 +12,9 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
-#include <sql.h>
+#include <sqlext.h>
+
+#include <vector>
 
 namespace Varav
 {
@@ -47,6 +49,7 @@ AELikePredicate::AELikePredicate(DSIExtDataEngineContext* in_context,
 {
     if (!in_escape.IsNull())
     {
+        CheckEscapeType(in_escape.Get());
         m_escape = in_escape;
         m_escape->SetParent(this);
     }
@@ -115,8 +118,35 @@ void AELikePredicate::SetEscapeCharacter(Support::SharedPtr<AEValueExpr> in_esca
     {
         SETHROW_INVALID_OPR_IN("SetEscapeCharacter", AELIKEPREDICATE_SOURCE);
     }
+    CheckEscapeType(in_escape.Get());
     m_escape = in_escape;
     m_escape->SetParent(this);
+}
+
+void AELikePredicate::CheckEscapeText(const Support::varav_wstring& in_text)
+{
+    if (in_text.IsNull() || (1 != in_text.GetLengthInCodePoints()) || (u'%' == in_text.CodeUnitAt(0)) ||
+        (u'_' == in_text.CodeUnitAt(0)))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ESCAPE_CHAR),
+                                  std::vector<Support::varav_wstring>{in_text});
+    }
+}
+
+void AELikePredicate::CheckEscapeType(AEValueExpr* in_escape)
+{
+    const Support::SqlTypeMetadata* type = in_escape->GetMetadata();
+    if ((nullptr == type) || ((SQL_CHAR != type->GetSqlType()) && (SQL_WCHAR != type->GetSqlType())))
+    {
+        return;
+    }
+    if (1 != in_escape->GetColumnSize())
+    {
+        Support::varav_wstring name;
+        in_escape->GetName(name);
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ESCAPE_CHAR),
+                                  std::vector<Support::varav_wstring>{name});
+    }
 }
 
 void AELikePredicate::InitializeMetadata(DSIExtDataEngineContext* in_context)

@@ -95,7 +95,7 @@ void AEQuantifiedComparison::InitializeMetadata()
         AESemantics::ValidatePredicateOperands(leftMetadata->GetSqlType(), currentType,
                                                AE_PREDICATE_KIND_GENERAL);
         const int16_t compareType =
-            AEComparison::IsCharacterStringLiteral(left)
+            AEMetadataUtils::IsCharacterStringLiteral(left)
                 ? currentType
                 : AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, *leftMetadata, *current);
         type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(

@@ -2,6 +2,7 @@
 
 #include "../Parser/HandBuiltTree.h"
 #include "AETestNodes.h"
+#include "AETree/AEAlgebraTestSupport.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
@@ -10,6 +11,8 @@
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AETerminalExprT.h"
 #include "SQLEngine/AETree/AEUnaryExprT.h"
+#include "SQLEngine/AETree/Relational/AESort.h"
+#include "Support/DiagState.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@ using Varav::DSI::IColumn;
 using Varav::Support::AutoPtr;
 using Varav::Support::SqlTypeMetadataFactory;
 using Varav::Support::varav_wstring;
+using Varav::Tests::AEAlgebraTest::MakeSampleTable;
 using Varav::Tests::AETest::CatchThrownError;
 using Varav::Tests::AETest::TestExpr;
 using Varav::Tests::AETest::ThrownError;
@@ -122,6 +126,8 @@ TEST(AESemanticsTest, PredicateOperandTypes)
             CatchThrownError([&] { AESemantics::ValidatePredicateOperands(c.m_left, c.m_right, c.m_kind); });
         EXPECT_EQ(c.m_key, thrown.m_key);
         EXPECT_TRUE(thrown.m_params.empty());
+        // Both refusals carry the state the engine's error table gives them: 22018.
+        EXPECT_EQ(static_cast<int>(Varav::Support::DIAG_INVALID_CHAR_VAL_FOR_CAST), thrown.m_diagState);
     }
 }
 
@@ -202,7 +208,7 @@ TEST(AESemanticsTest, LongBinarySortKeysAreRefused)
 
 TEST(AESemanticsTest, SortPositionsLieWithinTheSortedInput)
 {
-    SemanticsQuery input(AE_NT_PROJECT, {SQL_INTEGER, SQL_VARCHAR, SQL_BIT});
+    // The input has three columns; the sort passes two of them on, yet sorts by the third.
     struct Case
     {
         std::vector<SESortSpec> m_specs;
@@ -217,13 +223,19 @@ TEST(AESemanticsTest, SortPositionsLieWithinTheSortedInput)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_specs.size());
+        auto makeSort = [&]
+        {
+            AutoPtr<std::vector<SESortSpec>> specs(new std::vector<SESortSpec>(c.m_specs));
+            return AutoPtr<AESort>(
+                new AESort(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), std::move(specs), 2));
+        };
         if (c.m_isValid)
         {
-            AESemantics::ValidateSortNode(c.m_specs, &input);
+            AutoPtr<AESort> sort = makeSort();
+            AESemantics::ValidateSortNode(sort.Get());
             continue;
         }
-        const ThrownError thrown =
-            CatchThrownError([&] { AESemantics::ValidateSortNode(c.m_specs, &input); });
+        const ThrownError thrown = CatchThrownError([&] { makeSort(); });
         EXPECT_EQ("OrderByPositionNumberOutOfRange", thrown.m_key);
         EXPECT_TRUE(thrown.m_params.empty());
     }

@@ -122,6 +122,16 @@ TEST(TestStoreSeedLoaderTest, LineEndsOfEitherKind)
     EXPECT_EQ(1, ValueOf<int32_t>(TableOf(*seed, L"S", L"T"), 0, 0));
 }
 
+TEST(TestStoreSeedLoaderTest, CharacterColumnsMayIgnoreCase)
+{
+    const std::shared_ptr<const TestStoreSeed> seed = TestStoreSeedLoader::Parse(
+        "table S.T\n  column A WVARCHAR(5) NOT NULL COLLATE NOCASE\n  column B VARCHAR(5)\nend\n", "nocase");
+    const TestStoreSeedTable& table = TableOf(*seed, L"S", L"T");
+    EXPECT_TRUE(table.columns[0]->ignoresCase);
+    EXPECT_FALSE(table.columns[0]->isNullable);
+    EXPECT_FALSE(table.columns[1]->ignoresCase);
+}
+
 struct MalformedCase
 {
     const char* text;
@@ -154,6 +164,9 @@ const MalformedCase kMalformed[] = {
     {"table T\ncolumn A DECIMAL(39)\nend", 2},
     {"table T\ncolumn A DECIMAL(10,11)\nend", 2},
     {"table T\ncolumn A VARCHAR(5) UNSIGNED\nend", 2},
+    {"table T\ncolumn A INTEGER COLLATE NOCASE\nend", 2},
+    {"table T\ncolumn A VARCHAR(5) COLLATE BINARY\nend", 2},
+    {"table T\ncolumn A VARCHAR(5) COLLATE\nend", 2},
     {"table T\ncolumn A INTEGER\n", 3},
     {"row 1", 1},
     {"column A INTEGER", 1},

@@ -4,7 +4,15 @@
 #include "TestStoreSeedLoader.h"
 #include "TestStoreSqlDataEngine.h"
 
+#include "AETree/AEAlgebraTestSupport.h"
+#include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/IColumns.h"
+#include "DSI/ICollation.h"
+#include "DSI/ICollator.h"
+#include "SQLEngine/AETree/Boolean/AEComparison.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
 #include "DSI/Client/IResults.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
 #include "SQLEngine/DSIExt/DSIExtParameterMetadata.h"
@@ -14,6 +22,7 @@
 #include "Support/SQLState.h"
 
 #include <gtest/gtest.h>
+#include <sqlext.h>
 
 #include <map>
 #include <string>
@@ -126,6 +135,59 @@ TEST_F(TestStoreSqlDataEngineTest, TablesOpenByTheirExactNames)
                   engine->DoesTableExist(varav_wstring(), varav_wstring(c.schema), varav_wstring(c.name)));
     }
     EXPECT_EQ("OpenTable", m_operations.front());
+}
+
+// A column the seed declares COLLATE NOCASE is compared under a collation that ignores case;
+// two different explicit collations are never compared under either.
+TEST_F(TestStoreSqlDataEngineTest, ComparisonsOverACaseBlindColumnCarryItsCollation)
+{
+    m_seed = TestStoreSeedLoader::Parse("table S.T\n"
+                                        "  column NAME VARCHAR(10) COLLATE NOCASE\n"
+                                        "  column CODE VARCHAR(10)\n"
+                                        "  row 'abc', 'ABC'\n"
+                                        "end\n",
+                                        "collation.seed");
+    AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine();
+    SQLEngine::AETable table(
+        engine->OpenTable(varav_wstring(), varav_wstring(L"S"), varav_wstring(L"T"), TABLE_OPEN_READ_ONLY));
+    DSI::DSIColumnMetadata* name = table.GetBaseColumn(0)->GetColumnMetadata();
+    DSI::DSIColumnMetadata* code = table.GetBaseColumn(1)->GetColumnMetadata();
+    const std::u16string lower(u"abc");
+    const std::u16string upper(u"ABC");
+    AutoPtr<DSI::ICollator> collator = name->m_collation->CreateCollator(ENC_UTF16_LE);
+    EXPECT_EQ(0, collator->Compare(lower.data(), 6, upper.data(), 6));
+    EXPECT_NE(0, code->m_collation->CreateCollator(ENC_UTF16_LE)->Compare(lower.data(), 6, upper.data(), 6));
+
+    auto listOf = [](SharedPtr<SQLEngine::AEValueExpr> in_value)
+    {
+        AutoPtr<SQLEngine::AEValueList> list(new SQLEngine::AEValueList());
+        list->AddNode(in_value);
+        return list;
+    };
+    auto column = [&](uint16_t in_column)
+    { return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AEColumn(&table, in_column)); };
+    // A literal is coercible: the column's collation wins.
+    using Tests::AEAlgebraTest::TestValueExpr;
+    TestValueExpr* literal = new TestValueExpr("'x'", SQL_VARCHAR);
+    literal->ColumnMetadata().m_collatingCoercibility = 0;
+    SQLEngine::AEComparison withLiteral(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
+                                        listOf(SharedPtr<SQLEngine::AEValueExpr>(literal)));
+    EXPECT_EQ(name->m_collation.Get(), withLiteral.GetColumnMetadata()->m_collation.Get());
+    EXPECT_EQ(2, withLiteral.GetColumnMetadata()->m_collatingCoercibility);
+    SQLEngine::AEComparison withItself(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
+                                       listOf(column(0)));
+    EXPECT_EQ(name->m_collation.Get(), withItself.GetColumnMetadata()->m_collation.Get());
+
+    name->m_collatingCoercibility = 1;
+    code->m_collatingCoercibility = 1;
+    const Tests::AEAlgebraTest::CaughtAlgebraError caught = Tests::AEAlgebraTest::CatchAlgebraError(
+        [&]
+        {
+            SQLEngine::AEComparison refused(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
+                                            listOf(column(1)));
+        });
+    EXPECT_EQ("IncompatibleCollations", caught.m_key);
+    EXPECT_EQ("22018", caught.m_sqlState);
 }
 
 TEST_F(TestStoreSqlDataEngineTest, ProceduresDescribeParametersAndResults)

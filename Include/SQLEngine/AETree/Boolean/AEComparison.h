@@ -42,9 +42,6 @@ public:
     // The data engine's coercion handler, or null when the context has none.
     static ICoercionHandler* GetCoercionHandler(DSIExtDataEngineContext* in_context);
 
-    // Whether the value is a character-string literal, which takes the other side's type.
-    static bool IsCharacterStringLiteral(AEValueExpr* in_value);
-
 private:
     void InitializeMetadata();
 

@@ -23,7 +23,8 @@ class AELikePredicate final
 public:
     // Shares the three values (the escape character may be null); a null match expression or
     // pattern throws SEInvalidArgumentException, operands that are not character data
-    // "LikePredicateRequiresCharTypes".
+    // "LikePredicateRequiresCharTypes", an escape character of a fixed-length character type
+    // longer or shorter than one character "InvalidEscapeChar".
     AELikePredicate(DSIExtDataEngineContext* in_context, Support::SharedPtr<AEValueExpr> in_matchExpr,
                     Support::SharedPtr<AEValueExpr> in_pattern, Support::SharedPtr<AEValueExpr> in_escape);
 
@@ -51,10 +52,18 @@ public:
     Support::SharedPtr<AEValueExpr> TakeEscapeCharacter();
 
     // Only while there is none (SEInvalidOperationException); a null one throws
-    // SEInvalidArgumentException.
+    // SEInvalidArgumentException, one that can never be one character "InvalidEscapeChar".
     void SetEscapeCharacter(Support::SharedPtr<AEValueExpr> in_escape);
 
+    // The text of an escape must be exactly one character (one code point) other than
+    // '%' and '_'; any other text throws "InvalidEscapeChar" with the text as its parameter.
+    static void CheckEscapeText(const Support::varav_wstring& in_text);
+
 private:
+    // An escape of a fixed-length character type holds as many characters as its length: any
+    // length but 1 throws "InvalidEscapeChar". Other types are checked on their text.
+    static void CheckEscapeType(AEValueExpr* in_escape);
+
     void InitializeMetadata(DSIExtDataEngineContext* in_context);
 
     Support::SharedPtr<AEValueExpr> m_escape;

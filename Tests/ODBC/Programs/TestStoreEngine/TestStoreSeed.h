@@ -31,6 +31,8 @@ struct TestStoreSeedColumn
     int16_t precision = 0;
     int16_t scale = 0;
     bool isNullable = true;
+    // Character columns only: compared under a collation that ignores case (COLLATE NOCASE).
+    bool ignoresCase = false;
     // Parameters only: 1 input, 2 input-output, 4 output, 5 return value (0 for columns), and
     // the default value's text (the null string when there is none).
     int16_t parameterType = 0;

@@ -3,6 +3,7 @@
 #include "DSI/DSITypeUtilities.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
@@ -602,6 +603,13 @@ private:
             ++m_position;
             Expect("NULL");
             column->isNullable = false;
+        }
+        if (AtWord("COLLATE"))
+        {
+            ++m_position;
+            Expect("NOCASE");
+            Require(SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(column->sqlType));
+            column->ignoresCase = true;
         }
         if (AtWord("default"))
         {

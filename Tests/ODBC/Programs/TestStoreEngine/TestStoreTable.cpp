@@ -4,6 +4,7 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
 #include "DSI/DSITypeUtilities.h"
+#include "DSI/DSIUnicodeCollation.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
 #include "SQLEngine/DSIExt/DSIExtIndexMetadata.h"
@@ -58,9 +59,22 @@ AutoPtr<DSI::DSIResultSetColumns> TestStoreTable::MakeColumns(const TestStoreSee
                                                               bool in_isODBC3)
 {
     AutoPtr<DSI::DSIResultSetColumns> columns(new DSI::DSIResultSetColumns());
+    // One collation that ignores case, shared by the table's columns that ask for it.
+    SharedPtr<DSI::ICollation> caseBlind;
     for (const std::unique_ptr<TestStoreSeedColumn>& column : in_table.columns)
     {
-        AutoPtr<DSI::DSIColumnMetadata> described(new DSI::DSIColumnMetadata());
+        SharedPtr<DSI::ICollation> collation;
+        if (column->ignoresCase)
+        {
+            if (caseBlind.IsNull())
+            {
+                DSI::DSICollatingSequence sequence;
+                sequence.m_caseSensitive = false;
+                caseBlind = SharedPtr<DSI::ICollation>(new DSI::DSIUnicodeCollation(sequence));
+            }
+            collation = caseBlind;
+        }
+        AutoPtr<DSI::DSIColumnMetadata> described(new DSI::DSIColumnMetadata(collation));
         described->m_name = column->name;
         described->m_label = column->name;
         described->m_tableName = in_table.name;

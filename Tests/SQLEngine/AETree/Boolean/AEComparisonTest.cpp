@@ -1,5 +1,7 @@
 #include "AETree/AEAlgebraTestSupport.h"
+#include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AESemantics.h"
+#include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AEInPredicate.h"
 #include "SQLEngine/AETree/Boolean/AELikePredicate.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sql.h>
@@ -365,6 +368,118 @@ TEST_F(AEComparisonTest, LikeNeedsCharacterOperands)
               CatchAlgebraError([&] { plain.SetEscapeCharacter(SharedPtr<AEValueExpr>()); }).m_key);
     AENot notLike(AutoPtr<AEBooleanExpr>(static_cast<AEBooleanExpr*>(plain.Clone())));
     EXPECT_EQ(SQLEngine::AE_NT_LIKE_PREDICATE, notLike.GetOperand()->GetNodeType());
+}
+
+// Over value nodes a character-string literal takes the type of what it is compared with;
+// everything else is typed as the metadata of both sides says.
+TEST_F(AEComparisonTest, ValueNodesAreComparedInTheTypeTheirLiteralsAndColumnsGive)
+{
+    auto literal = [](int16_t in_type) { return SharedPtr<AEValueExpr>(new TestValueExpr("'x'", in_type)); };
+    struct Case
+    {
+        const char* m_name;
+        std::function<SharedPtr<AEValueExpr>()> m_left;
+        std::function<SharedPtr<AEValueExpr>()> m_right;
+        int16_t m_type; // 0: as the lookup table gives it for the two types
+    };
+    const Case kCases[] = {
+        {"column = 'x'", [&] { return Column("i"); }, [&] { return literal(SQL_CHAR); }, SQL_INTEGER},
+        {"'x' = column", [&] { return literal(SQL_WCHAR); }, [&] { return Column("dt"); }, SQL_TYPE_DATE},
+        {"'x' = 'y'", [&] { return literal(SQL_CHAR); }, [&] { return literal(SQL_WCHAR); }, 0},
+        {"column = column", [&] { return Column("c"); }, [&] { return Column("i"); }, 0},
+        {"column = 1", [&] { return Column("d"); }, [&] { return literal(SQL_INTEGER); }, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        SharedPtr<AEValueExpr> left = c.m_left();
+        SharedPtr<AEValueExpr> right = c.m_right();
+        const int16_t expected = (0 != c.m_type) ? c.m_type
+                                                 : SQLEngine::AESqlTypesLookupTable::GetEntry(
+                                                       SQLEngine::AE_LUT_BOOLEAN, *left->GetMetadata(),
+                                                       *right->GetMetadata());
+        AutoPtr<Support::SqlTypeMetadata> type =
+            SQLEngine::AEMetadataUtils::CoerceComparisonType(left.Get(), right.Get());
+        EXPECT_EQ(expected, type->GetSqlType());
+    }
+    using SQLEngine::AEMetadataUtils;
+    SharedPtr<AEValueExpr> binary = Column("b");
+    SharedPtr<AEValueExpr> text = literal(SQL_CHAR);
+    EXPECT_EQ("CompareBinaryTypesNotSupported",
+              CatchAlgebraError([&] { AEMetadataUtils::CoerceComparisonType(binary.Get(), text.Get()); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchAlgebraError([&] { AEMetadataUtils::CoerceComparisonType(binary.Get(), nullptr); }).m_key);
+}
+
+// An escape that can never be one character is refused when the predicate is built or given
+// the escape; escape texts are checked on their own by the same rule.
+TEST_F(AEComparisonTest, AnEscapeMustBeExactlyOneCharacter)
+{
+    struct Case
+    {
+        const char* m_name;
+        int16_t m_type;
+        uint32_t m_length;
+        bool m_isValid;
+    };
+    const Case kCases[] = {
+        {"one CHAR", SQL_CHAR, 1, true},
+        {"one WCHAR", SQL_WCHAR, 1, true},
+        {"empty CHAR", SQL_CHAR, 0, false},
+        {"two CHARs", SQL_CHAR, 2, false},
+        {"three WCHARs", SQL_WCHAR, 3, false},
+        // A varying length is known only with the value.
+        {"VARCHAR", SQL_VARCHAR, 5, true},
+        {"WVARCHAR", SQL_WVARCHAR, 0, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        auto makeEscape = [&]
+        {
+            TestValueExpr* escape = new TestValueExpr("e", c.m_type);
+            escape->ColumnMetadata().m_columnLength = c.m_length;
+            return SharedPtr<AEValueExpr>(escape);
+        };
+        if (c.m_isValid)
+        {
+            AELikePredicate like(&m_context, Column("v"), Column("c"), makeEscape());
+            EXPECT_EQ(3u, like.GetChildCount());
+            continue;
+        }
+        const CaughtAlgebraError built = CatchAlgebraError(
+            [&] { AELikePredicate like(&m_context, Column("v"), Column("c"), makeEscape()); });
+        EXPECT_EQ("InvalidEscapeChar", built.m_key);
+        EXPECT_EQ("22019", built.m_sqlState);
+        EXPECT_EQ(std::vector<std::string>{"e"}, built.m_params);
+        AELikePredicate like(&m_context, Column("v"), Column("c"), SharedPtr<AEValueExpr>());
+        EXPECT_EQ("InvalidEscapeChar",
+                  CatchAlgebraError([&] { like.SetEscapeCharacter(makeEscape()); }).m_key);
+        EXPECT_EQ(2u, like.GetChildCount());
+    }
+
+    struct TextCase
+    {
+        const char* m_text;
+        bool m_isValid;
+    };
+    const TextCase kTexts[] = {{"!", true}, {"\\", true}, {"\xc3\xa9", true}, {"\xf0\x9f\x98\x80", true},
+                               {"", false}, {"ab", false}, {"%", false}, {"_", false}, {"\xc3\xa9!", false}};
+    for (const TextCase& t : kTexts)
+    {
+        SCOPED_TRACE(t.m_text);
+        varav_wstring text;
+        text.SetFromUTF8(std::string(t.m_text));
+        if (t.m_isValid)
+        {
+            AELikePredicate::CheckEscapeText(text);
+            continue;
+        }
+        const CaughtAlgebraError caught = CatchAlgebraError([&] { AELikePredicate::CheckEscapeText(text); });
+        EXPECT_EQ("InvalidEscapeChar", caught.m_key);
+        EXPECT_EQ("22019", caught.m_sqlState);
+        EXPECT_EQ(std::vector<std::string>{t.m_text}, caught.m_params);
+    }
 }
 
 // The outline of the conditions as the tree log writes them; each case names the SQL it stands

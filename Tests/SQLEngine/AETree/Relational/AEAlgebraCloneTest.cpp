@@ -2,8 +2,10 @@
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AEDummyTable.h"
 #include "SQLEngine/AETree/Relational/AEInsertionTable.h"
+#include "SQLEngine/AETree/Relational/AESort.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
+#include "SQLEngine/AETree/Relational/AETopNSort.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/AETree/Value/AEValueSubQuery.h"
@@ -96,6 +98,24 @@ const CloneCase kCloneCases[] = {
          AutoPtr<AEValueList> list(new AEValueList());
          list->AddNode(Value("a"));
          return AutoPtr<AENode>(list.Detach());
+     }},
+    {"sort",
+     []
+     {
+         return AutoPtr<AENode>(new SQLEngine::AESort(
+             AutoPtr<AERelationalExpr>(MixedTree().Detach()->GetAsRelationalExpr()),
+             AutoPtr<std::vector<SQLEngine::SESortSpec>>(
+                 new std::vector<SQLEngine::SESortSpec>{SQLEngine::SESortSpec(1, false)}),
+             1));
+     }},
+    {"top-N sort",
+     []
+     {
+         return AutoPtr<AENode>(new SQLEngine::AETopNSort(
+             AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), Value("n"), true,
+             AutoPtr<std::vector<SQLEngine::SESortSpec>>(
+                 new std::vector<SQLEngine::SESortSpec>{SQLEngine::SESortSpec(2, true)}),
+             0));
      }},
     {"scalar sub-query",
      []

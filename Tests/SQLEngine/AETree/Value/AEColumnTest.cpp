@@ -1,7 +1,9 @@
 #include "AETree/AEAlgebraTestSupport.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Value/AEValueSubQuery.h"
+#include "SQLEngine/DSIExt/DSIExtColumnRef.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,41 @@ TEST(AEColumnTest, AReferenceAnswersThroughItsRelationsColumn)
     AETable bare(MakeTable("", "", "T", {{"C1", 4, false, 1}}));
     AEColumn bareColumn(&bare, 0);
     EXPECT_EQ("AEColumn: \"T\".\"C1\"", bareColumn.GetLogString().GetAsUTF8());
+}
+
+// Only a column of a data-engine table is handed to the data engine as a table column.
+TEST(AEColumnTest, OnlyAColumnOfATableGivesATableColumnReference)
+{
+    AutoPtr<AETable> table = MakeSampleTable();
+    AEColumn tableColumn(table.Get(), 2);
+    SQLEngine::AESubQuery derived(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring("d"),
+                                  false, true);
+    AEColumn derivedColumn(&derived, 1);
+    TestValueExpr literal("x", 4);
+    const SharedPtr<SQLEngine::DSIExtResultSet> before =
+        MakeTable("", "", "OTHER", {{"z", 4, false, 1}});
+    struct Case
+    {
+        const char* m_name;
+        const AENode* m_node;
+    };
+    const Case kRefused[] = {{"null", nullptr},
+                             {"value", &literal},
+                             {"column of a derived table", &derivedColumn},
+                             {"table", table.Get()}};
+    for (const Case& c : kRefused)
+    {
+        SCOPED_TRACE(c.m_name);
+        SQLEngine::DSIExtColumnRef ref(before, 0);
+        EXPECT_FALSE(SQLEngine::GetTableColRef(c.m_node, ref));
+        EXPECT_EQ(before.Get(), ref.m_table.Get());
+        EXPECT_EQ(0, ref.m_colIndex);
+    }
+    SQLEngine::DSIExtColumnRef ref(before, 0);
+    ASSERT_TRUE(SQLEngine::GetTableColRef(&tableColumn, ref));
+    EXPECT_EQ(table->GetTable().Get(), ref.m_table.Get());
+    EXPECT_EQ(2, ref.m_colIndex);
+    EXPECT_EQ(table->GetColumn(2)->GetColumnMetadata(), SQLEngine::GetColumn(ref)->GetColumnMetadata());
 }
 
 TEST(AEColumnTest, ReferencesNeedACompleteResolution)

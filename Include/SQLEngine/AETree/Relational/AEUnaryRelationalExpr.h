@@ -1,0 +1,36 @@
+// The base of the relational operators with one input, child 0: aggregation, DISTINCT,
+// projection, selection, TOP and the sorts. Which of the input's columns are needed is passed on
+// to the input unchanged.
+#ifndef VARAV_SQLENGINE_AETREE_RELATIONAL_AEUNARYRELATIONALEXPR_H
+#define VARAV_SQLENGINE_AETREE_RELATIONAL_AEUNARYRELATIONALEXPR_H
+
+#include "SQLEngine/AETree/AEUnaryExprT.h"
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class AEUnaryRelationalExpr : public AEUnaryExprT<AERelationalExpr, AERelationalExpr>
+{
+public:
+    bool IsUnaryRelationalExpr() const override { return true; }
+    AEUnaryRelationalExpr* GetAsUnaryRelationalExpr() override { return this; }
+    const AEUnaryRelationalExpr* GetAsUnaryRelationalExpr() const override { return this; }
+
+    // Passed on to the input; an empty input slot throws SEInvalidOperationException.
+    void SetDataNeeded(uint16_t in_column, bool in_isNeeded) override;
+
+protected:
+    // Takes the input over (a null one throws SEInvalidArgumentException).
+    explicit AEUnaryRelationalExpr(Support::AutoPtr<AERelationalExpr> in_input);
+
+    // Clones the input, with the copy as its parent.
+    AEUnaryRelationalExpr(const AEUnaryRelationalExpr& in_other);
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif
