@@ -324,7 +324,10 @@ void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::strin
         // The server's text is the shortest that reads back to its double, so it names that
         // double exactly; it is also the quotient the server computed.
         const double held = strtod(serverText, nullptr);
-        ASSERT_EQ(static_cast<double>(id) / 7, held) << serverText;
+        // Stored, so that an x87 build compares the quotient rounded to a double, not the
+        // register's wider one.
+        volatile double quotient = static_cast<double>(id) / 7;
+        ASSERT_EQ(static_cast<double>(quotient), held) << serverText;
         if (held != read)
         {
             char digits[32] = {0};
