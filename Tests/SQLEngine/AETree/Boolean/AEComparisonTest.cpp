@@ -10,6 +10,7 @@
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AENull.h"
 #include "SQLEngine/DSIExt/DSIExtCoercionHandler.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
@@ -327,6 +328,29 @@ TEST_F(AEComparisonTest, InIsTypedAcrossItsListAndNotInIsANegation)
                   CatchAlgebraError(
                       [&] { AEInPredicate refused(&m_context, Ref("i"), AutoPtr<AENode>(binary.Detach())); })
                       .m_key);
+    }
+}
+
+TEST_F(AEComparisonTest, InOverAListHoldingNullIsTypedByItsOtherValues)
+{
+    struct Case
+    {
+        const char* m_left;
+        std::vector<const char*> m_list;
+    };
+    const Case kCases[] = {{"i", {"j", nullptr}}, {"i", {nullptr, "j"}}, {"v", {nullptr}}, {"d", {nullptr, "i"}}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_left);
+        AutoPtr<AEValueList> list(new AEValueList());
+        for (const char* name : c.m_list)
+        {
+            list->AddNode(nullptr == name ? SharedPtr<AEValueExpr>(new SQLEngine::AENull()) : Column(name));
+        }
+        AEInPredicate in(&m_context, Ref(c.m_left), AutoPtr<AENode>(list.Detach()));
+        ASSERT_NE(nullptr, in.GetMetadata());
+        AutoPtr<AENode> copy(in.Clone());
+        EXPECT_TRUE(in.IsEquivalent(copy.Get()));
     }
 }
 
