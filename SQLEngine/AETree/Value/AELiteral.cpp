@@ -1,5 +1,6 @@
 #include "SQLEngine/AETree/Value/AELiteral.h"
 
+#include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -18,6 +19,8 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
         SETHROW_INVALID_ARG_IN("AETree/Value/AELiteral");
     }
     SetMetadata(std::move(in_metadata));
+    // A literal takes the collation of what it meets.
+    ColumnMetadata().m_collatingCoercibility = 0;
 }
 
 AELiteral::AELiteral(const AELiteral& in_other)

@@ -1,4 +1,5 @@
 // A literal value of an SQL statement: its kind as the parser read it, its text, and its type.
+// It is coercible: it takes the collation of what it is compared with.
 #ifndef VARAV_SQLENGINE_AETREE_VALUE_AELITERAL_H
 #define VARAV_SQLENGINE_AETREE_VALUE_AELITERAL_H
 

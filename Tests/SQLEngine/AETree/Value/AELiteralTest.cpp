@@ -58,6 +58,7 @@ TEST(AELiteralTest, ClonesCompareByKindAndText)
     EXPECT_EQ(SQLEngine::PS_LT_CHAR_STR, copy->GetLiteralType());
     EXPECT_EQ("abc", copy->GetLiteralValue().GetAsUTF8());
     EXPECT_EQ(SQL_VARCHAR, copy->GetMetadata()->GetSqlType());
+    EXPECT_EQ(0, copy->GetColumnMetadata()->m_collatingCoercibility);
     EXPECT_EQ(0u, copy->GetChildCount());
 
     LiteralVisitor visitor;
