@@ -4,6 +4,7 @@
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AEAggregate.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
@@ -395,4 +396,22 @@ void AESemantics::CheckSortKey(AEValueList* in_selectList, const Support::Shared
         }
     }
     ThrowSemanticError(SE_ERR_CONSTANT_ORDER_BY_EXPRESSION);
+}
+
+void AESemantics::CanDynParamInferType(const AEAggregate* in_aggregate)
+{
+    if ((nullptr == in_aggregate) || (AE_NT_AGGREGATE != in_aggregate->GetNodeType()))
+    {
+        return;
+    }
+    const AEValueList* values = in_aggregate->GetAggregationList();
+    const uint32_t count = values->GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const AENode* value = values->GetChild(i);
+        if ((nullptr != value) && (AE_NT_PARAMETER == value->GetNodeType()))
+        {
+            ThrowSemanticError(SE_ERR_DYN_PARAM_NOT_ALLOWED, varav_wstring("GROUP BY"));
+        }
+    }
 }

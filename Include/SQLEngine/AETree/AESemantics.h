@@ -22,6 +22,7 @@ class IColumn;
 namespace SQLEngine
 {
 
+class AEAggregate;
 class AEColumn;
 class AENode;
 class AEQueryOperation;
@@ -77,6 +78,10 @@ public:
     // at a parameter, CASE or value sub-query before one ("InvalidOrderByExpression") or
     // without a column ("ConstantOrderByExpression").
     static void CheckSortKey(AEValueList* in_selectList, const Support::SharedPtr<AEValueExpr>& in_key);
+
+    // An aggregation node with a parameter marker as a value of its aggregation list (not
+    // inside one) fails with "DynParamNotAllowed" naming GROUP BY.
+    static void CanDynParamInferType(const AEAggregate* in_aggregate);
 
     // A value sub-query, or a sub-query, of other than one column fails with
     // "MultiExprsInSubQuery"; any other node with SEInvalidArgumentException.
