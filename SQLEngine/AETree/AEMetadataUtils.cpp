@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -179,10 +180,8 @@ AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(AEValueExpr* in_l
 
 bool AEMetadataUtils::IsCharacterStringLiteral(AEValueExpr* in_value)
 {
-    // Among literals only a character string has a character type.
     return (nullptr != in_value) && (AE_NT_LITERAL == in_value->GetNodeType()) &&
-           (nullptr != in_value->GetMetadata()) &&
-           SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(in_value->GetMetadata()->GetSqlType());
+           (PS_LT_CHAR_STR == in_value->GetAsLiteral()->GetLiteralType());
 }
 
 AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(const SqlTypeMetadata& in_left,

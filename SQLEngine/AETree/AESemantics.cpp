@@ -1,13 +1,22 @@
 #include "SQLEngine/AETree/AESemantics.h"
 
 #include "DSI/Client/IColumn.h"
+#include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AETree/AENode.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AEAggregate.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
+#include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AESort.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSParseNode.h"
+#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -31,6 +40,39 @@ const AENodeType kAESemanticsSetFnKinds[] = {AE_NT_AGGR_FUNCTION, AE_NT_COUNT_ST
 [[noreturn]] void ThrowSemanticError(SESqlErrorType in_type)
 {
     throw SESqlErrorException(SESqlError(in_type));
+}
+
+[[noreturn]] void ThrowSemanticError(SESqlErrorType in_type, const varav_wstring& in_parameter)
+{
+    throw SESqlErrorException(SESqlError(in_type), std::vector<varav_wstring>{in_parameter});
+}
+
+// The clause of an outer query that admits an aggregate over its columns.
+bool AdmitsOuterAggregate(AEQSClauseType in_clause)
+{
+    return (AE_QS_CLAUSE_HAVING == in_clause) || (AE_QS_CLAUSE_SELECT_LIST == in_clause);
+}
+
+// The error of an aggregate standing in the clause.
+SESqlErrorType AggregateErrorOfClause(AEQSClauseType in_clause)
+{
+    switch (in_clause)
+    {
+    case AE_QS_CLAUSE_FROM:
+        return SE_ERR_AGGR_FUNCTION_IN_ON;
+    case AE_QS_CLAUSE_WHERE:
+        return SE_ERR_AGGR_FUNCTION_IN_WHERE;
+    default:
+        return SE_ERR_AGGR_FUNCTION_NOT_IN_SEL_LIST_OR_HAVING;
+    }
+}
+
+// The qualified name of a select item or column for a message.
+varav_wstring QualifiedNameOf(AEValueExpr* in_value)
+{
+    AEQColumnName name;
+    in_value->GetQColName(name);
+    return AEUtils::GetQColString(name);
 }
 
 uint16_t ColumnCountOf(AENode* in_node)
@@ -176,6 +218,200 @@ void AESemantics::ValidateSetOpSelLists(AEQueryOperation* in_left, AEQueryOperat
                                       std::vector<varav_wstring>{in_operation,
                                                                  types.GetStringForSqlType(leftType),
                                                                  types.GetStringForSqlType(rightType)});
+        }
+    }
+}
+
+AEQueryScope* AESemantics::FindUniqueQueryScope(AEValueExpr* in_expr, bool in_failOnMultipleScopes)
+{
+    if (nullptr == in_expr)
+    {
+        SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
+    }
+    AEQueryScope* result = nullptr;
+    AETreeWalker walker(in_expr);
+    while (walker.HasMore())
+    {
+        AENode* node = walker.GetNext();
+        AEQueryScope* scope = nullptr;
+        switch (node->GetNodeType())
+        {
+        case AE_NT_VALUE_SUB_QUERY:
+        case AE_NT_SUB_QUERY:
+            walker.SkipCurSubTree();
+            break;
+        case AE_NT_COLUMN:
+            scope = node->GetAsValueExpr()->GetAsColumn()->GetQueryScopeResolved();
+            break;
+        case AE_NT_PROXY_COLUMN:
+            scope = node->GetAsValueExpr()->GetAsProxyColumn()->GetQueryScope();
+            break;
+        default:
+            break;
+        }
+        if (nullptr == scope)
+        {
+            continue;
+        }
+        if (nullptr == result)
+        {
+            result = scope;
+        }
+        else if (scope != result)
+        {
+            if (in_failOnMultipleScopes)
+            {
+                ThrowSemanticError(SE_ERR_MULTI_COLUMNS_IN_AGGR_FN);
+            }
+            return nullptr;
+        }
+    }
+    return result;
+}
+
+AEQueryScope* AESemantics::CheckAggrFnColRefs(AEValueExpr* in_argument, AEQueryScope* in_currentScope)
+{
+    if (nullptr == in_currentScope)
+    {
+        SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
+    }
+    AEQueryScope* owner = FindUniqueQueryScope(in_argument, true);
+    const AEQSClauseType clause = in_currentScope->GetCurrentClause();
+    const bool isOwnScope = (nullptr == owner) || (in_currentScope == owner);
+    if (AE_QS_CLAUSE_GROUP_BY == clause)
+    {
+        ThrowSemanticError(SE_ERR_AGGR_FN_AND_SUB_QUERY_IN_GROUP_BY);
+    }
+    if (isOwnScope && ((AE_QS_CLAUSE_WHERE == clause) || (AE_QS_CLAUSE_FROM == clause)))
+    {
+        ThrowSemanticError(AggregateErrorOfClause(clause));
+    }
+    if (!isOwnScope && !AdmitsOuterAggregate(owner->GetCurrentClause()))
+    {
+        ThrowSemanticError(AggregateErrorOfClause(clause));
+    }
+    return owner;
+}
+
+int32_t AESemantics::DetermineExprType(AENode* in_node, AEQueryScope* in_scope, AEColumn*& io_column)
+{
+    if (nullptr == in_node)
+    {
+        SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
+    }
+    SECheckStackLeft();
+    switch (in_node->GetNodeType())
+    {
+    case AE_NT_AGGR_FUNCTION:
+    case AE_NT_COUNT_STAR_AGGR_FUNCTION:
+    case AE_NT_CUSTOM_AGGREGATE_FN:
+        return 1;
+    case AE_NT_COLUMN:
+    {
+        io_column = in_node->GetAsValueExpr()->GetAsColumn();
+        if (io_column->GetQueryScopeResolved() == in_scope)
+        {
+            return -1;
+        }
+        io_column = nullptr;
+        return 0;
+    }
+    case AE_NT_PROXY_COLUMN:
+        return (in_node->GetAsValueExpr()->GetAsProxyColumn()->GetQueryScope() == in_scope) ? -1 : 0;
+    case AE_NT_SUB_QUERY:
+    case AE_NT_LITERAL:
+    case AE_NT_VALUE_SUB_QUERY:
+        return 0;
+    default:
+        break;
+    }
+    int32_t result = 0;
+    const uint32_t count = in_node->GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int32_t childResult = DetermineExprType(in_node->GetChild(i), in_scope, io_column);
+        if (0 == childResult)
+        {
+            continue;
+        }
+        if (0 == result)
+        {
+            result = childResult;
+        }
+        else if (childResult == -result)
+        {
+            ThrowSemanticError(SE_ERR_NON_GROUPING_COL_IN_SEL_LIST, AEUtils::GetQColString(io_column));
+        }
+    }
+    return result;
+}
+
+void AESemantics::CheckSortKey(AEValueList* in_selectList, const Support::SharedPtr<AEValueExpr>& in_key)
+{
+    if ((nullptr == in_selectList) || in_key.IsNull())
+    {
+        SETHROW_INVALID_ARG_IN(AESEMANTICS_SOURCE);
+    }
+    if ((AE_NT_LITERAL == in_key->GetNodeType()) && (PS_LT_USINT == in_key->GetAsLiteral()->GetLiteralType()))
+    {
+        const uint32_t position =
+            Support::NumberConverter::ConvertWStringToUInt32(in_key->GetAsLiteral()->GetLiteralValue(), true);
+        if (0 == position)
+        {
+            ThrowSemanticError(SE_ERR_ORDER_BY_POSITION_NUMBER_OUT_OF_RANGE);
+        }
+        if (position > in_selectList->GetChildCount())
+        {
+            return;
+        }
+        AEValueExpr* item = in_selectList->GetChild(position - 1)->GetAsValueExpr();
+        if (!item->IsSortable())
+        {
+            ThrowSemanticError(SE_ERR_INVALID_ORDER_BY_COLUMN, QualifiedNameOf(item));
+        }
+        return;
+    }
+    AETreeWalker walker(in_key.Get());
+    while (walker.HasMore())
+    {
+        AENode* node = walker.GetNext();
+        switch (node->GetNodeType())
+        {
+        case AE_NT_PARAMETER:
+        case AE_NT_SEARCHED_CASE:
+        case AE_NT_SIMPLE_CASE:
+        case AE_NT_VALUE_SUB_QUERY:
+            ThrowSemanticError(SE_ERR_INVALID_ORDER_BY_EXPRESSION);
+        case AE_NT_COLUMN:
+        {
+            AEValueExpr* column = node->GetAsValueExpr();
+            if (!column->IsSortable())
+            {
+                ThrowSemanticError(SE_ERR_INVALID_ORDER_BY_COLUMN, QualifiedNameOf(column));
+            }
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    ThrowSemanticError(SE_ERR_CONSTANT_ORDER_BY_EXPRESSION);
+}
+
+void AESemantics::CanDynParamInferType(const AEAggregate* in_aggregate)
+{
+    if ((nullptr == in_aggregate) || (AE_NT_AGGREGATE != in_aggregate->GetNodeType()))
+    {
+        return;
+    }
+    const AEValueList* values = in_aggregate->GetAggregationList();
+    const uint32_t count = values->GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const AENode* value = values->GetChild(i);
+        if ((nullptr != value) && (AE_NT_PARAMETER == value->GetNodeType()))
+        {
+            ThrowSemanticError(SE_ERR_DYN_PARAM_NOT_ALLOWED, varav_wstring("GROUP BY"));
         }
     }
 }

@@ -50,7 +50,7 @@ public:
                                                                            AEValueExpr* in_right);
 
     // Whether the value is a character-string literal, which takes the other side's type: a
-    // literal node of a character type.
+    // literal node of the character-string kind.
     static bool IsCharacterStringLiteral(AEValueExpr* in_value);
 
     // The larger precision, at most 38 for DECIMAL and NUMERIC.

@@ -3,25 +3,36 @@
 #ifndef VARAV_SQLENGINE_AETREE_AEPARAMETER_H
 #define VARAV_SQLENGINE_AETREE_AEPARAMETER_H
 
+#include "SQLEngine/AETree/AETerminalExprT.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
+
 namespace Varav
 {
-namespace Support
-{
-class SqlTypeMetadata;
-}
-
 namespace SQLEngine
 {
 
-class AEParameter
+class AEParameter : public AETerminalExprT<AEValueExpr>
 {
 public:
-    virtual ~AEParameter() {}
+    explicit AEParameter(bool in_useDefaultValue = false);
 
-    virtual bool UseDefaultValue() const = 0;
+    AEParameter(const AEParameter& in_other);
 
-    // Settles and returns the parameter's type; owned by the parameter.
-    virtual Support::SqlTypeMetadata* GetMetadata() = 0;
+    void AcceptVisitor(AENodeVisitor& in_visitor) override;
+    AENode* Clone() const override { return new AEParameter(*this); }
+    AENodeType GetNodeType() const override { return AE_NT_PARAMETER; }
+    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AEParameter"); }
+
+    // The same DEFAULT flag.
+    bool IsEqual(const AENode* in_other) const override;
+
+    AEParameter* GetAsParameter() override { return this; }
+    const AEParameter* GetAsParameter() const override { return this; }
+
+    virtual bool UseDefaultValue() const { return m_useDefaultValue; }
+
+private:
+    bool m_useDefaultValue;
 };
 
 } // namespace SQLEngine

@@ -6,6 +6,7 @@
 #define VARAV_SQLENGINE_AETREE_AESEMANTICS_H
 
 #include "SQLEngine/Parser/PSNonTerminalType.h"
+#include "Support/SharedPtr.h"
 #include "Support/varav_wstring.h"
 
 #include <cstdint>
@@ -21,9 +22,14 @@ class IColumn;
 namespace SQLEngine
 {
 
+class AEAggregate;
+class AEColumn;
 class AENode;
 class AEQueryOperation;
+class AEQueryScope;
 class AESort;
+class AEValueExpr;
+class AEValueList;
 class PSParseNode;
 
 // The predicate kind of comparisons, IN and quantified comparisons: names no parse-node type.
@@ -49,6 +55,33 @@ public:
     // Whether the expression (null: false) is or contains an aggregate, COUNT(*), a custom
     // aggregate or a sub-query.
     static bool FindSetFnsAndSubQueries(AENode* in_expr);
+
+    // The one query scope in which the columns of the expression (outside its sub-queries) were
+    // resolved; null when none was. Columns of several scopes fail with "MultiColumnsInAggrFn"
+    // when asked to fail, and give null otherwise.
+    static AEQueryScope* FindUniqueQueryScope(AEValueExpr* in_expr, bool in_failOnMultipleScopes);
+
+    // The query scope an aggregate function over the argument belongs to (null: the current
+    // one, for an argument without columns); fails where that scope's clause admits no
+    // aggregate ("AggrFunctionInWhere", "AggrFunctionInOn", "AggrFnAndSubQueryInGroupBy",
+    // "AggrFunctionNotInSelListOrHaving").
+    static AEQueryScope* CheckAggrFnColRefs(AEValueExpr* in_argument, AEQueryScope* in_currentScope);
+
+    // 1 when the expression is or holds an aggregate, -1 when it holds a column of the scope
+    // outside aggregates (the last such column is left in io_column), 0 otherwise; both at once
+    // fail with "NonGroupingColInSelList" naming the column.
+    static int32_t DetermineExprType(AENode* in_node, AEQueryScope* in_scope, AEColumn*& io_column);
+
+    // An ORDER BY key against the select list: a position of 0 fails
+    // ("OrderByPositionNumberOutOfRange"), a position naming a value that cannot be sorted fails
+    // ("InvalidOrderByColumn"); an expression is accepted at its first sortable column, refused
+    // at a parameter, CASE or value sub-query before one ("InvalidOrderByExpression") or
+    // without a column ("ConstantOrderByExpression").
+    static void CheckSortKey(AEValueList* in_selectList, const Support::SharedPtr<AEValueExpr>& in_key);
+
+    // An aggregation node with a parameter marker as a value of its aggregation list (not
+    // inside one) fails with "DynParamNotAllowed" naming GROUP BY.
+    static void CanDynParamInferType(const AEAggregate* in_aggregate);
 
     // A value sub-query, or a sub-query, of other than one column fails with
     // "MultiExprsInSubQuery"; any other node with SEInvalidArgumentException.

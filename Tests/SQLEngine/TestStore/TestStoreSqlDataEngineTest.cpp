@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "DSI/Client/IResults.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
@@ -167,9 +168,10 @@ TEST_F(TestStoreSqlDataEngineTest, ComparisonsOverACaseBlindColumnCarryItsCollat
     auto column = [&](uint16_t in_column)
     { return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AEColumn(&table, in_column)); };
     // A literal is coercible: the column's collation wins.
-    using Tests::AEAlgebraTest::TestValueExpr;
-    TestValueExpr* literal = new TestValueExpr("'x'", SQL_VARCHAR);
-    literal->ColumnMetadata().m_collatingCoercibility = 0;
+    SQLEngine::AELiteral* literal =
+        new SQLEngine::AELiteral(SQLEngine::PS_LT_CHAR_STR, varav_wstring("x"),
+                                 Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR));
+    EXPECT_EQ(0, literal->GetColumnMetadata()->m_collatingCoercibility);
     SQLEngine::AEComparison withLiteral(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
                                         listOf(SharedPtr<SQLEngine::AEValueExpr>(literal)));
     EXPECT_EQ(name->m_collation.Get(), withLiteral.GetColumnMetadata()->m_collation.Get());

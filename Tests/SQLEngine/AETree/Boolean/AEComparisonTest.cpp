@@ -10,6 +10,9 @@
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
+#include "SQLEngine/AETree/Value/AENull.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "SQLEngine/DSIExt/DSIExtCoercionHandler.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
@@ -330,6 +333,29 @@ TEST_F(AEComparisonTest, InIsTypedAcrossItsListAndNotInIsANegation)
     }
 }
 
+TEST_F(AEComparisonTest, InOverAListHoldingNullIsTypedByItsOtherValues)
+{
+    struct Case
+    {
+        const char* m_left;
+        std::vector<const char*> m_list;
+    };
+    const Case kCases[] = {{"i", {"j", nullptr}}, {"i", {nullptr, "j"}}, {"v", {nullptr}}, {"d", {nullptr, "i"}}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_left);
+        AutoPtr<AEValueList> list(new AEValueList());
+        for (const char* name : c.m_list)
+        {
+            list->AddNode(nullptr == name ? SharedPtr<AEValueExpr>(new SQLEngine::AENull()) : Column(name));
+        }
+        AEInPredicate in(&m_context, Ref(c.m_left), AutoPtr<AENode>(list.Detach()));
+        ASSERT_NE(nullptr, in.GetMetadata());
+        AutoPtr<AENode> copy(in.Clone());
+        EXPECT_TRUE(in.IsEquivalent(copy.Get()));
+    }
+}
+
 TEST_F(AEComparisonTest, LikeNeedsCharacterOperands)
 {
     AELikePredicate plain(&m_context, Column("c"), Column("c"), SharedPtr<AEValueExpr>());
@@ -374,7 +400,12 @@ TEST_F(AEComparisonTest, LikeNeedsCharacterOperands)
 // everything else is typed as the metadata of both sides says.
 TEST_F(AEComparisonTest, ValueNodesAreComparedInTheTypeTheirLiteralsAndColumnsGive)
 {
-    auto literal = [](int16_t in_type) { return SharedPtr<AEValueExpr>(new TestValueExpr("'x'", in_type)); };
+    auto literal = [](int16_t in_type) {
+        const bool isCharacter = Varav::Support::SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(in_type);
+        return SharedPtr<AEValueExpr>(new SQLEngine::AELiteral(
+            isCharacter ? SQLEngine::PS_LT_CHAR_STR : SQLEngine::PS_LT_USINT, varav_wstring(isCharacter ? "x" : "1"),
+            Varav::Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_type)));
+    };
     struct Case
     {
         const char* m_name;

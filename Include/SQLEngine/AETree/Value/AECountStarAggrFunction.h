@@ -1,0 +1,32 @@
+// COUNT(*): the number of rows of a group.
+#ifndef VARAV_SQLENGINE_AETREE_VALUE_AECOUNTSTARAGGRFUNCTION_H
+#define VARAV_SQLENGINE_AETREE_VALUE_AECOUNTSTARAGGRFUNCTION_H
+
+#include "SQLEngine/AETree/AETerminalExprT.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class AECountStarAggrFunction final : public AETerminalExprT<AEValueExpr>
+{
+public:
+    AECountStarAggrFunction();
+
+    AECountStarAggrFunction(const AECountStarAggrFunction& in_other);
+
+    void AcceptVisitor(AENodeVisitor& in_visitor) override;
+    AENode* Clone() const override { return new AECountStarAggrFunction(*this); }
+    AENodeType GetNodeType() const override { return AE_NT_COUNT_STAR_AGGR_FUNCTION; }
+    Support::varav_wstring GetLogString() const override;
+
+    AECountStarAggrFunction* GetAsCountStarAggrFunction() override { return this; }
+    const AECountStarAggrFunction* GetAsCountStarAggrFunction() const override { return this; }
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

@@ -1,0 +1,55 @@
+#include "AETree/AEAlgebraTestSupport.h"
+#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/AEUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace AEAlgebraTest
+{
+namespace
+{
+
+using SQLEngine::AENode;
+using SQLEngine::AEParameter;
+
+class ParameterVisitor final : public SQLEngine::AENodeVisitor
+{
+public:
+    void VisitParameter(AEParameter* in_node) override { m_visited = in_node; }
+    AEParameter* m_visited = nullptr;
+};
+
+TEST(AEParameterTest, ClonesKeepTheDefaultFlag)
+{
+    struct Case
+    {
+        bool m_useDefaultValue;
+    };
+    const Case kCases[] = {{false}, {true}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_useDefaultValue);
+        AutoPtr<AEParameter> parameter(new AEParameter(c.m_useDefaultValue));
+        AEParameter other(!c.m_useDefaultValue);
+        EXPECT_FALSE(parameter->IsEquivalent(&other));
+        AutoPtr<AENode> clone(parameter->Clone());
+        EXPECT_TRUE(parameter->IsEquivalent(clone.Get()));
+        parameter.Clear();
+        ASSERT_EQ(SQLEngine::AE_NT_PARAMETER, clone->GetNodeType());
+        AEParameter* copy = clone->GetAsValueExpr()->GetAsParameter();
+        EXPECT_EQ(c.m_useDefaultValue, copy->UseDefaultValue());
+        EXPECT_TRUE(SQLEngine::AEUtils::IsDynamicParameter(copy));
+        ParameterVisitor visitor;
+        copy->AcceptVisitor(visitor);
+        EXPECT_EQ(copy, visitor.m_visited);
+    }
+}
+
+} // namespace
+} // namespace AEAlgebraTest
+} // namespace Tests
+} // namespace Varav
