@@ -30,6 +30,13 @@ using Varav::Support::varav_wstring;
 
 namespace
 {
+
+// The clause a message names: SQL text, not a message key.
+varav_wstring GroupByClauseName()
+{
+    return varav_wstring("GROUP BY");
+}
+
 const char* const AESEMANTICS_SOURCE = "AETree/AESemantics";
 
 // The node kinds that make an expression an aggregate or a sub-query.
@@ -411,7 +418,7 @@ void AESemantics::CanDynParamInferType(const AEAggregate* in_aggregate)
         const AENode* value = values->GetChild(i);
         if ((nullptr != value) && (AE_NT_PARAMETER == value->GetNodeType()))
         {
-            ThrowSemanticError(SE_ERR_DYN_PARAM_NOT_ALLOWED, varav_wstring("GROUP BY"));
+            ThrowSemanticError(SE_ERR_DYN_PARAM_NOT_ALLOWED, GroupByClauseName());
         }
     }
 }
