@@ -51,6 +51,8 @@ std::string DescriptorText(SQLHSTMT in_statement, SQLSMALLINT in_column, SQLSMAL
     return text;
 }
 
+} // namespace
+
 // The value of "key":... in a request-log line, without quotes; "" when absent.
 std::string LogField(const std::string& in_line, const std::string& in_key)
 {
@@ -78,10 +80,8 @@ std::string LogField(const std::string& in_line, const std::string& in_key)
     return in_line.substr(at, end - at);
 }
 
-// The offsets of the fetches in the peer's request log sent by the connection that prepared
-// the text the nth time (from 0) it was prepared.
-std::vector<long long> FetchOffsetsOfConnectionThatSent(const std::string& in_peer, const std::string& in_sql,
-                                                        size_t in_occurrence)
+std::vector<std::string> RequestLinesOfConnectionThatSent(const std::string& in_peer, const std::string& in_sql,
+                                                          size_t in_occurrence)
 {
     const std::vector<std::string> log = TestPeers::RequestLog(in_peer);
     std::string connection;
@@ -94,19 +94,17 @@ std::vector<long long> FetchOffsetsOfConnectionThatSent(const std::string& in_pe
             break;
         }
     }
-    std::vector<long long> offsets;
+    std::vector<std::string> lines;
     for (const std::string& line : log)
     {
-        if (!connection.empty() && (LogField(line, "connectionId") == connection) &&
-            ("fetch" == LogField(line, "kind")))
+        if (!connection.empty() && (LogField(line, "connectionId") == connection))
         {
-            offsets.push_back(std::stoll(LogField(line, "offset")));
+            lines.push_back(line);
         }
     }
-    return offsets;
+    return lines;
 }
 
-} // namespace
 
 void CheckColumnNames(OdbcTestConnection& in_connection)
 {
@@ -378,7 +376,14 @@ void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_
             ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
             EXPECT_EQ(std::to_string(kRows), rows.back()[0]);
         }
-        const std::vector<long long> offsets = FetchOffsetsOfConnectionThatSent(in_peer, sql, occurrence++);
+        std::vector<long long> offsets;
+        for (const std::string& line : RequestLinesOfConnectionThatSent(in_peer, sql, occurrence++))
+        {
+            if ("fetch" == LogField(line, "kind"))
+            {
+                offsets.push_back(std::stoll(LogField(line, "offset")));
+            }
+        }
         ASSERT_FALSE(offsets.empty());
         // The first fetch follows a first frame of no rows or of a whole frame.
         EXPECT_TRUE((0 == offsets[0]) || (kFrame == offsets[0])) << offsets[0];

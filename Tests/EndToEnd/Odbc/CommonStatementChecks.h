@@ -6,6 +6,7 @@
 #include "Odbc/OdbcTestConnection.h"
 
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -36,6 +37,14 @@ void CheckDoublesReadExactly(OdbcTestConnection& in_connection, const std::strin
 // and none follows the last frame.
 void CheckFetchOffsets(OdbcTestConnection& in_connection, const std::string& in_peer,
                        const std::string& in_table);
+
+// The value of "key":... in a request-log line, without quotes; "" when absent.
+std::string LogField(const std::string& in_line, const std::string& in_key);
+
+// The request-log lines of the dialect peer in_peer that belong to the connection that prepared
+// the text the nth time (from 0) it was prepared.
+std::vector<std::string> RequestLinesOfConnectionThatSent(const std::string& in_peer, const std::string& in_sql,
+                                                          size_t in_occurrence);
 
 } // namespace EndToEnd
 } // namespace Varav

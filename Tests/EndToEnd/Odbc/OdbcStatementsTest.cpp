@@ -24,8 +24,11 @@
 
 using Varav::EndToEnd::CheckColumnNames;
 using Varav::EndToEnd::CheckDecimalDescriptions;
+using Varav::EndToEnd::CheckFetchOffsets;
 using Varav::EndToEnd::CheckReturnCodesByStatementKind;
 using Varav::EndToEnd::CheckTypedDataCase;
+using Varav::EndToEnd::LogField;
+using Varav::EndToEnd::RequestLinesOfConnectionThatSent;
 using Varav::EndToEnd::CommonTypedDataCases;
 using Varav::EndToEnd::DialectServer;
 using Varav::EndToEnd::FaultProxy;
@@ -50,59 +53,6 @@ std::string Peer()
 std::string Own(const std::string& in_name)
 {
     return in_name + "_V2_" + std::to_string(getpid());
-}
-
-// The value of "key":... in a request-log line, without quotes; "" when absent.
-std::string Field(const std::string& in_line, const std::string& in_key)
-{
-    const std::string tag = "\"" + in_key + "\":";
-    size_t at = in_line.find(tag);
-    if (std::string::npos == at)
-    {
-        return "";
-    }
-    at += tag.size();
-    if ('"' == in_line[at])
-    {
-        std::string value;
-        for (size_t i = at + 1; i < in_line.size() && '"' != in_line[i]; ++i)
-        {
-            if (('\\' == in_line[i]) && (i + 1 < in_line.size()))
-            {
-                ++i;
-            }
-            value += in_line[i];
-        }
-        return value;
-    }
-    const size_t end = in_line.find_first_of(",}", at);
-    return in_line.substr(at, end - at);
-}
-
-// The request-log lines of the shared protobuf peer that belong to the connection that
-// prepared the text, the nth time (from 0) it was prepared.
-std::vector<std::string> LinesOfConnectionThatSent(const std::string& in_sql, size_t in_occurrence)
-{
-    const std::vector<std::string> log = TestPeers::RequestLog("DIALECT_PROTOBUF");
-    std::string connection;
-    size_t seen = 0;
-    for (const std::string& line : log)
-    {
-        if ((Field(line, "sql") == in_sql) && (seen++ == in_occurrence))
-        {
-            connection = Field(line, "connectionId");
-            break;
-        }
-    }
-    std::vector<std::string> lines;
-    for (const std::string& line : log)
-    {
-        if (!connection.empty() && (Field(line, "connectionId") == connection))
-        {
-            lines.push_back(line);
-        }
-    }
-    return lines;
 }
 
 class OdbcStatementsTest : public ::testing::Test
@@ -357,12 +307,12 @@ TEST_F(OdbcStatementsTest, SmallFramesWithAndWithoutDoubleBuffer)
                       rows[i]);
         }
         size_t fetches = 0;
-        for (const std::string& line : LinesOfConnectionThatSent(sql, occurrence++))
+        for (const std::string& line : RequestLinesOfConnectionThatSent("DIALECT_PROTOBUF", sql, occurrence++))
         {
-            if ("fetch" == Field(line, "kind"))
+            if ("fetch" == LogField(line, "kind"))
             {
                 ++fetches;
-                EXPECT_EQ("3", Field(line, "fetchSize")) << line;
+                EXPECT_EQ("3", LogField(line, "fetchSize")) << line;
             }
         }
         EXPECT_GE(fetches, static_cast<size_t>(kRows / 3 - 1));
@@ -433,46 +383,7 @@ TEST_F(OdbcStatementsTest, ReturnCodesByStatementKind)
 // without the fetch thread, and none follows the frame that holds the last row.
 TEST_F(OdbcStatementsTest, FetchOffsetsArePositionsInTheWholeResult)
 {
-    const std::string table = Own("OFFSETS");
-    const int kRows = 301;
-    const int kFrame = 10;
-    m_connection.Run("CREATE TABLE " + table + " (ID INTEGER PRIMARY KEY)");
-    m_connection.Run("UPSERT INTO " + table + " SELECT X FROM UNNEST(SEQUENCE_ARRAY(1, " +
-                     std::to_string(kRows) + ", 1)) AS T(X)");
-    const std::string sql = "SELECT ID FROM " + table + " ORDER BY ID";
-    size_t occurrence = 0;
-    for (const char* doubleBuffer : {"0", "1"})
-    {
-        SCOPED_TRACE(std::string("EnableDoubleBuffer=") + doubleBuffer);
-        {
-            OdbcTestConnection connection;
-            const std::string keys =
-                "RowsFetchPerBlock=" + std::to_string(kFrame) + ";EnableDoubleBuffer=" + doubleBuffer;
-            ASSERT_TRUE(
-                SQL_SUCCEEDED(connection.Connect(OdbcTestConnection::ConnectionString(Peer(), keys))));
-            const Rows rows = connection.Query(sql);
-            ASSERT_EQ(static_cast<size_t>(kRows), rows.size());
-            EXPECT_EQ(std::to_string(kRows), rows.back()[0]);
-        }
-        std::vector<long long> offsets;
-        for (const std::string& line : LinesOfConnectionThatSent(sql, occurrence++))
-        {
-            if ("fetch" == Field(line, "kind"))
-            {
-                offsets.push_back(std::stoll(Field(line, "offset")));
-            }
-        }
-        ASSERT_FALSE(offsets.empty());
-        // The first fetch follows a first frame of no rows or of a whole frame.
-        EXPECT_TRUE((0 == offsets[0]) || (kFrame == offsets[0])) << offsets[0];
-        for (size_t i = 0; i < offsets.size(); ++i)
-        {
-            EXPECT_EQ(offsets[0] + static_cast<long long>(i) * kFrame, offsets[i]) << "fetch " << i;
-        }
-        // The last fetch brought the last row, in a frame of one: nothing was asked after it.
-        EXPECT_EQ(kRows - kRows % kFrame, offsets.back());
-    }
-    m_connection.Run("DROP TABLE " + table);
+    CheckFetchOffsets(m_connection, "DIALECT_PROTOBUF", Own("OFFSETS"));
 }
 
 TEST_F(OdbcStatementsTest, RowCountsOfChangingStatements)
@@ -620,7 +531,7 @@ TEST_F(OdbcStatementsTest, NativeTextsAndWhatTheServerReceives)
         const std::vector<std::string> log = TestPeers::RequestLog("DIALECT_PROTOBUF");
         const bool received =
             std::any_of(log.begin(), log.end(),
-                        [&](const std::string& line) { return Field(line, "sql") == c.received; });
+                        [&](const std::string& line) { return LogField(line, "sql") == c.received; });
         EXPECT_TRUE(received) << c.received;
     }
     EXPECT_EQ((Rows{{"1", "one"}, {"2", "two"}}),
