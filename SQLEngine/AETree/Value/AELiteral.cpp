@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/NumberConversionOutOfRangeException.h"
 #include "Support/NumberConverter.h"
 #include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -345,7 +346,17 @@ int16_t AELiteral::GetSqlTypeForLiteral(PSLiteralType in_literalType, const Supp
         return SQL_TYPE_TIMESTAMP;
     case PS_LT_USINT:
     {
-        const uint64_t value = Support::NumberConverter::ConvertWStringToUInt64(in_value, true);
+        // Digits beyond a signed BIGINT are read as an exact decimal, as the scanner reads them,
+        // so that a sign put before the number later never wraps it.
+        uint64_t value = 0;
+        try
+        {
+            value = Support::NumberConverter::ConvertWStringToUInt64(in_value, true);
+        }
+        catch (const Support::NumberConversionOutOfRangeException&)
+        {
+            return GetSqlTypeForLiteral(PS_LT_DECIMAL, in_value, out_precision, out_scale, in_isWide);
+        }
         const Support::TypeConversionInfo& info = Support::TypeConversionInfo::s_instance;
         if (info.IsSupportedSQLType(SQL_SMALLINT) && (value <= (m_isUnsigned ? 255u : 127u)))
         {
@@ -359,10 +370,7 @@ int16_t AELiteral::GetSqlTypeForLiteral(PSLiteralType in_literalType, const Supp
         {
             return SQL_BIGINT;
         }
-        // Beyond a signed BIGINT the number is exact decimal, as the scanner makes such digits,
-        // so that a sign put before it later never wraps it.
-        out_precision = ClampToInt16(Support::ZOVExactNumericType(in_value, true).GetPrecision());
-        return SQL_DECIMAL;
+        return GetSqlTypeForLiteral(PS_LT_DECIMAL, in_value, out_precision, out_scale, in_isWide);
     }
     default:
         break;
