@@ -218,7 +218,11 @@ TEST(AELiteralTest, IsTypedFromItsKindTextAndSign)
 TEST(AELiteralTest, NullIsAOneCharacterWideString)
 {
     SQLEngine::AENull null;
-    EXPECT_EQ("AENull => WCHAR p0 s0 len1 size0", LiteralTypingDump(null));
+    EXPECT_EQ("AENull => WCHAR p0 s0 len1 size1", LiteralTypingDump(null));
+    AutoPtr<AENode> copy(null.Clone());
+    SQLEngine::AEValueExpr* copied = copy->GetAsValueExpr();
+    EXPECT_NE(null.GetMetadata(), copied->GetMetadata());
+    EXPECT_EQ("AENull => WCHAR p0 s0 len1 size1", LiteralTypingDump(*copied));
 }
 
 // Each row: the literal as written, the interval kind, text and precisions the parser hands over,
