@@ -84,7 +84,8 @@ const LiteralKindEntry* FindLiteralKind(PSLiteralType in_kind)
     return nullptr;
 }
 
-[[noreturn]] void ThrowMaxPrecisionExceeded(const Support::varav_wstring& in_text, const Support::varav_wstring& in_max)
+[[noreturn]] void ThrowMaxPrecisionExceeded(const Support::varav_wstring& in_text,
+                                            const Support::varav_wstring& in_max)
 {
     throw SESqlErrorException(SESqlError(SE_ERR_MAX_PRECISION_EXCEEDED), {in_text, in_max});
 }
@@ -149,8 +150,8 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
 }
 
 AELiteral::AELiteral(const AELiteral& in_other)
-    : AETerminalExprT<AEValueExpr>(in_other), m_literalType(in_other.m_literalType), m_value(in_other.m_value),
-      m_sqlType(in_other.m_sqlType), m_isUnsigned(in_other.m_isUnsigned)
+    : AETerminalExprT<AEValueExpr>(in_other), m_literalType(in_other.m_literalType),
+      m_value(in_other.m_value), m_sqlType(in_other.m_sqlType), m_isUnsigned(in_other.m_isUnsigned)
 {
 }
 
@@ -166,8 +167,10 @@ Support::varav_wstring AELiteral::GetLogString() const
     {
         SETHROW_INVALID_ARG_IN(AELITERAL_SOURCE);
     }
-    const char* logText = ((PS_LT_USINT == m_literalType) && m_isUnsigned) ? UNSIGNED_INTEGER_LOG_TEXT : kind->m_logText;
-    return Support::varav_wstring("AELiteral: ") + m_value + Support::varav_wstring("; ") + Support::varav_wstring(logText);
+    const char* logText =
+        ((PS_LT_USINT == m_literalType) && m_isUnsigned) ? UNSIGNED_INTEGER_LOG_TEXT : kind->m_logText;
+    return Support::varav_wstring("AELiteral: ") + m_value + Support::varav_wstring("; ") +
+           Support::varav_wstring(logText);
 }
 
 bool AELiteral::IsEqual(const AENode* in_other) const
@@ -217,7 +220,8 @@ void AELiteral::UpdateSqlType(int16_t in_sqlType)
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, m_isUnsigned);
         if ((precision > target->GetPrecision()) || (scale > target->GetPrecision()))
         {
-            ThrowMaxPrecisionExceeded(m_value, Support::NumberConverter::ConvertInt16ToWString(target->GetPrecision()));
+            ThrowMaxPrecisionExceeded(
+                m_value, Support::NumberConverter::ConvertInt16ToWString(target->GetPrecision()));
         }
     }
     else if ((SQL_TIMESTAMP == in_sqlType) || (SQL_TYPE_TIMESTAMP == in_sqlType))
@@ -259,7 +263,8 @@ void AELiteral::UpdateSqlType(int16_t in_sqlType, int16_t in_scale, int16_t in_p
     else if ((SQL_TIMESTAMP == in_sqlType) || (SQL_TYPE_TIMESTAMP == in_sqlType))
     {
         metadata->SetPrecision(in_precision);
-        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 20 : 19);
+        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 20
+                                                                   : 19);
         literalType = PS_LT_TIMESTAMP;
     }
     else if ((SQL_DATE == in_sqlType) || (SQL_TYPE_DATE == in_sqlType))
@@ -269,7 +274,8 @@ void AELiteral::UpdateSqlType(int16_t in_sqlType, int16_t in_scale, int16_t in_p
     else if ((SQL_TIME == in_sqlType) || (SQL_TYPE_TIME == in_sqlType))
     {
         metadata->SetPrecision(in_precision);
-        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 9 : 8);
+        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 9
+                                                                   : 8);
         literalType = PS_LT_TIME;
     }
     else if (types.IsIntegerType(in_sqlType))

@@ -25,8 +25,9 @@ using SQLEngine::AENode;
 
 AutoPtr<AELiteral> MakeLiteral(SQLEngine::PSLiteralType in_type, const char* in_text, int16_t in_sqlType)
 {
-    return AutoPtr<AELiteral>(new AELiteral(
-        in_type, varav_wstring(in_text), Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType)));
+    return AutoPtr<AELiteral>(
+        new AELiteral(in_type, varav_wstring(in_text),
+                      Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType)));
 }
 
 class LiteralVisitor final : public SQLEngine::AENodeVisitor
@@ -74,8 +75,9 @@ TEST(AELiteralTest, ClonesCompareByKindAndText)
 
 TEST(AELiteralTest, ALiteralNeedsAType)
 {
-    EXPECT_THROW(AELiteral(SQLEngine::PS_LT_CHAR_STR, varav_wstring("x"), AutoPtr<Support::SqlTypeMetadata>()),
-                 SQLEngine::SEInvalidArgumentException);
+    EXPECT_THROW(
+        AELiteral(SQLEngine::PS_LT_CHAR_STR, varav_wstring("x"), AutoPtr<Support::SqlTypeMetadata>()),
+        SQLEngine::SEInvalidArgumentException);
 }
 
 // A compact dump of a literal's typing: its log text, then type name, sign (numbers only),
@@ -88,8 +90,8 @@ std::string LiteralTypingDump(SQLEngine::AEValueExpr& in_value)
         << (Support::SqlDataTypeUtilities::GetInstance().IsNumericType(type->GetSqlType())
                 ? (type->IsUnsigned() ? " UNSIGNED" : " SIGNED")
                 : "")
-        << " p" << type->GetPrecision() << " s" << type->GetScale()
-        << " len" << type->GetLengthOrIntervalPrecision() << " size" << in_value.GetColumnSize();
+        << " p" << type->GetPrecision() << " s" << type->GetScale() << " len"
+        << type->GetLengthOrIntervalPrecision() << " size" << in_value.GetColumnSize();
     return out.str();
 }
 
@@ -146,9 +148,10 @@ const LiteralTypingCase kLiteralTypingCases[] = {
      "AELiteral: 12.50; Decimal Numeric Literal => DECIMAL SIGNED p38 s2 len38 size38"},
     {"-.5", SQLEngine::PS_LT_DECIMAL, ".5", false, false,
      "AELiteral: .5; Decimal Numeric Literal => DECIMAL SIGNED p38 s1 len38 size38"},
-    {"12345678901234567890123456789012345678", SQLEngine::PS_LT_DECIMAL, "12345678901234567890123456789012345678",
-     false, true,
-     "AELiteral: 12345678901234567890123456789012345678; Decimal Numeric Literal => DECIMAL SIGNED p38 s0 len38 size38"},
+    {"12345678901234567890123456789012345678", SQLEngine::PS_LT_DECIMAL,
+     "12345678901234567890123456789012345678", false, true,
+     "AELiteral: 12345678901234567890123456789012345678; Decimal Numeric Literal => DECIMAL SIGNED p38 s0 "
+     "len38 size38"},
     {"0.12345678901234567890123456789012345678", SQLEngine::PS_LT_DECIMAL,
      "0.12345678901234567890123456789012345678", false, true,
      "AELiteral: 0.12345678901234567890123456789012345678; Decimal Numeric Literal => DECIMAL SIGNED p38 s38 "
@@ -156,8 +159,8 @@ const LiteralTypingCase kLiteralTypingCases[] = {
     // Beyond 38 significant digits a number is a double.
     {"123456789012345678901234567890123456789", SQLEngine::PS_LT_DECIMAL,
      "123456789012345678901234567890123456789", false, true,
-     "AELiteral: 123456789012345678901234567890123456789; Approximate Numeric Literal => DOUBLE SIGNED p53 s0 "
-     "len24 size15"},
+     "AELiteral: 123456789012345678901234567890123456789; Approximate Numeric Literal => DOUBLE SIGNED p53 "
+     "s0 len24 size15"},
     // Approximate literals are exact decimals while their digits fit.
     {"1.5E3", SQLEngine::PS_LT_APPROX_NUM, "1.5E3", false, true,
      "AELiteral: 1.5E3; Decimal Numeric Literal => DECIMAL SIGNED p38 s0 len38 size38"},
@@ -187,12 +190,12 @@ const LiteralTypingCase kLiteralTypingCases[] = {
      "AELiteral: 10:11:12.25; Time Literal => TYPE_TIME p2 s0 len11 size11"},
     {"TIMESTAMP '2024-01-02 10:11:12'", SQLEngine::PS_LT_TIMESTAMP, "'2024-01-02 10:11:12'", false, true,
      "AELiteral: 2024-01-02 10:11:12; Date Time Literal => TYPE_TIMESTAMP p0 s0 len19 size19"},
-    {"TIMESTAMP '2024-01-02 10:11:12.123'", SQLEngine::PS_LT_TIMESTAMP, "'2024-01-02 10:11:12.123'", false, true,
-     "AELiteral: 2024-01-02 10:11:12.123; Date Time Literal => TYPE_TIMESTAMP p3 s0 len23 size23"},
-    {"TIMESTAMP '2024-01-02 10:11:12.000'", SQLEngine::PS_LT_TIMESTAMP, "'2024-01-02 10:11:12.000'", false, true,
-     "AELiteral: 2024-01-02 10:11:12.000; Date Time Literal => TYPE_TIMESTAMP p0 s0 len19 size19"},
-    {"TIMESTAMP '2024-01-02 10:11:12.123456789'", SQLEngine::PS_LT_TIMESTAMP, "'2024-01-02 10:11:12.123456789'",
-     false, true,
+    {"TIMESTAMP '2024-01-02 10:11:12.123'", SQLEngine::PS_LT_TIMESTAMP, "'2024-01-02 10:11:12.123'", false,
+     true, "AELiteral: 2024-01-02 10:11:12.123; Date Time Literal => TYPE_TIMESTAMP p3 s0 len23 size23"},
+    {"TIMESTAMP '2024-01-02 10:11:12.000'", SQLEngine::PS_LT_TIMESTAMP, "'2024-01-02 10:11:12.000'", false,
+     true, "AELiteral: 2024-01-02 10:11:12.000; Date Time Literal => TYPE_TIMESTAMP p0 s0 len19 size19"},
+    {"TIMESTAMP '2024-01-02 10:11:12.123456789'", SQLEngine::PS_LT_TIMESTAMP,
+     "'2024-01-02 10:11:12.123456789'", false, true,
      "AELiteral: 2024-01-02 10:11:12.123456789; Date Time Literal => TYPE_TIMESTAMP p9 s0 len29 size29"},
     {"{guid '...'}", SQLEngine::PS_LT_GUID, "'12345678-9abc-def0-1234-56789abcdef0'", false, true,
      "AELiteral: 12345678-9abc-def0-1234-56789abcdef0; Guid Literal => GUID p16 s0 len36 size36"},
@@ -254,8 +257,8 @@ const IntervalTypingCase kIntervalTypingCases[] = {
      "AEIntervalLiteral: 3 04:05; Day-Minute Interval => INTERVAL_DAY_TO_MINUTE p0 s0 len2 size8"},
     {"INTERVAL '3 04:05:06' DAY(3) TO SECOND(0)", SQLEngine::PS_LT_INTERVAL_DAY_TO_SECOND, "3 04:05:06", 3, 0,
      "AEIntervalLiteral: 3 04:05:06; Day-Second Interval => INTERVAL_DAY_TO_SECOND p0 s0 len3 size12"},
-    {"INTERVAL '3 04:05:06.5' DAY TO SECOND(6)", SQLEngine::PS_LT_INTERVAL_DAY_TO_SECOND, "3 04:05:06.5", 2, 6,
-     "AEIntervalLiteral: 3 04:05:06.5; Day-Second Interval => INTERVAL_DAY_TO_SECOND p6 s0 len2 size18"},
+    {"INTERVAL '3 04:05:06.5' DAY TO SECOND(6)", SQLEngine::PS_LT_INTERVAL_DAY_TO_SECOND, "3 04:05:06.5", 2,
+     6, "AEIntervalLiteral: 3 04:05:06.5; Day-Second Interval => INTERVAL_DAY_TO_SECOND p6 s0 len2 size18"},
     {"INTERVAL '4' HOUR", SQLEngine::PS_LT_INTERVAL_HOUR, "4", 2, 0,
      "AEIntervalLiteral: 4; Hour Interval => INTERVAL_HOUR p0 s0 len2 size2"},
     {"INTERVAL '4:05' HOUR TO MINUTE", SQLEngine::PS_LT_INTERVAL_HOUR_TO_MINUTE, "4:05", 2, 0,
@@ -303,28 +306,67 @@ struct LiteralErrorCase
 };
 
 const LiteralErrorCase kLiteralErrorCases[] = {
-    {"12a (as a decimal)", SQLEngine::PS_LT_DECIMAL, "12a", true, "MaxPrecisionExceeded", {"12a", "72"}, "22003"},
-    {"1E99999", SQLEngine::PS_LT_APPROX_NUM, "1E99999", true, "MaxPrecisionExceeded", {"1E99999", "72"}, "22003"},
-    {"80 digits", SQLEngine::PS_LT_DECIMAL,
-     "12345678901234567890123456789012345678901234567890123456789012345678901234567890", true,
+    {"12a (as a decimal)",
+     SQLEngine::PS_LT_DECIMAL,
+     "12a",
+     true,
      "MaxPrecisionExceeded",
-     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "72"}, "22003"},
+     {"12a", "72"},
+     "22003"},
+    {"1E99999",
+     SQLEngine::PS_LT_APPROX_NUM,
+     "1E99999",
+     true,
+     "MaxPrecisionExceeded",
+     {"1E99999", "72"},
+     "22003"},
+    {"80 digits",
+     SQLEngine::PS_LT_DECIMAL,
+     "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+     true,
+     "MaxPrecisionExceeded",
+     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "72"},
+     "22003"},
     // Past the range of a double a number would become an infinity.
     {"1E309", SQLEngine::PS_LT_APPROX_NUM, "1E309", true, "MaxPrecisionExceeded", {"1E309", "72"}, "22003"},
-    {"-1.8E308", SQLEngine::PS_LT_APPROX_NUM, "1.8E308", false, "MaxPrecisionExceeded", {"1.8E308", "72"},
-     "22003"},
-    {"80 digits (as an integer)", SQLEngine::PS_LT_USINT,
-     "12345678901234567890123456789012345678901234567890123456789012345678901234567890", true,
+    {"-1.8E308",
+     SQLEngine::PS_LT_APPROX_NUM,
+     "1.8E308",
+     false,
      "MaxPrecisionExceeded",
-     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "72"}, "22003"},
+     {"1.8E308", "72"},
+     "22003"},
+    {"80 digits (as an integer)",
+     SQLEngine::PS_LT_USINT,
+     "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+     true,
+     "MaxPrecisionExceeded",
+     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "72"},
+     "22003"},
     {"12a (as an integer)", SQLEngine::PS_LT_USINT, "12a", true, "StrToNumConvFailed", {"12a"}, "HY000"},
-    {"DATE '2023-02-29'", SQLEngine::PS_LT_DATE, "'2023-02-29'", true, "InvalidDateValue", {"2023-02-29"}, "22007"},
+    {"DATE '2023-02-29'",
+     SQLEngine::PS_LT_DATE,
+     "'2023-02-29'",
+     true,
+     "InvalidDateValue",
+     {"2023-02-29"},
+     "22007"},
     {"DATE 'soon'", SQLEngine::PS_LT_DATE, "'soon'", true, "InvalidDateFormat", {"soon"}, "22007"},
     {"TIME '24:00:01'", SQLEngine::PS_LT_TIME, "'24:00:01'", true, "InvalidTimeValue", {"24:00:01"}, "22007"},
-    {"TIMESTAMP '2024-13-01 00:00:00'", SQLEngine::PS_LT_TIMESTAMP, "'2024-13-01 00:00:00'", true,
-     "InvalidTimestampValue", {"2024-13-01 00:00:00"}, "22007"},
-    {"TIMESTAMP with ten fraction digits", SQLEngine::PS_LT_TIMESTAMP, "'2024-01-02 10:11:12.1234567891'", true,
-     "InvalidTimestampFormat", {"10:11:12.1234567891"}, "22007"},
+    {"TIMESTAMP '2024-13-01 00:00:00'",
+     SQLEngine::PS_LT_TIMESTAMP,
+     "'2024-13-01 00:00:00'",
+     true,
+     "InvalidTimestampValue",
+     {"2024-13-01 00:00:00"},
+     "22007"},
+    {"TIMESTAMP with ten fraction digits",
+     SQLEngine::PS_LT_TIMESTAMP,
+     "'2024-01-02 10:11:12.1234567891'",
+     true,
+     "InvalidTimestampFormat",
+     {"10:11:12.1234567891"},
+     "22007"},
     {"{guid 'xyz'}", SQLEngine::PS_LT_GUID, "'xyz'", true, "InvalidGuidValue", {"xyz"}, "22018"},
 };
 
@@ -333,8 +375,8 @@ TEST(AELiteralTest, TextsThatCannotBeReadOrHeldGiveTheirSqlErrors)
     for (const LiteralErrorCase& c : kLiteralErrorCases)
     {
         SCOPED_TRACE(c.m_sql);
-        const CaughtAlgebraError caught = CatchAlgebraError(
-            [&] { AELiteral(c.m_kind, varav_wstring(c.m_text), false, c.m_isUnsigned); });
+        const CaughtAlgebraError caught =
+            CatchAlgebraError([&] { AELiteral(c.m_kind, varav_wstring(c.m_text), false, c.m_isUnsigned); });
         EXPECT_EQ(c.m_key, caught.m_key);
         EXPECT_EQ(c.m_params, caught.m_params);
         EXPECT_EQ(c.m_sqlState, caught.m_sqlState);
@@ -359,7 +401,8 @@ TEST(AELiteralTest, KindsWithoutATypeAndEmptyTextsAreRefused)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_name);
-        EXPECT_THROW(AELiteral(c.m_kind, varav_wstring(c.m_text), false, true), SQLEngine::SEInvalidArgumentException);
+        EXPECT_THROW(AELiteral(c.m_kind, varav_wstring(c.m_text), false, true),
+                     SQLEngine::SEInvalidArgumentException);
     }
 }
 
@@ -376,8 +419,9 @@ TEST(AELiteralTest, IntervalKindsTextsAndPrecisionsAreChecked)
     EXPECT_THROW(SQLEngine::AEIntervalLiteral(SQLEngine::PS_LT_INTERVAL_SECOND, varav_wstring("5"), 2, 10),
                  Support::ErrorException);
     // A fractional precision past 16 bits is refused, not cut down to a small one.
-    EXPECT_THROW(SQLEngine::AEIntervalLiteral(SQLEngine::PS_LT_INTERVAL_SECOND, varav_wstring("5"), 2, 65536 + 5),
-                 Support::ErrorException);
+    EXPECT_THROW(
+        SQLEngine::AEIntervalLiteral(SQLEngine::PS_LT_INTERVAL_SECOND, varav_wstring("5"), 2, 65536 + 5),
+        Support::ErrorException);
 }
 
 TEST(AELiteralTest, LiteralsAreEqualByKindAndTextAsTheKindCompares)
@@ -393,12 +437,14 @@ TEST(AELiteralTest, LiteralsAreEqualByKindAndTextAsTheKindCompares)
     };
     const Case kCases[] = {
         {"same string", SQLEngine::PS_LT_CHAR_STR, "'abc'", SQLEngine::PS_LT_CHAR_STR, "'abc'", true},
-        {"strings differing in case", SQLEngine::PS_LT_CHAR_STR, "'abc'", SQLEngine::PS_LT_CHAR_STR, "'ABC'", false},
+        {"strings differing in case", SQLEngine::PS_LT_CHAR_STR, "'abc'", SQLEngine::PS_LT_CHAR_STR, "'ABC'",
+         false},
         {"GUIDs differing in case", SQLEngine::PS_LT_GUID, "'12345678-9abc-def0-1234-56789abcdef0'",
          SQLEngine::PS_LT_GUID, "'12345678-9ABC-DEF0-1234-56789ABCDEF0'", true},
-        {"approximate numbers differing in case", SQLEngine::PS_LT_APPROX_NUM, "1E40", SQLEngine::PS_LT_APPROX_NUM,
-         "1e40", true},
-        {"decimals written differently", SQLEngine::PS_LT_DECIMAL, "12.5", SQLEngine::PS_LT_DECIMAL, "12.50", false},
+        {"approximate numbers differing in case", SQLEngine::PS_LT_APPROX_NUM, "1E40",
+         SQLEngine::PS_LT_APPROX_NUM, "1e40", true},
+        {"decimals written differently", SQLEngine::PS_LT_DECIMAL, "12.5", SQLEngine::PS_LT_DECIMAL, "12.50",
+         false},
         {"same integer", SQLEngine::PS_LT_USINT, "7", SQLEngine::PS_LT_USINT, "7", true},
         {"integer and decimal", SQLEngine::PS_LT_USINT, "7", SQLEngine::PS_LT_DECIMAL, "7.0", false},
         {"same date", SQLEngine::PS_LT_DATE, "'2024-01-02'", SQLEngine::PS_LT_DATE, "'2024-01-02'", true},
@@ -455,7 +501,8 @@ const LiteralRetypingCase kLiteralRetypingCases[] = {
     {"'abc' as WVARCHAR", SQLEngine::PS_LT_CHAR_STR, "'abc'", SQL_WVARCHAR,
      "AELiteral: abc; Character String Literal => WVARCHAR p0 s0 len3 size3"},
     {"'2024-01-02 10:11:12.5' as TIMESTAMP", SQLEngine::PS_LT_CHAR_STR, "'2024-01-02 10:11:12.5'",
-     SQL_TYPE_TIMESTAMP, "AELiteral: 2024-01-02 10:11:12.5; Date Time Literal => TYPE_TIMESTAMP p1 s0 len21 size21"},
+     SQL_TYPE_TIMESTAMP,
+     "AELiteral: 2024-01-02 10:11:12.5; Date Time Literal => TYPE_TIMESTAMP p1 s0 len21 size21"},
     {"'2024-01-02' as DATE", SQLEngine::PS_LT_CHAR_STR, "'2024-01-02'", SQL_TYPE_DATE,
      "AELiteral: 2024-01-02; Date Literal => TYPE_DATE p0 s0 len10 size10"},
     {"'10:11:12' as TIME", SQLEngine::PS_LT_CHAR_STR, "'10:11:12'", SQL_TYPE_TIME,
@@ -467,10 +514,10 @@ const LiteralRetypingCase kLiteralRetypingCases[] = {
     // Refused: the literal keeps its typing.
     {"'abc' as DECIMAL", SQLEngine::PS_LT_CHAR_STR, "'abc'", SQL_DECIMAL, ""},
     {"'abc' as VARBINARY", SQLEngine::PS_LT_CHAR_STR, "'abc'", SQL_VARBINARY, ""},
-    {"39 digits as DECIMAL", SQLEngine::PS_LT_CHAR_STR, "'123456789012345678901234567890123456789'", SQL_DECIMAL,
-     ""},
-    {"40 fraction digits as DECIMAL", SQLEngine::PS_LT_CHAR_STR, "'0.0000000000000000000000000000000000000001'",
+    {"39 digits as DECIMAL", SQLEngine::PS_LT_CHAR_STR, "'123456789012345678901234567890123456789'",
      SQL_DECIMAL, ""},
+    {"40 fraction digits as DECIMAL", SQLEngine::PS_LT_CHAR_STR,
+     "'0.0000000000000000000000000000000000000001'", SQL_DECIMAL, ""},
 };
 
 TEST(AELiteralTest, CanBeRetypedToFitWhatItMeets)
@@ -496,8 +543,8 @@ TEST(AELiteralTest, CanBeRetypedToFitWhatItMeets)
 
 TEST(AELiteralTest, ALiteralTooLongForADecimalIsRefusedWithItsLimit)
 {
-    AELiteral literal(SQLEngine::PS_LT_CHAR_STR, varav_wstring("'123456789012345678901234567890123456789'"), false,
-                      true);
+    AELiteral literal(SQLEngine::PS_LT_CHAR_STR, varav_wstring("'123456789012345678901234567890123456789'"),
+                      false, true);
     const CaughtAlgebraError caught = CatchAlgebraError([&] { literal.UpdateSqlType(SQL_DECIMAL); });
     EXPECT_EQ("MaxPrecisionExceeded", caught.m_key);
     EXPECT_EQ((std::vector<std::string>{"123456789012345678901234567890123456789", "38"}), caught.m_params);
