@@ -144,7 +144,9 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
         SETHROW_INVALID_ARG_IN(AELITERAL_SOURCE);
     }
     m_sqlType = in_metadata->GetSqlType();
-    m_isUnsigned = in_metadata->IsUnsigned();
+    // Only an integer type says whether the number was written without a sign.
+    m_isUnsigned =
+        Support::SqlDataTypeUtilities::GetInstance().IsIntegerType(m_sqlType) && in_metadata->IsUnsigned();
     SetMetadata(std::move(in_metadata));
     ColumnMetadata().m_collatingCoercibility = 0;
 }

@@ -541,6 +541,25 @@ TEST(AELiteralTest, CanBeRetypedToFitWhatItMeets)
     }
 }
 
+// A literal made with a type keeps its text as given; only an unsigned integer type makes it a
+// number written without a sign.
+TEST(AELiteralTest, ALiteralGivenItsTypeIsUnsignedOnlyForAnUnsignedIntegerType)
+{
+    AutoPtr<AELiteral> character = MakeLiteral(SQLEngine::PS_LT_CHAR_STR, "'5'", SQL_VARCHAR);
+    EXPECT_EQ("'5'", character->GetLiteralValue().GetAsUTF8());
+    EXPECT_FALSE(character->IsUnsigned());
+    character->UpdateSqlType(SQL_INTEGER);
+    EXPECT_FALSE(character->GetMetadata()->IsUnsigned());
+
+    AutoPtr<AELiteral> number(new AELiteral(
+        SQLEngine::PS_LT_USINT, varav_wstring("5"),
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, true)));
+    EXPECT_TRUE(number->IsUnsigned());
+    EXPECT_EQ("AELiteral: 5; Unsigned Integer Literal", number->GetLogString().GetAsUTF8());
+    number->UpdateSqlType(SQL_BIGINT);
+    EXPECT_TRUE(number->GetMetadata()->IsUnsigned());
+}
+
 TEST(AELiteralTest, ALiteralTooLongForADecimalIsRefusedWithItsLimit)
 {
     AELiteral literal(SQLEngine::PS_LT_CHAR_STR, varav_wstring("'123456789012345678901234567890123456789'"),
