@@ -157,6 +157,7 @@ const ArithmeticChainShape kArithmeticChainShapes[] = {
     {"a + b - c * d / e ...", "+-*/", SQL_INTEGER, false, false, true},
     {"-(a + -(b + ...))", "+~", SQL_INTEGER, false, true, false},
     {"'s' + 't' + ... (concatenation)", "+", SQL_VARCHAR, false, true, false},
+    {"-(-(-(...a)))", "~", SQL_INTEGER, false, true, true},
 };
 
 // The deepest tree the parser lets through, more, and (for some shapes) far more than a recursion
@@ -196,7 +197,16 @@ TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASma
                             ++updated;
                         }
                     }
-                    EXPECT_LT(0u, updated);
+                    if (std::string("~") == shape.m_operators)
+                    {
+                        // A negation has the type of what it negates, however deep.
+                        EXPECT_EQ(deepest->GetMetadata(), chain->GetMetadata());
+                        EXPECT_EQ(deepest->GetColumnSize(), chain->GetColumnSize());
+                    }
+                    else
+                    {
+                        EXPECT_LT(0u, updated);
+                    }
 
                     AutoPtr<AENode> copy(chain->Clone());
                     EXPECT_TRUE(chain->IsEquivalent(copy.Get()));
