@@ -601,6 +601,8 @@ TEST_F(AEArithmeticTest, AnOperationOverAParameterDependsOnAParameter)
     EXPECT_TRUE(Arithmetic('-', Column("I"), marker)->IsDynamicParameterExpr());
     EXPECT_TRUE(Arithmetic('*', marker, Column("I"))->IsDynamicParameterExpr());
     EXPECT_FALSE(Arithmetic('*', Column("I"), Column("I"))->IsDynamicParameterExpr());
+    EXPECT_TRUE(SharedPtr<AEValueExpr>(new AENegate(marker))->IsDynamicParameterExpr());
+    EXPECT_FALSE(SharedPtr<AEValueExpr>(new AENegate(Column("I")))->IsDynamicParameterExpr());
 }
 
 } // namespace
