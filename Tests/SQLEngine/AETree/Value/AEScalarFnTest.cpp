@@ -475,6 +475,42 @@ TEST(AEScalarFnTest, UpdatingRetypesTheCallOnlyWhenTheCataloguesAnswerChanged)
     EXPECT_EQ("SQL_DECIMAL(20,4) size 20; expects SQL_DECIMAL(20,4)", ScalarFnDump(*absolute));
 }
 
+// UCASE(LCASE(UCASE(... v20))) far deeper than the parser allows, on a small stack.
+TEST(AEScalarFnTest, NestedCallsAreTypedComparedCopiedAndFreedOnASmallStack)
+{
+    const std::string failure = RunAlgebraOnSmallStack(
+        []
+        {
+            auto nest = [](uint32_t in_depth, const char* in_innermost)
+            {
+                SharedPtr<AEValueExpr> call = ScalarFnArgumentOf(in_innermost);
+                for (uint32_t i = 0; i < in_depth; ++i)
+                {
+                    const varav_wstring name((0 == i % 2) ? "UCASE" : "LCASE");
+                    const SQLEngine::SEScalarFnID id = SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(name, 1);
+                    AutoPtr<AEValueList> arguments(new AEValueList());
+                    arguments->AddNode(call);
+                    AutoPtr<SqlTypeMetadata> type;
+                    AutoPtr<DSI::DSIColumnMetadata> column;
+                    std::vector<SqlTypeMetadata*> expected;
+                    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(nullptr, name, id, arguments.Get(), type,
+                                                                         column, expected);
+                    call = SharedPtr<AEValueExpr>(
+                        new AEScalarFn(name, id, std::move(type), std::move(column), std::move(arguments), expected));
+                }
+                return call;
+            };
+            SharedPtr<AEValueExpr> nested = nest(20000, "v20");
+            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(256)", ScalarFnDump(*nested));
+            AutoPtr<AENode> copy(nested->Clone());
+            EXPECT_TRUE(copy->IsEquivalent(nested.Get()));
+            EXPECT_FALSE(copy->IsEquivalent(nest(20000, "v300").Get()));
+            nested.Clear();
+            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(256)", ScalarFnDump(*copy->GetAsValueExpr()));
+        });
+    EXPECT_EQ("", failure);
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests
