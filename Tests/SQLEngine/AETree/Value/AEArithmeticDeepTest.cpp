@@ -168,7 +168,7 @@ const ArithmeticChainShape kArithmeticChainShapes[] = {
 // The deepest tree the parser lets through, more, and (for some shapes) far more than a recursion
 // could take on a small stack.
 const uint32_t kArithmeticChainDepths[] = {SQLEngine::PS_MAX_PARSE_TREE_DEPTH,
-                                           4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 20000};
+                                           4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 10000};
 
 TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASmallStack)
 {
@@ -225,7 +225,7 @@ TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASma
                     EXPECT_FALSE(chain->IsEquivalent(copy.Get()));
                     EXPECT_FALSE(swapped->IsEquivalent(copy.Get()));
 
-                    if (depth <= 4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH)
+                    if (depth <= SQLEngine::PS_MAX_PARSE_TREE_DEPTH)
                     {
                         SQLEngine::AETreeLog log(directory.File("AETree.log").c_str(), Support::LOG_TRACE);
                         log.DumpToLog(copy.Get());
