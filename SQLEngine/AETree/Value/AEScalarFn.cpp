@@ -20,10 +20,10 @@ namespace
 const char* const AESCALARFN_SOURCE = "AETree/Value/AEScalarFn";
 
 // Owns the elements of a vector of types until they are handed on.
-class ExpectedTypesHolder
+class ScalarFnExpectedTypes
 {
 public:
-    ~ExpectedTypesHolder()
+    ~ScalarFnExpectedTypes()
     {
         for (SqlTypeMetadata* type : m_types)
         {
@@ -144,7 +144,7 @@ bool AEScalarFn::UpdateMetadata(DSIExtDataEngineContext* in_context)
 {
     AutoPtr<SqlTypeMetadata> type;
     AutoPtr<DSI::DSIColumnMetadata> columnMetadata;
-    ExpectedTypesHolder expected;
+    ScalarFnExpectedTypes expected;
     AEScalarFnMetadataFactory::MakeNewMetadata(in_context, m_name, m_id, m_arguments.Get(), type,
                                                columnMetadata, expected.m_types);
     AEScalarFnMetadataFactory::ValidateMetadata(in_context, m_name, m_id, m_arguments.Get());
