@@ -294,6 +294,11 @@ void AEBinaryValueExpr::UpdateLiteralMetadata(AELookupTableCode in_code)
 void AEBinaryValueExpr::InitializeMetadata(AELookupTableCode in_code)
 {
     UpdateLiteralMetadata(in_code);
+    ComputeResultMetadata(in_code);
+}
+
+void AEBinaryValueExpr::ComputeResultMetadata(AELookupTableCode in_code)
+{
     AEValueExpr* left = GetLeftOperand();
     AEValueExpr* right = GetRightOperand();
     const SqlTypeMetadata& leftType = ArithmeticOperandType(left, "InitializeMetadata");
@@ -426,12 +431,23 @@ void AEBinaryValueExpr::InitializeNewMetadata(AELookupTableCode in_code)
 
 bool AEBinaryValueExpr::DoUpdateMetadata(AELookupTableCode in_code)
 {
-    // The result is worked out again and compared with the one it replaces: an operand that
-    // kept its SQL type may still have changed its length, precision or scale (a parameter
-    // once its value is known), which the result must follow.
     const SqlTypeMetadata before(*GetMetadata());
     const uint32_t beforeSize = ColumnMetadata().m_columnLength;
-    InitializeMetadata(in_code);
+    const int16_t tableType =
+        AESqlTypesLookupTable::GetEntry(in_code, ArithmeticOperandType(GetLeftOperand(), "DoUpdateMetadata"),
+                                        ArithmeticOperandType(GetRightOperand(), "DoUpdateMetadata"));
+    if (tableType != before.GetSqlType())
+    {
+        InitializeMetadata(in_code);
+    }
+    else
+    {
+        // The same SQL type: an operand may still have changed its length, precision or scale
+        // (a parameter once its value is known), which the result follows. Literals keep the
+        // types they were given.
+        ComputeResultMetadata(in_code);
+    }
+    // Only a result that changed is reported, also where the data engine's handler typed it.
     const SqlTypeMetadata& after = *GetMetadata();
     return (before.GetSqlType() != after.GetSqlType()) || (before.IsUnsigned() != after.IsUnsigned()) ||
            (before.GetPrecision() != after.GetPrecision()) || (before.GetScale() != after.GetScale()) ||

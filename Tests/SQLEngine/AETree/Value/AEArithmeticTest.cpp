@@ -517,6 +517,33 @@ TEST_F(AEArithmeticTest, ADecimalResultFollowsAChangedPrecisionOfItsOperand)
     EXPECT_EQ("SQL_DECIMAL(26,4) size 26", ArithmeticDump(*product));
 }
 
+// Once a parameter is typed, a literal beside it is retyped only when the operation's type from
+// the tables changes; otherwise only the sizes follow.
+TEST_F(AEArithmeticTest, ALiteralBesideAChangedOperandIsRetypedOnlyWhenTheTablesTypeChanges)
+{
+    Open(false);
+    ArithmeticLeaf* marker = new ArithmeticLeaf("p", ArithmeticType(SQL_INTEGER));
+    SharedPtr<AEValueExpr> markerHolder(marker);
+    SharedPtr<AEValueExpr> one = Operand("1");
+    SharedPtr<AEValueExpr> sum = Arithmetic('+', markerHolder, one);
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*one));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*sum));
+    marker->Retype(ArithmeticType(SQL_DECIMAL, 0, 10, 2));
+    EXPECT_FALSE(sum->UpdateMetadata(nullptr));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*one));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*sum));
+
+    ArithmeticLeaf* other = new ArithmeticLeaf("q", ArithmeticType(SQL_INTEGER));
+    SharedPtr<AEValueExpr> otherHolder(other);
+    SharedPtr<AEValueExpr> half = Operand("2.5");
+    SharedPtr<AEValueExpr> exact = Arithmetic('+', otherHolder, half);
+    EXPECT_EQ("SQL_DECIMAL(38,1) size 38", ArithmeticDump(*half));
+    other->Retype(ArithmeticType(SQL_DOUBLE));
+    EXPECT_TRUE(exact->UpdateMetadata(nullptr));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*half));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*exact));
+}
+
 TEST_F(AEArithmeticTest, NodesRefuseMissingOperandsAndIndexesOutsideTheirShape)
 {
     Open(false);
