@@ -19,6 +19,8 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -324,7 +326,9 @@ AutoPtr<SqlTypeMetadata> FnCreateStringMetadata(int16_t in_sourceType, uint32_t 
     {
         type->SetEncoding(Support::ENC_UTF16_LE);
         type->SetLengthOrIntervalPrecision(in_length);
-        type->SetOctetLength(in_length * 2);
+        // Two bytes a code unit, kept at most the largest 32-bit size.
+        type->SetOctetLength(
+            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * 2, UINT32_MAX)));
     }
     else
     {

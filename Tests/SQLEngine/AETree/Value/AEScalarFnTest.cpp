@@ -96,10 +96,15 @@ SharedPtr<AEValueExpr> ScalarFnArgumentOf(const std::string& in_name)
         int16_t m_scale;
     };
     const Known kKnown[] = {
-        {"v20", SQL_VARCHAR, 20, -1, 0},     {"v300", SQL_VARCHAR, 300, -1, 0},
-        {"v1000", SQL_VARCHAR, 1000, -1, 0}, {"wc10", SQL_WCHAR, 10, -1, 0},
-        {"i", SQL_INTEGER, 0, -1, 0},        {"dec", SQL_DECIMAL, 0, 10, 2},
-        {"dt", SQL_TYPE_DATE, 0, -1, 0},     {"ts", SQL_TYPE_TIMESTAMP, 0, -1, 0},
+        {"v20", SQL_VARCHAR, 20, -1, 0},
+        {"v300", SQL_VARCHAR, 300, -1, 0},
+        {"v1000", SQL_VARCHAR, 1000, -1, 0},
+        {"wc10", SQL_WCHAR, 10, -1, 0},
+        {"i", SQL_INTEGER, 0, -1, 0},
+        {"dec", SQL_DECIMAL, 0, 10, 2},
+        {"wlv", SQL_WLONGVARCHAR, 3000000000u, -1, 0},
+        {"dt", SQL_TYPE_DATE, 0, -1, 0},
+        {"ts", SQL_TYPE_TIMESTAMP, 0, -1, 0},
         {"bin", SQL_BINARY, 8, -1, 0},
     };
     for (const Known& known : kKnown)
@@ -233,6 +238,7 @@ struct ScalarFnCase
 const ScalarFnCase kScalarFnCases[] = {
     {"UCASE", {"v300"}, "SQL_VARCHAR(300) size 300; expects SQL_VARCHAR(300)"},
     {"upper", {"wc10"}, "SQL_WCHAR(10) size 10; expects SQL_WCHAR(10)"},
+    {"UPPER", {"wlv"}, "SQL_WLONGVARCHAR(3000000000) size 3000000000; expects SQL_WLONGVARCHAR(3000000000)"},
     {"LOWER", {"v1000"}, "SQL_VARCHAR(1000) size 1000; expects SQL_CHAR(256)"},
     {"LCASE", {"v20"}, "SQL_CHAR(20) size 20; expects SQL_CHAR(256)"},
     {"RTRIM", {"-v20"}, "SQL_CHAR(20) size 20; expects SQL_CHAR(20)"},
@@ -300,6 +306,10 @@ TEST(AEScalarFnTest, CallsAreTypedByTheCatalogueOrRefusedWithTheirSqlErrors)
 
 TEST(AEScalarFnTest, TheResultColumnIsUnnamedAndAsWideAsTheResult)
 {
+    // Wide text counts two bytes a character, kept at most the largest 32-bit size.
+    EXPECT_EQ(20u, ScalarFnCall("UCASE", {"wc10"})->GetMetadata()->GetOctetLength());
+    EXPECT_EQ(UINT32_MAX, ScalarFnCall("UCASE", {"wlv"})->GetMetadata()->GetOctetLength());
+
     SharedPtr<AEValueExpr> call = ScalarFnCall("UCASE", {"v300"});
     EXPECT_TRUE(call->IsUnnamed());
     varav_wstring name;
@@ -487,16 +497,17 @@ TEST(AEScalarFnTest, NestedCallsAreTypedComparedCopiedAndFreedOnASmallStack)
                 for (uint32_t i = 0; i < in_depth; ++i)
                 {
                     const varav_wstring name((0 == i % 2) ? "UCASE" : "LCASE");
-                    const SQLEngine::SEScalarFnID id = SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(name, 1);
+                    const SQLEngine::SEScalarFnID id =
+                        SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(name, 1);
                     AutoPtr<AEValueList> arguments(new AEValueList());
                     arguments->AddNode(call);
                     AutoPtr<SqlTypeMetadata> type;
                     AutoPtr<DSI::DSIColumnMetadata> column;
                     std::vector<SqlTypeMetadata*> expected;
-                    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(nullptr, name, id, arguments.Get(), type,
-                                                                         column, expected);
-                    call = SharedPtr<AEValueExpr>(
-                        new AEScalarFn(name, id, std::move(type), std::move(column), std::move(arguments), expected));
+                    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(nullptr, name, id, arguments.Get(),
+                                                                          type, column, expected);
+                    call = SharedPtr<AEValueExpr>(new AEScalarFn(name, id, std::move(type), std::move(column),
+                                                                 std::move(arguments), expected));
                 }
                 return call;
             };
