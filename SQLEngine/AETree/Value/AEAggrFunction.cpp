@@ -163,11 +163,21 @@ AEAggrFunction::AEAggrFunction(SEAggrFunctionID in_functionId, SESetQuantifier i
 {
     if (nullptr == FindRule(m_functionId))
     {
+        GetOperand()->SetParent(nullptr);
         AETHROW_INVALID_AET_IN(AEAGGRFUNCTION_SOURCE);
     }
     m_functionName = SEGetStringForAggrFn(m_functionId);
-    CheckOperandType();
-    InitializeMetadata();
+    try
+    {
+        CheckOperandType();
+        InitializeMetadata();
+    }
+    catch (...)
+    {
+        // The operand stays its holders' alone, without a link to a node that never was.
+        GetOperand()->SetParent(nullptr);
+        throw;
+    }
 }
 
 AEAggrFunction::AEAggrFunction(const AEAggrFunction& in_other)

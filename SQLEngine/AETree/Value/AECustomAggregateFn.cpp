@@ -28,12 +28,21 @@ AECustomAggregateFn::AECustomAggregateFn(Support::SharedPtr<DSIExtAggregateFunct
     : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(std::move(in_operand)),
       m_function(std::move(in_function)), m_outputMetadata(nullptr)
 {
-    if (m_function.IsNull())
+    try
     {
-        SETHROW_INVALID_ARG_IN(AECUSTOMAGGREGATEFN_SOURCE);
+        if (m_function.IsNull())
+        {
+            SETHROW_INVALID_ARG_IN(AECUSTOMAGGREGATEFN_SOURCE);
+        }
+        m_function->GetName(m_functionName);
+        m_outputMetadata = m_function->GetOutputMetadata();
     }
-    m_function->GetName(m_functionName);
-    m_outputMetadata = m_function->GetOutputMetadata();
+    catch (...)
+    {
+        // The operand stays its holders' alone, without a link to a node that never was.
+        GetOperand()->SetParent(nullptr);
+        throw;
+    }
 }
 
 AECustomAggregateFn::AECustomAggregateFn(const AECustomAggregateFn& in_other)
