@@ -5,7 +5,7 @@
 #include "DSI/Client/IResult.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AEStatement.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"

@@ -8,7 +8,7 @@
 #include "DSI/DSITableTypeOnlyMetadataSource.h"
 #include "DSI/IStatement.h"
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AEStatements.h"
 #include "SQLEngine/DDL/TableSpecification.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogSchemasOnlyMetadataSource.h"

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "DSI/CaughtError.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AEStatement.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -54,7 +54,7 @@ private:
 class TestParameter : public AEParameter
 {
 public:
-    explicit TestParameter(bool in_isDefault) : m_isDefault(in_isDefault) {}
+    explicit TestParameter(bool in_isDefault) : AEParameter(1, in_isDefault, nullptr), m_isDefault(in_isDefault) {}
     bool UseDefaultValue() const override { return m_isDefault; }
     SqlTypeMetadata* GetMetadata() override { return nullptr; }
 
