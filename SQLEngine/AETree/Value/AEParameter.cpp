@@ -4,9 +4,12 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Relational/AETop.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
@@ -40,11 +43,6 @@ public:
 private:
     bool& m_flag;
 };
-
-bool IsSearchedOrSimpleWhenClause(AENodeType in_type)
-{
-    return (AE_NT_SEARCHED_WHEN_CLAUSE == in_type) || (AE_NT_SIMPLE_WHEN_CLAUSE == in_type);
-}
 
 } // namespace
 
@@ -232,6 +230,8 @@ void AEParameter::InitializeMetadata()
         switch (grandParent->GetNodeType())
         {
         case AE_NT_SCALAR_FN:
+            InitializeScalarFnArgument(grandParent->GetAsValueExpr()->GetAsScalarFn());
+            return;
         case AE_NT_PROCEDURE:
             SETHROW_INVALID_OPR_IN("InitializeMetadata", AEPARAMETER_SOURCE);
         case AE_NT_TABLE_CONSTRUCTOR:
@@ -248,7 +248,12 @@ void AEParameter::InitializeMetadata()
     }
     if ((nullptr != parent) && (AE_NT_TOP == parent->GetNodeType()))
     {
-        SETHROW_INVALID_OPR_IN("InitializeMetadata", AEPARAMETER_SOURCE);
+        // A row count, or a percentage of the rows.
+        Support::AutoPtr<Support::SqlTypeMetadata> count =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                parent->GetAsRelationalExpr()->GetAsTop()->IsPercent() ? SQL_DOUBLE : SQL_BIGINT, true);
+        AdoptType(*count, count->GetLengthOrIntervalPrecision(), count->GetOctetLength());
+        return;
     }
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
     if (nullptr == sibling)
@@ -261,6 +266,22 @@ void AEParameter::InitializeMetadata()
     AdoptWidenedType(*sibling, sibling->GetLengthOrIntervalPrecision(), sibling->GetOctetLength());
 }
 
+void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
+{
+    AEValueList* arguments = in_function->GetArguments();
+    const std::vector<Support::SqlTypeMetadata*>& expected = in_function->GetExpectedArgMetadata();
+    const uint32_t count = (nullptr == arguments) ? 0 : arguments->GetChildCount();
+    for (uint32_t i = 0; (i < count) && (i < expected.size()); ++i)
+    {
+        if ((nullptr != expected[i]) && arguments->GetElement(i)->IsEquivalent(this))
+        {
+            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(), expected[i]->GetOctetLength());
+            return;
+        }
+    }
+    throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+}
+
 void AEParameter::InitializeInsertParameter()
 {
     SETHROW_INVALID_OPR_IN("InitializeInsertParameter", AEPARAMETER_SOURCE);
@@ -269,152 +290,167 @@ void AEParameter::InitializeInsertParameter()
 Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENode* in_from)
 {
     SECheckStackLeft();
-    if (nullptr == in_node)
+    // The search climbs by iteration (a parameter under a long chain of negations climbs as
+    // far); only a THEN result's fallback to its ELSE recurses, once per CASE.
+    AENode* node = in_node;
+    AENode* from = in_from;
+    for (;;)
     {
-        return nullptr;
-    }
-    switch (in_node->GetNodeType())
-    {
-    case AE_NT_SUB_QUERY:
-    case AE_NT_TOP:
-    case AE_NT_TOP_N_SORT:
-        return nullptr;
-
-    case AE_NT_COMPARISON:
-    case AE_NT_IN_PREDICATE:
-    case AE_NT_LIKE_PREDICATE:
-    case AE_NT_ADD:
-    case AE_NT_SUBTRACT:
-    case AE_NT_MULTIPLY:
-    case AE_NT_DIVIDE:
-    {
-        AENode* other = in_node->GetChild(0);
-        if (other == in_from)
-        {
-            other = in_node->GetChild(1);
-        }
-        if ((nullptr == other) || AEUtils::IsDynamicParameter(other))
+        if (nullptr == node)
         {
             return nullptr;
         }
-        if (AE_NT_VALUE_LIST == other->GetNodeType())
+        switch (node->GetNodeType())
         {
-            return GetSiblingMetadata(other, in_node);
-        }
-        return GetValueMetadata(other);
-    }
+        case AE_NT_SUB_QUERY:
+        case AE_NT_TOP:
+        case AE_NT_TOP_N_SORT:
+            return nullptr;
 
-    case AE_NT_NEGATE:
-    case AE_NT_RENAME:
-        return GetSiblingMetadata(in_node->GetParent(), in_node);
-
-    case AE_NT_VALUE_LIST:
-    {
-        AENode* parent = in_node->GetParent();
-        const bool isOutputList = (nullptr != parent) && ((AE_NT_PROJECT == parent->GetNodeType()) ||
-                                                          (AE_NT_SELECT == parent->GetNodeType()) ||
-                                                          (AE_NT_AGGREGATE == parent->GetNodeType()));
-        if (!isOutputList)
+        case AE_NT_COMPARISON:
+        case AE_NT_IN_PREDICATE:
+        case AE_NT_LIKE_PREDICATE:
+        case AE_NT_ADD:
+        case AE_NT_SUBTRACT:
+        case AE_NT_MULTIPLY:
+        case AE_NT_DIVIDE:
         {
-            const uint32_t count = in_node->GetChildCount();
-            for (uint32_t i = 0; i < count; ++i)
+            AENode* other = node->GetChild(0);
+            if (other == from)
             {
-                AENode* child = in_node->GetChild(i);
-                if ((nullptr == child) || (child == in_from) || AEUtils::IsDynamicParameter(child))
+                other = node->GetChild(1);
+            }
+            if ((nullptr == other) || AEUtils::IsDynamicParameter(other))
+            {
+                return nullptr;
+            }
+            if (AE_NT_VALUE_LIST != other->GetNodeType())
+            {
+                return GetValueMetadata(other);
+            }
+            from = node;
+            node = other;
+            continue;
+        }
+
+        case AE_NT_NEGATE:
+        case AE_NT_RENAME:
+            from = node;
+            node = node->GetParent();
+            continue;
+
+        case AE_NT_VALUE_LIST:
+        {
+            AENode* parent = node->GetParent();
+            const bool isOutputList = (nullptr != parent) && ((AE_NT_PROJECT == parent->GetNodeType()) ||
+                                                              (AE_NT_SELECT == parent->GetNodeType()) ||
+                                                              (AE_NT_AGGREGATE == parent->GetNodeType()));
+            if (!isOutputList)
+            {
+                const uint32_t count = node->GetChildCount();
+                for (uint32_t i = 0; i < count; ++i)
                 {
-                    continue;
-                }
-                // A child still without a type (a parameter being inferred further up) gives
-                // none; the next one may.
-                Support::SqlTypeMetadata* type = GetValueMetadata(child);
-                if (nullptr != type)
-                {
-                    return type;
+                    AENode* child = node->GetChild(i);
+                    if ((nullptr == child) || (child == from) || AEUtils::IsDynamicParameter(child))
+                    {
+                        continue;
+                    }
+                    // A child still without a type (its own type waits for this parameter's)
+                    // gives none; the next one may.
+                    Support::SqlTypeMetadata* type = GetValueMetadata(child);
+                    if (nullptr != type)
+                    {
+                        return type;
+                    }
                 }
             }
+            if ((nullptr == parent) || (parent == from) ||
+                ((AE_NT_COMPARISON != parent->GetNodeType()) && (AE_NT_IN_PREDICATE != parent->GetNodeType())))
+            {
+                return nullptr;
+            }
+            from = node;
+            node = parent;
+            continue;
         }
-        if ((nullptr == parent) || (parent == in_from))
+
+        case AE_NT_SIMPLE_CASE:
         {
+            AESimpleCase* simpleCase = node->GetAsValueExpr()->GetAsSimpleCase();
+            if (simpleCase->HasElseClause() && (simpleCase->GetElseClause() == from))
+            {
+                node = simpleCase->GetWhenClauseList();
+                continue;
+            }
+            // The operand meets the WHEN values.
+            return simpleCase->GetWhenClauseMetadata();
+        }
+
+        case AE_NT_SEARCHED_CASE:
+        {
+            // The ELSE takes the type of the THEN results.
+            AESearchedCase* searchedCase = node->GetAsValueExpr()->GetAsSearchedCase();
+            if (searchedCase->HasElseClause() && (searchedCase->GetElseClause() == from))
+            {
+                node = searchedCase->GetWhenClauseList();
+                continue;
+            }
             return nullptr;
         }
-        if ((AE_NT_COMPARISON == parent->GetNodeType()) || (AE_NT_IN_PREDICATE == parent->GetNodeType()))
-        {
-            return GetSiblingMetadata(parent, in_node);
+
+        case AE_NT_SIMPLE_WHEN_CLAUSE:
+        case AE_NT_SEARCHED_WHEN_CLAUSE:
+            return GetWhenClauseSiblingMetadata(node, from);
+
+        case AE_NT_SET_CLAUSE:
+            return GetValueMetadata(node->GetChild(0));
+
+        default:
+            AETHROW_INVALID_AET_IN(AEPARAMETER_SOURCE);
         }
+    }
+}
+
+Support::SqlTypeMetadata* AEParameter::GetWhenClauseSiblingMetadata(AENode* in_clause, AENode* in_from)
+{
+    AENode* list = in_clause->GetParent();
+    AENode* caseNode = (nullptr == list) ? nullptr : list->GetParent();
+    if (nullptr == caseNode)
+    {
         return nullptr;
     }
-
-    case AE_NT_SIMPLE_CASE:
+    AEValueExpr* elseClause = nullptr;
+    if (AE_NT_SIMPLE_WHEN_CLAUSE == in_clause->GetNodeType())
     {
-        AESimpleCase* simpleCase = in_node->GetAsValueExpr()->GetAsSimpleCase();
-        if (simpleCase->HasElseClause() && (simpleCase->GetElseClause() == in_from))
-        {
-            return GetSiblingMetadata(simpleCase->GetWhenClauseList(), in_from);
-        }
-        return simpleCase->GetWhenClauseMetadata();
-    }
-
-    case AE_NT_SEARCHED_CASE:
-    {
-        // The ELSE takes the type of the THEN results.
-        AESearchedCase* searchedCase = in_node->GetAsValueExpr()->GetAsSearchedCase();
-        if (searchedCase->HasElseClause() && (searchedCase->GetElseClause() == in_from))
-        {
-            return GetSiblingMetadata(searchedCase->GetWhenClauseList(), in_from);
-        }
-        return nullptr;
-    }
-
-    case AE_NT_SIMPLE_WHEN_CLAUSE:
-    case AE_NT_SEARCHED_WHEN_CLAUSE:
-    {
-        AENode* list = in_node->GetParent();
-        AENode* caseNode = (nullptr == list) ? nullptr : list->GetParent();
-        if ((nullptr == caseNode) || !IsSearchedOrSimpleWhenClause(in_node->GetNodeType()))
+        if (AE_NT_SIMPLE_CASE != caseNode->GetNodeType())
         {
             return nullptr;
         }
-        const bool isSimple = (AE_NT_SIMPLE_WHEN_CLAUSE == in_node->GetNodeType());
-        if (isSimple && (AE_NT_SIMPLE_CASE != caseNode->GetNodeType()))
-        {
-            return nullptr;
-        }
-        if (!isSimple && (AE_NT_SEARCHED_CASE != caseNode->GetNodeType()))
-        {
-            return nullptr;
-        }
-        if (isSimple && (in_node->GetChild(0) == in_from))
+        AESimpleCase* simpleCase = caseNode->GetAsValueExpr()->GetAsSimpleCase();
+        if (in_clause->GetChild(0) == in_from)
         {
             // The WHEN value is compared with the CASE operand.
-            return GetValueMetadata(caseNode->GetAsValueExpr()->GetAsSimpleCase()->GetCaseOperand());
+            return GetValueMetadata(simpleCase->GetCaseOperand());
         }
-        // A THEN result takes the type of the other results, failing that of the ELSE; with
-        // neither it has none (and is an INTEGER).
-        Support::SqlTypeMetadata* type = GetSiblingMetadata(list, in_node);
-        if (nullptr != type)
-        {
-            return type;
-        }
-        AEValueExpr* elseClause = nullptr;
-        if (isSimple)
-        {
-            AESimpleCase* simpleCase = caseNode->GetAsValueExpr()->GetAsSimpleCase();
-            elseClause = simpleCase->HasElseClause() ? simpleCase->GetElseClause() : nullptr;
-        }
-        else
-        {
-            AESearchedCase* searchedCase = caseNode->GetAsValueExpr()->GetAsSearchedCase();
-            elseClause = searchedCase->HasElseClause() ? searchedCase->GetElseClause() : nullptr;
-        }
-        return (nullptr == elseClause) ? nullptr : GetValueMetadata(elseClause);
+        elseClause = simpleCase->HasElseClause() ? simpleCase->GetElseClause() : nullptr;
     }
-
-    case AE_NT_SET_CLAUSE:
-        return GetValueMetadata(in_node->GetChild(0));
-
-    default:
-        AETHROW_INVALID_AET_IN(AEPARAMETER_SOURCE);
+    else
+    {
+        if (AE_NT_SEARCHED_CASE != caseNode->GetNodeType())
+        {
+            return nullptr;
+        }
+        AESearchedCase* searchedCase = caseNode->GetAsValueExpr()->GetAsSearchedCase();
+        elseClause = searchedCase->HasElseClause() ? searchedCase->GetElseClause() : nullptr;
     }
+    // A THEN result takes the type of the other results, failing that the ELSE's; with neither
+    // it has none, and becomes an INTEGER.
+    Support::SqlTypeMetadata* type = GetSiblingMetadata(list, in_clause);
+    if ((nullptr == type) && (nullptr != elseClause))
+    {
+        type = GetValueMetadata(elseClause);
+    }
+    return type;
 }
 
 } // namespace SQLEngine

@@ -21,6 +21,7 @@ class SqlData;
 namespace SQLEngine
 {
 
+class AEScalarFn;
 class DSIExtDataEngineContext;
 
 // The index of a placeholder that stands for a default argument without a marker of its own.
@@ -89,12 +90,19 @@ public:
 private:
     void InitializeMetadata();
 
+    // Takes the type the function expects for the argument.
+    void InitializeScalarFnArgument(AEScalarFn* in_function);
+
     // Takes the type of the target column of an INSERT ... VALUES row.
     void InitializeInsertParameter();
 
     // The type of what the parameter is compared or combined with, reached from in_from, a
     // child of in_node; null when nothing gives one.
     Support::SqlTypeMetadata* GetSiblingMetadata(AENode* in_node, AENode* in_from);
+
+    // The same for a THEN result (or, in a simple CASE, a WHEN value) reached from in_from,
+    // a child of the WHEN clause.
+    Support::SqlTypeMetadata* GetWhenClauseSiblingMetadata(AENode* in_clause, AENode* in_from);
 
     // The type of the node as a value; null while it is a parameter whose type is being inferred.
     static Support::SqlTypeMetadata* GetValueMetadata(AENode* in_node);
