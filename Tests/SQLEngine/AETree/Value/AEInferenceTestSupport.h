@@ -40,15 +40,15 @@ using Support::AutoPtr;
 using Support::SharedPtr;
 using Support::varav_wstring;
 
-// The store's engine with the given settings ("engine.11" = "N" turns widening off,
+// The store's engine (its seed found below in_sourceDir, the source tree) with the given settings ("engine.11" = "N" turns widening off,
 // "engine.overridecoercion" = "Y" installs the store's coercion handler), a connection whose
 // literal limits are 4000 characters and 8000 bytes, and a statement context over both.
 class InferenceStore
 {
 public:
-    explicit InferenceStore(const std::map<std::string, std::string>& in_settings = {})
+    explicit InferenceStore(const char* in_sourceDir, const std::map<std::string, std::string>& in_settings = {})
         : m_statement(&m_connection),
-          m_seed(TestStore::TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) +
+          m_seed(TestStore::TestStoreSeedLoader::Load(std::string(in_sourceDir) +
                                                       "/Tests/SQLEngine/Corpus/Seeds/Store.seed"))
     {
         m_connection.SetUInt32(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN, 4000);
