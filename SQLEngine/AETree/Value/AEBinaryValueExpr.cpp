@@ -57,9 +57,6 @@ bool IsArithmeticIntervalScaled(const SqlTypeMetadata& in_interval, const SqlTyp
     return in_interval.IsIntervalType() && (IsArithmeticNumber(in_number) || (SQL_BIT == in_number.GetSqlType()));
 }
 
-// TEMPORARY until literals can be retyped.
-void RetypeArithmeticLiteral(AELiteral*, int16_t) {}
-
 bool IsArithmeticCommutative(AENodeType in_type)
 {
     return (AE_NT_ADD == in_type) || (AE_NT_MULTIPLY == in_type);
@@ -268,11 +265,11 @@ void AEBinaryValueExpr::UpdateLiteralMetadata(AELookupTableCode in_code)
     const int16_t tableType = AESqlTypesLookupTable::GetEntry(in_code, leftType, rightType);
     if (isLeftLiteral)
     {
-        RetypeArithmeticLiteral(left->GetAsLiteral(), rightType.IsExactNumericType() ? rightType.GetSqlType() : tableType);
+        left->GetAsLiteral()->UpdateSqlType(rightType.IsExactNumericType() ? rightType.GetSqlType() : tableType);
     }
     else
     {
-        RetypeArithmeticLiteral(right->GetAsLiteral(), leftType.IsExactNumericType() ? leftType.GetSqlType() : tableType);
+        right->GetAsLiteral()->UpdateSqlType(leftType.IsExactNumericType() ? leftType.GetSqlType() : tableType);
     }
 }
 
