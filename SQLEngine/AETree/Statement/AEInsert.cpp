@@ -26,10 +26,10 @@ const char* const AEINSERT_SOURCE = "AETree/Statement/AEInsert";
 
 void ThrowInvalidNumberInsertValues(uint32_t in_columns, uint32_t in_values)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_NUMBER_INSERT_VALUES),
-                              std::vector<Support::varav_wstring>{
-                                  Support::NumberConverter::ConvertUInt32ToWString(in_columns),
-                                  Support::NumberConverter::ConvertUInt32ToWString(in_values)});
+    throw SESqlErrorException(
+        SESqlError(SE_ERR_INVALID_NUMBER_INSERT_VALUES),
+        std::vector<Support::varav_wstring>{Support::NumberConverter::ConvertUInt32ToWString(in_columns),
+                                            Support::NumberConverter::ConvertUInt32ToWString(in_values)});
 }
 
 // The target column's type must take the source column's values.
@@ -40,10 +40,9 @@ void CheckInsertType(DSI::IColumn* in_target, DSI::IColumn* in_source)
     if (!AEUtils::IsConversionLegal(targetType, sourceType))
     {
         const Support::SqlDataTypeUtilities& types = Support::SqlDataTypeUtilities::GetInstance();
-        throw SESqlErrorException(
-            SESqlError(SE_ERR_INCOMPATIBLE_INSERT_TYPE),
-            std::vector<Support::varav_wstring>{types.GetStringForSqlType(targetType),
-                                                types.GetStringForSqlType(sourceType)});
+        throw SESqlErrorException(SESqlError(SE_ERR_INCOMPATIBLE_INSERT_TYPE),
+                                  std::vector<Support::varav_wstring>{types.GetStringForSqlType(targetType),
+                                                                      types.GetStringForSqlType(sourceType)});
     }
 }
 
@@ -219,7 +218,8 @@ void AEInsert::UpdateDefaultAndLiteralMetadata()
     {
         if (row->GetOperand()->GetChildCount() != types.size())
         {
-            ThrowInvalidNumberInsertValues(static_cast<uint32_t>(types.size()), row->GetOperand()->GetChildCount());
+            ThrowInvalidNumberInsertValues(static_cast<uint32_t>(types.size()),
+                                           row->GetOperand()->GetChildCount());
         }
     }
     for (AETableConstructor* row : rows)

@@ -8,7 +8,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-AESearchedDelete::AESearchedDelete(Support::AutoPtr<AETable> in_table, Support::AutoPtr<AEBooleanExpr> in_condition)
+AESearchedDelete::AESearchedDelete(Support::AutoPtr<AETable> in_table,
+                                   Support::AutoPtr<AEBooleanExpr> in_condition)
     : AEBinaryExprT(std::move(in_table), std::move(in_condition))
 {
 }

@@ -9,7 +9,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-AESearchedUpdate::AESearchedUpdate(Support::AutoPtr<AETable> in_table, Support::AutoPtr<AESetClauseList> in_setClauses,
+AESearchedUpdate::AESearchedUpdate(Support::AutoPtr<AETable> in_table,
+                                   Support::AutoPtr<AESetClauseList> in_setClauses,
                                    Support::AutoPtr<AEBooleanExpr> in_condition)
     : AETernaryExprT(std::move(in_table), std::move(in_setClauses), std::move(in_condition))
 {

@@ -22,7 +22,10 @@ public:
     void AcceptVisitor(AENodeVisitor& in_visitor) override;
     AENode* Clone() const override { return new AEInsertDefaults(*this); }
     AENodeType GetNodeType() const override { return AE_NT_INSERT_DEFAULTS; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AEInsertDefaults"); }
+    Support::varav_wstring GetLogString() const override
+    {
+        return Support::varav_wstring("AEInsertDefaults");
+    }
 
     AEInsertDefaults* GetAsInsertDefaults() override { return this; }
     const AEInsertDefaults* GetAsInsertDefaults() const override { return this; }

@@ -29,7 +29,10 @@ public:
     AENode* Clone() const override;
 
     AENodeType GetNodeType() const override { return AE_NT_SEARCHED_DELETE; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AESearchedDelete"); }
+    Support::varav_wstring GetLogString() const override
+    {
+        return Support::varav_wstring("AESearchedDelete");
+    }
 
     AESearchedDelete* GetAsSearchedDelete() override { return this; }
     const AESearchedDelete* GetAsSearchedDelete() const override { return this; }

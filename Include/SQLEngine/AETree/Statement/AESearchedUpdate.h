@@ -33,7 +33,10 @@ public:
     AENode* Clone() const override;
 
     AENodeType GetNodeType() const override { return AE_NT_SEARCHED_UPDATE; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AESearchedUpdate"); }
+    Support::varav_wstring GetLogString() const override
+    {
+        return Support::varav_wstring("AESearchedUpdate");
+    }
 
     AESearchedUpdate* GetAsSearchedUpdate() override { return this; }
     const AESearchedUpdate* GetAsSearchedUpdate() const override { return this; }

@@ -73,12 +73,14 @@ TEST(AESetClauseTest, ANumericLiteralTakesATypeThatFitsItsColumn)
     const Case kCases[] = {
         {"UPDATE NUMBERS SET DEC = 1", "NUMBERS", "DEC", SQLEngine::PS_LT_USINT, "1", "SQL_DECIMAL(38,0)"},
         {"UPDATE NUMBERS SET NUM = 12", "NUMBERS", "NUM", SQLEngine::PS_LT_USINT, "12", "SQL_NUMERIC(38,0)"},
-        {"UPDATE NUMBERS SET NUM = 1.25", "NUMBERS", "NUM", SQLEngine::PS_LT_DECIMAL, "1.25", "SQL_NUMERIC(38,2)"},
+        {"UPDATE NUMBERS SET NUM = 1.25", "NUMBERS", "NUM", SQLEngine::PS_LT_DECIMAL, "1.25",
+         "SQL_NUMERIC(38,2)"},
         {"UPDATE NUMBERS SET D = 1", "NUMBERS", "D", SQLEngine::PS_LT_USINT, "1", "SQL_DOUBLE"},
         {"UPDATE NUMBERS SET R = 1.5", "NUMBERS", "R", SQLEngine::PS_LT_DECIMAL, "1.5", "SQL_REAL"},
         {"UPDATE NUMBERS SET BI = 7", "NUMBERS", "BI", SQLEngine::PS_LT_USINT, "7", "SQL_BIGINT UNSIGNED"},
         // The same SQL type: the literal keeps its own scale.
-        {"UPDATE NUMBERS SET DEC = 2.5", "NUMBERS", "DEC", SQLEngine::PS_LT_DECIMAL, "2.5", "SQL_DECIMAL(38,1)"},
+        {"UPDATE NUMBERS SET DEC = 2.5", "NUMBERS", "DEC", SQLEngine::PS_LT_DECIMAL, "2.5",
+         "SQL_DECIMAL(38,1)"},
         // Not numeric on one side: nothing changes.
         {"UPDATE TEXTS SET V = 1", "TEXTS", "V", SQLEngine::PS_LT_USINT, "1", "SQL_SMALLINT UNSIGNED"},
         {"UPDATE NUMBERS SET I = 'x'", "NUMBERS", "I", SQLEngine::PS_LT_CHAR_STR, "x", "SQL_CHAR"},
@@ -100,8 +102,8 @@ TEST(AESetClauseTest, UnsharedCopiesCloneTheColumnAndTheValue)
 {
     DmlStore store(kSetClauseSeed);
     AutoPtr<SQLEngine::AETable> table = store.Table("STORE", "PEOPLE");
-    SharedPtr<AESetClause> clause(new AESetClause(SetClauseColumn(table.Get(), "AGE"),
-                                                  SetClauseLiteral(SQLEngine::PS_LT_USINT, "30")));
+    SharedPtr<AESetClause> clause(
+        new AESetClause(SetClauseColumn(table.Get(), "AGE"), SetClauseLiteral(SQLEngine::PS_LT_USINT, "30")));
     EXPECT_EQ(1, clause->GetRefCount());
     EXPECT_THROW(AESetClause(SharedPtr<SQLEngine::AEColumn>(), SetClauseLiteral(SQLEngine::PS_LT_USINT, "1")),
                  SQLEngine::SEInvalidArgumentException);
@@ -147,7 +149,8 @@ TEST(AESetClauseTest, AColumnAssignedTwiceIsRefused)
             list.Validate();
             continue;
         }
-        const AEAlgebraTest::CaughtAlgebraError caught = AEAlgebraTest::CatchAlgebraError([&] { list.Validate(); });
+        const AEAlgebraTest::CaughtAlgebraError caught =
+            AEAlgebraTest::CatchAlgebraError([&] { list.Validate(); });
         EXPECT_EQ("DuplicatedUpdateColumnName", caught.m_key);
         EXPECT_EQ(std::vector<std::string>{c.m_duplicate}, caught.m_params);
         EXPECT_EQ("42000", caught.m_sqlState);
@@ -161,8 +164,8 @@ TEST(AESetClauseTest, AListIsAnOrderedCopyableNode)
     AutoPtr<AESetClauseList> list(new AESetClauseList());
     list->AddNode(SharedPtr<AESetClause>(
         new AESetClause(SetClauseColumn(table.Get(), "AGE"), SetClauseLiteral(SQLEngine::PS_LT_USINT, "1"))));
-    list->AddNode(SharedPtr<AESetClause>(
-        new AESetClause(SetClauseColumn(table.Get(), "CITY"), SetClauseLiteral(SQLEngine::PS_LT_CHAR_STR, "x"))));
+    list->AddNode(SharedPtr<AESetClause>(new AESetClause(SetClauseColumn(table.Get(), "CITY"),
+                                                         SetClauseLiteral(SQLEngine::PS_LT_CHAR_STR, "x"))));
     EXPECT_EQ(list.Get(), list->GetElement(1)->GetParent());
     EXPECT_THROW(list->GetElement(2), SQLEngine::SEInvalidArgumentException);
     EXPECT_EQ(list.Get(), list->GetAsSetClauseList());
