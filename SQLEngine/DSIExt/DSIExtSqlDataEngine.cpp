@@ -9,7 +9,7 @@
 #include "DSI/IStatement.h"
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
-#include "SQLEngine/AETree/AEStatements.h"
+#include "SQLEngine/AETree/Statement/AEStatements.h"
 #include "SQLEngine/DDL/TableSpecification.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogSchemasOnlyMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogsOnlyMetadataSource.h"
