@@ -9,7 +9,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AEBinaryExprT.h"
@@ -128,6 +128,12 @@ SharedPtr<AEValueExpr> Literal(PSLiteralType in_type, const char* in_text, int16
 {
     return SharedPtr<AEValueExpr>(new AELiteral(in_type, varav_wstring(in_text),
                                                 SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType)));
+}
+
+// A proxy of the scope, standing for a grouped value of it.
+SharedPtr<AEValueExpr> SemanticsProxy(AEQueryScope* in_scope)
+{
+    return SharedPtr<AEValueExpr>(new AEProxyColumn(Literal(PS_LT_USINT, "2", SQL_INTEGER), in_scope));
 }
 
 // A value over two operands (as an arithmetic operator is), for mixed expressions.
@@ -308,7 +314,7 @@ TEST(AESemanticsTest, ColumnsOfOneScopeFindThatScope)
                           Pair(ScopedColumn(table.Get(), 0, &inner), ScopedColumn(table.Get(), 1, &inner)).Get(),
                           true));
     EXPECT_EQ(&outer, AESemantics::FindUniqueQueryScope(
-                          Pair(Literal(PS_LT_USINT, "1", SQL_INTEGER), SharedPtr<AEValueExpr>(new AEProxyColumn(&outer)))
+                          Pair(Literal(PS_LT_USINT, "1", SQL_INTEGER), SemanticsProxy(&outer))
                               .Get(),
                           true));
     EXPECT_EQ(nullptr, AESemantics::FindUniqueQueryScope(ScopedColumn(table.Get(), 0, nullptr).Get(), true));
@@ -438,9 +444,9 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
         {"a literal", Literal(PS_LT_CHAR_STR, "x", SQL_VARCHAR), 0, false},
         {"a column of another query", ScopedColumn(table.Get(), 0, &other), 0, false},
         {"SUM over another query's column beside a proxy of that query",
-         Pair(Sum(ScopedColumn(table.Get(), 0, &other)), SharedPtr<AEValueExpr>(new AEProxyColumn(&other))), 1,
+         Pair(Sum(ScopedColumn(table.Get(), 0, &other)), SemanticsProxy(&other)), 1,
          false},
-        {"a proxy of this query", SharedPtr<AEValueExpr>(new AEProxyColumn(&scope)), -1, false},
+        {"a proxy of this query", SemanticsProxy(&scope), -1, false},
     };
     for (const Case& c : kCases)
     {
@@ -480,11 +486,11 @@ TEST(AESemanticsTest, SortKeysAgainstTheSelectList)
         {"ORDER BY A + 1", Pair(ScopedColumn(table.Get(), 0, nullptr), Literal(PS_LT_USINT, "1", SQL_INTEGER)), "",
          {}},
         {"ORDER BY SUM(A)", Sum(ScopedColumn(table.Get(), 0, nullptr)), "", {}},
-        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter()), "InvalidOrderByExpression", {}},
+        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), "InvalidOrderByExpression", {}},
         // The first deciding node settles the key.
-        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter())), "",
+        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr))), "",
          {}},
-        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter()), ScopedColumn(table.Get(), 0, nullptr)),
+        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), ScopedColumn(table.Get(), 0, nullptr)),
          "InvalidOrderByExpression", {}},
     };
     for (const Case& c : kCases)
