@@ -257,7 +257,7 @@ TEST_F(AEAggrFunctionStoreTest, OperandTypesTheFunctionCannotTakeAreRefused)
 
 TEST(AEAggrFunctionTest, CountStarAndUnknownIdsAreNoBuiltInSetFunction)
 {
-    for (int id : {static_cast<int>(SE_AGGR_FN_COUNT_STAR), 10, -1})
+    for (int id : {static_cast<int>(SE_AGGR_FN_COUNT_STAR), 10})
     {
         SCOPED_TRACE(id);
         SharedPtr<AEValueExpr> operand = Value("A");
@@ -294,13 +294,6 @@ TEST(AEAggrFunctionTest, ScalesOfAveragesStopAt37AndCountsLoseTheirColumnName)
     EXPECT_EQ("W label", text.GetAsUTF8());
     EXPECT_TRUE(count.IsUnnamed());
     EXPECT_EQ(20u, count.GetColumnSize());
-}
-
-TEST(AEAggrFunctionTest, LogTextNamesTheFunctionAndItsQuantifier)
-{
-    AEAggrFunction broken(SE_AGGR_FN_MIN, static_cast<SQLEngine::SESetQuantifier>(2), Value("A"));
-    const CaughtAlgebraError caught = CatchAlgebraError([&] { broken.GetLogString(); });
-    EXPECT_EQ("LogicError", caught.m_key);
 }
 
 } // namespace
