@@ -9,7 +9,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AEBinaryExprT.h"
@@ -130,14 +130,22 @@ SharedPtr<AEValueExpr> Literal(PSLiteralType in_type, const char* in_text, int16
                                                 SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType)));
 }
 
+// A proxy of the scope, standing for a grouped value of it.
+SharedPtr<AEValueExpr> SemanticsProxy(AEQueryScope* in_scope)
+{
+    return SharedPtr<AEValueExpr>(new AEProxyColumn(Literal(PS_LT_USINT, "2", SQL_INTEGER), in_scope));
+}
+
 // A value over two operands (as an arithmetic operator is), for mixed expressions.
 class SemanticsPair final
     : public AEBinaryExprT<AEValueExpr, AEValueExpr, AEValueExpr, SharedPtr<AEValueExpr>, SharedPtr<AEValueExpr>>
 {
 public:
+    // Typed INTEGER, so a set function can take it as its operand.
     SemanticsPair(SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
         : AEBinaryExprT(std::move(in_left), std::move(in_right))
     {
+        SetMetadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER));
     }
     void AcceptVisitor(AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
     AENode* Clone() const override { return new SemanticsPair(*this); }
@@ -306,7 +314,7 @@ TEST(AESemanticsTest, ColumnsOfOneScopeFindThatScope)
                           Pair(ScopedColumn(table.Get(), 0, &inner), ScopedColumn(table.Get(), 1, &inner)).Get(),
                           true));
     EXPECT_EQ(&outer, AESemantics::FindUniqueQueryScope(
-                          Pair(Literal(PS_LT_USINT, "1", SQL_INTEGER), SharedPtr<AEValueExpr>(new AEProxyColumn(&outer)))
+                          Pair(Literal(PS_LT_USINT, "1", SQL_INTEGER), SemanticsProxy(&outer))
                               .Get(),
                           true));
     EXPECT_EQ(nullptr, AESemantics::FindUniqueQueryScope(ScopedColumn(table.Get(), 0, nullptr).Get(), true));
@@ -404,10 +412,10 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
     AEQueryScope scope;
     AEQueryScope other;
 
-    // SELECT A, SUM(b): the column of the query beside an aggregate, named in the error.
+    // SELECT A, SUM("my col"): the column of the query beside an aggregate, named in the error.
     AEValueList mixed;
     mixed.AddNode(ScopedColumn(table.Get(), 0, &scope));
-    mixed.AddNode(Sum(ScopedColumn(table.Get(), 1, &scope)));
+    mixed.AddNode(Sum(ScopedColumn(table.Get(), 2, &scope)));
     AEColumn* column = nullptr;
     ThrownError thrown = CatchThrownError([&] { AESemantics::DetermineExprType(&mixed, &scope, column); });
     EXPECT_EQ("NonGroupingColInSelList", thrown.m_key);
@@ -429,16 +437,16 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
         bool m_keepsColumn;
     };
     const Case kCases[] = {
-        {"SUM(b) + 1", Pair(Sum(ScopedColumn(table.Get(), 1, &scope)), Literal(PS_LT_USINT, "1", SQL_INTEGER)), 1,
-         false},
+        {"SUM(\"my col\") + 1",
+         Pair(Sum(ScopedColumn(table.Get(), 2, &scope)), Literal(PS_LT_USINT, "1", SQL_INTEGER)), 1, false},
         {"COUNT(*)", SharedPtr<AEValueExpr>(new AECountStarAggrFunction()), 1, false},
         {"A + 1", Pair(ScopedColumn(table.Get(), 0, &scope), Literal(PS_LT_USINT, "1", SQL_INTEGER)), -1, true},
         {"a literal", Literal(PS_LT_CHAR_STR, "x", SQL_VARCHAR), 0, false},
         {"a column of another query", ScopedColumn(table.Get(), 0, &other), 0, false},
         {"SUM over another query's column beside a proxy of that query",
-         Pair(Sum(ScopedColumn(table.Get(), 0, &other)), SharedPtr<AEValueExpr>(new AEProxyColumn(&other))), 1,
+         Pair(Sum(ScopedColumn(table.Get(), 0, &other)), SemanticsProxy(&other)), 1,
          false},
-        {"a proxy of this query", SharedPtr<AEValueExpr>(new AEProxyColumn(&scope)), -1, false},
+        {"a proxy of this query", SemanticsProxy(&scope), -1, false},
     };
     for (const Case& c : kCases)
     {
@@ -478,11 +486,11 @@ TEST(AESemanticsTest, SortKeysAgainstTheSelectList)
         {"ORDER BY A + 1", Pair(ScopedColumn(table.Get(), 0, nullptr), Literal(PS_LT_USINT, "1", SQL_INTEGER)), "",
          {}},
         {"ORDER BY SUM(A)", Sum(ScopedColumn(table.Get(), 0, nullptr)), "", {}},
-        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter()), "InvalidOrderByExpression", {}},
+        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), "InvalidOrderByExpression", {}},
         // The first deciding node settles the key.
-        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter())), "",
+        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr))), "",
          {}},
-        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter()), ScopedColumn(table.Get(), 0, nullptr)),
+        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), ScopedColumn(table.Get(), 0, nullptr)),
          "InvalidOrderByExpression", {}},
     };
     for (const Case& c : kCases)
