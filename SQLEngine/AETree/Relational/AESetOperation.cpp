@@ -23,6 +23,12 @@ AESetOperation::AESetOperation(const AESetOperation& in_other)
 {
 }
 
+bool AESetOperation::IsEqual(const AENode* in_other) const
+{
+    return AEBinaryRelationalExpr::IsEqual(in_other) &&
+           (m_isAllOptPresent == static_cast<const AESetOperation*>(in_other)->m_isAllOptPresent);
+}
+
 AERelationalExpr* AESetOperation::GetPresentLeftOperand(const char* in_sourcePath) const
 {
     AERelationalExpr* left = GetLeftOperand();

@@ -19,6 +19,9 @@ public:
     bool IsAllOptPresent() const { return m_isAllOptPresent; }
     void SetAllOptPresent(bool in_isAllOptPresent) { m_isAllOptPresent = in_isAllOptPresent; }
 
+    // Two set operations are alike only with the same kind and ALL option.
+    bool IsEqual(const AENode* in_other) const override;
+
     // Both operands produce rows for the same output positions: the mark goes to column i of
     // the left operand, then of the right one. An empty operand slot throws
     // AEInvalidAetException.

@@ -413,6 +413,44 @@ TEST(AESetOperationTest, EachSetOperationHasItsCodeLogTextAndAllOption)
     }
 }
 
+// UNION and UNION ALL over the same operands give different rows, and so do the kinds.
+TEST(AESetOperationTest, SetOperationsAreAlikeOnlyWithTheSameKindAndAllOption)
+{
+    auto make = [](SQLEngine::AENodeType in_type, bool in_isAll)
+    {
+        AutoPtr<AERelationalExpr> left = SetOpTableOf("T1", {kUnionInteger});
+        AutoPtr<AERelationalExpr> right = SetOpTableOf("T2", {kUnionInteger});
+        if (SQLEngine::AE_NT_UNION == in_type)
+        {
+            return AutoPtr<AERelationalExpr>(new AEUnion(nullptr, std::move(left), std::move(right), in_isAll));
+        }
+        if (SQLEngine::AE_NT_EXCEPT == in_type)
+        {
+            return AutoPtr<AERelationalExpr>(new AEExcept(std::move(left), std::move(right), in_isAll));
+        }
+        return AutoPtr<AERelationalExpr>(new AEIntersect(std::move(left), std::move(right), in_isAll));
+    };
+    const SQLEngine::AENodeType kTypes[] = {SQLEngine::AE_NT_UNION, SQLEngine::AE_NT_EXCEPT,
+                                            SQLEngine::AE_NT_INTERSECT};
+    for (SQLEngine::AENodeType firstType : kTypes)
+    {
+        for (SQLEngine::AENodeType secondType : kTypes)
+        {
+            for (int options = 0; options < 4; ++options)
+            {
+                const bool isFirstAll = (0 != (options & 1));
+                const bool isSecondAll = (0 != (options & 2));
+                SCOPED_TRACE(std::to_string(firstType) + (isFirstAll ? " ALL / " : " / ") +
+                             std::to_string(secondType) + (isSecondAll ? " ALL" : ""));
+                AutoPtr<AERelationalExpr> one = make(firstType, isFirstAll);
+                AutoPtr<AERelationalExpr> other = make(secondType, isSecondAll);
+                const bool isSame = (firstType == secondType) && (isFirstAll == isSecondAll);
+                EXPECT_EQ(isSame, one->IsEquivalent(other.Get()));
+            }
+        }
+    }
+}
+
 TEST(AESetOperationTest, ExceptAndIntersectShowTheLeftColumnsThemselves)
 {
     AutoPtr<AERelationalExpr> except(new AEExcept(SetOpTableOf("T1", {kUnionInteger, kUnionVarchar10}),
