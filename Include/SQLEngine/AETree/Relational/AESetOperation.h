@@ -38,6 +38,14 @@ protected:
     // The left operand; an empty slot throws AEInvalidAetException naming the given source.
     AERelationalExpr* GetPresentLeftOperand(const char* in_sourcePath) const;
 
+    // The relation whose columns an EXCEPT or INTERSECT shows: its left operand, or through
+    // further EXCEPTs and INTERSECTs on the left (walked in a loop), the first relation that is
+    // neither.
+    AERelationalExpr* GetLeftColumnSource(const char* in_sourcePath) const;
+
+    // A union, except or intersect.
+    static bool IsSetOperationNode(const AERelationalExpr* in_node);
+
 private:
     AESetOperation& operator=(const AESetOperation&) = delete;
 

@@ -549,6 +549,65 @@ TEST(AESetOperationTest, ACopiedUnionHasColumnsOfItsOwnAlikeToTheSources)
     EXPECT_EQ(3u, treeCopy->GetAsRelationalExpr()->GetColumnCount());
 }
 
+// VALUES (1, 'a'), (2, 'b'), ... unites its rows one at a time, so unions nest as deep as the
+// list is long; EXCEPT chains nest as deep as they are written.
+TEST(AESetOperationTest, LongValuesListsAndSetOperationChainsAreHandledOnASmallStack)
+{
+    for (uint32_t rows : {500u, 20000u})
+    {
+        SCOPED_TRACE(rows);
+        const std::string failure = RunAlgebraOnSmallStack(
+            [&]
+            {
+                SharedPtr<DSIExtResultSet> firstStore(new SetOpTable("T1", {kUnionInteger, kUnionVarchar10}));
+                SharedPtr<DSIExtResultSet> lastStore(new SetOpTable("T2", {kUnionInteger, kUnionVarchar10}));
+                AutoPtr<AERelationalExpr> values(new AETable(firstStore));
+                AutoPtr<AERelationalExpr> chain(new AETable(firstStore));
+                DSI::IColumn* firstColumn = chain->GetColumn(1);
+                for (uint32_t i = 1; i < rows; ++i)
+                {
+                    AutoPtr<AEValueList> row(new AEValueList());
+                    row->AddNode(Value("n", SQL_INTEGER));
+                    row->AddNode(Value("s", SQL_VARCHAR));
+                    AutoPtr<AERelationalExpr> next(new AETableConstructor(std::move(row)));
+                    if (i + 1 == rows)
+                    {
+                        next.Attach(new AETable(lastStore));
+                    }
+                    values.Attach(new AEUnion(nullptr, std::move(values), std::move(next), true));
+                    AutoPtr<AERelationalExpr> other(new AETable(lastStore));
+                    if (0 == i % 2)
+                    {
+                        chain.Attach(new AEExcept(std::move(chain), std::move(other), false));
+                    }
+                    else
+                    {
+                        chain.Attach(new AEIntersect(std::move(chain), std::move(other), false));
+                    }
+                }
+                EXPECT_EQ(2u, values->GetColumnCount());
+                // Named after the first row's columns.
+                EXPECT_EQ("a INTEGER NULL", SetOpColumnDump(values->GetColumn(0)));
+                EXPECT_EQ("v", NameOf(values->GetColumn(1)));
+                values->SetDataNeeded(1, true);
+                EXPECT_TRUE(firstStore->GetDataNeeded(1));
+                EXPECT_TRUE(lastStore->GetDataNeeded(1));
+                EXPECT_EQ(2u, chain->GetColumnCount());
+                EXPECT_EQ(firstColumn, chain->GetColumn(1));
+                chain->SetDataNeeded(0, true);
+                EXPECT_TRUE(firstStore->GetDataNeeded(0));
+                EXPECT_TRUE(lastStore->GetDataNeeded(0));
+                values->Validate();
+                chain->Validate();
+                AutoPtr<AENode> valuesCopy(values->Clone());
+                AutoPtr<AENode> chainCopy(chain->Clone());
+                EXPECT_EQ(2u, valuesCopy->GetAsRelationalExpr()->GetColumnCount());
+                EXPECT_EQ(2u, chainCopy->GetAsRelationalExpr()->GetColumnCount());
+            });
+        EXPECT_EQ("", failure);
+    }
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests
