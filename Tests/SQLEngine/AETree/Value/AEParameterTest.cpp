@@ -2,6 +2,7 @@
 #include "AETree/Value/AEInferenceTestSupport.h"
 
 #include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
+#include "SQLEngine/AEBuilder/Value/AEScalarOrAggrFnBuilder.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AEInPredicate.h"
@@ -309,6 +310,34 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
                                                                SharedPtr<AEValueExpr>()));
      },
      {"SQL_VARCHAR(4000) octets 4000 null 1"},
+     true},
+    {"SELECT UCASE(?), LEFT(?, ?) FROM PEOPLE",
+     [](InferenceStore& s) {
+         AutoPtr<AEValueList> calls(new AEValueList());
+         const std::vector<std::pair<const char*, std::vector<uint16_t>>> functions = {{"UCASE", {1}},
+                                                                                      {"LEFT", {2, 3}}};
+         for (const auto& function : functions)
+         {
+             const varav_wstring name(function.first);
+             AutoPtr<AEValueList> arguments(new AEValueList());
+             for (uint16_t marker : function.second)
+             {
+                 arguments->AddNode(s.Param(marker));
+             }
+             const SQLEngine::SEScalarFnID id = SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(
+                 name, static_cast<uint32_t>(function.second.size()));
+             AutoPtr<Support::SqlTypeMetadata> result;
+             AutoPtr<DSI::DSIColumnMetadata> column;
+             std::vector<Support::SqlTypeMetadata*> expected;
+             SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(s.Context(), name, id, arguments.Get(), result,
+                                                                   column, expected);
+             calls->AddNode(SharedPtr<AEValueExpr>(new SQLEngine::AEScalarFn(
+                 name, id, std::move(result), std::move(column), std::move(arguments), expected)));
+         }
+         return AutoPtr<AENode>(new SQLEngine::AEProject(AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")),
+                                                         std::move(calls)));
+     },
+     {"SQL_CHAR(255) octets 255 null 1", "SQL_CHAR(255) octets 255 null 1", "SQL_INTEGER null 1"},
      true},
     {"INSERT INTO DEPTS (TITLE, BUDGET, DEPT_ID) VALUES (?, ?, ?)",
      [](InferenceStore& s) {
