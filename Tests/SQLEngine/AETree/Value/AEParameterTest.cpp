@@ -433,6 +433,39 @@ TEST(AEParameterInferenceTest, EachPlaceGivesItsMarkerAType)
     }
 }
 
+TEST(AEParameterInferenceTest, AWideMarkerHoldsItsLengthInTheEncodingsCodeUnits)
+{
+    // Wide data in UTF-16 for this test only: two bytes per code unit.
+    struct WideEncodingScope
+    {
+        WideEncodingScope() : m_saved(varav_wstring::s_databaseWCharEncoding)
+        {
+            varav_wstring::SetDatabaseWCharEncoding(Support::ENC_UTF16_LE);
+        }
+        ~WideEncodingScope() { varav_wstring::SetDatabaseWCharEncoding(m_saved); }
+        Support::EncodingType m_saved;
+    } scope;
+    struct Case
+    {
+        const char* m_widen;
+        const char* m_type;
+    };
+    const Case kCases[] = {{"Y", "SQL_WVARCHAR(4000) octets 8000 null 1"}, {"N", "SQL_WVARCHAR(40) octets 80 null 1"}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_widen);
+        InferenceStore store(VARAV_SOURCE_DIR, {{"engine.11", c.m_widen}});
+        AutoPtr<AENode> both[] = {
+            AutoPtr<AENode>(ParameterTestComparison(store, store.Col("TEXTS.WV"), store.Param(1)).Detach()),
+            AutoPtr<AENode>(new SQLEngine::AESetClause(InferenceStore::ColumnOf(store.Table("TEXTS"), "WV"),
+                                                       store.Param(2)))};
+        for (AEParameter* parameter : store.Context()->GetParameters())
+        {
+            EXPECT_EQ(c.m_type, ParameterInferenceText(parameter));
+        }
+    }
+}
+
 TEST(AEParameterInferenceTest, AProcedureArgumentTakesItsParameterName)
 {
     InferenceStore store(VARAV_SOURCE_DIR);
