@@ -59,13 +59,16 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     SetDynamicParameterFlag(true);
     if (nullptr != in_context)
     {
-        m_maxCharLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
-        m_maxBinaryLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
+        m_maxCharLiteralLength =
+            in_context->GetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
+        m_maxBinaryLiteralLength =
+            in_context->GetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
     }
     ColumnMetadata().m_collatingCoercibility = 0;
     if (nullptr != in_context)
@@ -107,7 +110,8 @@ void AEParameter::SetIndex(uint16_t in_index)
 {
     if (0 == in_index)
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     m_index = in_index;
 }
@@ -157,7 +161,8 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
 {
     if (nullptr == in_metadata)
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     const uint32_t length = in_metadata->GetLengthOrIntervalPrecision();
     if (!m_isTyped || (AEValueExpr::GetMetadata() != in_metadata))
@@ -168,7 +173,8 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
     m_isTyped = true;
 }
 
-void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength)
+void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
+                            uint32_t in_octetLength)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> type =
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
@@ -229,7 +235,8 @@ void AEParameter::InitializeMetadata()
 {
     SECheckStackLeft();
     AENode* parent = GetParent();
-    if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) && (nullptr != parent->GetParent()))
+    if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) &&
+        (nullptr != parent->GetParent()))
     {
         AENode* grandParent = parent->GetParent();
         switch (grandParent->GetNodeType())
@@ -285,7 +292,8 @@ void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
     {
         if ((nullptr != expected[i]) && arguments->GetElement(i)->IsEquivalent(this))
         {
-            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(), expected[i]->GetOctetLength());
+            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(),
+                      expected[i]->GetOctetLength());
             return;
         }
     }
@@ -355,9 +363,9 @@ AEInsert* AEParameter::FindInsertOfRow(AENode* in_rowSource)
     // join them.
     AENode* node = in_rowSource;
     AENode* parent = node->GetParent();
-    while ((nullptr != parent) && ((AE_NT_UNION == parent->GetNodeType()) ||
-                                   (AE_NT_EXCEPT == parent->GetNodeType()) ||
-                                   (AE_NT_INTERSECT == parent->GetNodeType())))
+    while ((nullptr != parent) &&
+           ((AE_NT_UNION == parent->GetNodeType()) || (AE_NT_EXCEPT == parent->GetNodeType()) ||
+            (AE_NT_INTERSECT == parent->GetNodeType())))
     {
         node = parent;
         parent = node->GetParent();
@@ -493,7 +501,8 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                 }
             }
             if ((nullptr == parent) || (parent == from) ||
-                ((AE_NT_COMPARISON != parent->GetNodeType()) && (AE_NT_IN_PREDICATE != parent->GetNodeType())))
+                ((AE_NT_COMPARISON != parent->GetNodeType()) &&
+                 (AE_NT_IN_PREDICATE != parent->GetNodeType())))
             {
                 return nullptr;
             }

@@ -19,7 +19,8 @@ class AESearchedWhenClause final
 {
 public:
     // Takes the condition and shares the result; a null one throws SEInvalidArgumentException.
-    AESearchedWhenClause(Support::AutoPtr<AEBooleanExpr> in_condition, Support::SharedPtr<AEValueExpr> in_result);
+    AESearchedWhenClause(Support::AutoPtr<AEBooleanExpr> in_condition,
+                         Support::SharedPtr<AEValueExpr> in_result);
 
     AESearchedWhenClause(const AESearchedWhenClause& in_other);
 

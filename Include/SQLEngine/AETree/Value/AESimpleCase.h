@@ -96,7 +96,6 @@ private:
     void CoerceComparisionMetadata(AEValueExpr* in_value, DSI::DSIColumnMetadata*& io_columnMetadata,
                                    Support::SqlTypeMetadata*& io_type);
 
-
     Support::SharedPtr<AEValueExpr> m_operand;
     Support::AutoPtr<AEValueList> m_whenClauses;
     Support::SharedPtr<AEValueExpr> m_elseClause;

@@ -19,7 +19,8 @@ class AESimpleWhenClause final
 {
 public:
     // Shares both; a null one throws SEInvalidArgumentException.
-    AESimpleWhenClause(Support::SharedPtr<AEValueExpr> in_whenValue, Support::SharedPtr<AEValueExpr> in_result);
+    AESimpleWhenClause(Support::SharedPtr<AEValueExpr> in_whenValue,
+                       Support::SharedPtr<AEValueExpr> in_result);
 
     // The copy has no comparison type of its own until its CASE gives one (see
     // GetComparisonMetadata).
