@@ -6,6 +6,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include <sql.h>
 #include <sqlucode.h>
 
 namespace Varav

@@ -130,6 +130,12 @@ SharedPtr<AEValueExpr> Literal(PSLiteralType in_type, const char* in_text, int16
                                                 SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType)));
 }
 
+// A proxy of the scope, standing for a grouped value of it.
+SharedPtr<AEValueExpr> SemanticsProxy(AEQueryScope* in_scope)
+{
+    return SharedPtr<AEValueExpr>(new AEProxyColumn(Literal(PS_LT_USINT, "2", SQL_INTEGER), in_scope));
+}
+
 // A value over two operands (as an arithmetic operator is), for mixed expressions.
 class SemanticsPair final
     : public AEBinaryExprT<AEValueExpr, AEValueExpr, AEValueExpr, SharedPtr<AEValueExpr>, SharedPtr<AEValueExpr>>
@@ -306,7 +312,7 @@ TEST(AESemanticsTest, ColumnsOfOneScopeFindThatScope)
                           Pair(ScopedColumn(table.Get(), 0, &inner), ScopedColumn(table.Get(), 1, &inner)).Get(),
                           true));
     EXPECT_EQ(&outer, AESemantics::FindUniqueQueryScope(
-                          Pair(Literal(PS_LT_USINT, "1", SQL_INTEGER), SharedPtr<AEValueExpr>(new AEProxyColumn(&outer)))
+                          Pair(Literal(PS_LT_USINT, "1", SQL_INTEGER), SemanticsProxy(&outer))
                               .Get(),
                           true));
     EXPECT_EQ(nullptr, AESemantics::FindUniqueQueryScope(ScopedColumn(table.Get(), 0, nullptr).Get(), true));
@@ -436,9 +442,9 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
         {"a literal", Literal(PS_LT_CHAR_STR, "x", SQL_VARCHAR), 0, false},
         {"a column of another query", ScopedColumn(table.Get(), 0, &other), 0, false},
         {"SUM over another query's column beside a proxy of that query",
-         Pair(Sum(ScopedColumn(table.Get(), 0, &other)), SharedPtr<AEValueExpr>(new AEProxyColumn(&other))), 1,
+         Pair(Sum(ScopedColumn(table.Get(), 0, &other)), SemanticsProxy(&other)), 1,
          false},
-        {"a proxy of this query", SharedPtr<AEValueExpr>(new AEProxyColumn(&scope)), -1, false},
+        {"a proxy of this query", SemanticsProxy(&scope), -1, false},
     };
     for (const Case& c : kCases)
     {

@@ -28,9 +28,9 @@ TEST(AEProxyColumnTest, ClonesKeepTheScope)
 {
     AEQueryScope outer;
     AEQueryScope inner(&outer);
-    AutoPtr<AEProxyColumn> proxy(new AEProxyColumn(&inner));
-    AEProxyColumn sameScope(&inner);
-    AEProxyColumn otherScope(&outer);
+    AutoPtr<AEProxyColumn> proxy(new AEProxyColumn(Value("k"), &inner));
+    AEProxyColumn sameScope(Value("k"), &inner);
+    AEProxyColumn otherScope(Value("k"), &outer);
     EXPECT_TRUE(proxy->IsEquivalent(&sameScope));
     EXPECT_FALSE(proxy->IsEquivalent(&otherScope));
 
@@ -44,7 +44,7 @@ TEST(AEProxyColumnTest, ClonesKeepTheScope)
     ProxyVisitor visitor;
     copy->AcceptVisitor(visitor);
     EXPECT_EQ(copy, visitor.m_visited);
-    EXPECT_THROW(AEProxyColumn(nullptr), SQLEngine::SEInvalidArgumentException);
+    EXPECT_THROW(AEProxyColumn(Value("k"), nullptr), SQLEngine::SEInvalidArgumentException);
 }
 
 } // namespace

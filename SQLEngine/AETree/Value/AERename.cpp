@@ -1,0 +1,108 @@
+#include "SQLEngine/AETree/Value/AERename.h"
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "SQLEngine/AETree/AENodeVisitor.h"
+
+#include <utility>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace
+{
+const char* const AERENAME_SOURCE = "AETree/Value/AERename";
+}
+
+AERename::AERename(Support::SharedPtr<AEValueExpr> in_operand, const Support::varav_wstring& in_name)
+    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(std::move(in_operand))
+{
+    SetName(in_name);
+    // An alias of a value that depends on a parameter marker depends on it as well.
+    SetDynamicParameterFlag(GetOperand()->IsDynamicParameterExpr());
+}
+
+AERename::AERename(const AERename& in_other)
+    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(in_other)
+{
+}
+
+void AERename::AcceptVisitor(AENodeVisitor& in_visitor)
+{
+    in_visitor.VisitRename(this);
+}
+
+Support::varav_wstring AERename::GetLogString() const
+{
+    Support::varav_wstring text(L"AERename: ");
+    text += const_cast<AERename*>(this)->ColumnMetadata().m_name;
+    return text;
+}
+
+void AERename::SetName(const Support::varav_wstring& in_name)
+{
+    if (in_name.IsNull() || (0 == in_name.GetLength()))
+    {
+        SETHROW_INVALID_ARG_IN(AERENAME_SOURCE);
+    }
+    AEValueExpr::SetName(in_name);
+}
+
+AEValueExpr* AERename::RequireOperand(const char* in_operation) const
+{
+    AEValueExpr* operand = GetOperand();
+    if (nullptr == operand)
+    {
+        SETHROW_INVALID_OPR_IN(in_operation, AERENAME_SOURCE);
+    }
+    return operand;
+}
+
+int32_t AERename::GetSearchable()
+{
+    return RequireOperand("GetSearchable")->GetSearchable();
+}
+
+uint32_t AERename::GetColumnSize()
+{
+    return RequireOperand("GetColumnSize")->GetColumnSize();
+}
+
+bool AERename::IsAutoUnique()
+{
+    return RequireOperand("IsAutoUnique")->IsAutoUnique();
+}
+
+bool AERename::IsCaseSensitive()
+{
+    return RequireOperand("IsCaseSensitive")->IsCaseSensitive();
+}
+
+int32_t AERename::IsNullable()
+{
+    return RequireOperand("IsNullable")->IsNullable();
+}
+
+int32_t AERename::GetCollatingCoercibility()
+{
+    return RequireOperand("GetCollatingCoercibility")->GetCollatingCoercibility();
+}
+
+Support::SharedPtr<DSI::ICollation> AERename::GetCollation()
+{
+    return RequireOperand("GetCollation")->GetCollation();
+}
+
+Support::SqlTypeMetadata* AERename::GetMetadata()
+{
+    return RequireOperand("GetMetadata")->GetMetadata();
+}
+
+DSI::DSIColumnMetadata* AERename::GetColumnMetadata()
+{
+    return RequireOperand("GetColumnMetadata")->GetColumnMetadata();
+}
+
+} // namespace SQLEngine
+} // namespace Varav
