@@ -141,9 +141,11 @@ class SemanticsPair final
     : public AEBinaryExprT<AEValueExpr, AEValueExpr, AEValueExpr, SharedPtr<AEValueExpr>, SharedPtr<AEValueExpr>>
 {
 public:
+    // Typed INTEGER, so a set function can take it as its operand.
     SemanticsPair(SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
         : AEBinaryExprT(std::move(in_left), std::move(in_right))
     {
+        SetMetadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER));
     }
     void AcceptVisitor(AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
     AENode* Clone() const override { return new SemanticsPair(*this); }
@@ -410,10 +412,10 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
     AEQueryScope scope;
     AEQueryScope other;
 
-    // SELECT A, SUM(b): the column of the query beside an aggregate, named in the error.
+    // SELECT A, SUM("my col"): the column of the query beside an aggregate, named in the error.
     AEValueList mixed;
     mixed.AddNode(ScopedColumn(table.Get(), 0, &scope));
-    mixed.AddNode(Sum(ScopedColumn(table.Get(), 1, &scope)));
+    mixed.AddNode(Sum(ScopedColumn(table.Get(), 2, &scope)));
     AEColumn* column = nullptr;
     ThrownError thrown = CatchThrownError([&] { AESemantics::DetermineExprType(&mixed, &scope, column); });
     EXPECT_EQ("NonGroupingColInSelList", thrown.m_key);
@@ -435,8 +437,8 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
         bool m_keepsColumn;
     };
     const Case kCases[] = {
-        {"SUM(b) + 1", Pair(Sum(ScopedColumn(table.Get(), 1, &scope)), Literal(PS_LT_USINT, "1", SQL_INTEGER)), 1,
-         false},
+        {"SUM(\"my col\") + 1",
+         Pair(Sum(ScopedColumn(table.Get(), 2, &scope)), Literal(PS_LT_USINT, "1", SQL_INTEGER)), 1, false},
         {"COUNT(*)", SharedPtr<AEValueExpr>(new AECountStarAggrFunction()), 1, false},
         {"A + 1", Pair(ScopedColumn(table.Get(), 0, &scope), Literal(PS_LT_USINT, "1", SQL_INTEGER)), -1, true},
         {"a literal", Literal(PS_LT_CHAR_STR, "x", SQL_VARCHAR), 0, false},
