@@ -67,7 +67,7 @@ void AESetClause::RetypeLiteral(AEValueExpr* io_value, Support::SqlTypeMetadata*
     {
         type = in_target->GetSqlType();
     }
-    (void)type; // pending: io_value->GetAsLiteral()->UpdateSqlType(type);
+    io_value->GetAsLiteral()->UpdateSqlType(type);
 }
 
 } // namespace SQLEngine
