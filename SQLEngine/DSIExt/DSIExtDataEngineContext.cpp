@@ -5,16 +5,11 @@
 #include "DSI/Client/IResult.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
-<<<<<<< HEAD
-#include "SQLEngine/AETree/AEParameter.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
-=======
-#include "SQLEngine/AETree/Value/AEParameter.h"
-#include "SQLEngine/AETree/AEStatement.h"
->>>>>>> e3f
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"

@@ -8,13 +8,8 @@
 #include "DSI/DSITableTypeOnlyMetadataSource.h"
 #include "DSI/IStatement.h"
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
-<<<<<<< HEAD
-#include "SQLEngine/AETree/AEParameter.h"
 #include "SQLEngine/AETree/Statement/AEStatements.h"
-=======
 #include "SQLEngine/AETree/Value/AEParameter.h"
-#include "SQLEngine/AETree/AEStatements.h"
->>>>>>> e3f
 #include "SQLEngine/DDL/TableSpecification.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogSchemasOnlyMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogsOnlyMetadataSource.h"

@@ -241,7 +241,7 @@ const CloneCase kCloneCases[] = {
      "        AEValueList\n"
      "            AEColumn: \"STORE\".\"DEPTS\".\"DEPT_ID\"\n"
      "            AECountStarAggrFunction\n"
-     "            AEAggrFunction\n"
+     "            AEAggrFunction: SUM DISTINCT\n"
      "                AEColumn: \"STORE\".\"DEPTS\".\"BUDGET\"\n"
      "        AEValueList\n"
      "            AEColumn: \"STORE\".\"DEPTS\".\"DEPT_ID\"\n"},
@@ -261,7 +261,7 @@ const CloneCase kCloneCases[] = {
      "        AESubQuery\n"
      "            AETable: STORE.DEPTS\n"
      "        AEValueList\n"
-     "            AEAggrFunction\n"
+     "            AEAggrFunction: MAX ALL\n"
      "                AEColumn: \"x\".\"q\"\n"},
     {"SELECT * FROM (VALUES ((SELECT * FROM STORE.PEOPLE AS i), NULL)) AS d",
      [](CloneTestStore& in_store)
