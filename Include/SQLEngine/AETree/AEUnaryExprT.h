@@ -94,6 +94,11 @@ public:
         return operand;
     }
 
+protected:
+    // An empty slot, for families whose nodes may stand without an operand; the slot can be
+    // filled later with SetOperand.
+    AEUnaryExprT() {}
+
 private:
     static constexpr const char* SOURCE_PATH = "Include/SQLEngine/AETree/AEUnaryExprT";
 

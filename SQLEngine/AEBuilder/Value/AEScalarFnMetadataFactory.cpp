@@ -1,0 +1,457 @@
+#include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/SEConstants.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
+#include "Support/EncodingInfo.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
+
+#include <sqlext.h>
+
+#include <string>
+#include <vector>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+using Support::AutoPtr;
+using Support::SqlDataTypeUtilities;
+using Support::SqlTypeMetadata;
+using Support::SqlTypeMetadataFactory;
+using Support::varav_wstring;
+
+namespace
+{
+
+const char* const AESCALARFNMETADATAFACTORY_SOURCE = "AEBuilder/Value/AEScalarFnMetadataFactory";
+
+// What an argument must convert to.
+enum SEFnArgType
+{
+    SE_FN_ARG_STRING = 0,
+    SE_FN_ARG_NUMERIC = 1,
+    SE_FN_ARG_FLOAT = 2,
+    SE_FN_ARG_INTEGER = 3,
+    SE_FN_ARG_DATE = 4,
+    SE_FN_ARG_TIME = 5,
+    SE_FN_ARG_DATETIME = 6,
+    SE_FN_ARG_INTERVAL = 7,
+    SE_FN_ARG_COUNT = 8,
+    SE_FN_ARG_ANY = 9
+};
+
+// The target types of each kind, tried in order; 0 ends a row.
+const int16_t FN_ARG_KIND_TARGETS[][18] = {
+    {SQL_CHAR, SQL_VARCHAR, SQL_LONGVARCHAR, SQL_WCHAR, SQL_WVARCHAR, SQL_WLONGVARCHAR, 0},
+    {SQL_NUMERIC, SQL_DECIMAL, 0},
+    {SQL_FLOAT, SQL_REAL, 0},
+    {SQL_INTEGER, SQL_TINYINT, SQL_SMALLINT, SQL_BIGINT, 0},
+    {SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP, SQL_DATE, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
+    {SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP, SQL_TIME, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
+    {SQL_TYPE_TIMESTAMP, SQL_TYPE_TIME, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_TIME, SQL_DATE, SQL_CHAR, SQL_VARCHAR,
+     SQL_WCHAR, SQL_WVARCHAR, 0},
+    {SQL_INTERVAL_DAY, SQL_INTERVAL_DAY_TO_HOUR, SQL_INTERVAL_DAY_TO_MINUTE, SQL_INTERVAL_DAY_TO_SECOND,
+     SQL_INTERVAL_HOUR, SQL_INTERVAL_HOUR_TO_MINUTE, SQL_INTERVAL_HOUR_TO_SECOND, SQL_INTERVAL_MINUTE,
+     SQL_INTERVAL_MINUTE_TO_SECOND, SQL_INTERVAL_MONTH, SQL_INTERVAL_SECOND, SQL_INTERVAL_YEAR,
+     SQL_INTERVAL_YEAR_TO_MONTH, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
+    {SQL_NUMERIC, SQL_TINYINT, SQL_SMALLINT, SQL_INTEGER, 0},
+    {0},
+};
+
+// How the catalogue types a call; MAKE_NOT_YET for the functions whose rules it does not hold.
+enum FnMakerKind
+{
+    MAKE_NOT_YET,
+    // The string argument's shape; the argument's column copied (UCASE, UPPER, LTRIM, RTRIM).
+    MAKE_TEXT,
+    // As MAKE_TEXT, but the argument expected 256 long, and a parameter CHAR(255) (LCASE, LOWER).
+    MAKE_LOWER_CASE,
+    // As MAKE_TEXT with INTEGER positions after the string (LEFT, RIGHT, SUBSTRING).
+    MAKE_TEXT_WITH_POSITIONS,
+    // An INTEGER about a string (ASCII, LENGTH).
+    MAKE_INTEGER_OF_TEXT,
+    // The numeric operand's own type, DOUBLE for anything else (ABS, CEILING, FLOOR).
+    MAKE_SAME_NUMBER,
+    // DOUBLE, each argument expected DOUBLE (the trigonometric and logarithmic functions).
+    MAKE_DOUBLE
+};
+
+struct FnRule
+{
+    // The name text, as a wrong argument count names the function.
+    const varav_wstring* m_name;
+    // The arguments a call takes; 0 accepts a missing list as well as an empty one.
+    uint8_t m_argCount;
+    SEFnArgType m_kinds[4];
+    FnMakerKind m_maker;
+};
+
+const SEFnArgType FN_KIND_STRING = SE_FN_ARG_STRING;
+const SEFnArgType FN_KIND_NUMERIC = SE_FN_ARG_NUMERIC;
+const SEFnArgType FN_KIND_FLOAT = SE_FN_ARG_FLOAT;
+const SEFnArgType FN_KIND_INTEGER = SE_FN_ARG_INTEGER;
+const SEFnArgType FN_KIND_DATE = SE_FN_ARG_DATE;
+const SEFnArgType FN_KIND_TIME = SE_FN_ARG_TIME;
+const SEFnArgType FN_KIND_DATETIME = SE_FN_ARG_DATETIME;
+const SEFnArgType FN_KIND_COUNT = SE_FN_ARG_COUNT;
+const SEFnArgType FN_KIND_ANY = SE_FN_ARG_ANY;
+
+// By SEScalarFnID.
+const FnRule FN_RULES[] = {
+    {&SE_ASCII_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT},
+    {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET},
+    {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET},
+    {&SE_INSERT_SCALAR_STR, 4, {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING}, MAKE_NOT_YET},
+    {&SE_LCASE_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE},
+    {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
+    {&SE_LENGTH_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT},
+    {&SE_LOCATE_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET},
+    {&SE_LOCATE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_COUNT}, MAKE_NOT_YET},
+    {&SE_LTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
+    {&SE_REPEAT_STR, 2, {FN_KIND_STRING, FN_KIND_INTEGER}, MAKE_NOT_YET},
+    {&SE_REPLACE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET},
+    {&SE_RIGHT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
+    {&SE_RTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
+    {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}, MAKE_NOT_YET},
+    {&SE_SPACE_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET},
+    {&SE_SUBSTRING_STR, 3, {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
+    {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
+    {&SE_UCASE_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
+    {&SE_CURDATE_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_CURTIME_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_CURRENT_DATE_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_CURRENT_TIME_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_CURRENT_TIME_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET},
+    {&SE_CURRENT_TIMESTAMP_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_CURRENT_TIMESTAMP_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET},
+    {&SE_DAYNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_DAYOFMONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_DAYOFWEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_DAYOFYEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_EXTRACT_STR, 2, {FN_KIND_ANY, FN_KIND_DATETIME}, MAKE_NOT_YET},
+    {&SE_HOUR_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET},
+    {&SE_MINUTE_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET},
+    {&SE_MONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_MONTHNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_NOW_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_QUARTER_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_SECOND_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET},
+    {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}, MAKE_NOT_YET},
+    {&SE_TIMESTAMPDIFF_STR, 3, {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME}, MAKE_NOT_YET},
+    {&SE_WEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_YEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
+    {&SE_ABS_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER},
+    {&SE_ACOS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_ASIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_ATAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_ATAN2_STR, 2, {FN_KIND_FLOAT, FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_CEILING_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER},
+    {&SE_COS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_COT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_DEGREES_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET},
+    {&SE_EXP_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_FLOOR_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER},
+    {&SE_LOG_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_LOG10_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_MOD_STR, 2, {FN_KIND_NUMERIC, FN_KIND_NUMERIC}, MAKE_NOT_YET},
+    {&SE_PI_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_POWER_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET},
+    {&SE_RADIANS_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET},
+    {&SE_RAND_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_RAND_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET},
+    {&SE_ROUND_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET},
+    {&SE_SIGN_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET},
+    {&SE_SIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_SQRT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_TAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
+    {&SE_TRUNCATE_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET},
+    {&SE_DATABASE_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_IFNULL_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET},
+    {&SE_NULL_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_USER_STR, 0, {}, MAKE_NOT_YET},
+    {&SE_CONVERT_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET},
+    {&SE_CAST_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET},
+    {&SE_LOWER_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE},
+    {&SE_UPPER_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
+};
+
+static_assert(sizeof(FN_RULES) / sizeof(FN_RULES[0]) == SE_SCALAR_FN_COUNT, "one rule per scalar function");
+
+// The length a character argument is typed by when it is a parameter.
+const uint32_t FN_PARAMETER_TEXT_LENGTH = 255;
+
+const uint32_t FN_STRING_FIXED_LIMIT = 256;
+const uint32_t FN_STRING_VARYING_LIMIT = 4097;
+
+const FnRule& FnRuleOf(const varav_wstring& in_name, SEScalarFnID in_id)
+{
+    if ((in_id < 0) || (in_id >= SE_SCALAR_FN_COUNT))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_NAME), {in_name});
+    }
+    return FN_RULES[in_id];
+}
+
+[[noreturn]] void FnThrowNotYetTyped()
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+// The name of the function's count error: the name as written for the case functions (so a
+// bad LOWER names LOWER), the name text otherwise.
+varav_wstring FnCountErrorName(const varav_wstring& in_name, SEScalarFnID in_id)
+{
+    switch (in_id)
+    {
+    case SE_SCALAR_FN_LCASE:
+    case SE_SCALAR_FN_UCASE:
+    case SE_SCALAR_FN_LOWER:
+    case SE_SCALAR_FN_UPPER:
+        return in_name;
+    default:
+        return *FN_RULES[in_id].m_name;
+    }
+}
+
+void FnCheckArgumentCount(const varav_wstring& in_name, SEScalarFnID in_id, AEValueList* in_arguments)
+{
+    const uint32_t count = (nullptr == in_arguments) ? 0 : in_arguments->GetChildCount();
+    const uint8_t expected = FN_RULES[in_id].m_argCount;
+    if (((0 != expected) && (nullptr == in_arguments)) || (count != expected))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {FnCountErrorName(in_name, in_id)});
+    }
+}
+
+// The argument as type checks see it: a negation's operand.
+AEValueExpr* FnOperandOf(AEValueExpr* in_argument)
+{
+    AEValueExpr* operand = in_argument;
+    while ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
+    {
+        operand = operand->GetChild(0)->GetAsValueExpr();
+    }
+    return operand;
+}
+
+bool FnIsParameter(AEValueExpr* in_argument)
+{
+    return AE_NT_PARAMETER == in_argument->GetNodeType();
+}
+
+// A character type of the kind the source type suggests and of the given length.
+AutoPtr<SqlTypeMetadata> FnCreateStringMetadata(int16_t in_sourceType, uint32_t in_length)
+{
+    const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
+    const bool isLong = in_length > FN_STRING_VARYING_LIMIT;
+    const bool isVarying = in_length > FN_STRING_FIXED_LIMIT;
+    if (utilities.IsCharacterType(in_sourceType))
+    {
+        AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            isLong ? SQL_LONGVARCHAR : (isVarying ? SQL_VARCHAR : SQL_CHAR));
+        type->SetLengthOrIntervalPrecision(in_length);
+        type->SetOctetLength(in_length);
+        return type;
+    }
+    AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+        isLong ? SQL_WLONGVARCHAR : (isVarying ? SQL_WVARCHAR : SQL_WCHAR));
+    if (utilities.IsWideCharacterType(in_sourceType))
+    {
+        type->SetEncoding(Support::ENC_UTF16_LE);
+        type->SetLengthOrIntervalPrecision(in_length);
+        type->SetOctetLength(in_length * 2);
+    }
+    else
+    {
+        const uint32_t octetsPerUnit = Support::EncodingInfo::GetNumBytesInCodeUnit(type->GetEncoding());
+        type->SetLengthOrIntervalPrecision(FN_STRING_FIXED_LIMIT);
+        type->SetOctetLength(FN_STRING_FIXED_LIMIT * octetsPerUnit);
+    }
+    return type;
+}
+
+// The (type, length) a character argument is typed by.
+struct FnTextShape
+{
+    int16_t m_type;
+    uint32_t m_length;
+};
+
+FnTextShape FnTextShapeOf(AEValueExpr* in_argument)
+{
+    if (FnIsParameter(in_argument))
+    {
+        return FnTextShape{SQL_CHAR, FN_PARAMETER_TEXT_LENGTH};
+    }
+    const SqlTypeMetadata& type = *FnOperandOf(in_argument)->GetMetadata();
+    return FnTextShape{type.GetSqlType(), type.GetLengthOrIntervalPrecision()};
+}
+
+AutoPtr<DSI::DSIColumnMetadata> FnCopiedColumnMetadata(AEValueExpr* in_argument, uint32_t in_columnSize)
+{
+    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata(*FnOperandOf(in_argument)->GetColumnMetadata()));
+    column->m_columnLength = in_columnSize;
+    return column;
+}
+
+AutoPtr<SqlTypeMetadata> FnNewType(int16_t in_sqlType)
+{
+    return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+}
+
+void FnAppend(std::vector<SqlTypeMetadata*>& io_types, AutoPtr<SqlTypeMetadata> in_type)
+{
+    io_types.push_back(nullptr);
+    io_types.back() = in_type.Detach();
+}
+
+void FnValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind, uint16_t in_position)
+{
+    if ((in_kind < SE_FN_ARG_STRING) || (in_kind > SE_FN_ARG_ANY))
+    {
+        SETHROW_INVALID_ARG_IN(AESCALARFNMETADATAFACTORY_SOURCE);
+    }
+    if (SE_FN_ARG_ANY == in_kind)
+    {
+        return;
+    }
+    for (const int16_t* target = FN_ARG_KIND_TARGETS[in_kind]; 0 != *target; ++target)
+    {
+        if (AEUtils::IsConversionLegal(in_sqlType, *target))
+        {
+            return;
+        }
+    }
+    throw SESqlErrorException(SESqlError(SE_ERR_INCOMPATIBLE_ARG_TYPE_FOR_SCALAR_FN),
+                              {SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_sqlType),
+                               varav_wstring(std::to_string(in_position)), SEGetStringForScalarFn(in_id)});
+}
+
+} // namespace
+
+void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext*, const varav_wstring& in_name,
+                                                SEScalarFnID in_id, AEValueList* in_arguments,
+                                                AutoPtr<SqlTypeMetadata>& out_result,
+                                                AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                                std::vector<SqlTypeMetadata*>& out_expectedArguments)
+{
+    const FnRule& rule = FnRuleOf(in_name, in_id);
+    if (MAKE_NOT_YET == rule.m_maker)
+    {
+        FnThrowNotYetTyped();
+    }
+    FnCheckArgumentCount(in_name, in_id, in_arguments);
+    AEValueExpr* first = (0 == rule.m_argCount) ? nullptr : in_arguments->GetElement(0);
+    switch (rule.m_maker)
+    {
+    case MAKE_TEXT:
+    case MAKE_TEXT_WITH_POSITIONS:
+    {
+        const FnTextShape shape = FnTextShapeOf(first);
+        out_result = FnCreateStringMetadata(shape.m_type, shape.m_length);
+        out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
+        FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, shape.m_length));
+        for (uint32_t i = 1; i < rule.m_argCount; ++i)
+        {
+            FnAppend(out_expectedArguments, FnNewType(SQL_INTEGER));
+        }
+        return;
+    }
+    case MAKE_LOWER_CASE:
+    {
+        const FnTextShape shape = FnTextShapeOf(first);
+        out_result = FnCreateStringMetadata(shape.m_type, shape.m_length);
+        if (FnIsParameter(first))
+        {
+            out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
+            out_columnMetadata->m_collatingCoercibility = 0;
+            out_columnMetadata->m_columnLength = FN_PARAMETER_TEXT_LENGTH;
+            FnAppend(out_expectedArguments, FnCreateStringMetadata(SQL_CHAR, FN_PARAMETER_TEXT_LENGTH));
+        }
+        else
+        {
+            out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
+            FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, FN_STRING_FIXED_LIMIT));
+        }
+        return;
+    }
+    case MAKE_INTEGER_OF_TEXT:
+    {
+        const FnTextShape shape = FnTextShapeOf(first);
+        out_result = FnNewType(SQL_INTEGER);
+        FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, shape.m_length));
+        return;
+    }
+    case MAKE_SAME_NUMBER:
+    {
+        if (FnIsParameter(first))
+        {
+            out_result = FnNewType(SQL_DOUBLE);
+            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
+            return;
+        }
+        const SqlTypeMetadata& operand = *FnOperandOf(first)->GetMetadata();
+        if (SqlDataTypeUtilities::GetInstance().IsNumericType(operand.GetSqlType()))
+        {
+            out_result = AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(operand));
+            FnAppend(out_expectedArguments, AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(operand)));
+        }
+        else
+        {
+            out_result = FnNewType(SQL_DOUBLE);
+            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
+        }
+        return;
+    }
+    case MAKE_DOUBLE:
+        out_result = FnNewType(SQL_DOUBLE);
+        for (uint32_t i = 0; i < rule.m_argCount; ++i)
+        {
+            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
+        }
+        return;
+    case MAKE_NOT_YET:
+        break;
+    }
+    FnThrowNotYetTyped();
+}
+
+void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext*, const varav_wstring& in_name,
+                                                 SEScalarFnID in_id, AEValueList* in_arguments)
+{
+    const FnRule& rule = FnRuleOf(in_name, in_id);
+    if (MAKE_NOT_YET == rule.m_maker)
+    {
+        FnThrowNotYetTyped();
+    }
+    FnCheckArgumentCount(in_name, in_id, in_arguments);
+    // LOWER and UPPER are checked as LCASE and UCASE.
+    SEScalarFnID checkedAs = in_id;
+    if (SE_SCALAR_FN_LOWER == in_id)
+    {
+        checkedAs = SE_SCALAR_FN_LCASE;
+    }
+    else if (SE_SCALAR_FN_UPPER == in_id)
+    {
+        checkedAs = SE_SCALAR_FN_UCASE;
+    }
+    for (uint32_t i = 0; i < rule.m_argCount; ++i)
+    {
+        const int16_t type = FnOperandOf(in_arguments->GetElement(i))->GetMetadata()->GetSqlType();
+        FnValidateArgumentType(checkedAs, type, rule.m_kinds[i], static_cast<uint16_t>(i + 1));
+    }
+}
+
+} // namespace SQLEngine
+} // namespace Varav
