@@ -92,5 +92,19 @@ DSI::IColumn* AEAggregate::GetColumn(uint16_t in_column)
     return (nullptr == value) ? nullptr : value->GetAsValueExpr();
 }
 
+void AEAggregate::SetDataNeeded(uint16_t in_column, bool in_isNeeded)
+{
+    if (in_column >= GetColumnCount())
+    {
+        SETHROW_INVALID_ARG_IN(AEAGGREGATE_SOURCE);
+    }
+    if (in_isNeeded)
+    {
+        SetDataNeededOfValue(m_aggregationList->GetChild(in_column));
+        // Every value of the node is computed per group.
+        SetDataNeededOfValue(m_groupingList.Get());
+    }
+}
+
 } // namespace SQLEngine
 } // namespace Varav

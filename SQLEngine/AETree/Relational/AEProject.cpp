@@ -111,5 +111,17 @@ Support::AutoPtr<AEValueList> AEProject::TakeProjectionList()
     return std::move(m_projectionList);
 }
 
+void AEProject::SetDataNeeded(uint16_t in_column, bool in_isNeeded)
+{
+    if (in_column >= GetColumnCount())
+    {
+        SETHROW_INVALID_ARG_IN(AEPROJECT_SOURCE);
+    }
+    if (in_isNeeded)
+    {
+        SetDataNeededOfValue(m_projectionList->GetChild(in_column));
+    }
+}
+
 } // namespace SQLEngine
 } // namespace Varav

@@ -34,6 +34,11 @@ AETop::AETop(const AETop& in_other) : AEUnaryRelationalExpr(in_other), m_isPerce
 
 AETop::~AETop()
 {
+    // Another holder may keep N: its parent link must not name a node that is gone.
+    if (!m_count.IsNull() && (this == m_count->GetParent()))
+    {
+        m_count->SetParent(nullptr);
+    }
     ReleaseChild(m_count);
 }
 

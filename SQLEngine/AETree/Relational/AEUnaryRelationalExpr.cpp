@@ -1,6 +1,12 @@
 #include "SQLEngine/AETree/Relational/AEUnaryRelationalExpr.h"
 
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEProxyColumn.h"
+
 #include <utility>
+#include <vector>
 
 using namespace Varav::SQLEngine;
 using Varav::Support::AutoPtr;
@@ -28,4 +34,46 @@ void AEUnaryRelationalExpr::SetDataNeeded(uint16_t in_column, bool in_isNeeded)
         SETHROW_INVALID_OPR_IN("SetDataNeeded", AEUNARYRELATIONALEXPR_SOURCE);
     }
     input->SetDataNeeded(in_column, in_isNeeded);
+}
+
+void AEUnaryRelationalExpr::SetDataNeededOfValue(AENode* in_value)
+{
+    // A proxy's expression is no child of it: such expressions are walked in turn.
+    std::vector<AENode*> pending;
+    if (nullptr != in_value)
+    {
+        pending.push_back(in_value);
+    }
+    while (!pending.empty())
+    {
+        AENode* root = pending.back();
+        pending.pop_back();
+        for (AETreeWalker walker(root); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_COLUMN == node->GetNodeType())
+            {
+                AEColumn* column = node->GetAsValueExpr()->GetAsColumn();
+                if (nullptr != column->GetNamedRelationalExpr())
+                {
+                    column->GetNamedRelationalExpr()->SetDataNeeded(column->GetColumnNum(), true);
+                }
+            }
+            else if (AE_NT_PROXY_COLUMN == node->GetNodeType())
+            {
+                AEProxyColumn* proxy = node->GetAsValueExpr()->GetAsProxyColumn();
+                if (nullptr != proxy->GetRelationalExpr())
+                {
+                    if (SE_INVALID_COLUMN_NUMBER != proxy->GetColumnNumber())
+                    {
+                        proxy->GetRelationalExpr()->SetDataNeeded(proxy->GetColumnNumber(), true);
+                    }
+                }
+                else if (nullptr != proxy->GetRefVal())
+                {
+                    pending.push_back(proxy->GetRefVal());
+                }
+            }
+        }
+    }
 }

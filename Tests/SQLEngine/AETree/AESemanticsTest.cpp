@@ -9,7 +9,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AEBinaryExprT.h"
@@ -486,11 +486,11 @@ TEST(AESemanticsTest, SortKeysAgainstTheSelectList)
         {"ORDER BY A + 1", Pair(ScopedColumn(table.Get(), 0, nullptr), Literal(PS_LT_USINT, "1", SQL_INTEGER)), "",
          {}},
         {"ORDER BY SUM(A)", Sum(ScopedColumn(table.Get(), 0, nullptr)), "", {}},
-        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter()), "InvalidOrderByExpression", {}},
+        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), "InvalidOrderByExpression", {}},
         // The first deciding node settles the key.
-        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter())), "",
+        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr))), "",
          {}},
-        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter()), ScopedColumn(table.Get(), 0, nullptr)),
+        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), ScopedColumn(table.Get(), 0, nullptr)),
          "InvalidOrderByExpression", {}},
     };
     for (const Case& c : kCases)

@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
 #include "DSI/CaughtError.h"
-#include "SQLEngine/AETree/AEParameter.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtMetadataWriter.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ private:
 class TestParameter : public AEParameter
 {
 public:
-    explicit TestParameter(bool in_isDefault) : m_isDefault(in_isDefault) {}
+    explicit TestParameter(bool in_isDefault) : AEParameter(1, in_isDefault, nullptr), m_isDefault(in_isDefault) {}
     bool UseDefaultValue() const override { return m_isDefault; }
     SqlTypeMetadata* GetMetadata() override { return nullptr; }
 

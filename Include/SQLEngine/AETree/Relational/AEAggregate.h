@@ -45,6 +45,12 @@ public:
     AEAggregate* GetAsAggregate() override { return this; }
     const AEAggregate* GetAsAggregate() const override { return this; }
 
+    // The input's columns that the value of the column and the grouping list read are needed (the
+    // value's number is not a column number of the input). A column no longer needed leaves the input as it is:
+    // other values may read the same data. A number past the end throws
+    // SEInvalidArgumentException.
+    void SetDataNeeded(uint16_t in_column, bool in_isNeeded) override;
+
     // The number of values of the aggregation list.
     uint16_t GetColumnCount() const override;
 

@@ -37,6 +37,12 @@ public:
     AEProject* GetAsProject() override { return this; }
     const AEProject* GetAsProject() const override { return this; }
 
+    // The input's columns that the value of the column reads are needed (the value's number is
+    // not a column number of the input). A column no longer needed leaves the input as it is:
+    // other values may read the same data. A number past the end throws
+    // SEInvalidArgumentException.
+    void SetDataNeeded(uint16_t in_column, bool in_isNeeded) override;
+
     // The number of values of the projection list; without a list AEInvalidAetException.
     uint16_t GetColumnCount() const override;
 

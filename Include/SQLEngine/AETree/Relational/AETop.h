@@ -26,6 +26,7 @@ public:
     // Clones the input, and N into a holder of the copy's own (never a share of the source's).
     AETop(const AETop& in_other);
 
+    // Releases its share of N; when N's parent link named this node, it names none afterwards.
     ~AETop() override;
 
     void AcceptVisitor(AENodeVisitor& in_visitor) override;

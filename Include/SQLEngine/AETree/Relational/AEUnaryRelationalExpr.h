@@ -28,6 +28,11 @@ protected:
 
     // Clones the input, with the copy as its parent.
     AEUnaryRelationalExpr(const AEUnaryRelationalExpr& in_other);
+
+    // For a node whose output columns are computed values: marks as needed every column of a
+    // relation that the value reads (column references, and proxies through the column they
+    // stand for), wherever it lies below the value.
+    static void SetDataNeededOfValue(AENode* in_value);
 };
 
 } // namespace SQLEngine

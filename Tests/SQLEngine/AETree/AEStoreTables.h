@@ -1,0 +1,115 @@
+// Tables of the seeded test store opened in-process through its SQL engine, and compact texts of
+// algebra trees (an outline, one node per line, four spaces per level, as the tree log writes it)
+// and of their output columns (name, type, size, sign and nullability), so that a case built by
+// hand here can be compared with the same statement built from its SQL text.
+#ifndef VARAV_TESTS_SQLENGINE_AESTORETABLES_H
+#define VARAV_TESTS_SQLENGINE_AESTORETABLES_H
+
+#include "DSIExt/EngineTestSupport.h"
+#include "TestStoreSeedLoader.h"
+#include "TestStoreSqlDataEngine.h"
+
+#include "DSI/Client/IColumn.h"
+#include "SQLEngine/AETree/AENode.h"
+#include "SQLEngine/AETree/AEQueryOperation.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/DSIExt/DSIExtResultSet.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include <memory>
+#include <string>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace AEStoreTest
+{
+
+// The store's SQL engine over the seed that the SQL corpus runs against.
+class StoreEngine
+{
+public:
+    StoreEngine()
+        : m_statement(&m_connection),
+          m_seed(TestStore::TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) +
+                                                      "/Tests/SQLEngine/Corpus/Seeds/Store.seed")),
+          m_engine(new TestStore::TestStoreSqlDataEngine(&m_statement, m_seed, TestStore::TestStoreSwitches(),
+                                                         {}, false, TestStore::TestStoreTypeInfoFactory()))
+    {
+    }
+
+    // The table of the store as a node of its own (the caller owns it); fails the test when the
+    // store has no such table.
+    Support::AutoPtr<SQLEngine::AETable> Open(const char* in_schema, const char* in_table)
+    {
+        Support::SharedPtr<SQLEngine::DSIExtResultSet> table =
+            m_engine->OpenTable(Support::varav_wstring(), Support::varav_wstring(in_schema),
+                                Support::varav_wstring(in_table), SQLEngine::TABLE_OPEN_READ_ONLY);
+        EXPECT_FALSE(table.IsNull()) << in_schema << "." << in_table;
+        return Support::AutoPtr<SQLEngine::AETable>(new SQLEngine::AETable(table));
+    }
+
+    TestStore::TestStoreSqlDataEngine& Engine() { return *m_engine; }
+
+private:
+    FakeEngineConnection m_connection;
+    FakeEngineStatement m_statement;
+    std::shared_ptr<const TestStore::TestStoreSeed> m_seed;
+    Support::AutoPtr<TestStore::TestStoreSqlDataEngine> m_engine;
+};
+
+// The subtree below and including the root, one log text per line, four spaces per level.
+inline std::string StoreOutline(SQLEngine::AENode* in_root)
+{
+    std::string text;
+    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        text += std::string(4 * walker.GetNextLevel(), ' ');
+        text += walker.GetNext()->GetLogString().GetAsUTF8();
+        text += "\n";
+    }
+    return text;
+}
+
+// One column: "NAME TYPE(size)", " UNSIGNED" when unsigned, " NOT NULL" when it has no nulls;
+// an unnamed column shows "-" for its name.
+inline std::string StoreColumnText(DSI::IColumn* in_column)
+{
+    Support::varav_wstring name;
+    in_column->GetName(name);
+    std::string text = in_column->IsUnnamed() ? std::string("-") : name.GetAsUTF8();
+    Support::SqlTypeMetadata* type = in_column->GetMetadata();
+    text += " " + type->GetTypeName().GetAsUTF8() + "(" + std::to_string(in_column->GetColumnSize()) + ")";
+    if (type->IsUnsigned())
+    {
+        text += " UNSIGNED";
+    }
+    if (SQL_NO_NULLS == in_column->IsNullable())
+    {
+        text += " NOT NULL";
+    }
+    return text;
+}
+
+// The output columns of a relational node, "; " between them.
+inline std::string StoreColumnsText(SQLEngine::AEQueryOperation* in_node)
+{
+    std::string text;
+    for (uint16_t i = 0; i < in_node->GetColumnCount(); ++i)
+    {
+        text += (0 == i) ? "" : "; ";
+        text += StoreColumnText(in_node->GetColumn(i));
+    }
+    return text;
+}
+
+} // namespace AEStoreTest
+} // namespace Tests
+} // namespace Varav
+
+#endif
