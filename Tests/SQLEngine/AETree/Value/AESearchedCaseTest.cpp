@@ -99,7 +99,7 @@ TEST(AESearchedCaseTest, TheResultIsTypedByTheUnionOfTheNonNullBranches)
          {[](InferenceStore&) { return InferenceStore::Null(); }},
          [](InferenceStore&) { return InferenceStore::Null(); },
          "SQL_WCHAR(1) octets 1",
-         0,
+         1,
          2},
         {"CASE WHEN c THEN PEOPLE.NAME END",
          {[](InferenceStore& s) { return s.Col("PEOPLE.NAME"); }},
