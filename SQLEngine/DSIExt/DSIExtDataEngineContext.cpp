@@ -5,10 +5,11 @@
 #include "DSI/Client/IResult.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
-#include "SQLEngine/AETree/AEParameter.h"
-#include "SQLEngine/AETree/AEStatement.h"
+#include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -153,18 +154,22 @@ void DSIExtDataEngineContext::AddParameter(AEParameter* in_parameter)
     }
 }
 
-std::vector<AETable*> DSIExtDataEngineContext::GetReferencedTables(const AEStatement& in_statement) const
+const std::vector<AETable*>& DSIExtDataEngineContext::GetReferencedTables(AEStatement* in_statement) const
 {
-    return in_statement.GetReferencedTables();
+    if (nullptr == in_statement)
+    {
+        SETHROW_INVALID_ARG();
+    }
+    return in_statement->GetReferencedTables();
 }
 
-void DSIExtDataEngineContext::SetDataNeededAll(const AEStatement& in_statement)
+void DSIExtDataEngineContext::SetDataNeededAll(AEStatement* in_statement)
 {
     for (AETable* table : GetReferencedTables(in_statement))
     {
         for (AEColumn* column : table->GetReferencedColumns())
         {
-            table->SetDataNeeded(column->GetColumnNum(), true);
+            column->GetNamedRelationalExpr()->SetDataNeeded(column->GetColumnNum(), true);
         }
     }
 }

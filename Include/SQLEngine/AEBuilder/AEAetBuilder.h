@@ -3,7 +3,7 @@
 #ifndef VARAV_SQLENGINE_AEBUILDER_AEAETBUILDER_H
 #define VARAV_SQLENGINE_AEBUILDER_AEAETBUILDER_H
 
-#include "SQLEngine/AETree/AEStatement.h"
+#include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "Support/AutoPtr.h"
 
 namespace Varav

@@ -69,11 +69,12 @@ public:
     std::vector<AEParameter*>& GetNonDefaultParameters() { return m_nonDefaultParameters; }
     std::vector<AEParameter*>& GetDefaultParameters() { return m_defaultParameters; }
 
-    // The tables the statement reads or changes.
-    std::vector<AETable*> GetReferencedTables(const AEStatement& in_statement) const;
+    // The tables whose columns the statement reads, as the statement lists them. A null
+    // statement throws SEInvalidArgumentException.
+    const std::vector<AETable*>& GetReferencedTables(AEStatement* in_statement) const;
 
     // Marks every column the statement refers to as needed in its table.
-    void SetDataNeededAll(const AEStatement& in_statement);
+    void SetDataNeededAll(AEStatement* in_statement);
 
     // The SQL type of a type name of the engine's type catalogue, without regard to case; 0
     // for a name it does not have. The catalogue is read once, at the first call that

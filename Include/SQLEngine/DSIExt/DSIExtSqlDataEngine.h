@@ -17,6 +17,7 @@
 #include "SQLEngine/DSIExt/DSIExtProcedure.h"
 #include "SQLEngine/DSIExt/DSIExtResultSet.h"
 #include "SQLEngine/DSIExt/DSIExtScalarFunction.h"
+#include "SQLEngine/DSIExt/SESetQuantifier.h"
 #include "SQLEngine/DSIExt/SESortSpec.h"
 #include "Support/SharedPtr.h"
 
@@ -43,13 +44,6 @@ enum DSIExtTableDropOption
     TABLE_DROP_UNSPECIFIED = 0,
     TABLE_DROP_RESTRICT = 1,
     TABLE_DROP_CASCADE = 2
-};
-
-// 0 ALL, 1 DISTINCT.
-enum SESetQuantifier
-{
-    SE_SET_QUANTIFIER_ALL = 0,
-    SE_SET_QUANTIFIER_DISTINCT = 1
 };
 
 class DSIExtSqlDataEngine : public DSI::DSIDataEngine

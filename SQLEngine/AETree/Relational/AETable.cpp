@@ -118,6 +118,35 @@ bool AETable::IsEqualComprehensive(const AETable* in_other) const
     return own == other;
 }
 
+bool AETable::IsSameDataEngineTable(const AETable* in_other) const
+{
+    if (nullptr == in_other)
+    {
+        return false;
+    }
+    if (m_table.Get() == in_other->m_table.Get())
+    {
+        return true;
+    }
+    Support::varav_wstring own;
+    Support::varav_wstring other;
+    m_table->GetTableName(own);
+    in_other->m_table->GetTableName(other);
+    if (own != other)
+    {
+        return false;
+    }
+    m_table->GetSchemaName(own);
+    in_other->m_table->GetSchemaName(other);
+    if (own != other)
+    {
+        return false;
+    }
+    m_table->GetCatalogName(own);
+    in_other->m_table->GetCatalogName(other);
+    return own == other;
+}
+
 uint16_t AETable::GetColumnCount() const
 {
     return m_columns->GetColumnCount();

@@ -76,8 +76,8 @@ AEIntervalLiteral::AEIntervalLiteral(PSLiteralType in_literalType, const Support
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(kind->m_sqlType, false);
     metadata->SetLengthOrIntervalPrecision(in_leadingPrecision);
     // A precision past the field's range is refused by the metadata rather than cut short.
-    metadata->SetPrecision(static_cast<int16_t>(
-        std::min<uint32_t>(in_fractionalPrecision, static_cast<uint32_t>(std::numeric_limits<int16_t>::max()))));
+    metadata->SetPrecision(static_cast<int16_t>(std::min<uint32_t>(
+        in_fractionalPrecision, static_cast<uint32_t>(std::numeric_limits<int16_t>::max()))));
     SetMetadata(std::move(metadata));
     // A literal takes the collation of what it meets.
     ColumnMetadata().m_collatingCoercibility = 0;

@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/NumberConversionOutOfRangeException.h"
 #include "Support/NumberConverter.h"
 #include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -83,7 +84,8 @@ const LiteralKindEntry* FindLiteralKind(PSLiteralType in_kind)
     return nullptr;
 }
 
-[[noreturn]] void ThrowMaxPrecisionExceeded(const Support::varav_wstring& in_text, const Support::varav_wstring& in_max)
+[[noreturn]] void ThrowMaxPrecisionExceeded(const Support::varav_wstring& in_text,
+                                            const Support::varav_wstring& in_max)
 {
     throw SESqlErrorException(SESqlError(SE_ERR_MAX_PRECISION_EXCEEDED), {in_text, in_max});
 }
@@ -142,14 +144,16 @@ AELiteral::AELiteral(PSLiteralType in_literalType, const Support::varav_wstring&
         SETHROW_INVALID_ARG_IN(AELITERAL_SOURCE);
     }
     m_sqlType = in_metadata->GetSqlType();
-    m_isUnsigned = in_metadata->IsUnsigned();
+    // Only an integer type says whether the number was written without a sign.
+    m_isUnsigned =
+        Support::SqlDataTypeUtilities::GetInstance().IsIntegerType(m_sqlType) && in_metadata->IsUnsigned();
     SetMetadata(std::move(in_metadata));
     ColumnMetadata().m_collatingCoercibility = 0;
 }
 
 AELiteral::AELiteral(const AELiteral& in_other)
-    : AETerminalExprT<AEValueExpr>(in_other), m_literalType(in_other.m_literalType), m_value(in_other.m_value),
-      m_sqlType(in_other.m_sqlType), m_isUnsigned(in_other.m_isUnsigned)
+    : AETerminalExprT<AEValueExpr>(in_other), m_literalType(in_other.m_literalType),
+      m_value(in_other.m_value), m_sqlType(in_other.m_sqlType), m_isUnsigned(in_other.m_isUnsigned)
 {
 }
 
@@ -165,8 +169,10 @@ Support::varav_wstring AELiteral::GetLogString() const
     {
         SETHROW_INVALID_ARG_IN(AELITERAL_SOURCE);
     }
-    const char* logText = ((PS_LT_USINT == m_literalType) && m_isUnsigned) ? UNSIGNED_INTEGER_LOG_TEXT : kind->m_logText;
-    return Support::varav_wstring("AELiteral: ") + m_value + Support::varav_wstring("; ") + Support::varav_wstring(logText);
+    const char* logText =
+        ((PS_LT_USINT == m_literalType) && m_isUnsigned) ? UNSIGNED_INTEGER_LOG_TEXT : kind->m_logText;
+    return Support::varav_wstring("AELiteral: ") + m_value + Support::varav_wstring("; ") +
+           Support::varav_wstring(logText);
 }
 
 bool AELiteral::IsEqual(const AENode* in_other) const
@@ -216,7 +222,8 @@ void AELiteral::UpdateSqlType(int16_t in_sqlType)
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType, m_isUnsigned);
         if ((precision > target->GetPrecision()) || (scale > target->GetPrecision()))
         {
-            ThrowMaxPrecisionExceeded(m_value, Support::NumberConverter::ConvertInt16ToWString(target->GetPrecision()));
+            ThrowMaxPrecisionExceeded(
+                m_value, Support::NumberConverter::ConvertInt16ToWString(target->GetPrecision()));
         }
     }
     else if ((SQL_TIMESTAMP == in_sqlType) || (SQL_TYPE_TIMESTAMP == in_sqlType))
@@ -258,7 +265,8 @@ void AELiteral::UpdateSqlType(int16_t in_sqlType, int16_t in_scale, int16_t in_p
     else if ((SQL_TIMESTAMP == in_sqlType) || (SQL_TYPE_TIMESTAMP == in_sqlType))
     {
         metadata->SetPrecision(in_precision);
-        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 20 : 19);
+        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 20
+                                                                   : 19);
         literalType = PS_LT_TIMESTAMP;
     }
     else if ((SQL_DATE == in_sqlType) || (SQL_TYPE_DATE == in_sqlType))
@@ -268,7 +276,8 @@ void AELiteral::UpdateSqlType(int16_t in_sqlType, int16_t in_scale, int16_t in_p
     else if ((SQL_TIME == in_sqlType) || (SQL_TYPE_TIME == in_sqlType))
     {
         metadata->SetPrecision(in_precision);
-        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 9 : 8);
+        metadata->SetLengthOrIntervalPrecision((0 != in_precision) ? static_cast<uint32_t>(in_precision) + 9
+                                                                   : 8);
         literalType = PS_LT_TIME;
     }
     else if (types.IsIntegerType(in_sqlType))
@@ -345,7 +354,17 @@ int16_t AELiteral::GetSqlTypeForLiteral(PSLiteralType in_literalType, const Supp
         return SQL_TYPE_TIMESTAMP;
     case PS_LT_USINT:
     {
-        const uint64_t value = Support::NumberConverter::ConvertWStringToUInt64(in_value, true);
+        // Digits beyond a signed BIGINT are read as an exact decimal, as the scanner reads them,
+        // so that a sign put before the number later never wraps it.
+        uint64_t value = 0;
+        try
+        {
+            value = Support::NumberConverter::ConvertWStringToUInt64(in_value, true);
+        }
+        catch (const Support::NumberConversionOutOfRangeException&)
+        {
+            return GetSqlTypeForLiteral(PS_LT_DECIMAL, in_value, out_precision, out_scale, in_isWide);
+        }
         const Support::TypeConversionInfo& info = Support::TypeConversionInfo::s_instance;
         if (info.IsSupportedSQLType(SQL_SMALLINT) && (value <= (m_isUnsigned ? 255u : 127u)))
         {
@@ -359,10 +378,7 @@ int16_t AELiteral::GetSqlTypeForLiteral(PSLiteralType in_literalType, const Supp
         {
             return SQL_BIGINT;
         }
-        // Beyond a signed BIGINT the number is exact decimal, as the scanner makes such digits,
-        // so that a sign put before it later never wraps it.
-        out_precision = ClampToInt16(Support::ZOVExactNumericType(in_value, true).GetPrecision());
-        return SQL_DECIMAL;
+        return GetSqlTypeForLiteral(PS_LT_DECIMAL, in_value, out_precision, out_scale, in_isWide);
     }
     default:
         break;

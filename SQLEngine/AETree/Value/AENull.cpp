@@ -23,6 +23,8 @@ AENull::AENull()
     metadata->SetLengthOrIntervalPrecision(1);
     SetMetadata(std::move(metadata));
     ColumnMetadata().m_collatingCoercibility = 0;
+    // Described as the one-character column it is, as a character literal is.
+    ColumnMetadata().m_columnLength = 1;
 }
 
 AENull::AENull(const AENull& in_other) : AETerminalExprT<AEValueExpr>(in_other) {}

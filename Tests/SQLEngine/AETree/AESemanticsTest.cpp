@@ -9,7 +9,7 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AEBinaryExprT.h"
@@ -141,9 +141,11 @@ class SemanticsPair final
     : public AEBinaryExprT<AEValueExpr, AEValueExpr, AEValueExpr, SharedPtr<AEValueExpr>, SharedPtr<AEValueExpr>>
 {
 public:
+    // Typed INTEGER, so a set function can take it as its operand.
     SemanticsPair(SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
         : AEBinaryExprT(std::move(in_left), std::move(in_right))
     {
+        SetMetadata(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER));
     }
     void AcceptVisitor(AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
     AENode* Clone() const override { return new SemanticsPair(*this); }
@@ -410,10 +412,10 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
     AEQueryScope scope;
     AEQueryScope other;
 
-    // SELECT A, SUM(b): the column of the query beside an aggregate, named in the error.
+    // SELECT A, SUM("my col"): the column of the query beside an aggregate, named in the error.
     AEValueList mixed;
     mixed.AddNode(ScopedColumn(table.Get(), 0, &scope));
-    mixed.AddNode(Sum(ScopedColumn(table.Get(), 1, &scope)));
+    mixed.AddNode(Sum(ScopedColumn(table.Get(), 2, &scope)));
     AEColumn* column = nullptr;
     ThrownError thrown = CatchThrownError([&] { AESemantics::DetermineExprType(&mixed, &scope, column); });
     EXPECT_EQ("NonGroupingColInSelList", thrown.m_key);
@@ -435,8 +437,8 @@ TEST(AESemanticsTest, SelectListsDoNotMixAggregatesWithUngroupedColumns)
         bool m_keepsColumn;
     };
     const Case kCases[] = {
-        {"SUM(b) + 1", Pair(Sum(ScopedColumn(table.Get(), 1, &scope)), Literal(PS_LT_USINT, "1", SQL_INTEGER)), 1,
-         false},
+        {"SUM(\"my col\") + 1",
+         Pair(Sum(ScopedColumn(table.Get(), 2, &scope)), Literal(PS_LT_USINT, "1", SQL_INTEGER)), 1, false},
         {"COUNT(*)", SharedPtr<AEValueExpr>(new AECountStarAggrFunction()), 1, false},
         {"A + 1", Pair(ScopedColumn(table.Get(), 0, &scope), Literal(PS_LT_USINT, "1", SQL_INTEGER)), -1, true},
         {"a literal", Literal(PS_LT_CHAR_STR, "x", SQL_VARCHAR), 0, false},
@@ -484,11 +486,11 @@ TEST(AESemanticsTest, SortKeysAgainstTheSelectList)
         {"ORDER BY A + 1", Pair(ScopedColumn(table.Get(), 0, nullptr), Literal(PS_LT_USINT, "1", SQL_INTEGER)), "",
          {}},
         {"ORDER BY SUM(A)", Sum(ScopedColumn(table.Get(), 0, nullptr)), "", {}},
-        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter()), "InvalidOrderByExpression", {}},
+        {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), "InvalidOrderByExpression", {}},
         // The first deciding node settles the key.
-        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter())), "",
+        {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr))), "",
          {}},
-        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter()), ScopedColumn(table.Get(), 0, nullptr)),
+        {"ORDER BY ? + A", Pair(SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), ScopedColumn(table.Get(), 0, nullptr)),
          "InvalidOrderByExpression", {}},
     };
     for (const Case& c : kCases)

@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
 #include "DSI/CaughtError.h"
-#include "SQLEngine/AETree/AEParameter.h"
-#include "SQLEngine/AETree/AEStatement.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtMetadataWriter.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ private:
 class TestParameter : public AEParameter
 {
 public:
-    explicit TestParameter(bool in_isDefault) : m_isDefault(in_isDefault) {}
+    explicit TestParameter(bool in_isDefault) : AEParameter(1, in_isDefault, nullptr), m_isDefault(in_isDefault) {}
     bool UseDefaultValue() const override { return m_isDefault; }
     SqlTypeMetadata* GetMetadata() override { return nullptr; }
 
@@ -142,12 +142,21 @@ TEST_F(DSIExtDataEngineContextTest, ParametersAreSortedByTheirDefault)
     EXPECT_EQ(std::vector<AEParameter*>({&byDefault}), context.GetDefaultParameters());
 }
 
-// A statement over the given tables.
-class TablesStatement : public AEStatement
+// A statement whose tree is the given tables, which it does not own.
+class ContextTestTablesStatement : public AEStatement
 {
 public:
-    std::vector<AETable*> GetReferencedTables() const override { return m_tables; }
+    explicit ContextTestTablesStatement(const std::vector<AETable*>& in_tables) : m_tables(in_tables) {}
 
+    void AcceptVisitor(AENodeVisitor&) override {}
+    AENode* Clone() const override { return nullptr; }
+    AENodeType GetNodeType() const override { return AE_NT_QUERY; }
+    varav_wstring GetLogString() const override { return varav_wstring("TablesStatement"); }
+    uint32_t GetChildCount() const override { return static_cast<uint32_t>(m_tables.size()); }
+    AENode* GetChild(uint32_t in_index) override { return m_tables.at(in_index); }
+    const AENode* GetChild(uint32_t in_index) const override { return m_tables.at(in_index); }
+
+private:
     std::vector<AETable*> m_tables;
 };
 
@@ -155,22 +164,25 @@ TEST_F(DSIExtDataEngineContextTest, DataIsNeededForEveryReferencedColumn)
 {
     SharedPtr<FakeTable> first(new FakeTable("c", "s", "a", {4, 4, 4}));
     SharedPtr<FakeTable> second(new FakeTable("c", "s", "b", {4, 4}));
+    SharedPtr<FakeTable> third(new FakeTable("c", "s", "n", {4}));
     AETable a(SharedPtr<DSIExtResultSet>(first.Get()));
+    AETable unread(SharedPtr<DSIExtResultSet>(third.Get()));
     AETable b(SharedPtr<DSIExtResultSet>(second.Get()));
     AEColumn a2(&a, 2);
     AEColumn a0(&a, 0);
     AEColumn a2Again(&a, 2);
     AEColumn b1(&b, 1);
-    TablesStatement statement;
-    statement.m_tables = {&a, &b};
+    ContextTestTablesStatement statement({&a, &unread, &b});
     DSIExtDataEngineContext context(&m_statement, &m_engine);
-    EXPECT_EQ(statement.m_tables, context.GetReferencedTables(statement));
-    context.SetDataNeededAll(statement);
+    context.SetDataNeededAll(&statement);
+    EXPECT_EQ(std::vector<AETable*>({&a, &b}), context.GetReferencedTables(&statement));
     EXPECT_TRUE(first->GetDataNeeded(0));
     EXPECT_FALSE(first->GetDataNeeded(1));
     EXPECT_TRUE(first->GetDataNeeded(2));
     EXPECT_FALSE(second->GetDataNeeded(0));
     EXPECT_TRUE(second->GetDataNeeded(1));
+    EXPECT_FALSE(third->GetDataNeeded(0));
+    EXPECT_TRUE(CatchError([&] { context.GetReferencedTables(nullptr); }).m_thrown);
 }
 
 struct TypeNameCase

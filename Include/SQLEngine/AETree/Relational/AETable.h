@@ -69,8 +69,14 @@ public:
 
     const SESortInfo& GetPassdownSortInfo() const { return m_sortInfo; }
 
-    // The same table, schema and catalog names, exactly.
+    // The same table, schema and catalog names, exactly, as the getters above report them: two
+    // references under different correlation names differ.
     bool IsEqualComprehensive(const AETable* in_other) const;
+
+    // Whether both read the same table of the data engine, whatever their correlation names:
+    // the same result set, or the same catalog, schema and table names as the data engine
+    // reports them.
+    bool IsSameDataEngineTable(const AETable* in_other) const;
 
 private:
     enum DmlTarget

@@ -3,7 +3,9 @@
 #include "TestStoreCustomBehaviorProvider.h"
 #include "TestStoreMetadataHelper.h"
 #include "TestStoreProcedure.h"
+#include "TestStoreProductFunction.h"
 #include "TestStoreTable.h"
+#include "TestStoreTwiceFunction.h"
 
 #include "Support/AttributeData.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
@@ -100,6 +102,27 @@ SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wst
         return SharedPtr<DSIExtProcedure>();
     }
     return SharedPtr<DSIExtProcedure>(new TestStoreProcedure(m_seed, *procedure, m_switches));
+}
+
+SharedPtr<DSIExtScalarFunction> TestStoreSqlDataEngine::OpenScalarFunction(const varav_wstring& in_name,
+                                                                           uint32_t in_argumentCount)
+{
+    if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreTwiceFunction::NAME), false))
+    {
+        return SharedPtr<DSIExtScalarFunction>();
+    }
+    return SharedPtr<DSIExtScalarFunction>(new TestStoreTwiceFunction());
+}
+
+SharedPtr<DSIExtAggregateFunction> TestStoreSqlDataEngine::OpenAggregateFunction(const varav_wstring& in_name,
+                                                                                 SESetQuantifier in_quantifier,
+                                                                                 uint32_t in_argumentCount)
+{
+    if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreProductFunction::NAME), false))
+    {
+        return SharedPtr<DSIExtAggregateFunction>();
+    }
+    return SharedPtr<DSIExtAggregateFunction>(new TestStoreProductFunction(in_quantifier));
 }
 
 DSI::DSIMetadataSource*

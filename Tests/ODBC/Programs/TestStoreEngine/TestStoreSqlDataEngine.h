@@ -1,6 +1,7 @@
 // The SQL engine of a seeded test store: statements are parsed and built by the engine over
-// the seed's tables and procedures; catalog functions come from the engine's default sources
-// over the same tables, except type information, which the store describes itself.
+// the seed's tables and procedures and the store's two functions; catalog functions come from
+// the engine's default sources over the same tables, except type information, which the store
+// describes itself.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESQLDATAENGINE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESQLDATAENGINE_H
 
@@ -45,6 +46,15 @@ public:
     Support::SharedPtr<SQLEngine::DSIExtProcedure>
     OpenProcedure(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
                   const Support::varav_wstring& in_name) override;
+
+    // The store's functions, names compared without regard to case: the scalar function
+    // TWICE(x) (TestStoreTwiceFunction) and the aggregate PRODUCT(x) (TestStoreProductFunction),
+    // each with one argument; null for any other name or argument count.
+    Support::SharedPtr<SQLEngine::DSIExtScalarFunction> OpenScalarFunction(const Support::varav_wstring& in_name,
+                                                                         uint32_t in_argumentCount) override;
+    Support::SharedPtr<SQLEngine::DSIExtAggregateFunction>
+    OpenAggregateFunction(const Support::varav_wstring& in_name, SQLEngine::SESetQuantifier in_quantifier,
+                          uint32_t in_argumentCount) override;
 
     // Null (the engine's default source) for every kind but type information.
     DSI::DSIMetadataSource* MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableId,

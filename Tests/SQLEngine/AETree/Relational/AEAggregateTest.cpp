@@ -2,7 +2,7 @@
 #include "AETree/AETestNodes.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AETree/AEBinaryExprT.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Relational/AEAggregate.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "Support/DiagState.h"
@@ -90,12 +90,12 @@ TEST(AEAggregateTest, AParameterMarkerCannotBeAnAggregatedValue)
         const char* m_key;
     };
     const Case kCases[] = {
-        {"?", [] { return SharedPtr<AEValueExpr>(new SQLEngine::AEParameter()); }, "DynParamNotAllowed"},
+        {"?", [] { return SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, nullptr)); }, "DynParamNotAllowed"},
         // Only the values themselves are looked at.
         {"k + ?",
          [] {
              return SharedPtr<AEValueExpr>(
-                 new AggregatePair(Value("k"), SharedPtr<AEValueExpr>(new SQLEngine::AEParameter())));
+                 new AggregatePair(Value("k"), SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, nullptr))));
          },
          ""},
         {"k", [] { return Value("k"); }, ""},

@@ -1,6 +1,6 @@
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AETestNodes.h"
-#include "SQLEngine/AETree/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/Relational/AETopNSort.h"
@@ -70,7 +70,7 @@ TEST(AETopTest, TheCountIsNoChildButKnowsItsTop)
         EXPECT_NE(static_cast<AENode*>(count.Get()), walker.GetNext());
     }
     // A parameter marker standing as the count finds the percent flag through its parent.
-    SharedPtr<AEValueExpr> marker(new SQLEngine::AEParameter());
+    SharedPtr<AEValueExpr> marker(new SQLEngine::AEParameter(1, false, nullptr));
     AutoPtr<AETop> byMarker = TopTestOver(marker, false);
     EXPECT_FALSE(marker->GetParent()->GetAsRelationalExpr()->GetAsTop()->IsPercent());
 }

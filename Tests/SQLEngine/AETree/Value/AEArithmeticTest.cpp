@@ -5,7 +5,9 @@
 
 #include "AETree/AEAlgebraTestSupport.h"
 #include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/IQueryExecutor.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AETerminalExprT.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -181,10 +184,65 @@ protected:
     AutoPtr<SQLEngine::AETable> m_table;
 };
 
+// A named value whose type a test can change, as a parameter's changes once its value is known.
+class ArithmeticLeaf final : public SQLEngine::AETerminalExprT<AEValueExpr>
+{
+public:
+    ArithmeticLeaf(const char* in_name, AutoPtr<SqlTypeMetadata> in_type)
+    {
+        SetName(varav_wstring(in_name));
+        Retype(std::move(in_type));
+    }
+
+    ArithmeticLeaf(const ArithmeticLeaf& in_other) : SQLEngine::AETerminalExprT<AEValueExpr>(in_other) {}
+
+    void AcceptVisitor(SQLEngine::AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
+    AENode* Clone() const override { return new ArithmeticLeaf(*this); }
+    SQLEngine::AENodeType GetNodeType() const override { return SQLEngine::AE_NT_COLUMN; }
+    varav_wstring GetLogString() const override { return varav_wstring("ArithmeticLeaf"); }
+
+    // Leaves of the same name are alike.
+    bool IsEqual(const AENode* in_other) const override
+    {
+        varav_wstring mine;
+        varav_wstring theirs;
+        const_cast<ArithmeticLeaf*>(this)->GetName(mine);
+        const_cast<AEValueExpr*>(in_other->GetAsValueExpr())->GetName(theirs);
+        return (in_other->GetNodeType() == GetNodeType()) && (mine == theirs);
+    }
+
+    void Retype(AutoPtr<SqlTypeMetadata> in_type)
+    {
+        ColumnMetadata().m_columnLength = in_type->GetLengthOrIntervalPrecision();
+        SetMetadata(std::move(in_type));
+    }
+};
+
+AutoPtr<SqlTypeMetadata> ArithmeticType(int16_t in_sqlType, uint32_t in_length = 0, int16_t in_precision = -1,
+                                        int16_t in_scale = 0)
+{
+    AutoPtr<SqlTypeMetadata> type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+    if (0 != in_length)
+    {
+        type->SetLengthOrIntervalPrecision(in_length);
+    }
+    if (0 <= in_precision)
+    {
+        type->SetPrecision(in_precision);
+        type->SetScale(in_scale);
+    }
+    return type;
+}
+
+SharedPtr<AEValueExpr> ArithmeticLeafOf(const char* in_name, AutoPtr<SqlTypeMetadata> in_type)
+{
+    return SharedPtr<AEValueExpr>(new ArithmeticLeaf(in_name, std::move(in_type)));
+}
+
 // The type of a value as SQLDescribeCol would report it, and whether an arithmetic node takes
 // its operands in their own types: "SQL_DECIMAL(41,2) size 41", "SQL_TYPE_TIMESTAMP(3) size 23
 // own types", "SQL_INTERVAL_DAY(9,6) size ...".
-std::string TypedDump(AEValueExpr& in_value)
+std::string ArithmeticDump(AEValueExpr& in_value)
 {
     const SqlTypeMetadata& type = *in_value.GetMetadata();
     std::string dump = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type.GetSqlType()).GetAsUTF8();
@@ -220,12 +278,12 @@ std::string TypedDump(AEValueExpr& in_value)
 }
 
 // The dump of the typed node, or the refusal: "error KEY STATE: param, param, param".
-std::string DumpOrError(const std::function<SharedPtr<AEValueExpr>()>& in_make)
+std::string ArithmeticDumpOrError(const std::function<SharedPtr<AEValueExpr>()>& in_make)
 {
     try
     {
         SharedPtr<AEValueExpr> node = in_make();
-        return TypedDump(*node);
+        return ArithmeticDump(*node);
     }
     catch (const Support::ErrorException& e)
     {
@@ -315,9 +373,220 @@ TEST_F(AEArithmeticTest, EachOperandPairIsTypedByTheHandlerFirstAndTheTablesAfte
                                     " FROM S.A" + (isOverriding ? " (coercion override)" : "");
             SCOPED_TRACE(sql);
             const std::string expected = (isOverriding && (nullptr != c.m_overridden)) ? c.m_overridden : c.m_expected;
-            EXPECT_EQ(expected, DumpOrError([&] { return Arithmetic(c.m_operator, Operand(c.m_left), Operand(c.m_right)); }));
+            EXPECT_EQ(expected, ArithmeticDumpOrError([&] { return Arithmetic(c.m_operator, Operand(c.m_left), Operand(c.m_right)); }));
         }
     }
+}
+
+// A literal operand is retyped to suit the other operand before the result is typed: to the
+// other operand's exact type, else to the table's result; only the left one when both are
+// literals, and never when the types are equal or one is no number.
+TEST_F(AEArithmeticTest, ANumericLiteralOperandIsRetypedToSuitTheOtherOperand)
+{
+    Open(false);
+    struct Case
+    {
+        const char* m_left;
+        const char* m_right;
+        const char* m_leftAfter;
+        const char* m_rightAfter;
+    };
+    const Case kCases[] = {
+        {"1", "2.5", "SQL_DECIMAL(38,0) size 38", "SQL_DECIMAL(38,1) size 38"},
+        {"I", "1.5", "SQL_INTEGER size 10", "SQL_DECIMAL(38,1) size 38"},
+        {"DEC", "1", "SQL_DECIMAL(10,2) size 10", "SQL_DECIMAL(38,0) size 38"},
+        {"1", "DBL", "SQL_DOUBLE size 15", "SQL_DOUBLE size 15"},
+        {"1", "2", "SQL_SMALLINT UNSIGNED size 5", "SQL_SMALLINT UNSIGNED size 5"},
+        {"C10", "'abc'", "SQL_CHAR(10) size 10", "SQL_CHAR(3) size 3"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string("SELECT ") + c.m_left + " + " + c.m_right + " FROM S.A");
+        SharedPtr<AEValueExpr> left = Operand(c.m_left);
+        SharedPtr<AEValueExpr> right = Operand(c.m_right);
+        SharedPtr<AEValueExpr> sum = Arithmetic('+', left, right);
+        EXPECT_EQ(c.m_leftAfter, ArithmeticDump(*left));
+        EXPECT_EQ(c.m_rightAfter, ArithmeticDump(*right));
+    }
+}
+
+TEST_F(AEArithmeticTest, SumsAndProductsAreAlikeWithTheirOperandsInEitherOrder)
+{
+    Open(false);
+    struct Case
+    {
+        const char* m_label;
+        char m_operator;
+        bool m_isSwappedAlike;
+    };
+    const Case kCases[] = {{"a + b", '+', true}, {"a * b", '*', true}, {"a - b", '-', false}, {"a / b", '/', false}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_label);
+        SharedPtr<AEValueExpr> inOrder = Arithmetic(c.m_operator, Column("I"), Column("DEC"));
+        SharedPtr<AEValueExpr> same = Arithmetic(c.m_operator, Column("I"), Column("DEC"));
+        SharedPtr<AEValueExpr> swapped = Arithmetic(c.m_operator, Column("DEC"), Column("I"));
+        SharedPtr<AEValueExpr> other = Arithmetic(c.m_operator, Column("I"), Column("DBL"));
+        EXPECT_TRUE(inOrder->IsEquivalent(same.Get()));
+        EXPECT_EQ(c.m_isSwappedAlike, inOrder->IsEquivalent(swapped.Get()));
+        EXPECT_EQ(c.m_isSwappedAlike, swapped->IsEquivalent(inOrder.Get()));
+        EXPECT_FALSE(inOrder->IsEquivalent(other.Get()));
+        EXPECT_FALSE(inOrder->IsEquivalent(Column("I").Get()));
+    }
+    // Nested: (I + DEC) * -(DBL - R) against -(DBL - R) * (DEC + I), and not against
+    // -(R - DBL) * (DEC + I).
+    auto nested = [&](bool in_isSwapped, bool in_isDifferenceSwapped)
+    {
+        SharedPtr<AEValueExpr> sum = in_isSwapped ? Arithmetic('+', Column("DEC"), Column("I"))
+                                                  : Arithmetic('+', Column("I"), Column("DEC"));
+        SharedPtr<AEValueExpr> difference = in_isDifferenceSwapped ? Arithmetic('-', Column("R"), Column("DBL"))
+                                                                   : Arithmetic('-', Column("DBL"), Column("R"));
+        SharedPtr<AEValueExpr> negation(new AENegate(difference));
+        return in_isSwapped ? Arithmetic('*', negation, sum) : Arithmetic('*', sum, negation);
+    };
+    EXPECT_TRUE(nested(false, false)->IsEquivalent(nested(true, false).Get()));
+    EXPECT_FALSE(nested(false, false)->IsEquivalent(nested(true, true).Get()));
+    // Under another node, the sum still compares both ways.
+    SharedPtr<AEValueExpr> outer(new AENegate(nested(false, false)));
+    SharedPtr<AEValueExpr> outerSwapped(new AENegate(nested(true, false)));
+    EXPECT_TRUE(outer->IsEquivalent(outerSwapped.Get()));
+}
+
+TEST_F(AEArithmeticTest, ACopyKeepsTheTypeAndHandlerAndIsRetypedOnlyWhenAnOperandChanged)
+{
+    for (const bool isOverriding : {false, true})
+    {
+        SCOPED_TRACE(isOverriding ? "coercion override" : "engine's rules");
+        Open(isOverriding);
+        ArithmeticLeaf* left = new ArithmeticLeaf("x", ArithmeticType(SQL_VARCHAR, 10));
+        SharedPtr<AEValueExpr> leftHolder(left);
+        SharedPtr<AEValueExpr> concatenation = Arithmetic('+', leftHolder, ArithmeticLeafOf("y", ArithmeticType(SQL_VARCHAR, 20)));
+        SharedPtr<AEValueExpr> sum = Arithmetic('+', Column("I"), Column("I"));
+        EXPECT_EQ("SQL_VARCHAR(30) size 30", ArithmeticDump(*concatenation));
+
+        AutoPtr<AENode> copy(sum->Clone());
+        AEBinaryValueExpr* copiedSum = static_cast<AEBinaryValueExpr*>(copy->GetAsValueExpr()->GetAsBinaryValueExpr());
+        EXPECT_EQ(ArithmeticDump(*sum), ArithmeticDump(*copiedSum));
+        EXPECT_EQ(m_handler, copiedSum->GetCoercionHandler());
+        EXPECT_EQ(nullptr, copiedSum->GetParent());
+        EXPECT_EQ(copiedSum, copiedSum->GetChild(0)->GetParent());
+        EXPECT_NE(sum->GetChild(0), copiedSum->GetChild(0));
+        // Nothing changed: no update, also where the handler typed the sum.
+        EXPECT_FALSE(copiedSum->UpdateMetadata(nullptr));
+        EXPECT_FALSE(sum->UpdateMetadata(nullptr));
+        EXPECT_FALSE(concatenation->UpdateMetadata(nullptr));
+
+        // An operand that keeps its SQL type but grows: the concatenation follows.
+        left->Retype(ArithmeticType(SQL_VARCHAR, 5000));
+        EXPECT_TRUE(concatenation->UpdateMetadata(nullptr));
+        EXPECT_EQ("SQL_LONGVARCHAR(5020) size 5020", ArithmeticDump(*concatenation));
+        EXPECT_FALSE(concatenation->UpdateMetadata(nullptr));
+        // An operand that changes its SQL type.
+        left->Retype(ArithmeticType(SQL_WVARCHAR, 5));
+        EXPECT_TRUE(concatenation->UpdateMetadata(nullptr));
+        EXPECT_EQ("SQL_WVARCHAR(25) size 25", ArithmeticDump(*concatenation));
+    }
+}
+
+TEST_F(AEArithmeticTest, ADecimalResultFollowsAChangedPrecisionOfItsOperand)
+{
+    Open(false);
+    ArithmeticLeaf* left = new ArithmeticLeaf("p", ArithmeticType(SQL_DECIMAL, 0, 10, 2));
+    SharedPtr<AEValueExpr> leftHolder(left);
+    SharedPtr<AEValueExpr> product = Arithmetic('*', leftHolder, Column("D50"));
+    EXPECT_EQ("SQL_DECIMAL(16,2) size 16", ArithmeticDump(*product));
+    left->Retype(ArithmeticType(SQL_DECIMAL, 0, 20, 4));
+    EXPECT_TRUE(product->UpdateMetadata(nullptr));
+    EXPECT_EQ("SQL_DECIMAL(26,4) size 26", ArithmeticDump(*product));
+}
+
+TEST_F(AEArithmeticTest, NodesRefuseMissingOperandsAndIndexesOutsideTheirShape)
+{
+    Open(false);
+    struct Case
+    {
+        const char* m_label;
+        std::function<void()> m_call;
+        const char* m_key;
+    };
+    SharedPtr<AEValueExpr> sum = Arithmetic('+', Column("I"), Column("DEC"));
+    SharedPtr<AEValueExpr> negation(new AENegate(Column("DEC")));
+    const Case kCases[] = {
+        {"no left operand", [&] { AEAdd add(m_handler, SharedPtr<AEValueExpr>(), Column("I")); },
+         "InvalidArgument"},
+        {"no right operand", [&] { AEDivide divide(m_handler, Column("I"), SharedPtr<AEValueExpr>()); },
+         "InvalidArgument"},
+        {"no negated operand", [&] { AENegate negate{SharedPtr<AEValueExpr>()}; }, "InvalidArgument"},
+        {"child 2 of a sum", [&] { sum->GetChild(2); }, "InvalidArgument"},
+        {"child 1 of a negation", [&] { negation->GetChild(1); }, "InvalidArgument"},
+        {"a sum as a negation", [&] { sum->GetAsUnaryValueExpr(); }, "InvalidOperation"},
+        {"a negation as a sum", [&] { negation->GetAsBinaryValueExpr(); }, "InvalidOperation"},
+        {"another table's handler call",
+         [&]
+         {
+             SQLEngine::DSIICoerceType(m_handler, *sum->GetMetadata(), *sum->GetMetadata(), 1, 1,
+                                       SQLEngine::AE_LUT_UNION);
+         },
+         "InvalidArgument"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_label);
+        EXPECT_EQ(c.m_key, CatchAlgebraError(c.m_call).m_key);
+    }
+}
+
+TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItself)
+{
+    Open(false);
+    SharedPtr<AEValueExpr> column = Column("UI");
+    SharedPtr<AEValueExpr> negation(new AENegate(SharedPtr<AEValueExpr>(new AENegate(column))));
+    EXPECT_EQ(column->GetMetadata(), negation->GetMetadata());
+    EXPECT_EQ(column->GetColumnMetadata(), negation->GetColumnMetadata());
+    EXPECT_EQ(column->IsNullable(), negation->IsNullable());
+    EXPECT_EQ(column->GetColumnSize(), negation->GetColumnSize());
+    EXPECT_TRUE(negation->IsUnaryValueExpr());
+    EXPECT_FALSE(negation->UpdateMetadata(nullptr));
+
+    struct Case
+    {
+        SharedPtr<AEValueExpr> m_node;
+        SQLEngine::AENodeType m_type;
+        const char* m_log;
+    };
+    const Case kCases[] = {
+        {Arithmetic('+', Column("I"), Column("I")), SQLEngine::AE_NT_ADD, "AEAdd"},
+        {Arithmetic('-', Column("I"), Column("I")), SQLEngine::AE_NT_SUBTRACT, "AESubtract"},
+        {Arithmetic('*', Column("I"), Column("I")), SQLEngine::AE_NT_MULTIPLY, "AEMultiply"},
+        {Arithmetic('/', Column("I"), Column("I")), SQLEngine::AE_NT_DIVIDE, "AEDivide"},
+        {negation, SQLEngine::AE_NT_NEGATE, "AENegate"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_log);
+        EXPECT_EQ(c.m_type, c.m_node->GetNodeType());
+        EXPECT_EQ(c.m_log, c.m_node->GetLogString().GetAsUTF8());
+        // The visitor reaches the node's own visit.
+        struct Recorder : SQLEngine::AENodeVisitor
+        {
+            void DefaultVisit(AENode* in_node) override { m_seen = in_node; }
+            AENode* m_seen = nullptr;
+        } recorder;
+        c.m_node->AcceptVisitor(recorder);
+        EXPECT_EQ(c.m_node.Get(), recorder.m_seen);
+        AutoPtr<AENode> copy(c.m_node->Clone());
+        EXPECT_TRUE(copy->IsEquivalent(c.m_node.Get()));
+    }
+}
+
+TEST_F(AEArithmeticTest, AnOperationOverAParameterDependsOnAParameter)
+{
+    Open(false);
+    SharedPtr<AEValueExpr> marker = ArithmeticLeafOf("marker", ArithmeticType(SQL_INTEGER));
+    marker->SetDynamicParameterExpr(true);
+    EXPECT_TRUE(Arithmetic('-', Column("I"), marker)->IsDynamicParameterExpr());
+    EXPECT_TRUE(Arithmetic('*', marker, Column("I"))->IsDynamicParameterExpr());
+    EXPECT_FALSE(Arithmetic('*', Column("I"), Column("I"))->IsDynamicParameterExpr());
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+// A dynamic parameter (?) of an algebra tree, or the placeholder of a procedure argument left to
+// its default. It carries its number, direction and DEFAULT state, infers its SQL type from its
+// place in the tree the first time its type is asked for, and at each execution borrows the
+// application's input value and output buffer.
+#ifndef VARAV_SQLENGINE_AETREE_VALUE_AEPARAMETER_H
+#define VARAV_SQLENGINE_AETREE_VALUE_AEPARAMETER_H
+
+#include "DSI/Client/IParameterSource.h"
+#include "SQLEngine/AETree/AETerminalExprT.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
+
+#include <cstdint>
+
+namespace Varav
+{
+namespace Support
+{
+class SqlData;
+}
+
+namespace SQLEngine
+{
+
+class AEInsert;
+class AEProcedure;
+class AEScalarFn;
+class AEValueList;
+class DSIExtDataEngineContext;
+
+// The index of a placeholder that stands for a default argument without a marker of its own.
+const uint16_t AE_STATIC_DEFAULT_PARAMETER_INDEX = 0xFFFF;
+
+class AEParameter : public AETerminalExprT<AEValueExpr>
+{
+public:
+    // Index 0, and the static-default index without in_useDefaultValue, throw
+    // SEInvalidArgumentException. The literal limits come from the context's connection and the
+    // widening from the data engine's DSIEXT_DE_WIDEN_PARAMETER_LENGTH; without a context the
+    // limits are 0 and widening is on.
+    AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataEngineContext* in_context);
+
+    // Copies every field, the borrowed buffers included.
+    AEParameter(const AEParameter& in_other);
+
+    void AcceptVisitor(AENodeVisitor& in_visitor) override;
+    AENode* Clone() const override { return new AEParameter(*this); }
+    AENodeType GetNodeType() const override { return AE_NT_PARAMETER; }
+    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("AEParameter"); }
+
+    // Another parameter with the same index and direction.
+    bool IsEqual(const AENode* in_other) const override;
+
+    AEParameter* GetAsParameter() override { return this; }
+    const AEParameter* GetAsParameter() const override { return this; }
+
+    uint16_t GetIndex() const { return m_index; }
+
+    // 0 throws SEInvalidArgumentException.
+    void SetIndex(uint16_t in_index);
+
+    bool IsStaticDefault() const { return AE_STATIC_DEFAULT_PARAMETER_INDEX == m_index; }
+
+    DSI::ParameterType GetParameterType() const { return m_parameterType; }
+    int32_t GetNullable() const { return m_nullable; }
+    bool HasDefaultValue() const { return m_hasDefaultValue; }
+    uint32_t GetMaxCharLiteralLength() const { return m_maxCharLiteralLength; }
+    uint32_t GetMaxBinaryLiteralLength() const { return m_maxBinaryLiteralLength; }
+    bool IsWidenedToLiteralLimits() const { return m_widenToLiteralLimits; }
+
+    // The application's value (borrowed) and its length in bytes. While the value varies
+    // during execution (filters being handed to the data engine) reading it, or the DEFAULT
+    // flag, throws "CannotQueryParameterValueDuringPassdown".
+    void* GetInputData(uint32_t& out_length) const;
+    void SetInputData(void* in_data, uint32_t in_length);
+    virtual bool UseDefaultValue() const;
+    void SetUseDefaultValue(bool in_useDefaultValue) { m_useDefaultValue = in_useDefaultValue; }
+
+    Support::SqlData* GetOutputData() const { return m_outputData; }
+    void SetOutputData(Support::SqlData* in_data) { m_outputData = in_data; }
+
+    bool ValueVariesDuringExecution() const { return m_valueVariesDuringExecution; }
+    void SetValueVariesDuringExecution(bool in_varies) { m_valueVariesDuringExecution = in_varies; }
+
+    // The type, inferred from the parameter's place in the tree at the first request. Null only
+    // while that inference is under way (a place whose type depends on the parameter itself),
+    // which the inference reads as "no type". A failed inference leaves no type behind.
+    Support::SqlTypeMetadata* GetMetadata() override;
+
+    // Takes the type over (a null one throws SEInvalidArgumentException) and makes its length
+    // the column size.
+    void SetMetadata(Support::SqlTypeMetadata* in_metadata);
+
+private:
+    void InitializeMetadata();
+
+    // Takes the type the function expects for the argument.
+    void InitializeScalarFnArgument(AEScalarFn* in_function);
+
+    // Takes the type the procedure expects for the argument, its direction, its DEFAULT and its
+    // name.
+    void InitializeProcedureArgument(AEProcedure* in_procedure);
+
+    // The INSERT whose inserted rows the row source (a table constructor or an insertion table)
+    // gives, directly or through set operations; null for any other row source.
+    static AEInsert* FindInsertOfRow(AENode* in_rowSource);
+
+    // Takes the type, size and nullability of the target column of its position in an
+    // INSERT ... VALUES row.
+    void InitializeInsertParameter(AEInsert* in_insert, AEValueList* in_row);
+
+    // The type of what the parameter is compared or combined with, reached from in_from, a
+    // child of in_node; null when nothing gives one.
+    Support::SqlTypeMetadata* GetSiblingMetadata(AENode* in_node, AENode* in_from);
+
+    // The same for a THEN result (or, in a simple CASE, a WHEN value) reached from in_from,
+    // a child of the WHEN clause.
+    Support::SqlTypeMetadata* GetWhenClauseSiblingMetadata(AENode* in_clause, AENode* in_from);
+
+    // The type of the node as a value; null while it is a parameter whose type is being inferred.
+    static Support::SqlTypeMetadata* GetValueMetadata(AENode* in_node);
+
+    // Makes a copy of the type the parameter's own, with the length and octet length given.
+    void AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
+
+    // Widens character and binary lengths to the connection's literal limits when asked to.
+    void AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
+
+    DSI::ParameterType m_parameterType;
+    void* m_inputData;
+    Support::SqlData* m_outputData;
+    uint16_t m_index;
+    uint32_t m_inputLength;
+    uint32_t m_maxCharLiteralLength;
+    uint32_t m_maxBinaryLiteralLength;
+    int32_t m_nullable;
+    bool m_hasDefaultValue;
+    bool m_useDefaultValue;
+    bool m_valueVariesDuringExecution;
+    bool m_widenToLiteralLimits;
+    bool m_isTyped;
+    bool m_isInferring;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

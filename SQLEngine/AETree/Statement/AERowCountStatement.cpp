@@ -1,0 +1,1 @@
+#include "SQLEngine/AETree/Statement/AERowCountStatement.h"

@@ -1,0 +1,585 @@
+#include "SQLEngine/AETree/Value/AEParameter.h"
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
+#include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Relational/AEProcedure.h"
+#include "SQLEngine/AETree/Relational/AETop.h"
+#include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/AETree/Value/AESearchedCase.h"
+#include "SQLEngine/AETree/Value/AESimpleCase.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtParameterMetadata.h"
+#include "SQLEngine/DSIExt/DSIExtProcedure.h"
+#include "SQLEngine/DSIExt/SELogicErrorException.h"
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/EncodingInfo.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace
+{
+const char* const AEPARAMETER_SOURCE = "AETree/Value/AEParameter";
+
+// Marks the parameter's inference as under way for as long as it runs.
+class InferenceScope
+{
+public:
+    explicit InferenceScope(bool& io_flag) : m_flag(io_flag) { m_flag = true; }
+    ~InferenceScope() { m_flag = false; }
+    InferenceScope(const InferenceScope&) = delete;
+    InferenceScope& operator=(const InferenceScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataEngineContext* in_context)
+    : m_parameterType(DSI::PARAM_INPUT), m_inputData(nullptr), m_outputData(nullptr), m_index(in_index),
+      m_inputLength(0), m_maxCharLiteralLength(0), m_maxBinaryLiteralLength(0), m_nullable(1),
+      m_hasDefaultValue(false), m_useDefaultValue(in_useDefaultValue), m_valueVariesDuringExecution(false),
+      m_widenToLiteralLimits(true), m_isTyped(false), m_isInferring(false)
+{
+    if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
+    {
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    SetDynamicParameterFlag(true);
+    if (nullptr != in_context)
+    {
+        m_maxCharLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
+        m_maxBinaryLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
+    }
+    ColumnMetadata().m_collatingCoercibility = 0;
+    if (nullptr != in_context)
+    {
+        m_widenToLiteralLimits =
+            (Support::varav_wstring("Y") ==
+             in_context->GetProperty(DSIEXT_DE_WIDEN_PARAMETER_LENGTH)->GetWStringValue());
+    }
+}
+
+AEParameter::AEParameter(const AEParameter& in_other)
+    : AETerminalExprT<AEValueExpr>(in_other), m_parameterType(in_other.m_parameterType),
+      m_inputData(in_other.m_inputData), m_outputData(in_other.m_outputData), m_index(in_other.m_index),
+      m_inputLength(in_other.m_inputLength), m_maxCharLiteralLength(in_other.m_maxCharLiteralLength),
+      m_maxBinaryLiteralLength(in_other.m_maxBinaryLiteralLength), m_nullable(in_other.m_nullable),
+      m_hasDefaultValue(in_other.m_hasDefaultValue), m_useDefaultValue(in_other.m_useDefaultValue),
+      m_valueVariesDuringExecution(in_other.m_valueVariesDuringExecution),
+      m_widenToLiteralLimits(in_other.m_widenToLiteralLimits), m_isTyped(in_other.m_isTyped),
+      m_isInferring(false)
+{
+}
+
+void AEParameter::AcceptVisitor(AENodeVisitor& in_visitor)
+{
+    in_visitor.VisitParameter(this);
+}
+
+bool AEParameter::IsEqual(const AENode* in_other) const
+{
+    if ((nullptr == in_other) || (AE_NT_PARAMETER != in_other->GetNodeType()))
+    {
+        return false;
+    }
+    const AEParameter* other = static_cast<const AEParameter*>(in_other);
+    return (m_index == other->m_index) && (m_parameterType == other->m_parameterType);
+}
+
+void AEParameter::SetIndex(uint16_t in_index)
+{
+    if (0 == in_index)
+    {
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    m_index = in_index;
+}
+
+void* AEParameter::GetInputData(uint32_t& out_length) const
+{
+    if (m_valueVariesDuringExecution)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_CANNOT_QUERY_PARAMETER_VALUE_DURING_PASSDOWN));
+    }
+    out_length = m_inputLength;
+    return m_inputData;
+}
+
+void AEParameter::SetInputData(void* in_data, uint32_t in_length)
+{
+    m_inputData = in_data;
+    m_inputLength = in_length;
+}
+
+bool AEParameter::UseDefaultValue() const
+{
+    if (m_valueVariesDuringExecution)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_CANNOT_QUERY_PARAMETER_VALUE_DURING_PASSDOWN));
+    }
+    return m_useDefaultValue;
+}
+
+Support::SqlTypeMetadata* AEParameter::GetMetadata()
+{
+    if (!m_isTyped)
+    {
+        if (m_isInferring)
+        {
+            // Asked again from within its own inference (two parameters of one CASE each
+            // taking the other's type): no type here ends the cycle.
+            return nullptr;
+        }
+        InferenceScope scope(m_isInferring);
+        InitializeMetadata();
+    }
+    return AEValueExpr::GetMetadata();
+}
+
+void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
+{
+    if (nullptr == in_metadata)
+    {
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    const uint32_t length = in_metadata->GetLengthOrIntervalPrecision();
+    if (!m_isTyped || (AEValueExpr::GetMetadata() != in_metadata))
+    {
+        AEValueExpr::SetMetadata(Support::AutoPtr<Support::SqlTypeMetadata>(in_metadata));
+    }
+    ColumnMetadata().m_columnLength = length;
+    m_isTyped = true;
+}
+
+void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength)
+{
+    Support::AutoPtr<Support::SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+            in_type.GetSqlType(), in_type.IsUnsigned(), Support::ZOV_BUFFER_OWNED);
+    type->SetPrecision(in_type.GetPrecision());
+    type->SetScale(in_type.GetScale());
+    type->SetLengthOrIntervalPrecision(in_length);
+    type->SetOctetLength(in_octetLength);
+    AEValueExpr::SetMetadata(std::move(type));
+    ColumnMetadata().m_columnLength = in_length;
+    m_isTyped = true;
+}
+
+void AEParameter::AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
+                                   uint32_t in_octetLength)
+{
+    uint32_t length = in_length;
+    uint32_t octetLength = in_octetLength;
+    if (in_type.IsCharacterType())
+    {
+        if (m_widenToLiteralLimits)
+        {
+            length = std::max(length, m_maxCharLiteralLength);
+            octetLength = std::max(octetLength, m_maxCharLiteralLength);
+        }
+    }
+    else if (in_type.IsWideCharacterType())
+    {
+        if (m_widenToLiteralLimits)
+        {
+            length = std::max(length, m_maxCharLiteralLength);
+        }
+        Support::AutoPtr<Support::SqlTypeMetadata> probe =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                in_type.GetSqlType(), in_type.IsUnsigned(), Support::ZOV_BUFFER_OWNED);
+        const uint64_t octets =
+            static_cast<uint64_t>(length) *
+            static_cast<uint64_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(probe->GetEncoding()));
+        octetLength = static_cast<uint32_t>(std::min<uint64_t>(octets, UINT32_MAX));
+    }
+    else if (in_type.IsBinaryType())
+    {
+        if (m_widenToLiteralLimits)
+        {
+            length = std::max(length, m_maxBinaryLiteralLength);
+            octetLength = std::max(octetLength, m_maxBinaryLiteralLength);
+        }
+    }
+    AdoptType(in_type, length, octetLength);
+}
+
+Support::SqlTypeMetadata* AEParameter::GetValueMetadata(AENode* in_node)
+{
+    return in_node->GetAsValueExpr()->GetMetadata();
+}
+
+void AEParameter::InitializeMetadata()
+{
+    SECheckStackLeft();
+    AENode* parent = GetParent();
+    if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) && (nullptr != parent->GetParent()))
+    {
+        AENode* grandParent = parent->GetParent();
+        switch (grandParent->GetNodeType())
+        {
+        case AE_NT_SCALAR_FN:
+            InitializeScalarFnArgument(grandParent->GetAsValueExpr()->GetAsScalarFn());
+            return;
+        case AE_NT_PROCEDURE:
+            InitializeProcedureArgument(grandParent->GetAsRelationalExpr()->GetAsProcedure());
+            return;
+        case AE_NT_TABLE_CONSTRUCTOR:
+        case AE_NT_INSERTION_TABLE:
+        {
+            AEInsert* insert = FindInsertOfRow(grandParent);
+            if (nullptr != insert)
+            {
+                InitializeInsertParameter(insert, parent->GetAsValueList());
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if ((nullptr != parent) && (AE_NT_TOP == parent->GetNodeType()))
+    {
+        // A row count, or a percentage of the rows.
+        Support::AutoPtr<Support::SqlTypeMetadata> count =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+                parent->GetAsRelationalExpr()->GetAsTop()->IsPercent() ? SQL_DOUBLE : SQL_BIGINT, true);
+        AdoptType(*count, count->GetLengthOrIntervalPrecision(), count->GetOctetLength());
+        AEValueExpr::GetMetadata()->SetIsUnsigned(true);
+        return;
+    }
+    Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
+    if (nullptr == sibling)
+    {
+        Support::AutoPtr<Support::SqlTypeMetadata> integer =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+        AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
+        return;
+    }
+    AdoptWidenedType(*sibling, sibling->GetLengthOrIntervalPrecision(), sibling->GetOctetLength());
+}
+
+void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
+{
+    AEValueList* arguments = in_function->GetArguments();
+    const std::vector<Support::SqlTypeMetadata*>& expected = in_function->GetExpectedArgMetadata();
+    const uint32_t count = (nullptr == arguments) ? 0 : arguments->GetChildCount();
+    for (uint32_t i = 0; (i < count) && (i < expected.size()); ++i)
+    {
+        if ((nullptr != expected[i]) && arguments->GetElement(i)->IsEquivalent(this))
+        {
+            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(), expected[i]->GetOctetLength());
+            return;
+        }
+    }
+    throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+}
+
+void AEParameter::InitializeProcedureArgument(AEProcedure* in_procedure)
+{
+    AEValueList* arguments = in_procedure->HasArguments() ? in_procedure->GetArguments() : nullptr;
+    const uint32_t count = (nullptr == arguments) ? 0 : arguments->GetChildCount();
+    uint32_t position = count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (arguments->GetElement(i) == this)
+        {
+            position = i;
+            break;
+        }
+    }
+    if (position == count)
+    {
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    DSIExtProcedure* procedure = in_procedure->GetProcedure();
+    const bool callHasReturnValue = in_procedure->HasReturnValue();
+    const bool procedureReturnsValue = procedure->HasReturnValue();
+    if (callHasReturnValue && !procedureReturnsValue)
+    {
+        if (0 == position)
+        {
+            // {? = CALL p(...)} of a procedure that returns nothing: the placeholder receives
+            // an INTEGER.
+            Support::AutoPtr<Support::SqlTypeMetadata> integer =
+                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+            AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
+            m_parameterType = DSI::PARAM_OUTPUT;
+            return;
+        }
+        --position;
+    }
+    else if (!callHasReturnValue && procedureReturnsValue)
+    {
+        ++position;
+    }
+    const Support::AutoVector<Support::SqlTypeMetadata>& expected = in_procedure->GetExpectedArgMetadata();
+    std::vector<DSIExtParameterMetadata>* descriptions = procedure->GetParameters();
+    if ((position >= expected.size()) || (nullptr == expected[position]) || (nullptr == descriptions) ||
+        (position >= descriptions->size()))
+    {
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    const Support::SqlTypeMetadata& type = *expected[position];
+    const DSIExtParameterMetadata& description = (*descriptions)[position];
+    AdoptType(type, type.GetLengthOrIntervalPrecision(), type.GetOctetLength());
+    m_hasDefaultValue = description.HasDefaultValue();
+    m_parameterType = description.GetParameterType();
+    if (!description.IsUnnamed())
+    {
+        ColumnMetadata().m_name = description.GetName();
+        ColumnMetadata().m_unnamed = false;
+    }
+}
+
+AEInsert* AEParameter::FindInsertOfRow(AENode* in_rowSource)
+{
+    // The rows of a multi-row VALUES list meet the insert through the set operations that
+    // join them.
+    AENode* node = in_rowSource;
+    AENode* parent = node->GetParent();
+    while ((nullptr != parent) && ((AE_NT_UNION == parent->GetNodeType()) ||
+                                   (AE_NT_EXCEPT == parent->GetNodeType()) ||
+                                   (AE_NT_INTERSECT == parent->GetNodeType())))
+    {
+        node = parent;
+        parent = node->GetParent();
+    }
+    if ((nullptr == parent) || (AE_NT_INSERT != parent->GetNodeType()))
+    {
+        return nullptr;
+    }
+    AEInsert* insert = parent->GetAsStatement()->GetAsInsert();
+    return (insert->GetSource() == node) ? insert : nullptr;
+}
+
+void AEParameter::InitializeInsertParameter(AEInsert* in_insert, AEValueList* in_row)
+{
+    uint32_t position = in_row->GetChildCount();
+    for (uint32_t i = 0; i < in_row->GetChildCount(); ++i)
+    {
+        if (in_row->GetElement(i) == this)
+        {
+            position = i;
+            break;
+        }
+    }
+    const Support::SqlTypeMetadata* type = nullptr;
+    uint32_t columnSize = 0;
+    int32_t nullable = 1;
+    AEValueList* columns = in_insert->GetInsertColumns();
+    if ((nullptr != columns) && (0 < columns->GetChildCount()))
+    {
+        // In the order the statement names the target columns.
+        AEColumn* column = columns->GetElement(position)->GetAsColumn();
+        type = column->GetMetadata();
+        columnSize = column->GetColumnSize();
+        nullable = column->GetColumnMetadata()->m_nullable;
+    }
+    else
+    {
+        if (position > UINT16_MAX)
+        {
+            throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                             AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        }
+        DSI::IColumn* column = in_insert->GetTable()->GetColumn(static_cast<uint16_t>(position));
+        type = column->GetMetadata();
+        columnSize = column->GetColumnMetadata()->m_columnLength;
+        nullable = column->GetColumnMetadata()->m_nullable;
+    }
+    uint32_t length = columnSize;
+    uint32_t octetLength = columnSize;
+    if (type->IsIntervalType())
+    {
+        length = type->GetLengthOrIntervalPrecision();
+    }
+    m_nullable = nullable;
+    AdoptWidenedType(*type, length, octetLength);
+}
+
+Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENode* in_from)
+{
+    SECheckStackLeft();
+    // The search climbs by iteration (a parameter under a long chain of negations climbs as
+    // far); only a THEN result's fallback to its ELSE recurses, once per CASE.
+    AENode* node = in_node;
+    AENode* from = in_from;
+    for (;;)
+    {
+        if (nullptr == node)
+        {
+            return nullptr;
+        }
+        switch (node->GetNodeType())
+        {
+        case AE_NT_SUB_QUERY:
+        case AE_NT_TOP:
+        case AE_NT_TOP_N_SORT:
+            return nullptr;
+
+        case AE_NT_COMPARISON:
+        case AE_NT_IN_PREDICATE:
+        case AE_NT_LIKE_PREDICATE:
+        case AE_NT_ADD:
+        case AE_NT_SUBTRACT:
+        case AE_NT_MULTIPLY:
+        case AE_NT_DIVIDE:
+        {
+            AENode* other = node->GetChild(0);
+            if (other == from)
+            {
+                other = node->GetChild(1);
+            }
+            if ((nullptr == other) || AEUtils::IsDynamicParameter(other))
+            {
+                return nullptr;
+            }
+            if (AE_NT_VALUE_LIST != other->GetNodeType())
+            {
+                return GetValueMetadata(other);
+            }
+            from = node;
+            node = other;
+            continue;
+        }
+
+        case AE_NT_NEGATE:
+        case AE_NT_RENAME:
+            from = node;
+            node = node->GetParent();
+            continue;
+
+        case AE_NT_VALUE_LIST:
+        {
+            AENode* parent = node->GetParent();
+            const bool isOutputList = (nullptr != parent) && ((AE_NT_PROJECT == parent->GetNodeType()) ||
+                                                              (AE_NT_SELECT == parent->GetNodeType()) ||
+                                                              (AE_NT_AGGREGATE == parent->GetNodeType()));
+            if (!isOutputList)
+            {
+                const uint32_t count = node->GetChildCount();
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    AENode* child = node->GetChild(i);
+                    if ((nullptr == child) || (child == from) || AEUtils::IsDynamicParameter(child))
+                    {
+                        continue;
+                    }
+                    // A child still without a type (its own type waits for this parameter's)
+                    // gives none; the next one may.
+                    Support::SqlTypeMetadata* type = GetValueMetadata(child);
+                    if (nullptr != type)
+                    {
+                        return type;
+                    }
+                }
+            }
+            if ((nullptr == parent) || (parent == from) ||
+                ((AE_NT_COMPARISON != parent->GetNodeType()) && (AE_NT_IN_PREDICATE != parent->GetNodeType())))
+            {
+                return nullptr;
+            }
+            from = node;
+            node = parent;
+            continue;
+        }
+
+        case AE_NT_SIMPLE_CASE:
+        {
+            AESimpleCase* simpleCase = node->GetAsValueExpr()->GetAsSimpleCase();
+            if (simpleCase->HasElseClause() && (simpleCase->GetElseClause() == from))
+            {
+                node = simpleCase->GetWhenClauseList();
+                continue;
+            }
+            // The operand meets the WHEN values.
+            return simpleCase->GetWhenClauseMetadata();
+        }
+
+        case AE_NT_SEARCHED_CASE:
+        {
+            // The ELSE takes the type of the THEN results.
+            AESearchedCase* searchedCase = node->GetAsValueExpr()->GetAsSearchedCase();
+            if (searchedCase->HasElseClause() && (searchedCase->GetElseClause() == from))
+            {
+                node = searchedCase->GetWhenClauseList();
+                continue;
+            }
+            return nullptr;
+        }
+
+        case AE_NT_SIMPLE_WHEN_CLAUSE:
+        case AE_NT_SEARCHED_WHEN_CLAUSE:
+            return GetWhenClauseSiblingMetadata(node, from);
+
+        case AE_NT_SET_CLAUSE:
+            return GetValueMetadata(node->GetChild(0));
+
+        default:
+            AETHROW_INVALID_AET_IN(AEPARAMETER_SOURCE);
+        }
+    }
+}
+
+Support::SqlTypeMetadata* AEParameter::GetWhenClauseSiblingMetadata(AENode* in_clause, AENode* in_from)
+{
+    AENode* list = in_clause->GetParent();
+    AENode* caseNode = (nullptr == list) ? nullptr : list->GetParent();
+    if (nullptr == caseNode)
+    {
+        return nullptr;
+    }
+    AEValueExpr* elseClause = nullptr;
+    if (AE_NT_SIMPLE_WHEN_CLAUSE == in_clause->GetNodeType())
+    {
+        if (AE_NT_SIMPLE_CASE != caseNode->GetNodeType())
+        {
+            return nullptr;
+        }
+        AESimpleCase* simpleCase = caseNode->GetAsValueExpr()->GetAsSimpleCase();
+        if (in_clause->GetChild(0) == in_from)
+        {
+            // The WHEN value is compared with the CASE operand.
+            return GetValueMetadata(simpleCase->GetCaseOperand());
+        }
+        elseClause = simpleCase->HasElseClause() ? simpleCase->GetElseClause() : nullptr;
+    }
+    else
+    {
+        if (AE_NT_SEARCHED_CASE != caseNode->GetNodeType())
+        {
+            return nullptr;
+        }
+        AESearchedCase* searchedCase = caseNode->GetAsValueExpr()->GetAsSearchedCase();
+        elseClause = searchedCase->HasElseClause() ? searchedCase->GetElseClause() : nullptr;
+    }
+    // A THEN result takes the type of the other results, failing that the ELSE's; with neither
+    // it has none, and becomes an INTEGER.
+    Support::SqlTypeMetadata* type = GetSiblingMetadata(list, in_clause);
+    if ((nullptr == type) && (nullptr != elseClause))
+    {
+        type = GetValueMetadata(elseClause);
+    }
+    return type;
+}
+
+} // namespace SQLEngine
+} // namespace Varav
