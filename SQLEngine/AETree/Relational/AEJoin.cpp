@@ -53,6 +53,58 @@ AERelationalExpr* JoinPresentRight(const AEBinaryRelationalExpr* in_join, const 
     }
     return right;
 }
+
+// Calls in_visit on each relation below the join that is not itself a join or cross join, left
+// to right, until it returns true; whether it did. A loop over a work list rather than
+// recursion, so that a FROM list of many tables stays off the stack. An empty operand slot
+// throws AEInvalidAetException.
+template <class VisitT>
+bool ForEachJoinedRelation(AEBinaryRelationalExpr* in_join, const char* in_sourcePath, VisitT in_visit)
+{
+    std::vector<AERelationalExpr*> pending(1, in_join);
+    while (!pending.empty())
+    {
+        AERelationalExpr* node = pending.back();
+        pending.pop_back();
+        if (IsJoinOrCrossJoinNode(node))
+        {
+            AEBinaryRelationalExpr* join = node->GetAsBinaryRelationalExpr();
+            pending.push_back(JoinPresentRight(join, in_sourcePath));
+            pending.push_back(JoinPresentLeft(join, in_sourcePath));
+            continue;
+        }
+        if (in_visit(node))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The relation below the join that produces the join's column, with io_column turned into
+// the position there; a position past the join's columns throws SEInvalidArgumentException.
+AERelationalExpr* FindJoinedColumnOwner(AEBinaryRelationalExpr* in_join, uint16_t& io_column,
+                                        const char* in_sourcePath)
+{
+    AERelationalExpr* owner = nullptr;
+    ForEachJoinedRelation(in_join, in_sourcePath,
+                          [&](AERelationalExpr* in_relation)
+                          {
+                              const uint16_t count = in_relation->GetColumnCount();
+                              if (io_column < count)
+                              {
+                                  owner = in_relation;
+                                  return true;
+                              }
+                              io_column = static_cast<uint16_t>(io_column - count);
+                              return false;
+                          });
+    if (nullptr == owner)
+    {
+        SETHROW_INVALID_ARG_IN(in_sourcePath);
+    }
+    return owner;
+}
 } // namespace
 
 AEJoin::AEJoin(AEJoinType in_type, Support::AutoPtr<AERelationalExpr> in_left,
@@ -105,6 +157,12 @@ Support::varav_wstring AEJoin::GetJoinTypeString(AEJoinType in_type)
         SETHROW_INVALID_ARG_IN(AEJOIN_SOURCE);
     }
     return Support::varav_wstring(kJoinTypeNames[in_type]);
+}
+
+bool AEJoin::IsEqual(const AENode* in_other) const
+{
+    return AEBinaryRelationalExpr::IsEqual(in_other) &&
+           (m_joinType == static_cast<const AEJoin*>(in_other)->m_joinType);
 }
 
 AENode* AEJoin::GetChild(uint32_t in_index)
@@ -199,80 +257,34 @@ void AEJoin::Validate()
 uint16_t AEJoin::JoinedColumnCount(const AEBinaryRelationalExpr* in_join, const char* in_sourcePath)
 {
     uint32_t count = 0;
-    std::vector<const AERelationalExpr*> pending(1, in_join);
-    while (!pending.empty())
-    {
-        const AERelationalExpr* node = pending.back();
-        pending.pop_back();
-        if (IsJoinOrCrossJoinNode(node))
-        {
-            const AEBinaryRelationalExpr* join = node->GetAsBinaryRelationalExpr();
-            pending.push_back(JoinPresentRight(join, in_sourcePath));
-            pending.push_back(JoinPresentLeft(join, in_sourcePath));
-            continue;
-        }
-        count += node->GetColumnCount();
-        // The largest number is no column's: it marks an unknown column.
-        if (count >= std::numeric_limits<uint16_t>::max())
-        {
-            AETHROW_INVALID_AET_IN(in_sourcePath);
-        }
-    }
+    ForEachJoinedRelation(const_cast<AEBinaryRelationalExpr*>(in_join), in_sourcePath,
+                          [&](AERelationalExpr* in_relation)
+                          {
+                              count += in_relation->GetColumnCount();
+                              // The largest number is no column's: it marks an unknown column.
+                              if (count >= std::numeric_limits<uint16_t>::max())
+                              {
+                                  AETHROW_INVALID_AET_IN(in_sourcePath);
+                              }
+                              return false;
+                          });
     return static_cast<uint16_t>(count);
 }
 
 DSI::IColumn* AEJoin::JoinedColumn(AEBinaryRelationalExpr* in_join, uint16_t in_column,
                                    const char* in_sourcePath)
 {
-    if (in_column >= JoinedColumnCount(in_join, in_sourcePath))
-    {
-        SETHROW_INVALID_ARG_IN(in_sourcePath);
-    }
-    AERelationalExpr* node = in_join;
     uint16_t column = in_column;
-    while (IsJoinOrCrossJoinNode(node))
-    {
-        AEBinaryRelationalExpr* join = node->GetAsBinaryRelationalExpr();
-        AERelationalExpr* left = JoinPresentLeft(join, in_sourcePath);
-        const uint16_t leftCount = left->GetColumnCount();
-        if (column < leftCount)
-        {
-            node = left;
-        }
-        else
-        {
-            column = static_cast<uint16_t>(column - leftCount);
-            node = JoinPresentRight(join, in_sourcePath);
-        }
-    }
-    return node->GetColumn(column);
+    AERelationalExpr* owner = FindJoinedColumnOwner(in_join, column, in_sourcePath);
+    return owner->GetColumn(column);
 }
 
 void AEJoin::JoinedSetDataNeeded(AEBinaryRelationalExpr* in_join, uint16_t in_column, bool in_isNeeded,
                                  const char* in_sourcePath)
 {
-    if (in_column >= JoinedColumnCount(in_join, in_sourcePath))
-    {
-        SETHROW_INVALID_ARG_IN(in_sourcePath);
-    }
-    AERelationalExpr* node = in_join;
     uint16_t column = in_column;
-    while (IsJoinOrCrossJoinNode(node))
-    {
-        AEBinaryRelationalExpr* join = node->GetAsBinaryRelationalExpr();
-        AERelationalExpr* left = JoinPresentLeft(join, in_sourcePath);
-        const uint16_t leftCount = left->GetColumnCount();
-        if (column < leftCount)
-        {
-            node = left;
-        }
-        else
-        {
-            column = static_cast<uint16_t>(column - leftCount);
-            node = JoinPresentRight(join, in_sourcePath);
-        }
-    }
-    node->SetDataNeeded(column, in_isNeeded);
+    AERelationalExpr* owner = FindJoinedColumnOwner(in_join, column, in_sourcePath);
+    owner->SetDataNeeded(column, in_isNeeded);
 }
 
 bool AEJoin::JoinedFindQColumn(AEBinaryRelationalExpr* in_join, const AEQColumnName& in_name,
@@ -283,24 +295,9 @@ bool AEJoin::JoinedFindQColumn(AEBinaryRelationalExpr* in_join, const AEQColumnN
         SETHROW_INVALID_ARG_IN(in_sourcePath);
     }
     // The left side answers first, so it wins a name that both sides have.
-    std::vector<AERelationalExpr*> pending(1, in_join);
-    while (!pending.empty())
-    {
-        AERelationalExpr* node = pending.back();
-        pending.pop_back();
-        if (IsJoinOrCrossJoinNode(node))
-        {
-            AEBinaryRelationalExpr* join = node->GetAsBinaryRelationalExpr();
-            pending.push_back(JoinPresentRight(join, in_sourcePath));
-            pending.push_back(JoinPresentLeft(join, in_sourcePath));
-            continue;
-        }
-        if (node->FindQColumn(in_name, in_isCaseSensitive, out_info))
-        {
-            return true;
-        }
-    }
-    return false;
+    return ForEachJoinedRelation(in_join, in_sourcePath,
+                                 [&](AERelationalExpr* in_relation)
+                                 { return in_relation->FindQColumn(in_name, in_isCaseSensitive, out_info); });
 }
 
 } // namespace SQLEngine

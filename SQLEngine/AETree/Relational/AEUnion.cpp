@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -36,6 +37,12 @@ DSI::DSIColumnMetadata UnionColumnDescription(DSI::IColumn* in_column)
     return (nullptr == description) ? DSI::DSIColumnMetadata() : *description;
 }
 
+bool IsNullLiteralColumn(DSI::IColumn* in_column)
+{
+    const AEValueExpr* value = dynamic_cast<const AEValueExpr*>(in_column);
+    return (nullptr != value) && (AE_NT_NULL == value->GetNodeType());
+}
+
 // The engine's union type of the pair, or null when the union table does not allow it.
 Support::AutoPtr<Support::SqlTypeMetadata> EngineUnionType(const Support::SqlTypeMetadata& in_left,
                                                            const Support::SqlTypeMetadata& in_right)
@@ -52,6 +59,18 @@ Support::AutoPtr<Support::SqlTypeMetadata> EngineUnionType(const Support::SqlTyp
         }
     }
     return Support::AutoPtr<Support::SqlTypeMetadata>();
+}
+// A NULL literal has no type of its own to unite: where the union table refuses its wide
+// character type with the other side's, the column takes the other side's type.
+Support::AutoPtr<Support::SqlTypeMetadata> NullLiteralUnionType(DSI::IColumn* in_left, DSI::IColumn* in_right)
+{
+    const bool isLeftNull = IsNullLiteralColumn(in_left);
+    if (isLeftNull == IsNullLiteralColumn(in_right))
+    {
+        return Support::AutoPtr<Support::SqlTypeMetadata>();
+    }
+    const Support::SqlTypeMetadata* other = (isLeftNull ? in_right : in_left)->GetMetadata();
+    return Support::AutoPtr<Support::SqlTypeMetadata>(new Support::SqlTypeMetadata(*other));
 }
 } // namespace
 
@@ -127,6 +146,10 @@ void AEUnion::InitializeMetadata()
         if (type.IsNull())
         {
             type = EngineUnionType(leftType, rightType);
+        }
+        if (type.IsNull())
+        {
+            type = NullLiteralUnionType(leftColumn, rightColumn);
         }
         if (type.IsNull())
         {

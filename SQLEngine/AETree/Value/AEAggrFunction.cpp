@@ -158,8 +158,7 @@ AutoPtr<SqlTypeMetadata> SumType(const SqlTypeMetadata& in_operand)
 
 AEAggrFunction::AEAggrFunction(SEAggrFunctionID in_functionId, SESetQuantifier in_setQuantifier,
                                Support::SharedPtr<AEValueExpr> in_operand)
-    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(std::move(in_operand)),
-      m_functionId(in_functionId), m_setQuantifier(in_setQuantifier)
+    : AEUnaryValueExpr(std::move(in_operand)), m_functionId(in_functionId), m_setQuantifier(in_setQuantifier)
 {
     if (nullptr == FindRule(m_functionId))
     {
@@ -181,8 +180,7 @@ AEAggrFunction::AEAggrFunction(SEAggrFunctionID in_functionId, SESetQuantifier i
 }
 
 AEAggrFunction::AEAggrFunction(const AEAggrFunction& in_other)
-    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(in_other),
-      m_functionId(in_other.m_functionId), m_functionName(in_other.m_functionName),
+    : AEUnaryValueExpr(in_other), m_functionId(in_other.m_functionId), m_functionName(in_other.m_functionName),
       m_setQuantifier(in_other.m_setQuantifier)
 {
 }
@@ -333,41 +331,6 @@ uint32_t AEAggrFunction::GetColumnSize()
 int32_t AEAggrFunction::IsNullable()
 {
     return ColumnMetadata().m_nullable;
-}
-
-AEValueExpr* AEAggrFunction::Operand()
-{
-    AEValueExpr* operand = GetOperand();
-    if (nullptr == operand)
-    {
-        SETHROW_INVALID_OPR_IN("GetOperand", AEAGGRFUNCTION_SOURCE);
-    }
-    return operand;
-}
-
-int32_t AEAggrFunction::GetSearchable()
-{
-    return Operand()->GetSearchable();
-}
-
-bool AEAggrFunction::IsAutoUnique()
-{
-    return Operand()->IsAutoUnique();
-}
-
-bool AEAggrFunction::IsCaseSensitive()
-{
-    return Operand()->IsCaseSensitive();
-}
-
-int32_t AEAggrFunction::GetCollatingCoercibility()
-{
-    return Operand()->GetCollatingCoercibility();
-}
-
-Support::SharedPtr<DSI::ICollation> AEAggrFunction::GetCollation()
-{
-    return Operand()->GetCollation();
 }
 
 } // namespace SQLEngine

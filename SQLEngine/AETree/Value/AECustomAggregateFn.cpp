@@ -25,8 +25,7 @@ const char* const AECUSTOMAGGREGATEFN_SOURCE = "AETree/Value/AECustomAggregateFn
 
 AECustomAggregateFn::AECustomAggregateFn(Support::SharedPtr<DSIExtAggregateFunction> in_function,
                                          Support::SharedPtr<AEValueExpr> in_operand)
-    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(std::move(in_operand)),
-      m_function(std::move(in_function)), m_outputMetadata(nullptr)
+    : AEUnaryValueExpr(std::move(in_operand)), m_function(std::move(in_function)), m_outputMetadata(nullptr)
 {
     try
     {
@@ -46,8 +45,7 @@ AECustomAggregateFn::AECustomAggregateFn(Support::SharedPtr<DSIExtAggregateFunct
 }
 
 AECustomAggregateFn::AECustomAggregateFn(const AECustomAggregateFn& in_other)
-    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(in_other),
-      m_functionName(in_other.m_functionName), m_function(in_other.m_function),
+    : AEUnaryValueExpr(in_other), m_functionName(in_other.m_functionName), m_function(in_other.m_function),
       m_outputMetadata(m_function->GetOutputMetadata())
 {
 }
@@ -117,54 +115,14 @@ uint32_t AECustomAggregateFn::GetColumnSize()
     return type->GetColumnSize(type->GetLengthOrIntervalPrecision());
 }
 
-AEValueExpr* AECustomAggregateFn::Operand() const
+bool AECustomAggregateFn::UpdateMetadata(DSIExtDataEngineContext*)
 {
     AEValueExpr* operand = GetOperand();
     if (nullptr == operand)
     {
-        SETHROW_INVALID_OPR_IN("GetOperand", AECUSTOMAGGREGATEFN_SOURCE);
+        SETHROW_INVALID_OPR_IN("UpdateMetadata", AECUSTOMAGGREGATEFN_SOURCE);
     }
-    return operand;
-}
-
-DSI::DSIColumnMetadata* AECustomAggregateFn::GetColumnMetadata()
-{
-    return Operand()->GetColumnMetadata();
-}
-
-int32_t AECustomAggregateFn::GetSearchable()
-{
-    return Operand()->GetSearchable();
-}
-
-bool AECustomAggregateFn::IsAutoUnique()
-{
-    return Operand()->IsAutoUnique();
-}
-
-bool AECustomAggregateFn::IsCaseSensitive()
-{
-    return Operand()->IsCaseSensitive();
-}
-
-int32_t AECustomAggregateFn::IsNullable()
-{
-    return Operand()->IsNullable();
-}
-
-int32_t AECustomAggregateFn::GetCollatingCoercibility()
-{
-    return Operand()->GetCollatingCoercibility();
-}
-
-Support::SharedPtr<DSI::ICollation> AECustomAggregateFn::GetCollation()
-{
-    return Operand()->GetCollation();
-}
-
-bool AECustomAggregateFn::UpdateMetadata(DSIExtDataEngineContext*)
-{
-    std::vector<SqlTypeMetadata*> operandTypes(1, Operand()->GetMetadata());
+    std::vector<SqlTypeMetadata*> operandTypes(1, operand->GetMetadata());
     if (!m_function->UpdateMetadata(operandTypes, false))
     {
         return false;

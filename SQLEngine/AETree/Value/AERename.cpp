@@ -16,7 +16,7 @@ const char* const AERENAME_SOURCE = "AETree/Value/AERename";
 }
 
 AERename::AERename(Support::SharedPtr<AEValueExpr> in_operand, const Support::varav_wstring& in_name)
-    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(std::move(in_operand))
+    : AEUnaryValueExpr(std::move(in_operand))
 {
     SetName(in_name);
     // An alias of a value that depends on a parameter marker depends on it as well.
@@ -24,7 +24,7 @@ AERename::AERename(Support::SharedPtr<AEValueExpr> in_operand, const Support::va
 }
 
 AERename::AERename(const AERename& in_other)
-    : AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>(in_other)
+    : AEUnaryValueExpr(in_other)
 {
 }
 
@@ -47,61 +47,6 @@ void AERename::SetName(const Support::varav_wstring& in_name)
         SETHROW_INVALID_ARG_IN(AERENAME_SOURCE);
     }
     AEValueExpr::SetName(in_name);
-}
-
-AEValueExpr* AERename::RequireOperand(const char* in_operation) const
-{
-    AEValueExpr* operand = GetOperand();
-    if (nullptr == operand)
-    {
-        SETHROW_INVALID_OPR_IN(in_operation, AERENAME_SOURCE);
-    }
-    return operand;
-}
-
-int32_t AERename::GetSearchable()
-{
-    return RequireOperand("GetSearchable")->GetSearchable();
-}
-
-uint32_t AERename::GetColumnSize()
-{
-    return RequireOperand("GetColumnSize")->GetColumnSize();
-}
-
-bool AERename::IsAutoUnique()
-{
-    return RequireOperand("IsAutoUnique")->IsAutoUnique();
-}
-
-bool AERename::IsCaseSensitive()
-{
-    return RequireOperand("IsCaseSensitive")->IsCaseSensitive();
-}
-
-int32_t AERename::IsNullable()
-{
-    return RequireOperand("IsNullable")->IsNullable();
-}
-
-int32_t AERename::GetCollatingCoercibility()
-{
-    return RequireOperand("GetCollatingCoercibility")->GetCollatingCoercibility();
-}
-
-Support::SharedPtr<DSI::ICollation> AERename::GetCollation()
-{
-    return RequireOperand("GetCollation")->GetCollation();
-}
-
-Support::SqlTypeMetadata* AERename::GetMetadata()
-{
-    return RequireOperand("GetMetadata")->GetMetadata();
-}
-
-DSI::DSIColumnMetadata* AERename::GetColumnMetadata()
-{
-    return RequireOperand("GetColumnMetadata")->GetColumnMetadata();
 }
 
 } // namespace SQLEngine

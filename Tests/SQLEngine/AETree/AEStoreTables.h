@@ -10,11 +10,16 @@
 #include "TestStoreSqlDataEngine.h"
 
 #include "DSI/Client/IColumn.h"
+#include "DSI/Client/IQueryExecutor.h"
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtResultSet.h"
+#include "SQLEngine/DSIExt/ICoercionHandler.h"
+#include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +35,15 @@ namespace Tests
 namespace AEStoreTest
 {
 
-// The store's SQL engine over the seed that the SQL corpus runs against.
+// The store's SQL engine over a seed file. Tests pass the seed the SQL corpus runs against,
+// Tests/SQLEngine/Corpus/Seeds/Store.seed under VARAV_SOURCE_DIR, which only a file that names
+// that macro itself is given.
+
 class StoreEngine
 {
 public:
-    StoreEngine()
-        : m_statement(&m_connection),
-          m_seed(TestStore::TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) +
-                                                      "/Tests/SQLEngine/Corpus/Seeds/Store.seed")),
+    explicit StoreEngine(const std::string& in_seedPath)
+        : m_statement(&m_connection), m_seed(TestStore::TestStoreSeedLoader::Load(in_seedPath)),
           m_engine(new TestStore::TestStoreSqlDataEngine(&m_statement, m_seed, TestStore::TestStoreSwitches(),
                                                          {}, false, TestStore::TestStoreTypeInfoFactory()))
     {
@@ -55,6 +61,21 @@ public:
     }
 
     TestStore::TestStoreSqlDataEngine& Engine() { return *m_engine; }
+
+    // The data engine's coercion handler, which comes with the engine's context on the first
+    // statement prepared.
+    SQLEngine::ICoercionHandler* CoercionHandler()
+    {
+        try
+        {
+            m_engine->PrepareQuery(Support::varav_wstring("SELECT ID FROM STORE.PEOPLE"));
+        }
+        catch (const Support::ErrorException&)
+        {
+            // Only the context is wanted here.
+        }
+        return m_engine->GetContext()->GetCustomBehaviorProvider()->GetCoercionHandler();
+    }
 
 private:
     FakeEngineConnection m_connection;
@@ -76,7 +97,7 @@ inline std::string StoreOutline(SQLEngine::AENode* in_root)
     return text;
 }
 
-// One column: "NAME TYPE(size)", " UNSIGNED" when unsigned, " NOT NULL" when it has no nulls;
+// One column: "NAME TYPE(size)", " UNSIGNED" for an unsigned integer, " NOT NULL" when it has no nulls;
 // an unnamed column shows "-" for its name.
 inline std::string StoreColumnText(DSI::IColumn* in_column)
 {
@@ -85,7 +106,10 @@ inline std::string StoreColumnText(DSI::IColumn* in_column)
     std::string text = in_column->IsUnnamed() ? std::string("-") : name.GetAsUTF8();
     Support::SqlTypeMetadata* type = in_column->GetMetadata();
     text += " " + type->GetTypeName().GetAsUTF8() + "(" + std::to_string(in_column->GetColumnSize()) + ")";
-    if (type->IsUnsigned())
+    const int16_t sqlType = type->GetSqlType();
+    const bool isInteger = (SQL_TINYINT == sqlType) || (SQL_SMALLINT == sqlType) || (SQL_INTEGER == sqlType) ||
+                           (SQL_BIGINT == sqlType);
+    if (isInteger && type->IsUnsigned())
     {
         text += " UNSIGNED";
     }

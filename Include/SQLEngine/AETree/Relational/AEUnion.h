@@ -1,7 +1,8 @@
 // UNION and UNION ALL. Its output columns are its own: position by position, the type the data
 // engine's coercion handler gives for the two operands' columns, or else the engine's union
-// type, and a description named after the left column. The columns are fixed when the node is
-// built or copied.
+// type (a NULL literal, which the engine types as a wide character string, takes the other
+// side's type where that refuses to unite with it), and a description named after the left
+// column. The columns are fixed when the node is built or copied.
 #ifndef VARAV_SQLENGINE_AETREE_RELATIONAL_AEUNION_H
 #define VARAV_SQLENGINE_AETREE_RELATIONAL_AEUNION_H
 

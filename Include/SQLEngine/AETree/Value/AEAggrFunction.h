@@ -4,8 +4,7 @@
 #ifndef VARAV_SQLENGINE_AETREE_VALUE_AEAGGRFUNCTION_H
 #define VARAV_SQLENGINE_AETREE_VALUE_AEAGGRFUNCTION_H
 
-#include "SQLEngine/AETree/AEUnaryExprT.h"
-#include "SQLEngine/AETree/Value/AEValueExpr.h"
+#include "SQLEngine/AETree/Value/AEUnaryValueExpr.h"
 #include "SQLEngine/DSIExt/SEAggrFunctionID.h"
 #include "SQLEngine/DSIExt/SESetQuantifier.h"
 #include "Support/SharedPtr.h"
@@ -15,8 +14,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-class AEAggrFunction final
-    : public AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>
+class AEAggrFunction final : public AEUnaryValueExpr
 {
 public:
     // Shares the operand (a null one throws SEInvalidArgumentException), checks its type
@@ -43,10 +41,6 @@ public:
     // The same function and quantifier; the operands are compared as children.
     bool IsEqual(const AENode* in_other) const override;
 
-    bool IsUnaryValueExpr() const override { return true; }
-    AEValueExpr* GetAsUnaryValueExpr() override { return this; }
-    const AEValueExpr* GetAsUnaryValueExpr() const override { return this; }
-
     AEAggrFunction* GetAsAggrFunction() override { return this; }
     const AEAggrFunction* GetAsAggrFunction() const override { return this; }
 
@@ -57,15 +51,9 @@ public:
     // The result type's column size for the column description's length.
     uint32_t GetColumnSize() override;
 
-    // Every function but COUNT yields NULL over an empty group, whatever its operand.
+    // Every function but COUNT yields NULL over an empty group, whatever its operand; the other
+    // column queries are the operand's.
     int32_t IsNullable() override;
-
-    // The operand's.
-    int32_t GetSearchable() override;
-    bool IsAutoUnique() override;
-    bool IsCaseSensitive() override;
-    int32_t GetCollatingCoercibility() override;
-    Support::SharedPtr<DSI::ICollation> GetCollation() override;
 
     SEAggrFunctionID GetFunctionID() const { return m_functionId; }
     const Support::varav_wstring& GetFunctionName() const { return m_functionName; }
@@ -77,9 +65,6 @@ private:
 
     // Derives the result type and column description from the operand.
     void InitializeMetadata();
-
-    // The operand; SEInvalidOperationException while the slot is empty.
-    AEValueExpr* Operand();
 
     SEAggrFunctionID m_functionId;
     Support::varav_wstring m_functionName;

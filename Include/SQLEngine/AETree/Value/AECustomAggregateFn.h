@@ -4,8 +4,7 @@
 #ifndef VARAV_SQLENGINE_AETREE_VALUE_AECUSTOMAGGREGATEFN_H
 #define VARAV_SQLENGINE_AETREE_VALUE_AECUSTOMAGGREGATEFN_H
 
-#include "SQLEngine/AETree/AEUnaryExprT.h"
-#include "SQLEngine/AETree/Value/AEValueExpr.h"
+#include "SQLEngine/AETree/Value/AEUnaryValueExpr.h"
 #include "SQLEngine/DSIExt/DSIExtAggregateFunction.h"
 #include "SQLEngine/DSIExt/SESetQuantifier.h"
 #include "Support/SharedPtr.h"
@@ -15,8 +14,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-class AECustomAggregateFn final
-    : public AEUnaryExprT<AEValueExpr, AEValueExpr, Support::SharedPtr<AEValueExpr>>
+class AECustomAggregateFn final : public AEUnaryValueExpr
 {
 public:
     // Shares the function and the operand; a null operand throws SEInvalidArgumentException, a
@@ -39,10 +37,6 @@ public:
     // The same name (case included) and the same quantifier.
     bool IsEqual(const AENode* in_other) const override;
 
-    bool IsUnaryValueExpr() const override { return true; }
-    AEValueExpr* GetAsUnaryValueExpr() override { return this; }
-    const AEValueExpr* GetAsUnaryValueExpr() const override { return this; }
-
     AECustomAggregateFn* GetAsCustomAggregateFn() override { return this; }
     const AECustomAggregateFn* GetAsCustomAggregateFn() const override { return this; }
 
@@ -50,17 +44,9 @@ public:
     // function has none.
     Support::SqlTypeMetadata* GetMetadata() override;
 
-    // The result type's column size for the operand's column length.
+    // The size of the function's result type, not the operand's; the column description and
+    // the other column queries are the operand's.
     uint32_t GetColumnSize() override;
-
-    // The operand's column description and column queries.
-    DSI::DSIColumnMetadata* GetColumnMetadata() override;
-    int32_t GetSearchable() override;
-    bool IsAutoUnique() override;
-    bool IsCaseSensitive() override;
-    int32_t IsNullable() override;
-    int32_t GetCollatingCoercibility() override;
-    Support::SharedPtr<DSI::ICollation> GetCollation() override;
 
     // Hands the function the operand's current type; true when the function's result type
     // changed. The context is not used.
@@ -75,9 +61,6 @@ public:
     const Support::SharedPtr<DSIExtAggregateFunction>& GetFunction() const { return m_function; }
 
 private:
-    // The operand; SEInvalidOperationException while the slot is empty.
-    AEValueExpr* Operand() const;
-
     Support::varav_wstring m_functionName;
     Support::SharedPtr<DSIExtAggregateFunction> m_function;
     // The function's result type, owned by the function.

@@ -120,6 +120,78 @@ TEST(AEAggregateTest, AParameterMarkerCannotBeAnAggregatedValue)
     }
 }
 
+// GROUP BY absent, empty, by expression and by select-list numbers.
+TEST(AEAggregateTest, GroupingListsShapeTheChildrenAndKeepTheirNumbers)
+{
+    struct Case
+    {
+        const char* m_sql;
+        // Null for no list; otherwise the grouping values' names.
+        const std::vector<const char*>* m_grouping;
+        std::map<unsigned int, unsigned int> m_ordinals;
+        uint32_t m_childCount;
+    };
+    const std::vector<const char*> none;
+    const std::vector<const char*> one = {"k"};
+    const std::vector<const char*> two = {"k", "n"};
+    const Case kCases[] = {
+        {"SELECT COUNT(*) FROM T", nullptr, {}, 2},
+        {"(an empty grouping list)", &none, {}, 2},
+        {"SELECT k, n FROM T GROUP BY k", &one, {}, 3},
+        {"SELECT n, k FROM T GROUP BY 2, 1", &two, {{0u, 1u}, {1u, 0u}}, 3},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        AutoPtr<AEValueList> grouping;
+        if (nullptr != c.m_grouping)
+        {
+            grouping = ListOf({});
+            for (const char* name : *c.m_grouping)
+            {
+                grouping->AddNode(Value(name));
+            }
+        }
+        SQLEngine::AEQueryScope scope;
+        AutoPtr<AEAggregate> aggregate(new AEAggregate(AutoPtr<SQLEngine::AERelationalExpr>(MakeSampleTable().Detach()),
+                                                       std::move(grouping), c.m_ordinals,
+                                                       ListOf({Value("n"), Value("k")}), &scope));
+        EXPECT_EQ(c.m_childCount, aggregate->GetChildCount());
+        EXPECT_EQ(3u == c.m_childCount, aggregate->HasGroupingList());
+        EXPECT_EQ(c.m_ordinals, aggregate->GetGroupingListOrdinalReferenceMap());
+        EXPECT_EQ(2u, aggregate->GetColumnCount());
+        EXPECT_EQ("k", NameOf(aggregate->GetColumn(1)));
+        if (3u == c.m_childCount)
+        {
+            EXPECT_EQ(aggregate->GetGroupingList(), aggregate->GetChild(2));
+        }
+        else
+        {
+            EXPECT_THROW(aggregate->GetChild(2), SQLEngine::SEInvalidArgumentException);
+        }
+        EXPECT_THROW(aggregate->GetChild(3), SQLEngine::SEInvalidArgumentException);
+
+        AutoPtr<AENode> clone(aggregate->Clone());
+        AEAggregate* copy = clone->GetAsRelationalExpr()->GetAsAggregate();
+        EXPECT_EQ(nullptr == c.m_grouping, nullptr == copy->GetGroupingList());
+        EXPECT_EQ(c.m_childCount, copy->GetChildCount());
+        EXPECT_EQ(c.m_ordinals, copy->GetGroupingListOrdinalReferenceMap());
+        EXPECT_EQ(&scope, copy->GetQueryScope());
+        EXPECT_NE(aggregate->GetAggregationList(), copy->GetAggregationList());
+        EXPECT_EQ(aggregate.Get(), copy->GetOrigin());
+        // The copy's indexes are its own (empty) list, not its input's.
+        EXPECT_EQ(0u, copy->GetIndexes()->GetIndexCount());
+    }
+}
+
+TEST(AEAggregateTest, ANullAggregationListIsRefused)
+{
+    SQLEngine::AEQueryScope scope;
+    EXPECT_THROW(AEAggregate(AutoPtr<SQLEngine::AERelationalExpr>(MakeSampleTable().Detach()), ListOf({Value("k")}),
+                             {}, AutoPtr<AEValueList>(), &scope),
+                 SQLEngine::SEInvalidArgumentException);
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests

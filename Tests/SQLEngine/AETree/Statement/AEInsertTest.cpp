@@ -8,6 +8,7 @@
 #include "SQLEngine/AETree/Statement/AEInsert.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
+#include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -485,6 +486,71 @@ TEST(AEInsertTest, ACopyStandsOnItsOwn)
     EXPECT_TRUE(copy->IsRecursive());
     copy->Validate();
     EXPECT_EQ("NAME", AEAlgebraTest::NameOf(copy->GetInsertColumns()->GetElement(1)));
+}
+
+// As many rows joined by UNION ALL as the parser lets through, and far more, and the target
+// read at the bottom of as deep a nest of derived tables: built, typed, checked, copied and
+// freed on a small stack.
+TEST(AEInsertTest, DeepSourcesAreHandledOnASmallStack)
+{
+    DmlStore store(kInsertSeed);
+    for (uint32_t depth : {SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 20000u})
+    {
+        SCOPED_TRACE(depth);
+        const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
+            [&]
+            {
+                // INSERT INTO NUMBERS (ID, D) VALUES (1, 1) UNION ALL VALUES (1, 1) UNION ALL ...
+                AutoPtr<AEInsert> rows = BuildInsert(
+                    store, "NUMBERS", {"ID", "D"},
+                    [&](DmlStore&)
+                    {
+                        AutoPtr<AERelationalExpr> chain = DmlRow({DmlInteger("1"), DmlInteger("1")});
+                        for (uint32_t i = 1; i < depth; ++i)
+                        {
+                            chain.Attach(new SQLEngine::AEUnion(
+                                nullptr, std::move(chain), DmlRow({DmlInteger("1"), DmlInteger("1")}), true));
+                        }
+                        return chain;
+                    });
+                uint32_t typed = 0;
+                for (SQLEngine::AETreeWalker walker(rows->GetSource()); walker.HasMore();)
+                {
+                    SQLEngine::AENode* node = walker.GetNext();
+                    if ((SQLEngine::AE_NT_TABLE_CONSTRUCTOR == node->GetNodeType()) &&
+                        ("(INTEGER UNSIGNED, DOUBLE)" ==
+                         DmlRowDump(node->GetAsRelationalExpr()->GetAsTableConstructor()->GetOperand())))
+                    {
+                        ++typed;
+                    }
+                }
+                EXPECT_EQ(depth, typed);
+                EXPECT_FALSE(rows->IsRecursive());
+                rows->Validate();
+                AutoPtr<SQLEngine::AENode> rowsCopy(rows->Clone());
+                rows.Clear();
+
+                // INSERT INTO PEOPLE SELECT * FROM (SELECT * FROM (... PEOPLE AS y ...) AS z) AS z
+                AutoPtr<AEInsert> nested = BuildInsert(
+                    store, "PEOPLE", {},
+                    [&](DmlStore& io_store)
+                    {
+                        AutoPtr<AERelationalExpr> chain = DmlProject(io_store.Table("STORE", "PEOPLE", "y"));
+                        for (uint32_t i = 1; i < depth; ++i)
+                        {
+                            chain = DmlProject(
+                                AutoPtr<SQLEngine::AENamedRelationalExpr>(new SQLEngine::AESubQuery(
+                                    std::move(chain), varav_wstring("z"), false, true)));
+                        }
+                        return chain;
+                    });
+                EXPECT_TRUE(nested->IsRecursive());
+                AutoPtr<SQLEngine::AENode> nestedCopy(nested->Clone());
+                nested.Clear();
+                EXPECT_TRUE(nestedCopy->GetAsStatement()->GetAsInsert()->IsRecursive());
+            });
+        EXPECT_EQ("", failure);
+    }
 }
 
 } // namespace
