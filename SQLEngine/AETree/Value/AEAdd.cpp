@@ -11,7 +11,7 @@ AEAdd::AEAdd(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExp
        Support::SharedPtr<AEValueExpr> in_right)
     : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right))
 {
-    InitializeMetadata(AE_LUT_ADD);
+    InitializeNewMetadata(AE_LUT_ADD);
 }
 
 AEAdd::AEAdd(const AEAdd& in_other) : AEBinaryValueExpr(in_other) {}

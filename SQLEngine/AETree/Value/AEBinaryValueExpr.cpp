@@ -398,6 +398,25 @@ void AEBinaryValueExpr::InitializeMetadata(AELookupTableCode in_code)
     }
 }
 
+void AEBinaryValueExpr::InitializeNewMetadata(AELookupTableCode in_code)
+{
+    try
+    {
+        InitializeMetadata(in_code);
+    }
+    catch (...)
+    {
+        for (AEValueExpr* operand : {GetLeftOperand(), GetRightOperand()})
+        {
+            if (this == operand->GetParent())
+            {
+                operand->SetParent(nullptr);
+            }
+        }
+        throw;
+    }
+}
+
 bool AEBinaryValueExpr::DoUpdateMetadata(AELookupTableCode in_code)
 {
     // The result is worked out again and compared with the one it replaces: an operand that

@@ -11,7 +11,7 @@ AEDivide::AEDivide(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEVa
           Support::SharedPtr<AEValueExpr> in_right)
     : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right))
 {
-    InitializeMetadata(AE_LUT_DIVIDE);
+    InitializeNewMetadata(AE_LUT_DIVIDE);
 }
 
 AEDivide::AEDivide(const AEDivide& in_other) : AEBinaryValueExpr(in_other) {}

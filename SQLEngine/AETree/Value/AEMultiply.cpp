@@ -11,7 +11,7 @@ AEMultiply::AEMultiply(ICoercionHandler* in_coercionHandler, Support::SharedPtr<
             Support::SharedPtr<AEValueExpr> in_right)
     : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right))
 {
-    InitializeMetadata(AE_LUT_MULTIPLY);
+    InitializeNewMetadata(AE_LUT_MULTIPLY);
 }
 
 AEMultiply::AEMultiply(const AEMultiply& in_other) : AEBinaryValueExpr(in_other) {}

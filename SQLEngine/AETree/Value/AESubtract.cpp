@@ -11,7 +11,7 @@ AESubtract::AESubtract(ICoercionHandler* in_coercionHandler, Support::SharedPtr<
             Support::SharedPtr<AEValueExpr> in_right)
     : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right))
 {
-    InitializeMetadata(AE_LUT_SUBTRACT);
+    InitializeNewMetadata(AE_LUT_SUBTRACT);
 }
 
 AESubtract::AESubtract(const AESubtract& in_other) : AEBinaryValueExpr(in_other) {}

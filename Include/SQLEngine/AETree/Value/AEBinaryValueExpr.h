@@ -61,6 +61,10 @@ protected:
     // Settles the result type and column from the operands.
     void InitializeMetadata(AELookupTableCode in_code);
 
+    // InitializeMetadata for a constructor: when it throws, the node will not exist, so the
+    // operands, which their other holders keep, no longer name it as their parent.
+    void InitializeNewMetadata(AELookupTableCode in_code);
+
     // Retypes a numeric literal operand to suit the other operand.
     void UpdateLiteralMetadata(AELookupTableCode in_code);
 

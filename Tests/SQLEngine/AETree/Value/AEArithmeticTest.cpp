@@ -579,6 +579,20 @@ TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItse
     }
 }
 
+TEST_F(AEArithmeticTest, ARefusedOperationLeavesItsOperandsWithoutAParent)
+{
+    Open(false);
+    SharedPtr<AEValueExpr> left = Operand("'a'");
+    SharedPtr<AEValueExpr> right = Operand("'b'");
+    EXPECT_EQ("IncompatibleBinaryOperandTypes", CatchAlgebraError([&] { Arithmetic('-', left, right); }).m_key);
+    EXPECT_EQ(nullptr, left->GetParent());
+    EXPECT_EQ(nullptr, right->GetParent());
+    // The operands can go under another node.
+    SharedPtr<AEValueExpr> concatenation = Arithmetic('+', left, right);
+    EXPECT_EQ(concatenation.Get(), left->GetParent());
+    EXPECT_EQ("SQL_CHAR(2) size 2", ArithmeticDump(*concatenation));
+}
+
 TEST_F(AEArithmeticTest, AnOperationOverAParameterDependsOnAParameter)
 {
     Open(false);
