@@ -245,6 +245,18 @@ AEValueExpr* FnOperandOf(AEValueExpr* in_argument)
     return operand;
 }
 
+// The type the checks read: a negation's operand's. An argument without a type yet (a parameter
+// asked again while its own type is being inferred) cannot be checked.
+const SqlTypeMetadata& FnOperandType(AEValueExpr* in_argument)
+{
+    const SqlTypeMetadata* type = FnOperandOf(in_argument)->GetMetadata();
+    if (nullptr == type)
+    {
+        SETHROW_INVALID_OPR_IN("GetOperandMetadata", AESCALARFNMETADATAFACTORY_SOURCE);
+    }
+    return *type;
+}
+
 bool FnIsParameter(AEValueExpr* in_argument)
 {
     return AE_NT_PARAMETER == in_argument->GetNodeType();
@@ -294,7 +306,7 @@ FnTextShape FnTextShapeOf(AEValueExpr* in_argument)
     {
         return FnTextShape{SQL_CHAR, FN_PARAMETER_TEXT_LENGTH};
     }
-    const SqlTypeMetadata& type = *FnOperandOf(in_argument)->GetMetadata();
+    const SqlTypeMetadata& type = FnOperandType(in_argument);
     return FnTextShape{type.GetSqlType(), type.GetLengthOrIntervalPrecision()};
 }
 
@@ -401,7 +413,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext*, const 
             FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
             return;
         }
-        const SqlTypeMetadata& operand = *FnOperandOf(first)->GetMetadata();
+        const SqlTypeMetadata& operand = FnOperandType(first);
         if (SqlDataTypeUtilities::GetInstance().IsNumericType(operand.GetSqlType()))
         {
             out_result = AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(operand));
@@ -448,7 +460,7 @@ void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext*, const
     }
     for (uint32_t i = 0; i < rule.m_argCount; ++i)
     {
-        const int16_t type = FnOperandOf(in_arguments->GetElement(i))->GetMetadata()->GetSqlType();
+        const int16_t type = FnOperandType(in_arguments->GetElement(i)).GetSqlType();
         FnValidateArgumentType(checkedAs, type, rule.m_kinds[i], static_cast<uint16_t>(i + 1));
     }
 }

@@ -28,12 +28,12 @@ void AEExcept::AcceptVisitor(AENodeVisitor& in_visitor)
 
 uint16_t AEExcept::GetColumnCount() const
 {
-    return GetPresentLeftOperand(AEEXCEPT_SOURCE)->GetColumnCount();
+    return GetLeftColumnSource(AEEXCEPT_SOURCE)->GetColumnCount();
 }
 
 DSI::IColumn* AEExcept::GetColumn(uint16_t in_column)
 {
-    AERelationalExpr* left = GetPresentLeftOperand(AEEXCEPT_SOURCE);
+    AERelationalExpr* left = GetLeftColumnSource(AEEXCEPT_SOURCE);
     if (in_column >= left->GetColumnCount())
     {
         SETHROW_INVALID_ARG_IN(AEEXCEPT_SOURCE);

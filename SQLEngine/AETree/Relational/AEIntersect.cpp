@@ -28,12 +28,12 @@ void AEIntersect::AcceptVisitor(AENodeVisitor& in_visitor)
 
 uint16_t AEIntersect::GetColumnCount() const
 {
-    return GetPresentLeftOperand(AEINTERSECT_SOURCE)->GetColumnCount();
+    return GetLeftColumnSource(AEINTERSECT_SOURCE)->GetColumnCount();
 }
 
 DSI::IColumn* AEIntersect::GetColumn(uint16_t in_column)
 {
-    AERelationalExpr* left = GetPresentLeftOperand(AEINTERSECT_SOURCE);
+    AERelationalExpr* left = GetLeftColumnSource(AEINTERSECT_SOURCE);
     if (in_column >= left->GetColumnCount())
     {
         SETHROW_INVALID_ARG_IN(AEINTERSECT_SOURCE);

@@ -159,6 +159,12 @@ Support::varav_wstring AEJoin::GetJoinTypeString(AEJoinType in_type)
     return Support::varav_wstring(kJoinTypeNames[in_type]);
 }
 
+bool AEJoin::IsEqual(const AENode* in_other) const
+{
+    return AEBinaryRelationalExpr::IsEqual(in_other) &&
+           (m_joinType == static_cast<const AEJoin*>(in_other)->m_joinType);
+}
+
 AENode* AEJoin::GetChild(uint32_t in_index)
 {
     return const_cast<AENode*>(static_cast<const AEJoin*>(this)->GetChild(in_index));

@@ -296,7 +296,8 @@ void AEProcedure::Validate()
             if (AE_NT_PARAMETER == argument->GetNodeType())
             {
                 const AEParameter* marker = argument->GetAsParameter();
-                if (marker->UseDefaultValue() && !parameter.HasDefaultValue())
+                if (!IsOutputOnly(marker->GetParameterType()) && marker->UseDefaultValue() &&
+                    !parameter.HasDefaultValue())
                 {
                     ThrowSqlError(SE_ERR_DEFAULT_SPEC_FOR_NON_DEFAULT_PARAM, {AsText(position + 1)});
                 }

@@ -57,6 +57,18 @@ bool IsArithmeticIntervalScaled(const SqlTypeMetadata& in_interval, const SqlTyp
     return in_interval.IsIntervalType() && (IsArithmeticNumber(in_number) || (SQL_BIT == in_number.GetSqlType()));
 }
 
+// The operand's type; an operand that has none yet (a parameter asked again while its own type
+// is being inferred) cannot be computed with.
+const SqlTypeMetadata& ArithmeticOperandType(AEValueExpr* in_operand, const char* in_operation)
+{
+    const SqlTypeMetadata* type = in_operand->GetMetadata();
+    if (nullptr == type)
+    {
+        SETHROW_INVALID_OPR_IN(in_operation, AEBINARYVALUEEXPR_SOURCE);
+    }
+    return *type;
+}
+
 bool IsArithmeticCommutative(AENodeType in_type)
 {
     return (AE_NT_ADD == in_type) || (AE_NT_MULTIPLY == in_type);
@@ -256,8 +268,8 @@ void AEBinaryValueExpr::UpdateLiteralMetadata(AELookupTableCode in_code)
     {
         return;
     }
-    const SqlTypeMetadata& leftType = *left->GetMetadata();
-    const SqlTypeMetadata& rightType = *right->GetMetadata();
+    const SqlTypeMetadata& leftType = ArithmeticOperandType(left, "UpdateLiteralMetadata");
+    const SqlTypeMetadata& rightType = ArithmeticOperandType(right, "UpdateLiteralMetadata");
     if ((leftType.GetSqlType() == rightType.GetSqlType()) || !IsArithmeticNumber(leftType) || !IsArithmeticNumber(rightType))
     {
         return;
@@ -278,8 +290,8 @@ void AEBinaryValueExpr::InitializeMetadata(AELookupTableCode in_code)
     UpdateLiteralMetadata(in_code);
     AEValueExpr* left = GetLeftOperand();
     AEValueExpr* right = GetRightOperand();
-    const SqlTypeMetadata& leftType = *left->GetMetadata();
-    const SqlTypeMetadata& rightType = *right->GetMetadata();
+    const SqlTypeMetadata& leftType = ArithmeticOperandType(left, "InitializeMetadata");
+    const SqlTypeMetadata& rightType = ArithmeticOperandType(right, "InitializeMetadata");
     const uint32_t leftSize = left->GetColumnSize();
     const uint32_t rightSize = right->GetColumnSize();
     const SEOperatorID op = AESqlTypesLookupTable::LUTCodeToOperatorID(in_code);

@@ -59,6 +59,9 @@ public:
 
     AEJoinType GetJoinType() const { return m_joinType; }
 
+    // Two joins are alike only with the same join type.
+    bool IsEqual(const AENode* in_other) const override;
+
     // The condition, still the node's; null while there is none.
     AEBooleanExpr* GetJoinCond() { return m_condition.Get(); }
     const AEBooleanExpr* GetJoinCond() const { return m_condition.Get(); }

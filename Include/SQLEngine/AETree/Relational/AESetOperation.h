@@ -19,6 +19,9 @@ public:
     bool IsAllOptPresent() const { return m_isAllOptPresent; }
     void SetAllOptPresent(bool in_isAllOptPresent) { m_isAllOptPresent = in_isAllOptPresent; }
 
+    // Two set operations are alike only with the same kind and ALL option.
+    bool IsEqual(const AENode* in_other) const override;
+
     // Both operands produce rows for the same output positions: the mark goes to column i of
     // the left operand, then of the right one. An empty operand slot throws
     // AEInvalidAetException.
@@ -34,6 +37,14 @@ protected:
 
     // The left operand; an empty slot throws AEInvalidAetException naming the given source.
     AERelationalExpr* GetPresentLeftOperand(const char* in_sourcePath) const;
+
+    // The relation whose columns an EXCEPT or INTERSECT shows: its left operand, or through
+    // further EXCEPTs and INTERSECTs on the left (walked in a loop), the first relation that is
+    // neither.
+    AERelationalExpr* GetLeftColumnSource(const char* in_sourcePath) const;
+
+    // A union, except or intersect.
+    static bool IsSetOperationNode(const AERelationalExpr* in_node);
 
 private:
     AESetOperation& operator=(const AESetOperation&) = delete;

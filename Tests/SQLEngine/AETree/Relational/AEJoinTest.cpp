@@ -156,6 +156,26 @@ TEST(AEJoinTest, EachKindHasItsCodeLogTextChildrenAndRereadSide)
     }
 }
 
+// Subtrees are matched by IsEquivalent (a sub-query in GROUP BY with the one in the select list):
+// joins of different kinds over the same tables select different rows.
+TEST(AEJoinTest, JoinsAreAlikeOnlyWithTheSameKind)
+{
+    for (const JoinKindCase& first : kJoinKindCases)
+    {
+        for (const JoinKindCase& second : kJoinKindCases)
+        {
+            SCOPED_TRACE(std::string(first.m_sql) + " / " + second.m_sql);
+            AutoPtr<AERelationalExpr> one =
+                MakeJoinOfKind(first.m_kind, JoinTableOver(JoinLeftStore()), JoinTableOver(JoinRightStore()));
+            AutoPtr<AERelationalExpr> other =
+                MakeJoinOfKind(second.m_kind, JoinTableOver(JoinLeftStore()), JoinTableOver(JoinRightStore()));
+            const bool isSame = (first.m_kind == second.m_kind);
+            EXPECT_EQ(isSame, one->IsEqual(other.Get()));
+            EXPECT_EQ(isSame, one->IsEquivalent(other.Get()));
+        }
+    }
+}
+
 TEST(AEJoinTest, ReadingAgainMarksEveryRelationBelowTheMarkedSide)
 {
     // L RIGHT OUTER JOIN (L CROSS JOIN R) over (L CROSS JOIN R) on the left.

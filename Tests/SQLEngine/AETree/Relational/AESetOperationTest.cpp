@@ -413,6 +413,44 @@ TEST(AESetOperationTest, EachSetOperationHasItsCodeLogTextAndAllOption)
     }
 }
 
+// UNION and UNION ALL over the same operands give different rows, and so do the kinds.
+TEST(AESetOperationTest, SetOperationsAreAlikeOnlyWithTheSameKindAndAllOption)
+{
+    auto make = [](SQLEngine::AENodeType in_type, bool in_isAll)
+    {
+        AutoPtr<AERelationalExpr> left = SetOpTableOf("T1", {kUnionInteger});
+        AutoPtr<AERelationalExpr> right = SetOpTableOf("T2", {kUnionInteger});
+        if (SQLEngine::AE_NT_UNION == in_type)
+        {
+            return AutoPtr<AERelationalExpr>(new AEUnion(nullptr, std::move(left), std::move(right), in_isAll));
+        }
+        if (SQLEngine::AE_NT_EXCEPT == in_type)
+        {
+            return AutoPtr<AERelationalExpr>(new AEExcept(std::move(left), std::move(right), in_isAll));
+        }
+        return AutoPtr<AERelationalExpr>(new AEIntersect(std::move(left), std::move(right), in_isAll));
+    };
+    const SQLEngine::AENodeType kTypes[] = {SQLEngine::AE_NT_UNION, SQLEngine::AE_NT_EXCEPT,
+                                            SQLEngine::AE_NT_INTERSECT};
+    for (SQLEngine::AENodeType firstType : kTypes)
+    {
+        for (SQLEngine::AENodeType secondType : kTypes)
+        {
+            for (int options = 0; options < 4; ++options)
+            {
+                const bool isFirstAll = (0 != (options & 1));
+                const bool isSecondAll = (0 != (options & 2));
+                SCOPED_TRACE(std::to_string(firstType) + (isFirstAll ? " ALL / " : " / ") +
+                             std::to_string(secondType) + (isSecondAll ? " ALL" : ""));
+                AutoPtr<AERelationalExpr> one = make(firstType, isFirstAll);
+                AutoPtr<AERelationalExpr> other = make(secondType, isSecondAll);
+                const bool isSame = (firstType == secondType) && (isFirstAll == isSecondAll);
+                EXPECT_EQ(isSame, one->IsEquivalent(other.Get()));
+            }
+        }
+    }
+}
+
 TEST(AESetOperationTest, ExceptAndIntersectShowTheLeftColumnsThemselves)
 {
     AutoPtr<AERelationalExpr> except(new AEExcept(SetOpTableOf("T1", {kUnionInteger, kUnionVarchar10}),
@@ -509,6 +547,65 @@ TEST(AESetOperationTest, ACopiedUnionHasColumnsOfItsOwnAlikeToTheSources)
     // The copies were not typed again: the handler was asked for the source alone.
     EXPECT_EQ(2u, handler.m_asked.size());
     EXPECT_EQ(3u, treeCopy->GetAsRelationalExpr()->GetColumnCount());
+}
+
+// VALUES (1, 'a'), (2, 'b'), ... unites its rows one at a time, so unions nest as deep as the
+// list is long; EXCEPT chains nest as deep as they are written.
+TEST(AESetOperationTest, LongValuesListsAndSetOperationChainsAreHandledOnASmallStack)
+{
+    for (uint32_t rows : {500u, 20000u})
+    {
+        SCOPED_TRACE(rows);
+        const std::string failure = RunAlgebraOnSmallStack(
+            [&]
+            {
+                SharedPtr<DSIExtResultSet> firstStore(new SetOpTable("T1", {kUnionInteger, kUnionVarchar10}));
+                SharedPtr<DSIExtResultSet> lastStore(new SetOpTable("T2", {kUnionInteger, kUnionVarchar10}));
+                AutoPtr<AERelationalExpr> values(new AETable(firstStore));
+                AutoPtr<AERelationalExpr> chain(new AETable(firstStore));
+                DSI::IColumn* firstColumn = chain->GetColumn(1);
+                for (uint32_t i = 1; i < rows; ++i)
+                {
+                    AutoPtr<AEValueList> row(new AEValueList());
+                    row->AddNode(Value("n", SQL_INTEGER));
+                    row->AddNode(Value("s", SQL_VARCHAR));
+                    AutoPtr<AERelationalExpr> next(new AETableConstructor(std::move(row)));
+                    if (i + 1 == rows)
+                    {
+                        next.Attach(new AETable(lastStore));
+                    }
+                    values.Attach(new AEUnion(nullptr, std::move(values), std::move(next), true));
+                    AutoPtr<AERelationalExpr> other(new AETable(lastStore));
+                    if (0 == i % 2)
+                    {
+                        chain.Attach(new AEExcept(std::move(chain), std::move(other), false));
+                    }
+                    else
+                    {
+                        chain.Attach(new AEIntersect(std::move(chain), std::move(other), false));
+                    }
+                }
+                EXPECT_EQ(2u, values->GetColumnCount());
+                // Named after the first row's columns.
+                EXPECT_EQ("a INTEGER NULL", SetOpColumnDump(values->GetColumn(0)));
+                EXPECT_EQ("v", NameOf(values->GetColumn(1)));
+                values->SetDataNeeded(1, true);
+                EXPECT_TRUE(firstStore->GetDataNeeded(1));
+                EXPECT_TRUE(lastStore->GetDataNeeded(1));
+                EXPECT_EQ(2u, chain->GetColumnCount());
+                EXPECT_EQ(firstColumn, chain->GetColumn(1));
+                chain->SetDataNeeded(0, true);
+                EXPECT_TRUE(firstStore->GetDataNeeded(0));
+                EXPECT_TRUE(lastStore->GetDataNeeded(0));
+                values->Validate();
+                chain->Validate();
+                AutoPtr<AENode> valuesCopy(values->Clone());
+                AutoPtr<AENode> chainCopy(chain->Clone());
+                EXPECT_EQ(2u, valuesCopy->GetAsRelationalExpr()->GetColumnCount());
+                EXPECT_EQ(2u, chainCopy->GetAsRelationalExpr()->GetColumnCount());
+            });
+        EXPECT_EQ("", failure);
+    }
 }
 
 } // namespace

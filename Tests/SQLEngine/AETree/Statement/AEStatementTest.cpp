@@ -10,6 +10,8 @@
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AEStatements.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/Executor/ETree/Value/ETParameterData.h"
 #include "SQLEngine/Executor/ETree/Value/ETParameter.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +410,72 @@ TEST(AEStatementTest, DefinitionsHaveNoChildrenAndShareWhatTheyNameWithTheirCopi
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([] {
                                      AECreateTable bad{SharedPtr<SQLEngine::TableSpecification>()};
                                  }).m_key);
+}
+
+// Markers that carry the same number share one value for the execution, made from the first
+// marker asked for; a reset drops them all.
+TEST(AEStatementTest, ParametersOfOneNumberShareOneValueUntilTheNextReset)
+{
+    AutoPtr<AEQuery> query = StatementTestQuery();
+    SQLEngine::AEParameter first(2, false, nullptr);
+    SQLEngine::AEParameter second(2, true, nullptr);
+    SQLEngine::AEParameter other(1, false, nullptr);
+    char firstValue[] = "abc";
+    char secondValue[] = "xy";
+    first.SetInputData(firstValue, 3);
+    second.SetInputData(secondValue, 2);
+
+    SharedPtr<SQLEngine::ETParameterData> data = query->GetOrCreateParameterData(&first);
+    ASSERT_FALSE(data.IsNull());
+    EXPECT_EQ(firstValue, data->GetInputData());
+    EXPECT_EQ(3u, data->GetInputLength());
+    EXPECT_FALSE(data->IsDefaultValue());
+    EXPECT_EQ(nullptr, data->GetOutputData());
+    EXPECT_EQ(data.Get(), query->GetOrCreateParameterData(&second).Get());
+    SharedPtr<SQLEngine::ETParameterData> otherData = query->GetOrCreateParameterData(&other);
+    EXPECT_NE(data.Get(), otherData.Get());
+    ASSERT_EQ(2u, query->GetParameterDatas().size());
+    EXPECT_EQ(otherData.Get(), query->GetParameterDatas().begin()->second.Get());
+    EXPECT_EQ(2, data->GetRefCount());
+
+    query->Reset();
+    EXPECT_TRUE(query->GetParameterDatas().empty());
+    EXPECT_EQ(1, data->GetRefCount());
+    SharedPtr<SQLEngine::ETParameterData> again = query->GetOrCreateParameterData(&second);
+    EXPECT_NE(data.Get(), again.Get());
+    EXPECT_EQ(secondValue, again->GetInputData());
+    EXPECT_TRUE(again->IsDefaultValue());
+    EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { query->GetOrCreateParameterData(nullptr); }).m_key);
+}
+
+// While filters are handed to the data engine a value cannot be read; the number is left
+// without a value, and a later request makes it.
+TEST(AEStatementTest, AParameterValueThatCannotBeReadYetIsMadeAtALaterRequest)
+{
+    AutoPtr<AEQuery> query = StatementTestQuery();
+    SQLEngine::AEParameter parameter(1, false, nullptr);
+    char value[] = "v";
+    parameter.SetInputData(value, 1);
+    parameter.SetValueVariesDuringExecution(true);
+    EXPECT_EQ("CannotQueryParameterValueDuringPassdown",
+              CatchAlgebraError([&] { query->GetOrCreateParameterData(&parameter); }).m_key);
+    ASSERT_EQ(1u, query->GetParameterDatas().size());
+    EXPECT_TRUE(query->GetParameterDatas().begin()->second.IsNull());
+    parameter.SetValueVariesDuringExecution(false);
+    SharedPtr<SQLEngine::ETParameterData> data = query->GetOrCreateParameterData(&parameter);
+    ASSERT_FALSE(data.IsNull());
+    EXPECT_EQ(value, data->GetInputData());
+}
+
+// A copy has no parameter values of its source.
+TEST(AEStatementTest, ACopyHasNoParameterValuesOfItsSource)
+{
+    AutoPtr<AEQuery> query = StatementTestQuery();
+    SQLEngine::AEParameter parameter(1, false, nullptr);
+    query->GetOrCreateParameterData(&parameter);
+    AutoPtr<AENode> copy(query->Clone());
+    EXPECT_TRUE(copy->GetAsStatement()->GetParameterDatas().empty());
+    EXPECT_EQ(1u, query->GetParameterDatas().size());
 }
 
 } // namespace

@@ -32,27 +32,27 @@ using SQLEngine::AENode;
 using SQLEngine::AEValueExpr;
 
 // A named operand of a chain; operands of the same name are alike.
-class DeepChainLeaf final : public SQLEngine::AETerminalExprT<AEValueExpr>
+class ArithmeticChainOperand final : public SQLEngine::AETerminalExprT<AEValueExpr>
 {
 public:
-    DeepChainLeaf(const char* in_name, int16_t in_sqlType, uint32_t in_length)
+    ArithmeticChainOperand(const char* in_name, int16_t in_sqlType, uint32_t in_length)
     {
         SetName(varav_wstring(in_name));
         Retype(in_sqlType, in_length);
     }
 
-    DeepChainLeaf(const DeepChainLeaf& in_other) : SQLEngine::AETerminalExprT<AEValueExpr>(in_other) {}
+    ArithmeticChainOperand(const ArithmeticChainOperand& in_other) : SQLEngine::AETerminalExprT<AEValueExpr>(in_other) {}
 
     void AcceptVisitor(SQLEngine::AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
-    AENode* Clone() const override { return new DeepChainLeaf(*this); }
+    AENode* Clone() const override { return new ArithmeticChainOperand(*this); }
     SQLEngine::AENodeType GetNodeType() const override { return SQLEngine::AE_NT_COLUMN; }
-    varav_wstring GetLogString() const override { return varav_wstring("DeepChainLeaf"); }
+    varav_wstring GetLogString() const override { return varav_wstring("ArithmeticChainOperand"); }
 
     bool IsEqual(const AENode* in_other) const override
     {
         varav_wstring mine;
         varav_wstring theirs;
-        const_cast<DeepChainLeaf*>(this)->GetName(mine);
+        const_cast<ArithmeticChainOperand*>(this)->GetName(mine);
         const_cast<AEValueExpr*>(in_other->GetAsValueExpr())->GetName(theirs);
         return (in_other->GetNodeType() == GetNodeType()) && (mine == theirs);
     }
@@ -70,12 +70,12 @@ public:
     }
 };
 
-SharedPtr<AEValueExpr> ChainLeaf(const char* in_name, int16_t in_sqlType, uint32_t in_length = 0)
+SharedPtr<AEValueExpr> ArithmeticChainLeaf(const char* in_name, int16_t in_sqlType, uint32_t in_length = 0)
 {
-    return SharedPtr<AEValueExpr>(new DeepChainLeaf(in_name, in_sqlType, in_length));
+    return SharedPtr<AEValueExpr>(new ArithmeticChainOperand(in_name, in_sqlType, in_length));
 }
 
-SharedPtr<AEValueExpr> ChainStep(char in_operator, SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
+SharedPtr<AEValueExpr> ArithmeticChainStep(char in_operator, SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
 {
     switch (in_operator)
     {
@@ -95,7 +95,7 @@ SharedPtr<AEValueExpr> ChainStep(char in_operator, SharedPtr<AEValueExpr> in_lef
 // A chain of the given operators, cycled, as the parser nests "x0 op y op y ...": each step's left
 // operand is the step before (or, for a right-deep chain, each step's right operand). With
 // in_isSwapped the operands of every step stand the other way round.
-struct ChainShape
+struct ArithmeticChainShape
 {
     const char* m_name;
     const char* m_operators;
@@ -107,29 +107,29 @@ struct ChainShape
     bool m_isTriedFarDeeper;
 };
 
-SharedPtr<AEValueExpr> MakeChain(const ChainShape& in_shape, uint32_t in_depth, bool in_isSwapped)
+SharedPtr<AEValueExpr> MakeArithmeticChain(const ArithmeticChainShape& in_shape, uint32_t in_depth, bool in_isSwapped)
 {
     const std::string operators(in_shape.m_operators);
-    SharedPtr<AEValueExpr> chain = ChainLeaf("x0", in_shape.m_leafType, 10);
+    SharedPtr<AEValueExpr> chain = ArithmeticChainLeaf("x0", in_shape.m_leafType, 10);
     for (uint32_t i = 1; i < in_depth; ++i)
     {
         const char op = operators[i % operators.size()];
-        SharedPtr<AEValueExpr> leaf = ChainLeaf("y", in_shape.m_leafType, 10);
+        SharedPtr<AEValueExpr> leaf = ArithmeticChainLeaf("y", in_shape.m_leafType, 10);
         const bool isLeafLeft = (in_shape.m_isRightDeep != in_isSwapped);
         if ('~' == op)
         {
-            chain = ChainStep(op, chain, SharedPtr<AEValueExpr>());
+            chain = ArithmeticChainStep(op, chain, SharedPtr<AEValueExpr>());
         }
         else
         {
-            chain = isLeafLeft ? ChainStep(op, leaf, chain) : ChainStep(op, chain, leaf);
+            chain = isLeafLeft ? ArithmeticChainStep(op, leaf, chain) : ArithmeticChainStep(op, chain, leaf);
         }
     }
     return chain;
 }
 
 // The deepest operand: the one named x0.
-AEValueExpr* DeepestOperand(AEValueExpr* in_chain)
+AEValueExpr* DeepestArithmeticOperand(AEValueExpr* in_chain)
 {
     AENode* node = in_chain;
     while (0 != node->GetChildCount())
@@ -150,26 +150,27 @@ AEValueExpr* DeepestOperand(AEValueExpr* in_chain)
     return node->GetAsValueExpr();
 }
 
-const ChainShape kChainShapes[] = {
+const ArithmeticChainShape kArithmeticChainShapes[] = {
     {"a + b + ...", "+", SQL_INTEGER, false, true, true},
     {"a + (b + (...))", "+", SQL_INTEGER, true, true, false},
     {"a * b * ...", "*", SQL_INTEGER, false, true, false},
     {"a + b - c * d / e ...", "+-*/", SQL_INTEGER, false, false, true},
     {"-(a + -(b + ...))", "+~", SQL_INTEGER, false, true, false},
     {"'s' + 't' + ... (concatenation)", "+", SQL_VARCHAR, false, true, false},
+    {"-(-(-(...a)))", "~", SQL_INTEGER, false, true, true},
 };
 
 // The deepest tree the parser lets through, more, and (for some shapes) far more than a recursion
 // could take on a small stack.
-const uint32_t kChainDepths[] = {SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 20000};
+const uint32_t kArithmeticChainDepths[] = {SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 20000};
 
 TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASmallStack)
 {
     ScopedTestSettings settings;
     VaravTest::TempDirectory directory;
-    for (const ChainShape& shape : kChainShapes)
+    for (const ArithmeticChainShape& shape : kArithmeticChainShapes)
     {
-        for (const uint32_t depth : kChainDepths)
+        for (const uint32_t depth : kArithmeticChainDepths)
         {
             if ((depth > 4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH) && !shape.m_isTriedFarDeeper)
             {
@@ -179,13 +180,13 @@ TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASma
             const std::string failure = RunAlgebraOnSmallStack(
                 [&]
                 {
-                    SharedPtr<AEValueExpr> chain = MakeChain(shape, depth, false);
+                    SharedPtr<AEValueExpr> chain = MakeArithmeticChain(shape, depth, false);
                     ASSERT_FALSE(chain.IsNull());
                     EXPECT_NO_THROW(chain->GetMetadata());
 
                     // A parameter-like operand changes type; the types are refreshed upwards.
-                    AEValueExpr* deepest = DeepestOperand(chain.Get());
-                    static_cast<DeepChainLeaf*>(deepest)->Retype(
+                    AEValueExpr* deepest = DeepestArithmeticOperand(chain.Get());
+                    static_cast<ArithmeticChainOperand*>(deepest)->Retype(
                         (SQL_VARCHAR == shape.m_leafType) ? SQL_VARCHAR : SQL_DECIMAL,
                         (SQL_VARCHAR == shape.m_leafType) ? 20 : 0);
                     uint32_t updated = 0;
@@ -196,16 +197,25 @@ TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASma
                             ++updated;
                         }
                     }
-                    EXPECT_LT(0u, updated);
+                    if (std::string("~") == shape.m_operators)
+                    {
+                        // A negation has the type of what it negates, however deep.
+                        EXPECT_EQ(deepest->GetMetadata(), chain->GetMetadata());
+                        EXPECT_EQ(deepest->GetColumnSize(), chain->GetColumnSize());
+                    }
+                    else
+                    {
+                        EXPECT_LT(0u, updated);
+                    }
 
                     AutoPtr<AENode> copy(chain->Clone());
                     EXPECT_TRUE(chain->IsEquivalent(copy.Get()));
                     EXPECT_TRUE(copy->IsEquivalent(chain.Get()));
-                    SharedPtr<AEValueExpr> swapped = MakeChain(shape, depth, true);
+                    SharedPtr<AEValueExpr> swapped = MakeArithmeticChain(shape, depth, true);
                     EXPECT_EQ(shape.m_isSwappedAlike, chain->IsEquivalent(swapped.Get()));
                     EXPECT_EQ(shape.m_isSwappedAlike, swapped->IsEquivalent(chain.Get()));
                     // The deepest operand of the copy differs.
-                    DeepestOperand(copy->GetAsValueExpr())->SetName(varav_wstring("other"));
+                    DeepestArithmeticOperand(copy->GetAsValueExpr())->SetName(varav_wstring("other"));
                     EXPECT_FALSE(chain->IsEquivalent(copy.Get()));
                     EXPECT_FALSE(swapped->IsEquivalent(copy.Get()));
 

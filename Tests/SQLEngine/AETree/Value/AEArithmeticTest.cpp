@@ -5,6 +5,7 @@
 
 #include "AETree/AEAlgebraTestSupport.h"
 #include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/IQueryExecutor.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AETerminalExprT.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
@@ -233,7 +234,7 @@ AutoPtr<SqlTypeMetadata> ArithmeticType(int16_t in_sqlType, uint32_t in_length =
     return type;
 }
 
-SharedPtr<AEValueExpr> Leaf(const char* in_name, AutoPtr<SqlTypeMetadata> in_type)
+SharedPtr<AEValueExpr> ArithmeticLeafOf(const char* in_name, AutoPtr<SqlTypeMetadata> in_type)
 {
     return SharedPtr<AEValueExpr>(new ArithmeticLeaf(in_name, std::move(in_type)));
 }
@@ -241,7 +242,7 @@ SharedPtr<AEValueExpr> Leaf(const char* in_name, AutoPtr<SqlTypeMetadata> in_typ
 // The type of a value as SQLDescribeCol would report it, and whether an arithmetic node takes
 // its operands in their own types: "SQL_DECIMAL(41,2) size 41", "SQL_TYPE_TIMESTAMP(3) size 23
 // own types", "SQL_INTERVAL_DAY(9,6) size ...".
-std::string TypedDump(AEValueExpr& in_value)
+std::string ArithmeticDump(AEValueExpr& in_value)
 {
     const SqlTypeMetadata& type = *in_value.GetMetadata();
     std::string dump = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type.GetSqlType()).GetAsUTF8();
@@ -277,12 +278,12 @@ std::string TypedDump(AEValueExpr& in_value)
 }
 
 // The dump of the typed node, or the refusal: "error KEY STATE: param, param, param".
-std::string DumpOrError(const std::function<SharedPtr<AEValueExpr>()>& in_make)
+std::string ArithmeticDumpOrError(const std::function<SharedPtr<AEValueExpr>()>& in_make)
 {
     try
     {
         SharedPtr<AEValueExpr> node = in_make();
-        return TypedDump(*node);
+        return ArithmeticDump(*node);
     }
     catch (const Support::ErrorException& e)
     {
@@ -372,7 +373,7 @@ TEST_F(AEArithmeticTest, EachOperandPairIsTypedByTheHandlerFirstAndTheTablesAfte
                                     " FROM S.A" + (isOverriding ? " (coercion override)" : "");
             SCOPED_TRACE(sql);
             const std::string expected = (isOverriding && (nullptr != c.m_overridden)) ? c.m_overridden : c.m_expected;
-            EXPECT_EQ(expected, DumpOrError([&] { return Arithmetic(c.m_operator, Operand(c.m_left), Operand(c.m_right)); }));
+            EXPECT_EQ(expected, ArithmeticDumpOrError([&] { return Arithmetic(c.m_operator, Operand(c.m_left), Operand(c.m_right)); }));
         }
     }
 }
@@ -404,8 +405,8 @@ TEST_F(AEArithmeticTest, ANumericLiteralOperandIsRetypedToSuitTheOtherOperand)
         SharedPtr<AEValueExpr> left = Operand(c.m_left);
         SharedPtr<AEValueExpr> right = Operand(c.m_right);
         SharedPtr<AEValueExpr> sum = Arithmetic('+', left, right);
-        EXPECT_EQ(c.m_leftAfter, TypedDump(*left));
-        EXPECT_EQ(c.m_rightAfter, TypedDump(*right));
+        EXPECT_EQ(c.m_leftAfter, ArithmeticDump(*left));
+        EXPECT_EQ(c.m_rightAfter, ArithmeticDump(*right));
     }
 }
 
@@ -459,13 +460,13 @@ TEST_F(AEArithmeticTest, ACopyKeepsTheTypeAndHandlerAndIsRetypedOnlyWhenAnOperan
         Open(isOverriding);
         ArithmeticLeaf* left = new ArithmeticLeaf("x", ArithmeticType(SQL_VARCHAR, 10));
         SharedPtr<AEValueExpr> leftHolder(left);
-        SharedPtr<AEValueExpr> concatenation = Arithmetic('+', leftHolder, Leaf("y", ArithmeticType(SQL_VARCHAR, 20)));
+        SharedPtr<AEValueExpr> concatenation = Arithmetic('+', leftHolder, ArithmeticLeafOf("y", ArithmeticType(SQL_VARCHAR, 20)));
         SharedPtr<AEValueExpr> sum = Arithmetic('+', Column("I"), Column("I"));
-        EXPECT_EQ("SQL_VARCHAR(30) size 30", TypedDump(*concatenation));
+        EXPECT_EQ("SQL_VARCHAR(30) size 30", ArithmeticDump(*concatenation));
 
         AutoPtr<AENode> copy(sum->Clone());
         AEBinaryValueExpr* copiedSum = static_cast<AEBinaryValueExpr*>(copy->GetAsValueExpr()->GetAsBinaryValueExpr());
-        EXPECT_EQ(TypedDump(*sum), TypedDump(*copiedSum));
+        EXPECT_EQ(ArithmeticDump(*sum), ArithmeticDump(*copiedSum));
         EXPECT_EQ(m_handler, copiedSum->GetCoercionHandler());
         EXPECT_EQ(nullptr, copiedSum->GetParent());
         EXPECT_EQ(copiedSum, copiedSum->GetChild(0)->GetParent());
@@ -478,12 +479,12 @@ TEST_F(AEArithmeticTest, ACopyKeepsTheTypeAndHandlerAndIsRetypedOnlyWhenAnOperan
         // An operand that keeps its SQL type but grows: the concatenation follows.
         left->Retype(ArithmeticType(SQL_VARCHAR, 5000));
         EXPECT_TRUE(concatenation->UpdateMetadata(nullptr));
-        EXPECT_EQ("SQL_LONGVARCHAR(5020) size 5020", TypedDump(*concatenation));
+        EXPECT_EQ("SQL_LONGVARCHAR(5020) size 5020", ArithmeticDump(*concatenation));
         EXPECT_FALSE(concatenation->UpdateMetadata(nullptr));
         // An operand that changes its SQL type.
         left->Retype(ArithmeticType(SQL_WVARCHAR, 5));
         EXPECT_TRUE(concatenation->UpdateMetadata(nullptr));
-        EXPECT_EQ("SQL_WVARCHAR(25) size 25", TypedDump(*concatenation));
+        EXPECT_EQ("SQL_WVARCHAR(25) size 25", ArithmeticDump(*concatenation));
     }
 }
 
@@ -493,10 +494,10 @@ TEST_F(AEArithmeticTest, ADecimalResultFollowsAChangedPrecisionOfItsOperand)
     ArithmeticLeaf* left = new ArithmeticLeaf("p", ArithmeticType(SQL_DECIMAL, 0, 10, 2));
     SharedPtr<AEValueExpr> leftHolder(left);
     SharedPtr<AEValueExpr> product = Arithmetic('*', leftHolder, Column("D50"));
-    EXPECT_EQ("SQL_DECIMAL(16,2) size 16", TypedDump(*product));
+    EXPECT_EQ("SQL_DECIMAL(16,2) size 16", ArithmeticDump(*product));
     left->Retype(ArithmeticType(SQL_DECIMAL, 0, 20, 4));
     EXPECT_TRUE(product->UpdateMetadata(nullptr));
-    EXPECT_EQ("SQL_DECIMAL(26,4) size 26", TypedDump(*product));
+    EXPECT_EQ("SQL_DECIMAL(26,4) size 26", ArithmeticDump(*product));
 }
 
 TEST_F(AEArithmeticTest, NodesRefuseMissingOperandsAndIndexesOutsideTheirShape)
@@ -581,7 +582,7 @@ TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItse
 TEST_F(AEArithmeticTest, AnOperationOverAParameterDependsOnAParameter)
 {
     Open(false);
-    SharedPtr<AEValueExpr> marker = Leaf("marker", ArithmeticType(SQL_INTEGER));
+    SharedPtr<AEValueExpr> marker = ArithmeticLeafOf("marker", ArithmeticType(SQL_INTEGER));
     marker->SetDynamicParameterExpr(true);
     EXPECT_TRUE(Arithmetic('-', Column("I"), marker)->IsDynamicParameterExpr());
     EXPECT_TRUE(Arithmetic('*', marker, Column("I"))->IsDynamicParameterExpr());

@@ -93,15 +93,38 @@ public:
         return m_tables.back().get();
     }
 
+    // A table node of its own over the seeded table STORE.<name>, for a tree to own.
+    AutoPtr<SQLEngine::AETable> NewTable(const char* in_name)
+    {
+        SharedPtr<SQLEngine::DSIExtResultSet> opened = m_engine->OpenTable(
+            varav_wstring(""), varav_wstring("STORE"), varav_wstring(in_name), SQLEngine::TABLE_OPEN_READ_ONLY);
+        EXPECT_FALSE(opened.IsNull()) << in_name;
+        return AutoPtr<SQLEngine::AETable>(new SQLEngine::AETable(opened));
+    }
+
+    // The named column of the table node.
+    static SharedPtr<SQLEngine::AEColumn> ColumnOf(SQLEngine::AETable* in_table, const char* in_name)
+    {
+        uint16_t column = 0;
+        EXPECT_TRUE(in_table->FindColumn(varav_wstring(in_name), column, true)) << in_name;
+        return SharedPtr<SQLEngine::AEColumn>(new SQLEngine::AEColumn(in_table, column));
+    }
+
     // "TABLE.COLUMN" of the store.
     SharedPtr<SQLEngine::AEValueExpr> Col(const std::string& in_qualified)
     {
         const size_t dot = in_qualified.find('.');
         SQLEngine::AETable* table = Table(in_qualified.substr(0, dot).c_str());
-        uint16_t column = 0;
-        EXPECT_TRUE(table->FindColumn(varav_wstring(in_qualified.substr(dot + 1).c_str()), column, true))
-            << in_qualified;
-        return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AEColumn(table, column));
+        return SharedPtr<SQLEngine::AEValueExpr>(ColumnOf(table, in_qualified.substr(dot + 1).c_str()).Get());
+    }
+
+    // The seeded procedure STORE.<name>.
+    SharedPtr<SQLEngine::DSIExtProcedure> Procedure(const char* in_name)
+    {
+        SharedPtr<SQLEngine::DSIExtProcedure> procedure =
+            m_engine->OpenProcedure(varav_wstring(""), varav_wstring("STORE"), varav_wstring(in_name));
+        EXPECT_FALSE(procedure.IsNull()) << in_name;
+        return procedure;
     }
 
     // A marker of the statement, registered with its context.
