@@ -30,7 +30,7 @@ void AEDistinct::AcceptVisitor(AENodeVisitor& in_visitor)
 
 uint16_t AEDistinct::GetColumnCount() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AEDISTINCT_SOURCE);
@@ -40,7 +40,7 @@ uint16_t AEDistinct::GetColumnCount() const
 
 DSI::IColumn* AEDistinct::GetColumn(uint16_t in_column)
 {
-    AERelationalExpr* input = GetOperand();
+    AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AEDISTINCT_SOURCE);

@@ -80,7 +80,7 @@ DSI::IColumn* AEProject::GetColumn(uint16_t in_column)
 
 IIndexMetadataList* AEProject::GetIndexes() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindIndexSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AEPROJECT_SOURCE);

@@ -304,6 +304,66 @@ TEST(AEUnaryRelationalExprTest, DataNeededReachesTheColumnsTheValuesRead)
     }
 }
 
+// Statements nest deeper than a thread's stack allows one frame per level: a chain of
+// selections, duplicate removals and TOPs, and one of selections over projections, are asked
+// for their columns and indexes, marked, copied, compared and destroyed on a 256 KiB stack.
+TEST(AEUnaryRelationalExprTest, LongChainsWorkOnASmallStack)
+{
+    const uint32_t kDepth = 30000;
+    SharedPtr<SQLEngine::DSIExtResultSet> data(new FakeTable("K", "S", "T", {4, 12}));
+    static_cast<FakeTable*>(data.Get())->AddIndex("IX", {0}, true, false);
+    const std::string failure = RunAlgebraOnSmallStack(
+        [&]
+        {
+            AutoPtr<AERelationalExpr> passing(new AETable(data));
+            for (uint32_t i = 0; i < kDepth; ++i)
+            {
+                switch (i % 3)
+                {
+                case 0:
+                    passing = AutoPtr<AERelationalExpr>(new AESelect(
+                        std::move(passing), AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue())));
+                    break;
+                case 1:
+                    passing = AutoPtr<AERelationalExpr>(new AEDistinct(std::move(passing)));
+                    break;
+                default:
+                    passing = AutoPtr<AERelationalExpr>(new AETop(std::move(passing), Value("n"), false));
+                    break;
+                }
+            }
+            EXPECT_EQ(2u, passing->GetColumnCount());
+            EXPECT_EQ(12, passing->GetColumn(1)->GetMetadata()->GetSqlType());
+            passing->SetDataNeeded(1, true);
+            EXPECT_TRUE(data->GetDataNeeded(1));
+            AutoPtr<AENode> copy(passing->Clone());
+            EXPECT_TRUE(passing->IsEquivalent(copy.Get()));
+            passing.Clear();
+            EXPECT_EQ(2u, copy->GetAsRelationalExpr()->GetColumnCount());
+            copy.Clear();
+
+            AutoPtr<AERelationalExpr> reshaping(new AETable(data));
+            for (uint32_t i = 0; i < kDepth; ++i)
+            {
+                if (0 == i % 2)
+                {
+                    reshaping = AutoPtr<AERelationalExpr>(new AESelect(
+                        std::move(reshaping), AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue())));
+                }
+                else
+                {
+                    reshaping = AutoPtr<AERelationalExpr>(
+                        new AEProject(std::move(reshaping), UnaryRelationalList({Value("x")})));
+                }
+            }
+            EXPECT_EQ(data->GetIndexes(), reshaping->GetIndexes());
+            EXPECT_EQ(1u, reshaping->GetColumnCount());
+            AutoPtr<AENode> reshapedCopy(reshaping->Clone());
+            EXPECT_TRUE(reshaping->IsEquivalent(reshapedCopy.Get()));
+        });
+    EXPECT_EQ("", failure);
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests
