@@ -4,6 +4,7 @@
 #include "SQLEngine/AEBuilder/Value/AEScalarOrAggrFnBuilder.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AETerminalExprT.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
@@ -82,7 +83,8 @@ public:
 
 // The arguments the calls of the table are written over, by name: v20 VARCHAR(20), v300
 // VARCHAR(300), v1000 VARCHAR(1000), wc10 WCHAR(10), i INTEGER, dec DECIMAL(10,2), dt DATE,
-// ts TIMESTAMP, and numbers.
+// ts TIMESTAMP, bin BINARY(8), literals written #12, #1.5 or #'text', negations written -x, and
+// INTEGER values named by a number.
 SharedPtr<AEValueExpr> ScalarFnArgumentOf(const std::string& in_name)
 {
     struct Known
@@ -105,6 +107,19 @@ SharedPtr<AEValueExpr> ScalarFnArgumentOf(const std::string& in_name)
             return SharedPtr<AEValueExpr>(
                 new ScalarFnArgument(known.m_name, known.m_type, known.m_length, known.m_precision, known.m_scale));
         }
+    }
+    if ('#' == in_name[0])
+    {
+        // A literal: #'text', #12 or #1.5.
+        const std::string text = in_name.substr(1);
+        if ('\'' == text[0])
+        {
+            return SharedPtr<AEValueExpr>(
+                new SQLEngine::AELiteral(SQLEngine::PS_LT_CHAR_STR, varav_wstring(text), false, false));
+        }
+        const SQLEngine::PSLiteralType kind =
+            (std::string::npos == text.find('.')) ? SQLEngine::PS_LT_USINT : SQLEngine::PS_LT_DECIMAL;
+        return SharedPtr<AEValueExpr>(new SQLEngine::AELiteral(kind, varav_wstring(text), false, true));
     }
     if ('-' == in_name[0])
     {
@@ -227,6 +242,27 @@ const ScalarFnCase kScalarFnCases[] = {
     {"FLOOR", {"v20"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
     {"SQRT", {"i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
     {"ATAN2", {"i", "dec"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_DOUBLE"},
+    {"POWER", {"dec", "i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_INTEGER"},
+    {"DEGREES", {"i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
+    {"RAND", {"#7"}, "SQL_DOUBLE size 15; expects SQL_INTEGER"},
+    {"RAND", {}, "SQL_DOUBLE size 15; expects"},
+    {"PI", {}, "SQL_DOUBLE size 15; expects"},
+    // Literal arguments are read when the call is checked: numbers in their functions' domains.
+    {"SQRT", {"#4"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
+    {"SQRT", {"-#4"}, "error ScalarFnDomainError 22003: SQRT"},
+    {"LOG", {"#0"}, "error ScalarFnDomainError 22003: LOG"},
+    {"log10", {"-#1.5"}, "error ScalarFnDomainError 22003: LOG10"},
+    {"ACOS", {"-#1"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
+    {"ASIN", {"#1.5"}, "error ScalarFnDomainError 22003: ASIN"},
+    {"COT", {"#0.0"}, "error ScalarFnDomainError 22003: COT"},
+    {"ATAN2", {"#0", "#0"}, "error ScalarFnDomainError 22003: ATAN2"},
+    {"ATAN2", {"#0", "i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_DOUBLE"},
+    {"POWER", {"#0", "-#2"}, "error ScalarFnDomainError 22003: POWER"},
+    {"POWER", {"#0", "#2"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_INTEGER"},
+    {"ABS", {"#'abc'"}, "error ScalarFnLiteralConvError 22018: abc"},
+    {"RAND", {"#5000000000"}, "error ScalarFnIntegerLiteralConvError 22018: 5000000000"},
+    {"RAND", {"-#2147483648"}, "error ScalarFnIntegerLiteralConvError 22018: 2147483648"},
+    {"RAND", {"-#2147483647"}, "SQL_DOUBLE size 15; expects SQL_INTEGER"},
     // Refusals: counts, argument kinds, unknown names, functions the catalogue does not type yet.
     {"Lower", {"v20", "v20"}, "error InvalidScalarFnArgCount 42000: Lower"},
     {"LEFT", {"v20"}, "error InvalidScalarFnArgCount 42000: LEFT"},
@@ -237,6 +273,7 @@ const ScalarFnCase kScalarFnCases[] = {
     {"SQRT", {"bin"}, "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 1, SQRT"},
     {"myfn", {"i"}, "error InvalidScalarFnName 42000: myfn"},
     {"NOW", {}, "error FeatureNotSupported HYC00:"},
+    {"PI", {"i"}, "error InvalidScalarFnArgCount 42000: PI"},
     {"CONCAT", {"v20", "v20"}, "error FeatureNotSupported HYC00:"},
 };
 
@@ -334,6 +371,13 @@ TEST(AEScalarFnTest, TheArgumentListIsTheOnlyChildAndCanBeTakenAndSetAgain)
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { bare.GetChild(1); }).m_key);
     EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { bare.TakeArguments(); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { bare.SetArguments(AutoPtr<AEValueList>()); }).m_key);
+
+    // Empty parentheses: no list at all, as the catalogue accepts for a function of no argument.
+    SharedPtr<AEValueExpr> pi = ScalarFnCall("PI", {}, false);
+    EXPECT_FALSE(pi->GetAsScalarFn()->HasArguments());
+    EXPECT_EQ(0u, pi->GetChildCount());
+    EXPECT_EQ("SQL_DOUBLE size 15; expects", ScalarFnDump(*pi));
+    EXPECT_EQ("InvalidScalarFnArgCount", CatchAlgebraError([] { ScalarFnCall("ABS", {}, false); }).m_key);
 
     SharedPtr<AEValueExpr> call = ScalarFnCall("SUBSTRING", {"v20", "1", "3"});
     AEScalarFn* fn = call->GetAsScalarFn();
