@@ -198,6 +198,12 @@ DSI::DSIColumnMetadata* AESearchedCase::GetColumnMetadata()
     return AEValueExpr::GetColumnMetadata();
 }
 
+bool AESearchedCase::UpdateMetadata(DSIExtDataEngineContext*)
+{
+    InitializeMetadata();
+    return true;
+}
+
 void AESearchedCase::InitializeMetadata()
 {
     std::vector<AEValueExpr*> branches;

@@ -302,6 +302,12 @@ void AESimpleCase::CoerceComparisionMetadata(AEValueExpr* in_value, DSI::DSIColu
     io_type = type.Detach();
 }
 
+bool AESimpleCase::UpdateMetadata(DSIExtDataEngineContext*)
+{
+    InitializeMetadata();
+    return true;
+}
+
 void AESimpleCase::InitializeMetadata()
 {
     if (m_operand.IsNull() || m_whenClauses.IsNull())

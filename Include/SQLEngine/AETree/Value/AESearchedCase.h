@@ -83,6 +83,10 @@ public:
                                      Support::AutoPtr<Support::SqlTypeMetadata>& out_type,
                                      Support::AutoPtr<DSI::DSIColumnMetadata>& out_column);
 
+    // Derives every type again from the parts' current types (once parameter markers have theirs);
+    // true.
+    bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
+
 private:
     void InitializeMetadata();
 

@@ -37,6 +37,10 @@ public:
     // The result's; SEInvalidOperationException while the clause has none.
     Support::SqlTypeMetadata* GetMetadata() override;
     DSI::DSIColumnMetadata* GetColumnMetadata() override;
+
+    // The clause has no type of its own to derive: true, so that the CASE above derives its
+    // type again from the result's new one.
+    bool UpdateMetadata(DSIExtDataEngineContext*) override { return true; }
 };
 
 } // namespace SQLEngine

@@ -86,6 +86,10 @@ public:
     // type yet (a parameter whose own type is being inferred).
     Support::SqlTypeMetadata* GetWhenClauseMetadata();
 
+    // Derives every type again from the parts' current types (once parameter markers have theirs);
+    // true.
+    bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
+
 private:
     void InitializeMetadata();
 

@@ -40,6 +40,10 @@ public:
     Support::SqlTypeMetadata* GetMetadata() override;
     DSI::DSIColumnMetadata* GetColumnMetadata() override;
 
+    // The clause has no type of its own to derive: true, so that the CASE above derives its
+    // type again from the result's new one.
+    bool UpdateMetadata(DSIExtDataEngineContext*) override { return true; }
+
     // The type the CASE operand and the WHEN value are compared in, owned by the enclosing
     // simple CASE. A clause that was given none (a copy) finds its own entry in the CASE that
     // holds it; null outside a simple CASE.

@@ -417,6 +417,38 @@ TEST(AESimpleCaseTest, MarkersInEveryPositionOfACaseTakeATypeAndNeverLoop)
     }
 }
 
+TEST(AESimpleCaseTest, AMarkersTypeGivenAtExecutionReachesTheCaseAboveIt)
+{
+    InferenceStore store(VARAV_SOURCE_DIR);
+    SharedPtr<AEValueExpr> marker = store.Param(1);
+    SharedPtr<AEValueExpr> searched(new SQLEngine::AESearchedCase(SearchedCaseArms({marker}),
+                                                                  SharedPtr<AEValueExpr>(), store.Handler()));
+    SharedPtr<AEValueExpr> simple(new AESimpleCase(
+        store.Col("PEOPLE.ID"), SimpleCaseClauses({{InferenceStore::Num("1"), searched}}),
+        SharedPtr<AEValueExpr>(), store.Handler()));
+    EXPECT_EQ("SQL_INTEGER", TypeText(simple->GetMetadata()));
+
+    AutoPtr<Support::SqlTypeMetadata> described =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    described->SetLengthOrIntervalPrecision(12);
+    marker->GetAsParameter()->SetMetadata(described.Detach());
+    // The walk the execution layer makes: up the parents, past value lists, while each answers
+    // true.
+    for (AENode* node = marker->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        if (SQLEngine::AE_NT_VALUE_LIST == node->GetNodeType())
+        {
+            continue;
+        }
+        if (!node->GetAsValueExpr()->UpdateMetadata(store.Context()))
+        {
+            break;
+        }
+    }
+    EXPECT_EQ("SQL_VARCHAR(12) octets 0", TypeText(searched->GetMetadata()));
+    EXPECT_EQ("SQL_VARCHAR(12) octets 0", TypeText(simple->GetMetadata()));
+}
+
 } // namespace
 } // namespace AEInferenceTest
 } // namespace Tests
