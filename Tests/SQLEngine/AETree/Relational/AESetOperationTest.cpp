@@ -422,7 +422,8 @@ TEST(AESetOperationTest, SetOperationsAreAlikeOnlyWithTheSameKindAndAllOption)
         AutoPtr<AERelationalExpr> right = SetOpTableOf("T2", {kUnionInteger});
         if (SQLEngine::AE_NT_UNION == in_type)
         {
-            return AutoPtr<AERelationalExpr>(new AEUnion(nullptr, std::move(left), std::move(right), in_isAll));
+            return AutoPtr<AERelationalExpr>(
+                new AEUnion(nullptr, std::move(left), std::move(right), in_isAll));
         }
         if (SQLEngine::AE_NT_EXCEPT == in_type)
         {
