@@ -1,6 +1,7 @@
 #include "AETree/Value/AEInferenceTestSupport.h"
 
 #include "AETree/AEAlgebraTestSupport.h"
+#include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AETreeLog.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
@@ -469,6 +470,82 @@ TEST(AESimpleCaseTest, AMarkersTypeGivenAtExecutionReachesTheCaseAboveIt)
     }
     EXPECT_EQ("SQL_VARCHAR(12) octets 0", TypeText(searched->GetMetadata()));
     EXPECT_EQ("SQL_VARCHAR(12) octets 0", TypeText(simple->GetMetadata()));
+}
+
+// The message key of what the call throws; empty when it throws nothing.
+std::string CaseKindThrownKey(const std::function<void()>& in_call)
+{
+    try
+    {
+        in_call();
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return e.GetMessageKeyOrText().GetAsUTF8();
+    }
+    return "";
+}
+
+// Records which of the CASE visits a node asks for.
+class CaseKindVisitor final : public SQLEngine::AENodeVisitor
+{
+public:
+    void VisitSearchedCase(SQLEngine::AESearchedCase*) override { m_visited = "VisitSearchedCase"; }
+    void VisitSearchedWhenClause(SQLEngine::AESearchedWhenClause*) override
+    {
+        m_visited = "VisitSearchedWhenClause";
+    }
+    void VisitSimpleCase(SQLEngine::AESimpleCase*) override { m_visited = "VisitSimpleCase"; }
+    void VisitSimpleWhenClause(SQLEngine::AESimpleWhenClause*) override
+    {
+        m_visited = "VisitSimpleWhenClause";
+    }
+    std::string m_visited;
+};
+
+TEST(AESimpleCaseTest, EachCaseNodeIsVisitedAndCastAsItsOwnKind)
+{
+    InferenceStore store(VARAV_SOURCE_DIR);
+    SharedPtr<AEValueExpr> searched(new SQLEngine::AESearchedCase(
+        SearchedCaseArms({InferenceStore::Num("1")}), SharedPtr<AEValueExpr>(), store.Handler()));
+    SharedPtr<AEValueExpr> simple(new AESimpleCase(store.Col("PEOPLE.ID"),
+                                                   SimpleCaseClauses({{InferenceStore::Num("1"), searched}}),
+                                                   SharedPtr<AEValueExpr>(), store.Handler()));
+    AEValueExpr* searchedClause = searched->GetChild(0)->GetChild(0)->GetAsValueExpr();
+    AEValueExpr* simpleClause = simple->GetChild(1)->GetChild(0)->GetAsValueExpr();
+    struct Case
+    {
+        AEValueExpr* m_node;
+        SQLEngine::AENodeType m_type;
+        const char* m_log;
+        const char* m_visit;
+    };
+    const Case kCases[] = {
+        {searched.Get(), SQLEngine::AE_NT_SEARCHED_CASE, "AESearchedCase", "VisitSearchedCase"},
+        {searchedClause, SQLEngine::AE_NT_SEARCHED_WHEN_CLAUSE, "AESearchedWhenClause",
+         "VisitSearchedWhenClause"},
+        {simple.Get(), SQLEngine::AE_NT_SIMPLE_CASE, "AESimpleCase", "VisitSimpleCase"},
+        {simpleClause, SQLEngine::AE_NT_SIMPLE_WHEN_CLAUSE, "AESimpleWhenClause", "VisitSimpleWhenClause"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_log);
+        EXPECT_EQ(c.m_type, c.m_node->GetNodeType());
+        EXPECT_EQ(c.m_log, c.m_node->GetLogString().GetAsUTF8());
+        CaseKindVisitor visitor;
+        c.m_node->AcceptVisitor(visitor);
+        EXPECT_EQ(c.m_visit, visitor.m_visited);
+        const bool isSearched = (SQLEngine::AE_NT_SEARCHED_CASE == c.m_type);
+        const bool isSimple = (SQLEngine::AE_NT_SIMPLE_CASE == c.m_type);
+        const bool isSearchedClause = (SQLEngine::AE_NT_SEARCHED_WHEN_CLAUSE == c.m_type);
+        const bool isSimpleClause = (SQLEngine::AE_NT_SIMPLE_WHEN_CLAUSE == c.m_type);
+        const AEValueExpr* constNode = c.m_node;
+        EXPECT_EQ(isSearched, "" == CaseKindThrownKey([&] { constNode->GetAsSearchedCase(); }));
+        EXPECT_EQ(isSimple, "" == CaseKindThrownKey([&] { c.m_node->GetAsSimpleCase(); }));
+        EXPECT_EQ(isSearchedClause, "" == CaseKindThrownKey([&] { c.m_node->GetAsSearchedWhenClause(); }));
+        EXPECT_EQ(isSimpleClause, "" == CaseKindThrownKey([&] { constNode->GetAsSimpleWhenClause(); }));
+        EXPECT_EQ("InvalidOperation", CaseKindThrownKey([&] { c.m_node->GetAsParameter(); }));
+    }
 }
 
 } // namespace
