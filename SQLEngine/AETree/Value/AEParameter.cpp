@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -444,6 +445,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             return nullptr;
 
         case AE_NT_COMPARISON:
+        case AE_NT_QUANTIFIED_COMPARISON:
         case AE_NT_IN_PREDICATE:
         case AE_NT_LIKE_PREDICATE:
         case AE_NT_ADD:
@@ -459,6 +461,12 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             if ((nullptr == other) || AEUtils::IsDynamicParameter(other))
             {
                 return nullptr;
+            }
+            if (other->IsRelationalExpr())
+            {
+                // ? IN (SELECT ...), ? = ANY (SELECT ...): the sub-query's column.
+                AERelationalExpr* relation = other->GetAsRelationalExpr();
+                return (0 == relation->GetColumnCount()) ? nullptr : relation->GetColumn(0)->GetMetadata();
             }
             if (AE_NT_VALUE_LIST != other->GetNodeType())
             {
@@ -502,7 +510,8 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             }
             if ((nullptr == parent) || (parent == from) ||
                 ((AE_NT_COMPARISON != parent->GetNodeType()) &&
-                 (AE_NT_IN_PREDICATE != parent->GetNodeType())))
+                 (AE_NT_IN_PREDICATE != parent->GetNodeType()) &&
+                 (AE_NT_QUANTIFIED_COMPARISON != parent->GetNodeType())))
             {
                 return nullptr;
             }

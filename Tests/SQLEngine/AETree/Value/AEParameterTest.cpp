@@ -7,8 +7,10 @@
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AEInPredicate.h"
 #include "SQLEngine/AETree/Boolean/AELikePredicate.h"
+#include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
 #include "SQLEngine/AETree/Relational/AEProject.h"
+#include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
@@ -192,6 +194,15 @@ AutoPtr<SQLEngine::AEBooleanExpr> ParameterTestComparison(InferenceStore& io_sto
                                     InferenceStore::List({in_left}), InferenceStore::List({in_right})));
 }
 
+// A derived table of one column, DEPTS.TITLE.
+AutoPtr<SQLEngine::AERelationalExpr> ParameterTestSubQuery(InferenceStore& io_store)
+{
+    return AutoPtr<SQLEngine::AERelationalExpr>(
+        new SQLEngine::AESubQuery(AutoPtr<SQLEngine::AERelationalExpr>(new SQLEngine::AETableConstructor(
+                                      InferenceStore::List({io_store.Col("DEPTS.TITLE")}))),
+                                  varav_wstring(""), false, false));
+}
+
 // A call with the given number of markers, then the placeholders of arguments left to their
 // defaults.
 AutoPtr<AENode> ParameterTestProcedureCall(InferenceStore& io_store, const char* in_name,
@@ -306,6 +317,24 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
              AutoPtr<AENode>(InferenceStore::List({InferenceStore::Num("1"), s.Param(1)}).Detach())));
      },
      {"SQL_SMALLINT UNSIGNED null 1"},
+     true},
+    {"... WHERE ? IN (SELECT TITLE FROM DEPTS)",
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(
+             new SQLEngine::AEInPredicate(s.Context(), InferenceStore::List({s.Param(1)}),
+                                          AutoPtr<AENode>(ParameterTestSubQuery(s).Detach())));
+     },
+     {"SQL_VARCHAR(4000) octets 4000 null 1"},
+     true},
+    {"... WHERE ? = ANY (SELECT TITLE FROM DEPTS)",
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(new SQLEngine::AEQuantifiedComparison(
+             s.Context(), SQLEngine::SE_COMP_EQUAL, SQLEngine::SE_QUANT_ANY,
+             InferenceStore::List({s.Param(1)}), ParameterTestSubQuery(s)));
+     },
+     {"SQL_VARCHAR(4000) octets 4000 null 1"},
      true},
     {"... WHERE PEOPLE.NAME LIKE ?",
      [](InferenceStore& s)
