@@ -15,7 +15,8 @@ namespace
 const char* const AEPROJECT_SOURCE = "AETree/Relational/AEProject";
 }
 
-AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_projectionList)
+AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input,
+                     Support::AutoPtr<AEValueList> in_projectionList)
     : AEUnaryRelationalExpr(std::move(in_input))
 {
     if (in_projectionList.IsNull())

@@ -82,8 +82,8 @@ void AEUnaryRelationalExpr::SetDataNeededOfValue(AENode* in_value)
 namespace
 {
 // Follows the inputs of a chain of one-input nodes of the given kinds.
-AERelationalExpr* FollowUnaryChain(const AEUnaryRelationalExpr* in_node, AENodeType in_kind1, AENodeType in_kind2,
-                                   AENodeType in_kind3)
+AERelationalExpr* FollowUnaryChain(const AEUnaryRelationalExpr* in_node, AENodeType in_kind1,
+                                   AENodeType in_kind2, AENodeType in_kind3)
 {
     AERelationalExpr* input = in_node->GetOperand();
     while (nullptr != input)
