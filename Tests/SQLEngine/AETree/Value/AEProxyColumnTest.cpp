@@ -279,6 +279,13 @@ TEST(AEProxyColumnTest, ACopyKeepsTheColumnReadButNotTheExpression)
     unboundCopy->SetRelationalExpr(grouping.m_aggregate.Get());
     unboundCopy->SetColumnNumber(1);
     EXPECT_TRUE(unboundCopy->IsUnnamed());
+
+    // An expression without a type yet still copies; the copy has no type either.
+    AEProxyColumn untyped(Value("u", 0), &grouping.m_scope);
+    AutoPtr<AENode> untypedClone(untyped.Clone());
+    AEProxyColumn* untypedCopy = untypedClone->GetAsValueExpr()->GetAsProxyColumn();
+    EXPECT_EQ("u", ProxyTestName(untypedCopy));
+    EXPECT_THROW(untypedCopy->GetMetadata(), SQLEngine::SEInvalidOperationException);
 }
 
 } // namespace
