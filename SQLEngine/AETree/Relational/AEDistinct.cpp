@@ -15,13 +15,12 @@ namespace
 const char* const AEDISTINCT_SOURCE = "AETree/Relational/AEDistinct";
 }
 
-AEDistinct::AEDistinct(Support::AutoPtr<AERelationalExpr> in_input) : AEUnaryRelationalExpr(std::move(in_input))
+AEDistinct::AEDistinct(Support::AutoPtr<AERelationalExpr> in_input)
+    : AEUnaryRelationalExpr(std::move(in_input))
 {
 }
 
-AEDistinct::AEDistinct(const AEDistinct& in_other) : AEUnaryRelationalExpr(in_other)
-{
-}
+AEDistinct::AEDistinct(const AEDistinct& in_other) : AEUnaryRelationalExpr(in_other) {}
 
 void AEDistinct::AcceptVisitor(AENodeVisitor& in_visitor)
 {

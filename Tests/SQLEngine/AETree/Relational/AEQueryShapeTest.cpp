@@ -81,8 +81,8 @@ public:
     SharedPtr<AEValueExpr> Proxy(AEAggregate* in_aggregate, uint16_t in_column)
     {
         return SharedPtr<AEValueExpr>(
-            new AEProxyColumn(in_aggregate->GetAggregationList()->GetChild(in_column)->GetAsValueExpr(), &m_scope,
-                              in_aggregate, in_column));
+            new AEProxyColumn(in_aggregate->GetAggregationList()->GetChild(in_column)->GetAsValueExpr(),
+                              &m_scope, in_aggregate, in_column));
     }
 
     AEStoreTest::StoreEngine m_store;
@@ -105,7 +105,8 @@ const QueryShapeCase kQueryShapeCases[] = {
      {
          AutoPtr<AERelationalExpr> people = b.People();
          AERelationalExpr* table = people.Get();
-         AutoPtr<AERelationalExpr> where(new SQLEngine::AESelect(std::move(people), b.IsNull(b.Column(table, "AGE"))));
+         AutoPtr<AERelationalExpr> where(
+             new SQLEngine::AESelect(std::move(people), b.IsNull(b.Column(table, "AGE"))));
          return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
              std::move(where), b.List({b.Column(table, "NAME"), b.Column(table, "AGE")})));
      },
@@ -139,7 +140,8 @@ const QueryShapeCase kQueryShapeCases[] = {
      {
          AutoPtr<AERelationalExpr> people = b.People();
          AERelationalExpr* table = people.Get();
-         SharedPtr<AEValueExpr> person(new SQLEngine::AERename(b.Column(table, "ID"), varav_wstring("PERSON")));
+         SharedPtr<AEValueExpr> person(
+             new SQLEngine::AERename(b.Column(table, "ID"), varav_wstring("PERSON")));
          AutoPtr<AERelationalExpr> project(new SQLEngine::AEProject(std::move(people), b.List({person})));
          SharedPtr<AEValueExpr> three(
              new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring("3"), false, true));
@@ -185,8 +187,8 @@ const QueryShapeCase kQueryShapeCases[] = {
          AutoPtr<AEAggregate> aggregate(
              new AEAggregate(std::move(people), b.List({dept}), {}, b.List({dept}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
-         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                   b.List({b.Proxy(grouped, 0)})));
+         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.List({b.Proxy(grouped, 0)})));
      },
      "AEProject\n"
      "    AEAggregate\n"
@@ -209,8 +211,8 @@ const QueryShapeCase kQueryShapeCases[] = {
              new AEAggregate(std::move(people), b.List({city}), {}, b.List({city, count}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
          SharedPtr<AEValueExpr> n(new SQLEngine::AERename(b.Proxy(grouped, 1), varav_wstring("N")));
-         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                   b.List({b.Proxy(grouped, 0), n})));
+         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.List({b.Proxy(grouped, 0), n})));
      },
      "AEProject\n"
      "    AEAggregate\n"
@@ -239,8 +241,8 @@ const QueryShapeCase kQueryShapeCases[] = {
          AutoPtr<AEAggregate> aggregate(new AEAggregate(std::move(people), b.List({dept}), {},
                                                         b.List({dept, oldest, names}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
-         AutoPtr<AERelationalExpr> having(new SQLEngine::AESelect(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                  b.IsNull(b.Proxy(grouped, 1))));
+         AutoPtr<AERelationalExpr> having(new SQLEngine::AESelect(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.IsNull(b.Proxy(grouped, 1))));
          SharedPtr<AEValueExpr> oldestAlias(
              new SQLEngine::AERename(b.Proxy(grouped, 1), varav_wstring("OLDEST")));
          return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
@@ -276,8 +278,8 @@ const QueryShapeCase kQueryShapeCases[] = {
          AutoPtr<AEAggregate> aggregate(
              new AEAggregate(std::move(people), b.List({city}), {}, b.List({city}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
-         AutoPtr<AERelationalExpr> project(new SQLEngine::AEProject(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                    b.List({b.Proxy(grouped, 0)})));
+         AutoPtr<AERelationalExpr> project(new SQLEngine::AEProject(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.List({b.Proxy(grouped, 0)})));
          AutoPtr<AERelationalExpr> distinct(new SQLEngine::AEDistinct(std::move(project)));
          SharedPtr<AEValueExpr> two(
              new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring("2"), false, true));
@@ -304,8 +306,8 @@ const QueryShapeCase kQueryShapeCases[] = {
          AutoPtr<AEAggregate> aggregate(
              new AEAggregate(std::move(people), b.List({dept}), {{0u, 0u}}, b.List({dept}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
-         AutoPtr<AERelationalExpr> having(new SQLEngine::AESelect(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                  b.IsNull(b.Proxy(grouped, 0))));
+         AutoPtr<AERelationalExpr> having(new SQLEngine::AESelect(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.IsNull(b.Proxy(grouped, 0))));
          return AutoPtr<AERelationalExpr>(
              new SQLEngine::AEProject(std::move(having), b.List({b.Proxy(grouped, 0)})));
      },
@@ -348,7 +350,8 @@ void ExpectProxiesReadTheirAggregation(AENode* in_root)
         AEProxyColumn* proxy = node->GetAsValueExpr()->GetAsProxyColumn();
         ASSERT_EQ(1u, aggregates.size());
         EXPECT_EQ(aggregates[0], proxy->GetRelationalExpr());
-        EXPECT_EQ(aggregates[0]->GetAsRelationalExpr()->GetColumn(proxy->GetColumnNumber()), proxy->GetColumn());
+        EXPECT_EQ(aggregates[0]->GetAsRelationalExpr()->GetColumn(proxy->GetColumnNumber()),
+                  proxy->GetColumn());
     }
 }
 
@@ -402,7 +405,8 @@ TEST(AEQueryShapeTest, ACopyRebindsItsProxiesThroughTheOrigins)
         {
             SQLEngine::AEColumn* column = node->GetAsValueExpr()->GetAsColumn();
             ASSERT_EQ(1u, copies.count(column->GetNamedRelationalExpr()));
-            column->SetNamedRelationalExpr(copies[column->GetNamedRelationalExpr()]->GetAsNamedRelationalExpr());
+            column->SetNamedRelationalExpr(
+                copies[column->GetNamedRelationalExpr()]->GetAsNamedRelationalExpr());
         }
         tree.Clear();
         EXPECT_EQ(c.m_outline, AEStoreTest::StoreOutline(copy.Get()));
