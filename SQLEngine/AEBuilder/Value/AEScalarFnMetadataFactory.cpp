@@ -19,6 +19,8 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,10 +61,12 @@ const int16_t FN_ARG_KIND_TARGETS[][18] = {
     {SQL_NUMERIC, SQL_DECIMAL, 0},
     {SQL_FLOAT, SQL_REAL, 0},
     {SQL_INTEGER, SQL_TINYINT, SQL_SMALLINT, SQL_BIGINT, 0},
-    {SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP, SQL_DATE, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
-    {SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP, SQL_TIME, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
-    {SQL_TYPE_TIMESTAMP, SQL_TYPE_TIME, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_TIME, SQL_DATE, SQL_CHAR, SQL_VARCHAR,
-     SQL_WCHAR, SQL_WVARCHAR, 0},
+    {SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP, SQL_DATE, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR,
+     SQL_WVARCHAR, 0},
+    {SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP, SQL_TIME, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR,
+     SQL_WVARCHAR, 0},
+    {SQL_TYPE_TIMESTAMP, SQL_TYPE_TIME, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_TIME, SQL_DATE, SQL_CHAR,
+     SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
     {SQL_INTERVAL_DAY, SQL_INTERVAL_DAY_TO_HOUR, SQL_INTERVAL_DAY_TO_MINUTE, SQL_INTERVAL_DAY_TO_SECOND,
      SQL_INTERVAL_HOUR, SQL_INTERVAL_HOUR_TO_MINUTE, SQL_INTERVAL_HOUR_TO_SECOND, SQL_INTERVAL_MINUTE,
      SQL_INTERVAL_MINUTE_TO_SECOND, SQL_INTERVAL_MONTH, SQL_INTERVAL_SECOND, SQL_INTERVAL_YEAR,
@@ -138,7 +142,11 @@ const FnRule FN_RULES[] = {
     {&SE_ASCII_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
     {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
     {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_INSERT_SCALAR_STR, 4, {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_INSERT_SCALAR_STR,
+     4,
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING},
+     MAKE_NOT_YET,
+     FN_CHECK_NONE},
     {&SE_LCASE_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE, FN_CHECK_NONE},
     {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
     {&SE_LENGTH_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
@@ -151,7 +159,11 @@ const FnRule FN_RULES[] = {
     {&SE_RTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
     {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
     {&SE_SPACE_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SUBSTRING_STR, 3, {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
+    {&SE_SUBSTRING_STR,
+     3,
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT},
+     MAKE_TEXT_WITH_POSITIONS,
+     FN_CHECK_NONE},
     {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
     {&SE_UCASE_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
     {&SE_CURDATE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
@@ -174,7 +186,11 @@ const FnRule FN_RULES[] = {
     {&SE_QUARTER_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
     {&SE_SECOND_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
     {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_TIMESTAMPDIFF_STR, 3, {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_TIMESTAMPDIFF_STR,
+     3,
+     {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME},
+     MAKE_NOT_YET,
+     FN_CHECK_NONE},
     {&SE_WEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
     {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
     {&SE_YEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
@@ -257,7 +273,8 @@ void FnCheckArgumentCount(const varav_wstring& in_name, SEScalarFnID in_id, AEVa
     const uint8_t expected = FN_RULES[in_id].m_argCount;
     if (((0 != expected) && (nullptr == in_arguments)) || (count != expected))
     {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {FnCountErrorName(in_name, in_id)});
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT),
+                                  {FnCountErrorName(in_name, in_id)});
     }
 }
 
@@ -309,7 +326,9 @@ AutoPtr<SqlTypeMetadata> FnCreateStringMetadata(int16_t in_sourceType, uint32_t 
     {
         type->SetEncoding(Support::ENC_UTF16_LE);
         type->SetLengthOrIntervalPrecision(in_length);
-        type->SetOctetLength(in_length * 2);
+        // Two bytes a code unit, kept at most the largest 32-bit size.
+        type->SetOctetLength(
+            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * 2, UINT32_MAX)));
     }
     else
     {
@@ -339,7 +358,8 @@ FnTextShape FnTextShapeOf(AEValueExpr* in_argument)
 
 AutoPtr<DSI::DSIColumnMetadata> FnCopiedColumnMetadata(AEValueExpr* in_argument, uint32_t in_columnSize)
 {
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata(*FnOperandOf(in_argument)->GetColumnMetadata()));
+    AutoPtr<DSI::DSIColumnMetadata> column(
+        new DSI::DSIColumnMetadata(*FnOperandOf(in_argument)->GetColumnMetadata()));
     column->m_columnLength = in_columnSize;
     return column;
 }

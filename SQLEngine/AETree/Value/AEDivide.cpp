@@ -8,7 +8,7 @@ namespace SQLEngine
 {
 
 AEDivide::AEDivide(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
-          Support::SharedPtr<AEValueExpr> in_right)
+                   Support::SharedPtr<AEValueExpr> in_right)
     : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right))
 {
     InitializeNewMetadata(AE_LUT_DIVIDE);

@@ -54,8 +54,8 @@ protected:
     // Clones both operands; keeps the handler and the conversion flag.
     AEBinaryValueExpr(const AEBinaryValueExpr& in_other);
 
-    // Settles the type again when the lookup table gives another SQL type for the operands'
-    // current types; true when it did.
+    // Settles the type again from the operands' current types (retyping literals only when the
+    // lookup table gives another SQL type); true when the result changed.
     bool DoUpdateMetadata(AELookupTableCode in_code);
 
     // Settles the result type and column from the operands.
@@ -73,6 +73,9 @@ protected:
     bool IsEquivalentInEitherOrder(const AENode* in_other) const;
 
 private:
+    // The result type and column from the operands' current types, literals as they are.
+    void ComputeResultMetadata(AELookupTableCode in_code);
+
     ICoercionHandler* m_coercionHandler;
     bool m_needsOperandConversion;
 };
