@@ -6,6 +6,7 @@
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
@@ -32,6 +33,12 @@ using SQLEngine::AERelationalExpr;
 const std::string kInsertSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 typedef std::function<AutoPtr<AERelationalExpr>(DmlStore&)> InsertSource;
+
+SharedPtr<SQLEngine::AEValueExpr> InsertMarker(DmlStore& io_store, uint16_t in_index)
+{
+    return SharedPtr<SQLEngine::AEValueExpr>(
+        new SQLEngine::AEParameter(in_index, false, io_store.GetContext()));
+}
 
 // INSERT INTO STORE.<table> [(columns)] <source>, built as the statement builder builds it.
 AutoPtr<AEInsert> BuildInsert(DmlStore& io_store, const char* in_table,
@@ -231,6 +238,27 @@ TEST(AEInsertTest, InsertedRowsAreCheckedAndTypedAgainstTheTargetColumns)
          {"TITLE"},
          [](DmlStore&) { return DmlRow({DmlDefault()}); },
          "(DEFAULT VARCHAR)",
+         nullptr,
+         {},
+         nullptr},
+        // Parameter markers are typed by their target columns, in the order the list gives.
+        {"INSERT INTO DEPTS (BUDGET, TITLE, DEPT_ID) VALUES (?, ?, ?)",
+         "DEPTS",
+         {"BUDGET", "TITLE", "DEPT_ID"},
+         [](DmlStore& io_store) {
+             return DmlRow({InsertMarker(io_store, 1), InsertMarker(io_store, 2), InsertMarker(io_store, 3)});
+         },
+         "(DECIMAL(12,2), VARCHAR, INTEGER)",
+         nullptr,
+         {},
+         nullptr},
+        {"INSERT INTO DEPTS VALUES (?, 'x', ?)",
+         "DEPTS",
+         {},
+         [](DmlStore& io_store) {
+             return DmlRow({InsertMarker(io_store, 1), DmlString("x"), InsertMarker(io_store, 2)});
+         },
+         "(INTEGER, CHAR, DECIMAL(12,2))",
          nullptr,
          {},
          nullptr},
