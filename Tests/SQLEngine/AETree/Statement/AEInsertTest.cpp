@@ -300,6 +300,20 @@ TEST(AEInsertTest, InsertedRowsAreCheckedAndTypedAgainstTheTargetColumns)
          nullptr,
          {},
          nullptr},
+        // A wider row below a set operation is measured before any value is typed.
+        {"INSERT INTO NUMBERS (ID, D) VALUES (1, 1) UNION ALL VALUES (2, 2, 2)",
+         "NUMBERS",
+         {"ID", "D"},
+         [](DmlStore&)
+         {
+             return AutoPtr<AERelationalExpr>(
+                 new SQLEngine::AEUnion(nullptr, DmlRow({DmlInteger("1"), DmlInteger("1")}),
+                                        DmlRow({DmlInteger("2"), DmlInteger("2"), DmlInteger("2")}), true));
+         },
+         nullptr,
+         "InvalidNumberInsertValues",
+         {"2", "3"},
+         "21S01"},
         // A row of a derived table is no inserted row: whatever its width, it is left alone.
         {"INSERT INTO NUMBERS (D) SELECT p FROM (VALUES (1, 2)) AS x(p, q)",
          "NUMBERS",
