@@ -14,7 +14,8 @@ namespace
 const char* const AEAGGREGATE_SOURCE = "AETree/Relational/AEAggregate";
 }
 
-AEAggregate::AEAggregate(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_groupingList,
+AEAggregate::AEAggregate(Support::AutoPtr<AERelationalExpr> in_input,
+                         Support::AutoPtr<AEValueList> in_groupingList,
                          const std::map<unsigned int, unsigned int>& in_ordinalReferences,
                          Support::AutoPtr<AEValueList> in_aggregationList, AEQueryScope* in_queryScope)
     : AEUnaryRelationalExpr(std::move(in_input)), m_groupingList(std::move(in_groupingList)),
@@ -30,6 +31,7 @@ AEAggregate::AEAggregate(Support::AutoPtr<AERelationalExpr> in_input, Support::A
     {
         m_groupingList->SetParent(this);
     }
+    GetColumnCount();
     AESemantics::CanDynParamInferType(this);
 }
 
@@ -79,7 +81,7 @@ const AENode* AEAggregate::GetChild(uint32_t in_index) const
 
 uint16_t AEAggregate::GetColumnCount() const
 {
-    return static_cast<uint16_t>(m_aggregationList->GetChildCount());
+    return CountValueColumns(*m_aggregationList);
 }
 
 DSI::IColumn* AEAggregate::GetColumn(uint16_t in_column)

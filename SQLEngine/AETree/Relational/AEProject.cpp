@@ -15,7 +15,8 @@ namespace
 const char* const AEPROJECT_SOURCE = "AETree/Relational/AEProject";
 }
 
-AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_projectionList)
+AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input,
+                     Support::AutoPtr<AEValueList> in_projectionList)
     : AEUnaryRelationalExpr(std::move(in_input))
 {
     if (in_projectionList.IsNull())
@@ -24,6 +25,7 @@ AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoP
     }
     AENode::TakeHolder(m_projectionList, in_projectionList);
     m_projectionList->SetParent(this);
+    GetColumnCount();
 }
 
 AEProject::AEProject(const AEProject& in_other) : AEUnaryRelationalExpr(in_other)
@@ -65,7 +67,7 @@ uint16_t AEProject::GetColumnCount() const
     {
         AETHROW_INVALID_AET_IN(AEPROJECT_SOURCE);
     }
-    return static_cast<uint16_t>(m_projectionList->GetChildCount());
+    return CountValueColumns(*m_projectionList);
 }
 
 DSI::IColumn* AEProject::GetColumn(uint16_t in_column)
@@ -80,7 +82,7 @@ DSI::IColumn* AEProject::GetColumn(uint16_t in_column)
 
 IIndexMetadataList* AEProject::GetIndexes() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindIndexSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AEPROJECT_SOURCE);
@@ -98,6 +100,8 @@ void AEProject::SetProjectionList(Support::AutoPtr<AEValueList> in_projectionLis
     {
         SETHROW_INVALID_OPR_IN("SetProjectionList", AEPROJECT_SOURCE);
     }
+    // A list with more values than columns can be numbered is refused before it is taken.
+    CountValueColumns(*in_projectionList);
     AENode::TakeHolder(m_projectionList, in_projectionList);
     m_projectionList->SetParent(this);
 }

@@ -2,10 +2,60 @@
 
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENode.h"
+#include "SQLEngine/AETree/Boolean/AEAnd.h"
+#include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
+#include "SQLEngine/AETree/Boolean/AEComparison.h"
+#include "SQLEngine/AETree/Boolean/AEExistsPredicate.h"
+#include "SQLEngine/AETree/Boolean/AEInPredicate.h"
+#include "SQLEngine/AETree/Boolean/AELikePredicate.h"
+#include "SQLEngine/AETree/Boolean/AENot.h"
+#include "SQLEngine/AETree/Boolean/AENullPredicate.h"
+#include "SQLEngine/AETree/Boolean/AEOr.h"
+#include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
+#include "SQLEngine/AETree/Relational/AEAggregate.h"
+#include "SQLEngine/AETree/Relational/AECrossJoin.h"
+#include "SQLEngine/AETree/Relational/AEDistinct.h"
+#include "SQLEngine/AETree/Relational/AEDummyTable.h"
+#include "SQLEngine/AETree/Relational/AEInsertionTable.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
+#include "SQLEngine/AETree/Relational/AEProcedure.h"
+#include "SQLEngine/AETree/Relational/AEProject.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+#include "SQLEngine/AETree/Relational/AESelect.h"
+#include "SQLEngine/AETree/Relational/AESort.h"
+#include "SQLEngine/AETree/Relational/AESubQuery.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Relational/AETableConstructor.h"
+#include "SQLEngine/AETree/Relational/AETop.h"
+#include "SQLEngine/AETree/Relational/AETopNSort.h"
+#include "SQLEngine/AETree/Relational/AEUnion.h"
+#include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Statement/AEProcedureCall.h"
+#include "SQLEngine/AETree/Statement/AEQuery.h"
+#include "SQLEngine/AETree/Statement/AESearchedDelete.h"
+#include "SQLEngine/AETree/Statement/AESearchedUpdate.h"
+#include "SQLEngine/AETree/Statement/AESetClause.h"
+#include "SQLEngine/AETree/Statement/AESetClauseList.h"
+#include "SQLEngine/AETree/Value/AEAdd.h"
+#include "SQLEngine/AETree/Value/AEAggrFunction.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
+#include "SQLEngine/AETree/Value/AECustomAggregateFn.h"
+#include "SQLEngine/AETree/Value/AECustomScalarFn.h"
+#include "SQLEngine/AETree/Value/AEDivide.h"
+#include "SQLEngine/AETree/Value/AEMultiply.h"
+#include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/AETree/Value/AERename.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/AETree/Value/AESearchedCase.h"
+#include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
+#include "SQLEngine/AETree/Value/AESimpleCase.h"
+#include "SQLEngine/AETree/Value/AESimpleWhenClause.h"
+#include "SQLEngine/AETree/Value/AESubtract.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/AETree/Value/AEValueSubQuery.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -22,13 +72,6 @@ namespace SQLEngine
 namespace
 {
 const char* const AECLONEVALIDATOR_SOURCE = "AETree/Statement/AECloneValidator";
-
-// Every node class derives from AENode first, so a visited node is its own AENode address;
-// the visits below reach a node's children through the node interface alone.
-template <class T> AENode* CloneValidatorNode(T* in_node)
-{
-    return reinterpret_cast<AENode*>(in_node);
-}
 
 [[noreturn]] void ThrowCloneValidatorLogicError(int in_line)
 {
@@ -108,50 +151,50 @@ AERelationalExpr* AECloneValidator::FindClone(const AERelationalExpr* in_source)
 
 void AECloneValidator::VisitAnd(AEAnd* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitBooleanTrue(AEBooleanTrue*) {}
 
 void AECloneValidator::VisitComparison(AEComparison* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitExistsPredicate(AEExistsPredicate* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitInPredicate(AEInPredicate* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitLikePredicate(AELikePredicate* in_node)
 {
     // The escape character, when there is one, is the third child.
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitNot(AENot* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitNullPredicate(AENullPredicate* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitOr(AEOr* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitQuantifiedComparison(AEQuantifiedComparison* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 // Relational expressions. A relation that columns can name is recorded before anything that
@@ -159,19 +202,18 @@ void AECloneValidator::VisitQuantifiedComparison(AEQuantifiedComparison* in_node
 
 void AECloneValidator::VisitAggregate(AEAggregate* in_node)
 {
-    AENode* node = CloneValidatorNode(in_node);
-    CacheClone(node->GetAsRelationalExpr());
-    PushChildren(node);
+    CacheClone(in_node);
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitCrossJoin(AECrossJoin* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitDistinct(AEDistinct* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitDummyTable(AEDummyTable*) {}
@@ -189,103 +231,100 @@ void AECloneValidator::VisitIntersect(AEIntersect*)
 void AECloneValidator::VisitJoin(AEJoin* in_node)
 {
     // Left, right, then the condition when there is one.
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitProject(AEProject* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSelect(AESelect* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSubQuery(AESubQuery* in_node)
 {
-    AENode* node = CloneValidatorNode(in_node);
-    PushChildren(node);
-    PushCacheClone(node->GetAsRelationalExpr());
+    PushChildren(in_node);
+    PushCacheClone(in_node);
 }
 
 void AECloneValidator::VisitTable(AETable* in_node)
 {
-    CacheClone(CloneValidatorNode(in_node)->GetAsRelationalExpr());
+    CacheClone(in_node);
 }
 
 void AECloneValidator::VisitTableConstructor(AETableConstructor* in_node)
 {
-    AENode* node = CloneValidatorNode(in_node);
-    CacheClone(node->GetAsRelationalExpr());
-    PushChildren(node);
+    CacheClone(in_node);
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitTop(AETop* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitTopNSort(AETopNSort* in_node)
 {
     // The input, then N (a literal or a parameter).
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitUnion(AEUnion* in_node)
 {
-    AENode* node = CloneValidatorNode(in_node);
-    CacheClone(node->GetAsRelationalExpr());
-    PushChildren(node);
+    CacheClone(in_node);
+    PushChildren(in_node);
 }
 
 // Statements and their parts.
 
 void AECloneValidator::VisitInsert(AEInsert* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitProcedure(AEProcedure* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitQuery(AEQuery* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSearchedDelete(AESearchedDelete* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSearchedUpdate(AESearchedUpdate* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSetClause(AESetClause* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSetClauseList(AESetClauseList* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 // Value expressions.
 
 void AECloneValidator::VisitAdd(AEAdd* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitAggrFunction(AEAggrFunction* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitColumn(AEColumn* in_node)
@@ -302,19 +341,19 @@ void AECloneValidator::VisitCountStarAggrFunction(AECountStarAggrFunction*) {}
 
 void AECloneValidator::VisitCustomAggregateFn(AECustomAggregateFn* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitCustomScalarFn(AECustomScalarFn* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitDefault(AEDefault*) {}
 
 void AECloneValidator::VisitDivide(AEDivide* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitLiteral(AELiteral*) {}
@@ -323,12 +362,12 @@ void AECloneValidator::VisitIntervalLiteral(AEIntervalLiteral*) {}
 
 void AECloneValidator::VisitMultiply(AEMultiply* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitNegate(AENegate* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitNull(AENull*) {}
@@ -337,71 +376,74 @@ void AECloneValidator::VisitParameter(AEParameter*) {}
 
 void AECloneValidator::VisitProcedureCall(AEProcedureCall* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
-void AECloneValidator::VisitProxyColumn(AEProxyColumn*)
+void AECloneValidator::VisitProxyColumn(AEProxyColumn* in_node)
 {
-    // A proxy that has not been given the relation whose column it reads has nothing to
-    // rebind to.
-    AETHROW_INVALID_AET_IN(AECLONEVALIDATOR_SOURCE);
+    AERelationalExpr* relation = in_node->GetRelationalExpr();
+    if (nullptr == relation)
+    {
+        AETHROW_INVALID_AET_IN(AECLONEVALIDATOR_SOURCE);
+    }
+    in_node->SetRelationalExpr(FindClone(relation));
 }
 
 void AECloneValidator::VisitRename(AERename* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitScalarFn(AEScalarFn* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSearchedCase(AESearchedCase* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSearchedWhenClause(AESearchedWhenClause* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSimpleCase(AESimpleCase* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSimpleWhenClause(AESimpleWhenClause* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitSubtract(AESubtract* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitValueSubQuery(AEValueSubQuery* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitValueList(AEValueList* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 // Sorts and insertion targets.
 
 void AECloneValidator::VisitSort(AESort* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 void AECloneValidator::VisitInsertionTable(AEInsertionTable* in_node)
 {
-    PushChildren(CloneValidatorNode(in_node));
+    PushChildren(in_node);
 }
 
 } // namespace SQLEngine

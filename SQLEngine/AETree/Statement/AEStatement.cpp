@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Value/ETParameterData.h"
@@ -79,9 +80,15 @@ SharedPtr<ETParameterData> AEStatement::GetOrCreateParameterData(AEParameter* in
     {
         SETHROW_INVALID_ARG_IN(AESTATEMENT_SOURCE);
     }
-    (void)in_parameter;
-    // The bound value of a parameter is not read yet.
-    SETHROW_INVALID_OPR_IN("GetOrCreateParameterData", AESTATEMENT_SOURCE);
+    SharedPtr<ETParameterData>& data = m_parameterDatas[in_parameter->GetIndex()];
+    if (data.IsNull())
+    {
+        uint32_t length = 0;
+        const void* input = in_parameter->GetInputData(length);
+        const bool useDefault = in_parameter->UseDefaultValue();
+        data = new ETParameterData(input, length, useDefault, in_parameter->GetOutputData());
+    }
+    return data;
 }
 
 void AEStatement::CacheBooleanExpr(AutoPtr<AEBooleanExpr> in_expr)

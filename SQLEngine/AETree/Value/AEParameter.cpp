@@ -4,11 +4,17 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Relational/AEProcedure.h"
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
+#include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AESearchedCase.h"
 #include "SQLEngine/AETree/Value/AESimpleCase.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtParameterMetadata.h"
+#include "SQLEngine/DSIExt/DSIExtProcedure.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
@@ -54,13 +60,16 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     SetDynamicParameterFlag(true);
     if (nullptr != in_context)
     {
-        m_maxCharLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
-        m_maxBinaryLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
+        m_maxCharLiteralLength =
+            in_context->GetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
+        m_maxBinaryLiteralLength =
+            in_context->GetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
     }
     ColumnMetadata().m_collatingCoercibility = 0;
     if (nullptr != in_context)
@@ -102,7 +111,8 @@ void AEParameter::SetIndex(uint16_t in_index)
 {
     if (0 == in_index)
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     m_index = in_index;
 }
@@ -152,7 +162,8 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
 {
     if (nullptr == in_metadata)
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     const uint32_t length = in_metadata->GetLengthOrIntervalPrecision();
     if (!m_isTyped || (AEValueExpr::GetMetadata() != in_metadata))
@@ -163,7 +174,8 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
     m_isTyped = true;
 }
 
-void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength)
+void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
+                            uint32_t in_octetLength)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> type =
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
@@ -224,7 +236,8 @@ void AEParameter::InitializeMetadata()
 {
     SECheckStackLeft();
     AENode* parent = GetParent();
-    if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) && (nullptr != parent->GetParent()))
+    if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) &&
+        (nullptr != parent->GetParent()))
     {
         AENode* grandParent = parent->GetParent();
         switch (grandParent->GetNodeType())
@@ -233,15 +246,19 @@ void AEParameter::InitializeMetadata()
             InitializeScalarFnArgument(grandParent->GetAsValueExpr()->GetAsScalarFn());
             return;
         case AE_NT_PROCEDURE:
-            SETHROW_INVALID_OPR_IN("InitializeMetadata", AEPARAMETER_SOURCE);
+            InitializeProcedureArgument(grandParent->GetAsRelationalExpr()->GetAsProcedure());
+            return;
         case AE_NT_TABLE_CONSTRUCTOR:
         case AE_NT_INSERTION_TABLE:
-            if ((nullptr != grandParent->GetParent()) && (AE_NT_INSERT == grandParent->GetParent()->GetNodeType()))
+        {
+            AEInsert* insert = FindInsertOfRow(grandParent);
+            if (nullptr != insert)
             {
-                InitializeInsertParameter();
+                InitializeInsertParameter(insert, parent->GetAsValueList());
                 return;
             }
             break;
+        }
         default:
             break;
         }
@@ -253,6 +270,7 @@ void AEParameter::InitializeMetadata()
             Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
                 parent->GetAsRelationalExpr()->GetAsTop()->IsPercent() ? SQL_DOUBLE : SQL_BIGINT, true);
         AdoptType(*count, count->GetLengthOrIntervalPrecision(), count->GetOctetLength());
+        AEValueExpr::GetMetadata()->SetIsUnsigned(true);
         return;
     }
     Support::SqlTypeMetadata* sibling = GetSiblingMetadata(parent, this);
@@ -275,16 +293,135 @@ void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
     {
         if ((nullptr != expected[i]) && arguments->GetElement(i)->IsEquivalent(this))
         {
-            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(), expected[i]->GetOctetLength());
+            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(),
+                      expected[i]->GetOctetLength());
             return;
         }
     }
     throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
 }
 
-void AEParameter::InitializeInsertParameter()
+void AEParameter::InitializeProcedureArgument(AEProcedure* in_procedure)
 {
-    SETHROW_INVALID_OPR_IN("InitializeInsertParameter", AEPARAMETER_SOURCE);
+    AEValueList* arguments = in_procedure->HasArguments() ? in_procedure->GetArguments() : nullptr;
+    const uint32_t count = (nullptr == arguments) ? 0 : arguments->GetChildCount();
+    uint32_t position = count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (arguments->GetElement(i) == this)
+        {
+            position = i;
+            break;
+        }
+    }
+    if (position == count)
+    {
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    DSIExtProcedure* procedure = in_procedure->GetProcedure();
+    const bool callHasReturnValue = in_procedure->HasReturnValue();
+    const bool procedureReturnsValue = procedure->HasReturnValue();
+    if (callHasReturnValue && !procedureReturnsValue)
+    {
+        if (0 == position)
+        {
+            // {? = CALL p(...)} of a procedure that returns nothing: the placeholder receives
+            // an INTEGER.
+            Support::AutoPtr<Support::SqlTypeMetadata> integer =
+                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+            AdoptType(*integer, integer->GetLengthOrIntervalPrecision(), integer->GetOctetLength());
+            m_parameterType = DSI::PARAM_OUTPUT;
+            return;
+        }
+        --position;
+    }
+    else if (!callHasReturnValue && procedureReturnsValue)
+    {
+        ++position;
+    }
+    const Support::AutoVector<Support::SqlTypeMetadata>& expected = in_procedure->GetExpectedArgMetadata();
+    std::vector<DSIExtParameterMetadata>* descriptions = procedure->GetParameters();
+    if ((position >= expected.size()) || (nullptr == expected[position]) || (nullptr == descriptions) ||
+        (position >= descriptions->size()))
+    {
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+    }
+    const Support::SqlTypeMetadata& type = *expected[position];
+    const DSIExtParameterMetadata& description = (*descriptions)[position];
+    AdoptType(type, type.GetLengthOrIntervalPrecision(), type.GetOctetLength());
+    m_hasDefaultValue = description.HasDefaultValue();
+    m_parameterType = description.GetParameterType();
+    if (!description.IsUnnamed())
+    {
+        ColumnMetadata().m_name = description.GetName();
+        ColumnMetadata().m_unnamed = false;
+    }
+}
+
+AEInsert* AEParameter::FindInsertOfRow(AENode* in_rowSource)
+{
+    // The rows of a multi-row VALUES list meet the insert through the set operations that
+    // join them.
+    AENode* node = in_rowSource;
+    AENode* parent = node->GetParent();
+    while ((nullptr != parent) &&
+           ((AE_NT_UNION == parent->GetNodeType()) || (AE_NT_EXCEPT == parent->GetNodeType()) ||
+            (AE_NT_INTERSECT == parent->GetNodeType())))
+    {
+        node = parent;
+        parent = node->GetParent();
+    }
+    if ((nullptr == parent) || (AE_NT_INSERT != parent->GetNodeType()))
+    {
+        return nullptr;
+    }
+    AEInsert* insert = parent->GetAsStatement()->GetAsInsert();
+    return (insert->GetSource() == node) ? insert : nullptr;
+}
+
+void AEParameter::InitializeInsertParameter(AEInsert* in_insert, AEValueList* in_row)
+{
+    uint32_t position = in_row->GetChildCount();
+    for (uint32_t i = 0; i < in_row->GetChildCount(); ++i)
+    {
+        if (in_row->GetElement(i) == this)
+        {
+            position = i;
+            break;
+        }
+    }
+    const Support::SqlTypeMetadata* type = nullptr;
+    uint32_t columnSize = 0;
+    int32_t nullable = 1;
+    AEValueList* columns = in_insert->GetInsertColumns();
+    if ((nullptr != columns) && (0 < columns->GetChildCount()))
+    {
+        // In the order the statement names the target columns.
+        AEColumn* column = columns->GetElement(position)->GetAsColumn();
+        type = column->GetMetadata();
+        columnSize = column->GetColumnSize();
+        nullable = column->GetColumnMetadata()->m_nullable;
+    }
+    else
+    {
+        if (position > UINT16_MAX)
+        {
+            throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                             AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        }
+        DSI::IColumn* column = in_insert->GetTable()->GetColumn(static_cast<uint16_t>(position));
+        type = column->GetMetadata();
+        columnSize = column->GetColumnMetadata()->m_columnLength;
+        nullable = column->GetColumnMetadata()->m_nullable;
+    }
+    uint32_t length = columnSize;
+    uint32_t octetLength = columnSize;
+    if (type->IsIntervalType())
+    {
+        length = type->GetLengthOrIntervalPrecision();
+    }
+    m_nullable = nullable;
+    AdoptWidenedType(*type, length, octetLength);
 }
 
 Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENode* in_from)
@@ -308,6 +445,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             return nullptr;
 
         case AE_NT_COMPARISON:
+        case AE_NT_QUANTIFIED_COMPARISON:
         case AE_NT_IN_PREDICATE:
         case AE_NT_LIKE_PREDICATE:
         case AE_NT_ADD:
@@ -323,6 +461,12 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             if ((nullptr == other) || AEUtils::IsDynamicParameter(other))
             {
                 return nullptr;
+            }
+            if (other->IsRelationalExpr())
+            {
+                // ? IN (SELECT ...), ? = ANY (SELECT ...): the sub-query's column.
+                AERelationalExpr* relation = other->GetAsRelationalExpr();
+                return (0 == relation->GetColumnCount()) ? nullptr : relation->GetColumn(0)->GetMetadata();
             }
             if (AE_NT_VALUE_LIST != other->GetNodeType())
             {
@@ -365,7 +509,9 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                 }
             }
             if ((nullptr == parent) || (parent == from) ||
-                ((AE_NT_COMPARISON != parent->GetNodeType()) && (AE_NT_IN_PREDICATE != parent->GetNodeType())))
+                ((AE_NT_COMPARISON != parent->GetNodeType()) &&
+                 (AE_NT_IN_PREDICATE != parent->GetNodeType()) &&
+                 (AE_NT_QUANTIFIED_COMPARISON != parent->GetNodeType())))
             {
                 return nullptr;
             }

@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
 #include "DSI/CaughtError.h"
-#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtMetadataWriter.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,8 @@ public:
     // Takes the input, the grouping list (may be null) and the aggregation list (not null) over
     // and copies the map from grouping positions to the select-list columns they were written
     // as. A parameter marker standing as a value of the aggregation list fails with
-    // "DynParamNotAllowed" naming GROUP BY. Whatever fails, everything taken is released.
+    // "DynParamNotAllowed" naming GROUP BY, a list of more than 65535 values with
+    // "MaxColumnsInSelectExceeded". Whatever fails, everything taken is released.
     AEAggregate(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_groupingList,
                 const std::map<unsigned int, unsigned int>& in_ordinalReferences,
                 Support::AutoPtr<AEValueList> in_aggregationList, AEQueryScope* in_queryScope);
@@ -46,8 +47,8 @@ public:
     const AEAggregate* GetAsAggregate() const override { return this; }
 
     // The input's columns that the value of the column and the grouping list read are needed (the
-    // value's number is not a column number of the input). A column no longer needed leaves the input as it is:
-    // other values may read the same data. A number past the end throws
+    // value's number is not a column number of the input). A column no longer needed leaves the
+    // input as it is: other values may read the same data. A number past the end throws
     // SEInvalidArgumentException.
     void SetDataNeeded(uint16_t in_column, bool in_isNeeded) override;
 
@@ -63,7 +64,10 @@ public:
     const AEValueList* GetGroupingList() const { return m_groupingList.Get(); }
 
     // A grouping list with at least one value.
-    bool HasGroupingList() const { return !m_groupingList.IsNull() && (0 != m_groupingList->GetChildCount()); }
+    bool HasGroupingList() const
+    {
+        return !m_groupingList.IsNull() && (0 != m_groupingList->GetChildCount());
+    }
 
     const std::map<unsigned int, unsigned int>& GetGroupingListOrdinalReferenceMap() const
     {

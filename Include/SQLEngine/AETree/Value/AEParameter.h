@@ -21,7 +21,10 @@ class SqlData;
 namespace SQLEngine
 {
 
+class AEInsert;
+class AEProcedure;
 class AEScalarFn;
+class AEValueList;
 class DSIExtDataEngineContext;
 
 // The index of a placeholder that stands for a default argument without a marker of its own.
@@ -93,8 +96,17 @@ private:
     // Takes the type the function expects for the argument.
     void InitializeScalarFnArgument(AEScalarFn* in_function);
 
-    // Takes the type of the target column of an INSERT ... VALUES row.
-    void InitializeInsertParameter();
+    // Takes the type the procedure expects for the argument, its direction, its DEFAULT and its
+    // name.
+    void InitializeProcedureArgument(AEProcedure* in_procedure);
+
+    // The INSERT whose inserted rows the row source (a table constructor or an insertion table)
+    // gives, directly or through set operations; null for any other row source.
+    static AEInsert* FindInsertOfRow(AENode* in_rowSource);
+
+    // Takes the type, size and nullability of the target column of its position in an
+    // INSERT ... VALUES row.
+    void InitializeInsertParameter(AEInsert* in_insert, AEValueList* in_row);
 
     // The type of what the parameter is compared or combined with, reached from in_from, a
     // child of in_node; null when nothing gives one.
@@ -111,7 +123,8 @@ private:
     void AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
 
     // Widens character and binary lengths to the connection's literal limits when asked to.
-    void AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
+    void AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
+                          uint32_t in_octetLength);
 
     DSI::ParameterType m_parameterType;
     void* m_inputData;

@@ -17,6 +17,7 @@
 #include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtProcedure.h"
 #include "SQLEngine/DSIExt/DSIExtResultSet.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -68,6 +69,15 @@ public:
         AutoPtr<SQLEngine::AETable> node(new SQLEngine::AETable(table));
         node->SetCorName(varav_wstring(in_alias));
         return node;
+    }
+
+    // The seed's procedure (which must exist).
+    SharedPtr<SQLEngine::DSIExtProcedure> Procedure(const char* in_schema, const char* in_name)
+    {
+        SharedPtr<SQLEngine::DSIExtProcedure> procedure =
+            m_engine->OpenProcedure(varav_wstring(), varav_wstring(in_schema), varav_wstring(in_name));
+        EXPECT_FALSE(procedure.IsNull()) << in_schema << "." << in_name;
+        return procedure;
     }
 
 private:
