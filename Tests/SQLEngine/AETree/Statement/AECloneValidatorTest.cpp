@@ -37,8 +37,13 @@
 #include "SQLEngine/AETree/Relational/AETopNSort.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AECloneValidator.h"
+#include "SQLEngine/AETree/Statement/AECreateIndex.h"
+#include "SQLEngine/AETree/Statement/AECreateTable.h"
+#include "SQLEngine/AETree/Statement/AEDropIndex.h"
+#include "SQLEngine/AETree/Statement/AEDropTable.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
 #include "SQLEngine/AETree/Statement/AEInsertDefaults.h"
+#include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AESearchedDelete.h"
 #include "SQLEngine/AETree/Statement/AESearchedUpdate.h"
@@ -73,6 +78,7 @@
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
 #include <gtest/gtest.h>
+#include <sql.h>
 
 #include <algorithm>
 #include <set>
@@ -266,6 +272,20 @@ std::vector<std::string> CloneTestResultNames(AEStatement* in_statement)
     return names;
 }
 
+// The key of what the statement's own check throws; empty when it passes.
+std::string CloneTestValidation(AEStatement* in_statement)
+{
+    try
+    {
+        in_statement->Validate();
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return e.GetMessageKeyOrText().GetAsUTF8();
+    }
+    return std::string();
+}
+
 // Copies the statement and checks that the copy stands on its own: no node shared with the
 // source, every column reference bound to a relation of the copy and registered there, none
 // left registered with the source's relations; then the source goes first and the copy still
@@ -274,6 +294,7 @@ AutoPtr<AENode> CloneAndCheckSelfContained(AutoPtr<AEStatement> io_source)
 {
     const std::string outline = CloneTestOutline(io_source.Get());
     const std::vector<std::string> names = CloneTestResultNames(io_source.Get());
+    const std::string validation = CloneTestValidation(io_source.Get());
     AutoPtr<AENode> copy(io_source->Clone());
     EXPECT_EQ(nullptr, copy->GetParent());
 
@@ -293,6 +314,11 @@ AutoPtr<AENode> CloneAndCheckSelfContained(AutoPtr<AEStatement> io_source)
             const std::vector<AEColumn*>& registered = column->GetNamedRelationalExpr()->GetReferencedColumns();
             EXPECT_EQ(1, std::count(registered.begin(), registered.end(), column));
         }
+        if (SQLEngine::AE_NT_PROXY_COLUMN == node->GetNodeType())
+        {
+            AENode* relation = node->GetAsValueExpr()->GetAsProxyColumn()->GetRelationalExpr();
+            EXPECT_EQ(1u, copySet.count(relation)) << node->GetLogString().GetAsUTF8();
+        }
     }
     for (AENode* node : sourceNodes)
     {
@@ -309,7 +335,7 @@ AutoPtr<AENode> CloneAndCheckSelfContained(AutoPtr<AEStatement> io_source)
     AEStatement* copied = copy->GetAsStatement();
     EXPECT_EQ(outline, CloneTestOutline(copied));
     EXPECT_EQ(names, CloneTestResultNames(copied));
-    copied->Validate();
+    EXPECT_EQ(validation, CloneTestValidation(copied));
     return copy;
 }
 
@@ -667,6 +693,275 @@ const CloneCase kCloneCases[] = {
      "                AEProxyColumn: AEAggregate - column #1\n"
      "                AEProxyColumn: AEAggregate - column #2\n"
      "                AEProxyColumn: AEAggregate - column #3\n"},
+
+    {"SELECT p.ID FROM STORE.PEOPLE AS p UNION ALL SELECT d.DEPT_ID FROM STORE.DEPTS AS d LEFT OUTER JOIN "
+     "STORE.PEOPLE AS q ON d.DEPT_ID = q.DEPT_ID FULL OUTER JOIN (SELECT * FROM STORE.NUMBERS) AS n ON 1 = 1",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE", "p");
+         AutoPtr<AEValueList> left = CloneTestList({CloneTestNamedColumn(people.Get(), "ID")});
+         AutoPtr<AERelationalExpr> first(new SQLEngine::AEProject(CloneTestRelation(std::move(people)), std::move(left)));
+         AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS", "d");
+         AutoPtr<AETable> others = in_store.Table("STORE", "PEOPLE", "q");
+         SharedPtr<AEValueExpr> deptId = CloneTestNamedColumn(depts.Get(), "DEPT_ID");
+         AutoPtr<SQLEngine::AEBooleanExpr> on = CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, deptId,
+                                                                 CloneTestNamedColumn(others.Get(), "DEPT_ID"));
+         AutoPtr<AERelationalExpr> outer(new SQLEngine::AEJoin(SQLEngine::AE_LEFT_OUTER_JOIN,
+                                                               CloneTestRelation(std::move(depts)),
+                                                               CloneTestRelation(std::move(others)), std::move(on)));
+         AutoPtr<AERelationalExpr> numbers(
+             new AESubQuery(CloneTestRelation(in_store.Table("STORE", "NUMBERS")), varav_wstring("n"), false, true));
+         AutoPtr<AERelationalExpr> full(new SQLEngine::AEJoin(
+             SQLEngine::AE_FULL_OUTER_JOIN, std::move(outer), std::move(numbers),
+             CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, CloneTestLiteral("1"), CloneTestLiteral("1"))));
+         AutoPtr<AERelationalExpr> second(new SQLEngine::AEProject(std::move(full), CloneTestList({deptId})));
+         return CloneTestQuery(AutoPtr<AERelationalExpr>(
+             new SQLEngine::AEUnion(in_store.GetHandler(), std::move(first), std::move(second), true)));
+     },
+     "AEQuery\n"
+     "    AEUnion\n"
+     "        AEProject\n"
+     "            AETable: p\n"
+     "            AEValueList\n"
+     "                AEColumn: \"p\".\"ID\"\n"
+     "        AEProject\n"
+     "            AEJoin: AE_FULL_OUTER_JOIN\n"
+     "                AEJoin: AE_LEFT_OUTER_JOIN\n"
+     "                    AETable: d\n"
+     "                    AETable: q\n"
+     "                    AEComparison: EQ\n"
+     "                        AEValueList\n"
+     "                            AEColumn: \"d\".\"DEPT_ID\"\n"
+     "                        AEValueList\n"
+     "                            AEColumn: \"q\".\"DEPT_ID\"\n"
+     "                AESubQuery\n"
+     "                    AETable: STORE.NUMBERS\n"
+     "                AEComparison: EQ\n"
+     "                    AEValueList\n"
+     "                        AELiteral: 1; Unsigned Integer Literal\n"
+     "                    AEValueList\n"
+     "                        AELiteral: 1; Unsigned Integer Literal\n"
+     "            AEValueList\n"
+     "                AEColumn: \"d\".\"DEPT_ID\"\n"},
+    {"SELECT * FROM STORE.DEPTS AS d RIGHT OUTER JOIN STORE.PEOPLE AS p (a join whose condition was taken)",
+     [](CloneTestStore& in_store)
+     {
+         return CloneTestQuery(AutoPtr<AERelationalExpr>(new SQLEngine::AEJoin(
+             SQLEngine::AE_RIGHT_OUTER_JOIN, CloneTestRelation(in_store.Table("STORE", "DEPTS", "d")),
+             CloneTestRelation(in_store.Table("STORE", "PEOPLE", "p")))));
+     },
+     "AEQuery\n"
+     "    AEJoin: AE_RIGHT_OUTER_JOIN\n"
+     "        AETable: d\n"
+     "        AETable: p\n"},
+    {"SELECT 'x' WHERE TRUE (no FROM clause)",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AERelationalExpr> select(new SQLEngine::AESelect(
+             AutoPtr<AERelationalExpr>(new SQLEngine::AEDummyTable()),
+             CloneTestCondition(new SQLEngine::AEBooleanTrue())));
+         return CloneTestQuery(AutoPtr<AERelationalExpr>(
+             new SQLEngine::AEProject(std::move(select), CloneTestList({CloneTestText("'x'")}))));
+     },
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AESelect\n"
+     "            AEDummyTable\n"
+     "            AEBooleanTrue\n"
+     "        AEValueList\n"
+     "            AELiteral: x; Character String Literal\n"},
+    {"INSERT INTO STORE.DEPTS (DEPT_ID, TITLE, BUDGET) VALUES (60, 'Ops', DEFAULT)",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS");
+         AutoPtr<AEValueList> columns =
+             CloneTestList({CloneTestNamedColumn(depts.Get(), "DEPT_ID"), CloneTestNamedColumn(depts.Get(), "TITLE"),
+                            CloneTestNamedColumn(depts.Get(), "BUDGET")});
+         AutoPtr<AERelationalExpr> row(new SQLEngine::AETableConstructor(CloneTestList(
+             {CloneTestLiteral("60"), CloneTestText("'Ops'"), SharedPtr<AEValueExpr>(new SQLEngine::AEDefault())})));
+         return AutoPtr<AEStatement>(
+             new SQLEngine::AEInsert(std::move(depts), std::move(columns), std::move(row), in_store.GetContext()));
+     },
+     "AEInsert\n"
+     "    AETable: STORE.DEPTS\n"
+     "    AETableConstructor\n"
+     "        AEValueList\n"
+     "            AELiteral: 60; Unsigned Integer Literal\n"
+     "            AELiteral: Ops; Character String Literal\n"
+     "            AEDefault\n"
+     "    AEValueList\n"
+     "        AEColumn: \"STORE\".\"DEPTS\".\"DEPT_ID\"\n"
+     "        AEColumn: \"STORE\".\"DEPTS\".\"TITLE\"\n"
+     "        AEColumn: \"STORE\".\"DEPTS\".\"BUDGET\"\n"},
+    {"INSERT INTO STORE.PEOPLE SELECT * FROM STORE.PEOPLE AS x WHERE x.ID > ?",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE");
+         AutoPtr<AETable> source = in_store.Table("STORE", "PEOPLE", "x");
+         AutoPtr<SQLEngine::AEBooleanExpr> condition =
+             CloneTestCompare(in_store, SQLEngine::SE_COMP_GT, CloneTestNamedColumn(source.Get(), "ID"),
+                              SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())));
+         AutoPtr<AERelationalExpr> select(
+             new SQLEngine::AESelect(CloneTestRelation(std::move(source)), std::move(condition)));
+         return AutoPtr<AEStatement>(new SQLEngine::AEInsert(std::move(people), CloneTestList({}), std::move(select),
+                                                             in_store.GetContext()));
+     },
+     "AEInsert\n"
+     "    AETable: STORE.PEOPLE\n"
+     "    AESelect\n"
+     "        AETable: x\n"
+     "        AEComparison: GT\n"
+     "            AEValueList\n"
+     "                AEColumn: \"x\".\"ID\"\n"
+     "            AEValueList\n"
+     "                AEParameter\n"},
+    {"INSERT INTO STORE.DEPTS VALUES (60, 'Ops', 1), (70, ?, NULL)",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS");
+         Support::AutoVector<AEValueList> rows;
+         rows.TakeOwnership(
+             CloneTestList({CloneTestLiteral("60"), CloneTestText("'Ops'"), CloneTestLiteral("1")}).Detach());
+         rows.TakeOwnership(
+             CloneTestList({CloneTestLiteral("70"),
+                            SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())),
+                            SharedPtr<AEValueExpr>(new SQLEngine::AENull())})
+                 .Detach());
+         AutoPtr<AERelationalExpr> values(new SQLEngine::AEInsertionTable(
+             AutoPtr<DSI::IColumns>(MakeColumns({SQL_INTEGER, SQL_VARCHAR, SQL_DECIMAL}).Detach()), rows));
+         return AutoPtr<AEStatement>(new SQLEngine::AEInsert(std::move(depts), CloneTestList({}), std::move(values),
+                                                             in_store.GetContext()));
+     },
+     "AEInsert\n"
+     "    AETable: STORE.DEPTS\n"
+     "    AEInsertionTable\n"
+     "        AEValueList\n"
+     "            AELiteral: 60; Unsigned Integer Literal\n"
+     "            AELiteral: Ops; Character String Literal\n"
+     "            AELiteral: 1; Unsigned Integer Literal\n"
+     "        AEValueList\n"
+     "            AELiteral: 70; Unsigned Integer Literal\n"
+     "            AEParameter\n"
+     "            AENull\n"},
+    {"INSERT INTO STORE.DEPTS DEFAULT VALUES",
+     [](CloneTestStore& in_store)
+     { return AutoPtr<AEStatement>(new SQLEngine::AEInsertDefaults(in_store.Table("STORE", "DEPTS"))); },
+     "AEInsertDefaults\n"
+     "    AETable: STORE.DEPTS\n"},
+    {"UPDATE STORE.PEOPLE SET AGE = AGE + 1, CITY = ? WHERE ID = 3",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE");
+         AERelationalExpr* p = people.Get();
+         auto target = [&](const char* in_name)
+         { return SharedPtr<AEColumn>(CloneTestNamedColumn(p, in_name)->GetAsColumn()); };
+         AutoPtr<SQLEngine::AESetClauseList> clauses(new SQLEngine::AESetClauseList());
+         clauses->AddNode(SharedPtr<SQLEngine::AESetClause>(new SQLEngine::AESetClause(
+             target("AGE"), SharedPtr<AEValueExpr>(new SQLEngine::AEAdd(
+                                in_store.GetHandler(), CloneTestNamedColumn(p, "AGE"), CloneTestLiteral("1"))))));
+         clauses->AddNode(SharedPtr<SQLEngine::AESetClause>(new SQLEngine::AESetClause(
+             target("CITY"), SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())))));
+         AutoPtr<SQLEngine::AEBooleanExpr> condition = CloneTestCompare(
+             in_store, SQLEngine::SE_COMP_EQUAL, CloneTestNamedColumn(p, "ID"), CloneTestLiteral("3"));
+         return AutoPtr<AEStatement>(
+             new SQLEngine::AESearchedUpdate(std::move(people), std::move(clauses), std::move(condition)));
+     },
+     "AESearchedUpdate\n"
+     "    AETable: STORE.PEOPLE\n"
+     "    AESetClauseList\n"
+     "        AESetClause\n"
+     "            AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+     "            AEAdd\n"
+     "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+     "                AELiteral: 1; Unsigned Integer Literal\n"
+     "        AESetClause\n"
+     "            AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "            AEParameter\n"
+     "    AEComparison: EQ\n"
+     "        AEValueList\n"
+     "            AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+     "        AEValueList\n"
+     "            AELiteral: 3; Unsigned Integer Literal\n"},
+    {"DELETE FROM STORE.PEOPLE WHERE CITY IS NULL",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE");
+         AutoPtr<SQLEngine::AEBooleanExpr> condition = CloneTestCondition(
+             new SQLEngine::AENullPredicate(CloneTestList({CloneTestNamedColumn(people.Get(), "CITY")})));
+         return AutoPtr<AEStatement>(new SQLEngine::AESearchedDelete(std::move(people), std::move(condition)));
+     },
+     "AESearchedDelete\n"
+     "    AETable: STORE.PEOPLE\n"
+     "    AENullPredicate\n"
+     "        AEValueList\n"
+     "            AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"},
+    {"SELECT * FROM {CALL STORE.LIST_DEPTS(100)}",
+     [](CloneTestStore& in_store)
+     {
+         SharedPtr<SQLEngine::DSIExtProcedure> procedure = in_store.GetEngine()->OpenProcedure(
+             varav_wstring(), varav_wstring("STORE"), varav_wstring("LIST_DEPTS"));
+         return CloneTestQuery(AutoPtr<AERelationalExpr>(
+             new SQLEngine::AEProcedure(procedure, CloneTestList({CloneTestLiteral("100")}), false)));
+     },
+     "AEQuery\n"
+     "    AEProcedure: \n"
+     "        AEValueList\n"
+     "            AELiteral: 100; Unsigned Integer Literal\n"},
+    {"{CALL STORE.SPLIT_NAME(?, ?, ?, DEFAULT)}",
+     [](CloneTestStore& in_store)
+     {
+         SharedPtr<SQLEngine::DSIExtProcedure> procedure = in_store.GetEngine()->OpenProcedure(
+             varav_wstring(), varav_wstring("STORE"), varav_wstring("SPLIT_NAME"));
+         std::vector<SharedPtr<AEValueExpr>> arguments;
+         for (uint16_t i = 1; i <= 3; ++i)
+         {
+             arguments.push_back(SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(i, false, in_store.GetContext())));
+         }
+         arguments.push_back(SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(4, true, in_store.GetContext())));
+         return AutoPtr<AEStatement>(new SQLEngine::AEProcedureCall(AutoPtr<SQLEngine::AEProcedure>(
+             new SQLEngine::AEProcedure(procedure, CloneTestList(arguments), false))));
+     },
+     "AEProcedureCall\n"
+     "    AEProcedure: \n"
+     "        AEValueList\n"
+     "            AEParameter\n"
+     "            AEParameter\n"
+     "            AEParameter\n"
+     "            AEParameter\n"},
+    {"CREATE TABLE STORE.NEW_TABLE (...)",
+     [](CloneTestStore&)
+     {
+         Support::AutoVector<SQLEngine::TableConstraint> constraints;
+         return AutoPtr<AEStatement>(new SQLEngine::AECreateTable(SharedPtr<SQLEngine::TableSpecification>(
+             new SQLEngine::TableSpecification(varav_wstring(), varav_wstring("STORE"), varav_wstring("NEW_TABLE"),
+                                               constraints, new DSI::DSIResultSetColumns(true)))));
+     },
+     "AECreateTable\n"},
+    {"DROP TABLE STORE.DEPTS",
+     [](CloneTestStore&)
+     {
+         return AutoPtr<AEStatement>(
+             new SQLEngine::AEDropTable(varav_wstring(), varav_wstring("STORE"), varav_wstring("DEPTS")));
+     },
+     "AEDropTable\n"},
+    {"CREATE UNIQUE INDEX IX_TITLE ON STORE.DEPTS (TITLE DESC)",
+     [](CloneTestStore& in_store)
+     {
+         AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS");
+         SharedPtr<SQLEngine::DSIExtResultSet> table = depts->GetTable();
+         return AutoPtr<AEStatement>(new SQLEngine::AECreateIndex(
+             varav_wstring("IX_TITLE"),
+             {SQLEngine::DSIExtIndexColumn(table->GetSelectColumns()->GetColumn(1), SQLEngine::SORT_DESCENDING)},
+             varav_wstring(), true, table));
+     },
+     "AECreateIndex\n"},
+    {"DROP INDEX IX_PEOPLE_NAME ON STORE.PEOPLE",
+     [](CloneTestStore& in_store)
+     {
+         return AutoPtr<AEStatement>(
+             new SQLEngine::AEDropIndex(varav_wstring("IX_PEOPLE_NAME"), in_store.Table("STORE", "PEOPLE")->GetTable()));
+     },
+     "AEDropIndex\n"},
 };
 
 TEST(AECloneValidatorTest, EveryStatementOfTheTableClonesIntoATreeOfItsOwn)
@@ -675,9 +970,92 @@ TEST(AECloneValidatorTest, EveryStatementOfTheTableClonesIntoATreeOfItsOwn)
     {
         SCOPED_TRACE(c.m_sql);
         CloneTestStore store;
+        try
+        {
+            AutoPtr<AEStatement> statement = c.m_build(store);
+            EXPECT_EQ(c.m_outline, CloneTestOutline(statement.Get()));
+            CloneAndCheckSelfContained(std::move(statement));
+        }
+        catch (const Support::ErrorException& e)
+        {
+            std::string params;
+            for (const varav_wstring& param : e.GetMessageParams())
+            {
+                params += " " + param.GetAsUTF8();
+            }
+            ADD_FAILURE() << e.GetMessageKeyOrText().GetAsUTF8() << params;
+        }
+    }
+}
+
+// Every node kind that a statement can hold appears in some statement of the table; the kinds
+// left out are those no statement can hold (the declared statement kinds that nothing builds)
+// and those copying refuses.
+TEST(AECloneValidatorTest, TheTableHoldsEveryNodeKindThatCanBeCopied)
+{
+    std::set<int> seen;
+    for (const CloneCase& c : kCloneCases)
+    {
+        CloneTestStore store;
         AutoPtr<AEStatement> statement = c.m_build(store);
-        EXPECT_EQ(c.m_outline, CloneTestOutline(statement.Get()));
-        CloneAndCheckSelfContained(std::move(statement));
+        for (AENode* node : CloneTestNodes(statement.Get()))
+        {
+            seen.insert(node->GetNodeType());
+        }
+    }
+    const std::set<int> notCopied = {
+        1, // no class
+        SQLEngine::AE_NT_EXCEPT,
+        SQLEngine::AE_NT_INTERSECT,
+        SQLEngine::AE_NT_ALTER_TABLE,
+        SQLEngine::AE_NT_CREATE_VIEW,
+        SQLEngine::AE_NT_DROP_VIEW,
+        SQLEngine::AE_NT_GRANT,
+        SQLEngine::AE_NT_REVOKE,
+        SQLEngine::AE_NT_SET_CATALOG,
+        SQLEngine::AE_NT_SET_SCHEMA,
+    };
+    for (int type = 0; type < SQLEngine::AE_NT_COUNT; ++type)
+    {
+        EXPECT_NE(seen.count(type) + notCopied.count(type), 0u) << "node type " << type;
+    }
+}
+
+// EXCEPT and INTERSECT cannot be copied: the copy is refused as a feature not supported and
+// nothing of it remains.
+TEST(AECloneValidatorTest, ExceptAndIntersectAreRefusedAsFeaturesNotSupported)
+{
+    for (bool isExcept : {true, false})
+    {
+        SCOPED_TRACE(isExcept ? "EXCEPT" : "INTERSECT");
+        CloneTestStore store;
+        AutoPtr<AETable> people = store.Table("STORE", "PEOPLE");
+        AutoPtr<AEValueList> ids = CloneTestList({CloneTestNamedColumn(people.Get(), "DEPT_ID")});
+        AutoPtr<AERelationalExpr> left(new SQLEngine::AEProject(CloneTestRelation(std::move(people)), std::move(ids)));
+        AutoPtr<AETable> depts = store.Table("STORE", "DEPTS");
+        AutoPtr<AEValueList> keys = CloneTestList({CloneTestNamedColumn(depts.Get(), "DEPT_ID")});
+        AutoPtr<AERelationalExpr> right(new SQLEngine::AEProject(CloneTestRelation(std::move(depts)), std::move(keys)));
+        AutoPtr<AERelationalExpr> operation;
+        if (isExcept)
+        {
+            operation = AutoPtr<AERelationalExpr>(new SQLEngine::AEExcept(std::move(left), std::move(right), false));
+        }
+        else
+        {
+            operation = AutoPtr<AERelationalExpr>(new SQLEngine::AEIntersect(std::move(left), std::move(right), true));
+        }
+        AutoPtr<AEStatement> query = CloneTestQuery(std::move(operation));
+        const CaughtAlgebraError caught = CatchAlgebraError([&] { AutoPtr<AENode> copy(query->Clone()); });
+        EXPECT_EQ("FeatureNotSupported", caught.m_key);
+        EXPECT_EQ("HYC00", caught.m_sqlState);
+        // The source is untouched: its columns are still its own tables'.
+        for (AENode* node : CloneTestNodes(query.Get()))
+        {
+            if (SQLEngine::AE_NT_TABLE == node->GetNodeType())
+            {
+                EXPECT_EQ(1u, node->GetAsRelationalExpr()->GetReferencedColumns().size());
+            }
+        }
     }
 }
 

@@ -6,12 +6,14 @@
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +33,12 @@ using SQLEngine::AERelationalExpr;
 const std::string kInsertSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 typedef std::function<AutoPtr<AERelationalExpr>(DmlStore&)> InsertSource;
+
+SharedPtr<SQLEngine::AEValueExpr> InsertMarker(DmlStore& io_store, uint16_t in_index)
+{
+    return SharedPtr<SQLEngine::AEValueExpr>(
+        new SQLEngine::AEParameter(in_index, false, io_store.GetContext()));
+}
 
 // INSERT INTO STORE.<table> [(columns)] <source>, built as the statement builder builds it.
 AutoPtr<AEInsert> BuildInsert(DmlStore& io_store, const char* in_table,
@@ -233,6 +241,27 @@ TEST(AEInsertTest, InsertedRowsAreCheckedAndTypedAgainstTheTargetColumns)
          nullptr,
          {},
          nullptr},
+        // Parameter markers are typed by their target columns, in the order the list gives.
+        {"INSERT INTO DEPTS (BUDGET, TITLE, DEPT_ID) VALUES (?, ?, ?)",
+         "DEPTS",
+         {"BUDGET", "TITLE", "DEPT_ID"},
+         [](DmlStore& io_store) {
+             return DmlRow({InsertMarker(io_store, 1), InsertMarker(io_store, 2), InsertMarker(io_store, 3)});
+         },
+         "(DECIMAL(12,2), VARCHAR, INTEGER)",
+         nullptr,
+         {},
+         nullptr},
+        {"INSERT INTO DEPTS VALUES (?, 'x', ?)",
+         "DEPTS",
+         {},
+         [](DmlStore& io_store) {
+             return DmlRow({InsertMarker(io_store, 1), DmlString("x"), InsertMarker(io_store, 2)});
+         },
+         "(INTEGER, CHAR, DECIMAL(12,2))",
+         nullptr,
+         {},
+         nullptr},
         // Numeric literals take a type that fits (the column's own when it is exact numeric, with
         // the literal's precision and scale); others stay as they are.
         {"INSERT INTO NUMBERS (D, R, NUM, V) VALUES (1, 2.5, 3, 4)",
@@ -271,6 +300,20 @@ TEST(AEInsertTest, InsertedRowsAreCheckedAndTypedAgainstTheTargetColumns)
          nullptr,
          {},
          nullptr},
+        // A wider row below a set operation is measured before any value is typed.
+        {"INSERT INTO NUMBERS (ID, D) VALUES (1, 1) UNION ALL VALUES (2, 2, 2)",
+         "NUMBERS",
+         {"ID", "D"},
+         [](DmlStore&)
+         {
+             return AutoPtr<AERelationalExpr>(
+                 new SQLEngine::AEUnion(nullptr, DmlRow({DmlInteger("1"), DmlInteger("1")}),
+                                        DmlRow({DmlInteger("2"), DmlInteger("2"), DmlInteger("2")}), true));
+         },
+         nullptr,
+         "InvalidNumberInsertValues",
+         {"2", "3"},
+         "21S01"},
         // A row of a derived table is no inserted row: whatever its width, it is left alone.
         {"INSERT INTO NUMBERS (D) SELECT p FROM (VALUES (1, 2)) AS x(p, q)",
          "NUMBERS",
@@ -489,8 +532,8 @@ TEST(AEInsertTest, ACopyStandsOnItsOwn)
 }
 
 // As many rows joined by UNION ALL as the parser lets through, and far more, and the target
-// read at the bottom of as deep a nest of derived tables: built, typed, checked, copied and
-// freed on a small stack.
+// read at the bottom of a nest of derived tables as deep as the parser lets through: built,
+// typed, checked, copied and freed on a small stack.
 TEST(AEInsertTest, DeepSourcesAreHandledOnASmallStack)
 {
     DmlStore store(kInsertSeed);
@@ -530,13 +573,16 @@ TEST(AEInsertTest, DeepSourcesAreHandledOnASmallStack)
                 AutoPtr<SQLEngine::AENode> rowsCopy(rows->Clone());
                 rows.Clear();
 
-                // INSERT INTO PEOPLE SELECT * FROM (SELECT * FROM (... PEOPLE AS y ...) AS z) AS z
+                // INSERT INTO PEOPLE SELECT * FROM (SELECT * FROM (... PEOPLE AS y ...) AS z) AS z, as
+                // deep as the parser lets through: a column of a derived table reads its type
+                // through every level below.
+                const uint32_t nesting = std::min(depth, SQLEngine::PS_MAX_PARSE_TREE_DEPTH);
                 AutoPtr<AEInsert> nested = BuildInsert(
                     store, "PEOPLE", {},
                     [&](DmlStore& io_store)
                     {
                         AutoPtr<AERelationalExpr> chain = DmlProject(io_store.Table("STORE", "PEOPLE", "y"));
-                        for (uint32_t i = 1; i < depth; ++i)
+                        for (uint32_t i = 1; i < nesting; ++i)
                         {
                             chain = DmlProject(
                                 AutoPtr<SQLEngine::AENamedRelationalExpr>(new SQLEngine::AESubQuery(
