@@ -780,7 +780,7 @@ const CloneCase kCloneCases[] = {
      "        AETable: d\n"
      "        AETable: p\n"},
     {"SELECT 'x' WHERE TRUE (no FROM clause)",
-     [](CloneTestStore& in_store)
+     [](CloneTestStore&)
      {
          AutoPtr<AERelationalExpr> select(
              new SQLEngine::AESelect(AutoPtr<AERelationalExpr>(new SQLEngine::AEDummyTable()),
