@@ -326,6 +326,16 @@ AutoPtr<AENode> CloneAndCheckSelfContained(AutoPtr<AEStatement> io_source)
     }
     for (AENode* node : sourceNodes)
     {
+        if (SQLEngine::AE_NT_COLUMN == node->GetNodeType())
+        {
+            // The source's own references stay with the source's relations.
+            AEColumn* column = node->GetAsValueExpr()->GetAsColumn();
+            EXPECT_EQ(1u, sourceSet.count(column->GetNamedRelationalExpr()))
+                << node->GetLogString().GetAsUTF8();
+            const std::vector<AEColumn*>& registered =
+                column->GetNamedRelationalExpr()->GetReferencedColumns();
+            EXPECT_EQ(1, std::count(registered.begin(), registered.end(), column));
+        }
         if (node->IsRelationalExpr())
         {
             for (AEColumn* column : node->GetAsRelationalExpr()->GetReferencedColumns())
