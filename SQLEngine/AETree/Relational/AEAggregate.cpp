@@ -14,7 +14,8 @@ namespace
 const char* const AEAGGREGATE_SOURCE = "AETree/Relational/AEAggregate";
 }
 
-AEAggregate::AEAggregate(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_groupingList,
+AEAggregate::AEAggregate(Support::AutoPtr<AERelationalExpr> in_input,
+                         Support::AutoPtr<AEValueList> in_groupingList,
                          const std::map<unsigned int, unsigned int>& in_ordinalReferences,
                          Support::AutoPtr<AEValueList> in_aggregationList, AEQueryScope* in_queryScope)
     : AEUnaryRelationalExpr(std::move(in_input)), m_groupingList(std::move(in_groupingList)),

@@ -15,13 +15,12 @@ namespace
 const char* const AEDISTINCT_SOURCE = "AETree/Relational/AEDistinct";
 }
 
-AEDistinct::AEDistinct(Support::AutoPtr<AERelationalExpr> in_input) : AEUnaryRelationalExpr(std::move(in_input))
+AEDistinct::AEDistinct(Support::AutoPtr<AERelationalExpr> in_input)
+    : AEUnaryRelationalExpr(std::move(in_input))
 {
 }
 
-AEDistinct::AEDistinct(const AEDistinct& in_other) : AEUnaryRelationalExpr(in_other)
-{
-}
+AEDistinct::AEDistinct(const AEDistinct& in_other) : AEUnaryRelationalExpr(in_other) {}
 
 void AEDistinct::AcceptVisitor(AENodeVisitor& in_visitor)
 {
@@ -30,7 +29,7 @@ void AEDistinct::AcceptVisitor(AENodeVisitor& in_visitor)
 
 uint16_t AEDistinct::GetColumnCount() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AEDISTINCT_SOURCE);
@@ -40,7 +39,7 @@ uint16_t AEDistinct::GetColumnCount() const
 
 DSI::IColumn* AEDistinct::GetColumn(uint16_t in_column)
 {
-    AERelationalExpr* input = GetOperand();
+    AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AEDISTINCT_SOURCE);

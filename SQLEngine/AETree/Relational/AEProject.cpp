@@ -15,7 +15,8 @@ namespace
 const char* const AEPROJECT_SOURCE = "AETree/Relational/AEProject";
 }
 
-AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_projectionList)
+AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input,
+                     Support::AutoPtr<AEValueList> in_projectionList)
     : AEUnaryRelationalExpr(std::move(in_input))
 {
     if (in_projectionList.IsNull())
@@ -80,7 +81,7 @@ DSI::IColumn* AEProject::GetColumn(uint16_t in_column)
 
 IIndexMetadataList* AEProject::GetIndexes() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindIndexSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AEPROJECT_SOURCE);

@@ -61,7 +61,7 @@ const AENode* AESelect::GetChild(uint32_t in_index) const
 
 uint16_t AESelect::GetColumnCount() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AESELECT_SOURCE);
@@ -71,7 +71,7 @@ uint16_t AESelect::GetColumnCount() const
 
 DSI::IColumn* AESelect::GetColumn(uint16_t in_column)
 {
-    AERelationalExpr* input = GetOperand();
+    AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AESELECT_SOURCE);
@@ -81,7 +81,7 @@ DSI::IColumn* AESelect::GetColumn(uint16_t in_column)
 
 IIndexMetadataList* AESelect::GetIndexes() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindIndexSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AESELECT_SOURCE);

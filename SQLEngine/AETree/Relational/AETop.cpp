@@ -67,7 +67,7 @@ bool AETop::IsEqual(const AENode* in_other) const
 
 uint16_t AETop::GetColumnCount() const
 {
-    const AERelationalExpr* input = GetOperand();
+    const AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AETOP_SOURCE);
@@ -77,7 +77,7 @@ uint16_t AETop::GetColumnCount() const
 
 DSI::IColumn* AETop::GetColumn(uint16_t in_column)
 {
-    AERelationalExpr* input = GetOperand();
+    AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         AETHROW_INVALID_AET_IN(AETOP_SOURCE);

@@ -28,7 +28,8 @@ AEUnaryRelationalExpr::AEUnaryRelationalExpr(const AEUnaryRelationalExpr& in_oth
 
 void AEUnaryRelationalExpr::SetDataNeeded(uint16_t in_column, bool in_isNeeded)
 {
-    AERelationalExpr* input = GetOperand();
+    // Straight to the relation whose columns the chain passes through.
+    AERelationalExpr* input = FindColumnSource();
     if (nullptr == input)
     {
         SETHROW_INVALID_OPR_IN("SetDataNeeded", AEUNARYRELATIONALEXPR_SOURCE);
@@ -76,4 +77,34 @@ void AEUnaryRelationalExpr::SetDataNeededOfValue(AENode* in_value)
             }
         }
     }
+}
+
+namespace
+{
+// Follows the inputs of a chain of one-input nodes of the given kinds.
+AERelationalExpr* FollowUnaryChain(const AEUnaryRelationalExpr* in_node, AENodeType in_kind1,
+                                   AENodeType in_kind2, AENodeType in_kind3)
+{
+    AERelationalExpr* input = in_node->GetOperand();
+    while (nullptr != input)
+    {
+        const AENodeType type = input->GetNodeType();
+        if ((in_kind1 != type) && (in_kind2 != type) && (in_kind3 != type))
+        {
+            break;
+        }
+        input = input->GetAsUnaryRelationalExpr()->GetOperand();
+    }
+    return input;
+}
+} // namespace
+
+AERelationalExpr* AEUnaryRelationalExpr::FindColumnSource() const
+{
+    return FollowUnaryChain(this, AE_NT_SELECT, AE_NT_DISTINCT, AE_NT_TOP);
+}
+
+AERelationalExpr* AEUnaryRelationalExpr::FindIndexSource() const
+{
+    return FollowUnaryChain(this, AE_NT_SELECT, AE_NT_PROJECT, AE_NT_SELECT);
 }

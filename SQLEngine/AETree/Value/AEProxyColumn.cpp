@@ -6,6 +6,7 @@
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -50,15 +51,23 @@ AEProxyColumn::AEProxyColumn(const AEProxyColumn& in_other)
     AEValueExpr* source = in_other.m_referencedExpr.Get();
     if ((nullptr == in_other.m_relationalExpr) && (nullptr != source))
     {
-        ColumnMetadata() = *source->GetColumnMetadata();
         try
         {
+            DSI::DSIColumnMetadata& column = ColumnMetadata();
+            column = *source->GetColumnMetadata();
+            source->GetLabel(column.m_label);
+            source->GetName(column.m_name);
+            source->GetTableName(column.m_tableName);
+            source->GetSchemaName(column.m_schemaName);
+            source->GetCatalogName(column.m_catalogName);
+            column.m_unnamed = source->IsUnnamed();
             SetMetadata(Support::AutoPtr<Support::SqlTypeMetadata>(
                 new Support::SqlTypeMetadata(*source->GetMetadata())));
         }
-        catch (const SEInvalidOperationException&)
+        catch (const Support::ErrorException&)
         {
-            // The expression had no type yet; neither has the copy.
+            // The expression could not describe itself fully (it had no type yet): the copy
+            // keeps what it learnt, and answers no type until it is given a relational expression.
         }
     }
 }

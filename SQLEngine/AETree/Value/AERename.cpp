@@ -23,10 +23,7 @@ AERename::AERename(Support::SharedPtr<AEValueExpr> in_operand, const Support::va
     SetDynamicParameterFlag(GetOperand()->IsDynamicParameterExpr());
 }
 
-AERename::AERename(const AERename& in_other)
-    : AEUnaryValueExpr(in_other)
-{
-}
+AERename::AERename(const AERename& in_other) : AEUnaryValueExpr(in_other) {}
 
 void AERename::AcceptVisitor(AENodeVisitor& in_visitor)
 {

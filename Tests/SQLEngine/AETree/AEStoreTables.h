@@ -107,8 +107,8 @@ inline std::string StoreColumnText(DSI::IColumn* in_column)
     Support::SqlTypeMetadata* type = in_column->GetMetadata();
     text += " " + type->GetTypeName().GetAsUTF8() + "(" + std::to_string(in_column->GetColumnSize()) + ")";
     const int16_t sqlType = type->GetSqlType();
-    const bool isInteger = (SQL_TINYINT == sqlType) || (SQL_SMALLINT == sqlType) || (SQL_INTEGER == sqlType) ||
-                           (SQL_BIGINT == sqlType);
+    const bool isInteger = (SQL_TINYINT == sqlType) || (SQL_SMALLINT == sqlType) ||
+                           (SQL_INTEGER == sqlType) || (SQL_BIGINT == sqlType);
     if (isInteger && type->IsUnsigned())
     {
         text += " UNSIGNED";

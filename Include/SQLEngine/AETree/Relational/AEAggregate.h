@@ -46,8 +46,8 @@ public:
     const AEAggregate* GetAsAggregate() const override { return this; }
 
     // The input's columns that the value of the column and the grouping list read are needed (the
-    // value's number is not a column number of the input). A column no longer needed leaves the input as it is:
-    // other values may read the same data. A number past the end throws
+    // value's number is not a column number of the input). A column no longer needed leaves the
+    // input as it is: other values may read the same data. A number past the end throws
     // SEInvalidArgumentException.
     void SetDataNeeded(uint16_t in_column, bool in_isNeeded) override;
 
@@ -63,7 +63,10 @@ public:
     const AEValueList* GetGroupingList() const { return m_groupingList.Get(); }
 
     // A grouping list with at least one value.
-    bool HasGroupingList() const { return !m_groupingList.IsNull() && (0 != m_groupingList->GetChildCount()); }
+    bool HasGroupingList() const
+    {
+        return !m_groupingList.IsNull() && (0 != m_groupingList->GetChildCount());
+    }
 
     const std::map<unsigned int, unsigned int>& GetGroupingListOrdinalReferenceMap() const
     {

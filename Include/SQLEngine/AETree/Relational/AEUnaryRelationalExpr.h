@@ -33,6 +33,15 @@ protected:
     // relation that the value reads (column references, and proxies through the column they
     // stand for), wherever it lies below the value.
     static void SetDataNeededOfValue(AENode* in_value);
+
+    // Chains of such nodes can be as long as a statement nests, so they are followed in a loop,
+    // not by each node asking its input.
+    // The relation below the node and below every selection, duplicate removal and TOP under it,
+    // whose columns those nodes pass through; null when one of them has no input.
+    AERelationalExpr* FindColumnSource() const;
+    // The relation below the node and below every selection and projection under it, whose
+    // indexes those nodes pass through; null when one of them has no input.
+    AERelationalExpr* FindIndexSource() const;
 };
 
 } // namespace SQLEngine

@@ -94,7 +94,10 @@ public:
 
     // The execution relation that produces the column, set by the materializer.
     ETRelationalExpr* GetExecutionRelationalExpr() const { return m_executionRelationalExpr; }
-    void SetExecutionRelationalExpr(ETRelationalExpr* in_relation) { m_executionRelationalExpr = in_relation; }
+    void SetExecutionRelationalExpr(ETRelationalExpr* in_relation)
+    {
+        m_executionRelationalExpr = in_relation;
+    }
 
 private:
     AEProxyColumn& operator=(const AEProxyColumn&) = delete;

@@ -27,9 +27,8 @@ using SQLEngine::AEValueExpr;
 using SQLEngine::AEValueList;
 
 // A value over two operands, to hold a parameter inside an expression.
-class AggregatePair final
-    : public SQLEngine::AEBinaryExprT<AEValueExpr, AEValueExpr, AEValueExpr, SharedPtr<AEValueExpr>,
-                                      SharedPtr<AEValueExpr>>
+class AggregatePair final : public SQLEngine::AEBinaryExprT<AEValueExpr, AEValueExpr, AEValueExpr,
+                                                            SharedPtr<AEValueExpr>, SharedPtr<AEValueExpr>>
 {
 public:
     AggregatePair(SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
@@ -57,9 +56,9 @@ TEST(AEAggregateTest, OutputsItsAggregationListAndClonesWithItsLists)
     SQLEngine::AEQueryScope scope;
     AutoPtr<SQLEngine::AETable> table = MakeSampleTable();
     SharedPtr<AEValueExpr> column(new SQLEngine::AEColumn(table.Get(), 1));
-    AutoPtr<AEAggregate> aggregate(new AEAggregate(
-        AutoPtr<SQLEngine::AERelationalExpr>(table.Detach()), ListOf({column}), {{0u, 1u}},
-        ListOf({Value("k", SQL_VARCHAR), Value("n", SQL_INTEGER)}), &scope));
+    AutoPtr<AEAggregate> aggregate(
+        new AEAggregate(AutoPtr<SQLEngine::AERelationalExpr>(table.Detach()), ListOf({column}), {{0u, 1u}},
+                        ListOf({Value("k", SQL_VARCHAR), Value("n", SQL_INTEGER)}), &scope));
     EXPECT_EQ(2u, aggregate->GetColumnCount());
     EXPECT_EQ(3u, aggregate->GetChildCount());
     EXPECT_TRUE(aggregate->HasGroupingList());
@@ -90,12 +89,14 @@ TEST(AEAggregateTest, AParameterMarkerCannotBeAnAggregatedValue)
         const char* m_key;
     };
     const Case kCases[] = {
-        {"?", [] { return SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, nullptr)); }, "DynParamNotAllowed"},
+        {"?", [] { return SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, nullptr)); },
+         "DynParamNotAllowed"},
         // Only the values themselves are looked at.
         {"k + ?",
-         [] {
-             return SharedPtr<AEValueExpr>(
-                 new AggregatePair(Value("k"), SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, nullptr))));
+         []
+         {
+             return SharedPtr<AEValueExpr>(new AggregatePair(
+                 Value("k"), SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, nullptr))));
          },
          ""},
         {"k", [] { return Value("k"); }, ""},
@@ -103,7 +104,8 @@ TEST(AEAggregateTest, AParameterMarkerCannotBeAnAggregatedValue)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_name);
-        auto build = [&] {
+        auto build = [&]
+        {
             AEAggregate aggregate(AutoPtr<SQLEngine::AERelationalExpr>(MakeSampleTable().Detach()),
                                   AutoPtr<AEValueList>(), {}, ListOf({Value("n"), c.m_value()}), nullptr);
             EXPECT_EQ(2u, aggregate.GetChildCount());
@@ -153,9 +155,9 @@ TEST(AEAggregateTest, GroupingListsShapeTheChildrenAndKeepTheirNumbers)
             }
         }
         SQLEngine::AEQueryScope scope;
-        AutoPtr<AEAggregate> aggregate(new AEAggregate(AutoPtr<SQLEngine::AERelationalExpr>(MakeSampleTable().Detach()),
-                                                       std::move(grouping), c.m_ordinals,
-                                                       ListOf({Value("n"), Value("k")}), &scope));
+        AutoPtr<AEAggregate> aggregate(
+            new AEAggregate(AutoPtr<SQLEngine::AERelationalExpr>(MakeSampleTable().Detach()),
+                            std::move(grouping), c.m_ordinals, ListOf({Value("n"), Value("k")}), &scope));
         EXPECT_EQ(c.m_childCount, aggregate->GetChildCount());
         EXPECT_EQ(3u == c.m_childCount, aggregate->HasGroupingList());
         EXPECT_EQ(c.m_ordinals, aggregate->GetGroupingListOrdinalReferenceMap());
@@ -187,8 +189,8 @@ TEST(AEAggregateTest, GroupingListsShapeTheChildrenAndKeepTheirNumbers)
 TEST(AEAggregateTest, ANullAggregationListIsRefused)
 {
     SQLEngine::AEQueryScope scope;
-    EXPECT_THROW(AEAggregate(AutoPtr<SQLEngine::AERelationalExpr>(MakeSampleTable().Detach()), ListOf({Value("k")}),
-                             {}, AutoPtr<AEValueList>(), &scope),
+    EXPECT_THROW(AEAggregate(AutoPtr<SQLEngine::AERelationalExpr>(MakeSampleTable().Detach()),
+                             ListOf({Value("k")}), {}, AutoPtr<AEValueList>(), &scope),
                  SQLEngine::SEInvalidArgumentException);
 }
 

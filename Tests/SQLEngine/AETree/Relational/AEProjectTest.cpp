@@ -68,7 +68,8 @@ TEST(AEProjectTest, ItsListIsTakenOutAndPutBack)
 {
     AutoPtr<AEProject> project(new AEProject(ProjectTestWideTable(), ProjectTestList({Value("a")})));
     AEValueList* list = project->GetProjectionList();
-    EXPECT_THROW(project->SetProjectionList(ProjectTestList({Value("b")})), SQLEngine::SEInvalidOperationException);
+    EXPECT_THROW(project->SetProjectionList(ProjectTestList({Value("b")})),
+                 SQLEngine::SEInvalidOperationException);
     EXPECT_EQ(list, project->GetProjectionList());
 
     AutoPtr<AEValueList> taken = project->TakeProjectionList();
@@ -91,13 +92,15 @@ TEST(AEProjectTest, ItsListIsTakenOutAndPutBack)
 
 TEST(AEProjectTest, ANullListIsRefused)
 {
-    EXPECT_THROW(AEProject(ProjectTestWideTable(), AutoPtr<AEValueList>()), SQLEngine::SEInvalidArgumentException);
+    EXPECT_THROW(AEProject(ProjectTestWideTable(), AutoPtr<AEValueList>()),
+                 SQLEngine::SEInvalidArgumentException);
 }
 
 // A copy's values are its own: the source can go first and the copy still tells its columns.
 TEST(AEProjectTest, ACloneOwnsCopiesOfItsValues)
 {
-    AutoPtr<AEProject> project(new AEProject(ProjectTestWideTable(), ProjectTestList({Value("a"), Value("b")})));
+    AutoPtr<AEProject> project(
+        new AEProject(ProjectTestWideTable(), ProjectTestList({Value("a"), Value("b")})));
     AutoPtr<AENode> clone(project->Clone());
     AEProject* copy = clone->GetAsRelationalExpr()->GetAsProject();
     EXPECT_EQ(project.Get(), copy->GetOrigin());

@@ -11,6 +11,7 @@
 #include "SQLEngine/AETree/Relational/AEProject.h"
 #include "SQLEngine/AETree/Relational/AESelect.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
+#include "SQLEngine/AETree/Value/AEAggrFunction.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
@@ -80,8 +81,8 @@ public:
     SharedPtr<AEValueExpr> Proxy(AEAggregate* in_aggregate, uint16_t in_column)
     {
         return SharedPtr<AEValueExpr>(
-            new AEProxyColumn(in_aggregate->GetAggregationList()->GetChild(in_column)->GetAsValueExpr(), &m_scope,
-                              in_aggregate, in_column));
+            new AEProxyColumn(in_aggregate->GetAggregationList()->GetChild(in_column)->GetAsValueExpr(),
+                              &m_scope, in_aggregate, in_column));
     }
 
     AEStoreTest::StoreEngine m_store;
@@ -104,7 +105,8 @@ const QueryShapeCase kQueryShapeCases[] = {
      {
          AutoPtr<AERelationalExpr> people = b.People();
          AERelationalExpr* table = people.Get();
-         AutoPtr<AERelationalExpr> where(new SQLEngine::AESelect(std::move(people), b.IsNull(b.Column(table, "AGE"))));
+         AutoPtr<AERelationalExpr> where(
+             new SQLEngine::AESelect(std::move(people), b.IsNull(b.Column(table, "AGE"))));
          return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
              std::move(where), b.List({b.Column(table, "NAME"), b.Column(table, "AGE")})));
      },
@@ -138,7 +140,8 @@ const QueryShapeCase kQueryShapeCases[] = {
      {
          AutoPtr<AERelationalExpr> people = b.People();
          AERelationalExpr* table = people.Get();
-         SharedPtr<AEValueExpr> person(new SQLEngine::AERename(b.Column(table, "ID"), varav_wstring("PERSON")));
+         SharedPtr<AEValueExpr> person(
+             new SQLEngine::AERename(b.Column(table, "ID"), varav_wstring("PERSON")));
          AutoPtr<AERelationalExpr> project(new SQLEngine::AEProject(std::move(people), b.List({person})));
          SharedPtr<AEValueExpr> three(
              new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring("3"), false, true));
@@ -184,8 +187,8 @@ const QueryShapeCase kQueryShapeCases[] = {
          AutoPtr<AEAggregate> aggregate(
              new AEAggregate(std::move(people), b.List({dept}), {}, b.List({dept}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
-         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                   b.List({b.Proxy(grouped, 0)})));
+         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.List({b.Proxy(grouped, 0)})));
      },
      "AEProject\n"
      "    AEAggregate\n"
@@ -208,8 +211,8 @@ const QueryShapeCase kQueryShapeCases[] = {
              new AEAggregate(std::move(people), b.List({city}), {}, b.List({city, count}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
          SharedPtr<AEValueExpr> n(new SQLEngine::AERename(b.Proxy(grouped, 1), varav_wstring("N")));
-         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                   b.List({b.Proxy(grouped, 0), n})));
+         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.List({b.Proxy(grouped, 0), n})));
      },
      "AEProject\n"
      "    AEAggregate\n"
@@ -223,7 +226,77 @@ const QueryShapeCase kQueryShapeCases[] = {
      "        AEProxyColumn: STORE.PEOPLE.CITY\n"
      "        AERename: N\n"
      "            AEProxyColumn: AEAggregate - column #1\n",
-     nullptr},
+     "CITY VARCHAR(20); N BIGINT(19) NOT NULL"},
+    {"SELECT DEPT_ID, MAX(AGE) AS OLDEST, COUNT(DISTINCT NAME) FROM STORE.PEOPLE GROUP BY DEPT_ID "
+     "HAVING MAX(AGE) IS NULL",
+     [](QueryShapeBuilder& b)
+     {
+         AutoPtr<AERelationalExpr> people = b.People();
+         AERelationalExpr* table = people.Get();
+         SharedPtr<AEValueExpr> dept = b.Column(table, "DEPT_ID");
+         SharedPtr<AEValueExpr> oldest(new SQLEngine::AEAggrFunction(
+             SQLEngine::SE_AGGR_FN_MAX, SQLEngine::SE_SET_QUANTIFIER_ALL, b.Column(table, "AGE")));
+         SharedPtr<AEValueExpr> names(new SQLEngine::AEAggrFunction(
+             SQLEngine::SE_AGGR_FN_COUNT, SQLEngine::SE_SET_QUANTIFIER_DISTINCT, b.Column(table, "NAME")));
+         AutoPtr<AEAggregate> aggregate(new AEAggregate(std::move(people), b.List({dept}), {},
+                                                        b.List({dept, oldest, names}), &b.m_scope));
+         AEAggregate* grouped = aggregate.Get();
+         AutoPtr<AERelationalExpr> having(new SQLEngine::AESelect(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.IsNull(b.Proxy(grouped, 1))));
+         SharedPtr<AEValueExpr> oldestAlias(
+             new SQLEngine::AERename(b.Proxy(grouped, 1), varav_wstring("OLDEST")));
+         return AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(
+             std::move(having), b.List({b.Proxy(grouped, 0), oldestAlias, b.Proxy(grouped, 2)})));
+     },
+     "AEProject\n"
+     "    AESelect\n"
+     "        AEAggregate\n"
+     "            AETable: STORE.PEOPLE\n"
+     "            AEValueList\n"
+     "                AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n"
+     "                AEAggrFunction: MAX ALL\n"
+     "                    AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+     "                AEAggrFunction: COUNT DISTINCT\n"
+     "                    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+     "            AEValueList\n"
+     "                AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n"
+     "        AENullPredicate\n"
+     "            AEValueList\n"
+     "                AEProxyColumn: AEAggregate - column #1\n"
+     "    AEValueList\n"
+     "        AEProxyColumn: STORE.PEOPLE.DEPT_ID\n"
+     "        AERename: OLDEST\n"
+     "            AEProxyColumn: AEAggregate - column #1\n"
+     "        AEProxyColumn: AEAggregate - column #2\n",
+     "DEPT_ID INTEGER(10); OLDEST SMALLINT(5); - BIGINT(20) UNSIGNED"},
+    {"SELECT DISTINCT TOP 2 CITY FROM STORE.PEOPLE GROUP BY CITY",
+     [](QueryShapeBuilder& b)
+     {
+         AutoPtr<AERelationalExpr> people = b.People();
+         AERelationalExpr* table = people.Get();
+         SharedPtr<AEValueExpr> city = b.Column(table, "CITY");
+         AutoPtr<AEAggregate> aggregate(
+             new AEAggregate(std::move(people), b.List({city}), {}, b.List({city}), &b.m_scope));
+         AEAggregate* grouped = aggregate.Get();
+         AutoPtr<AERelationalExpr> project(new SQLEngine::AEProject(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.List({b.Proxy(grouped, 0)})));
+         AutoPtr<AERelationalExpr> distinct(new SQLEngine::AEDistinct(std::move(project)));
+         SharedPtr<AEValueExpr> two(
+             new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring("2"), false, true));
+         return AutoPtr<AERelationalExpr>(new SQLEngine::AETop(std::move(distinct), two, false));
+     },
+     "AETop\n"
+     "    AEDistinct\n"
+     "        AEProject\n"
+     "            AEAggregate\n"
+     "                AETable: STORE.PEOPLE\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "            AEValueList\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n",
+     "CITY VARCHAR(20)"},
     {"SELECT DEPT_ID FROM STORE.PEOPLE GROUP BY 1 HAVING DEPT_ID IS NULL",
      [](QueryShapeBuilder& b)
      {
@@ -233,8 +306,8 @@ const QueryShapeCase kQueryShapeCases[] = {
          AutoPtr<AEAggregate> aggregate(
              new AEAggregate(std::move(people), b.List({dept}), {{0u, 0u}}, b.List({dept}), &b.m_scope));
          AEAggregate* grouped = aggregate.Get();
-         AutoPtr<AERelationalExpr> having(new SQLEngine::AESelect(AutoPtr<AERelationalExpr>(aggregate.Detach()),
-                                                                  b.IsNull(b.Proxy(grouped, 0))));
+         AutoPtr<AERelationalExpr> having(new SQLEngine::AESelect(
+             AutoPtr<AERelationalExpr>(aggregate.Detach()), b.IsNull(b.Proxy(grouped, 0))));
          return AutoPtr<AERelationalExpr>(
              new SQLEngine::AEProject(std::move(having), b.List({b.Proxy(grouped, 0)})));
      },
@@ -277,7 +350,8 @@ void ExpectProxiesReadTheirAggregation(AENode* in_root)
         AEProxyColumn* proxy = node->GetAsValueExpr()->GetAsProxyColumn();
         ASSERT_EQ(1u, aggregates.size());
         EXPECT_EQ(aggregates[0], proxy->GetRelationalExpr());
-        EXPECT_EQ(aggregates[0]->GetAsRelationalExpr()->GetColumn(proxy->GetColumnNumber()), proxy->GetColumn());
+        EXPECT_EQ(aggregates[0]->GetAsRelationalExpr()->GetColumn(proxy->GetColumnNumber()),
+                  proxy->GetColumn());
     }
 }
 
@@ -331,7 +405,8 @@ TEST(AEQueryShapeTest, ACopyRebindsItsProxiesThroughTheOrigins)
         {
             SQLEngine::AEColumn* column = node->GetAsValueExpr()->GetAsColumn();
             ASSERT_EQ(1u, copies.count(column->GetNamedRelationalExpr()));
-            column->SetNamedRelationalExpr(copies[column->GetNamedRelationalExpr()]->GetAsNamedRelationalExpr());
+            column->SetNamedRelationalExpr(
+                copies[column->GetNamedRelationalExpr()]->GetAsNamedRelationalExpr());
         }
         tree.Clear();
         EXPECT_EQ(c.m_outline, AEStoreTest::StoreOutline(copy.Get()));

@@ -33,7 +33,8 @@ AutoPtr<AEBooleanExpr> SelectTestTrue()
 
 AutoPtr<AESelect> SelectTestOverSample()
 {
-    return AutoPtr<AESelect>(new AESelect(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), SelectTestTrue()));
+    return AutoPtr<AESelect>(
+        new AESelect(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), SelectTestTrue()));
 }
 
 TEST(AESelectTest, ItsConditionIsTakenOutAndPutBack)
@@ -46,7 +47,8 @@ TEST(AESelectTest, ItsConditionIsTakenOutAndPutBack)
 
     // Filling a full slot fails and leaves the condition there.
     AutoPtr<AEBooleanExpr> other = SelectTestTrue();
-    const AETest::ThrownError full = AETest::CatchThrownError([&] { select->SetSelectCond(std::move(other)); });
+    const AETest::ThrownError full =
+        AETest::CatchThrownError([&] { select->SetSelectCond(std::move(other)); });
     EXPECT_EQ("InvalidOperation", full.m_key);
     EXPECT_EQ("SetSelectCond", full.m_params.at(0));
     EXPECT_EQ(condition, select->GetSelectCond());
@@ -113,12 +115,13 @@ TEST(AESelectTest, IndexesAreTheInputsAndAreAnInvalidTreeWithoutOne)
 // Caching marks reach the relations below a selection, not those inside its condition.
 TEST(AESelectTest, CachingMarksStopAtTheCondition)
 {
-    AutoPtr<SQLEngine::AESubQuery> inner(
-        new SQLEngine::AESubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring("i"),
-                                  false, true));
+    AutoPtr<SQLEngine::AESubQuery> inner(new SQLEngine::AESubQuery(
+        AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring("i"), false, true));
     SQLEngine::AESubQuery* innerRaw = inner.Get();
-    AutoPtr<AEBooleanExpr> exists(new SQLEngine::AEExistsPredicate(AutoPtr<AERelationalExpr>(inner.Detach())));
-    AutoPtr<AESelect> select(new AESelect(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), std::move(exists)));
+    AutoPtr<AEBooleanExpr> exists(
+        new SQLEngine::AEExistsPredicate(AutoPtr<AERelationalExpr>(inner.Detach())));
+    AutoPtr<AESelect> select(
+        new AESelect(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), std::move(exists)));
     select->SetCanUseCache(true);
     EXPECT_TRUE(select->CanUseCache());
     EXPECT_TRUE(select->GetOperand()->CanUseCache());

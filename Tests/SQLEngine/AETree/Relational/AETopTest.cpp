@@ -77,7 +77,8 @@ TEST(AETopTest, TheCountIsNoChildButKnowsItsTop)
 
 TEST(AETopTest, ANullCountIsRefused)
 {
-    const AETest::ThrownError thrown = AETest::CatchThrownError([] { TopTestOver(SharedPtr<AEValueExpr>(), false); });
+    const AETest::ThrownError thrown =
+        AETest::CatchThrownError([] { TopTestOver(SharedPtr<AEValueExpr>(), false); });
     EXPECT_EQ("InvalidArgument", thrown.m_key);
 }
 

@@ -91,30 +91,55 @@ const UnaryRelationalCase kUnaryRelationalCases[] = {
          return AutoPtr<AEUnaryRelationalExpr>(new AESelect(
              std::move(in_input), AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue())));
      },
-     SQLEngine::AE_NT_SELECT, "AESelect", "VisitSelect", 2, {"A", "b", "my col"}, true},
+     SQLEngine::AE_NT_SELECT,
+     "AESelect",
+     "VisitSelect",
+     2,
+     {"A", "b", "my col"},
+     true},
     {"projection",
      [](AutoPtr<AERelationalExpr> in_input)
      {
          return AutoPtr<AEUnaryRelationalExpr>(
              new AEProject(std::move(in_input), UnaryRelationalList({Value("x"), Value("y")})));
      },
-     SQLEngine::AE_NT_PROJECT, "AEProject", "VisitProject", 2, {"x", "y"}, false},
+     SQLEngine::AE_NT_PROJECT,
+     "AEProject",
+     "VisitProject",
+     2,
+     {"x", "y"},
+     false},
     {"duplicate removal",
      [](AutoPtr<AERelationalExpr> in_input)
      { return AutoPtr<AEUnaryRelationalExpr>(new AEDistinct(std::move(in_input))); },
-     SQLEngine::AE_NT_DISTINCT, "AEDistinct", "VisitDistinct", 1, {"A", "b", "my col"}, true},
+     SQLEngine::AE_NT_DISTINCT,
+     "AEDistinct",
+     "VisitDistinct",
+     1,
+     {"A", "b", "my col"},
+     true},
     {"TOP",
      [](AutoPtr<AERelationalExpr> in_input)
      { return AutoPtr<AEUnaryRelationalExpr>(new AETop(std::move(in_input), Value("n"), false)); },
-     SQLEngine::AE_NT_TOP, "AETop", "VisitTop", 1, {"A", "b", "my col"}, true},
+     SQLEngine::AE_NT_TOP,
+     "AETop",
+     "VisitTop",
+     1,
+     {"A", "b", "my col"},
+     true},
     {"aggregation without grouping",
      [](AutoPtr<AERelationalExpr> in_input)
      {
-         return AutoPtr<AEUnaryRelationalExpr>(new AEAggregate(
-             std::move(in_input), AutoPtr<AEValueList>(), {},
-             UnaryRelationalList({Value("c")}), &g_unaryRelationalScope));
+         return AutoPtr<AEUnaryRelationalExpr>(new AEAggregate(std::move(in_input), AutoPtr<AEValueList>(),
+                                                               {}, UnaryRelationalList({Value("c")}),
+                                                               &g_unaryRelationalScope));
      },
-     SQLEngine::AE_NT_AGGREGATE, "AEAggregate", "VisitAggregate", 2, {"c"}, false},
+     SQLEngine::AE_NT_AGGREGATE,
+     "AEAggregate",
+     "VisitAggregate",
+     2,
+     {"c"},
+     false},
 };
 
 TEST(AEUnaryRelationalExprTest, EachOperatorHasItsKindChildrenAndColumns)
@@ -159,8 +184,8 @@ TEST(AEUnaryRelationalExprTest, EachOperatorHasItsKindChildrenAndColumns)
 
         // Names are resolved against named relations only.
         SQLEngine::AEColumnInfo info;
-        const AETest::ThrownError thrown = AETest::CatchThrownError(
-            [&] { node->FindQColumn(SQLEngine::AEQColumnName(), false, info); });
+        const AETest::ThrownError thrown =
+            AETest::CatchThrownError([&] { node->FindQColumn(SQLEngine::AEQColumnName(), false, info); });
         EXPECT_EQ("InvalidOperation", thrown.m_key);
         ASSERT_FALSE(thrown.m_params.empty());
         EXPECT_EQ("FindQColumn", thrown.m_params[0]);
@@ -235,11 +260,13 @@ TEST(AEUnaryRelationalExprTest, DataNeededReachesTheColumnsTheValuesRead)
         {"projection (my col, A), first column",
          [&](AETable* in_table)
          {
-             return AutoPtr<AERelationalExpr>(new AEProject(AutoPtr<AERelationalExpr>(in_table),
-                                                            UnaryRelationalList({column(in_table, 2),
-                                                                                 column(in_table, 0)})));
+             return AutoPtr<AERelationalExpr>(
+                 new AEProject(AutoPtr<AERelationalExpr>(in_table),
+                               UnaryRelationalList({column(in_table, 2), column(in_table, 0)})));
          },
-         0, {false, false, true}, true},
+         0,
+         {false, false, true},
+         true},
         {"projection (x, x, b), a column past the input's",
          [&](AETable* in_table)
          {
@@ -247,14 +274,18 @@ TEST(AEUnaryRelationalExprTest, DataNeededReachesTheColumnsTheValuesRead)
                  AutoPtr<AERelationalExpr>(in_table),
                  UnaryRelationalList({Value("x"), Value("x"), Value("x"), column(in_table, 1)})));
          },
-         3, {false, true, false}, true},
+         3,
+         {false, true, false},
+         true},
         {"projection of a constant",
          [&](AETable* in_table)
          {
              return AutoPtr<AERelationalExpr>(
                  new AEProject(AutoPtr<AERelationalExpr>(in_table), UnaryRelationalList({Value("x")})));
          },
-         0, {false, false, false}, true},
+         0,
+         {false, false, false},
+         true},
         {"aggregation (COUNT(*)) grouped by my col",
          [&](AETable* in_table)
          {
@@ -263,7 +294,9 @@ TEST(AEUnaryRelationalExprTest, DataNeededReachesTheColumnsTheValuesRead)
                  UnaryRelationalList({SharedPtr<AEValueExpr>(new SQLEngine::AECountStarAggrFunction())}),
                  &scope));
          },
-         0, {false, false, true}, true},
+         0,
+         {false, false, true},
+         true},
         {"selection over a projection (b)",
          [&](AETable* in_table)
          {
@@ -272,10 +305,17 @@ TEST(AEUnaryRelationalExprTest, DataNeededReachesTheColumnsTheValuesRead)
                                                          UnaryRelationalList({column(in_table, 1)}))),
                  AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue())));
          },
-         0, {false, true, false}, true},
-        {"TOP over the table", [&](AETable* in_table)
-         { return AutoPtr<AERelationalExpr>(new AETop(AutoPtr<AERelationalExpr>(in_table), Value("n"), true)); },
-         2, {false, false, true}, false},
+         0,
+         {false, true, false},
+         true},
+        {"TOP over the table",
+         [&](AETable* in_table) {
+             return AutoPtr<AERelationalExpr>(
+                 new AETop(AutoPtr<AERelationalExpr>(in_table), Value("n"), true));
+         },
+         2,
+         {false, false, true},
+         false},
     };
     for (const Case& c : kCases)
     {
@@ -302,6 +342,68 @@ TEST(AEUnaryRelationalExprTest, DataNeededReachesTheColumnsTheValuesRead)
                          SQLEngine::SEInvalidArgumentException);
         }
     }
+}
+
+// Statements nest deeper than a thread's stack allows one frame per level: a chain of
+// selections, duplicate removals and TOPs, and one of selections over projections, are asked
+// for their columns and indexes, marked, copied, compared and destroyed on a 256 KiB stack.
+TEST(AEUnaryRelationalExprTest, LongChainsWorkOnASmallStack)
+{
+    const uint32_t kDepth = 30000;
+    SharedPtr<SQLEngine::DSIExtResultSet> data(new FakeTable("K", "S", "T", {4, 12}));
+    static_cast<FakeTable*>(data.Get())->AddIndex("IX", {0}, true, false);
+    const std::string failure = RunAlgebraOnSmallStack(
+        [&]
+        {
+            AutoPtr<AERelationalExpr> passing(new AETable(data));
+            for (uint32_t i = 0; i < kDepth; ++i)
+            {
+                switch (i % 3)
+                {
+                case 0:
+                    passing = AutoPtr<AERelationalExpr>(
+                        new AESelect(std::move(passing),
+                                     AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue())));
+                    break;
+                case 1:
+                    passing = AutoPtr<AERelationalExpr>(new AEDistinct(std::move(passing)));
+                    break;
+                default:
+                    passing = AutoPtr<AERelationalExpr>(new AETop(std::move(passing), Value("n"), false));
+                    break;
+                }
+            }
+            EXPECT_EQ(2u, passing->GetColumnCount());
+            EXPECT_EQ(12, passing->GetColumn(1)->GetMetadata()->GetSqlType());
+            passing->SetDataNeeded(1, true);
+            EXPECT_TRUE(data->GetDataNeeded(1));
+            AutoPtr<AENode> copy(passing->Clone());
+            EXPECT_TRUE(passing->IsEquivalent(copy.Get()));
+            passing.Clear();
+            EXPECT_EQ(2u, copy->GetAsRelationalExpr()->GetColumnCount());
+            copy.Clear();
+
+            AutoPtr<AERelationalExpr> reshaping(new AETable(data));
+            for (uint32_t i = 0; i < kDepth; ++i)
+            {
+                if (0 == i % 2)
+                {
+                    reshaping = AutoPtr<AERelationalExpr>(
+                        new AESelect(std::move(reshaping),
+                                     AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue())));
+                }
+                else
+                {
+                    reshaping = AutoPtr<AERelationalExpr>(
+                        new AEProject(std::move(reshaping), UnaryRelationalList({Value("x")})));
+                }
+            }
+            EXPECT_EQ(data->GetIndexes(), reshaping->GetIndexes());
+            EXPECT_EQ(1u, reshaping->GetColumnCount());
+            AutoPtr<AENode> reshapedCopy(reshaping->Clone());
+            EXPECT_TRUE(reshaping->IsEquivalent(reshapedCopy.Get()));
+        });
+    EXPECT_EQ("", failure);
 }
 
 } // namespace

@@ -51,8 +51,8 @@ struct ProxyTestGrouping
 {
     ProxyTestGrouping()
     {
-        AutoPtr<SQLEngine::AETable> table(new SQLEngine::AETable(
-            MakeTable("", "sch1", "tab1", {{"col0", SQL_VARCHAR, false, 1}, {"col1", SQL_INTEGER, false, 0}})));
+        AutoPtr<SQLEngine::AETable> table(new SQLEngine::AETable(MakeTable(
+            "", "sch1", "tab1", {{"col0", SQL_VARCHAR, false, 1}, {"col1", SQL_INTEGER, false, 0}})));
         // The test tables name only the table in their columns.
         table->GetBaseColumn(1)->GetColumnMetadata()->m_schemaName = varav_wstring("sch1");
         m_col1 = SharedPtr<AEValueExpr>(new SQLEngine::AEColumn(table.Get(), 1));
@@ -62,9 +62,9 @@ struct ProxyTestGrouping
         AutoPtr<AEValueList> aggregation(new AEValueList());
         aggregation->AddNode(m_col1);
         aggregation->AddNode(m_count);
-        m_aggregate = AutoPtr<AEAggregate>(new AEAggregate(AutoPtr<AERelationalExpr>(table.Detach()),
-                                                           std::move(grouping), {}, std::move(aggregation),
-                                                           &m_scope));
+        m_aggregate =
+            AutoPtr<AEAggregate>(new AEAggregate(AutoPtr<AERelationalExpr>(table.Detach()),
+                                                 std::move(grouping), {}, std::move(aggregation), &m_scope));
     }
 
     AEQueryScope m_scope;
@@ -111,8 +111,9 @@ TEST(AEProxyColumnTest, ALogTextNamesTheColumnItReads)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_column);
-        AEProxyColumn proxy(grouping.m_aggregate->GetAggregationList()->GetChild(c.m_column)->GetAsValueExpr(),
-                            &grouping.m_scope, grouping.m_aggregate.Get(), c.m_column);
+        AEProxyColumn proxy(
+            grouping.m_aggregate->GetAggregationList()->GetChild(c.m_column)->GetAsValueExpr(),
+            &grouping.m_scope, grouping.m_aggregate.Get(), c.m_column);
         EXPECT_EQ(c.m_log, proxy.GetLogString().GetAsUTF8());
     }
     // Standing for its expression it has no column to name.
@@ -278,6 +279,13 @@ TEST(AEProxyColumnTest, ACopyKeepsTheColumnReadButNotTheExpression)
     unboundCopy->SetRelationalExpr(grouping.m_aggregate.Get());
     unboundCopy->SetColumnNumber(1);
     EXPECT_TRUE(unboundCopy->IsUnnamed());
+
+    // An expression without a type yet still copies; the copy has no type either.
+    AEProxyColumn untyped(Value("u", 0), &grouping.m_scope);
+    AutoPtr<AENode> untypedClone(untyped.Clone());
+    AEProxyColumn* untypedCopy = untypedClone->GetAsValueExpr()->GetAsProxyColumn();
+    EXPECT_EQ("u", ProxyTestName(untypedCopy));
+    EXPECT_THROW(untypedCopy->GetMetadata(), SQLEngine::SEInvalidOperationException);
 }
 
 } // namespace

@@ -42,7 +42,8 @@ std::string RenameTestText(void (DSI::IColumn::*in_getter)(varav_wstring&), DSI:
 // A select-list item with AS, over STORE.PEOPLE: the alias names it, the operand types it.
 TEST(AERenameTest, TheAliasNamesAndTheOperandTypes)
 {
-    AEStoreTest::StoreEngine store(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    AEStoreTest::StoreEngine store(std::string(VARAV_SOURCE_DIR) +
+                                   "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
     AutoPtr<SQLEngine::AETable> people = store.Open("STORE", "PEOPLE");
     SQLEngine::ICoercionHandler* handler = store.CoercionHandler();
     auto column = [&](uint16_t in_number)
@@ -62,10 +63,10 @@ TEST(AERenameTest, TheAliasNamesAndTheOperandTypes)
         {"AGE + 1 AS y",
          [&]
          {
-             return SharedPtr<AEValueExpr>(new SQLEngine::AEAdd(
-                 handler, column(3),
-                 SharedPtr<AEValueExpr>(
-                     new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring("1"), false, true))));
+             return SharedPtr<AEValueExpr>(
+                 new SQLEngine::AEAdd(handler, column(3),
+                                      SharedPtr<AEValueExpr>(new SQLEngine::AELiteral(
+                                          SQLEngine::PS_LT_USINT, varav_wstring("1"), false, true))));
          },
          "y", ""},
     };
@@ -112,7 +113,8 @@ TEST(AERenameTest, AnEmptyAliasIsRefused)
         AETest::CatchThrownError([] { AERename(Value("a"), varav_wstring("")); });
     EXPECT_EQ("InvalidArgument", thrown.m_key);
     EXPECT_THROW(AERename(Value("a"), varav_wstring()), SQLEngine::SEInvalidArgumentException);
-    EXPECT_THROW(AERename(SharedPtr<AEValueExpr>(), varav_wstring("x")), SQLEngine::SEInvalidArgumentException);
+    EXPECT_THROW(AERename(SharedPtr<AEValueExpr>(), varav_wstring("x")),
+                 SQLEngine::SEInvalidArgumentException);
 
     AERename rename(Value("a"), varav_wstring("x"));
     EXPECT_THROW(rename.SetName(varav_wstring("")), SQLEngine::SEInvalidArgumentException);
