@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AEMetadataUtils.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AESqlTypesLookupTable.h"
@@ -133,6 +134,11 @@ void AEUnion::InitializeMetadata()
     {
         DSI::IColumn* leftColumn = left->GetColumn(i);
         DSI::IColumn* rightColumn = right->GetColumn(i);
+        if ((nullptr == leftColumn) || (nullptr == rightColumn) || (nullptr == leftColumn->GetMetadata()) ||
+            (nullptr == rightColumn->GetMetadata()))
+        {
+            AETHROW_INVALID_AET_IN(AEUNION_SOURCE);
+        }
         const Support::SqlTypeMetadata& leftType = *leftColumn->GetMetadata();
         const Support::SqlTypeMetadata& rightType = *rightColumn->GetMetadata();
 

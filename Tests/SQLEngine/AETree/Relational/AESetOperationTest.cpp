@@ -4,6 +4,7 @@
 #include "SQLEngine/AETree/Relational/AECrossJoin.h"
 #include "SQLEngine/AETree/Relational/AEExcept.h"
 #include "SQLEngine/AETree/Relational/AEIntersect.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
@@ -413,6 +414,57 @@ TEST(AESetOperationTest, EachSetOperationHasItsCodeLogTextAndAllOption)
     }
 }
 
+// Records which visit each node reached.
+class SetOpVisitRecorder : public SQLEngine::AENodeVisitor
+{
+public:
+    void VisitUnion(AEUnion* in_node) override { Record("VisitUnion", in_node); }
+    void VisitExcept(AEExcept* in_node) override { Record("VisitExcept", in_node); }
+    void VisitIntersect(AEIntersect* in_node) override { Record("VisitIntersect", in_node); }
+    void VisitJoin(SQLEngine::AEJoin* in_node) override { Record("VisitJoin", in_node); }
+    void VisitCrossJoin(AECrossJoin* in_node) override { Record("VisitCrossJoin", in_node); }
+    void DefaultVisit(AENode* in_node) override { Record("DefaultVisit", in_node); }
+
+    std::string m_visit;
+    const void* m_node = nullptr;
+
+private:
+    void Record(const char* in_visit, const void* in_node)
+    {
+        m_visit = in_visit;
+        m_node = in_node;
+    }
+};
+
+TEST(AESetOperationTest, EachBinaryRelationReachesItsOwnVisit)
+{
+    std::vector<std::pair<AutoPtr<AERelationalExpr>, const char*>> nodes;
+    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AEUnion(nullptr, SetOpTableOf("T1", {kUnionInteger}),
+                                                             SetOpTableOf("T2", {kUnionInteger}), false)),
+                       "VisitUnion");
+    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AEExcept(SetOpTableOf("T1", {kUnionInteger}),
+                                                              SetOpTableOf("T2", {kUnionInteger}), false)),
+                       "VisitExcept");
+    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AEIntersect(SetOpTableOf("T1", {kUnionInteger}),
+                                                                 SetOpTableOf("T2", {kUnionInteger}), false)),
+                       "VisitIntersect");
+    nodes.emplace_back(AutoPtr<AERelationalExpr>(new SQLEngine::AEJoin(
+                           SQLEngine::AE_INNER_JOIN, SetOpTableOf("T1", {kUnionInteger}),
+                           SetOpTableOf("T2", {kUnionInteger}))),
+                       "VisitJoin");
+    nodes.emplace_back(AutoPtr<AERelationalExpr>(new AECrossJoin(SetOpTableOf("T1", {kUnionInteger}),
+                                                                 SetOpTableOf("T2", {kUnionInteger}))),
+                       "VisitCrossJoin");
+    for (auto& node : nodes)
+    {
+        SCOPED_TRACE(node.second);
+        SetOpVisitRecorder recorder;
+        node.first->AcceptVisitor(recorder);
+        EXPECT_EQ(node.second, recorder.m_visit);
+        EXPECT_EQ(static_cast<const void*>(node.first.Get()), recorder.m_node);
+    }
+}
+
 // UNION and UNION ALL over the same operands give different rows, and so do the kinds.
 TEST(AESetOperationTest, SetOperationsAreAlikeOnlyWithTheSameKindAndAllOption)
 {
@@ -422,7 +474,8 @@ TEST(AESetOperationTest, SetOperationsAreAlikeOnlyWithTheSameKindAndAllOption)
         AutoPtr<AERelationalExpr> right = SetOpTableOf("T2", {kUnionInteger});
         if (SQLEngine::AE_NT_UNION == in_type)
         {
-            return AutoPtr<AERelationalExpr>(new AEUnion(nullptr, std::move(left), std::move(right), in_isAll));
+            return AutoPtr<AERelationalExpr>(
+                new AEUnion(nullptr, std::move(left), std::move(right), in_isAll));
         }
         if (SQLEngine::AE_NT_EXCEPT == in_type)
         {
