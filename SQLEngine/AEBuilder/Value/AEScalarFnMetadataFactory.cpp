@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
@@ -9,6 +10,8 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/DSIExt/SEUtils.h"
 #include "Support/EncodingInfo.h"
+#include "Support/NumberConverter.h"
+#include "Support/ProductException.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -16,6 +19,8 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,10 +61,12 @@ const int16_t FN_ARG_KIND_TARGETS[][18] = {
     {SQL_NUMERIC, SQL_DECIMAL, 0},
     {SQL_FLOAT, SQL_REAL, 0},
     {SQL_INTEGER, SQL_TINYINT, SQL_SMALLINT, SQL_BIGINT, 0},
-    {SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP, SQL_DATE, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
-    {SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP, SQL_TIME, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
-    {SQL_TYPE_TIMESTAMP, SQL_TYPE_TIME, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_TIME, SQL_DATE, SQL_CHAR, SQL_VARCHAR,
-     SQL_WCHAR, SQL_WVARCHAR, 0},
+    {SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP, SQL_DATE, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR,
+     SQL_WVARCHAR, 0},
+    {SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP, SQL_TIME, SQL_TIMESTAMP, SQL_CHAR, SQL_VARCHAR, SQL_WCHAR,
+     SQL_WVARCHAR, 0},
+    {SQL_TYPE_TIMESTAMP, SQL_TYPE_TIME, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_TIME, SQL_DATE, SQL_CHAR,
+     SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, 0},
     {SQL_INTERVAL_DAY, SQL_INTERVAL_DAY_TO_HOUR, SQL_INTERVAL_DAY_TO_MINUTE, SQL_INTERVAL_DAY_TO_SECOND,
      SQL_INTERVAL_HOUR, SQL_INTERVAL_HOUR_TO_MINUTE, SQL_INTERVAL_HOUR_TO_SECOND, SQL_INTERVAL_MINUTE,
      SQL_INTERVAL_MINUTE_TO_SECOND, SQL_INTERVAL_MONTH, SQL_INTERVAL_SECOND, SQL_INTERVAL_YEAR,
@@ -82,8 +89,31 @@ enum FnMakerKind
     MAKE_INTEGER_OF_TEXT,
     // The numeric operand's own type, DOUBLE for anything else (ABS, CEILING, FLOOR).
     MAKE_SAME_NUMBER,
-    // DOUBLE, each argument expected DOUBLE (the trigonometric and logarithmic functions).
+    // DOUBLE, each argument expected DOUBLE, or INTEGER where it must be an integer (the
+    // trigonometric, logarithmic and other fixed-type numeric functions).
     MAKE_DOUBLE
+};
+
+// What a validator checks of literal arguments once their types passed.
+enum FnLiteralCheck
+{
+    FN_CHECK_NONE,
+    // A literal argument must read as a number (its value is dropped).
+    FN_CHECK_DOUBLE,
+    // As FN_CHECK_DOUBLE, and the value within -1 to 1 (ACOS, ASIN).
+    FN_CHECK_UNIT_RANGE,
+    // As FN_CHECK_DOUBLE, and not 0 (COT).
+    FN_CHECK_NOT_ZERO,
+    // As FN_CHECK_DOUBLE, and above 0 (LOG, LOG10).
+    FN_CHECK_POSITIVE,
+    // As FN_CHECK_DOUBLE, and not below 0 (SQRT).
+    FN_CHECK_NOT_NEGATIVE,
+    // A literal argument must read as a 32-bit integer (RAND).
+    FN_CHECK_INTEGER,
+    // Two literal arguments: not both 0 (ATAN2).
+    FN_CHECK_NOT_BOTH_ZERO,
+    // Two literal arguments, the exponent an integer: no negative power of 0 (POWER).
+    FN_CHECK_POWER
 };
 
 struct FnRule
@@ -94,6 +124,7 @@ struct FnRule
     uint8_t m_argCount;
     SEFnArgType m_kinds[4];
     FnMakerKind m_maker;
+    FnLiteralCheck m_check;
 };
 
 const SEFnArgType FN_KIND_STRING = SE_FN_ARG_STRING;
@@ -108,82 +139,94 @@ const SEFnArgType FN_KIND_ANY = SE_FN_ARG_ANY;
 
 // By SEScalarFnID.
 const FnRule FN_RULES[] = {
-    {&SE_ASCII_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT},
-    {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET},
-    {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET},
-    {&SE_INSERT_SCALAR_STR, 4, {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING}, MAKE_NOT_YET},
-    {&SE_LCASE_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE},
-    {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
-    {&SE_LENGTH_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT},
-    {&SE_LOCATE_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET},
-    {&SE_LOCATE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_COUNT}, MAKE_NOT_YET},
-    {&SE_LTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
-    {&SE_REPEAT_STR, 2, {FN_KIND_STRING, FN_KIND_INTEGER}, MAKE_NOT_YET},
-    {&SE_REPLACE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET},
-    {&SE_RIGHT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
-    {&SE_RTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
-    {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}, MAKE_NOT_YET},
-    {&SE_SPACE_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET},
-    {&SE_SUBSTRING_STR, 3, {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
-    {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS},
-    {&SE_UCASE_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
-    {&SE_CURDATE_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_CURTIME_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_CURRENT_DATE_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_CURRENT_TIME_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_CURRENT_TIME_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET},
-    {&SE_CURRENT_TIMESTAMP_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_CURRENT_TIMESTAMP_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET},
-    {&SE_DAYNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_DAYOFMONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_DAYOFWEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_DAYOFYEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_EXTRACT_STR, 2, {FN_KIND_ANY, FN_KIND_DATETIME}, MAKE_NOT_YET},
-    {&SE_HOUR_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET},
-    {&SE_MINUTE_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET},
-    {&SE_MONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_MONTHNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_NOW_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_QUARTER_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_SECOND_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET},
-    {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}, MAKE_NOT_YET},
-    {&SE_TIMESTAMPDIFF_STR, 3, {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME}, MAKE_NOT_YET},
-    {&SE_WEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_YEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET},
-    {&SE_ABS_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER},
-    {&SE_ACOS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_ASIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_ATAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_ATAN2_STR, 2, {FN_KIND_FLOAT, FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_CEILING_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER},
-    {&SE_COS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_COT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_DEGREES_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET},
-    {&SE_EXP_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_FLOOR_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER},
-    {&SE_LOG_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_LOG10_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_MOD_STR, 2, {FN_KIND_NUMERIC, FN_KIND_NUMERIC}, MAKE_NOT_YET},
-    {&SE_PI_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_POWER_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET},
-    {&SE_RADIANS_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET},
-    {&SE_RAND_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_RAND_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET},
-    {&SE_ROUND_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET},
-    {&SE_SIGN_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET},
-    {&SE_SIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_SQRT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_TAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE},
-    {&SE_TRUNCATE_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET},
-    {&SE_DATABASE_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_IFNULL_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET},
-    {&SE_NULL_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_USER_STR, 0, {}, MAKE_NOT_YET},
-    {&SE_CONVERT_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET},
-    {&SE_CAST_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET},
-    {&SE_LOWER_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE},
-    {&SE_UPPER_STR, 1, {FN_KIND_STRING}, MAKE_TEXT},
+    {&SE_ASCII_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
+    {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_INSERT_SCALAR_STR,
+     4,
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING},
+     MAKE_NOT_YET,
+     FN_CHECK_NONE},
+    {&SE_LCASE_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE, FN_CHECK_NONE},
+    {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
+    {&SE_LENGTH_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
+    {&SE_LOCATE_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_LOCATE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_LTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
+    {&SE_REPEAT_STR, 2, {FN_KIND_STRING, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_REPLACE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_RIGHT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
+    {&SE_RTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
+    {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_SPACE_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_SUBSTRING_STR,
+     3,
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT},
+     MAKE_TEXT_WITH_POSITIONS,
+     FN_CHECK_NONE},
+    {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
+    {&SE_UCASE_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
+    {&SE_CURDATE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CURTIME_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CURRENT_DATE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CURRENT_TIME_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CURRENT_TIME_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CURRENT_TIMESTAMP_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CURRENT_TIMESTAMP_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_DAYNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_DAYOFMONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_DAYOFWEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_DAYOFYEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_EXTRACT_STR, 2, {FN_KIND_ANY, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_HOUR_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_MINUTE_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_MONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_MONTHNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_NOW_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_QUARTER_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_SECOND_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_TIMESTAMPDIFF_STR,
+     3,
+     {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME},
+     MAKE_NOT_YET,
+     FN_CHECK_NONE},
+    {&SE_WEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_YEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_ABS_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
+    {&SE_ACOS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_UNIT_RANGE},
+    {&SE_ASIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_UNIT_RANGE},
+    {&SE_ATAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
+    {&SE_ATAN2_STR, 2, {FN_KIND_FLOAT, FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_BOTH_ZERO},
+    {&SE_CEILING_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
+    {&SE_COS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
+    {&SE_COT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_ZERO},
+    {&SE_DEGREES_STR, 1, {FN_KIND_NUMERIC}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
+    {&SE_EXP_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
+    {&SE_FLOOR_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
+    {&SE_LOG_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_POSITIVE},
+    {&SE_LOG10_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_POSITIVE},
+    {&SE_MOD_STR, 2, {FN_KIND_NUMERIC, FN_KIND_NUMERIC}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_PI_STR, 0, {}, MAKE_DOUBLE, FN_CHECK_NONE},
+    {&SE_POWER_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_DOUBLE, FN_CHECK_POWER},
+    {&SE_RADIANS_STR, 1, {FN_KIND_NUMERIC}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
+    {&SE_RAND_STR, 0, {}, MAKE_DOUBLE, FN_CHECK_NONE},
+    {&SE_RAND_STR, 1, {FN_KIND_INTEGER}, MAKE_DOUBLE, FN_CHECK_INTEGER},
+    {&SE_ROUND_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_SIGN_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_SIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
+    {&SE_SQRT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_NEGATIVE},
+    {&SE_TAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
+    {&SE_TRUNCATE_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_DATABASE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_IFNULL_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_NULL_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_USER_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CONVERT_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_CAST_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_LOWER_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE, FN_CHECK_NONE},
+    {&SE_UPPER_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
 };
 
 static_assert(sizeof(FN_RULES) / sizeof(FN_RULES[0]) == SE_SCALAR_FN_COUNT, "one rule per scalar function");
@@ -230,7 +273,8 @@ void FnCheckArgumentCount(const varav_wstring& in_name, SEScalarFnID in_id, AEVa
     const uint8_t expected = FN_RULES[in_id].m_argCount;
     if (((0 != expected) && (nullptr == in_arguments)) || (count != expected))
     {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {FnCountErrorName(in_name, in_id)});
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT),
+                                  {FnCountErrorName(in_name, in_id)});
     }
 }
 
@@ -282,7 +326,9 @@ AutoPtr<SqlTypeMetadata> FnCreateStringMetadata(int16_t in_sourceType, uint32_t 
     {
         type->SetEncoding(Support::ENC_UTF16_LE);
         type->SetLengthOrIntervalPrecision(in_length);
-        type->SetOctetLength(in_length * 2);
+        // Two bytes a code unit, kept at most the largest 32-bit size.
+        type->SetOctetLength(
+            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * 2, UINT32_MAX)));
     }
     else
     {
@@ -312,7 +358,8 @@ FnTextShape FnTextShapeOf(AEValueExpr* in_argument)
 
 AutoPtr<DSI::DSIColumnMetadata> FnCopiedColumnMetadata(AEValueExpr* in_argument, uint32_t in_columnSize)
 {
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata(*FnOperandOf(in_argument)->GetColumnMetadata()));
+    AutoPtr<DSI::DSIColumnMetadata> column(
+        new DSI::DSIColumnMetadata(*FnOperandOf(in_argument)->GetColumnMetadata()));
     column->m_columnLength = in_columnSize;
     return column;
 }
@@ -326,6 +373,114 @@ void FnAppend(std::vector<SqlTypeMetadata*>& io_types, AutoPtr<SqlTypeMetadata> 
 {
     io_types.push_back(nullptr);
     io_types.back() = in_type.Detach();
+}
+
+// Whether the argument is a literal, or a negated literal.
+bool FnIsLiteralArgument(AEValueExpr* in_argument)
+{
+    AEValueExpr* operand = in_argument;
+    if ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
+    {
+        operand = operand->GetChild(0)->GetAsValueExpr();
+    }
+    return AE_NT_LITERAL == operand->GetNodeType();
+}
+
+// The literal's own text, without the minus sign of a negation, and whether it is negated.
+const varav_wstring& FnLiteralText(AEValueExpr* in_argument, bool& out_isNegated)
+{
+    out_isNegated = (AE_NT_NEGATE == in_argument->GetNodeType());
+    AEValueExpr* literal = out_isNegated ? in_argument->GetChild(0)->GetAsValueExpr() : in_argument;
+    return literal->GetAsLiteral()->GetLiteralValue();
+}
+
+double FnDoubleLiteralValue(AEValueExpr* in_argument)
+{
+    bool isNegated = false;
+    const varav_wstring& text = FnLiteralText(in_argument, isNegated);
+    double value = 0;
+    try
+    {
+        value = Support::NumberConverter::ConvertWStringToDouble(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
+    }
+    return isNegated ? -value : value;
+}
+
+int32_t FnIntegerLiteralValue(AEValueExpr* in_argument)
+{
+    bool isNegated = false;
+    const varav_wstring& text = FnLiteralText(in_argument, isNegated);
+    int32_t value = 0;
+    try
+    {
+        value = Support::NumberConverter::ConvertWStringToInt32(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
+    }
+    // The negation of the smallest value cannot be taken: its text already did not fit.
+    return isNegated ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
+}
+
+[[noreturn]] void FnThrowDomainError(SEScalarFnID in_id)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_DOMAIN_ERROR), {*FN_RULES[in_id].m_name});
+}
+
+// The checks of literal arguments, after every argument's type passed.
+void FnCheckLiterals(SEScalarFnID in_id, const FnRule& in_rule, AEValueList* in_arguments)
+{
+    if ((FN_CHECK_NONE == in_rule.m_check) || (0 == in_rule.m_argCount))
+    {
+        return;
+    }
+    AEValueExpr* first = in_arguments->GetElement(0);
+    if ((FN_CHECK_NOT_BOTH_ZERO == in_rule.m_check) || (FN_CHECK_POWER == in_rule.m_check))
+    {
+        AEValueExpr* second = in_arguments->GetElement(1);
+        if (!FnIsLiteralArgument(first) || !FnIsLiteralArgument(second))
+        {
+            return;
+        }
+        if (FN_CHECK_POWER == in_rule.m_check)
+        {
+            const int32_t exponent = FnIntegerLiteralValue(second);
+            if ((0 == FnDoubleLiteralValue(first)) && (exponent < 0))
+            {
+                FnThrowDomainError(in_id);
+            }
+            return;
+        }
+        const double y = FnDoubleLiteralValue(second);
+        if ((0 == FnDoubleLiteralValue(first)) && (0 == y))
+        {
+            FnThrowDomainError(in_id);
+        }
+        return;
+    }
+    if (!FnIsLiteralArgument(first))
+    {
+        return;
+    }
+    if (FN_CHECK_INTEGER == in_rule.m_check)
+    {
+        static_cast<void>(FnIntegerLiteralValue(first));
+        return;
+    }
+    const double x = FnDoubleLiteralValue(first);
+    const bool isOutside = ((FN_CHECK_UNIT_RANGE == in_rule.m_check) && ((x < -1) || (x > 1))) ||
+                           ((FN_CHECK_NOT_ZERO == in_rule.m_check) && (0 == x)) ||
+                           ((FN_CHECK_POSITIVE == in_rule.m_check) && (x <= 0)) ||
+                           ((FN_CHECK_NOT_NEGATIVE == in_rule.m_check) && (x < 0));
+    if (isOutside)
+    {
+        FnThrowDomainError(in_id);
+    }
 }
 
 void FnValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind, uint16_t in_position)
@@ -430,7 +585,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext*, const 
         out_result = FnNewType(SQL_DOUBLE);
         for (uint32_t i = 0; i < rule.m_argCount; ++i)
         {
-            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
+            FnAppend(out_expectedArguments,
+                     FnNewType((SE_FN_ARG_INTEGER == rule.m_kinds[i]) ? SQL_INTEGER : SQL_DOUBLE));
         }
         return;
     case MAKE_NOT_YET:
@@ -463,6 +619,7 @@ void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext*, const
         const int16_t type = FnOperandType(in_arguments->GetElement(i)).GetSqlType();
         FnValidateArgumentType(checkedAs, type, rule.m_kinds[i], static_cast<uint16_t>(i + 1));
     }
+    FnCheckLiterals(in_id, rule, in_arguments);
 }
 
 } // namespace SQLEngine

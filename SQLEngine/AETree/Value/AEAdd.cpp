@@ -8,10 +8,10 @@ namespace SQLEngine
 {
 
 AEAdd::AEAdd(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
-       Support::SharedPtr<AEValueExpr> in_right)
+             Support::SharedPtr<AEValueExpr> in_right)
     : AEBinaryValueExpr(in_coercionHandler, std::move(in_left), std::move(in_right))
 {
-    InitializeMetadata(AE_LUT_ADD);
+    InitializeNewMetadata(AE_LUT_ADD);
 }
 
 AEAdd::AEAdd(const AEAdd& in_other) : AEBinaryValueExpr(in_other) {}

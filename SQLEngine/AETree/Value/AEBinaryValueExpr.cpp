@@ -54,7 +54,8 @@ bool IsArithmeticTimestamp(const SqlTypeMetadata& in_type)
 // An interval scaled by a number (or a bit): the execution node takes both as they are.
 bool IsArithmeticIntervalScaled(const SqlTypeMetadata& in_interval, const SqlTypeMetadata& in_number)
 {
-    return in_interval.IsIntervalType() && (IsArithmeticNumber(in_number) || (SQL_BIT == in_number.GetSqlType()));
+    return in_interval.IsIntervalType() &&
+           (IsArithmeticNumber(in_number) || (SQL_BIT == in_number.GetSqlType()));
 }
 
 // The operand's type; an operand that has none yet (a parameter asked again while its own type
@@ -141,7 +142,8 @@ private:
     }
 
     // The operands of two sums or products, in order or crossed, then the cut that commits them.
-    void PushOperandGoals(const AENode* in_left, const AENode* in_right, bool in_isCrossed, size_t in_cutDepth)
+    void PushOperandGoals(const AENode* in_left, const AENode* in_right, bool in_isCrossed,
+                          size_t in_cutDepth)
     {
         m_head = Push(nullptr, nullptr, static_cast<int64_t>(in_cutDepth));
         const AENode* right0 = in_right->GetChild(in_isCrossed ? 1 : 0);
@@ -241,7 +243,8 @@ void DSIICoerceColumnMetadata(ICoercionHandler* in_handler, const DSI::DSIColumn
     }
 }
 
-AEBinaryValueExpr::AEBinaryValueExpr(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
+AEBinaryValueExpr::AEBinaryValueExpr(ICoercionHandler* in_coercionHandler,
+                                     Support::SharedPtr<AEValueExpr> in_left,
                                      Support::SharedPtr<AEValueExpr> in_right)
     : ShapeT(std::move(in_left), std::move(in_right)), m_coercionHandler(in_coercionHandler),
       m_needsOperandConversion(true)
@@ -270,24 +273,32 @@ void AEBinaryValueExpr::UpdateLiteralMetadata(AELookupTableCode in_code)
     }
     const SqlTypeMetadata& leftType = ArithmeticOperandType(left, "UpdateLiteralMetadata");
     const SqlTypeMetadata& rightType = ArithmeticOperandType(right, "UpdateLiteralMetadata");
-    if ((leftType.GetSqlType() == rightType.GetSqlType()) || !IsArithmeticNumber(leftType) || !IsArithmeticNumber(rightType))
+    if ((leftType.GetSqlType() == rightType.GetSqlType()) || !IsArithmeticNumber(leftType) ||
+        !IsArithmeticNumber(rightType))
     {
         return;
     }
     const int16_t tableType = AESqlTypesLookupTable::GetEntry(in_code, leftType, rightType);
     if (isLeftLiteral)
     {
-        left->GetAsLiteral()->UpdateSqlType(rightType.IsExactNumericType() ? rightType.GetSqlType() : tableType);
+        left->GetAsLiteral()->UpdateSqlType(rightType.IsExactNumericType() ? rightType.GetSqlType()
+                                                                           : tableType);
     }
     else
     {
-        right->GetAsLiteral()->UpdateSqlType(leftType.IsExactNumericType() ? leftType.GetSqlType() : tableType);
+        right->GetAsLiteral()->UpdateSqlType(leftType.IsExactNumericType() ? leftType.GetSqlType()
+                                                                           : tableType);
     }
 }
 
 void AEBinaryValueExpr::InitializeMetadata(AELookupTableCode in_code)
 {
     UpdateLiteralMetadata(in_code);
+    ComputeResultMetadata(in_code);
+}
+
+void AEBinaryValueExpr::ComputeResultMetadata(AELookupTableCode in_code)
+{
     AEValueExpr* left = GetLeftOperand();
     AEValueExpr* right = GetRightOperand();
     const SqlTypeMetadata& leftType = ArithmeticOperandType(left, "InitializeMetadata");
@@ -389,8 +400,9 @@ void AEBinaryValueExpr::InitializeMetadata(AELookupTableCode in_code)
     }
 
     const SqlTypeMetadata& type = *GetMetadata();
-    AEMetadataUtils::CoerceColumnMetadata(op, type.GetSqlType(), !type.IsUnsigned(), *left->GetColumnMetadata(),
-                                          *right->GetColumnMetadata(), ColumnMetadata());
+    AEMetadataUtils::CoerceColumnMetadata(op, type.GetSqlType(), !type.IsUnsigned(),
+                                          *left->GetColumnMetadata(), *right->GetColumnMetadata(),
+                                          ColumnMetadata());
     if (nullptr != m_coercionHandler)
     {
         DSIICoerceColumnMetadata(m_coercionHandler, *left->GetColumnMetadata(), *right->GetColumnMetadata(),
@@ -398,19 +410,50 @@ void AEBinaryValueExpr::InitializeMetadata(AELookupTableCode in_code)
     }
 }
 
+void AEBinaryValueExpr::InitializeNewMetadata(AELookupTableCode in_code)
+{
+    try
+    {
+        InitializeMetadata(in_code);
+    }
+    catch (...)
+    {
+        for (AEValueExpr* operand : {GetLeftOperand(), GetRightOperand()})
+        {
+            if (this == operand->GetParent())
+            {
+                operand->SetParent(nullptr);
+            }
+        }
+        throw;
+    }
+}
+
 bool AEBinaryValueExpr::DoUpdateMetadata(AELookupTableCode in_code)
 {
-    // The result is worked out again and compared with the one it replaces: an operand that
-    // kept its SQL type may still have changed its length, precision or scale (a parameter
-    // once its value is known), which the result must follow.
     const SqlTypeMetadata before(*GetMetadata());
     const uint32_t beforeSize = ColumnMetadata().m_columnLength;
-    InitializeMetadata(in_code);
+    const int16_t tableType =
+        AESqlTypesLookupTable::GetEntry(in_code, ArithmeticOperandType(GetLeftOperand(), "DoUpdateMetadata"),
+                                        ArithmeticOperandType(GetRightOperand(), "DoUpdateMetadata"));
+    if (tableType != before.GetSqlType())
+    {
+        InitializeMetadata(in_code);
+    }
+    else
+    {
+        // The same SQL type: an operand may still have changed its length, precision or scale
+        // (a parameter once its value is known), which the result follows. Literals keep the
+        // types they were given.
+        ComputeResultMetadata(in_code);
+    }
+    // Only a result that changed is reported, also where the data engine's handler typed it.
     const SqlTypeMetadata& after = *GetMetadata();
     return (before.GetSqlType() != after.GetSqlType()) || (before.IsUnsigned() != after.IsUnsigned()) ||
            (before.GetPrecision() != after.GetPrecision()) || (before.GetScale() != after.GetScale()) ||
            (before.GetLengthOrIntervalPrecision() != after.GetLengthOrIntervalPrecision()) ||
-           (before.GetOctetLength() != after.GetOctetLength()) || (beforeSize != ColumnMetadata().m_columnLength);
+           (before.GetOctetLength() != after.GetOctetLength()) ||
+           (beforeSize != ColumnMetadata().m_columnLength);
 }
 
 bool AEBinaryValueExpr::IsEquivalentInEitherOrder(const AENode* in_other) const

@@ -7,7 +7,11 @@ namespace Varav
 namespace SQLEngine
 {
 
-AENegate::AENegate(Support::SharedPtr<AEValueExpr> in_operand) : AEUnaryValueExpr(std::move(in_operand)) {}
+AENegate::AENegate(Support::SharedPtr<AEValueExpr> in_operand) : AEUnaryValueExpr(std::move(in_operand))
+{
+    // The negation of a parameter's value changes with it, as a sum over it does.
+    SetDynamicParameterFlag(GetOperand()->IsDynamicParameterExpr());
+}
 
 AENegate::AENegate(const AENegate& in_other) : AEUnaryValueExpr(in_other) {}
 

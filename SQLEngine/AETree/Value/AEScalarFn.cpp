@@ -20,10 +20,10 @@ namespace
 const char* const AESCALARFN_SOURCE = "AETree/Value/AEScalarFn";
 
 // Owns the elements of a vector of types until they are handed on.
-class ExpectedTypesHolder
+class ScalarFnExpectedTypes
 {
 public:
-    ~ExpectedTypesHolder()
+    ~ScalarFnExpectedTypes()
     {
         for (SqlTypeMetadata* type : m_types)
         {
@@ -37,8 +37,9 @@ public:
 } // namespace
 
 AEScalarFn::AEScalarFn(const Support::varav_wstring& in_name, SEScalarFnID in_id,
-                       AutoPtr<SqlTypeMetadata> in_metadata, AutoPtr<DSI::DSIColumnMetadata> in_columnMetadata,
-                       AutoPtr<AEValueList> in_arguments, std::vector<SqlTypeMetadata*>& io_expectedArgMetadata)
+                       AutoPtr<SqlTypeMetadata> in_metadata,
+                       AutoPtr<DSI::DSIColumnMetadata> in_columnMetadata, AutoPtr<AEValueList> in_arguments,
+                       std::vector<SqlTypeMetadata*>& io_expectedArgMetadata)
     : m_name(in_name), m_id(in_id)
 {
     if (in_metadata.IsNull())
@@ -143,9 +144,9 @@ bool AEScalarFn::UpdateMetadata(DSIExtDataEngineContext* in_context)
 {
     AutoPtr<SqlTypeMetadata> type;
     AutoPtr<DSI::DSIColumnMetadata> columnMetadata;
-    ExpectedTypesHolder expected;
-    AEScalarFnMetadataFactory::MakeNewMetadata(in_context, m_name, m_id, m_arguments.Get(), type, columnMetadata,
-                                               expected.m_types);
+    ScalarFnExpectedTypes expected;
+    AEScalarFnMetadataFactory::MakeNewMetadata(in_context, m_name, m_id, m_arguments.Get(), type,
+                                               columnMetadata, expected.m_types);
     AEScalarFnMetadataFactory::ValidateMetadata(in_context, m_name, m_id, m_arguments.Get());
     if (type.IsNull())
     {

@@ -15,7 +15,9 @@ const char* const AEUNARYVALUEEXPR_SOURCE = "AETree/Value/AEUnaryValueExpr";
 
 AEUnaryValueExpr::AEUnaryValueExpr() {}
 
-AEUnaryValueExpr::AEUnaryValueExpr(Support::SharedPtr<AEValueExpr> in_operand) : ShapeT(std::move(in_operand)) {}
+AEUnaryValueExpr::AEUnaryValueExpr(Support::SharedPtr<AEValueExpr> in_operand) : ShapeT(std::move(in_operand))
+{
+}
 
 AEUnaryValueExpr::AEUnaryValueExpr(const AEUnaryValueExpr& in_other) : ShapeT(in_other) {}
 

@@ -54,12 +54,16 @@ protected:
     // Clones both operands; keeps the handler and the conversion flag.
     AEBinaryValueExpr(const AEBinaryValueExpr& in_other);
 
-    // Settles the type again when the lookup table gives another SQL type for the operands'
-    // current types; true when it did.
+    // Settles the type again from the operands' current types (retyping literals only when the
+    // lookup table gives another SQL type); true when the result changed.
     bool DoUpdateMetadata(AELookupTableCode in_code);
 
     // Settles the result type and column from the operands.
     void InitializeMetadata(AELookupTableCode in_code);
+
+    // InitializeMetadata for a constructor: when it throws, the node will not exist, so the
+    // operands, which their other holders keep, no longer name it as their parent.
+    void InitializeNewMetadata(AELookupTableCode in_code);
 
     // Retypes a numeric literal operand to suit the other operand.
     void UpdateLiteralMetadata(AELookupTableCode in_code);
@@ -69,6 +73,9 @@ protected:
     bool IsEquivalentInEitherOrder(const AENode* in_other) const;
 
 private:
+    // The result type and column from the operands' current types, literals as they are.
+    void ComputeResultMetadata(AELookupTableCode in_code);
+
     ICoercionHandler* m_coercionHandler;
     bool m_needsOperandConversion;
 };

@@ -16,7 +16,7 @@ public:
     // A null operand throws SEInvalidArgumentException, a pair of types the operation refuses
     // SESqlErrorException "IncompatibleBinaryOperandTypes".
     AEDivide(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
-          Support::SharedPtr<AEValueExpr> in_right);
+             Support::SharedPtr<AEValueExpr> in_right);
 
     AEDivide(const AEDivide& in_other);
 

@@ -16,7 +16,7 @@ public:
     // A null operand throws SEInvalidArgumentException, a pair of types the operation refuses
     // SESqlErrorException "IncompatibleBinaryOperandTypes".
     AEMultiply(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
-          Support::SharedPtr<AEValueExpr> in_right);
+               Support::SharedPtr<AEValueExpr> in_right);
 
     AEMultiply(const AEMultiply& in_other);
 

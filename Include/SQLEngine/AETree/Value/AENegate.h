@@ -13,7 +13,8 @@ namespace SQLEngine
 class AENegate final : public AEUnaryValueExpr
 {
 public:
-    // Shares the operand; a null one throws SEInvalidArgumentException.
+    // Shares the operand (a null one throws SEInvalidArgumentException); depends on a parameter
+    // when the operand does.
     explicit AENegate(Support::SharedPtr<AEValueExpr> in_operand);
 
     AENegate(const AENegate& in_other);

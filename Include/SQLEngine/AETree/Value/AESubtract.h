@@ -16,7 +16,7 @@ public:
     // A null operand throws SEInvalidArgumentException, a pair of types the operation refuses
     // SESqlErrorException "IncompatibleBinaryOperandTypes".
     AESubtract(ICoercionHandler* in_coercionHandler, Support::SharedPtr<AEValueExpr> in_left,
-          Support::SharedPtr<AEValueExpr> in_right);
+               Support::SharedPtr<AEValueExpr> in_right);
 
     AESubtract(const AESubtract& in_other);
 

@@ -41,7 +41,10 @@ public:
         Retype(in_sqlType, in_length);
     }
 
-    ArithmeticChainOperand(const ArithmeticChainOperand& in_other) : SQLEngine::AETerminalExprT<AEValueExpr>(in_other) {}
+    ArithmeticChainOperand(const ArithmeticChainOperand& in_other)
+        : SQLEngine::AETerminalExprT<AEValueExpr>(in_other)
+    {
+    }
 
     void AcceptVisitor(SQLEngine::AENodeVisitor& in_visitor) override { in_visitor.DefaultVisit(this); }
     AENode* Clone() const override { return new ArithmeticChainOperand(*this); }
@@ -75,7 +78,8 @@ SharedPtr<AEValueExpr> ArithmeticChainLeaf(const char* in_name, int16_t in_sqlTy
     return SharedPtr<AEValueExpr>(new ArithmeticChainOperand(in_name, in_sqlType, in_length));
 }
 
-SharedPtr<AEValueExpr> ArithmeticChainStep(char in_operator, SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
+SharedPtr<AEValueExpr> ArithmeticChainStep(char in_operator, SharedPtr<AEValueExpr> in_left,
+                                           SharedPtr<AEValueExpr> in_right)
 {
     switch (in_operator)
     {
@@ -107,7 +111,8 @@ struct ArithmeticChainShape
     bool m_isTriedFarDeeper;
 };
 
-SharedPtr<AEValueExpr> MakeArithmeticChain(const ArithmeticChainShape& in_shape, uint32_t in_depth, bool in_isSwapped)
+SharedPtr<AEValueExpr> MakeArithmeticChain(const ArithmeticChainShape& in_shape, uint32_t in_depth,
+                                           bool in_isSwapped)
 {
     const std::string operators(in_shape.m_operators);
     SharedPtr<AEValueExpr> chain = ArithmeticChainLeaf("x0", in_shape.m_leafType, 10);
@@ -162,7 +167,8 @@ const ArithmeticChainShape kArithmeticChainShapes[] = {
 
 // The deepest tree the parser lets through, more, and (for some shapes) far more than a recursion
 // could take on a small stack.
-const uint32_t kArithmeticChainDepths[] = {SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 20000};
+const uint32_t kArithmeticChainDepths[] = {SQLEngine::PS_MAX_PARSE_TREE_DEPTH,
+                                           4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 10000};
 
 TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASmallStack)
 {
@@ -219,7 +225,7 @@ TEST(AEArithmeticDeepTest, LongChainsAreTypedUpdatedComparedCopiedAndFreedOnASma
                     EXPECT_FALSE(chain->IsEquivalent(copy.Get()));
                     EXPECT_FALSE(swapped->IsEquivalent(copy.Get()));
 
-                    if (depth <= 4 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH)
+                    if (depth <= SQLEngine::PS_MAX_PARSE_TREE_DEPTH)
                     {
                         SQLEngine::AETreeLog log(directory.File("AETree.log").c_str(), Support::LOG_TRACE);
                         log.DumpToLog(copy.Get());

@@ -86,7 +86,8 @@ class AEArithmeticTest : public ::testing::Test
 {
 protected:
     AEArithmeticTest()
-        : m_statement(&m_connection), m_seed(TestStore::TestStoreSeedLoader::Parse(kArithmeticSeed, "arith.seed"))
+        : m_statement(&m_connection),
+          m_seed(TestStore::TestStoreSeedLoader::Parse(kArithmeticSeed, "arith.seed"))
     {
     }
 
@@ -99,9 +100,9 @@ protected:
             settings["engine.overridecoercion"] = "Y";
         }
         m_table.Clear();
-        m_engine = AutoPtr<TestStore::TestStoreSqlDataEngine>(new TestStore::TestStoreSqlDataEngine(
-            &m_statement, m_seed, TestStore::TestStoreSwitches(), settings, false,
-            TestStore::TestStoreTypeInfoFactory()));
+        m_engine = AutoPtr<TestStore::TestStoreSqlDataEngine>(
+            new TestStore::TestStoreSqlDataEngine(&m_statement, m_seed, TestStore::TestStoreSwitches(),
+                                                  settings, false, TestStore::TestStoreTypeInfoFactory()));
         // The context, and with it the handler, comes with the first statement.
         try
         {
@@ -154,13 +155,15 @@ protected:
             const SQLEngine::PSLiteralType kind =
                 (std::string::npos != in_text.find_first_of("eE"))
                     ? SQLEngine::PS_LT_APPROX_NUM
-                    : ((std::string::npos != in_text.find('.')) ? SQLEngine::PS_LT_DECIMAL : SQLEngine::PS_LT_USINT);
+                    : ((std::string::npos != in_text.find('.')) ? SQLEngine::PS_LT_DECIMAL
+                                                                : SQLEngine::PS_LT_USINT);
             return SharedPtr<AEValueExpr>(new AELiteral(kind, varav_wstring(in_text), false, true));
         }
         return Column(in_text);
     }
 
-    SharedPtr<AEValueExpr> Arithmetic(char in_operator, SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
+    SharedPtr<AEValueExpr> Arithmetic(char in_operator, SharedPtr<AEValueExpr> in_left,
+                                      SharedPtr<AEValueExpr> in_right)
     {
         switch (in_operator)
         {
@@ -221,7 +224,8 @@ public:
 AutoPtr<SqlTypeMetadata> ArithmeticType(int16_t in_sqlType, uint32_t in_length = 0, int16_t in_precision = -1,
                                         int16_t in_scale = 0)
 {
-    AutoPtr<SqlTypeMetadata> type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+    AutoPtr<SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
     if (0 != in_length)
     {
         type->SetLengthOrIntervalPrecision(in_length);
@@ -245,15 +249,18 @@ SharedPtr<AEValueExpr> ArithmeticLeafOf(const char* in_name, AutoPtr<SqlTypeMeta
 std::string ArithmeticDump(AEValueExpr& in_value)
 {
     const SqlTypeMetadata& type = *in_value.GetMetadata();
-    std::string dump = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type.GetSqlType()).GetAsUTF8();
+    std::string dump =
+        Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type.GetSqlType()).GetAsUTF8();
     if (type.IsUnsigned() && Support::SqlDataTypeUtilities::GetInstance().IsNumericType(type.GetSqlType()))
     {
         dump += " UNSIGNED";
     }
-    if (type.IsExactNumericType() || type.IsIntervalType() || (Support::ZOV_SQL_TYPE_TIMESTAMP == type.GetZOVType()))
+    if (type.IsExactNumericType() || type.IsIntervalType() ||
+        (Support::ZOV_SQL_TYPE_TIMESTAMP == type.GetZOVType()))
     {
-        dump += "(" + std::to_string(type.IsIntervalType() ? static_cast<int>(type.GetLengthOrIntervalPrecision())
-                                                           : static_cast<int>(type.GetPrecision()));
+        dump +=
+            "(" + std::to_string(type.IsIntervalType() ? static_cast<int>(type.GetLengthOrIntervalPrecision())
+                                                       : static_cast<int>(type.GetPrecision()));
         if (type.IsExactNumericType())
         {
             dump += "," + std::to_string(type.GetScale());
@@ -338,15 +345,16 @@ const ArithmeticCase kArithmeticCases[] = {
     {"V2096", '+', "V2000", "SQL_VARCHAR(4096) size 4096", nullptr},
     {"C10", '+', "C10", "SQL_CHAR(20) size 20", nullptr},
     {"C10", '+', "'abc'", "SQL_CHAR(13) size 13", nullptr},
-    {"'a'", '-', "'b'", "error IncompatibleBinaryOperandTypes 42000: SQL_CHAR, SQL_CHAR, binary minus", nullptr},
+    {"'a'", '-', "'b'", "error IncompatibleBinaryOperandTypes 42000: SQL_CHAR, SQL_CHAR, binary minus",
+     nullptr},
     {"V3000", '*', "I", "error IncompatibleBinaryOperandTypes 42000: SQL_VARCHAR, SQL_INTEGER, multiply",
      nullptr},
     // Dates, timestamps and intervals: typed by the tables, computed in their own types.
     {"DT", '-', "DT", "SQL_DOUBLE size 15 own types", nullptr},
     {"TS", '+', "INTERVAL '3' DAY", "SQL_TYPE_TIMESTAMP(3) size 23 own types", nullptr},
     {"TS", '-', "IDAY", "SQL_TYPE_TIMESTAMP(3) size 23 own types", nullptr},
-    {"DT", '+', "IDAY", "error IncompatibleBinaryOperandTypes 42000: SQL_TYPE_DATE, SQL_INTERVAL_DAY, binary plus",
-     nullptr},
+    {"DT", '+', "IDAY",
+     "error IncompatibleBinaryOperandTypes 42000: SQL_TYPE_DATE, SQL_INTERVAL_DAY, binary plus", nullptr},
     {"DT", '+', "I", "SQL_TYPE_DATE size 10 own types", nullptr},
     {"IDAY", '+', "IDAY", "SQL_INTERVAL_DAY(9,0) size 9", nullptr},
     {"IDAY", '+', "IDS", "SQL_INTERVAL_DAY_TO_SECOND(9,3) size 22", nullptr},
@@ -354,11 +362,13 @@ const ArithmeticCase kArithmeticCases[] = {
     {"2", '*', "IDS", "SQL_INTERVAL_DAY_TO_SECOND(9,3) size 22 own types", nullptr},
     {"IDS", '/', "DBL", "SQL_INTERVAL_DAY_TO_SECOND(9,3) size 22 own types", nullptr},
     {"IYM", '-', "IMO", "SQL_INTERVAL_YEAR_TO_MONTH(9,0) size 12", nullptr},
-    {"IDAY", '+', "IYM", "error IncompatibleBinaryOperandTypes 42000: SQL_INTERVAL_DAY, "
-                         "SQL_INTERVAL_YEAR_TO_MONTH, binary plus",
+    {"IDAY", '+', "IYM",
+     "error IncompatibleBinaryOperandTypes 42000: SQL_INTERVAL_DAY, "
+     "SQL_INTERVAL_YEAR_TO_MONTH, binary plus",
      nullptr},
-    {"TS", '+', "TS", "error IncompatibleBinaryOperandTypes 42000: SQL_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, "
-                      "binary plus",
+    {"TS", '+', "TS",
+     "error IncompatibleBinaryOperandTypes 42000: SQL_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, "
+     "binary plus",
      nullptr},
 };
 
@@ -372,8 +382,11 @@ TEST_F(AEArithmeticTest, EachOperandPairIsTypedByTheHandlerFirstAndTheTablesAfte
             const std::string sql = std::string("SELECT ") + c.m_left + " " + c.m_operator + " " + c.m_right +
                                     " FROM S.A" + (isOverriding ? " (coercion override)" : "");
             SCOPED_TRACE(sql);
-            const std::string expected = (isOverriding && (nullptr != c.m_overridden)) ? c.m_overridden : c.m_expected;
-            EXPECT_EQ(expected, ArithmeticDumpOrError([&] { return Arithmetic(c.m_operator, Operand(c.m_left), Operand(c.m_right)); }));
+            const std::string expected =
+                (isOverriding && (nullptr != c.m_overridden)) ? c.m_overridden : c.m_expected;
+            EXPECT_EQ(expected,
+                      ArithmeticDumpOrError(
+                          [&] { return Arithmetic(c.m_operator, Operand(c.m_left), Operand(c.m_right)); }));
         }
     }
 }
@@ -419,7 +432,8 @@ TEST_F(AEArithmeticTest, SumsAndProductsAreAlikeWithTheirOperandsInEitherOrder)
         char m_operator;
         bool m_isSwappedAlike;
     };
-    const Case kCases[] = {{"a + b", '+', true}, {"a * b", '*', true}, {"a - b", '-', false}, {"a / b", '/', false}};
+    const Case kCases[] = {
+        {"a + b", '+', true}, {"a * b", '*', true}, {"a - b", '-', false}, {"a / b", '/', false}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_label);
@@ -439,8 +453,9 @@ TEST_F(AEArithmeticTest, SumsAndProductsAreAlikeWithTheirOperandsInEitherOrder)
     {
         SharedPtr<AEValueExpr> sum = in_isSwapped ? Arithmetic('+', Column("DEC"), Column("I"))
                                                   : Arithmetic('+', Column("I"), Column("DEC"));
-        SharedPtr<AEValueExpr> difference = in_isDifferenceSwapped ? Arithmetic('-', Column("R"), Column("DBL"))
-                                                                   : Arithmetic('-', Column("DBL"), Column("R"));
+        SharedPtr<AEValueExpr> difference = in_isDifferenceSwapped
+                                                ? Arithmetic('-', Column("R"), Column("DBL"))
+                                                : Arithmetic('-', Column("DBL"), Column("R"));
         SharedPtr<AEValueExpr> negation(new AENegate(difference));
         return in_isSwapped ? Arithmetic('*', negation, sum) : Arithmetic('*', sum, negation);
     };
@@ -460,12 +475,14 @@ TEST_F(AEArithmeticTest, ACopyKeepsTheTypeAndHandlerAndIsRetypedOnlyWhenAnOperan
         Open(isOverriding);
         ArithmeticLeaf* left = new ArithmeticLeaf("x", ArithmeticType(SQL_VARCHAR, 10));
         SharedPtr<AEValueExpr> leftHolder(left);
-        SharedPtr<AEValueExpr> concatenation = Arithmetic('+', leftHolder, ArithmeticLeafOf("y", ArithmeticType(SQL_VARCHAR, 20)));
+        SharedPtr<AEValueExpr> concatenation =
+            Arithmetic('+', leftHolder, ArithmeticLeafOf("y", ArithmeticType(SQL_VARCHAR, 20)));
         SharedPtr<AEValueExpr> sum = Arithmetic('+', Column("I"), Column("I"));
         EXPECT_EQ("SQL_VARCHAR(30) size 30", ArithmeticDump(*concatenation));
 
         AutoPtr<AENode> copy(sum->Clone());
-        AEBinaryValueExpr* copiedSum = static_cast<AEBinaryValueExpr*>(copy->GetAsValueExpr()->GetAsBinaryValueExpr());
+        AEBinaryValueExpr* copiedSum =
+            static_cast<AEBinaryValueExpr*>(copy->GetAsValueExpr()->GetAsBinaryValueExpr());
         EXPECT_EQ(ArithmeticDump(*sum), ArithmeticDump(*copiedSum));
         EXPECT_EQ(m_handler, copiedSum->GetCoercionHandler());
         EXPECT_EQ(nullptr, copiedSum->GetParent());
@@ -498,6 +515,33 @@ TEST_F(AEArithmeticTest, ADecimalResultFollowsAChangedPrecisionOfItsOperand)
     left->Retype(ArithmeticType(SQL_DECIMAL, 0, 20, 4));
     EXPECT_TRUE(product->UpdateMetadata(nullptr));
     EXPECT_EQ("SQL_DECIMAL(26,4) size 26", ArithmeticDump(*product));
+}
+
+// Once a parameter is typed, a literal beside it is retyped only when the operation's type from
+// the tables changes; otherwise only the sizes follow.
+TEST_F(AEArithmeticTest, ALiteralBesideAChangedOperandIsRetypedOnlyWhenTheTablesTypeChanges)
+{
+    Open(false);
+    ArithmeticLeaf* marker = new ArithmeticLeaf("p", ArithmeticType(SQL_INTEGER));
+    SharedPtr<AEValueExpr> markerHolder(marker);
+    SharedPtr<AEValueExpr> one = Operand("1");
+    SharedPtr<AEValueExpr> sum = Arithmetic('+', markerHolder, one);
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*one));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*sum));
+    marker->Retype(ArithmeticType(SQL_DECIMAL, 0, 10, 2));
+    EXPECT_FALSE(sum->UpdateMetadata(nullptr));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*one));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*sum));
+
+    ArithmeticLeaf* other = new ArithmeticLeaf("q", ArithmeticType(SQL_INTEGER));
+    SharedPtr<AEValueExpr> otherHolder(other);
+    SharedPtr<AEValueExpr> half = Operand("2.5");
+    SharedPtr<AEValueExpr> exact = Arithmetic('+', otherHolder, half);
+    EXPECT_EQ("SQL_DECIMAL(38,1) size 38", ArithmeticDump(*half));
+    other->Retype(ArithmeticType(SQL_DOUBLE));
+    EXPECT_TRUE(exact->UpdateMetadata(nullptr));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*half));
+    EXPECT_EQ("SQL_DOUBLE size 15", ArithmeticDump(*exact));
 }
 
 TEST_F(AEArithmeticTest, NodesRefuseMissingOperandsAndIndexesOutsideTheirShape)
@@ -579,6 +623,21 @@ TEST_F(AEArithmeticTest, ANegationDescribesItsOperandsColumnAndEachNodeNamesItse
     }
 }
 
+TEST_F(AEArithmeticTest, ARefusedOperationLeavesItsOperandsWithoutAParent)
+{
+    Open(false);
+    SharedPtr<AEValueExpr> left = Operand("'a'");
+    SharedPtr<AEValueExpr> right = Operand("'b'");
+    EXPECT_EQ("IncompatibleBinaryOperandTypes",
+              CatchAlgebraError([&] { Arithmetic('-', left, right); }).m_key);
+    EXPECT_EQ(nullptr, left->GetParent());
+    EXPECT_EQ(nullptr, right->GetParent());
+    // The operands can go under another node.
+    SharedPtr<AEValueExpr> concatenation = Arithmetic('+', left, right);
+    EXPECT_EQ(concatenation.Get(), left->GetParent());
+    EXPECT_EQ("SQL_CHAR(2) size 2", ArithmeticDump(*concatenation));
+}
+
 TEST_F(AEArithmeticTest, AnOperationOverAParameterDependsOnAParameter)
 {
     Open(false);
@@ -587,6 +646,8 @@ TEST_F(AEArithmeticTest, AnOperationOverAParameterDependsOnAParameter)
     EXPECT_TRUE(Arithmetic('-', Column("I"), marker)->IsDynamicParameterExpr());
     EXPECT_TRUE(Arithmetic('*', marker, Column("I"))->IsDynamicParameterExpr());
     EXPECT_FALSE(Arithmetic('*', Column("I"), Column("I"))->IsDynamicParameterExpr());
+    EXPECT_TRUE(SharedPtr<AEValueExpr>(new AENegate(marker))->IsDynamicParameterExpr());
+    EXPECT_FALSE(SharedPtr<AEValueExpr>(new AENegate(Column("I")))->IsDynamicParameterExpr());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "SQLEngine/AEBuilder/Value/AEScalarOrAggrFnBuilder.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AETerminalExprT.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
@@ -82,7 +83,8 @@ public:
 
 // The arguments the calls of the table are written over, by name: v20 VARCHAR(20), v300
 // VARCHAR(300), v1000 VARCHAR(1000), wc10 WCHAR(10), i INTEGER, dec DECIMAL(10,2), dt DATE,
-// ts TIMESTAMP, and numbers.
+// ts TIMESTAMP, bin BINARY(8), literals written #12, #1.5 or #'text', negations written -x, and
+// INTEGER values named by a number.
 SharedPtr<AEValueExpr> ScalarFnArgumentOf(const std::string& in_name)
 {
     struct Known
@@ -94,17 +96,37 @@ SharedPtr<AEValueExpr> ScalarFnArgumentOf(const std::string& in_name)
         int16_t m_scale;
     };
     const Known kKnown[] = {
-        {"v20", SQL_VARCHAR, 20, -1, 0},     {"v300", SQL_VARCHAR, 300, -1, 0}, {"v1000", SQL_VARCHAR, 1000, -1, 0},
-        {"wc10", SQL_WCHAR, 10, -1, 0},      {"i", SQL_INTEGER, 0, -1, 0},      {"dec", SQL_DECIMAL, 0, 10, 2},
-        {"dt", SQL_TYPE_DATE, 0, -1, 0},     {"ts", SQL_TYPE_TIMESTAMP, 0, -1, 0}, {"bin", SQL_BINARY, 8, -1, 0},
+        {"v20", SQL_VARCHAR, 20, -1, 0},
+        {"v300", SQL_VARCHAR, 300, -1, 0},
+        {"v1000", SQL_VARCHAR, 1000, -1, 0},
+        {"wc10", SQL_WCHAR, 10, -1, 0},
+        {"i", SQL_INTEGER, 0, -1, 0},
+        {"dec", SQL_DECIMAL, 0, 10, 2},
+        {"wlv", SQL_WLONGVARCHAR, 3000000000u, -1, 0},
+        {"dt", SQL_TYPE_DATE, 0, -1, 0},
+        {"ts", SQL_TYPE_TIMESTAMP, 0, -1, 0},
+        {"bin", SQL_BINARY, 8, -1, 0},
     };
     for (const Known& known : kKnown)
     {
         if (in_name == known.m_name)
         {
-            return SharedPtr<AEValueExpr>(
-                new ScalarFnArgument(known.m_name, known.m_type, known.m_length, known.m_precision, known.m_scale));
+            return SharedPtr<AEValueExpr>(new ScalarFnArgument(known.m_name, known.m_type, known.m_length,
+                                                               known.m_precision, known.m_scale));
         }
+    }
+    if ('#' == in_name[0])
+    {
+        // A literal: #'text', #12 or #1.5.
+        const std::string text = in_name.substr(1);
+        if ('\'' == text[0])
+        {
+            return SharedPtr<AEValueExpr>(
+                new SQLEngine::AELiteral(SQLEngine::PS_LT_CHAR_STR, varav_wstring(text), false, false));
+        }
+        const SQLEngine::PSLiteralType kind =
+            (std::string::npos == text.find('.')) ? SQLEngine::PS_LT_USINT : SQLEngine::PS_LT_DECIMAL;
+        return SharedPtr<AEValueExpr>(new SQLEngine::AELiteral(kind, varav_wstring(text), false, true));
     }
     if ('-' == in_name[0])
     {
@@ -130,8 +152,8 @@ SharedPtr<AEValueExpr> ScalarFnCall(const char* in_name, const std::vector<std::
         }
     }
     const varav_wstring name(in_name);
-    const SQLEngine::SEScalarFnID id = SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(
-        name, static_cast<uint32_t>(in_arguments.size()));
+    const SQLEngine::SEScalarFnID id =
+        SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(name, static_cast<uint32_t>(in_arguments.size()));
     AutoPtr<SqlTypeMetadata> type;
     AutoPtr<DSI::DSIColumnMetadata> column;
     std::vector<SqlTypeMetadata*> expected;
@@ -146,7 +168,8 @@ SharedPtr<AEValueExpr> ScalarFnCall(const char* in_name, const std::vector<std::
             }
         }
     } owner{expected};
-    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(nullptr, name, id, arguments.Get(), type, column, expected);
+    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(nullptr, name, id, arguments.Get(), type, column,
+                                                          expected);
     AEValueList* list = arguments.Get();
     SharedPtr<AEValueExpr> call(
         new AEScalarFn(name, id, std::move(type), std::move(column), std::move(arguments), expected));
@@ -215,6 +238,7 @@ struct ScalarFnCase
 const ScalarFnCase kScalarFnCases[] = {
     {"UCASE", {"v300"}, "SQL_VARCHAR(300) size 300; expects SQL_VARCHAR(300)"},
     {"upper", {"wc10"}, "SQL_WCHAR(10) size 10; expects SQL_WCHAR(10)"},
+    {"UPPER", {"wlv"}, "SQL_WLONGVARCHAR(3000000000) size 3000000000; expects SQL_WLONGVARCHAR(3000000000)"},
     {"LOWER", {"v1000"}, "SQL_VARCHAR(1000) size 1000; expects SQL_CHAR(256)"},
     {"LCASE", {"v20"}, "SQL_CHAR(20) size 20; expects SQL_CHAR(256)"},
     {"RTRIM", {"-v20"}, "SQL_CHAR(20) size 20; expects SQL_CHAR(20)"},
@@ -227,16 +251,40 @@ const ScalarFnCase kScalarFnCases[] = {
     {"FLOOR", {"v20"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
     {"SQRT", {"i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
     {"ATAN2", {"i", "dec"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_DOUBLE"},
+    {"POWER", {"dec", "i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_INTEGER"},
+    {"DEGREES", {"i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
+    {"RAND", {"#7"}, "SQL_DOUBLE size 15; expects SQL_INTEGER"},
+    {"RAND", {}, "SQL_DOUBLE size 15; expects"},
+    {"PI", {}, "SQL_DOUBLE size 15; expects"},
+    // Literal arguments are read when the call is checked: numbers in their functions' domains.
+    {"SQRT", {"#4"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
+    {"SQRT", {"-#4"}, "error ScalarFnDomainError 22003: SQRT"},
+    {"LOG", {"#0"}, "error ScalarFnDomainError 22003: LOG"},
+    {"log10", {"-#1.5"}, "error ScalarFnDomainError 22003: LOG10"},
+    {"ACOS", {"-#1"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE"},
+    {"ASIN", {"#1.5"}, "error ScalarFnDomainError 22003: ASIN"},
+    {"COT", {"#0.0"}, "error ScalarFnDomainError 22003: COT"},
+    {"ATAN2", {"#0", "#0"}, "error ScalarFnDomainError 22003: ATAN2"},
+    {"ATAN2", {"#0", "i"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_DOUBLE"},
+    {"POWER", {"#0", "-#2"}, "error ScalarFnDomainError 22003: POWER"},
+    {"POWER", {"#0", "#2"}, "SQL_DOUBLE size 15; expects SQL_DOUBLE, SQL_INTEGER"},
+    {"ABS", {"#'abc'"}, "error ScalarFnLiteralConvError 22018: abc"},
+    {"RAND", {"#5000000000"}, "error ScalarFnIntegerLiteralConvError 22018: 5000000000"},
+    {"RAND", {"-#2147483648"}, "error ScalarFnIntegerLiteralConvError 22018: 2147483648"},
+    {"RAND", {"-#2147483647"}, "SQL_DOUBLE size 15; expects SQL_INTEGER"},
     // Refusals: counts, argument kinds, unknown names, functions the catalogue does not type yet.
     {"Lower", {"v20", "v20"}, "error InvalidScalarFnArgCount 42000: Lower"},
     {"LEFT", {"v20"}, "error InvalidScalarFnArgCount 42000: LEFT"},
     {"SUBSTRING", {"v20"}, "error InvalidScalarFnArgCount 42000: SUBSTRING"},
     {"CURRENT_TIMESTAMP", {"i", "i"}, "error InvalidScalarFnArgCount 42000: CURRENT_TIMESTAMP"},
     {"ABS", {"dt"}, "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, ABS"},
-    {"SUBSTRING", {"v20", "ts"}, "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 2, SUBSTRING2"},
+    {"SUBSTRING",
+     {"v20", "ts"},
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 2, SUBSTRING2"},
     {"SQRT", {"bin"}, "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 1, SQRT"},
     {"myfn", {"i"}, "error InvalidScalarFnName 42000: myfn"},
     {"NOW", {}, "error FeatureNotSupported HYC00:"},
+    {"PI", {"i"}, "error InvalidScalarFnArgCount 42000: PI"},
     {"CONCAT", {"v20", "v20"}, "error FeatureNotSupported HYC00:"},
 };
 
@@ -258,6 +306,10 @@ TEST(AEScalarFnTest, CallsAreTypedByTheCatalogueOrRefusedWithTheirSqlErrors)
 
 TEST(AEScalarFnTest, TheResultColumnIsUnnamedAndAsWideAsTheResult)
 {
+    // Wide text counts two bytes a character, kept at most the largest 32-bit size.
+    EXPECT_EQ(20u, ScalarFnCall("UCASE", {"wc10"})->GetMetadata()->GetOctetLength());
+    EXPECT_EQ(UINT32_MAX, ScalarFnCall("UCASE", {"wlv"})->GetMetadata()->GetOctetLength());
+
     SharedPtr<AEValueExpr> call = ScalarFnCall("UCASE", {"v300"});
     EXPECT_TRUE(call->IsUnnamed());
     varav_wstring name;
@@ -291,17 +343,22 @@ TEST(AEScalarFnTest, CallsAreEqualByNumberOrForUnknownFunctionsByNameCaseAside)
         bool m_isEqual;
     };
     const Case kCases[] = {
-        {"UCASE and ucase", SQLEngine::SE_SCALAR_FN_UCASE, "UCASE", SQLEngine::SE_SCALAR_FN_UCASE, "ucase", true},
-        {"UCASE and LCASE", SQLEngine::SE_SCALAR_FN_UCASE, "UCASE", SQLEngine::SE_SCALAR_FN_LCASE, "UCASE", false},
+        {"UCASE and ucase", SQLEngine::SE_SCALAR_FN_UCASE, "UCASE", SQLEngine::SE_SCALAR_FN_UCASE, "ucase",
+         true},
+        {"UCASE and LCASE", SQLEngine::SE_SCALAR_FN_UCASE, "UCASE", SQLEngine::SE_SCALAR_FN_LCASE, "UCASE",
+         false},
         {"myfn and MYFN", SQLEngine::SE_SCALAR_FN_COUNT, "myfn", SQLEngine::SE_SCALAR_FN_COUNT, "MYFN", true},
-        {"myfn and otherfn", SQLEngine::SE_SCALAR_FN_COUNT, "myfn", SQLEngine::SE_SCALAR_FN_COUNT, "otherfn", false},
-        {"myfn and UCASE", SQLEngine::SE_SCALAR_FN_COUNT, "UCASE", SQLEngine::SE_SCALAR_FN_UCASE, "UCASE", false},
+        {"myfn and otherfn", SQLEngine::SE_SCALAR_FN_COUNT, "myfn", SQLEngine::SE_SCALAR_FN_COUNT, "otherfn",
+         false},
+        {"myfn and UCASE", SQLEngine::SE_SCALAR_FN_COUNT, "UCASE", SQLEngine::SE_SCALAR_FN_UCASE, "UCASE",
+         false},
     };
     auto make = [](SQLEngine::SEScalarFnID in_id, const char* in_name)
     {
         std::vector<SqlTypeMetadata*> none;
         return SharedPtr<AEValueExpr>(new AEScalarFn(
-            varav_wstring(in_name), in_id, Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR),
+            varav_wstring(in_name), in_id,
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR),
             AutoPtr<DSI::DSIColumnMetadata>(), AutoPtr<AEValueList>(), none));
     };
     for (const Case& c : kCases)
@@ -325,15 +382,23 @@ TEST(AEScalarFnTest, CallsAreEqualByNumberOrForUnknownFunctionsByNameCaseAside)
 TEST(AEScalarFnTest, TheArgumentListIsTheOnlyChildAndCanBeTakenAndSetAgain)
 {
     std::vector<SqlTypeMetadata*> none;
-    AEScalarFn bare(varav_wstring("NOW"), SQLEngine::SE_SCALAR_FN_NOW,
-                    Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_TYPE_TIMESTAMP),
-                    AutoPtr<DSI::DSIColumnMetadata>(), AutoPtr<AEValueList>(), none);
+    AEScalarFn bare(
+        varav_wstring("NOW"), SQLEngine::SE_SCALAR_FN_NOW,
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_TYPE_TIMESTAMP),
+        AutoPtr<DSI::DSIColumnMetadata>(), AutoPtr<AEValueList>(), none);
     EXPECT_FALSE(bare.HasArguments());
     EXPECT_EQ(0u, bare.GetChildCount());
     EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { bare.GetChild(0); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { bare.GetChild(1); }).m_key);
     EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { bare.TakeArguments(); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { bare.SetArguments(AutoPtr<AEValueList>()); }).m_key);
+
+    // Empty parentheses: no list at all, as the catalogue accepts for a function of no argument.
+    SharedPtr<AEValueExpr> pi = ScalarFnCall("PI", {}, false);
+    EXPECT_FALSE(pi->GetAsScalarFn()->HasArguments());
+    EXPECT_EQ(0u, pi->GetChildCount());
+    EXPECT_EQ("SQL_DOUBLE size 15; expects", ScalarFnDump(*pi));
+    EXPECT_EQ("InvalidScalarFnArgCount", CatchAlgebraError([] { ScalarFnCall("ABS", {}, false); }).m_key);
 
     SharedPtr<AEValueExpr> call = ScalarFnCall("SUBSTRING", {"v20", "1", "3"});
     AEScalarFn* fn = call->GetAsScalarFn();
@@ -395,25 +460,66 @@ TEST(AEScalarFnTest, ACallDependsOnAParameterWhenAnArgumentDoes)
 TEST(AEScalarFnTest, UpdatingRetypesTheCallOnlyWhenTheCataloguesAnswerChanged)
 {
     SharedPtr<AEValueExpr> call = ScalarFnCall("SUBSTRING", {"v20", "1", "3"});
-    ScalarFnArgument* text = static_cast<ScalarFnArgument*>(call->GetAsScalarFn()->GetArguments()->GetElement(0));
+    ScalarFnArgument* text =
+        static_cast<ScalarFnArgument*>(call->GetAsScalarFn()->GetArguments()->GetElement(0));
     text->Retype(SQL_VARCHAR, 20);
     EXPECT_FALSE(call->UpdateMetadata(nullptr));
     EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(20), SQL_INTEGER, SQL_INTEGER", ScalarFnDump(*call));
     text->Retype(SQL_VARCHAR, 300);
     EXPECT_TRUE(call->UpdateMetadata(nullptr));
-    EXPECT_EQ("SQL_VARCHAR(300) size 300; expects SQL_VARCHAR(300), SQL_INTEGER, SQL_INTEGER", ScalarFnDump(*call));
+    EXPECT_EQ("SQL_VARCHAR(300) size 300; expects SQL_VARCHAR(300), SQL_INTEGER, SQL_INTEGER",
+              ScalarFnDump(*call));
     EXPECT_TRUE(call->IsUnnamed());
 
     // A refused argument type leaves the call as it was.
     SharedPtr<AEValueExpr> absolute = ScalarFnCall("ABS", {"dec"});
-    ScalarFnArgument* number = static_cast<ScalarFnArgument*>(absolute->GetAsScalarFn()->GetArguments()->GetElement(0));
+    ScalarFnArgument* number =
+        static_cast<ScalarFnArgument*>(absolute->GetAsScalarFn()->GetArguments()->GetElement(0));
     number->Retype(SQL_TYPE_DATE, 0);
-    EXPECT_EQ("IncompatibleArgTypeForScalarFn", CatchAlgebraError([&] { absolute->UpdateMetadata(nullptr); }).m_key);
+    EXPECT_EQ("IncompatibleArgTypeForScalarFn",
+              CatchAlgebraError([&] { absolute->UpdateMetadata(nullptr); }).m_key);
     EXPECT_EQ("SQL_DECIMAL(10,2) size 10; expects SQL_DECIMAL(10,2)", ScalarFnDump(*absolute));
     // A DECIMAL result follows its argument's precision and scale.
     number->Retype(SQL_DECIMAL, 0, 20, 4);
     EXPECT_TRUE(absolute->UpdateMetadata(nullptr));
     EXPECT_EQ("SQL_DECIMAL(20,4) size 20; expects SQL_DECIMAL(20,4)", ScalarFnDump(*absolute));
+}
+
+// UCASE(LCASE(UCASE(... v20))) far deeper than the parser allows, on a small stack.
+TEST(AEScalarFnTest, NestedCallsAreTypedComparedCopiedAndFreedOnASmallStack)
+{
+    const std::string failure = RunAlgebraOnSmallStack(
+        []
+        {
+            auto nest = [](uint32_t in_depth, const char* in_innermost)
+            {
+                SharedPtr<AEValueExpr> call = ScalarFnArgumentOf(in_innermost);
+                for (uint32_t i = 0; i < in_depth; ++i)
+                {
+                    const varav_wstring name((0 == i % 2) ? "UCASE" : "LCASE");
+                    const SQLEngine::SEScalarFnID id =
+                        SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(name, 1);
+                    AutoPtr<AEValueList> arguments(new AEValueList());
+                    arguments->AddNode(call);
+                    AutoPtr<SqlTypeMetadata> type;
+                    AutoPtr<DSI::DSIColumnMetadata> column;
+                    std::vector<SqlTypeMetadata*> expected;
+                    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(nullptr, name, id, arguments.Get(),
+                                                                          type, column, expected);
+                    call = SharedPtr<AEValueExpr>(new AEScalarFn(name, id, std::move(type), std::move(column),
+                                                                 std::move(arguments), expected));
+                }
+                return call;
+            };
+            SharedPtr<AEValueExpr> nested = nest(20000, "v20");
+            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(256)", ScalarFnDump(*nested));
+            AutoPtr<AENode> copy(nested->Clone());
+            EXPECT_TRUE(copy->IsEquivalent(nested.Get()));
+            EXPECT_FALSE(copy->IsEquivalent(nest(20000, "v300").Get()));
+            nested.Clear();
+            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(256)", ScalarFnDump(*copy->GetAsValueExpr()));
+        });
+    EXPECT_EQ("", failure);
 }
 
 } // namespace
