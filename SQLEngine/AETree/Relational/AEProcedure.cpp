@@ -65,7 +65,8 @@ AEProcedure::AEProcedure(Support::SharedPtr<DSIExtProcedure> in_procedure, AutoP
 }
 
 AEProcedure::AEProcedure(const AEProcedure& in_other)
-    : AERelationalExpr(in_other), m_procedure(in_other.m_procedure), m_hasReturnValue(in_other.m_hasReturnValue)
+    : AERelationalExpr(in_other), m_procedure(in_other.m_procedure),
+      m_hasReturnValue(in_other.m_hasReturnValue)
 {
     AENode::CloneChild(m_arguments, in_other.m_arguments.Get(), this);
     InitializeExpectedArgMetadata();
@@ -217,8 +218,9 @@ void AEProcedure::InitializeExpectedArgMetadata()
         {
             ThrowSqlError(SE_ERR_INVALID_DEFAULT_PARAM, {AsText(number)});
         }
-        AutoPtr<SqlTypeMetadata> expected = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-            parameter.GetSqlType(), parameter.IsUnsigned());
+        AutoPtr<SqlTypeMetadata> expected =
+            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(parameter.GetSqlType(),
+                                                                                    parameter.IsUnsigned());
         if ((0 != number) && (DSI::PARAM_RETURN_VALUE == type))
         {
             ThrowSqlError(SE_ERR_INVALID_RETURN_VALUE_INDEX);
@@ -254,8 +256,7 @@ void AEProcedure::Validate()
     DSIExtProcedure* procedure = GetProcedure();
     const bool procedureReturns = procedure->HasReturnValue();
 
-    const int64_t expected =
-        static_cast<int64_t>(m_expectedArgMetadata.size()) - (procedureReturns ? 1 : 0);
+    const int64_t expected = static_cast<int64_t>(m_expectedArgMetadata.size()) - (procedureReturns ? 1 : 0);
     int64_t given = 0;
     if (HasArguments())
     {

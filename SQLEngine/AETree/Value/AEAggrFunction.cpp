@@ -114,17 +114,17 @@ bool IsAccepted(OperandRule in_rule, const SqlTypeMetadata& in_type)
 {
     switch (in_rule)
     {
-        case OPERAND_ANY:
-            return true;
-        case OPERAND_NUMERIC:
-            return IsNumericOrBit(in_type);
-        case OPERAND_NOT_TEXT_OR_DATE:
-            return !(in_type.IsBinaryType() || in_type.IsCharacterType() || in_type.IsWideCharacterType() ||
-                     in_type.IsDateTimeType());
-        case OPERAND_NOT_LONG_BINARY:
-            return SQL_LONGVARBINARY != in_type.GetSqlType();
-        case OPERAND_NONE:
-            break;
+    case OPERAND_ANY:
+        return true;
+    case OPERAND_NUMERIC:
+        return IsNumericOrBit(in_type);
+    case OPERAND_NOT_TEXT_OR_DATE:
+        return !(in_type.IsBinaryType() || in_type.IsCharacterType() || in_type.IsWideCharacterType() ||
+                 in_type.IsDateTimeType());
+    case OPERAND_NOT_LONG_BINARY:
+        return SQL_LONGVARBINARY != in_type.GetSqlType();
+    case OPERAND_NONE:
+        break;
     }
     return false;
 }
@@ -141,7 +141,8 @@ AutoPtr<SqlTypeMetadata> SumType(const SqlTypeMetadata& in_operand)
     {
         return AEUtils::CloneMetadata(in_operand);
     }
-    if (in_operand.IsApproximateNumericType() || in_operand.IsIntegerType() || (SQL_BIT == in_operand.GetSqlType()))
+    if (in_operand.IsApproximateNumericType() || in_operand.IsIntegerType() ||
+        (SQL_BIT == in_operand.GetSqlType()))
     {
         return NewType(SQL_DOUBLE);
     }
@@ -180,8 +181,8 @@ AEAggrFunction::AEAggrFunction(SEAggrFunctionID in_functionId, SESetQuantifier i
 }
 
 AEAggrFunction::AEAggrFunction(const AEAggrFunction& in_other)
-    : AEUnaryValueExpr(in_other), m_functionId(in_other.m_functionId), m_functionName(in_other.m_functionName),
-      m_setQuantifier(in_other.m_setQuantifier)
+    : AEUnaryValueExpr(in_other), m_functionId(in_other.m_functionId),
+      m_functionName(in_other.m_functionName), m_setQuantifier(in_other.m_setQuantifier)
 {
 }
 
@@ -199,16 +200,16 @@ varav_wstring AEAggrFunction::GetLogString() const
     text += varav_wstring(L" ");
     switch (m_setQuantifier)
     {
-        case SE_SET_QUANTIFIER_ALL:
-            text += SE_ALL_STR;
-            break;
-        case SE_SET_QUANTIFIER_DISTINCT:
-            text += SE_DISTINCT_STR;
-            break;
-        default:
-            throw SELogicErrorException(SE_EK_LOGIC_ERROR,
-                                        {varav_wstring(AEAGGRFUNCTION_SOURCE),
-                                         Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
+    case SE_SET_QUANTIFIER_ALL:
+        text += SE_ALL_STR;
+        break;
+    case SE_SET_QUANTIFIER_DISTINCT:
+        text += SE_DISTINCT_STR;
+        break;
+    default:
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                    {varav_wstring(AEAGGRFUNCTION_SOURCE),
+                                     Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
     }
     return text;
 }
@@ -237,11 +238,12 @@ void AEAggrFunction::CheckOperandType()
         return;
     }
     // MAX and MIN refuse only one type, which their message names whatever the operand.
-    const int16_t named = (OPERAND_NOT_LONG_BINARY == rule.m_operand) ? static_cast<int16_t>(SQL_LONGVARBINARY)
-                                                                       : type->GetSqlType();
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_OPERAND_TYPE_FOR_SET_FN),
-                              {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(named),
-                               m_functionName});
+    const int16_t named = (OPERAND_NOT_LONG_BINARY == rule.m_operand)
+                              ? static_cast<int16_t>(SQL_LONGVARBINARY)
+                              : type->GetSqlType();
+    throw SESqlErrorException(
+        SESqlError(SE_ERR_INVALID_OPERAND_TYPE_FOR_SET_FN),
+        {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(named), m_functionName});
 }
 
 void AEAggrFunction::InitializeMetadata()
@@ -266,39 +268,39 @@ void AEAggrFunction::InitializeMetadata()
     AutoPtr<SqlTypeMetadata> result;
     switch (rule.m_result)
     {
-        case RESULT_COUNT:
+    case RESULT_COUNT:
+    {
+        result = NewType(SQL_BIGINT, true);
+        column.m_columnLength = 20;
+        const varav_wstring empty(L"");
+        column.m_name = empty;
+        column.m_catalogName = empty;
+        column.m_schemaName = empty;
+        column.m_tableName = empty;
+        break;
+    }
+    case RESULT_OPERAND:
+        result = AEUtils::CloneMetadata(*operand->GetMetadata());
+        break;
+    case RESULT_SUM:
+        result = SumType(*operand->GetMetadata());
+        break;
+    case RESULT_DIVIDED:
+    {
+        const SqlTypeMetadata& type = *operand->GetMetadata();
+        if (!type.IsExactNumericType())
         {
-            result = NewType(SQL_BIGINT, true);
-            column.m_columnLength = 20;
-            const varav_wstring empty(L"");
-            column.m_name = empty;
-            column.m_catalogName = empty;
-            column.m_schemaName = empty;
-            column.m_tableName = empty;
+            result = SumType(type);
             break;
         }
-        case RESULT_OPERAND:
-            result = AEUtils::CloneMetadata(*operand->GetMetadata());
-            break;
-        case RESULT_SUM:
-            result = SumType(*operand->GetMetadata());
-            break;
-        case RESULT_DIVIDED:
-        {
-            const SqlTypeMetadata& type = *operand->GetMetadata();
-            if (!type.IsExactNumericType())
-            {
-                result = SumType(type);
-                break;
-            }
-            result = NewType(SQL_DECIMAL);
-            result->SetPrecision(AGGR_DIVIDE_PRECISION);
-            result->SetScale(AEMetadataUtils::CalcScale(SE_OP_DIVIDE, AGGR_DIVIDE_PRECISION,
-                                                        AGGR_GROUP_COUNT_PRECISION, type.GetScale(), 0));
-            break;
-        }
-        case RESULT_NONE:
-            AETHROW_INVALID_AET_IN(AEAGGRFUNCTION_SOURCE);
+        result = NewType(SQL_DECIMAL);
+        result->SetPrecision(AGGR_DIVIDE_PRECISION);
+        result->SetScale(AEMetadataUtils::CalcScale(SE_OP_DIVIDE, AGGR_DIVIDE_PRECISION,
+                                                    AGGR_GROUP_COUNT_PRECISION, type.GetScale(), 0));
+        break;
+    }
+    case RESULT_NONE:
+        AETHROW_INVALID_AET_IN(AEAGGRFUNCTION_SOURCE);
     }
     SetMetadata(std::move(result));
 }

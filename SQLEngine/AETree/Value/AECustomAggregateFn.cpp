@@ -68,16 +68,16 @@ varav_wstring AECustomAggregateFn::GetLogString() const
     text += varav_wstring(L" ");
     switch (GetSetQuantifier())
     {
-        case SE_SET_QUANTIFIER_ALL:
-            text += SE_ALL_STR;
-            break;
-        case SE_SET_QUANTIFIER_DISTINCT:
-            text += SE_DISTINCT_STR;
-            break;
-        default:
-            throw SELogicErrorException(SE_EK_LOGIC_ERROR,
-                                        {varav_wstring(AECUSTOMAGGREGATEFN_SOURCE),
-                                         Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
+    case SE_SET_QUANTIFIER_ALL:
+        text += SE_ALL_STR;
+        break;
+    case SE_SET_QUANTIFIER_DISTINCT:
+        text += SE_DISTINCT_STR;
+        break;
+    default:
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                    {varav_wstring(AECUSTOMAGGREGATEFN_SOURCE),
+                                     Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
     }
     return text;
 }

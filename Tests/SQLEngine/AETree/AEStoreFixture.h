@@ -37,7 +37,8 @@ class AEStoreFixture : public ::testing::Test
 {
 protected:
     explicit AEStoreFixture(const std::string& in_seedPath)
-        : m_storeStatement(&m_storeConnection), m_storeSeed(TestStore::TestStoreSeedLoader::Load(in_seedPath)),
+        : m_storeStatement(&m_storeConnection),
+          m_storeSeed(TestStore::TestStoreSeedLoader::Load(in_seedPath)),
           m_storeEngine(new TestStore::TestStoreSqlDataEngine(&m_storeStatement, m_storeSeed,
                                                               TestStore::TestStoreSwitches(), {}, false,
                                                               TestStore::TestStoreTypeInfoFactory()))
@@ -47,8 +48,9 @@ protected:
     // The seed's table schema.name as an algebra table; the test fails when there is none.
     AutoPtr<SQLEngine::AETable> StoreTable(const char* in_schema, const char* in_name)
     {
-        SharedPtr<SQLEngine::DSIExtResultSet> table = m_storeEngine->OpenTable(
-            varav_wstring(""), varav_wstring(in_schema), varav_wstring(in_name), SQLEngine::TABLE_OPEN_READ_ONLY);
+        SharedPtr<SQLEngine::DSIExtResultSet> table =
+            m_storeEngine->OpenTable(varav_wstring(""), varav_wstring(in_schema), varav_wstring(in_name),
+                                     SQLEngine::TABLE_OPEN_READ_ONLY);
         EXPECT_FALSE(table.IsNull()) << in_schema << "." << in_name;
         if (table.IsNull())
         {
@@ -87,7 +89,8 @@ protected:
 inline std::string StoreTypeDump(SQLEngine::AEValueExpr* in_value)
 {
     Support::SqlTypeMetadata* type = in_value->GetMetadata();
-    std::string dump = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type->GetSqlType()).GetAsUTF8();
+    std::string dump =
+        Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type->GetSqlType()).GetAsUTF8();
     if (type->IsExactNumericType())
     {
         dump += "(" + std::to_string(type->GetPrecision()) + "," + std::to_string(type->GetScale()) + ")";
@@ -97,7 +100,8 @@ inline std::string StoreTypeDump(SQLEngine::AEValueExpr* in_value)
         dump += "(" + std::to_string(type->GetLengthOrIntervalPrecision()) + "," +
                 std::to_string(type->GetPrecision()) + ")";
     }
-    const bool isNumber = type->IsIntegerType() || type->IsExactNumericType() || type->IsApproximateNumericType();
+    const bool isNumber =
+        type->IsIntegerType() || type->IsExactNumericType() || type->IsApproximateNumericType();
     if (isNumber && type->IsUnsigned())
     {
         dump += " unsigned";

@@ -139,8 +139,8 @@ TEST(TestStoreTwiceFunctionTest, TheResultTypeFollowsTheArgumentType)
         int16_t m_result;
     };
     const Case kCases[] = {
-        {SQL_DOUBLE, false, SQL_DOUBLE},   {SQL_TINYINT, true, SQL_BIGINT}, {SQL_BIT, false, SQL_BIGINT},
-        {SQL_DECIMAL, true, SQL_DOUBLE},   {SQL_VARCHAR, false, SQL_DOUBLE}, {SQL_BIGINT, true, SQL_BIGINT},
+        {SQL_DOUBLE, false, SQL_DOUBLE}, {SQL_TINYINT, true, SQL_BIGINT},  {SQL_BIT, false, SQL_BIGINT},
+        {SQL_DECIMAL, true, SQL_DOUBLE}, {SQL_VARCHAR, false, SQL_DOUBLE}, {SQL_BIGINT, true, SQL_BIGINT},
     };
     for (const Case& c : kCases)
     {

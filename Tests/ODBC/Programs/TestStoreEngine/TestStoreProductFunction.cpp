@@ -17,7 +17,8 @@ namespace TestStore
 const wchar_t* const TestStoreProductFunction::NAME = L"PRODUCT";
 
 TestStoreProductFunction::TestStoreProductFunction(SESetQuantifier in_quantifier)
-    : m_quantifier(in_quantifier), m_output(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_DOUBLE))
+    : m_quantifier(in_quantifier),
+      m_output(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_DOUBLE))
 {
 }
 
@@ -35,9 +36,10 @@ bool TestStoreProductFunction::UpdateMetadata(std::vector<SqlTypeMetadata*>& in_
         throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {varav_wstring(NAME)});
     }
     const SqlTypeMetadata* operand = in_argumentMetadata[0];
-    const int16_t type = ((nullptr != operand) && (operand->IsIntegerType() || (SQL_BIT == operand->GetSqlType())))
-                             ? static_cast<int16_t>(SQL_BIGINT)
-                             : static_cast<int16_t>(SQL_DOUBLE);
+    const int16_t type =
+        ((nullptr != operand) && (operand->IsIntegerType() || (SQL_BIT == operand->GetSqlType())))
+            ? static_cast<int16_t>(SQL_BIGINT)
+            : static_cast<int16_t>(SQL_DOUBLE);
     if (type == m_output->GetSqlType())
     {
         return false;

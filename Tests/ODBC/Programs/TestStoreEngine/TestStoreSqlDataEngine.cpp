@@ -114,9 +114,9 @@ SharedPtr<DSIExtScalarFunction> TestStoreSqlDataEngine::OpenScalarFunction(const
     return SharedPtr<DSIExtScalarFunction>(new TestStoreTwiceFunction());
 }
 
-SharedPtr<DSIExtAggregateFunction> TestStoreSqlDataEngine::OpenAggregateFunction(const varav_wstring& in_name,
-                                                                                 SESetQuantifier in_quantifier,
-                                                                                 uint32_t in_argumentCount)
+SharedPtr<DSIExtAggregateFunction>
+TestStoreSqlDataEngine::OpenAggregateFunction(const varav_wstring& in_name, SESetQuantifier in_quantifier,
+                                              uint32_t in_argumentCount)
 {
     if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreProductFunction::NAME), false))
     {

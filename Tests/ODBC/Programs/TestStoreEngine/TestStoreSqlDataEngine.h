@@ -50,8 +50,8 @@ public:
     // The store's functions, names compared without regard to case: the scalar function
     // TWICE(x) (TestStoreTwiceFunction) and the aggregate PRODUCT(x) (TestStoreProductFunction),
     // each with one argument; null for any other name or argument count.
-    Support::SharedPtr<SQLEngine::DSIExtScalarFunction> OpenScalarFunction(const Support::varav_wstring& in_name,
-                                                                         uint32_t in_argumentCount) override;
+    Support::SharedPtr<SQLEngine::DSIExtScalarFunction>
+    OpenScalarFunction(const Support::varav_wstring& in_name, uint32_t in_argumentCount) override;
     Support::SharedPtr<SQLEngine::DSIExtAggregateFunction>
     OpenAggregateFunction(const Support::varav_wstring& in_name, SQLEngine::SESetQuantifier in_quantifier,
                           uint32_t in_argumentCount) override;

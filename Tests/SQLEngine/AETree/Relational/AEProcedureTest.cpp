@@ -84,58 +84,70 @@ struct ProcedureCallCase
     std::vector<std::string> m_params;
 };
 
+// clang-format off
 const ProcedureCallCase kProcedureCallCases[] = {
     // ADD_ONE returns an INTEGER and takes one.
-    {"{? = call STORE.ADD_ONE(?)}", "STORE", "ADD_ONE", true, true, {"?", "?"}, "", {}},
-    {"{call STORE.ADD_ONE(?)}", "STORE", "ADD_ONE", false, true, {"?"}, "", {}},
-    {"{call STORE.ADD_ONE(41)}", "STORE", "ADD_ONE", false, true, {"41"}, "", {}},
-    {"{? = call STORE.ADD_ONE(41)}", "STORE", "ADD_ONE", true, true, {"?", "41"}, "", {}},
-    {"{call STORE.ADD_ONE(?, ?)}", "STORE", "ADD_ONE", false, true, {"?", "?"}, "InvalidNumberProcedureParameters",
-     {"ADD_ONE", "1", "2"}},
-    {"{call STORE.ADD_ONE()}", "STORE", "ADD_ONE", false, true, {}, "InvalidNumberProcedureParameters",
-     {"ADD_ONE", "1", "0"}},
-    {"{call STORE.ADD_ONE}", "STORE", "ADD_ONE", false, false, {}, "InvalidNumberProcedureParameters",
-     {"ADD_ONE", "1", "0"}},
-    {"{? = call STORE.ADD_ONE(?, ?)}", "STORE", "ADD_ONE", true, true, {"?", "?", "?"},
-     "InvalidNumberProcedureParameters", {"ADD_ONE", "1", "2"}},
+    {"{? = call STORE.ADD_ONE(?)}", "STORE", "ADD_ONE", true, true,
+     {"?", "?"}, "", {}},
+    {"{call STORE.ADD_ONE(?)}", "STORE", "ADD_ONE", false, true,
+     {"?"}, "", {}},
+    {"{call STORE.ADD_ONE(41)}", "STORE", "ADD_ONE", false, true,
+     {"41"}, "", {}},
+    {"{? = call STORE.ADD_ONE(41)}", "STORE", "ADD_ONE", true, true,
+     {"?", "41"}, "", {}},
+    {"{call STORE.ADD_ONE(?, ?)}", "STORE", "ADD_ONE", false, true,
+     {"?", "?"}, "InvalidNumberProcedureParameters", {"ADD_ONE", "1", "2"}},
+    {"{call STORE.ADD_ONE()}", "STORE", "ADD_ONE", false, true,
+     {}, "InvalidNumberProcedureParameters", {"ADD_ONE", "1", "0"}},
+    {"{call STORE.ADD_ONE}", "STORE", "ADD_ONE", false, false,
+     {}, "InvalidNumberProcedureParameters", {"ADD_ONE", "1", "0"}},
+    {"{? = call STORE.ADD_ONE(?, ?)}", "STORE", "ADD_ONE", true, true,
+     {"?", "?", "?"}, "InvalidNumberProcedureParameters", {"ADD_ONE", "1", "2"}},
     // Only a marker can take the return value.
-    {"{41 = call STORE.ADD_ONE(?)}", "STORE", "ADD_ONE", true, true, {"41", "?"}, "InvalidOutputParameter", {"0"}},
+    {"{41 = call STORE.ADD_ONE(?)}", "STORE", "ADD_ONE", true, true,
+     {"41", "?"}, "InvalidOutputParameter", {"0"}},
     // ADD_ONE's input has no default.
-    {"{call STORE.ADD_ONE(DEFAULT)}", "STORE", "ADD_ONE", false, true, {"DEFAULT"},
-     "DefaultSpecForNonDefaultParam", {"1"}},
-    {"{? = call STORE.ADD_ONE(DEFAULT)}", "STORE", "ADD_ONE", true, true, {"?", "DEFAULT"},
-     "DefaultSpecForNonDefaultParam", {"2"}},
+    {"{call STORE.ADD_ONE(DEFAULT)}", "STORE", "ADD_ONE", false, true,
+     {"DEFAULT"}, "DefaultSpecForNonDefaultParam", {"1"}},
+    {"{? = call STORE.ADD_ONE(DEFAULT)}", "STORE", "ADD_ONE", true, true,
+     {"?", "DEFAULT"}, "DefaultSpecForNonDefaultParam", {"2"}},
     // SPLIT_NAME: in, out, in-out, and an input with a default.
-    {"{call STORE.SPLIT_NAME('Ann Lee', ?, ?, ?)}", "STORE", "SPLIT_NAME", false, true, {"Ann Lee", "?", "?", "?"},
-     "", {}},
-    {"{call STORE.SPLIT_NAME(?, ?, 3, DEFAULT)}", "STORE", "SPLIT_NAME", false, true, {"?", "?", "3", "DEFAULT"},
-     "", {}},
-    {"{call STORE.SPLIT_NAME(?, 'x', ?, ?)}", "STORE", "SPLIT_NAME", false, true, {"?", "x", "?", "?"},
-     "InvalidOutputParameter", {"1"}},
-    {"{call STORE.SPLIT_NAME(DEFAULT, ?, ?, ?)}", "STORE", "SPLIT_NAME", false, true, {"DEFAULT", "?", "?", "?"},
-     "DefaultSpecForNonDefaultParam", {"1"}},
-    {"{call STORE.SPLIT_NAME(?, ?, DEFAULT, ?)}", "STORE", "SPLIT_NAME", false, true, {"?", "?", "DEFAULT", "?"},
-     "DefaultSpecForNonDefaultParam", {"3"}},
-    {"{call STORE.SPLIT_NAME(?, ?, ?)}", "STORE", "SPLIT_NAME", false, true, {"?", "?", "?"},
-     "InvalidNumberProcedureParameters", {"SPLIT_NAME", "4", "3"}},
+    {"{call STORE.SPLIT_NAME('Ann Lee', ?, ?, ?)}", "STORE", "SPLIT_NAME", false, true,
+     {"Ann Lee", "?", "?", "?"}, "", {}},
+    {"{call STORE.SPLIT_NAME(?, ?, 3, DEFAULT)}", "STORE", "SPLIT_NAME", false, true,
+     {"?", "?", "3", "DEFAULT"}, "", {}},
+    {"{call STORE.SPLIT_NAME(?, 'x', ?, ?)}", "STORE", "SPLIT_NAME", false, true,
+     {"?", "x", "?", "?"}, "InvalidOutputParameter", {"1"}},
+    {"{call STORE.SPLIT_NAME(DEFAULT, ?, ?, ?)}", "STORE", "SPLIT_NAME", false, true,
+     {"DEFAULT", "?", "?", "?"}, "DefaultSpecForNonDefaultParam", {"1"}},
+    {"{call STORE.SPLIT_NAME(?, ?, DEFAULT, ?)}", "STORE", "SPLIT_NAME", false, true,
+     {"?", "?", "DEFAULT", "?"}, "DefaultSpecForNonDefaultParam", {"3"}},
+    {"{call STORE.SPLIT_NAME(?, ?, ?)}", "STORE", "SPLIT_NAME", false, true,
+     {"?", "?", "?"}, "InvalidNumberProcedureParameters", {"SPLIT_NAME", "4", "3"}},
     // A call with a return-value placeholder of a procedure without one: the placeholder is
     // passed over.
-    {"{? = call STORE.SPLIT_NAME(?, ?, ?, ?)}", "STORE", "SPLIT_NAME", true, true, {"?", "?", "?", "?", "?"}, "",
-     {}},
-    {"{? = call STORE.SPLIT_NAME(?, 'x', ?, ?)}", "STORE", "SPLIT_NAME", true, true, {"?", "?", "x", "?", "?"},
-     "InvalidOutputParameter", {"2"}},
+    {"{? = call STORE.SPLIT_NAME(?, ?, ?, ?)}", "STORE", "SPLIT_NAME", true, true,
+     {"?", "?", "?", "?", "?"}, "", {}},
+    {"{? = call STORE.SPLIT_NAME(?, 'x', ?, ?)}", "STORE", "SPLIT_NAME", true, true,
+     {"?", "?", "x", "?", "?"}, "InvalidOutputParameter", {"2"}},
     // LIST_DEPTS has a result set and one input with a default.
-    {"{call STORE.LIST_DEPTS(DEFAULT)}", "STORE", "LIST_DEPTS", false, true, {"DEFAULT"}, "", {}},
-    {"{call STORE.LIST_DEPTS(100)}", "STORE", "LIST_DEPTS", false, true, {"100"}, "", {}},
-    {"{call STORE.LIST_DEPTS}", "STORE", "LIST_DEPTS", false, false, {}, "InvalidNumberProcedureParameters",
-     {"LIST_DEPTS", "1", "0"}},
+    {"{call STORE.LIST_DEPTS(DEFAULT)}", "STORE", "LIST_DEPTS", false, true,
+     {"DEFAULT"}, "", {}},
+    {"{call STORE.LIST_DEPTS(100)}", "STORE", "LIST_DEPTS", false, true,
+     {"100"}, "", {}},
+    {"{call STORE.LIST_DEPTS}", "STORE", "LIST_DEPTS", false, false,
+     {}, "InvalidNumberProcedureParameters", {"LIST_DEPTS", "1", "0"}},
     // RESET has no parameters at all.
-    {"{call SALES.RESET}", "SALES", "RESET", false, false, {}, "", {}},
-    {"{call SALES.RESET()}", "SALES", "RESET", false, true, {}, "", {}},
-    {"{? = call SALES.RESET}", "SALES", "RESET", true, true, {"?"}, "", {}},
-    {"{call SALES.RESET(1)}", "SALES", "RESET", false, true, {"1"}, "InvalidNumberProcedureParameters",
-     {"RESET", "0", "1"}},
+    {"{call SALES.RESET}", "SALES", "RESET", false, false,
+     {}, "", {}},
+    {"{call SALES.RESET()}", "SALES", "RESET", false, true,
+     {}, "", {}},
+    {"{? = call SALES.RESET}", "SALES", "RESET", true, true,
+     {"?"}, "", {}},
+    {"{call SALES.RESET(1)}", "SALES", "RESET", false, true,
+     {"1"}, "InvalidNumberProcedureParameters", {"RESET", "0", "1"}},
 };
+// clang-format on
 
 TEST_F(AEProcedureStoreTest, CallsAreCheckedAgainstTheProcedureParameters)
 {
@@ -194,11 +206,13 @@ TEST_F(AEProcedureStoreTest, ExpectedArgumentTypesComeFromTheParameterDescriptio
         std::vector<std::string> types;
         for (Support::SqlTypeMetadata* type : call.GetExpectedArgMetadata())
         {
-            std::string text =
-                Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type->GetSqlType()).GetAsUTF8();
+            std::string text = Support::SqlDataTypeUtilities::GetInstance()
+                                   .GetStringForSqlType(type->GetSqlType())
+                                   .GetAsUTF8();
             if (type->IsExactNumericType())
             {
-                text += "(" + std::to_string(type->GetPrecision()) + "," + std::to_string(type->GetScale()) + ")";
+                text +=
+                    "(" + std::to_string(type->GetPrecision()) + "," + std::to_string(type->GetScale()) + ")";
             }
             else if (type->IsCharacterType())
             {
@@ -240,7 +254,8 @@ TEST_F(AEProcedureStoreTest, TheArgumentListIsTheOnlyChild)
     empty.SetArguments(ProcedureArguments(&one));
     EXPECT_TRUE(empty.HasArguments());
     EXPECT_EQ(&empty, empty.GetArguments()->GetParent());
-    const CaughtAlgebraError refused = CatchAlgebraError([&] { empty.SetArguments(ProcedureArguments(&one)); });
+    const CaughtAlgebraError refused =
+        CatchAlgebraError([&] { empty.SetArguments(ProcedureArguments(&one)); });
     EXPECT_EQ("InvalidOperation", refused.m_key);
     EXPECT_EQ("SetArguments", refused.m_params.at(0));
     EXPECT_THROW(empty.SetArguments(AutoPtr<AEValueList>()), SQLEngine::SEInvalidArgumentException);
@@ -323,7 +338,8 @@ private:
     DSI::DSIResults m_results;
 };
 
-DSIExtParameterMetadata DescribedParameter(uint16_t in_number, DSI::ParameterType in_type, bool in_hasDefault = false)
+DSIExtParameterMetadata DescribedParameter(uint16_t in_number, DSI::ParameterType in_type,
+                                           bool in_hasDefault = false)
 {
     return DSIExtParameterMetadata(in_number, in_type, SQL_INTEGER, false, in_hasDefault);
 }
@@ -343,22 +359,47 @@ TEST(AEProcedureTest, ParameterDescriptionsMustNumberTheParametersOnce)
         {"numbered 0, 1, 1",
          {DescribedParameter(0, DSI::PARAM_INPUT), DescribedParameter(1, DSI::PARAM_INPUT),
           DescribedParameter(1, DSI::PARAM_INPUT)},
-         1, 3, "DuplicateParameterIndex", {"1"}},
+         1,
+         3,
+         "DuplicateParameterIndex",
+         {"1"}},
         {"numbered 0, 1, 3",
          {DescribedParameter(0, DSI::PARAM_INPUT), DescribedParameter(1, DSI::PARAM_INPUT),
           DescribedParameter(3, DSI::PARAM_INPUT)},
-         1, 3, "InvalidParameterIndex", {"3"}},
+         1,
+         3,
+         "InvalidParameterIndex",
+         {"3"}},
         {"a return value numbered 1",
          {DescribedParameter(0, DSI::PARAM_INPUT), DescribedParameter(1, DSI::PARAM_RETURN_VALUE)},
-         1, 2, "InvalidReturnValueIndex", {}},
+         1,
+         2,
+         "InvalidReturnValueIndex",
+         {}},
         {"an output parameter with a default",
          {DescribedParameter(0, DSI::PARAM_INPUT), DescribedParameter(1, DSI::PARAM_OUTPUT, true)},
-         1, 2, "InvalidDefaultParam", {"1"}},
-        {"a return value with a default", {DescribedParameter(0, DSI::PARAM_RETURN_VALUE, true)}, 1, 0,
-         "InvalidDefaultParam", {"0"}},
-        {"two results", {DescribedParameter(0, DSI::PARAM_INPUT)}, 2, 1, "InvalidNumberStoredProcedureResults", {}},
-        {"numbered 1, 0", {DescribedParameter(1, DSI::PARAM_INPUT), DescribedParameter(0, DSI::PARAM_INPUT)}, 1, 2,
-         "", {}},
+         1,
+         2,
+         "InvalidDefaultParam",
+         {"1"}},
+        {"a return value with a default",
+         {DescribedParameter(0, DSI::PARAM_RETURN_VALUE, true)},
+         1,
+         0,
+         "InvalidDefaultParam",
+         {"0"}},
+        {"two results",
+         {DescribedParameter(0, DSI::PARAM_INPUT)},
+         2,
+         1,
+         "InvalidNumberStoredProcedureResults",
+         {}},
+        {"numbered 1, 0",
+         {DescribedParameter(1, DSI::PARAM_INPUT), DescribedParameter(0, DSI::PARAM_INPUT)},
+         1,
+         2,
+         "",
+         {}},
         {"no descriptions", {}, 1, 0, "", {}},
     };
     for (const Case& c : kCases)
@@ -403,7 +444,8 @@ TEST(AEProcedureTest, AProcedureThatMisplacesItsReturnValueIsRefusedCleanly)
     };
     SharedPtr<DSIExtProcedure> procedure(new MisplacedReturn());
     const std::vector<std::string> markers{"?"};
-    EXPECT_THROW(AEProcedure(procedure, ProcedureArguments(&markers), false), SQLEngine::SEInvalidArgumentException);
+    EXPECT_THROW(AEProcedure(procedure, ProcedureArguments(&markers), false),
+                 SQLEngine::SEInvalidArgumentException);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "AETree/AEAlgebraTestSupport.h"
+#include "AETree/AEStoreFixture.h"
 #include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,19 @@ TEST(AECountStarAggrFunctionTest, ClonesAreEquivalent)
     CountStarVisitor visitor;
     copy->AcceptVisitor(visitor);
     EXPECT_EQ(copy, visitor.m_visited);
+}
+
+TEST(AECountStarAggrFunctionTest, CountsRowsAsASignedBigintThatIsNeverNull)
+{
+    // SELECT COUNT(*) FROM STORE.NUMBERS
+    AutoPtr<AECountStarAggrFunction> count(new AECountStarAggrFunction());
+    EXPECT_EQ(SQLEngine::SE_AGGR_FN_COUNT_STAR, count->GetAggrFunctionID());
+    EXPECT_EQ("AECountStarAggrFunction", count->GetLogString().GetAsUTF8());
+    EXPECT_EQ("SQL_BIGINT size=19 nullable=0", StoreTypeDump(count.Get()));
+    EXPECT_FALSE(count->GetMetadata()->IsUnsigned());
+    AutoPtr<AENode> clone(count->Clone());
+    count.Clear();
+    EXPECT_EQ("SQL_BIGINT size=19 nullable=0", StoreTypeDump(clone->GetAsValueExpr()));
 }
 
 } // namespace

@@ -49,10 +49,14 @@ public:
 
 TEST_F(AECustomAggregateFnStoreTest, TheStoreOffersProductWithOneOperandOnly)
 {
-    EXPECT_FALSE(m_storeEngine->OpenAggregateFunction(varav_wstring("PRODUCT"), SE_SET_QUANTIFIER_ALL, 1).IsNull());
-    EXPECT_TRUE(m_storeEngine->OpenAggregateFunction(varav_wstring("PRODUCT"), SE_SET_QUANTIFIER_ALL, 2).IsNull());
-    EXPECT_TRUE(m_storeEngine->OpenAggregateFunction(varav_wstring("TWICE"), SE_SET_QUANTIFIER_ALL, 1).IsNull());
-    EXPECT_TRUE(m_storeEngine->OpenAggregateFunction(varav_wstring("SUM"), SE_SET_QUANTIFIER_ALL, 1).IsNull());
+    EXPECT_FALSE(
+        m_storeEngine->OpenAggregateFunction(varav_wstring("PRODUCT"), SE_SET_QUANTIFIER_ALL, 1).IsNull());
+    EXPECT_TRUE(
+        m_storeEngine->OpenAggregateFunction(varav_wstring("PRODUCT"), SE_SET_QUANTIFIER_ALL, 2).IsNull());
+    EXPECT_TRUE(
+        m_storeEngine->OpenAggregateFunction(varav_wstring("TWICE"), SE_SET_QUANTIFIER_ALL, 1).IsNull());
+    EXPECT_TRUE(
+        m_storeEngine->OpenAggregateFunction(varav_wstring("SUM"), SE_SET_QUANTIFIER_ALL, 1).IsNull());
 }
 
 // PRODUCT over a column of a seeded table, as "SELECT <m_sql> FROM <m_schema>.<m_table>" writes

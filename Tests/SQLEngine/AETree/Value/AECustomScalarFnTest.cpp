@@ -34,7 +34,8 @@ protected:
 
     SharedPtr<DSIExtScalarFunction> Twice()
     {
-        SharedPtr<DSIExtScalarFunction> function = m_storeEngine->OpenScalarFunction(varav_wstring("twice"), 1);
+        SharedPtr<DSIExtScalarFunction> function =
+            m_storeEngine->OpenScalarFunction(varav_wstring("twice"), 1);
         EXPECT_FALSE(function.IsNull());
         return function;
     }
@@ -66,7 +67,7 @@ TEST_F(AECustomScalarFnStoreTest, TheStoreOffersTwiceWithOneArgumentOnly)
         bool m_found;
     };
     const Case kCases[] = {
-        {"TWICE", 1, true}, {"Twice", 1, true}, {"TWICE", 0, false},
+        {"TWICE", 1, true},  {"Twice", 1, true},   {"TWICE", 0, false},
         {"TWICE", 2, false}, {"THRICE", 1, false}, {"PRODUCT", 1, false},
     };
     for (const Case& c : kCases)
