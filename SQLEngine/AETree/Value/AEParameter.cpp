@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
@@ -59,13 +60,16 @@ AEParameter::AEParameter(uint16_t in_index, bool in_useDefaultValue, DSIExtDataE
 {
     if ((0 == in_index) || ((AE_STATIC_DEFAULT_PARAMETER_INDEX == in_index) && !in_useDefaultValue))
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     SetDynamicParameterFlag(true);
     if (nullptr != in_context)
     {
-        m_maxCharLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
-        m_maxBinaryLiteralLength = in_context->GetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
+        m_maxCharLiteralLength =
+            in_context->GetProperty(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN)->GetUInt32Value();
+        m_maxBinaryLiteralLength =
+            in_context->GetProperty(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN)->GetUInt32Value();
     }
     ColumnMetadata().m_collatingCoercibility = 0;
     if (nullptr != in_context)
@@ -107,7 +111,8 @@ void AEParameter::SetIndex(uint16_t in_index)
 {
     if (0 == in_index)
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     m_index = in_index;
 }
@@ -157,7 +162,8 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
 {
     if (nullptr == in_metadata)
     {
-        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG, AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
+        throw SEInvalidArgumentException(Support::SI_EK_INVALID_ARG,
+                                         AEPlaceParams(AEPARAMETER_SOURCE, __LINE__));
     }
     const uint32_t length = in_metadata->GetLengthOrIntervalPrecision();
     if (!m_isTyped || (AEValueExpr::GetMetadata() != in_metadata))
@@ -168,7 +174,8 @@ void AEParameter::SetMetadata(Support::SqlTypeMetadata* in_metadata)
     m_isTyped = true;
 }
 
-void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength)
+void AEParameter::AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
+                            uint32_t in_octetLength)
 {
     Support::AutoPtr<Support::SqlTypeMetadata> type =
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
@@ -229,7 +236,8 @@ void AEParameter::InitializeMetadata()
 {
     SECheckStackLeft();
     AENode* parent = GetParent();
-    if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) && (nullptr != parent->GetParent()))
+    if ((nullptr != parent) && (AE_NT_VALUE_LIST == parent->GetNodeType()) &&
+        (nullptr != parent->GetParent()))
     {
         AENode* grandParent = parent->GetParent();
         switch (grandParent->GetNodeType())
@@ -285,7 +293,8 @@ void AEParameter::InitializeScalarFnArgument(AEScalarFn* in_function)
     {
         if ((nullptr != expected[i]) && arguments->GetElement(i)->IsEquivalent(this))
         {
-            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(), expected[i]->GetOctetLength());
+            AdoptType(*expected[i], expected[i]->GetLengthOrIntervalPrecision(),
+                      expected[i]->GetOctetLength());
             return;
         }
     }
@@ -355,9 +364,9 @@ AEInsert* AEParameter::FindInsertOfRow(AENode* in_rowSource)
     // join them.
     AENode* node = in_rowSource;
     AENode* parent = node->GetParent();
-    while ((nullptr != parent) && ((AE_NT_UNION == parent->GetNodeType()) ||
-                                   (AE_NT_EXCEPT == parent->GetNodeType()) ||
-                                   (AE_NT_INTERSECT == parent->GetNodeType())))
+    while ((nullptr != parent) &&
+           ((AE_NT_UNION == parent->GetNodeType()) || (AE_NT_EXCEPT == parent->GetNodeType()) ||
+            (AE_NT_INTERSECT == parent->GetNodeType())))
     {
         node = parent;
         parent = node->GetParent();
@@ -436,6 +445,7 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             return nullptr;
 
         case AE_NT_COMPARISON:
+        case AE_NT_QUANTIFIED_COMPARISON:
         case AE_NT_IN_PREDICATE:
         case AE_NT_LIKE_PREDICATE:
         case AE_NT_ADD:
@@ -451,6 +461,12 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
             if ((nullptr == other) || AEUtils::IsDynamicParameter(other))
             {
                 return nullptr;
+            }
+            if (other->IsRelationalExpr())
+            {
+                // ? IN (SELECT ...), ? = ANY (SELECT ...): the sub-query's column.
+                AERelationalExpr* relation = other->GetAsRelationalExpr();
+                return (0 == relation->GetColumnCount()) ? nullptr : relation->GetColumn(0)->GetMetadata();
             }
             if (AE_NT_VALUE_LIST != other->GetNodeType())
             {
@@ -493,7 +509,9 @@ Support::SqlTypeMetadata* AEParameter::GetSiblingMetadata(AENode* in_node, AENod
                 }
             }
             if ((nullptr == parent) || (parent == from) ||
-                ((AE_NT_COMPARISON != parent->GetNodeType()) && (AE_NT_IN_PREDICATE != parent->GetNodeType())))
+                ((AE_NT_COMPARISON != parent->GetNodeType()) &&
+                 (AE_NT_IN_PREDICATE != parent->GetNodeType()) &&
+                 (AE_NT_QUANTIFIED_COMPARISON != parent->GetNodeType())))
             {
                 return nullptr;
             }

@@ -52,7 +52,8 @@ Support::AutoPtr<Support::SqlTypeMetadata> UnionOf(ICoercionHandler* in_handler,
         catch (const SESqlErrorException& e)
         {
             // The union table refuses the pair: the CASE names its branches instead.
-            if (SESqlError(SE_ERR_INCOMPATIBLE_BINARY_OPERAND_TYPES).GetMessageKey() != e.GetMessageKeyOrText())
+            if (SESqlError(SE_ERR_INCOMPATIBLE_BINARY_OPERAND_TYPES).GetMessageKey() !=
+                e.GetMessageKeyOrText())
             {
                 throw;
             }
@@ -198,6 +199,12 @@ DSI::DSIColumnMetadata* AESearchedCase::GetColumnMetadata()
     return AEValueExpr::GetColumnMetadata();
 }
 
+bool AESearchedCase::UpdateMetadata(DSIExtDataEngineContext*)
+{
+    InitializeMetadata();
+    return true;
+}
+
 void AESearchedCase::InitializeMetadata()
 {
     std::vector<AEValueExpr*> branches;
@@ -288,8 +295,8 @@ void AESearchedCase::CoerceResultMetadata(const std::vector<AEValueExpr*>& in_br
             const DSI::DSIColumnMetadata before(*column);
             column->m_columnLength = ColumnSizeOf(*united);
             const DSI::DSIColumnMetadata left(*column);
-            AEMetadataUtils::CoerceColumnMetadata(unionOperator, united->GetSqlType(), !united->IsUnsigned(), left,
-                                                  *branchColumn, *column);
+            AEMetadataUtils::CoerceColumnMetadata(unionOperator, united->GetSqlType(), !united->IsUnsigned(),
+                                                  left, *branchColumn, *column);
             if (nullptr != in_handler)
             {
                 in_handler->CoerceUnionColumnMetadata(before, *branchColumn, *column);

@@ -21,7 +21,8 @@ namespace
 const char* const AESIMPLECASE_SOURCE = "AETree/Value/AESimpleCase";
 }
 
-AESimpleCase::AESimpleCase(Support::SharedPtr<AEValueExpr> in_operand, Support::AutoPtr<AEValueList> in_whenClauses,
+AESimpleCase::AESimpleCase(Support::SharedPtr<AEValueExpr> in_operand,
+                           Support::AutoPtr<AEValueList> in_whenClauses,
                            Support::SharedPtr<AEValueExpr> in_elseClause, ICoercionHandler* in_handler)
     : m_handler(in_handler)
 {
@@ -50,11 +51,11 @@ AESimpleCase::AESimpleCase(const AESimpleCase& in_other)
     for (size_t i = 0; i < in_other.m_comparisonTypes.size(); ++i)
     {
         const Support::SqlTypeMetadata* type = in_other.m_comparisonTypes[i];
-        m_comparisonTypes.TakeOwnership(
-            (nullptr == type) ? nullptr : AEUtils::CloneMetadata(*type).Detach());
+        m_comparisonTypes.TakeOwnership((nullptr == type) ? nullptr : AEUtils::CloneMetadata(*type).Detach());
         const DSI::DSIColumnMetadata* column =
             (i < in_other.m_comparisonColumns.size()) ? in_other.m_comparisonColumns[i] : nullptr;
-        m_comparisonColumns.TakeOwnership((nullptr == column) ? nullptr : new DSI::DSIColumnMetadata(*column));
+        m_comparisonColumns.TakeOwnership((nullptr == column) ? nullptr
+                                                              : new DSI::DSIColumnMetadata(*column));
     }
     CloneChild(m_operand, in_other.m_operand.Get(), this);
     CloneChild(m_whenClauses, in_other.m_whenClauses.Get(), this);
@@ -266,7 +267,8 @@ Support::SqlTypeMetadata* AESimpleCase::GetWhenClauseMetadata()
     return m_whenValueType.Get();
 }
 
-void AESimpleCase::CoerceComparisionMetadata(AEValueExpr* in_value, DSI::DSIColumnMetadata*& io_columnMetadata,
+void AESimpleCase::CoerceComparisionMetadata(AEValueExpr* in_value,
+                                             DSI::DSIColumnMetadata*& io_columnMetadata,
                                              Support::SqlTypeMetadata*& io_type)
 {
     Support::SqlTypeMetadata* operandType = m_operand->GetMetadata();
@@ -300,6 +302,12 @@ void AESimpleCase::CoerceComparisionMetadata(AEValueExpr* in_value, DSI::DSIColu
     io_columnMetadata = column.Detach();
     delete io_type;
     io_type = type.Detach();
+}
+
+bool AESimpleCase::UpdateMetadata(DSIExtDataEngineContext*)
+{
+    InitializeMetadata();
+    return true;
 }
 
 void AESimpleCase::InitializeMetadata()

@@ -123,7 +123,8 @@ private:
     void AdoptType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
 
     // Widens character and binary lengths to the connection's literal limits when asked to.
-    void AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length, uint32_t in_octetLength);
+    void AdoptWidenedType(const Support::SqlTypeMetadata& in_type, uint32_t in_length,
+                          uint32_t in_octetLength);
 
     DSI::ParameterType m_parameterType;
     void* m_inputData;

@@ -29,8 +29,8 @@ public:
     // SEInvalidArgumentException) and shares the ELSE (may be null), then types the node; result
     // branches without a common type throw "IncompatibleCaseResultTypes". The handler (not owned)
     // may be null.
-    AESearchedCase(Support::AutoPtr<AEValueList> in_whenClauses, Support::SharedPtr<AEValueExpr> in_elseClause,
-                   ICoercionHandler* in_handler);
+    AESearchedCase(Support::AutoPtr<AEValueList> in_whenClauses,
+                   Support::SharedPtr<AEValueExpr> in_elseClause, ICoercionHandler* in_handler);
 
     // Clones the list and the ELSE and keeps the source's type.
     AESearchedCase(const AESearchedCase& in_other);
@@ -79,9 +79,14 @@ public:
     // then the ELSE), for both forms of CASE: NULL branches aside (unless every branch is NULL),
     // the union of the branches' types, the handler first. Branches without a common type throw
     // "IncompatibleCaseResultTypes".
-    static void CoerceResultMetadata(const std::vector<AEValueExpr*>& in_branches, ICoercionHandler* in_handler,
+    static void CoerceResultMetadata(const std::vector<AEValueExpr*>& in_branches,
+                                     ICoercionHandler* in_handler,
                                      Support::AutoPtr<Support::SqlTypeMetadata>& out_type,
                                      Support::AutoPtr<DSI::DSIColumnMetadata>& out_column);
+
+    // Derives every type again from the parts' current types (once parameter markers have theirs);
+    // true.
+    bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
 
 private:
     void InitializeMetadata();

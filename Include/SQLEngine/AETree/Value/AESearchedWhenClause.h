@@ -19,7 +19,8 @@ class AESearchedWhenClause final
 {
 public:
     // Takes the condition and shares the result; a null one throws SEInvalidArgumentException.
-    AESearchedWhenClause(Support::AutoPtr<AEBooleanExpr> in_condition, Support::SharedPtr<AEValueExpr> in_result);
+    AESearchedWhenClause(Support::AutoPtr<AEBooleanExpr> in_condition,
+                         Support::SharedPtr<AEValueExpr> in_result);
 
     AESearchedWhenClause(const AESearchedWhenClause& in_other);
 
@@ -37,6 +38,10 @@ public:
     // The result's; SEInvalidOperationException while the clause has none.
     Support::SqlTypeMetadata* GetMetadata() override;
     DSI::DSIColumnMetadata* GetColumnMetadata() override;
+
+    // The clause has no type of its own to derive: true, so that the CASE above derives its
+    // type again from the result's new one.
+    bool UpdateMetadata(DSIExtDataEngineContext*) override { return true; }
 };
 
 } // namespace SQLEngine

@@ -86,12 +86,15 @@ public:
     // type yet (a parameter whose own type is being inferred).
     Support::SqlTypeMetadata* GetWhenClauseMetadata();
 
+    // Derives every type again from the parts' current types (once parameter markers have theirs);
+    // true.
+    bool UpdateMetadata(DSIExtDataEngineContext* in_context) override;
+
 private:
     void InitializeMetadata();
 
     void CoerceComparisionMetadata(AEValueExpr* in_value, DSI::DSIColumnMetadata*& io_columnMetadata,
                                    Support::SqlTypeMetadata*& io_type);
-
 
     Support::SharedPtr<AEValueExpr> m_operand;
     Support::AutoPtr<AEValueList> m_whenClauses;

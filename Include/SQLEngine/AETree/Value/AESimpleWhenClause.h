@@ -19,7 +19,8 @@ class AESimpleWhenClause final
 {
 public:
     // Shares both; a null one throws SEInvalidArgumentException.
-    AESimpleWhenClause(Support::SharedPtr<AEValueExpr> in_whenValue, Support::SharedPtr<AEValueExpr> in_result);
+    AESimpleWhenClause(Support::SharedPtr<AEValueExpr> in_whenValue,
+                       Support::SharedPtr<AEValueExpr> in_result);
 
     // The copy has no comparison type of its own until its CASE gives one (see
     // GetComparisonMetadata).
@@ -39,6 +40,10 @@ public:
     // The result's; SEInvalidOperationException while the clause has none.
     Support::SqlTypeMetadata* GetMetadata() override;
     DSI::DSIColumnMetadata* GetColumnMetadata() override;
+
+    // The clause has no type of its own to derive: true, so that the CASE above derives its
+    // type again from the result's new one.
+    bool UpdateMetadata(DSIExtDataEngineContext*) override { return true; }
 
     // The type the CASE operand and the WHEN value are compared in, owned by the enclosing
     // simple CASE. A clause that was given none (a copy) finds its own entry in the CASE that

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -489,8 +490,8 @@ TEST(AEInsertTest, ACopyStandsOnItsOwn)
 }
 
 // As many rows joined by UNION ALL as the parser lets through, and far more, and the target
-// read at the bottom of as deep a nest of derived tables: built, typed, checked, copied and
-// freed on a small stack.
+// read at the bottom of a nest of derived tables as deep as the parser lets through: built,
+// typed, checked, copied and freed on a small stack.
 TEST(AEInsertTest, DeepSourcesAreHandledOnASmallStack)
 {
     DmlStore store(kInsertSeed);
@@ -530,13 +531,16 @@ TEST(AEInsertTest, DeepSourcesAreHandledOnASmallStack)
                 AutoPtr<SQLEngine::AENode> rowsCopy(rows->Clone());
                 rows.Clear();
 
-                // INSERT INTO PEOPLE SELECT * FROM (SELECT * FROM (... PEOPLE AS y ...) AS z) AS z
+                // INSERT INTO PEOPLE SELECT * FROM (SELECT * FROM (... PEOPLE AS y ...) AS z) AS z, as
+                // deep as the parser lets through: a column of a derived table reads its type
+                // through every level below.
+                const uint32_t nesting = std::min(depth, SQLEngine::PS_MAX_PARSE_TREE_DEPTH);
                 AutoPtr<AEInsert> nested = BuildInsert(
                     store, "PEOPLE", {},
                     [&](DmlStore& io_store)
                     {
                         AutoPtr<AERelationalExpr> chain = DmlProject(io_store.Table("STORE", "PEOPLE", "y"));
-                        for (uint32_t i = 1; i < depth; ++i)
+                        for (uint32_t i = 1; i < nesting; ++i)
                         {
                             chain = DmlProject(
                                 AutoPtr<SQLEngine::AENamedRelationalExpr>(new SQLEngine::AESubQuery(

@@ -30,7 +30,8 @@ using SQLEngine::AEValueExpr;
 using SQLEngine::AEValueList;
 
 // As deep as the parser allows, and twenty times deeper.
-const uint32_t kInferenceDepths[] = {SQLEngine::PS_MAX_PARSE_TREE_DEPTH, 20 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH};
+const uint32_t kInferenceDepths[] = {SQLEngine::PS_MAX_PARSE_TREE_DEPTH,
+                                     20 * SQLEngine::PS_MAX_PARSE_TREE_DEPTH};
 
 // CASE WHEN TRUE THEN (CASE WHEN TRUE THEN ... ? ... ELSE 'x' END) ELSE 'yy' END, the
 // innermost THEN a marker.
@@ -43,8 +44,7 @@ SharedPtr<AEValueExpr> NestedSearchedCase(InferenceStore& io_store, uint32_t in_
         clauses->AddNode(SharedPtr<AEValueExpr>(new SQLEngine::AESearchedWhenClause(
             AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue()), inner)));
         inner = SharedPtr<AEValueExpr>(new SQLEngine::AESearchedCase(
-            std::move(clauses), InferenceStore::Str((0 == i) ? "x" : "yy"),
-            io_store.Handler()));
+            std::move(clauses), InferenceStore::Str((0 == i) ? "x" : "yy"), io_store.Handler()));
     }
     return inner;
 }
@@ -58,8 +58,8 @@ SharedPtr<AEValueExpr> NestedSimpleCase(InferenceStore& io_store, uint32_t in_de
         AutoPtr<AEValueList> clauses(new AEValueList());
         clauses->AddNode(SharedPtr<AEValueExpr>(
             new SQLEngine::AESimpleWhenClause(InferenceStore::Num("1"), InferenceStore::Num("1"))));
-        inner = SharedPtr<AEValueExpr>(
-            new SQLEngine::AESimpleCase(inner, std::move(clauses), SharedPtr<AEValueExpr>(), io_store.Handler()));
+        inner = SharedPtr<AEValueExpr>(new SQLEngine::AESimpleCase(
+            inner, std::move(clauses), SharedPtr<AEValueExpr>(), io_store.Handler()));
     }
     return inner;
 }
@@ -69,32 +69,36 @@ TEST(AEInferenceDeepTest, NestedCasesAreTypedCopiedComparedAndFreedOnASmallStack
     for (uint32_t depth : kInferenceDepths)
     {
         SCOPED_TRACE(depth);
-        const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack([depth] {
-            InferenceStore store(VARAV_SOURCE_DIR);
+        const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
+            [depth]
             {
-                SharedPtr<AEValueExpr> searched = NestedSearchedCase(store, depth);
-                EXPECT_EQ("SQL_CHAR(4000) octets 4000", TypeText(store.Context()->GetParameters()[0]->GetMetadata()));
-                EXPECT_EQ(SQL_LONGVARCHAR, searched->GetMetadata()->GetSqlType());
-                AutoPtr<AENode> copy(searched->Clone());
-                EXPECT_TRUE(searched->IsEquivalent(copy.Get()));
-                searched.Clear();
-                EXPECT_EQ(SQL_LONGVARCHAR, copy->GetAsValueExpr()->GetMetadata()->GetSqlType());
-            }
-            SharedPtr<AEValueExpr> simple = NestedSimpleCase(store, depth);
-            EXPECT_EQ(SQL_SMALLINT, simple->GetMetadata()->GetSqlType());
-            AutoPtr<AENode> copy(simple->Clone());
-            simple.Clear();
-            // The innermost CASE of the copy still finds its comparison type.
-            AENode* node = copy.Get();
-            while (SQLEngine::AE_NT_SIMPLE_CASE == node->GetChild(0)->GetNodeType())
-            {
-                node = node->GetChild(0);
-            }
-            SQLEngine::AESimpleCase* innermost = node->GetAsValueExpr()->GetAsSimpleCase();
-            EXPECT_EQ("SQL_INTEGER",
-                      TypeText(innermost->GetWhenClauseList()->GetElement(0)->GetAsSimpleWhenClause()
-                                   ->GetComparisonMetadata()));
-        });
+                InferenceStore store(VARAV_SOURCE_DIR);
+                {
+                    SharedPtr<AEValueExpr> searched = NestedSearchedCase(store, depth);
+                    EXPECT_EQ("SQL_CHAR(4000) octets 4000",
+                              TypeText(store.Context()->GetParameters()[0]->GetMetadata()));
+                    EXPECT_EQ(SQL_LONGVARCHAR, searched->GetMetadata()->GetSqlType());
+                    AutoPtr<AENode> copy(searched->Clone());
+                    EXPECT_TRUE(searched->IsEquivalent(copy.Get()));
+                    searched.Clear();
+                    EXPECT_EQ(SQL_LONGVARCHAR, copy->GetAsValueExpr()->GetMetadata()->GetSqlType());
+                }
+                SharedPtr<AEValueExpr> simple = NestedSimpleCase(store, depth);
+                EXPECT_EQ(SQL_SMALLINT, simple->GetMetadata()->GetSqlType());
+                AutoPtr<AENode> copy(simple->Clone());
+                simple.Clear();
+                // The innermost CASE of the copy still finds its comparison type.
+                AENode* node = copy.Get();
+                while (SQLEngine::AE_NT_SIMPLE_CASE == node->GetChild(0)->GetNodeType())
+                {
+                    node = node->GetChild(0);
+                }
+                SQLEngine::AESimpleCase* innermost = node->GetAsValueExpr()->GetAsSimpleCase();
+                EXPECT_EQ("SQL_INTEGER", TypeText(innermost->GetWhenClauseList()
+                                                      ->GetElement(0)
+                                                      ->GetAsSimpleWhenClause()
+                                                      ->GetComparisonMetadata()));
+            });
         EXPECT_EQ("", failure);
     }
 }
@@ -104,20 +108,22 @@ TEST(AEInferenceDeepTest, AMarkerUnderALongChainOfNegationsFindsItsTypeOnASmallS
     for (uint32_t depth : kInferenceDepths)
     {
         SCOPED_TRACE(depth);
-        const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack([depth] {
-            InferenceStore store(VARAV_SOURCE_DIR);
-            SharedPtr<AEValueExpr> chain = store.Param(1);
-            for (uint32_t i = 0; i < depth; ++i)
+        const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
+            [depth]
             {
-                chain = SharedPtr<AEValueExpr>(new SQLEngine::AENegate(chain));
-            }
-            // - - ... - ? = DEPTS.BUDGET: the marker is typed when the comparison is.
-            SQLEngine::AEComparison comparison(store.Context(), SQLEngine::SE_COMP_EQUAL,
-                                               InferenceStore::List({chain}),
-                                               InferenceStore::List({store.Col("DEPTS.BUDGET")}));
-            chain.Clear();
-            EXPECT_EQ("SQL_DECIMAL(12,2)", TypeText(store.Context()->GetParameters()[0]->GetMetadata()));
-        });
+                InferenceStore store(VARAV_SOURCE_DIR);
+                SharedPtr<AEValueExpr> chain = store.Param(1);
+                for (uint32_t i = 0; i < depth; ++i)
+                {
+                    chain = SharedPtr<AEValueExpr>(new SQLEngine::AENegate(chain));
+                }
+                // - - ... - ? = DEPTS.BUDGET: the marker is typed when the comparison is.
+                SQLEngine::AEComparison comparison(store.Context(), SQLEngine::SE_COMP_EQUAL,
+                                                   InferenceStore::List({chain}),
+                                                   InferenceStore::List({store.Col("DEPTS.BUDGET")}));
+                chain.Clear();
+                EXPECT_EQ("SQL_DECIMAL(12,2)", TypeText(store.Context()->GetParameters()[0]->GetMetadata()));
+            });
         EXPECT_EQ("", failure);
     }
 }

@@ -40,22 +40,24 @@ using Support::AutoPtr;
 using Support::SharedPtr;
 using Support::varav_wstring;
 
-// The store's engine (its seed found below in_sourceDir, the source tree) with the given settings ("engine.11" = "N" turns widening off,
-// "engine.overridecoercion" = "Y" installs the store's coercion handler), a connection whose
-// literal limits are 4000 characters and 8000 bytes, and a statement context over both.
+// The store's engine (its seed found below in_sourceDir, the source tree) with the given settings
+// ("engine.11" = "N" turns widening off, "engine.overridecoercion" = "Y" installs the store's coercion
+// handler), a connection whose literal limits are 4000 characters and 8000 bytes, and a statement context
+// over both.
 class InferenceStore
 {
 public:
-    explicit InferenceStore(const char* in_sourceDir, const std::map<std::string, std::string>& in_settings = {})
+    explicit InferenceStore(const char* in_sourceDir,
+                            const std::map<std::string, std::string>& in_settings = {})
         : m_statement(&m_connection),
           m_seed(TestStore::TestStoreSeedLoader::Load(std::string(in_sourceDir) +
                                                       "/Tests/SQLEngine/Corpus/Seeds/Store.seed"))
     {
         m_connection.SetUInt32(DSI::DSI_CONN_MAX_CHAR_LITERAL_LEN, 4000);
         m_connection.SetUInt32(DSI::DSI_CONN_MAX_BINARY_LITERAL_LEN, 8000);
-        m_engine.Attach(new TestStore::TestStoreSqlDataEngine(&m_statement, m_seed, TestStore::TestStoreSwitches(),
-                                                              in_settings, false,
-                                                              TestStore::TestStoreTypeInfoFactory()));
+        m_engine.Attach(new TestStore::TestStoreSqlDataEngine(&m_statement, m_seed,
+                                                              TestStore::TestStoreSwitches(), in_settings,
+                                                              false, TestStore::TestStoreTypeInfoFactory()));
         m_context.Attach(new SQLEngine::DSIExtDataEngineContext(&m_statement, m_engine.Get()));
     }
 
@@ -85,8 +87,9 @@ public:
         {
             return found->second;
         }
-        SharedPtr<SQLEngine::DSIExtResultSet> opened = m_engine->OpenTable(
-            varav_wstring(""), varav_wstring("STORE"), varav_wstring(in_name), SQLEngine::TABLE_OPEN_READ_ONLY);
+        SharedPtr<SQLEngine::DSIExtResultSet> opened =
+            m_engine->OpenTable(varav_wstring(""), varav_wstring("STORE"), varav_wstring(in_name),
+                                SQLEngine::TABLE_OPEN_READ_ONLY);
         EXPECT_FALSE(opened.IsNull()) << in_name;
         m_tables.emplace_back(new SQLEngine::AETable(opened));
         m_byName[in_name] = m_tables.back().get();
@@ -96,8 +99,9 @@ public:
     // A table node of its own over the seeded table STORE.<name>, for a tree to own.
     AutoPtr<SQLEngine::AETable> NewTable(const char* in_name)
     {
-        SharedPtr<SQLEngine::DSIExtResultSet> opened = m_engine->OpenTable(
-            varav_wstring(""), varav_wstring("STORE"), varav_wstring(in_name), SQLEngine::TABLE_OPEN_READ_ONLY);
+        SharedPtr<SQLEngine::DSIExtResultSet> opened =
+            m_engine->OpenTable(varav_wstring(""), varav_wstring("STORE"), varav_wstring(in_name),
+                                SQLEngine::TABLE_OPEN_READ_ONLY);
         EXPECT_FALSE(opened.IsNull()) << in_name;
         return AutoPtr<SQLEngine::AETable>(new SQLEngine::AETable(opened));
     }
@@ -143,7 +147,8 @@ public:
             (std::string::npos != text.find_first_of("eE"))
                 ? SQLEngine::PS_LT_APPROX_NUM
                 : ((std::string::npos != text.find('.')) ? SQLEngine::PS_LT_DECIMAL : SQLEngine::PS_LT_USINT);
-        return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AELiteral(kind, varav_wstring(in_text), false, true));
+        return SharedPtr<SQLEngine::AEValueExpr>(
+            new SQLEngine::AELiteral(kind, varav_wstring(in_text), false, true));
     }
 
     static SharedPtr<SQLEngine::AEValueExpr> Str(const char* in_text)
@@ -157,7 +162,8 @@ public:
         return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AENull());
     }
 
-    static AutoPtr<SQLEngine::AEValueList> List(const std::vector<SharedPtr<SQLEngine::AEValueExpr>>& in_values)
+    static AutoPtr<SQLEngine::AEValueList>
+    List(const std::vector<SharedPtr<SQLEngine::AEValueExpr>>& in_values)
     {
         AutoPtr<SQLEngine::AEValueList> list(new SQLEngine::AEValueList());
         for (const SharedPtr<SQLEngine::AEValueExpr>& value : in_values)
@@ -191,7 +197,8 @@ inline std::string TypeText(const Support::SqlTypeMetadata* in_type)
         Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_type->GetSqlType()).GetAsUTF8();
     if (in_type->IsExactNumericType() && !in_type->IsIntegerType())
     {
-        text += "(" + std::to_string(in_type->GetPrecision()) + "," + std::to_string(in_type->GetScale()) + ")";
+        text +=
+            "(" + std::to_string(in_type->GetPrecision()) + "," + std::to_string(in_type->GetScale()) + ")";
     }
     if (in_type->IsAnyCharacterType() || in_type->IsBinaryType())
     {

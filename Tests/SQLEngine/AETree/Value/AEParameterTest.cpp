@@ -7,8 +7,10 @@
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Boolean/AEInPredicate.h"
 #include "SQLEngine/AETree/Boolean/AELikePredicate.h"
+#include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
 #include "SQLEngine/AETree/Relational/AEProject.h"
+#include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
@@ -84,9 +86,8 @@ TEST(AEParameterTest, BadNumbersAndMissingTypesAreRefused)
     };
     const Case kCases[] = {
         {"number 0", [] { AEParameter parameter(0, false, nullptr); }},
-        {"static default without DEFAULT", [] {
-             AEParameter parameter(SQLEngine::AE_STATIC_DEFAULT_PARAMETER_INDEX, false, nullptr);
-         }},
+        {"static default without DEFAULT",
+         [] { AEParameter parameter(SQLEngine::AE_STATIC_DEFAULT_PARAMETER_INDEX, false, nullptr); }},
         {"SetIndex(0)", [] { AEParameter(3, false, nullptr).SetIndex(0); }},
         {"SetMetadata(null)", [] { AEParameter(3, false, nullptr).SetMetadata(nullptr); }},
     };
@@ -171,7 +172,8 @@ using SQLEngine::AEValueList;
 // What a marker became: its type, nullability and direction.
 std::string ParameterInferenceText(AEParameter* in_parameter)
 {
-    std::string text = TypeText(in_parameter->GetMetadata()) + " null " + std::to_string(in_parameter->GetNullable());
+    std::string text =
+        TypeText(in_parameter->GetMetadata()) + " null " + std::to_string(in_parameter->GetNullable());
     if (DSI::PARAM_INPUT != in_parameter->GetParameterType())
     {
         text += " dir " + std::to_string(static_cast<int>(in_parameter->GetParameterType()));
@@ -184,18 +186,28 @@ std::string ParameterInferenceText(AEParameter* in_parameter)
 }
 
 AutoPtr<SQLEngine::AEBooleanExpr> ParameterTestComparison(InferenceStore& io_store,
-                                                           SharedPtr<AEValueExpr> in_left,
-                                                           SharedPtr<AEValueExpr> in_right)
+                                                          SharedPtr<AEValueExpr> in_left,
+                                                          SharedPtr<AEValueExpr> in_right)
 {
     return AutoPtr<SQLEngine::AEBooleanExpr>(
-        new SQLEngine::AEComparison(io_store.Context(), SQLEngine::SE_COMP_EQUAL, InferenceStore::List({in_left}),
-                                    InferenceStore::List({in_right})));
+        new SQLEngine::AEComparison(io_store.Context(), SQLEngine::SE_COMP_EQUAL,
+                                    InferenceStore::List({in_left}), InferenceStore::List({in_right})));
+}
+
+// A derived table of one column, DEPTS.TITLE.
+AutoPtr<SQLEngine::AERelationalExpr> ParameterTestSubQuery(InferenceStore& io_store)
+{
+    return AutoPtr<SQLEngine::AERelationalExpr>(
+        new SQLEngine::AESubQuery(AutoPtr<SQLEngine::AERelationalExpr>(new SQLEngine::AETableConstructor(
+                                      InferenceStore::List({io_store.Col("DEPTS.TITLE")}))),
+                                  varav_wstring(""), false, false));
 }
 
 // A call with the given number of markers, then the placeholders of arguments left to their
 // defaults.
-AutoPtr<AENode> ParameterTestProcedureCall(InferenceStore& io_store, const char* in_name, uint16_t in_arguments,
-                                           bool in_hasReturnValue, uint16_t in_defaults = 0)
+AutoPtr<AENode> ParameterTestProcedureCall(InferenceStore& io_store, const char* in_name,
+                                           uint16_t in_arguments, bool in_hasReturnValue,
+                                           uint16_t in_defaults = 0)
 {
     AutoPtr<AEValueList> arguments(new AEValueList());
     for (uint16_t i = 1; i <= in_arguments; ++i)
@@ -204,8 +216,8 @@ AutoPtr<AENode> ParameterTestProcedureCall(InferenceStore& io_store, const char*
     }
     for (uint16_t i = 0; i < in_defaults; ++i)
     {
-        SQLEngine::AEParameter* placeholder =
-            new SQLEngine::AEParameter(SQLEngine::AE_STATIC_DEFAULT_PARAMETER_INDEX, true, io_store.Context());
+        SQLEngine::AEParameter* placeholder = new SQLEngine::AEParameter(
+            SQLEngine::AE_STATIC_DEFAULT_PARAMETER_INDEX, true, io_store.Context());
         io_store.Context()->AddParameter(placeholder);
         arguments->AddNode(SharedPtr<AEValueExpr>(placeholder));
     }
@@ -225,36 +237,36 @@ struct ParameterInferenceRow
 
 const ParameterInferenceRow kParameterInferenceRows[] = {
     {"SELECT ? FROM PEOPLE",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(new SQLEngine::AEProject(AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")),
-                                                         InferenceStore::List({s.Param(1)})));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(new SQLEngine::AEProject(
+             AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")), InferenceStore::List({s.Param(1)})));
      },
      {"SQL_INTEGER null 1"},
      true},
     {"... WHERE \"SELECT\" = ? (VARCHAR(10), widened)",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(ParameterTestComparison(s, s.Col("My Table.SELECT"), s.Param(1)).Detach());
-     },
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(ParameterTestComparison(s, s.Col("My Table.SELECT"), s.Param(1)).Detach()); },
      {"SQL_VARCHAR(4000) octets 4000 null 1"},
      true},
     {"... WHERE ? = \"SELECT\" (VARCHAR(10), not widened)",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(ParameterTestComparison(s, s.Param(1), s.Col("My Table.SELECT")).Detach());
-     },
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(ParameterTestComparison(s, s.Param(1), s.Col("My Table.SELECT")).Detach()); },
      {"SQL_VARCHAR(10) octets 0 null 1"},
      false},
     {"... WHERE TEXTS.WV = ?",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(ParameterTestComparison(s, s.Col("TEXTS.WV"), s.Param(1)).Detach());
-     },
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(ParameterTestComparison(s, s.Col("TEXTS.WV"), s.Param(1)).Detach()); },
      {"SQL_WVARCHAR(4000) octets 4000 null 1"},
      true},
     {"... WHERE ? = ?",
-     [](InferenceStore& s) { return AutoPtr<AENode>(ParameterTestComparison(s, s.Param(1), s.Param(2)).Detach()); },
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(ParameterTestComparison(s, s.Param(1), s.Param(2)).Detach()); },
      {"SQL_INTEGER null 1", "SQL_INTEGER null 1"},
      true},
     {"... WHERE -? = DEPTS.BUDGET",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AENode>(
              ParameterTestComparison(s, SharedPtr<AEValueExpr>(new SQLEngine::AENegate(s.Param(1))),
                                      s.Col("DEPTS.BUDGET"))
@@ -263,33 +275,34 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
      {"SQL_DECIMAL(12,2) null 1"},
      true},
     {"SELECT DEPTS.BUDGET + ? FROM DEPTS",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(new SQLEngine::AEAdd(s.Handler(), s.Col("DEPTS.BUDGET"), s.Param(1)));
-     },
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(new SQLEngine::AEAdd(s.Handler(), s.Col("DEPTS.BUDGET"), s.Param(1))); },
      {"SQL_DECIMAL(12,2) null 1"},
      true},
     {"SELECT ? * DEPTS.BUDGET FROM DEPTS",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(new SQLEngine::AEMultiply(s.Handler(), s.Param(1), s.Col("DEPTS.BUDGET")));
-     },
+     [](InferenceStore& s)
+     { return AutoPtr<AENode>(new SQLEngine::AEMultiply(s.Handler(), s.Param(1), s.Col("DEPTS.BUDGET"))); },
      {"SQL_DECIMAL(12,2) null 1"},
      true},
     {"SELECT TOP ? * FROM PEOPLE",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(new SQLEngine::AETop(AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")),
-                                                     s.Param(1), false));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(new SQLEngine::AETop(
+             AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")), s.Param(1), false));
      },
      {"SQL_BIGINT UNSIGNED null 1"},
      true},
     {"SELECT TOP ? PERCENT * FROM PEOPLE",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(new SQLEngine::AETop(AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")),
-                                                     s.Param(1), true));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(new SQLEngine::AETop(
+             AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")), s.Param(1), true));
      },
      {"SQL_DOUBLE UNSIGNED null 1"},
      true},
     {"... WHERE PEOPLE.NAME IN (?, ?)",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AENode>(new SQLEngine::AEInPredicate(
              s.Context(), InferenceStore::List({s.Col("PEOPLE.NAME")}),
              AutoPtr<AENode>(InferenceStore::List({s.Param(1), s.Param(2)}).Detach())));
@@ -297,25 +310,46 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
      {"SQL_VARCHAR(4000) octets 4000 null 1", "SQL_VARCHAR(4000) octets 4000 null 1"},
      true},
     {"... WHERE PEOPLE.ID IN (1, ?)",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AENode>(new SQLEngine::AEInPredicate(
              s.Context(), InferenceStore::List({s.Col("PEOPLE.ID")}),
              AutoPtr<AENode>(InferenceStore::List({InferenceStore::Num("1"), s.Param(1)}).Detach())));
      },
      {"SQL_SMALLINT UNSIGNED null 1"},
      true},
+    {"... WHERE ? IN (SELECT TITLE FROM DEPTS)",
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(
+             new SQLEngine::AEInPredicate(s.Context(), InferenceStore::List({s.Param(1)}),
+                                          AutoPtr<AENode>(ParameterTestSubQuery(s).Detach())));
+     },
+     {"SQL_VARCHAR(4000) octets 4000 null 1"},
+     true},
+    {"... WHERE ? = ANY (SELECT TITLE FROM DEPTS)",
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(new SQLEngine::AEQuantifiedComparison(
+             s.Context(), SQLEngine::SE_COMP_EQUAL, SQLEngine::SE_QUANT_ANY,
+             InferenceStore::List({s.Param(1)}), ParameterTestSubQuery(s)));
+     },
+     {"SQL_VARCHAR(4000) octets 4000 null 1"},
+     true},
     {"... WHERE PEOPLE.NAME LIKE ?",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AENode>(new SQLEngine::AELikePredicate(s.Context(), s.Col("PEOPLE.NAME"), s.Param(1),
                                                                SharedPtr<AEValueExpr>()));
      },
      {"SQL_VARCHAR(4000) octets 4000 null 1"},
      true},
     {"SELECT UCASE(?), LEFT(?, ?) FROM PEOPLE",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          AutoPtr<AEValueList> calls(new AEValueList());
          const std::vector<std::pair<const char*, std::vector<uint16_t>>> functions = {{"UCASE", {1}},
-                                                                                      {"LEFT", {2, 3}}};
+                                                                                       {"LEFT", {2, 3}}};
          for (const auto& function : functions)
          {
              const varav_wstring name(function.first);
@@ -329,22 +363,23 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
              AutoPtr<Support::SqlTypeMetadata> result;
              AutoPtr<DSI::DSIColumnMetadata> column;
              std::vector<Support::SqlTypeMetadata*> expected;
-             SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(s.Context(), name, id, arguments.Get(), result,
-                                                                   column, expected);
+             SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(s.Context(), name, id, arguments.Get(),
+                                                                   result, column, expected);
              calls->AddNode(SharedPtr<AEValueExpr>(new SQLEngine::AEScalarFn(
                  name, id, std::move(result), std::move(column), std::move(arguments), expected)));
          }
-         return AutoPtr<AENode>(new SQLEngine::AEProject(AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")),
-                                                         std::move(calls)));
+         return AutoPtr<AENode>(new SQLEngine::AEProject(
+             AutoPtr<SQLEngine::AERelationalExpr>(s.NewTable("PEOPLE")), std::move(calls)));
      },
      {"SQL_CHAR(255) octets 255 null 1", "SQL_CHAR(255) octets 255 null 1", "SQL_INTEGER null 1"},
      true},
     {"INSERT INTO DEPTS (TITLE, BUDGET, DEPT_ID) VALUES (?, ?, ?)",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          AutoPtr<SQLEngine::AETable> table = s.NewTable("DEPTS");
-         AutoPtr<AEValueList> columns = InferenceStore::List({InferenceStore::ColumnOf(table.Get(), "TITLE"),
-                                                              InferenceStore::ColumnOf(table.Get(), "BUDGET"),
-                                                              InferenceStore::ColumnOf(table.Get(), "DEPT_ID")});
+         AutoPtr<AEValueList> columns = InferenceStore::List(
+             {InferenceStore::ColumnOf(table.Get(), "TITLE"), InferenceStore::ColumnOf(table.Get(), "BUDGET"),
+              InferenceStore::ColumnOf(table.Get(), "DEPT_ID")});
          AutoPtr<SQLEngine::AERelationalExpr> row(
              new SQLEngine::AETableConstructor(InferenceStore::List({s.Param(1), s.Param(2), s.Param(3)})));
          return AutoPtr<AENode>(
@@ -353,7 +388,8 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
      {"SQL_VARCHAR(4000) octets 4000 null 0", "SQL_DECIMAL(12,2) null 1", "SQL_INTEGER null 0"},
      true},
     {"INSERT INTO TEXTS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          AutoPtr<AEValueList> values(new AEValueList());
          for (uint16_t i = 1; i <= 10; ++i)
          {
@@ -371,7 +407,8 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
       "SQL_LONGVARBINARY(8000) octets 8000 null 1"},
      true},
     {"INSERT INTO TEXTS (V, WV, VB) VALUES (?, ?, ?) (not widened)",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          AutoPtr<SQLEngine::AETable> table = s.NewTable("TEXTS");
          AutoPtr<AEValueList> columns = InferenceStore::List({InferenceStore::ColumnOf(table.Get(), "V"),
                                                               InferenceStore::ColumnOf(table.Get(), "WV"),
@@ -385,16 +422,17 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
       "SQL_VARBINARY(16) octets 16 null 1"},
      false},
     {"UPDATE DEPTS SET TITLE = ?",
-     [](InferenceStore& s) {
-         return AutoPtr<AENode>(new SQLEngine::AESetClause(
-             InferenceStore::ColumnOf(s.Table("DEPTS"), "TITLE"), s.Param(1)));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AENode>(
+             new SQLEngine::AESetClause(InferenceStore::ColumnOf(s.Table("DEPTS"), "TITLE"), s.Param(1)));
      },
      {"SQL_VARCHAR(4000) octets 4000 null 1"},
      true},
     {"CALL SPLIT_NAME(?, ?, ?) (the separator left to its default)",
      [](InferenceStore& s) { return ParameterTestProcedureCall(s, "SPLIT_NAME", 3, false, 1); },
-     {"SQL_VARCHAR(40) octets 0 null 1", "SQL_VARCHAR(20) octets 0 null 1 dir 4",
-      "SQL_INTEGER null 1 dir 2", "SQL_CHAR(1) octets 0 null 1 default"},
+     {"SQL_VARCHAR(40) octets 0 null 1", "SQL_VARCHAR(20) octets 0 null 1 dir 4", "SQL_INTEGER null 1 dir 2",
+      "SQL_CHAR(1) octets 0 null 1 default"},
      true},
     {"CALL SPLIT_NAME(?, ?, ?, ?)",
      [](InferenceStore& s) { return ParameterTestProcedureCall(s, "SPLIT_NAME", 4, false); },
@@ -421,8 +459,9 @@ TEST(AEParameterInferenceTest, EachPlaceGivesItsMarkerAType)
     for (const ParameterInferenceRow& row : kParameterInferenceRows)
     {
         SCOPED_TRACE(row.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR, row.m_widen ? std::map<std::string, std::string>()
-                                                           : std::map<std::string, std::string>{{"engine.11", "N"}});
+        InferenceStore store(VARAV_SOURCE_DIR, row.m_widen
+                                                   ? std::map<std::string, std::string>()
+                                                   : std::map<std::string, std::string>{{"engine.11", "N"}});
         AutoPtr<AENode> tree = row.m_make(store);
         std::vector<std::string> parameters;
         for (AEParameter* parameter : store.Context()->GetParameters())
@@ -450,7 +489,8 @@ TEST(AEParameterInferenceTest, AWideMarkerHoldsItsLengthInTheEncodingsCodeUnits)
         const char* m_widen;
         const char* m_type;
     };
-    const Case kCases[] = {{"Y", "SQL_WVARCHAR(4000) octets 8000 null 1"}, {"N", "SQL_WVARCHAR(40) octets 80 null 1"}};
+    const Case kCases[] = {{"Y", "SQL_WVARCHAR(4000) octets 8000 null 1"},
+                           {"N", "SQL_WVARCHAR(40) octets 80 null 1"}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_widen);
@@ -484,13 +524,16 @@ TEST(AEParameterInferenceTest, AMarkerWhereNoTypeCanComeFromIsAnInternalError)
     SharedPtr<AEValueExpr> marker = store.Param(1);
     AutoPtr<AEValueList> list = InferenceStore::List({marker});
     AutoPtr<SQLEngine::AESearchedWhenClause> unused;
-    AEAlgebraTest::CaughtAlgebraError caught = AEAlgebraTest::CatchAlgebraError([&] {
-        SQLEngine::AETable* table = store.Table("PEOPLE");
-        marker->SetParent(table);
-        marker->GetMetadata();
-    });
+    AEAlgebraTest::CaughtAlgebraError caught = AEAlgebraTest::CatchAlgebraError(
+        [&]
+        {
+            SQLEngine::AETable* table = store.Table("PEOPLE");
+            marker->SetParent(table);
+            marker->GetMetadata();
+        });
     EXPECT_EQ("InvalidAET", caught.m_key);
-    EXPECT_EQ(std::vector<std::string>({"AETree/Value/AEParameter", caught.m_params.back()}), caught.m_params);
+    EXPECT_EQ(std::vector<std::string>({"AETree/Value/AEParameter", caught.m_params.back()}),
+              caught.m_params);
     // The failure left no type: the next request searches again.
     marker->SetParent(list.Get());
     EXPECT_EQ("SQL_INTEGER", TypeText(marker->GetMetadata()));

@@ -38,8 +38,9 @@ AutoPtr<AEValueList> SearchedCaseClauses(const std::vector<SharedPtr<AEValueExpr
     AutoPtr<AEValueList> clauses(new AEValueList());
     for (const SharedPtr<AEValueExpr>& result : in_results)
     {
-        clauses->AddNode(SharedPtr<AEValueExpr>(new AESearchedWhenClause(
-            AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue()), SharedPtr<AEValueExpr>(result))));
+        clauses->AddNode(SharedPtr<AEValueExpr>(
+            new AESearchedWhenClause(AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue()),
+                                     SharedPtr<AEValueExpr>(result))));
     }
     return clauses;
 }
@@ -148,8 +149,8 @@ TEST(AESearchedCaseTest, TheResultIsTypedByTheUnionOfTheNonNullBranches)
         {
             results.push_back(make(store));
         }
-        AESearchedCase node(SearchedCaseClauses(results), c.m_else ? c.m_else(store) : SharedPtr<AEValueExpr>(),
-                            store.Handler());
+        AESearchedCase node(SearchedCaseClauses(results),
+                            c.m_else ? c.m_else(store) : SharedPtr<AEValueExpr>(), store.Handler());
         EXPECT_EQ(c.m_type, TypeText(node.GetMetadata()));
         EXPECT_EQ(c.m_columnSize, node.GetColumnSize());
         EXPECT_EQ(c.m_nullable, node.IsNullable());
@@ -167,12 +168,15 @@ TEST(AESearchedCaseTest, BranchesWithoutACommonTypeAreNamedInTheError)
         const char* m_param;
     };
     const Case kCases[] = {
-        {"CASE WHEN c THEN PEOPLE.ID ELSE MOMENTS.DT END", {"PEOPLE.ID", "MOMENTS.DT"},
+        {"CASE WHEN c THEN PEOPLE.ID ELSE MOMENTS.DT END",
+         {"PEOPLE.ID", "MOMENTS.DT"},
          "(SQL_INTEGER, SQL_TYPE_DATE)"},
         {"CASE WHEN c THEN PEOPLE.ID WHEN d THEN NULL WHEN e THEN DEPTS.DEPT_ID ELSE MOMENTS.TM END",
          {"PEOPLE.ID", nullptr, "DEPTS.DEPT_ID", "MOMENTS.TM"},
          "(SQL_INTEGER, SQL_INTEGER, SQL_TYPE_TIME)"},
-        {"CASE WHEN c THEN TEXTS.BIN ELSE MOMENTS.G END", {"TEXTS.BIN", "MOMENTS.G"}, "(SQL_BINARY, SQL_GUID)"},
+        {"CASE WHEN c THEN TEXTS.BIN ELSE MOMENTS.G END",
+         {"TEXTS.BIN", "MOMENTS.G"},
+         "(SQL_BINARY, SQL_GUID)"},
     };
     for (const Case& c : kCases)
     {
@@ -264,18 +268,24 @@ TEST(AESearchedCaseTest, CopiesAreWholeAndOutliveTheirSource)
 
 TEST(AESearchedCaseTest, AClauseNeedsBothItsParts)
 {
-    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([] {
-                                     AESearchedWhenClause clause(AutoPtr<SQLEngine::AEBooleanExpr>(),
-                                                                 InferenceStore::Num("1"));
-                                 }).m_key);
-    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([] {
-                                     AESearchedWhenClause clause(
-                                         AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue()),
-                                         SharedPtr<AEValueExpr>());
-                                 }).m_key);
-    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([] {
-                                     AESearchedCase node(AutoPtr<AEValueList>(), InferenceStore::Num("1"), nullptr);
-                                 }).m_key);
+    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError(
+                                     [] {
+                                         AESearchedWhenClause clause(AutoPtr<SQLEngine::AEBooleanExpr>(),
+                                                                     InferenceStore::Num("1"));
+                                     })
+                                     .m_key);
+    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError(
+                                     []
+                                     {
+                                         AESearchedWhenClause clause(AutoPtr<SQLEngine::AEBooleanExpr>(
+                                                                         new SQLEngine::AEBooleanTrue()),
+                                                                     SharedPtr<AEValueExpr>());
+                                     })
+                                     .m_key);
+    EXPECT_EQ("InvalidArgument",
+              AEAlgebraTest::CatchAlgebraError(
+                  [] { AESearchedCase node(AutoPtr<AEValueList>(), InferenceStore::Num("1"), nullptr); })
+                  .m_key);
 }
 
 } // namespace

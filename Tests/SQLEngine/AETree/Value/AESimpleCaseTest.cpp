@@ -1,6 +1,7 @@
 #include "AETree/Value/AEInferenceTestSupport.h"
 
 #include "AETree/AEAlgebraTestSupport.h"
+#include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/AETreeLog.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
@@ -54,7 +55,8 @@ AutoPtr<AEValueList> SearchedCaseArms(const std::vector<SharedPtr<AEValueExpr>>&
     for (const SharedPtr<AEValueExpr>& result : in_results)
     {
         clauses->AddNode(SharedPtr<AEValueExpr>(new SQLEngine::AESearchedWhenClause(
-            AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue()), SharedPtr<AEValueExpr>(result))));
+            AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue()),
+            SharedPtr<AEValueExpr>(result))));
     }
     return clauses;
 }
@@ -153,18 +155,22 @@ TEST(AESimpleCaseTest, IncomparableWhenValuesAreRefused)
         const char* m_key;
     };
     const Case kCases[] = {
-        {"CASE TEXTS.BIN WHEN TEXTS.VB THEN 1 END", "TEXTS.BIN", "TEXTS.VB", "CompareBinaryTypesNotSupported"},
-        {"CASE MOMENTS.G WHEN PEOPLE.ID THEN 1 END", "MOMENTS.G", "PEOPLE.ID", "IncompatibleBinaryOperandTypes"},
+        {"CASE TEXTS.BIN WHEN TEXTS.VB THEN 1 END", "TEXTS.BIN", "TEXTS.VB",
+         "CompareBinaryTypesNotSupported"},
+        {"CASE MOMENTS.G WHEN PEOPLE.ID THEN 1 END", "MOMENTS.G", "PEOPLE.ID",
+         "IncompatibleBinaryOperandTypes"},
     };
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
         InferenceStore store(VARAV_SOURCE_DIR);
-        AEAlgebraTest::CaughtAlgebraError caught = AEAlgebraTest::CatchAlgebraError([&] {
-            AESimpleCase node(store.Col(c.m_operand),
-                              SimpleCaseClauses({{store.Col(c.m_value), InferenceStore::Num("1")}}),
-                              SharedPtr<AEValueExpr>(), store.Handler());
-        });
+        AEAlgebraTest::CaughtAlgebraError caught = AEAlgebraTest::CatchAlgebraError(
+            [&]
+            {
+                AESimpleCase node(store.Col(c.m_operand),
+                                  SimpleCaseClauses({{store.Col(c.m_value), InferenceStore::Num("1")}}),
+                                  SharedPtr<AEValueExpr>(), store.Handler());
+            });
         EXPECT_EQ(c.m_key, caught.m_key);
     }
 }
@@ -182,8 +188,9 @@ TEST(AESimpleCaseTest, ReplacingAPartDerivesEveryTypeAgain)
     EXPECT_EQ("InvalidOperation", AEAlgebraTest::CatchAlgebraError([&] { node.GetElseClause(); }).m_key);
     EXPECT_EQ("InvalidOperation",
               AEAlgebraTest::CatchAlgebraError([&] { node.SetCaseOperand(store.Col("PEOPLE.ID")); }).m_key);
-    EXPECT_EQ("InvalidArgument",
-              AEAlgebraTest::CatchAlgebraError([&] { node.SetWhenClauseList(AutoPtr<AEValueList>()); }).m_key);
+    EXPECT_EQ(
+        "InvalidArgument",
+        AEAlgebraTest::CatchAlgebraError([&] { node.SetWhenClauseList(AutoPtr<AEValueList>()); }).m_key);
 
     SharedPtr<AEValueExpr> operand = node.TakeCaseOperand();
     EXPECT_EQ("InvalidOperation", AEAlgebraTest::CatchAlgebraError([&] { node.GetCaseOperand(); }).m_key);
@@ -206,12 +213,12 @@ TEST(AESimpleCaseTest, ReplacingAPartDerivesEveryTypeAgain)
 TEST(AESimpleCaseTest, ACopyKeepsItsOwnComparisonTypesAfterTheSourceIsGone)
 {
     InferenceStore store(VARAV_SOURCE_DIR);
-    AutoPtr<AESimpleCase> node(new AESimpleCase(
-        store.Col("PEOPLE.AGE"),
-        SimpleCaseClauses({{InferenceStore::Num("1"), InferenceStore::Str("a")},
-                           {store.Col("NUMBERS.BI"), InferenceStore::Str("b")},
-                           {InferenceStore::Null(), InferenceStore::Str("c")}}),
-        InferenceStore::Str("z"), store.Handler()));
+    AutoPtr<AESimpleCase> node(
+        new AESimpleCase(store.Col("PEOPLE.AGE"),
+                         SimpleCaseClauses({{InferenceStore::Num("1"), InferenceStore::Str("a")},
+                                            {store.Col("NUMBERS.BI"), InferenceStore::Str("b")},
+                                            {InferenceStore::Null(), InferenceStore::Str("c")}}),
+                         InferenceStore::Str("z"), store.Handler()));
     AutoPtr<AENode> copy(node->Clone());
     EXPECT_TRUE(node->IsEquivalent(copy.Get()));
     node.Clear();
@@ -232,9 +239,10 @@ TEST(AESimpleCaseTest, ACopyKeepsItsOwnComparisonTypesAfterTheSourceIsGone)
     EXPECT_EQ(std::vector<std::string>({"SQL_INTEGER", "SQL_BIGINT", "SQL_SMALLINT"}),
               SimpleCaseComparisonTexts(*nested));
     EXPECT_EQ("AESimpleCase", nested->GetLogString().GetAsUTF8());
-    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([] {
-                                     AESimpleWhenClause clause(SharedPtr<AEValueExpr>(), InferenceStore::Num("1"));
-                                 }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              AEAlgebraTest::CatchAlgebraError(
+                  [] { AESimpleWhenClause clause(SharedPtr<AEValueExpr>(), InferenceStore::Num("1")); })
+                  .m_key);
 }
 
 // A CASE with markers in it: the types the markers take, by number, and the CASE's type.
@@ -249,7 +257,8 @@ struct CaseParameterRow
 
 const CaseParameterRow kCaseParameterRows[] = {
     {"CASE ? WHEN 1 THEN 'a' WHEN 2.5 THEN 'b' END",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AEValueExpr>(
              new AESimpleCase(s.Param(1),
                               SimpleCaseClauses({{InferenceStore::Num("1"), InferenceStore::Str("a")},
@@ -260,25 +269,28 @@ const CaseParameterRow kCaseParameterRows[] = {
      "SQL_VARCHAR(1) octets 4",
      true},
     {"CASE PEOPLE.NAME WHEN ? THEN 1 END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(new AESimpleCase(s.Col("PEOPLE.NAME"),
-                                                      SimpleCaseClauses({{s.Param(1), InferenceStore::Num("1")}}),
-                                                      SharedPtr<AEValueExpr>(), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(new AESimpleCase(
+             s.Col("PEOPLE.NAME"), SimpleCaseClauses({{s.Param(1), InferenceStore::Num("1")}}),
+             SharedPtr<AEValueExpr>(), s.Handler()));
      },
      {"SQL_VARCHAR(4000) octets 4000"},
      "SQL_SMALLINT UNSIGNED",
      true},
     {"CASE PEOPLE.NAME WHEN ? THEN 1 END (no widening)",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(new AESimpleCase(s.Col("PEOPLE.NAME"),
-                                                      SimpleCaseClauses({{s.Param(1), InferenceStore::Num("1")}}),
-                                                      SharedPtr<AEValueExpr>(), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(new AESimpleCase(
+             s.Col("PEOPLE.NAME"), SimpleCaseClauses({{s.Param(1), InferenceStore::Num("1")}}),
+             SharedPtr<AEValueExpr>(), s.Handler()));
      },
      {"SQL_VARCHAR(20) octets 0"},
      "SQL_SMALLINT UNSIGNED",
      false},
     {"CASE PEOPLE.ID WHEN 1 THEN 'a' WHEN 2 THEN ? END",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AEValueExpr>(
              new AESimpleCase(s.Col("PEOPLE.ID"),
                               SimpleCaseClauses({{InferenceStore::Num("1"), InferenceStore::Str("a")},
@@ -290,27 +302,30 @@ const CaseParameterRow kCaseParameterRows[] = {
      true},
     // The only typed branch beside the marker is a literal ELSE.
     {"CASE PEOPLE.ID WHEN 1 THEN ? ELSE 'abc' END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(new AESimpleCase(s.Col("PEOPLE.ID"),
-                                                      SimpleCaseClauses({{InferenceStore::Num("1"), s.Param(1)}}),
-                                                      InferenceStore::Str("abc"), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(
+             new AESimpleCase(s.Col("PEOPLE.ID"), SimpleCaseClauses({{InferenceStore::Num("1"), s.Param(1)}}),
+                              InferenceStore::Str("abc"), s.Handler()));
      },
      {"SQL_CHAR(4000) octets 4000"},
      "SQL_LONGVARCHAR(4000) octets 16000",
      true},
     // Nothing gives the marker a type.
     {"CASE PEOPLE.ID WHEN 1 THEN ? END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(new AESimpleCase(s.Col("PEOPLE.ID"),
-                                                      SimpleCaseClauses({{InferenceStore::Num("1"), s.Param(1)}}),
-                                                      SharedPtr<AEValueExpr>(), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(
+             new AESimpleCase(s.Col("PEOPLE.ID"), SimpleCaseClauses({{InferenceStore::Num("1"), s.Param(1)}}),
+                              SharedPtr<AEValueExpr>(), s.Handler()));
      },
      {"SQL_INTEGER"},
      "SQL_INTEGER",
      true},
     // Two markers each waiting for the other's type.
     {"CASE PEOPLE.ID WHEN 1 THEN ? WHEN 2 THEN ? END",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AEValueExpr>(
              new AESimpleCase(s.Col("PEOPLE.ID"),
                               SimpleCaseClauses({{InferenceStore::Num("1"), s.Param(1)},
@@ -321,7 +336,8 @@ const CaseParameterRow kCaseParameterRows[] = {
      "SQL_INTEGER",
      true},
     {"CASE PEOPLE.ID WHEN 1 THEN ? WHEN 2 THEN ? ELSE ? END",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AEValueExpr>(
              new AESimpleCase(s.Col("PEOPLE.ID"),
                               SimpleCaseClauses({{InferenceStore::Num("1"), s.Param(1)},
@@ -332,26 +348,28 @@ const CaseParameterRow kCaseParameterRows[] = {
      "SQL_INTEGER",
      true},
     {"CASE PEOPLE.ID WHEN 1 THEN PEOPLE.NAME ELSE ? END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(
-             new AESimpleCase(s.Col("PEOPLE.ID"),
-                              SimpleCaseClauses({{InferenceStore::Num("1"), s.Col("PEOPLE.NAME")}}), s.Param(1),
-                              s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(new AESimpleCase(
+             s.Col("PEOPLE.ID"), SimpleCaseClauses({{InferenceStore::Num("1"), s.Col("PEOPLE.NAME")}}),
+             s.Param(1), s.Handler()));
      },
      {"SQL_VARCHAR(4000) octets 4000"},
      "SQL_LONGVARCHAR(4000) octets 16000",
      true},
     {"CASE ? WHEN ? THEN 1 END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(new AESimpleCase(s.Param(1),
-                                                      SimpleCaseClauses({{s.Param(2), InferenceStore::Num("1")}}),
-                                                      SharedPtr<AEValueExpr>(), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(
+             new AESimpleCase(s.Param(1), SimpleCaseClauses({{s.Param(2), InferenceStore::Num("1")}}),
+                              SharedPtr<AEValueExpr>(), s.Handler()));
      },
      {"SQL_INTEGER", "SQL_INTEGER"},
      "SQL_SMALLINT UNSIGNED",
      true},
     {"CASE PEOPLE.ID WHEN ? THEN ? ELSE DEPTS.BUDGET END",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          return AutoPtr<AEValueExpr>(new AESimpleCase(s.Col("PEOPLE.ID"),
                                                       SimpleCaseClauses({{s.Param(1), s.Param(2)}}),
                                                       s.Col("DEPTS.BUDGET"), s.Handler()));
@@ -360,31 +378,35 @@ const CaseParameterRow kCaseParameterRows[] = {
      "SQL_DECIMAL(12,2)",
      true},
     {"CASE WHEN c THEN ? ELSE DEPTS.BUDGET END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(
-             new SQLEngine::AESearchedCase(SearchedCaseArms({s.Param(1)}), s.Col("DEPTS.BUDGET"), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(new SQLEngine::AESearchedCase(SearchedCaseArms({s.Param(1)}),
+                                                                   s.Col("DEPTS.BUDGET"), s.Handler()));
      },
      {"SQL_DECIMAL(12,2)"},
      "SQL_DECIMAL(12,2)",
      true},
     {"CASE WHEN c THEN ? END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(
-             new SQLEngine::AESearchedCase(SearchedCaseArms({s.Param(1)}), SharedPtr<AEValueExpr>(), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(new SQLEngine::AESearchedCase(SearchedCaseArms({s.Param(1)}),
+                                                                   SharedPtr<AEValueExpr>(), s.Handler()));
      },
      {"SQL_INTEGER"},
      "SQL_INTEGER",
      true},
     {"CASE WHEN c THEN ? WHEN d THEN TEXTS.VB ELSE ? END",
-     [](InferenceStore& s) {
-         return AutoPtr<AEValueExpr>(new SQLEngine::AESearchedCase(SearchedCaseArms({s.Param(1), s.Col("TEXTS.VB")}),
-                                                                   s.Param(2), s.Handler()));
+     [](InferenceStore& s)
+     {
+         return AutoPtr<AEValueExpr>(new SQLEngine::AESearchedCase(
+             SearchedCaseArms({s.Param(1), s.Col("TEXTS.VB")}), s.Param(2), s.Handler()));
      },
      {"SQL_VARBINARY(8000) octets 8000", "SQL_VARBINARY(8000) octets 8000"},
      "SQL_VARBINARY(8000) octets 8000",
      true},
     {"CASE WHEN PEOPLE.NAME = ? THEN 1 END",
-     [](InferenceStore& s) {
+     [](InferenceStore& s)
+     {
          AutoPtr<SQLEngine::AEBooleanExpr> condition(new SQLEngine::AEComparison(
              s.Context(), SQLEngine::SE_COMP_EQUAL, InferenceStore::List({s.Col("PEOPLE.NAME")}),
              InferenceStore::List({s.Param(1)})));
@@ -404,8 +426,9 @@ TEST(AESimpleCaseTest, MarkersInEveryPositionOfACaseTakeATypeAndNeverLoop)
     for (const CaseParameterRow& row : kCaseParameterRows)
     {
         SCOPED_TRACE(row.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR, row.m_widen ? std::map<std::string, std::string>()
-                                                           : std::map<std::string, std::string>{{"engine.11", "N"}});
+        InferenceStore store(VARAV_SOURCE_DIR, row.m_widen
+                                                   ? std::map<std::string, std::string>()
+                                                   : std::map<std::string, std::string>{{"engine.11", "N"}});
         AutoPtr<AEValueExpr> node = row.m_make(store);
         std::vector<std::string> types;
         for (SQLEngine::AEParameter* parameter : store.Context()->GetParameters())
@@ -414,6 +437,114 @@ TEST(AESimpleCaseTest, MarkersInEveryPositionOfACaseTakeATypeAndNeverLoop)
         }
         EXPECT_EQ(row.m_parameterTypes, types);
         EXPECT_EQ(row.m_caseType, TypeText(node->GetMetadata()));
+    }
+}
+
+TEST(AESimpleCaseTest, AMarkersTypeGivenAtExecutionReachesTheCaseAboveIt)
+{
+    InferenceStore store(VARAV_SOURCE_DIR);
+    SharedPtr<AEValueExpr> marker = store.Param(1);
+    SharedPtr<AEValueExpr> searched(
+        new SQLEngine::AESearchedCase(SearchedCaseArms({marker}), SharedPtr<AEValueExpr>(), store.Handler()));
+    SharedPtr<AEValueExpr> simple(new AESimpleCase(store.Col("PEOPLE.ID"),
+                                                   SimpleCaseClauses({{InferenceStore::Num("1"), searched}}),
+                                                   SharedPtr<AEValueExpr>(), store.Handler()));
+    EXPECT_EQ("SQL_INTEGER", TypeText(simple->GetMetadata()));
+
+    AutoPtr<Support::SqlTypeMetadata> described =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    described->SetLengthOrIntervalPrecision(12);
+    marker->GetAsParameter()->SetMetadata(described.Detach());
+    // The walk the execution layer makes: up the parents, past value lists, while each answers
+    // true.
+    for (AENode* node = marker->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        if (SQLEngine::AE_NT_VALUE_LIST == node->GetNodeType())
+        {
+            continue;
+        }
+        if (!node->GetAsValueExpr()->UpdateMetadata(store.Context()))
+        {
+            break;
+        }
+    }
+    EXPECT_EQ("SQL_VARCHAR(12) octets 0", TypeText(searched->GetMetadata()));
+    EXPECT_EQ("SQL_VARCHAR(12) octets 0", TypeText(simple->GetMetadata()));
+}
+
+// The message key of what the call throws; empty when it throws nothing.
+std::string CaseKindThrownKey(const std::function<void()>& in_call)
+{
+    try
+    {
+        in_call();
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return e.GetMessageKeyOrText().GetAsUTF8();
+    }
+    return "";
+}
+
+// Records which of the CASE visits a node asks for.
+class CaseKindVisitor final : public SQLEngine::AENodeVisitor
+{
+public:
+    void VisitSearchedCase(SQLEngine::AESearchedCase*) override { m_visited = "VisitSearchedCase"; }
+    void VisitSearchedWhenClause(SQLEngine::AESearchedWhenClause*) override
+    {
+        m_visited = "VisitSearchedWhenClause";
+    }
+    void VisitSimpleCase(SQLEngine::AESimpleCase*) override { m_visited = "VisitSimpleCase"; }
+    void VisitSimpleWhenClause(SQLEngine::AESimpleWhenClause*) override
+    {
+        m_visited = "VisitSimpleWhenClause";
+    }
+    std::string m_visited;
+};
+
+TEST(AESimpleCaseTest, EachCaseNodeIsVisitedAndCastAsItsOwnKind)
+{
+    InferenceStore store(VARAV_SOURCE_DIR);
+    SharedPtr<AEValueExpr> searched(new SQLEngine::AESearchedCase(
+        SearchedCaseArms({InferenceStore::Num("1")}), SharedPtr<AEValueExpr>(), store.Handler()));
+    SharedPtr<AEValueExpr> simple(new AESimpleCase(store.Col("PEOPLE.ID"),
+                                                   SimpleCaseClauses({{InferenceStore::Num("1"), searched}}),
+                                                   SharedPtr<AEValueExpr>(), store.Handler()));
+    AEValueExpr* searchedClause = searched->GetChild(0)->GetChild(0)->GetAsValueExpr();
+    AEValueExpr* simpleClause = simple->GetChild(1)->GetChild(0)->GetAsValueExpr();
+    struct Case
+    {
+        AEValueExpr* m_node;
+        SQLEngine::AENodeType m_type;
+        const char* m_log;
+        const char* m_visit;
+    };
+    const Case kCases[] = {
+        {searched.Get(), SQLEngine::AE_NT_SEARCHED_CASE, "AESearchedCase", "VisitSearchedCase"},
+        {searchedClause, SQLEngine::AE_NT_SEARCHED_WHEN_CLAUSE, "AESearchedWhenClause",
+         "VisitSearchedWhenClause"},
+        {simple.Get(), SQLEngine::AE_NT_SIMPLE_CASE, "AESimpleCase", "VisitSimpleCase"},
+        {simpleClause, SQLEngine::AE_NT_SIMPLE_WHEN_CLAUSE, "AESimpleWhenClause", "VisitSimpleWhenClause"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_log);
+        EXPECT_EQ(c.m_type, c.m_node->GetNodeType());
+        EXPECT_EQ(c.m_log, c.m_node->GetLogString().GetAsUTF8());
+        CaseKindVisitor visitor;
+        c.m_node->AcceptVisitor(visitor);
+        EXPECT_EQ(c.m_visit, visitor.m_visited);
+        const bool isSearched = (SQLEngine::AE_NT_SEARCHED_CASE == c.m_type);
+        const bool isSimple = (SQLEngine::AE_NT_SIMPLE_CASE == c.m_type);
+        const bool isSearchedClause = (SQLEngine::AE_NT_SEARCHED_WHEN_CLAUSE == c.m_type);
+        const bool isSimpleClause = (SQLEngine::AE_NT_SIMPLE_WHEN_CLAUSE == c.m_type);
+        const AEValueExpr* constNode = c.m_node;
+        EXPECT_EQ(isSearched, "" == CaseKindThrownKey([&] { constNode->GetAsSearchedCase(); }));
+        EXPECT_EQ(isSimple, "" == CaseKindThrownKey([&] { c.m_node->GetAsSimpleCase(); }));
+        EXPECT_EQ(isSearchedClause, "" == CaseKindThrownKey([&] { c.m_node->GetAsSearchedWhenClause(); }));
+        EXPECT_EQ(isSimpleClause, "" == CaseKindThrownKey([&] { constNode->GetAsSimpleWhenClause(); }));
+        EXPECT_EQ("InvalidOperation", CaseKindThrownKey([&] { c.m_node->GetAsParameter(); }));
     }
 }
 
