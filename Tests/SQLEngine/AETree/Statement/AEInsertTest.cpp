@@ -6,6 +6,7 @@
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/AETree/Statement/AEInsert.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
@@ -32,6 +33,12 @@ using SQLEngine::AERelationalExpr;
 const std::string kInsertSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 typedef std::function<AutoPtr<AERelationalExpr>(DmlStore&)> InsertSource;
+
+SharedPtr<SQLEngine::AEValueExpr> InsertMarker(DmlStore& io_store, uint16_t in_index)
+{
+    return SharedPtr<SQLEngine::AEValueExpr>(
+        new SQLEngine::AEParameter(in_index, false, io_store.GetContext()));
+}
 
 // INSERT INTO STORE.<table> [(columns)] <source>, built as the statement builder builds it.
 AutoPtr<AEInsert> BuildInsert(DmlStore& io_store, const char* in_table,
@@ -234,6 +241,27 @@ TEST(AEInsertTest, InsertedRowsAreCheckedAndTypedAgainstTheTargetColumns)
          nullptr,
          {},
          nullptr},
+        // Parameter markers are typed by their target columns, in the order the list gives.
+        {"INSERT INTO DEPTS (BUDGET, TITLE, DEPT_ID) VALUES (?, ?, ?)",
+         "DEPTS",
+         {"BUDGET", "TITLE", "DEPT_ID"},
+         [](DmlStore& io_store) {
+             return DmlRow({InsertMarker(io_store, 1), InsertMarker(io_store, 2), InsertMarker(io_store, 3)});
+         },
+         "(DECIMAL(12,2), VARCHAR, INTEGER)",
+         nullptr,
+         {},
+         nullptr},
+        {"INSERT INTO DEPTS VALUES (?, 'x', ?)",
+         "DEPTS",
+         {},
+         [](DmlStore& io_store) {
+             return DmlRow({InsertMarker(io_store, 1), DmlString("x"), InsertMarker(io_store, 2)});
+         },
+         "(INTEGER, CHAR, DECIMAL(12,2))",
+         nullptr,
+         {},
+         nullptr},
         // Numeric literals take a type that fits (the column's own when it is exact numeric, with
         // the literal's precision and scale); others stay as they are.
         {"INSERT INTO NUMBERS (D, R, NUM, V) VALUES (1, 2.5, 3, 4)",
@@ -272,6 +300,20 @@ TEST(AEInsertTest, InsertedRowsAreCheckedAndTypedAgainstTheTargetColumns)
          nullptr,
          {},
          nullptr},
+        // A wider row below a set operation is measured before any value is typed.
+        {"INSERT INTO NUMBERS (ID, D) VALUES (1, 1) UNION ALL VALUES (2, 2, 2)",
+         "NUMBERS",
+         {"ID", "D"},
+         [](DmlStore&)
+         {
+             return AutoPtr<AERelationalExpr>(
+                 new SQLEngine::AEUnion(nullptr, DmlRow({DmlInteger("1"), DmlInteger("1")}),
+                                        DmlRow({DmlInteger("2"), DmlInteger("2"), DmlInteger("2")}), true));
+         },
+         nullptr,
+         "InvalidNumberInsertValues",
+         {"2", "3"},
+         "21S01"},
         // A row of a derived table is no inserted row: whatever its width, it is left alone.
         {"INSERT INTO NUMBERS (D) SELECT p FROM (VALUES (1, 2)) AS x(p, q)",
          "NUMBERS",

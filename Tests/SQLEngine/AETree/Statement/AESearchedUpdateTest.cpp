@@ -3,6 +3,7 @@
 #include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
 #include "SQLEngine/AETree/Boolean/AEComparison.h"
 #include "SQLEngine/AETree/Statement/AESearchedUpdate.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 
@@ -27,6 +28,11 @@ using SQLEngine::AESetClauseList;
 using SQLEngine::AEValueExpr;
 
 const std::string kUpdateSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+
+SharedPtr<AEValueExpr> UpdateMarker(uint16_t in_index)
+{
+    return SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(in_index, false, nullptr));
+}
 
 // One assignment of an UPDATE: the target column's name and the value.
 struct UpdateAssignment
@@ -104,6 +110,11 @@ TEST(AESearchedUpdateTest, AssignedValuesAreTypedForTheirColumns)
          "NUMBERS",
          {{"D", DmlInteger("2")}, {"UTI", DmlDefault()}},
          "(DOUBLE, DEFAULT TINYINT UNSIGNED)",
+         nullptr},
+        {"UPDATE DEPTS SET BUDGET = ?, TITLE = ? WHERE DEPT_ID = 10",
+         "DEPTS",
+         {{"BUDGET", UpdateMarker(1)}, {"TITLE", UpdateMarker(2)}},
+         "(DECIMAL(12,2), VARCHAR)",
          nullptr},
         {"UPDATE DEPTS SET TITLE = 'a', TITLE = DEFAULT WHERE DEPT_ID = 10",
          "DEPTS",
