@@ -75,8 +75,8 @@ const char* const AECLONEVALIDATOR_SOURCE = "AETree/Statement/AECloneValidator";
 
 [[noreturn]] void ThrowCloneValidatorLogicError(int in_line)
 {
-    throw SELogicErrorException(SE_EK_LOGIC_ERROR,
-                                {varav_wstring(AECLONEVALIDATOR_SOURCE), varav_wstring(std::to_string(in_line))});
+    throw SELogicErrorException(
+        SE_EK_LOGIC_ERROR, {varav_wstring(AECLONEVALIDATOR_SOURCE), varav_wstring(std::to_string(in_line))});
 }
 } // namespace
 

@@ -123,8 +123,9 @@ public:
 
     AutoPtr<AETable> Table(const char* in_schema, const char* in_name)
     {
-        SharedPtr<SQLEngine::DSIExtResultSet> table = m_engine->OpenTable(
-            varav_wstring(), varav_wstring(in_schema), varav_wstring(in_name), SQLEngine::TABLE_OPEN_READ_ONLY);
+        SharedPtr<SQLEngine::DSIExtResultSet> table =
+            m_engine->OpenTable(varav_wstring(), varav_wstring(in_schema), varav_wstring(in_name),
+                                SQLEngine::TABLE_OPEN_READ_ONLY);
         EXPECT_FALSE(table.IsNull()) << in_schema << "." << in_name;
         return AutoPtr<AETable>(new AETable(table));
     }
@@ -211,11 +212,13 @@ SharedPtr<AEValueExpr> CloneTestText(const char* in_text)
     return CloneTestLiteral(in_text, SQLEngine::PS_LT_CHAR_STR);
 }
 
-AutoPtr<SQLEngine::AEBooleanExpr> CloneTestCompare(CloneTestStore& io_store, SQLEngine::SEComparisonType in_operator,
-                                                   SharedPtr<AEValueExpr> in_left, SharedPtr<AEValueExpr> in_right)
+AutoPtr<SQLEngine::AEBooleanExpr> CloneTestCompare(CloneTestStore& io_store,
+                                                   SQLEngine::SEComparisonType in_operator,
+                                                   SharedPtr<AEValueExpr> in_left,
+                                                   SharedPtr<AEValueExpr> in_right)
 {
-    return CloneTestCondition(new SQLEngine::AEComparison(io_store.GetContext(), in_operator,
-                                                          CloneTestList({in_left}), CloneTestList({in_right})));
+    return CloneTestCondition(new SQLEngine::AEComparison(
+        io_store.GetContext(), in_operator, CloneTestList({in_left}), CloneTestList({in_right})));
 }
 
 SharedPtr<AEValueExpr> CloneTestScalarFn(CloneTestStore& io_store, const char* in_name,
@@ -228,8 +231,8 @@ SharedPtr<AEValueExpr> CloneTestScalarFn(CloneTestStore& io_store, const char* i
     AutoPtr<Support::SqlTypeMetadata> result;
     AutoPtr<DSI::DSIColumnMetadata> column;
     std::vector<Support::SqlTypeMetadata*> expected;
-    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(io_store.GetContext(), name, id, arguments.Get(), result,
-                                                         column, expected);
+    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(io_store.GetContext(), name, id, arguments.Get(),
+                                                          result, column, expected);
     return SharedPtr<AEValueExpr>(new SQLEngine::AEScalarFn(name, id, std::move(result), std::move(column),
                                                             std::move(arguments), expected));
 }
@@ -311,7 +314,8 @@ AutoPtr<AENode> CloneAndCheckSelfContained(AutoPtr<AEStatement> io_source)
             AEColumn* column = node->GetAsValueExpr()->GetAsColumn();
             AENode* relation = column->GetNamedRelationalExpr();
             EXPECT_EQ(1u, copySet.count(relation)) << node->GetLogString().GetAsUTF8();
-            const std::vector<AEColumn*>& registered = column->GetNamedRelationalExpr()->GetReferencedColumns();
+            const std::vector<AEColumn*>& registered =
+                column->GetNamedRelationalExpr()->GetReferencedColumns();
             EXPECT_EQ(1, std::count(registered.begin(), registered.end(), column));
         }
         if (SQLEngine::AE_NT_PROXY_COLUMN == node->GetNodeType())
@@ -322,6 +326,16 @@ AutoPtr<AENode> CloneAndCheckSelfContained(AutoPtr<AEStatement> io_source)
     }
     for (AENode* node : sourceNodes)
     {
+        if (SQLEngine::AE_NT_COLUMN == node->GetNodeType())
+        {
+            // The source's own references stay with the source's relations.
+            AEColumn* column = node->GetAsValueExpr()->GetAsColumn();
+            EXPECT_EQ(1u, sourceSet.count(column->GetNamedRelationalExpr()))
+                << node->GetLogString().GetAsUTF8();
+            const std::vector<AEColumn*>& registered =
+                column->GetNamedRelationalExpr()->GetReferencedColumns();
+            EXPECT_EQ(1, std::count(registered.begin(), registered.end(), column));
+        }
         if (node->IsRelationalExpr())
         {
             for (AEColumn* column : node->GetAsRelationalExpr()->GetReferencedColumns())
@@ -350,7 +364,8 @@ struct CloneCase
 
 const CloneCase kCloneCases[] = {
     {"SELECT * FROM STORE.PEOPLE",
-     [](CloneTestStore& in_store) { return CloneTestQuery(CloneTestRelation(in_store.Table("STORE", "PEOPLE"))); },
+     [](CloneTestStore& in_store)
+     { return CloneTestQuery(CloneTestRelation(in_store.Table("STORE", "PEOPLE"))); },
      "AEQuery\n"
      "    AETable: STORE.PEOPLE\n"},
     {"SELECT 1 (no FROM clause)",
@@ -373,12 +388,12 @@ const CloneCase kCloneCases[] = {
      {
          AutoPtr<AETable> table = in_store.Table("STORE", "DEPTS");
          AutoPtr<AEValueList> grouping = CloneTestList({CloneTestColumn(table.Get(), 0)});
-         AutoPtr<AEValueList> aggregation = CloneTestList(
-             {CloneTestColumn(table.Get(), 0),
-              SharedPtr<AEValueExpr>(new SQLEngine::AECountStarAggrFunction()),
-              SharedPtr<AEValueExpr>(new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM,
-                                                                   SQLEngine::SE_SET_QUANTIFIER_DISTINCT,
-                                                                   CloneTestColumn(table.Get(), 2)))});
+         AutoPtr<AEValueList> aggregation =
+             CloneTestList({CloneTestColumn(table.Get(), 0),
+                            SharedPtr<AEValueExpr>(new SQLEngine::AECountStarAggrFunction()),
+                            SharedPtr<AEValueExpr>(new SQLEngine::AEAggrFunction(
+                                SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_DISTINCT,
+                                CloneTestColumn(table.Get(), 2)))});
          return CloneTestQuery(AutoPtr<AERelationalExpr>(new SQLEngine::AEAggregate(
              CloneTestRelation(std::move(table)), std::move(grouping), {}, std::move(aggregation), nullptr)));
      },
@@ -398,10 +413,12 @@ const CloneCase kCloneCases[] = {
          AutoPtr<AESubQuery> derived(new AESubQuery(CloneTestRelation(in_store.Table("STORE", "DEPTS")),
                                                     varav_wstring("x"), false, true));
          derived->OverrideColumnNames({varav_wstring("p"), varav_wstring("q"), varav_wstring("r")}, false);
-         AutoPtr<AEValueList> aggregation = CloneTestList({SharedPtr<AEValueExpr>(new SQLEngine::AEAggrFunction(
-             SQLEngine::SE_AGGR_FN_MAX, SQLEngine::SE_SET_QUANTIFIER_ALL, CloneTestColumn(derived.Get(), 1)))});
-         return CloneTestQuery(AutoPtr<AERelationalExpr>(new SQLEngine::AEAggregate(
-             CloneTestRelation(std::move(derived)), AutoPtr<AEValueList>(), {}, std::move(aggregation), nullptr)));
+         AutoPtr<AEValueList> aggregation = CloneTestList({SharedPtr<AEValueExpr>(
+             new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_MAX, SQLEngine::SE_SET_QUANTIFIER_ALL,
+                                           CloneTestColumn(derived.Get(), 1)))});
+         return CloneTestQuery(AutoPtr<AERelationalExpr>(
+             new SQLEngine::AEAggregate(CloneTestRelation(std::move(derived)), AutoPtr<AEValueList>(), {},
+                                        std::move(aggregation), nullptr)));
      },
      "AEQuery\n"
      "    AEAggregate\n"
@@ -415,9 +432,10 @@ const CloneCase kCloneCases[] = {
      {
          AutoPtr<AESubQuery> inner(new AESubQuery(CloneTestRelation(in_store.Table("STORE", "PEOPLE")),
                                                   varav_wstring("i"), false, true));
-         SharedPtr<AEValueExpr> scalar(new SQLEngine::AEValueSubQuery(CloneTestRelation(std::move(inner)), false));
-         AutoPtr<AERelationalExpr> constructor(
-             new SQLEngine::AETableConstructor(CloneTestList({scalar, SharedPtr<AEValueExpr>(new SQLEngine::AENull())})));
+         SharedPtr<AEValueExpr> scalar(
+             new SQLEngine::AEValueSubQuery(CloneTestRelation(std::move(inner)), false));
+         AutoPtr<AERelationalExpr> constructor(new SQLEngine::AETableConstructor(
+             CloneTestList({scalar, SharedPtr<AEValueExpr>(new SQLEngine::AENull())})));
          return CloneTestQuery(CloneTestRelation(
              AutoPtr<AESubQuery>(new AESubQuery(std::move(constructor), varav_wstring("d"), false, true))));
      },
@@ -451,24 +469,27 @@ const CloneCase kCloneCases[] = {
      "                AETable: STORE.PEOPLE\n"
      "        AENull\n"},
 
-    {"SELECT DISTINCT TOP 5 UCASE(p.NAME) AS UNAME, -p.AGE + 1 - 2 * 3 / 4, TWICE(p.ID), INTERVAL '2' DAY, ?, "
+    {"SELECT DISTINCT TOP 5 UCASE(p.NAME) AS UNAME, -p.AGE + 1 - 2 * 3 / 4, TWICE(p.ID), INTERVAL '2' DAY, "
+     "?, "
      "(SELECT MAX(AGE) FROM STORE.PEOPLE) FROM STORE.PEOPLE AS p INNER JOIN STORE.DEPTS AS d ON p.DEPT_ID = "
      "d.DEPT_ID CROSS JOIN (VALUES (1)) AS v",
      [](CloneTestStore& in_store)
      {
          AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE", "p");
          AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS", "d");
-         AutoPtr<SQLEngine::AEBooleanExpr> on =
-             CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, CloneTestNamedColumn(people.Get(), "DEPT_ID"),
-                              CloneTestNamedColumn(depts.Get(), "DEPT_ID"));
+         AutoPtr<SQLEngine::AEBooleanExpr> on = CloneTestCompare(
+             in_store, SQLEngine::SE_COMP_EQUAL, CloneTestNamedColumn(people.Get(), "DEPT_ID"),
+             CloneTestNamedColumn(depts.Get(), "DEPT_ID"));
          SharedPtr<AEValueExpr> name = CloneTestNamedColumn(people.Get(), "NAME");
          SharedPtr<AEValueExpr> age = CloneTestNamedColumn(people.Get(), "AGE");
          SharedPtr<AEValueExpr> id = CloneTestNamedColumn(people.Get(), "ID");
-         AutoPtr<AERelationalExpr> join(new SQLEngine::AEJoin(SQLEngine::AE_INNER_JOIN, CloneTestRelation(std::move(people)),
-                                                              CloneTestRelation(std::move(depts)), std::move(on)));
-         AutoPtr<AERelationalExpr> values(new AESubQuery(
-             AutoPtr<AERelationalExpr>(new SQLEngine::AETableConstructor(CloneTestList({CloneTestLiteral("1")}))),
-             varav_wstring("v"), false, true));
+         AutoPtr<AERelationalExpr> join(
+             new SQLEngine::AEJoin(SQLEngine::AE_INNER_JOIN, CloneTestRelation(std::move(people)),
+                                   CloneTestRelation(std::move(depts)), std::move(on)));
+         AutoPtr<AERelationalExpr> values(
+             new AESubQuery(AutoPtr<AERelationalExpr>(
+                                new SQLEngine::AETableConstructor(CloneTestList({CloneTestLiteral("1")}))),
+                            varav_wstring("v"), false, true));
          AutoPtr<AERelationalExpr> from(new SQLEngine::AECrossJoin(std::move(join), std::move(values)));
 
          SQLEngine::ICoercionHandler* handler = in_store.GetHandler();
@@ -482,12 +503,13 @@ const CloneCase kCloneCases[] = {
              in_store.GetEngine()->OpenScalarFunction(varav_wstring("TWICE"), 1);
          SharedPtr<AEValueExpr> twice(new SQLEngine::AECustomScalarFn(twiceFunction, CloneTestList({id})));
          AutoPtr<AETable> inner = in_store.Table("STORE", "PEOPLE");
-         AutoPtr<AEValueList> maxList = CloneTestList({SharedPtr<AEValueExpr>(new SQLEngine::AEAggrFunction(
-             SQLEngine::SE_AGGR_FN_MAX, SQLEngine::SE_SET_QUANTIFIER_ALL, CloneTestNamedColumn(inner.Get(), "AGE")))});
+         AutoPtr<AEValueList> maxList = CloneTestList({SharedPtr<AEValueExpr>(
+             new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_MAX, SQLEngine::SE_SET_QUANTIFIER_ALL,
+                                           CloneTestNamedColumn(inner.Get(), "AGE")))});
          SharedPtr<AEValueExpr> scalar(new SQLEngine::AEValueSubQuery(
              AutoPtr<AERelationalExpr>(new SQLEngine::AEAggregate(CloneTestRelation(std::move(inner)),
-                                                                  AutoPtr<AEValueList>(), {}, std::move(maxList),
-                                                                  nullptr)),
+                                                                  AutoPtr<AEValueList>(), {},
+                                                                  std::move(maxList), nullptr)),
              false));
          AutoPtr<AEValueList> select = CloneTestList(
              {SharedPtr<AEValueExpr>(new SQLEngine::AERename(CloneTestScalarFn(in_store, "UCASE", {name}),
@@ -544,17 +566,19 @@ const CloneCase kCloneCases[] = {
      "                            AEValueList\n"
      "                                AEAggrFunction: MAX ALL\n"
      "                                    AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"},
-    {"SELECT * FROM STORE.PEOPLE AS p WHERE p.NAME LIKE 'B%' AND (p.CITY IS NULL OR NOT EXISTS (SELECT * FROM "
+    {"SELECT * FROM STORE.PEOPLE AS p WHERE p.NAME LIKE 'B%' AND (p.CITY IS NULL OR NOT EXISTS (SELECT * "
+     "FROM "
      "STORE.DEPTS)) AND p.DEPT_ID IN (10, 20) AND p.AGE > ALL (SELECT AGE FROM STORE.PEOPLE) AND "
      "CASE WHEN p.AGE > 30 THEN 'old' ELSE NULL END = CASE p.CITY WHEN 'Oslo' THEN 'o' END",
      [](CloneTestStore& in_store)
      {
          AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE", "p");
          AERelationalExpr* p = people.Get();
-         AutoPtr<SQLEngine::AEBooleanExpr> like = CloneTestCondition(new SQLEngine::AELikePredicate(
-             in_store.GetContext(), CloneTestNamedColumn(p, "NAME"), CloneTestText("'B%'"), SharedPtr<AEValueExpr>()));
-         AutoPtr<SQLEngine::AEBooleanExpr> isNull =
-             CloneTestCondition(new SQLEngine::AENullPredicate(CloneTestList({CloneTestNamedColumn(p, "CITY")})));
+         AutoPtr<SQLEngine::AEBooleanExpr> like = CloneTestCondition(
+             new SQLEngine::AELikePredicate(in_store.GetContext(), CloneTestNamedColumn(p, "NAME"),
+                                            CloneTestText("'B%'"), SharedPtr<AEValueExpr>()));
+         AutoPtr<SQLEngine::AEBooleanExpr> isNull = CloneTestCondition(
+             new SQLEngine::AENullPredicate(CloneTestList({CloneTestNamedColumn(p, "CITY")})));
          AutoPtr<SQLEngine::AEBooleanExpr> exists = CloneTestCondition(
              new SQLEngine::AEExistsPredicate(CloneTestRelation(in_store.Table("STORE", "DEPTS"))));
          AutoPtr<SQLEngine::AEBooleanExpr> either = CloneTestCondition(new SQLEngine::AEOr(
@@ -567,11 +591,13 @@ const CloneCase kCloneCases[] = {
          AutoPtr<SQLEngine::AEBooleanExpr> all = CloneTestCondition(new SQLEngine::AEQuantifiedComparison(
              in_store.GetContext(), SQLEngine::SE_COMP_GT, SQLEngine::SE_QUANT_ALL,
              CloneTestList({CloneTestNamedColumn(p, "AGE")}),
-             AutoPtr<AERelationalExpr>(new SQLEngine::AEProject(CloneTestRelation(std::move(ages)), std::move(agesList)))));
+             AutoPtr<AERelationalExpr>(
+                 new SQLEngine::AEProject(CloneTestRelation(std::move(ages)), std::move(agesList)))));
          SQLEngine::ICoercionHandler* handler = in_store.GetHandler();
          SharedPtr<AEValueExpr> searched(new SQLEngine::AESearchedCase(
              CloneTestList({SharedPtr<AEValueExpr>(new SQLEngine::AESearchedWhenClause(
-                 CloneTestCompare(in_store, SQLEngine::SE_COMP_GT, CloneTestNamedColumn(p, "AGE"), CloneTestLiteral("30")),
+                 CloneTestCompare(in_store, SQLEngine::SE_COMP_GT, CloneTestNamedColumn(p, "AGE"),
+                                  CloneTestLiteral("30")),
                  CloneTestText("'old'")))}),
              SharedPtr<AEValueExpr>(new SQLEngine::AENull()), handler));
          SharedPtr<AEValueExpr> simple(new SQLEngine::AESimpleCase(
@@ -579,7 +605,8 @@ const CloneCase kCloneCases[] = {
              CloneTestList({SharedPtr<AEValueExpr>(
                  new SQLEngine::AESimpleWhenClause(CloneTestText("'Oslo'"), CloneTestText("'o'")))}),
              SharedPtr<AEValueExpr>(), handler));
-         AutoPtr<SQLEngine::AEBooleanExpr> cases = CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, searched, simple);
+         AutoPtr<SQLEngine::AEBooleanExpr> cases =
+             CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, searched, simple);
          AutoPtr<SQLEngine::AEBooleanExpr> condition(new SQLEngine::AEAnd(
              CloneTestCondition(new SQLEngine::AEAnd(
                  CloneTestCondition(new SQLEngine::AEAnd(std::move(like), std::move(either))),
@@ -643,25 +670,31 @@ const CloneCase kCloneCases[] = {
      {
          AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS", "d");
          AETable* d = depts.Get();
-         SharedPtr<SQLEngine::DSIExtAggregateFunction> productFunction = in_store.GetEngine()->OpenAggregateFunction(
-             varav_wstring("PRODUCT"), SQLEngine::SE_SET_QUANTIFIER_ALL, 1);
+         SharedPtr<SQLEngine::DSIExtAggregateFunction> productFunction =
+             in_store.GetEngine()->OpenAggregateFunction(varav_wstring("PRODUCT"),
+                                                         SQLEngine::SE_SET_QUANTIFIER_ALL, 1);
          SharedPtr<AEValueExpr> key = CloneTestNamedColumn(depts.Get(), "DEPT_ID");
          SharedPtr<AEValueExpr> count(new SQLEngine::AECountStarAggrFunction());
-         SharedPtr<AEValueExpr> sum(new SQLEngine::AEAggrFunction(
-             SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL, CloneTestNamedColumn(depts.Get(), "BUDGET")));
-         SharedPtr<AEValueExpr> product(
-             new SQLEngine::AECustomAggregateFn(productFunction, CloneTestNamedColumn(depts.Get(), "BUDGET")));
+         SharedPtr<AEValueExpr> sum(
+             new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL,
+                                           CloneTestNamedColumn(depts.Get(), "BUDGET")));
+         SharedPtr<AEValueExpr> product(new SQLEngine::AECustomAggregateFn(
+             productFunction, CloneTestNamedColumn(depts.Get(), "BUDGET")));
          AutoPtr<AERelationalExpr> aggregate(new SQLEngine::AEAggregate(
-             CloneTestRelation(std::move(depts)), CloneTestList({CloneTestNamedColumn(d, "DEPT_ID")}),
-             {}, CloneTestList({key, count, sum, product}), in_store.GetScope()));
+             CloneTestRelation(std::move(depts)), CloneTestList({CloneTestNamedColumn(d, "DEPT_ID")}), {},
+             CloneTestList({key, count, sum, product}), in_store.GetScope()));
          AERelationalExpr* grouped = aggregate.Get();
          auto proxy = [&](uint16_t in_column, SharedPtr<AEValueExpr> in_expr)
-         { return SharedPtr<AEValueExpr>(new SQLEngine::AEProxyColumn(in_expr, in_store.GetScope(), grouped, in_column)); };
+         {
+             return SharedPtr<AEValueExpr>(
+                 new SQLEngine::AEProxyColumn(in_expr, in_store.GetScope(), grouped, in_column));
+         };
          AutoPtr<SQLEngine::AEBooleanExpr> having =
              CloneTestCompare(in_store, SQLEngine::SE_COMP_GT, proxy(1, count), CloneTestLiteral("0"));
          AutoPtr<AERelationalExpr> select(new SQLEngine::AESelect(std::move(aggregate), std::move(having)));
          AutoPtr<AERelationalExpr> project(new SQLEngine::AEProject(
-             std::move(select), CloneTestList({proxy(0, key), proxy(1, count), proxy(2, sum), proxy(3, product)})));
+             std::move(select),
+             CloneTestList({proxy(0, key), proxy(1, count), proxy(2, sum), proxy(3, product)})));
          return CloneTestQuery(AutoPtr<AERelationalExpr>(new SQLEngine::AESort(
              std::move(project),
              AutoPtr<std::vector<SQLEngine::SESortSpec>>(
@@ -700,20 +733,22 @@ const CloneCase kCloneCases[] = {
      {
          AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE", "p");
          AutoPtr<AEValueList> left = CloneTestList({CloneTestNamedColumn(people.Get(), "ID")});
-         AutoPtr<AERelationalExpr> first(new SQLEngine::AEProject(CloneTestRelation(std::move(people)), std::move(left)));
+         AutoPtr<AERelationalExpr> first(
+             new SQLEngine::AEProject(CloneTestRelation(std::move(people)), std::move(left)));
          AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS", "d");
          AutoPtr<AETable> others = in_store.Table("STORE", "PEOPLE", "q");
          SharedPtr<AEValueExpr> deptId = CloneTestNamedColumn(depts.Get(), "DEPT_ID");
-         AutoPtr<SQLEngine::AEBooleanExpr> on = CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, deptId,
-                                                                 CloneTestNamedColumn(others.Get(), "DEPT_ID"));
-         AutoPtr<AERelationalExpr> outer(new SQLEngine::AEJoin(SQLEngine::AE_LEFT_OUTER_JOIN,
-                                                               CloneTestRelation(std::move(depts)),
-                                                               CloneTestRelation(std::move(others)), std::move(on)));
-         AutoPtr<AERelationalExpr> numbers(
-             new AESubQuery(CloneTestRelation(in_store.Table("STORE", "NUMBERS")), varav_wstring("n"), false, true));
-         AutoPtr<AERelationalExpr> full(new SQLEngine::AEJoin(
-             SQLEngine::AE_FULL_OUTER_JOIN, std::move(outer), std::move(numbers),
-             CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, CloneTestLiteral("1"), CloneTestLiteral("1"))));
+         AutoPtr<SQLEngine::AEBooleanExpr> on = CloneTestCompare(
+             in_store, SQLEngine::SE_COMP_EQUAL, deptId, CloneTestNamedColumn(others.Get(), "DEPT_ID"));
+         AutoPtr<AERelationalExpr> outer(
+             new SQLEngine::AEJoin(SQLEngine::AE_LEFT_OUTER_JOIN, CloneTestRelation(std::move(depts)),
+                                   CloneTestRelation(std::move(others)), std::move(on)));
+         AutoPtr<AERelationalExpr> numbers(new AESubQuery(
+             CloneTestRelation(in_store.Table("STORE", "NUMBERS")), varav_wstring("n"), false, true));
+         AutoPtr<AERelationalExpr> full(
+             new SQLEngine::AEJoin(SQLEngine::AE_FULL_OUTER_JOIN, std::move(outer), std::move(numbers),
+                                   CloneTestCompare(in_store, SQLEngine::SE_COMP_EQUAL, CloneTestLiteral("1"),
+                                                    CloneTestLiteral("1"))));
          AutoPtr<AERelationalExpr> second(new SQLEngine::AEProject(std::move(full), CloneTestList({deptId})));
          return CloneTestQuery(AutoPtr<AERelationalExpr>(
              new SQLEngine::AEUnion(in_store.GetHandler(), std::move(first), std::move(second), true)));
@@ -755,11 +790,11 @@ const CloneCase kCloneCases[] = {
      "        AETable: d\n"
      "        AETable: p\n"},
     {"SELECT 'x' WHERE TRUE (no FROM clause)",
-     [](CloneTestStore& in_store)
+     [](CloneTestStore&)
      {
-         AutoPtr<AERelationalExpr> select(new SQLEngine::AESelect(
-             AutoPtr<AERelationalExpr>(new SQLEngine::AEDummyTable()),
-             CloneTestCondition(new SQLEngine::AEBooleanTrue())));
+         AutoPtr<AERelationalExpr> select(
+             new SQLEngine::AESelect(AutoPtr<AERelationalExpr>(new SQLEngine::AEDummyTable()),
+                                     CloneTestCondition(new SQLEngine::AEBooleanTrue())));
          return CloneTestQuery(AutoPtr<AERelationalExpr>(
              new SQLEngine::AEProject(std::move(select), CloneTestList({CloneTestText("'x'")}))));
      },
@@ -774,13 +809,14 @@ const CloneCase kCloneCases[] = {
      [](CloneTestStore& in_store)
      {
          AutoPtr<AETable> depts = in_store.Table("STORE", "DEPTS");
-         AutoPtr<AEValueList> columns =
-             CloneTestList({CloneTestNamedColumn(depts.Get(), "DEPT_ID"), CloneTestNamedColumn(depts.Get(), "TITLE"),
-                            CloneTestNamedColumn(depts.Get(), "BUDGET")});
-         AutoPtr<AERelationalExpr> row(new SQLEngine::AETableConstructor(CloneTestList(
-             {CloneTestLiteral("60"), CloneTestText("'Ops'"), SharedPtr<AEValueExpr>(new SQLEngine::AEDefault())})));
-         return AutoPtr<AEStatement>(
-             new SQLEngine::AEInsert(std::move(depts), std::move(columns), std::move(row), in_store.GetContext()));
+         AutoPtr<AEValueList> columns = CloneTestList({CloneTestNamedColumn(depts.Get(), "DEPT_ID"),
+                                                       CloneTestNamedColumn(depts.Get(), "TITLE"),
+                                                       CloneTestNamedColumn(depts.Get(), "BUDGET")});
+         AutoPtr<AERelationalExpr> row(new SQLEngine::AETableConstructor(
+             CloneTestList({CloneTestLiteral("60"), CloneTestText("'Ops'"),
+                            SharedPtr<AEValueExpr>(new SQLEngine::AEDefault())})));
+         return AutoPtr<AEStatement>(new SQLEngine::AEInsert(std::move(depts), std::move(columns),
+                                                             std::move(row), in_store.GetContext()));
      },
      "AEInsert\n"
      "    AETable: STORE.DEPTS\n"
@@ -798,13 +834,13 @@ const CloneCase kCloneCases[] = {
      {
          AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE");
          AutoPtr<AETable> source = in_store.Table("STORE", "PEOPLE", "x");
-         AutoPtr<SQLEngine::AEBooleanExpr> condition =
-             CloneTestCompare(in_store, SQLEngine::SE_COMP_GT, CloneTestNamedColumn(source.Get(), "ID"),
-                              SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())));
+         AutoPtr<SQLEngine::AEBooleanExpr> condition = CloneTestCompare(
+             in_store, SQLEngine::SE_COMP_GT, CloneTestNamedColumn(source.Get(), "ID"),
+             SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())));
          AutoPtr<AERelationalExpr> select(
              new SQLEngine::AESelect(CloneTestRelation(std::move(source)), std::move(condition)));
-         return AutoPtr<AEStatement>(new SQLEngine::AEInsert(std::move(people), CloneTestList({}), std::move(select),
-                                                             in_store.GetContext()));
+         return AutoPtr<AEStatement>(new SQLEngine::AEInsert(std::move(people), CloneTestList({}),
+                                                             std::move(select), in_store.GetContext()));
      },
      "AEInsert\n"
      "    AETable: STORE.PEOPLE\n"
@@ -822,15 +858,15 @@ const CloneCase kCloneCases[] = {
          Support::AutoVector<AEValueList> rows;
          rows.TakeOwnership(
              CloneTestList({CloneTestLiteral("60"), CloneTestText("'Ops'"), CloneTestLiteral("1")}).Detach());
-         rows.TakeOwnership(
-             CloneTestList({CloneTestLiteral("70"),
-                            SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())),
-                            SharedPtr<AEValueExpr>(new SQLEngine::AENull())})
-                 .Detach());
+         rows.TakeOwnership(CloneTestList({CloneTestLiteral("70"),
+                                           SharedPtr<AEValueExpr>(
+                                               new SQLEngine::AEParameter(1, false, in_store.GetContext())),
+                                           SharedPtr<AEValueExpr>(new SQLEngine::AENull())})
+                                .Detach());
          AutoPtr<AERelationalExpr> values(new SQLEngine::AEInsertionTable(
              AutoPtr<DSI::IColumns>(MakeColumns({SQL_INTEGER, SQL_VARCHAR, SQL_DECIMAL}).Detach()), rows));
-         return AutoPtr<AEStatement>(new SQLEngine::AEInsert(std::move(depts), CloneTestList({}), std::move(values),
-                                                             in_store.GetContext()));
+         return AutoPtr<AEStatement>(new SQLEngine::AEInsert(std::move(depts), CloneTestList({}),
+                                                             std::move(values), in_store.GetContext()));
      },
      "AEInsert\n"
      "    AETable: STORE.DEPTS\n"
@@ -857,10 +893,12 @@ const CloneCase kCloneCases[] = {
          { return SharedPtr<AEColumn>(CloneTestNamedColumn(p, in_name)->GetAsColumn()); };
          AutoPtr<SQLEngine::AESetClauseList> clauses(new SQLEngine::AESetClauseList());
          clauses->AddNode(SharedPtr<SQLEngine::AESetClause>(new SQLEngine::AESetClause(
-             target("AGE"), SharedPtr<AEValueExpr>(new SQLEngine::AEAdd(
-                                in_store.GetHandler(), CloneTestNamedColumn(p, "AGE"), CloneTestLiteral("1"))))));
+             target("AGE"),
+             SharedPtr<AEValueExpr>(new SQLEngine::AEAdd(
+                 in_store.GetHandler(), CloneTestNamedColumn(p, "AGE"), CloneTestLiteral("1"))))));
          clauses->AddNode(SharedPtr<SQLEngine::AESetClause>(new SQLEngine::AESetClause(
-             target("CITY"), SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())))));
+             target("CITY"),
+             SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(1, false, in_store.GetContext())))));
          AutoPtr<SQLEngine::AEBooleanExpr> condition = CloneTestCompare(
              in_store, SQLEngine::SE_COMP_EQUAL, CloneTestNamedColumn(p, "ID"), CloneTestLiteral("3"));
          return AutoPtr<AEStatement>(
@@ -888,7 +926,8 @@ const CloneCase kCloneCases[] = {
          AutoPtr<AETable> people = in_store.Table("STORE", "PEOPLE");
          AutoPtr<SQLEngine::AEBooleanExpr> condition = CloneTestCondition(
              new SQLEngine::AENullPredicate(CloneTestList({CloneTestNamedColumn(people.Get(), "CITY")})));
-         return AutoPtr<AEStatement>(new SQLEngine::AESearchedDelete(std::move(people), std::move(condition)));
+         return AutoPtr<AEStatement>(
+             new SQLEngine::AESearchedDelete(std::move(people), std::move(condition)));
      },
      "AESearchedDelete\n"
      "    AETable: STORE.PEOPLE\n"
@@ -915,9 +954,11 @@ const CloneCase kCloneCases[] = {
          std::vector<SharedPtr<AEValueExpr>> arguments;
          for (uint16_t i = 1; i <= 3; ++i)
          {
-             arguments.push_back(SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(i, false, in_store.GetContext())));
+             arguments.push_back(
+                 SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(i, false, in_store.GetContext())));
          }
-         arguments.push_back(SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(4, true, in_store.GetContext())));
+         arguments.push_back(
+             SharedPtr<AEValueExpr>(new SQLEngine::AEParameter(4, true, in_store.GetContext())));
          return AutoPtr<AEStatement>(new SQLEngine::AEProcedureCall(AutoPtr<SQLEngine::AEProcedure>(
              new SQLEngine::AEProcedure(procedure, CloneTestList(arguments), false))));
      },
@@ -933,8 +974,9 @@ const CloneCase kCloneCases[] = {
      {
          Support::AutoVector<SQLEngine::TableConstraint> constraints;
          return AutoPtr<AEStatement>(new SQLEngine::AECreateTable(SharedPtr<SQLEngine::TableSpecification>(
-             new SQLEngine::TableSpecification(varav_wstring(), varav_wstring("STORE"), varav_wstring("NEW_TABLE"),
-                                               constraints, new DSI::DSIResultSetColumns(true)))));
+             new SQLEngine::TableSpecification(varav_wstring(), varav_wstring("STORE"),
+                                               varav_wstring("NEW_TABLE"), constraints,
+                                               new DSI::DSIResultSetColumns(true)))));
      },
      "AECreateTable\n"},
     {"DROP TABLE STORE.DEPTS",
@@ -951,15 +993,16 @@ const CloneCase kCloneCases[] = {
          SharedPtr<SQLEngine::DSIExtResultSet> table = depts->GetTable();
          return AutoPtr<AEStatement>(new SQLEngine::AECreateIndex(
              varav_wstring("IX_TITLE"),
-             {SQLEngine::DSIExtIndexColumn(table->GetSelectColumns()->GetColumn(1), SQLEngine::SORT_DESCENDING)},
+             {SQLEngine::DSIExtIndexColumn(table->GetSelectColumns()->GetColumn(1),
+                                           SQLEngine::SORT_DESCENDING)},
              varav_wstring(), true, table));
      },
      "AECreateIndex\n"},
     {"DROP INDEX IX_PEOPLE_NAME ON STORE.PEOPLE",
      [](CloneTestStore& in_store)
      {
-         return AutoPtr<AEStatement>(
-             new SQLEngine::AEDropIndex(varav_wstring("IX_PEOPLE_NAME"), in_store.Table("STORE", "PEOPLE")->GetTable()));
+         return AutoPtr<AEStatement>(new SQLEngine::AEDropIndex(
+             varav_wstring("IX_PEOPLE_NAME"), in_store.Table("STORE", "PEOPLE")->GetTable()));
      },
      "AEDropIndex\n"},
 };
@@ -1031,18 +1074,22 @@ TEST(AECloneValidatorTest, ExceptAndIntersectAreRefusedAsFeaturesNotSupported)
         CloneTestStore store;
         AutoPtr<AETable> people = store.Table("STORE", "PEOPLE");
         AutoPtr<AEValueList> ids = CloneTestList({CloneTestNamedColumn(people.Get(), "DEPT_ID")});
-        AutoPtr<AERelationalExpr> left(new SQLEngine::AEProject(CloneTestRelation(std::move(people)), std::move(ids)));
+        AutoPtr<AERelationalExpr> left(
+            new SQLEngine::AEProject(CloneTestRelation(std::move(people)), std::move(ids)));
         AutoPtr<AETable> depts = store.Table("STORE", "DEPTS");
         AutoPtr<AEValueList> keys = CloneTestList({CloneTestNamedColumn(depts.Get(), "DEPT_ID")});
-        AutoPtr<AERelationalExpr> right(new SQLEngine::AEProject(CloneTestRelation(std::move(depts)), std::move(keys)));
+        AutoPtr<AERelationalExpr> right(
+            new SQLEngine::AEProject(CloneTestRelation(std::move(depts)), std::move(keys)));
         AutoPtr<AERelationalExpr> operation;
         if (isExcept)
         {
-            operation = AutoPtr<AERelationalExpr>(new SQLEngine::AEExcept(std::move(left), std::move(right), false));
+            operation =
+                AutoPtr<AERelationalExpr>(new SQLEngine::AEExcept(std::move(left), std::move(right), false));
         }
         else
         {
-            operation = AutoPtr<AERelationalExpr>(new SQLEngine::AEIntersect(std::move(left), std::move(right), true));
+            operation = AutoPtr<AERelationalExpr>(
+                new SQLEngine::AEIntersect(std::move(left), std::move(right), true));
         }
         AutoPtr<AEStatement> query = CloneTestQuery(std::move(operation));
         const CaughtAlgebraError caught = CatchAlgebraError([&] { AutoPtr<AENode> copy(query->Clone()); });
@@ -1108,7 +1155,7 @@ TEST(AECloneValidatorTest, AColumnOfARelationOutsideTheTreeMakesTheCopyFail)
 }
 
 // The walk keeps its own list: a statement nested as deeply as the parser allows, in relations
-// and values alike, is copied and checked on a 256 KiB stack.
+// and values alike, is copied and checked, reset and asked for its tables on a 256 KiB stack.
 TEST(AECloneValidatorTest, StatementsNestedAsDeeplyAsTheParserAllowsAreCheckedOnASmallStack)
 {
     CloneTestStore store;
@@ -1126,21 +1173,30 @@ TEST(AECloneValidatorTest, StatementsNestedAsDeeplyAsTheParserAllowsAreCheckedOn
         SharedPtr<AEValueExpr> column = CloneTestColumn(derived.Get(), 0);
         SharedPtr<AEValueExpr> scalar(new SQLEngine::AEValueSubQuery(
             AutoPtr<AERelationalExpr>(new SQLEngine::AETableConstructor(CloneTestList({column}))), true));
-        relation = AutoPtr<AERelationalExpr>(new SQLEngine::AEAggregate(
-            CloneTestRelation(std::move(derived)), AutoPtr<AEValueList>(), {}, CloneTestList({scalar}), nullptr));
+        relation = AutoPtr<AERelationalExpr>(new SQLEngine::AEAggregate(CloneTestRelation(std::move(derived)),
+                                                                        AutoPtr<AEValueList>(), {},
+                                                                        CloneTestList({scalar}), nullptr));
     }
     AutoPtr<AEStatement> query = CloneTestQuery(std::move(relation));
     std::string outline;
+    size_t tables = 0;
+    size_t tablesAfterReset = 0;
     const std::string failure = RunAlgebraOnSmallStack(
         [&]
         {
             AutoPtr<AENode> copy(query->Clone());
             query.Clear();
             outline = CloneTestOutline(copy.Get());
+            AEStatement* copied = copy->GetAsStatement();
+            tables = copied->GetReferencedTables().size();
+            copied->Reset();
+            tablesAfterReset = copied->GetReferencedTables().size();
             copy.Clear();
         });
     EXPECT_EQ("", failure);
     EXPECT_TRUE(query.IsNull());
+    EXPECT_EQ(1u, tables);
+    EXPECT_EQ(1u, tablesAfterReset);
     EXPECT_NE(std::string::npos, outline.find("AEColumn: \"STORE\".\"PEOPLE\".\"NAME\""));
 }
 

@@ -65,8 +65,8 @@ AutoPtr<AEQueryOperation> StatementTestOperation(AutoPtr<AERelationalExpr> in_re
 // SELECT over T AS d: the query's operand is a derived table over the sample table.
 AutoPtr<AEQuery> StatementTestQuery()
 {
-    AutoPtr<AESubQuery> derived(
-        new AESubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()), varav_wstring("d"), false, true));
+    AutoPtr<AESubQuery> derived(new AESubQuery(AutoPtr<AERelationalExpr>(MakeSampleTable().Detach()),
+                                               varav_wstring("d"), false, true));
     return AutoPtr<AEQuery>(new AEQuery(StatementTestOperation(AutoPtr<AERelationalExpr>(derived.Detach()))));
 }
 
@@ -95,28 +95,31 @@ struct StatementKindCase
 SharedPtr<SQLEngine::TableSpecification> StatementTestSpecification()
 {
     Support::AutoVector<SQLEngine::TableConstraint> constraints;
-    return SharedPtr<SQLEngine::TableSpecification>(new SQLEngine::TableSpecification(
-        varav_wstring("K"), varav_wstring("S"), varav_wstring("N"), constraints,
-        new DSI::DSIResultSetColumns(true)));
+    return SharedPtr<SQLEngine::TableSpecification>(
+        new SQLEngine::TableSpecification(varav_wstring("K"), varav_wstring("S"), varav_wstring("N"),
+                                          constraints, new DSI::DSIResultSetColumns(true)));
 }
 
 const StatementKindCase kStatementKindCases[] = {
     {"query", [] { return AutoPtr<AEStatement>(StatementTestQuery().Detach()); }, "GetAsQuery"},
-    {"create table",
-     [] { return AutoPtr<AEStatement>(new AECreateTable(StatementTestSpecification())); }, "GetAsCreateTable"},
+    {"create table", [] { return AutoPtr<AEStatement>(new AECreateTable(StatementTestSpecification())); },
+     "GetAsCreateTable"},
     {"drop table",
      [] {
-         return AutoPtr<AEStatement>(new AEDropTable(varav_wstring("K"), varav_wstring("S"), varav_wstring("T")));
+         return AutoPtr<AEStatement>(
+             new AEDropTable(varav_wstring("K"), varav_wstring("S"), varav_wstring("T")));
      },
      "GetAsDropTable"},
     {"create index",
-     [] {
+     []
+     {
          return AutoPtr<AEStatement>(new AECreateIndex(varav_wstring("I"), {}, varav_wstring("BTREE"), true,
                                                        MakeTable("K", "S", "T", {{"A", 4, false, 1}})));
      },
      "GetAsCreateIndex"},
     {"drop index",
-     [] {
+     []
+     {
          return AutoPtr<AEStatement>(
              new AEDropIndex(varav_wstring("I"), MakeTable("K", "S", "T", {{"A", 4, false, 1}})));
      },
@@ -131,13 +134,13 @@ struct StatementCastCase
     std::function<bool(const AEStatement&)> m_constCast;
 };
 
-#define STATEMENT_TEST_CAST(NAME)                                                                            \
-    {                                                                                                        \
-        #NAME,                                                                                               \
-            [](AEStatement& in_statement)                                                                    \
-        { return static_cast<void*>(in_statement.NAME()) == static_cast<void*>(&in_statement); },            \
-            [](const AEStatement& in_statement)                                                              \
-        { return static_cast<const void*>(in_statement.NAME()) == static_cast<const void*>(&in_statement); } \
+#define STATEMENT_TEST_CAST(NAME)                                                                                    \
+    {                                                                                                                \
+#NAME, [](AEStatement & in_statement)                                                                        \
+        { return static_cast<void*>(in_statement.NAME()) == static_cast<void*>(&in_statement); },                    \
+                                                                                               [](const AEStatement& \
+                                                                                                      in_statement)  \
+        { return static_cast<const void*>(in_statement.NAME()) == static_cast<const void*>(&in_statement); }         \
     }
 
 const StatementCastCase kStatementCastCases[] = {
@@ -205,8 +208,7 @@ TEST(AEStatementTest, AQueryHasItsOperationAsItsOnlyChild)
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { query->GetChild(1); }).m_key);
     const AEQuery& constQuery = *query;
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { constQuery.GetChild(1); }).m_key);
-    EXPECT_EQ("InvalidArgument",
-              CatchAlgebraError([] { AEQuery bad{AutoPtr<AEQueryOperation>()}; }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchAlgebraError([] { AEQuery bad{AutoPtr<AEQueryOperation>()}; }).m_key);
     EXPECT_NO_THROW(query->Validate());
 }
 
@@ -235,7 +237,8 @@ TEST(AEStatementTest, TheStatementListOwnsItsStatementsAndChecksItsIndex)
     EXPECT_EQ(1u, statements.GetCount());
     EXPECT_EQ(added, statements.GetStatement(0));
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { statements.GetStatement(1); }).m_key);
-    EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { statements.AddStatement(AutoPtr<AEStatement>()); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchAlgebraError([&] { statements.AddStatement(AutoPtr<AEStatement>()); }).m_key);
 }
 
 TEST(AEStatementTest, ResetDropsTheCachedExpressionsAndEveryLinkToTheExecutionTree)
@@ -346,7 +349,8 @@ TEST(AEStatementTest, ACopyStartsWithoutTheCachesOfItsSource)
 TEST(AEStatementTest, DefinitionsHaveNoChildrenAndShareWhatTheyNameWithTheirCopies)
 {
     SharedPtr<SQLEngine::TableSpecification> specification = StatementTestSpecification();
-    SharedPtr<SQLEngine::DSIExtResultSet> data = MakeTable("K", "S", "T", {{"A", 4, false, 1}, {"B", 4, false, 1}});
+    SharedPtr<SQLEngine::DSIExtResultSet> data =
+        MakeTable("K", "S", "T", {{"A", 4, false, 1}, {"B", 4, false, 1}});
     std::vector<SQLEngine::DSIExtIndexColumn> indexColumns = {
         SQLEngine::DSIExtIndexColumn(data->GetSelectColumns()->GetColumn(1), SQLEngine::SORT_DESCENDING)};
 
@@ -379,14 +383,18 @@ TEST(AEStatementTest, DefinitionsHaveNoChildrenAndShareWhatTheyNameWithTheirCopi
         EXPECT_EQ(c.m_type, copy->GetNodeType());
         EXPECT_EQ(nullptr, copy->GetParent());
         // A checking visitor does not accept definitions: they copy themselves without one.
-        EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] {
-                                          SQLEngine::AENodeVisitor visitor;
-                                          c.m_statement->AcceptVisitor(visitor);
-                                      }).m_key);
+        EXPECT_EQ("InvalidOperation", CatchAlgebraError(
+                                          [&]
+                                          {
+                                              SQLEngine::AENodeVisitor visitor;
+                                              c.m_statement->AcceptVisitor(visitor);
+                                          })
+                                          .m_key);
     }
 
     AutoPtr<AENode> tableCopy(createTable.Clone());
-    EXPECT_EQ(specification.Get(), tableCopy->GetAsStatement()->GetAsCreateTable()->GetTableSpecification().Get());
+    EXPECT_EQ(specification.Get(),
+              tableCopy->GetAsStatement()->GetAsCreateTable()->GetTableSpecification().Get());
 
     AutoPtr<AENode> indexCopy(createIndex.Clone());
     const AECreateIndex* index = indexCopy->GetAsStatement()->GetAsCreateIndex();
@@ -407,9 +415,8 @@ TEST(AEStatementTest, DefinitionsHaveNoChildrenAndShareWhatTheyNameWithTheirCopi
     EXPECT_EQ("S", dropped->GetSchema().GetAsUTF8());
     EXPECT_EQ("T", dropped->GetTable().GetAsUTF8());
 
-    EXPECT_EQ("InvalidArgument", CatchAlgebraError([] {
-                                     AECreateTable bad{SharedPtr<SQLEngine::TableSpecification>()};
-                                 }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchAlgebraError([] { AECreateTable bad{SharedPtr<SQLEngine::TableSpecification>()}; }).m_key);
 }
 
 // Markers that carry the same number share one value for the execution, made from the first

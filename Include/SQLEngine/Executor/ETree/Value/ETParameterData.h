@@ -24,9 +24,7 @@ public:
     // The buffers stay the execution layer's; none is copied.
     ETParameterData(const void* in_inputData, uint32_t in_inputLength, bool in_useDefault,
                     Support::SqlData* in_outputData)
-        : m_inputData(in_inputData),
-          m_inputLength(in_inputLength),
-          m_useDefault(in_useDefault),
+        : m_inputData(in_inputData), m_inputLength(in_inputLength), m_useDefault(in_useDefault),
           m_outputData(in_outputData)
     {
     }
