@@ -31,6 +31,7 @@ AEAggregate::AEAggregate(Support::AutoPtr<AERelationalExpr> in_input,
     {
         m_groupingList->SetParent(this);
     }
+    GetColumnCount();
     AESemantics::CanDynParamInferType(this);
 }
 
@@ -80,7 +81,7 @@ const AENode* AEAggregate::GetChild(uint32_t in_index) const
 
 uint16_t AEAggregate::GetColumnCount() const
 {
-    return static_cast<uint16_t>(m_aggregationList->GetChildCount());
+    return CountValueColumns(*m_aggregationList);
 }
 
 DSI::IColumn* AEAggregate::GetColumn(uint16_t in_column)

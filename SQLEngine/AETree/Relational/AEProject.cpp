@@ -25,6 +25,7 @@ AEProject::AEProject(Support::AutoPtr<AERelationalExpr> in_input,
     }
     AENode::TakeHolder(m_projectionList, in_projectionList);
     m_projectionList->SetParent(this);
+    GetColumnCount();
 }
 
 AEProject::AEProject(const AEProject& in_other) : AEUnaryRelationalExpr(in_other)
@@ -66,7 +67,7 @@ uint16_t AEProject::GetColumnCount() const
     {
         AETHROW_INVALID_AET_IN(AEPROJECT_SOURCE);
     }
-    return static_cast<uint16_t>(m_projectionList->GetChildCount());
+    return CountValueColumns(*m_projectionList);
 }
 
 DSI::IColumn* AEProject::GetColumn(uint16_t in_column)
@@ -99,6 +100,8 @@ void AEProject::SetProjectionList(Support::AutoPtr<AEValueList> in_projectionLis
     {
         SETHROW_INVALID_OPR_IN("SetProjectionList", AEPROJECT_SOURCE);
     }
+    // A list with more values than columns can be numbered is refused before it is taken.
+    CountValueColumns(*in_projectionList);
     AENode::TakeHolder(m_projectionList, in_projectionList);
     m_projectionList->SetParent(this);
 }

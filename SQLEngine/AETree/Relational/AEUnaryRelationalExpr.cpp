@@ -4,6 +4,12 @@
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "Support/NumberConverter.h"
+
+#include <limits>
 
 #include <utility>
 #include <vector>
@@ -107,4 +113,18 @@ AERelationalExpr* AEUnaryRelationalExpr::FindColumnSource() const
 AERelationalExpr* AEUnaryRelationalExpr::FindIndexSource() const
 {
     return FollowUnaryChain(this, AE_NT_SELECT, AE_NT_PROJECT, AE_NT_SELECT);
+}
+
+uint16_t AEUnaryRelationalExpr::CountValueColumns(const AEValueList& in_values)
+{
+    const uint32_t count = in_values.GetChildCount();
+    const uint32_t largest = std::numeric_limits<uint16_t>::max();
+    if (count > largest)
+    {
+        throw SESqlErrorException(
+            SESqlError(SE_ERR_MAX_COLUMNS_IN_SELECT_EXCEEDED),
+            std::vector<Varav::Support::varav_wstring>{
+                Varav::Support::NumberConverter::ConvertIntNativeToWString(static_cast<int>(largest))});
+    }
+    return static_cast<uint16_t>(count);
 }

@@ -24,7 +24,8 @@ public:
     // Takes the input, the grouping list (may be null) and the aggregation list (not null) over
     // and copies the map from grouping positions to the select-list columns they were written
     // as. A parameter marker standing as a value of the aggregation list fails with
-    // "DynParamNotAllowed" naming GROUP BY. Whatever fails, everything taken is released.
+    // "DynParamNotAllowed" naming GROUP BY, a list of more than 65535 values with
+    // "MaxColumnsInSelectExceeded". Whatever fails, everything taken is released.
     AEAggregate(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_groupingList,
                 const std::map<unsigned int, unsigned int>& in_ordinalReferences,
                 Support::AutoPtr<AEValueList> in_aggregationList, AEQueryScope* in_queryScope);

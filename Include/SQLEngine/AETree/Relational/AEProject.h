@@ -16,7 +16,8 @@ class AEProject final : public AEUnaryRelationalExpr
 {
 public:
     // Takes the input and then the projection list over; a null one of either throws
-    // SEInvalidArgumentException and whatever was taken is released.
+    // SEInvalidArgumentException, a list of more than 65535 values "MaxColumnsInSelectExceeded",
+    // and whatever was taken is released.
     AEProject(Support::AutoPtr<AERelationalExpr> in_input, Support::AutoPtr<AEValueList> in_projectionList);
 
     // Clones the input and the projection list, with the copy as their parent.
@@ -56,7 +57,8 @@ public:
     AEValueList* GetProjectionList() const { return m_projectionList.Get(); }
 
     // Installs a list in the empty slot: a null one throws SEInvalidArgumentException, a slot
-    // still holding one SEInvalidOperationException (the offered one stays with the caller).
+    // still holding one SEInvalidOperationException, a list of more than 65535 values
+    // "MaxColumnsInSelectExceeded"; a refused list is released with the argument.
     void SetProjectionList(Support::AutoPtr<AEValueList> in_projectionList);
 
     // Hands the list out and leaves the slot empty; an empty slot throws

@@ -12,6 +12,8 @@ namespace Varav
 namespace SQLEngine
 {
 
+class AEValueList;
+
 class AEUnaryRelationalExpr : public AEUnaryExprT<AERelationalExpr, AERelationalExpr>
 {
 public:
@@ -33,6 +35,11 @@ protected:
     // relation that the value reads (column references, and proxies through the column they
     // stand for), wherever it lies below the value.
     static void SetDataNeededOfValue(AENode* in_value);
+
+    // The number of output columns of a node whose columns are the values of the list: a list
+    // with more values than column numbers can tell apart (65535) is refused with
+    // "MaxColumnsInSelectExceeded" (42000) instead of having its numbers wrap.
+    static uint16_t CountValueColumns(const AEValueList& in_values);
 
     // Chains of such nodes can be as long as a statement nests, so they are followed in a loop,
     // not by each node asking its input.

@@ -406,6 +406,61 @@ TEST(AEUnaryRelationalExprTest, LongChainsWorkOnASmallStack)
     EXPECT_EQ("", failure);
 }
 
+// Output columns are numbered in 16 bits: a select list with more values than that is refused,
+// never numbered around.
+TEST(AEUnaryRelationalExprTest, MoreValuesThanColumnNumbersAreRefused)
+{
+    struct Case
+    {
+        const char* m_name;
+        std::function<AutoPtr<AERelationalExpr>(AutoPtr<AEValueList>)> m_make;
+    };
+    SQLEngine::AEQueryScope scope;
+    const Case kCases[] = {
+        {"projection", [](AutoPtr<AEValueList> in_values)
+         { return AutoPtr<AERelationalExpr>(new AEProject(UnaryRelationalInput(), std::move(in_values))); }},
+        {"aggregation",
+         [&](AutoPtr<AEValueList> in_values)
+         {
+             return AutoPtr<AERelationalExpr>(new AEAggregate(UnaryRelationalInput(), AutoPtr<AEValueList>(),
+                                                              {}, std::move(in_values), &scope));
+         }},
+    };
+    auto listOf = [](uint32_t in_count)
+    {
+        // One value shared by every position keeps the list cheap.
+        SharedPtr<AEValueExpr> value = Value("v");
+        AutoPtr<AEValueList> list(new AEValueList());
+        for (uint32_t i = 0; i < in_count; ++i)
+        {
+            list->AddNode(value);
+        }
+        return list;
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        AutoPtr<AERelationalExpr> widest = c.m_make(listOf(65535));
+        EXPECT_EQ(65535u, widest->GetColumnCount());
+        EXPECT_EQ("v", NameOf(widest->GetColumn(65534)));
+        EXPECT_THROW(widest->GetColumn(65535), SQLEngine::SEInvalidArgumentException);
+
+        const CaughtAlgebraError refused = CatchAlgebraError([&] { c.m_make(listOf(65536)); });
+        EXPECT_EQ("MaxColumnsInSelectExceeded", refused.m_key);
+        EXPECT_EQ(std::vector<std::string>{"65535"}, refused.m_params);
+        EXPECT_EQ("42000", refused.m_sqlState);
+    }
+
+    AutoPtr<AEProject> project(new AEProject(UnaryRelationalInput(), listOf(1)));
+    AutoPtr<AEValueList> taken = project->TakeProjectionList();
+    AutoPtr<AEValueList> tooWide = listOf(65536);
+    EXPECT_EQ("MaxColumnsInSelectExceeded",
+              CatchAlgebraError([&] { project->SetProjectionList(std::move(tooWide)); }).m_key);
+    EXPECT_EQ(nullptr, project->GetProjectionList());
+    project->SetProjectionList(std::move(taken));
+    EXPECT_EQ(1u, project->GetColumnCount());
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests

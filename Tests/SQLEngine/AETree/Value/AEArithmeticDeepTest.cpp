@@ -78,8 +78,8 @@ SharedPtr<AEValueExpr> ArithmeticChainLeaf(const char* in_name, int16_t in_sqlTy
     return SharedPtr<AEValueExpr>(new ArithmeticChainOperand(in_name, in_sqlType, in_length));
 }
 
-SharedPtr<AEValueExpr> ArithmeticChainStep(char in_operator, SharedPtr<AEValueExpr> in_left,
-                                           SharedPtr<AEValueExpr> in_right)
+SharedPtr<AEValueExpr> ArithmeticChainLevel(char in_operator, SharedPtr<AEValueExpr> in_left,
+                                            SharedPtr<AEValueExpr> in_right)
 {
     switch (in_operator)
     {
@@ -96,16 +96,16 @@ SharedPtr<AEValueExpr> ArithmeticChainStep(char in_operator, SharedPtr<AEValueEx
     }
 }
 
-// A chain of the given operators, cycled, as the parser nests "x0 op y op y ...": each step's left
-// operand is the step before (or, for a right-deep chain, each step's right operand). With
-// in_isSwapped the operands of every step stand the other way round.
+// A chain of the given operators, cycled, as the parser nests "x0 op y op y ...": each level's left
+// operand is the level below (or, for a right-deep chain, each level's right operand). With
+// in_isSwapped the operands of every level stand the other way round.
 struct ArithmeticChainShape
 {
     const char* m_name;
     const char* m_operators;
     int16_t m_leafType;
     bool m_isRightDeep;
-    // Whether the chain with every step's operands swapped is alike.
+    // Whether the chain with every level's operands swapped is alike.
     bool m_isSwappedAlike;
     // Whether the chain is also tried far deeper than the parser allows.
     bool m_isTriedFarDeeper;
@@ -123,11 +123,12 @@ SharedPtr<AEValueExpr> MakeArithmeticChain(const ArithmeticChainShape& in_shape,
         const bool isLeafLeft = (in_shape.m_isRightDeep != in_isSwapped);
         if ('~' == op)
         {
-            chain = ArithmeticChainStep(op, chain, SharedPtr<AEValueExpr>());
+            chain = ArithmeticChainLevel(op, chain, SharedPtr<AEValueExpr>());
         }
         else
         {
-            chain = isLeafLeft ? ArithmeticChainStep(op, leaf, chain) : ArithmeticChainStep(op, chain, leaf);
+            chain =
+                isLeafLeft ? ArithmeticChainLevel(op, leaf, chain) : ArithmeticChainLevel(op, chain, leaf);
         }
     }
     return chain;

@@ -9,6 +9,9 @@
 #include "SQLEngine/AETree/Boolean/AELikePredicate.h"
 #include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
+#include "DSI/Client/DSIResultSetColumn.h"
+#include "DSI/Client/DSIResultSetColumns.h"
+#include "SQLEngine/AETree/Relational/AEInsertionTable.h"
 #include "SQLEngine/AETree/Relational/AEProject.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
@@ -172,8 +175,9 @@ using SQLEngine::AEValueList;
 // What a marker became: its type, nullability and direction.
 std::string ParameterInferenceText(AEParameter* in_parameter)
 {
-    std::string text =
-        TypeText(in_parameter->GetMetadata()) + " null " + std::to_string(in_parameter->GetNullable());
+    // The type first: asking for it may infer it, and with it the nullability and direction.
+    std::string text = TypeText(in_parameter->GetMetadata());
+    text += " null " + std::to_string(in_parameter->GetNullable());
     if (DSI::PARAM_INPUT != in_parameter->GetParameterType())
     {
         text += " dir " + std::to_string(static_cast<int>(in_parameter->GetParameterType()));
@@ -386,6 +390,32 @@ const ParameterInferenceRow kParameterInferenceRows[] = {
              new SQLEngine::AEInsert(std::move(table), std::move(columns), std::move(row), s.Context()));
      },
      {"SQL_VARCHAR(4000) octets 4000 null 0", "SQL_DECIMAL(12,2) null 1", "SQL_INTEGER null 0"},
+     true},
+    {"INSERT INTO DEPTS (TITLE, DEPT_ID) VALUES (?, 1), (?, ?)",
+     [](InferenceStore& s)
+     {
+         AutoPtr<SQLEngine::AETable> table = s.NewTable("DEPTS");
+         AutoPtr<AEValueList> columns =
+             InferenceStore::List({InferenceStore::ColumnOf(table.Get(), "TITLE"),
+                                   InferenceStore::ColumnOf(table.Get(), "DEPT_ID")});
+         // The inserted columns as the statement describes them.
+         AutoPtr<DSI::DSIResultSetColumns> definitions(new DSI::DSIResultSetColumns(true));
+         for (uint32_t i = 0; i < columns->GetChildCount(); ++i)
+         {
+             DSI::IColumn* column = columns->GetElement(i);
+             definitions->AddColumn(
+                 new DSI::DSIResultSetColumn(new Support::SqlTypeMetadata(*column->GetMetadata()),
+                                             new DSI::DSIColumnMetadata(*column->GetColumnMetadata())));
+         }
+         Support::AutoVector<AEValueList> rows;
+         rows.TakeOwnership(InferenceStore::List({s.Param(1), InferenceStore::Num("1")}).Detach());
+         rows.TakeOwnership(InferenceStore::List({s.Param(2), s.Param(3)}).Detach());
+         AutoPtr<SQLEngine::AERelationalExpr> source(
+             new SQLEngine::AEInsertionTable(AutoPtr<DSI::IColumns>(definitions.Detach()), rows));
+         return AutoPtr<AENode>(
+             new SQLEngine::AEInsert(std::move(table), std::move(columns), std::move(source), s.Context()));
+     },
+     {"SQL_VARCHAR(4000) octets 4000 null 0", "SQL_VARCHAR(4000) octets 4000 null 0", "SQL_INTEGER null 0"},
      true},
     {"INSERT INTO TEXTS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
      [](InferenceStore& s)

@@ -31,7 +31,7 @@ using SQLEngine::AERelationalExpr;
 using SQLEngine::AEValueExpr;
 using SQLEngine::AEValueList;
 
-class ProxyVisitor final : public SQLEngine::AENodeVisitor
+class ProxyTestVisitor final : public SQLEngine::AENodeVisitor
 {
 public:
     void VisitProxyColumn(AEProxyColumn* in_node) override { m_visited = in_node; }
@@ -90,7 +90,7 @@ TEST(AEProxyColumnTest, ClonesKeepTheScope)
     EXPECT_EQ(&inner, copy->GetQueryScope());
     EXPECT_TRUE(copy->IsEquivalent(&sameScope));
 
-    ProxyVisitor visitor;
+    ProxyTestVisitor visitor;
     copy->AcceptVisitor(visitor);
     EXPECT_EQ(copy, visitor.m_visited);
     EXPECT_THROW(AEProxyColumn(Value("k"), nullptr), SQLEngine::SEInvalidArgumentException);

@@ -25,7 +25,7 @@ using SQLEngine::AENode;
 using SQLEngine::AERename;
 using SQLEngine::AEValueExpr;
 
-class RenameVisitor final : public SQLEngine::AENodeVisitor
+class RenameTestVisitor final : public SQLEngine::AENodeVisitor
 {
 public:
     void VisitRename(AERename* in_node) override { m_visited = in_node; }
@@ -98,7 +98,7 @@ TEST(AERenameTest, TheAliasNamesAndTheOperandTypes)
         EXPECT_EQ(c.m_alias, RenameTestText(&DSI::IColumn::GetName, asColumn));
         EXPECT_EQ(operand->GetMetadata(), asColumn->GetMetadata());
 
-        RenameVisitor visitor;
+        RenameTestVisitor visitor;
         rename->AcceptVisitor(visitor);
         EXPECT_EQ(rename.Get(), visitor.m_visited);
         EXPECT_EQ(SQLEngine::AE_NT_RENAME, rename->GetNodeType());
