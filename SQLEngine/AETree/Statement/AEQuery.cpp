@@ -1,7 +1,9 @@
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "SQLEngine/AETree/Statement/AECloneValidator.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
 
 using namespace Varav::Support;
 
@@ -9,6 +11,11 @@ namespace Varav
 {
 namespace SQLEngine
 {
+
+namespace
+{
+const char* const AEQUERY_SOURCE = "AETree/Statement/AEQuery";
+} // namespace
 
 AEQuery::AEQuery(AutoPtr<AEQueryOperation> in_operation)
     : AEUnaryExprT<AEStatement, AEQueryOperation, AutoPtr<AEQueryOperation>>(std::move(in_operation))
@@ -35,16 +42,28 @@ AENode* AEQuery::Clone() const
 
 void AEQuery::Validate()
 {
+    if (nullptr == GetOperand())
+    {
+        AETHROW_INVALID_AET_IN(AEQUERY_SOURCE);
+    }
     GetOperand()->Validate();
 }
 
 AutoPtr<DSI::DSIResultSetColumns> AEQuery::CreateResultSetColumns()
 {
+    if (nullptr == GetOperand())
+    {
+        SETHROW_INVALID_OPR_IN("CreateResultSetColumns", AEQUERY_SOURCE);
+    }
     return GetOperand()->CreateResultSetColumns();
 }
 
 void AEQuery::UpdateResultSetColumns(DSI::IColumns* io_columns)
 {
+    if (nullptr == GetOperand())
+    {
+        SETHROW_INVALID_OPR_IN("UpdateResultSetColumns", AEQUERY_SOURCE);
+    }
     GetOperand()->UpdateResultSetColumns(io_columns);
 }
 

@@ -40,13 +40,16 @@ public:
     AEQuery* GetAsQuery() override { return this; }
     const AEQuery* GetAsQuery() const override { return this; }
 
-    // Validates the operation's tree.
+    // Validates the operation's tree; a query whose operation was taken out throws
+    // AEInvalidAetException.
     void Validate() override;
 
-    // One holder per output column of the operation, pointing into the tree.
+    // One holder per output column of the operation, pointing into the tree. Without an
+    // operation it throws SEInvalidOperationException.
     Support::AutoPtr<DSI::DSIResultSetColumns> CreateResultSetColumns();
 
     // Points the holders of a list that CreateResultSetColumns made at the current columns.
+    // Without an operation it throws SEInvalidOperationException.
     void UpdateResultSetColumns(DSI::IColumns* io_columns);
 };
 

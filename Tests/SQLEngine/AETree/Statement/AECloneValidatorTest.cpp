@@ -1154,6 +1154,22 @@ TEST(AECloneValidatorTest, AColumnOfARelationOutsideTheTreeMakesTheCopyFail)
     EXPECT_EQ(1u, outside->GetReferencedColumns().size());
 }
 
+// A proxy column still standing for its expression has no relation to be rebound to: the copy
+// is refused as an invalid tree and nothing of it remains.
+TEST(AECloneValidatorTest, AProxyColumnWithoutItsAggregationMakesTheCopyFail)
+{
+    CloneTestStore store;
+    AutoPtr<AETable> people = store.Table("STORE", "PEOPLE");
+    SharedPtr<AEValueExpr> proxy(
+        new SQLEngine::AEProxyColumn(CloneTestNamedColumn(people.Get(), "AGE"), store.GetScope()));
+    AutoPtr<AEStatement> query = CloneTestQuery(AutoPtr<AERelationalExpr>(
+        new SQLEngine::AEProject(CloneTestRelation(std::move(people)), CloneTestList({proxy}))));
+    const CaughtAlgebraError caught = CatchAlgebraError([&] { AutoPtr<AENode> copy(query->Clone()); });
+    EXPECT_EQ("InvalidAET", caught.m_key);
+    ASSERT_EQ(2u, caught.m_params.size());
+    EXPECT_EQ("AETree/Statement/AECloneValidator", caught.m_params[0]);
+}
+
 // The walk keeps its own list: a statement nested as deeply as the parser allows, in relations
 // and values alike, is copied and checked, reset and asked for its tables on a 256 KiB stack.
 TEST(AECloneValidatorTest, StatementsNestedAsDeeplyAsTheParserAllowsAreCheckedOnASmallStack)

@@ -210,6 +210,16 @@ TEST(AEStatementTest, AQueryHasItsOperationAsItsOnlyChild)
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { constQuery.GetChild(1); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([] { AEQuery bad{AutoPtr<AEQueryOperation>()}; }).m_key);
     EXPECT_NO_THROW(query->Validate());
+
+    // With its operation taken out (as a rewrite does for a moment) it refuses instead of
+    // reaching through the empty slot.
+    AutoPtr<AEQueryOperation> operation = query->TakeOperand();
+    EXPECT_EQ(nullptr, query->GetChild(0));
+    EXPECT_EQ("InvalidAET", CatchAlgebraError([&] { query->Validate(); }).m_key);
+    EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { query->CreateResultSetColumns(); }).m_key);
+    EXPECT_EQ("InvalidOperation", CatchAlgebraError([&] { query->UpdateResultSetColumns(nullptr); }).m_key);
+    query->SetOperand(std::move(operation));
+    EXPECT_NO_THROW(query->Validate());
 }
 
 TEST(AEStatementTest, AQueryDescribesTheColumnsOfItsOperation)
