@@ -19,7 +19,9 @@ public:
     UnsafeSharedObject(const UnsafeSharedObject&) : m_refCount(0) {}
     UnsafeSharedObject& operator=(const UnsafeSharedObject&) { return *this; }
 
-    virtual ~UnsafeSharedObject() {}
+    // Out of line: the class then has one home for its virtual table, and the compiler does not
+    // guess at the dynamic type behind the delete in Release.
+    virtual ~UnsafeSharedObject();
 
     void Retain() { ++m_refCount; }
 

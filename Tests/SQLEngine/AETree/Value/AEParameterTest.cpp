@@ -23,6 +23,7 @@
 #include "SQLEngine/AETree/Value/AENegate.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
