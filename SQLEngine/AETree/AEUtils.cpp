@@ -6,11 +6,14 @@
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/SEConstants.h"
+#include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSParseNode.h"
 #include "SQLEngine/Parser/PSTreeWalker.h"
 #include "Support/AttributeData.h"
+#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -615,4 +618,19 @@ SESetQuantifier AEUtils::GetSetQuantifier(PSParseNode* in_node, uint32_t in_chil
     }
     throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
                                       SEPlaceParams("GetSetQuantifier", AEUTILS_SOURCE, __LINE__));
+}
+
+varav_wstring AEUtils::GetSetQuantifierString(SESetQuantifier in_quantifier)
+{
+    switch (in_quantifier)
+    {
+    case SE_SET_QUANTIFIER_ALL:
+        return varav_wstring(SE_ALL_STR);
+    case SE_SET_QUANTIFIER_DISTINCT:
+        return varav_wstring(SE_DISTINCT_STR);
+    default:
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                    {varav_wstring(AEUTILS_SOURCE),
+                                     Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
+    }
 }

@@ -116,6 +116,10 @@ public:
 
     // The quantifier written at the child: none or ALL gives ALL, DISTINCT gives DISTINCT.
     static SESetQuantifier GetSetQuantifier(PSParseNode* in_node, uint32_t in_child);
+
+    // "ALL" or "DISTINCT", as function log texts show the quantifier; any other value is a
+    // logic error.
+    static Support::varav_wstring GetSetQuantifierString(SESetQuantifier in_quantifier);
 };
 
 } // namespace SQLEngine

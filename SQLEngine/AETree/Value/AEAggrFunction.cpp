@@ -198,19 +198,7 @@ varav_wstring AEAggrFunction::GetLogString() const
     varav_wstring text(L"AEAggrFunction: ");
     text += m_functionName;
     text += varav_wstring(L" ");
-    switch (m_setQuantifier)
-    {
-    case SE_SET_QUANTIFIER_ALL:
-        text += SE_ALL_STR;
-        break;
-    case SE_SET_QUANTIFIER_DISTINCT:
-        text += SE_DISTINCT_STR;
-        break;
-    default:
-        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
-                                    {varav_wstring(AEAGGRFUNCTION_SOURCE),
-                                     Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
-    }
+    text += AEUtils::GetSetQuantifierString(m_setQuantifier);
     return text;
 }
 

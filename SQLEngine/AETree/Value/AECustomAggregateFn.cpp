@@ -2,6 +2,7 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AENodeVisitor.h"
+#include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -66,19 +67,7 @@ varav_wstring AECustomAggregateFn::GetLogString() const
     varav_wstring text(L"AECustomAggregateFn: ");
     text += m_functionName;
     text += varav_wstring(L" ");
-    switch (GetSetQuantifier())
-    {
-    case SE_SET_QUANTIFIER_ALL:
-        text += SE_ALL_STR;
-        break;
-    case SE_SET_QUANTIFIER_DISTINCT:
-        text += SE_DISTINCT_STR;
-        break;
-    default:
-        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
-                                    {varav_wstring(AECUSTOMAGGREGATEFN_SOURCE),
-                                     Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
-    }
+    text += AEUtils::GetSetQuantifierString(GetSetQuantifier());
     return text;
 }
 

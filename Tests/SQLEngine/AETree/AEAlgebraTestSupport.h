@@ -168,6 +168,20 @@ inline CaughtAlgebraError CatchAlgebraError(const std::function<void()>& in_call
     return CaughtAlgebraError{"", {}, ""};
 }
 
+// The refusal as one line: "error KEY STATE: param, param, ...".
+inline std::string AlgebraErrorText(const Support::ErrorException& in_error)
+{
+    std::string text = "error " + in_error.GetMessageKeyOrText().GetAsUTF8() + " " +
+                       Support::SQLState(in_error.GetStateKey()).c_str() + ":";
+    const char* separator = " ";
+    for (const varav_wstring& param : in_error.GetMessageParams())
+    {
+        text += separator + param.GetAsUTF8();
+        separator = ", ";
+    }
+    return text;
+}
+
 // Runs the call on a thread with a 256 KiB stack and gives what it threw (empty when nothing).
 inline std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
 {

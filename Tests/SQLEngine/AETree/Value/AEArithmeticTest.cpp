@@ -294,15 +294,7 @@ std::string ArithmeticDumpOrError(const std::function<SharedPtr<AEValueExpr>()>&
     }
     catch (const Support::ErrorException& e)
     {
-        std::string text = "error " + e.GetMessageKeyOrText().GetAsUTF8() + " " +
-                           Support::SQLState(e.GetStateKey()).c_str() + ":";
-        const char* separator = " ";
-        for (const varav_wstring& param : e.GetMessageParams())
-        {
-            text += separator + param.GetAsUTF8();
-            separator = ", ";
-        }
-        return text;
+        return AlgebraErrorText(e);
     }
 }
 
