@@ -11,6 +11,7 @@
 #include "SQLEngine/AETree/Value/AENull.h"
 #include "SQLEngine/DSIExt/DSIExtCoercionHandler.h"
 
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,18 +57,7 @@ struct SetOpColumnSpec
 
 bool IsSetOpCharType(int16_t in_type)
 {
-    switch (in_type)
-    {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-        return true;
-    default:
-        return false;
-    }
+    return Support::SqlDataTypeUtilities::GetInstance().IsAnyCharacterType(in_type);
 }
 
 bool IsSetOpExactType(int16_t in_type)
