@@ -29,8 +29,7 @@ namespace Tests
 namespace AEAlgebraTest
 {
 
-// The seed below the source tree; a test file passes std::string(VARAV_SOURCE_DIR) + it, which
-// gives that file alone the source tree's path.
+// The seed below the source tree; a test file passes std::string(AETestSourceDir()) + it.
 const char* const AE_STORE_SEED = "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 class AEStoreFixture : public ::testing::Test

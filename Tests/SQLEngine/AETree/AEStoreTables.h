@@ -36,8 +36,7 @@ namespace AEStoreTest
 {
 
 // The store's SQL engine over a seed file. Tests pass the seed the SQL corpus runs against,
-// Tests/SQLEngine/Corpus/Seeds/Store.seed under VARAV_SOURCE_DIR, which only a file that names
-// that macro itself is given.
+// Tests/SQLEngine/Corpus/Seeds/Store.seed below AETestSourceDir().
 
 class StoreEngine
 {

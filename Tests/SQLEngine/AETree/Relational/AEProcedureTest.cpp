@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreFixture.h"
 #include "DSI/Client/DSIResults.h"
@@ -35,7 +36,7 @@ using SQLEngine::DSIExtProcedure;
 class AEProcedureStoreTest : public AEStoreFixture
 {
 protected:
-    AEProcedureStoreTest() : AEStoreFixture(std::string(VARAV_SOURCE_DIR) + AE_STORE_SEED) {}
+    AEProcedureStoreTest() : AEStoreFixture(std::string(AETestSourceDir()) + AE_STORE_SEED) {}
 };
 
 // One argument of a call as the SQL text writes it: "?" a marker, "DEFAULT" a marker standing

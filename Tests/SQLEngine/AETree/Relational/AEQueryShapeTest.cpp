@@ -1,6 +1,7 @@
 // Query shapes over the seeded store, built by hand as the builders build them from the SQL text
 // of each case: the tree's outline and its output columns are pinned per case, so the same
 // statement built from its text can be compared line for line.
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
@@ -47,7 +48,7 @@ class QueryShapeBuilder
 {
 public:
     QueryShapeBuilder()
-        : m_store(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
+        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
           m_people(m_store.Open("STORE", "PEOPLE"))
     {
     }

@@ -1,6 +1,7 @@
 // Joins and set operations over the seeded store, built by hand as the builders build them from
 // the SQL text of each case: the tree's outline and its output columns are pinned per case, so the
 // same statement built from its text can be compared line for line.
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "TestStoreCoercionHandler.h"
@@ -41,7 +42,7 @@ class SetOpStoreBuilder
 {
 public:
     explicit SetOpStoreBuilder(SQLEngine::ICoercionHandler* in_handler = nullptr)
-        : m_store(std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
+        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
           m_engineHandler(m_store.CoercionHandler()), m_handler(in_handler)
     {
     }

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "DSIExt/EngineTestSupport.h"
 
 #include "TestStoreSeedLoader.h"
@@ -114,7 +115,7 @@ public:
         : m_statement(&m_connection),
           m_engine(new TestStore::TestStoreSqlDataEngine(
               &m_statement,
-              TestStore::TestStoreSeedLoader::Load(std::string(VARAV_SOURCE_DIR) +
+              TestStore::TestStoreSeedLoader::Load(std::string(AETestSourceDir()) +
                                                    "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
               TestStore::TestStoreSwitches(), {}, false, TestStore::TestStoreTypeInfoFactory())),
           m_context(new SQLEngine::DSIExtDataEngineContext(&m_statement, m_engine.Get()))

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Statement/AEDmlTestSupport.h"
 
 #include "SQLEngine/AETree/AENodeVisitor.h"
@@ -29,7 +30,7 @@ namespace
 
 using SQLEngine::AENode;
 
-const std::string kKindsSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+const std::string kKindsSeed = std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 // The outline the tree log writes: one node per line, four spaces per level.
 std::string KindsOutline(AENode* in_root)

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Statement/AEDmlTestSupport.h"
 
 #include "SQLEngine/AETree/AETreeWalker.h"
@@ -30,7 +31,7 @@ namespace
 using SQLEngine::AEInsert;
 using SQLEngine::AERelationalExpr;
 
-const std::string kInsertSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+const std::string kInsertSeed = std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 typedef std::function<AutoPtr<AERelationalExpr>(DmlStore&)> InsertSource;
 

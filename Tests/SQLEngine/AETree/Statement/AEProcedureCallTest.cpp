@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Statement/AEDmlTestSupport.h"
 
 #include "SQLEngine/AETree/Relational/AEProcedure.h"
@@ -25,7 +26,7 @@ using SQLEngine::AEProcedure;
 using SQLEngine::AEProcedureCall;
 using SQLEngine::AEValueExpr;
 
-const std::string kCallSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+const std::string kCallSeed = std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 SharedPtr<AEValueExpr> CallMarker(DmlStore& io_store, uint16_t in_index)
 {

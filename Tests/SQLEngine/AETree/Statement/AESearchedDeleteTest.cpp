@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Statement/AEDmlTestSupport.h"
 
 #include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
@@ -23,7 +24,7 @@ namespace
 using SQLEngine::AEInsertDefaults;
 using SQLEngine::AESearchedDelete;
 
-const std::string kDeleteSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+const std::string kDeleteSeed = std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 // DELETE FROM PEOPLE WHERE CITY = 'Oslo'; its copy reads the copy's table.
 TEST(AESearchedDeleteTest, ADeleteHasTheTableAndTheConditionAndCopiesOnItsOwn)

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Statement/AEDmlTestSupport.h"
 
 #include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
@@ -27,7 +28,7 @@ using SQLEngine::AESetClause;
 using SQLEngine::AESetClauseList;
 using SQLEngine::AEValueExpr;
 
-const std::string kUpdateSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+const std::string kUpdateSeed = std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 SharedPtr<AEValueExpr> UpdateMarker(uint16_t in_index)
 {

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Statement/AEDmlTestSupport.h"
 
 #include "SQLEngine/AETree/AENodeVisitor.h"
@@ -28,7 +29,7 @@ using SQLEngine::AESetClause;
 using SQLEngine::AESetClauseList;
 using SQLEngine::AEValueExpr;
 
-const std::string kSetClauseSeed = std::string(VARAV_SOURCE_DIR) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+const std::string kSetClauseSeed = std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 
 // "SQL_DECIMAL(1,0)" for exact numerics, the type's name alone otherwise.
 std::string SetClauseTypeDump(const Support::SqlTypeMetadata& in_type)

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreFixture.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
@@ -87,7 +88,7 @@ using SQLEngine::SE_SET_QUANTIFIER_DISTINCT;
 class AEAggrFunctionStoreTest : public AEStoreFixture
 {
 protected:
-    AEAggrFunctionStoreTest() : AEStoreFixture(std::string(VARAV_SOURCE_DIR) + AE_STORE_SEED) {}
+    AEAggrFunctionStoreTest() : AEStoreFixture(std::string(AETestSourceDir()) + AE_STORE_SEED) {}
 };
 
 // One set function over a column of a seeded table, as "SELECT <m_sql> FROM <m_schema>.<m_table>"

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreFixture.h"
 #include "SQLEngine/AETree/Value/AECustomAggregateFn.h"
@@ -29,7 +30,7 @@ using SQLEngine::SESetQuantifier;
 class AECustomAggregateFnStoreTest : public AEStoreFixture
 {
 protected:
-    AECustomAggregateFnStoreTest() : AEStoreFixture(std::string(VARAV_SOURCE_DIR) + AE_STORE_SEED) {}
+    AECustomAggregateFnStoreTest() : AEStoreFixture(std::string(AETestSourceDir()) + AE_STORE_SEED) {}
 
     SharedPtr<DSIExtAggregateFunction> Product(SESetQuantifier in_quantifier)
     {

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreFixture.h"
 #include "SQLEngine/AETree/Value/AECustomScalarFn.h"
@@ -30,7 +31,7 @@ using SQLEngine::DSIExtScalarFunction;
 class AECustomScalarFnStoreTest : public AEStoreFixture
 {
 protected:
-    AECustomScalarFnStoreTest() : AEStoreFixture(std::string(VARAV_SOURCE_DIR) + AE_STORE_SEED) {}
+    AECustomScalarFnStoreTest() : AEStoreFixture(std::string(AETestSourceDir()) + AE_STORE_SEED) {}
 
     SharedPtr<DSIExtScalarFunction> Twice()
     {

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Value/AEInferenceTestSupport.h"
 
 #include "AETree/AEAlgebraTestSupport.h"
@@ -72,7 +73,7 @@ TEST(AEInferenceDeepTest, NestedCasesAreTypedCopiedComparedAndFreedOnASmallStack
         const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
             [depth]
             {
-                InferenceStore store(VARAV_SOURCE_DIR);
+                InferenceStore store(AETestSourceDir());
                 {
                     SharedPtr<AEValueExpr> searched = NestedSearchedCase(store, depth);
                     EXPECT_EQ("SQL_CHAR(4000) octets 4000",
@@ -111,7 +112,7 @@ TEST(AEInferenceDeepTest, AMarkerUnderALongChainOfNegationsFindsItsTypeOnASmallS
         const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
             [depth]
             {
-                InferenceStore store(VARAV_SOURCE_DIR);
+                InferenceStore store(AETestSourceDir());
                 SharedPtr<AEValueExpr> chain = store.Param(1);
                 for (uint32_t i = 0; i < depth; ++i)
                 {

@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/Value/AEInferenceTestSupport.h"
 
@@ -152,7 +153,7 @@ TEST(AEParameterTest, TheLiteralLimitsAndTheWideningComeFromTheStatement)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_setting);
-        AEInferenceTest::InferenceStore store(VARAV_SOURCE_DIR, {{"engine.11", c.m_setting}});
+        AEInferenceTest::InferenceStore store(AETestSourceDir(), {{"engine.11", c.m_setting}});
         AEParameter parameter(1, false, store.Context());
         EXPECT_EQ(c.m_widen, parameter.IsWidenedToLiteralLimits());
         EXPECT_EQ(4000u, parameter.GetMaxCharLiteralLength());
@@ -490,7 +491,7 @@ TEST(AEParameterInferenceTest, EachPlaceGivesItsMarkerAType)
     for (const ParameterInferenceRow& row : kParameterInferenceRows)
     {
         SCOPED_TRACE(row.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR, row.m_widen
+        InferenceStore store(AETestSourceDir(), row.m_widen
                                                    ? std::map<std::string, std::string>()
                                                    : std::map<std::string, std::string>{{"engine.11", "N"}});
         AutoPtr<AENode> tree = row.m_make(store);
@@ -525,7 +526,7 @@ TEST(AEParameterInferenceTest, AWideMarkerHoldsItsLengthInTheEncodingsCodeUnits)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_widen);
-        InferenceStore store(VARAV_SOURCE_DIR, {{"engine.11", c.m_widen}});
+        InferenceStore store(AETestSourceDir(), {{"engine.11", c.m_widen}});
         AutoPtr<AENode> both[] = {
             AutoPtr<AENode>(ParameterTestComparison(store, store.Col("TEXTS.WV"), store.Param(1)).Detach()),
             AutoPtr<AENode>(new SQLEngine::AESetClause(InferenceStore::ColumnOf(store.Table("TEXTS"), "WV"),
@@ -539,7 +540,7 @@ TEST(AEParameterInferenceTest, AWideMarkerHoldsItsLengthInTheEncodingsCodeUnits)
 
 TEST(AEParameterInferenceTest, AProcedureArgumentTakesItsParameterName)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     AutoPtr<AENode> call = ParameterTestProcedureCall(store, "SPLIT_NAME", 3, false, 1);
     AEParameter* first = store.Context()->GetParameters()[0];
     first->GetMetadata();
@@ -551,7 +552,7 @@ TEST(AEParameterInferenceTest, AMarkerWhereNoTypeCanComeFromIsAnInternalError)
 {
     // An aggregate's argument is refused before a marker gets there; met anyway, it is no
     // place the search knows.
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     SharedPtr<AEValueExpr> marker = store.Param(1);
     AutoPtr<AEValueList> list = InferenceStore::List({marker});
     AutoPtr<SQLEngine::AESearchedWhenClause> unused;

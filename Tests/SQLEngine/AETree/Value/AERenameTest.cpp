@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestNodes.h"
@@ -42,7 +43,7 @@ std::string RenameTestText(void (DSI::IColumn::*in_getter)(varav_wstring&), DSI:
 // A select-list item with AS, over STORE.PEOPLE: the alias names it, the operand types it.
 TEST(AERenameTest, TheAliasNamesAndTheOperandTypes)
 {
-    AEStoreTest::StoreEngine store(std::string(VARAV_SOURCE_DIR) +
+    AEStoreTest::StoreEngine store(std::string(AETestSourceDir()) +
                                    "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
     AutoPtr<SQLEngine::AETable> people = store.Open("STORE", "PEOPLE");
     SQLEngine::ICoercionHandler* handler = store.CoercionHandler();

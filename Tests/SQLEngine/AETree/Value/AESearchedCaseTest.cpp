@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Value/AEInferenceTestSupport.h"
 
 #include "AETree/AEAlgebraTestSupport.h"
@@ -143,7 +144,7 @@ TEST(AESearchedCaseTest, TheResultIsTypedByTheUnionOfTheNonNullBranches)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR);
+        InferenceStore store(AETestSourceDir());
         std::vector<SharedPtr<AEValueExpr>> results;
         for (const SearchedCaseValue& make : c.m_results)
         {
@@ -181,7 +182,7 @@ TEST(AESearchedCaseTest, BranchesWithoutACommonTypeAreNamedInTheError)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR);
+        InferenceStore store(AETestSourceDir());
         std::vector<SharedPtr<AEValueExpr>> results;
         for (const char* column : c.m_columns)
         {
@@ -199,7 +200,7 @@ TEST(AESearchedCaseTest, BranchesWithoutACommonTypeAreNamedInTheError)
 
 TEST(AESearchedCaseTest, TheCoercionHandlerHasTheFirstWordOnTheResult)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     SearchedCaseUnionHandler handler;
     AESearchedCase node(SearchedCaseClauses({store.Col("PEOPLE.ID"), store.Col("PEOPLE.DEPT_ID")}),
                         store.Col("NUMBERS.SI"), &handler);
@@ -211,7 +212,7 @@ TEST(AESearchedCaseTest, TheCoercionHandlerHasTheFirstWordOnTheResult)
 
 TEST(AESearchedCaseTest, PartsAreTakenAndSetOnlyWhereTheShapeAllows)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     AESearchedCase node(SearchedCaseClauses({store.Col("PEOPLE.AGE")}), SharedPtr<AEValueExpr>(), nullptr);
     EXPECT_EQ("SQL_SMALLINT", TypeText(node.GetMetadata()));
     EXPECT_FALSE(node.HasElseClause());
@@ -246,7 +247,7 @@ TEST(AESearchedCaseTest, PartsAreTakenAndSetOnlyWhereTheShapeAllows)
 
 TEST(AESearchedCaseTest, CopiesAreWholeAndOutliveTheirSource)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     AutoPtr<AESearchedCase> node(new AESearchedCase(SearchedCaseClauses({store.Col("PEOPLE.NAME")}),
                                                     store.Col("DEPTS.TITLE"), store.Handler()));
     node->SetName(varav_wstring("label"));

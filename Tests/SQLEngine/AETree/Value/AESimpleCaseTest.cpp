@@ -1,3 +1,4 @@
+#include "AETree/AETestPaths.h"
 #include "AETree/Value/AEInferenceTestSupport.h"
 
 #include "AETree/AEAlgebraTestSupport.h"
@@ -129,7 +130,7 @@ TEST(AESimpleCaseTest, EachWhenValueIsComparedWithTheOperandInItsOwnType)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR);
+        InferenceStore store(AETestSourceDir());
         SimpleCaseComparisonHandler handler;
         std::vector<SimpleCaseArm> arms;
         for (const auto& make : c.m_values)
@@ -163,7 +164,7 @@ TEST(AESimpleCaseTest, IncomparableWhenValuesAreRefused)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR);
+        InferenceStore store(AETestSourceDir());
         AEAlgebraTest::CaughtAlgebraError caught = AEAlgebraTest::CatchAlgebraError(
             [&]
             {
@@ -177,7 +178,7 @@ TEST(AESimpleCaseTest, IncomparableWhenValuesAreRefused)
 
 TEST(AESimpleCaseTest, ReplacingAPartDerivesEveryTypeAgain)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     AESimpleCase node(store.Col("PEOPLE.AGE"),
                       SimpleCaseClauses({{InferenceStore::Num("1"), store.Col("PEOPLE.NAME")},
                                          {store.Col("PEOPLE.ID"), store.Col("DEPTS.TITLE")}}),
@@ -212,7 +213,7 @@ TEST(AESimpleCaseTest, ReplacingAPartDerivesEveryTypeAgain)
 
 TEST(AESimpleCaseTest, ACopyKeepsItsOwnComparisonTypesAfterTheSourceIsGone)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     AutoPtr<AESimpleCase> node(
         new AESimpleCase(store.Col("PEOPLE.AGE"),
                          SimpleCaseClauses({{InferenceStore::Num("1"), InferenceStore::Str("a")},
@@ -426,7 +427,7 @@ TEST(AESimpleCaseTest, MarkersInEveryPositionOfACaseTakeATypeAndNeverLoop)
     for (const CaseParameterRow& row : kCaseParameterRows)
     {
         SCOPED_TRACE(row.m_sql);
-        InferenceStore store(VARAV_SOURCE_DIR, row.m_widen
+        InferenceStore store(AETestSourceDir(), row.m_widen
                                                    ? std::map<std::string, std::string>()
                                                    : std::map<std::string, std::string>{{"engine.11", "N"}});
         AutoPtr<AEValueExpr> node = row.m_make(store);
@@ -442,7 +443,7 @@ TEST(AESimpleCaseTest, MarkersInEveryPositionOfACaseTakeATypeAndNeverLoop)
 
 TEST(AESimpleCaseTest, AMarkersTypeGivenAtExecutionReachesTheCaseAboveIt)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     SharedPtr<AEValueExpr> marker = store.Param(1);
     SharedPtr<AEValueExpr> searched(
         new SQLEngine::AESearchedCase(SearchedCaseArms({marker}), SharedPtr<AEValueExpr>(), store.Handler()));
@@ -505,7 +506,7 @@ public:
 
 TEST(AESimpleCaseTest, EachCaseNodeIsVisitedAndCastAsItsOwnKind)
 {
-    InferenceStore store(VARAV_SOURCE_DIR);
+    InferenceStore store(AETestSourceDir());
     SharedPtr<AEValueExpr> searched(new SQLEngine::AESearchedCase(
         SearchedCaseArms({InferenceStore::Num("1")}), SharedPtr<AEValueExpr>(), store.Handler()));
     SharedPtr<AEValueExpr> simple(new AESimpleCase(store.Col("PEOPLE.ID"),
