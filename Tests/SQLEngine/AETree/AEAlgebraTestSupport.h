@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <stdexcept>
 
 #include <functional>
 #include <string>
@@ -206,6 +207,10 @@ inline std::string RunAlgebraOnSmallStack(const std::function<void()>& in_call)
                          catch (const Support::ErrorException& e)
                          {
                              w->m_failure = e.GetMessageKeyOrText().GetAsUTF8();
+                         }
+                         catch (const std::exception& e)
+                         {
+                             w->m_failure = e.what();
                          }
                          return nullptr;
                      },

@@ -1,3 +1,4 @@
+#include "AETree/AEAlgebraTestSupport.h"
 #include "AETestNodes.h"
 
 #include "Common/TempDirectory.h"
@@ -8,7 +9,6 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/Parser/PSParseTreeBuilder.h"
 
-#include <pthread.h>
 
 namespace Varav
 {
@@ -19,44 +19,6 @@ namespace
 
 using namespace AETest;
 using namespace SQLEngine;
-
-// Runs the call on a thread with a 256 KiB stack, as a host application's worker might have, and
-// gives what it threw (empty when nothing).
-std::string RunOnQuarterMegabyteStack(const std::function<void()>& in_call)
-{
-    struct Work
-    {
-        const std::function<void()>* m_call;
-        std::string m_failure;
-    } work{&in_call, ""};
-    pthread_attr_t attributes;
-    EXPECT_EQ(0, pthread_attr_init(&attributes));
-    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
-    pthread_t thread;
-    EXPECT_EQ(0, pthread_create(
-                     &thread, &attributes,
-                     [](void* in_work) -> void*
-                     {
-                         Work* w = static_cast<Work*>(in_work);
-                         try
-                         {
-                             (*w->m_call)();
-                         }
-                         catch (const Support::ErrorException& e)
-                         {
-                             w->m_failure = e.GetMessageKeyOrText().GetAsUTF8();
-                         }
-                         catch (const std::exception& e)
-                         {
-                             w->m_failure = e.what();
-                         }
-                         return nullptr;
-                     },
-                     &work));
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-    return work.m_failure;
-}
 
 // A left-deep chain of binary nodes, as a long AND or + chain gives.
 AutoPtr<TestExpr> LeftDeep(uint32_t in_depth)
@@ -116,7 +78,7 @@ TEST(AEDeepTreeTest, DeepTreesAreClonedComparedValidatedWalkedLoggedAndFreedOnAS
         for (uint32_t depth : kDepths)
         {
             SCOPED_TRACE(std::string(c.m_name) + " of " + std::to_string(depth));
-            const std::string failure = RunOnQuarterMegabyteStack(
+            const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
                 [&]
                 {
                     AutoPtr<TestExpr> tree = c.m_make(depth);
@@ -154,7 +116,7 @@ TEST(AEDeepTreeTest, DeepTreesAreClonedComparedValidatedWalkedLoggedAndFreedOnAS
 TEST(AEDeepTreeTest, NodesThatOverrideValidateAreValidatedWithoutRecursion)
 {
     std::vector<std::string> log;
-    const std::string failure = RunOnQuarterMegabyteStack(
+    const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
         [&]
         {
             AutoPtr<TestExpr> tree = CheckedChain(100000, log);
@@ -167,7 +129,7 @@ TEST(AEDeepTreeTest, NodesThatOverrideValidateAreValidatedWithoutRecursion)
 TEST(AEDeepTreeTest, AnOverrideThatRecursesIsRefusedWith42000BeforeTheStackRunsOut)
 {
     const int liveAtStart = LiveNodes();
-    const std::string failure = RunOnQuarterMegabyteStack(
+    const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
         []
         {
             // Commutative nodes compare their operands both ways through their own recursion.
@@ -196,11 +158,11 @@ int RecurseWithCheck(int in_depth)
 
 TEST(AEDeepTreeTest, TheSharedStackCheckRefusesInsteadOfOverflowing)
 {
-    EXPECT_EQ("StatementNestedTooDeeply", RunOnQuarterMegabyteStack([] { RecurseWithCheck(1000000); }));
-    EXPECT_EQ("", RunOnQuarterMegabyteStack([] { RecurseWithCheck(10); }));
+    EXPECT_EQ("StatementNestedTooDeeply", AEAlgebraTest::RunAlgebraOnSmallStack([] { RecurseWithCheck(1000000); }));
+    EXPECT_EQ("", AEAlgebraTest::RunAlgebraOnSmallStack([] { RecurseWithCheck(10); }));
     try
     {
-        RunOnQuarterMegabyteStack([] { RecurseWithCheck(1000000); });
+        AEAlgebraTest::RunAlgebraOnSmallStack([] { RecurseWithCheck(1000000); });
         SUCCEED();
     }
     catch (...)
@@ -210,7 +172,7 @@ TEST(AEDeepTreeTest, TheSharedStackCheckRefusesInsteadOfOverflowing)
     // The refusal is a syntax error or access violation (42000) of the engine.
     std::function<void()> refuse = [] { RecurseWithCheck(1000000); };
     bool checked = false;
-    RunOnQuarterMegabyteStack(
+    AEAlgebraTest::RunAlgebraOnSmallStack(
         [&]
         {
             try

@@ -5,10 +5,8 @@
 #define VARAV_TESTS_SQLENGINE_AESTOREFIXTURE_H
 
 #include "AETree/AEAlgebraTestSupport.h"
-#include "DSIExt/EngineTestSupport.h"
+#include "AETree/AEStoreTables.h"
 
-#include "TestStoreSeedLoader.h"
-#include "TestStoreSqlDataEngine.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
@@ -36,21 +34,14 @@ class AEStoreFixture : public ::testing::Test
 {
 protected:
     explicit AEStoreFixture(const std::string& in_seedPath)
-        : m_storeStatement(&m_storeConnection),
-          m_storeSeed(TestStore::TestStoreSeedLoader::Load(in_seedPath)),
-          m_storeEngine(new TestStore::TestStoreSqlDataEngine(&m_storeStatement, m_storeSeed,
-                                                              TestStore::TestStoreSwitches(), {}, false,
-                                                              TestStore::TestStoreTypeInfoFactory()))
+        : m_store(in_seedPath), m_storeEngine(&m_store.Engine())
     {
     }
 
     // The seed's table schema.name as an algebra table; the test fails when there is none.
     AutoPtr<SQLEngine::AETable> StoreTable(const char* in_schema, const char* in_name)
     {
-        SharedPtr<SQLEngine::DSIExtResultSet> table =
-            m_storeEngine->OpenTable(varav_wstring(""), varav_wstring(in_schema), varav_wstring(in_name),
-                                     SQLEngine::TABLE_OPEN_READ_ONLY);
-        EXPECT_FALSE(table.IsNull()) << in_schema << "." << in_name;
+        SharedPtr<SQLEngine::DSIExtResultSet> table = m_store.OpenResultSet(in_schema, in_name);
         if (table.IsNull())
         {
             return AutoPtr<SQLEngine::AETable>();
@@ -70,16 +61,12 @@ protected:
     // The seed's procedure; the test fails when there is none.
     SharedPtr<SQLEngine::DSIExtProcedure> StoreProcedure(const char* in_schema, const char* in_name)
     {
-        SharedPtr<SQLEngine::DSIExtProcedure> procedure =
-            m_storeEngine->OpenProcedure(varav_wstring(""), varav_wstring(in_schema), varav_wstring(in_name));
-        EXPECT_FALSE(procedure.IsNull()) << in_schema << "." << in_name;
-        return procedure;
+        return m_store.OpenProcedure(in_schema, in_name);
     }
 
-    FakeEngineConnection m_storeConnection;
-    FakeEngineStatement m_storeStatement;
-    std::shared_ptr<const TestStore::TestStoreSeed> m_storeSeed;
-    AutoPtr<TestStore::TestStoreSqlDataEngine> m_storeEngine;
+    AEStoreTest::StoreEngine m_store;
+    // The store's SQL engine, owned by m_store.
+    TestStore::TestStoreSqlDataEngine* m_storeEngine;
 };
 
 // "SQL_DECIMAL(38,13) size=38 nullable=1": the SQL type's name, precision and scale of exact

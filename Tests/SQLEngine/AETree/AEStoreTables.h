@@ -17,6 +17,7 @@
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtProcedure.h"
 #include "SQLEngine/DSIExt/DSIExtResultSet.h"
 #include "SQLEngine/DSIExt/ICoercionHandler.h"
 #include "Support/ErrorException.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,23 +43,43 @@ namespace AEStoreTest
 class StoreEngine
 {
 public:
-    explicit StoreEngine(const std::string& in_seedPath)
+    // in_settings: the engine's settings, as a connection string gives them ("engine.11" and the like).
+    explicit StoreEngine(const std::string& in_seedPath, const std::map<std::string, std::string>& in_settings = {})
         : m_statement(&m_connection), m_seed(TestStore::TestStoreSeedLoader::Load(in_seedPath)),
           m_engine(new TestStore::TestStoreSqlDataEngine(&m_statement, m_seed, TestStore::TestStoreSwitches(),
-                                                         {}, false, TestStore::TestStoreTypeInfoFactory()))
+                                                         in_settings, false, TestStore::TestStoreTypeInfoFactory()))
     {
+    }
+
+    // The store's table schema.name, opened in the mode given; fails the test when the store has
+    // no such table.
+    Support::SharedPtr<SQLEngine::DSIExtResultSet>
+    OpenResultSet(const char* in_schema, const char* in_table,
+                  SQLEngine::DSIExtTableOpenType in_mode = SQLEngine::TABLE_OPEN_READ_ONLY)
+    {
+        Support::SharedPtr<SQLEngine::DSIExtResultSet> table = m_engine->OpenTable(
+            Support::varav_wstring(), Support::varav_wstring(in_schema), Support::varav_wstring(in_table), in_mode);
+        EXPECT_FALSE(table.IsNull()) << in_schema << "." << in_table;
+        return table;
     }
 
     // The table of the store as a node of its own (the caller owns it); fails the test when the
     // store has no such table.
     Support::AutoPtr<SQLEngine::AETable> Open(const char* in_schema, const char* in_table)
     {
-        Support::SharedPtr<SQLEngine::DSIExtResultSet> table =
-            m_engine->OpenTable(Support::varav_wstring(), Support::varav_wstring(in_schema),
-                                Support::varav_wstring(in_table), SQLEngine::TABLE_OPEN_READ_ONLY);
-        EXPECT_FALSE(table.IsNull()) << in_schema << "." << in_table;
-        return Support::AutoPtr<SQLEngine::AETable>(new SQLEngine::AETable(table));
+        return Support::AutoPtr<SQLEngine::AETable>(new SQLEngine::AETable(OpenResultSet(in_schema, in_table)));
     }
+
+    // The store's procedure schema.name; fails the test when there is none.
+    Support::SharedPtr<SQLEngine::DSIExtProcedure> OpenProcedure(const char* in_schema, const char* in_name)
+    {
+        Support::SharedPtr<SQLEngine::DSIExtProcedure> procedure = m_engine->OpenProcedure(
+            Support::varav_wstring(), Support::varav_wstring(in_schema), Support::varav_wstring(in_name));
+        EXPECT_FALSE(procedure.IsNull()) << in_schema << "." << in_name;
+        return procedure;
+    }
+
+    FakeEngineStatement& Statement() { return m_statement; }
 
     TestStore::TestStoreSqlDataEngine& Engine() { return *m_engine; }
 

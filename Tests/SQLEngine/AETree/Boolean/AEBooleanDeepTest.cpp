@@ -1,3 +1,4 @@
+#include "AETree/AEAlgebraTestSupport.h"
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Boolean/AEAnd.h"
@@ -8,7 +9,6 @@
 #include "Support/ErrorException.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 #include <string>
@@ -18,43 +18,6 @@ using Varav::Support::AutoPtr;
 
 namespace
 {
-
-// Runs the call on a thread with a 256 KiB stack and gives what it threw (empty when nothing).
-std::string RunBooleanChainOnSmallStack(const std::function<void()>& in_call)
-{
-    struct Work
-    {
-        const std::function<void()>* m_call;
-        std::string m_failure;
-    } work{&in_call, ""};
-    pthread_attr_t attributes;
-    EXPECT_EQ(0, pthread_attr_init(&attributes));
-    EXPECT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
-    pthread_t thread;
-    EXPECT_EQ(0, pthread_create(
-                     &thread, &attributes,
-                     [](void* in_work) -> void*
-                     {
-                         Work* w = static_cast<Work*>(in_work);
-                         try
-                         {
-                             (*w->m_call)();
-                         }
-                         catch (const Varav::Support::ErrorException& e)
-                         {
-                             w->m_failure = e.GetMessageKeyOrText().GetAsUTF8();
-                         }
-                         catch (const std::exception& e)
-                         {
-                             w->m_failure = e.what();
-                         }
-                         return nullptr;
-                     },
-                     &work));
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-    return work.m_failure;
-}
 
 // a AND b AND c ... as the parser nests it: each AND's left operand is the AND before.
 AutoPtr<AEBooleanExpr> BooleanAndChain(uint32_t in_depth)
@@ -97,7 +60,7 @@ TEST(AEBooleanDeepTest, ConditionChainsAtAndFarBeyondTheParsersBoundWorkOnASmall
         for (uint32_t depth : kBooleanDepths)
         {
             SCOPED_TRACE(std::string(c.m_name) + " of " + std::to_string(depth));
-            const std::string failure = RunBooleanChainOnSmallStack(
+            const std::string failure = Varav::Tests::AEAlgebraTest::RunAlgebraOnSmallStack(
                 [&]
                 {
                     AutoPtr<AEBooleanExpr> tree = c.m_make(depth);

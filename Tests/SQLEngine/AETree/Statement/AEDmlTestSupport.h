@@ -3,12 +3,10 @@
 #ifndef VARAV_TESTS_SQLENGINE_AEDMLTESTSUPPORT_H
 #define VARAV_TESTS_SQLENGINE_AEDMLTESTSUPPORT_H
 
-#include "DSIExt/EngineTestSupport.h"
 
-#include "TestStoreSeedLoader.h"
-#include "TestStoreSqlDataEngine.h"
 
 #include "AETree/AEAlgebraTestSupport.h"
+#include "AETree/AEStoreTables.h"
 #include "SQLEngine/AETree/Relational/AEProject.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
@@ -46,15 +44,12 @@ class DmlStore
 public:
     explicit DmlStore(const std::string& in_seedPath,
                       const std::map<std::string, std::string>& in_settings = {})
-        : m_statement(&m_connection), m_seed(TestStore::TestStoreSeedLoader::Load(in_seedPath)),
-          m_engine(new TestStore::TestStoreSqlDataEngine(&m_statement, m_seed, TestStore::TestStoreSwitches(),
-                                                         in_settings, false,
-                                                         TestStore::TestStoreTypeInfoFactory())),
-          m_context(new SQLEngine::DSIExtDataEngineContext(&m_statement, m_engine.Get()))
+        : m_store(in_seedPath, in_settings),
+          m_context(new SQLEngine::DSIExtDataEngineContext(&m_store.Statement(), &m_store.Engine()))
     {
     }
 
-    TestStore::TestStoreSqlDataEngine& GetEngine() { return *m_engine; }
+    TestStore::TestStoreSqlDataEngine& GetEngine() { return m_store.Engine(); }
 
     // The context of one statement over the store, as a prepare makes it.
     SQLEngine::DSIExtDataEngineContext* GetContext() { return m_context.Get(); }
@@ -62,11 +57,8 @@ public:
     // A new reference to the seed's table (which must exist), under the alias when one is given.
     AutoPtr<SQLEngine::AETable> Table(const char* in_schema, const char* in_name, const char* in_alias = "")
     {
-        SharedPtr<SQLEngine::DSIExtResultSet> table =
-            m_engine->OpenTable(varav_wstring(), varav_wstring(in_schema), varav_wstring(in_name),
-                                SQLEngine::TABLE_OPEN_READ_WRITE);
-        EXPECT_FALSE(table.IsNull()) << in_schema << "." << in_name;
-        AutoPtr<SQLEngine::AETable> node(new SQLEngine::AETable(table));
+        AutoPtr<SQLEngine::AETable> node(
+            new SQLEngine::AETable(m_store.OpenResultSet(in_schema, in_name, SQLEngine::TABLE_OPEN_READ_WRITE)));
         node->SetCorName(varav_wstring(in_alias));
         return node;
     }
@@ -74,17 +66,11 @@ public:
     // The seed's procedure (which must exist).
     SharedPtr<SQLEngine::DSIExtProcedure> Procedure(const char* in_schema, const char* in_name)
     {
-        SharedPtr<SQLEngine::DSIExtProcedure> procedure =
-            m_engine->OpenProcedure(varav_wstring(), varav_wstring(in_schema), varav_wstring(in_name));
-        EXPECT_FALSE(procedure.IsNull()) << in_schema << "." << in_name;
-        return procedure;
+        return m_store.OpenProcedure(in_schema, in_name);
     }
 
 private:
-    FakeEngineConnection m_connection;
-    FakeEngineStatement m_statement;
-    std::shared_ptr<const TestStore::TestStoreSeed> m_seed;
-    AutoPtr<TestStore::TestStoreSqlDataEngine> m_engine;
+    AEStoreTest::StoreEngine m_store;
     SharedPtr<SQLEngine::DSIExtDataEngineContext> m_context;
 };
 
