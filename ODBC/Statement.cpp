@@ -1208,8 +1208,13 @@ SQLRETURN Statement::RunAsExecution(const std::function<SQLRETURN()>& in_run)
     {
         connectionGuard.reset(new CriticalSectionGuard(m_connection.GetLock()));
     }
-    // An execution starts the connection's diagnostics afresh, as it does the statement's.
-    m_connection.GetDiagManager().Clear();
+    // An execution starts the connection's diagnostics afresh, as it does the statement's. On a
+    // worker the caller's thread did so before posting: the application may meanwhile have
+    // called a function on the connection whose records must stay.
+    if (nullptr == GetTask())
+    {
+        m_connection.GetDiagManager().Clear();
+    }
     const SQLRETURN code = in_run();
     if (SQL_ERROR != code)
     {

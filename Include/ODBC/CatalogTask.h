@@ -5,6 +5,7 @@
 #define VARAV_ODBC_CATALOGTASK_H
 
 #include "ODBC/CatalogFunctionId.h"
+#include "ODBC/Connection.h"
 #include "ODBC/ODBCTask.h"
 #include "ODBC/Statement.h"
 #include "Support/varav_wstring.h"
@@ -37,6 +38,13 @@ public:
             io_statement.GetDiagManager().Clear();
             io_parameters.names = io_parameters.readNames();
         }
+    }
+
+    // A catalog function runs as an execution: posted, it starts the connection's diagnostics
+    // afresh here, on the caller's thread.
+    static void BeforePosting(Statement& io_statement)
+    {
+        io_statement.GetParentConnection().GetDiagManager().Clear();
     }
 
     CatalogTask(Statement& in_statement, TaskParameters& in_parameters, const char* in_function)

@@ -3,8 +3,11 @@
 #ifndef VARAV_ODBC_STATEMENTWORKTASK_H
 #define VARAV_ODBC_STATEMENTWORKTASK_H
 
+#include "ODBC/Connection.h"
 #include "ODBC/ODBCTask.h"
 #include "ODBC/Statement.h"
+
+#include <sqlext.h>
 
 #include <functional>
 
@@ -31,6 +34,16 @@ public:
         {
             io_statement.GetDiagManager().Clear();
             io_parameters.readArguments();
+        }
+    }
+
+    // An execution starts the connection's diagnostics afresh; posted, it does so here, on the
+    // caller's thread.
+    static void BeforePosting(Statement& io_statement)
+    {
+        if ((SQL_API_SQLEXECDIRECT == ID / 2) || (SQL_API_SQLEXECUTE == ID / 2))
+        {
+            io_statement.GetParentConnection().GetDiagManager().Clear();
         }
     }
 
