@@ -98,7 +98,8 @@ void AEQueryBuilder::BuildTopLevelSelectStatement(PSNonTerminalParseNode* in_nod
     {
         AutoPtr<std::vector<SESortSpec>> sortSpecs = in_scope->TakeSortSpec();
         const uint16_t selectItemCount = in_scope->GetSelectItemCount();
-        sorted = AutoPtr<AERelationalExpr>(new AESort(std::move(expr), std::move(sortSpecs), selectItemCount));
+        sorted =
+            AutoPtr<AERelationalExpr>(new AESort(std::move(expr), std::move(sortSpecs), selectItemCount));
     }
     m_result = AutoPtr<AEStatement>(new AEQuery(AsQueryOperation(std::move(sorted))));
 }

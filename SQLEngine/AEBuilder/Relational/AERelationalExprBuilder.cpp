@@ -49,7 +49,8 @@ AEQueryScope* CheckedRelationalScope(AEQueryScope* in_scope)
 } // namespace
 
 AERelationalExprBuilder::AERelationalExprBuilder(AEQueryScope* in_scope, bool in_isNestedScope)
-      : AEBuilderBaseT(CheckedRelationalScope(in_scope)), m_isNestedScope(in_isNestedScope), m_isQueryCorrelated(false)
+    : AEBuilderBaseT(CheckedRelationalScope(in_scope)), m_isNestedScope(in_isNestedScope),
+      m_isQueryCorrelated(false)
 {
 }
 

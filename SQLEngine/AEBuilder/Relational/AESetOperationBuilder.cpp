@@ -48,7 +48,8 @@ bool IsPresentOperand(PSParseNode* in_node)
 } // namespace
 
 AESetOperationBuilder::AESetOperationBuilder(AEQueryScope* in_scope, bool in_isNestedScope)
-      : AEBuilderBaseT(CheckedSetOperationScope(in_scope)), m_isNestedScope(in_isNestedScope), m_isQueryCorrelated(false)
+    : AEBuilderBaseT(CheckedSetOperationScope(in_scope)), m_isNestedScope(in_isNestedScope),
+      m_isQueryCorrelated(false)
 {
 }
 

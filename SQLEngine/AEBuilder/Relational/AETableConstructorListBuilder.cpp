@@ -37,7 +37,7 @@ AEQueryScope* CheckedTableConstructorScope(AEQueryScope* in_scope)
 } // namespace
 
 AETableConstructorListBuilder::AETableConstructorListBuilder(AEQueryScope* in_scope)
-      : AEBuilderBaseT(CheckedTableConstructorScope(in_scope))
+    : AEBuilderBaseT(CheckedTableConstructorScope(in_scope))
 {
 }
 
@@ -70,7 +70,8 @@ void AETableConstructorListBuilder::VisitNonTerminalParseNode(PSNonTerminalParse
         // The union would take its width from the rows before and lose or miss values.
         if (row->GetColumnCount() != width)
         {
-            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_NUMBER_COLUMNS_SET), {varav_wstring(L"VALUES")});
+            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_NUMBER_COLUMNS_SET),
+                                      {varav_wstring(L"VALUES")});
         }
         ICoercionHandler* handler =
             m_queryScope->GetDataEngine()->GetContext()->GetCustomBehaviorProvider()->GetCoercionHandler();
