@@ -45,7 +45,6 @@ private:
     AERelationalExprBuilder(const AERelationalExprBuilder&) = delete;
     AERelationalExprBuilder& operator=(const AERelationalExprBuilder&) = delete;
 
-    AEQueryScope* m_scope;
     bool m_isNestedScope;
     bool m_isQueryCorrelated;
 };

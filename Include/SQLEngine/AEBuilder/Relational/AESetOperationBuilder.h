@@ -37,7 +37,6 @@ private:
     AESetOperationBuilder(const AESetOperationBuilder&) = delete;
     AESetOperationBuilder& operator=(const AESetOperationBuilder&) = delete;
 
-    AEQueryScope* m_scope;
     bool m_isNestedScope;
     bool m_isQueryCorrelated;
 };

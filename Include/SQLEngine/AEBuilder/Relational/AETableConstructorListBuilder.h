@@ -31,8 +31,6 @@ protected:
 private:
     AETableConstructorListBuilder(const AETableConstructorListBuilder&) = delete;
     AETableConstructorListBuilder& operator=(const AETableConstructorListBuilder&) = delete;
-
-    AEQueryScope* m_scope;
 };
 
 } // namespace SQLEngine
