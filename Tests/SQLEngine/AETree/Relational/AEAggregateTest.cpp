@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 
+#include <sqlext.h>
+
 namespace Varav
 {
 namespace Tests
