@@ -52,6 +52,7 @@ using SQLEngine::AENot;
 using SQLEngine::AEQuantifiedComparison;
 using SQLEngine::AERelationalExpr;
 using SQLEngine::AESubQuery;
+using SQLEngine::AETable;
 using SQLEngine::AETableConstructor;
 using SQLEngine::AEValueExpr;
 using SQLEngine::AEValueList;
