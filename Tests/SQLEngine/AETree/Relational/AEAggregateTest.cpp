@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 
+#include <sqlext.h>
+
 namespace Varav
 {
 namespace Tests
