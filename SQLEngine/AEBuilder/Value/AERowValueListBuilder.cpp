@@ -1,6 +1,7 @@
 #include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
@@ -26,6 +27,7 @@ void AERowValueListBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
 {
     SECheckStackLeft();
     m_result = AutoPtr<AEValueList>(new AEValueList());
+    AEValueExprBuilder valueBuilder(m_queryScope);
     const uint32_t count = in_node->GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -34,8 +36,7 @@ void AERowValueListBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
         {
             SETHROW_INVALID_ARG_IN(AEROWVALUELISTBUILDER_SOURCE);
         }
-        // Values are not built yet.
-        SETHROW_INVALID_OPR_IN("VisitNonTerminalParseNode", AEROWVALUELISTBUILDER_SOURCE);
+        m_result->AddNode(valueBuilder.Build(element));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AEBuilder/AEColumnIterator.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/AETree/AEColumnInfo.h"
 #include "SQLEngine/AETree/AEQTableName.h"
 #include "SQLEngine/AETree/AEUtils.h"
@@ -144,12 +145,8 @@ SharedPtr<AEValueExpr> AESelectListBuilder::BuildDerivedColumn(PSNonTerminalPars
     {
         ThrowSelectListInvalidParseTree("BuildDerivedColumn", __LINE__);
     }
-    SharedPtr<AEValueExpr> item;
-    if (item.IsNull())
-    {
-        // Values are not built yet.
-        SETHROW_INVALID_OPR_IN("BuildDerivedColumn", AESELECTLISTBUILDER_SOURCE);
-    }
+    AEValueExprBuilder valueBuilder(m_queryScope);
+    SharedPtr<AEValueExpr> item = valueBuilder.Build(in_node->GetChild(SELLIST_DERIVED_VALUE_CHILD));
     PSParseNode* aliasNode = in_node->GetChild(SELLIST_DERIVED_ALIAS_CHILD);
     if (!IsSelectListNullNode(aliasNode))
     {

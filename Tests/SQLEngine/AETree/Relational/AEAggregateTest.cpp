@@ -8,9 +8,12 @@
 #include "Support/DiagState.h"
 
 #include <gtest/gtest.h>
+#include <sqlext.h>
 
 #include <functional>
 #include <map>
+
+#include <sqlext.h>
 
 namespace Varav
 {
