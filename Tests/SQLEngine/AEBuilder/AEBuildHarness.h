@@ -356,10 +356,12 @@ public:
     {
     }
 
-    // Prepares the text: the list with the one statement built, or what was thrown.
+    // Prepares the UTF-8 text: the list with the one statement built, or what was thrown.
     Support::AutoPtr<SQLEngine::AEStatements> Build(const std::string& in_sql)
     {
-        m_engine->PrepareQuery(Support::varav_wstring(in_sql));
+        Support::varav_wstring text;
+        text.SetFromUTF8(in_sql);
+        m_engine->PrepareQuery(text);
         Support::AutoPtr<SQLEngine::AEStatements> statements = m_engine->TakeStatements();
         if (statements.IsNull() || (1 != statements->GetCount()))
         {
