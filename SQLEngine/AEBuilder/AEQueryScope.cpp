@@ -67,9 +67,10 @@ void CollectJoinOperands(AERelationalExpr* in_join, std::vector<AERelationalExpr
     {
         AERelationalExpr* node = pending.back();
         pending.pop_back();
-        AEBinaryRelationalExpr* binary = node->GetAsBinaryRelationalExpr();
-        if ((nullptr != binary) && ((nullptr != node->GetAsJoin()) || (nullptr != node->GetAsCrossJoin())))
+        const AENodeType type = node->GetNodeType();
+        if ((AE_NT_JOIN == type) || (AE_NT_CROSS_JOIN == type))
         {
+            AEBinaryRelationalExpr* binary = node->GetAsBinaryRelationalExpr();
             if ((nullptr == binary->GetRightOperand()) || (nullptr == binary->GetLeftOperand()))
             {
                 AETHROW_INVALID_AET_IN(AEQUERYSCOPE_SOURCE);
@@ -98,8 +99,7 @@ bool FindColumnInJoin(AEJoin* in_join, const AEQColumnName& in_name, bool in_isC
     size_t matches = 0;
     for (AERelationalExpr* operand : operands)
     {
-        AENamedRelationalExpr* named = operand->GetAsNamedRelationalExpr();
-        if (nullptr == named)
+        if (!operand->IsNamed())
         {
             AEColumnInfo info;
             if (operand->FindQColumn(in_name, in_isCaseSensitive, info))
@@ -110,6 +110,7 @@ bool FindColumnInJoin(AEJoin* in_join, const AEQColumnName& in_name, bool in_isC
             }
             continue;
         }
+        AENamedRelationalExpr* named = operand->GetAsNamedRelationalExpr();
         if (hasTable && !named->MatchName(in_name.m_qTableName, in_isCaseSensitive))
         {
             continue;

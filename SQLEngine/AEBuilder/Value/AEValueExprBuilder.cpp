@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Relational/AERelationalExprBuilder.h"
+#include "SQLEngine/AEBuilder/Value/AEColumnBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
@@ -239,7 +240,9 @@ void AEValueExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
         return;
     case VALUE_FORM_COLUMN:
     {
-        SETHROW_INVALID_OPR_IN("VisitNonTerminalParseNode", VALUE_BUILDER_SOURCE);
+        AEColumnBuilder columnBuilder(m_queryScope);
+        m_result = columnBuilder.Build(in_node);
+        return;
     }
     case VALUE_FORM_NOT_YET_SUPPORTED:
     case VALUE_FORM_PREDICATE:

@@ -1,7 +1,7 @@
 // The statement and query builders over the seeded store: which roots are built, which are
 // refused and how, and the shapes of the statements they make.
 #include "AETree/AEAlgebraTestSupport.h"
-#include "AETree/AEStoreTables.h"
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AETestPaths.h"
 
 #include "SQLEngine/AEBuilder/AEQueryBuilder.h"
@@ -30,29 +30,32 @@ using SQLEngine::PSNonTerminalParseNode;
 using SQLEngine::PSRootParseNode;
 
 // The seeded store with the context of a first statement current, and statements parsed and
-// built over it.
+// built over it by the statement builder itself.
 class StatementBuilderStore
 {
 public:
-    StatementBuilderStore() : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
+    StatementBuilderStore()
+        : m_harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
     {
-        m_store.CoercionHandler();
+        m_harness.Prepare("SELECT 1");
     }
+
+    SQLEngine::DSIExtSqlDataEngine* Engine() { return &m_harness.Engine(); }
 
     AutoPtr<PSRootParseNode> Parse(const char* in_sql)
     {
-        return AutoPtr<PSRootParseNode>(SQLEngine::PSParser::Parse(m_store.Statement().GetParentConnection(),
-                                                                   varav_wstring(in_sql), false));
+        return AutoPtr<PSRootParseNode>(SQLEngine::PSParser::Parse(
+            m_harness.Engine().GetStatement()->GetParentConnection(), varav_wstring(in_sql), false));
     }
 
     AutoPtr<AEStatement> Build(const char* in_sql)
     {
         AutoPtr<PSRootParseNode> root = Parse(in_sql);
-        AEStatementBuilder builder(&m_store.Engine());
+        AEStatementBuilder builder(Engine());
         return builder.Build(root->GetRootNode());
     }
 
-    AEStoreTest::StoreEngine m_store;
+    AEBuildTest::AEBuildHarness m_harness;
 };
 
 TEST(AEStatementBuilderTest, StatementsTheEngineDoesNotBuildAreRefused)
@@ -100,7 +103,7 @@ TEST(AEStatementBuilderTest, RootsThatAreNoStatementAreInvalidParseTrees)
     StatementBuilderStore store;
     // The names of hand-made nodes come from the parser's tables.
     SQLEngine::PSNonTerminalParseNode::InitializeMaps();
-    AEStatementBuilder builder(&store.m_store.Engine());
+    AEStatementBuilder builder(store.Engine());
     const SQLEngine::PSNonTerminalType kTypes[] = {SQLEngine::PS_NT_SORTED_SELECT_STATEMENT,
                                                    SQLEngine::PS_NT_SET_CATALOG, SQLEngine::PS_NT_SET_SCHEMA,
                                                    SQLEngine::PS_NT_WHERE_CLAUSE};
@@ -163,7 +166,7 @@ TEST(AEQueryBuilderTest, AMalformedStatementLevelOrderByIsRefusedBeforeAnyTableI
         {
             root.AddChild(&third);
         }
-        AEStatementBuilder builder(&store.m_store.Engine());
+        AEStatementBuilder builder(store.Engine());
         EXPECT_EQ("InvalidParseTree", CatchAlgebraError([&] { builder.Build(&root); }).m_key);
     }
 }
