@@ -1,7 +1,9 @@
 #include "SQLEngine/AEBuilder/Relational/AEJoinedTableBuilder.h"
 
-#include "SQLEngine/AEBuilder/AECurrentJoinGuard.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Boolean/AEBooleanExprBuilder.h"
+#include "SQLEngine/AEBuilder/Boolean/AEBooleanExprOuterRefProcessor.h"
+#include "SQLEngine/AEBuilder/AECurrentJoinGuard.h"
 #include "SQLEngine/AEBuilder/Relational/AETableRefBuilder.h"
 #include "SQLEngine/AETree/Relational/AECrossJoin.h"
 #include "SQLEngine/AETree/Relational/AEJoin.h"
@@ -135,7 +137,8 @@ void AEJoinedTableBuilder::BuildJoin(PSNonTerminalType in_type, PSNonTerminalPar
     {
         // The scope names the join only while its condition is built, whatever way that ends.
         AECurrentJoinGuard currentJoin(m_queryScope, join.Get());
-        SETHROW_INVALID_OPR_IN("BuildJoinCondition", AEJOINEDTABLEBUILDER_SOURCE);
+        AEBooleanExprBuilder conditionBuilder(m_queryScope);
+        condition = conditionBuilder.Build(in_node->GetChild(2));
     }
     if (condition.IsNull())
     {
@@ -143,7 +146,7 @@ void AEJoinedTableBuilder::BuildJoin(PSNonTerminalType in_type, PSNonTerminalPar
     }
     if (!m_queryScope->IsTopMost())
     {
-        SETHROW_INVALID_OPR_IN("ProcessJoinCondition", AEJOINEDTABLEBUILDER_SOURCE);
+        AEBooleanExprOuterRefProcessor::Process(condition.Get(), m_queryScope);
     }
     join->SetJoinCond(std::move(condition));
     m_result = AutoPtr<AERelationalExpr>(join.Detach());

@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Relational/AEJoinedTableBuilder.h"
+#include "SQLEngine/AEBuilder/Relational/AERelationalExprBuilder.h"
 #include "SQLEngine/AEBuilder/Relational/AETableNameBuilder.h"
 #include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
@@ -84,7 +85,10 @@ void AETableRefBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_nod
     }
     else
     {
-        SETHROW_INVALID_OPR_IN("BuildDerivedTable", AETABLEREFBUILDER_SOURCE);
+        AERelationalExprBuilder queryBuilder(m_queryScope, true);
+        AutoPtr<AERelationalExpr> query = queryBuilder.Build(primary);
+        built = new AESubQuery(std::move(query), hasCorrName ? corrName->ToString() : varav_wstring(L""),
+                               queryBuilder.IsQueryCorrelated(), AE_QS_CLAUSE_FROM == m_queryScope->GetCurrentClause());
     }
     if (built.IsNull())
     {

@@ -18,6 +18,11 @@
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AEQueryOperation.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Relational/AESetOperation.h"
+#include "SQLEngine/AETree/Relational/AESort.h"
+#include "SQLEngine/AETree/Relational/AESubQuery.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEValueSubQuery.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Statement/AEStatements.h"
@@ -92,10 +97,10 @@ public:
         SetText(DSI::DSI_CONN_CATALOG_NAME, in_options.m_catalogs ? "Y" : "N");
         SetText(DSI::DSI_CONN_CATALOG_TERM, in_options.m_catalogs ? "catalog" : "");
         SetUInt32(DSI::DSI_CONN_CATALOG_USAGE,
-                  in_options.m_catalogs ? (SQL_CU_DML_STATEMENTS | SQL_CU_PROCEDURE_INVOCATION |
-                                           SQL_CU_TABLE_DEFINITION | SQL_CU_INDEX_DEFINITION |
-                                           SQL_CU_PRIVILEGE_DEFINITION)
-                                        : 0);
+                  in_options.m_catalogs
+                      ? (SQL_CU_DML_STATEMENTS | SQL_CU_PROCEDURE_INVOCATION | SQL_CU_TABLE_DEFINITION |
+                         SQL_CU_INDEX_DEFINITION | SQL_CU_PRIVILEGE_DEFINITION)
+                      : 0);
         SetText(DSI::DSI_CONN_SCHEMA_TERM, "schema");
         SetUInt32(DSI::DSI_CONN_SCHEMA_USAGE, SQL_SU_DML_STATEMENTS | SQL_SU_PROCEDURE_INVOCATION |
                                                   SQL_SU_TABLE_DEFINITION | SQL_SU_INDEX_DEFINITION |
@@ -120,13 +125,20 @@ public:
         return Support::SharedPtr<Support::IMessageSource>();
     }
     Support::IWarningListener* GetWarningListener() override { return m_listener; }
-    void RegisterWarningListener(Support::IWarningListener* in_listener) override { m_listener = in_listener; }
+    void RegisterWarningListener(Support::IWarningListener* in_listener) override
+    {
+        m_listener = in_listener;
+    }
     void ClonePropertyMap(DSI::DSIStmtPropertyKeyValueMap&) override {}
-    Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override { return Support::AutoPtr<DSI::IDataEngine>(); }
+    Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override
+    {
+        return Support::AutoPtr<DSI::IDataEngine>();
+    }
     Support::AttributeData* GetCustomProperty(int32_t) override { return nullptr; }
     Support::AttributeType GetCustomPropertyType(int32_t) override { return Support::AttributeType(); }
     Support::ILogger* GetLog() override { return &m_log; }
-    Support::AttributeData* GetNewSimilarValue(DSI::DSIStmtPropertyKey, const Support::AttributeData*) override
+    Support::AttributeData* GetNewSimilarValue(DSI::DSIStmtPropertyKey,
+                                               const Support::AttributeData*) override
     {
         return nullptr;
     }
@@ -137,7 +149,8 @@ public:
             m_properties.find(in_key);
         if (m_properties.end() == found)
         {
-            throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, 0, Support::varav_wstring("NoSuchProperty"));
+            throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, 0,
+                                          Support::varav_wstring("NoSuchProperty"));
         }
         return found->second.get();
     }
@@ -228,8 +241,8 @@ inline std::string AEBuildColumnText(DSI::IColumn* in_column)
     Support::SqlTypeMetadata* type = in_column->GetMetadata();
     text += " " + type->GetTypeName().GetAsUTF8() + "(" + std::to_string(in_column->GetColumnSize()) + ")";
     const int16_t sqlType = type->GetSqlType();
-    const bool isInteger = (SQL_TINYINT == sqlType) || (SQL_SMALLINT == sqlType) || (SQL_INTEGER == sqlType) ||
-                           (SQL_BIGINT == sqlType) || (SQL_BIT == sqlType);
+    const bool isInteger = (SQL_TINYINT == sqlType) || (SQL_SMALLINT == sqlType) ||
+                           (SQL_INTEGER == sqlType) || (SQL_BIGINT == sqlType) || (SQL_BIT == sqlType);
     if (isInteger && type->IsUnsigned() && (SQL_BIT != sqlType))
     {
         text += " UNSIGNED";
@@ -241,21 +254,81 @@ inline std::string AEBuildColumnText(DSI::IColumn* in_column)
     return text;
 }
 
-// The tree's dump: one node log text per line, four spaces per level, as the tree log writes it;
-// for a query, a last line "=> " with its output columns, "; " between them.
+// What a node's log text leaves out and the tables need: in braces after it, "all" for a set
+// operation with ALL; the sort keys ("0 asc, 1 desc") and the number of columns passed on for a
+// sort; the correlation name and "correlated" for a sub-query; "correlated" for a sub-query value;
+// "outer" for a column of an enclosing query.
+inline std::string AEBuildNodeDetails(SQLEngine::AENode* in_node)
+{
+    std::vector<std::string> details;
+    if (const SQLEngine::AESetOperation* operation = dynamic_cast<const SQLEngine::AESetOperation*>(in_node))
+    {
+        if (operation->IsAllOptPresent())
+        {
+            details.push_back("all");
+        }
+    }
+    else if (const SQLEngine::AESort* sort = dynamic_cast<const SQLEngine::AESort*>(in_node))
+    {
+        std::string keys;
+        for (const SQLEngine::SESortSpec& spec : sort->GetSortSpecs())
+        {
+            keys += (keys.empty() ? "" : ", ") + std::to_string(spec.m_column) +
+                    (spec.m_isAscending ? " asc" : " desc");
+        }
+        details.push_back(keys);
+        details.push_back(std::to_string(sort->GetPassedOnColumnCount()) + " shown");
+    }
+    else if (const SQLEngine::AESubQuery* subQuery = dynamic_cast<const SQLEngine::AESubQuery*>(in_node))
+    {
+        if (0 != subQuery->GetCorName().GetLength())
+        {
+            details.push_back(subQuery->GetCorName().GetAsUTF8());
+        }
+        if (subQuery->IsCorrelated())
+        {
+            details.push_back("correlated");
+        }
+    }
+    else if (const SQLEngine::AEValueSubQuery* value =
+                 dynamic_cast<const SQLEngine::AEValueSubQuery*>(in_node))
+    {
+        if (value->IsCorrelated())
+        {
+            details.push_back("correlated");
+        }
+    }
+    else if (const SQLEngine::AEColumn* column = dynamic_cast<const SQLEngine::AEColumn*>(in_node))
+    {
+        if (column->IsOuterRef())
+        {
+            details.push_back("outer");
+        }
+    }
+    std::string text;
+    for (const std::string& detail : details)
+    {
+        text += (text.empty() ? " {" : "; ") + detail;
+    }
+    return text.empty() ? text : text + "}";
+}
+
+// The tree's dump: one node log text per line, four spaces per level, as the tree log writes it,
+// with the node's details; for a query, a last line "=> " with its output columns, "; " between
+// them.
 inline std::string AEBuildTreeDump(SQLEngine::AENode* in_root)
 {
     std::string text;
     for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
     {
         text += std::string(4 * walker.GetNextLevel(), ' ');
-        text += walker.GetNext()->GetLogString().GetAsUTF8();
+        SQLEngine::AENode* node = walker.GetNext();
+        text += node->GetLogString().GetAsUTF8() + AEBuildNodeDetails(node);
         text += "\n";
     }
     if (SQLEngine::AE_NT_QUERY == in_root->GetNodeType())
     {
-        SQLEngine::AEQueryOperation* operation =
-            static_cast<SQLEngine::AEQuery*>(in_root)->GetOperand();
+        SQLEngine::AEQueryOperation* operation = static_cast<SQLEngine::AEQuery*>(in_root)->GetOperand();
         text += "=>";
         for (uint16_t i = 0; i < operation->GetColumnCount(); ++i)
         {
@@ -271,7 +344,8 @@ inline std::string AEBuildTreeDump(SQLEngine::AENode* in_root)
 class AEBuildHarness
 {
 public:
-    AEBuildHarness(std::shared_ptr<const TestStore::TestStoreSeed> in_seed, const AEBuildOptions& in_options = {})
+    AEBuildHarness(std::shared_ptr<const TestStore::TestStoreSeed> in_seed,
+                   const AEBuildOptions& in_options = {})
         : m_connection(in_options), m_statement(&m_connection),
           m_engine(new AEBuildEngine(&m_statement, std::move(in_seed), in_options))
     {
@@ -282,10 +356,12 @@ public:
     {
     }
 
-    // Prepares the text: the list with the one statement built, or what was thrown.
+    // Prepares the UTF-8 text: the list with the one statement built, or what was thrown.
     Support::AutoPtr<SQLEngine::AEStatements> Build(const std::string& in_sql)
     {
-        m_engine->PrepareQuery(Support::varav_wstring(in_sql));
+        Support::varav_wstring text;
+        text.SetFromUTF8(in_sql);
+        m_engine->PrepareQuery(text);
         Support::AutoPtr<SQLEngine::AEStatements> statements = m_engine->TakeStatements();
         if (statements.IsNull() || (1 != statements->GetCount()))
         {
