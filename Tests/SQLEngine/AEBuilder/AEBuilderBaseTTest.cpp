@@ -1,7 +1,16 @@
 #include "AETree/AEAlgebraTestSupport.h"
+#include "AETree/AEStoreFixture.h"
+#include "AETree/AEStoreTables.h"
+#include "AETree/AETestPaths.h"
 
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
 #include "SQLEngine/AEBuilder/AEBuilderBaseT.h"
+#include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Relational/AETopNSort.h"
+#include "SQLEngine/DSIExt/SEInvalidOperationException.h"
+#include "SQLEngine/Parser/PSLiteralParseNode.h"
+#include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 #include "SQLEngine/AETree/Value/AENull.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
@@ -107,6 +116,91 @@ TEST(AEBuilderBaseTTest, ASharedValueOutlivesItsBuilder)
 TEST(AEBuilderBaseTTest, TheStatementBuilderRefusesANullParseTree)
 {
     EXPECT_THROW(SQLEngine::AEAetBuilder::Build(nullptr, nullptr), SQLEngine::SEInvalidArgumentException);
+}
+
+TEST(AEBuilderBaseTTest, ATopOverASortedQueryBecomesOneTopNSort)
+{
+    struct Case
+    {
+        bool m_hasPercentFlag;
+        int m_flag;
+        bool m_isPercent;
+    };
+    const Case kCases[] = {
+        {false, 0, false},
+        {true, 16, true},
+        {true, SQLEngine::PS_FLAG_ALL, false},
+    };
+    SQLEngine::PSNonTerminalParseNode::InitializeMaps();
+    AEStoreTest::StoreEngine store(std::string(AETestSourceDir()) + AE_STORE_SEED);
+    try
+    {
+        // A statement prepared gives the engine the context that values are typed in.
+        store.Engine().PrepareQuery(varav_wstring("SELECT ID FROM STORE.PEOPLE"));
+    }
+    catch (const Support::ErrorException&)
+    {
+    }
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_flag);
+        SQLEngine::PSNonTerminalParseNode limit(SQLEngine::PS_NT_SELECT_LIMIT);
+        SQLEngine::PSLiteralParseNode count(varav_wstring("10"), SQLEngine::PS_LT_USINT);
+        SQLEngine::PSNullParseNode none;
+        SQLEngine::PSFlagParseNode flag(SQLEngine::PS_NT_SELECT_LIMIT, static_cast<SQLEngine::PSFlagValue>(c.m_flag));
+        limit.AddChild(&count);
+        if (c.m_hasPercentFlag)
+        {
+            limit.AddChild(&flag);
+        }
+        else
+        {
+            limit.AddChild(&none);
+        }
+
+        SQLEngine::AEQueryScope scope(&store.Engine());
+        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_ORDER_BY);
+        scope.SetSelectItemCount(2);
+        scope.SetSortSpec(AutoPtr<std::vector<SQLEngine::SESortSpec>>(
+            new std::vector<SQLEngine::SESortSpec>{SQLEngine::SESortSpec(1, false)}));
+        AutoPtr<SQLEngine::AETopNSort> top(SQLEngine::BuildTopNSortNode(
+            &limit, AutoPtr<SQLEngine::AERelationalExpr>(store.Open("STORE", "PEOPLE").Detach()), &scope));
+        ASSERT_FALSE(top.IsNull());
+        EXPECT_EQ(c.m_isPercent, top->IsPercent());
+        EXPECT_EQ(SQLEngine::AE_NT_LITERAL, top->GetValueExpr()->GetNodeType());
+        ASSERT_EQ(1U, top->GetSortSpecs().size());
+        EXPECT_EQ(SQLEngine::SESortSpec(1, false), top->GetSortSpecs()[0]);
+        EXPECT_EQ(2, top->GetPassedOnColumnCount());
+        EXPECT_EQ(SQLEngine::AE_NT_TABLE, top->GetChild(0)->GetNodeType());
+        // The row count belongs to no clause; the sort was handed over.
+        EXPECT_EQ(SQLEngine::AE_QS_CLAUSE_NONE, scope.GetCurrentClause());
+        EXPECT_FALSE(scope.HasSortSpec());
+    }
+}
+
+TEST(AEBuilderBaseTTest, ATopNSortNeedsASelectLimitAndASortSpecification)
+{
+    SQLEngine::PSNonTerminalParseNode::InitializeMaps();
+    AEStoreTest::StoreEngine store(std::string(AETestSourceDir()) + AE_STORE_SEED);
+    SQLEngine::PSNonTerminalParseNode limit(SQLEngine::PS_NT_SELECT_LIMIT);
+    SQLEngine::PSLiteralParseNode count(varav_wstring("10"), SQLEngine::PS_LT_USINT);
+    SQLEngine::PSNullParseNode none;
+    limit.AddChild(&count);
+    limit.AddChild(&none);
+    SQLEngine::AEQueryScope scope;
+    EXPECT_THROW(SQLEngine::BuildTopNSortNode(
+                     &limit, AutoPtr<SQLEngine::AERelationalExpr>(store.Open("STORE", "PEOPLE").Detach()), &scope),
+                 SQLEngine::SEInvalidOperationException);
+
+    SQLEngine::PSNonTerminalParseNode notALimit(SQLEngine::PS_NT_ORDER_BY);
+    notALimit.AddChild(&count);
+    scope.SetSortSpec(AutoPtr<std::vector<SQLEngine::SESortSpec>>(
+        new std::vector<SQLEngine::SESortSpec>{SQLEngine::SESortSpec(0, true)}));
+    EXPECT_THROW(SQLEngine::BuildTopNSortNode(
+                     &notALimit, AutoPtr<SQLEngine::AERelationalExpr>(store.Open("STORE", "PEOPLE").Detach()),
+                     &scope),
+                 SQLEngine::SEInvalidParseTreeException);
+    EXPECT_TRUE(scope.HasSortSpec());
 }
 
 } // namespace
