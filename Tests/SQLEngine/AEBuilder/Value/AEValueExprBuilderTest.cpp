@@ -235,6 +235,7 @@ TEST(AEValueExprBuilderTest, ParseNodesOfAShapeNoValueHasAreInvalidParseTrees)
         {"COUNT(*) with two children", tree.NT(PS_NT_COUNT, {tree.Id("*"), tree.Num("1")}),
          "error InvalidParseTree"},
         {"SUM of one child", tree.NT(PS_NT_SUM, {tree.Num("1")}), "error InvalidParseTree"},
+        {"COUNT without children", tree.NT(PS_NT_COUNT), "error InvalidParseTree"},
         {"SUM with a quantifier that is no flag", tree.NT(PS_NT_SUM, {tree.Num("3"), tree.Num("1")}),
          "error InvalidParseTree"},
         {"a null node", tree.Null(), "error InvalidParseTree"},
