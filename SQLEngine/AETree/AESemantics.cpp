@@ -192,8 +192,11 @@ void AESemantics::RejectDynParamsInList(PSParseNode* in_list, const varav_wstrin
     for (uint32_t i = 0; i < count; ++i)
     {
         PSParseNode* item = in_list->GetChild(i);
+        // The parser makes a parameter node of each marker; a tree made by other means may
+        // carry the marker as an identifier instead.
         if ((nullptr != item) &&
-            (nullptr != AEUtils::FindNextParseNodeOfType(item, PS_DT_IDENTIFIER, marker)))
+            ((nullptr != AEUtils::FindNextParseNodeOfType(item, PS_DT_PARAMETER, marker)) ||
+             (nullptr != AEUtils::FindNextParseNodeOfType(item, PS_DT_IDENTIFIER, marker))))
         {
             throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED),
                                       std::vector<varav_wstring>{in_clause});

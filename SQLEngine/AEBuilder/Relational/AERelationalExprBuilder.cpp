@@ -3,6 +3,7 @@
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Relational/AEQuerySpecBuilder.h"
 #include "SQLEngine/AEBuilder/Relational/AESetOperationBuilder.h"
 #include "SQLEngine/AEBuilder/Relational/AETableConstructorListBuilder.h"
 #include "SQLEngine/AETree/Relational/AETopNSort.h"
@@ -104,10 +105,10 @@ void AERelationalExprBuilder::BuildSelectStatement(PSNonTerminalParseNode* in_no
         nested = AutoPtr<AEQueryScope>(new AEQueryScope(m_queryScope));
         scope = nested.Get();
     }
-    // Query specifications are not built yet.
-    (void)in_node;
+    AEQuerySpecBuilder builder(scope);
+    AutoPtr<AERelationalExpr> expr = builder.Build(in_node);
     m_isQueryCorrelated = scope->IsQueryCorrelated();
-    SETHROW_INVALID_OPR_IN("BuildSelectStatement", kRelationalExprBuilderPath);
+    m_result = std::move(expr);
 }
 
 void AERelationalExprBuilder::BuildSortedSelectStatement(PSNonTerminalParseNode* in_node)

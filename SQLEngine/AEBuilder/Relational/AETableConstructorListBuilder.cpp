@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
@@ -57,9 +58,8 @@ void AETableConstructorListBuilder::VisitNonTerminalParseNode(PSNonTerminalParse
     uint16_t width = 0;
     for (uint32_t i = 0; i < rowCount; ++i)
     {
-        // Row value lists are not built yet.
-        AutoPtr<AEValueList> values;
-        SETHROW_INVALID_OPR_IN("VisitNonTerminalParseNode", kTableConstructorListBuilderPath);
+        AERowValueListBuilder rowBuilder(m_queryScope);
+        AutoPtr<AEValueList> values = rowBuilder.Build(in_node->GetChild(i));
         AutoPtr<AERelationalExpr> row(new AETableConstructor(std::move(values)));
         if (rows.IsNull())
         {

@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Boolean/AEBooleanExprProcessor.h"
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
@@ -292,7 +293,7 @@ void AEValueExprComposer::VisitSearchedWhenClause(AESearchedWhenClause* in_node)
     {
         return;
     }
-    SETHROW_INVALID_OPR_IN("VisitSearchedWhenClause", COMPOSER_SOURCE);
+    AEBooleanExprProcessor::Process(in_node->GetCondition(), m_scope);
     AEValueExprComposer nested(m_scope);
     SharedPtr<AEValueExpr> result = nested.Compose(in_node->GetResult());
     SharedPtr<AEValueExpr> oldResult = in_node->TakeRightOperand();

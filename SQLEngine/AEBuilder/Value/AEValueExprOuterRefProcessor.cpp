@@ -1,6 +1,7 @@
 #include "SQLEngine/AEBuilder/Value/AEValueExprOuterRefProcessor.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Boolean/AEBooleanExprOuterRefProcessor.h"
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
@@ -317,7 +318,7 @@ void AEValueExprOuterRefProcessor::VisitSearchedWhenClause(AESearchedWhenClause*
     {
         return;
     }
-    SETHROW_INVALID_OPR_IN("VisitSearchedWhenClause", OUTER_REF_SOURCE);
+    AEBooleanExprOuterRefProcessor::Process(in_node->GetCondition(), m_scope);
     AEValueExprOuterRefProcessor nested(m_scope);
     SharedPtr<AEValueExpr> result = nested.Process(in_node->GetResult());
     SharedPtr<AEValueExpr> oldResult = in_node->TakeRightOperand();

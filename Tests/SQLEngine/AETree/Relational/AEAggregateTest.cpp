@@ -13,8 +13,6 @@
 #include <functional>
 #include <map>
 
-#include <sqlext.h>
-
 namespace Varav
 {
 namespace Tests
