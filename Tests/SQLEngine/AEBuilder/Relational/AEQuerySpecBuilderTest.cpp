@@ -62,7 +62,8 @@ QsbOutcome QsbBuild(const std::string& in_sql, const AEBuildOptions& in_options 
     // A prepare gives the engine the context that names are resolved with.
     harness.Prepare("SELECT 1");
     AEBuildConnection connection(in_options);
-    AutoPtr<SQLEngine::PSRootParseNode> root(SQLEngine::PSParser::Parse(&connection, varav_wstring(in_sql), false));
+    AutoPtr<SQLEngine::PSRootParseNode> root(
+        SQLEngine::PSParser::Parse(&connection, varav_wstring(in_sql), false));
     SQLEngine::PSParseNode* query = root->GetRootNode();
     SQLEngine::AEQueryScope scope(&harness.Engine());
     scope.SetHasSetOperation(in_isSetOperand);
@@ -94,8 +95,8 @@ QsbOutcome QsbBuild(const std::string& in_sql, const AEBuildOptions& in_options 
                 for (const auto& entry :
                      static_cast<SQLEngine::AEAggregate*>(node)->GetGroupingListOrdinalReferenceMap())
                 {
-                    outcome.m_ordinals += (outcome.m_ordinals.empty() ? "" : " ") + std::to_string(entry.first) +
-                                          ">" + std::to_string(entry.second);
+                    outcome.m_ordinals += (outcome.m_ordinals.empty() ? "" : " ") +
+                                          std::to_string(entry.first) + ">" + std::to_string(entry.second);
                 }
             }
         }
