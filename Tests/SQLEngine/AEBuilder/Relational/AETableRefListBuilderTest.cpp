@@ -88,8 +88,7 @@ public:
     // The parse tree of a statement, owned by the caller.
     PSRootParseNode* Parse(const std::string& in_sql)
     {
-        return PSParser::Parse(m_store.Statement().GetParentConnection(), varav_wstring(in_sql.c_str()),
-                               false);
+        return PSParser::Parse(m_store.Statement().GetParentConnection(), varav_wstring(in_sql.c_str()), false);
     }
 
 private:
@@ -107,8 +106,7 @@ std::string BuildTableRefList(TableRefStore& io_store, const std::string& in_fro
         AEQueryScope scope(io_store.Engine());
         AETableRefListBuilder builder(&scope);
         AutoPtr<AERelationalExpr> built = builder.Build(select->GetChild(3));
-        return AEStoreTest::StoreOutline(built.Get()) + "columns " +
-               AEStoreTest::StoreColumnsText(built.Get());
+        return AEStoreTest::StoreOutline(built.Get()) + "columns " + AEStoreTest::StoreColumnsText(built.Get());
     }
     catch (const Support::ErrorException& e)
     {
@@ -124,18 +122,16 @@ struct TableRefCase
 
 const TableRefCase kBaseTableCases[] = {
     // The default schema and the current catalog are the data engine's to apply.
-    {"DEPTS", "AETable: STORE.DEPTS\n"
-              "columns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
-    {"STORE.DEPTS", "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; "
-                    "BUDGET DECIMAL(12)"},
+    {"DEPTS",
+     "AETable: STORE.DEPTS\n"
+     "columns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+    {"STORE.DEPTS",
+     "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
     // One table name in two schemas: each schema's own table.
     {"SALES.PEOPLE", "AETable: SALES.PEOPLE\ncolumns PERSON_ID INTEGER(10) NOT NULL; AMOUNT DECIMAL(10)"},
-    {"DEPTS AS D",
-     "AETable: D\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
-    {"DEPTS D (K, T, B)",
-     "AETable: D\ncolumns K INTEGER(10) NOT NULL; T VARCHAR(30) NOT NULL; B DECIMAL(12)"},
-    {"\"My Table\"",
-     "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    {"DEPTS AS D", "AETable: D\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+    {"DEPTS D (K, T, B)", "AETable: D\ncolumns K INTEGER(10) NOT NULL; T VARCHAR(30) NOT NULL; B DECIMAL(12)"},
+    {"\"My Table\"", "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
 };
 
 TEST(AETableRefListBuilderTest, BaseTablesOpenThroughTheDataEngine)
@@ -232,8 +228,7 @@ const TableRefSettingsCase kSettingsCases[] = {
     {"catalogs, none current",
      {{DSI::DSI_CONN_CATALOG_NAME, "Y", 0}},
      "DEPTS",
-     "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET "
-     "DECIMAL(12)"},
+     "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
     {"catalogs, missing three-part name",
      {{DSI::DSI_CONN_CATALOG_NAME, "Y", 0}},
      "cat1.sch1.missing",
@@ -342,17 +337,14 @@ struct TableRefScopeCase
 };
 
 const TableRefScopeCase kScopeCases[] = {
-    {"DEPTS",
-     {TableRefColumn("DEPTS", "TITLE"), TableRefColumn("", "BUDGET")},
+    {"DEPTS", {TableRefColumn("DEPTS", "TITLE"), TableRefColumn("", "BUDGET")},
      "symbols DEPTS\nDEPTS.TITLE: DEPTS#1\nBUDGET: DEPTS#2"},
     // A correlation name hides the table's own name.
-    {"DEPTS AS D",
-     {TableRefColumn("D", "TITLE"), TableRefColumn("DEPTS", "TITLE")},
+    {"DEPTS AS D", {TableRefColumn("D", "TITLE"), TableRefColumn("DEPTS", "TITLE")},
      "symbols D\nD.TITLE: D#1\n"
      "DEPTS.TITLE: error MultiPartColNameNotBound 42S22: DEPTS.TITLE"},
     // A column list hides the columns' own names.
-    {"DEPTS AS D (K, T, B)",
-     {TableRefColumn("D", "T"), TableRefColumn("", "B"), TableRefColumn("", "TITLE")},
+    {"DEPTS AS D (K, T, B)", {TableRefColumn("D", "T"), TableRefColumn("", "B"), TableRefColumn("", "TITLE")},
      "symbols D\nD.T: D#1\nB: D#2\nTITLE: error ColumnNotFound 42S22: TITLE"},
     {"DEPTS, PEOPLE P, SALES.PEOPLE",
      {TableRefColumn("", "AMOUNT"), TableRefColumn("P", "DEPT_ID"), TableRefColumn("", "DEPT_ID")},
@@ -400,14 +392,12 @@ TEST(AETableRefListBuilderTest, BuildersRefuseWhatTheParserNeverGives)
         EXPECT_EQ("InvalidParseTree",
                   AEAlgebraTest::CatchAlgebraError([&] { builder.Build(tableRef); }).m_key);
         AETableRefListBuilder listBuilder(&scope);
-        EXPECT_EQ("InvalidParseTree", AEAlgebraTest::CatchAlgebraError(
-                                          [&] { listBuilder.Build(tableRef->GetChild(0)->GetChild(1)); })
-                                          .m_key);
-        EXPECT_EQ("InvalidArgument",
-                  AEAlgebraTest::CatchAlgebraError([&] { listBuilder.Build(nullptr); }).m_key);
+        EXPECT_EQ("InvalidParseTree",
+                  AEAlgebraTest::CatchAlgebraError([&] { listBuilder.Build(tableRef->GetChild(0)->GetChild(1)); })
+                      .m_key);
+        EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([&] { listBuilder.Build(nullptr); }).m_key);
     }
-    EXPECT_EQ("InvalidArgument",
-              AEAlgebraTest::CatchAlgebraError([] { AETableRefBuilder builder(nullptr); }).m_key);
+    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([] { AETableRefBuilder builder(nullptr); }).m_key);
     EXPECT_EQ("InvalidArgument",
               AEAlgebraTest::CatchAlgebraError([] { AETableRefListBuilder builder(nullptr); }).m_key);
     // A scope without a data engine cannot open tables.
@@ -415,6 +405,134 @@ TEST(AETableRefListBuilderTest, BuildersRefuseWhatTheParserNeverGives)
     EXPECT_EQ("InvalidArgument",
               AEAlgebraTest::CatchAlgebraError([&] { AETableNameBuilder builder(&bare, false); }).m_key);
     EXPECT_EQ(0u, scope.GetTableSymbolCount());
+}
+
+TEST(AETableRefListBuilderTest, AFailedOnConditionLeavesNoCurrentJoinInTheScope)
+{
+    TableRefStore store;
+    const char* const kFroms[] = {
+        "PEOPLE P JOIN DEPTS D ON NOSUCH = 1",
+        "PEOPLE P LEFT JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID RIGHT JOIN NUMBERS N ON N.NOSUCH = 1",
+        "PEOPLE P JOIN (DEPTS D JOIN NUMBERS N ON D.NOSUCH = 1) ON 1 = 1",
+        "PEOPLE P JOIN DEPTS D ON EXISTS (SELECT 1 FROM NUMBERS N JOIN TEXTS T ON T.NOSUCH = 1)",
+    };
+    for (const char* from : kFroms)
+    {
+        SCOPED_TRACE(from);
+        AutoPtr<PSRootParseNode> root(store.Parse(std::string("SELECT * FROM ") + from));
+        AEQueryScope scope(store.Engine());
+        AETableRefListBuilder builder(&scope);
+        const AEAlgebraTest::CaughtAlgebraError error =
+            AEAlgebraTest::CatchAlgebraError([&] { builder.Build(root->GetRootNode()->GetChild(3)); });
+        EXPECT_EQ("42S22", error.m_sqlState) << error.m_key;
+        // The join that named itself current was freed with the failed build.
+        EXPECT_EQ(nullptr, scope.GetCurrentJoinExpr());
+    }
+}
+
+std::string TableRefRepeat(const std::string& in_text, int in_count)
+{
+    std::string text;
+    for (int i = 0; i < in_count; ++i)
+    {
+        text += in_text;
+    }
+    return text;
+}
+
+struct TableRefNestingCase
+{
+    const char* m_name;
+    // The FROM list nested n levels deep.
+    std::string (*m_from)(int);
+    // The nesting that must still build on a small stack.
+    int m_atLeast;
+};
+
+std::string TableRefNestedJoins(int in_depth)
+{
+    std::string from;
+    for (int i = 0; i < in_depth; ++i)
+    {
+        from += "PEOPLE T" + std::to_string(i) + " JOIN (";
+    }
+    return from + "PEOPLE U JOIN DEPTS ON 1 = 1" + TableRefRepeat(") ON 1 = 1", in_depth);
+}
+
+std::string TableRefNestedDerivedTables(int in_depth)
+{
+    std::string from = TableRefRepeat("(SELECT * FROM ", in_depth) + "DEPTS";
+    for (int i = 0; i < in_depth; ++i)
+    {
+        from += ") AS D" + std::to_string(i);
+    }
+    return from;
+}
+
+// A chain of outer joins nests to the left, inside the ODBC escape.
+std::string TableRefNestedOuterJoins(int in_depth)
+{
+    std::string from = "{oj DEPTS";
+    for (int i = 0; i < in_depth; ++i)
+    {
+        from += " LEFT OUTER JOIN PEOPLE T" + std::to_string(i) + " ON 1 = 1";
+    }
+    return from + "}";
+}
+
+const TableRefNestingCase kNestingCases[] = {
+    {"parenthesized joins", TableRefNestedJoins, 30},
+    {"derived tables", TableRefNestedDerivedTables, 30},
+    {"outer joins", TableRefNestedOuterJoins, 30},
+};
+
+bool TableRefParses(TableRefStore& io_store, const std::string& in_from)
+{
+    try
+    {
+        delete io_store.Parse("SELECT * FROM " + in_from);
+        return true;
+    }
+    catch (const Support::ErrorException&)
+    {
+        return false;
+    }
+}
+
+TEST(AETableRefListBuilderTest, NestingAsDeepAsTheParserAllowsBuildsOrIsRefusedOnASmallStack)
+{
+    TableRefStore store;
+    for (const TableRefNestingCase& c : kNestingCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        // The deepest nesting the parser accepts.
+        int good = 1;
+        int bad = 2000;
+        ASSERT_TRUE(TableRefParses(store, c.m_from(good)));
+        ASSERT_FALSE(TableRefParses(store, c.m_from(bad)));
+        while (bad - good > 1)
+        {
+            const int middle = good + (bad - good) / 2;
+            (TableRefParses(store, c.m_from(middle)) ? good : bad) = middle;
+        }
+        for (const int depth : {c.m_atLeast, good})
+        {
+            SCOPED_TRACE(depth);
+            std::string result;
+            const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
+                [&] { result = BuildTableRefList(store, c.m_from(depth)); });
+            EXPECT_EQ("", failure);
+            if (depth == c.m_atLeast)
+            {
+                EXPECT_EQ(std::string::npos, result.find("error")) << result.substr(0, 200);
+            }
+            else
+            {
+                const bool isRefusedAsTooDeep = (0 == result.find("error StatementNestedTooDeeply 42000"));
+                EXPECT_TRUE(isRefusedAsTooDeep || (0 == result.find("AE"))) << result.substr(0, 200);
+            }
+        }
+    }
 }
 
 } // namespace
