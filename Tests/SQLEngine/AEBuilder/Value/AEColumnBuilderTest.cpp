@@ -1,9 +1,11 @@
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
+#include "SQLEngine/AEBuilder/AECurrentJoinGuard.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Value/AEColumnBuilder.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
@@ -83,6 +85,7 @@ public:
 
     AEStoreTest::StoreEngine& Store() { return m_store; }
     AETable* People() { return m_people.Get(); }
+    AutoPtr<AETable> Open(const char* in_schema, const char* in_table) { return m_store.Open(in_schema, in_table); }
     AETable* Depts() { return m_depts.Get(); }
 
     // The column reference of `SELECT <in_column> FROM ...`, parsed with the store's connection;
@@ -278,6 +281,44 @@ TEST(AEColumnBuilderTest, ASubQueryInGroupByCannotReferToTheGroupingQuery)
     EXPECT_EQ("DEPTS.TITLE#1", BuildFirstColumnReference(store, inner, "SELECT TITLE FROM STORE.DEPTS"));
     EXPECT_EQ("error AggrFnAndSubQueryInGroupBy 42000:",
               BuildFirstColumnReference(store, inner, "SELECT NAME FROM STORE.DEPTS"));
+}
+
+TEST(AEColumnBuilderTest, AnOnConditionSeesOnlyItsOwnJoinAndItsSharedNamesAreAmbiguous)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {"SELECT ID FROM X", "PEOPLE.ID#0"},
+        {"SELECT TITLE FROM X", "DEPTS.TITLE#1"},
+        {"SELECT DEPTS.DEPT_ID FROM X", "DEPTS.DEPT_ID#0"},
+        {"SELECT PEOPLE.DEPT_ID FROM X", "PEOPLE.DEPT_ID#4"},
+        // Both operands have it: not silently the left one's, which would compare it with itself.
+        {"SELECT DEPT_ID FROM X", "error NonUniqueColRef 42000: DEPT_ID"},
+        // Another FROM item of the same query is not visible inside this join's ON.
+        {"SELECT S.AMOUNT FROM X", "error MultiPartColNameNotBound 42S22: S.AMOUNT"},
+        {"SELECT AMOUNT FROM X", "error ColumnNotFound 42S22: AMOUNT"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ColumnBuilderStore store;
+        AutoPtr<AETable> sales = store.Open("SALES", "PEOPLE");
+        sales->SetCorName(varav_wstring("S"));
+        AutoPtr<AETable> left = store.Open("STORE", "PEOPLE");
+        AutoPtr<AETable> right = store.Open("STORE", "DEPTS");
+        AEQueryScope scope(&store.Store().Engine());
+        scope.AddTableSymbol(sales.Get());
+        scope.AddTableSymbol(left.Get());
+        scope.AddTableSymbol(right.Get());
+        SQLEngine::AEJoin join(SQLEngine::AE_INNER_JOIN, AutoPtr<SQLEngine::AERelationalExpr>(left.Detach()),
+                               AutoPtr<SQLEngine::AERelationalExpr>(right.Detach()));
+        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_FROM);
+        SQLEngine::AECurrentJoinGuard guard(&scope, &join);
+        EXPECT_EQ(c.m_expected, BuildFirstColumnReference(store, scope, c.m_sql));
+    }
 }
 
 TEST(AEColumnBuilderTest, ABareIdentifierIsAnUnqualifiedColumnName)

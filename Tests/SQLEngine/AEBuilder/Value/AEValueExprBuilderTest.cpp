@@ -1,9 +1,11 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
 #include "SQLEngine/Parser/HandBuiltTree.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Relational/AEQuerySpecBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/Parser/PSParser.h"
@@ -317,6 +319,96 @@ TEST(AEValueExprBuilderTest, DeepArithmeticIsRefusedOrBuiltOnASmallStack)
             builder.Build(value);
         });
     EXPECT_EQ("StatementNestedTooDeeply", failure);
+}
+
+// The query of the statement built in an outermost scope over the seeded store, as the build
+// harness dumps it, or the refusal.
+std::string ValueBuilderPrepareQuery(const std::string& in_sql)
+{
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    // A prepare gives the engine the context that names are resolved with.
+    harness.Prepare("SELECT 1");
+    AEBuildTest::AEBuildConnection connection(AEBuildTest::AEBuildOptions{});
+    try
+    {
+        Support::AutoPtr<SQLEngine::PSRootParseNode> root(
+            SQLEngine::PSParser::Parse(&connection, Support::varav_wstring(in_sql.c_str()), false));
+        AEQueryScope scope(&harness.Engine());
+        SQLEngine::AEQuerySpecBuilder builder(&scope);
+        Support::AutoPtr<SQLEngine::AERelationalExpr> query = builder.Build(root->GetRootNode());
+        return AEBuildTest::AEBuildTreeDump(query.Get());
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return "error " + AEBuildTest::AEBuildErrorOf(e).Text();
+    }
+}
+
+// Values over the store's columns prepared from whole statements: the select list of the
+// query, as the tree dump shows it, or the refusal.
+TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQueries)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        // Signs and arithmetic over columns: a unary plus adds no node.
+        {"SELECT -AGE, +AGE, AGE * 2 FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AENegate\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+         "        AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+         "        AERename: EXPR_2\n"
+         "            AEMultiply\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+         "                AELiteral: 2; Unsigned Integer Literal\n"},
+        // Concatenation is an addition.
+        {"SELECT NAME || CITY FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEAdd\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"},
+        {"SELECT ? + AGE FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEAdd\n"
+         "                AEParameter\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"},
+        // Aggregates: not nested, not in WHERE or GROUP BY.
+        {"SELECT SUM(MAX(AGE)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        {"SELECT ID FROM PEOPLE WHERE SUM(AGE) > 1", "error AggrFunctionInWhere 42000:"},
+        {"SELECT ID FROM PEOPLE WHERE COUNT(*) > 1", "error AggrFunctionInWhere 42000:"},
+        {"SELECT COUNT(*) FROM PEOPLE GROUP BY COUNT(*)", "error AggrFnAndSubQueryInGroupBy 42000:"},
+        // Composed over the aggregation: a column beside an aggregate without GROUP BY, or
+        // outside the grouping, is refused.
+        {"SELECT AGE, COUNT(*) FROM PEOPLE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
+        {"SELECT NAME FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        {"SELECT CITY, COUNT(*), SUM(AGE) + 1 FROM PEOPLE GROUP BY CITY", nullptr},
+        {"SELECT UCASE(NAME) FROM PEOPLE", "error FeatureNotSupported HYC00:"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string built = ValueBuilderPrepareQuery(c.m_sql);
+        if (nullptr == c.m_expected)
+        {
+            EXPECT_EQ(0u, built.find("AEProject\n")) << built;
+        }
+        else
+        {
+            EXPECT_EQ(c.m_expected, built);
+        }
+    }
 }
 
 } // namespace
