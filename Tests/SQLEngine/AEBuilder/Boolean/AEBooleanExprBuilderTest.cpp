@@ -2,6 +2,7 @@
 // handed to the condition builders over a scope that holds STORE.PEOPLE (and STORE.DEPTS as D),
 // and the built condition is compared with its outline, or the refusal with its text.
 #include "AEBuilder/AEBuildHarness.h"
+#include "AEBuilder/Boolean/AEConditionDump.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AETestPaths.h"
 
@@ -11,8 +12,6 @@
 #include "SQLEngine/AEBuilder/Boolean/AEInPredicateBuilder.h"
 #include "SQLEngine/AEBuilder/Boolean/AELikePredicateBuilder.h"
 #include "SQLEngine/AEBuilder/Boolean/AEWhereSearchCondBuilder.h"
-#include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
-#include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/Parser/PSFlagParseNode.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
@@ -59,86 +58,6 @@ SQLEngine::PSParseNode* FindBoolBuildParseNode(SQLEngine::PSParseNode* in_root, 
         }
     }
     return nullptr;
-}
-
-// A condition in one line: connectives and predicates as functions, comparison operators as their
-// log names, a one-value list as its value, columns as TABLE.COLUMN, literals as their text, a
-// sub-query as SUBQUERY (with "correlated" when it refers outward).
-std::string BoolBuildDump(SQLEngine::AENode* in_node);
-
-std::string BoolBuildDumpChildren(SQLEngine::AENode* in_node, const std::string& in_name)
-{
-    std::string text = in_name + "(";
-    for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
-    {
-        text += (0 == i) ? "" : ", ";
-        text += BoolBuildDump(in_node->GetChild(i));
-    }
-    return text + ")";
-}
-
-// The log text after the class name and ": ".
-std::string BoolBuildLogDetail(SQLEngine::AENode* in_node)
-{
-    const std::string log = in_node->GetLogString().GetAsUTF8();
-    const size_t colon = log.find(": ");
-    return (std::string::npos == colon) ? log : log.substr(colon + 2);
-}
-
-std::string BoolBuildDump(SQLEngine::AENode* in_node)
-{
-    switch (in_node->GetNodeType())
-    {
-    case SQLEngine::AE_NT_AND:
-        return BoolBuildDumpChildren(in_node, "AND");
-    case SQLEngine::AE_NT_OR:
-        return BoolBuildDumpChildren(in_node, "OR");
-    case SQLEngine::AE_NT_NOT:
-        return BoolBuildDumpChildren(in_node, "NOT");
-    case SQLEngine::AE_NT_COMPARISON:
-        return BoolBuildDumpChildren(in_node, BoolBuildLogDetail(in_node));
-    case SQLEngine::AE_NT_QUANTIFIED_COMPARISON:
-    {
-        const SQLEngine::AEQuantifiedComparison* node = in_node->GetAsBooleanExpr()->GetAsQuantifiedComparison();
-        return BoolBuildDumpChildren(in_node, BoolBuildLogDetail(in_node) +
-                                                  ((SQLEngine::SE_QUANT_ALL == node->GetQuantifierType())
-                                                       ? " ALL"
-                                                       : " ANY"));
-    }
-    case SQLEngine::AE_NT_IN_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "IN");
-    case SQLEngine::AE_NT_LIKE_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "LIKE");
-    case SQLEngine::AE_NT_NULL_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "ISNULL");
-    case SQLEngine::AE_NT_EXISTS_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "EXISTS");
-    case SQLEngine::AE_NT_SUB_QUERY:
-        return in_node->GetAsRelationalExpr()->GetAsSubQuery()->IsCorrelated() ? "SUBQUERY correlated" : "SUBQUERY";
-    case SQLEngine::AE_NT_VALUE_LIST:
-        return (1 == in_node->GetChildCount()) ? BoolBuildDump(in_node->GetChild(0))
-                                               : BoolBuildDumpChildren(in_node, "");
-    case SQLEngine::AE_NT_COLUMN:
-    {
-        // "STORE"."PEOPLE"."ID" gives PEOPLE.ID.
-        std::string name;
-        for (char c : BoolBuildLogDetail(in_node))
-        {
-            if ('"' != c)
-            {
-                name += c;
-            }
-        }
-        return (0 == name.find("STORE.")) ? name.substr(6) : name;
-    }
-    case SQLEngine::AE_NT_LITERAL:
-    {
-        const std::string detail = BoolBuildLogDetail(in_node);
-        return detail.substr(0, detail.find(';'));
-    }
-    default:
-        return in_node->GetLogString().GetAsUTF8();
-    }
 }
 
 // The seeded store with a WHERE scope over STORE.PEOPLE and STORE.DEPTS named D.
@@ -191,7 +110,7 @@ protected:
             SQLEngine::AEWhereSearchCondBuilder builder(scope.get());
             AutoPtr<SQLEngine::AEBooleanExpr> condition =
                 builder.Build(FindBoolBuildParseNode(root->GetRootNode(), SQLEngine::PS_NT_WHERE_CLAUSE));
-            return BoolBuildDump(condition.Get());
+            return AEConditionDump(condition.Get());
         }
         catch (const Support::ErrorException& e)
         {
@@ -292,13 +211,13 @@ const BoolBuildCase kPredicateCases[] = {
     {"EXISTS (SELECT ID, NAME FROM STORE.PEOPLE)",
      "EXISTS(SUBQUERY)"},
     {"EXISTS (SELECT 1 FROM STORE.DEPTS X WHERE X.DEPT_ID = PEOPLE.DEPT_ID)",
-     "EXISTS(SUBQUERY correlated)"},
+     "EXISTS(SUBQUERY correlated WHERE EQ(X.DEPT_ID, PEOPLE.DEPT_ID))"},
     {"NOT EXISTS (SELECT * FROM STORE.DEPTS)",
      "NOT(EXISTS(SUBQUERY))"},
     {"ID IN (SELECT DEPT_ID FROM STORE.DEPTS)",
      "IN(PEOPLE.ID, SUBQUERY)"},
     {"ID NOT IN (SELECT X.DEPT_ID FROM STORE.DEPTS X WHERE X.BUDGET > PEOPLE.AGE)",
-     "NOT(IN(PEOPLE.ID, SUBQUERY correlated))"},
+     "NOT(IN(PEOPLE.ID, SUBQUERY correlated WHERE GT(X.BUDGET, PEOPLE.AGE)))"},
     {"ID IN (SELECT DEPT_ID, TITLE FROM STORE.DEPTS)",
      "error MultiExprsInSubQuery 42000:"},
     {"ID = ANY (SELECT DEPT_ID FROM STORE.DEPTS)",
