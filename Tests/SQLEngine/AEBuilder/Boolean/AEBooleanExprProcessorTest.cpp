@@ -40,8 +40,8 @@ protected:
         try
         {
             Support::AutoPtr<SQLEngine::AEStatements> statements = m_harness.Build(in_sql);
-            SQLEngine::AENode* filter =
-                SQLEngine::AEUtils::FindNextAENodeOfType(statements->GetStatement(0), SQLEngine::AE_NT_SELECT);
+            SQLEngine::AENode* filter = SQLEngine::AEUtils::FindNextAENodeOfType(statements->GetStatement(0),
+                                                                                 SQLEngine::AE_NT_SELECT);
             return (nullptr == filter) ? std::string("no filter") : AEConditionDump(filter->GetChild(1));
         }
         catch (const Support::ErrorException& e)

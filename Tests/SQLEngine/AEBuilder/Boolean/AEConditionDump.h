@@ -55,11 +55,11 @@ inline std::string AEConditionDump(SQLEngine::AENode* in_node)
         return AEConditionDumpChildren(in_node, AEConditionLogDetail(in_node));
     case SQLEngine::AE_NT_QUANTIFIED_COMPARISON:
     {
-        const SQLEngine::AEQuantifiedComparison* node = in_node->GetAsBooleanExpr()->GetAsQuantifiedComparison();
-        return AEConditionDumpChildren(in_node, AEConditionLogDetail(in_node) +
-                                                  ((SQLEngine::SE_QUANT_ALL == node->GetQuantifierType())
-                                                       ? " ALL"
-                                                       : " ANY"));
+        const SQLEngine::AEQuantifiedComparison* node =
+            in_node->GetAsBooleanExpr()->GetAsQuantifiedComparison();
+        return AEConditionDumpChildren(
+            in_node, AEConditionLogDetail(in_node) +
+                         ((SQLEngine::SE_QUANT_ALL == node->GetQuantifierType()) ? " ALL" : " ANY"));
     }
     case SQLEngine::AE_NT_IN_PREDICATE:
         return AEConditionDumpChildren(in_node, "IN");
@@ -71,9 +71,11 @@ inline std::string AEConditionDump(SQLEngine::AENode* in_node)
         return AEConditionDumpChildren(in_node, "EXISTS");
     case SQLEngine::AE_NT_SUB_QUERY:
     {
-        std::string text =
-            in_node->GetAsRelationalExpr()->GetAsSubQuery()->IsCorrelated() ? "SUBQUERY correlated" : "SUBQUERY";
-        SQLEngine::AENode* filter = SQLEngine::AEUtils::FindNextAENodeOfType(in_node, SQLEngine::AE_NT_SELECT);
+        std::string text = in_node->GetAsRelationalExpr()->GetAsSubQuery()->IsCorrelated()
+                               ? "SUBQUERY correlated"
+                               : "SUBQUERY";
+        SQLEngine::AENode* filter =
+            SQLEngine::AEUtils::FindNextAENodeOfType(in_node, SQLEngine::AE_NT_SELECT);
         return (nullptr == filter) ? text : text + " WHERE " + AEConditionDump(filter->GetChild(1));
     }
     case SQLEngine::AE_NT_AGGR_FUNCTION:

@@ -235,6 +235,7 @@ TEST(AEValueExprBuilderTest, ParseNodesOfAShapeNoValueHasAreInvalidParseTrees)
         {"COUNT(*) with two children", tree.NT(PS_NT_COUNT, {tree.Id("*"), tree.Num("1")}),
          "error InvalidParseTree"},
         {"SUM of one child", tree.NT(PS_NT_SUM, {tree.Num("1")}), "error InvalidParseTree"},
+        {"COUNT without children", tree.NT(PS_NT_COUNT), "error InvalidParseTree"},
         {"SUM with a quantifier that is no flag", tree.NT(PS_NT_SUM, {tree.Num("3"), tree.Num("1")}),
          "error InvalidParseTree"},
         {"a null node", tree.Null(), "error InvalidParseTree"},
@@ -351,7 +352,10 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
     struct Case
     {
         const char* m_sql;
+        // The whole dump; null when only a query is expected.
         const char* m_expected;
+        // The expected text is a part of the dump.
+        bool m_isPart = false;
     };
     const Case kCases[] = {
         // Signs and arithmetic over columns: a unary plus adds no node.
@@ -395,6 +399,81 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
         {"SELECT NAME FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         {"SELECT CITY, COUNT(*), SUM(AGE) + 1 FROM PEOPLE GROUP BY CITY", nullptr},
         {"SELECT UCASE(NAME) FROM PEOPLE", "error FeatureNotSupported HYC00:"},
+        // Scalar sub-queries: one column, marked correlated when they refer outward.
+        {"SELECT (SELECT MAX(BUDGET) FROM DEPTS) FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEValueSubQuery\n"
+         "                AEProject\n"
+         "                    AEAggregate\n"
+         "                        AETable: STORE.DEPTS\n"
+         "                        AEValueList\n"
+         "                            AEAggrFunction: MAX ALL\n"
+         "                                AEColumn: \"STORE\".\"DEPTS\".\"BUDGET\"\n"
+         "                    AEValueList\n"
+         "                        AERename: EXPR_1\n"
+         "                            AEProxyColumn: AEAggregate - column #0\n"},
+        {"SELECT (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P",
+         "AEProject\n"
+         "    AETable: P\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEValueSubQuery {correlated}\n"
+         "                AEProject\n"
+         "                    AESelect\n"
+         "                        AETable: D\n"
+         "                        AEComparison: EQ\n"
+         "                            AEValueList\n"
+         "                                AEColumn: \"D\".\"DEPT_ID\"\n"
+         "                            AEValueList\n"
+         "                                AEColumn: \"P\".\"DEPT_ID\" {outer}\n"
+         "                    AEValueList\n"
+         "                        AEColumn: \"D\".\"TITLE\"\n"},
+        {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
+        {"SELECT SUM((SELECT 1)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        // Under HAVING, the outer grouped column becomes a proxy of the outer grouping (the shape
+        // of the aggregation itself is the query builder's).
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = CITY) > 0",
+         "                AEValueSubQuery {correlated}\n"
+         "                    AEProject\n"
+         "                        AEAggregate\n"
+         "                            AESelect\n"
+         "                                AETable: D\n"
+         "                                AEComparison: EQ\n"
+         "                                    AEValueList\n"
+         "                                        AEColumn: \"D\".\"TITLE\"\n"
+         "                                    AEValueList\n"
+         "                                        AEProxyColumn: STORE.PEOPLE.CITY\n",
+         true},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = NAME) > 0",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        // In an aggregating select list, an aggregate of outer columns moves to the outer
+        // aggregation and the sub-query shows its proxy.
+        {"SELECT (SELECT SUM(P.AGE) FROM DEPTS) FROM PEOPLE P GROUP BY CITY",
+         "            AEAggrFunction: SUM ALL\n"
+         "                AEColumn: \"P\".\"AGE\" {outer}\n",
+         true},
+        {"SELECT (SELECT SUM(P.AGE) FROM DEPTS) FROM PEOPLE P GROUP BY CITY",
+         "            AEValueSubQuery {correlated}\n"
+         "                AEProject\n"
+         "                    AETable: STORE.DEPTS\n"
+         "                    AEValueList\n"
+         "                        AERename: EXPR_1\n"
+         "                            AEProxyColumn: AEAggregate - column #1\n",
+         true},
+        // In a select list without aggregation, the outer column stays an outer reference.
+        {"SELECT (SELECT P.NAME FROM DEPTS) FROM PEOPLE P",
+         "AEProject\n"
+         "    AETable: P\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEValueSubQuery {correlated}\n"
+         "                AEProject\n"
+         "                    AETable: STORE.DEPTS\n"
+         "                    AEValueList\n"
+         "                        AEColumn: \"P\".\"NAME\" {outer}\n"},
     };
     for (const Case& c : kCases)
     {
@@ -403,6 +482,10 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
         if (nullptr == c.m_expected)
         {
             EXPECT_EQ(0u, built.find("AEProject\n")) << built;
+        }
+        else if (c.m_isPart)
+        {
+            EXPECT_NE(std::string::npos, built.find(c.m_expected)) << built;
         }
         else
         {
