@@ -538,6 +538,8 @@ const QsbErrorCase kQsbErrorCases[] = {
     {"SELECT NAME FROM PEOPLE ORDER BY AGE + ?", "error DynParamNotAllowed 42000: ORDER BY"},
     {"SELECT NAME AS X, CITY AS X FROM PEOPLE ORDER BY X", "error NonUniqueColRef 42000: X"},
     {"SELECT NAME FROM PEOPLE ORDER BY NOSUCH", "error ColumnNotFound 42S22: NOSUCH"},
+    {"SELECT ID FROM TEXTS ORDER BY LVB", "error LOBInOrderByOrGroupBy 22018:"},
+    {"SELECT NAME FROM PEOPLE ORDER BY (SELECT 1)", "error InvalidOrderByExpression 42000:"},
     // GROUP BY.
     {"SELECT NAME, CITY FROM PEOPLE GROUP BY 0", "error GroupByPositionNumberOutOfRange 42000:"},
     {"SELECT NAME, CITY FROM PEOPLE GROUP BY 3", "error GroupByPositionNumberOutOfRange 42000:"},
