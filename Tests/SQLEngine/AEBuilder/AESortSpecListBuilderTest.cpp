@@ -104,7 +104,7 @@ TEST(AESortSpecListBuilderTest, EachItemGivesOneKeyAndOneSpecification)
         {"SELECT NAME, CITY FROM PEOPLE ORDER BY NAME ASC, PEOPLE.CITY",
          "AEValueList\n    AELiteral: 0; Unsigned Integer Literal\n    AELiteral: 1; Unsigned Integer Literal\n",
          "0 asc 1 asc"},
-        // The alias hides the column it renames: X is the alias, not the table's column.
+        // A select item answers to its alias only: NAME is the first item, not the renamed second.
         {"SELECT CITY AS NAME, NAME AS CITY FROM PEOPLE ORDER BY NAME",
          "AEValueList\n    AELiteral: 0; Unsigned Integer Literal\n", "0 asc"},
         // Any other expression is built and left unresolved.

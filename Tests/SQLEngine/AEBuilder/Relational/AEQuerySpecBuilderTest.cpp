@@ -648,6 +648,35 @@ TEST(AEQuerySpecBuilderTest, OrderByNamesFollowTheIdentifierCase)
     }
 }
 
+// A column of the query used inside a sub-query of its select list: fine in a query that does not
+// aggregate or that groups by it, refused in one that aggregates without grouping by it.
+TEST(AEQuerySpecBuilderTest, SelectListSubQueriesSeeOnlyGroupedColumnsOfAnAggregatingQuery)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case cases[] = {
+        {"SELECT NAME, (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P", "AEQuery\n"},
+        {"SELECT DEPT_ID, (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P GROUP BY DEPT_ID",
+         "AEQuery\n"},
+        {"SELECT COUNT(*), (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+        {"SELECT (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P HAVING 1 = 1",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+        {"SELECT 1 FROM PEOPLE P HAVING EXISTS (SELECT 1 FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+    };
+    AEBuildHarness harness(QsbSeedPath());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string outcome = harness.Prepare(c.m_sql);
+        EXPECT_EQ(0u, outcome.find(c.m_expected)) << outcome;
+    }
+}
+
 // Query specifications nested through the select list, FROM and HAVING, prepared on a 256 KiB
 // stack: each depth builds, or is refused with 42000 (by the parser's depth limit or the
 // engine's stack check); none brings the process down.
