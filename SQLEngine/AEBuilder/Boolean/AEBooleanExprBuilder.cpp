@@ -39,7 +39,8 @@ bool IsBooleanExprBuilderNullNode(PSParseNode* in_node)
 }
 
 // Runs a predicate builder over the node and hands its predicate over as a condition.
-template <class Builder> AutoPtr<AEBooleanExpr> BuildPredicate(AEQueryScope* in_scope, PSNonTerminalParseNode* in_node)
+template <class Builder>
+AutoPtr<AEBooleanExpr> BuildPredicate(AEQueryScope* in_scope, PSNonTerminalParseNode* in_node)
 {
     Builder builder(in_scope);
     return AutoPtr<AEBooleanExpr>(builder.Build(in_node).Detach());
@@ -52,9 +53,7 @@ AEBooleanExprBuilder::AEBooleanExprBuilder(AEQueryScope* in_scope)
 {
 }
 
-AEBooleanExprBuilder::~AEBooleanExprBuilder()
-{
-}
+AEBooleanExprBuilder::~AEBooleanExprBuilder() {}
 
 void AEBooleanExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {

@@ -29,13 +29,12 @@ void AEBooleanExprOuterRefProcessor::Process(AEBooleanExpr* in_expr, AEQueryScop
     processor.Process(in_expr);
 }
 
-AEBooleanExprOuterRefProcessor::AEBooleanExprOuterRefProcessor(AEQueryScope* in_scope) : m_queryScope(in_scope)
+AEBooleanExprOuterRefProcessor::AEBooleanExprOuterRefProcessor(AEQueryScope* in_scope)
+    : m_queryScope(in_scope)
 {
 }
 
-AEBooleanExprOuterRefProcessor::~AEBooleanExprOuterRefProcessor()
-{
-}
+AEBooleanExprOuterRefProcessor::~AEBooleanExprOuterRefProcessor() {}
 
 void AEBooleanExprOuterRefProcessor::Process(AENode* in_node)
 {

@@ -27,13 +27,9 @@ void AEBooleanExprProcessor::Process(AEBooleanExpr* in_expr, AEQueryScope* in_sc
     processor.Process(in_expr);
 }
 
-AEBooleanExprProcessor::AEBooleanExprProcessor(AEQueryScope* in_scope) : m_queryScope(in_scope)
-{
-}
+AEBooleanExprProcessor::AEBooleanExprProcessor(AEQueryScope* in_scope) : m_queryScope(in_scope) {}
 
-AEBooleanExprProcessor::~AEBooleanExprProcessor()
-{
-}
+AEBooleanExprProcessor::~AEBooleanExprProcessor() {}
 
 void AEBooleanExprProcessor::Process(AENode* in_node)
 {

@@ -69,7 +69,8 @@ AutoPtr<AESubQuery> AEPredicateBuilderUtils::BuildSubQuery(PSParseNode* in_node,
 {
     AERelationalExprBuilder builder(in_scope, true);
     AutoPtr<AERelationalExpr> query = builder.Build(in_node);
-    return AutoPtr<AESubQuery>(new AESubQuery(std::move(query), varav_wstring(), builder.IsQueryCorrelated(), false));
+    return AutoPtr<AESubQuery>(
+        new AESubQuery(std::move(query), varav_wstring(), builder.IsQueryCorrelated(), false));
 }
 
 } // namespace SQLEngine

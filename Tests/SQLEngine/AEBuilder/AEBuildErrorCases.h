@@ -78,7 +78,7 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
     {"SELECT NAME FROM PEOPLE ORDER BY 2", "42000", "OrderByPositionNumberOutOfRange", {}, false},
     {"SELECT NAME FROM PEOPLE ORDER BY 70000", "42000", "OrderByPositionNumberOutOfRange", {}, false},
     {"SELECT NAME FROM PEOPLE ORDER BY 'x'", "42000", "ConstantOrderByExpression", {}, false},
-    {"SELECT NAME FROM PEOPLE ORDER BY ?", "42000", "ConstantOrderByExpression", {}, true},
+    {"SELECT NAME FROM PEOPLE ORDER BY ?", "42000", "DynParamNotAllowed", {"ORDER BY"}, false},
     {"SELECT ID AS X, NAME AS X FROM PEOPLE ORDER BY X", "42000", "NonUniqueColRef", {}, true},
     {"SELECT ID FROM PEOPLE ORDER BY NO_SUCH_COLUMN", "42S22", "ColumnNotFound", {"NO_SUCH_COLUMN"}, false},
     {"SELECT * FROM (SELECT NAME FROM PEOPLE ORDER BY NAME) D",
@@ -139,7 +139,7 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
      "MultiExprsInSubQuery",
      {},
      false},
-    {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "42000", "InvalidValueSubQuery", {}, true},
+    {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "42000", "MultiExprsInSubQuery", {}, false},
     // An ON condition sees only its own join's operands.
     {"SELECT 1 FROM PEOPLE JOIN DEPTS ON SALES.PEOPLE.PERSON_ID = PEOPLE.ID, SALES.PEOPLE",
      "42S22",
@@ -175,6 +175,8 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
      {"DEPT_ID"},
      false},
     {"SELECT 1 FROM PEOPLE JOIN DEPTS ON COUNT(*) > 1", "42000", "AggrFunctionInOn", {}, false},
+    // The parser takes no PERCENT after TOP.
+    {"SELECT TOP 50 PERCENT NAME FROM PEOPLE", "42000", "ParsingFailure", {}, true},
     // Function calls and CASE wait for their builders.
     {"SELECT {fn UCASE(NAME)} FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
     {"SELECT CASE WHEN ID = 1 THEN 1 END FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
