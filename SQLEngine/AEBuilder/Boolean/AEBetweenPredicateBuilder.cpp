@@ -21,9 +21,7 @@ AEBetweenPredicateBuilder::AEBetweenPredicateBuilder(AEQueryScope* in_scope)
 {
 }
 
-AEBetweenPredicateBuilder::~AEBetweenPredicateBuilder()
-{
-}
+AEBetweenPredicateBuilder::~AEBetweenPredicateBuilder() {}
 
 namespace
 {
@@ -48,7 +46,8 @@ void AEBetweenPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode
     if ((2 != bounds->GetChildCount()) || AEPredicateBuilderUtils::IsNullNode(bounds->GetChild(0)) ||
         AEPredicateBuilderUtils::IsNullNode(bounds->GetChild(1)))
     {
-        throw SEInvalidParseTreeException(SE_EK_INVALID_PT, AEPlaceParams(kBetweenPredicateBuilderPath, __LINE__));
+        throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
+                                          AEPlaceParams(kBetweenPredicateBuilderPath, __LINE__));
     }
     AutoPtr<AEValueList> lower = AEPredicateBuilderUtils::BuildRowValue(bounds->GetChild(0), m_queryScope);
     AutoPtr<AEValueList> upper = AEPredicateBuilderUtils::BuildRowValue(bounds->GetChild(1), m_queryScope);
@@ -63,22 +62,29 @@ void AEBetweenPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode
     }
 }
 
-void AEBetweenPredicateBuilder::DoRegularTranslation(AutoPtr<AEValueList> in_tested1, AutoPtr<AEValueList> in_tested2,
-                                                     AutoPtr<AEValueList> in_lower, AutoPtr<AEValueList> in_upper)
+void AEBetweenPredicateBuilder::DoRegularTranslation(AutoPtr<AEValueList> in_tested1,
+                                                     AutoPtr<AEValueList> in_tested2,
+                                                     AutoPtr<AEValueList> in_lower,
+                                                     AutoPtr<AEValueList> in_upper)
 {
     DSIExtDataEngineContext* context = AEPredicateBuilderUtils::GetContext(m_queryScope);
-    AutoPtr<AEBooleanExpr> atLeast(new AEComparison(context, SE_COMP_GE, std::move(in_tested1), std::move(in_lower)));
-    AutoPtr<AEBooleanExpr> atMost(new AEComparison(context, SE_COMP_LE, std::move(in_tested2), std::move(in_upper)));
+    AutoPtr<AEBooleanExpr> atLeast(
+        new AEComparison(context, SE_COMP_GE, std::move(in_tested1), std::move(in_lower)));
+    AutoPtr<AEBooleanExpr> atMost(
+        new AEComparison(context, SE_COMP_LE, std::move(in_tested2), std::move(in_upper)));
     m_result = AutoPtr<AEBooleanExpr>(new AEAnd(std::move(atLeast), std::move(atMost)));
 }
 
 void AEBetweenPredicateBuilder::DoDeMorgansTranslation(AutoPtr<AEValueList> in_tested1,
-                                                       AutoPtr<AEValueList> in_tested2, AutoPtr<AEValueList> in_lower,
+                                                       AutoPtr<AEValueList> in_tested2,
+                                                       AutoPtr<AEValueList> in_lower,
                                                        AutoPtr<AEValueList> in_upper)
 {
     DSIExtDataEngineContext* context = AEPredicateBuilderUtils::GetContext(m_queryScope);
-    AutoPtr<AEBooleanExpr> below(new AEComparison(context, SE_COMP_LT, std::move(in_tested1), std::move(in_lower)));
-    AutoPtr<AEBooleanExpr> above(new AEComparison(context, SE_COMP_GT, std::move(in_tested2), std::move(in_upper)));
+    AutoPtr<AEBooleanExpr> below(
+        new AEComparison(context, SE_COMP_LT, std::move(in_tested1), std::move(in_lower)));
+    AutoPtr<AEBooleanExpr> above(
+        new AEComparison(context, SE_COMP_GT, std::move(in_tested2), std::move(in_upper)));
     m_result = AutoPtr<AEBooleanExpr>(new AEOr(std::move(below), std::move(above)));
 }
 

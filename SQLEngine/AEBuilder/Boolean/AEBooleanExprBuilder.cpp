@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/Boolean/AENot.h"
 #include "SQLEngine/AETree/Boolean/AEOr.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
@@ -39,7 +40,8 @@ bool IsBooleanExprBuilderNullNode(PSParseNode* in_node)
 }
 
 // Runs a predicate builder over the node and hands its predicate over as a condition.
-template <class Builder> AutoPtr<AEBooleanExpr> BuildPredicate(AEQueryScope* in_scope, PSNonTerminalParseNode* in_node)
+template <class Builder>
+AutoPtr<AEBooleanExpr> BuildPredicate(AEQueryScope* in_scope, PSNonTerminalParseNode* in_node)
 {
     Builder builder(in_scope);
     return AutoPtr<AEBooleanExpr>(builder.Build(in_node).Detach());
@@ -52,9 +54,7 @@ AEBooleanExprBuilder::AEBooleanExprBuilder(AEQueryScope* in_scope)
 {
 }
 
-AEBooleanExprBuilder::~AEBooleanExprBuilder()
-{
-}
+AEBooleanExprBuilder::~AEBooleanExprBuilder() {}
 
 void AEBooleanExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {
@@ -96,6 +96,9 @@ void AEBooleanExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_
     case PS_NT_QUANTIFIED_COMPARISON_PREDICATE:
         m_result = BuildPredicate<AEQuantifiedComparisonPredicateBuilder>(m_queryScope, in_node);
         return;
+    case PS_NT_VS_PRED_LIST:
+        // The vendor escape {pred ...} is valid syntax that the engine does not build.
+        throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
     default:
         ThrowBooleanExprBuilderInvalidPt(__LINE__);
     }

@@ -19,9 +19,7 @@ AEInPredicateBuilder::AEInPredicateBuilder(AEQueryScope* in_scope)
 {
 }
 
-AEInPredicateBuilder::~AEInPredicateBuilder()
-{
-}
+AEInPredicateBuilder::~AEInPredicateBuilder() {}
 
 namespace
 {
@@ -58,8 +56,8 @@ void AEInPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_
         right = std::move(subQuery);
     }
 
-    AutoPtr<AEBooleanExpr> predicate(
-        new AEInPredicate(AEPredicateBuilderUtils::GetContext(m_queryScope), std::move(tested), std::move(right)));
+    AutoPtr<AEBooleanExpr> predicate(new AEInPredicate(AEPredicateBuilderUtils::GetContext(m_queryScope),
+                                                       std::move(tested), std::move(right)));
     if (AEPredicateBuilderUtils::IsNegated(in_node->GetChild(1)))
     {
         predicate = AutoPtr<AEBooleanExpr>(new AENot(std::move(predicate)));

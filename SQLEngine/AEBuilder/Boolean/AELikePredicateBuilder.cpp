@@ -18,9 +18,7 @@ AELikePredicateBuilder::AELikePredicateBuilder(AEQueryScope* in_scope)
 {
 }
 
-AELikePredicateBuilder::~AELikePredicateBuilder()
-{
-}
+AELikePredicateBuilder::~AELikePredicateBuilder() {}
 
 namespace
 {

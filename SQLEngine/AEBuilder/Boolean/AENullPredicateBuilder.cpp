@@ -17,13 +17,12 @@ AENullPredicateBuilder::AENullPredicateBuilder(AEQueryScope* in_scope)
 {
 }
 
-AENullPredicateBuilder::~AENullPredicateBuilder()
-{
-}
+AENullPredicateBuilder::~AENullPredicateBuilder() {}
 
 void AENullPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {
-    AEPredicateBuilderUtils::CheckChildren(in_node, 2, 2, "AEBuilder/Boolean/AENullPredicateBuilder", __LINE__);
+    AEPredicateBuilderUtils::CheckChildren(in_node, 2, 2, "AEBuilder/Boolean/AENullPredicateBuilder",
+                                           __LINE__);
     AutoPtr<AEValueList> tested = AEPredicateBuilderUtils::BuildRowValue(in_node->GetChild(0), m_queryScope);
     AutoPtr<AEBooleanExpr> predicate(new AENullPredicate(std::move(tested)));
     if (AEPredicateBuilderUtils::IsNegated(in_node->GetChild(1)))

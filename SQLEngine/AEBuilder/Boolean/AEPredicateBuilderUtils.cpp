@@ -56,7 +56,9 @@ bool AEPredicateBuilderUtils::IsNegated(PSParseNode* in_flag)
 
 DSIExtDataEngineContext* AEPredicateBuilderUtils::GetContext(AEQueryScope* in_scope)
 {
-    return in_scope->GetDataEngine()->GetContext().Get();
+    // A scope made by hand has no data engine: its nodes are typed without one.
+    DSIExtSqlDataEngine* engine = in_scope->GetDataEngine();
+    return (nullptr == engine) ? nullptr : engine->GetContext().Get();
 }
 
 AutoPtr<AEValueList> AEPredicateBuilderUtils::BuildRowValue(PSParseNode* in_node, AEQueryScope* in_scope)
@@ -69,7 +71,8 @@ AutoPtr<AESubQuery> AEPredicateBuilderUtils::BuildSubQuery(PSParseNode* in_node,
 {
     AERelationalExprBuilder builder(in_scope, true);
     AutoPtr<AERelationalExpr> query = builder.Build(in_node);
-    return AutoPtr<AESubQuery>(new AESubQuery(std::move(query), varav_wstring(), builder.IsQueryCorrelated(), false));
+    return AutoPtr<AESubQuery>(
+        new AESubQuery(std::move(query), varav_wstring(), builder.IsQueryCorrelated(), false));
 }
 
 } // namespace SQLEngine

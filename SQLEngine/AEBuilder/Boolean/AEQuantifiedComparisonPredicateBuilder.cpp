@@ -20,14 +20,13 @@ AEQuantifiedComparisonPredicateBuilder::AEQuantifiedComparisonPredicateBuilder(A
 {
 }
 
-AEQuantifiedComparisonPredicateBuilder::~AEQuantifiedComparisonPredicateBuilder()
-{
-}
+AEQuantifiedComparisonPredicateBuilder::~AEQuantifiedComparisonPredicateBuilder() {}
 
 namespace
 {
 
-const char* const kQuantifiedComparisonBuilderPath = "AEBuilder/Boolean/AEQuantifiedComparisonPredicateBuilder";
+const char* const kQuantifiedComparisonBuilderPath =
+    "AEBuilder/Boolean/AEQuantifiedComparisonPredicateBuilder";
 
 } // namespace
 
@@ -46,16 +45,20 @@ void AEQuantifiedComparisonPredicateBuilder::VisitNonTerminalParseNode(PSNonTerm
         (PS_NT_ROW_VALUE_LIST != rowValue->GetNonTerminalType()) ||
         AEPredicateBuilderUtils::IsNullNode(comparison->GetChild(1)))
     {
-        throw SEInvalidParseTreeException(SE_EK_INVALID_PT, AEPlaceParams(kQuantifiedComparisonBuilderPath, __LINE__));
+        throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
+                                          AEPlaceParams(kQuantifiedComparisonBuilderPath, __LINE__));
     }
     AutoPtr<AEValueList> left = AEPredicateBuilderUtils::BuildRowValue(rowValue, m_queryScope);
-    AutoPtr<AESubQuery> subQuery = AEPredicateBuilderUtils::BuildSubQuery(comparison->GetChild(1), m_queryScope);
+    AutoPtr<AESubQuery> subQuery =
+        AEPredicateBuilderUtils::BuildSubQuery(comparison->GetChild(1), m_queryScope);
     AESemantics::RejectSQWithMultiExprs(subQuery.Get());
-    const SEQuantifierType quantifier = AEUtils::TranslatePTQuantifierFlag(in_node->GetChild(1)->GetFlagValue());
-    const SEComparisonType comparisonType = AEUtils::TranslatePTComparisonType(comparison->GetNonTerminalType());
-    m_result = AutoPtr<AEQuantifiedComparison>(
-        new AEQuantifiedComparison(AEPredicateBuilderUtils::GetContext(m_queryScope), comparisonType, quantifier,
-                                   std::move(left), AutoPtr<AERelationalExpr>(std::move(subQuery))));
+    const SEQuantifierType quantifier =
+        AEUtils::TranslatePTQuantifierFlag(in_node->GetChild(1)->GetFlagValue());
+    const SEComparisonType comparisonType =
+        AEUtils::TranslatePTComparisonType(comparison->GetNonTerminalType());
+    m_result = AutoPtr<AEQuantifiedComparison>(new AEQuantifiedComparison(
+        AEPredicateBuilderUtils::GetContext(m_queryScope), comparisonType, quantifier, std::move(left),
+        AutoPtr<AERelationalExpr>(std::move(subQuery))));
 }
 
 } // namespace SQLEngine

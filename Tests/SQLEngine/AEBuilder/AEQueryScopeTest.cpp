@@ -1,3 +1,4 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreFixture.h"
 #include "AETree/AEStoreTables.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -714,6 +716,65 @@ TEST(AEQueryScopeTest, TheSortSpecificationIsSetOnceAndTakenOnce)
     EXPECT_EQ(SQLEngine::SESortSpec(1, false), (*taken)[0]);
     EXPECT_FALSE(scope.HasSortSpec());
     EXPECT_THROW(scope.TakeSortSpec(), SQLEngine::SEInvalidOperationException);
+}
+
+// Statements whose names resolve through nested scopes and join conditions; a built statement is
+// summed up by the marks its dump carries ("{correlated}", "{outer}") and generated names.
+TEST(AEQueryScopeTest, StatementsResolveNamesInnermostFirstAndJoinConditionsWithinTheirJoin)
+{
+    struct Case
+    {
+        const char* m_sql;
+        // The refusal, or the marks that the built tree's dump must contain, "|" between them.
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        // The inner DEPTS has DEPT_ID: no outer reference.
+        {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE DEPT_ID = 10)", "AESubQuery\n|!{outer}"},
+        {"SELECT ID FROM PEOPLE P WHERE EXISTS (SELECT 1 FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)",
+         "{correlated}|\"P\".\"DEPT_ID\" {outer}"},
+        {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE TITLE = NAME)", "{correlated}|{outer}"},
+        {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE NOSUCH = 1)",
+         "error ColumnNotFound 42S22: NOSUCH"},
+        // A name the two operands of a join both have is ambiguous in its ON condition, also one
+        // level down a nested join.
+        {"SELECT 1 FROM PEOPLE JOIN DEPTS ON DEPT_ID = DEPT_ID", "error NonUniqueColRef 42000: DEPT_ID"},
+        {"SELECT 1 FROM PEOPLE JOIN TEXTS ON PEOPLE.ID = TEXTS.ID JOIN DEPTS ON ID = 1",
+         "error NonUniqueColRef 42000: ID"},
+        {"SELECT 1 FROM PEOPLE JOIN DEPTS ON PEOPLE.DEPT_ID = DEPTS.DEPT_ID", "AEJoin"},
+        // An ON condition sees its own join only, but the enclosing query as usual.
+        {"SELECT 1 FROM TEXTS, PEOPLE JOIN DEPTS ON TEXTS.ID = 1", "error MultiPartColNameNotBound 42S22: TEXTS.ID"},
+        {"SELECT 1 FROM TEXTS T WHERE EXISTS (SELECT 1 FROM PEOPLE JOIN DEPTS ON T.ID = PEOPLE.ID)",
+         "{correlated}|\"T\".\"ID\" {outer}"},
+        // Generated names are numbered per query.
+        {"SELECT 1, (SELECT 2 FROM DEPTS WHERE DEPT_ID = 10), 3 FROM PEOPLE", "EXPR_1|EXPR_2|EXPR_3|!EXPR_4"},
+    };
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + AE_STORE_SEED);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string built = harness.Prepare(c.m_sql);
+        const std::string expected = c.m_expected;
+        if (0 == expected.compare(0, 6, "error "))
+        {
+            EXPECT_EQ(expected, built);
+            continue;
+        }
+        EXPECT_NE(0, built.compare(0, 6, "error ")) << built;
+        size_t start = 0;
+        while (start <= expected.size())
+        {
+            const size_t end = std::min(expected.find('|', start), expected.size());
+            std::string mark = expected.substr(start, end - start);
+            const bool mustBeAbsent = (!mark.empty() && ('!' == mark[0]));
+            if (mustBeAbsent)
+            {
+                mark = mark.substr(1);
+            }
+            EXPECT_EQ(!mustBeAbsent, std::string::npos != built.find(mark)) << mark << "\n" << built;
+            start = end + 1;
+        }
+    }
 }
 
 } // namespace

@@ -23,10 +23,13 @@ public:
     // The four lists are the tested value twice (two separate copies), the lower and the upper
     // bound; each builds two comparisons and their connective into the result and takes the
     // lists over.
-    void DoRegularTranslation(Support::AutoPtr<AEValueList> in_tested1, Support::AutoPtr<AEValueList> in_tested2,
+    void DoRegularTranslation(Support::AutoPtr<AEValueList> in_tested1,
+                              Support::AutoPtr<AEValueList> in_tested2,
                               Support::AutoPtr<AEValueList> in_lower, Support::AutoPtr<AEValueList> in_upper);
-    void DoDeMorgansTranslation(Support::AutoPtr<AEValueList> in_tested1, Support::AutoPtr<AEValueList> in_tested2,
-                                Support::AutoPtr<AEValueList> in_lower, Support::AutoPtr<AEValueList> in_upper);
+    void DoDeMorgansTranslation(Support::AutoPtr<AEValueList> in_tested1,
+                                Support::AutoPtr<AEValueList> in_tested2,
+                                Support::AutoPtr<AEValueList> in_lower,
+                                Support::AutoPtr<AEValueList> in_upper);
 
 private:
     void VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node) override;

@@ -12,7 +12,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-class AEQuantifiedComparisonPredicateBuilder : public AEBuilderBaseT<AEQuantifiedComparison, Support::AutoPtr<AEQuantifiedComparison>>
+class AEQuantifiedComparisonPredicateBuilder
+    : public AEBuilderBaseT<AEQuantifiedComparison, Support::AutoPtr<AEQuantifiedComparison>>
 {
 public:
     // Resolves names in the scope (not owned).

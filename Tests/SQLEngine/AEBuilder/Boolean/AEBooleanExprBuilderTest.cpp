@@ -2,6 +2,7 @@
 // handed to the condition builders over a scope that holds STORE.PEOPLE (and STORE.DEPTS as D),
 // and the built condition is compared with its outline, or the refusal with its text.
 #include "AEBuilder/AEBuildHarness.h"
+#include "AEBuilder/Boolean/AEConditionDump.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AETestPaths.h"
 
@@ -11,8 +12,6 @@
 #include "SQLEngine/AEBuilder/Boolean/AEInPredicateBuilder.h"
 #include "SQLEngine/AEBuilder/Boolean/AELikePredicateBuilder.h"
 #include "SQLEngine/AEBuilder/Boolean/AEWhereSearchCondBuilder.h"
-#include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
-#include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/Parser/PSFlagParseNode.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
@@ -40,7 +39,8 @@ using Support::SharedPtr;
 using Support::varav_wstring;
 
 // The first non-terminal of the type in pre-order, or null.
-SQLEngine::PSParseNode* FindBoolBuildParseNode(SQLEngine::PSParseNode* in_root, SQLEngine::PSNonTerminalType in_type)
+SQLEngine::PSParseNode* FindBoolBuildParseNode(SQLEngine::PSParseNode* in_root,
+                                               SQLEngine::PSNonTerminalType in_type)
 {
     if ((nullptr == in_root) || (SQLEngine::PS_DT_NONTERMINAL != in_root->GetDataType()))
     {
@@ -59,86 +59,6 @@ SQLEngine::PSParseNode* FindBoolBuildParseNode(SQLEngine::PSParseNode* in_root, 
         }
     }
     return nullptr;
-}
-
-// A condition in one line: connectives and predicates as functions, comparison operators as their
-// log names, a one-value list as its value, columns as TABLE.COLUMN, literals as their text, a
-// sub-query as SUBQUERY (with "correlated" when it refers outward).
-std::string BoolBuildDump(SQLEngine::AENode* in_node);
-
-std::string BoolBuildDumpChildren(SQLEngine::AENode* in_node, const std::string& in_name)
-{
-    std::string text = in_name + "(";
-    for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
-    {
-        text += (0 == i) ? "" : ", ";
-        text += BoolBuildDump(in_node->GetChild(i));
-    }
-    return text + ")";
-}
-
-// The log text after the class name and ": ".
-std::string BoolBuildLogDetail(SQLEngine::AENode* in_node)
-{
-    const std::string log = in_node->GetLogString().GetAsUTF8();
-    const size_t colon = log.find(": ");
-    return (std::string::npos == colon) ? log : log.substr(colon + 2);
-}
-
-std::string BoolBuildDump(SQLEngine::AENode* in_node)
-{
-    switch (in_node->GetNodeType())
-    {
-    case SQLEngine::AE_NT_AND:
-        return BoolBuildDumpChildren(in_node, "AND");
-    case SQLEngine::AE_NT_OR:
-        return BoolBuildDumpChildren(in_node, "OR");
-    case SQLEngine::AE_NT_NOT:
-        return BoolBuildDumpChildren(in_node, "NOT");
-    case SQLEngine::AE_NT_COMPARISON:
-        return BoolBuildDumpChildren(in_node, BoolBuildLogDetail(in_node));
-    case SQLEngine::AE_NT_QUANTIFIED_COMPARISON:
-    {
-        const SQLEngine::AEQuantifiedComparison* node = in_node->GetAsBooleanExpr()->GetAsQuantifiedComparison();
-        return BoolBuildDumpChildren(in_node, BoolBuildLogDetail(in_node) +
-                                                  ((SQLEngine::SE_QUANT_ALL == node->GetQuantifierType())
-                                                       ? " ALL"
-                                                       : " ANY"));
-    }
-    case SQLEngine::AE_NT_IN_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "IN");
-    case SQLEngine::AE_NT_LIKE_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "LIKE");
-    case SQLEngine::AE_NT_NULL_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "ISNULL");
-    case SQLEngine::AE_NT_EXISTS_PREDICATE:
-        return BoolBuildDumpChildren(in_node, "EXISTS");
-    case SQLEngine::AE_NT_SUB_QUERY:
-        return in_node->GetAsRelationalExpr()->GetAsSubQuery()->IsCorrelated() ? "SUBQUERY correlated" : "SUBQUERY";
-    case SQLEngine::AE_NT_VALUE_LIST:
-        return (1 == in_node->GetChildCount()) ? BoolBuildDump(in_node->GetChild(0))
-                                               : BoolBuildDumpChildren(in_node, "");
-    case SQLEngine::AE_NT_COLUMN:
-    {
-        // "STORE"."PEOPLE"."ID" gives PEOPLE.ID.
-        std::string name;
-        for (char c : BoolBuildLogDetail(in_node))
-        {
-            if ('"' != c)
-            {
-                name += c;
-            }
-        }
-        return (0 == name.find("STORE.")) ? name.substr(6) : name;
-    }
-    case SQLEngine::AE_NT_LITERAL:
-    {
-        const std::string detail = BoolBuildLogDetail(in_node);
-        return detail.substr(0, detail.find(';'));
-    }
-    default:
-        return in_node->GetLogString().GetAsUTF8();
-    }
 }
 
 // The seeded store with a WHERE scope over STORE.PEOPLE and STORE.DEPTS named D.
@@ -191,7 +111,7 @@ protected:
             SQLEngine::AEWhereSearchCondBuilder builder(scope.get());
             AutoPtr<SQLEngine::AEBooleanExpr> condition =
                 builder.Build(FindBoolBuildParseNode(root->GetRootNode(), SQLEngine::PS_NT_WHERE_CLAUSE));
-            return BoolBuildDump(condition.Get());
+            return AEConditionDump(condition.Get());
         }
         catch (const Support::ErrorException& e)
         {
@@ -212,10 +132,8 @@ struct BoolBuildCase
 };
 
 const BoolBuildCase kConnectiveCases[] = {
-    {"ID = 1 AND AGE = 2",
-     "AND(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2))"},
-    {"ID = 1 OR AGE = 2",
-     "OR(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2))"},
+    {"ID = 1 AND AGE = 2", "AND(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2))"},
+    {"ID = 1 OR AGE = 2", "OR(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2))"},
     {"(ID = 1 AND AGE = 2) AND CITY = 'x'",
      "AND(EQ(PEOPLE.CITY, x), AND(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2)))"},
     {"ID = 1 AND AGE = 2 AND CITY = 'x'",
@@ -232,83 +150,55 @@ const BoolBuildCase kConnectiveCases[] = {
      "AND(EQ(PEOPLE.ID, 1), AND(EQ(PEOPLE.AGE, 2), EQ(PEOPLE.CITY, x)))"},
     {"(ID = 1 OR AGE = 2) AND CITY = 'x'",
      "AND(OR(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2)), EQ(PEOPLE.CITY, x))"},
-    {"NOT ID = 1",
-     "NOT(EQ(PEOPLE.ID, 1))"},
-    {"NOT (NOT ID = 1)",
-     "NOT(NOT(EQ(PEOPLE.ID, 1)))"},
-    {"NOT (ID = 1 AND AGE = 2)",
-     "NOT(AND(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2)))"},
-    {"NOSUCH1 = 1 AND NOSUCH2 = 2",
-     "error ColumnNotFound 42S22: NOSUCH1"},
-    {"(NOSUCH1 = 1 AND NOSUCH2 = 2) AND NOSUCH3 = 3",
-     "error ColumnNotFound 42S22: NOSUCH3"},
+    {"NOT ID = 1", "NOT(EQ(PEOPLE.ID, 1))"},
+    {"NOT (NOT ID = 1)", "NOT(NOT(EQ(PEOPLE.ID, 1)))"},
+    {"NOT (ID = 1 AND AGE = 2)", "NOT(AND(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2)))"},
+    // The order in which operands are built shows in which unknown name is refused first.
+    {"NOSUCH1 = 1 AND NOSUCH2 = 2", "error ColumnNotFound 42S22: NOSUCH1"},
+    {"(NOSUCH1 = 1 AND NOSUCH2 = 2) AND NOSUCH3 = 3", "error ColumnNotFound 42S22: NOSUCH3"},
     {"(NOSUCH1 = 1 AND NOSUCH2 = 2) AND (NOSUCH3 = 3 AND NOSUCH4 = 4)",
      "error ColumnNotFound 42S22: NOSUCH3"},
-    {"(NOSUCH1 = 1 AND NOSUCH2 = 2) OR (NOSUCH3 = 3 AND NOSUCH4 = 4)",
-     "error ColumnNotFound 42S22: NOSUCH3"},
+    {"(NOSUCH1 = 1 AND NOSUCH2 = 2) OR (NOSUCH3 = 3 AND NOSUCH4 = 4)", "error ColumnNotFound 42S22: NOSUCH3"},
 };
 
 const BoolBuildCase kPredicateCases[] = {
-    {"ID = 1",
-     "EQ(PEOPLE.ID, 1)"},
-    {"ID <> 1",
-     "NE(PEOPLE.ID, 1)"},
-    {"ID > 1",
-     "GT(PEOPLE.ID, 1)"},
-    {"ID >= 1",
-     "GE(PEOPLE.ID, 1)"},
-    {"ID < 1",
-     "LT(PEOPLE.ID, 1)"},
-    {"ID <= 1",
-     "LE(PEOPLE.ID, 1)"},
-    {"(ID, AGE) = (1, 2)",
-     "EQ((PEOPLE.ID, PEOPLE.AGE), (1, 2))"},
-    {"D.DEPT_ID = PEOPLE.DEPT_ID",
-     "EQ(D.DEPT_ID, PEOPLE.DEPT_ID)"},
-    {"DEPT_ID = 1",
-     "error NonUniqueColRef 42000: DEPT_ID"},
-    {"NOSUCH = 1",
-     "error ColumnNotFound 42S22: NOSUCH"},
-    {"AGE BETWEEN 1 AND 5",
-     "AND(GE(PEOPLE.AGE, 1), LE(PEOPLE.AGE, 5))"},
-    {"AGE NOT BETWEEN 1 AND 5",
-     "OR(LT(PEOPLE.AGE, 1), GT(PEOPLE.AGE, 5))"},
-    {"AGE BETWEEN NOSUCH1 AND NOSUCH2",
-     "error ColumnNotFound 42S22: NOSUCH1"},
-    {"ID IN (1, 2)",
-     "IN(PEOPLE.ID, (1, 2))"},
-    {"ID NOT IN (1, 2)",
-     "NOT(IN(PEOPLE.ID, (1, 2)))"},
-    {"ID IN (1, NOSUCH)",
-     "error ColumnNotFound 42S22: NOSUCH"},
-    {"NAME LIKE 'A%'",
-     "LIKE(PEOPLE.NAME, A%)"},
-    {"NAME NOT LIKE 'A!%' ESCAPE '!'",
-     "NOT(LIKE(PEOPLE.NAME, A!%, !))"},
-    {"CITY IS NULL",
-     "ISNULL(PEOPLE.CITY)"},
-    {"CITY IS NOT NULL",
-     "NOT(ISNULL(PEOPLE.CITY))"},
-    {"EXISTS (SELECT ID, NAME FROM STORE.PEOPLE)",
-     "EXISTS(SUBQUERY)"},
+    {"ID = 1", "EQ(PEOPLE.ID, 1)"},
+    {"ID <> 1", "NE(PEOPLE.ID, 1)"},
+    {"ID > 1", "GT(PEOPLE.ID, 1)"},
+    {"ID >= 1", "GE(PEOPLE.ID, 1)"},
+    {"ID < 1", "LT(PEOPLE.ID, 1)"},
+    {"ID <= 1", "LE(PEOPLE.ID, 1)"},
+    {"(ID, AGE) = (1, 2)", "EQ((PEOPLE.ID, PEOPLE.AGE), (1, 2))"},
+    {"D.DEPT_ID = PEOPLE.DEPT_ID", "EQ(D.DEPT_ID, PEOPLE.DEPT_ID)"},
+    {"DEPT_ID = 1", "error NonUniqueColRef 42000: DEPT_ID"},
+    {"NOSUCH = 1", "error ColumnNotFound 42S22: NOSUCH"},
+    {"AGE BETWEEN 1 AND 5", "AND(GE(PEOPLE.AGE, 1), LE(PEOPLE.AGE, 5))"},
+    {"AGE NOT BETWEEN 1 AND 5", "OR(LT(PEOPLE.AGE, 1), GT(PEOPLE.AGE, 5))"},
+    {"AGE BETWEEN NOSUCH1 AND NOSUCH2", "error ColumnNotFound 42S22: NOSUCH1"},
+    {"ID IN (1, 2)", "IN(PEOPLE.ID, (1, 2))"},
+    {"ID NOT IN (1, 2)", "NOT(IN(PEOPLE.ID, (1, 2)))"},
+    {"ID IN (1, NOSUCH)", "error ColumnNotFound 42S22: NOSUCH"},
+    {"NAME LIKE 'A%'", "LIKE(PEOPLE.NAME, A%)"},
+    {"NAME NOT LIKE 'A!%' ESCAPE '!'", "NOT(LIKE(PEOPLE.NAME, A!%, !))"},
+    {"CITY IS NULL", "ISNULL(PEOPLE.CITY)"},
+    {"CITY IS NOT NULL", "NOT(ISNULL(PEOPLE.CITY))"},
+    // EXISTS takes a sub-query of any width; IN and the quantified comparisons one column.
+    {"EXISTS (SELECT ID, NAME FROM STORE.PEOPLE)", "EXISTS(SUBQUERY)"},
     {"EXISTS (SELECT 1 FROM STORE.DEPTS X WHERE X.DEPT_ID = PEOPLE.DEPT_ID)",
-     "EXISTS(SUBQUERY correlated)"},
-    {"NOT EXISTS (SELECT * FROM STORE.DEPTS)",
-     "NOT(EXISTS(SUBQUERY))"},
-    {"ID IN (SELECT DEPT_ID FROM STORE.DEPTS)",
-     "IN(PEOPLE.ID, SUBQUERY)"},
+     "EXISTS(SUBQUERY correlated WHERE EQ(X.DEPT_ID, PEOPLE.DEPT_ID))"},
+    {"NOT EXISTS (SELECT * FROM STORE.DEPTS)", "NOT(EXISTS(SUBQUERY))"},
+    {"ID IN (SELECT DEPT_ID FROM STORE.DEPTS)", "IN(PEOPLE.ID, SUBQUERY)"},
     {"ID NOT IN (SELECT X.DEPT_ID FROM STORE.DEPTS X WHERE X.BUDGET > PEOPLE.AGE)",
-     "NOT(IN(PEOPLE.ID, SUBQUERY correlated))"},
-    {"ID IN (SELECT DEPT_ID, TITLE FROM STORE.DEPTS)",
-     "error MultiExprsInSubQuery 42000:"},
-    {"ID = ANY (SELECT DEPT_ID FROM STORE.DEPTS)",
-     "EQ ANY(PEOPLE.ID, SUBQUERY)"},
-    {"ID > ALL (SELECT DEPT_ID FROM STORE.DEPTS)",
-     "GT ALL(PEOPLE.ID, SUBQUERY)"},
-    {"ID <= ALL (SELECT DEPT_ID, TITLE FROM STORE.DEPTS)",
-     "error MultiExprsInSubQuery 42000:"},
-    {"ID IN (SELECT NOSUCH FROM STORE.DEPTS)",
-     "error ColumnNotFound 42S22: NOSUCH"},
+     "NOT(IN(PEOPLE.ID, SUBQUERY correlated WHERE GT(X.BUDGET, PEOPLE.AGE)))"},
+    {"ID IN (SELECT DEPT_ID, TITLE FROM STORE.DEPTS)", "error MultiExprsInSubQuery 42000:"},
+    {"ID = ANY (SELECT DEPT_ID FROM STORE.DEPTS)", "EQ ANY(PEOPLE.ID, SUBQUERY)"},
+    {"ID > ALL (SELECT DEPT_ID FROM STORE.DEPTS)", "GT ALL(PEOPLE.ID, SUBQUERY)"},
+    {"ID <= ALL (SELECT DEPT_ID, TITLE FROM STORE.DEPTS)", "error MultiExprsInSubQuery 42000:"},
+    {"ID IN (SELECT NOSUCH FROM STORE.DEPTS)", "error ColumnNotFound 42S22: NOSUCH"},
+    // The vendor escape for predicates parses but is not built.
+    {"--(*vendor(microsoft),product(odbc) pred ID, AGE*)--", "error FeatureNotSupported HYC00:"},
+    {"ID = 1 AND --(*vendor(microsoft),product(odbc) pred ID, AND, AGE*)--",
+     "error FeatureNotSupported HYC00:"},
 };
 
 TEST_F(AEBooleanExprBuilderTest, ConnectivesAndTheirOrder)
@@ -396,7 +286,8 @@ TEST_F(AEBooleanExprShapeTest, ConnectivesRefuseMissingOperandsBeforeBuildingAny
     const ShapeCase cases[] = {
         {"AND(comparison, null)", MakeNode(SQLEngine::PS_NT_AND, {comparison, MakeNull()}),
          "InvalidParseTree HY000"},
-        {"OR(null, comparison)", MakeNode(SQLEngine::PS_NT_OR, {MakeNull(), comparison}), "InvalidParseTree HY000"},
+        {"OR(null, comparison)", MakeNode(SQLEngine::PS_NT_OR, {MakeNull(), comparison}),
+         "InvalidParseTree HY000"},
         {"AND(comparison)", MakeNode(SQLEngine::PS_NT_AND, {comparison}), "InvalidParseTree HY000"},
         {"AND(comparison, comparison, comparison)",
          MakeNode(SQLEngine::PS_NT_AND, {comparison, comparison, comparison}), "InvalidParseTree HY000"},
@@ -405,7 +296,8 @@ TEST_F(AEBooleanExprShapeTest, ConnectivesRefuseMissingOperandsBeforeBuildingAny
         {"NOT(null)", MakeNode(SQLEngine::PS_NT_NOT, {MakeNull()}), "InvalidParseTree HY000"},
         {"NOT()", MakeNode(SQLEngine::PS_NT_NOT, {}), "InvalidParseTree HY000"},
         // An operand that is a leaf has no non-terminal type to look at.
-        {"AND(literal, comparison)", MakeNode(SQLEngine::PS_NT_AND, {literal, comparison}), "InvalidOperation HY000"},
+        {"AND(literal, comparison)", MakeNode(SQLEngine::PS_NT_AND, {literal, comparison}),
+         "InvalidOperation HY000"},
         {"literal", literal, "InvalidParseTree HY000"},
         {"row value list", comparison->GetChild(1), "InvalidParseTree HY000"},
         {"WHERE clause", MakeNode(SQLEngine::PS_NT_WHERE_CLAUSE, {comparison}), "InvalidParseTree HY000"},
@@ -423,10 +315,10 @@ TEST_F(AEBooleanExprShapeTest, WhereClauseHasOneCondition)
     SQLEngine::PSParseNode* comparison = Find(SQLEngine::PS_NT_EQUALS_OP);
     EXPECT_EQ("ColumnNotFound 42S22",
               Refusal<SQLEngine::AEWhereSearchCondBuilder>(Find(SQLEngine::PS_NT_WHERE_CLAUSE)));
-    EXPECT_EQ("InvalidParseTree HY000",
-              Refusal<SQLEngine::AEWhereSearchCondBuilder>(MakeNode(SQLEngine::PS_NT_WHERE_CLAUSE, {MakeNull()})));
     EXPECT_EQ("InvalidParseTree HY000", Refusal<SQLEngine::AEWhereSearchCondBuilder>(
-                                            MakeNode(SQLEngine::PS_NT_WHERE_CLAUSE, {comparison, comparison})));
+                                            MakeNode(SQLEngine::PS_NT_WHERE_CLAUSE, {MakeNull()})));
+    EXPECT_EQ("InvalidParseTree HY000", Refusal<SQLEngine::AEWhereSearchCondBuilder>(MakeNode(
+                                            SQLEngine::PS_NT_WHERE_CLAUSE, {comparison, comparison})));
     EXPECT_EQ("InvalidParseTree HY000", Refusal<SQLEngine::AEWhereSearchCondBuilder>(comparison));
     EXPECT_EQ("InvalidArgument HY000", Refusal<SQLEngine::AEWhereSearchCondBuilder>(nullptr));
 }
