@@ -103,9 +103,17 @@ void AESortSpecListBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
                 SETHROW_INVALID_ARG_IN(AESORTSPECLISTBUILDER_SOURCE);
             }
             key = valueBuilder.Build(keyNode);
+            // A position is decoded first: one too large for any column is out of range, not a
+            // failed number conversion.
+            const bool isPosition = (AE_NT_LITERAL == key->GetNodeType()) &&
+                                    (PS_LT_USINT == key->GetAsLiteral()->GetLiteralType());
+            if (isPosition)
+            {
+                column = DecodeColumnNumber(key->GetAsLiteral());
+            }
             AESemantics::CheckSortKey(m_selectList, key);
             AESemantics::RejectLongVarBinInValExpr(key.Get());
-            if (AE_NT_LITERAL == key->GetNodeType())
+            if (!isPosition && (AE_NT_LITERAL == key->GetNodeType()))
             {
                 column = DecodeColumnNumber(key->GetAsLiteral());
             }

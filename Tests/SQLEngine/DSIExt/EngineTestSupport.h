@@ -103,6 +103,7 @@ public:
         SetUInt16(DSI::DSI_CONN_NULL_COLLATION, 0);
         // SQL_IC_MIXED: names compare without regard to case, as the test store's default.
         SetUInt16(DSI::DSI_CONN_IDENTIFIER_CASE, 4);
+        SetText(DSI::DSI_CONN_CATALOG_NAME_SEPARATOR, ".");
     }
 };
 
