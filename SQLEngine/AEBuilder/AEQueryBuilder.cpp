@@ -3,10 +3,14 @@
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/AESortSpecListBuilder.h"
 #include "SQLEngine/AEBuilder/Relational/AERelationalExprBuilder.h"
 #include "SQLEngine/AETree/Relational/AESort.h"
 #include "SQLEngine/AETree/Relational/AETopNSort.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
+#include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
@@ -43,6 +47,30 @@ AutoPtr<AEQueryOperation> AsQueryOperation(AutoPtr<AERelationalExpr> in_expr)
         SETHROW_INVALID_ARG_IN(kQueryBuilderPath);
     }
     return AutoPtr<AEQueryOperation>(in_expr.Detach());
+}
+
+// The ORDER BY of a query whose columns have no names: each key must be a column position.
+void ResolveSortByPosition(PSParseNode* in_sortSpecList, AERelationalExpr* in_query, AEQueryScope* in_scope)
+{
+    // Stand-ins for the query's columns, so that positions are checked against their count.
+    AEValueList columns;
+    for (uint16_t i = 0; i < in_query->GetColumnCount(); ++i)
+    {
+        columns.AddNode(SharedPtr<AEValueExpr>(new AENull()));
+    }
+    in_scope->SetCurrentClause(AE_QS_CLAUSE_ORDER_BY);
+    AESortSpecListBuilder builder(in_scope, &columns);
+    AutoPtr<AEValueList> keys = builder.Build(in_sortSpecList);
+    AutoPtr<std::vector<SESortSpec>> sortSpecs = builder.TakeSortSpecs();
+    for (const SESortSpec& sortSpec : *sortSpecs)
+    {
+        if (SE_INVALID_COLUMN_NUMBER == sortSpec.m_column)
+        {
+            throw SESqlErrorException(SESqlError(SE_ERR_ORDER_BY_EXPR_NOT_IN_SELECT_LIST));
+        }
+    }
+    in_scope->SetSortSpec(std::move(sortSpecs));
+    in_scope->SetSelectItemCount(in_query->GetColumnCount());
 }
 
 } // namespace
@@ -96,6 +124,12 @@ void AEQueryBuilder::BuildTopLevelSelectStatement(PSNonTerminalParseNode* in_nod
     }
     else
     {
+        if (!in_scope->HasSortSpec())
+        {
+            // No query specification of this scope read the ORDER BY: the query is a VALUES
+            // list, or a set operation led by one.
+            ResolveSortByPosition(orderBy->GetChild(0), expr.Get(), in_scope);
+        }
         AutoPtr<std::vector<SESortSpec>> sortSpecs = in_scope->TakeSortSpec();
         const uint16_t selectItemCount = in_scope->GetSelectItemCount();
         sorted =

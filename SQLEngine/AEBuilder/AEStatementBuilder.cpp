@@ -144,7 +144,8 @@ void AEStatementBuilder::BuildTableValueListQuery(PSNonTerminalParseNode* in_nod
     AutoPtr<AEStatement> statement = builder.Build(in_node);
 
     // The rows of the list have no names: every union of the list gets its own generated ones,
-    // numbered on over the whole statement.
+    // numbered on over the whole statement. A union names its columns after its left operand's
+    // and never marks them unnamed, so an empty name counts as none.
     AEQueryScope names(GetDataEngine());
     AETreeWalker walker(statement.Get());
     while (walker.HasMore())
@@ -159,7 +160,7 @@ void AEStatementBuilder::BuildTableValueListQuery(PSNonTerminalParseNode* in_nod
         for (uint16_t column = 0; column < count; ++column)
         {
             DSI::DSIColumnMetadata* metadata = unionNode->GetColumn(column)->GetColumnMetadata();
-            if (metadata->m_unnamed)
+            if (metadata->m_unnamed || (0 == metadata->m_name.GetLength()))
             {
                 metadata->m_label = names.GetNextExprColumnName();
                 metadata->m_name = metadata->m_label;

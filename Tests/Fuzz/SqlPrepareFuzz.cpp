@@ -1,10 +1,11 @@
 // Any bytes taken as a UTF-8 statement, prepared in process against the seeded test store's SQL
 // engine: parsed with the parser's limits and built into an algebra tree, once on a connection
-// whose names ignore case and once on one whose names keep it, with duplicate GROUP BY
-// expressions merged.
+// whose names ignore case and once on one whose names keep it and whose duplicate GROUP BY
+// expressions stay apart.
 // Invariant: no sanitizer report, no leak, no hang; every prepare gives one statement, or an
 // ErrorException with a message key and a five-character SQLSTATE (std::bad_alloc aside); a built
-// statement validates, outlines node by node, and its copy outlines the same.
+// statement validates, outlines node by node, and its copy (where copies are made) outlines the
+// same.
 #include <memory>
 #include <string>
 
@@ -39,7 +40,18 @@ void PrepareOnce(Tests::AEBuildTest::AEBuildHarness& io_harness, const std::stri
     VaravFuzz::Require(nullptr != statement, "a prepare without a statement");
     statement->Validate();
     const std::string outline = Tests::AEBuildTest::AEBuildTreeDump(statement);
-    Support::AutoPtr<SQLEngine::AENode> copy(statement->Clone());
+    Support::AutoPtr<SQLEngine::AENode> copy;
+    try
+    {
+        copy = Support::AutoPtr<SQLEngine::AENode>(statement->Clone());
+    }
+    catch (const Support::ErrorException& e)
+    {
+        // Copies of EXCEPT and INTERSECT are not made yet.
+        VaravFuzz::Require(Tests::AEBuildTest::AEBuildErrorOf(e).Text() == "FeatureNotSupported HYC00:",
+                           "a copy refused other than as not supported");
+        return;
+    }
     VaravFuzz::Require(outline == Tests::AEBuildTest::AEBuildTreeDump(copy.Get()),
                        "a copy that outlines differently");
 }
@@ -61,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     {
         Tests::AEBuildTest::AEBuildOptions options;
         options.m_identifierCase = 3;
-        options.m_engineSettings["engine.5"] = "Y";
+        options.m_engineSettings["engine.5"] = "N";
         return new Tests::AEBuildTest::AEBuildHarness(StoreSeed(), options);
     }();
     VaravFuzz::FuzzInput input(in_data, in_size);

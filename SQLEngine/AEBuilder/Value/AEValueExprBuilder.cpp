@@ -220,7 +220,7 @@ void AEValueExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
         return;
     case VALUE_FORM_COUNT:
     {
-        PSParseNode* first = in_node->GetChild(0);
+        PSParseNode* first = (0 == in_node->GetChildCount()) ? nullptr : in_node->GetChild(0);
         const bool isStar = (nullptr != first) && (PS_DT_IDENTIFIER == first->GetDataType()) &&
                             (varav_wstring(L"*") == first->ToString());
         BuildAggrFunction(isStar ? SE_AGGR_FN_COUNT_STAR : SE_AGGR_FN_COUNT, in_node);

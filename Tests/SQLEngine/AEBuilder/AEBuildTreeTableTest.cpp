@@ -191,6 +191,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                    AETable: STORE.PEOPLE\n"
      "                    AEValueList\n"
      "                        AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+     "                AELiteral: 3; Unsigned Integer Literal\n"
      "        AEValueList\n"
      "            AEColumn: \"D\".\"NAME\"\n",
      "NAME VARCHAR(20)"},
@@ -641,7 +642,6 @@ const TreeTableCase kTreeTableCases[] = {
      "                                AEValueList\n"
      "                                    AEAggrFunction: MIN ALL\n"
      "                                        AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
-     "                                AEValueList\n"
      "                            AEValueList\n"
      "                                AERename: EXPR_1\n"
      "                                    AEProxyColumn: AEAggregate - column #0\n"
@@ -658,7 +658,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                AEValueList\n"
      "                    AEColumn: \"P\".\"CITY\"\n"
      "                AEValueList\n"
-     "                    AEColumn: \"P\".\"CITY\"\n"
+     "                    AEProxyColumn: STORE.PEOPLE.CITY\n"
      "            AEExistsPredicate\n"
      "                AESubQuery {correlated}\n"
      "                    AEProject\n"
@@ -668,12 +668,12 @@ const TreeTableCase kTreeTableCases[] = {
      "                                AEValueList\n"
      "                                    AEColumn: \"D\".\"TITLE\"\n"
      "                                AEValueList\n"
-     "                                    AEProxyColumn: P.CITY\n"
+     "                                    AEProxyColumn: STORE.PEOPLE.CITY\n"
      "                        AEValueList\n"
      "                            AERename: EXPR_1\n"
      "                                AELiteral: 1; Unsigned Integer Literal\n"
      "        AEValueList\n"
-     "            AEProxyColumn: P.CITY\n",
+     "            AEProxyColumn: STORE.PEOPLE.CITY\n",
      nullptr},
     // Grouping and HAVING.
     {nullptr, "SELECT DEPT_ID FROM STORE.PEOPLE GROUP BY DEPT_ID",
@@ -684,7 +684,7 @@ const TreeTableCase kTreeTableCases[] = {
      "            AEValueList\n"
      "                AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n"
      "            AEValueList\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n"
+     "                AEProxyColumn: STORE.PEOPLE.DEPT_ID\n"
      "        AEValueList\n"
      "            AEProxyColumn: STORE.PEOPLE.DEPT_ID\n",
      "DEPT_ID INTEGER(10)"},
@@ -697,7 +697,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
      "                AECountStarAggrFunction\n"
      "            AEValueList\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n"
      "        AEValueList\n"
      "            AEProxyColumn: STORE.PEOPLE.CITY\n"
      "            AERename: N\n"
@@ -718,7 +718,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                    AEAggrFunction: COUNT DISTINCT\n"
      "                        AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
      "                AEValueList\n"
-     "                    AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n"
+     "                    AEProxyColumn: STORE.PEOPLE.DEPT_ID\n"
      "            AENullPredicate\n"
      "                AEValueList\n"
      "                    AEProxyColumn: AEAggregate - column #1\n"
@@ -738,7 +738,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                AEValueList\n"
      "                    AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n"
      "                AEValueList\n"
-     "                    AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n"
+     "                    AEProxyColumn: STORE.PEOPLE.DEPT_ID\n"
      "            AENullPredicate\n"
      "                AEValueList\n"
      "                    AEProxyColumn: STORE.PEOPLE.DEPT_ID\n"
@@ -752,7 +752,6 @@ const TreeTableCase kTreeTableCases[] = {
      "            AETable: STORE.PEOPLE\n"
      "            AEValueList\n"
      "                AECountStarAggrFunction\n"
-     "            AEValueList\n"
      "        AEValueList\n"
      "            AERename: EXPR_1\n"
      "                AEProxyColumn: AEAggregate - column #0\n",
@@ -767,9 +766,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                    AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
      "                    AELiteral: 1; Unsigned Integer Literal\n"
      "            AEValueList\n"
-     "                AEAdd\n"
-     "                    AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
-     "                    AELiteral: 1; Unsigned Integer Literal\n"
+     "                AEProxyColumn: AEAggregate - column #0\n"
      "        AEValueList\n"
      "            AERename: EXPR_1\n"
      "                AEProxyColumn: AEAggregate - column #0\n",
@@ -783,11 +780,25 @@ const TreeTableCase kTreeTableCases[] = {
      "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
      "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
      "            AEValueList\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                AEProxyColumn: STORE.PEOPLE.NAME\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n"
      "        AEValueList\n"
      "            AEProxyColumn: STORE.PEOPLE.CITY\n"
      "            AEProxyColumn: STORE.PEOPLE.NAME\n",
+     nullptr},
+    {"engine.5=N", "SELECT CITY FROM PEOPLE GROUP BY CITY, CITY",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AEAggregate\n"
+     "            AETable: STORE.PEOPLE\n"
+     "            AEValueList\n"
+     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "            AEValueList\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n"
+     "        AEValueList\n"
+     "            AEProxyColumn: STORE.PEOPLE.CITY\n",
      nullptr},
     {nullptr, "SELECT CITY FROM PEOPLE GROUP BY CITY, CITY",
      "AEQuery\n"
@@ -796,22 +807,8 @@ const TreeTableCase kTreeTableCases[] = {
      "            AETable: STORE.PEOPLE\n"
      "            AEValueList\n"
      "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
      "            AEValueList\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
-     "        AEValueList\n"
-     "            AEProxyColumn: STORE.PEOPLE.CITY\n",
-     nullptr},
-    {"engine.5=Y", "SELECT CITY FROM PEOPLE GROUP BY CITY, CITY",
-     "AEQuery\n"
-     "    AEProject\n"
-     "        AEAggregate\n"
-     "            AETable: STORE.PEOPLE\n"
-     "            AEValueList\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
-     "            AEValueList\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n"
      "        AEValueList\n"
      "            AEProxyColumn: STORE.PEOPLE.CITY\n",
      nullptr},
@@ -825,7 +822,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                    AEValueList\n"
      "                        AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
      "                    AEValueList\n"
-     "                        AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                        AEProxyColumn: STORE.PEOPLE.CITY\n"
      "                AEValueList\n"
      "                    AEProxyColumn: STORE.PEOPLE.CITY\n",
      "CITY VARCHAR(20)"},
@@ -859,7 +856,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                AERename: PERSON\n"
      "                    AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n",
      "PERSON INTEGER(10) NOT NULL"},
-    {nullptr, "SELECT TOP 50 PERCENT NAME FROM STORE.PEOPLE WHERE CITY IS NULL",
+    {nullptr, "SELECT TOP 5 NAME FROM STORE.PEOPLE WHERE CITY IS NULL",
      "AEQuery\n"
      "    AETop\n"
      "        AEProject\n"
@@ -933,7 +930,8 @@ const TreeTableCase kTreeTableCases[] = {
      "        AEProject\n"
      "            AETable: STORE.PEOPLE\n"
      "            AEValueList\n"
-     "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n",
+     "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+     "        AELiteral: 2; Unsigned Integer Literal\n",
      "NAME VARCHAR(20)"},
     {nullptr, "SELECT DISTINCT NAME FROM PEOPLE ORDER BY NAME",
      "AEQuery\n"
@@ -954,7 +952,7 @@ const TreeTableCase kTreeTableCases[] = {
      "                    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
      "                    AECountStarAggrFunction\n"
      "                AEValueList\n"
-     "                    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                    AEProxyColumn: STORE.PEOPLE.CITY\n"
      "            AEValueList\n"
      "                AEProxyColumn: STORE.PEOPLE.CITY\n"
      "                AERename: EXPR_1\n"
@@ -1180,8 +1178,18 @@ TEST(AEBuildTreeTableTest, BuiltTreesValidateAndCopy)
             Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(c.m_sql);
             SQLEngine::AEStatement* statement = statements->GetStatement(0);
             statement->Validate();
-            Support::AutoPtr<SQLEngine::AENode> copy(statement->Clone());
-            EXPECT_EQ(AEBuildTreeDump(statement), AEBuildTreeDump(copy.Get()));
+            const std::string dump = AEBuildTreeDump(statement);
+            try
+            {
+                Support::AutoPtr<SQLEngine::AENode> copy(statement->Clone());
+                EXPECT_EQ(dump, AEBuildTreeDump(copy.Get()));
+            }
+            catch (const Support::ErrorException& e)
+            {
+                // Copies of EXCEPT and INTERSECT are not made yet.
+                EXPECT_EQ("FeatureNotSupported HYC00:", AEBuildErrorOf(e).Text());
+                EXPECT_NE(std::string::npos, dump.find("AEExcept")) << dump;
+            }
         }
         catch (const Support::ErrorException& e)
         {

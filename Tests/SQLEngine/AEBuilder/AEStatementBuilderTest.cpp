@@ -171,6 +171,123 @@ TEST(AEQueryBuilderTest, AMalformedStatementLevelOrderByIsRefusedBeforeAnyTableI
     }
 }
 
+TEST(AEQueryBuilderTest, TheStatementLevelOrderBySortsTheWholeQuery)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {"SELECT ID FROM PEOPLE", "AEQuery\n"
+                                  "    AEProject\n"
+                                  "        AETable: STORE.PEOPLE\n"
+                                  "        AEValueList\n"
+                                  "            AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+                                  "=> ID INTEGER(10) NOT NULL\n"},
+        {"SELECT ID FROM PEOPLE ORDER BY ID", "AEQuery\n"
+                                              "    AESort {0 asc; 1 shown}\n"
+                                              "        AEProject\n"
+                                              "            AETable: STORE.PEOPLE\n"
+                                              "            AEValueList\n"
+                                              "                AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+                                              "=> ID INTEGER(10) NOT NULL\n"},
+        // A parenthesized query takes the ORDER BY the same way.
+        {"(SELECT ID FROM PEOPLE) ORDER BY 1", "AEQuery\n"
+                                               "    AESort {0 asc; 1 shown}\n"
+                                               "        AEProject\n"
+                                               "            AETable: STORE.PEOPLE\n"
+                                               "            AEValueList\n"
+                                               "                AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+                                               "=> ID INTEGER(10) NOT NULL\n"},
+        // The TOP of the sorted select and its ORDER BY make one node, with the hidden sort column
+        // left out of the result.
+        {"SELECT TOP 3 ID FROM PEOPLE ORDER BY NAME",
+         "AEQuery\n"
+         "    AETopNSort {1 asc; 1 shown}\n"
+         "        AEProject\n"
+         "            AETable: STORE.PEOPLE\n"
+         "            AEValueList\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+         "        AELiteral: 3; Unsigned Integer Literal\n"
+         "=> ID INTEGER(10) NOT NULL\n"},
+        {"SELECT ID FROM PEOPLE ORDER BY ID LIMIT 2",
+         "AEQuery\n"
+         "    AETopNSort {0 asc; 1 shown}\n"
+         "        AEProject\n"
+         "            AETable: STORE.PEOPLE\n"
+         "            AEValueList\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+         "        AELiteral: 2; Unsigned Integer Literal\n"
+         "=> ID INTEGER(10) NOT NULL\n"},
+        {"SELECT ID FROM PEOPLE UNION SELECT DEPT_ID FROM DEPTS ORDER BY ID",
+         "AEQuery\n"
+         "    AESort {0 asc; 1 shown}\n"
+         "        AEUnion\n"
+         "            AEProject\n"
+         "                AETable: STORE.PEOPLE\n"
+         "                AEValueList\n"
+         "                    AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+         "            AEProject\n"
+         "                AETable: STORE.DEPTS\n"
+         "                AEValueList\n"
+         "                    AEColumn: \"STORE\".\"DEPTS\".\"DEPT_ID\"\n"
+         "=> ID INTEGER(10) NOT NULL\n"},
+        // A VALUES list sorted by position.
+        {"VALUES (2), (1) ORDER BY 1", "AEQuery\n"
+                                       "    AESort {0 asc; 1 shown}\n"
+                                       "        AEUnion {all}\n"
+                                       "            AETableConstructor\n"
+                                       "                AEValueList\n"
+                                       "                    AELiteral: 2; Unsigned Integer Literal\n"
+                                       "            AETableConstructor\n"
+                                       "                AEValueList\n"
+                                       "                    AELiteral: 1; Unsigned Integer Literal\n"
+                                       "=>  SMALLINT(5) UNSIGNED\n"},
+        // VALUES columns have no names: only their positions sort them.
+        {"VALUES (2, 'b'), (1, 'a') ORDER BY 2 DESC, 1",
+         "AEQuery\n"
+         "    AESort {1 desc, 0 asc; 2 shown}\n"
+         "        AEUnion {all}\n"
+         "            AETableConstructor\n"
+         "                AEValueList\n"
+         "                    AELiteral: 2; Unsigned Integer Literal\n"
+         "                    AELiteral: b; Character String Literal\n"
+         "            AETableConstructor\n"
+         "                AEValueList\n"
+         "                    AELiteral: 1; Unsigned Integer Literal\n"
+         "                    AELiteral: a; Character String Literal\n"
+         "=>  SMALLINT(5) UNSIGNED;  WVARCHAR(1)\n"},
+        {"VALUES (2), (1) ORDER BY 2", "error OrderByPositionNumberOutOfRange 42000:"},
+        {"VALUES (2), (1) ORDER BY 0", "error OrderByPositionNumberOutOfRange 42000:"},
+        {"VALUES (2), (1) ORDER BY X", "error ColumnNotFound 42S22: X"},
+        {"VALUES (2), (1) ORDER BY 1 + 1", "error ConstantOrderByExpression 42000:"},
+        {"VALUES (1) UNION SELECT ID FROM PEOPLE ORDER BY 1",
+         "AEQuery\n"
+         "    AESort {0 asc; 1 shown}\n"
+         "        AEUnion\n"
+         "            AETableConstructor\n"
+         "                AEValueList\n"
+         "                    AELiteral: 1; Unsigned Integer Literal\n"
+         "            AEProject\n"
+         "                AETable: STORE.PEOPLE\n"
+         "                AEValueList\n"
+         "                    AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n"
+         "=>  INTEGER(10)\n"},
+        // The ORDER BY of a set operation names the left operand's columns only.
+        {"SELECT ID FROM PEOPLE UNION SELECT DEPT_ID FROM DEPTS ORDER BY DEPT_ID",
+         "error OrderByExprNotInSelectList 42000:"},
+    };
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) +
+                                        "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(c.m_expected, harness.Prepare(c.m_sql));
+    }
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests

@@ -4,6 +4,7 @@
 // aliases, expressions and hidden sort columns), the grouping list with its ordinals, and what is
 // refused.
 #include "AEBuilder/AEBuildHarness.h"
+#include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AETestPaths.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
@@ -62,7 +63,8 @@ QsbOutcome QsbBuild(const std::string& in_sql, const AEBuildOptions& in_options 
     // A prepare gives the engine the context that names are resolved with.
     harness.Prepare("SELECT 1");
     AEBuildConnection connection(in_options);
-    AutoPtr<SQLEngine::PSRootParseNode> root(SQLEngine::PSParser::Parse(&connection, varav_wstring(in_sql), false));
+    AutoPtr<SQLEngine::PSRootParseNode> root(
+        SQLEngine::PSParser::Parse(&connection, varav_wstring(in_sql), false));
     SQLEngine::PSParseNode* query = root->GetRootNode();
     SQLEngine::AEQueryScope scope(&harness.Engine());
     scope.SetHasSetOperation(in_isSetOperand);
@@ -94,8 +96,8 @@ QsbOutcome QsbBuild(const std::string& in_sql, const AEBuildOptions& in_options 
                 for (const auto& entry :
                      static_cast<SQLEngine::AEAggregate*>(node)->GetGroupingListOrdinalReferenceMap())
                 {
-                    outcome.m_ordinals += (outcome.m_ordinals.empty() ? "" : " ") + std::to_string(entry.first) +
-                                          ">" + std::to_string(entry.second);
+                    outcome.m_ordinals += (outcome.m_ordinals.empty() ? "" : " ") +
+                                          std::to_string(entry.first) + ">" + std::to_string(entry.second);
                 }
             }
         }
@@ -642,6 +644,55 @@ TEST(AEQuerySpecBuilderTest, OrderByNamesFollowTheIdentifierCase)
         options.m_identifierCase = c.m_identifierCase;
         const QsbOutcome outcome = QsbBuild(c.m_sql, options);
         EXPECT_EQ(c.m_expected, (0 == outcome.m_tree.find("error ")) ? outcome.m_tree : outcome.m_sort);
+    }
+}
+
+// Query specifications nested through the select list, FROM and HAVING, prepared on a 256 KiB
+// stack: each depth builds, or is refused with 42000 (by the parser's depth limit or the
+// engine's stack check); none brings the process down.
+TEST(AEQuerySpecBuilderTest, DeeplyNestedQuerySpecificationsBuildOrAreRefusedOnASmallStack)
+{
+    struct Case
+    {
+        const char* m_name;
+        const char* m_open;
+        const char* m_innermost;
+        const char* m_close;
+    };
+    const Case cases[] = {
+        {"select list", "SELECT (", "SELECT 1", ") AS X"},
+        {"derived table", "SELECT X FROM (", "SELECT 1 AS X", ") AS D"},
+        {"having", "SELECT 1 FROM DEPTS HAVING EXISTS (", "SELECT 1", ")"},
+        {"aggregating select list", "SELECT MAX(DEPT_ID) + (", "SELECT 1", ") FROM DEPTS"},
+    };
+    AEBuildHarness harness(QsbSeedPath());
+    for (const Case& c : cases)
+    {
+        for (int depth : {1, 8, 24, 60, 150, 400})
+        {
+            SCOPED_TRACE(std::string(c.m_name) + " " + std::to_string(depth));
+            std::string sql = c.m_innermost;
+            for (int i = 0; i < depth; ++i)
+            {
+                sql = c.m_open + sql + c.m_close;
+            }
+            std::string outcome;
+            const std::string failure =
+                AEAlgebraTest::RunAlgebraOnSmallStack([&] { outcome = harness.Prepare(sql); });
+            EXPECT_EQ("", failure);
+            if (depth <= 8)
+            {
+                EXPECT_EQ(0u, outcome.find("AEQuery\n")) << outcome.substr(0, 200);
+            }
+            else if (0 == outcome.find("error "))
+            {
+                EXPECT_NE(std::string::npos, outcome.find(" 42000:")) << outcome.substr(0, 200);
+            }
+            else
+            {
+                EXPECT_EQ(0u, outcome.find("AEQuery\n")) << outcome.substr(0, 200);
+            }
+        }
     }
 }
 

@@ -125,7 +125,8 @@ const TableRefCase kBaseTableCases[] = {
     {"DEPTS",
      "AETable: STORE.DEPTS\n"
      "columns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
-    {"STORE.DEPTS", "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+    {"STORE.DEPTS",
+     "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
     // One table name in two schemas: each schema's own table.
     {"SALES.PEOPLE", "AETable: SALES.PEOPLE\ncolumns PERSON_ID INTEGER(10) NOT NULL; AMOUNT DECIMAL(10)"},
     {"DEPTS AS D", "AETable: D\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
@@ -404,6 +405,134 @@ TEST(AETableRefListBuilderTest, BuildersRefuseWhatTheParserNeverGives)
     EXPECT_EQ("InvalidArgument",
               AEAlgebraTest::CatchAlgebraError([&] { AETableNameBuilder builder(&bare, false); }).m_key);
     EXPECT_EQ(0u, scope.GetTableSymbolCount());
+}
+
+TEST(AETableRefListBuilderTest, AFailedOnConditionLeavesNoCurrentJoinInTheScope)
+{
+    TableRefStore store;
+    const char* const kFroms[] = {
+        "PEOPLE P JOIN DEPTS D ON NOSUCH = 1",
+        "PEOPLE P LEFT JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID RIGHT JOIN NUMBERS N ON N.NOSUCH = 1",
+        "PEOPLE P JOIN (DEPTS D JOIN NUMBERS N ON D.NOSUCH = 1) ON 1 = 1",
+        "PEOPLE P JOIN DEPTS D ON EXISTS (SELECT 1 FROM NUMBERS N JOIN TEXTS T ON T.NOSUCH = 1)",
+    };
+    for (const char* from : kFroms)
+    {
+        SCOPED_TRACE(from);
+        AutoPtr<PSRootParseNode> root(store.Parse(std::string("SELECT * FROM ") + from));
+        AEQueryScope scope(store.Engine());
+        AETableRefListBuilder builder(&scope);
+        const AEAlgebraTest::CaughtAlgebraError error =
+            AEAlgebraTest::CatchAlgebraError([&] { builder.Build(root->GetRootNode()->GetChild(3)); });
+        EXPECT_EQ("42S22", error.m_sqlState) << error.m_key;
+        // The join that named itself current was freed with the failed build.
+        EXPECT_EQ(nullptr, scope.GetCurrentJoinExpr());
+    }
+}
+
+std::string TableRefRepeat(const std::string& in_text, int in_count)
+{
+    std::string text;
+    for (int i = 0; i < in_count; ++i)
+    {
+        text += in_text;
+    }
+    return text;
+}
+
+struct TableRefNestingCase
+{
+    const char* m_name;
+    // The FROM list nested n levels deep.
+    std::string (*m_from)(int);
+    // The nesting that must still build on a small stack.
+    int m_atLeast;
+};
+
+std::string TableRefNestedJoins(int in_depth)
+{
+    std::string from;
+    for (int i = 0; i < in_depth; ++i)
+    {
+        from += "PEOPLE T" + std::to_string(i) + " JOIN (";
+    }
+    return from + "PEOPLE U JOIN DEPTS ON 1 = 1" + TableRefRepeat(") ON 1 = 1", in_depth);
+}
+
+std::string TableRefNestedDerivedTables(int in_depth)
+{
+    std::string from = TableRefRepeat("(SELECT * FROM ", in_depth) + "DEPTS";
+    for (int i = 0; i < in_depth; ++i)
+    {
+        from += ") AS D" + std::to_string(i);
+    }
+    return from;
+}
+
+// A chain of outer joins nests to the left, inside the ODBC escape.
+std::string TableRefNestedOuterJoins(int in_depth)
+{
+    std::string from = "{oj DEPTS";
+    for (int i = 0; i < in_depth; ++i)
+    {
+        from += " LEFT OUTER JOIN PEOPLE T" + std::to_string(i) + " ON 1 = 1";
+    }
+    return from + "}";
+}
+
+const TableRefNestingCase kNestingCases[] = {
+    {"parenthesized joins", TableRefNestedJoins, 30},
+    {"derived tables", TableRefNestedDerivedTables, 30},
+    {"outer joins", TableRefNestedOuterJoins, 30},
+};
+
+bool TableRefParses(TableRefStore& io_store, const std::string& in_from)
+{
+    try
+    {
+        delete io_store.Parse("SELECT * FROM " + in_from);
+        return true;
+    }
+    catch (const Support::ErrorException&)
+    {
+        return false;
+    }
+}
+
+TEST(AETableRefListBuilderTest, NestingAsDeepAsTheParserAllowsBuildsOrIsRefusedOnASmallStack)
+{
+    TableRefStore store;
+    for (const TableRefNestingCase& c : kNestingCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        // The deepest nesting the parser accepts.
+        int good = 1;
+        int bad = 2000;
+        ASSERT_TRUE(TableRefParses(store, c.m_from(good)));
+        ASSERT_FALSE(TableRefParses(store, c.m_from(bad)));
+        while (bad - good > 1)
+        {
+            const int middle = good + (bad - good) / 2;
+            (TableRefParses(store, c.m_from(middle)) ? good : bad) = middle;
+        }
+        for (const int depth : {c.m_atLeast, good})
+        {
+            SCOPED_TRACE(depth);
+            std::string result;
+            const std::string failure = AEAlgebraTest::RunAlgebraOnSmallStack(
+                [&] { result = BuildTableRefList(store, c.m_from(depth)); });
+            EXPECT_EQ("", failure);
+            if (depth == c.m_atLeast)
+            {
+                EXPECT_EQ(std::string::npos, result.find("error")) << result.substr(0, 200);
+            }
+            else
+            {
+                const bool isRefusedAsTooDeep = (0 == result.find("error StatementNestedTooDeeply 42000"));
+                EXPECT_TRUE(isRefusedAsTooDeep || (0 == result.find("AE"))) << result.substr(0, 200);
+            }
+        }
+    }
 }
 
 } // namespace

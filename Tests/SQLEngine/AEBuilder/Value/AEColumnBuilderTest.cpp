@@ -1,9 +1,12 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
+#include "SQLEngine/AEBuilder/AECurrentJoinGuard.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Value/AEColumnBuilder.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
@@ -83,6 +86,7 @@ public:
 
     AEStoreTest::StoreEngine& Store() { return m_store; }
     AETable* People() { return m_people.Get(); }
+    AutoPtr<AETable> Open(const char* in_schema, const char* in_table) { return m_store.Open(in_schema, in_table); }
     AETable* Depts() { return m_depts.Get(); }
 
     // The column reference of `SELECT <in_column> FROM ...`, parsed with the store's connection;
@@ -280,6 +284,44 @@ TEST(AEColumnBuilderTest, ASubQueryInGroupByCannotReferToTheGroupingQuery)
               BuildFirstColumnReference(store, inner, "SELECT NAME FROM STORE.DEPTS"));
 }
 
+TEST(AEColumnBuilderTest, AnOnConditionSeesOnlyItsOwnJoinAndItsSharedNamesAreAmbiguous)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {"SELECT ID FROM X", "PEOPLE.ID#0"},
+        {"SELECT TITLE FROM X", "DEPTS.TITLE#1"},
+        {"SELECT DEPTS.DEPT_ID FROM X", "DEPTS.DEPT_ID#0"},
+        {"SELECT PEOPLE.DEPT_ID FROM X", "PEOPLE.DEPT_ID#4"},
+        // Both operands have it: not silently the left one's, which would compare it with itself.
+        {"SELECT DEPT_ID FROM X", "error NonUniqueColRef 42000: DEPT_ID"},
+        // Another FROM item of the same query is not visible inside this join's ON.
+        {"SELECT S.AMOUNT FROM X", "error MultiPartColNameNotBound 42S22: S.AMOUNT"},
+        {"SELECT AMOUNT FROM X", "error ColumnNotFound 42S22: AMOUNT"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ColumnBuilderStore store;
+        AutoPtr<AETable> sales = store.Open("SALES", "PEOPLE");
+        sales->SetCorName(varav_wstring("S"));
+        AutoPtr<AETable> left = store.Open("STORE", "PEOPLE");
+        AutoPtr<AETable> right = store.Open("STORE", "DEPTS");
+        AEQueryScope scope(&store.Store().Engine());
+        scope.AddTableSymbol(sales.Get());
+        scope.AddTableSymbol(left.Get());
+        scope.AddTableSymbol(right.Get());
+        SQLEngine::AEJoin join(SQLEngine::AE_INNER_JOIN, AutoPtr<SQLEngine::AERelationalExpr>(left.Detach()),
+                               AutoPtr<SQLEngine::AERelationalExpr>(right.Detach()));
+        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_FROM);
+        SQLEngine::AECurrentJoinGuard guard(&scope, &join);
+        EXPECT_EQ(c.m_expected, BuildFirstColumnReference(store, scope, c.m_sql));
+    }
+}
+
 TEST(AEColumnBuilderTest, ABareIdentifierIsAnUnqualifiedColumnName)
 {
     ColumnBuilderStore store;
@@ -320,6 +362,96 @@ TEST(AEColumnBuilderTest, OtherNodesAreRefusedAsInvalidParseTrees)
         EXPECT_THROW(builder.Build(literal), SQLEngine::SEInvalidParseTreeException);
     }
     EXPECT_THROW(builder.Build(nullptr), SQLEngine::SEInvalidArgumentException);
+}
+
+// The prepared statement's tree dump, or the refusal's text.
+std::string PrepareColumnReferences(const std::string& in_sql, uint16_t in_identifierCase = SQL_IC_MIXED,
+                                    bool in_catalogs = false)
+{
+    AEBuildTest::AEBuildOptions options;
+    options.m_identifierCase = in_identifierCase;
+    options.m_catalogs = in_catalogs;
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed",
+                                        options);
+    const std::string text = harness.Prepare(in_sql);
+    if (0 == text.find("error "))
+    {
+        return text;
+    }
+    // The column references and sub-queries of the tree, in order, one a line.
+    std::string columns;
+    std::string::size_type start = 0;
+    while (start < text.size())
+    {
+        std::string::size_type end = text.find('\n', start);
+        end = (std::string::npos == end) ? text.size() : end;
+        const std::string line = text.substr(start, end - start);
+        const std::string::size_type first = line.find_first_not_of(' ');
+        if ((std::string::npos != first) &&
+            ((0 == line.compare(first, 9, "AEColumn:")) || (0 == line.compare(first, 10, "AESubQuery"))))
+        {
+            columns += line.substr(first) + "\n";
+        }
+        start = end + 1;
+    }
+    return columns;
+}
+
+TEST(AEColumnBuilderTest, PreparedStatementsResolveOrRefuseTheirColumnReferences)
+{
+    struct Case
+    {
+        uint16_t m_identifierCase;
+        bool m_catalogs;
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {SQL_IC_MIXED, false, "SELECT nosuch FROM PEOPLE", "error ColumnNotFound 42S22: nosuch"},
+        {SQL_IC_MIXED, false, "SELECT PEOPLE.nosuch FROM PEOPLE", "error MultiPartColNameNotBound 42S22: PEOPLE.nosuch"},
+        {SQL_IC_MIXED, false, "SELECT z.ID FROM PEOPLE", "error MultiPartColNameNotBound 42S22: z.ID"},
+        {SQL_IC_MIXED, false, "SELECT DEPT_ID FROM PEOPLE, DEPTS", "error NonUniqueColRef 42000: DEPT_ID"},
+        {SQL_IC_MIXED, false, "SELECT P.DEPT_ID FROM PEOPLE P, DEPTS", "AEColumn: \"P\".\"DEPT_ID\"\n"},
+        {SQL_IC_MIXED, false, "SELECT PEOPLE.ID FROM PEOPLE P", "error MultiPartColNameNotBound 42S22: PEOPLE.ID"},
+        {SQL_IC_MIXED, false, "SELECT K.STORE.PEOPLE.ID FROM PEOPLE", "error CatalogNotSupported HYC00:"},
+        {SQL_IC_MIXED, true, "SELECT K.STORE.PEOPLE.ID FROM PEOPLE",
+         "error MultiPartColNameNotBound 42S22: K.STORE.PEOPLE.ID"},
+        // One table name in two schemas: the exposed names collide unless one is renamed.
+        {SQL_IC_MIXED, false, "SELECT STORE.PEOPLE.ID FROM STORE.PEOPLE, SALES.PEOPLE",
+         "error TableOrCorNameNotUnique 42000: PEOPLE"},
+        {SQL_IC_MIXED, false, "SELECT STORE.PEOPLE.ID, S.AMOUNT FROM STORE.PEOPLE, SALES.PEOPLE S",
+         "AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\nAEColumn: \"S\".\"AMOUNT\"\n"},
+        {SQL_IC_MIXED, false, "SELECT SALES.PEOPLE.PERSON_ID FROM STORE.PEOPLE P, SALES.PEOPLE",
+         "AEColumn: \"SALES\".\"PEOPLE\".\"PERSON_ID\"\n"},
+        {SQL_IC_MIXED, false, "SELECT STORE.PEOPLE.ID FROM STORE.PEOPLE P, SALES.PEOPLE",
+         "error MultiPartColNameNotBound 42S22: STORE.PEOPLE.ID"},
+        // A name is a message parameter, never part of a format.
+        {SQL_IC_MIXED, false, "SELECT \"%s%n%1%\" FROM PEOPLE", "error ColumnNotFound 42S22: %s%n%1%"},
+        {SQL_IC_MIXED, false, "SELECT id, people.name FROM PEOPLE",
+         "AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\nAEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"},
+        {SQL_IC_SENSITIVE, false, "SELECT id FROM PEOPLE", "error ColumnNotFound 42S22: id"},
+        {SQL_IC_SENSITIVE, false, "SELECT ID FROM PEOPLE p WHERE P.ID = 1", "error MultiPartColNameNotBound 42S22: P.ID"},
+        {SQL_IC_MIXED, false,
+         "SELECT NAME FROM PEOPLE P WHERE EXISTS (SELECT 1 FROM DEPTS D WHERE EXISTS "
+         "(SELECT 1 FROM SALES.PEOPLE S WHERE S.PERSON_ID = P.ID AND D.DEPT_ID = P.DEPT_ID))",
+         "AESubQuery {correlated}\nAESubQuery {correlated}\nAEColumn: \"S\".\"PERSON_ID\"\nAEColumn: \"P\".\"ID\" {outer}\n"
+         "AEColumn: \"D\".\"DEPT_ID\" {outer}\nAEColumn: \"P\".\"DEPT_ID\" {outer}\nAEColumn: \"P\".\"NAME\"\n"},
+        {SQL_IC_MIXED, false, "SELECT NAME FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE TITLE = NAME)",
+         "AESubQuery {correlated}\nAEColumn: \"STORE\".\"DEPTS\".\"TITLE\"\nAEColumn: \"STORE\".\"PEOPLE\".\"NAME\" {outer}\n"
+         "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"},
+        {SQL_IC_MIXED, false, "SELECT NAME FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE DEPTS.NAME = 'x')",
+         "error MultiPartColNameNotBound 42S22: DEPTS.NAME"},
+        {SQL_IC_MIXED, false, "SELECT CITY FROM PEOPLE GROUP BY (SELECT MAX(TITLE) FROM DEPTS WHERE TITLE = CITY)",
+         "error AggrFnAndSubQueryInGroupBy 42000:"},
+        {SQL_IC_MIXED, false, "SELECT P.NAME FROM PEOPLE P JOIN DEPTS D ON DEPT_ID = DEPT_ID", "error NonUniqueColRef 42000: DEPT_ID"},
+        {SQL_IC_MIXED, false, "SELECT P.NAME FROM PEOPLE P JOIN DEPTS D ON S.AMOUNT = 1, SALES.PEOPLE S",
+         "error MultiPartColNameNotBound 42S22: S.AMOUNT"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(c.m_expected, PrepareColumnReferences(c.m_sql, c.m_identifierCase, c.m_catalogs));
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
@@ -264,6 +265,62 @@ TEST(AESelectListBuilderTest, OtherItemsAreRefusedAsInvalidParseTrees)
     ASSERT_NE(nullptr, derived);
     // A leaf is not a select list at all.
     EXPECT_THROW(builder.Build(derived->GetChild(1)), SQLEngine::SEInvalidParseTreeException);
+}
+
+// The output columns of the prepared statement ("NAME TYPE(size)", "; " between them), or the
+// refusal's text.
+std::string PrepareSelectListColumns(const std::string& in_sql, uint16_t in_identifierCase = SQL_IC_MIXED)
+{
+    AEBuildTest::AEBuildOptions options;
+    options.m_identifierCase = in_identifierCase;
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed",
+                                        options);
+    const std::string text = harness.Prepare(in_sql);
+    const std::string::size_type columns = text.rfind("=> ");
+    if ((0 == text.find("error ")) || (std::string::npos == columns))
+    {
+        return text;
+    }
+    return text.substr(columns + 3, text.size() - columns - 4);
+}
+
+TEST(AESelectListBuilderTest, PreparedSelectListsNameTheirColumns)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {"SELECT * FROM DEPTS", "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+        {"SELECT *, DEPTS.* FROM DEPTS",
+         "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12); "
+         "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+        {"SELECT D.*, E.TITLE FROM DEPTS D, DEPTS E", "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12); TITLE VARCHAR(30) NOT NULL"},
+        {"SELECT * FROM DEPTS AS D(A, B, C)", "A INTEGER(10) NOT NULL; B VARCHAR(30) NOT NULL; C DECIMAL(12)"},
+        {"SELECT X.* FROM DEPTS D(A, B, C), (SELECT NAME, AGE FROM PEOPLE) X", "NAME VARCHAR(20); AGE SMALLINT(5)"},
+        {"SELECT 1, TITLE, BUDGET * 2, 'x' AS Y, DEPT_ID + 1 FROM DEPTS",
+         "EXPR_1 SMALLINT(5) UNSIGNED; TITLE VARCHAR(30) NOT NULL; EXPR_2 DECIMAL(51); Y WCHAR(1); EXPR_3 DOUBLE(15)"},
+        {"SELECT TITLE AS \"the title\", TITLE AS T2 FROM DEPTS", "the title VARCHAR(30) NOT NULL; T2 VARCHAR(30) NOT NULL"},
+        {"SELECT (SELECT 1), (SELECT MAX(AGE) FROM PEOPLE) FROM DEPTS", "EXPR_1 SMALLINT(5) UNSIGNED; EXPR_2 SMALLINT(5)"},
+        // Without FROM there is no column for the star to stand for.
+        {"SELECT *", "error ColumnNotFound 42S22: *"},
+        {"SELECT D.* FROM DEPTS", "error InvalidColumnPrefix 42000: D"},
+        // A star in a grouped query stands for columns that must each be grouped.
+        {"SELECT * FROM DEPTS GROUP BY DEPT_ID, TITLE, BUDGET", "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+        {"SELECT * FROM DEPTS GROUP BY DEPT_ID", "error NonGroupingColInSelList 42000: STORE.DEPTS.TITLE"},
+        {"SELECT DEPTS.* FROM DEPTS GROUP BY DEPT_ID, TITLE", "error NonGroupingColInSelList 42000: STORE.DEPTS.BUDGET"},
+        {"SELECT * FROM DEPTS GROUP BY 1", "error GroupByPositionNumberWithStar 42000:"},
+        // A qualified star never reaches the enclosing query.
+        {"SELECT TITLE FROM DEPTS WHERE EXISTS (SELECT DEPTS.* FROM PEOPLE)", "error InvalidColumnPrefix 42000: DEPTS"},
+        {"SELECT * FROM \"My Table\"", "a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+        {"SELECT \"SELECT\", [a b] FROM \"My Table\" T", "SELECT VARCHAR(10); a b INTEGER(10)"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(c.m_expected, PrepareSelectListColumns(c.m_sql));
+    }
 }
 
 } // namespace

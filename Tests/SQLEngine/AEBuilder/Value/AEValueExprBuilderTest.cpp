@@ -1,9 +1,11 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
 #include "SQLEngine/Parser/HandBuiltTree.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Relational/AEQuerySpecBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/Parser/PSParser.h"
@@ -233,6 +235,7 @@ TEST(AEValueExprBuilderTest, ParseNodesOfAShapeNoValueHasAreInvalidParseTrees)
         {"COUNT(*) with two children", tree.NT(PS_NT_COUNT, {tree.Id("*"), tree.Num("1")}),
          "error InvalidParseTree"},
         {"SUM of one child", tree.NT(PS_NT_SUM, {tree.Num("1")}), "error InvalidParseTree"},
+        {"COUNT without children", tree.NT(PS_NT_COUNT), "error InvalidParseTree"},
         {"SUM with a quantifier that is no flag", tree.NT(PS_NT_SUM, {tree.Num("3"), tree.Num("1")}),
          "error InvalidParseTree"},
         {"a null node", tree.Null(), "error InvalidParseTree"},
@@ -317,6 +320,178 @@ TEST(AEValueExprBuilderTest, DeepArithmeticIsRefusedOrBuiltOnASmallStack)
             builder.Build(value);
         });
     EXPECT_EQ("StatementNestedTooDeeply", failure);
+}
+
+// The query of the statement built in an outermost scope over the seeded store, as the build
+// harness dumps it, or the refusal.
+std::string ValueBuilderPrepareQuery(const std::string& in_sql)
+{
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    // A prepare gives the engine the context that names are resolved with.
+    harness.Prepare("SELECT 1");
+    AEBuildTest::AEBuildConnection connection(AEBuildTest::AEBuildOptions{});
+    try
+    {
+        Support::AutoPtr<SQLEngine::PSRootParseNode> root(
+            SQLEngine::PSParser::Parse(&connection, Support::varav_wstring(in_sql.c_str()), false));
+        AEQueryScope scope(&harness.Engine());
+        SQLEngine::AEQuerySpecBuilder builder(&scope);
+        Support::AutoPtr<SQLEngine::AERelationalExpr> query = builder.Build(root->GetRootNode());
+        return AEBuildTest::AEBuildTreeDump(query.Get());
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return "error " + AEBuildTest::AEBuildErrorOf(e).Text();
+    }
+}
+
+// Values over the store's columns prepared from whole statements: the select list of the
+// query, as the tree dump shows it, or the refusal.
+TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQueries)
+{
+    struct Case
+    {
+        const char* m_sql;
+        // The whole dump; null when only a query is expected.
+        const char* m_expected;
+        // The expected text is a part of the dump.
+        bool m_isPart = false;
+    };
+    const Case kCases[] = {
+        // Signs and arithmetic over columns: a unary plus adds no node.
+        {"SELECT -AGE, +AGE, AGE * 2 FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AENegate\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+         "        AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+         "        AERename: EXPR_2\n"
+         "            AEMultiply\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+         "                AELiteral: 2; Unsigned Integer Literal\n"},
+        // Concatenation is an addition.
+        {"SELECT NAME || CITY FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEAdd\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"},
+        {"SELECT ? + AGE FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEAdd\n"
+         "                AEParameter\n"
+         "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"},
+        // Aggregates: not nested, not in WHERE or GROUP BY.
+        {"SELECT SUM(MAX(AGE)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        {"SELECT ID FROM PEOPLE WHERE SUM(AGE) > 1", "error AggrFunctionInWhere 42000:"},
+        {"SELECT ID FROM PEOPLE WHERE COUNT(*) > 1", "error AggrFunctionInWhere 42000:"},
+        {"SELECT COUNT(*) FROM PEOPLE GROUP BY COUNT(*)", "error AggrFnAndSubQueryInGroupBy 42000:"},
+        // Composed over the aggregation: a column beside an aggregate without GROUP BY, or
+        // outside the grouping, is refused.
+        {"SELECT AGE, COUNT(*) FROM PEOPLE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
+        {"SELECT NAME FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        {"SELECT CITY, COUNT(*), SUM(AGE) + 1 FROM PEOPLE GROUP BY CITY", nullptr},
+        {"SELECT UCASE(NAME) FROM PEOPLE", "error FeatureNotSupported HYC00:"},
+        // Scalar sub-queries: one column, marked correlated when they refer outward.
+        {"SELECT (SELECT MAX(BUDGET) FROM DEPTS) FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEValueSubQuery\n"
+         "                AEProject\n"
+         "                    AEAggregate\n"
+         "                        AETable: STORE.DEPTS\n"
+         "                        AEValueList\n"
+         "                            AEAggrFunction: MAX ALL\n"
+         "                                AEColumn: \"STORE\".\"DEPTS\".\"BUDGET\"\n"
+         "                    AEValueList\n"
+         "                        AERename: EXPR_1\n"
+         "                            AEProxyColumn: AEAggregate - column #0\n"},
+        {"SELECT (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P",
+         "AEProject\n"
+         "    AETable: P\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEValueSubQuery {correlated}\n"
+         "                AEProject\n"
+         "                    AESelect\n"
+         "                        AETable: D\n"
+         "                        AEComparison: EQ\n"
+         "                            AEValueList\n"
+         "                                AEColumn: \"D\".\"DEPT_ID\"\n"
+         "                            AEValueList\n"
+         "                                AEColumn: \"P\".\"DEPT_ID\" {outer}\n"
+         "                    AEValueList\n"
+         "                        AEColumn: \"D\".\"TITLE\"\n"},
+        {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
+        {"SELECT SUM((SELECT 1)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        // Under HAVING, the outer grouped column becomes a proxy of the outer grouping (the shape
+        // of the aggregation itself is the query builder's).
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = CITY) > 0",
+         "                AEValueSubQuery {correlated}\n"
+         "                    AEProject\n"
+         "                        AEAggregate\n"
+         "                            AESelect\n"
+         "                                AETable: D\n"
+         "                                AEComparison: EQ\n"
+         "                                    AEValueList\n"
+         "                                        AEColumn: \"D\".\"TITLE\"\n"
+         "                                    AEValueList\n"
+         "                                        AEProxyColumn: STORE.PEOPLE.CITY\n",
+         true},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = NAME) > 0",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        // In an aggregating select list, an aggregate of outer columns moves to the outer
+        // aggregation and the sub-query shows its proxy.
+        {"SELECT (SELECT SUM(P.AGE) FROM DEPTS) FROM PEOPLE P GROUP BY CITY",
+         "            AEAggrFunction: SUM ALL\n"
+         "                AEColumn: \"P\".\"AGE\" {outer}\n",
+         true},
+        {"SELECT (SELECT SUM(P.AGE) FROM DEPTS) FROM PEOPLE P GROUP BY CITY",
+         "            AEValueSubQuery {correlated}\n"
+         "                AEProject\n"
+         "                    AETable: STORE.DEPTS\n"
+         "                    AEValueList\n"
+         "                        AERename: EXPR_1\n"
+         "                            AEProxyColumn: AEAggregate - column #1\n",
+         true},
+        // In a select list without aggregation, the outer column stays an outer reference.
+        {"SELECT (SELECT P.NAME FROM DEPTS) FROM PEOPLE P",
+         "AEProject\n"
+         "    AETable: P\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEValueSubQuery {correlated}\n"
+         "                AEProject\n"
+         "                    AETable: STORE.DEPTS\n"
+         "                    AEValueList\n"
+         "                        AEColumn: \"P\".\"NAME\" {outer}\n"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string built = ValueBuilderPrepareQuery(c.m_sql);
+        if (nullptr == c.m_expected)
+        {
+            EXPECT_EQ(0u, built.find("AEProject\n")) << built;
+        }
+        else if (c.m_isPart)
+        {
+            EXPECT_NE(std::string::npos, built.find(c.m_expected)) << built;
+        }
+        else
+        {
+            EXPECT_EQ(c.m_expected, built);
+        }
+    }
 }
 
 } // namespace
