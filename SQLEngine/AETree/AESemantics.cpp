@@ -192,8 +192,11 @@ void AESemantics::RejectDynParamsInList(PSParseNode* in_list, const varav_wstrin
     for (uint32_t i = 0; i < count; ++i)
     {
         PSParseNode* item = in_list->GetChild(i);
+        // The parser makes a parameter node of each marker; a tree made by other means may
+        // carry the marker as an identifier instead.
         if ((nullptr != item) &&
-            (nullptr != AEUtils::FindNextParseNodeOfType(item, PS_DT_IDENTIFIER, marker)))
+            ((nullptr != AEUtils::FindNextParseNodeOfType(item, PS_DT_PARAMETER, marker)) ||
+             (nullptr != AEUtils::FindNextParseNodeOfType(item, PS_DT_IDENTIFIER, marker))))
         {
             throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED),
                                       std::vector<varav_wstring>{in_clause});
@@ -398,6 +401,11 @@ void AESemantics::CheckSortKey(AEValueList* in_selectList, const Support::Shared
             }
             return;
         }
+        case AE_NT_AGGR_FUNCTION:
+        case AE_NT_COUNT_STAR_AGGR_FUNCTION:
+        case AE_NT_CUSTOM_AGGREGATE_FN:
+            // An aggregate depends on the rows even without a column (COUNT(*)): no constant.
+            return;
         default:
             break;
         }

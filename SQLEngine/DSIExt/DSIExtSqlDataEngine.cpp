@@ -8,6 +8,7 @@
 #include "DSI/DSITableTypeOnlyMetadataSource.h"
 #include "DSI/IStatement.h"
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
+#include "SQLEngine/AETree/AETreeLog.h"
 #include "SQLEngine/AETree/Statement/AEStatements.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DDL/TableSpecification.h"
@@ -91,6 +92,15 @@ bool IsPropertyYes(const DSIExtDataEnginePropertyMap& in_properties, DSIExtDataE
     DSIExtDataEnginePropertyMap::const_iterator found = in_properties.find(in_key);
     return (found != in_properties.end()) && (ATTR_WSTRING == found->second->GetType()) &&
            (varav_wstring(L"Y") == found->second->GetWStringValue());
+}
+
+// The tree-log bits; none when the engine has no such number.
+uint32_t TreeLogFlags(const DSIExtDataEnginePropertyMap& in_properties)
+{
+    DSIExtDataEnginePropertyMap::const_iterator found = in_properties.find(DSIEXT_DE_TREE_LOG_FLAGS);
+    return ((found != in_properties.end()) && (ATTR_UINT32 == found->second->GetType()))
+               ? found->second->GetUInt32Value()
+               : 0;
 }
 
 [[noreturn]] void ThrowFuncNotSupported(DiagState in_state)
@@ -177,6 +187,9 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
     {
         parameter->GetMetadata();
     }
+    AETreeLog::DumpStage(TreeLogFlags(m_properties), AE_TREE_LOG_PRE_OPTIMIZE,
+                         "Pre-Optimize ==========================================================",
+                         varav_wstring(L"AETreePreOptimize.dot"), statement.Get());
     statements->AddStatement(std::move(statement));
     return CreateQueryExecutor(std::move(statements));
 }

@@ -1,10 +1,20 @@
 #include "EngineTestSupport.h"
 
+#include "AEBuilder/AEBuildHarness.h"
+#include "AETree/AETestPaths.h"
+#include "Common/TempDirectory.h"
 #include "DSI/CaughtError.h"
+#include "DSI/TestSettings.h"
 #include "DSI/Client/IQueryExecutor.h"
 #include "SQLEngine/DDL/TableSpecification.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 using namespace Varav::DSI;
 using namespace Varav::SQLEngine;
@@ -96,7 +106,7 @@ TEST_F(DSIExtSqlDataEngineTest, ContextExistsOnlyAfterAPrepare)
 TEST_F(DSIExtSqlDataEngineTest, ValidSelectIsRefusedAsNotSupportedWithItsContextCurrent)
 {
     FakeEngine engine(&m_statement);
-    CaughtError caught = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a FROM t")); });
+    CaughtError caught = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 1")); });
     EXPECT_TRUE(caught.m_thrown);
     EXPECT_EQ("FeatureNotSupported", caught.m_key);
     EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
@@ -104,29 +114,54 @@ TEST_F(DSIExtSqlDataEngineTest, ValidSelectIsRefusedAsNotSupportedWithItsContext
     EXPECT_EQ(&engine, first->GetDataEngine());
 
     // A syntax error leaves the context of the earlier prepare current.
-    caught = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELEC a FROM t")); });
+    caught = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELEC 1")); });
     EXPECT_TRUE(caught.m_thrown);
     EXPECT_EQ(DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION, caught.m_state);
     EXPECT_EQ(first.Get(), engine.GetContext().Get());
 
-    CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT b FROM t")); });
+    CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 2")); });
     EXPECT_NE(first.Get(), engine.GetContext().Get());
+}
+
+TEST_F(DSIExtSqlDataEngineTest, AStatementThatFailsToBuildReportsTheBuildersError)
+{
+    FakeEngine engine(&m_statement);
+    struct Case
+    {
+        const wchar_t* m_sql;
+        const char* m_key;
+        DiagState m_state;
+    };
+    const Case kCases[] = {
+        {L"SELECT a FROM no_such_table", "TableOrViewNotFound", DIAG_BASE_TABLE_OR_VIEW_NOT_FOUND},
+        {L"SELECT no_such_column", "ColumnNotFound", DIAG_COLUMN_NOT_FOUND},
+        {L"VALUES (1, 2), (3)", "InvalidNumberColumnsSet", DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION},
+        {L"DELETE FROM t", "FeatureNotSupported", DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_key);
+        CaughtError caught = CatchError([&] { engine.PrepareQuery(varav_wstring(c.m_sql)); });
+        EXPECT_TRUE(caught.m_thrown);
+        EXPECT_EQ(c.m_key, caught.m_key);
+        EXPECT_EQ(c.m_state, caught.m_state);
+    }
 }
 
 TEST_F(DSIExtSqlDataEngineTest, SkippingParserLimitsAcceptsWideSelects)
 {
     m_connection.SetUInt16(DSI_CONN_MAX_COLUMNS_IN_SELECT, 1);
     FakeEngine engine(&m_statement);
-    CaughtError strict = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
+    CaughtError strict = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 1, 2")); });
     EXPECT_EQ("MaxColumnsInSelectExceeded", strict.m_key);
     // Only the empty-string switch ignores case.
     engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS,
                        AttributeData::MakeNewWStringAttributeData(varav_wstring(L"y")));
     EXPECT_EQ("MaxColumnsInSelectExceeded",
-              CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); }).m_key);
+              CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 1, 2")); }).m_key);
     engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS,
                        AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
-    CaughtError skipped = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT a, b FROM t")); });
+    CaughtError skipped = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 1, 2")); });
     EXPECT_EQ("FeatureNotSupported", skipped.m_key);
 }
 
@@ -281,6 +316,68 @@ TEST_F(DSIExtSqlDataEngineTest, SortOrdersFollowTheCatalogKind)
         std::vector<SESortSpec> specs;
         engine.BuildMetadataSortSpecs(c.m_kind, restrictions, specs);
         EXPECT_EQ(c.m_columns, SortColumns(specs));
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+std::string ReadPrepareTreeLog(const std::string& in_path)
+{
+    std::ifstream file(in_path);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool PrepareTreeLogExists(const std::string& in_path)
+{
+    struct stat status;
+    return 0 == lstat(in_path.c_str(), &status);
+}
+
+TEST(DSIExtSqlDataEnginePrepareTest, TheBuiltTreeIsDumpedWhenTheTreeLogFlagsAskForIt)
+{
+    struct Case
+    {
+        const char* m_name;
+        const char* m_sql;
+        uint32_t m_flags;
+        bool m_writesText;
+        bool m_writesGraph;
+    };
+    const Case kCases[] = {
+        {"no flags", "SELECT ID FROM PEOPLE", 0, false, false},
+        {"another stage", "SELECT ID FROM PEOPLE", 0x4, false, false},
+        {"before optimizing", "SELECT ID FROM PEOPLE", 0x1, true, false},
+        {"with its graph", "SELECT ID FROM PEOPLE", 0x11, true, true},
+        {"a statement that is refused", "SELECT NOSUCH FROM PEOPLE", 0x11, false, false},
+    };
+    ScopedTestSettings settings;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        VaravTest::TempDirectory directory;
+        VaravSettingReader::SetLogLevel("TRACE");
+        VaravSettingReader::SetLogPath(directory.Path());
+        AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) +
+                                            "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+        harness.Engine().SetProperty(DSIEXT_DE_TREE_LOG_FLAGS,
+                                     AttributeData::MakeNewUInt32AttributeData(c.m_flags));
+        const std::string outcome = harness.Prepare(c.m_sql);
+        EXPECT_EQ(c.m_writesText, PrepareTreeLogExists(directory.File("AETree.log"))) << outcome;
+        EXPECT_EQ(c.m_writesGraph, PrepareTreeLogExists(directory.File("AETreePreOptimize.dot")));
+        if (c.m_writesText)
+        {
+            // The stage line, then the outline as the harness dumps it without its column line.
+            const std::string text = ReadPrepareTreeLog(directory.File("AETree.log"));
+            EXPECT_NE(std::string::npos,
+                      text.find("Pre-Optimize ==========================================================\n"))
+                << text;
+            EXPECT_NE(std::string::npos, text.find("\n" + outcome.substr(0, outcome.find("=>")))) << text;
+        }
     }
 }
 

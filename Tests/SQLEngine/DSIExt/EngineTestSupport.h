@@ -101,6 +101,9 @@ public:
         SetText(DSI::DSI_CONN_CURRENT_CATALOG, "main");
         SetUInt32(DSI::DSI_CONN_ANSI_APP, 0);
         SetUInt16(DSI::DSI_CONN_NULL_COLLATION, 0);
+        // SQL_IC_MIXED: names compare without regard to case, as the test store's default.
+        SetUInt16(DSI::DSI_CONN_IDENTIFIER_CASE, 4);
+        SetText(DSI::DSI_CONN_CATALOG_NAME_SEPARATOR, ".");
     }
 };
 

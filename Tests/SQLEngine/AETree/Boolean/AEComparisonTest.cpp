@@ -8,6 +8,7 @@
 #include "SQLEngine/AETree/Boolean/AENot.h"
 #include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Relational/AETableConstructor.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
@@ -52,6 +53,7 @@ using SQLEngine::AENot;
 using SQLEngine::AEQuantifiedComparison;
 using SQLEngine::AERelationalExpr;
 using SQLEngine::AESubQuery;
+using SQLEngine::AETable;
 using SQLEngine::AETableConstructor;
 using SQLEngine::AEValueExpr;
 using SQLEngine::AEValueList;

@@ -8,6 +8,7 @@
 #include "Support/DiagState.h"
 
 #include <gtest/gtest.h>
+#include <sqlext.h>
 
 #include <functional>
 #include <map>

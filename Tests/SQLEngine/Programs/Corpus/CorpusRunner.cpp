@@ -2,7 +2,9 @@
 // test build of the driver and the data source "VaravTest" in ini files of a work folder,
 // connects with the seed each corpus file names (SEED=<file>) and runs every record that does not
 // show SQLite's own answer ("onlyif sqlite"). A record that the engine refuses with HYC00 is
-// pending: listed, never passed. Any other mismatch fails the run (exit 1).
+// pending: listed, never passed; except a "statement error" record whose SQLSTATE is of class 42
+// or 21, which the engine finds while preparing and so must give. Any other mismatch fails the
+// run (exit 1).
 //
 // usage: CorpusRunner <driver library> <work folder> <corpus file or folder>...
 #include <sql.h>
@@ -336,6 +338,14 @@ private:
         return "failed with " + in_outcome.state + ": " + in_outcome.message;
     }
 
+    // Errors of the statement's text (syntax, names, grouping, column counts: classes 42 and 21)
+    // are found while the statement is prepared, before anything would run: the engine gives
+    // them now, never HYC00.
+    static bool FoundWhilePreparing(const std::string& in_state)
+    {
+        return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 2, "21"));
+    }
+
     static std::string Compare(std::vector<std::string> io_actual, const Record& in_record, bool in_sortRows,
                                size_t in_width, bool in_sortValues)
     {
@@ -383,11 +393,12 @@ private:
                      SQL_HANDLE_STMT, in_statement);
         if ("statement" == header[0])
         {
-            if ("HYC00" == executed.state)
+            const bool expectsError = (header.size() == 3) && ("error" == header[1]);
+            if (("HYC00" == executed.state) && !(expectsError && FoundWhilePreparing(header[2])))
             {
                 return "pending";
             }
-            if ((header.size() == 3) && ("error" == header[1]))
+            if (expectsError)
             {
                 if (!executed.Failed())
                 {

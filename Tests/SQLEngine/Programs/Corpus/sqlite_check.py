@@ -387,6 +387,9 @@ SQLITE_STATES = [
     (r"syntax error|incomplete input|unrecognized token", "42000"),
     (r"ambiguous column name", "42000"),
     (r"wrong number of arguments|misuse of aggregate", "42000"),
+    (r"term out of range|aggregate functions are not allowed", "42000"),
+    (r"sub-select returns \d+ columns|do not have the same number of result columns", "42000"),
+    (r"VALUES must have the same number of terms", "42000"),
 ]
 
 

@@ -348,4 +348,41 @@ TEST_F(SeededStoreTest, WarningsOnDemandReachTheStatement)
     EXPECT_EQ((std::multiset<std::string>{"ID"}), Column(4));
 }
 
+TEST_F(SeededStoreTest, StatementsThatFailToBuildReportTheirSqlStateAndName)
+{
+    ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_state;
+        // A text the message names; empty: none checked.
+        const char* m_named;
+    };
+    const Case kCases[] = {
+        {"SELECT NOSUCH FROM PEOPLE", "42S22", "NOSUCH"},
+        {"SELECT * FROM NO_SUCH_TABLE", "42S02", "NO_SUCH_TABLE"},
+        {"SELECT DEPT_ID FROM PEOPLE, DEPTS", "42000", "DEPT_ID"},
+        {"VALUES (1, 2), (3)", "42000", "VALUES"},
+        {"SELECT ID FROM PEOPLE UNION SELECT DEPT_ID FROM DEPTS WHERE PEOPLE.AGE = 1 ORDER BY 1", "42S22",
+         "PEOPLE.AGE"},
+        {"SELECT * FROM (SELECT ID FROM PEOPLE ORDER BY ID) D", "42000", ""},
+        // Statements that build stop before they run, as statements the engine cannot run yet.
+        {"SELECT ID FROM PEOPLE UNION SELECT DEPT_ID FROM DEPTS ORDER BY 1", "HYC00", ""},
+        {"VALUES (1, 'a'), (2, 'b')", "HYC00", ""},
+        {"DELETE FROM PEOPLE WHERE ID = 1", "HYC00", ""},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(SQL_ERROR,
+                  SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
+        const Diagnostic prepared = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+        EXPECT_EQ(c.m_state, prepared.state) << prepared.message;
+        EXPECT_NE(std::string::npos, prepared.message.find(c.m_named)) << prepared.message;
+        EXPECT_EQ(SQL_ERROR, SQLExecDirect(m_statement,
+                                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
+        EXPECT_EQ(c.m_state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    }
+}
+
 } // namespace

@@ -1,0 +1,57 @@
+#include "SQLEngine/AEBuilder/Boolean/AELikePredicateBuilder.h"
+
+#include "AEPredicateBuilderUtils.h"
+#include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
+#include "SQLEngine/AETree/Boolean/AELikePredicate.h"
+#include "SQLEngine/AETree/Boolean/AENot.h"
+#include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+AELikePredicateBuilder::AELikePredicateBuilder(AEQueryScope* in_scope)
+    : AEBuilderBaseT<AEBooleanExpr, AutoPtr<AEBooleanExpr>>(in_scope)
+{
+}
+
+AELikePredicateBuilder::~AELikePredicateBuilder() {}
+
+namespace
+{
+
+const char* const kLikePredicateBuilderPath = "AEBuilder/Boolean/AELikePredicateBuilder";
+
+SharedPtr<AEValueExpr> BuildLikeOperand(PSParseNode* in_node, AEQueryScope* in_scope)
+{
+    AEValueExprBuilder builder(in_scope);
+    return builder.Build(in_node);
+}
+
+} // namespace
+
+void AELikePredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
+{
+    AEPredicateBuilderUtils::CheckType(in_node, PS_NT_LIKE, kLikePredicateBuilderPath, __LINE__);
+    AEPredicateBuilderUtils::CheckChildren(in_node, 4, 3, kLikePredicateBuilderPath, __LINE__);
+    SharedPtr<AEValueExpr> matchExpr = BuildLikeOperand(in_node->GetChild(0), m_queryScope);
+    SharedPtr<AEValueExpr> pattern = BuildLikeOperand(in_node->GetChild(2), m_queryScope);
+    SharedPtr<AEValueExpr> escape;
+    if (!AEPredicateBuilderUtils::IsNullNode(in_node->GetChild(3)))
+    {
+        escape = BuildLikeOperand(in_node->GetChild(3), m_queryScope);
+    }
+    AutoPtr<AEBooleanExpr> predicate(
+        new AELikePredicate(AEPredicateBuilderUtils::GetContext(m_queryScope), matchExpr, pattern, escape));
+    if (AEPredicateBuilderUtils::IsNegated(in_node->GetChild(1)))
+    {
+        predicate = AutoPtr<AEBooleanExpr>(new AENot(std::move(predicate)));
+    }
+    m_result = std::move(predicate);
+}
+
+} // namespace SQLEngine
+} // namespace Varav

@@ -1,0 +1,267 @@
+#include "AETree/AEAlgebraTestSupport.h"
+#include "AETree/AEStoreTables.h"
+#include "AETree/AETestPaths.h"
+
+#include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Value/AEValueExprComposer.h"
+#include "SQLEngine/AETree/Relational/AETable.h"
+#include "SQLEngine/AETree/Value/AEAdd.h"
+#include "SQLEngine/AETree/Value/AEAggrFunction.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
+#include "SQLEngine/AETree/Value/AEDefault.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
+#include "SQLEngine/AETree/Value/AENegate.h"
+#include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/AETree/Value/AERename.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/AETree/Value/AEValueSubQuery.h"
+#include "SQLEngine/DSIExt/SELogicErrorException.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace AEAlgebraTest
+{
+namespace
+{
+
+using SQLEngine::AEColumn;
+using SQLEngine::AEColumnInfo;
+using SQLEngine::AENode;
+using SQLEngine::AEQueryScope;
+using SQLEngine::AEValueExpr;
+using SQLEngine::AEValueExprComposer;
+using SQLEngine::AEValueList;
+
+typedef SharedPtr<AEValueExpr> ComposerValue;
+
+// The store's STORE.PEOPLE (ID, NAME, CITY, AGE, DEPT_ID) as a FROM table of an outer scope and
+// of a scope nested in it, with values over its columns built by hand.
+class ComposerStore
+{
+public:
+    ComposerStore()
+        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
+          m_people(m_store.Open("STORE", "PEOPLE")), m_outer(), m_inner(&m_outer)
+    {
+        m_outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        m_inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    }
+
+    AEQueryScope& Outer() { return m_outer; }
+    AEQueryScope& Inner() { return m_inner; }
+
+    // The column of PEOPLE resolved in the scope (an outer reference when asked).
+    ComposerValue Column(AEQueryScope& in_scope, const char* in_name, bool in_isOuter = false)
+    {
+        uint16_t number = 0;
+        EXPECT_TRUE(m_people->FindColumn(varav_wstring(in_name), number, true)) << in_name;
+        AEColumnInfo info;
+        info.m_queryScope = &in_scope;
+        info.m_namedRelationalExpr = m_people.Get();
+        info.m_columnNum = number;
+        info.m_isOuterReference = in_isOuter;
+        return ComposerValue(new AEColumn(info));
+    }
+
+    static ComposerValue Number(const char* in_text)
+    {
+        return ComposerValue(new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
+    }
+
+    static ComposerValue Add(ComposerValue in_left, ComposerValue in_right)
+    {
+        return ComposerValue(new SQLEngine::AEAdd(nullptr, in_left, in_right));
+    }
+
+    static ComposerValue Sum(ComposerValue in_argument)
+    {
+        return ComposerValue(
+            new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
+    }
+
+    // One line per node, four spaces per level: proxies as "proxy <scope> #<position>" (their
+    // log text needs the aggregation node, which the query builder makes later), the other
+    // nodes by their log text.
+    std::string Describe(AENode* in_node, int in_level = 0)
+    {
+        std::string text(4 * in_level, ' ');
+        if (SQLEngine::AE_NT_PROXY_COLUMN == in_node->GetNodeType())
+        {
+            SQLEngine::AEProxyColumn* proxy = in_node->GetAsValueExpr()->GetAsProxyColumn();
+            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") + " #" +
+                    std::to_string(proxy->GetColumnNumber()) + "\n";
+            return text;
+        }
+        text += in_node->GetLogString().GetAsUTF8() + "\n";
+        for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
+        {
+            text += Describe(in_node->GetChild(i), in_level + 1);
+        }
+        return text;
+    }
+
+    // The composition of the list, one description per element, or the refusal.
+    std::string ComposeList(AEValueList* in_list, AEQueryScope& in_scope)
+    {
+        try
+        {
+            AEValueExprComposer::Compose(in_list, &in_scope);
+        }
+        catch (const Support::ErrorException& e)
+        {
+            return AlgebraErrorText(e);
+        }
+        std::string text;
+        for (uint32_t i = 0; i < in_list->GetChildCount(); ++i)
+        {
+            text += Describe(in_list->GetChild(i));
+        }
+        return text;
+    }
+
+private:
+    AEStoreTest::StoreEngine m_store;
+    AutoPtr<SQLEngine::AETable> m_people;
+    AEQueryScope m_outer;
+    AEQueryScope m_inner;
+};
+
+AutoPtr<AEValueList> ComposerList(std::initializer_list<ComposerValue> in_values)
+{
+    AutoPtr<AEValueList> list(new AEValueList());
+    for (ComposerValue value : in_values)
+    {
+        list->AddNode(value);
+    }
+    return list;
+}
+
+TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupingAndAggregates)
+{
+    ComposerStore store;
+    AEQueryScope& scope = store.Outer();
+    ASSERT_FALSE(scope.AddGroupingExpr(store.Column(scope, "AGE")).IsNull());
+
+    // AGE, AGE + 1, SUM(ID), SUM(ID) again, COUNT(*), 7, NULL, an outer reference, and an alias
+    // over SUM(DEPT_ID).
+    AutoPtr<AEValueList> list = ComposerList({
+        store.Column(scope, "AGE"),
+        ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")),
+        ComposerStore::Sum(store.Column(scope, "ID")),
+        ComposerStore::Sum(store.Column(scope, "ID")),
+        ComposerValue(new SQLEngine::AECountStarAggrFunction()),
+        ComposerStore::Number("7"),
+        ComposerValue(new SQLEngine::AENull()),
+        store.Column(scope, "NAME", true),
+        ComposerValue(new SQLEngine::AERename(ComposerStore::Sum(store.Column(scope, "DEPT_ID")), varav_wstring("S"))),
+    });
+    EXPECT_EQ("proxy outer #0\n"
+              "AEAdd\n    proxy outer #0\n    AELiteral: 1; Unsigned Integer Literal\n"
+              "proxy outer #1\n"
+              "proxy outer #1\n"
+              "proxy outer #2\n"
+              "AELiteral: 7; Unsigned Integer Literal\n"
+              "AENull\n"
+              "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+              "AERename: S\n    proxy outer #3\n",
+              store.ComposeList(list.Get(), scope));
+    // The grouping expression, then SUM(ID) once, COUNT(*) and SUM(DEPT_ID).
+    ASSERT_NE(nullptr, scope.GetAggrList());
+    EXPECT_EQ(4u, scope.GetAggrList()->GetChildCount());
+}
+
+TEST(AEValueExprComposerTest, AnExpressionEqualToAGroupingExpressionIsReplacedWhole)
+{
+    ComposerStore store;
+    AEQueryScope& scope = store.Outer();
+    ASSERT_FALSE(
+        scope.AddGroupingExpr(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1"))).IsNull());
+    AutoPtr<AEValueList> list = ComposerList({
+        ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")),
+        ComposerValue(new SQLEngine::AENegate(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))),
+    });
+    EXPECT_EQ("proxy outer #0\nAENegate\n    proxy outer #0\n", store.ComposeList(list.Get(), scope));
+}
+
+TEST(AEValueExprComposerTest, ValuesThatDependOnUngroupedRowsAreRefused)
+{
+    struct Case
+    {
+        const char* m_name;
+        bool m_grouped;
+        std::function<ComposerValue(ComposerStore&, AEQueryScope&)> m_value;
+        const char* m_error;
+    };
+    const Case kCases[] = {
+        // SELECT NAME FROM PEOPLE GROUP BY CITY
+        {"column not grouped", true, [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        // SELECT NAME, COUNT(*) FROM PEOPLE: aggregating without GROUP BY
+        {"column beside an aggregate", false, [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        {"column inside an expression", true,
+         [](ComposerStore& s, AEQueryScope& q) { return ComposerStore::Add(s.Column(q, "AGE"), ComposerStore::Number("1")); },
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
+        {"a parameter", true,
+         [](ComposerStore&, AEQueryScope&)
+         { return ComposerValue(new SQLEngine::AEParameter(1, false, nullptr)); },
+         "error NonGroupingColInSelList 42000: AEParameter"},
+        {"DEFAULT", true, [](ComposerStore&, AEQueryScope&) { return ComposerValue(new SQLEngine::AEDefault()); },
+         "error NonGroupingColInSelList 42000: AEDefault"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        ComposerStore store;
+        AEQueryScope& scope = store.Outer();
+        if (c.m_grouped)
+        {
+            scope.AddGroupingExpr(store.Column(scope, "CITY"));
+        }
+        AutoPtr<AEValueList> list = ComposerList({c.m_value(store, scope)});
+        EXPECT_EQ(c.m_error, store.ComposeList(list.Get(), scope));
+    }
+}
+
+TEST(AEValueExprComposerTest, AnAggregateOfAnotherScopeOrAnEmptyListIsAnInternalError)
+{
+    ComposerStore store;
+    AutoPtr<AEValueList> list = ComposerList({ComposerStore::Sum(store.Column(store.Outer(), "AGE"))});
+    EXPECT_EQ(SQLEngine::SE_EK_LOGIC_ERROR.GetAsUTF8(),
+              CatchAlgebraError([&] { AEValueExprComposer::Compose(list.Get(), &store.Inner()); }).m_key);
+    AEValueList empty;
+    EXPECT_EQ(Support::SI_EK_INVALID_ARG.GetAsUTF8(),
+              CatchAlgebraError([&] { AEValueExprComposer::Compose(&empty, &store.Outer()); }).m_key);
+}
+
+TEST(AEValueExprComposerTest, ADeepExpressionIsRefusedOnASmallStackWithoutCrashing)
+{
+    ComposerStore store;
+    AEQueryScope& scope = store.Outer();
+    scope.AddGroupingExpr(store.Column(scope, "NAME"));
+    // Built and released on this thread; only the composition runs on the small stack.
+    ComposerValue value = ComposerStore::Sum(store.Column(scope, "AGE"));
+    for (int i = 0; i < 20000; ++i)
+    {
+        value = ComposerValue(new SQLEngine::AENegate(value));
+    }
+    AutoPtr<AEValueList> list = ComposerList({value});
+    value.Clear();
+    EXPECT_EQ("StatementNestedTooDeeply",
+              RunAlgebraOnSmallStack([&] { AEValueExprComposer::Compose(list.Get(), &scope); }));
+}
+
+} // namespace
+} // namespace AEAlgebraTest
+} // namespace Tests
+} // namespace Varav
