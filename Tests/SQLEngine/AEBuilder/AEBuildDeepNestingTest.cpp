@@ -51,8 +51,8 @@ const DeepNestingCase kDeepNestingCases[] = {
          for (int i = 1; i <= in_levels; ++i)
          {
              const std::string name = "P" + std::to_string(i);
-             text += " WHERE EXISTS (SELECT " + name + ".ID FROM PEOPLE " + name + " WHERE " + name +
-                     ".ID = P" + std::to_string(i - 1) + ".ID";
+             text += std::string((1 == i) ? " WHERE" : " AND") + " EXISTS (SELECT " + name +
+                     ".ID FROM PEOPLE " + name + " WHERE " + name + ".ID = P" + std::to_string(i - 1) + ".ID";
              close += ")";
          }
          return text + close;
@@ -105,8 +105,12 @@ const DeepNestingCase kDeepNestingCases[] = {
          }
          return text;
      }},
-    {"NOT chain", [](int in_levels)
-     { return "SELECT ID FROM PEOPLE WHERE " + DeepNestingRepeat("NOT ", in_levels) + "ID = 1"; }},
+    {"NOT chain",
+     [](int in_levels)
+     {
+         return "SELECT ID FROM PEOPLE WHERE " + DeepNestingRepeat("NOT (", in_levels) + "ID = 1" +
+                DeepNestingRepeat(")", in_levels);
+     }},
     {"parenthesized conditions",
      [](int in_levels)
      {
@@ -167,6 +171,8 @@ TEST(AEBuildDeepNestingTest, TheDeepestStatementBuildsOrIsRefusedOnASmallStack)
     {
         SCOPED_TRACE(c.m_name);
         const int deepest = DeepNestingDeepest(harness, c);
+        // Every construct nests far beyond what applications write before the parser stops it.
+        EXPECT_LE(100, deepest);
         for (int levels : {deepest / 2, deepest - 1, deepest, deepest + 1})
         {
             SCOPED_TRACE(std::to_string(levels) + " levels");

@@ -526,7 +526,8 @@ const QsbErrorCase kQsbErrorCases[] = {
     // A query grouped by its HAVING condition alone has no grouping column to show.
     {"SELECT NAME FROM PEOPLE HAVING 1 = 1", "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
     {"SELECT 1 FROM PEOPLE HAVING AGE > 1", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
-    {"SELECT 1 FROM PEOPLE HAVING 1 = 1 ORDER BY AGE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
+    {"SELECT 1 FROM PEOPLE HAVING 1 = 1 ORDER BY AGE",
+     "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
     // ORDER BY.
     {"SELECT DISTINCT NAME FROM PEOPLE ORDER BY CITY", "error OrderByExprNotInSelectDistinct 42000:"},
     {"SELECT DISTINCT NAME FROM PEOPLE ORDER BY AGE + 1", "error OrderByExprNotInSelectDistinct 42000:"},
@@ -539,6 +540,8 @@ const QsbErrorCase kQsbErrorCases[] = {
     {"SELECT NAME FROM PEOPLE ORDER BY AGE + ?", "error DynParamNotAllowed 42000: ORDER BY"},
     {"SELECT NAME AS X, CITY AS X FROM PEOPLE ORDER BY X", "error NonUniqueColRef 42000: X"},
     {"SELECT NAME FROM PEOPLE ORDER BY NOSUCH", "error ColumnNotFound 42S22: NOSUCH"},
+    {"SELECT ID FROM TEXTS ORDER BY LVB", "error LOBInOrderByOrGroupBy 22018:"},
+    {"SELECT NAME FROM PEOPLE ORDER BY (SELECT 1)", "error InvalidOrderByExpression 42000:"},
     // GROUP BY.
     {"SELECT NAME, CITY FROM PEOPLE GROUP BY 0", "error GroupByPositionNumberOutOfRange 42000:"},
     {"SELECT NAME, CITY FROM PEOPLE GROUP BY 3", "error GroupByPositionNumberOutOfRange 42000:"},
@@ -575,7 +578,8 @@ TEST(AEQuerySpecBuilderTest, SetOperandsTakeNoHiddenSortColumns)
               QsbBuild("SELECT NAME FROM PEOPLE ORDER BY CITY", {}, true).m_tree);
     EXPECT_EQ("error OrderByExprNotInSelectList 42000:",
               QsbBuild("SELECT NAME FROM PEOPLE ORDER BY AGE + 1", {}, true).m_tree);
-    const QsbOutcome byName = QsbBuild("SELECT NAME, AGE + 1 FROM PEOPLE ORDER BY AGE + 1, NAME DESC", {}, true);
+    const QsbOutcome byName =
+        QsbBuild("SELECT NAME, AGE + 1 FROM PEOPLE ORDER BY AGE + 1, NAME DESC", {}, true);
     EXPECT_EQ("1 asc 0 desc", byName.m_sort);
     // TOP stays with the operand: the set operation is sorted, not the operand.
     EXPECT_EQ(0u, QsbBuild("SELECT TOP 1 NAME FROM PEOPLE ORDER BY NAME", {}, true).m_tree.find("AETop\n"));
@@ -609,8 +613,8 @@ TEST(AEQuerySpecBuilderTest, DuplicateGroupingExpressionsFollowTheEngine)
         AEBuildOptions options;
         options.m_engineSettings["engine.5"] = c.m_property;
         const QsbOutcome outcome = QsbBuild(c.m_sql, options);
-        const std::string groupingList = std::string("        AEValueList\n            ") + c.m_groupingList +
-                                         "    AEValueList\n";
+        const std::string groupingList =
+            std::string("        AEValueList\n            ") + c.m_groupingList + "    AEValueList\n";
         if (0 != *c.m_groupingList)
         {
             EXPECT_NE(std::string::npos, outcome.m_tree.find(groupingList)) << outcome.m_tree;
@@ -644,6 +648,36 @@ TEST(AEQuerySpecBuilderTest, OrderByNamesFollowTheIdentifierCase)
         options.m_identifierCase = c.m_identifierCase;
         const QsbOutcome outcome = QsbBuild(c.m_sql, options);
         EXPECT_EQ(c.m_expected, (0 == outcome.m_tree.find("error ")) ? outcome.m_tree : outcome.m_sort);
+    }
+}
+
+// A column of the query used inside a sub-query of its select list: fine in a query that does not
+// aggregate or that groups by it, refused in one that aggregates without grouping by it.
+TEST(AEQuerySpecBuilderTest, SelectListSubQueriesSeeOnlyGroupedColumnsOfAnAggregatingQuery)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case cases[] = {
+        {"SELECT NAME, (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P", "AEQuery\n"},
+        {"SELECT DEPT_ID, (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P GROUP BY "
+         "DEPT_ID",
+         "AEQuery\n"},
+        {"SELECT COUNT(*), (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+        {"SELECT (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P HAVING 1 = 1",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+        {"SELECT 1 FROM PEOPLE P HAVING EXISTS (SELECT 1 FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},
+    };
+    AEBuildHarness harness(QsbSeedPath());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string outcome = harness.Prepare(c.m_sql);
+        EXPECT_EQ(0u, outcome.find(c.m_expected)) << outcome;
     }
 }
 

@@ -494,6 +494,48 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
     }
 }
 
+TEST(AEValueExprBuilderTest, TheDeepestSignsTheParserAcceptsBuildOrAreRefusedOnASmallStack)
+{
+    // Just below and at the parser's depth limit: parsed here, built on a 256 KiB stack, where
+    // the value is built or refused as nested too deeply, never a crash.
+    ValueBuilderStore store;
+    for (int depth : {100, 240, 480, 520, 1000})
+    {
+        SCOPED_TRACE(depth);
+        std::string sql = "SELECT ";
+        for (int i = 0; i < depth; ++i)
+        {
+            sql += (0 == i % 2) ? "-(" : "1 + (";
+        }
+        sql += "1";
+        sql += std::string(depth, ')');
+        Support::AutoPtr<SQLEngine::PSRootParseNode> root;
+        try
+        {
+            root = Support::AutoPtr<SQLEngine::PSRootParseNode>(SQLEngine::PSParser::Parse(
+                store.Store().Statement().GetParentConnection(), Support::varav_wstring(sql.c_str()), false));
+        }
+        catch (const Support::ErrorException&)
+        {
+            // Deeper than the parser takes (500 levels): nothing to build.
+            continue;
+        }
+        PSParseNode* item = ValueBuilderFindFirst(root->GetRootNode(), SQLEngine::PS_NT_DERIVED_COLUMN);
+        ASSERT_NE(nullptr, item);
+        Support::SharedPtr<AEValueExpr> built;
+        AEQueryScope scope(&store.Store().Engine());
+        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        const std::string failure = RunAlgebraOnSmallStack(
+            [&]
+            {
+                AEValueExprBuilder builder(&scope);
+                built = builder.Build(item->GetChild(0));
+            });
+        EXPECT_TRUE(failure.empty() || ("StatementNestedTooDeeply" == failure)) << failure;
+        EXPECT_EQ(failure.empty(), !built.IsNull());
+    }
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests

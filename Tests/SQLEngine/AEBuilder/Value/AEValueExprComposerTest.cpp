@@ -244,6 +244,23 @@ TEST(AEValueExprComposerTest, AnAggregateOfAnotherScopeOrAnEmptyListIsAnInternal
               CatchAlgebraError([&] { AEValueExprComposer::Compose(&empty, &store.Outer()); }).m_key);
 }
 
+TEST(AEValueExprComposerTest, ADeepExpressionIsRefusedOnASmallStackWithoutCrashing)
+{
+    ComposerStore store;
+    AEQueryScope& scope = store.Outer();
+    scope.AddGroupingExpr(store.Column(scope, "NAME"));
+    // Built and released on this thread; only the composition runs on the small stack.
+    ComposerValue value = ComposerStore::Sum(store.Column(scope, "AGE"));
+    for (int i = 0; i < 20000; ++i)
+    {
+        value = ComposerValue(new SQLEngine::AENegate(value));
+    }
+    AutoPtr<AEValueList> list = ComposerList({value});
+    value.Clear();
+    EXPECT_EQ("StatementNestedTooDeeply",
+              RunAlgebraOnSmallStack([&] { AEValueExprComposer::Compose(list.Get(), &scope); }));
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests

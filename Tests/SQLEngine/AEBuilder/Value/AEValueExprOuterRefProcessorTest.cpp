@@ -229,6 +229,25 @@ TEST(AEValueExprOuterRefProcessorTest, AnExistingProxyOrAnEmptyListIsRefused)
               CatchAlgebraError([&] { AEValueExprOuterRefProcessor::Process(&empty, &store.Inner()); }).m_key);
 }
 
+TEST(AEValueExprOuterRefProcessorTest, ADeepExpressionIsRefusedOnASmallStackWithoutCrashing)
+{
+    OuterRefStore store;
+    AEQueryScope& outer = store.Outer();
+    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+    outer.AddGroupingExpr(store.Column(outer, "NAME"));
+    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
+    // Built and released on this thread; only the processing runs on the small stack.
+    OuterRefValue value = store.Column(outer, "AGE");
+    for (int i = 0; i < 20000; ++i)
+    {
+        value = OuterRefStore::Add(store.Column(store.Inner(), "ID"), value);
+    }
+    AutoPtr<AEValueList> list = OuterRefList({value});
+    value.Clear();
+    EXPECT_EQ("StatementNestedTooDeeply",
+              RunAlgebraOnSmallStack([&] { AEValueExprOuterRefProcessor::Process(list.Get(), &store.Inner()); }));
+}
+
 } // namespace
 } // namespace AEAlgebraTest
 } // namespace Tests
