@@ -144,6 +144,13 @@ TEST(AEValueExprBuilderTest, ValuesWithoutColumnsBuildTheirNodes)
         {"SELECT {d '2000-01-02'}", "AELiteral: 2000-01-02; Date Literal\n"},
         {"SELECT {t '10:11:12'}", "AELiteral: 10:11:12; Time Literal\n"},
         {"SELECT {ts '2000-01-02 10:11:12'}", "AELiteral: 2000-01-02 10:11:12; Date Time Literal\n"},
+        {"SELECT {guid '12345678-1234-1234-1234-123456789012'}",
+         "AELiteral: 12345678-1234-1234-1234-123456789012; Guid Literal\n"},
+        {"SELECT INTERVAL '3' DAY", "AEIntervalLiteral: 3; Day Interval\n"},
+        // A sign before an interval negates the interval node.
+        {"SELECT -INTERVAL '3' DAY", "AENegate\n    AEIntervalLiteral: 3; Day Interval\n"},
+        // Too wide for a signed integer once the sign is taken off: an exact number.
+        {"SELECT -9223372036854775808", "AENegate\n    AELiteral: 9223372036854775808; Decimal Numeric Literal\n"},
         {"SELECT COUNT(*)", "AECountStarAggrFunction\n"},
         {"SELECT SUM(1)", "AEAggrFunction: SUM ALL\n    AELiteral: 1; Unsigned Integer Literal\n"},
         {"SELECT COUNT(DISTINCT 'x')", "AEAggrFunction: COUNT DISTINCT\n    AELiteral: x; Character String Literal\n"},
