@@ -28,6 +28,7 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
 #include "SQLEngine/Parser/PSFlagParseNode.h"
 #include "SQLEngine/Parser/PSIdentifierParseNode.h"
 #include "SQLEngine/Parser/PSIntervalLiteralParseNode.h"
@@ -461,6 +462,12 @@ void AEValueExprBuilder::BuildAggrFunction(SEAggrFunctionID in_id, PSNonTerminal
         throw SESqlErrorException(SESqlError(SE_ERR_NESTED_AGGR_FUNCTION_NOT_ALLOWED));
     }
     AESemantics::CheckAggrFnColRefs(argument.Get(), m_queryScope);
+    // A parameter marker alone gives the aggregate no type to check or to take: refused as the
+    // user's statement rather than left to fail inside the node.
+    if (AEUtils::IsDynamicParameter(argument.Get()))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED), {SEGetStringForAggrFn(in_id)});
+    }
     const SESetQuantifier quantifier = AEUtils::GetSetQuantifier(in_node, 0);
     m_result = SharedPtr<AEValueExpr>(new AEAggrFunction(in_id, quantifier, argument));
 }

@@ -189,6 +189,10 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
         {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_FROM, "error AggrFunctionInOn 42000:"},
         {"SELECT MIN(2)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
         {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
+        // A parameter marker gives an aggregate no type: refused as the statement's error.
+        {"SELECT SUM(?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error DynParamNotAllowed 42000: SUM"},
+        {"SELECT COUNT(DISTINCT -?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+         "error DynParamNotAllowed 42000: COUNT"},
         // Aggregates check the type of their argument.
         {"SELECT SUM('x')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
          "error InvalidOperandTypeForSetFn 42000: SQL_WCHAR, SUM"},
