@@ -163,6 +163,13 @@ PSParseNode* ValueSoleOperandOf(PSNonTerminalParseNode* in_node)
     return in_node->GetChild(0);
 }
 
+// A literal that a sign before it turns into a signed literal of its own; the NULL literal is
+// no number and is built as NULL.
+bool ValueIsSignableLiteral(PSParseNode* in_node)
+{
+    return (PS_DT_LITERAL == in_node->GetDataType()) && (PS_LT_NULL != in_node->GetLiteralType());
+}
+
 void ValueRejectChildren(PSParseNode* in_node)
 {
     if (0 != in_node->GetChildCount())
@@ -382,7 +389,7 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
 {
     PSParseNode* child = ValueSoleOperandOf(in_node);
     SharedPtr<AEValueExpr> operand;
-    if (PS_DT_LITERAL == child->GetDataType())
+    if (ValueIsSignableLiteral(child))
     {
         operand =
             new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false);
@@ -397,7 +404,7 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
 void AEValueExprBuilder::BuildUnaryPlusSign(PSNonTerminalParseNode* in_node)
 {
     PSParseNode* child = ValueSoleOperandOf(in_node);
-    if (PS_DT_LITERAL == child->GetDataType())
+    if (ValueIsSignableLiteral(child))
     {
         m_result = SharedPtr<AEValueExpr>(new AELiteral(child->GetLiteralType(), child->ToString(),
                                                         GetContext()->IsDriverUnicode(), false));
