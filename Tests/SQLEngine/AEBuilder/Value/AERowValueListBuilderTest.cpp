@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -153,13 +154,14 @@ TEST(AERowValueListBuilderTest, ALeafOrAFailingElementIsRefused)
 {
     RowValueListStore store;
     std::unique_ptr<SQLEngine::PSRootParseNode> root =
-        store.Parse("SELECT 1 FROM STORE.DEPTS WHERE (1, {fn UCASE('a')}) = (1, 'A')");
+        store.Parse("SELECT 1 FROM STORE.DEPTS WHERE (1, NOSUCH) = (1, 'A')");
     PSParseNode* row = FindRowValueListTestNode(root->GetRootNode(), SQLEngine::PS_NT_ROW_VALUE_LIST);
     ASSERT_NE(nullptr, row);
     AERowValueListBuilder builder(store.Scope());
-    // The function call is refused; the element built before it goes with the builder.
+    // The missing column is refused; the element built before it goes with the builder.
     CaughtAlgebraError caught = CatchAlgebraError([&]() { builder.Build(row); });
-    EXPECT_EQ("HYC00", caught.m_sqlState);
+    EXPECT_EQ("ColumnNotFound", caught.m_key);
+    EXPECT_EQ(std::vector<std::string>{"NOSUCH"}, caught.m_params);
     EXPECT_THROW(builder.Build(row->GetChild(0)), SQLEngine::SEInvalidParseTreeException);
     EXPECT_THROW(builder.Build(nullptr), SQLEngine::SEInvalidArgumentException);
 }

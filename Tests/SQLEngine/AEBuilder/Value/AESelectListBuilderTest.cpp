@@ -313,6 +313,9 @@ TEST(AESelectListBuilderTest, PreparedSelectListsNameTheirColumns)
         {"SELECT * FROM DEPTS GROUP BY 1", "error GroupByPositionNumberWithStar 42000:"},
         // A qualified star never reaches the enclosing query.
         {"SELECT TITLE FROM DEPTS WHERE EXISTS (SELECT DEPTS.* FROM PEOPLE)", "error InvalidColumnPrefix 42000: DEPTS"},
+        // A zero-length delimited alias leaves its column without a name.
+        {"SELECT 1 AS \"\" FROM DEPTS", "error NoColumnNameSpecified 42000: 1, "},
+        {"SELECT TITLE, DEPT_ID `` FROM DEPTS", "error NoColumnNameSpecified 42000: 2, "},
         {"SELECT * FROM \"My Table\"", "a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
         {"SELECT \"SELECT\", [a b] FROM \"My Table\" T", "SELECT VARCHAR(10); a b INTEGER(10)"},
     };
