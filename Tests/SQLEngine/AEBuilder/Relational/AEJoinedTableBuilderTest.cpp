@@ -135,12 +135,16 @@ const JoinedTableCase kJoinFromCases[] = {
      "        AEValueList\n"
      "            AELiteral: 1; Unsigned Integer Literal\n"
      "=> " JOINED_PEOPLE_DEPTS},
-    {"PEOPLE JOIN DEPTS ON DEPT_ID = DEPT_ID", "error NonUniqueColRef 42000: DEPT_ID"},
-    {"PEOPLE P JOIN DEPTS D ON N.ID = P.ID, NUMBERS N", "error MultiPartColNameNotBound 42S22: N.ID"},
-    {"NUMBERS N, PEOPLE P JOIN DEPTS D ON N.ID = P.ID", "error MultiPartColNameNotBound 42S22: N.ID"},
+    {"PEOPLE JOIN DEPTS ON DEPT_ID = DEPT_ID",
+     "error NonUniqueColRef 42000: DEPT_ID"},
+    {"PEOPLE P JOIN DEPTS D ON N.ID = P.ID, NUMBERS N",
+     "error MultiPartColNameNotBound 42S22: N.ID"},
+    {"NUMBERS N, PEOPLE P JOIN DEPTS D ON N.ID = P.ID",
+     "error MultiPartColNameNotBound 42S22: N.ID"},
     {"PEOPLE P JOIN DEPTS D ON S.PERSON_ID = P.ID JOIN SALES.PEOPLE S ON 1 = 1",
      "error MultiPartColNameNotBound 42S22: S.PERSON_ID"},
-    {"PEOPLE P JOIN DEPTS P ON 1 = 1", "error TableOrCorNameNotUnique 42000: P"},
+    {"PEOPLE P JOIN DEPTS P ON 1 = 1",
+     "error TableOrCorNameNotUnique 42000: P"},
 };
 
 TEST(AEJoinedTableBuilderTest, JoinedTablesInTheFromList)
@@ -179,14 +183,16 @@ std::string JoinedTableOuterMarks(AEBuildHarness& io_harness, const std::string&
 }
 
 const JoinedTableCase kOuterMarkCases[] = {
-    {"PEOPLE P JOIN DEPTS D ON 1 = 1", "AEJoin: AE_INNER_JOIN\n    AETable: P\n    AETable: D\n"},
+    {"PEOPLE P JOIN DEPTS D ON 1 = 1",
+     "AEJoin: AE_INNER_JOIN\n    AETable: P\n    AETable: D\n"},
     {"PEOPLE P LEFT JOIN DEPTS D ON 1 = 1",
      "AEJoin: AE_LEFT_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
     {"PEOPLE P RIGHT JOIN DEPTS D ON 1 = 1",
      "AEJoin: AE_RIGHT_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
     {"PEOPLE P FULL JOIN DEPTS D ON 1 = 1",
      "AEJoin: AE_FULL_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
-    {"PEOPLE P CROSS JOIN DEPTS D", "AECrossJoin\n    AETable: P\n    AETable: D\n"},
+    {"PEOPLE P CROSS JOIN DEPTS D",
+     "AECrossJoin\n    AETable: P\n    AETable: D\n"},
     {"{oj PEOPLE P LEFT OUTER JOIN DEPTS D ON 1 = 1}",
      
      "AEJoin: AE_LEFT_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
@@ -212,6 +218,130 @@ TEST(AEJoinedTableBuilderTest, OuterJoinsMarkBothOperands)
     {
         SCOPED_TRACE(c.m_sql);
         EXPECT_EQ(c.m_expected, JoinedTableOuterMarks(harness, c.m_sql));
+    }
+}
+
+// Whole statements: what the rest of the query and the sub-queries in an ON condition see.
+const JoinedTableCase kJoinStatementCases[] = {
+    // The WHERE clause and the select list see the columns of every joined table.
+    {"SELECT P.NAME, D.TITLE FROM PEOPLE P LEFT JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID "
+     "WHERE D.BUDGET > 100",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AESelect\n"
+     "            AEJoin: AE_LEFT_OUTER_JOIN\n"
+     "                AETable: P\n"
+     "                AETable: D\n"
+     "                AEComparison: EQ\n"
+     "                    AEValueList\n"
+     "                        AEColumn: \"P\".\"DEPT_ID\"\n"
+     "                    AEValueList\n"
+     "                        AEColumn: \"D\".\"DEPT_ID\"\n"
+     "            AEComparison: GT\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"D\".\"BUDGET\"\n"
+     "                AEValueList\n"
+     "                    AELiteral: 100; Unsigned Integer Literal\n"
+     "        AEValueList\n"
+     "            AEColumn: \"P\".\"NAME\"\n"
+     "            AEColumn: \"D\".\"TITLE\"\n"
+     "=> NAME VARCHAR(20); TITLE VARCHAR(30) NOT NULL\n"},
+    {"SELECT N.ID FROM PEOPLE P JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID, NUMBERS N WHERE N.ID = P.ID",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AESelect\n"
+     "            AECrossJoin\n"
+     "                AEJoin: AE_INNER_JOIN\n"
+     "                    AETable: P\n"
+     "                    AETable: D\n"
+     "                    AEComparison: EQ\n"
+     "                        AEValueList\n"
+     "                            AEColumn: \"P\".\"DEPT_ID\"\n"
+     "                        AEValueList\n"
+     "                            AEColumn: \"D\".\"DEPT_ID\"\n"
+     "                AETable: N\n"
+     "            AEComparison: EQ\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"N\".\"ID\"\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"P\".\"ID\"\n"
+     "        AEValueList\n"
+     "            AEColumn: \"N\".\"ID\"\n"
+     "=> ID INTEGER(10) NOT NULL\n"},
+    {"SELECT DEPT_ID FROM PEOPLE P JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID",
+     "error NonUniqueColRef 42000: DEPT_ID"},
+    // A sub-query of an ON condition sees the join's operands, and not the other FROM entries.
+    {"SELECT P.ID FROM PEOPLE P JOIN DEPTS D "
+     "ON D.DEPT_ID IN (SELECT N.ID FROM NUMBERS N WHERE N.ID = P.ID)",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AEJoin: AE_INNER_JOIN\n"
+     "            AETable: P\n"
+     "            AETable: D\n"
+     "            AEInPredicate\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"D\".\"DEPT_ID\"\n"
+     "                AESubQuery {correlated}\n"
+     "                    AEProject\n"
+     "                        AESelect\n"
+     "                            AETable: N\n"
+     "                            AEComparison: EQ\n"
+     "                                AEValueList\n"
+     "                                    AEColumn: \"N\".\"ID\"\n"
+     "                                AEValueList\n"
+     "                                    AEColumn: \"P\".\"ID\" {outer}\n"
+     "                        AEValueList\n"
+     "                            AEColumn: \"N\".\"ID\"\n"
+     "        AEValueList\n"
+     "            AEColumn: \"P\".\"ID\"\n"
+     "=> ID INTEGER(10) NOT NULL\n"},
+    {"SELECT P.ID FROM NUMBERS N, PEOPLE P JOIN DEPTS D "
+     "ON EXISTS (SELECT 1 FROM TEXTS T WHERE T.ID = N.ID)",
+     "error MultiPartColNameNotBound 42S22: N.ID"},
+    // Aggregates have no place in an ON condition.
+    {"SELECT P.ID FROM PEOPLE P JOIN DEPTS D ON COUNT(*) = 1",
+     "error AggrFunctionInOn 42000:"},
+    // A join in a scalar sub-query of the select list refers to the enclosing query.
+    {"SELECT (SELECT MAX(D.TITLE) FROM DEPTS D JOIN NUMBERS N ON N.ID = D.DEPT_ID AND D.DEPT_ID = P.DEPT_ID) "
+     "FROM PEOPLE P",
+     "AEQuery\n"
+     "    AEProject\n"
+     "        AETable: P\n"
+     "        AEValueList\n"
+     "            AERename: EXPR_1\n"
+     "                AEValueSubQuery {correlated}\n"
+     "                    AEProject\n"
+     "                        AEAggregate\n"
+     "                            AEJoin: AE_INNER_JOIN\n"
+     "                                AETable: D\n"
+     "                                AETable: N\n"
+     "                                AEAnd\n"
+     "                                    AEComparison: EQ\n"
+     "                                        AEValueList\n"
+     "                                            AEColumn: \"N\".\"ID\"\n"
+     "                                        AEValueList\n"
+     "                                            AEColumn: \"D\".\"DEPT_ID\"\n"
+     "                                    AEComparison: EQ\n"
+     "                                        AEValueList\n"
+     "                                            AEColumn: \"D\".\"DEPT_ID\"\n"
+     "                                        AEValueList\n"
+     "                                            AEColumn: \"P\".\"DEPT_ID\" {outer}\n"
+     "                            AEValueList\n"
+     "                                AEAggrFunction: MAX ALL\n"
+     "                                    AEColumn: \"D\".\"TITLE\"\n"
+     "                        AEValueList\n"
+     "                            AERename: EXPR_1\n"
+     "                                AEProxyColumn: AEAggregate - column #0\n"
+     "=> EXPR_1 VARCHAR(30)\n"},
+};
+
+TEST(AEJoinedTableBuilderTest, JoinedTablesInStatements)
+{
+    AEBuildHarness harness(JoinedTableSeedPath());
+    for (const JoinedTableCase& c : kJoinStatementCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(c.m_expected, harness.Prepare(c.m_sql));
     }
 }
 

@@ -481,9 +481,9 @@ std::string TableRefNestedOuterJoins(int in_depth)
 }
 
 const TableRefNestingCase kNestingCases[] = {
-    {"parenthesized joins", TableRefNestedJoins, 30},
-    {"derived tables", TableRefNestedDerivedTables, 30},
-    {"outer joins", TableRefNestedOuterJoins, 30},
+    {"parenthesized joins", TableRefNestedJoins, 100},
+    {"derived tables", TableRefNestedDerivedTables, 60},
+    {"outer joins", TableRefNestedOuterJoins, 100},
 };
 
 bool TableRefParses(TableRefStore& io_store, const std::string& in_from)
