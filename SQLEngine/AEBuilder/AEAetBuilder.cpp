@@ -23,7 +23,7 @@ const char* const AEAETBUILDER_SOURCE = "AEBuilder/AEAetBuilder";
 
 // The flag value of PERCENT after a TOP count.
 const int AE_PERCENT_FLAG_VALUE = 16;
-}
+} // namespace
 
 AutoPtr<AEStatement> AEAetBuilder::Build(PSParseNode* in_root, DSIExtSqlDataEngine* in_dataEngine)
 {
@@ -65,8 +65,8 @@ AETopNSort* BuildTopNSortNode(PSNonTerminalParseNode* in_selectLimit, AutoPtr<AE
     {
         if (PS_DT_FLAG != percent->GetDataType())
         {
-            throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
-                                              SEPlaceParams("BuildTopNSortNode", AEAETBUILDER_SOURCE, __LINE__));
+            throw SEInvalidParseTreeException(
+                SE_EK_INVALID_PT, SEPlaceParams("BuildTopNSortNode", AEAETBUILDER_SOURCE, __LINE__));
         }
         isPercent = (AE_PERCENT_FLAG_VALUE == static_cast<int>(percent->GetFlagValue()));
     }

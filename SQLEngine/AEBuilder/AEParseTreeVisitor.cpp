@@ -69,7 +69,8 @@ void AEParseTreeVisitor::VisitScalarOrAggrFnParseNode(PSScalarOrAggrFnParseNode*
 
 void AEParseTreeVisitor::DefaultVisit(PSParseNode*)
 {
-    throw SEInvalidParseTreeException(SE_EK_INVALID_PT, SEPlaceParams("DefaultVisit", AEPARSETREEVISITOR_SOURCE, __LINE__));
+    throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
+                                      SEPlaceParams("DefaultVisit", AEPARSETREEVISITOR_SOURCE, __LINE__));
 }
 
 } // namespace SQLEngine

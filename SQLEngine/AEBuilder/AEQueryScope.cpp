@@ -56,7 +56,8 @@ bool ShouldCoalesceDuplicateGroupByExprs(DSIExtSqlDataEngine* in_dataEngine)
 
 void ThrowColumnSqlError(SESqlErrorType in_error, const AEQColumnName& in_name)
 {
-    throw SESqlErrorException(SESqlError(in_error), std::vector<varav_wstring>{AEUtils::GetQColString(in_name)});
+    throw SESqlErrorException(SESqlError(in_error),
+                              std::vector<varav_wstring>{AEUtils::GetQColString(in_name)});
 }
 
 // The relations below a join (through nested joins and cross joins), left before right.
@@ -89,8 +90,8 @@ bool FindColumnInJoin(AEJoin* in_join, const AEQColumnName& in_name, bool in_isC
                       AEColumnInfo& io_info)
 {
     const bool hasTable = (0 != in_name.m_qTableName.m_table.GetLength());
-    if (!hasTable &&
-        ((0 != in_name.m_qTableName.m_catalog.GetLength()) || (0 != in_name.m_qTableName.m_schema.GetLength())))
+    if (!hasTable && ((0 != in_name.m_qTableName.m_catalog.GetLength()) ||
+                      (0 != in_name.m_qTableName.m_schema.GetLength())))
     {
         ThrowColumnSqlError(SE_ERR_MULTI_PART_COL_NAME_NOT_BOUND, in_name);
     }
@@ -151,7 +152,8 @@ AEQueryScope::AEQueryScope(AEQueryScope* in_parentScope)
       m_parentScope(in_parentScope), m_tableOpenType(TABLE_OPEN_READ_ONLY), m_currentJoinExpr(nullptr),
       m_currentClause(AE_QS_CLAUSE_FROM),
       m_tableSymbols((nullptr == in_parentScope) ? false : in_parentScope->IsCaseSensitive()),
-      m_ptSortSpecList(nullptr), m_hasSetOperation(false), m_nextExprColumnNumber(1), m_isQueryCorrelated(false),
+      m_ptSortSpecList(nullptr), m_hasSetOperation(false), m_nextExprColumnNumber(1),
+      m_isQueryCorrelated(false),
       m_coalesceGroupByExprs((nullptr == in_parentScope) ? true : in_parentScope->m_coalesceGroupByExprs)
 {
 }
@@ -206,7 +208,8 @@ void AEQueryScope::ResolveColumn(const AEQColumnName& in_name, AEColumnInfo& io_
     if (!FindColumnHelper(in_name, io_info))
     {
         const bool hasTable = (0 != in_name.m_qTableName.m_table.GetLength());
-        ThrowColumnSqlError(hasTable ? SE_ERR_MULTI_PART_COL_NAME_NOT_BOUND : SE_ERR_COLUMN_NOT_FOUND, in_name);
+        ThrowColumnSqlError(hasTable ? SE_ERR_MULTI_PART_COL_NAME_NOT_BOUND : SE_ERR_COLUMN_NOT_FOUND,
+                            in_name);
     }
     for (AEQueryScope* scope = this; (nullptr != scope) && (scope != io_info.m_queryScope);
          scope = scope->m_parentScope)

@@ -97,7 +97,8 @@ uint16_t AEQuerySpecInfo::AddGroupingExpr(SharedPtr<AEValueExpr> in_expr)
     return static_cast<uint16_t>(index);
 }
 
-uint16_t AEQuerySpecInfo::AddAggrFunctionIfNotFound(SharedPtr<AEValueExpr> in_aggregate, AEQSClauseType in_clause,
+uint16_t AEQuerySpecInfo::AddAggrFunctionIfNotFound(SharedPtr<AEValueExpr> in_aggregate,
+                                                    AEQSClauseType in_clause,
                                                     SharedPtr<AEValueExpr>& out_listed)
 {
     if ((AE_QS_CLAUSE_GROUP_BY == in_clause) || (in_clause < m_lastAggrClause))

@@ -91,8 +91,8 @@ bool AETableSymbols::HasSymbol(const varav_wstring& in_name) const
 bool AETableSymbols::FindUniqueColumn(const AEQColumnName& in_name, AEColumnInfo& out_info) const
 {
     const bool hasTable = (0 != in_name.m_qTableName.m_table.GetLength());
-    if (!hasTable &&
-        ((0 != in_name.m_qTableName.m_catalog.GetLength()) || (0 != in_name.m_qTableName.m_schema.GetLength())))
+    if (!hasTable && ((0 != in_name.m_qTableName.m_catalog.GetLength()) ||
+                      (0 != in_name.m_qTableName.m_schema.GetLength())))
     {
         throw SESqlErrorException(SESqlError(SE_ERR_MULTI_PART_COL_NAME_NOT_BOUND),
                                   std::vector<varav_wstring>{AEUtils::GetQColString(in_name)});

@@ -401,6 +401,11 @@ void AESemantics::CheckSortKey(AEValueList* in_selectList, const Support::Shared
             }
             return;
         }
+        case AE_NT_AGGR_FUNCTION:
+        case AE_NT_COUNT_STAR_AGGR_FUNCTION:
+        case AE_NT_CUSTOM_AGGREGATE_FN:
+            // An aggregate depends on the rows even without a column (COUNT(*)): no constant.
+            return;
         default:
             break;
         }

@@ -30,8 +30,8 @@ public:
 // (PS_NT_SELECT_LIMIT; any other node throws SEInvalidParseTreeException) in the scope, with the
 // clause set to none, takes the scope's sort specification (none: SEInvalidOperationException)
 // and returns a new AETopNSort over the operand, owned by the caller.
-AETopNSort* BuildTopNSortNode(PSNonTerminalParseNode* in_selectLimit, Support::AutoPtr<AERelationalExpr> in_operand,
-                              AEQueryScope* in_scope);
+AETopNSort* BuildTopNSortNode(PSNonTerminalParseNode* in_selectLimit,
+                              Support::AutoPtr<AERelationalExpr> in_operand, AEQueryScope* in_scope);
 
 } // namespace SQLEngine
 } // namespace Varav

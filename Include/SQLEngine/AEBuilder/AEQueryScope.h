@@ -196,7 +196,8 @@ private:
     bool FindColumnHere(const AEQColumnName& in_name, AEColumnInfo& io_info);
 
     // A proxy column over the listed entry, registered here.
-    Support::SharedPtr<AEValueExpr> MakeProxy(const Support::SharedPtr<AEValueExpr>& in_listed, uint16_t in_index);
+    Support::SharedPtr<AEValueExpr> MakeProxy(const Support::SharedPtr<AEValueExpr>& in_listed,
+                                              uint16_t in_index);
 
     DSIExtSqlDataEngine* m_dataEngine;
     AEQueryScope* m_parentScope;

@@ -74,9 +74,9 @@ public:
 
     // An ORDER BY key against the select list: a position of 0 fails
     // ("OrderByPositionNumberOutOfRange"), a position naming a value that cannot be sorted fails
-    // ("InvalidOrderByColumn"); an expression is accepted at its first sortable column, refused
-    // at a parameter, CASE or value sub-query before one ("InvalidOrderByExpression") or
-    // without a column ("ConstantOrderByExpression").
+    // ("InvalidOrderByColumn"); an expression is accepted at its first sortable column or
+    // aggregate, refused at a parameter, CASE or value sub-query before one
+    // ("InvalidOrderByExpression") or without either ("ConstantOrderByExpression").
     static void CheckSortKey(AEValueList* in_selectList, const Support::SharedPtr<AEValueExpr>& in_key);
 
     // An aggregation node with a parameter marker as a value of its aggregation list (not

@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/Boolean/AENot.h"
 #include "SQLEngine/AETree/Boolean/AEOr.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
@@ -95,6 +96,9 @@ void AEBooleanExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_
     case PS_NT_QUANTIFIED_COMPARISON_PREDICATE:
         m_result = BuildPredicate<AEQuantifiedComparisonPredicateBuilder>(m_queryScope, in_node);
         return;
+    case PS_NT_VS_PRED_LIST:
+        // The vendor escape {pred ...} is valid syntax that the engine does not build.
+        throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
     default:
         ThrowBooleanExprBuilderInvalidPt(__LINE__);
     }

@@ -71,14 +71,19 @@ void AEBooleanExprOuterRefProcessor::VisitInPredicate(AEInPredicate* in_node)
 
 void AEBooleanExprOuterRefProcessor::VisitLikePredicate(AELikePredicate* in_node)
 {
-    SharedPtr<AEValueExpr> matchExpr = in_node->TakeLeftOperand();
-    in_node->SetLeftOperand(ProcessValue(matchExpr.Get()));
-    SharedPtr<AEValueExpr> pattern = in_node->TakeRightOperand();
-    in_node->SetRightOperand(ProcessValue(pattern.Get()));
+    // Each operand is restated while it is still in place and swapped only then, so a refusal
+    // leaves the predicate whole.
+    SharedPtr<AEValueExpr> matchExpr = ProcessValue(in_node->GetLeftOperand());
+    in_node->TakeLeftOperand();
+    in_node->SetLeftOperand(matchExpr);
+    SharedPtr<AEValueExpr> pattern = ProcessValue(in_node->GetRightOperand());
+    in_node->TakeRightOperand();
+    in_node->SetRightOperand(pattern);
     if (in_node->HasEscapeCharacter())
     {
-        SharedPtr<AEValueExpr> escape = in_node->TakeEscapeCharacter();
-        in_node->SetEscapeCharacter(ProcessValue(escape.Get()));
+        SharedPtr<AEValueExpr> escape = ProcessValue(in_node->GetEscapeCharacter());
+        in_node->TakeEscapeCharacter();
+        in_node->SetEscapeCharacter(escape);
     }
 }
 

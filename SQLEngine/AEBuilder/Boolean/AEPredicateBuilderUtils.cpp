@@ -56,7 +56,9 @@ bool AEPredicateBuilderUtils::IsNegated(PSParseNode* in_flag)
 
 DSIExtDataEngineContext* AEPredicateBuilderUtils::GetContext(AEQueryScope* in_scope)
 {
-    return in_scope->GetDataEngine()->GetContext().Get();
+    // A scope made by hand has no data engine: its nodes are typed without one.
+    DSIExtSqlDataEngine* engine = in_scope->GetDataEngine();
+    return (nullptr == engine) ? nullptr : engine->GetContext().Get();
 }
 
 AutoPtr<AEValueList> AEPredicateBuilderUtils::BuildRowValue(PSParseNode* in_node, AEQueryScope* in_scope)

@@ -178,7 +178,8 @@ void AEQuerySpecBuilder::ProcessWhere(PSParseNode* in_where)
     m_result = new AESelect(AutoPtr<AERelationalExpr>(m_result.Detach()), condition);
 }
 
-void AEQuerySpecBuilder::ProcessGroupBy(PSNonTerminalParseNode* in_groupBy, PSNonTerminalParseNode* in_selectList)
+void AEQuerySpecBuilder::ProcessGroupBy(PSNonTerminalParseNode* in_groupBy,
+                                        PSNonTerminalParseNode* in_selectList)
 {
     if (nullptr == in_selectList)
     {
@@ -252,7 +253,8 @@ void AEQuerySpecBuilder::ProcessSelectList(PSParseNode* in_selectList)
     if (!m_queryScope->HasAggregation())
     {
         AEColumn* column = nullptr;
-        const bool hasAggregate = (1 == AESemantics::DetermineExprType(m_selectList.Get(), m_queryScope, column));
+        const bool hasAggregate =
+            (1 == AESemantics::DetermineExprType(m_selectList.Get(), m_queryScope, column));
         // A HAVING condition makes the whole input one group even without an aggregate, so the
         // select list is then stated over that group as well.
         if (!hasAggregate && m_havingCondition.IsNull())
@@ -345,10 +347,9 @@ void AEQuerySpecBuilder::ConstructNodesInMiddle()
             // aggregation still needs a value to produce its one row.
             aggregationList->AddNode(SharedPtr<AEValueExpr>(new AECountStarAggrFunction()));
         }
-        AutoPtr<AEAggregate> aggregate(new AEAggregate(AutoPtr<AERelationalExpr>(m_result.Detach()),
-                                                       AutoPtr<AEValueList>(m_groupingList.Detach()),
-                                                       m_groupingListOrdinalReferenceMap, aggregationList,
-                                                       m_queryScope));
+        AutoPtr<AEAggregate> aggregate(new AEAggregate(
+            AutoPtr<AERelationalExpr>(m_result.Detach()), AutoPtr<AEValueList>(m_groupingList.Detach()),
+            m_groupingListOrdinalReferenceMap, aggregationList, m_queryScope));
         UpdateProxyColumns(aggregate.Get());
         m_result = aggregate.Detach();
         if (!m_havingCondition.IsNull())

@@ -7,6 +7,7 @@
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSIdentifierParseNode.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
@@ -125,6 +126,19 @@ void AEColumnBuilder::BuildColumnName(PSIdentifierParseNode* in_node)
 
 void AEColumnBuilder::ResolveAndBuild(const AEQColumnName& in_name)
 {
+    // A zero-length delimited name ("") names no column; refused as one not found, shown as
+    // written, rather than reaching the lookups, which take it for an internal fault.
+    if (0 == in_name.m_column.GetLength())
+    {
+        const varav_wstring qualifier = AEUtils::GetQualifier(in_name.m_qTableName);
+        if (0 == in_name.m_qTableName.m_table.GetLength())
+        {
+            throw SESqlErrorException(SESqlError(SE_ERR_COLUMN_NOT_FOUND),
+                                      std::vector<varav_wstring>(1, varav_wstring(L"\"\"")));
+        }
+        throw SESqlErrorException(SESqlError(SE_ERR_MULTI_PART_COL_NAME_NOT_BOUND),
+                                  std::vector<varav_wstring>(1, qualifier + varav_wstring(L".\"\"")));
+    }
     AEColumnInfo info;
     m_queryScope->ResolveColumn(in_name, info);
     // The earlier result goes only once the new column exists.

@@ -60,18 +60,18 @@ bool AEGroupListBuilder::PreProcessSelectList(PSNonTerminalParseNode* in_selectL
         }
         switch (item->GetNonTerminalType())
         {
-            case PS_NT_COLUMN_REFERENCE:
-                // A star: the positions after it are not known until the FROM columns are.
-                return true;
-            case PS_NT_DERIVED_COLUMN:
-                if (2 != item->GetChildCount())
-                {
-                    ThrowInvalidGroupListParseTree("PreProcessSelectList", __LINE__);
-                }
-                m_selectListExprs.push_back(item->GetChild(0));
-                break;
-            default:
+        case PS_NT_COLUMN_REFERENCE:
+            // A star: the positions after it are not known until the FROM columns are.
+            return true;
+        case PS_NT_DERIVED_COLUMN:
+            if (2 != item->GetChildCount())
+            {
                 ThrowInvalidGroupListParseTree("PreProcessSelectList", __LINE__);
+            }
+            m_selectListExprs.push_back(item->GetChild(0));
+            break;
+        default:
+            ThrowInvalidGroupListParseTree("PreProcessSelectList", __LINE__);
         }
     }
     return false;

@@ -15,6 +15,7 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+#include "Support/NumberConverter.h"
 
 #define AESELECTLISTBUILDER_SOURCE "AEBuilder/Value/AESelectListBuilder"
 
@@ -150,6 +151,15 @@ SharedPtr<AEValueExpr> AESelectListBuilder::BuildDerivedColumn(PSNonTerminalPars
     PSParseNode* aliasNode = in_node->GetChild(SELLIST_DERIVED_ALIAS_CHILD);
     if (!IsSelectListNullNode(aliasNode))
     {
+        // A zero-length delimited alias ("") names nothing: the column at this position of the
+        // select list would have no name.
+        if (0 == aliasNode->ToString().GetLength())
+        {
+            std::vector<varav_wstring> params;
+            params.push_back(Support::NumberConverter::ConvertUInt32ToWString(m_result->GetChildCount() + 1));
+            params.push_back(varav_wstring(L""));
+            throw SESqlErrorException(SESqlError(SE_ERR_NO_COLUMN_NAME_SPECIFIED), params);
+        }
         item = SharedPtr<AEValueExpr>(new AERename(item, aliasNode->ToString()));
     }
     return item;

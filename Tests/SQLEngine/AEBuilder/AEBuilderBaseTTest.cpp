@@ -147,7 +147,8 @@ TEST(AEBuilderBaseTTest, ATopOverASortedQueryBecomesOneTopNSort)
         SQLEngine::PSNonTerminalParseNode limit(SQLEngine::PS_NT_SELECT_LIMIT);
         SQLEngine::PSLiteralParseNode count(varav_wstring("10"), SQLEngine::PS_LT_USINT);
         SQLEngine::PSNullParseNode none;
-        SQLEngine::PSFlagParseNode flag(SQLEngine::PS_NT_SELECT_LIMIT, static_cast<SQLEngine::PSFlagValue>(c.m_flag));
+        SQLEngine::PSFlagParseNode flag(SQLEngine::PS_NT_SELECT_LIMIT,
+                                        static_cast<SQLEngine::PSFlagValue>(c.m_flag));
         limit.AddChild(&count);
         if (c.m_hasPercentFlag)
         {
@@ -188,18 +189,19 @@ TEST(AEBuilderBaseTTest, ATopNSortNeedsASelectLimitAndASortSpecification)
     limit.AddChild(&count);
     limit.AddChild(&none);
     SQLEngine::AEQueryScope scope;
-    EXPECT_THROW(SQLEngine::BuildTopNSortNode(
-                     &limit, AutoPtr<SQLEngine::AERelationalExpr>(store.Open("STORE", "PEOPLE").Detach()), &scope),
-                 SQLEngine::SEInvalidOperationException);
+    EXPECT_THROW(
+        SQLEngine::BuildTopNSortNode(
+            &limit, AutoPtr<SQLEngine::AERelationalExpr>(store.Open("STORE", "PEOPLE").Detach()), &scope),
+        SQLEngine::SEInvalidOperationException);
 
     SQLEngine::PSNonTerminalParseNode notALimit(SQLEngine::PS_NT_ORDER_BY);
     notALimit.AddChild(&count);
     scope.SetSortSpec(AutoPtr<std::vector<SQLEngine::SESortSpec>>(
         new std::vector<SQLEngine::SESortSpec>{SQLEngine::SESortSpec(0, true)}));
-    EXPECT_THROW(SQLEngine::BuildTopNSortNode(
-                     &notALimit, AutoPtr<SQLEngine::AERelationalExpr>(store.Open("STORE", "PEOPLE").Detach()),
-                     &scope),
-                 SQLEngine::SEInvalidParseTreeException);
+    EXPECT_THROW(
+        SQLEngine::BuildTopNSortNode(
+            &notALimit, AutoPtr<SQLEngine::AERelationalExpr>(store.Open("STORE", "PEOPLE").Detach()), &scope),
+        SQLEngine::SEInvalidParseTreeException);
     EXPECT_TRUE(scope.HasSortSpec());
 }
 

@@ -65,7 +65,10 @@ public:
     SQLEngine::DSIExtSqlDataEngine* Engine() { return &m_store.Engine(); }
 
     // The store's table, owned by the test.
-    AutoPtr<AETable> Table(const char* in_schema, const char* in_name) { return m_store.Open(in_schema, in_name); }
+    AutoPtr<AETable> Table(const char* in_schema, const char* in_name)
+    {
+        return m_store.Open(in_schema, in_name);
+    }
 
 private:
     AEStoreTest::StoreEngine m_store;
@@ -112,8 +115,9 @@ std::string ScopeTestRefusal(const std::function<void()>& in_call)
 AEQColumnName ScopeTestName(const char* in_catalog, const char* in_schema, const char* in_table,
                             const char* in_column)
 {
-    return AEQColumnName(AEQTableName(varav_wstring(in_catalog), varav_wstring(in_schema), varav_wstring(in_table)),
-                         varav_wstring(in_column));
+    return AEQColumnName(
+        AEQTableName(varav_wstring(in_catalog), varav_wstring(in_schema), varav_wstring(in_table)),
+        varav_wstring(in_column));
 }
 
 // A reference to the table's column of that name.
@@ -161,7 +165,8 @@ TEST(AEQueryScopeTest, AColumnResolvesAmongTheFromTablesOfItsScope)
     for (const ScopeTestNameCase& c : kCases)
     {
         SCOPED_TRACE(std::string(c.m_table) + "." + c.m_column);
-        EXPECT_EQ(c.m_expected, ScopeTestResolve(scope, ScopeTestName(c.m_catalog, c.m_schema, c.m_table, c.m_column)));
+        EXPECT_EQ(c.m_expected,
+                  ScopeTestResolve(scope, ScopeTestName(c.m_catalog, c.m_schema, c.m_table, c.m_column)));
     }
     EXPECT_FALSE(scope.IsQueryCorrelated());
 }
@@ -207,10 +212,8 @@ TEST(AEQueryScopeTest, TableNamesMustBeUniqueUnderTheScopesCase)
         const char* m_expected;
     };
     const Case kCases[] = {
-        {4, "", "error TableOrCorNameNotUnique 42000: PEOPLE"},
-        {4, "U", ""},
-        {4, "people", "error TableOrCorNameNotUnique 42000: people"},
-        {3, "people", ""},
+        {4, "", "error TableOrCorNameNotUnique 42000: PEOPLE"},       {4, "U", ""},
+        {4, "people", "error TableOrCorNameNotUnique 42000: people"}, {3, "people", ""},
         {3, "PEOPLE", "error TableOrCorNameNotUnique 42000: PEOPLE"},
     };
     for (const Case& c : kCases)
@@ -300,8 +303,8 @@ TEST(AEQueryScopeTest, AColumnNotFoundHereIsLookedForInTheEnclosingQueries)
     const Case kCases[] = {
         {"", "TITLE", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_WHERE, "DEPTS#1", false},
         {"", "AGE", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_WHERE, "PEOPLE#3 outer", true},
-        {"PEOPLE", "DEPT_ID", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "PEOPLE#4 outer",
-         true},
+        {"PEOPLE", "DEPT_ID", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+         "PEOPLE#4 outer", true},
         // The inner DEPTS answers first; the outer one is never asked.
         {"", "DEPT_ID", SQLEngine::AE_QS_CLAUSE_HAVING, SQLEngine::AE_QS_CLAUSE_WHERE, "DEPTS#0", false},
         {"", "NOSUCH", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_WHERE,
@@ -399,8 +402,9 @@ TEST(AEQueryScopeTest, ADeepChainOfScopesResolvesOnASmallStack)
         scopes.back()->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
     }
     std::string resolved;
-    EXPECT_EQ("", RunAlgebraOnSmallStack([&]
-                                         { resolved = ScopeTestResolve(*scopes.back(), ScopeTestName("", "", "", "CITY")); }));
+    EXPECT_EQ("",
+              RunAlgebraOnSmallStack(
+                  [&] { resolved = ScopeTestResolve(*scopes.back(), ScopeTestName("", "", "", "CITY")); }));
     EXPECT_EQ("PEOPLE#2 outer", resolved);
     EXPECT_TRUE(scopes[1]->IsQueryCorrelated());
     EXPECT_FALSE(scopes[0]->IsQueryCorrelated());
@@ -459,11 +463,11 @@ TEST(AEQueryScopeTest, TheJoinOfNestedJoinsIsSearchedThroughEveryOperand)
     AutoPtr<AETable> people = store.Table("STORE", "PEOPLE");
     AutoPtr<AETable> texts = store.Table("STORE", "TEXTS");
     AutoPtr<AETable> depts = store.Table("STORE", "DEPTS");
-    AutoPtr<SQLEngine::AERelationalExpr> inner(
-        new SQLEngine::AEJoin(SQLEngine::AE_LEFT_OUTER_JOIN, AutoPtr<SQLEngine::AERelationalExpr>(people.Detach()),
-                              AutoPtr<SQLEngine::AERelationalExpr>(texts.Detach())));
-    AutoPtr<SQLEngine::AEJoin> outer(new SQLEngine::AEJoin(SQLEngine::AE_INNER_JOIN, std::move(inner),
-                                                           AutoPtr<SQLEngine::AERelationalExpr>(depts.Detach())));
+    AutoPtr<SQLEngine::AERelationalExpr> inner(new SQLEngine::AEJoin(
+        SQLEngine::AE_LEFT_OUTER_JOIN, AutoPtr<SQLEngine::AERelationalExpr>(people.Detach()),
+        AutoPtr<SQLEngine::AERelationalExpr>(texts.Detach())));
+    AutoPtr<SQLEngine::AEJoin> outer(new SQLEngine::AEJoin(
+        SQLEngine::AE_INNER_JOIN, std::move(inner), AutoPtr<SQLEngine::AERelationalExpr>(depts.Detach())));
     SQLEngine::AECurrentJoinGuard guard(&scope, outer.Get());
     // PEOPLE and TEXTS both have ID, nested one level down.
     EXPECT_EQ("error NonUniqueColRef 42000: ID", ScopeTestResolve(scope, ScopeTestName("", "", "", "ID")));
@@ -524,9 +528,9 @@ TEST(AEQueryScopeTest, ColumnIterationWalksTheTablesInTheOrderAdded)
         try
         {
             SQLEngine::AEColumnIterator it =
-                (nullptr == c.m_qualifier)
-                    ? scope.GetColumns()
-                    : scope.GetColumns(AEQTableName(varav_wstring(), varav_wstring(), varav_wstring(c.m_qualifier)));
+                (nullptr == c.m_qualifier) ? scope.GetColumns()
+                                           : scope.GetColumns(AEQTableName(varav_wstring(), varav_wstring(),
+                                                                           varav_wstring(c.m_qualifier)));
             while (it.HasNext())
             {
                 const AEColumnInfo info = it.Next();
@@ -544,7 +548,10 @@ TEST(AEQueryScopeTest, ColumnIterationWalksTheTablesInTheOrderAdded)
     }
     EXPECT_EQ("error InvalidColumnPrefix 42000: SALES.PEOPLE",
               ScopeTestRefusal(
-                  [&] { scope.GetColumns(AEQTableName(varav_wstring(), varav_wstring("SALES"), varav_wstring("PEOPLE"))); }));
+                  [&] {
+                      scope.GetColumns(
+                          AEQTableName(varav_wstring(), varav_wstring("SALES"), varav_wstring("PEOPLE")));
+                  }));
 }
 
 TEST(AEQueryScopeTest, GeneratedColumnNamesAreNumberedPerScope)
@@ -659,8 +666,9 @@ TEST(AEQueryScopeTest, EqualAggregatesShareOneEntryAndComeInClauseOrder)
     scope.AddTableSymbol(people.Get());
     auto sumOf = [&](const char* in_column)
     {
-        return SharedPtr<AEValueExpr>(new SQLEngine::AEAggrFunction(
-            SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL, ScopeTestColumn(people.Get(), in_column)));
+        return SharedPtr<AEValueExpr>(
+            new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL,
+                                          ScopeTestColumn(people.Get(), in_column)));
     };
     scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
     scope.AddGroupingExpr(ScopeTestColumn(people.Get(), "CITY"));
@@ -679,7 +687,8 @@ TEST(AEQueryScopeTest, EqualAggregatesShareOneEntryAndComeInClauseOrder)
     EXPECT_FALSE(scope.IsProjectionNeeded());
 
     // Grouping expressions come before every aggregate.
-    EXPECT_THROW(scope.AddGroupingExpr(ScopeTestColumn(people.Get(), "AGE")), SQLEngine::SELogicErrorException);
+    EXPECT_THROW(scope.AddGroupingExpr(ScopeTestColumn(people.Get(), "AGE")),
+                 SQLEngine::SELogicErrorException);
     // HAVING after the select list is out of order.
     scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
     EXPECT_THROW(scope.AddAggrFunction(sumOf("DEPT_ID")), SQLEngine::SELogicErrorException);
@@ -730,10 +739,12 @@ TEST(AEQueryScopeTest, StatementsResolveNamesInnermostFirstAndJoinConditionsWith
     };
     const Case kCases[] = {
         // The inner DEPTS has DEPT_ID: no outer reference.
-        {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE DEPT_ID = 10)", "AESubQuery\n|!{outer}"},
+        {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE DEPT_ID = 10)",
+         "AESubQuery\n|!{outer}"},
         {"SELECT ID FROM PEOPLE P WHERE EXISTS (SELECT 1 FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)",
          "{correlated}|\"P\".\"DEPT_ID\" {outer}"},
-        {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE TITLE = NAME)", "{correlated}|{outer}"},
+        {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE TITLE = NAME)",
+         "{correlated}|{outer}"},
         {"SELECT ID FROM PEOPLE WHERE EXISTS (SELECT 1 FROM DEPTS WHERE NOSUCH = 1)",
          "error ColumnNotFound 42S22: NOSUCH"},
         // A name the two operands of a join both have is ambiguous in its ON condition, also one
@@ -743,7 +754,8 @@ TEST(AEQueryScopeTest, StatementsResolveNamesInnermostFirstAndJoinConditionsWith
          "error NonUniqueColRef 42000: ID"},
         {"SELECT 1 FROM PEOPLE JOIN DEPTS ON PEOPLE.DEPT_ID = DEPTS.DEPT_ID", "AEJoin"},
         // An ON condition sees its own join only, but the enclosing query as usual.
-        {"SELECT 1 FROM TEXTS, PEOPLE JOIN DEPTS ON TEXTS.ID = 1", "error MultiPartColNameNotBound 42S22: TEXTS.ID"},
+        {"SELECT 1 FROM TEXTS, PEOPLE JOIN DEPTS ON TEXTS.ID = 1",
+         "error MultiPartColNameNotBound 42S22: TEXTS.ID"},
         {"SELECT 1 FROM TEXTS T WHERE EXISTS (SELECT 1 FROM PEOPLE JOIN DEPTS ON T.ID = PEOPLE.ID)",
          "{correlated}|\"T\".\"ID\" {outer}"},
         // Generated names are numbered per query.

@@ -102,7 +102,8 @@ TEST(AESortSpecListBuilderTest, EachItemGivesOneKeyAndOneSpecification)
         {"SELECT NAME, CITY AS X FROM PEOPLE ORDER BY X",
          "AEValueList\n    AELiteral: 1; Unsigned Integer Literal\n", "1 asc"},
         {"SELECT NAME, CITY FROM PEOPLE ORDER BY NAME ASC, PEOPLE.CITY",
-         "AEValueList\n    AELiteral: 0; Unsigned Integer Literal\n    AELiteral: 1; Unsigned Integer Literal\n",
+         "AEValueList\n    AELiteral: 0; Unsigned Integer Literal\n    AELiteral: 1; Unsigned Integer "
+         "Literal\n",
          "0 asc 1 asc"},
         // A select item answers to its alias only: NAME is the first item, not the renamed second.
         {"SELECT CITY AS NAME, NAME AS CITY FROM PEOPLE ORDER BY NAME",
@@ -113,7 +114,8 @@ TEST(AESortSpecListBuilderTest, EachItemGivesOneKeyAndOneSpecification)
          "        AELiteral: 1; Unsigned Integer Literal\n    AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n",
          "? desc ? asc"},
         // A position past the select list is left to the sort node's own check.
-        {"SELECT NAME FROM PEOPLE ORDER BY 3", "AEValueList\n    AELiteral: 3; Unsigned Integer Literal\n", "2 asc"},
+        {"SELECT NAME FROM PEOPLE ORDER BY 3", "AEValueList\n    AELiteral: 3; Unsigned Integer Literal\n",
+         "2 asc"},
     };
     for (const Case& c : cases)
     {

@@ -486,6 +486,8 @@ TEST(AESemanticsTest, SortKeysAgainstTheSelectList)
         {"ORDER BY A + 1", Pair(ScopedColumn(table.Get(), 0, nullptr), Literal(PS_LT_USINT, "1", SQL_INTEGER)), "",
          {}},
         {"ORDER BY SUM(A)", Sum(ScopedColumn(table.Get(), 0, nullptr)), "", {}},
+        // An aggregate without a column is no constant.
+        {"ORDER BY COUNT(*)", SharedPtr<AEValueExpr>(new AECountStarAggrFunction()), "", {}},
         {"ORDER BY ?", SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr)), "InvalidOrderByExpression", {}},
         // The first deciding node settles the key.
         {"ORDER BY A + ?", Pair(ScopedColumn(table.Get(), 0, nullptr), SharedPtr<AEValueExpr>(new AEParameter(1, false, nullptr))), "",

@@ -195,6 +195,10 @@ const BoolBuildCase kPredicateCases[] = {
     {"ID > ALL (SELECT DEPT_ID FROM STORE.DEPTS)", "GT ALL(PEOPLE.ID, SUBQUERY)"},
     {"ID <= ALL (SELECT DEPT_ID, TITLE FROM STORE.DEPTS)", "error MultiExprsInSubQuery 42000:"},
     {"ID IN (SELECT NOSUCH FROM STORE.DEPTS)", "error ColumnNotFound 42S22: NOSUCH"},
+    // The vendor escape for predicates parses but is not built.
+    {"--(*vendor(microsoft),product(odbc) pred ID, AGE*)--", "error FeatureNotSupported HYC00:"},
+    {"ID = 1 AND --(*vendor(microsoft),product(odbc) pred ID, AND, AGE*)--",
+     "error FeatureNotSupported HYC00:"},
 };
 
 TEST_F(AEBooleanExprBuilderTest, ConnectivesAndTheirOrder)

@@ -526,7 +526,8 @@ const QsbErrorCase kQsbErrorCases[] = {
     // A query grouped by its HAVING condition alone has no grouping column to show.
     {"SELECT NAME FROM PEOPLE HAVING 1 = 1", "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
     {"SELECT 1 FROM PEOPLE HAVING AGE > 1", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
-    {"SELECT 1 FROM PEOPLE HAVING 1 = 1 ORDER BY AGE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
+    {"SELECT 1 FROM PEOPLE HAVING 1 = 1 ORDER BY AGE",
+     "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
     // ORDER BY.
     {"SELECT DISTINCT NAME FROM PEOPLE ORDER BY CITY", "error OrderByExprNotInSelectDistinct 42000:"},
     {"SELECT DISTINCT NAME FROM PEOPLE ORDER BY AGE + 1", "error OrderByExprNotInSelectDistinct 42000:"},
@@ -577,7 +578,8 @@ TEST(AEQuerySpecBuilderTest, SetOperandsTakeNoHiddenSortColumns)
               QsbBuild("SELECT NAME FROM PEOPLE ORDER BY CITY", {}, true).m_tree);
     EXPECT_EQ("error OrderByExprNotInSelectList 42000:",
               QsbBuild("SELECT NAME FROM PEOPLE ORDER BY AGE + 1", {}, true).m_tree);
-    const QsbOutcome byName = QsbBuild("SELECT NAME, AGE + 1 FROM PEOPLE ORDER BY AGE + 1, NAME DESC", {}, true);
+    const QsbOutcome byName =
+        QsbBuild("SELECT NAME, AGE + 1 FROM PEOPLE ORDER BY AGE + 1, NAME DESC", {}, true);
     EXPECT_EQ("1 asc 0 desc", byName.m_sort);
     // TOP stays with the operand: the set operation is sorted, not the operand.
     EXPECT_EQ(0u, QsbBuild("SELECT TOP 1 NAME FROM PEOPLE ORDER BY NAME", {}, true).m_tree.find("AETop\n"));
@@ -611,8 +613,8 @@ TEST(AEQuerySpecBuilderTest, DuplicateGroupingExpressionsFollowTheEngine)
         AEBuildOptions options;
         options.m_engineSettings["engine.5"] = c.m_property;
         const QsbOutcome outcome = QsbBuild(c.m_sql, options);
-        const std::string groupingList = std::string("        AEValueList\n            ") + c.m_groupingList +
-                                         "    AEValueList\n";
+        const std::string groupingList =
+            std::string("        AEValueList\n            ") + c.m_groupingList + "    AEValueList\n";
         if (0 != *c.m_groupingList)
         {
             EXPECT_NE(std::string::npos, outcome.m_tree.find(groupingList)) << outcome.m_tree;
@@ -649,6 +651,41 @@ TEST(AEQuerySpecBuilderTest, OrderByNamesFollowTheIdentifierCase)
     }
 }
 
+// An aggregate as an ORDER BY key is matched against the select list like any expression: an
+// equal item is sorted on, another aggregate becomes a hidden column of the aggregation.
+TEST(AEQuerySpecBuilderTest, AggregatesInOrderByAreSelectItemsOrHiddenColumns)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_sort;
+        int m_projected;
+    };
+    const Case cases[] = {
+        {"SELECT CITY, COUNT(*) FROM PEOPLE WHERE CITY IS NOT NULL GROUP BY CITY ORDER BY COUNT(*) DESC, "
+         "CITY",
+         "1 desc 0 asc", 2},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY ORDER BY COUNT(*)", "1 asc", 2},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY ORDER BY MAX(AGE) DESC, COUNT(*)", "1 desc 2 asc", 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const QsbOutcome outcome = QsbBuild(c.m_sql);
+        EXPECT_EQ(c.m_sort, outcome.m_sort) << outcome.m_tree;
+        const std::string lastList = outcome.m_tree.substr(outcome.m_tree.rfind("\n    AEValueList\n"));
+        size_t items = 0;
+        for (size_t at = lastList.find("\n        A"); std::string::npos != at;
+             at = lastList.find("\n        A", at + 1))
+        {
+            ++items;
+        }
+        EXPECT_EQ(static_cast<size_t>(c.m_projected), items) << outcome.m_tree;
+    }
+    EXPECT_EQ("error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME",
+              QsbBuild("SELECT NAME FROM PEOPLE ORDER BY COUNT(*)").m_tree);
+}
+
 // A column of the query used inside a sub-query of its select list: fine in a query that does not
 // aggregate or that groups by it, refused in one that aggregates without grouping by it.
 TEST(AEQuerySpecBuilderTest, SelectListSubQueriesSeeOnlyGroupedColumnsOfAnAggregatingQuery)
@@ -660,7 +697,8 @@ TEST(AEQuerySpecBuilderTest, SelectListSubQueriesSeeOnlyGroupedColumnsOfAnAggreg
     };
     const Case cases[] = {
         {"SELECT NAME, (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P", "AEQuery\n"},
-        {"SELECT DEPT_ID, (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P GROUP BY DEPT_ID",
+        {"SELECT DEPT_ID, (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P GROUP BY "
+         "DEPT_ID",
          "AEQuery\n"},
         {"SELECT COUNT(*), (SELECT TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) FROM PEOPLE P",
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.DEPT_ID"},

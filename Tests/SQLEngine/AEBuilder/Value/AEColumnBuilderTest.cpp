@@ -427,6 +427,10 @@ TEST(AEColumnBuilderTest, PreparedStatementsResolveOrRefuseTheirColumnReferences
          "error MultiPartColNameNotBound 42S22: STORE.PEOPLE.ID"},
         // A name is a message parameter, never part of a format.
         {SQL_IC_MIXED, false, "SELECT \"%s%n%1%\" FROM PEOPLE", "error ColumnNotFound 42S22: %s%n%1%"},
+        // A zero-length delimited name names no column.
+        {SQL_IC_MIXED, false, "SELECT \"\" FROM PEOPLE", "error ColumnNotFound 42S22: \"\""},
+        {SQL_IC_MIXED, false, "SELECT PEOPLE.\"\" FROM PEOPLE", "error MultiPartColNameNotBound 42S22: PEOPLE.\"\""},
+        {SQL_IC_MIXED, false, "SELECT 1 FROM PEOPLE WHERE [] = 1", "error ColumnNotFound 42S22: \"\""},
         {SQL_IC_MIXED, false, "SELECT id, people.name FROM PEOPLE",
          "AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\nAEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"},
         {SQL_IC_SENSITIVE, false, "SELECT id FROM PEOPLE", "error ColumnNotFound 42S22: id"},

@@ -112,17 +112,16 @@ TEST(AEGroupListBuilderTest, GroupingColumnsAreTheScopesProxies)
         const char* m_registered;
     };
     const Case cases[] = {
-        {"Y", "SELECT NAME, CITY FROM PEOPLE GROUP BY 2",
-         "#0 AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"", "0>1",
+        {"Y", "SELECT NAME, CITY FROM PEOPLE GROUP BY 2", "#0 AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"", "0>1",
          "AEValueList\n    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"},
         {"Y", "SELECT NAME FROM PEOPLE GROUP BY NAME, 1", "#0 AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"", "",
          "AEValueList\n    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"},
         {"N", "SELECT NAME FROM PEOPLE GROUP BY NAME, 1",
          "#0 AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"; #1 AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"", "1>0",
-         "AEValueList\n    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"},
+         "AEValueList\n    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n    AEColumn: "
+         "\"STORE\".\"PEOPLE\".\"NAME\"\n"},
         // The ordinal's select item is built again: the alias plays no part.
-        {"Y", "SELECT AGE + 1 AS X FROM PEOPLE GROUP BY 1", "#0 AEAdd",
-         "0>0",
+        {"Y", "SELECT AGE + 1 AS X FROM PEOPLE GROUP BY 1", "#0 AEAdd", "0>0",
          "AEValueList\n    AEAdd\n        AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
          "        AELiteral: 1; Unsigned Integer Literal\n"},
         // Expressions and ordinals mixed: only the ordinals are in the map.
@@ -130,7 +129,8 @@ TEST(AEGroupListBuilderTest, GroupingColumnsAreTheScopesProxies)
          "#0 AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"; #1 AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"; "
          "#2 AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"",
          "1>1 2>0",
-         "AEValueList\n    AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+         "AEValueList\n    AEColumn: \"STORE\".\"PEOPLE\".\"DEPT_ID\"\n    AEColumn: "
+         "\"STORE\".\"PEOPLE\".\"NAME\"\n"
          "    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"},
     };
     for (const Case& c : cases)
@@ -160,7 +160,8 @@ TEST(AEGroupListBuilderTest, ASecondRunStartsAfresh)
 TEST(AEGroupListBuilderTest, ANullSelectListIsRefused)
 {
     GroupListQuery query("SELECT NAME FROM PEOPLE GROUP BY NAME", "Y");
-    EXPECT_THROW(SQLEngine::AEGroupListBuilder(query.Scope(), nullptr), SQLEngine::SEInvalidArgumentException);
+    EXPECT_THROW(SQLEngine::AEGroupListBuilder(query.Scope(), nullptr),
+                 SQLEngine::SEInvalidArgumentException);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Varav
 {
@@ -152,15 +154,56 @@ TEST(AERowValueListBuilderTest, ALeafOrAFailingElementIsRefused)
 {
     RowValueListStore store;
     std::unique_ptr<SQLEngine::PSRootParseNode> root =
-        store.Parse("SELECT 1 FROM STORE.DEPTS WHERE (1, {fn UCASE('a')}) = (1, 'A')");
+        store.Parse("SELECT 1 FROM STORE.DEPTS WHERE (1, NOSUCH) = (1, 'A')");
     PSParseNode* row = FindRowValueListTestNode(root->GetRootNode(), SQLEngine::PS_NT_ROW_VALUE_LIST);
     ASSERT_NE(nullptr, row);
     AERowValueListBuilder builder(store.Scope());
-    // The function call is refused; the element built before it goes with the builder.
+    // The missing column is refused; the element built before it goes with the builder.
     CaughtAlgebraError caught = CatchAlgebraError([&]() { builder.Build(row); });
-    EXPECT_EQ("HYC00", caught.m_sqlState);
+    EXPECT_EQ("ColumnNotFound", caught.m_key);
+    EXPECT_EQ(std::vector<std::string>{"NOSUCH"}, caught.m_params);
     EXPECT_THROW(builder.Build(row->GetChild(0)), SQLEngine::SEInvalidParseTreeException);
     EXPECT_THROW(builder.Build(nullptr), SQLEngine::SEInvalidArgumentException);
+}
+
+// SELECT 1 FROM DEPTS WHERE (SELECT 1 FROM DEPTS WHERE (...) = 1) = 1: each level's left row
+// holds the next level's sub-query.
+std::string NestedRowValueSql(int in_depth)
+{
+    std::string condition = "1 = 1";
+    for (int i = 0; i < in_depth; ++i)
+    {
+        condition = "(SELECT 1 FROM DEPTS WHERE " + condition + ") = 1";
+    }
+    return "SELECT 1 FROM DEPTS WHERE " + condition;
+}
+
+TEST(AERowValueListBuilderTest, RowsNestedThroughSubQueriesBuildOrAreRefusedOnASmallStack)
+{
+    struct Case
+    {
+        int m_depth;
+        // Whether the parser takes the text; what it takes builds, or is refused as nested too
+        // deeply when the stack runs short (as with the sanitizers' larger frames).
+        bool m_parses;
+    };
+    const Case kCases[] = {{1, true}, {60, true}, {122, true}, {124, false}, {300, false}};
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_depth);
+        std::string result;
+        EXPECT_EQ("", RunAlgebraOnSmallStack([&]() { result = harness.Prepare(NestedRowValueSql(c.m_depth)); }));
+        if (c.m_parses)
+        {
+            EXPECT_TRUE((0 == result.find("AEQuery\n")) || ("error StatementNestedTooDeeply 42000:" == result))
+                << result.substr(0, 200);
+        }
+        else
+        {
+            EXPECT_EQ(0u, result.find("error ParsingFailure 42000:")) << result.substr(0, 200);
+        }
+    }
 }
 
 } // namespace

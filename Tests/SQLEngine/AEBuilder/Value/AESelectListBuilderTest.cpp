@@ -313,6 +313,9 @@ TEST(AESelectListBuilderTest, PreparedSelectListsNameTheirColumns)
         {"SELECT * FROM DEPTS GROUP BY 1", "error GroupByPositionNumberWithStar 42000:"},
         // A qualified star never reaches the enclosing query.
         {"SELECT TITLE FROM DEPTS WHERE EXISTS (SELECT DEPTS.* FROM PEOPLE)", "error InvalidColumnPrefix 42000: DEPTS"},
+        // A zero-length delimited alias leaves its column without a name.
+        {"SELECT 1 AS \"\" FROM DEPTS", "error NoColumnNameSpecified 42000: 1, "},
+        {"SELECT TITLE, DEPT_ID `` FROM DEPTS", "error NoColumnNameSpecified 42000: 2, "},
         {"SELECT * FROM \"My Table\"", "a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
         {"SELECT \"SELECT\", [a b] FROM \"My Table\" T", "SELECT VARCHAR(10); a b INTEGER(10)"},
     };
@@ -320,6 +323,73 @@ TEST(AESelectListBuilderTest, PreparedSelectListsNameTheirColumns)
     {
         SCOPED_TRACE(c.m_sql);
         EXPECT_EQ(c.m_expected, PrepareSelectListColumns(c.m_sql));
+    }
+}
+
+TEST(AESelectListBuilderTest, AQualifiedStarMatchesItsTableAsTheConnectionComparesNames)
+{
+    struct Case
+    {
+        uint16_t m_identifierCase;
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {SQL_IC_MIXED, "SELECT depts.* FROM DEPTS", "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+        {SQL_IC_SENSITIVE, "SELECT depts.* FROM DEPTS", "error InvalidColumnPrefix 42000: depts"},
+        {SQL_IC_SENSITIVE, "SELECT d.* FROM DEPTS D", "error InvalidColumnPrefix 42000: d"},
+        {SQL_IC_SENSITIVE, "SELECT d.*, D.TITLE FROM DEPTS d, DEPTS D",
+         "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12); TITLE VARCHAR(30) NOT NULL"},
+        {SQL_IC_MIXED, "SELECT d.*, D.TITLE FROM DEPTS d, DEPTS D", "error TableOrCorNameNotUnique 42000: D"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(c.m_expected, PrepareSelectListColumns(c.m_sql, c.m_identifierCase));
+    }
+}
+
+// SELECT (SELECT (SELECT ... 1 ...)) FROM DEPTS with the given number of nested select lists.
+std::string NestedSelectListSql(int in_depth)
+{
+    std::string sql = "SELECT ";
+    for (int i = 0; i < in_depth; ++i)
+    {
+        sql += "(SELECT ";
+    }
+    sql += "1";
+    for (int i = 0; i < in_depth; ++i)
+    {
+        sql += ")";
+    }
+    return sql + " FROM DEPTS";
+}
+
+TEST(AESelectListBuilderTest, NestedSelectListsBuildOrAreRefusedOnASmallStack)
+{
+    struct Case
+    {
+        int m_depth;
+        // Whether the parser takes the text; what it takes builds, or is refused as nested too
+        // deeply when the stack runs short (as with the sanitizers' larger frames).
+        bool m_parses;
+    };
+    const Case kCases[] = {{1, true}, {50, true}, {160, true}, {170, false}, {400, false}};
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_depth);
+        std::string result;
+        EXPECT_EQ("", RunAlgebraOnSmallStack([&]() { result = harness.Prepare(NestedSelectListSql(c.m_depth)); }));
+        if (c.m_parses)
+        {
+            EXPECT_TRUE((0 == result.find("AEQuery\n")) || ("error StatementNestedTooDeeply 42000:" == result))
+                << result.substr(0, 200);
+        }
+        else
+        {
+            EXPECT_EQ(0u, result.find("error ParsingFailure 42000:")) << result.substr(0, 200);
+        }
     }
 }
 
