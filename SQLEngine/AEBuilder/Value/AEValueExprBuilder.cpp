@@ -51,7 +51,8 @@ namespace
 const char* const VALUE_BUILDER_SOURCE = "AEBuilder/Value/AEValueExprBuilder";
 
 #define VALUE_BUILDER_INVALID_PT()                                                                           \
-    throw SEInvalidParseTreeException(SE_EK_INVALID_PT, SEPlaceParams(__func__, VALUE_BUILDER_SOURCE, __LINE__))
+    throw SEInvalidParseTreeException(SE_EK_INVALID_PT,                                                      \
+                                      SEPlaceParams(__func__, VALUE_BUILDER_SOURCE, __LINE__))
 
 // What a non-terminal in a value position becomes.
 enum ValueForm
@@ -146,7 +147,10 @@ const ValueFormRow* FindValueForm(PSNonTerminalType in_type)
     return nullptr;
 }
 
-bool ValueIsNullParseNode(PSParseNode* in_node) { return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType()); }
+bool ValueIsNullParseNode(PSParseNode* in_node)
+{
+    return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType());
+}
 
 // The one child of a sign or a date-time literal, which must be there and not be a null node.
 PSParseNode* ValueSoleOperandOf(PSNonTerminalParseNode* in_node)
@@ -277,9 +281,18 @@ void AEValueExprBuilder::VisitFlagParseNode(PSFlagParseNode* in_node)
     VALUE_BUILDER_INVALID_PT();
 }
 
-void AEValueExprBuilder::VisitIdentifierParseNode(PSIdentifierParseNode* in_node) { BuildIdentifier(in_node); }
-void AEValueExprBuilder::VisitParameterParseNode(PSParameterParseNode* in_node) { BuildParameter(in_node); }
-void AEValueExprBuilder::VisitLiteralParseNode(PSLiteralParseNode* in_node) { BuildLiteral(in_node); }
+void AEValueExprBuilder::VisitIdentifierParseNode(PSIdentifierParseNode* in_node)
+{
+    BuildIdentifier(in_node);
+}
+void AEValueExprBuilder::VisitParameterParseNode(PSParameterParseNode* in_node)
+{
+    BuildParameter(in_node);
+}
+void AEValueExprBuilder::VisitLiteralParseNode(PSLiteralParseNode* in_node)
+{
+    BuildLiteral(in_node);
+}
 
 void AEValueExprBuilder::VisitIntervalLiteralParseNode(PSIntervalLiteralParseNode* in_node)
 {
@@ -289,7 +302,8 @@ void AEValueExprBuilder::VisitIntervalLiteralParseNode(PSIntervalLiteralParseNod
 void AEValueExprBuilder::BuildParameter(PSParameterParseNode* in_node)
 {
     DSIExtDataEngineContext* context = GetContext();
-    SharedPtr<AEValueExpr> parameter(new AEParameter(in_node->GetIndex(), in_node->IsDefaultValue(), context));
+    SharedPtr<AEValueExpr> parameter(
+        new AEParameter(in_node->GetIndex(), in_node->IsDefaultValue(), context));
     m_result = parameter;
     context->AddParameter(parameter->GetAsParameter());
 }
@@ -317,7 +331,7 @@ void AEValueExprBuilder::BuildUser(PSFlagParseNode* in_node)
         AEScalarFnMetadataFactory::MakeNewMetadata(GetContext(), name, SE_SCALAR_FN_USER, nullptr, metadata,
                                                    columnMetadata, expected);
         m_result = SharedPtr<AEValueExpr>(new AEScalarFn(name, SE_SCALAR_FN_USER, metadata, columnMetadata,
-                                                        AutoPtr<AEValueList>(), expected));
+                                                         AutoPtr<AEValueList>(), expected));
     }
     catch (...)
     {
@@ -352,8 +366,8 @@ void AEValueExprBuilder::BuildIntervalLiteral(PSIntervalLiteralParseNode* in_nod
 {
     ValueRejectChildren(in_node);
     m_result = SharedPtr<AEValueExpr>(new AEIntervalLiteral(in_node->GetLiteralType(), in_node->ToString(),
-                                                           in_node->GetLeadingFieldPrecision(),
-                                                           in_node->GetFractionalSecondsPrecision()));
+                                                            in_node->GetLeadingFieldPrecision(),
+                                                            in_node->GetFractionalSecondsPrecision()));
 }
 
 void AEValueExprBuilder::BuildDatetimeOrGUIDLiteral(PSNonTerminalParseNode* in_node, PSLiteralType in_kind)
@@ -369,7 +383,8 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
     SharedPtr<AEValueExpr> operand;
     if (PS_DT_LITERAL == child->GetDataType())
     {
-        operand = new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false);
+        operand =
+            new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false);
     }
     else
     {
@@ -383,8 +398,8 @@ void AEValueExprBuilder::BuildUnaryPlusSign(PSNonTerminalParseNode* in_node)
     PSParseNode* child = ValueSoleOperandOf(in_node);
     if (PS_DT_LITERAL == child->GetDataType())
     {
-        m_result = SharedPtr<AEValueExpr>(
-            new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false));
+        m_result = SharedPtr<AEValueExpr>(new AELiteral(child->GetLiteralType(), child->ToString(),
+                                                        GetContext()->IsDriverUnicode(), false));
         return;
     }
     m_result = BuildNested(child);

@@ -75,7 +75,8 @@ public:
 
     static ComposerValue Number(const char* in_text)
     {
-        return ComposerValue(new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
+        return ComposerValue(
+            new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
     }
 
     static ComposerValue Add(ComposerValue in_left, ComposerValue in_right)
@@ -85,8 +86,8 @@ public:
 
     static ComposerValue Sum(ComposerValue in_argument)
     {
-        return ComposerValue(
-            new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
+        return ComposerValue(new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM,
+                                                           SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
     }
 
     // One line per node, four spaces per level: proxies as "proxy <scope> #<position>" (their
@@ -98,8 +99,8 @@ public:
         if (SQLEngine::AE_NT_PROXY_COLUMN == in_node->GetNodeType())
         {
             SQLEngine::AEProxyColumn* proxy = in_node->GetAsValueExpr()->GetAsProxyColumn();
-            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") + " #" +
-                    std::to_string(proxy->GetColumnNumber()) + "\n";
+            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") +
+                    " #" + std::to_string(proxy->GetColumnNumber()) + "\n";
             return text;
         }
         text += in_node->GetLogString().GetAsUTF8() + "\n";
@@ -163,7 +164,8 @@ TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupi
         ComposerStore::Number("7"),
         ComposerValue(new SQLEngine::AENull()),
         store.Column(scope, "NAME", true),
-        ComposerValue(new SQLEngine::AERename(ComposerStore::Sum(store.Column(scope, "DEPT_ID")), varav_wstring("S"))),
+        ComposerValue(
+            new SQLEngine::AERename(ComposerStore::Sum(store.Column(scope, "DEPT_ID")), varav_wstring("S"))),
     });
     EXPECT_EQ("proxy outer #0\n"
               "AEAdd\n    proxy outer #0\n    AELiteral: 1; Unsigned Integer Literal\n"
@@ -185,10 +187,12 @@ TEST(AEValueExprComposerTest, AnExpressionEqualToAGroupingExpressionIsReplacedWh
     ComposerStore store;
     AEQueryScope& scope = store.Outer();
     ASSERT_FALSE(
-        scope.AddGroupingExpr(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1"))).IsNull());
+        scope.AddGroupingExpr(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))
+            .IsNull());
     AutoPtr<AEValueList> list = ComposerList({
         ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")),
-        ComposerValue(new SQLEngine::AENegate(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))),
+        ComposerValue(new SQLEngine::AENegate(
+            ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))),
     });
     EXPECT_EQ("proxy outer #0\nAENegate\n    proxy outer #0\n", store.ComposeList(list.Get(), scope));
 }
@@ -207,16 +211,19 @@ TEST(AEValueExprComposerTest, ValuesThatDependOnUngroupedRowsAreRefused)
         {"column not grouped", true, [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         // SELECT NAME, COUNT(*) FROM PEOPLE: aggregating without GROUP BY
-        {"column beside an aggregate", false, [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
+        {"column beside an aggregate", false,
+         [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         {"column inside an expression", true,
-         [](ComposerStore& s, AEQueryScope& q) { return ComposerStore::Add(s.Column(q, "AGE"), ComposerStore::Number("1")); },
+         [](ComposerStore& s, AEQueryScope& q)
+         { return ComposerStore::Add(s.Column(q, "AGE"), ComposerStore::Number("1")); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
         {"a parameter", true,
          [](ComposerStore&, AEQueryScope&)
          { return ComposerValue(new SQLEngine::AEParameter(1, false, nullptr)); },
          "error NonGroupingColInSelList 42000: AEParameter"},
-        {"DEFAULT", true, [](ComposerStore&, AEQueryScope&) { return ComposerValue(new SQLEngine::AEDefault()); },
+        {"DEFAULT", true,
+         [](ComposerStore&, AEQueryScope&) { return ComposerValue(new SQLEngine::AEDefault()); },
          "error NonGroupingColInSelList 42000: AEDefault"},
     };
     for (const Case& c : kCases)
