@@ -12,7 +12,6 @@
 #include "DSI/Client/IColumn.h"
 #include "DSI/DSIConnProperties.h"
 #include "DSI/DSIPropertyDefault.h"
-#include "DSI/DSIStmtProperties.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/Client/IQueryExecutor.h"
 #include "SQLEngine/AETree/AENode.h"
