@@ -460,6 +460,17 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
          "                        AEColumn: \"D\".\"TITLE\"\n"},
         {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
         {"SELECT SUM((SELECT 1)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        // Every form of a table expression is a scalar sub-query in a value position.
+        {"SELECT (SELECT 1 UNION SELECT 2) FROM PEOPLE",
+         "            AEValueSubQuery\n                AEUnion\n", true},
+        {"SELECT (SELECT 1 EXCEPT SELECT 2) FROM PEOPLE",
+         "            AEValueSubQuery\n                AEExcept\n", true},
+        {"SELECT (VALUES (1)) FROM PEOPLE", "            AEValueSubQuery\n", true},
+        {"SELECT (SELECT TOP 1 AGE FROM PEOPLE ORDER BY AGE) FROM PEOPLE",
+         "            AEValueSubQuery\n                AETopNSort", true},
+        {"SELECT (SELECT AGE FROM PEOPLE ORDER BY AGE) FROM PEOPLE",
+         "error OrderByInSubQueryWithoutTop 42000:"},
+        {"SELECT (SELECT * FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
         // Under HAVING, the outer grouped column becomes a proxy of the outer grouping (the shape
         // of the aggregation itself is the query builder's).
         {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = CITY) > "
