@@ -6,6 +6,8 @@
 // ErrorException with a message key and a five-character SQLSTATE (std::bad_alloc aside); a built
 // statement validates, outlines node by node, and its copy (where copies are made) outlines the
 // same.
+// SqlPrepare.dict holds the keywords and the store's names:
+//   scripts/fuzz.sh SqlPrepare 600 -dict="$PWD/Tests/Fuzz/SqlPrepare.dict"
 #include <memory>
 #include <string>
 

@@ -62,16 +62,16 @@ void AETableNameBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
 {
     if (2 != in_node->GetChildCount())
     {
-        throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
-                                          SEPlaceParams("VisitNonTerminalParseNode", AETABLENAMEBUILDER_SOURCE,
-                                                        __LINE__));
+        throw SEInvalidParseTreeException(
+            SE_EK_INVALID_PT,
+            SEPlaceParams("VisitNonTerminalParseNode", AETABLENAMEBUILDER_SOURCE, __LINE__));
     }
     PSParseNode* tableNode = in_node->GetChild(1);
     if ((nullptr == tableNode) || (PS_DT_IDENTIFIER != tableNode->GetDataType()))
     {
-        throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
-                                          SEPlaceParams("VisitNonTerminalParseNode", AETABLENAMEBUILDER_SOURCE,
-                                                        __LINE__));
+        throw SEInvalidParseTreeException(
+            SE_EK_INVALID_PT,
+            SEPlaceParams("VisitNonTerminalParseNode", AETABLENAMEBUILDER_SOURCE, __LINE__));
     }
     const varav_wstring tableName = tableNode->ToString();
     varav_wstring catalog(L"");
@@ -85,9 +85,9 @@ void AETableNameBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
     {
         if (2 != schemaNode->GetChildCount())
         {
-            throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
-                                              SEPlaceParams("VisitNonTerminalParseNode",
-                                                            AETABLENAMEBUILDER_SOURCE, __LINE__));
+            throw SEInvalidParseTreeException(
+                SE_EK_INVALID_PT,
+                SEPlaceParams("VisitNonTerminalParseNode", AETABLENAMEBUILDER_SOURCE, __LINE__));
         }
         isQualified = !IsTableNamePartAbsent(schemaNode->GetChild(0)) ||
                       !IsTableNamePartAbsent(schemaNode->GetChild(1));
@@ -97,8 +97,8 @@ void AETableNameBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
 
     AEUtils::AdjustCatalogAndSchema(m_context.Get(), catalog, schema, true);
 
-    SharedPtr<DSIExtResultSet> table =
-        m_queryScope->GetDataEngine()->OpenTable(catalog, schema, tableName, m_queryScope->GetTableOpenType());
+    SharedPtr<DSIExtResultSet> table = m_queryScope->GetDataEngine()->OpenTable(
+        catalog, schema, tableName, m_queryScope->GetTableOpenType());
     if (table.IsNull())
     {
         varav_wstring name = tableName;
@@ -107,7 +107,8 @@ void AETableNameBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
             const varav_wstring separator = CatalogSeparator(m_context.Get());
             name = catalog + separator + schema + separator + tableName;
         }
-        throw SESqlErrorException(SESqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND), std::vector<varav_wstring>{name});
+        throw SESqlErrorException(SESqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND),
+                                  std::vector<varav_wstring>{name});
     }
 
     AutoPtr<AETable> built(new AETable(table));

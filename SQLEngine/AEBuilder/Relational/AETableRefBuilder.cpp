@@ -31,8 +31,8 @@ bool IsTableRefPartAbsent(PSParseNode* in_node)
 
 [[noreturn]] void ThrowInvalidTableRef(int in_line)
 {
-    throw SEInvalidParseTreeException(SE_EK_INVALID_PT,
-                                      SEPlaceParams("VisitNonTerminalParseNode", AETABLEREFBUILDER_SOURCE, in_line));
+    throw SEInvalidParseTreeException(
+        SE_EK_INVALID_PT, SEPlaceParams("VisitNonTerminalParseNode", AETABLEREFBUILDER_SOURCE, in_line));
 }
 
 } // namespace
@@ -88,7 +88,8 @@ void AETableRefBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_nod
         AERelationalExprBuilder queryBuilder(m_queryScope, true);
         AutoPtr<AERelationalExpr> query = queryBuilder.Build(primary);
         built = new AESubQuery(std::move(query), hasCorrName ? corrName->ToString() : varav_wstring(L""),
-                               queryBuilder.IsQueryCorrelated(), AE_QS_CLAUSE_FROM == m_queryScope->GetCurrentClause());
+                               queryBuilder.IsQueryCorrelated(),
+                               AE_QS_CLAUSE_FROM == m_queryScope->GetCurrentClause());
     }
     if (built.IsNull())
     {
@@ -133,7 +134,8 @@ void AETableRefBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_nod
 
 void AETableRefBuilder::AddCorrName(PSParseNode* in_corrName)
 {
-    if ((nullptr == in_corrName) || (PS_DT_IDENTIFIER != in_corrName->GetDataType()) || (nullptr == m_result.Get()))
+    if ((nullptr == in_corrName) || (PS_DT_IDENTIFIER != in_corrName->GetDataType()) ||
+        (nullptr == m_result.Get()))
     {
         SETHROW_INVALID_ARG_IN(AETABLEREFBUILDER_SOURCE);
     }

@@ -35,7 +35,8 @@ void AETableRefListBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
     if (0 == in_node->GetChildCount())
     {
         throw SEInvalidParseTreeException(
-            SE_EK_INVALID_PT, SEPlaceParams("VisitNonTerminalParseNode", AETABLEREFLISTBUILDER_SOURCE, __LINE__));
+            SE_EK_INVALID_PT,
+            SEPlaceParams("VisitNonTerminalParseNode", AETABLEREFLISTBUILDER_SOURCE, __LINE__));
     }
     // The list is built in a loop, so a long FROM list stays off the stack.
     AETableRefBuilder entryBuilder(m_queryScope);
@@ -50,9 +51,9 @@ void AETableRefListBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
         AutoPtr<AERelationalExpr> entry = entryBuilder.Build(child);
         if (entry.IsNull())
         {
-            throw SEInvalidParseTreeException(SE_EK_INVALID_PT, SEPlaceParams("VisitNonTerminalParseNode",
-                                                                              AETABLEREFLISTBUILDER_SOURCE,
-                                                                              __LINE__));
+            throw SEInvalidParseTreeException(
+                SE_EK_INVALID_PT,
+                SEPlaceParams("VisitNonTerminalParseNode", AETABLEREFLISTBUILDER_SOURCE, __LINE__));
         }
         if (built.IsNull())
         {

@@ -28,6 +28,7 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
 #include "SQLEngine/Parser/PSFlagParseNode.h"
 #include "SQLEngine/Parser/PSIdentifierParseNode.h"
 #include "SQLEngine/Parser/PSIntervalLiteralParseNode.h"
@@ -51,7 +52,8 @@ namespace
 const char* const VALUE_BUILDER_SOURCE = "AEBuilder/Value/AEValueExprBuilder";
 
 #define VALUE_BUILDER_INVALID_PT()                                                                           \
-    throw SEInvalidParseTreeException(SE_EK_INVALID_PT, SEPlaceParams(__func__, VALUE_BUILDER_SOURCE, __LINE__))
+    throw SEInvalidParseTreeException(SE_EK_INVALID_PT,                                                      \
+                                      SEPlaceParams(__func__, VALUE_BUILDER_SOURCE, __LINE__))
 
 // What a non-terminal in a value position becomes.
 enum ValueForm
@@ -146,7 +148,10 @@ const ValueFormRow* FindValueForm(PSNonTerminalType in_type)
     return nullptr;
 }
 
-bool ValueIsNullParseNode(PSParseNode* in_node) { return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType()); }
+bool ValueIsNullParseNode(PSParseNode* in_node)
+{
+    return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType());
+}
 
 // The one child of a sign or a date-time literal, which must be there and not be a null node.
 PSParseNode* ValueSoleOperandOf(PSNonTerminalParseNode* in_node)
@@ -156,6 +161,13 @@ PSParseNode* ValueSoleOperandOf(PSNonTerminalParseNode* in_node)
         VALUE_BUILDER_INVALID_PT();
     }
     return in_node->GetChild(0);
+}
+
+// A literal that a sign before it turns into a signed literal of its own; the NULL literal is
+// no number and is built as NULL.
+bool ValueIsSignableLiteral(PSParseNode* in_node)
+{
+    return (PS_DT_LITERAL == in_node->GetDataType()) && (PS_LT_NULL != in_node->GetLiteralType());
 }
 
 void ValueRejectChildren(PSParseNode* in_node)
@@ -277,9 +289,18 @@ void AEValueExprBuilder::VisitFlagParseNode(PSFlagParseNode* in_node)
     VALUE_BUILDER_INVALID_PT();
 }
 
-void AEValueExprBuilder::VisitIdentifierParseNode(PSIdentifierParseNode* in_node) { BuildIdentifier(in_node); }
-void AEValueExprBuilder::VisitParameterParseNode(PSParameterParseNode* in_node) { BuildParameter(in_node); }
-void AEValueExprBuilder::VisitLiteralParseNode(PSLiteralParseNode* in_node) { BuildLiteral(in_node); }
+void AEValueExprBuilder::VisitIdentifierParseNode(PSIdentifierParseNode* in_node)
+{
+    BuildIdentifier(in_node);
+}
+void AEValueExprBuilder::VisitParameterParseNode(PSParameterParseNode* in_node)
+{
+    BuildParameter(in_node);
+}
+void AEValueExprBuilder::VisitLiteralParseNode(PSLiteralParseNode* in_node)
+{
+    BuildLiteral(in_node);
+}
 
 void AEValueExprBuilder::VisitIntervalLiteralParseNode(PSIntervalLiteralParseNode* in_node)
 {
@@ -289,7 +310,8 @@ void AEValueExprBuilder::VisitIntervalLiteralParseNode(PSIntervalLiteralParseNod
 void AEValueExprBuilder::BuildParameter(PSParameterParseNode* in_node)
 {
     DSIExtDataEngineContext* context = GetContext();
-    SharedPtr<AEValueExpr> parameter(new AEParameter(in_node->GetIndex(), in_node->IsDefaultValue(), context));
+    SharedPtr<AEValueExpr> parameter(
+        new AEParameter(in_node->GetIndex(), in_node->IsDefaultValue(), context));
     m_result = parameter;
     context->AddParameter(parameter->GetAsParameter());
 }
@@ -317,7 +339,7 @@ void AEValueExprBuilder::BuildUser(PSFlagParseNode* in_node)
         AEScalarFnMetadataFactory::MakeNewMetadata(GetContext(), name, SE_SCALAR_FN_USER, nullptr, metadata,
                                                    columnMetadata, expected);
         m_result = SharedPtr<AEValueExpr>(new AEScalarFn(name, SE_SCALAR_FN_USER, metadata, columnMetadata,
-                                                        AutoPtr<AEValueList>(), expected));
+                                                         AutoPtr<AEValueList>(), expected));
     }
     catch (...)
     {
@@ -352,8 +374,8 @@ void AEValueExprBuilder::BuildIntervalLiteral(PSIntervalLiteralParseNode* in_nod
 {
     ValueRejectChildren(in_node);
     m_result = SharedPtr<AEValueExpr>(new AEIntervalLiteral(in_node->GetLiteralType(), in_node->ToString(),
-                                                           in_node->GetLeadingFieldPrecision(),
-                                                           in_node->GetFractionalSecondsPrecision()));
+                                                            in_node->GetLeadingFieldPrecision(),
+                                                            in_node->GetFractionalSecondsPrecision()));
 }
 
 void AEValueExprBuilder::BuildDatetimeOrGUIDLiteral(PSNonTerminalParseNode* in_node, PSLiteralType in_kind)
@@ -367,9 +389,10 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
 {
     PSParseNode* child = ValueSoleOperandOf(in_node);
     SharedPtr<AEValueExpr> operand;
-    if (PS_DT_LITERAL == child->GetDataType())
+    if (ValueIsSignableLiteral(child))
     {
-        operand = new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false);
+        operand =
+            new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false);
     }
     else
     {
@@ -381,10 +404,10 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
 void AEValueExprBuilder::BuildUnaryPlusSign(PSNonTerminalParseNode* in_node)
 {
     PSParseNode* child = ValueSoleOperandOf(in_node);
-    if (PS_DT_LITERAL == child->GetDataType())
+    if (ValueIsSignableLiteral(child))
     {
-        m_result = SharedPtr<AEValueExpr>(
-            new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false));
+        m_result = SharedPtr<AEValueExpr>(new AELiteral(child->GetLiteralType(), child->ToString(),
+                                                        GetContext()->IsDriverUnicode(), false));
         return;
     }
     m_result = BuildNested(child);
@@ -446,6 +469,12 @@ void AEValueExprBuilder::BuildAggrFunction(SEAggrFunctionID in_id, PSNonTerminal
         throw SESqlErrorException(SESqlError(SE_ERR_NESTED_AGGR_FUNCTION_NOT_ALLOWED));
     }
     AESemantics::CheckAggrFnColRefs(argument.Get(), m_queryScope);
+    // A parameter marker alone gives the aggregate no type to check or to take: refused as the
+    // user's statement rather than left to fail inside the node.
+    if (AEUtils::IsDynamicParameter(argument.Get()))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED), {SEGetStringForAggrFn(in_id)});
+    }
     const SESetQuantifier quantifier = AEUtils::GetSetQuantifier(in_node, 0);
     m_result = SharedPtr<AEValueExpr>(new AEAggrFunction(in_id, quantifier, argument));
 }

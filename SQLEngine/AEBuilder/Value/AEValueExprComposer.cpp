@@ -166,14 +166,35 @@ void AEValueExprComposer::ComposeAggregate(AEValueExpr* in_aggregate)
     m_result = m_scope->AddAggrFunction(SharedPtr<AEValueExpr>(in_aggregate));
 }
 
-void AEValueExprComposer::VisitAdd(AEAdd* in_node) { ComposeBinary(in_node); }
-void AEValueExprComposer::VisitSubtract(AESubtract* in_node) { ComposeBinary(in_node); }
-void AEValueExprComposer::VisitMultiply(AEMultiply* in_node) { ComposeBinary(in_node); }
-void AEValueExprComposer::VisitDivide(AEDivide* in_node) { ComposeBinary(in_node); }
-void AEValueExprComposer::VisitNegate(AENegate* in_node) { ComposeUnary(in_node); }
+void AEValueExprComposer::VisitAdd(AEAdd* in_node)
+{
+    ComposeBinary(in_node);
+}
+void AEValueExprComposer::VisitSubtract(AESubtract* in_node)
+{
+    ComposeBinary(in_node);
+}
+void AEValueExprComposer::VisitMultiply(AEMultiply* in_node)
+{
+    ComposeBinary(in_node);
+}
+void AEValueExprComposer::VisitDivide(AEDivide* in_node)
+{
+    ComposeBinary(in_node);
+}
+void AEValueExprComposer::VisitNegate(AENegate* in_node)
+{
+    ComposeUnary(in_node);
+}
 
-void AEValueExprComposer::VisitAggrFunction(AEAggrFunction* in_node) { ComposeAggregate(in_node); }
-void AEValueExprComposer::VisitCustomAggregateFn(AECustomAggregateFn* in_node) { ComposeAggregate(in_node); }
+void AEValueExprComposer::VisitAggrFunction(AEAggrFunction* in_node)
+{
+    ComposeAggregate(in_node);
+}
+void AEValueExprComposer::VisitCustomAggregateFn(AECustomAggregateFn* in_node)
+{
+    ComposeAggregate(in_node);
+}
 
 void AEValueExprComposer::VisitCountStarAggrFunction(AECountStarAggrFunction* in_node)
 {
@@ -193,11 +214,26 @@ void AEValueExprComposer::VisitColumn(AEColumn* in_node)
     }
 }
 
-void AEValueExprComposer::VisitLiteral(AELiteral* in_node) { m_result = in_node; }
-void AEValueExprComposer::VisitIntervalLiteral(AEIntervalLiteral* in_node) { m_result = in_node; }
-void AEValueExprComposer::VisitNull(AENull* in_node) { m_result = in_node; }
-void AEValueExprComposer::VisitValueSubQuery(AEValueSubQuery* in_node) { m_result = in_node; }
-void AEValueExprComposer::VisitProxyColumn(AEProxyColumn* in_node) { m_result = in_node; }
+void AEValueExprComposer::VisitLiteral(AELiteral* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprComposer::VisitIntervalLiteral(AEIntervalLiteral* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprComposer::VisitNull(AENull* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprComposer::VisitValueSubQuery(AEValueSubQuery* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprComposer::VisitProxyColumn(AEProxyColumn* in_node)
+{
+    m_result = in_node;
+}
 
 void AEValueExprComposer::VisitRename(AERename* in_node)
 {
@@ -301,4 +337,7 @@ void AEValueExprComposer::VisitSearchedWhenClause(AESearchedWhenClause* in_node)
     m_result = in_node;
 }
 
-void AEValueExprComposer::DefaultVisit(AENode* in_node) { ComposerThrowNonGrouping(in_node->GetLogString()); }
+void AEValueExprComposer::DefaultVisit(AENode* in_node)
+{
+    ComposerThrowNonGrouping(in_node->GetLogString());
+}

@@ -173,11 +173,26 @@ void AEValueExprOuterRefProcessor::ProcessAggregate(AEValueExpr* in_aggregate, A
     m_result = in_aggregate;
 }
 
-void AEValueExprOuterRefProcessor::VisitAdd(AEAdd* in_node) { ProcessBinary(in_node); }
-void AEValueExprOuterRefProcessor::VisitSubtract(AESubtract* in_node) { ProcessBinary(in_node); }
-void AEValueExprOuterRefProcessor::VisitMultiply(AEMultiply* in_node) { ProcessBinary(in_node); }
-void AEValueExprOuterRefProcessor::VisitDivide(AEDivide* in_node) { ProcessBinary(in_node); }
-void AEValueExprOuterRefProcessor::VisitNegate(AENegate* in_node) { ProcessUnary(in_node); }
+void AEValueExprOuterRefProcessor::VisitAdd(AEAdd* in_node)
+{
+    ProcessBinary(in_node);
+}
+void AEValueExprOuterRefProcessor::VisitSubtract(AESubtract* in_node)
+{
+    ProcessBinary(in_node);
+}
+void AEValueExprOuterRefProcessor::VisitMultiply(AEMultiply* in_node)
+{
+    ProcessBinary(in_node);
+}
+void AEValueExprOuterRefProcessor::VisitDivide(AEDivide* in_node)
+{
+    ProcessBinary(in_node);
+}
+void AEValueExprOuterRefProcessor::VisitNegate(AENegate* in_node)
+{
+    ProcessUnary(in_node);
+}
 
 void AEValueExprOuterRefProcessor::VisitAggrFunction(AEAggrFunction* in_node)
 {
@@ -218,11 +233,26 @@ void AEValueExprOuterRefProcessor::VisitColumn(AEColumn* in_node)
     }
 }
 
-void AEValueExprOuterRefProcessor::VisitLiteral(AELiteral* in_node) { m_result = in_node; }
-void AEValueExprOuterRefProcessor::VisitIntervalLiteral(AEIntervalLiteral* in_node) { m_result = in_node; }
-void AEValueExprOuterRefProcessor::VisitNull(AENull* in_node) { m_result = in_node; }
-void AEValueExprOuterRefProcessor::VisitValueSubQuery(AEValueSubQuery* in_node) { m_result = in_node; }
-void AEValueExprOuterRefProcessor::VisitParameter(AEParameter* in_node) { m_result = in_node; }
+void AEValueExprOuterRefProcessor::VisitLiteral(AELiteral* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprOuterRefProcessor::VisitIntervalLiteral(AEIntervalLiteral* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprOuterRefProcessor::VisitNull(AENull* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprOuterRefProcessor::VisitValueSubQuery(AEValueSubQuery* in_node)
+{
+    m_result = in_node;
+}
+void AEValueExprOuterRefProcessor::VisitParameter(AEParameter* in_node)
+{
+    m_result = in_node;
+}
 
 void AEValueExprOuterRefProcessor::VisitRename(AERename* in_node)
 {

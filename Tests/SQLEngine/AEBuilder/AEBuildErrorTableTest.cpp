@@ -52,6 +52,40 @@ TEST(AEBuildErrorTableTest, TheSameHarnessStillBuildsAfterARefusal)
     }
 }
 
+// Refusals that depend on what the connection supports in names: catalogs (SQL_CATALOG_NAME "Y",
+// separator ".") or no schemas (an empty SQL_SCHEMA_TERM).
+struct ErrorTableNamingCase
+{
+    bool m_catalogs;
+    bool m_schemas;
+    const char* m_sql;
+    const char* m_expected;
+};
+
+const ErrorTableNamingCase kErrorTableNamingCases[] = {
+    // A missing table is named as written, with its catalog and schema.
+    {true, true, "SELECT * FROM CAT.SCH.NOSUCH", "error TableOrViewNotFound 42S02: CAT.SCH.NOSUCH"},
+    {true, true, "SELECT * FROM NOSUCH", "error TableOrViewNotFound 42S02: NOSUCH"},
+    {false, false, "SELECT * FROM STORE.PEOPLE", "error SchemaNotSupported HYC00:"},
+    {false, false, "SELECT STORE.PEOPLE.ID FROM PEOPLE", "error SchemaNotSupported HYC00:"},
+    {false, true, "SELECT * FROM CAT.STORE.PEOPLE", "error CatalogNotSupported HYC00:"},
+};
+
+TEST(AEBuildErrorTableTest, CatalogAndSchemaPartsFollowTheConnection)
+{
+    for (const ErrorTableNamingCase& c : kErrorTableNamingCases)
+    {
+        SCOPED_TRACE(std::string(c.m_sql) + (c.m_catalogs ? ", catalogs" : "") +
+                     (c.m_schemas ? ", schemas" : ""));
+        AEBuildOptions options;
+        options.m_catalogs = c.m_catalogs;
+        options.m_schemas = c.m_schemas;
+        AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed",
+                               options);
+        EXPECT_EQ(c.m_expected, harness.Prepare(c.m_sql));
+    }
+}
+
 } // namespace
 } // namespace AEBuildTest
 } // namespace Tests

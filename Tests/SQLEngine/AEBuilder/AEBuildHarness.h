@@ -12,7 +12,6 @@
 #include "DSI/Client/IColumn.h"
 #include "DSI/DSIConnProperties.h"
 #include "DSI/DSIPropertyDefault.h"
-#include "DSI/DSIStmtProperties.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/Client/IQueryExecutor.h"
 #include "SQLEngine/AETree/AENode.h"
@@ -51,8 +50,9 @@ struct AEBuildOptions
 {
     // SQL_IDENTIFIER_CASE: SQL_IC_SENSITIVE (3) or SQL_IC_MIXED (4, the store's default).
     uint16_t m_identifierCase = SQL_IC_MIXED;
-    // Catalogs in names (off in the store by default); schemas are always on.
+    // Catalogs in names (off in the store by default) and schemas (on).
     bool m_catalogs = false;
+    bool m_schemas = true;
     // SQL_CATALOG_NAME_SEPARATOR.
     const char* m_separator = ".";
     // The engine's own settings ("engine.5" = "Y" and the like).
@@ -101,10 +101,12 @@ public:
                       ? (SQL_CU_DML_STATEMENTS | SQL_CU_PROCEDURE_INVOCATION | SQL_CU_TABLE_DEFINITION |
                          SQL_CU_INDEX_DEFINITION | SQL_CU_PRIVILEGE_DEFINITION)
                       : 0);
-        SetText(DSI::DSI_CONN_SCHEMA_TERM, "schema");
-        SetUInt32(DSI::DSI_CONN_SCHEMA_USAGE, SQL_SU_DML_STATEMENTS | SQL_SU_PROCEDURE_INVOCATION |
-                                                  SQL_SU_TABLE_DEFINITION | SQL_SU_INDEX_DEFINITION |
-                                                  SQL_SU_PRIVILEGE_DEFINITION);
+        SetText(DSI::DSI_CONN_SCHEMA_TERM, in_options.m_schemas ? "schema" : "");
+        SetUInt32(DSI::DSI_CONN_SCHEMA_USAGE,
+                  in_options.m_schemas
+                      ? (SQL_SU_DML_STATEMENTS | SQL_SU_PROCEDURE_INVOCATION | SQL_SU_TABLE_DEFINITION |
+                         SQL_SU_INDEX_DEFINITION | SQL_SU_PRIVILEGE_DEFINITION)
+                      : 0);
         SetText(DSI::DSI_CONN_PROCEDURES, "Y");
         SetText(DSI::DSI_CONN_PROCEDURE_TERM, "procedure");
         SetText(DSI::DSI_CONN_CATALOG_NAME_SEPARATOR, in_options.m_separator);

@@ -1111,6 +1111,40 @@ const TreeTableCase kTreeTableCases[] = {
      "        AEValueList\n"
      "            AEColumn: \"T\".\"SELECT\"\n",
      "SELECT VARCHAR(10)"},
+    // ORDER BY an aggregate: the select item it equals, not a constant.
+    {nullptr, "SELECT CITY, COUNT(*) FROM PEOPLE GROUP BY CITY ORDER BY COUNT(*) DESC, CITY",
+     "AEQuery\n"
+     "    AESort {1 desc, 0 asc; 2 shown}\n"
+     "        AEProject\n"
+     "            AEAggregate\n"
+     "                AETable: STORE.PEOPLE\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                    AECountStarAggrFunction\n"
+     "                AEValueList\n"
+     "                    AEProxyColumn: STORE.PEOPLE.CITY\n"
+     "            AEValueList\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n"
+     "                AERename: EXPR_1\n"
+     "                    AEProxyColumn: AEAggregate - column #1\n",
+     nullptr},
+    {nullptr, "SELECT CITY FROM PEOPLE GROUP BY CITY ORDER BY MAX(AGE)",
+     "AEQuery\n"
+     "    AESort {1 asc; 1 shown}\n"
+     "        AEProject\n"
+     "            AEAggregate\n"
+     "                AETable: STORE.PEOPLE\n"
+     "                AEValueList\n"
+     "                    AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"
+     "                    AEAggrFunction: MAX ALL\n"
+     "                        AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
+     "                AEValueList\n"
+     "                    AEProxyColumn: STORE.PEOPLE.CITY\n"
+     "            AEValueList\n"
+     "                AEProxyColumn: STORE.PEOPLE.CITY\n"
+     "                AERename: EXPR_1\n"
+     "                    AEProxyColumn: AEAggregate - column #1\n",
+     "CITY VARCHAR(20)"},
 };
 
 std::string TreeTableSeed()

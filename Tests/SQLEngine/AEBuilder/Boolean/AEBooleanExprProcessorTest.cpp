@@ -6,10 +6,16 @@
 #include "AEBuilder/Boolean/AEConditionDump.h"
 #include "AETree/AETestPaths.h"
 
+#include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Boolean/AEBooleanExprOuterRefProcessor.h"
+#include "SQLEngine/AEBuilder/Boolean/AEBooleanExprProcessor.h"
 #include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
+#include "SQLEngine/AETree/Boolean/AENot.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace Varav
@@ -137,6 +143,47 @@ TEST_F(AEBooleanExprProcessorTest, HavingConditionsAreRestatedOverTheGrouping)
 TEST_F(AEBooleanExprProcessorTest, OuterReferencesInSubQueryConditionsAreRestated)
 {
     Check(kOuterReferenceCases, sizeof(kOuterReferenceCases) / sizeof(kOuterReferenceCases[0]));
+}
+
+// A condition node the processors have no rule for: the grouping one reports an internal error,
+// the outer-reference one a value that is not grouped, naming the node.
+TEST(AEBooleanExprProcessorRefusalTest, ANodeWithoutARuleIsRefused)
+{
+    SQLEngine::AEQueryScope scope;
+    struct RefusalCase
+    {
+        const char* m_processor;
+        std::function<void(SQLEngine::AEBooleanExpr*)> m_process;
+        const char* m_refusal;
+    };
+    const RefusalCase cases[] = {
+        {"grouping",
+         [&](SQLEngine::AEBooleanExpr* in_expr)
+         { SQLEngine::AEBooleanExprProcessor::Process(in_expr, &scope); },
+         "InvalidOperation HY000: DefaultVisit"},
+        {"outer references",
+         [&](SQLEngine::AEBooleanExpr* in_expr)
+         { SQLEngine::AEBooleanExprOuterRefProcessor::Process(in_expr, &scope); },
+         "NonGroupingColInSelList 42000: AEBooleanTrue"},
+    };
+    for (const RefusalCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_processor);
+        Support::AutoPtr<SQLEngine::AEBooleanExpr> condition(
+            new SQLEngine::AENot(Support::AutoPtr<SQLEngine::AEBooleanExpr>(new SQLEngine::AEBooleanTrue())));
+        std::string refusal = "processed";
+        try
+        {
+            c.m_process(condition.Get());
+        }
+        catch (const Support::ErrorException& e)
+        {
+            const AEBuildError error = AEBuildErrorOf(e);
+            refusal =
+                error.m_key + " " + error.m_state + ": " + (error.m_params.empty() ? "" : error.m_params[0]);
+        }
+        EXPECT_EQ(c.m_refusal, refusal);
+    }
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "AETree/AETestPaths.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Relational/AEJoinedTableBuilder.h"
 #include "SQLEngine/AEBuilder/Relational/AETableRefListBuilder.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+#include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+#include "SQLEngine/Parser/PSNullParseNode.h"
 #include "SQLEngine/Parser/PSParser.h"
 #include "SQLEngine/Parser/PSRootParseNode.h"
 
@@ -80,71 +83,58 @@ const JoinedTableCase kJoinFromCases[] = {
     {"PEOPLE P JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID",
      "AEJoin: AE_INNER_JOIN\n"
      "    AETable: P\n"
-     "    AETable: D\n"
-     JOINED_ON_DEPT_ID("    ")
-     "=> " JOINED_PEOPLE_DEPTS},
+     "    AETable: D\n" JOINED_ON_DEPT_ID("    ") "=> " JOINED_PEOPLE_DEPTS},
     {"PEOPLE P LEFT OUTER JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID",
      "AEJoin: AE_LEFT_OUTER_JOIN\n"
      "    AETable: P\n"
-     "    AETable: D\n"
-     JOINED_ON_DEPT_ID("    ")
-     "=> " JOINED_PEOPLE_DEPTS},
+     "    AETable: D\n" JOINED_ON_DEPT_ID("    ") "=> " JOINED_PEOPLE_DEPTS},
     {"PEOPLE P RIGHT JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID",
      "AEJoin: AE_RIGHT_OUTER_JOIN\n"
      "    AETable: P\n"
-     "    AETable: D\n"
-     JOINED_ON_DEPT_ID("    ")
-     "=> " JOINED_PEOPLE_DEPTS},
+     "    AETable: D\n" JOINED_ON_DEPT_ID("    ") "=> " JOINED_PEOPLE_DEPTS},
     {"PEOPLE P FULL OUTER JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID",
      "AEJoin: AE_FULL_OUTER_JOIN\n"
      "    AETable: P\n"
-     "    AETable: D\n"
-     JOINED_ON_DEPT_ID("    ")
-     "=> " JOINED_PEOPLE_DEPTS},
-    {"PEOPLE CROSS JOIN DEPTS",
-     "AECrossJoin\n"
-     "    AETable: STORE.PEOPLE\n"
-     "    AETable: STORE.DEPTS\n"
-     "=> " JOINED_PEOPLE_DEPTS},
+     "    AETable: D\n" JOINED_ON_DEPT_ID("    ") "=> " JOINED_PEOPLE_DEPTS},
+    {"PEOPLE CROSS JOIN DEPTS", "AECrossJoin\n"
+                                "    AETable: STORE.PEOPLE\n"
+                                "    AETable: STORE.DEPTS\n"
+                                "=> " JOINED_PEOPLE_DEPTS},
     {"{oj PEOPLE P LEFT OUTER JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID}",
      "AEJoin: AE_LEFT_OUTER_JOIN\n"
      "    AETable: P\n"
-     "    AETable: D\n"
-     JOINED_ON_DEPT_ID("    ")
-     "=> " JOINED_PEOPLE_DEPTS},
+     "    AETable: D\n" JOINED_ON_DEPT_ID("    ") "=> " JOINED_PEOPLE_DEPTS},
     {"(PEOPLE P JOIN DEPTS D ON P.DEPT_ID = D.DEPT_ID) JOIN SALES.PEOPLE S ON S.PERSON_ID = P.ID",
      "AEJoin: AE_INNER_JOIN\n"
      "    AEJoin: AE_INNER_JOIN\n"
      "        AETable: P\n"
-     "        AETable: D\n"
-     JOINED_ON_DEPT_ID("        ")
-     "    AETable: S\n"
-     "    AEComparison: EQ\n"
-     "        AEValueList\n"
-     "            AEColumn: \"S\".\"PERSON_ID\"\n"
-     "        AEValueList\n"
-     "            AEColumn: \"P\".\"ID\"\n"
-     "=> " JOINED_PEOPLE_DEPTS "; PERSON_ID INTEGER(10) NOT NULL; AMOUNT DECIMAL(10)"},
-    {"PEOPLE P JOIN DEPTS D ON ID = 1",
-     "AEJoin: AE_INNER_JOIN\n"
-     "    AETable: P\n"
-     "    AETable: D\n"
-     "    AEComparison: EQ\n"
-     "        AEValueList\n"
-     "            AEColumn: \"P\".\"ID\"\n"
-     "        AEValueList\n"
-     "            AELiteral: 1; Unsigned Integer Literal\n"
-     "=> " JOINED_PEOPLE_DEPTS},
-    {"PEOPLE JOIN DEPTS ON DEPT_ID = DEPT_ID",
-     "error NonUniqueColRef 42000: DEPT_ID"},
-    {"PEOPLE P JOIN DEPTS D ON N.ID = P.ID, NUMBERS N",
-     "error MultiPartColNameNotBound 42S22: N.ID"},
-    {"NUMBERS N, PEOPLE P JOIN DEPTS D ON N.ID = P.ID",
-     "error MultiPartColNameNotBound 42S22: N.ID"},
+     "        AETable: D\n" JOINED_ON_DEPT_ID(
+         "        ") "    AETable: S\n"
+                     "    AEComparison: EQ\n"
+                     "        AEValueList\n"
+                     "            AEColumn: \"S\".\"PERSON_ID\"\n"
+                     "        AEValueList\n"
+                     "            AEColumn: \"P\".\"ID\"\n"
+                     "=> " JOINED_PEOPLE_DEPTS "; PERSON_ID INTEGER(10) NOT NULL; AMOUNT DECIMAL(10)"},
+    {"PEOPLE P JOIN DEPTS D ON ID = 1", "AEJoin: AE_INNER_JOIN\n"
+                                        "    AETable: P\n"
+                                        "    AETable: D\n"
+                                        "    AEComparison: EQ\n"
+                                        "        AEValueList\n"
+                                        "            AEColumn: \"P\".\"ID\"\n"
+                                        "        AEValueList\n"
+                                        "            AELiteral: 1; Unsigned Integer Literal\n"
+                                        "=> " JOINED_PEOPLE_DEPTS},
+    {"PEOPLE JOIN DEPTS ON DEPT_ID = DEPT_ID", "error NonUniqueColRef 42000: DEPT_ID"},
+    {"PEOPLE P JOIN DEPTS D ON N.ID = P.ID, NUMBERS N", "error MultiPartColNameNotBound 42S22: N.ID"},
+    {"NUMBERS N, PEOPLE P JOIN DEPTS D ON N.ID = P.ID", "error MultiPartColNameNotBound 42S22: N.ID"},
     {"PEOPLE P JOIN DEPTS D ON S.PERSON_ID = P.ID JOIN SALES.PEOPLE S ON 1 = 1",
      "error MultiPartColNameNotBound 42S22: S.PERSON_ID"},
-    {"PEOPLE P JOIN DEPTS P ON 1 = 1",
-     "error TableOrCorNameNotUnique 42000: P"},
+    {"PEOPLE P JOIN DEPTS P ON 1 = 1", "error TableOrCorNameNotUnique 42000: P"},
+    // The tables of a join share the FROM clause's names with its other entries.
+    {"PEOPLE P JOIN DEPTS D ON 1 = 1, NUMBERS P", "error TableOrCorNameNotUnique 42000: P"},
+    {"NUMBERS D, PEOPLE P JOIN DEPTS D ON 1 = 1", "error TableOrCorNameNotUnique 42000: D"},
+    {"PEOPLE P JOIN DEPTS D ON 1 = 1 JOIN NUMBERS D ON 1 = 1", "error TableOrCorNameNotUnique 42000: D"},
 };
 
 TEST(AEJoinedTableBuilderTest, JoinedTablesInTheFromList)
@@ -183,32 +173,28 @@ std::string JoinedTableOuterMarks(AEBuildHarness& io_harness, const std::string&
 }
 
 const JoinedTableCase kOuterMarkCases[] = {
-    {"PEOPLE P JOIN DEPTS D ON 1 = 1",
-     "AEJoin: AE_INNER_JOIN\n    AETable: P\n    AETable: D\n"},
+    {"PEOPLE P JOIN DEPTS D ON 1 = 1", "AEJoin: AE_INNER_JOIN\n    AETable: P\n    AETable: D\n"},
     {"PEOPLE P LEFT JOIN DEPTS D ON 1 = 1",
      "AEJoin: AE_LEFT_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
     {"PEOPLE P RIGHT JOIN DEPTS D ON 1 = 1",
      "AEJoin: AE_RIGHT_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
     {"PEOPLE P FULL JOIN DEPTS D ON 1 = 1",
      "AEJoin: AE_FULL_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
-    {"PEOPLE P CROSS JOIN DEPTS D",
-     "AECrossJoin\n    AETable: P\n    AETable: D\n"},
+    {"PEOPLE P CROSS JOIN DEPTS D", "AECrossJoin\n    AETable: P\n    AETable: D\n"},
     {"{oj PEOPLE P LEFT OUTER JOIN DEPTS D ON 1 = 1}",
-     
+
      "AEJoin: AE_LEFT_OUTER_JOIN\n    AETable: P (outer)\n    AETable: D (outer)\n"},
     // An outer join over an inner join marks the inner join, not the tables inside it.
-    {"(PEOPLE P JOIN DEPTS D ON 1 = 1) LEFT JOIN NUMBERS N ON 1 = 1",
-     "AEJoin: AE_LEFT_OUTER_JOIN\n"
-     "    AEJoin: AE_INNER_JOIN (outer)\n"
-     "        AETable: P\n"
-     "        AETable: D\n"
-     "    AETable: N (outer)\n"},
-    {"PEOPLE P JOIN (DEPTS D FULL JOIN NUMBERS N ON 1 = 1) ON 1 = 1",
-     "AEJoin: AE_INNER_JOIN\n"
-     "    AETable: P\n"
-     "    AEJoin: AE_FULL_OUTER_JOIN\n"
-     "        AETable: D (outer)\n"
-     "        AETable: N (outer)\n"},
+    {"(PEOPLE P JOIN DEPTS D ON 1 = 1) LEFT JOIN NUMBERS N ON 1 = 1", "AEJoin: AE_LEFT_OUTER_JOIN\n"
+                                                                      "    AEJoin: AE_INNER_JOIN (outer)\n"
+                                                                      "        AETable: P\n"
+                                                                      "        AETable: D\n"
+                                                                      "    AETable: N (outer)\n"},
+    {"PEOPLE P JOIN (DEPTS D FULL JOIN NUMBERS N ON 1 = 1) ON 1 = 1", "AEJoin: AE_INNER_JOIN\n"
+                                                                      "    AETable: P\n"
+                                                                      "    AEJoin: AE_FULL_OUTER_JOIN\n"
+                                                                      "        AETable: D (outer)\n"
+                                                                      "        AETable: N (outer)\n"},
 };
 
 TEST(AEJoinedTableBuilderTest, OuterJoinsMarkBothOperands)
@@ -299,8 +285,7 @@ const JoinedTableCase kJoinStatementCases[] = {
      "ON EXISTS (SELECT 1 FROM TEXTS T WHERE T.ID = N.ID)",
      "error MultiPartColNameNotBound 42S22: N.ID"},
     // Aggregates have no place in an ON condition.
-    {"SELECT P.ID FROM PEOPLE P JOIN DEPTS D ON COUNT(*) = 1",
-     "error AggrFunctionInOn 42000:"},
+    {"SELECT P.ID FROM PEOPLE P JOIN DEPTS D ON COUNT(*) = 1", "error AggrFunctionInOn 42000:"},
     // A join in a scalar sub-query of the select list refers to the enclosing query.
     {"SELECT (SELECT MAX(D.TITLE) FROM DEPTS D JOIN NUMBERS N ON N.ID = D.DEPT_ID AND D.DEPT_ID = P.DEPT_ID) "
      "FROM PEOPLE P",
@@ -342,6 +327,61 @@ TEST(AEJoinedTableBuilderTest, JoinedTablesInStatements)
     {
         SCOPED_TRACE(c.m_sql);
         EXPECT_EQ(c.m_expected, harness.Prepare(c.m_sql));
+    }
+}
+
+TEST(AEJoinedTableBuilderTest, JoinsOfAnotherShapeAreRefusedBeforeAnyTableIsOpened)
+{
+    AEBuildHarness harness(JoinedTableSeedPath());
+    harness.Prepare("SELECT 1");
+    Support::AutoPtr<SQLEngine::PSRootParseNode> root(SQLEngine::PSParser::Parse(
+        harness.Engine().GetStatement()->GetParentConnection(),
+        Support::varav_wstring("SELECT * FROM PEOPLE P JOIN DEPTS D ON 1 = 1"), false));
+    // The FROM list's join, its two table references and its condition; parse nodes do not own
+    // their children, so the shapes below borrow them.
+    SQLEngine::PSParseNode* join = root->GetRootNode()->GetChild(3)->GetChild(0);
+    SQLEngine::PSParseNode* left = join->GetChild(0);
+    SQLEngine::PSParseNode* right = join->GetChild(1);
+    SQLEngine::PSParseNode* condition = join->GetChild(2);
+    SQLEngine::PSNullParseNode none;
+
+    SQLEngine::PSNonTerminalParseNode withoutCondition(SQLEngine::PS_NT_INNER_JOIN);
+    withoutCondition.AddChild(left);
+    withoutCondition.AddChild(right);
+    withoutCondition.AddChild(&none);
+    SQLEngine::PSNonTerminalParseNode twoChildren(SQLEngine::PS_NT_LEFT_OUTER_JOIN);
+    twoChildren.AddChild(left);
+    twoChildren.AddChild(right);
+    SQLEngine::PSNonTerminalParseNode crossWithCondition(SQLEngine::PS_NT_CROSS_JOIN);
+    crossWithCondition.AddChild(left);
+    crossWithCondition.AddChild(right);
+    crossWithCondition.AddChild(condition);
+    SQLEngine::PSNonTerminalParseNode emptyEscape(SQLEngine::PS_NT_OUTER_JOIN_VT);
+    emptyEscape.AddChild(&none);
+
+    struct Case
+    {
+        const char* m_name;
+        SQLEngine::PSParseNode* m_node;
+    };
+    const Case kCases[] = {
+        {"inner join without a condition", &withoutCondition},
+        {"outer join of two children", &twoChildren},
+        {"cross join with a condition", &crossWithCondition},
+        {"escape around nothing", &emptyEscape},
+        {"a table reference", left},
+        {"a condition", condition},
+        {"an identifier", left->GetChild(1)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        SQLEngine::AEQueryScope scope(&harness.Engine());
+        SQLEngine::AEJoinedTableBuilder builder(&scope);
+        EXPECT_EQ("InvalidParseTree",
+                  AEAlgebraTest::CatchAlgebraError([&] { builder.Build(c.m_node); }).m_key);
+        EXPECT_EQ(0u, scope.GetTableSymbolCount());
+        EXPECT_EQ(nullptr, scope.GetCurrentJoinExpr());
     }
 }
 

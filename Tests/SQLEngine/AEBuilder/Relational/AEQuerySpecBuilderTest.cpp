@@ -651,6 +651,41 @@ TEST(AEQuerySpecBuilderTest, OrderByNamesFollowTheIdentifierCase)
     }
 }
 
+// An aggregate as an ORDER BY key is matched against the select list like any expression: an
+// equal item is sorted on, another aggregate becomes a hidden column of the aggregation.
+TEST(AEQuerySpecBuilderTest, AggregatesInOrderByAreSelectItemsOrHiddenColumns)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_sort;
+        int m_projected;
+    };
+    const Case cases[] = {
+        {"SELECT CITY, COUNT(*) FROM PEOPLE WHERE CITY IS NOT NULL GROUP BY CITY ORDER BY COUNT(*) DESC, "
+         "CITY",
+         "1 desc 0 asc", 2},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY ORDER BY COUNT(*)", "1 asc", 2},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY ORDER BY MAX(AGE) DESC, COUNT(*)", "1 desc 2 asc", 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const QsbOutcome outcome = QsbBuild(c.m_sql);
+        EXPECT_EQ(c.m_sort, outcome.m_sort) << outcome.m_tree;
+        const std::string lastList = outcome.m_tree.substr(outcome.m_tree.rfind("\n    AEValueList\n"));
+        size_t items = 0;
+        for (size_t at = lastList.find("\n        A"); std::string::npos != at;
+             at = lastList.find("\n        A", at + 1))
+        {
+            ++items;
+        }
+        EXPECT_EQ(static_cast<size_t>(c.m_projected), items) << outcome.m_tree;
+    }
+    EXPECT_EQ("error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME",
+              QsbBuild("SELECT NAME FROM PEOPLE ORDER BY COUNT(*)").m_tree);
+}
+
 // A column of the query used inside a sub-query of its select list: fine in a query that does not
 // aggregate or that groups by it, refused in one that aggregates without grouping by it.
 TEST(AEQuerySpecBuilderTest, SelectListSubQueriesSeeOnlyGroupedColumnsOfAnAggregatingQuery)

@@ -72,6 +72,8 @@ TEST(AETableConstructorListBuilderTest, RowsChainToTheLeftAndUnnamedColumnsGetGe
          "        AEValueList\n"
          "            AEColumn: \"V\".\"B\"\n"
          "=> B SMALLINT(5) UNSIGNED\n"},
+        // Without a column list a derived table has no names for the rows' values.
+        {"SELECT * FROM (VALUES (1), (2)) AS V", "error NoColumnNameSpecified 42000: 1, V"},
         // Every row is as wide as the first: a union would drop the extra values of a later row
         // and miss the values a shorter row lacks.
         {"VALUES (1, 'a'), (2, 'b', 3)", "error InvalidNumberColumnsSet 42000: VALUES"},

@@ -34,10 +34,9 @@ std::string DerivedTableTree(AEBuildHarness& io_harness, const std::string& in_s
             text += std::string(4 * walker.GetNextLevel(), ' ');
             SQLEngine::AENode* node = walker.GetNext();
             text += node->GetLogString().GetAsUTF8();
-            const SQLEngine::AESubQuery* subQuery =
-                (SQLEngine::AE_NT_SUB_QUERY == node->GetNodeType())
-                    ? static_cast<const SQLEngine::AESubQuery*>(node)
-                    : nullptr;
+            const SQLEngine::AESubQuery* subQuery = (SQLEngine::AE_NT_SUB_QUERY == node->GetNodeType())
+                                                        ? static_cast<const SQLEngine::AESubQuery*>(node)
+                                                        : nullptr;
             if (nullptr != subQuery)
             {
                 text += " [" + subQuery->GetCorName().GetAsUTF8() + "]";
@@ -97,14 +96,11 @@ const DerivedTableCase kDerivedTableCases[] = {
      "        AEValueList\n"
      "            AEColumn: \"D\".\"ID\"\n"},
     // A derived table is sorted only to pick its first rows.
-    {"SELECT * FROM (SELECT ID FROM PEOPLE ORDER BY ID) AS D",
-     "error OrderByInSubQueryWithoutTop 42000:"},
-    {"SELECT * FROM (SELECT ID FROM PEOPLE ORDER BY ID) D",
-     "error OrderByInSubQueryWithoutTop 42000:"},
+    {"SELECT * FROM (SELECT ID FROM PEOPLE ORDER BY ID) AS D", "error OrderByInSubQueryWithoutTop 42000:"},
+    {"SELECT * FROM (SELECT ID FROM PEOPLE ORDER BY ID) D", "error OrderByInSubQueryWithoutTop 42000:"},
     {"SELECT * FROM (SELECT ID, NAME FROM PEOPLE) AS D (K)",
      "error CorrelationSpecInvalidNumColumns 42000: D, 2, 1"},
-    {"SELECT * FROM (SELECT ID, ID FROM PEOPLE) AS D",
-     "error DuplicatedColumnName 42000: ID, D"},
+    {"SELECT * FROM (SELECT ID, ID FROM PEOPLE) AS D", "error DuplicatedColumnName 42000: ID, D"},
     // A select item without a name gets a generated one.
     {"SELECT * FROM (SELECT ID, 'x' FROM PEOPLE) AS D",
      "AEQuery\n"
@@ -126,7 +122,8 @@ const DerivedTableCase kDerivedTableCases[] = {
      "error MultiPartColNameNotBound 42S22: DEPTS.TITLE"},
     // A derived table inside a sub-query may refer to the enclosing query.
     {"SELECT * FROM PEOPLE P WHERE EXISTS "
-     "(SELECT 1 FROM (SELECT D.TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) AS X)", "AEQuery\n"
+     "(SELECT 1 FROM (SELECT D.TITLE FROM DEPTS D WHERE D.DEPT_ID = P.DEPT_ID) AS X)",
+     "AEQuery\n"
      "    AEProject\n"
      "        AESelect\n"
      "            AETable: P\n"

@@ -88,7 +88,8 @@ public:
     // The parse tree of a statement, owned by the caller.
     PSRootParseNode* Parse(const std::string& in_sql)
     {
-        return PSParser::Parse(m_store.Statement().GetParentConnection(), varav_wstring(in_sql.c_str()), false);
+        return PSParser::Parse(m_store.Statement().GetParentConnection(), varav_wstring(in_sql.c_str()),
+                               false);
     }
 
 private:
@@ -106,7 +107,8 @@ std::string BuildTableRefList(TableRefStore& io_store, const std::string& in_fro
         AEQueryScope scope(io_store.Engine());
         AETableRefListBuilder builder(&scope);
         AutoPtr<AERelationalExpr> built = builder.Build(select->GetChild(3));
-        return AEStoreTest::StoreOutline(built.Get()) + "columns " + AEStoreTest::StoreColumnsText(built.Get());
+        return AEStoreTest::StoreOutline(built.Get()) + "columns " +
+               AEStoreTest::StoreColumnsText(built.Get());
     }
     catch (const Support::ErrorException& e)
     {
@@ -122,16 +124,24 @@ struct TableRefCase
 
 const TableRefCase kBaseTableCases[] = {
     // The default schema and the current catalog are the data engine's to apply.
-    {"DEPTS",
-     "AETable: STORE.DEPTS\n"
-     "columns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
-    {"STORE.DEPTS",
-     "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+    {"DEPTS", "AETable: STORE.DEPTS\n"
+              "columns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+    {"STORE.DEPTS", "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; "
+                    "BUDGET DECIMAL(12)"},
     // One table name in two schemas: each schema's own table.
     {"SALES.PEOPLE", "AETable: SALES.PEOPLE\ncolumns PERSON_ID INTEGER(10) NOT NULL; AMOUNT DECIMAL(10)"},
-    {"DEPTS AS D", "AETable: D\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
-    {"DEPTS D (K, T, B)", "AETable: D\ncolumns K INTEGER(10) NOT NULL; T VARCHAR(30) NOT NULL; B DECIMAL(12)"},
-    {"\"My Table\"", "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    {"DEPTS AS D",
+     "AETable: D\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+    {"DEPTS D (K, T, B)",
+     "AETable: D\ncolumns K INTEGER(10) NOT NULL; T VARCHAR(30) NOT NULL; B DECIMAL(12)"},
+    {"\"My Table\"",
+     "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    // Delimited names in every form the parser knows; a keyword and blanks as delimited names.
+    {"STORE.[My Table]",
+     "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    {"`My Table`", "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    {"\"My Table\" AS \"select\" (\"x y\", \"FROM\", \"a\"\"b\")",
+     "AETable: select\ncolumns x y INTEGER(10); FROM VARCHAR(10); a\"b INTEGER(10)"},
 };
 
 TEST(AETableRefListBuilderTest, BaseTablesOpenThroughTheDataEngine)
@@ -228,7 +238,8 @@ const TableRefSettingsCase kSettingsCases[] = {
     {"catalogs, none current",
      {{DSI::DSI_CONN_CATALOG_NAME, "Y", 0}},
      "DEPTS",
-     "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+     "AETable: STORE.DEPTS\ncolumns DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET "
+     "DECIMAL(12)"},
     {"catalogs, missing three-part name",
      {{DSI::DSI_CONN_CATALOG_NAME, "Y", 0}},
      "cat1.sch1.missing",
@@ -337,14 +348,17 @@ struct TableRefScopeCase
 };
 
 const TableRefScopeCase kScopeCases[] = {
-    {"DEPTS", {TableRefColumn("DEPTS", "TITLE"), TableRefColumn("", "BUDGET")},
+    {"DEPTS",
+     {TableRefColumn("DEPTS", "TITLE"), TableRefColumn("", "BUDGET")},
      "symbols DEPTS\nDEPTS.TITLE: DEPTS#1\nBUDGET: DEPTS#2"},
     // A correlation name hides the table's own name.
-    {"DEPTS AS D", {TableRefColumn("D", "TITLE"), TableRefColumn("DEPTS", "TITLE")},
+    {"DEPTS AS D",
+     {TableRefColumn("D", "TITLE"), TableRefColumn("DEPTS", "TITLE")},
      "symbols D\nD.TITLE: D#1\n"
      "DEPTS.TITLE: error MultiPartColNameNotBound 42S22: DEPTS.TITLE"},
     // A column list hides the columns' own names.
-    {"DEPTS AS D (K, T, B)", {TableRefColumn("D", "T"), TableRefColumn("", "B"), TableRefColumn("", "TITLE")},
+    {"DEPTS AS D (K, T, B)",
+     {TableRefColumn("D", "T"), TableRefColumn("", "B"), TableRefColumn("", "TITLE")},
      "symbols D\nD.T: D#1\nB: D#2\nTITLE: error ColumnNotFound 42S22: TITLE"},
     {"DEPTS, PEOPLE P, SALES.PEOPLE",
      {TableRefColumn("", "AMOUNT"), TableRefColumn("P", "DEPT_ID"), TableRefColumn("", "DEPT_ID")},
@@ -392,12 +406,14 @@ TEST(AETableRefListBuilderTest, BuildersRefuseWhatTheParserNeverGives)
         EXPECT_EQ("InvalidParseTree",
                   AEAlgebraTest::CatchAlgebraError([&] { builder.Build(tableRef); }).m_key);
         AETableRefListBuilder listBuilder(&scope);
-        EXPECT_EQ("InvalidParseTree",
-                  AEAlgebraTest::CatchAlgebraError([&] { listBuilder.Build(tableRef->GetChild(0)->GetChild(1)); })
-                      .m_key);
-        EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([&] { listBuilder.Build(nullptr); }).m_key);
+        EXPECT_EQ("InvalidParseTree", AEAlgebraTest::CatchAlgebraError(
+                                          [&] { listBuilder.Build(tableRef->GetChild(0)->GetChild(1)); })
+                                          .m_key);
+        EXPECT_EQ("InvalidArgument",
+                  AEAlgebraTest::CatchAlgebraError([&] { listBuilder.Build(nullptr); }).m_key);
     }
-    EXPECT_EQ("InvalidArgument", AEAlgebraTest::CatchAlgebraError([] { AETableRefBuilder builder(nullptr); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              AEAlgebraTest::CatchAlgebraError([] { AETableRefBuilder builder(nullptr); }).m_key);
     EXPECT_EQ("InvalidArgument",
               AEAlgebraTest::CatchAlgebraError([] { AETableRefListBuilder builder(nullptr); }).m_key);
     // A scope without a data engine cannot open tables.

@@ -55,8 +55,7 @@ PSParseNode* ValueBuilderFindFirst(PSParseNode* in_root, SQLEngine::PSNonTermina
 class ValueBuilderStore
 {
 public:
-    ValueBuilderStore()
-        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
+    ValueBuilderStore() : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
     {
         FakeEngineConnection* connection =
             static_cast<FakeEngineConnection*>(m_store.Statement().GetParentConnection());
@@ -128,27 +127,38 @@ TEST(AEValueExprBuilderTest, ValuesWithoutColumnsBuildTheirNodes)
         {"SELECT -(1)", "AENegate\n    AELiteral: 1; Signed Integer Literal\n"},
         {"SELECT 1 + 2",
          "AEAdd\n    AELiteral: 1; Unsigned Integer Literal\n    AELiteral: 2; Unsigned Integer Literal\n"},
-        {"SELECT 5 - 2",
-         "AESubtract\n    AELiteral: 5; Unsigned Integer Literal\n    AELiteral: 2; Unsigned Integer Literal\n"},
-        {"SELECT 2 * 3",
-         "AEMultiply\n    AELiteral: 2; Unsigned Integer Literal\n    AELiteral: 3; Unsigned Integer Literal\n"},
+        {"SELECT 5 - 2", "AESubtract\n    AELiteral: 5; Unsigned Integer Literal\n    AELiteral: 2; Unsigned "
+                         "Integer Literal\n"},
+        {"SELECT 2 * 3", "AEMultiply\n    AELiteral: 2; Unsigned Integer Literal\n    AELiteral: 3; Unsigned "
+                         "Integer Literal\n"},
         {"SELECT -(2 * 3)", "AENegate\n    AEMultiply\n        AELiteral: 2; Unsigned Integer Literal\n"
                             "        AELiteral: 3; Unsigned Integer Literal\n"},
-        {"SELECT 6 / 3",
-         "AEDivide\n    AELiteral: 6; Unsigned Integer Literal\n    AELiteral: 3; Unsigned Integer Literal\n"},
+        {"SELECT 6 / 3", "AEDivide\n    AELiteral: 6; Unsigned Integer Literal\n    AELiteral: 3; Unsigned "
+                         "Integer Literal\n"},
         // Concatenation is an addition of character values.
         {"SELECT 'a' || 'b'", "AEAdd\n    AELiteral: a; Character String Literal\n"
                               "    AELiteral: b; Character String Literal\n"},
         {"SELECT NULL", "AENull\n"},
+        {"SELECT -NULL", "AENegate\n    AENull\n"},
         {"SELECT 1.5", "AELiteral: 1.5; Decimal Numeric Literal\n"},
         {"SELECT {d '2000-01-02'}", "AELiteral: 2000-01-02; Date Literal\n"},
         {"SELECT {t '10:11:12'}", "AELiteral: 10:11:12; Time Literal\n"},
         {"SELECT {ts '2000-01-02 10:11:12'}", "AELiteral: 2000-01-02 10:11:12; Date Time Literal\n"},
+        {"SELECT {guid '12345678-1234-1234-1234-123456789012'}",
+         "AELiteral: 12345678-1234-1234-1234-123456789012; Guid Literal\n"},
+        {"SELECT INTERVAL '3' DAY", "AEIntervalLiteral: 3; Day Interval\n"},
+        // A sign before an interval negates the interval node.
+        {"SELECT -INTERVAL '3' DAY", "AENegate\n    AEIntervalLiteral: 3; Day Interval\n"},
+        // Too wide for a signed integer once the sign is taken off: an exact number.
+        {"SELECT -9223372036854775808",
+         "AENegate\n    AELiteral: 9223372036854775808; Decimal Numeric Literal\n"},
         {"SELECT COUNT(*)", "AECountStarAggrFunction\n"},
         {"SELECT SUM(1)", "AEAggrFunction: SUM ALL\n    AELiteral: 1; Unsigned Integer Literal\n"},
-        {"SELECT COUNT(DISTINCT 'x')", "AEAggrFunction: COUNT DISTINCT\n    AELiteral: x; Character String Literal\n"},
+        {"SELECT COUNT(DISTINCT 'x')",
+         "AEAggrFunction: COUNT DISTINCT\n    AELiteral: x; Character String Literal\n"},
         {"SELECT MAX(ALL 2)", "AEAggrFunction: MAX ALL\n    AELiteral: 2; Unsigned Integer Literal\n"},
-        {"SELECT AVG(-1)", "AEAggrFunction: AVG ALL\n    AENegate\n        AELiteral: 1; Signed Integer Literal\n"},
+        {"SELECT AVG(-1)",
+         "AEAggrFunction: AVG ALL\n    AENegate\n        AELiteral: 1; Signed Integer Literal\n"},
         {"SELECT ?", "AEParameter\n"},
     };
     ValueBuilderStore store;
@@ -169,7 +179,8 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
     };
     const Case kCases[] = {
         // An aggregate inside an aggregate's argument.
-        {"SELECT SUM(MAX(1))", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error NestedAggrFunctionNotAllowed 42000:"},
+        {"SELECT SUM(MAX(1))", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+         "error NestedAggrFunctionNotAllowed 42000:"},
         {"SELECT SUM(1 + COUNT(*))", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
          "error NestedAggrFunctionNotAllowed 42000:"},
         // Aggregates of the query stand only after its grouping: not in WHERE, ON or GROUP BY,
@@ -179,8 +190,13 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
         {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_FROM, "error AggrFunctionInOn 42000:"},
         {"SELECT MIN(2)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
         {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
+        // A parameter marker gives an aggregate no type: refused as the statement's error.
+        {"SELECT SUM(?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error DynParamNotAllowed 42000: SUM"},
+        {"SELECT COUNT(DISTINCT -?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+         "error DynParamNotAllowed 42000: COUNT"},
         // Aggregates check the type of their argument.
-        {"SELECT SUM('x')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error InvalidOperandTypeForSetFn 42000: SQL_WCHAR, SUM"},
+        {"SELECT SUM('x')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+         "error InvalidOperandTypeForSetFn 42000: SQL_WCHAR, SUM"},
         // Function calls and CASE forms are not built yet.
         {"SELECT UCASE('a')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error FeatureNotSupported HYC00:"},
         {"SELECT {fn UCASE('a')}", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error FeatureNotSupported HYC00:"},
@@ -226,12 +242,15 @@ TEST(AEValueExprBuilderTest, ParseNodesOfAShapeNoValueHasAreInvalidParseTrees)
     };
     const Case kCases[] = {
         {"unary minus without operand", tree.NT(PS_NT_UNARY_MINUS_SIGN), "error InvalidParseTree"},
-        {"unary plus over a null node", tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.Null()}), "error InvalidParseTree"},
-        {"addition of one operand", tree.NT(PS_NT_BINARY_PLUS_SIGN, {tree.Num("1")}), "error InvalidParseTree"},
+        {"unary plus over a null node", tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.Null()}),
+         "error InvalidParseTree"},
+        {"addition of one operand", tree.NT(PS_NT_BINARY_PLUS_SIGN, {tree.Num("1")}),
+         "error InvalidParseTree"},
         {"division by a null node", tree.NT(PS_NT_DIVISION_SIGN, {tree.Num("1"), tree.Null()}),
          "error InvalidParseTree"},
         {"date literal without text", tree.NT(PS_NT_DATE_LITERAL), "error InvalidParseTree"},
-        {"GUID literal over a null node", tree.NT(PS_NT_GUID_LITERAL, {tree.Null()}), "error InvalidParseTree"},
+        {"GUID literal over a null node", tree.NT(PS_NT_GUID_LITERAL, {tree.Null()}),
+         "error InvalidParseTree"},
         {"COUNT(*) with two children", tree.NT(PS_NT_COUNT, {tree.Id("*"), tree.Num("1")}),
          "error InvalidParseTree"},
         {"SUM of one child", tree.NT(PS_NT_SUM, {tree.Num("1")}), "error InvalidParseTree"},
@@ -241,10 +260,12 @@ TEST(AEValueExprBuilderTest, ParseNodesOfAShapeNoValueHasAreInvalidParseTrees)
         {"a null node", tree.Null(), "error InvalidParseTree"},
         {"a table reference list", tree.NT(PS_NT_TABLE_REFERENCE_LIST), "error InvalidParseTree"},
         {"a right outer join", tree.NT(PS_NT_RIGHT_OUTER_JOIN), "error InvalidParseTree"},
-        {"the USER flag outside a value", tree.Flag(PS_NT_SELECT_LIST, PS_FLAG_USER), "error InvalidParseTree"},
+        {"the USER flag outside a value", tree.Flag(PS_NT_SELECT_LIST, PS_FLAG_USER),
+         "error InvalidParseTree"},
         {"the DISTINCT flag", tree.Flag(PS_NT_VALUE, PS_FLAG_DISTINCT), "error InvalidParseTree"},
         // A condition where a value is expected.
-        {"a comparison", tree.NT(PS_NT_EQUALS_OP, {tree.Num("1"), tree.Num("1")}), "error FeatureNotSupported HYC00"},
+        {"a comparison", tree.NT(PS_NT_EQUALS_OP, {tree.Num("1"), tree.Num("1")}),
+         "error FeatureNotSupported HYC00"},
         {"an AND", tree.NT(PS_NT_AND), "error FeatureNotSupported HYC00"},
         {"an EXISTS", tree.NT(PS_NT_EXISTS), "error FeatureNotSupported HYC00"},
     };
@@ -272,11 +293,18 @@ TEST(AEValueExprBuilderTest, LeavesTheGrammarLeavesToTheParserBuildTheirNodes)
         {"NULL literal", tree.Lit("NULL", PS_LT_NULL), "AENull\n"},
         // An identifier in a value position is a character string of its text.
         {"identifier", tree.Id("abc"), "AELiteral: abc; Character String Literal\n"},
-        {"two minus signs", tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.Num("1")})}),
+        {"two minus signs",
+         tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.Num("1")})}),
          "AENegate\n    AENegate\n        AELiteral: 1; Signed Integer Literal\n"},
+        // The NULL literal under a sign stays NULL.
+        {"minus before the NULL literal", tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.Lit("NULL", PS_LT_NULL)}),
+         "AENegate\n    AENull\n"},
+        {"plus before the NULL literal", tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.Lit("NULL", PS_LT_NULL)}),
+         "AENull\n"},
         {"unary plus over a number", tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.Num("7")}),
          "AELiteral: 7; Signed Integer Literal\n"},
-        {"unary plus over a sum", tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.NT(PS_NT_BINARY_PLUS_SIGN, {tree.Num("1"), tree.Num("2")})}),
+        {"unary plus over a sum",
+         tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.NT(PS_NT_BINARY_PLUS_SIGN, {tree.Num("1"), tree.Num("2")})}),
          "AEAdd\n    AELiteral: 1; Unsigned Integer Literal\n    AELiteral: 2; Unsigned Integer Literal\n"},
         // COUNT over an identifier other than "*" is the counting of a value.
         {"COUNT of an identifier", tree.NT(PS_NT_COUNT, {tree.Null(), tree.Id("x")}),
@@ -326,7 +354,8 @@ TEST(AEValueExprBuilderTest, DeepArithmeticIsRefusedOrBuiltOnASmallStack)
 // harness dumps it, or the refusal.
 std::string ValueBuilderPrepareQuery(const std::string& in_sql)
 {
-    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) +
+                                        "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
     // A prepare gives the engine the context that names are resolved with.
     harness.Prepare("SELECT 1");
     AEBuildTest::AEBuildConnection connection(AEBuildTest::AEBuildOptions{});
@@ -372,22 +401,20 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
          "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"
          "                AELiteral: 2; Unsigned Integer Literal\n"},
         // Concatenation is an addition.
-        {"SELECT NAME || CITY FROM PEOPLE",
-         "AEProject\n"
-         "    AETable: STORE.PEOPLE\n"
-         "    AEValueList\n"
-         "        AERename: EXPR_1\n"
-         "            AEAdd\n"
-         "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
-         "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"},
-        {"SELECT ? + AGE FROM PEOPLE",
-         "AEProject\n"
-         "    AETable: STORE.PEOPLE\n"
-         "    AEValueList\n"
-         "        AERename: EXPR_1\n"
-         "            AEAdd\n"
-         "                AEParameter\n"
-         "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"},
+        {"SELECT NAME || CITY FROM PEOPLE", "AEProject\n"
+                                            "    AETable: STORE.PEOPLE\n"
+                                            "    AEValueList\n"
+                                            "        AERename: EXPR_1\n"
+                                            "            AEAdd\n"
+                                            "                AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"
+                                            "                AEColumn: \"STORE\".\"PEOPLE\".\"CITY\"\n"},
+        {"SELECT ? + AGE FROM PEOPLE", "AEProject\n"
+                                       "    AETable: STORE.PEOPLE\n"
+                                       "    AEValueList\n"
+                                       "        AERename: EXPR_1\n"
+                                       "            AEAdd\n"
+                                       "                AEParameter\n"
+                                       "                AEColumn: \"STORE\".\"PEOPLE\".\"AGE\"\n"},
         // Aggregates: not nested, not in WHERE or GROUP BY.
         {"SELECT SUM(MAX(AGE)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
         {"SELECT ID FROM PEOPLE WHERE SUM(AGE) > 1", "error AggrFunctionInWhere 42000:"},
@@ -433,9 +460,21 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
          "                        AEColumn: \"D\".\"TITLE\"\n"},
         {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
         {"SELECT SUM((SELECT 1)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        // Every form of a table expression is a scalar sub-query in a value position.
+        {"SELECT (SELECT 1 UNION SELECT 2) FROM PEOPLE",
+         "            AEValueSubQuery\n                AEUnion\n", true},
+        {"SELECT (SELECT 1 EXCEPT SELECT 2) FROM PEOPLE",
+         "            AEValueSubQuery\n                AEExcept\n", true},
+        {"SELECT (VALUES (1)) FROM PEOPLE", "            AEValueSubQuery\n", true},
+        {"SELECT (SELECT TOP 1 AGE FROM PEOPLE ORDER BY AGE) FROM PEOPLE",
+         "            AEValueSubQuery\n                AETopNSort", true},
+        {"SELECT (SELECT AGE FROM PEOPLE ORDER BY AGE) FROM PEOPLE",
+         "error OrderByInSubQueryWithoutTop 42000:"},
+        {"SELECT (SELECT * FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
         // Under HAVING, the outer grouped column becomes a proxy of the outer grouping (the shape
         // of the aggregation itself is the query builder's).
-        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = CITY) > 0",
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = CITY) > "
+         "0",
          "                AEValueSubQuery {correlated}\n"
          "                    AEProject\n"
          "                        AEAggregate\n"
@@ -447,7 +486,8 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
          "                                    AEValueList\n"
          "                                        AEProxyColumn: STORE.PEOPLE.CITY\n",
          true},
-        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = NAME) > 0",
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = NAME) > "
+         "0",
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         // In an aggregating select list, an aggregate of outer columns moves to the outer
         // aggregation and the sub-query shows its proxy.

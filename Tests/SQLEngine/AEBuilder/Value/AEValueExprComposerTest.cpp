@@ -1,8 +1,10 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Relational/AEQuerySpecBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprComposer.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
@@ -19,6 +21,8 @@
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/AETree/Value/AEValueSubQuery.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
+#include "SQLEngine/Parser/PSParser.h"
+#include "SQLEngine/Parser/PSRootParseNode.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +79,8 @@ public:
 
     static ComposerValue Number(const char* in_text)
     {
-        return ComposerValue(new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
+        return ComposerValue(
+            new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
     }
 
     static ComposerValue Add(ComposerValue in_left, ComposerValue in_right)
@@ -85,8 +90,8 @@ public:
 
     static ComposerValue Sum(ComposerValue in_argument)
     {
-        return ComposerValue(
-            new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
+        return ComposerValue(new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM,
+                                                           SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
     }
 
     // One line per node, four spaces per level: proxies as "proxy <scope> #<position>" (their
@@ -98,8 +103,8 @@ public:
         if (SQLEngine::AE_NT_PROXY_COLUMN == in_node->GetNodeType())
         {
             SQLEngine::AEProxyColumn* proxy = in_node->GetAsValueExpr()->GetAsProxyColumn();
-            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") + " #" +
-                    std::to_string(proxy->GetColumnNumber()) + "\n";
+            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") +
+                    " #" + std::to_string(proxy->GetColumnNumber()) + "\n";
             return text;
         }
         text += in_node->GetLogString().GetAsUTF8() + "\n";
@@ -163,7 +168,8 @@ TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupi
         ComposerStore::Number("7"),
         ComposerValue(new SQLEngine::AENull()),
         store.Column(scope, "NAME", true),
-        ComposerValue(new SQLEngine::AERename(ComposerStore::Sum(store.Column(scope, "DEPT_ID")), varav_wstring("S"))),
+        ComposerValue(
+            new SQLEngine::AERename(ComposerStore::Sum(store.Column(scope, "DEPT_ID")), varav_wstring("S"))),
     });
     EXPECT_EQ("proxy outer #0\n"
               "AEAdd\n    proxy outer #0\n    AELiteral: 1; Unsigned Integer Literal\n"
@@ -185,10 +191,12 @@ TEST(AEValueExprComposerTest, AnExpressionEqualToAGroupingExpressionIsReplacedWh
     ComposerStore store;
     AEQueryScope& scope = store.Outer();
     ASSERT_FALSE(
-        scope.AddGroupingExpr(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1"))).IsNull());
+        scope.AddGroupingExpr(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))
+            .IsNull());
     AutoPtr<AEValueList> list = ComposerList({
         ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")),
-        ComposerValue(new SQLEngine::AENegate(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))),
+        ComposerValue(new SQLEngine::AENegate(
+            ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))),
     });
     EXPECT_EQ("proxy outer #0\nAENegate\n    proxy outer #0\n", store.ComposeList(list.Get(), scope));
 }
@@ -207,16 +215,19 @@ TEST(AEValueExprComposerTest, ValuesThatDependOnUngroupedRowsAreRefused)
         {"column not grouped", true, [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         // SELECT NAME, COUNT(*) FROM PEOPLE: aggregating without GROUP BY
-        {"column beside an aggregate", false, [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
+        {"column beside an aggregate", false,
+         [](ComposerStore& s, AEQueryScope& q) { return s.Column(q, "NAME"); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         {"column inside an expression", true,
-         [](ComposerStore& s, AEQueryScope& q) { return ComposerStore::Add(s.Column(q, "AGE"), ComposerStore::Number("1")); },
+         [](ComposerStore& s, AEQueryScope& q)
+         { return ComposerStore::Add(s.Column(q, "AGE"), ComposerStore::Number("1")); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
         {"a parameter", true,
          [](ComposerStore&, AEQueryScope&)
          { return ComposerValue(new SQLEngine::AEParameter(1, false, nullptr)); },
          "error NonGroupingColInSelList 42000: AEParameter"},
-        {"DEFAULT", true, [](ComposerStore&, AEQueryScope&) { return ComposerValue(new SQLEngine::AEDefault()); },
+        {"DEFAULT", true,
+         [](ComposerStore&, AEQueryScope&) { return ComposerValue(new SQLEngine::AEDefault()); },
          "error NonGroupingColInSelList 42000: AEDefault"},
     };
     for (const Case& c : kCases)
@@ -259,6 +270,83 @@ TEST(AEValueExprComposerTest, ADeepExpressionIsRefusedOnASmallStackWithoutCrashi
     value.Clear();
     EXPECT_EQ("StatementNestedTooDeeply",
               RunAlgebraOnSmallStack([&] { AEValueExprComposer::Compose(list.Get(), &scope); }));
+}
+
+// The query specification of the text built in an outermost scope over the seeded store, as
+// the build harness dumps it, or the refusal.
+std::string ComposerPrepareQuery(const std::string& in_sql)
+{
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) +
+                                        "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    // A prepare gives the engine the context that names are resolved with.
+    harness.Prepare("SELECT 1");
+    AEBuildTest::AEBuildConnection connection(AEBuildTest::AEBuildOptions{});
+    try
+    {
+        AutoPtr<SQLEngine::PSRootParseNode> root(
+            SQLEngine::PSParser::Parse(&connection, varav_wstring(in_sql.c_str()), false));
+        AEQueryScope scope(&harness.Engine());
+        SQLEngine::AEQuerySpecBuilder builder(&scope);
+        AutoPtr<SQLEngine::AERelationalExpr> query = builder.Build(root->GetRootNode());
+        return AEBuildTest::AEBuildTreeDump(query.Get());
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return "error " + AEBuildTest::AEBuildErrorOf(e).Text();
+    }
+}
+
+TEST(AEValueExprComposerTest, SelectListsAndHavingConditionsOfStatementsAreComposed)
+{
+    struct Case
+    {
+        const char* m_sql;
+        // A part of the dump, or the whole refusal.
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        // Grouped columns, expressions over them and aggregates become proxies.
+        {"SELECT CITY, COUNT(*), SUM(AGE) FROM PEOPLE GROUP BY CITY",
+         "    AEValueList\n"
+         "        AEProxyColumn: STORE.PEOPLE.CITY\n"
+         "        AERename: EXPR_1\n"
+         "            AEProxyColumn: AEAggregate - column #1\n"
+         "        AERename: EXPR_2\n"
+         "            AEProxyColumn: AEAggregate - column #2\n"},
+        // The same aggregate twice is listed once.
+        {"SELECT SUM(AGE), SUM(AGE) FROM PEOPLE", "        AERename: EXPR_1\n"
+                                                  "            AEProxyColumn: AEAggregate - column #0\n"
+                                                  "        AERename: EXPR_2\n"
+                                                  "            AEProxyColumn: AEAggregate - column #0\n"},
+        // A literal stays as written.
+        {"SELECT 7, COUNT(*) FROM PEOPLE", "            AELiteral: 7; Unsigned Integer Literal\n"},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING COUNT(*) > 1",
+         "        AEComparison: GT\n"
+         "            AEValueList\n"
+         "                AEProxyColumn: AEAggregate - column #1\n"},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING NAME = 'x'",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        {"SELECT CITY, NAME FROM PEOPLE GROUP BY CITY",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        {"SELECT AGE + 1, COUNT(*) FROM PEOPLE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
+        // A parameter marker is no grouping value.
+        {"SELECT CITY, ? FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: AEParameter"},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING COUNT(*) > ?",
+         "error NonGroupingColInSelList 42000: AEParameter"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string built = ComposerPrepareQuery(c.m_sql);
+        if (0 == std::string(c.m_expected).rfind("error ", 0))
+        {
+            EXPECT_EQ(c.m_expected, built);
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, built.find(c.m_expected)) << built;
+        }
+    }
 }
 
 } // namespace

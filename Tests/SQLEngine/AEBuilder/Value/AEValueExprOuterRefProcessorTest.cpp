@@ -70,7 +70,8 @@ public:
 
     static OuterRefValue Number(const char* in_text)
     {
-        return OuterRefValue(new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
+        return OuterRefValue(
+            new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
     }
 
     static OuterRefValue Add(OuterRefValue in_left, OuterRefValue in_right)
@@ -80,8 +81,8 @@ public:
 
     static OuterRefValue Sum(OuterRefValue in_argument)
     {
-        return OuterRefValue(
-            new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
+        return OuterRefValue(new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM,
+                                                           SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
     }
 
     // One line per node, four spaces per level; proxies as "proxy <scope> #<position>".
@@ -91,8 +92,8 @@ public:
         if (SQLEngine::AE_NT_PROXY_COLUMN == in_node->GetNodeType())
         {
             SQLEngine::AEProxyColumn* proxy = in_node->GetAsValueExpr()->GetAsProxyColumn();
-            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") + " #" +
-                    std::to_string(proxy->GetColumnNumber()) + "\n";
+            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") +
+                    " #" + std::to_string(proxy->GetColumnNumber()) + "\n";
             return text;
         }
         text += in_node->GetLogString().GetAsUTF8() + "\n";
@@ -158,7 +159,8 @@ TEST(AEValueExprOuterRefProcessorTest, OuterReferencesFollowTheClauseTheOuterQue
         {"grouped column under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
          [](OuterRefStore& s) { return s.Column(s.Outer(), "AGE"); }, "proxy outer #0\n", 0},
         {"grouped expression under HAVING, replaced whole", SQLEngine::AE_QS_CLAUSE_HAVING, true,
-         [](OuterRefStore& s) { return OuterRefStore::Add(s.Column(s.Outer(), "AGE"), OuterRefStore::Number("1")); },
+         [](OuterRefStore& s)
+         { return OuterRefStore::Add(s.Column(s.Outer(), "AGE"), OuterRefStore::Number("1")); },
          "proxy outer #1\n", 0},
         {"ungrouped column under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
          [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); },
@@ -166,23 +168,24 @@ TEST(AEValueExprOuterRefProcessorTest, OuterReferencesFollowTheClauseTheOuterQue
         // In the select list of an aggregating query, an aggregate of outer columns moves to the
         // outer query; one of inner columns stays.
         {"outer aggregate in an aggregating select list", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, true,
-         [](OuterRefStore& s) { return OuterRefStore::Sum(s.Column(s.Outer(), "ID")); }, "proxy outer #2\n", 0},
+         [](OuterRefStore& s) { return OuterRefStore::Sum(s.Column(s.Outer(), "ID")); }, "proxy outer #2\n",
+         0},
         {"inner aggregate in an aggregating select list", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, true,
          [](OuterRefStore& s) { return OuterRefStore::Sum(s.Column(s.Inner(), "ID")); },
          "AEAggrFunction: SUM ALL\n    AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n", 0},
         // In the select list of a query that does not aggregate, the column is recorded there
         // and stays an outer reference.
         {"column in a plain select list", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, false,
-         [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); }, "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n",
-         1},
+         [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); },
+         "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n", 1},
         // Under WHERE, nothing changes and nothing is recorded.
         {"column under WHERE", SQLEngine::AE_QS_CLAUSE_WHERE, true,
-         [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); }, "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n",
-         0},
+         [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); },
+         "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n", 0},
         // The sub-query's own columns, parameters and COUNT(*) stay.
         {"inner column under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
-         [](OuterRefStore& s) { return s.Column(s.Inner(), "NAME"); }, "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n",
-         0},
+         [](OuterRefStore& s) { return s.Column(s.Inner(), "NAME"); },
+         "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n", 0},
         {"parameter", SQLEngine::AE_QS_CLAUSE_HAVING, true,
          [](OuterRefStore&) { return OuterRefValue(new SQLEngine::AEParameter(1, false, nullptr)); },
          "AEParameter\n", 0},
@@ -191,7 +194,8 @@ TEST(AEValueExprOuterRefProcessorTest, OuterReferencesFollowTheClauseTheOuterQue
          "AECountStarAggrFunction\n", 0},
         // A mixed expression is processed part by part.
         {"inner plus grouped outer under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
-         [](OuterRefStore& s) { return OuterRefStore::Add(s.Column(s.Inner(), "ID"), s.Column(s.Outer(), "AGE")); },
+         [](OuterRefStore& s)
+         { return OuterRefStore::Add(s.Column(s.Inner(), "ID"), s.Column(s.Outer(), "AGE")); },
          "AEAdd\n    AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n    proxy outer #0\n", 0},
     };
     for (const Case& c : kCases)
@@ -222,11 +226,13 @@ TEST(AEValueExprOuterRefProcessorTest, AnExistingProxyOrAnEmptyListIsRefused)
     // The proxy's log text, the message's parameter, needs a relation to stand on.
     proxy->GetAsProxyColumn()->SetRelationalExpr(store.People());
     AutoPtr<AEValueList> list = OuterRefList({proxy});
-    EXPECT_EQ("NonGroupingColInSelList",
-              CatchAlgebraError([&] { AEValueExprOuterRefProcessor::Process(list.Get(), &store.Inner()); }).m_key);
+    EXPECT_EQ(
+        "NonGroupingColInSelList",
+        CatchAlgebraError([&] { AEValueExprOuterRefProcessor::Process(list.Get(), &store.Inner()); }).m_key);
     AEValueList empty;
-    EXPECT_EQ(Support::SI_EK_INVALID_ARG.GetAsUTF8(),
-              CatchAlgebraError([&] { AEValueExprOuterRefProcessor::Process(&empty, &store.Inner()); }).m_key);
+    EXPECT_EQ(
+        Support::SI_EK_INVALID_ARG.GetAsUTF8(),
+        CatchAlgebraError([&] { AEValueExprOuterRefProcessor::Process(&empty, &store.Inner()); }).m_key);
 }
 
 TEST(AEValueExprOuterRefProcessorTest, ADeepExpressionIsRefusedOnASmallStackWithoutCrashing)
@@ -244,8 +250,9 @@ TEST(AEValueExprOuterRefProcessorTest, ADeepExpressionIsRefusedOnASmallStackWith
     }
     AutoPtr<AEValueList> list = OuterRefList({value});
     value.Clear();
-    EXPECT_EQ("StatementNestedTooDeeply",
-              RunAlgebraOnSmallStack([&] { AEValueExprOuterRefProcessor::Process(list.Get(), &store.Inner()); }));
+    EXPECT_EQ(
+        "StatementNestedTooDeeply",
+        RunAlgebraOnSmallStack([&] { AEValueExprOuterRefProcessor::Process(list.Get(), &store.Inner()); }));
 }
 
 } // namespace

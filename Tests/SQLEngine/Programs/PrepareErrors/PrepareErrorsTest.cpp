@@ -5,6 +5,7 @@
 // names decide which names match. The driver library, the work folder and the corpus seed come
 // from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
 #include "AEBuilder/AEBuildErrorCases.h"
+#include "AEBuilder/AEIdentifierCaseCases.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -152,39 +153,6 @@ TEST_F(PrepareErrorsTest, AStatementThatBuildsStopsAtTheExecutor)
     }
 }
 
-// A statement that builds with one identifier case and is refused with the other: the state with
-// IdentifierCase=3 (SQL_IC_SENSITIVE), then with 4 (SQL_IC_MIXED, names matched without regard to
-// case). HYC00 means it built.
-struct IdentifierCaseRow
-{
-    const char* m_sql;
-    const char* m_sensitive;
-    const char* m_mixed;
-};
-
-const IdentifierCaseRow kIdentifierCaseRows[] = {
-    // "A" and "a" are two columns, or the same name twice.
-    {"SELECT x FROM (SELECT ID AS X, AGE AS x FROM PEOPLE) D", "HYC00", "42000"},
-    {"SELECT D.X FROM (SELECT ID AS X, AGE AS x FROM PEOPLE) D", "HYC00", "42000"},
-    // Correlation names p and P are two names, or collide.
-    {"SELECT p.ID, P.TITLE FROM PEOPLE p, DEPTS P", "HYC00", "42000"},
-    {"SELECT p.ID FROM PEOPLE P", "42S22", "HYC00"},
-    // Column names.
-    {"SELECT id FROM PEOPLE", "42S22", "HYC00"},
-    {"SELECT ID FROM PEOPLE WHERE city = 'Oslo'", "42S22", "HYC00"},
-    {"SELECT \"LOWER\" FROM \"My Table\"", "42S22", "HYC00"},
-    {"SELECT \"lower\" FROM \"My Table\"", "HYC00", "HYC00"},
-    {"SELECT LOWER FROM \"My Table\"", "42S22", "HYC00"},
-    // Delimited names: a blank, a keyword, brackets, back quotes and an embedded quote.
-    {"SELECT \"a b\", \"SELECT\" FROM \"My Table\"", "HYC00", "HYC00"},
-    {"SELECT [a b], [SELECT], `lower` FROM [My Table]", "HYC00", "HYC00"},
-    {"SELECT `a b` AS \"say \"\"hi\"\"\" FROM STORE.`My Table`", "HYC00", "HYC00"},
-    {"SELECT T.\"a b\" FROM \"My Table\" AS T WHERE T.[SELECT] = 'one'", "HYC00", "HYC00"},
-    {"SELECT a b FROM \"My Table\"", "42S22", "42S22"},
-    {"SELECT SELECT FROM \"My Table\"", "42000", "42000"},
-    {"SELECT \"A B\" FROM \"My Table\"", "42S22", "HYC00"},
-};
-
 TEST_F(PrepareErrorsTest, IdentifierCaseDecidesWhichNamesMatch)
 {
     for (const bool sensitive : {true, false})
@@ -194,7 +162,8 @@ TEST_F(PrepareErrorsTest, IdentifierCaseDecidesWhichNamesMatch)
         SQLUSMALLINT identifierCase = 0;
         SQLGetInfo(m_connection, SQL_IDENTIFIER_CASE, &identifierCase, sizeof(identifierCase), nullptr);
         EXPECT_EQ(sensitive ? SQL_IC_SENSITIVE : SQL_IC_MIXED, identifierCase);
-        for (const IdentifierCaseRow& row : kIdentifierCaseRows)
+        for (const Varav::Tests::AEBuildTest::AEIdentifierCaseCase& row :
+             Varav::Tests::AEBuildTest::kAEIdentifierCaseCases)
         {
             SCOPED_TRACE(row.m_sql);
             const PrepareOutcome outcome = Prepare(row.m_sql);
