@@ -133,6 +133,13 @@ const ConditionProcessCase kOuterReferenceCases[] = {
     {"SELECT CITY FROM STORE.PEOPLE P GROUP BY CITY HAVING EXISTS "
      "(SELECT 1 FROM STORE.DEPTS D WHERE D.BUDGET BETWEEN 1 AND MAX(P.AGE))",
      "EXISTS(SUBQUERY correlated WHERE AND(GE(D.BUDGET, 1), LE(D.BUDGET, PROXY AEAggregate - column #1)))"},
+    // An ON condition inside the sub-query is restated the same way.
+    {"SELECT CITY FROM STORE.PEOPLE P GROUP BY CITY HAVING EXISTS "
+     "(SELECT 1 FROM STORE.DEPTS D JOIN STORE.DEPTS E ON D.TITLE = P.CITY)",
+     "EXISTS(SUBQUERY correlated ON EQ(D.TITLE, PROXY PEOPLE.CITY))"},
+    {"SELECT CITY FROM STORE.PEOPLE P GROUP BY CITY HAVING EXISTS "
+     "(SELECT 1 FROM STORE.DEPTS D JOIN STORE.DEPTS E ON D.TITLE = P.NAME)",
+     "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
 };
 
 TEST_F(AEBooleanExprProcessorTest, HavingConditionsAreRestatedOverTheGrouping)
