@@ -52,6 +52,9 @@ void AEBetweenPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode
     AutoPtr<AEValueList> lower = AEPredicateBuilderUtils::BuildRowValue(bounds->GetChild(0), m_queryScope);
     AutoPtr<AEValueList> upper = AEPredicateBuilderUtils::BuildRowValue(bounds->GetChild(1), m_queryScope);
 
+    AEPredicateBuilderUtils::CheckSameWidth(tested1.Get(), lower.Get());
+    AEPredicateBuilderUtils::CheckSameWidth(tested1.Get(), upper.Get());
+
     if (AEPredicateBuilderUtils::IsNegated(in_node->GetChild(1)))
     {
         DoDeMorgansTranslation(std::move(tested1), std::move(tested2), std::move(lower), std::move(upper));

@@ -24,6 +24,7 @@ void AEComparisonPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseN
                                            __LINE__);
     AutoPtr<AEValueList> left = AEPredicateBuilderUtils::BuildRowValue(in_node->GetChild(0), m_queryScope);
     AutoPtr<AEValueList> right = AEPredicateBuilderUtils::BuildRowValue(in_node->GetChild(1), m_queryScope);
+    AEPredicateBuilderUtils::CheckSameWidth(left.Get(), right.Get());
     const SEComparisonType comparison = AEUtils::TranslatePTComparisonType(in_node->GetNonTerminalType());
     m_result = AutoPtr<AEComparison>(new AEComparison(AEPredicateBuilderUtils::GetContext(m_queryScope),
                                                       comparison, std::move(left), std::move(right)));

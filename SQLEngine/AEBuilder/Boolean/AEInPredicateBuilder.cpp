@@ -33,6 +33,7 @@ void AEInPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_
     AEPredicateBuilderUtils::CheckType(in_node, PS_NT_IN, kInPredicateBuilderPath, __LINE__);
     AEPredicateBuilderUtils::CheckChildren(in_node, 3, 3, kInPredicateBuilderPath, __LINE__);
     AutoPtr<AEValueList> tested = AEPredicateBuilderUtils::BuildRowValue(in_node->GetChild(0), m_queryScope);
+    AEPredicateBuilderUtils::CheckSingleValue(tested.Get());
 
     PSParseNode* values = in_node->GetChild(2);
     AutoPtr<AENode> right;

@@ -24,6 +24,7 @@ void AENullPredicateBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* i
     AEPredicateBuilderUtils::CheckChildren(in_node, 2, 2, "AEBuilder/Boolean/AENullPredicateBuilder",
                                            __LINE__);
     AutoPtr<AEValueList> tested = AEPredicateBuilderUtils::BuildRowValue(in_node->GetChild(0), m_queryScope);
+    AEPredicateBuilderUtils::CheckSingleValue(tested.Get());
     AutoPtr<AEBooleanExpr> predicate(new AENullPredicate(std::move(tested)));
     if (AEPredicateBuilderUtils::IsNegated(in_node->GetChild(1)))
     {

@@ -6,6 +6,7 @@
 #include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 
@@ -65,6 +66,22 @@ AutoPtr<AEValueList> AEPredicateBuilderUtils::BuildRowValue(PSParseNode* in_node
 {
     AERowValueListBuilder builder(in_scope);
     return builder.Build(in_node);
+}
+
+void AEPredicateBuilderUtils::CheckSameWidth(const AEValueList* in_left, const AEValueList* in_right)
+{
+    if (in_left->GetChildCount() != in_right->GetChildCount())
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_ROW_CONSTRUCTOR_NOT_SUPPORTED));
+    }
+}
+
+void AEPredicateBuilderUtils::CheckSingleValue(const AEValueList* in_row)
+{
+    if (1 != in_row->GetChildCount())
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_ROW_CONSTRUCTOR_NOT_SUPPORTED));
+    }
 }
 
 AutoPtr<AESubQuery> AEPredicateBuilderUtils::BuildSubQuery(PSParseNode* in_node, AEQueryScope* in_scope)

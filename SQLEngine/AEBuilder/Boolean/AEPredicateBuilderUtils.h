@@ -45,6 +45,13 @@ public:
     // The row value of the node as a list, its names resolved in the scope.
     static Support::AutoPtr<AEValueList> BuildRowValue(PSParseNode* in_node, AEQueryScope* in_scope);
 
+    // Rows compared value by value must be as wide as each other; a row tested against single
+    // values (IN, a quantified comparison, IS NULL) must be one value. Otherwise the SQL error
+    // "RowConstructorNotSupported" (42000): the predicates look at the first value only and
+    // would silently drop the others.
+    static void CheckSameWidth(const AEValueList* in_left, const AEValueList* in_right);
+    static void CheckSingleValue(const AEValueList* in_row);
+
     // The query of the node built in a scope nested in the given one, as a sub-query outside a
     // FROM clause that is correlated when the query refers to an enclosing one.
     static Support::AutoPtr<AESubQuery> BuildSubQuery(PSParseNode* in_node, AEQueryScope* in_scope);

@@ -49,6 +49,7 @@ void AEQuantifiedComparisonPredicateBuilder::VisitNonTerminalParseNode(PSNonTerm
                                           AEPlaceParams(kQuantifiedComparisonBuilderPath, __LINE__));
     }
     AutoPtr<AEValueList> left = AEPredicateBuilderUtils::BuildRowValue(rowValue, m_queryScope);
+    AEPredicateBuilderUtils::CheckSingleValue(left.Get());
     AutoPtr<AESubQuery> subQuery =
         AEPredicateBuilderUtils::BuildSubQuery(comparison->GetChild(1), m_queryScope);
     AESemantics::RejectSQWithMultiExprs(subQuery.Get());

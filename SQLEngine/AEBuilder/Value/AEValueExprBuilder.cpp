@@ -28,6 +28,7 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
 #include "SQLEngine/Parser/PSFlagParseNode.h"
 #include "SQLEngine/Parser/PSIdentifierParseNode.h"
 #include "SQLEngine/Parser/PSIntervalLiteralParseNode.h"
@@ -160,6 +161,13 @@ PSParseNode* ValueSoleOperandOf(PSNonTerminalParseNode* in_node)
         VALUE_BUILDER_INVALID_PT();
     }
     return in_node->GetChild(0);
+}
+
+// A literal that a sign before it turns into a signed literal of its own; the NULL literal is
+// no number and is built as NULL.
+bool ValueIsSignableLiteral(PSParseNode* in_node)
+{
+    return (PS_DT_LITERAL == in_node->GetDataType()) && (PS_LT_NULL != in_node->GetLiteralType());
 }
 
 void ValueRejectChildren(PSParseNode* in_node)
@@ -381,7 +389,7 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
 {
     PSParseNode* child = ValueSoleOperandOf(in_node);
     SharedPtr<AEValueExpr> operand;
-    if (PS_DT_LITERAL == child->GetDataType())
+    if (ValueIsSignableLiteral(child))
     {
         operand =
             new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false);
@@ -396,7 +404,7 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
 void AEValueExprBuilder::BuildUnaryPlusSign(PSNonTerminalParseNode* in_node)
 {
     PSParseNode* child = ValueSoleOperandOf(in_node);
-    if (PS_DT_LITERAL == child->GetDataType())
+    if (ValueIsSignableLiteral(child))
     {
         m_result = SharedPtr<AEValueExpr>(new AELiteral(child->GetLiteralType(), child->ToString(),
                                                         GetContext()->IsDriverUnicode(), false));
@@ -461,6 +469,12 @@ void AEValueExprBuilder::BuildAggrFunction(SEAggrFunctionID in_id, PSNonTerminal
         throw SESqlErrorException(SESqlError(SE_ERR_NESTED_AGGR_FUNCTION_NOT_ALLOWED));
     }
     AESemantics::CheckAggrFnColRefs(argument.Get(), m_queryScope);
+    // A parameter marker alone gives the aggregate no type to check or to take: refused as the
+    // user's statement rather than left to fail inside the node.
+    if (AEUtils::IsDynamicParameter(argument.Get()))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_DYN_PARAM_NOT_ALLOWED), {SEGetStringForAggrFn(in_id)});
+    }
     const SESetQuantifier quantifier = AEUtils::GetSetQuantifier(in_node, 0);
     m_result = SharedPtr<AEValueExpr>(new AEAggrFunction(in_id, quantifier, argument));
 }

@@ -195,6 +195,19 @@ const BoolBuildCase kPredicateCases[] = {
     {"ID > ALL (SELECT DEPT_ID FROM STORE.DEPTS)", "GT ALL(PEOPLE.ID, SUBQUERY)"},
     {"ID <= ALL (SELECT DEPT_ID, TITLE FROM STORE.DEPTS)", "error MultiExprsInSubQuery 42000:"},
     {"ID IN (SELECT NOSUCH FROM STORE.DEPTS)", "error ColumnNotFound 42S22: NOSUCH"},
+    // Rows of different widths, and rows tested against single values, are refused: the
+    // predicates would look at the first value only.
+    {"(ID, AGE) = 1", "error RowConstructorNotSupported 42000:"},
+    {"(ID, AGE) = (1, 2, 3)", "error RowConstructorNotSupported 42000:"},
+    {"(ID, AGE) IN (1, 2)", "error RowConstructorNotSupported 42000:"},
+    {"(ID, AGE) IN (SELECT DEPT_ID FROM STORE.DEPTS)", "error RowConstructorNotSupported 42000:"},
+    {"(ID, AGE) IS NULL", "error RowConstructorNotSupported 42000:"},
+    {"(ID, AGE) BETWEEN 1 AND 2", "error RowConstructorNotSupported 42000:"},
+    {"AGE BETWEEN (1, 2) AND 3", "error RowConstructorNotSupported 42000:"},
+    {"(ID, AGE) BETWEEN (1, 2) AND (3, 4)",
+     "AND(GE((PEOPLE.ID, PEOPLE.AGE), (1, 2)), LE((PEOPLE.ID, PEOPLE.AGE), (3, 4)))"},
+    {"(ID, AGE) > ALL (SELECT DEPT_ID FROM STORE.DEPTS)", "error RowConstructorNotSupported 42000:"},
+    {"(ID, AGE) = ANY (SELECT DEPT_ID, BUDGET FROM STORE.DEPTS)", "error RowConstructorNotSupported 42000:"},
     // The vendor escape for predicates parses but is not built.
     {"--(*vendor(microsoft),product(odbc) pred ID, AGE*)--", "error FeatureNotSupported HYC00:"},
     {"ID = 1 AND --(*vendor(microsoft),product(odbc) pred ID, AND, AGE*)--",

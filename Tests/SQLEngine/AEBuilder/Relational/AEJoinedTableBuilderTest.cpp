@@ -131,6 +131,10 @@ const JoinedTableCase kJoinFromCases[] = {
     {"PEOPLE P JOIN DEPTS D ON S.PERSON_ID = P.ID JOIN SALES.PEOPLE S ON 1 = 1",
      "error MultiPartColNameNotBound 42S22: S.PERSON_ID"},
     {"PEOPLE P JOIN DEPTS P ON 1 = 1", "error TableOrCorNameNotUnique 42000: P"},
+    // The tables of a join share the FROM clause's names with its other entries.
+    {"PEOPLE P JOIN DEPTS D ON 1 = 1, NUMBERS P", "error TableOrCorNameNotUnique 42000: P"},
+    {"NUMBERS D, PEOPLE P JOIN DEPTS D ON 1 = 1", "error TableOrCorNameNotUnique 42000: D"},
+    {"PEOPLE P JOIN DEPTS D ON 1 = 1 JOIN NUMBERS D ON 1 = 1", "error TableOrCorNameNotUnique 42000: D"},
 };
 
 TEST(AEJoinedTableBuilderTest, JoinedTablesInTheFromList)

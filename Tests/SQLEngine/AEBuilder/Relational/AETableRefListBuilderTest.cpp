@@ -136,6 +136,12 @@ const TableRefCase kBaseTableCases[] = {
      "AETable: D\ncolumns K INTEGER(10) NOT NULL; T VARCHAR(30) NOT NULL; B DECIMAL(12)"},
     {"\"My Table\"",
      "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    // Delimited names in every form the parser knows; a keyword and blanks as delimited names.
+    {"STORE.[My Table]",
+     "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    {"`My Table`", "AETable: STORE.My Table\ncolumns a b INTEGER(10); SELECT VARCHAR(10); lower INTEGER(10)"},
+    {"\"My Table\" AS \"select\" (\"x y\", \"FROM\", \"a\"\"b\")",
+     "AETable: select\ncolumns x y INTEGER(10); FROM VARCHAR(10); a\"b INTEGER(10)"},
 };
 
 TEST(AETableRefListBuilderTest, BaseTablesOpenThroughTheDataEngine)

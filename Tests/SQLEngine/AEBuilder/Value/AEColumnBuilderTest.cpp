@@ -344,6 +344,57 @@ TEST(AEColumnBuilderTest, ABareIdentifierIsAnUnqualifiedColumnName)
     EXPECT_EQ(std::vector<std::string>{"nosuch"}, caught.m_params);
 }
 
+TEST(AEColumnBuilderTest, TheWrittenNameIsReadWithoutResolvingIt)
+{
+    struct Case
+    {
+        bool m_catalogs;
+        bool m_schemas;
+        const char* m_sql;
+        // catalog|schema|table|column after the read, starting from "|S0|T0|X0", or the refusal.
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {true, true, "SELECT NOSUCH FROM Q", "|S0|T0|NOSUCH"},
+        {true, true, "SELECT Z.NOSUCH FROM Q", "|S0|Z|NOSUCH"},
+        {true, true, "SELECT K.S.Z.\"a b\" FROM Q", "K|S|Z|a b"},
+        {true, false, "SELECT S.Z.C FROM Q", "S||Z|C"},
+        {false, true, "SELECT K.S.Z.C FROM Q", "error CatalogNotSupported HYC00:"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ColumnBuilderStore store(SQL_IC_UPPER, c.m_catalogs, c.m_schemas);
+        std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse(c.m_sql);
+        PSParseNode* reference = FindColumnBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_COLUMN_REFERENCE);
+        ASSERT_NE(nullptr, reference);
+        SQLEngine::AEQColumnName name(
+            SQLEngine::AEQTableName(varav_wstring(""), varav_wstring("S0"), varav_wstring("T0")), varav_wstring("X0"));
+        std::string text;
+        try
+        {
+            AEColumnBuilder::GetQualifiedColumnName(store.Store().Engine().GetContext().Get(), reference, name);
+        }
+        catch (const Support::ErrorException& e)
+        {
+            text = AlgebraErrorText(e);
+        }
+        if (text.empty())
+        {
+            text = name.m_qTableName.m_catalog.GetAsUTF8() + "|" + name.m_qTableName.m_schema.GetAsUTF8() + "|" +
+                   name.m_qTableName.m_table.GetAsUTF8() + "|" + name.m_column.GetAsUTF8();
+        }
+        else
+        {
+            // A refused name is left as it was.
+            EXPECT_EQ("|S0|T0|X0", name.m_qTableName.m_catalog.GetAsUTF8() + "|" +
+                                         name.m_qTableName.m_schema.GetAsUTF8() + "|" +
+                                         name.m_qTableName.m_table.GetAsUTF8() + "|" + name.m_column.GetAsUTF8());
+        }
+        EXPECT_EQ(c.m_expected, text);
+    }
+}
+
 TEST(AEColumnBuilderTest, OtherNodesAreRefusedAsInvalidParseTrees)
 {
     ColumnBuilderStore store;

@@ -326,6 +326,29 @@ TEST(AESelectListBuilderTest, PreparedSelectListsNameTheirColumns)
     }
 }
 
+TEST(AESelectListBuilderTest, AQualifiedStarMatchesItsTableAsTheConnectionComparesNames)
+{
+    struct Case
+    {
+        uint16_t m_identifierCase;
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {SQL_IC_MIXED, "SELECT depts.* FROM DEPTS", "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12)"},
+        {SQL_IC_SENSITIVE, "SELECT depts.* FROM DEPTS", "error InvalidColumnPrefix 42000: depts"},
+        {SQL_IC_SENSITIVE, "SELECT d.* FROM DEPTS D", "error InvalidColumnPrefix 42000: d"},
+        {SQL_IC_SENSITIVE, "SELECT d.*, D.TITLE FROM DEPTS d, DEPTS D",
+         "DEPT_ID INTEGER(10) NOT NULL; TITLE VARCHAR(30) NOT NULL; BUDGET DECIMAL(12); TITLE VARCHAR(30) NOT NULL"},
+        {SQL_IC_MIXED, "SELECT d.*, D.TITLE FROM DEPTS d, DEPTS D", "error TableOrCorNameNotUnique 42000: D"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(c.m_expected, PrepareSelectListColumns(c.m_sql, c.m_identifierCase));
+    }
+}
+
 // SELECT (SELECT (SELECT ... 1 ...)) FROM DEPTS with the given number of nested select lists.
 std::string NestedSelectListSql(int in_depth)
 {

@@ -139,6 +139,7 @@ TEST(AEValueExprBuilderTest, ValuesWithoutColumnsBuildTheirNodes)
         {"SELECT 'a' || 'b'", "AEAdd\n    AELiteral: a; Character String Literal\n"
                               "    AELiteral: b; Character String Literal\n"},
         {"SELECT NULL", "AENull\n"},
+        {"SELECT -NULL", "AENegate\n    AENull\n"},
         {"SELECT 1.5", "AELiteral: 1.5; Decimal Numeric Literal\n"},
         {"SELECT {d '2000-01-02'}", "AELiteral: 2000-01-02; Date Literal\n"},
         {"SELECT {t '10:11:12'}", "AELiteral: 10:11:12; Time Literal\n"},
@@ -189,6 +190,10 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
         {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_FROM, "error AggrFunctionInOn 42000:"},
         {"SELECT MIN(2)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
         {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
+        // A parameter marker gives an aggregate no type: refused as the statement's error.
+        {"SELECT SUM(?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error DynParamNotAllowed 42000: SUM"},
+        {"SELECT COUNT(DISTINCT -?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+         "error DynParamNotAllowed 42000: COUNT"},
         // Aggregates check the type of their argument.
         {"SELECT SUM('x')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
          "error InvalidOperandTypeForSetFn 42000: SQL_WCHAR, SUM"},
@@ -291,6 +296,11 @@ TEST(AEValueExprBuilderTest, LeavesTheGrammarLeavesToTheParserBuildTheirNodes)
         {"two minus signs",
          tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.Num("1")})}),
          "AENegate\n    AENegate\n        AELiteral: 1; Signed Integer Literal\n"},
+        // The NULL literal under a sign stays NULL.
+        {"minus before the NULL literal", tree.NT(PS_NT_UNARY_MINUS_SIGN, {tree.Lit("NULL", PS_LT_NULL)}),
+         "AENegate\n    AENull\n"},
+        {"plus before the NULL literal", tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.Lit("NULL", PS_LT_NULL)}),
+         "AENull\n"},
         {"unary plus over a number", tree.NT(PS_NT_UNARY_PLUS_SIGN, {tree.Num("7")}),
          "AELiteral: 7; Signed Integer Literal\n"},
         {"unary plus over a sum",
@@ -450,6 +460,17 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
          "                        AEColumn: \"D\".\"TITLE\"\n"},
         {"SELECT (SELECT DEPT_ID, TITLE FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
         {"SELECT SUM((SELECT 1)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        // Every form of a table expression is a scalar sub-query in a value position.
+        {"SELECT (SELECT 1 UNION SELECT 2) FROM PEOPLE",
+         "            AEValueSubQuery\n                AEUnion\n", true},
+        {"SELECT (SELECT 1 EXCEPT SELECT 2) FROM PEOPLE",
+         "            AEValueSubQuery\n                AEExcept\n", true},
+        {"SELECT (VALUES (1)) FROM PEOPLE", "            AEValueSubQuery\n", true},
+        {"SELECT (SELECT TOP 1 AGE FROM PEOPLE ORDER BY AGE) FROM PEOPLE",
+         "            AEValueSubQuery\n                AETopNSort", true},
+        {"SELECT (SELECT AGE FROM PEOPLE ORDER BY AGE) FROM PEOPLE",
+         "error OrderByInSubQueryWithoutTop 42000:"},
+        {"SELECT (SELECT * FROM DEPTS) FROM PEOPLE", "error MultiExprsInSubQuery 42000:"},
         // Under HAVING, the outer grouped column becomes a proxy of the outer grouping (the shape
         // of the aggregation itself is the query builder's).
         {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING (SELECT COUNT(*) FROM DEPTS D WHERE D.TITLE = CITY) > "

@@ -1,8 +1,10 @@
+#include "AEBuilder/AEBuildHarness.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Relational/AEQuerySpecBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprComposer.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Value/AEAdd.h"
@@ -19,6 +21,8 @@
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/AETree/Value/AEValueSubQuery.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
+#include "SQLEngine/Parser/PSParser.h"
+#include "SQLEngine/Parser/PSRootParseNode.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +270,83 @@ TEST(AEValueExprComposerTest, ADeepExpressionIsRefusedOnASmallStackWithoutCrashi
     value.Clear();
     EXPECT_EQ("StatementNestedTooDeeply",
               RunAlgebraOnSmallStack([&] { AEValueExprComposer::Compose(list.Get(), &scope); }));
+}
+
+// The query specification of the text built in an outermost scope over the seeded store, as
+// the build harness dumps it, or the refusal.
+std::string ComposerPrepareQuery(const std::string& in_sql)
+{
+    AEBuildTest::AEBuildHarness harness(std::string(AETestSourceDir()) +
+                                        "/Tests/SQLEngine/Corpus/Seeds/Store.seed");
+    // A prepare gives the engine the context that names are resolved with.
+    harness.Prepare("SELECT 1");
+    AEBuildTest::AEBuildConnection connection(AEBuildTest::AEBuildOptions{});
+    try
+    {
+        AutoPtr<SQLEngine::PSRootParseNode> root(
+            SQLEngine::PSParser::Parse(&connection, varav_wstring(in_sql.c_str()), false));
+        AEQueryScope scope(&harness.Engine());
+        SQLEngine::AEQuerySpecBuilder builder(&scope);
+        AutoPtr<SQLEngine::AERelationalExpr> query = builder.Build(root->GetRootNode());
+        return AEBuildTest::AEBuildTreeDump(query.Get());
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return "error " + AEBuildTest::AEBuildErrorOf(e).Text();
+    }
+}
+
+TEST(AEValueExprComposerTest, SelectListsAndHavingConditionsOfStatementsAreComposed)
+{
+    struct Case
+    {
+        const char* m_sql;
+        // A part of the dump, or the whole refusal.
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        // Grouped columns, expressions over them and aggregates become proxies.
+        {"SELECT CITY, COUNT(*), SUM(AGE) FROM PEOPLE GROUP BY CITY",
+         "    AEValueList\n"
+         "        AEProxyColumn: STORE.PEOPLE.CITY\n"
+         "        AERename: EXPR_1\n"
+         "            AEProxyColumn: AEAggregate - column #1\n"
+         "        AERename: EXPR_2\n"
+         "            AEProxyColumn: AEAggregate - column #2\n"},
+        // The same aggregate twice is listed once.
+        {"SELECT SUM(AGE), SUM(AGE) FROM PEOPLE", "        AERename: EXPR_1\n"
+                                                  "            AEProxyColumn: AEAggregate - column #0\n"
+                                                  "        AERename: EXPR_2\n"
+                                                  "            AEProxyColumn: AEAggregate - column #0\n"},
+        // A literal stays as written.
+        {"SELECT 7, COUNT(*) FROM PEOPLE", "            AELiteral: 7; Unsigned Integer Literal\n"},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING COUNT(*) > 1",
+         "        AEComparison: GT\n"
+         "            AEValueList\n"
+         "                AEProxyColumn: AEAggregate - column #1\n"},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING NAME = 'x'",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        {"SELECT CITY, NAME FROM PEOPLE GROUP BY CITY",
+         "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
+        {"SELECT AGE + 1, COUNT(*) FROM PEOPLE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
+        // A parameter marker is no grouping value.
+        {"SELECT CITY, ? FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: AEParameter"},
+        {"SELECT CITY FROM PEOPLE GROUP BY CITY HAVING COUNT(*) > ?",
+         "error NonGroupingColInSelList 42000: AEParameter"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const std::string built = ComposerPrepareQuery(c.m_sql);
+        if (0 == std::string(c.m_expected).rfind("error ", 0))
+        {
+            EXPECT_EQ(c.m_expected, built);
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, built.find(c.m_expected)) << built;
+        }
+    }
 }
 
 } // namespace
