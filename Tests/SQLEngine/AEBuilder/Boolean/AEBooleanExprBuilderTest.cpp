@@ -131,7 +131,7 @@ struct BoolBuildCase
     const char* m_dump;
 };
 
-const BoolBuildCase kConnectiveCases[] = {
+const BoolBuildCase kBoolBuildConnectiveCases[] = {
     {"ID = 1 AND AGE = 2", "AND(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2))"},
     {"ID = 1 OR AGE = 2", "OR(EQ(PEOPLE.ID, 1), EQ(PEOPLE.AGE, 2))"},
     {"(ID = 1 AND AGE = 2) AND CITY = 'x'",
@@ -161,7 +161,7 @@ const BoolBuildCase kConnectiveCases[] = {
     {"(NOSUCH1 = 1 AND NOSUCH2 = 2) OR (NOSUCH3 = 3 AND NOSUCH4 = 4)", "error ColumnNotFound 42S22: NOSUCH3"},
 };
 
-const BoolBuildCase kPredicateCases[] = {
+const BoolBuildCase kBoolBuildPredicateCases[] = {
     {"ID = 1", "EQ(PEOPLE.ID, 1)"},
     {"ID <> 1", "NE(PEOPLE.ID, 1)"},
     {"ID > 1", "GT(PEOPLE.ID, 1)"},
@@ -216,7 +216,7 @@ const BoolBuildCase kPredicateCases[] = {
 
 TEST_F(AEBooleanExprBuilderTest, ConnectivesAndTheirOrder)
 {
-    for (const BoolBuildCase& c : kConnectiveCases)
+    for (const BoolBuildCase& c : kBoolBuildConnectiveCases)
     {
         SCOPED_TRACE(c.m_condition);
         EXPECT_EQ(c.m_dump, BuildCondition(c.m_condition));
@@ -225,7 +225,7 @@ TEST_F(AEBooleanExprBuilderTest, ConnectivesAndTheirOrder)
 
 TEST_F(AEBooleanExprBuilderTest, Predicates)
 {
-    for (const BoolBuildCase& c : kPredicateCases)
+    for (const BoolBuildCase& c : kBoolBuildPredicateCases)
     {
         SCOPED_TRACE(c.m_condition);
         EXPECT_EQ(c.m_dump, BuildCondition(c.m_condition));

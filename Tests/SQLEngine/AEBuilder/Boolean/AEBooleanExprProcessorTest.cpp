@@ -68,7 +68,7 @@ protected:
     AEBuildHarness m_harness;
 };
 
-const ConditionProcessCase kHavingCases[] = {
+const ConditionProcessCase kConditionProcessHavingCases[] = {
     {"SELECT DEPT_ID FROM STORE.PEOPLE GROUP BY DEPT_ID HAVING SUM(AGE) > 10",
      "GT(PROXY AEAggregate - column #1, 10)"},
     {"SELECT CITY FROM STORE.PEOPLE GROUP BY CITY HAVING CITY IN ('Oslo', 'Rome')",
@@ -103,7 +103,7 @@ const ConditionProcessCase kHavingCases[] = {
      "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
 };
 
-const ConditionProcessCase kOuterReferenceCases[] = {
+const ConditionProcessCase kConditionProcessOuterRefCases[] = {
     {"SELECT ID FROM STORE.PEOPLE P WHERE EXISTS (SELECT 1 FROM STORE.DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)",
      "EXISTS(SUBQUERY correlated WHERE EQ(D.DEPT_ID, P.DEPT_ID))"},
     {"SELECT CITY FROM STORE.PEOPLE P GROUP BY CITY HAVING EXISTS "
@@ -133,16 +133,25 @@ const ConditionProcessCase kOuterReferenceCases[] = {
     {"SELECT CITY FROM STORE.PEOPLE P GROUP BY CITY HAVING EXISTS "
      "(SELECT 1 FROM STORE.DEPTS D WHERE D.BUDGET BETWEEN 1 AND MAX(P.AGE))",
      "EXISTS(SUBQUERY correlated WHERE AND(GE(D.BUDGET, 1), LE(D.BUDGET, PROXY AEAggregate - column #1)))"},
+    // An ON condition inside the sub-query is restated the same way.
+    {"SELECT CITY FROM STORE.PEOPLE P GROUP BY CITY HAVING EXISTS "
+     "(SELECT 1 FROM STORE.DEPTS D JOIN STORE.DEPTS E ON D.TITLE = P.CITY)",
+     "EXISTS(SUBQUERY correlated ON EQ(D.TITLE, PROXY PEOPLE.CITY))"},
+    {"SELECT CITY FROM STORE.PEOPLE P GROUP BY CITY HAVING EXISTS "
+     "(SELECT 1 FROM STORE.DEPTS D JOIN STORE.DEPTS E ON D.TITLE = P.NAME)",
+     "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
 };
 
 TEST_F(AEBooleanExprProcessorTest, HavingConditionsAreRestatedOverTheGrouping)
 {
-    Check(kHavingCases, sizeof(kHavingCases) / sizeof(kHavingCases[0]));
+    Check(kConditionProcessHavingCases,
+          sizeof(kConditionProcessHavingCases) / sizeof(kConditionProcessHavingCases[0]));
 }
 
 TEST_F(AEBooleanExprProcessorTest, OuterReferencesInSubQueryConditionsAreRestated)
 {
-    Check(kOuterReferenceCases, sizeof(kOuterReferenceCases) / sizeof(kOuterReferenceCases[0]));
+    Check(kConditionProcessOuterRefCases,
+          sizeof(kConditionProcessOuterRefCases) / sizeof(kConditionProcessOuterRefCases[0]));
 }
 
 // A condition node the processors have no rule for: the grouping one reports an internal error,

@@ -19,7 +19,7 @@ namespace Tests
 // A condition in one line: connectives and predicates as functions, comparison operators as their
 // log names, a one-value list as its value, columns as TABLE.COLUMN, literals as their text, a
 // proxy column as PROXY and what it stands for, a sub-query as SUBQUERY (with "correlated" when it
-// refers outward, and the condition of its first filter).
+// refers outward, and the condition of its first filter or else of its first join).
 inline std::string AEConditionDump(SQLEngine::AENode* in_node);
 
 inline std::string AEConditionDumpChildren(SQLEngine::AENode* in_node, const std::string& in_name)
@@ -76,7 +76,12 @@ inline std::string AEConditionDump(SQLEngine::AENode* in_node)
                                : "SUBQUERY";
         SQLEngine::AENode* filter =
             SQLEngine::AEUtils::FindNextAENodeOfType(in_node, SQLEngine::AE_NT_SELECT);
-        return (nullptr == filter) ? text : text + " WHERE " + AEConditionDump(filter->GetChild(1));
+        if (nullptr != filter)
+        {
+            return text + " WHERE " + AEConditionDump(filter->GetChild(1));
+        }
+        SQLEngine::AENode* join = SQLEngine::AEUtils::FindNextAENodeOfType(in_node, SQLEngine::AE_NT_JOIN);
+        return (nullptr == join) ? text : text + " ON " + AEConditionDump(join->GetChild(2));
     }
     case SQLEngine::AE_NT_AGGR_FUNCTION:
         return AEConditionDumpChildren(in_node, AEConditionLogDetail(in_node));
