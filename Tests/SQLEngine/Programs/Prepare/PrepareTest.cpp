@@ -1,10 +1,12 @@
 // What an application sees when it prepares SQL on a seeded test-store connection through
 // unixODBC: the builders' refusals (SQLPrepare fails, SQLGetDiagRec gives the SQLSTATE and a
 // message naming the parameters) and, for a statement that builds, HYC00 from the executor that
-// does not run statements yet. Also how SQL_IDENTIFIER_CASE (IdentifierCase=3 or 4) and delimited
-// names decide which names match. The driver library, the work folder and the corpus seed come
-// from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
+// does not run statements yet, with the built tree in the tree log ("AETree.log", written at trace
+// level when the engine's property 4 asks for it). Also how SQL_IDENTIFIER_CASE (IdentifierCase=3
+// or 4) and delimited names decide which names match. The driver library, the work folder and the
+// corpus seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
 #include "AEBuilder/AEBuildErrorCases.h"
+#include "AEBuilder/AEBuildTreeCases.h"
 #include "AEBuilder/AEIdentifierCaseCases.h"
 
 #include <sql.h>
@@ -16,18 +18,19 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
 {
 
-std::string PrepareErrorsEnvironment(const char* in_name)
+std::string PrepareEnvironment(const char* in_name)
 {
     const char* value = std::getenv(in_name);
     return (nullptr == value) ? std::string() : std::string(value);
 }
 
-void PrepareErrorsWrite(const std::string& in_path, const std::string& in_text)
+void PrepareWrite(const std::string& in_path, const std::string& in_text)
 {
     std::ofstream output(in_path, std::ios::trunc);
     output << in_text;
@@ -41,21 +44,20 @@ struct PrepareOutcome
     std::string m_message;
 };
 
-class PrepareErrorsTest : public ::testing::Test
+class PrepareTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string folder = PrepareErrorsEnvironment("VARAV_TEST_WORK");
+        const std::string folder = PrepareEnvironment("VARAV_TEST_WORK");
         mkdir(folder.c_str(), 0700);
-        PrepareErrorsWrite(folder + "/odbcinst.ini",
-                           "[VaravTestDriver]\nDriver=" + PrepareErrorsEnvironment("VARAV_TEST_DRIVER") +
-                               "\n");
-        PrepareErrorsWrite(folder + "/odbc.ini",
-                           "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                               PrepareErrorsEnvironment("VARAV_TEST_SEED") + "\n");
-        PrepareErrorsWrite(folder + "/varav.ini",
-                           "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + folder + "\n");
+        PrepareWrite(folder + "/odbcinst.ini",
+                     "[VaravTestDriver]\nDriver=" + PrepareEnvironment("VARAV_TEST_DRIVER") + "\n");
+        PrepareWrite(folder + "/odbc.ini", "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                                               PrepareEnvironment("VARAV_TEST_SEED") + "\n");
+        // Trace level, so that the tree log is written when a connection asks for it.
+        PrepareWrite(folder + "/varav.ini",
+                     "[Driver]\nANSIENCODING=UTF-8\nLogLevel=6\nLogPath=" + folder + "\n");
         setenv("ODBCSYSINI", folder.c_str(), 1);
         setenv("ODBCINSTINI", "odbcinst.ini", 1);
         setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
@@ -71,16 +73,23 @@ protected:
 
     void TearDown() override
     {
+        Disconnect();
+        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+    }
+
+    void Disconnect()
+    {
         if (SQL_NULL_HSTMT != m_statement)
         {
             SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+            m_statement = SQL_NULL_HSTMT;
         }
         if (m_connected)
         {
             SQLDisconnect(m_connection);
+            m_connected = false;
         }
-        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
     }
 
     // Connects to the seeded data source with the extra keys; false when it failed.
@@ -122,7 +131,7 @@ protected:
     bool m_connected = false;
 };
 
-TEST_F(PrepareErrorsTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
+TEST_F(PrepareTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
 {
     ASSERT_TRUE(Connect(""));
     for (const Varav::Tests::AEBuildTest::AEBuildErrorCase& c : Varav::Tests::AEBuildTest::kAEBuildErrorCases)
@@ -143,7 +152,7 @@ TEST_F(PrepareErrorsTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
 
 // A statement that builds goes on to the executor, which refuses it with HYC00 until statements
 // run; the same statement handle then prepares a refused one with that one's state.
-TEST_F(PrepareErrorsTest, AStatementThatBuildsStopsAtTheExecutor)
+TEST_F(PrepareTest, AStatementThatBuildsStopsAtTheExecutor)
 {
     ASSERT_TRUE(Connect(""));
     for (int round = 0; round < 2; ++round)
@@ -153,7 +162,7 @@ TEST_F(PrepareErrorsTest, AStatementThatBuildsStopsAtTheExecutor)
     }
 }
 
-TEST_F(PrepareErrorsTest, IdentifierCaseDecidesWhichNamesMatch)
+TEST_F(PrepareTest, IdentifierCaseDecidesWhichNamesMatch)
 {
     for (const bool sensitive : {true, false})
     {
@@ -169,10 +178,63 @@ TEST_F(PrepareErrorsTest, IdentifierCaseDecidesWhichNamesMatch)
             const PrepareOutcome outcome = Prepare(row.m_sql);
             EXPECT_EQ(sensitive ? row.m_sensitive : row.m_mixed, outcome.m_state) << outcome.m_message;
         }
-        SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
-        m_statement = SQL_NULL_HSTMT;
-        SQLDisconnect(m_connection);
-        m_connected = false;
+        Disconnect();
+    }
+}
+
+// The outline of the last tree in the tree log: the lines after its last stage line.
+std::string PrepareLastLoggedTree()
+{
+    std::ifstream file(PrepareEnvironment("VARAV_TEST_WORK") + "/AETree.log");
+    std::stringstream content;
+    content << file.rdbuf();
+    const std::string text = content.str();
+    const std::string stage = "Pre-Optimize ==========================================================\n";
+    const std::string::size_type last = text.rfind(stage);
+    return (std::string::npos == last) ? std::string() : text.substr(last + stage.size());
+}
+
+// The table's outline without the details that the tree log does not write (" {...}").
+std::string PrepareLoggedOutline(const std::string& in_outline)
+{
+    std::string outline;
+    std::istringstream lines(in_outline);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::string::size_type details = line.rfind(" {");
+        if ((std::string::npos != details) && ('}' == line.back()))
+        {
+            line.erase(details);
+        }
+        outline += line + "\n";
+    }
+    return outline;
+}
+
+// A statement that builds goes to the executor, which refuses it with HYC00; the tree it was built
+// into is in the tree log, as the in-process table has it.
+TEST_F(PrepareTest, TheTreeTableReachesTheTreeLog)
+{
+    std::string connectedWith = "none";
+    for (const Varav::Tests::AEBuildTest::AEBuildTreeCase& c : Varav::Tests::AEBuildTest::kAEBuildTreeCases)
+    {
+        if (nullptr == c.m_outline)
+        {
+            continue;
+        }
+        SCOPED_TRACE(c.m_sql);
+        // "engine.5=N" in the table is the connection key "Engine.5=N".
+        const std::string keys =
+            "Engine.4=1;" + ((nullptr == c.m_settings) ? std::string() : "E" + std::string(c.m_settings + 1));
+        if (keys != connectedWith)
+        {
+            Disconnect();
+            ASSERT_TRUE(Connect(keys));
+            connectedWith = keys;
+        }
+        const PrepareOutcome outcome = Prepare(c.m_sql);
+        EXPECT_EQ("HYC00", outcome.m_state) << outcome.m_message;
+        EXPECT_EQ(PrepareLoggedOutline(c.m_outline), PrepareLastLoggedTree());
     }
 }
 
