@@ -4,22 +4,17 @@
 #ifndef VARAV_SQLENGINE_AEBUILDER_BOOLEAN_AEBOOLEANEXPRPROCESSOR_H
 #define VARAV_SQLENGINE_AEBUILDER_BOOLEAN_AEBOOLEANEXPRPROCESSOR_H
 
-#include "SQLEngine/AETree/AENodeVisitor.h"
-#include "Support/SharedPtr.h"
+#include "SQLEngine/AEBuilder/Boolean/AEBooleanExprValueRestater.h"
 
 namespace Varav
 {
 namespace SQLEngine
 {
 
-class AEBinaryBooleanExpr;
 class AEBooleanExpr;
-class AENode;
 class AEQueryScope;
-class AEValueExpr;
-class AEValueList;
 
-class AEBooleanExprProcessor : private AENodeVisitor
+class AEBooleanExprProcessor : public AEBooleanExprValueRestater
 {
 public:
     // Rewrites the values of the condition in place for the scope.
@@ -28,29 +23,16 @@ public:
     explicit AEBooleanExprProcessor(AEQueryScope* in_scope);
     ~AEBooleanExprProcessor() override;
 
-    void Process(AENode* in_node);
+    using AEBooleanExprValueRestater::Process;
 
 private:
     AEBooleanExprProcessor(const AEBooleanExprProcessor&) = delete;
     AEBooleanExprProcessor& operator=(const AEBooleanExprProcessor&) = delete;
 
-    void VisitAnd(AEAnd* in_node) override;
-    void VisitComparison(AEComparison* in_node) override;
-    void VisitExistsPredicate(AEExistsPredicate* in_node) override;
-    void VisitInPredicate(AEInPredicate* in_node) override;
-    void VisitLikePredicate(AELikePredicate* in_node) override;
-    void VisitNot(AENot* in_node) override;
-    void VisitNullPredicate(AENullPredicate* in_node) override;
-    void VisitOr(AEOr* in_node) override;
-    void VisitQuantifiedComparison(AEQuantifiedComparison* in_node) override;
+    void RestateValueList(AEValueList* in_list) override;
+    Support::SharedPtr<AEValueExpr> RestateValue(AEValueExpr* in_expr) override;
     // Any other node is refused as an internal error.
-    void DefaultVisit(AENode* in_node) override;
-
-    void ProcessBinary(AEBinaryBooleanExpr* in_node);
-    // Replaces each element of the list in place.
-    void ProcessValueList(AEValueList* in_list);
-    // The expression to use in place of the given one.
-    Support::SharedPtr<AEValueExpr> ProcessValue(AEValueExpr* in_expr);
+    void RefuseNode(AENode* in_node) override;
 
     AEQueryScope* m_queryScope;
 };
