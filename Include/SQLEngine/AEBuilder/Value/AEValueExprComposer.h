@@ -6,21 +6,17 @@
 #ifndef VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRCOMPOSER_H
 #define VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRCOMPOSER_H
 
-#include "SQLEngine/AETree/AENodeVisitor.h"
-#include "SQLEngine/AETree/Value/AEValueExpr.h"
-#include "Support/SharedPtr.h"
+#include "SQLEngine/AEBuilder/Value/AEValueExprRestater.h"
 
 namespace Varav
 {
 namespace SQLEngine
 {
 
-class AEBinaryValueExpr;
 class AEQueryScope;
-class AEUnaryValueExpr;
 class AEValueList;
 
-class AEValueExprComposer : private AENodeVisitor
+class AEValueExprComposer : public AEValueExprRestater
 {
 public:
     explicit AEValueExprComposer(AEQueryScope* in_scope);
@@ -39,43 +35,22 @@ public:
 
     // Whether the expression, all of whose references belong to this scope, equals one of the
     // scope's GROUP BY expressions; if so the result is a proxy column for it.
-    bool CreateEquivalent(AEValueExpr* in_expr);
+    bool CreateEquivalent(AEValueExpr* in_expr) override;
 
 private:
     AEValueExprComposer(const AEValueExprComposer&) = delete;
     AEValueExprComposer& operator=(const AEValueExprComposer&) = delete;
 
-    void VisitAdd(AEAdd* in_node) override;
+    void RestateCondition(AEBooleanExpr* in_condition) override;
+
     void VisitAggrFunction(AEAggrFunction* in_node) override;
     void VisitColumn(AEColumn* in_node) override;
     void VisitCountStarAggrFunction(AECountStarAggrFunction* in_node) override;
     void VisitCustomAggregateFn(AECustomAggregateFn* in_node) override;
-    void VisitCustomScalarFn(AECustomScalarFn* in_node) override;
-    void VisitDivide(AEDivide* in_node) override;
-    void VisitLiteral(AELiteral* in_node) override;
-    void VisitIntervalLiteral(AEIntervalLiteral* in_node) override;
-    void VisitMultiply(AEMultiply* in_node) override;
-    void VisitNegate(AENegate* in_node) override;
-    void VisitNull(AENull* in_node) override;
     void VisitProxyColumn(AEProxyColumn* in_node) override;
-    void VisitRename(AERename* in_node) override;
-    void VisitScalarFn(AEScalarFn* in_node) override;
-    void VisitSearchedCase(AESearchedCase* in_node) override;
-    void VisitSearchedWhenClause(AESearchedWhenClause* in_node) override;
-    void VisitSimpleCase(AESimpleCase* in_node) override;
-    void VisitSimpleWhenClause(AESimpleWhenClause* in_node) override;
-    void VisitSubtract(AESubtract* in_node) override;
-    void VisitValueSubQuery(AEValueSubQuery* in_node) override;
-    void DefaultVisit(AENode* in_node) override;
-
-    void ComposeUnary(AEUnaryValueExpr* in_node);
-    void ComposeBinary(AEBinaryValueExpr* in_node);
 
     // An aggregate of this scope (or of no scope) becomes a proxy column of its aggregate list.
     void ComposeAggregate(AEValueExpr* in_aggregate);
-
-    AEQueryScope* m_scope;
-    Support::SharedPtr<AEValueExpr> m_result;
 };
 
 } // namespace SQLEngine
