@@ -1,4 +1,5 @@
 #include "AEBuilder/AEBuildHarness.h"
+#include "AEBuilder/Value/AEValueBuilderFixture.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
@@ -36,69 +37,24 @@ using SQLEngine::AETable;
 using SQLEngine::AEValueExpr;
 using SQLEngine::PSParseNode;
 
-// The first non-terminal of the kind in pre-order, or null.
-PSParseNode* FindColumnBuilderTestNode(PSParseNode* in_node, SQLEngine::PSNonTerminalType in_type)
-{
-    if ((nullptr == in_node) || (SQLEngine::PS_DT_NONTERMINAL != in_node->GetDataType()))
-    {
-        return nullptr;
-    }
-    if (in_type == in_node->GetNonTerminalType())
-    {
-        return in_node;
-    }
-    for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
-    {
-        PSParseNode* found = FindColumnBuilderTestNode(in_node->GetChild(i), in_type);
-        if (nullptr != found)
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The seeded store with STORE.PEOPLE (ID, NAME, CITY, AGE, DEPT_ID) and STORE.DEPTS (DEPT_ID,
 // TITLE, BUDGET) open, and the engine's context made by a first statement, as a prepare has it.
-class ColumnBuilderStore
+class ColumnBuilderStore : public AEValueBuilderStore
 {
 public:
     explicit ColumnBuilderStore(uint16_t in_identifierCase = SQL_IC_UPPER, bool in_catalogs = true,
                                 bool in_schemas = true)
-        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
+        : AEValueBuilderStore(in_identifierCase, in_catalogs ? "Y" : "N", in_schemas ? "schema" : "")
     {
-        FakeEngineConnection* connection =
-            static_cast<FakeEngineConnection*>(m_store.Statement().GetParentConnection());
-        connection->SetUInt16(DSI::DSI_CONN_IDENTIFIER_CASE, in_identifierCase);
-        connection->SetText(DSI::DSI_CONN_CATALOG_NAME, in_catalogs ? "Y" : "N");
-        connection->SetText(DSI::DSI_CONN_SCHEMA_TERM, in_schemas ? "schema" : "");
-        try
-        {
-            m_store.Engine().PrepareQuery(varav_wstring("SELECT 1"));
-        }
-        catch (const Support::ErrorException&)
-        {
-            // Only the context is wanted.
-        }
         m_people = m_store.Open("STORE", "PEOPLE");
         m_depts = m_store.Open("STORE", "DEPTS");
     }
 
-    AEStoreTest::StoreEngine& Store() { return m_store; }
     AETable* People() { return m_people.Get(); }
     AutoPtr<AETable> Open(const char* in_schema, const char* in_table) { return m_store.Open(in_schema, in_table); }
     AETable* Depts() { return m_depts.Get(); }
 
-    // The column reference of `SELECT <in_column> FROM ...`, parsed with the store's connection;
-    // the returned tree owns it.
-    std::unique_ptr<SQLEngine::PSRootParseNode> Parse(const std::string& in_sql)
-    {
-        return std::unique_ptr<SQLEngine::PSRootParseNode>(SQLEngine::PSParser::Parse(
-            m_store.Statement().GetParentConnection(), varav_wstring(in_sql.c_str()), false));
-    }
-
 private:
-    AEStoreTest::StoreEngine m_store;
     AutoPtr<AETable> m_people;
     AutoPtr<AETable> m_depts;
 };
@@ -128,7 +84,7 @@ std::string DescribeBuiltColumn(AEValueExpr* in_value)
 std::string BuildFirstColumnReference(ColumnBuilderStore& io_store, AEQueryScope& io_scope, const std::string& in_sql)
 {
     std::unique_ptr<SQLEngine::PSRootParseNode> root = io_store.Parse(in_sql);
-    PSParseNode* reference = FindColumnBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_COLUMN_REFERENCE);
+    PSParseNode* reference = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_COLUMN_REFERENCE);
     EXPECT_NE(nullptr, reference) << in_sql;
     try
     {
@@ -366,7 +322,7 @@ TEST(AEColumnBuilderTest, TheWrittenNameIsReadWithoutResolvingIt)
         SCOPED_TRACE(c.m_sql);
         ColumnBuilderStore store(SQL_IC_UPPER, c.m_catalogs, c.m_schemas);
         std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse(c.m_sql);
-        PSParseNode* reference = FindColumnBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_COLUMN_REFERENCE);
+        PSParseNode* reference = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_COLUMN_REFERENCE);
         ASSERT_NE(nullptr, reference);
         SQLEngine::AEQColumnName name(
             SQLEngine::AEQTableName(varav_wstring(""), varav_wstring("S0"), varav_wstring("T0")), varav_wstring("X0"));
@@ -402,7 +358,7 @@ TEST(AEColumnBuilderTest, OtherNodesAreRefusedAsInvalidParseTrees)
     scope.AddTableSymbol(store.People());
     scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
     std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse("SELECT ID + 1, 'x' FROM STORE.PEOPLE");
-    PSParseNode* selectList = FindColumnBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_SELECT_LIST);
+    PSParseNode* selectList = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_SELECT_LIST);
     ASSERT_NE(nullptr, selectList);
     PSParseNode* literal = SQLEngine::AEUtils::FindNextParseNodeOfType(root->GetRootNode(), SQLEngine::PS_DT_LITERAL,
                                                                        varav_wstring());

@@ -1,4 +1,5 @@
 #include "AEBuilder/AEBuildHarness.h"
+#include "AEBuilder/Value/AEValueBuilderFixture.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
@@ -32,46 +33,13 @@ using SQLEngine::AETable;
 using SQLEngine::AEValueList;
 using SQLEngine::PSParseNode;
 
-// The first non-terminal of the kind in pre-order, or null.
-PSParseNode* FindRowValueListTestNode(PSParseNode* in_node, SQLEngine::PSNonTerminalType in_type)
-{
-    if ((nullptr == in_node) || (SQLEngine::PS_DT_NONTERMINAL != in_node->GetDataType()))
-    {
-        return nullptr;
-    }
-    if (in_type == in_node->GetNonTerminalType())
-    {
-        return in_node;
-    }
-    for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
-    {
-        PSParseNode* found = FindRowValueListTestNode(in_node->GetChild(i), in_type);
-        if (nullptr != found)
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The seeded store with STORE.DEPTS (DEPT_ID, TITLE, BUDGET) open in a scope building WHERE, and
 // the engine's context made by a first statement, as a prepare has it.
-class RowValueListStore
+class RowValueListStore : public AEValueBuilderStore
 {
 public:
-    RowValueListStore()
-        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
+    RowValueListStore() : AEValueBuilderStore(SQL_IC_UPPER)
     {
-        static_cast<FakeEngineConnection*>(m_store.Statement().GetParentConnection())
-            ->SetUInt16(DSI::DSI_CONN_IDENTIFIER_CASE, SQL_IC_UPPER);
-        try
-        {
-            m_store.Engine().PrepareQuery(varav_wstring("SELECT 1"));
-        }
-        catch (const Support::ErrorException&)
-        {
-            // Only the context is wanted.
-        }
         m_depts = m_store.Open("STORE", "DEPTS");
         m_scope.reset(new AEQueryScope(&m_store.Engine()));
         m_scope->AddTableSymbol(m_depts.Get());
@@ -80,14 +48,7 @@ public:
 
     AEQueryScope* Scope() { return m_scope.get(); }
 
-    std::unique_ptr<SQLEngine::PSRootParseNode> Parse(const std::string& in_sql)
-    {
-        return std::unique_ptr<SQLEngine::PSRootParseNode>(SQLEngine::PSParser::Parse(
-            m_store.Statement().GetParentConnection(), varav_wstring(in_sql.c_str()), false));
-    }
-
 private:
-    AEStoreTest::StoreEngine m_store;
     AutoPtr<AETable> m_depts;
     std::unique_ptr<AEQueryScope> m_scope;
 };
@@ -119,7 +80,7 @@ TEST(AERowValueListBuilderTest, EachElementOfTheRowBecomesOneValueInOrder)
         SCOPED_TRACE(c.m_sql);
         RowValueListStore store;
         std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse(c.m_sql);
-        PSParseNode* row = FindRowValueListTestNode(root->GetRootNode(), SQLEngine::PS_NT_ROW_VALUE_LIST);
+        PSParseNode* row = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_ROW_VALUE_LIST);
         ASSERT_NE(nullptr, row);
         try
         {
@@ -155,7 +116,7 @@ TEST(AERowValueListBuilderTest, ALeafOrAFailingElementIsRefused)
     RowValueListStore store;
     std::unique_ptr<SQLEngine::PSRootParseNode> root =
         store.Parse("SELECT 1 FROM STORE.DEPTS WHERE (1, NOSUCH) = (1, 'A')");
-    PSParseNode* row = FindRowValueListTestNode(root->GetRootNode(), SQLEngine::PS_NT_ROW_VALUE_LIST);
+    PSParseNode* row = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_ROW_VALUE_LIST);
     ASSERT_NE(nullptr, row);
     AERowValueListBuilder builder(store.Scope());
     // The missing column is refused; the element built before it goes with the builder.

@@ -1,4 +1,5 @@
 #include "AEBuilder/AEBuildHarness.h"
+#include "AEBuilder/Value/AEValueBuilderFixture.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
@@ -33,68 +34,26 @@ using SQLEngine::AETable;
 using SQLEngine::AEValueList;
 using SQLEngine::PSParseNode;
 
-// The first non-terminal of the kind in pre-order, or null.
-PSParseNode* FindSelectListTestNode(PSParseNode* in_node, SQLEngine::PSNonTerminalType in_type)
-{
-    if ((nullptr == in_node) || (SQLEngine::PS_DT_NONTERMINAL != in_node->GetDataType()))
-    {
-        return nullptr;
-    }
-    if (in_type == in_node->GetNonTerminalType())
-    {
-        return in_node;
-    }
-    for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
-    {
-        PSParseNode* found = FindSelectListTestNode(in_node->GetChild(i), in_type);
-        if (nullptr != found)
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The seeded store with STORE.PEOPLE (ID, NAME, CITY, AGE, DEPT_ID), STORE.DEPTS (DEPT_ID, TITLE,
 // BUDGET) and SALES.PEOPLE (PERSON_ID, AMOUNT) open, correlation names as a test gives them, and
 // the engine's context made by a first statement, as a prepare has it.
-class SelectListStore
+class SelectListStore : public AEValueBuilderStore
 {
 public:
     explicit SelectListStore(bool in_catalogs = true)
-        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
+        : AEValueBuilderStore(SQL_IC_UPPER, in_catalogs ? "Y" : "N")
     {
-        FakeEngineConnection* connection =
-            static_cast<FakeEngineConnection*>(m_store.Statement().GetParentConnection());
-        connection->SetUInt16(DSI::DSI_CONN_IDENTIFIER_CASE, SQL_IC_UPPER);
-        connection->SetText(DSI::DSI_CONN_CATALOG_NAME, in_catalogs ? "Y" : "N");
-        try
-        {
-            m_store.Engine().PrepareQuery(varav_wstring("SELECT 1"));
-        }
-        catch (const Support::ErrorException&)
-        {
-            // Only the context is wanted.
-        }
         m_people = m_store.Open("STORE", "PEOPLE");
         m_depts = m_store.Open("STORE", "DEPTS");
         m_sales = m_store.Open("SALES", "PEOPLE");
         m_sales->SetCorName(varav_wstring("S"));
     }
 
-    AEStoreTest::StoreEngine& Store() { return m_store; }
     AETable* People() { return m_people.Get(); }
     AETable* Depts() { return m_depts.Get(); }
     AETable* Sales() { return m_sales.Get(); }
 
-    std::unique_ptr<SQLEngine::PSRootParseNode> Parse(const std::string& in_sql)
-    {
-        return std::unique_ptr<SQLEngine::PSRootParseNode>(SQLEngine::PSParser::Parse(
-            m_store.Statement().GetParentConnection(), varav_wstring(in_sql.c_str()), false));
-    }
-
 private:
-    AEStoreTest::StoreEngine m_store;
     AutoPtr<AETable> m_people;
     AutoPtr<AETable> m_depts;
     AutoPtr<AETable> m_sales;
@@ -105,7 +64,7 @@ private:
 std::string BuildSelectListText(SelectListStore& io_store, AEQueryScope& io_scope, const std::string& in_sql)
 {
     std::unique_ptr<SQLEngine::PSRootParseNode> root = io_store.Parse(in_sql);
-    PSParseNode* selectList = FindSelectListTestNode(root->GetRootNode(), SQLEngine::PS_NT_SELECT_LIST);
+    PSParseNode* selectList = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_SELECT_LIST);
     EXPECT_NE(nullptr, selectList) << in_sql;
     try
     {
@@ -257,11 +216,11 @@ TEST(AESelectListBuilderTest, OtherItemsAreRefusedAsInvalidParseTrees)
     scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
     std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse("SELECT TITLE FROM STORE.DEPTS WHERE 1 = 1");
     // The FROM list is a non-terminal whose items are neither stars nor derived columns.
-    PSParseNode* fromList = FindSelectListTestNode(root->GetRootNode(), SQLEngine::PS_NT_TABLE_REFERENCE_LIST);
+    PSParseNode* fromList = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_TABLE_REFERENCE_LIST);
     ASSERT_NE(nullptr, fromList);
     AESelectListBuilder builder(&scope);
     EXPECT_THROW(builder.Build(fromList), SQLEngine::SEInvalidParseTreeException);
-    PSParseNode* derived = FindSelectListTestNode(root->GetRootNode(), SQLEngine::PS_NT_DERIVED_COLUMN);
+    PSParseNode* derived = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_DERIVED_COLUMN);
     ASSERT_NE(nullptr, derived);
     // A leaf is not a select list at all.
     EXPECT_THROW(builder.Build(derived->GetChild(1)), SQLEngine::SEInvalidParseTreeException);
