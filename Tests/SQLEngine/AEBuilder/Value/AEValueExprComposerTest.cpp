@@ -2,6 +2,7 @@
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
+#include "AEBuilder/Value/AEValueRestaterFixture.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Relational/AEQuerySpecBuilder.h"
@@ -48,71 +49,16 @@ using SQLEngine::AEValueList;
 
 typedef SharedPtr<AEValueExpr> ComposerValue;
 
-// The store's STORE.PEOPLE (ID, NAME, CITY, AGE, DEPT_ID) as a FROM table of an outer scope and
-// of a scope nested in it, with values over its columns built by hand.
-class ComposerStore
+// The shared outer and nested scopes, both building their select lists.
+class ComposerStore : public AEValueRestaterStore
 {
 public:
-    ComposerStore()
-        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
-          m_people(m_store.Open("STORE", "PEOPLE")), m_outer(), m_inner(&m_outer)
-    {
-        m_outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
-        m_inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
-    }
-
-    AEQueryScope& Outer() { return m_outer; }
-    AEQueryScope& Inner() { return m_inner; }
+    ComposerStore() { m_outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST); }
 
     // The column of PEOPLE resolved in the scope (an outer reference when asked).
     ComposerValue Column(AEQueryScope& in_scope, const char* in_name, bool in_isOuter = false)
     {
-        uint16_t number = 0;
-        EXPECT_TRUE(m_people->FindColumn(varav_wstring(in_name), number, true)) << in_name;
-        AEColumnInfo info;
-        info.m_queryScope = &in_scope;
-        info.m_namedRelationalExpr = m_people.Get();
-        info.m_columnNum = number;
-        info.m_isOuterReference = in_isOuter;
-        return ComposerValue(new AEColumn(info));
-    }
-
-    static ComposerValue Number(const char* in_text)
-    {
-        return ComposerValue(
-            new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
-    }
-
-    static ComposerValue Add(ComposerValue in_left, ComposerValue in_right)
-    {
-        return ComposerValue(new SQLEngine::AEAdd(nullptr, in_left, in_right));
-    }
-
-    static ComposerValue Sum(ComposerValue in_argument)
-    {
-        return ComposerValue(new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM,
-                                                           SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
-    }
-
-    // One line per node, four spaces per level: proxies as "proxy <scope> #<position>" (their
-    // log text needs the aggregation node, which the query builder makes later), the other
-    // nodes by their log text.
-    std::string Describe(AENode* in_node, int in_level = 0)
-    {
-        std::string text(4 * in_level, ' ');
-        if (SQLEngine::AE_NT_PROXY_COLUMN == in_node->GetNodeType())
-        {
-            SQLEngine::AEProxyColumn* proxy = in_node->GetAsValueExpr()->GetAsProxyColumn();
-            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") +
-                    " #" + std::to_string(proxy->GetColumnNumber()) + "\n";
-            return text;
-        }
-        text += in_node->GetLogString().GetAsUTF8() + "\n";
-        for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
-        {
-            text += Describe(in_node->GetChild(i), in_level + 1);
-        }
-        return text;
+        return MakeColumn(in_scope, in_name, in_isOuter);
     }
 
     // The composition of the list, one description per element, or the refusal.
@@ -126,30 +72,9 @@ public:
         {
             return AlgebraErrorText(e);
         }
-        std::string text;
-        for (uint32_t i = 0; i < in_list->GetChildCount(); ++i)
-        {
-            text += Describe(in_list->GetChild(i));
-        }
-        return text;
+        return DescribeElements(in_list);
     }
-
-private:
-    AEStoreTest::StoreEngine m_store;
-    AutoPtr<SQLEngine::AETable> m_people;
-    AEQueryScope m_outer;
-    AEQueryScope m_inner;
 };
-
-AutoPtr<AEValueList> ComposerList(std::initializer_list<ComposerValue> in_values)
-{
-    AutoPtr<AEValueList> list(new AEValueList());
-    for (ComposerValue value : in_values)
-    {
-        list->AddNode(value);
-    }
-    return list;
-}
 
 TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupingAndAggregates)
 {
@@ -159,7 +84,7 @@ TEST(AEValueExprComposerTest, SelectItemsOfAGroupedQueryBecomeProxiesOfItsGroupi
 
     // AGE, AGE + 1, SUM(ID), SUM(ID) again, COUNT(*), 7, NULL, an outer reference, and an alias
     // over SUM(DEPT_ID).
-    AutoPtr<AEValueList> list = ComposerList({
+    AutoPtr<AEValueList> list = AEValueRestaterList({
         store.Column(scope, "AGE"),
         ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")),
         ComposerStore::Sum(store.Column(scope, "ID")),
@@ -193,7 +118,7 @@ TEST(AEValueExprComposerTest, AnExpressionEqualToAGroupingExpressionIsReplacedWh
     ASSERT_FALSE(
         scope.AddGroupingExpr(ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))
             .IsNull());
-    AutoPtr<AEValueList> list = ComposerList({
+    AutoPtr<AEValueList> list = AEValueRestaterList({
         ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")),
         ComposerValue(new SQLEngine::AENegate(
             ComposerStore::Add(store.Column(scope, "AGE"), ComposerStore::Number("1")))),
@@ -239,7 +164,7 @@ TEST(AEValueExprComposerTest, ValuesThatDependOnUngroupedRowsAreRefused)
         {
             scope.AddGroupingExpr(store.Column(scope, "CITY"));
         }
-        AutoPtr<AEValueList> list = ComposerList({c.m_value(store, scope)});
+        AutoPtr<AEValueList> list = AEValueRestaterList({c.m_value(store, scope)});
         EXPECT_EQ(c.m_error, store.ComposeList(list.Get(), scope));
     }
 }
@@ -247,7 +172,7 @@ TEST(AEValueExprComposerTest, ValuesThatDependOnUngroupedRowsAreRefused)
 TEST(AEValueExprComposerTest, AnAggregateOfAnotherScopeOrAnEmptyListIsAnInternalError)
 {
     ComposerStore store;
-    AutoPtr<AEValueList> list = ComposerList({ComposerStore::Sum(store.Column(store.Outer(), "AGE"))});
+    AutoPtr<AEValueList> list = AEValueRestaterList({ComposerStore::Sum(store.Column(store.Outer(), "AGE"))});
     EXPECT_EQ(SQLEngine::SE_EK_LOGIC_ERROR.GetAsUTF8(),
               CatchAlgebraError([&] { AEValueExprComposer::Compose(list.Get(), &store.Inner()); }).m_key);
     AEValueList empty;
@@ -266,7 +191,7 @@ TEST(AEValueExprComposerTest, ADeepExpressionIsRefusedOnASmallStackWithoutCrashi
     {
         value = ComposerValue(new SQLEngine::AENegate(value));
     }
-    AutoPtr<AEValueList> list = ComposerList({value});
+    AutoPtr<AEValueList> list = AEValueRestaterList({value});
     value.Clear();
     EXPECT_EQ("StatementNestedTooDeeply",
               RunAlgebraOnSmallStack([&] { AEValueExprComposer::Compose(list.Get(), &scope); }));

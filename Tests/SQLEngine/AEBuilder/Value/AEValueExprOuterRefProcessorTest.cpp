@@ -1,6 +1,7 @@
 #include "AETree/AEAlgebraTestSupport.h"
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
+#include "AEBuilder/Value/AEValueRestaterFixture.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprOuterRefProcessor.h"
@@ -38,70 +39,15 @@ using SQLEngine::AEValueList;
 
 typedef SharedPtr<AEValueExpr> OuterRefValue;
 
-// STORE.PEOPLE (ID, NAME, CITY, AGE, DEPT_ID) as the FROM table of an outer query and of a
-// sub-query nested in it; the values are built by hand in either scope.
-class OuterRefStore
+// The shared outer query and the sub-query nested in it, which builds its select list.
+class OuterRefStore : public AEValueRestaterStore
 {
 public:
-    OuterRefStore()
-        : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
-          m_people(m_store.Open("STORE", "PEOPLE")), m_outer(), m_inner(&m_outer)
-    {
-        m_inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
-    }
-
-    AEQueryScope& Outer() { return m_outer; }
-    AEQueryScope& Inner() { return m_inner; }
-    SQLEngine::AETable* People() { return m_people.Get(); }
-
     // A column of PEOPLE resolved in the scope; seen from the inner scope, a column of the outer
     // one is an outer reference.
     OuterRefValue Column(AEQueryScope& in_scope, const char* in_name)
     {
-        uint16_t number = 0;
-        EXPECT_TRUE(m_people->FindColumn(varav_wstring(in_name), number, true)) << in_name;
-        AEColumnInfo info;
-        info.m_queryScope = &in_scope;
-        info.m_namedRelationalExpr = m_people.Get();
-        info.m_columnNum = number;
-        info.m_isOuterReference = (&in_scope != &m_inner);
-        return OuterRefValue(new SQLEngine::AEColumn(info));
-    }
-
-    static OuterRefValue Number(const char* in_text)
-    {
-        return OuterRefValue(
-            new SQLEngine::AELiteral(SQLEngine::PS_LT_USINT, varav_wstring(in_text), false, true));
-    }
-
-    static OuterRefValue Add(OuterRefValue in_left, OuterRefValue in_right)
-    {
-        return OuterRefValue(new SQLEngine::AEAdd(nullptr, in_left, in_right));
-    }
-
-    static OuterRefValue Sum(OuterRefValue in_argument)
-    {
-        return OuterRefValue(new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM,
-                                                           SQLEngine::SE_SET_QUANTIFIER_ALL, in_argument));
-    }
-
-    // One line per node, four spaces per level; proxies as "proxy <scope> #<position>".
-    std::string Describe(AENode* in_node, int in_level = 0)
-    {
-        std::string text(4 * in_level, ' ');
-        if (SQLEngine::AE_NT_PROXY_COLUMN == in_node->GetNodeType())
-        {
-            SQLEngine::AEProxyColumn* proxy = in_node->GetAsValueExpr()->GetAsProxyColumn();
-            text += std::string("proxy ") + ((proxy->GetQueryScope() == &m_outer) ? "outer" : "inner") +
-                    " #" + std::to_string(proxy->GetColumnNumber()) + "\n";
-            return text;
-        }
-        text += in_node->GetLogString().GetAsUTF8() + "\n";
-        for (uint32_t i = 0; i < in_node->GetChildCount(); ++i)
-        {
-            text += Describe(in_node->GetChild(i), in_level + 1);
-        }
-        return text;
+        return MakeColumn(in_scope, in_name, &in_scope != &m_inner);
     }
 
     // The inner scope's value list processed in place, one description per element, or the
@@ -116,30 +62,9 @@ public:
         {
             return AlgebraErrorText(e);
         }
-        std::string text;
-        for (uint32_t i = 0; i < in_list->GetChildCount(); ++i)
-        {
-            text += Describe(in_list->GetChild(i));
-        }
-        return text;
+        return DescribeElements(in_list);
     }
-
-private:
-    AEStoreTest::StoreEngine m_store;
-    AutoPtr<SQLEngine::AETable> m_people;
-    AEQueryScope m_outer;
-    AEQueryScope m_inner;
 };
-
-AutoPtr<AEValueList> OuterRefList(std::initializer_list<OuterRefValue> in_values)
-{
-    AutoPtr<AEValueList> list(new AEValueList());
-    for (OuterRefValue value : in_values)
-    {
-        list->AddNode(value);
-    }
-    return list;
-}
 
 TEST(AEValueExprOuterRefProcessorTest, OuterReferencesFollowTheClauseTheOuterQueryBuilds)
 {
@@ -210,7 +135,7 @@ TEST(AEValueExprOuterRefProcessorTest, OuterReferencesFollowTheClauseTheOuterQue
             outer.AddGroupingExpr(OuterRefStore::Add(store.Column(outer, "AGE"), OuterRefStore::Number("1")));
         }
         outer.SetCurrentClause(c.m_outerClause);
-        AutoPtr<AEValueList> list = OuterRefList({c.m_value(store)});
+        AutoPtr<AEValueList> list = AEValueRestaterList({c.m_value(store)});
         EXPECT_EQ(c.m_result, store.ProcessList(list.Get()));
         EXPECT_EQ(c.m_recorded, outer.GetSelListSubQueryColRefs().size());
     }
@@ -225,7 +150,7 @@ TEST(AEValueExprOuterRefProcessorTest, AnExistingProxyOrAnEmptyListIsRefused)
     outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
     // The proxy's log text, the message's parameter, needs a relation to stand on.
     proxy->GetAsProxyColumn()->SetRelationalExpr(store.People());
-    AutoPtr<AEValueList> list = OuterRefList({proxy});
+    AutoPtr<AEValueList> list = AEValueRestaterList({proxy});
     EXPECT_EQ(
         "NonGroupingColInSelList",
         CatchAlgebraError([&] { AEValueExprOuterRefProcessor::Process(list.Get(), &store.Inner()); }).m_key);
@@ -248,7 +173,7 @@ TEST(AEValueExprOuterRefProcessorTest, ADeepExpressionIsRefusedOnASmallStackWith
     {
         value = OuterRefStore::Add(store.Column(store.Inner(), "ID"), value);
     }
-    AutoPtr<AEValueList> list = OuterRefList({value});
+    AutoPtr<AEValueList> list = AEValueRestaterList({value});
     value.Clear();
     EXPECT_EQ(
         "StatementNestedTooDeeply",
