@@ -119,6 +119,20 @@ void AEValueExprRestater::RestateBinary(AEBinaryValueExpr* in_node)
     m_result = in_node;
 }
 
+template <typename FunctionNode>
+void AEValueExprRestater::RestateFunction(FunctionNode* in_node)
+{
+    if (CreateEquivalent(in_node))
+    {
+        return;
+    }
+    if (in_node->HasArguments() && (0 < in_node->GetArguments()->GetChildCount()))
+    {
+        RestateList(in_node->GetArguments());
+    }
+    m_result = in_node;
+}
+
 void AEValueExprRestater::VisitAdd(AEAdd* in_node)
 {
     RestateBinary(in_node);
@@ -167,28 +181,12 @@ void AEValueExprRestater::VisitRename(AERename* in_node)
 
 void AEValueExprRestater::VisitScalarFn(AEScalarFn* in_node)
 {
-    if (CreateEquivalent(in_node))
-    {
-        return;
-    }
-    if (in_node->HasArguments() && (0 < in_node->GetArguments()->GetChildCount()))
-    {
-        RestateList(in_node->GetArguments());
-    }
-    m_result = in_node;
+    RestateFunction(in_node);
 }
 
 void AEValueExprRestater::VisitCustomScalarFn(AECustomScalarFn* in_node)
 {
-    if (CreateEquivalent(in_node))
-    {
-        return;
-    }
-    if (in_node->HasArguments() && (0 < in_node->GetArguments()->GetChildCount()))
-    {
-        RestateList(in_node->GetArguments());
-    }
-    m_result = in_node;
+    RestateFunction(in_node);
 }
 
 void AEValueExprRestater::VisitSimpleCase(AESimpleCase* in_node)

@@ -79,6 +79,9 @@ private:
 
     void RestateUnary(AEUnaryValueExpr* in_node);
     void RestateBinary(AEBinaryValueExpr* in_node);
+    // A scalar function: its arguments in place, unless it equals a grouping expression whole.
+    template <typename FunctionNode>
+    void RestateFunction(FunctionNode* in_node);
 
     const char* m_source;
 };
