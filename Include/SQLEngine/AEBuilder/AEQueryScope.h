@@ -61,7 +61,6 @@ public:
     // Null for a scope built without one.
     DSIExtSqlDataEngine* GetDataEngine() const { return m_dataEngine; }
     AEQueryScope* GetParent() const { return m_parentScope; }
-    AEQueryScope* GetParentScope() const { return m_parentScope; }
     bool IsTopMost() const { return nullptr == m_parentScope; }
 
     // The clause the parent is building; the top-most scope throws SEInvalidOperationException.

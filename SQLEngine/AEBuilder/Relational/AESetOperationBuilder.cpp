@@ -76,7 +76,7 @@ void AESetOperationBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
     bool rightNested = true;
     if (!m_isNestedScope)
     {
-        AEQueryScope* parent = m_queryScope->GetParentScope();
+        AEQueryScope* parent = m_queryScope->GetParent();
         beside = AutoPtr<AEQueryScope>((nullptr == parent) ? new AEQueryScope(m_queryScope->GetDataEngine())
                                                            : new AEQueryScope(parent));
         rightScope = beside.Get();
