@@ -29,8 +29,7 @@ public:
     // The grouping expressions, then the aggregate functions; still owned here (null once taken).
     AEValueList* GetAggrList() const { return m_aggrList.Get(); }
 
-    // How many entries at the front of the aggregate list are grouping expressions.
-    uint16_t GetGroupingExprCount() const { return m_groupingExprCount; }
+    // Whether the front of the aggregate list holds a grouping expression.
     bool HasGroupBy() const { return 0 != m_groupingExprCount; }
 
     // Whether the aggregate list holds a grouping expression or an aggregate function.
