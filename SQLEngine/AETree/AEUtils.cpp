@@ -3,6 +3,7 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/DSIConnPropertyKey.h"
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/AENode.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
@@ -13,7 +14,6 @@
 #include "SQLEngine/Parser/PSParseNode.h"
 #include "SQLEngine/Parser/PSTreeWalker.h"
 #include "Support/AttributeData.h"
-#include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -629,8 +629,6 @@ varav_wstring AEUtils::GetSetQuantifierString(SESetQuantifier in_quantifier)
     case SE_SET_QUANTIFIER_DISTINCT:
         return varav_wstring(SE_DISTINCT_STR);
     default:
-        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
-                                    {varav_wstring(AEUTILS_SOURCE),
-                                     Support::NumberConverter::ConvertIntNativeToWString(__LINE__)});
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEUTILS_SOURCE, __LINE__));
     }
 }
