@@ -90,13 +90,7 @@ AEQuerySpecBuilder::AEQuerySpecBuilder(AEQueryScope* in_queryScope) : AEBuilderB
     }
 }
 
-AEQuerySpecBuilder::~AEQuerySpecBuilder()
-{
-    m_selectList.Clear();
-    m_havingCondition.Clear();
-    m_groupingListOrdinalReferenceMap.clear();
-    m_groupingList.Clear();
-}
+AEQuerySpecBuilder::~AEQuerySpecBuilder() = default;
 
 void AEQuerySpecBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {
