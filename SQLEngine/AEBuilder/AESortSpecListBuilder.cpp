@@ -20,8 +20,6 @@
 #include "Support/NumberConversionException.h"
 #include "Support/NumberConverter.h"
 
-#include <string>
-
 using namespace Varav::Support;
 
 namespace Varav
@@ -94,7 +92,7 @@ void AESortSpecListBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in
         {
             // The key names a select item: it sorts on that column, which is already there.
             column = position;
-            key = new AELiteral(PS_LT_USINT, varav_wstring(std::to_wstring(position).c_str()), false, true);
+            key = new AELiteral(PS_LT_USINT, NumberConverter::ConvertUInt16ToWString(position), false, true);
         }
         else
         {

@@ -28,6 +28,7 @@
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESetQuantifier.h"
 #include "SQLEngine/DSIExt/SESortSpec.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
@@ -89,13 +90,7 @@ AEQuerySpecBuilder::AEQuerySpecBuilder(AEQueryScope* in_queryScope) : AEBuilderB
     }
 }
 
-AEQuerySpecBuilder::~AEQuerySpecBuilder()
-{
-    m_selectList.Clear();
-    m_havingCondition.Clear();
-    m_groupingListOrdinalReferenceMap.clear();
-    m_groupingList.Clear();
-}
+AEQuerySpecBuilder::~AEQuerySpecBuilder() = default;
 
 void AEQuerySpecBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {
@@ -142,9 +137,8 @@ void AEQuerySpecBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
         ProcessHaving(having);
     }
 
-    PSParseNode* quantifier = in_node->GetChild(QS_SET_QUANTIFIER);
-    m_queryScope->SetHasDistinct(!IsAbsentPart(quantifier) && (PS_DT_FLAG == quantifier->GetDataType()) &&
-                                 (PS_FLAG_DISTINCT == quantifier->GetFlagValue()));
+    m_queryScope->SetHasDistinct(SE_SET_QUANTIFIER_DISTINCT ==
+                                 AEUtils::GetSetQuantifier(in_node, QS_SET_QUANTIFIER));
 
     ProcessSelectList(in_node->GetChild(QS_SELECT_LIST));
     ConstructNodesInMiddle();
