@@ -216,6 +216,13 @@ DSIExtDataEngineContext* AEValueExprBuilder::GetContext()
     return context;
 }
 
+SharedPtr<AEValueExpr> AEValueExprBuilder::MakeLiteral(PSLiteralType in_kind, const varav_wstring& in_text,
+                                                       bool in_isUnsigned)
+{
+    return SharedPtr<AEValueExpr>(
+        new AELiteral(in_kind, in_text, GetContext()->IsDriverUnicode(), in_isUnsigned));
+}
+
 void AEValueExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {
     // Values nest as deep as the statement text: arithmetic, signs and sub-queries.
@@ -354,8 +361,7 @@ void AEValueExprBuilder::BuildUser(PSFlagParseNode* in_node)
 void AEValueExprBuilder::BuildIdentifier(PSIdentifierParseNode* in_node)
 {
     ValueRejectChildren(in_node);
-    m_result = SharedPtr<AEValueExpr>(
-        new AELiteral(PS_LT_CHAR_STR, in_node->ToString(), GetContext()->IsDriverUnicode(), true));
+    m_result = MakeLiteral(PS_LT_CHAR_STR, in_node->ToString(), true);
 }
 
 void AEValueExprBuilder::BuildLiteral(PSLiteralParseNode* in_node)
@@ -366,8 +372,7 @@ void AEValueExprBuilder::BuildLiteral(PSLiteralParseNode* in_node)
         m_result = SharedPtr<AEValueExpr>(new AENull());
         return;
     }
-    m_result = SharedPtr<AEValueExpr>(
-        new AELiteral(in_node->GetLiteralType(), in_node->ToString(), GetContext()->IsDriverUnicode(), true));
+    m_result = MakeLiteral(in_node->GetLiteralType(), in_node->ToString(), true);
 }
 
 void AEValueExprBuilder::BuildIntervalLiteral(PSIntervalLiteralParseNode* in_node)
@@ -381,8 +386,7 @@ void AEValueExprBuilder::BuildIntervalLiteral(PSIntervalLiteralParseNode* in_nod
 void AEValueExprBuilder::BuildDatetimeOrGUIDLiteral(PSNonTerminalParseNode* in_node, PSLiteralType in_kind)
 {
     PSParseNode* text = ValueSoleOperandOf(in_node);
-    m_result = SharedPtr<AEValueExpr>(
-        new AELiteral(in_kind, text->ToString(), GetContext()->IsDriverUnicode(), true));
+    m_result = MakeLiteral(in_kind, text->ToString(), true);
 }
 
 void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
@@ -391,8 +395,7 @@ void AEValueExprBuilder::BuildUnaryMinusSign(PSNonTerminalParseNode* in_node)
     SharedPtr<AEValueExpr> operand;
     if (ValueIsSignableLiteral(child))
     {
-        operand =
-            new AELiteral(child->GetLiteralType(), child->ToString(), GetContext()->IsDriverUnicode(), false);
+        operand = MakeLiteral(child->GetLiteralType(), child->ToString(), false);
     }
     else
     {
@@ -406,8 +409,7 @@ void AEValueExprBuilder::BuildUnaryPlusSign(PSNonTerminalParseNode* in_node)
     PSParseNode* child = ValueSoleOperandOf(in_node);
     if (ValueIsSignableLiteral(child))
     {
-        m_result = SharedPtr<AEValueExpr>(new AELiteral(child->GetLiteralType(), child->ToString(),
-                                                        GetContext()->IsDriverUnicode(), false));
+        m_result = MakeLiteral(child->GetLiteralType(), child->ToString(), false);
         return;
     }
     m_result = BuildNested(child);

@@ -103,7 +103,6 @@ void AEValueExprOuterRefProcessor::VisitColumn(AEColumn* in_node)
     {
         return;
     }
-    const AEQSClauseType clause = scope->GetCurrentClause();
     if (OuterRefScopeIsAggregating(scope))
     {
         m_result = scope->ProxyGroupingExpr(in_node);
@@ -113,7 +112,7 @@ void AEValueExprOuterRefProcessor::VisitColumn(AEColumn* in_node)
         }
         return;
     }
-    if (AE_QS_CLAUSE_SELECT_LIST == clause)
+    if (AE_QS_CLAUSE_SELECT_LIST == scope->GetCurrentClause())
     {
         scope->RegisterSelListSubQueryColRef(in_node);
     }

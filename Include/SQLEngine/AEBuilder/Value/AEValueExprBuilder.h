@@ -59,6 +59,10 @@ private:
     // SEInvalidArgumentException.
     Support::SharedPtr<AEValueExpr> BuildNested(PSParseNode* in_child);
 
+    // A literal of the kind and text; in_isUnsigned tells it that no sign stands before it.
+    Support::SharedPtr<AEValueExpr> MakeLiteral(PSLiteralType in_kind, const Support::varav_wstring& in_text,
+                                                bool in_isUnsigned);
+
     // The context of the statement being prepared, through the scope's data engine.
     DSIExtDataEngineContext* GetContext();
 };
