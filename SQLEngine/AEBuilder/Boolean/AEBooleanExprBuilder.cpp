@@ -1,5 +1,6 @@
 #include "SQLEngine/AEBuilder/Boolean/AEBooleanExprBuilder.h"
 
+#include "AEPredicateBuilderUtils.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/Boolean/AEBetweenPredicateBuilder.h"
 #include "SQLEngine/AEBuilder/Boolean/AEComparisonPredicateBuilder.h"
@@ -32,11 +33,6 @@ const char* const kBooleanExprBuilderPath = "AEBuilder/Boolean/AEBooleanExprBuil
 [[noreturn]] void ThrowBooleanExprBuilderInvalidPt(int in_line)
 {
     throw SEInvalidParseTreeException(SE_EK_INVALID_PT, AEPlaceParams(kBooleanExprBuilderPath, in_line));
-}
-
-bool IsBooleanExprBuilderNullNode(PSParseNode* in_node)
-{
-    return (nullptr != in_node) && (PS_DT_NULL == in_node->GetDataType());
 }
 
 // Runs a predicate builder over the node and hands its predicate over as a condition.
@@ -106,7 +102,7 @@ void AEBooleanExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_
 
 void AEBooleanExprBuilder::BuildNot(PSNonTerminalParseNode* in_node)
 {
-    if ((1 != in_node->GetChildCount()) || IsBooleanExprBuilderNullNode(in_node->GetChild(0)))
+    if ((1 != in_node->GetChildCount()) || AEPredicateBuilderUtils::IsNullNode(in_node->GetChild(0)))
     {
         ThrowBooleanExprBuilderInvalidPt(__LINE__);
     }
@@ -117,8 +113,8 @@ void AEBooleanExprBuilder::BuildNot(PSNonTerminalParseNode* in_node)
 
 void AEBooleanExprBuilder::BuildBinary(PSNonTerminalParseNode* in_node)
 {
-    if ((2 != in_node->GetChildCount()) || IsBooleanExprBuilderNullNode(in_node->GetChild(0)) ||
-        IsBooleanExprBuilderNullNode(in_node->GetChild(1)))
+    if ((2 != in_node->GetChildCount()) || AEPredicateBuilderUtils::IsNullNode(in_node->GetChild(0)) ||
+        AEPredicateBuilderUtils::IsNullNode(in_node->GetChild(1)))
     {
         ThrowBooleanExprBuilderInvalidPt(__LINE__);
     }

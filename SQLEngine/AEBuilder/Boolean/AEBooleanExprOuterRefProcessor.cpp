@@ -26,12 +26,12 @@ AEBooleanExprOuterRefProcessor::AEBooleanExprOuterRefProcessor(AEQueryScope* in_
 
 AEBooleanExprOuterRefProcessor::~AEBooleanExprOuterRefProcessor() {}
 
-void AEBooleanExprOuterRefProcessor::RestateValueList(AEValueList* in_list)
+void AEBooleanExprOuterRefProcessor::ProcessValueList(AEValueList* in_list)
 {
     AEValueExprOuterRefProcessor::Process(in_list, m_queryScope);
 }
 
-SharedPtr<AEValueExpr> AEBooleanExprOuterRefProcessor::RestateValue(AEValueExpr* in_expr)
+SharedPtr<AEValueExpr> AEBooleanExprOuterRefProcessor::ProcessValue(AEValueExpr* in_expr)
 {
     return AEValueExprOuterRefProcessor::Process(in_expr, m_queryScope);
 }

@@ -21,12 +21,12 @@ AEBooleanExprProcessor::AEBooleanExprProcessor(AEQueryScope* in_scope) : m_query
 
 AEBooleanExprProcessor::~AEBooleanExprProcessor() {}
 
-void AEBooleanExprProcessor::RestateValueList(AEValueList* in_list)
+void AEBooleanExprProcessor::ProcessValueList(AEValueList* in_list)
 {
     AEValueExprComposer::Compose(in_list, m_queryScope);
 }
 
-SharedPtr<AEValueExpr> AEBooleanExprProcessor::RestateValue(AEValueExpr* in_expr)
+SharedPtr<AEValueExpr> AEBooleanExprProcessor::ProcessValue(AEValueExpr* in_expr)
 {
     return AEValueExprComposer::Compose(in_expr, m_queryScope);
 }

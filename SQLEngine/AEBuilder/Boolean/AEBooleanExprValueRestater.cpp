@@ -37,8 +37,8 @@ void AEBooleanExprValueRestater::VisitAnd(AEAnd* in_node)
 
 void AEBooleanExprValueRestater::VisitComparison(AEComparison* in_node)
 {
-    RestateValueList(in_node->GetLeftOperand());
-    RestateValueList(in_node->GetRightOperand());
+    ProcessValueList(in_node->GetLeftOperand());
+    ProcessValueList(in_node->GetRightOperand());
 }
 
 void AEBooleanExprValueRestater::VisitExistsPredicate(AEExistsPredicate*)
@@ -48,11 +48,11 @@ void AEBooleanExprValueRestater::VisitExistsPredicate(AEExistsPredicate*)
 
 void AEBooleanExprValueRestater::VisitInPredicate(AEInPredicate* in_node)
 {
-    RestateValueList(in_node->GetLeftOperand());
+    ProcessValueList(in_node->GetLeftOperand());
     AENode* right = in_node->GetRightOperand();
     if (AE_NT_VALUE_LIST == right->GetNodeType())
     {
-        RestateValueList(right->GetAsValueList());
+        ProcessValueList(right->GetAsValueList());
     }
 }
 
@@ -60,15 +60,15 @@ void AEBooleanExprValueRestater::VisitLikePredicate(AELikePredicate* in_node)
 {
     // Each operand is restated while it is still in place and swapped only then, so a refusal
     // leaves the predicate whole.
-    SharedPtr<AEValueExpr> matchExpr = RestateValue(in_node->GetLeftOperand());
+    SharedPtr<AEValueExpr> matchExpr = ProcessValue(in_node->GetLeftOperand());
     in_node->TakeLeftOperand();
     in_node->SetLeftOperand(matchExpr);
-    SharedPtr<AEValueExpr> pattern = RestateValue(in_node->GetRightOperand());
+    SharedPtr<AEValueExpr> pattern = ProcessValue(in_node->GetRightOperand());
     in_node->TakeRightOperand();
     in_node->SetRightOperand(pattern);
     if (in_node->HasEscapeCharacter())
     {
-        SharedPtr<AEValueExpr> escape = RestateValue(in_node->GetEscapeCharacter());
+        SharedPtr<AEValueExpr> escape = ProcessValue(in_node->GetEscapeCharacter());
         in_node->TakeEscapeCharacter();
         in_node->SetEscapeCharacter(escape);
     }
@@ -81,7 +81,7 @@ void AEBooleanExprValueRestater::VisitNot(AENot* in_node)
 
 void AEBooleanExprValueRestater::VisitNullPredicate(AENullPredicate* in_node)
 {
-    RestateValueList(in_node->GetOperand());
+    ProcessValueList(in_node->GetOperand());
 }
 
 void AEBooleanExprValueRestater::VisitOr(AEOr* in_node)
@@ -91,7 +91,7 @@ void AEBooleanExprValueRestater::VisitOr(AEOr* in_node)
 
 void AEBooleanExprValueRestater::VisitQuantifiedComparison(AEQuantifiedComparison* in_node)
 {
-    RestateValueList(in_node->GetLeftOperand());
+    ProcessValueList(in_node->GetLeftOperand());
 }
 
 void AEBooleanExprValueRestater::DefaultVisit(AENode* in_node)

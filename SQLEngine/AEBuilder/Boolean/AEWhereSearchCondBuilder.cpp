@@ -1,5 +1,6 @@
 #include "SQLEngine/AEBuilder/Boolean/AEWhereSearchCondBuilder.h"
 
+#include "AEPredicateBuilderUtils.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/Boolean/AEBooleanExprBuilder.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
@@ -22,7 +23,7 @@ AEWhereSearchCondBuilder::~AEWhereSearchCondBuilder() {}
 void AEWhereSearchCondBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {
     if ((PS_NT_WHERE_CLAUSE != in_node->GetNonTerminalType()) || (1 != in_node->GetChildCount()) ||
-        ((nullptr != in_node->GetChild(0)) && (PS_DT_NULL == in_node->GetChild(0)->GetDataType())))
+        AEPredicateBuilderUtils::IsNullNode(in_node->GetChild(0)))
     {
         throw SEInvalidParseTreeException(
             SE_EK_INVALID_PT, AEPlaceParams("AEBuilder/Boolean/AEWhereSearchCondBuilder", __LINE__));

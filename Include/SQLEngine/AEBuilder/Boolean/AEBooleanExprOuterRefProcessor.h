@@ -29,8 +29,8 @@ private:
     AEBooleanExprOuterRefProcessor(const AEBooleanExprOuterRefProcessor&) = delete;
     AEBooleanExprOuterRefProcessor& operator=(const AEBooleanExprOuterRefProcessor&) = delete;
 
-    void RestateValueList(AEValueList* in_list) override;
-    Support::SharedPtr<AEValueExpr> RestateValue(AEValueExpr* in_expr) override;
+    void ProcessValueList(AEValueList* in_list) override;
+    Support::SharedPtr<AEValueExpr> ProcessValue(AEValueExpr* in_expr) override;
     // Any other node is refused as a non-grouped value ("NonGroupingColInSelList").
     void RefuseNode(AENode* in_node) override;
 

@@ -29,8 +29,8 @@ private:
     AEBooleanExprProcessor(const AEBooleanExprProcessor&) = delete;
     AEBooleanExprProcessor& operator=(const AEBooleanExprProcessor&) = delete;
 
-    void RestateValueList(AEValueList* in_list) override;
-    Support::SharedPtr<AEValueExpr> RestateValue(AEValueExpr* in_expr) override;
+    void ProcessValueList(AEValueList* in_list) override;
+    Support::SharedPtr<AEValueExpr> ProcessValue(AEValueExpr* in_expr) override;
     // Any other node is refused as an internal error.
     void RefuseNode(AENode* in_node) override;
 

@@ -28,10 +28,10 @@ protected:
     AEBooleanExprValueRestater();
 
     // Replaces each element of the list in place.
-    virtual void RestateValueList(AEValueList* in_list) = 0;
+    virtual void ProcessValueList(AEValueList* in_list) = 0;
 
     // The expression to use in place of the given one, which is still in place.
-    virtual Support::SharedPtr<AEValueExpr> RestateValue(AEValueExpr* in_expr) = 0;
+    virtual Support::SharedPtr<AEValueExpr> ProcessValue(AEValueExpr* in_expr) = 0;
 
     // Refuses a node the walk does not expect in a condition; never returns.
     virtual void RefuseNode(AENode* in_node) = 0;
