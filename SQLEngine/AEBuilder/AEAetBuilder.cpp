@@ -48,7 +48,7 @@ AETopNSort* BuildTopNSortNode(PSNonTerminalParseNode* in_selectLimit, AutoPtr<AE
                                           SEPlaceParams("BuildTopNSortNode", AEAETBUILDER_SOURCE, __LINE__));
     }
     // The row count belongs to no clause of the query.
-    in_scope->SetCurrentClause(AE_QS_CLAUSE_NONE);
+    in_scope->SetCurrentClause(AE_QS_NONE);
     PSParseNode* count = in_selectLimit->GetChild(0);
     if (nullptr == count)
     {

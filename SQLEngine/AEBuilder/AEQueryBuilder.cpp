@@ -58,7 +58,7 @@ void ResolveSortByPosition(PSParseNode* in_sortSpecList, AERelationalExpr* in_qu
     {
         columns.AddNode(SharedPtr<AEValueExpr>(new AENull()));
     }
-    in_scope->SetCurrentClause(AE_QS_CLAUSE_ORDER_BY);
+    in_scope->SetCurrentClause(AE_QS_ORDER_BY);
     AESortSpecListBuilder builder(in_scope, &columns);
     AutoPtr<AEValueList> keys = builder.Build(in_sortSpecList);
     AutoPtr<std::vector<SESortSpec>> sortSpecs = builder.TakeSortSpecs();

@@ -139,7 +139,7 @@ AEQueryScope::AEQueryScope() : AEQueryScope(static_cast<AEQueryScope*>(nullptr))
 
 AEQueryScope::AEQueryScope(DSIExtSqlDataEngine* in_dataEngine)
     : m_dataEngine(in_dataEngine), m_parentScope(nullptr), m_tableOpenType(TABLE_OPEN_READ_ONLY),
-      m_currentJoinExpr(nullptr), m_currentClause(AE_QS_CLAUSE_FROM),
+      m_currentJoinExpr(nullptr), m_currentClause(AE_QS_FROM),
       m_tableSymbols(HasCaseSensitivePropertySet(in_dataEngine)), m_ptSortSpecList(nullptr),
       m_hasSetOperation(false), m_nextExprColumnNumber(1), m_isQueryCorrelated(false),
       m_coalesceGroupByExprs(ShouldCoalesceDuplicateGroupByExprs(in_dataEngine))
@@ -149,7 +149,7 @@ AEQueryScope::AEQueryScope(DSIExtSqlDataEngine* in_dataEngine)
 AEQueryScope::AEQueryScope(AEQueryScope* in_parentScope)
     : m_dataEngine((nullptr == in_parentScope) ? nullptr : in_parentScope->m_dataEngine),
       m_parentScope(in_parentScope), m_tableOpenType(TABLE_OPEN_READ_ONLY), m_currentJoinExpr(nullptr),
-      m_currentClause(AE_QS_CLAUSE_FROM),
+      m_currentClause(AE_QS_FROM),
       m_tableSymbols((nullptr == in_parentScope) ? false : in_parentScope->IsCaseSensitive()),
       m_ptSortSpecList(nullptr), m_hasSetOperation(false), m_nextExprColumnNumber(1),
       m_isQueryCorrelated(false),
@@ -237,7 +237,7 @@ bool AEQueryScope::FindColumnHelper(const AEQColumnName& in_name, AEColumnInfo& 
 
 bool AEQueryScope::FindColumnHere(const AEQColumnName& in_name, AEColumnInfo& io_info)
 {
-    if (AE_QS_CLAUSE_FROM == m_currentClause)
+    if (AE_QS_FROM == m_currentClause)
     {
         // While FROM is built its tables are visible only to the ON condition of the join built.
         if (nullptr == m_currentJoinExpr)
@@ -251,11 +251,11 @@ bool AEQueryScope::FindColumnHere(const AEQColumnName& in_name, AEColumnInfo& io
 
 bool AEQueryScope::ShouldSearchParent() const
 {
-    if ((nullptr == m_parentScope) || (AE_QS_CLAUSE_GROUP_BY == m_currentClause))
+    if ((nullptr == m_parentScope) || (AE_QS_GROUP_BY == m_currentClause))
     {
         return false;
     }
-    if (AE_QS_CLAUSE_GROUP_BY == GetParentClause())
+    if (AE_QS_GROUP_BY == GetParentClause())
     {
         throw SESqlErrorException(SESqlError(SE_ERR_AGGR_FN_AND_SUB_QUERY_IN_GROUP_BY));
     }

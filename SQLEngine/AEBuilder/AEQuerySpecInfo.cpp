@@ -18,7 +18,7 @@ const char* const AEQUERYSPECINFO_SOURCE = "AEBuilder/AEQuerySpecInfo";
 }
 
 AEQuerySpecInfo::AEQuerySpecInfo()
-    : m_aggrList(new AEValueList()), m_lastAggrClause(AE_QS_CLAUSE_GROUP_BY), m_groupingExprCount(0),
+    : m_aggrList(new AEValueList()), m_lastAggrClause(AE_QS_GROUP_BY), m_groupingExprCount(0),
       m_selectItemCount(0), m_hasDistinct(false), m_hasOrderBy(false), m_isProjectionNeeded(false)
 {
 }
@@ -73,7 +73,7 @@ bool AEQuerySpecInfo::FindInAggrList(const AEValueExpr* in_expr, uint32_t in_fir
 
 uint16_t AEQuerySpecInfo::AddGroupingExpr(SharedPtr<AEValueExpr> in_expr)
 {
-    if (AE_QS_CLAUSE_GROUP_BY != m_lastAggrClause)
+    if (AE_QS_GROUP_BY != m_lastAggrClause)
     {
         throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEQUERYSPECINFO_SOURCE, __LINE__));
     }
@@ -101,7 +101,7 @@ uint16_t AEQuerySpecInfo::AddAggrFunctionIfNotFound(SharedPtr<AEValueExpr> in_ag
                                                     AEQSClauseType in_clause,
                                                     SharedPtr<AEValueExpr>& out_listed)
 {
-    if ((AE_QS_CLAUSE_GROUP_BY == in_clause) || (in_clause < m_lastAggrClause))
+    if ((AE_QS_GROUP_BY == in_clause) || (in_clause < m_lastAggrClause))
     {
         throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEQUERYSPECINFO_SOURCE, __LINE__));
     }
@@ -112,8 +112,8 @@ uint16_t AEQuerySpecInfo::AddAggrFunctionIfNotFound(SharedPtr<AEValueExpr> in_ag
     uint16_t index = 0;
     if (!FindAggrFunction(in_aggregate.Get(), index, out_listed))
     {
-        if ((AE_QS_CLAUSE_HAVING != in_clause) && (AE_QS_CLAUSE_SELECT_LIST != in_clause) &&
-            (AE_QS_CLAUSE_ORDER_BY != in_clause))
+        if ((AE_QS_HAVING != in_clause) && (AE_QS_SELECT_LIST != in_clause) &&
+            (AE_QS_ORDER_BY != in_clause))
         {
             SETHROW_INVALID_ARG_IN(AEQUERYSPECINFO_SOURCE);
         }
@@ -126,7 +126,7 @@ uint16_t AEQuerySpecInfo::AddAggrFunctionIfNotFound(SharedPtr<AEValueExpr> in_ag
         {
             throw SELogicErrorException(SE_EK_LOGIC_ERROR, AEPlaceParams(AEQUERYSPECINFO_SOURCE, __LINE__));
         }
-        if (AE_QS_CLAUSE_ORDER_BY == in_clause)
+        if (AE_QS_ORDER_BY == in_clause)
         {
             // The aggregate becomes a column that the final projection drops.
             m_isProjectionNeeded = true;

@@ -57,7 +57,7 @@ const AENodeType kAESemanticsSetFnKinds[] = {AE_NT_AGGR_FUNCTION, AE_NT_COUNT_ST
 // The clause of an outer query that admits an aggregate over its columns.
 bool AdmitsOuterAggregate(AEQSClauseType in_clause)
 {
-    return (AE_QS_CLAUSE_HAVING == in_clause) || (AE_QS_CLAUSE_SELECT_LIST == in_clause);
+    return (AE_QS_HAVING == in_clause) || (AE_QS_SELECT_LIST == in_clause);
 }
 
 // The error of an aggregate standing in the clause.
@@ -65,9 +65,9 @@ SESqlErrorType AggregateErrorOfClause(AEQSClauseType in_clause)
 {
     switch (in_clause)
     {
-    case AE_QS_CLAUSE_FROM:
+    case AE_QS_FROM:
         return SE_ERR_AGGR_FUNCTION_IN_ON;
-    case AE_QS_CLAUSE_WHERE:
+    case AE_QS_WHERE:
         return SE_ERR_AGGR_FUNCTION_IN_WHERE;
     default:
         return SE_ERR_AGGR_FUNCTION_NOT_IN_SEL_LIST_OR_HAVING;
@@ -288,11 +288,11 @@ AEQueryScope* AESemantics::CheckAggrFnColRefs(AEValueExpr* in_argument, AEQueryS
     AEQueryScope* owner = FindUniqueQueryScope(in_argument, true);
     const AEQSClauseType clause = in_currentScope->GetCurrentClause();
     const bool isOwnScope = (nullptr == owner) || (in_currentScope == owner);
-    if (AE_QS_CLAUSE_GROUP_BY == clause)
+    if (AE_QS_GROUP_BY == clause)
     {
         ThrowSemanticError(SE_ERR_AGGR_FN_AND_SUB_QUERY_IN_GROUP_BY);
     }
-    if (isOwnScope && ((AE_QS_CLAUSE_WHERE == clause) || (AE_QS_CLAUSE_FROM == clause)))
+    if (isOwnScope && ((AE_QS_WHERE == clause) || (AE_QS_FROM == clause)))
     {
         ThrowSemanticError(AggregateErrorOfClause(clause));
     }

@@ -9,14 +9,14 @@ namespace SQLEngine
 
 enum AEQSClauseType
 {
-    AE_QS_CLAUSE_NONE = 0,
+    AE_QS_NONE = 0,
     // The FROM clause with its join conditions.
-    AE_QS_CLAUSE_FROM = 1,
-    AE_QS_CLAUSE_WHERE = 2,
-    AE_QS_CLAUSE_GROUP_BY = 3,
-    AE_QS_CLAUSE_HAVING = 4,
-    AE_QS_CLAUSE_SELECT_LIST = 5,
-    AE_QS_CLAUSE_ORDER_BY = 6
+    AE_QS_FROM = 1,
+    AE_QS_WHERE = 2,
+    AE_QS_GROUP_BY = 3,
+    AE_QS_HAVING = 4,
+    AE_QS_SELECT_LIST = 5,
+    AE_QS_ORDER_BY = 6
 };
 
 } // namespace SQLEngine

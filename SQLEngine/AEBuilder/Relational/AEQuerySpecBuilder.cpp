@@ -101,7 +101,7 @@ void AEQuerySpecBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
         ThrowInvalidQuerySpecParseTree("VisitNonTerminalParseNode", __LINE__);
     }
 
-    m_queryScope->SetCurrentClause(AE_QS_CLAUSE_FROM);
+    m_queryScope->SetCurrentClause(AE_QS_FROM);
     PSParseNode* from = in_node->GetChild(QS_FROM);
     if (IsAbsentPart(from))
     {
@@ -162,7 +162,7 @@ void AEQuerySpecBuilder::ProcessWhere(PSParseNode* in_where)
     {
         ThrowInvalidQuerySpecParseTree("ProcessWhere", __LINE__);
     }
-    m_queryScope->SetCurrentClause(AE_QS_CLAUSE_WHERE);
+    m_queryScope->SetCurrentClause(AE_QS_WHERE);
     AEWhereSearchCondBuilder conditionBuilder(m_queryScope);
     AutoPtr<AEBooleanExpr> condition = conditionBuilder.Build(in_where);
     if (!m_queryScope->IsTopMost())
@@ -194,7 +194,7 @@ void AEQuerySpecBuilder::ProcessGroupBy(PSNonTerminalParseNode* in_groupBy,
     }
     AESemantics::RejectDynParamsInList(expressionList, varav_wstring(L"GROUP BY"));
 
-    m_queryScope->SetCurrentClause(AE_QS_CLAUSE_GROUP_BY);
+    m_queryScope->SetCurrentClause(AE_QS_GROUP_BY);
     AEGroupListBuilder groupListBuilder(m_queryScope, in_selectList);
     m_groupingList = groupListBuilder.Build(expressionList);
     m_groupingListOrdinalReferenceMap = groupListBuilder.GetGroupingListOrdinalReferenceMap();
@@ -207,7 +207,7 @@ void AEQuerySpecBuilder::ProcessHaving(PSParseNode* in_having)
     {
         ThrowInvalidQuerySpecParseTree("ProcessHaving", __LINE__);
     }
-    m_queryScope->SetCurrentClause(AE_QS_CLAUSE_HAVING);
+    m_queryScope->SetCurrentClause(AE_QS_HAVING);
     AEBooleanExprBuilder conditionBuilder(m_queryScope);
     m_havingCondition = conditionBuilder.Build(in_having->GetChild(0));
     if (!m_queryScope->IsTopMost())
@@ -223,7 +223,7 @@ void AEQuerySpecBuilder::ProcessSelectList(PSParseNode* in_selectList)
     {
         ThrowInvalidQuerySpecParseTree("ProcessSelectList", __LINE__);
     }
-    m_queryScope->SetCurrentClause(AE_QS_CLAUSE_SELECT_LIST);
+    m_queryScope->SetCurrentClause(AE_QS_SELECT_LIST);
     AESelectListBuilder selectListBuilder(m_queryScope);
     m_selectList = selectListBuilder.Build(in_selectList);
     if (m_selectList.IsNull())
@@ -273,7 +273,7 @@ void AEQuerySpecBuilder::ProcessOrderBy(PSParseNode* in_sortSpecList)
     {
         ThrowInvalidQuerySpecParseTree("ProcessOrderBy", __LINE__);
     }
-    m_queryScope->SetCurrentClause(AE_QS_CLAUSE_ORDER_BY);
+    m_queryScope->SetCurrentClause(AE_QS_ORDER_BY);
     AESortSpecListBuilder sortSpecListBuilder(m_queryScope, m_selectList.Get());
     AutoPtr<AEValueList> sortKeys = sortSpecListBuilder.Build(in_sortSpecList);
     AutoPtr<std::vector<SESortSpec>> sortSpecs = sortSpecListBuilder.TakeSortSpecs();
@@ -388,7 +388,7 @@ void AEQuerySpecBuilder::ProcessSelectLimit(PSParseNode* in_selectLimit)
     {
         return;
     }
-    m_queryScope->SetCurrentClause(AE_QS_CLAUSE_NONE);
+    m_queryScope->SetCurrentClause(AE_QS_NONE);
     AEValueExprBuilder countBuilder(m_queryScope);
     SharedPtr<AEValueExpr> count = countBuilder.Build(in_selectLimit->GetChild(0));
     PSParseNode* percent = in_selectLimit->GetChild(1);

@@ -89,7 +89,7 @@ void AETableRefBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_nod
         AutoPtr<AERelationalExpr> query = queryBuilder.Build(primary);
         built = new AESubQuery(std::move(query), hasCorrName ? corrName->ToString() : varav_wstring(L""),
                                queryBuilder.IsQueryCorrelated(),
-                               AE_QS_CLAUSE_FROM == m_queryScope->GetCurrentClause());
+                               AE_QS_FROM == m_queryScope->GetCurrentClause());
     }
     if (built.IsNull())
     {
@@ -146,7 +146,7 @@ void AETableRefBuilder::AddCorrName(PSParseNode* in_corrName)
     }
     else
     {
-        const bool isInFrom = (AE_QS_CLAUSE_FROM == m_queryScope->GetCurrentClause());
+        const bool isInFrom = (AE_QS_FROM == m_queryScope->GetCurrentClause());
         m_result = AutoPtr<AERelationalExpr>(new AESubQuery(std::move(m_result), name, false, isInFrom));
     }
     m_queryScope->AddTableSymbol(m_result.Get()->GetAsNamedRelationalExpr());

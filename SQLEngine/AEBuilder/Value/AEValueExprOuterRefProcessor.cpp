@@ -23,8 +23,8 @@ const char* const OUTER_REF_SOURCE = "AEBuilder/Value/AEValueExprOuterRefProcess
 bool OuterRefScopeIsAggregating(AEQueryScope* in_scope)
 {
     const AEQSClauseType clause = in_scope->GetCurrentClause();
-    return (AE_QS_CLAUSE_HAVING == clause) ||
-           ((AE_QS_CLAUSE_SELECT_LIST == clause) && in_scope->HasAggregation());
+    return (AE_QS_HAVING == clause) ||
+           ((AE_QS_SELECT_LIST == clause) && in_scope->HasAggregation());
 }
 } // namespace
 
@@ -112,7 +112,7 @@ void AEValueExprOuterRefProcessor::VisitColumn(AEColumn* in_node)
         }
         return;
     }
-    if (AE_QS_CLAUSE_SELECT_LIST == scope->GetCurrentClause())
+    if (AE_QS_SELECT_LIST == scope->GetCurrentClause())
     {
         scope->RegisterSelListSubQueryColRef(in_node);
     }

@@ -160,7 +160,7 @@ TEST(AEBuilderBaseTTest, ATopOverASortedQueryBecomesOneTopNSort)
         }
 
         SQLEngine::AEQueryScope scope(&store.Engine());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_ORDER_BY);
+        scope.SetCurrentClause(SQLEngine::AE_QS_ORDER_BY);
         scope.SetSelectItemCount(2);
         scope.SetSortSpec(AutoPtr<std::vector<SQLEngine::SESortSpec>>(
             new std::vector<SQLEngine::SESortSpec>{SQLEngine::SESortSpec(1, false)}));
@@ -174,7 +174,7 @@ TEST(AEBuilderBaseTTest, ATopOverASortedQueryBecomesOneTopNSort)
         EXPECT_EQ(2, top->GetPassedOnColumnCount());
         EXPECT_EQ(SQLEngine::AE_NT_TABLE, top->GetChild(0)->GetNodeType());
         // The row count belongs to no clause; the sort was handed over.
-        EXPECT_EQ(SQLEngine::AE_QS_CLAUSE_NONE, scope.GetCurrentClause());
+        EXPECT_EQ(SQLEngine::AE_QS_NONE, scope.GetCurrentClause());
         EXPECT_FALSE(scope.HasSortSpec());
     }
 }

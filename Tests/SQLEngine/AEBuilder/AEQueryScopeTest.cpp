@@ -161,7 +161,7 @@ TEST(AEQueryScopeTest, AColumnResolvesAmongTheFromTablesOfItsScope)
     AEQueryScope scope(store.Engine());
     scope.AddTableSymbol(people.Get());
     scope.AddTableSymbol(depts.Get());
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    scope.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     for (const ScopeTestNameCase& c : kCases)
     {
         SCOPED_TRACE(std::string(c.m_table) + "." + c.m_column);
@@ -198,7 +198,7 @@ TEST(AEQueryScopeTest, IdentifierCaseThreeMakesNamesCaseSensitive)
         AEQueryScope nested(&scope);
         EXPECT_EQ(scope.IsCaseSensitive(), nested.IsCaseSensitive());
         scope.AddTableSymbol(people.Get());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
         EXPECT_EQ(c.m_expected, ScopeTestResolve(scope, ScopeTestName("", "", c.m_table, c.m_column)));
     }
 }
@@ -301,24 +301,24 @@ TEST(AEQueryScopeTest, AColumnNotFoundHereIsLookedForInTheEnclosingQueries)
         bool m_innerCorrelated;
     };
     const Case kCases[] = {
-        {"", "TITLE", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_WHERE, "DEPTS#1", false},
-        {"", "AGE", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_WHERE, "PEOPLE#3 outer", true},
-        {"PEOPLE", "DEPT_ID", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"", "TITLE", SQLEngine::AE_QS_WHERE, SQLEngine::AE_QS_WHERE, "DEPTS#1", false},
+        {"", "AGE", SQLEngine::AE_QS_WHERE, SQLEngine::AE_QS_WHERE, "PEOPLE#3 outer", true},
+        {"PEOPLE", "DEPT_ID", SQLEngine::AE_QS_WHERE, SQLEngine::AE_QS_SELECT_LIST,
          "PEOPLE#4 outer", true},
         // The inner DEPTS answers first; the outer one is never asked.
-        {"", "DEPT_ID", SQLEngine::AE_QS_CLAUSE_HAVING, SQLEngine::AE_QS_CLAUSE_WHERE, "DEPTS#0", false},
-        {"", "NOSUCH", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_WHERE,
+        {"", "DEPT_ID", SQLEngine::AE_QS_HAVING, SQLEngine::AE_QS_WHERE, "DEPTS#0", false},
+        {"", "NOSUCH", SQLEngine::AE_QS_WHERE, SQLEngine::AE_QS_WHERE,
          "error ColumnNotFound 42S22: NOSUCH", false},
         // A GROUP BY list never looks outward.
-        {"", "AGE", SQLEngine::AE_QS_CLAUSE_GROUP_BY, SQLEngine::AE_QS_CLAUSE_WHERE,
+        {"", "AGE", SQLEngine::AE_QS_GROUP_BY, SQLEngine::AE_QS_WHERE,
          "error ColumnNotFound 42S22: AGE", false},
         // A sub-query inside GROUP BY may not refer outward.
-        {"", "AGE", SQLEngine::AE_QS_CLAUSE_WHERE, SQLEngine::AE_QS_CLAUSE_GROUP_BY,
+        {"", "AGE", SQLEngine::AE_QS_WHERE, SQLEngine::AE_QS_GROUP_BY,
          "error AggrFnAndSubQueryInGroupBy 42000:", false},
         // While the inner FROM is built without a join, its own tables are not visible.
-        {"", "TITLE", SQLEngine::AE_QS_CLAUSE_FROM, SQLEngine::AE_QS_CLAUSE_WHERE,
+        {"", "TITLE", SQLEngine::AE_QS_FROM, SQLEngine::AE_QS_WHERE,
          "error ColumnNotFound 42S22: TITLE", false},
-        {"", "AGE", SQLEngine::AE_QS_CLAUSE_FROM, SQLEngine::AE_QS_CLAUSE_WHERE, "PEOPLE#3 outer", true},
+        {"", "AGE", SQLEngine::AE_QS_FROM, SQLEngine::AE_QS_WHERE, "PEOPLE#3 outer", true},
     };
     for (const Case& c : kCases)
     {
@@ -345,10 +345,10 @@ TEST(AEQueryScopeTest, AQualifierThatNamesALocalTableLackingTheColumnDoesNotLook
     AutoPtr<AETable> innerPeople = store.Table("SALES", "PEOPLE");
     AEQueryScope outer(store.Engine());
     outer.AddTableSymbol(outerPeople.Get());
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    outer.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     AEQueryScope inner(&outer);
     inner.AddTableSymbol(innerPeople.Get());
-    inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    inner.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     EXPECT_EQ("error MultiPartColNameNotBound 42S22: PEOPLE.AGE",
               ScopeTestResolve(inner, ScopeTestName("", "", "PEOPLE", "AGE")));
     EXPECT_EQ("PEOPLE#3 outer", ScopeTestResolve(inner, ScopeTestName("", "STORE", "PEOPLE", "AGE")));
@@ -361,12 +361,12 @@ TEST(AEQueryScopeTest, EveryScopePassedOnTheWayOutBecomesCorrelated)
     AutoPtr<AETable> depts = store.Table("STORE", "DEPTS");
     AEQueryScope outer(store.Engine());
     outer.AddTableSymbol(people.Get());
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    outer.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     AEQueryScope middle(&outer);
     middle.AddTableSymbol(depts.Get());
-    middle.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    middle.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     AEQueryScope inner(&middle);
-    inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    inner.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
 
     AEColumnInfo info;
     inner.ResolveColumn(ScopeTestName("", "", "", "TITLE"), info);
@@ -395,11 +395,11 @@ TEST(AEQueryScopeTest, ADeepChainOfScopesResolvesOnASmallStack)
     std::vector<std::unique_ptr<AEQueryScope>> scopes;
     scopes.emplace_back(new AEQueryScope(store.Engine()));
     scopes.back()->AddTableSymbol(people.Get());
-    scopes.back()->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    scopes.back()->SetCurrentClause(SQLEngine::AE_QS_WHERE);
     for (int i = 0; i < 20000; ++i)
     {
         scopes.emplace_back(new AEQueryScope(scopes.back().get()));
-        scopes.back()->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+        scopes.back()->SetCurrentClause(SQLEngine::AE_QS_WHERE);
     }
     std::string resolved;
     EXPECT_EQ("",
@@ -570,16 +570,16 @@ TEST(AEQueryScopeTest, ANewScopeStartsInFromAndKnowsItsParent)
     AEQueryScope top(store.Engine());
     EXPECT_TRUE(top.IsTopMost());
     EXPECT_EQ(store.Engine(), top.GetDataEngine());
-    EXPECT_EQ(SQLEngine::AE_QS_CLAUSE_FROM, top.GetCurrentClause());
+    EXPECT_EQ(SQLEngine::AE_QS_FROM, top.GetCurrentClause());
     EXPECT_EQ(SQLEngine::TABLE_OPEN_READ_ONLY, top.GetTableOpenType());
     EXPECT_THROW(top.GetParentClause(), SQLEngine::SEInvalidOperationException);
-    top.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
+    top.SetCurrentClause(SQLEngine::AE_QS_HAVING);
     AEQueryScope nested(&top);
     EXPECT_FALSE(nested.IsTopMost());
     EXPECT_EQ(&top, nested.GetParent());
     EXPECT_EQ(store.Engine(), nested.GetDataEngine());
-    EXPECT_EQ(SQLEngine::AE_QS_CLAUSE_FROM, nested.GetCurrentClause());
-    EXPECT_EQ(SQLEngine::AE_QS_CLAUSE_HAVING, nested.GetParentClause());
+    EXPECT_EQ(SQLEngine::AE_QS_FROM, nested.GetCurrentClause());
+    EXPECT_EQ(SQLEngine::AE_QS_HAVING, nested.GetParentClause());
 }
 
 TEST(AEQueryScopeTest, DuplicateGroupingExpressionsCoalesceOnlyWhenThePropertyIsExactlyY)
@@ -610,7 +610,7 @@ TEST(AEQueryScopeTest, DuplicateGroupingExpressionsCoalesceOnlyWhenThePropertyIs
         AEQueryScope nested(&scope);
         EXPECT_EQ(c.m_coalesces, nested.IsCoalescingGroupByExprs());
         scope.AddTableSymbol(people.Get());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+        scope.SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
 
         SharedPtr<AEValueExpr> city = ScopeTestColumn(people.Get(), "CITY");
         SharedPtr<AEValueExpr> first = scope.AddGroupingExpr(city);
@@ -640,14 +640,14 @@ TEST(AEQueryScopeTest, AnExpressionEqualToAGroupingExpressionGetsAProxyOverTheLi
     AutoPtr<AETable> people = store.Table("STORE", "PEOPLE");
     AEQueryScope scope(store.Engine());
     scope.AddTableSymbol(people.Get());
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+    scope.SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
     EXPECT_FALSE(scope.HasAggregation());
     SharedPtr<AEValueExpr> city = ScopeTestColumn(people.Get(), "CITY");
     SharedPtr<AEValueExpr> age = ScopeTestColumn(people.Get(), "AGE");
     scope.AddGroupingExpr(city);
     scope.AddGroupingExpr(age);
 
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
     SharedPtr<AEValueExpr> sameAge = ScopeTestColumn(people.Get(), "AGE");
     SharedPtr<AEValueExpr> proxy = scope.ProxyGroupingExpr(sameAge.Get());
     ASSERT_FALSE(proxy.IsNull());
@@ -670,14 +670,14 @@ TEST(AEQueryScopeTest, EqualAggregatesShareOneEntryAndComeInClauseOrder)
             new SQLEngine::AEAggrFunction(SQLEngine::SE_AGGR_FN_SUM, SQLEngine::SE_SET_QUANTIFIER_ALL,
                                           ScopeTestColumn(people.Get(), in_column)));
     };
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+    scope.SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
     scope.AddGroupingExpr(ScopeTestColumn(people.Get(), "CITY"));
     // An aggregate cannot be part of GROUP BY.
     EXPECT_THROW(scope.AddAggrFunction(sumOf("AGE")), SQLEngine::SELogicErrorException);
 
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
+    scope.SetCurrentClause(SQLEngine::AE_QS_HAVING);
     SharedPtr<AEValueExpr> inHaving = scope.AddAggrFunction(sumOf("AGE"));
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
     SharedPtr<AEValueExpr> inList = scope.AddAggrFunction(sumOf("AGE"));
     SharedPtr<AEValueExpr> other = scope.AddAggrFunction(sumOf("ID"));
     EXPECT_EQ(1, inHaving->GetAsProxyColumn()->GetColumnNumber());
@@ -690,12 +690,12 @@ TEST(AEQueryScopeTest, EqualAggregatesShareOneEntryAndComeInClauseOrder)
     EXPECT_THROW(scope.AddGroupingExpr(ScopeTestColumn(people.Get(), "AGE")),
                  SQLEngine::SELogicErrorException);
     // HAVING after the select list is out of order.
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
+    scope.SetCurrentClause(SQLEngine::AE_QS_HAVING);
     EXPECT_THROW(scope.AddAggrFunction(sumOf("DEPT_ID")), SQLEngine::SELogicErrorException);
 
     // An aggregate found only in ORDER BY is a column that a projection drops at the end; one
     // already listed is not.
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_ORDER_BY);
+    scope.SetCurrentClause(SQLEngine::AE_QS_ORDER_BY);
     scope.AddAggrFunction(sumOf("ID"));
     EXPECT_FALSE(scope.IsProjectionNeeded());
     EXPECT_EQ(3, scope.AddAggrFunction(sumOf("DEPT_ID"))->GetAsProxyColumn()->GetColumnNumber());

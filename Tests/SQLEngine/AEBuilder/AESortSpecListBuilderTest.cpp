@@ -52,10 +52,10 @@ public:
         m_scope = new SQLEngine::AEQueryScope(&m_harness.Engine());
         SQLEngine::AETableRefListBuilder fromBuilder(m_scope.Get());
         m_from = fromBuilder.Build(select->GetChild(3));
-        m_scope->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        m_scope->SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
         SQLEngine::AESelectListBuilder selectListBuilder(m_scope.Get());
         m_selectList = selectListBuilder.Build(select->GetChild(2));
-        m_scope->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_ORDER_BY);
+        m_scope->SetCurrentClause(SQLEngine::AE_QS_ORDER_BY);
     }
 
     SQLEngine::AEQueryScope* Scope() { return m_scope.Get(); }

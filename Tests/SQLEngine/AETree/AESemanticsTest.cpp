@@ -338,19 +338,19 @@ TEST(AESemanticsTest, AggregatesStandOnlyWhereTheirQueryAllowsThem)
         const char* m_key;
     };
     const Case kCases[] = {
-        {"own column in WHERE", false, AE_QS_CLAUSE_WHERE, AE_QS_CLAUSE_NONE, "AggrFunctionInWhere"},
-        {"own column in ON", false, AE_QS_CLAUSE_FROM, AE_QS_CLAUSE_NONE, "AggrFunctionInOn"},
-        {"own column in GROUP BY", false, AE_QS_CLAUSE_GROUP_BY, AE_QS_CLAUSE_NONE, "AggrFnAndSubQueryInGroupBy"},
-        {"own column in the select list", false, AE_QS_CLAUSE_SELECT_LIST, AE_QS_CLAUSE_NONE, ""},
-        {"own column in HAVING", false, AE_QS_CLAUSE_HAVING, AE_QS_CLAUSE_NONE, ""},
-        {"own column in ORDER BY", false, AE_QS_CLAUSE_ORDER_BY, AE_QS_CLAUSE_NONE, ""},
-        {"outer column, outer select list", true, AE_QS_CLAUSE_WHERE, AE_QS_CLAUSE_SELECT_LIST, ""},
-        {"outer column, outer HAVING", true, AE_QS_CLAUSE_WHERE, AE_QS_CLAUSE_HAVING, ""},
-        {"outer column, outer WHERE", true, AE_QS_CLAUSE_WHERE, AE_QS_CLAUSE_WHERE, "AggrFunctionInWhere"},
-        {"outer column, outer WHERE, inner ON", true, AE_QS_CLAUSE_FROM, AE_QS_CLAUSE_WHERE, "AggrFunctionInOn"},
-        {"outer column, outer FROM, inner list", true, AE_QS_CLAUSE_SELECT_LIST, AE_QS_CLAUSE_FROM,
+        {"own column in WHERE", false, AE_QS_WHERE, AE_QS_NONE, "AggrFunctionInWhere"},
+        {"own column in ON", false, AE_QS_FROM, AE_QS_NONE, "AggrFunctionInOn"},
+        {"own column in GROUP BY", false, AE_QS_GROUP_BY, AE_QS_NONE, "AggrFnAndSubQueryInGroupBy"},
+        {"own column in the select list", false, AE_QS_SELECT_LIST, AE_QS_NONE, ""},
+        {"own column in HAVING", false, AE_QS_HAVING, AE_QS_NONE, ""},
+        {"own column in ORDER BY", false, AE_QS_ORDER_BY, AE_QS_NONE, ""},
+        {"outer column, outer select list", true, AE_QS_WHERE, AE_QS_SELECT_LIST, ""},
+        {"outer column, outer HAVING", true, AE_QS_WHERE, AE_QS_HAVING, ""},
+        {"outer column, outer WHERE", true, AE_QS_WHERE, AE_QS_WHERE, "AggrFunctionInWhere"},
+        {"outer column, outer WHERE, inner ON", true, AE_QS_FROM, AE_QS_WHERE, "AggrFunctionInOn"},
+        {"outer column, outer FROM, inner list", true, AE_QS_SELECT_LIST, AE_QS_FROM,
          "AggrFunctionNotInSelListOrHaving"},
-        {"outer column, inner GROUP BY", true, AE_QS_CLAUSE_GROUP_BY, AE_QS_CLAUSE_SELECT_LIST,
+        {"outer column, inner GROUP BY", true, AE_QS_GROUP_BY, AE_QS_SELECT_LIST,
          "AggrFnAndSubQueryInGroupBy"},
     };
     AutoPtr<AETable> table = MakeSampleTable();
@@ -377,18 +377,18 @@ TEST(AESemanticsTest, AggregatesStandOnlyWhereTheirQueryAllowsThem)
 
     // An aggregate over a literal belongs to the current query.
     AEQueryScope scope;
-    scope.SetCurrentClause(AE_QS_CLAUSE_WHERE);
+    scope.SetCurrentClause(AE_QS_WHERE);
     SharedPtr<AEValueExpr> constant = Literal(PS_LT_USINT, "1", SQL_INTEGER);
     EXPECT_EQ("AggrFunctionInWhere",
               CatchThrownError([&] { AESemantics::CheckAggrFnColRefs(constant.Get(), &scope); }).m_key);
-    scope.SetCurrentClause(AE_QS_CLAUSE_SELECT_LIST);
+    scope.SetCurrentClause(AE_QS_SELECT_LIST);
     EXPECT_EQ(nullptr, AESemantics::CheckAggrFnColRefs(constant.Get(), &scope));
 
     // SUM(a.x + b.y) over columns of two queries.
     AEQueryScope outer;
     AEQueryScope inner(&outer);
-    outer.SetCurrentClause(AE_QS_CLAUSE_SELECT_LIST);
-    inner.SetCurrentClause(AE_QS_CLAUSE_SELECT_LIST);
+    outer.SetCurrentClause(AE_QS_SELECT_LIST);
+    inner.SetCurrentClause(AE_QS_SELECT_LIST);
     SharedPtr<AEValueExpr> twoScopes = Pair(ScopedColumn(table.Get(), 0, &inner), ScopedColumn(table.Get(), 2, &outer));
     EXPECT_EQ("MultiColumnsInAggrFn",
               CatchThrownError([&] { AESemantics::CheckAggrFnColRefs(twoScopes.Get(), &inner); }).m_key);

@@ -82,7 +82,7 @@ protected:
         m_depts->SetCorName(varav_wstring("D"));
         scope->AddTableSymbol(m_people.Get());
         scope->AddTableSymbol(m_depts.Get());
-        scope->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+        scope->SetCurrentClause(SQLEngine::AE_QS_WHERE);
         return scope;
     }
 

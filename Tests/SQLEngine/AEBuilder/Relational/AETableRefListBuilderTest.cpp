@@ -314,7 +314,7 @@ std::string TableRefScopeText(TableRefStore& io_store, const std::string& in_fro
         table->GetTableName(name);
         text += " " + name.GetAsUTF8();
     }
-    scope.SetCurrentClause(AE_QS_CLAUSE_WHERE);
+    scope.SetCurrentClause(AE_QS_WHERE);
     for (const AEQColumnName& column : in_columns)
     {
         text += "\n" + AEUtils::GetQColString(column).GetAsUTF8() + ": ";

@@ -135,7 +135,7 @@ TEST(AEColumnBuilderTest, NamesOfOneToFourPartsResolveAmongTheQuerysTables)
         AEQueryScope scope(&store.Store().Engine());
         scope.AddTableSymbol(store.People());
         scope.AddTableSymbol(store.Depts());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
         EXPECT_EQ(c.m_expected, BuildFirstColumnReference(store, scope, c.m_sql));
     }
 }
@@ -159,7 +159,7 @@ TEST(AEColumnBuilderTest, CaseSensitiveIdentifiersMatchOnlyAsWritten)
         ColumnBuilderStore store(SQL_IC_SENSITIVE);
         AEQueryScope scope(&store.Store().Engine());
         scope.AddTableSymbol(store.People());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+        scope.SetCurrentClause(SQLEngine::AE_QS_WHERE);
         EXPECT_EQ(c.m_expected, BuildFirstColumnReference(store, scope, c.m_sql));
     }
 }
@@ -187,7 +187,7 @@ TEST(AEColumnBuilderTest, CatalogAndSchemaPartsFollowTheDataSourcesSupport)
         ColumnBuilderStore store(SQL_IC_UPPER, c.m_catalogs, c.m_schemas);
         AEQueryScope scope(&store.Store().Engine());
         scope.AddTableSymbol(store.People());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+        scope.SetCurrentClause(SQLEngine::AE_QS_WHERE);
         EXPECT_EQ(c.m_expected, BuildFirstColumnReference(store, scope, c.m_sql));
     }
 }
@@ -216,10 +216,10 @@ TEST(AEColumnBuilderTest, ANameNotInTheQueryIsAnOuterReferenceToTheEnclosingOne)
         ColumnBuilderStore store;
         AEQueryScope outer(&store.Store().Engine());
         outer.AddTableSymbol(store.People());
-        outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+        outer.SetCurrentClause(SQLEngine::AE_QS_WHERE);
         AEQueryScope inner(&outer);
         inner.AddTableSymbol(store.Depts());
-        inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+        inner.SetCurrentClause(SQLEngine::AE_QS_WHERE);
         EXPECT_EQ(c.m_expected, BuildFirstColumnReference(store, inner, c.m_sql));
         EXPECT_EQ(c.m_correlated, inner.IsQueryCorrelated());
         EXPECT_FALSE(outer.IsQueryCorrelated());
@@ -231,10 +231,10 @@ TEST(AEColumnBuilderTest, ASubQueryInGroupByCannotReferToTheGroupingQuery)
     ColumnBuilderStore store;
     AEQueryScope outer(&store.Store().Engine());
     outer.AddTableSymbol(store.People());
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+    outer.SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
     AEQueryScope inner(&outer);
     inner.AddTableSymbol(store.Depts());
-    inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    inner.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     EXPECT_EQ("DEPTS.TITLE#1", BuildFirstColumnReference(store, inner, "SELECT TITLE FROM STORE.DEPTS"));
     EXPECT_EQ("error AggrFnAndSubQueryInGroupBy 42000:",
               BuildFirstColumnReference(store, inner, "SELECT NAME FROM STORE.DEPTS"));
@@ -272,7 +272,7 @@ TEST(AEColumnBuilderTest, AnOnConditionSeesOnlyItsOwnJoinAndItsSharedNamesAreAmb
         scope.AddTableSymbol(right.Get());
         SQLEngine::AEJoin join(SQLEngine::AE_INNER_JOIN, AutoPtr<SQLEngine::AERelationalExpr>(left.Detach()),
                                AutoPtr<SQLEngine::AERelationalExpr>(right.Detach()));
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_FROM);
+        scope.SetCurrentClause(SQLEngine::AE_QS_FROM);
         SQLEngine::AECurrentJoinGuard guard(&scope, &join);
         EXPECT_EQ(c.m_expected, BuildFirstColumnReference(store, scope, c.m_sql));
     }
@@ -283,7 +283,7 @@ TEST(AEColumnBuilderTest, ABareIdentifierIsAnUnqualifiedColumnName)
     ColumnBuilderStore store;
     AEQueryScope scope(&store.Store().Engine());
     scope.AddTableSymbol(store.People());
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    scope.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse("UPDATE STORE.PEOPLE SET city = 'Oslo'");
     PSParseNode* target = SQLEngine::AEUtils::FindNextParseNodeOfType(root->GetRootNode(), SQLEngine::PS_DT_IDENTIFIER,
                                                                       varav_wstring("city"));
@@ -356,7 +356,7 @@ TEST(AEColumnBuilderTest, OtherNodesAreRefusedAsInvalidParseTrees)
     ColumnBuilderStore store;
     AEQueryScope scope(&store.Store().Engine());
     scope.AddTableSymbol(store.People());
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    scope.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse("SELECT ID + 1, 'x' FROM STORE.PEOPLE");
     PSParseNode* selectList = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_SELECT_LIST);
     ASSERT_NE(nullptr, selectList);

@@ -51,7 +51,7 @@ public:
         m_scope = new SQLEngine::AEQueryScope(&m_harness.Engine());
         SQLEngine::AETableRefListBuilder fromBuilder(m_scope.Get());
         m_from = fromBuilder.Build(select->GetChild(3));
-        m_scope->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+        m_scope->SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
     }
 
     SQLEngine::AEQueryScope* Scope() { return m_scope.Get(); }

@@ -43,7 +43,7 @@ public:
         m_depts = m_store.Open("STORE", "DEPTS");
         m_scope.reset(new AEQueryScope(&m_store.Engine()));
         m_scope->AddTableSymbol(m_depts.Get());
-        m_scope->SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+        m_scope->SetCurrentClause(SQLEngine::AE_QS_WHERE);
     }
 
     AEQueryScope* Scope() { return m_scope.get(); }

@@ -139,7 +139,7 @@ TEST(AESelectListBuilderTest, StarsExpandToTheColumnsOfTheQuerysOwnTables)
         scope.AddTableSymbol(store.People());
         scope.AddTableSymbol(store.Depts());
         scope.AddTableSymbol(store.Sales());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
         std::string expected = c.m_expected;
         if (std::string(c.m_sql).find("SELECT *") == 0)
         {
@@ -154,10 +154,10 @@ TEST(AESelectListBuilderTest, AQualifiedStarNeverReachesTheEnclosingQuery)
     SelectListStore store;
     AEQueryScope outer(&store.Store().Engine());
     outer.AddTableSymbol(store.People());
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_WHERE);
+    outer.SetCurrentClause(SQLEngine::AE_QS_WHERE);
     AEQueryScope inner(&outer);
     inner.AddTableSymbol(store.Depts());
-    inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    inner.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
     EXPECT_EQ("error InvalidColumnPrefix 42000: PEOPLE", BuildSelectListText(store, inner, "SELECT PEOPLE.* FROM X"));
     EXPECT_EQ("DEPTS.DEPT_ID#0\nDEPTS.TITLE#1\nDEPTS.BUDGET#2\n", BuildSelectListText(store, inner, "SELECT * FROM X"));
     EXPECT_FALSE(inner.IsQueryCorrelated());
@@ -167,7 +167,7 @@ TEST(AESelectListBuilderTest, AStarWithoutTablesIsRefusedAsAMissingColumn)
 {
     SelectListStore store;
     AEQueryScope scope(&store.Store().Engine());
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
     EXPECT_EQ("error ColumnNotFound 42S22: *", BuildSelectListText(store, scope, "SELECT *"));
     EXPECT_EQ("error InvalidColumnPrefix 42000: T", BuildSelectListText(store, scope, "SELECT T.*"));
 }
@@ -177,7 +177,7 @@ TEST(AESelectListBuilderTest, AStarsCatalogFollowsTheDataSourcesSupport)
     SelectListStore store(false);
     AEQueryScope scope(&store.Store().Engine());
     scope.AddTableSymbol(store.Depts());
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
     EXPECT_EQ("error CatalogNotSupported HYC00:",
               BuildSelectListText(store, scope, "SELECT K.STORE.DEPTS.* FROM STORE.DEPTS"));
     EXPECT_EQ("DEPTS.DEPT_ID#0\nDEPTS.TITLE#1\nDEPTS.BUDGET#2\n",
@@ -203,7 +203,7 @@ TEST(AESelectListBuilderTest, DerivedColumnsKeepTheirOrderAndAliases)
         SelectListStore store;
         AEQueryScope scope(&store.Store().Engine());
         scope.AddTableSymbol(store.Depts());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
         EXPECT_EQ(c.m_expected, BuildSelectListText(store, scope, c.m_sql));
     }
 }
@@ -213,7 +213,7 @@ TEST(AESelectListBuilderTest, OtherItemsAreRefusedAsInvalidParseTrees)
     SelectListStore store;
     AEQueryScope scope(&store.Store().Engine());
     scope.AddTableSymbol(store.Depts());
-    scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+    scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
     std::unique_ptr<SQLEngine::PSRootParseNode> root = store.Parse("SELECT TITLE FROM STORE.DEPTS WHERE 1 = 1");
     // The FROM list is a non-terminal whose items are neither stars nor derived columns.
     PSParseNode* fromList = FindValueBuilderTestNode(root->GetRootNode(), SQLEngine::PS_NT_TABLE_REFERENCE_LIST);

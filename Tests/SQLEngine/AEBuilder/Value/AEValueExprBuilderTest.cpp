@@ -78,7 +78,7 @@ public:
     // The value of the first select item of "SELECT <in_value>" (with whatever FROM and clauses
     // the text adds), built in a top-most scope that builds the clause given.
     std::string BuildFirstItem(const std::string& in_select,
-                               SQLEngine::AEQSClauseType in_clause = SQLEngine::AE_QS_CLAUSE_SELECT_LIST)
+                               SQLEngine::AEQSClauseType in_clause = SQLEngine::AE_QS_SELECT_LIST)
     {
         Support::AutoPtr<SQLEngine::PSRootParseNode> root(SQLEngine::PSParser::Parse(
             m_store.Statement().GetParentConnection(), Support::varav_wstring(in_select.c_str()), false));
@@ -93,7 +93,7 @@ public:
 
     // The tree outline of the node's value, or the refusal as AlgebraErrorText gives it.
     std::string BuildNode(PSParseNode* in_node,
-                          SQLEngine::AEQSClauseType in_clause = SQLEngine::AE_QS_CLAUSE_SELECT_LIST)
+                          SQLEngine::AEQSClauseType in_clause = SQLEngine::AE_QS_SELECT_LIST)
     {
         AEQueryScope scope(&m_store.Engine());
         scope.SetCurrentClause(in_clause);
@@ -179,36 +179,36 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
     };
     const Case kCases[] = {
         // An aggregate inside an aggregate's argument.
-        {"SELECT SUM(MAX(1))", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"SELECT SUM(MAX(1))", SQLEngine::AE_QS_SELECT_LIST,
          "error NestedAggrFunctionNotAllowed 42000:"},
-        {"SELECT SUM(1 + COUNT(*))", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"SELECT SUM(1 + COUNT(*))", SQLEngine::AE_QS_SELECT_LIST,
          "error NestedAggrFunctionNotAllowed 42000:"},
         // Aggregates of the query stand only after its grouping: not in WHERE, ON or GROUP BY,
         // COUNT(*) no more than the others.
-        {"SELECT SUM(1)", SQLEngine::AE_QS_CLAUSE_WHERE, "error AggrFunctionInWhere 42000:"},
-        {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_WHERE, "error AggrFunctionInWhere 42000:"},
-        {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_FROM, "error AggrFunctionInOn 42000:"},
-        {"SELECT MIN(2)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
-        {"SELECT COUNT(*)", SQLEngine::AE_QS_CLAUSE_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
+        {"SELECT SUM(1)", SQLEngine::AE_QS_WHERE, "error AggrFunctionInWhere 42000:"},
+        {"SELECT COUNT(*)", SQLEngine::AE_QS_WHERE, "error AggrFunctionInWhere 42000:"},
+        {"SELECT COUNT(*)", SQLEngine::AE_QS_FROM, "error AggrFunctionInOn 42000:"},
+        {"SELECT MIN(2)", SQLEngine::AE_QS_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
+        {"SELECT COUNT(*)", SQLEngine::AE_QS_GROUP_BY, "error AggrFnAndSubQueryInGroupBy 42000:"},
         // A parameter marker gives an aggregate no type: refused as the statement's error.
-        {"SELECT SUM(?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error DynParamNotAllowed 42000: SUM"},
-        {"SELECT COUNT(DISTINCT -?)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"SELECT SUM(?)", SQLEngine::AE_QS_SELECT_LIST, "error DynParamNotAllowed 42000: SUM"},
+        {"SELECT COUNT(DISTINCT -?)", SQLEngine::AE_QS_SELECT_LIST,
          "error DynParamNotAllowed 42000: COUNT"},
         // Aggregates check the type of their argument.
-        {"SELECT SUM('x')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"SELECT SUM('x')", SQLEngine::AE_QS_SELECT_LIST,
          "error InvalidOperandTypeForSetFn 42000: SQL_WCHAR, SUM"},
         // Function calls and CASE forms are not built yet.
-        {"SELECT UCASE('a')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT {fn UCASE('a')}", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT CASE WHEN 1 = 1 THEN 2 END", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"SELECT UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        {"SELECT {fn UCASE('a')}", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        {"SELECT CASE WHEN 1 = 1 THEN 2 END", SQLEngine::AE_QS_SELECT_LIST,
          "error FeatureNotSupported HYC00:"},
-        {"SELECT CASE 1 WHEN 1 THEN 2 ELSE 3 END", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"SELECT CASE 1 WHEN 1 THEN 2 ELSE 3 END", SQLEngine::AE_QS_SELECT_LIST,
          "error FeatureNotSupported HYC00:"},
-        {"SELECT COALESCE(1, 2)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT NULLIF(1, 2)", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT 1 + UCASE('a')", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        {"SELECT COALESCE(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        {"SELECT NULLIF(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        {"SELECT 1 + UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
         // Operands the type tables refuse.
-        {"SELECT {d '2000-01-01'} * 2", SQLEngine::AE_QS_CLAUSE_SELECT_LIST,
+        {"SELECT {d '2000-01-01'} * 2", SQLEngine::AE_QS_SELECT_LIST,
          "error IncompatibleBinaryOperandTypes 42000:"},
     };
     ValueBuilderStore store;
@@ -343,7 +343,7 @@ TEST(AEValueExprBuilderTest, DeepArithmeticIsRefusedOrBuiltOnASmallStack)
         [&]
         {
             AEQueryScope scope(&store.Store().Engine());
-            scope.SetCurrentClause(AE_QS_CLAUSE_SELECT_LIST);
+            scope.SetCurrentClause(AE_QS_SELECT_LIST);
             AEValueExprBuilder builder(&scope);
             builder.Build(value);
         });
@@ -564,7 +564,7 @@ TEST(AEValueExprBuilderTest, TheDeepestSignsTheParserAcceptsBuildOrAreRefusedOnA
         ASSERT_NE(nullptr, item);
         Support::SharedPtr<AEValueExpr> built;
         AEQueryScope scope(&store.Store().Engine());
-        scope.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        scope.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
         const std::string failure = RunAlgebraOnSmallStack(
             [&]
             {

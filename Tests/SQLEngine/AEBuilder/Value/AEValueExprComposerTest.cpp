@@ -53,7 +53,7 @@ typedef SharedPtr<AEValueExpr> ComposerValue;
 class ComposerStore : public AEValueRestaterStore
 {
 public:
-    ComposerStore() { m_outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST); }
+    ComposerStore() { m_outer.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST); }
 
     // The column of PEOPLE resolved in the scope (an outer reference when asked).
     ComposerValue Column(AEQueryScope& in_scope, const char* in_name, bool in_isOuter = false)

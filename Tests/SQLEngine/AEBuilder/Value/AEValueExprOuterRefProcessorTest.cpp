@@ -81,44 +81,44 @@ TEST(AEValueExprOuterRefProcessorTest, OuterReferencesFollowTheClauseTheOuterQue
     };
     const Case kCases[] = {
         // A sub-query in the HAVING of a query grouped by AGE: the outer AGE is a grouping proxy.
-        {"grouped column under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
+        {"grouped column under HAVING", SQLEngine::AE_QS_HAVING, true,
          [](OuterRefStore& s) { return s.Column(s.Outer(), "AGE"); }, "proxy outer #0\n", 0},
-        {"grouped expression under HAVING, replaced whole", SQLEngine::AE_QS_CLAUSE_HAVING, true,
+        {"grouped expression under HAVING, replaced whole", SQLEngine::AE_QS_HAVING, true,
          [](OuterRefStore& s)
          { return OuterRefStore::Add(s.Column(s.Outer(), "AGE"), OuterRefStore::Number("1")); },
          "proxy outer #1\n", 0},
-        {"ungrouped column under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
+        {"ungrouped column under HAVING", SQLEngine::AE_QS_HAVING, true,
          [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); },
          "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME", 0},
         // In the select list of an aggregating query, an aggregate of outer columns moves to the
         // outer query; one of inner columns stays.
-        {"outer aggregate in an aggregating select list", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, true,
+        {"outer aggregate in an aggregating select list", SQLEngine::AE_QS_SELECT_LIST, true,
          [](OuterRefStore& s) { return OuterRefStore::Sum(s.Column(s.Outer(), "ID")); }, "proxy outer #2\n",
          0},
-        {"inner aggregate in an aggregating select list", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, true,
+        {"inner aggregate in an aggregating select list", SQLEngine::AE_QS_SELECT_LIST, true,
          [](OuterRefStore& s) { return OuterRefStore::Sum(s.Column(s.Inner(), "ID")); },
          "AEAggrFunction: SUM ALL\n    AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n", 0},
         // In the select list of a query that does not aggregate, the column is recorded there
         // and stays an outer reference.
-        {"column in a plain select list", SQLEngine::AE_QS_CLAUSE_SELECT_LIST, false,
+        {"column in a plain select list", SQLEngine::AE_QS_SELECT_LIST, false,
          [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); },
          "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n", 1},
         // Under WHERE, nothing changes and nothing is recorded.
-        {"column under WHERE", SQLEngine::AE_QS_CLAUSE_WHERE, true,
+        {"column under WHERE", SQLEngine::AE_QS_WHERE, true,
          [](OuterRefStore& s) { return s.Column(s.Outer(), "NAME"); },
          "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n", 0},
         // The sub-query's own columns, parameters and COUNT(*) stay.
-        {"inner column under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
+        {"inner column under HAVING", SQLEngine::AE_QS_HAVING, true,
          [](OuterRefStore& s) { return s.Column(s.Inner(), "NAME"); },
          "AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n", 0},
-        {"parameter", SQLEngine::AE_QS_CLAUSE_HAVING, true,
+        {"parameter", SQLEngine::AE_QS_HAVING, true,
          [](OuterRefStore&) { return OuterRefValue(new SQLEngine::AEParameter(1, false, nullptr)); },
          "AEParameter\n", 0},
-        {"COUNT(*)", SQLEngine::AE_QS_CLAUSE_HAVING, true,
+        {"COUNT(*)", SQLEngine::AE_QS_HAVING, true,
          [](OuterRefStore&) { return OuterRefValue(new SQLEngine::AECountStarAggrFunction()); },
          "AECountStarAggrFunction\n", 0},
         // A mixed expression is processed part by part.
-        {"inner plus grouped outer under HAVING", SQLEngine::AE_QS_CLAUSE_HAVING, true,
+        {"inner plus grouped outer under HAVING", SQLEngine::AE_QS_HAVING, true,
          [](OuterRefStore& s)
          { return OuterRefStore::Add(s.Column(s.Inner(), "ID"), s.Column(s.Outer(), "AGE")); },
          "AEAdd\n    AEColumn: \"STORE\".\"PEOPLE\".\"ID\"\n    proxy outer #0\n", 0},
@@ -130,7 +130,7 @@ TEST(AEValueExprOuterRefProcessorTest, OuterReferencesFollowTheClauseTheOuterQue
         AEQueryScope& outer = store.Outer();
         if (c.m_grouped)
         {
-            outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+            outer.SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
             outer.AddGroupingExpr(store.Column(outer, "AGE"));
             outer.AddGroupingExpr(OuterRefStore::Add(store.Column(outer, "AGE"), OuterRefStore::Number("1")));
         }
@@ -145,9 +145,9 @@ TEST(AEValueExprOuterRefProcessorTest, AnExistingProxyOrAnEmptyListIsRefused)
 {
     OuterRefStore store;
     AEQueryScope& outer = store.Outer();
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+    outer.SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
     OuterRefValue proxy = outer.AddGroupingExpr(store.Column(outer, "AGE"));
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
+    outer.SetCurrentClause(SQLEngine::AE_QS_HAVING);
     // The proxy's log text, the message's parameter, needs a relation to stand on.
     proxy->GetAsProxyColumn()->SetRelationalExpr(store.People());
     AutoPtr<AEValueList> list = AEValueRestaterList({proxy});
@@ -164,9 +164,9 @@ TEST(AEValueExprOuterRefProcessorTest, ADeepExpressionIsRefusedOnASmallStackWith
 {
     OuterRefStore store;
     AEQueryScope& outer = store.Outer();
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_GROUP_BY);
+    outer.SetCurrentClause(SQLEngine::AE_QS_GROUP_BY);
     outer.AddGroupingExpr(store.Column(outer, "NAME"));
-    outer.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_HAVING);
+    outer.SetCurrentClause(SQLEngine::AE_QS_HAVING);
     // Built and released on this thread; only the processing runs on the small stack.
     OuterRefValue value = store.Column(outer, "AGE");
     for (int i = 0; i < 20000; ++i)

@@ -37,7 +37,7 @@ public:
         : m_store(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
           m_people(m_store.Open("STORE", "PEOPLE")), m_outer(), m_inner(&m_outer)
     {
-        m_inner.SetCurrentClause(SQLEngine::AE_QS_CLAUSE_SELECT_LIST);
+        m_inner.SetCurrentClause(SQLEngine::AE_QS_SELECT_LIST);
     }
 
     SQLEngine::AEQueryScope& Outer() { return m_outer; }
