@@ -1,11 +1,15 @@
 #include "SQLEngine/AEBuilder/Statement/AEInsertionTableBuilder.h"
 
 #include "DSI/Client/IColumns.h"
+#include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+#include "Support/AutoVector.h"
 
 #include <utility>
 
 using Varav::Support::AutoPtr;
+using Varav::Support::AutoVector;
 
 namespace Varav
 {
@@ -28,9 +32,24 @@ AEInsertionTableBuilder::AEInsertionTableBuilder(AEQueryScope* in_queryScope, Au
 
 AEInsertionTableBuilder::~AEInsertionTableBuilder() = default;
 
-void AEInsertionTableBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode*)
+void AEInsertionTableBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
 {
-    SETHROW_INVALID_OPR_IN("VisitNonTerminalParseNode", INSERTION_TABLE_BUILDER_SOURCE);
+    if (m_columns.IsNull())
+    {
+        // The columns went to the table of an earlier run.
+        SETHROW_INVALID_OPR_IN("VisitNonTerminalParseNode", INSERTION_TABLE_BUILDER_SOURCE);
+    }
+    AutoVector<AEValueList> rows;
+    const uint32_t count = in_node->GetChildCount();
+    rows.reserve(count);
+    AERowValueListBuilder rowBuilder(m_queryScope);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        AutoPtr<AEValueList> row = rowBuilder.Build(in_node->GetChild(i));
+        rows.TakeOwnership(row);
+    }
+    // A row of the wrong width is refused by the table, which then frees the columns.
+    m_result = AutoPtr<AEInsertionTable>(new AEInsertionTable(std::move(m_columns), rows));
 }
 
 } // namespace SQLEngine

@@ -9,6 +9,7 @@
 #include "SQLEngine/AETree/Statement/AESetClauseList.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "Support/AutoPtr.h"
+#include "Support/varav_wstring.h"
 
 namespace Varav
 {
@@ -57,7 +58,7 @@ private:
     // The read-only check with the verb, the child count (in_childCount, with the first
     // in_requiredCount children present), then the target table opened for change and
     // registered in io_targetScope.
-    Support::AutoPtr<AETable> StartStatement(PSNonTerminalParseNode* in_node, const char* in_verb,
+    Support::AutoPtr<AETable> StartStatement(PSNonTerminalParseNode* in_node, const Support::varav_wstring& in_verb,
                                              uint32_t in_childCount, uint32_t in_requiredCount,
                                              AEQueryScope& io_targetScope);
 };

@@ -32,7 +32,8 @@ public:
 
     // Build (inherited), once: a table value list, one row value constructor per child. A row
     // whose width differs from the columns' count is "InvalidNumberInsertValues" (21S01). A
-    // second run throws SEInvalidOperationException, the columns being gone.
+    // second run throws SEInvalidOperationException, the columns being gone (also after a refused
+    // row).
 
 protected:
     void VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node) override;
