@@ -18,6 +18,7 @@
 #include "SQLEngine/AETree/Statement/AESearchedUpdate.h"
 #include "SQLEngine/AETree/Statement/AESetClause.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEDefault.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
@@ -321,6 +322,11 @@ AutoPtr<AESetClauseList> AEDmlStatementBuilder::BuildSetClauseList(PSParseNode* 
         in_scope->SetCurrentClause(AE_QS_NONE);
         SharedPtr<AEValueExpr> value = valueBuilder.Build(clause->GetChild(1));
         RejectAggregates(value.Get());
+        if (AE_NT_DEFAULT == value->GetNodeType())
+        {
+            // SET c = DEFAULT stands for the column's default value, of the column's type.
+            value->GetAsDefault()->SetMetadata(column->GetMetadata());
+        }
         clauses->AddNode(SharedPtr<AESetClause>(new AESetClause(column, value)));
     }
     clauses->Validate();
