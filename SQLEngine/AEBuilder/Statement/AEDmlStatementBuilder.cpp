@@ -335,3 +335,5 @@ AutoPtr<AESetClauseList> AEDmlStatementBuilder::BuildSetClauseList(PSParseNode* 
 
 } // namespace SQLEngine
 } // namespace Varav
+
+#undef DML_BUILDER_INVALID_PT

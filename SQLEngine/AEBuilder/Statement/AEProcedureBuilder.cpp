@@ -216,3 +216,5 @@ void AEProcedureBuilder::BuildParamsList(PSNonTerminalParseNode* in_node, AEProc
 
 } // namespace SQLEngine
 } // namespace Varav
+
+#undef PROCEDURE_BUILDER_INVALID_PT

@@ -264,3 +264,5 @@ ICoercionHandler* AECaseExprBuilder::GetCoercionHandler()
 
 } // namespace SQLEngine
 } // namespace Varav
+
+#undef CASE_BUILDER_INVALID_PT

@@ -121,3 +121,5 @@ void AEWhenClauseListBuilder::BuildSimpleWhenClauseListItem(PSParseNode* in_node
 
 } // namespace SQLEngine
 } // namespace Varav
+
+#undef WHEN_LIST_BUILDER_INVALID_PT
