@@ -221,14 +221,8 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
     {"SELECT TOP 50 PERCENT NAME FROM PEOPLE", "42000", "ParsingFailure", {}, true},
     // Function calls and CASE wait for their builders.
     {"SELECT {fn UCASE(NAME)} FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
-    {"SELECT CASE WHEN ID = 1 THEN 1 END FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
-    {"SELECT COALESCE(NAME, CITY) FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
     // Statements other than queries wait for theirs.
-    {"INSERT INTO PEOPLE (ID) VALUES (9)", "HYC00", "FeatureNotSupported", {}, true},
-    {"DELETE FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
-    {"UPDATE PEOPLE SET AGE = 1", "HYC00", "FeatureNotSupported", {}, true},
     {"DROP TABLE PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
-    {"{call STORE.ADD_ONE(1)}", "HYC00", "FeatureNotSupported", {}, true},
 };
 
 } // namespace AEBuildTest

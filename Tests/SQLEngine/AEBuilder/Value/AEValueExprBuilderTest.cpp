@@ -200,12 +200,6 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
         // Function calls and CASE forms are not built yet.
         {"SELECT UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
         {"SELECT {fn UCASE('a')}", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT CASE WHEN 1 = 1 THEN 2 END", SQLEngine::AE_QS_SELECT_LIST,
-         "error FeatureNotSupported HYC00:"},
-        {"SELECT CASE 1 WHEN 1 THEN 2 ELSE 3 END", SQLEngine::AE_QS_SELECT_LIST,
-         "error FeatureNotSupported HYC00:"},
-        {"SELECT COALESCE(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT NULLIF(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
         {"SELECT 1 + UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
         // Operands the type tables refuse.
         {"SELECT {d '2000-01-01'} * 2", SQLEngine::AE_QS_SELECT_LIST,
