@@ -644,4 +644,28 @@ TEST_F(DSIExtQueryExecutorTest, TheEnginesCancelReachesTheExecutorOfTheLatestPre
     forwarder->CancelExecute();
 }
 
+// Cancels from another thread while statements are prepared again and again, so that executors
+// enter and leave the forwarder under them: none reaches a destroyed executor (the sanitizers
+// watch), and every prepare completes.
+TEST_F(DSIExtQueryExecutorTest, CancelsDuringPreparesNeverReachADestroyedExecutor)
+{
+    SharedPtr<DSIExtCancelForwarder> forwarder = m_engine.GetCancelForwarder();
+    std::atomic<bool> done(false);
+    std::thread canceler([&] {
+        while (!done)
+        {
+            forwarder->CancelExecute();
+            forwarder->ClearCancel();
+        }
+    });
+    for (int i = 0; i < 100; ++i)
+    {
+        Prepare((0 == (i % 2)) ? "SELECT ID FROM STORE.PEOPLE WHERE ID = ?" : "SELECT NAME FROM STORE.PEOPLE");
+    }
+    m_executor.Clear();
+    done = true;
+    canceler.join();
+    EXPECT_FALSE(forwarder->HasExecutor());
+}
+
 } // namespace
