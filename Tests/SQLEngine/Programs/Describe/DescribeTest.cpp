@@ -62,13 +62,16 @@ const DescribeCase kDescribeCases[] = {
      "EXPR_1 DOUBLE 15 0 NULLABLE SIGNED 8; EXPR_2 VARCHAR 1 0 NULLABLE_UNKNOWN UNSIGNED 1",
      ""},
     {nullptr, "SELECT TI, UTI, SI, USI, I, UI, BI, UBI FROM NUMBERS",
-     "TI TINYINT 3 0 NULLABLE SIGNED 1; UTI TINYINT 3 0 NULLABLE UNSIGNED 1; SI SMALLINT 5 0 NULLABLE SIGNED 2; "
-     "USI SMALLINT 5 0 NULLABLE UNSIGNED 2; I INTEGER 10 0 NULLABLE SIGNED 4; UI INTEGER 10 0 NULLABLE UNSIGNED 4; "
+     "TI TINYINT 3 0 NULLABLE SIGNED 1; UTI TINYINT 3 0 NULLABLE UNSIGNED 1; SI SMALLINT 5 0 NULLABLE SIGNED "
+     "2; "
+     "USI SMALLINT 5 0 NULLABLE UNSIGNED 2; I INTEGER 10 0 NULLABLE SIGNED 4; UI INTEGER 10 0 NULLABLE "
+     "UNSIGNED 4; "
      "BI BIGINT 19 0 NULLABLE SIGNED 8; UBI BIGINT 20 0 NULLABLE UNSIGNED 8",
      ""},
     {nullptr, "SELECT R, F, D, DEC, NUM, B FROM NUMBERS",
      "R REAL 7 0 NULLABLE SIGNED 4; F FLOAT 15 0 NULLABLE SIGNED 8; D DOUBLE 15 0 NULLABLE SIGNED 8; "
-     "DEC DECIMAL 38 0 NULLABLE SIGNED 40; NUM NUMERIC 10 3 NULLABLE SIGNED 12; B BIT 1 0 NULLABLE UNSIGNED 1",
+     "DEC DECIMAL 38 0 NULLABLE SIGNED 40; NUM NUMERIC 10 3 NULLABLE SIGNED 12; B BIT 1 0 NULLABLE UNSIGNED "
+     "1",
      ""},
     {nullptr, "SELECT C, V, LV, WC, WV, BIN, VB FROM TEXTS",
      "C CHAR 8 0 NULLABLE UNSIGNED 8; V VARCHAR 40 0 NULLABLE UNSIGNED 40; "
@@ -113,7 +116,8 @@ const DescribeCase kDescribeCases[] = {
     {nullptr, "SELECT CAST('abcdef' AS CHAR(3)), CONVERT(ID, SQL_VARCHAR) FROM PEOPLE",
      "EXPR_1 CHAR 3 0 NULLABLE_UNKNOWN UNSIGNED 3; EXPR_2 VARCHAR 255 0 NO_NULLS UNSIGNED 255", ""},
     // CASE, COALESCE and NULLIF.
-    {nullptr, "SELECT CASE WHEN AGE > 30 THEN NAME ELSE CITY END, COALESCE(NAME, CITY), NULLIF(AGE, 0) FROM PEOPLE",
+    {nullptr,
+     "SELECT CASE WHEN AGE > 30 THEN NAME ELSE CITY END, COALESCE(NAME, CITY), NULLIF(AGE, 0) FROM PEOPLE",
      "EXPR_1 VARCHAR 20 0 NULLABLE UNSIGNED 20; EXPR_2 VARCHAR 20 0 NULLABLE UNSIGNED 20; "
      "EXPR_3 SMALLINT 5 0 NULLABLE SIGNED 2",
      ""},
@@ -121,11 +125,12 @@ const DescribeCase kDescribeCases[] = {
     // widened to the longest character literal when the engine's property 11 says "Y".
     {"MaxCharLiteralLen=300", "SELECT \"a b\" FROM \"My Table\" WHERE \"SELECT\" = ?",
      "\"a b\" INTEGER 10 0 NULLABLE SIGNED 4", "VARCHAR 300 0 NULLABLE UNSIGNED INPUT"},
-    {"MaxCharLiteralLen=300;Engine.11=Y", "SELECT ID FROM PEOPLE WHERE NAME = ?", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "VARCHAR 300 0 NULLABLE UNSIGNED INPUT"},
-    {"MaxCharLiteralLen=300;Engine.11=N", "SELECT ID FROM PEOPLE WHERE NAME = ?", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
-     "VARCHAR 20 0 NULLABLE UNSIGNED INPUT"},
-    {nullptr, "SELECT ?", "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4", "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {"MaxCharLiteralLen=300;Engine.11=Y", "SELECT ID FROM PEOPLE WHERE NAME = ?",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4", "VARCHAR 300 0 NULLABLE UNSIGNED INPUT"},
+    {"MaxCharLiteralLen=300;Engine.11=N", "SELECT ID FROM PEOPLE WHERE NAME = ?",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4", "VARCHAR 20 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "SELECT ?", "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "SELECT TOP ? ID FROM PEOPLE", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "BIGINT 20 0 NULLABLE UNSIGNED INPUT"},
     // BETWEEN builds its tested value twice: one marker, one parameter.
@@ -153,8 +158,8 @@ const DescribeCase kDescribeCases[] = {
      "INTEGER 10 0 NULLABLE SIGNED INPUT_OUTPUT"},
     {nullptr, "{? = call STORE.ADD_ONE(?)}", "",
      "INTEGER 10 0 NULLABLE SIGNED OUTPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
-    {nullptr, "{call STORE.LIST_DEPTS()}", "DEPT_ID INTEGER 10 0 NO_NULLS SIGNED 4; TITLE VARCHAR 30 0 NULLABLE UNSIGNED 30",
-     ""},
+    {nullptr, "{call STORE.LIST_DEPTS()}",
+     "DEPT_ID INTEGER 10 0 NO_NULLS SIGNED 4; TITLE VARCHAR 30 0 NULLABLE UNSIGNED 30", ""},
 };
 
 struct DescribeTypeName
@@ -205,7 +210,7 @@ std::string DescribeNullabilityText(SQLSMALLINT in_nullable)
 {
     static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
     return ((in_nullable >= 0) && (in_nullable <= 2)) ? kNullability[in_nullable]
-                                                       : "NULLABILITY" + std::to_string(in_nullable);
+                                                      : "NULLABILITY" + std::to_string(in_nullable);
 }
 
 std::string DescribeDirectionText(SQLLEN in_direction)
@@ -367,22 +372,24 @@ protected:
             SQLULEN size = 0;
             SQLSMALLINT digits = 0;
             SQLSMALLINT nullable = 0;
-            EXPECT_EQ(SQL_SUCCESS, SQLDescribeCol(m_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)),
-                                                  &nameLength, &type, &size, &digits, &nullable));
+            EXPECT_EQ(SQL_SUCCESS,
+                      SQLDescribeCol(m_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)),
+                                     &nameLength, &type, &size, &digits, &nullable));
             SQLLEN isUnsigned = -1;
             SQLColAttribute(m_statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
             SQLLEN octets = -1;
             SQLColAttribute(m_statement, column, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
             SQLCHAR label[256] = {0};
             SQLSMALLINT labelLength = 0;
-            SQLColAttribute(m_statement, column, SQL_DESC_LABEL, label, static_cast<SQLSMALLINT>(sizeof(label)),
-                            &labelLength, nullptr);
+            SQLColAttribute(m_statement, column, SQL_DESC_LABEL, label,
+                            static_cast<SQLSMALLINT>(sizeof(label)), &labelLength, nullptr);
             const std::string shown = reinterpret_cast<const char*>(name);
-            EXPECT_EQ(shown, std::string(reinterpret_cast<const char*>(label))) << "the label of column " << column;
+            EXPECT_EQ(shown, std::string(reinterpret_cast<const char*>(label)))
+                << "the label of column " << column;
             text = DescribeJoin(text, DescribeShownName(shown) + " " + DescribeTypeText(type) + " " +
                                           std::to_string(static_cast<unsigned long long>(size)) + " " +
-                                          std::to_string(digits) + " " + DescribeNullabilityText(nullable) + " " +
-                                          ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
+                                          std::to_string(digits) + " " + DescribeNullabilityText(nullable) +
+                                          " " + ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
                                           std::to_string(static_cast<long long>(octets)));
         }
         return text;
@@ -406,11 +413,12 @@ protected:
             SQLSMALLINT isUnsigned = -1;
             SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr);
             SQLSMALLINT direction = 0;
-            SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_PARAMETER_TYPE, &direction, 0, nullptr);
+            SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_PARAMETER_TYPE, &direction, 0,
+                            nullptr);
             text = DescribeJoin(text, DescribeTypeText(type) + " " +
                                           std::to_string(static_cast<unsigned long long>(size)) + " " +
-                                          std::to_string(digits) + " " + DescribeNullabilityText(nullable) + " " +
-                                          ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
+                                          std::to_string(digits) + " " + DescribeNullabilityText(nullable) +
+                                          " " + ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
                                           DescribeDirectionText(direction));
         }
         return text;
@@ -445,7 +453,8 @@ TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
 TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
 {
     ASSERT_TRUE(ConnectWith(nullptr));
-    const char* const kStatements[] = {"SELECT ID, NAME FROM PEOPLE WHERE AGE > ?", "DELETE FROM PEOPLE WHERE ID = ?"};
+    const char* const kStatements[] = {"SELECT ID, NAME FROM PEOPLE WHERE AGE > ?",
+                                       "DELETE FROM PEOPLE WHERE ID = ?"};
     for (const char* sql : kStatements)
     {
         SCOPED_TRACE(sql);
@@ -454,8 +463,8 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
         const std::string params = Params();
         SQLINTEGER value = 30;
         SQLLEN indicator = sizeof(value);
-        ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                                                &value, sizeof(value), &indicator));
+        ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                0, &value, sizeof(value), &indicator));
         const DescribeOutcome executed = Outcome(SQLExecute(m_statement));
         EXPECT_EQ(SQL_ERROR, executed.m_rc);
         EXPECT_EQ("HYC00", executed.m_state) << executed.m_message;
