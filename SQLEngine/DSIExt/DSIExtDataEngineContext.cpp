@@ -154,6 +154,13 @@ void DSIExtDataEngineContext::AddParameter(AEParameter* in_parameter)
     }
 }
 
+void DSIExtDataEngineContext::ClearParameters()
+{
+    m_parameters.clear();
+    m_nonDefaultParameters.clear();
+    m_defaultParameters.clear();
+}
+
 const std::vector<AETable*>& DSIExtDataEngineContext::GetReferencedTables(AEStatement* in_statement) const
 {
     if (nullptr == in_statement)

@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/Statement/AEStatements.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DDL/TableSpecification.h"
+#include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogSchemasOnlyMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogsOnlyMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtColumnsMetadataSource.h"
@@ -137,7 +138,7 @@ IStatement* DSIExtSqlDataEngine::CheckStatement(IStatement* in_statement)
 }
 
 DSIExtSqlDataEngine::DSIExtSqlDataEngine(IStatement* in_statement, bool in_setDefaults)
-    : DSIDataEngine(CheckStatement(in_statement))
+    : DSIDataEngine(CheckStatement(in_statement)), m_cancelForwarder(new DSIExtCancelForwarder())
 {
     if (in_setDefaults)
     {
@@ -182,10 +183,20 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
     }
 
     AutoPtr<AEStatements> statements(new AEStatements());
-    AutoPtr<AEStatement> statement = AEAetBuilder::Build(root->GetRootNode(), this);
-    for (AEParameter* parameter : m_context->GetNonDefaultParameters())
+    AutoPtr<AEStatement> statement;
+    try
     {
-        parameter->GetMetadata();
+        statement = AEAetBuilder::Build(root->GetRootNode(), this);
+        for (AEParameter* parameter : m_context->GetNonDefaultParameters())
+        {
+            parameter->GetMetadata();
+        }
+    }
+    catch (...)
+    {
+        // The parameters went with the tree that failed.
+        m_context->ClearParameters();
+        throw;
     }
     AETreeLog::DumpStage(TreeLogFlags(m_properties), AE_TREE_LOG_PRE_OPTIMIZE,
                          "Pre-Optimize ==========================================================",
@@ -194,10 +205,11 @@ AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::PrepareQuery(const varav_wstring& i
     return CreateQueryExecutor(std::move(statements));
 }
 
-AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::CreateQueryExecutor(AutoPtr<AEStatements>)
+AutoPtr<IQueryExecutor> DSIExtSqlDataEngine::CreateQueryExecutor(AutoPtr<AEStatements> in_statements)
 {
-    // Statements do not run yet.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<DSIExtQueryExecutor> executor(new DSIExtQueryExecutor(std::move(in_statements), GetContext(), GetLog()));
+    executor->PrepareResults();
+    return AutoPtr<IQueryExecutor>(executor.Detach());
 }
 
 IResult* DSIExtSqlDataEngine::GetMetadataResultImplementation(

@@ -69,6 +69,9 @@ public:
     std::vector<AEParameter*>& GetNonDefaultParameters() { return m_nonDefaultParameters; }
     std::vector<AEParameter*>& GetDefaultParameters() { return m_defaultParameters; }
 
+    // Forgets every parameter: called when the tree that owns them goes.
+    void ClearParameters();
+
     // The tables whose columns the statement reads, as the statement lists them. A null
     // statement throws SEInvalidArgumentException.
     const std::vector<AETable*>& GetReferencedTables(AEStatement* in_statement) const;

@@ -8,6 +8,7 @@
 #include "DSI/DSIDataEngine.h"
 #include "DSI/DSIMetadataSource.h"
 #include "SQLEngine/DSIExt/DSIExtAggregateFunction.h"
+#include "SQLEngine/DSIExt/DSIExtCancelForwarder.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
@@ -108,9 +109,14 @@ public:
     virtual Support::AutoPtr<DSIExtMetadataHelper> CreateMetadataHelper();
     virtual Support::AutoPtr<DSIExtCustomBehaviorProvider> CreateCustomBehaviorProvider();
 
-    // The executor of the built statements.
+    // The executor of the built statements, over the context of this prepare, with its
+    // describing results made.
     virtual Support::AutoPtr<DSI::IQueryExecutor>
     CreateQueryExecutor(Support::AutoPtr<AEStatements> in_statements);
+
+    // The route of a cancel from another thread to the executor of the latest prepare; the
+    // data-store statement keeps a share of it and forwards IStatement::OnCancel there.
+    Support::SharedPtr<DSIExtCancelForwarder> GetCancelForwarder() const { return m_cancelForwarder; }
 
     void SetDefaultPropertyValues();
 
@@ -140,6 +146,7 @@ private:
 
     DSIExtDataEnginePropertyMap m_properties;
     Support::SharedPtr<DSIExtDataEngineContext> m_context;
+    Support::SharedPtr<DSIExtCancelForwarder> m_cancelForwarder;
 };
 
 } // namespace SQLEngine

@@ -91,8 +91,28 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
         return static_cast<DSI::DSIMetadataSource*>(new TestStoreTypeInfoSource(in_restrictions, in_isODBC3));
     };
     const bool catalogs = ("Y" == TestStoreSettings::Get(connection->GetOverrides(), "Catalogs", "N"));
-    return AutoPtr<DSI::IDataEngine>(new TestStoreSqlDataEngine(
+    AutoPtr<TestStoreSqlDataEngine> engine(new TestStoreSqlDataEngine(
         this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo));
+    m_cancelForwarder = engine->GetCancelForwarder();
+    return AutoPtr<DSI::IDataEngine>(engine.Detach());
+}
+
+void TestStoreStatement::OnCancel()
+{
+    m_isCanceled = true;
+    if (!m_cancelForwarder.IsNull())
+    {
+        m_cancelForwarder->CancelExecute();
+    }
+}
+
+void TestStoreStatement::ClearCancel()
+{
+    m_isCanceled = false;
+    if (!m_cancelForwarder.IsNull())
+    {
+        m_cancelForwarder->ClearCancel();
+    }
 }
 
 bool TestStoreStatement::IsCustomProperty(int32_t in_key)

@@ -6,6 +6,8 @@
 #define VARAV_TESTS_TESTSTORE_TESTSTORESTATEMENT_H
 
 #include "DSI/DSIStatement.h"
+#include "SQLEngine/DSIExt/DSIExtCancelForwarder.h"
+#include "Support/SharedPtr.h"
 
 #include <atomic>
 #include <map>
@@ -41,14 +43,17 @@ public:
     void NotifyCursorNameChange(const Support::varav_wstring& in_cursorName) override;
 
 
-    // A cancel sets the flag that slow executions look at; the next operation clears it.
-    void OnCancel() override { m_isCanceled = true; }
-    void ClearCancel() override { m_isCanceled = false; }
+    // A cancel sets the flag that slow executions look at and reaches the SQL engine's
+    // executor of the latest prepare; the next operation clears it.
+    void OnCancel() override;
+    void ClearCancel() override;
     const std::atomic<bool>& GetCancelFlag() const { return m_isCanceled; }
 
 private:
     std::map<int32_t, std::unique_ptr<Support::AttributeData>> m_custom;
     std::atomic<bool> m_isCanceled{false};
+    // Shared with the SQL engine's data engine of this statement, when it has one.
+    Support::SharedPtr<SQLEngine::DSIExtCancelForwarder> m_cancelForwarder;
 };
 
 } // namespace TestStore
