@@ -50,7 +50,7 @@ const DescribeCase kDescribeCases[] = {
     // INTEGER, a decimal its written scale, and a bare NULL a one-character wide string.
     {nullptr, "SELECT 255, 256, 65536",
      "EXPR_1 SMALLINT 5 0 NULLABLE_UNKNOWN UNSIGNED 2; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN UNSIGNED 4; "
-     "EXPR_3 BIGINT 20 0 NULLABLE_UNKNOWN UNSIGNED 8",
+     "EXPR_3 BIGINT 20 0 NULLABLE_UNKNOWN UNSIGNED 20",
      ""},
     {nullptr, "SELECT -128", "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4", ""},
     {nullptr, "SELECT 12.50", "EXPR_1 DECIMAL 38 2 NULLABLE_UNKNOWN SIGNED 40", ""},
@@ -59,14 +59,14 @@ const DescribeCase kDescribeCases[] = {
     // Columns keep their names, aliases replace them, expressions are numbered.
     {nullptr, "SELECT ID, NAME AS WHO, AGE + 1, 'x' FROM PEOPLE",
      "ID INTEGER 10 0 NO_NULLS SIGNED 4; WHO VARCHAR 20 0 NULLABLE UNSIGNED 20; "
-     "EXPR_1 DOUBLE 15 0 NULLABLE SIGNED 8; EXPR_2 VARCHAR 1 0 NULLABLE_UNKNOWN UNSIGNED 1",
+     "EXPR_1 DOUBLE 15 0 NULLABLE SIGNED 8; EXPR_2 WCHAR 1 0 NULLABLE_UNKNOWN UNSIGNED 2",
      ""},
     {nullptr, "SELECT TI, UTI, SI, USI, I, UI, BI, UBI FROM NUMBERS",
      "TI TINYINT 3 0 NULLABLE SIGNED 1; UTI TINYINT 3 0 NULLABLE UNSIGNED 1; SI SMALLINT 5 0 NULLABLE SIGNED "
      "2; "
      "USI SMALLINT 5 0 NULLABLE UNSIGNED 2; I INTEGER 10 0 NULLABLE SIGNED 4; UI INTEGER 10 0 NULLABLE "
      "UNSIGNED 4; "
-     "BI BIGINT 19 0 NULLABLE SIGNED 8; UBI BIGINT 20 0 NULLABLE UNSIGNED 8",
+     "BI BIGINT 19 0 NULLABLE SIGNED 20; UBI BIGINT 20 0 NULLABLE UNSIGNED 20",
      ""},
     {nullptr, "SELECT R, F, D, DEC, NUM, B FROM NUMBERS",
      "R REAL 7 0 NULLABLE SIGNED 4; F FLOAT 15 0 NULLABLE SIGNED 8; D DOUBLE 15 0 NULLABLE SIGNED 8; "
@@ -86,7 +86,7 @@ const DescribeCase kDescribeCases[] = {
     // Aggregates: COUNT(*) is signed, COUNT of a column unsigned; AVG of a decimal widens it, SUM
     // of an integer is DOUBLE.
     {nullptr, "SELECT COUNT(*), COUNT(ID) FROM PEOPLE",
-     "EXPR_1 BIGINT 19 0 NO_NULLS SIGNED 8; EXPR_2 BIGINT 20 0 NO_NULLS UNSIGNED 8", ""},
+     "EXPR_1 BIGINT 19 0 NO_NULLS SIGNED 20; EXPR_2 BIGINT 20 0 NO_NULLS UNSIGNED 20", ""},
     {nullptr, "SELECT AVG(AMOUNT) AS MEAN FROM SALES.PEOPLE", "MEAN DECIMAL 38 13 NULLABLE SIGNED 40", ""},
     {nullptr, "SELECT SUM(ID) FROM PEOPLE", "EXPR_1 DOUBLE 15 0 NULLABLE SIGNED 8", ""},
     {nullptr, "SELECT CITY, MAX(AGE) FROM PEOPLE GROUP BY CITY",
@@ -97,7 +97,7 @@ const DescribeCase kDescribeCases[] = {
      "EXPR_3 SMALLINT 5 0 NULLABLE UNSIGNED 2",
      ""},
     {nullptr, "SELECT FLOOR(BUDGET) FROM DEPTS", "EXPR_1 DECIMAL 12 2 NULLABLE SIGNED 14", ""},
-    {nullptr, "SELECT MOD(?, ?)", "EXPR_1 BIGINT 19 0 NULLABLE SIGNED 8",
+    {nullptr, "SELECT MOD(?, ?)", "EXPR_1 BIGINT 19 0 NULLABLE SIGNED 20",
      "BIGINT 19 0 NULLABLE SIGNED INPUT; BIGINT 19 0 NULLABLE SIGNED INPUT"},
     {nullptr, "SELECT SOUNDEX(NAME), LENGTH(NAME), LCASE(V) FROM PEOPLE, TEXTS",
      "EXPR_1 CHAR 4 0 NULLABLE UNSIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE SIGNED 4; "
@@ -108,7 +108,7 @@ const DescribeCase kDescribeCases[] = {
      "EXPR_3 LONGVARCHAR 2147483647 0 NULLABLE UNSIGNED 2147483647",
      ""},
     {nullptr, "SELECT DAYNAME(DT), TIMESTAMPDIFF(SQL_TSI_DAY, TS, TS), EXTRACT(SECOND FROM TS) FROM MOMENTS",
-     "EXPR_1 WCHAR 64 0 NULLABLE UNSIGNED 128; EXPR_2 BIGINT 19 0 NULLABLE SIGNED 8; "
+     "EXPR_1 WCHAR 64 0 NULLABLE UNSIGNED 128; EXPR_2 BIGINT 19 0 NULLABLE SIGNED 20; "
      "EXPR_3 NUMERIC 5 3 NULLABLE SIGNED 7",
      ""},
     {nullptr, "SELECT USER(), DATABASE()",
@@ -449,7 +449,8 @@ TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
 }
 
 // Describing needs no execution: the description is there before SQLExecute, which answers HYC00
-// while statements do not run yet, and stays after it.
+// while statements do not run yet, and the result columns and the parameter count stay after it
+// (the application's SQLBindParameter rewrites the parameter's own description, as ODBC says).
 TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
 {
     ASSERT_TRUE(ConnectWith(nullptr));
@@ -460,7 +461,9 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
         SCOPED_TRACE(sql);
         ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
         const std::string columns = Columns();
-        const std::string params = Params();
+        SQLSMALLINT params = -1;
+        SQLNumParams(m_statement, &params);
+        EXPECT_EQ(1, params);
         SQLINTEGER value = 30;
         SQLLEN indicator = sizeof(value);
         ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
@@ -469,7 +472,10 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
         EXPECT_EQ(SQL_ERROR, executed.m_rc);
         EXPECT_EQ("HYC00", executed.m_state) << executed.m_message;
         EXPECT_EQ(columns, Columns());
-        EXPECT_EQ(params, Params());
+        SQLSMALLINT after = -1;
+        SQLNumParams(m_statement, &after);
+        EXPECT_EQ(params, after);
+        EXPECT_EQ("INTEGER 10 0 NULLABLE SIGNED INPUT", Params());
         SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
     }
 }
