@@ -16,6 +16,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 
 #include <sqlext.h>
 
@@ -39,21 +40,6 @@ namespace
 {
 
 const char* const AESCALARFNMETADATAFACTORY_SOURCE = "AEBuilder/Value/AEScalarFnMetadataFactory";
-
-// What an argument must convert to.
-enum SEFnArgType
-{
-    SE_FN_ARG_STRING = 0,
-    SE_FN_ARG_NUMERIC = 1,
-    SE_FN_ARG_FLOAT = 2,
-    SE_FN_ARG_INTEGER = 3,
-    SE_FN_ARG_DATE = 4,
-    SE_FN_ARG_TIME = 5,
-    SE_FN_ARG_DATETIME = 6,
-    SE_FN_ARG_INTERVAL = 7,
-    SE_FN_ARG_COUNT = 8,
-    SE_FN_ARG_ANY = 9
-};
 
 // The target types of each kind, tried in order; 0 ends a row.
 const int16_t FN_ARG_KIND_TARGETS[][18] = {
@@ -237,13 +223,16 @@ const uint32_t FN_PARAMETER_TEXT_LENGTH = 255;
 const uint32_t FN_STRING_FIXED_LIMIT = 256;
 const uint32_t FN_STRING_VARYING_LIMIT = 4097;
 
-const FnRule& FnRuleOf(const varav_wstring& in_name, SEScalarFnID in_id)
+AutoPtr<DSI::DSIColumnMetadata> FnCopiedColumnMetadata(AEValueExpr* in_argument, uint32_t in_columnSize)
 {
-    if ((in_id < 0) || (in_id >= SE_SCALAR_FN_COUNT))
+    AEValueExpr* operand = in_argument;
+    while ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
     {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_NAME), {in_name});
+        operand = operand->GetChild(0)->GetAsValueExpr();
     }
-    return FN_RULES[in_id];
+    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata(*operand->GetColumnMetadata()));
+    column->m_columnLength = in_columnSize;
+    return column;
 }
 
 [[noreturn]] void FnThrowNotYetTyped()
@@ -251,92 +240,10 @@ const FnRule& FnRuleOf(const varav_wstring& in_name, SEScalarFnID in_id)
     throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
 }
 
-// The name of the function's count error: the name as written for the case functions (so a
-// bad LOWER names LOWER), the name text otherwise.
-varav_wstring FnCountErrorName(const varav_wstring& in_name, SEScalarFnID in_id)
+bool FnIsCaseFunction(SEScalarFnID in_id)
 {
-    switch (in_id)
-    {
-    case SE_SCALAR_FN_LCASE:
-    case SE_SCALAR_FN_UCASE:
-    case SE_SCALAR_FN_LOWER:
-    case SE_SCALAR_FN_UPPER:
-        return in_name;
-    default:
-        return *FN_RULES[in_id].m_name;
-    }
-}
-
-void FnCheckArgumentCount(const varav_wstring& in_name, SEScalarFnID in_id, AEValueList* in_arguments)
-{
-    const uint32_t count = (nullptr == in_arguments) ? 0 : in_arguments->GetChildCount();
-    const uint8_t expected = FN_RULES[in_id].m_argCount;
-    if (((0 != expected) && (nullptr == in_arguments)) || (count != expected))
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT),
-                                  {FnCountErrorName(in_name, in_id)});
-    }
-}
-
-// The argument as type checks see it: a negation's operand.
-AEValueExpr* FnOperandOf(AEValueExpr* in_argument)
-{
-    AEValueExpr* operand = in_argument;
-    while ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
-    {
-        operand = operand->GetChild(0)->GetAsValueExpr();
-    }
-    return operand;
-}
-
-// The type the checks read: a negation's operand's. An argument without a type yet (a parameter
-// asked again while its own type is being inferred) cannot be checked.
-const SqlTypeMetadata& FnOperandType(AEValueExpr* in_argument)
-{
-    const SqlTypeMetadata* type = FnOperandOf(in_argument)->GetMetadata();
-    if (nullptr == type)
-    {
-        SETHROW_INVALID_OPR_IN("GetOperandMetadata", AESCALARFNMETADATAFACTORY_SOURCE);
-    }
-    return *type;
-}
-
-bool FnIsParameter(AEValueExpr* in_argument)
-{
-    return AE_NT_PARAMETER == in_argument->GetNodeType();
-}
-
-// A character type of the kind the source type suggests and of the given length.
-AutoPtr<SqlTypeMetadata> FnCreateStringMetadata(int16_t in_sourceType, uint32_t in_length)
-{
-    const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
-    const bool isLong = in_length > FN_STRING_VARYING_LIMIT;
-    const bool isVarying = in_length > FN_STRING_FIXED_LIMIT;
-    if (utilities.IsCharacterType(in_sourceType))
-    {
-        AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-            isLong ? SQL_LONGVARCHAR : (isVarying ? SQL_VARCHAR : SQL_CHAR));
-        type->SetLengthOrIntervalPrecision(in_length);
-        type->SetOctetLength(in_length);
-        return type;
-    }
-    AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-        isLong ? SQL_WLONGVARCHAR : (isVarying ? SQL_WVARCHAR : SQL_WCHAR));
-    if (utilities.IsWideCharacterType(in_sourceType))
-    {
-        type->SetEncoding(Support::ENC_UTF16_LE);
-        type->SetLengthOrIntervalPrecision(in_length);
-        // Two bytes a code unit, kept at most the largest 32-bit size.
-        type->SetOctetLength(
-            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * 2, UINT32_MAX)));
-    }
-    else
-    {
-        const uint32_t octetsPerUnit = Support::EncodingInfo::GetNumBytesInCodeUnit(type->GetEncoding());
-        type->SetLengthOrIntervalPrecision(FN_STRING_FIXED_LIMIT);
-        type->SetOctetLength(FN_STRING_FIXED_LIMIT * octetsPerUnit);
-    }
-    return type;
+    return (SE_SCALAR_FN_LCASE == in_id) || (SE_SCALAR_FN_UCASE == in_id) || (SE_SCALAR_FN_LOWER == in_id) ||
+           (SE_SCALAR_FN_UPPER == in_id);
 }
 
 // The (type, length) a character argument is typed by.
@@ -346,46 +253,6 @@ struct FnTextShape
     uint32_t m_length;
 };
 
-FnTextShape FnTextShapeOf(AEValueExpr* in_argument)
-{
-    if (FnIsParameter(in_argument))
-    {
-        return FnTextShape{SQL_CHAR, FN_PARAMETER_TEXT_LENGTH};
-    }
-    const SqlTypeMetadata& type = FnOperandType(in_argument);
-    return FnTextShape{type.GetSqlType(), type.GetLengthOrIntervalPrecision()};
-}
-
-AutoPtr<DSI::DSIColumnMetadata> FnCopiedColumnMetadata(AEValueExpr* in_argument, uint32_t in_columnSize)
-{
-    AutoPtr<DSI::DSIColumnMetadata> column(
-        new DSI::DSIColumnMetadata(*FnOperandOf(in_argument)->GetColumnMetadata()));
-    column->m_columnLength = in_columnSize;
-    return column;
-}
-
-AutoPtr<SqlTypeMetadata> FnNewType(int16_t in_sqlType)
-{
-    return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
-}
-
-void FnAppend(std::vector<SqlTypeMetadata*>& io_types, AutoPtr<SqlTypeMetadata> in_type)
-{
-    io_types.push_back(nullptr);
-    io_types.back() = in_type.Detach();
-}
-
-// Whether the argument is a literal, or a negated literal.
-bool FnIsLiteralArgument(AEValueExpr* in_argument)
-{
-    AEValueExpr* operand = in_argument;
-    if ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
-    {
-        operand = operand->GetChild(0)->GetAsValueExpr();
-    }
-    return AE_NT_LITERAL == operand->GetNodeType();
-}
-
 // The literal's own text, without the minus sign of a negation, and whether it is negated.
 const varav_wstring& FnLiteralText(AEValueExpr* in_argument, bool& out_isNegated)
 {
@@ -394,96 +261,116 @@ const varav_wstring& FnLiteralText(AEValueExpr* in_argument, bool& out_isNegated
     return literal->GetAsLiteral()->GetLiteralValue();
 }
 
-double FnDoubleLiteralValue(AEValueExpr* in_argument)
+} // namespace
+
+// By SEScalarFnID; LOWER and UPPER share LCASE's and UCASE's operations.
+const AEScalarFnMetadataFactory::FnOperations AEScalarFnMetadataFactory::FN_OPERATIONS[] = {
+    {&AEScalarFnMetadataFactory::MakeNewMetadataAscii, &AEScalarFnMetadataFactory::ValidateAscii},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataChar, &AEScalarFnMetadataFactory::ValidateChar},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataConcat, &AEScalarFnMetadataFactory::ValidateConcat},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataInsert, &AEScalarFnMetadataFactory::ValidateInsert},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLCase, &AEScalarFnMetadataFactory::ValidateLCase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLeft, &AEScalarFnMetadataFactory::ValidateLeft},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLength, &AEScalarFnMetadataFactory::ValidateLength},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLocate2, &AEScalarFnMetadataFactory::ValidateLocate2},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLocate3, &AEScalarFnMetadataFactory::ValidateLocate3},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLTrim, &AEScalarFnMetadataFactory::ValidateLTrim},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRepeat, &AEScalarFnMetadataFactory::ValidateRepeat},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataReplace, &AEScalarFnMetadataFactory::ValidateReplace},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRight, &AEScalarFnMetadataFactory::ValidateRight},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRTrim, &AEScalarFnMetadataFactory::ValidateRTrim},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSoundEx, &AEScalarFnMetadataFactory::ValidateSoundEx},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSpace, &AEScalarFnMetadataFactory::ValidateSpace},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSubstring3, &AEScalarFnMetadataFactory::ValidateSubstring3},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSubstring2, &AEScalarFnMetadataFactory::ValidateSubstring2},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataUCase, &AEScalarFnMetadataFactory::ValidateUCase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurDate, &AEScalarFnMetadataFactory::ValidateCurDate},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurTime, &AEScalarFnMetadataFactory::ValidateCurTime},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentDate, &AEScalarFnMetadataFactory::ValidateCurrentDate},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime, &AEScalarFnMetadataFactory::ValidateCurrentTime},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime1, &AEScalarFnMetadataFactory::ValidateCurrentTime1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp, &AEScalarFnMetadataFactory::ValidateCurrentTimestamp},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp1, &AEScalarFnMetadataFactory::ValidateCurrentTimestamp1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayName, &AEScalarFnMetadataFactory::ValidateDayName},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfMonth, &AEScalarFnMetadataFactory::ValidateDayOfMonth},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfWeek, &AEScalarFnMetadataFactory::ValidateDayOfWeek},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfYear, &AEScalarFnMetadataFactory::ValidateDayOfYear},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataExtract, &AEScalarFnMetadataFactory::ValidateExtract},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataHour, &AEScalarFnMetadataFactory::ValidateHour},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMinute, &AEScalarFnMetadataFactory::ValidateMinute},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMonth, &AEScalarFnMetadataFactory::ValidateMonth},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMonthName, &AEScalarFnMetadataFactory::ValidateMonthName},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataNow, &AEScalarFnMetadataFactory::ValidateNow},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataQuarter, &AEScalarFnMetadataFactory::ValidateQuarter},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSecond, &AEScalarFnMetadataFactory::ValidateSecond},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd, &AEScalarFnMetadataFactory::ValidateTimestampAdd},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampDiff, &AEScalarFnMetadataFactory::ValidateTimestampDiff},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataWeek, &AEScalarFnMetadataFactory::ValidateWeek},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataWeekIso, &AEScalarFnMetadataFactory::ValidateWeekIso},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataYear, &AEScalarFnMetadataFactory::ValidateYear},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataAbs, &AEScalarFnMetadataFactory::ValidateAbs},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataACos, &AEScalarFnMetadataFactory::ValidateACos},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataASin, &AEScalarFnMetadataFactory::ValidateASin},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataATan, &AEScalarFnMetadataFactory::ValidateATan},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataATan2, &AEScalarFnMetadataFactory::ValidateATan2},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCeiling, &AEScalarFnMetadataFactory::ValidateCeiling},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCos, &AEScalarFnMetadataFactory::ValidateCos},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCot, &AEScalarFnMetadataFactory::ValidateCot},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDegrees, &AEScalarFnMetadataFactory::ValidateDegrees},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataExp, &AEScalarFnMetadataFactory::ValidateExp},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataFloor, &AEScalarFnMetadataFactory::ValidateFloor},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLog, &AEScalarFnMetadataFactory::ValidateLog},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLog10, &AEScalarFnMetadataFactory::ValidateLog10},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMod, &AEScalarFnMetadataFactory::ValidateMod},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataPi, &AEScalarFnMetadataFactory::ValidatePi},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataPower, &AEScalarFnMetadataFactory::ValidatePower},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRadians, &AEScalarFnMetadataFactory::ValidateRadians},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRand0, &AEScalarFnMetadataFactory::ValidateRand0},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRand1, &AEScalarFnMetadataFactory::ValidateRand1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRound, &AEScalarFnMetadataFactory::ValidateRound},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSign, &AEScalarFnMetadataFactory::ValidateSign},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSin, &AEScalarFnMetadataFactory::ValidateSin},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSqrt, &AEScalarFnMetadataFactory::ValidateSqrt},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTan, &AEScalarFnMetadataFactory::ValidateTan},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTruncate, &AEScalarFnMetadataFactory::ValidateTruncate},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDatabase, &AEScalarFnMetadataFactory::ValidateDatabase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataIfNull, &AEScalarFnMetadataFactory::ValidateIfNull},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataNull, &AEScalarFnMetadataFactory::ValidateNull},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataUser, &AEScalarFnMetadataFactory::ValidateUser},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataConvert, &AEScalarFnMetadataFactory::ValidateConvert},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCast, &AEScalarFnMetadataFactory::ValidateCast},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLCase, &AEScalarFnMetadataFactory::ValidateLCase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataUCase, &AEScalarFnMetadataFactory::ValidateUCase},
+};
+
+void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext* in_context, const varav_wstring& in_name,
+                                                SEScalarFnID in_id, AEValueList* in_arguments,
+                                                AutoPtr<SqlTypeMetadata>& out_result,
+                                                AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                                std::vector<SqlTypeMetadata*>& out_expectedArguments)
 {
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_argument, isNegated);
-    double value = 0;
-    try
+    static_assert(sizeof(FN_OPERATIONS) / sizeof(FN_OPERATIONS[0]) == SE_SCALAR_FN_COUNT,
+                  "one maker and one validator per scalar function");
+    if ((in_id < 0) || (in_id >= SE_SCALAR_FN_COUNT))
     {
-        value = Support::NumberConverter::ConvertWStringToDouble(text, true);
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_NAME), {in_name});
     }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
-    }
-    return isNegated ? -value : value;
+    FN_OPERATIONS[in_id].m_maker(in_context, in_arguments, out_result, out_columnMetadata, out_expectedArguments,
+                                 in_name);
 }
 
-int32_t FnIntegerLiteralValue(AEValueExpr* in_argument)
+void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext* in_context, const varav_wstring& in_name,
+                                                 SEScalarFnID in_id, AEValueList* in_arguments)
 {
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_argument, isNegated);
-    int32_t value = 0;
-    try
+    if ((in_id < 0) || (in_id >= SE_SCALAR_FN_COUNT))
     {
-        value = Support::NumberConverter::ConvertWStringToInt32(text, true);
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_NAME), {in_name});
     }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
-    }
-    // The negation of the smallest value cannot be taken: its text already did not fit.
-    return isNegated ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
+    FN_OPERATIONS[in_id].m_validator(in_context, in_arguments, in_name);
 }
 
-[[noreturn]] void FnThrowDomainError(SEScalarFnID in_id)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_DOMAIN_ERROR), {*FN_RULES[in_id].m_name});
-}
-
-// The checks of literal arguments, after every argument's type passed.
-void FnCheckLiterals(SEScalarFnID in_id, const FnRule& in_rule, AEValueList* in_arguments)
-{
-    if ((FN_CHECK_NONE == in_rule.m_check) || (0 == in_rule.m_argCount))
-    {
-        return;
-    }
-    AEValueExpr* first = in_arguments->GetElement(0);
-    if ((FN_CHECK_NOT_BOTH_ZERO == in_rule.m_check) || (FN_CHECK_POWER == in_rule.m_check))
-    {
-        AEValueExpr* second = in_arguments->GetElement(1);
-        if (!FnIsLiteralArgument(first) || !FnIsLiteralArgument(second))
-        {
-            return;
-        }
-        if (FN_CHECK_POWER == in_rule.m_check)
-        {
-            const int32_t exponent = FnIntegerLiteralValue(second);
-            if ((0 == FnDoubleLiteralValue(first)) && (exponent < 0))
-            {
-                FnThrowDomainError(in_id);
-            }
-            return;
-        }
-        const double y = FnDoubleLiteralValue(second);
-        if ((0 == FnDoubleLiteralValue(first)) && (0 == y))
-        {
-            FnThrowDomainError(in_id);
-        }
-        return;
-    }
-    if (!FnIsLiteralArgument(first))
-    {
-        return;
-    }
-    if (FN_CHECK_INTEGER == in_rule.m_check)
-    {
-        static_cast<void>(FnIntegerLiteralValue(first));
-        return;
-    }
-    const double x = FnDoubleLiteralValue(first);
-    const bool isOutside = ((FN_CHECK_UNIT_RANGE == in_rule.m_check) && ((x < -1) || (x > 1))) ||
-                           ((FN_CHECK_NOT_ZERO == in_rule.m_check) && (0 == x)) ||
-                           ((FN_CHECK_POSITIVE == in_rule.m_check) && (x <= 0)) ||
-                           ((FN_CHECK_NOT_NEGATIVE == in_rule.m_check) && (x < 0));
-    if (isOutside)
-    {
-        FnThrowDomainError(in_id);
-    }
-}
-
-void FnValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind, uint16_t in_position)
+void AEScalarFnMetadataFactory::ValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind,
+                                                     uint16_t in_position)
 {
     if ((in_kind < SE_FN_ARG_STRING) || (in_kind > SE_FN_ARG_ANY))
     {
@@ -505,88 +392,289 @@ void FnValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType 
                                varav_wstring(std::to_string(in_position)), SEGetStringForScalarFn(in_id)});
 }
 
-} // namespace
-
-void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext*, const varav_wstring& in_name,
-                                                SEScalarFnID in_id, AEValueList* in_arguments,
-                                                AutoPtr<SqlTypeMetadata>& out_result,
-                                                AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
-                                                std::vector<SqlTypeMetadata*>& out_expectedArguments)
+const SqlTypeMetadata* AEScalarFnMetadataFactory::GetOperandMetadata(AEValueExpr* in_expression)
 {
-    const FnRule& rule = FnRuleOf(in_name, in_id);
+    AEValueExpr* operand = in_expression;
+    while ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
+    {
+        operand = operand->GetChild(0)->GetAsValueExpr();
+    }
+    // An argument without a type yet (a parameter asked again while its own type is being
+    // inferred) cannot be checked.
+    const SqlTypeMetadata* type = operand->GetMetadata();
+    if (nullptr == type)
+    {
+        SETHROW_INVALID_OPR_IN("GetOperandMetadata", AESCALARFNMETADATAFACTORY_SOURCE);
+    }
+    return type;
+}
+
+bool AEScalarFnMetadataFactory::HasDirectLiteralChild(AEValueExpr* in_expression)
+{
+    AEValueExpr* operand = in_expression;
+    if ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
+    {
+        operand = operand->GetChild(0)->GetAsValueExpr();
+    }
+    return AE_NT_LITERAL == operand->GetNodeType();
+}
+
+AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateTimestampMetadata()
+{
+    return CreateTypeMetadata(SQL_TYPE_TIMESTAMP);
+}
+
+AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateStringMetadata(int16_t in_sourceType, uint32_t in_length)
+{
+    const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
+    const bool isLong = in_length > FN_STRING_VARYING_LIMIT;
+    const bool isVarying = in_length > FN_STRING_FIXED_LIMIT;
+    if (utilities.IsCharacterType(in_sourceType))
+    {
+        AutoPtr<SqlTypeMetadata> type =
+            CreateTypeMetadata(isLong ? SQL_LONGVARCHAR : (isVarying ? SQL_VARCHAR : SQL_CHAR));
+        type->SetLengthOrIntervalPrecision(in_length);
+        type->SetOctetLength(in_length);
+        return type;
+    }
+    AutoPtr<SqlTypeMetadata> type =
+        CreateTypeMetadata(isLong ? SQL_WLONGVARCHAR : (isVarying ? SQL_WVARCHAR : SQL_WCHAR));
+    if (utilities.IsWideCharacterType(in_sourceType))
+    {
+        type->SetEncoding(Support::ENC_UTF16_LE);
+        type->SetLengthOrIntervalPrecision(in_length);
+        // Two bytes a code unit, kept at most the largest 32-bit size.
+        type->SetOctetLength(
+            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * 2, UINT32_MAX)));
+    }
+    else
+    {
+        const uint32_t octetsPerUnit = Support::EncodingInfo::GetNumBytesInCodeUnit(type->GetEncoding());
+        type->SetLengthOrIntervalPrecision(FN_STRING_FIXED_LIMIT);
+        type->SetOctetLength(FN_STRING_FIXED_LIMIT * octetsPerUnit);
+    }
+    return type;
+}
+
+Support::ZOVTimestamp AEScalarFnMetadataFactory::GetTimestampLiteralValue(AEValueExpr* in_literal)
+{
+    const varav_wstring& text = in_literal->GetAsLiteral()->GetLiteralValue();
+    try
+    {
+        return Support::ZOVTimestamp(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
+    }
+}
+
+int32_t AEScalarFnMetadataFactory::GetIntegerLiteralValue(AEValueExpr* in_literal)
+{
+    bool isNegated = false;
+    const varav_wstring& text = FnLiteralText(in_literal, isNegated);
+    int32_t value = 0;
+    try
+    {
+        value = Support::NumberConverter::ConvertWStringToInt32(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
+    }
+    // The negation of the smallest value cannot be taken: its text already did not fit.
+    return isNegated ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
+}
+
+double AEScalarFnMetadataFactory::GetDoubleLiteralValue(AEValueExpr* in_literal)
+{
+    bool isNegated = false;
+    const varav_wstring& text = FnLiteralText(in_literal, isNegated);
+    double value = 0;
+    try
+    {
+        value = Support::NumberConverter::ConvertWStringToDouble(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
+    }
+    return isNegated ? -value : value;
+}
+
+uint32_t AEScalarFnMetadataFactory::GetRuleArgumentCount(SEScalarFnID in_id)
+{
+    return FN_RULES[in_id].m_argCount;
+}
+
+SEFnArgType AEScalarFnMetadataFactory::GetRuleArgumentKind(SEScalarFnID in_id, uint32_t in_position)
+{
+    const FnRule& rule = FN_RULES[in_id];
+    return (in_position < rule.m_argCount) ? rule.m_kinds[in_position] : SE_FN_ARG_ANY;
+}
+
+const varav_wstring& AEScalarFnMetadataFactory::GetNameText(SEScalarFnID in_id)
+{
+    return *FN_RULES[in_id].m_name;
+}
+
+uint32_t AEScalarFnMetadataFactory::GetArgumentCount(AEValueList* in_arguments)
+{
+    return (nullptr == in_arguments) ? 0 : in_arguments->GetChildCount();
+}
+
+void AEScalarFnMetadataFactory::ValidateArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments,
+                                                      const varav_wstring& in_errorName)
+{
+    const uint32_t expected = FN_RULES[in_id].m_argCount;
+    if (((0 != expected) && (nullptr == in_arguments)) || (GetArgumentCount(in_arguments) != expected))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {in_errorName});
+    }
+}
+
+void AEScalarFnMetadataFactory::ValidateArgumentKinds(SEScalarFnID in_id, SEScalarFnID in_reportedId,
+                                                      AEValueList* in_arguments)
+{
+    const FnRule& rule = FN_RULES[in_id];
+    for (uint32_t i = 0; (i < rule.m_argCount) && (i < GetArgumentCount(in_arguments)); ++i)
+    {
+        const int16_t type = GetOperandMetadata(in_arguments->GetElement(i))->GetSqlType();
+        ValidateArgumentType(in_reportedId, type, rule.m_kinds[i], static_cast<uint16_t>(i + 1));
+    }
+}
+
+void AEScalarFnMetadataFactory::ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments)
+{
+    ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
+    ValidateArgumentKinds(in_id, in_id, in_arguments);
+}
+
+AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateTypeMetadata(int16_t in_sqlType)
+{
+    return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+}
+
+void AEScalarFnMetadataFactory::AppendExpectedType(std::vector<SqlTypeMetadata*>& io_expectedArguments,
+                                                   AutoPtr<SqlTypeMetadata> in_type)
+{
+    io_expectedArguments.push_back(nullptr);
+    io_expectedArguments.back() = in_type.Detach();
+}
+
+bool AEScalarFnMetadataFactory::IsParameterArgument(AEValueExpr* in_expression)
+{
+    return AE_NT_PARAMETER == in_expression->GetNodeType();
+}
+
+AEValueExpr* AEScalarFnMetadataFactory::GetWrittenTypeLengthArgument(AEValueList* in_arguments)
+{
+    if (GetArgumentCount(in_arguments) < 3)
+    {
+        return nullptr;
+    }
+    AEValueExpr* length = in_arguments->GetElement(2);
+    return (AE_NT_LITERAL == length->GetNodeType()) ? length : nullptr;
+}
+
+bool AEScalarFnMetadataFactory::GetWrittenTypeLength(AEValueList* in_arguments, uint64_t& out_length)
+{
+    AEValueExpr* argument = GetWrittenTypeLengthArgument(in_arguments);
+    if (nullptr == argument)
+    {
+        return false;
+    }
+    const varav_wstring& text = argument->GetAsLiteral()->GetLiteralValue();
+    try
+    {
+        out_length = Support::NumberConverter::ConvertWStringToUInt64(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
+    }
+    return true;
+}
+
+void AEScalarFnMetadataFactory::MakeNewMetadataByRule(SEScalarFnID in_id, AEValueList* in_arguments,
+                                                      AutoPtr<SqlTypeMetadata>& out_result,
+                                                      AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
+                                                      const varav_wstring& in_name)
+{
+    const FnRule& rule = FN_RULES[in_id];
     if (MAKE_NOT_YET == rule.m_maker)
     {
         FnThrowNotYetTyped();
     }
-    FnCheckArgumentCount(in_name, in_id, in_arguments);
+    ValidateArgumentCount(in_id, in_arguments, FnIsCaseFunction(in_id) ? in_name : GetNameText(in_id));
     AEValueExpr* first = (0 == rule.m_argCount) ? nullptr : in_arguments->GetElement(0);
+    FnTextShape shape{SQL_CHAR, FN_PARAMETER_TEXT_LENGTH};
+    if ((nullptr != first) && !IsParameterArgument(first) &&
+        ((MAKE_TEXT == rule.m_maker) || (MAKE_TEXT_WITH_POSITIONS == rule.m_maker) ||
+         (MAKE_LOWER_CASE == rule.m_maker) || (MAKE_INTEGER_OF_TEXT == rule.m_maker)))
+    {
+        const SqlTypeMetadata* type = GetOperandMetadata(first);
+        shape = FnTextShape{type->GetSqlType(), type->GetLengthOrIntervalPrecision()};
+    }
     switch (rule.m_maker)
     {
     case MAKE_TEXT:
     case MAKE_TEXT_WITH_POSITIONS:
     {
-        const FnTextShape shape = FnTextShapeOf(first);
-        out_result = FnCreateStringMetadata(shape.m_type, shape.m_length);
+        out_result = CreateStringMetadata(shape.m_type, shape.m_length);
         out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
-        FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, shape.m_length));
+        AppendExpectedType(out_expectedArguments, CreateStringMetadata(shape.m_type, shape.m_length));
         for (uint32_t i = 1; i < rule.m_argCount; ++i)
         {
-            FnAppend(out_expectedArguments, FnNewType(SQL_INTEGER));
+            AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
         }
         return;
     }
     case MAKE_LOWER_CASE:
     {
-        const FnTextShape shape = FnTextShapeOf(first);
-        out_result = FnCreateStringMetadata(shape.m_type, shape.m_length);
-        if (FnIsParameter(first))
+        out_result = CreateStringMetadata(shape.m_type, shape.m_length);
+        if (IsParameterArgument(first))
         {
             out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
             out_columnMetadata->m_collatingCoercibility = 0;
             out_columnMetadata->m_columnLength = FN_PARAMETER_TEXT_LENGTH;
-            FnAppend(out_expectedArguments, FnCreateStringMetadata(SQL_CHAR, FN_PARAMETER_TEXT_LENGTH));
+            AppendExpectedType(out_expectedArguments, CreateStringMetadata(SQL_CHAR, FN_PARAMETER_TEXT_LENGTH));
         }
         else
         {
             out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
-            FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, FN_STRING_FIXED_LIMIT));
+            AppendExpectedType(out_expectedArguments, CreateStringMetadata(shape.m_type, FN_STRING_FIXED_LIMIT));
         }
         return;
     }
     case MAKE_INTEGER_OF_TEXT:
     {
-        const FnTextShape shape = FnTextShapeOf(first);
-        out_result = FnNewType(SQL_INTEGER);
-        FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, shape.m_length));
+        out_result = CreateTypeMetadata(SQL_INTEGER);
+        AppendExpectedType(out_expectedArguments, CreateStringMetadata(shape.m_type, shape.m_length));
         return;
     }
     case MAKE_SAME_NUMBER:
     {
-        if (FnIsParameter(first))
+        const SqlTypeMetadata* operand = IsParameterArgument(first) ? nullptr : GetOperandMetadata(first);
+        if ((nullptr != operand) && SqlDataTypeUtilities::GetInstance().IsNumericType(operand->GetSqlType()))
         {
-            out_result = FnNewType(SQL_DOUBLE);
-            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
-            return;
-        }
-        const SqlTypeMetadata& operand = FnOperandType(first);
-        if (SqlDataTypeUtilities::GetInstance().IsNumericType(operand.GetSqlType()))
-        {
-            out_result = AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(operand));
-            FnAppend(out_expectedArguments, AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(operand)));
+            out_result = AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(*operand));
+            AppendExpectedType(out_expectedArguments, AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(*operand)));
         }
         else
         {
-            out_result = FnNewType(SQL_DOUBLE);
-            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
+            out_result = CreateTypeMetadata(SQL_DOUBLE);
+            AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_DOUBLE));
         }
         return;
     }
     case MAKE_DOUBLE:
-        out_result = FnNewType(SQL_DOUBLE);
+        out_result = CreateTypeMetadata(SQL_DOUBLE);
         for (uint32_t i = 0; i < rule.m_argCount; ++i)
         {
-            FnAppend(out_expectedArguments,
-                     FnNewType((SE_FN_ARG_INTEGER == rule.m_kinds[i]) ? SQL_INTEGER : SQL_DOUBLE));
+            AppendExpectedType(out_expectedArguments,
+                               CreateTypeMetadata((SE_FN_ARG_INTEGER == rule.m_kinds[i]) ? SQL_INTEGER : SQL_DOUBLE));
         }
         return;
     case MAKE_NOT_YET:
@@ -595,15 +683,15 @@ void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext*, const 
     FnThrowNotYetTyped();
 }
 
-void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext*, const varav_wstring& in_name,
-                                                 SEScalarFnID in_id, AEValueList* in_arguments)
+void AEScalarFnMetadataFactory::ValidateByRule(SEScalarFnID in_id, AEValueList* in_arguments,
+                                               const varav_wstring& in_name)
 {
-    const FnRule& rule = FnRuleOf(in_name, in_id);
+    const FnRule& rule = FN_RULES[in_id];
     if (MAKE_NOT_YET == rule.m_maker)
     {
         FnThrowNotYetTyped();
     }
-    FnCheckArgumentCount(in_name, in_id, in_arguments);
+    ValidateArgumentCount(in_id, in_arguments, FnIsCaseFunction(in_id) ? in_name : GetNameText(in_id));
     // LOWER and UPPER are checked as LCASE and UCASE.
     SEScalarFnID checkedAs = in_id;
     if (SE_SCALAR_FN_LOWER == in_id)
@@ -614,12 +702,64 @@ void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext*, const
     {
         checkedAs = SE_SCALAR_FN_UCASE;
     }
-    for (uint32_t i = 0; i < rule.m_argCount; ++i)
+    ValidateArgumentKinds(in_id, checkedAs, in_arguments);
+
+    // The checks of literal arguments, after every argument's type passed.
+    if ((FN_CHECK_NONE == rule.m_check) || (0 == rule.m_argCount))
     {
-        const int16_t type = FnOperandType(in_arguments->GetElement(i)).GetSqlType();
-        FnValidateArgumentType(checkedAs, type, rule.m_kinds[i], static_cast<uint16_t>(i + 1));
+        return;
     }
-    FnCheckLiterals(in_id, rule, in_arguments);
+    AEValueExpr* first = in_arguments->GetElement(0);
+    if ((FN_CHECK_NOT_BOTH_ZERO == rule.m_check) || (FN_CHECK_POWER == rule.m_check))
+    {
+        AEValueExpr* second = in_arguments->GetElement(1);
+        if (!HasDirectLiteralChild(first) || !HasDirectLiteralChild(second))
+        {
+            return;
+        }
+        if (FN_CHECK_POWER == rule.m_check)
+        {
+            const int32_t exponent = GetIntegerLiteralValue(second);
+            ValidatePowerArgs(GetDoubleLiteralValue(first), exponent);
+            return;
+        }
+        const double y = GetDoubleLiteralValue(second);
+        ValidateATan2Args(GetDoubleLiteralValue(first), y);
+        return;
+    }
+    if (!HasDirectLiteralChild(first))
+    {
+        return;
+    }
+    if (FN_CHECK_INTEGER == rule.m_check)
+    {
+        static_cast<void>(GetIntegerLiteralValue(first));
+        return;
+    }
+    const double x = GetDoubleLiteralValue(first);
+    switch (in_id)
+    {
+    case SE_SCALAR_FN_ACOS:
+        ValidateACosArgs(x);
+        break;
+    case SE_SCALAR_FN_ASIN:
+        ValidateASinArgs(x);
+        break;
+    case SE_SCALAR_FN_COT:
+        ValidateCotArgs(x);
+        break;
+    case SE_SCALAR_FN_LOG:
+        ValidateLogArgs(x);
+        break;
+    case SE_SCALAR_FN_LOG10:
+        ValidateLog10Args(x);
+        break;
+    case SE_SCALAR_FN_SQRT:
+        ValidateSqrtArgs(x);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace SQLEngine
