@@ -13,6 +13,7 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/DSIExt/SEUtils.h"
+#include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/ZOVTimestamp.h"
@@ -133,6 +134,24 @@ int16_t DtFractionPrecisionOf(int64_t in_digits, const varav_wstring& in_text)
         throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {in_text});
     }
     return static_cast<int16_t>(in_digits);
+}
+
+// The timestamp check of a literal argument. The timestamp type refuses a text with its own
+// errors, which the statement reports as the function's literal error.
+typedef Support::ZOVTimestamp (*DtTimestampReader)(AEValueExpr*);
+
+void DtCheckTimestampLiteral(AEValueExpr* in_argument, DtTimestampReader in_reader)
+{
+    AEValueExpr* literal = DtLiteralOf(in_argument);
+    try
+    {
+        static_cast<void>(in_reader(literal));
+    }
+    catch (const Support::SupportException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR),
+                                  {literal->GetAsLiteral()->GetLiteralValue()});
+    }
 }
 
 // The four interval types with a seconds field.
@@ -370,7 +389,7 @@ AESCALARFN_DATETIME_INTEGER_PART(Year)
         AEValueExpr* argument = in_arguments->GetElement(0);                                                 \
         if (DtChecksTimestampLiteral(ID) && HasDirectLiteralChild(argument))                                 \
         {                                                                                                    \
-            static_cast<void>(GetTimestampLiteralValue(DtLiteralOf(argument)));                              \
+            DtCheckTimestampLiteral(argument, &GetTimestampLiteralValue);                              \
         }                                                                                                    \
     }
 
@@ -501,7 +520,7 @@ void AEScalarFnMetadataFactory::ValidateExtract(DSIExtDataEngineContext*, AEValu
     ValidateArgumentType(SE_SCALAR_FN_EXTRACT, type->GetSqlType(), SE_FN_ARG_DATETIME, 1);
     if (HasDirectLiteralChild(value))
     {
-        static_cast<void>(GetTimestampLiteralValue(DtLiteralOf(value)));
+        DtCheckTimestampLiteral(value, &GetTimestampLiteralValue);
     }
 }
 
@@ -542,7 +561,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd(DSIExtDataEngineCont
             AEValueExpr* literal = DtLiteralOf(timestamp);
             if (PS_LT_CHAR_STR == literal->GetAsLiteral()->GetLiteralType())
             {
-                static_cast<void>(GetTimestampLiteralValue(literal));
+                DtCheckTimestampLiteral(literal, &GetTimestampLiteralValue);
                 const varav_wstring& text = literal->GetAsLiteral()->GetLiteralValue();
                 const int32_t point = text.FindLast(varav_wstring("."));
                 precision = (point < 0) ? 0 : DtFractionPrecisionOf(DtDigitsAfter(point, text.GetLength()), text);
@@ -594,7 +613,7 @@ void AEScalarFnMetadataFactory::ValidateTimestampAdd(DSIExtDataEngineContext*, A
     }
     if (HasDirectLiteralChild(timestamp))
     {
-        static_cast<void>(GetTimestampLiteralValue(DtLiteralOf(timestamp)));
+        DtCheckTimestampLiteral(timestamp, &GetTimestampLiteralValue);
     }
 }
 
@@ -612,7 +631,7 @@ void AEScalarFnMetadataFactory::ValidateTimestampDiff(DSIExtDataEngineContext*, 
     {
         if (HasDirectLiteralChild(argument))
         {
-            static_cast<void>(GetTimestampLiteralValue(DtLiteralOf(argument)));
+            DtCheckTimestampLiteral(argument, &GetTimestampLiteralValue);
         }
     }
 }
