@@ -13,7 +13,7 @@ namespace AEScalarFnCatalogueTest
 
 const AEScalarFnCase kScalarFnStringCases[] = {
     // A row to keep the table non-empty until the family's rows are written.
-    {"PI()", nullptr, "SQL_DOUBLE(15, 15, 0)", ""},
+    {"PI()", nullptr, "SQL_DOUBLE(24, 53, 0)", ""},
 };
 
 } // namespace AEScalarFnCatalogueTest

@@ -197,16 +197,17 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
         // Aggregates check the type of their argument.
         {"SELECT SUM('x')", SQLEngine::AE_QS_SELECT_LIST,
          "error InvalidOperandTypeForSetFn 42000: SQL_WCHAR, SUM"},
-        // Function calls and CASE forms are not built yet.
-        {"SELECT UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT {fn UCASE('a')}", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        // Function calls go to the function builder, plain or escaped.
+        {"SELECT NOSUCHFN('a')", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NOSUCHFN"},
+        {"SELECT {fn NoSuchFn('a')}", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NoSuchFn"},
+        // CASE forms are not built yet.
         {"SELECT CASE WHEN 1 = 1 THEN 2 END", SQLEngine::AE_QS_SELECT_LIST,
          "error FeatureNotSupported HYC00:"},
         {"SELECT CASE 1 WHEN 1 THEN 2 ELSE 3 END", SQLEngine::AE_QS_SELECT_LIST,
          "error FeatureNotSupported HYC00:"},
         {"SELECT COALESCE(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
         {"SELECT NULLIF(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT 1 + UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        {"SELECT 1 + NOSUCHFN('a')", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NOSUCHFN"},
         // Operands the type tables refuse.
         {"SELECT {d '2000-01-01'} * 2", SQLEngine::AE_QS_SELECT_LIST,
          "error IncompatibleBinaryOperandTypes 42000:"},
@@ -425,7 +426,14 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
         {"SELECT AGE, COUNT(*) FROM PEOPLE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
         {"SELECT NAME FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         {"SELECT CITY, COUNT(*), SUM(AGE) + 1 FROM PEOPLE GROUP BY CITY", nullptr},
-        {"SELECT UCASE(NAME) FROM PEOPLE", "error FeatureNotSupported HYC00:"},
+        {"SELECT UCASE(NAME) FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEScalarFn: UCASE\n"
+         "                AEValueList\n"
+         "                    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"},
         // Scalar sub-queries: one column, marked correlated when they refer outward.
         {"SELECT (SELECT MAX(BUDGET) FROM DEPTS) FROM PEOPLE",
          "AEProject\n"
