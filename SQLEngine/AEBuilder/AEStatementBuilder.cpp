@@ -5,6 +5,7 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryBuilder.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Statement/AEDdlStatementBuilder.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
@@ -126,10 +127,11 @@ void AEStatementBuilder::BuildDml(PSNonTerminalParseNode*)
     throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
 }
 
-void AEStatementBuilder::BuildDdl(PSNonTerminalParseNode*)
+void AEStatementBuilder::BuildDdl(PSNonTerminalParseNode* in_node)
 {
-    // CREATE and DROP of tables and indexes are not built yet.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AEDdlStatementBuilder builder(GetDataEngine());
+    AutoPtr<AEStatement> statement = builder.Build(in_node);
+    m_result = std::move(statement);
 }
 
 void AEStatementBuilder::BuildProcedure(PSNonTerminalParseNode*)
