@@ -227,7 +227,7 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
     {"INSERT INTO PEOPLE (ID) VALUES (9)", "HYC00", "FeatureNotSupported", {}, true},
     {"DELETE FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
     {"UPDATE PEOPLE SET AGE = 1", "HYC00", "FeatureNotSupported", {}, true},
-    {"DROP TABLE PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
+    {"DROP TABLE PEOPLE", "HYC00", "DropTableNotSupported", {}, true},
     {"{call STORE.ADD_ONE(1)}", "HYC00", "FeatureNotSupported", {}, true},
 };
 

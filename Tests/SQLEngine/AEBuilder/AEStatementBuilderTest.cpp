@@ -66,16 +66,17 @@ TEST(AEStatementBuilderTest, StatementsTheEngineDoesNotBuildAreRefused)
         const char* m_key;
         const char* m_sqlState;
     };
-    // Data manipulation, definition and procedure calls are not built yet; the five kinds the
+    // Data manipulation and procedure calls are not built yet; definitions reach the DDL builder,
+    // which refuses them here because this connection reports no DDL support; the five kinds the
     // engine never performs are refused as operations, naming the visit.
     const Case kCases[] = {
         {"INSERT INTO PEOPLE (ID) VALUES (9)", "FeatureNotSupported", "HYC00"},
         {"UPDATE PEOPLE SET AGE = 1", "FeatureNotSupported", "HYC00"},
         {"DELETE FROM PEOPLE WHERE ID = 1", "FeatureNotSupported", "HYC00"},
-        {"CREATE TABLE T9 (A INTEGER)", "FeatureNotSupported", "HYC00"},
-        {"DROP TABLE T9", "FeatureNotSupported", "HYC00"},
-        {"CREATE INDEX IX9 ON PEOPLE (AGE)", "FeatureNotSupported", "HYC00"},
-        {"DROP INDEX IX9 ON PEOPLE", "FeatureNotSupported", "HYC00"},
+        {"CREATE TABLE T9 (A INTEGER)", "CreateTableNotSupported", "HYC00"},
+        {"DROP TABLE T9", "DropTableNotSupported", "HYC00"},
+        {"CREATE INDEX IX9 ON PEOPLE (AGE)", "CreateIndexNotSupported", "HYC00"},
+        {"DROP INDEX IX9 ON PEOPLE", "DropIndexNotSupported", "HYC00"},
         {"{call SHOW_PEOPLE}", "FeatureNotSupported", "HYC00"},
         {"ALTER TABLE PEOPLE ADD COLUMN X9 INTEGER", "InvalidOperation", "HY000"},
         {"CREATE VIEW V9 AS SELECT ID FROM PEOPLE", "InvalidOperation", "HY000"},

@@ -66,6 +66,10 @@ protected:
                                                             bool in_isCaseSensitive);
 
 private:
+    // The support check of the statement's kind (HYC00 when the data source lacks it), then the
+    // read-only check (42000 naming the verb).
+    void CheckSupportAndAccess(PSNonTerminalParseNode* in_node);
+
     // Reads a PS_NT_TABLE_NAME node into catalog, schema (adjusted to what the data source
     // supports, the current catalog filled in) and table.
     void ReadTableName(PSParseNode* in_node, Support::varav_wstring& out_catalog,
