@@ -29,7 +29,8 @@
 #include "Support/AttributeData.h"
 #include "Support/AutoVector.h"
 #include "Support/SharedPtr.h"
-#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
 
@@ -147,6 +148,12 @@ void DdlCheckChildCount(PSParseNode* in_node, uint32_t in_count)
     {
         ThrowDdlInvalidParseTree(__LINE__);
     }
+}
+
+bool DdlIntervalHasSeconds(int16_t in_sqlType)
+{
+    return (SQL_INTERVAL_SECOND == in_sqlType) || (SQL_INTERVAL_DAY_TO_SECOND == in_sqlType) ||
+           (SQL_INTERVAL_HOUR_TO_SECOND == in_sqlType) || (SQL_INTERVAL_MINUTE_TO_SECOND == in_sqlType);
 }
 
 varav_wstring DdlColumnName(DSI::IColumn* in_column)
@@ -486,9 +493,19 @@ AutoPtr<DSI::IColumn> AEDdlStatementBuilder::CreateColumnDefinition(const varav_
     if (!IsNull(typeNameNode) && (PS_DT_INTERVAL_DATATYPE == typeNameNode->GetDataType()))
     {
         const PSIntervalDataTypeParseNode* interval = static_cast<const PSIntervalDataTypeParseNode*>(typeNameNode);
-        typeName = SqlDataTypeUtilities::GetInstance().GetStringForSqlType(interval->GetSqlType());
+        // The name the type information lists for the interval type (such as "INTERVAL DAY TO
+        // SECOND"), through which the column factory finds the type; the enumerator's name would
+        // match no listed type.
+        const int16_t sqlType = interval->GetSqlType();
+        AutoPtr<SqlTypeMetadata> standard =
+            SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(sqlType, false);
+        typeName = standard->GetTypeName();
         parameters.push_back(varav_wstring(std::to_string(interval->GetLeadingFieldPrecision())));
-        parameters.push_back(varav_wstring(std::to_string(interval->GetFractionalSecondsPrecision())));
+        // Only an interval with seconds has a fractional seconds precision to give.
+        if (DdlIntervalHasSeconds(sqlType))
+        {
+            parameters.push_back(varav_wstring(std::to_string(interval->GetFractionalSecondsPrecision())));
+        }
         // An interval column is nullable unless NOT NULL is written.
         nullable = nullabilityOf(kDdlNullable);
     }
