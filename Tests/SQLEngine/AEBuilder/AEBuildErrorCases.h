@@ -222,8 +222,8 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
     // Function calls: an unknown name, a wrong argument count.
     {"SELECT {fn NOSUCHFN(NAME)} FROM PEOPLE", "42000", "InvalidScalarFnName", {"NOSUCHFN"}, false},
     {"SELECT {fn UCASE(NAME, CITY)} FROM PEOPLE", "42000", "InvalidScalarFnArgCount", {"UCASE"}, false},
-    // Statements other than queries wait for theirs.
-    {"DROP TABLE PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
+    // Without DROP TABLE in the data source's support mask.
+    {"DROP TABLE PEOPLE", "HYC00", "DropTableNotSupported", {}, true},
 };
 
 } // namespace AEBuildTest
