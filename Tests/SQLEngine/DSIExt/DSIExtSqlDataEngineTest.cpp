@@ -103,13 +103,15 @@ TEST_F(DSIExtSqlDataEngineTest, ContextExistsOnlyAfterAPrepare)
     EXPECT_EQ("GetContext", caught.m_params[0]);
 }
 
-TEST_F(DSIExtSqlDataEngineTest, ValidSelectIsRefusedAsNotSupportedWithItsContextCurrent)
+TEST_F(DSIExtSqlDataEngineTest, ValidSelectGivesAnExecutorWithItsContextCurrent)
 {
     FakeEngine engine(&m_statement);
-    CaughtError caught = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 1")); });
-    EXPECT_TRUE(caught.m_thrown);
-    EXPECT_EQ("FeatureNotSupported", caught.m_key);
-    EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
+    AutoPtr<IQueryExecutor> executor;
+    CaughtError caught = CatchError([&] { executor = engine.PrepareQuery(varav_wstring(L"SELECT 1")); });
+    EXPECT_FALSE(caught.m_thrown) << caught.m_key;
+    ASSERT_FALSE(executor.IsNull());
+    EXPECT_TRUE(executor->HasResultSet());
+    EXPECT_EQ(0u, executor->GetNumParams());
     SharedPtr<DSIExtDataEngineContext> first = engine.GetContext();
     EXPECT_EQ(&engine, first->GetDataEngine());
 
@@ -119,7 +121,8 @@ TEST_F(DSIExtSqlDataEngineTest, ValidSelectIsRefusedAsNotSupportedWithItsContext
     EXPECT_EQ(DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION, caught.m_state);
     EXPECT_EQ(first.Get(), engine.GetContext().Get());
 
-    CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 2")); });
+    AutoPtr<IQueryExecutor> second;
+    CatchError([&] { second = engine.PrepareQuery(varav_wstring(L"SELECT 2")); });
     EXPECT_NE(first.Get(), engine.GetContext().Get());
 }
 
@@ -161,8 +164,10 @@ TEST_F(DSIExtSqlDataEngineTest, SkippingParserLimitsAcceptsWideSelects)
               CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 1, 2")); }).m_key);
     engine.SetProperty(DSIEXT_DE_SKIP_PARSER_LIMITS,
                        AttributeData::MakeNewWStringAttributeData(varav_wstring(L"Y")));
-    CaughtError skipped = CatchError([&] { engine.PrepareQuery(varav_wstring(L"SELECT 1, 2")); });
-    EXPECT_EQ("FeatureNotSupported", skipped.m_key);
+    AutoPtr<IQueryExecutor> executor;
+    CaughtError skipped = CatchError([&] { executor = engine.PrepareQuery(varav_wstring(L"SELECT 1, 2")); });
+    EXPECT_FALSE(skipped.m_thrown) << skipped.m_key;
+    EXPECT_FALSE(executor.IsNull());
 }
 
 TEST_F(DSIExtSqlDataEngineTest, TableDefinitionIsRefusedAndExistenceAsksOpenTable)

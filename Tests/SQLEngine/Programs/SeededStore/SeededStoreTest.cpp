@@ -143,32 +143,52 @@ TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
     EXPECT_NE(std::string::npos, diagnostic.message.find("<<< ??? >>>")) << diagnostic.message;
 }
 
-TEST_F(SeededStoreTest, ValidSqlIsRefusedAsNotYetSupported)
+// Statements that build prepare and describe their results; running them is refused, as
+// statements the engine cannot run yet.
+TEST_F(SeededStoreTest, ValidSqlPreparesAndItsExecutionIsRefusedAsNotYetSupported)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
-    const char* const kStatements[] = {
-        "SELECT ID, NAME FROM PEOPLE WHERE AGE > 30",
-        "SELECT * FROM STORE.\"My Table\"",
-        "ROWS 3",
-    };
-    for (const char* statement : kStatements)
+    struct Case
     {
-        SCOPED_TRACE(statement);
+        const char* m_sql;
+        // The number of result columns; 0: a row count.
+        SQLSMALLINT m_columns;
+    };
+    const Case kCases[] = {
+        {"SELECT ID, NAME FROM PEOPLE WHERE AGE > 30", 2},
+        {"SELECT * FROM STORE.\"My Table\"", 3},
+        {"SELECT ID FROM PEOPLE UNION SELECT DEPT_ID FROM DEPTS ORDER BY 1", 1},
+        {"VALUES (1, 'a'), (2, 'b')", 2},
+        {"DELETE FROM PEOPLE WHERE ID = 1", 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
         const SQLRETURN prepared =
-            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS);
-        // "ROWS 3" is no SQL on a seeded connection.
+            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS);
         const Diagnostic diagnostic = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
-        EXPECT_EQ(SQL_ERROR, prepared);
-        EXPECT_TRUE(("HYC00" == diagnostic.state) || ("42000" == diagnostic.state)) << diagnostic.state;
-        if (std::string("ROWS 3") != statement)
+        if (SQL_SUCCESS == prepared)
         {
-            EXPECT_EQ("HYC00", diagnostic.state) << diagnostic.message;
-            EXPECT_EQ(SQL_ERROR,
-                      SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)),
-                                    SQL_NTS));
+            SQLSMALLINT columns = -1;
+            EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(m_statement, &columns));
+            EXPECT_EQ(c.m_columns, columns);
+            EXPECT_EQ(SQL_ERROR, SQLExecute(m_statement));
             EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
         }
+        else
+        {
+            // A statement kind the builders do not build yet.
+            EXPECT_EQ(SQL_ERROR, prepared);
+            EXPECT_EQ("HYC00", diagnostic.state) << diagnostic.message;
+        }
+        EXPECT_EQ(SQL_ERROR,
+                  SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
+        EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
     }
+    // "ROWS 3" is no SQL on a seeded connection.
+    EXPECT_EQ(SQL_ERROR,
+              SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("ROWS 3")), SQL_NTS));
+    EXPECT_EQ("42000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
 }
 
 TEST_F(SeededStoreTest, ConnectionWithoutSeedRunsCannedStatements)
@@ -366,10 +386,6 @@ TEST_F(SeededStoreTest, StatementsThatFailToBuildReportTheirSqlStateAndName)
         {"SELECT ID FROM PEOPLE UNION SELECT DEPT_ID FROM DEPTS WHERE PEOPLE.AGE = 1 ORDER BY 1", "42S22",
          "PEOPLE.AGE"},
         {"SELECT * FROM (SELECT ID FROM PEOPLE ORDER BY ID) D", "42000", ""},
-        // Statements that build stop before they run, as statements the engine cannot run yet.
-        {"SELECT ID FROM PEOPLE UNION SELECT DEPT_ID FROM DEPTS ORDER BY 1", "HYC00", ""},
-        {"VALUES (1, 'a'), (2, 'b')", "HYC00", ""},
-        {"DELETE FROM PEOPLE WHERE ID = 1", "HYC00", ""},
     };
     for (const Case& c : kCases)
     {
