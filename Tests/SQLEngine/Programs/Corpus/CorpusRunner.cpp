@@ -425,7 +425,12 @@ private:
         if (executed.Failed())
         {
             const std::string refused = Refused(executed);
-            return (("pending" == refused) && ("describe" != header[0])) ? PendingKind(in_record) : refused;
+            if ("pending" != refused)
+            {
+                return refused;
+            }
+            // A describe record only prepares.
+            return ("describe" == header[0]) ? std::string("pending prepare") : PendingKind(in_record);
         }
         SQLSMALLINT columns = 0;
         SQLNumResultCols(in_statement, &columns);
