@@ -253,14 +253,6 @@ struct FnTextShape
     uint32_t m_length;
 };
 
-// The literal's own text, without the minus sign of a negation, and whether it is negated.
-const varav_wstring& FnLiteralText(AEValueExpr* in_argument, bool& out_isNegated)
-{
-    out_isNegated = (AE_NT_NEGATE == in_argument->GetNodeType());
-    AEValueExpr* literal = out_isNegated ? in_argument->GetChild(0)->GetAsValueExpr() : in_argument;
-    return literal->GetAsLiteral()->GetLiteralValue();
-}
-
 } // namespace
 
 // By SEScalarFnID; LOWER and UPPER share LCASE's and UCASE's operations.
@@ -467,39 +459,6 @@ Support::ZOVTimestamp AEScalarFnMetadataFactory::GetTimestampLiteralValue(AEValu
     {
         throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
     }
-}
-
-int32_t AEScalarFnMetadataFactory::GetIntegerLiteralValue(AEValueExpr* in_literal)
-{
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_literal, isNegated);
-    int32_t value = 0;
-    try
-    {
-        value = Support::NumberConverter::ConvertWStringToInt32(text, true);
-    }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
-    }
-    // The negation of the smallest value cannot be taken: its text already did not fit.
-    return isNegated ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
-}
-
-double AEScalarFnMetadataFactory::GetDoubleLiteralValue(AEValueExpr* in_literal)
-{
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_literal, isNegated);
-    double value = 0;
-    try
-    {
-        value = Support::NumberConverter::ConvertWStringToDouble(text, true);
-    }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
-    }
-    return isNegated ? -value : value;
 }
 
 uint32_t AEScalarFnMetadataFactory::GetRuleArgumentCount(SEScalarFnID in_id)

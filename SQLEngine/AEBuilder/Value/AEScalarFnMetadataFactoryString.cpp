@@ -466,7 +466,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataRepeat(DSIExtDataEngineContext*, 
     // at most 2^31 - 1 times a 32-bit length stays within 64 bits); the long type otherwise.
     int64_t count = 0;
     const bool isBounded = StrFnReadCount(countArgument, HasDirectLiteralChild(countArgument), count);
-    const uint64_t length = static_cast<uint64_t>(text.m_textLength) * static_cast<uint64_t>(std::max<int64_t>(count, 0));
+    const uint64_t length =
+        static_cast<uint64_t>(text.m_textLength) * static_cast<uint64_t>(std::max<int64_t>(count, 0));
     out_result = StrFnSizedResult(!StrFnIsNarrow(text.m_type), isBounded, length);
     out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
     AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
@@ -598,11 +599,10 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSpace(DSIExtDataEngineContext*, A
     AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
 }
 
-void AEScalarFnMetadataFactory::MakeNewMetadataSubstring3(DSIExtDataEngineContext*, AEValueList* in_arguments,
-                                                          AutoPtr<SqlTypeMetadata>& out_result,
-                                                          AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
-                                                          std::vector<SqlTypeMetadata*>& out_expectedArguments,
-                                                          const varav_wstring&)
+void AEScalarFnMetadataFactory::MakeNewMetadataSubstring3(
+    DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,
+    AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<SqlTypeMetadata*>& out_expectedArguments,
+    const varav_wstring&)
 {
     ValidateArgumentCount(SE_SCALAR_FN_SUBSTRING_3, in_arguments, GetNameText(SE_SCALAR_FN_SUBSTRING_3));
     AEValueExpr* argument = in_arguments->GetElement(0);
@@ -614,11 +614,10 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSubstring3(DSIExtDataEngineContex
     AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
 }
 
-void AEScalarFnMetadataFactory::MakeNewMetadataSubstring2(DSIExtDataEngineContext*, AEValueList* in_arguments,
-                                                          AutoPtr<SqlTypeMetadata>& out_result,
-                                                          AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
-                                                          std::vector<SqlTypeMetadata*>& out_expectedArguments,
-                                                          const varav_wstring&)
+void AEScalarFnMetadataFactory::MakeNewMetadataSubstring2(
+    DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,
+    AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<SqlTypeMetadata*>& out_expectedArguments,
+    const varav_wstring&)
 {
     ValidateArgumentCount(SE_SCALAR_FN_SUBSTRING_2, in_arguments, GetNameText(SE_SCALAR_FN_SUBSTRING_2));
     AEValueExpr* argument = in_arguments->GetElement(0);

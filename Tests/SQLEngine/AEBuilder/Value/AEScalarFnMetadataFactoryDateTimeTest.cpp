@@ -71,19 +71,19 @@ const FactoryCase kDateTimeFactoryCases[] = {
      "error InvalidScalarFnArgCount 42000: WEEK_ISO"},
     // EXTRACT: the field names the result, the value's type the precision of a second.
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:second", "ts6"},
-     "SQL_NUMERIC(40, 8, 6); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+     "SQL_NUMERIC(38, 8, 6); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 6, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:SECOND", "'2020-01-01 10:11:12.345'"},
-     "SQL_NUMERIC(40, 5, 3); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 3, 0)"},
+     "SQL_NUMERIC(38, 5, 3); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 3, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:SECOND", "v40"},
-     "SQL_NUMERIC(40, 11, 9); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 9, 0)"},
+     "SQL_NUMERIC(38, 11, 9); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 9, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:SECOND", "is4_3"},
-     "SQL_NUMERIC(40, 7, 3); expects SQL_CHAR(256, 1, 0), SQL_INTERVAL_SECOND(4, 3, 0)"},
+     "SQL_NUMERIC(38, 7, 3); expects SQL_CHAR(256, 1, 0), SQL_INTERVAL_SECOND(4, 3, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:SECOND", "ids2_3"},
-     "SQL_NUMERIC(40, 5, 3); expects SQL_CHAR(256, 1, 0), SQL_INTERVAL_DAY_TO_SECOND(2, 3, 0)"},
+     "SQL_NUMERIC(38, 5, 3); expects SQL_CHAR(256, 1, 0), SQL_INTERVAL_DAY_TO_SECOND(2, 3, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:SECOND", "dt"},
-     "SQL_NUMERIC(40, 2, 0); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 0, 0)"},
+     "SQL_NUMERIC(38, 2, 0); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 0, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:SECOND", "?"},
-     "SQL_NUMERIC(40, 11, 9); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 9, 0)"},
+     "SQL_NUMERIC(38, 11, 9); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 9, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:YEAR", "ts6"},
      "SQL_INTEGER(10, 10, 0); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 6, 0)"},
     {"EXTRACT", SQLEngine::SE_SCALAR_FN_EXTRACT, {"kw:YEAR", "i"},
@@ -148,8 +148,10 @@ const FactoryCase kDateTimeFactoryCases[] = {
      "error ScalarFnLiteralConvError 22018: yesterday"},
     {"TIMESTAMPDIFF", SQLEngine::SE_SCALAR_FN_TIMESTAMPDIFF, {"kw:SQL_TSI_MILLISECOND", "ts3", "dt"},
      "error InvalidFirstArgForTSDiffFn 42000:"},
+    // Every type converts to a character string, so the date and time kinds take any argument.
     {"TIMESTAMPDIFF", SQLEngine::SE_SCALAR_FN_TIMESTAMPDIFF, {"kw:SQL_TSI_SECOND", "i", "bin"},
-     "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 3, TIMESTAMPDIFF"},
+     "SQL_BIGINT(19, 19, 0); expects SQL_CHAR(256, 1, 0), SQL_TYPE_TIMESTAMP(26, 9, 0), "
+     "SQL_TYPE_TIMESTAMP(26, 9, 0)"},
 };
 
 TEST(AEScalarFnMetadataFactoryDateTimeTest, CallsAreTypedOrRefusedAsTheirRowsSay)
