@@ -26,8 +26,9 @@ SharedPtr<AEValueExpr> AETreeManipulator::ReplaceValueExpr(AEValueExpr* in_old, 
         SETHROW_INVALID_ARG_IN(kTreeManipulatorPath);
     }
     AENode* parent = in_old->GetParent();
-    if (AEValueList* list = parent->GetAsValueList())
+    if (AE_NT_VALUE_LIST == parent->GetNodeType())
     {
+        AEValueList* list = static_cast<AEValueList*>(parent);
         for (uint32_t i = 0; i < list->GetChildCount(); ++i)
         {
             if (list->GetChild(i) == in_old)

@@ -42,19 +42,21 @@ SharedPtr<DSIExtResultSet> DSIExtAbstractAggregationHandler::Passdown(AEAggregat
         if (AE_NT_COUNT_STAR_AGGR_FUNCTION == element->GetNodeType())
         {
             AERelationalExpr* operand = in_aggregate->GetOperand();
-            if ((nullptr == operand) || (nullptr == operand->GetAsTable()))
+            if ((nullptr == operand) || (AE_NT_TABLE != operand->GetNodeType()))
             {
                 ThrowAggregationHandlerLogicError(__LINE__);
             }
             accepted = SetCountStarAggregateFn(SE_AGGR_FN_COUNT_STAR);
         }
-        else if (AECustomAggregateFn* custom = element->GetAsCustomAggregateFn())
+        else if (AE_NT_CUSTOM_AGGREGATE_FN == element->GetNodeType())
         {
+            AECustomAggregateFn* custom = static_cast<AECustomAggregateFn*>(element);
             accepted = SetCustomAggregateFn(custom->GetAggrFnName(), custom->GetOperand(),
                                             SE_SET_QUANTIFIER_DISTINCT == custom->GetSetQuantifier());
         }
-        else if (AEAggrFunction* function = element->GetAsAggrFunction())
+        else if (AE_NT_AGGR_FUNCTION == element->GetNodeType())
         {
+            AEAggrFunction* function = static_cast<AEAggrFunction*>(element);
             accepted = SetAggregateFn(function->GetFunctionID(), function->GetOperand(),
                                       SE_SET_QUANTIFIER_DISTINCT == function->GetSetQuantifier());
         }

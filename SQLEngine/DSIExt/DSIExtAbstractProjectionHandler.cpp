@@ -33,7 +33,8 @@ AutoPtr<AETable> DSIExtAbstractProjectionHandler::Passdown(AEProject* in_project
         SETHROW_INVALID_ARG();
     }
     AERelationalExpr* operand = in_project->GetOperand();
-    AETable* oldTable = (nullptr == operand) ? nullptr : operand->GetAsTable();
+    AETable* oldTable =
+        ((nullptr == operand) || (AE_NT_TABLE != operand->GetNodeType())) ? nullptr : operand->GetAsTable();
     if (nullptr != oldTable)
     {
         m_table = oldTable->GetTable();

@@ -88,14 +88,16 @@ SharedPtr<DSIExtResultSet> DSIExtAbstractTopHandler::Passdown(AETop* in_top)
         SETHROW_INVALID_OPR("PassdownTopNPercent");
     }
     AEValueExpr* count = in_top->GetValueExpr();
-    AELiteral* literal = (nullptr == count) ? nullptr : count->GetAsLiteral();
-    AEParameter* parameter = (nullptr == count) ? nullptr : count->GetAsParameter();
+    const AENodeType countType = (nullptr == count) ? AE_NT_NULL : count->GetNodeType();
+    AELiteral* literal = (AE_NT_LITERAL == countType) ? static_cast<AELiteral*>(count) : nullptr;
+    AEParameter* parameter = (AE_NT_PARAMETER == countType) ? static_cast<AEParameter*>(count) : nullptr;
     if ((nullptr == literal) && (nullptr == parameter))
     {
         return SharedPtr<DSIExtResultSet>();
     }
     AERelationalExpr* operand = in_top->GetOperand();
-    AETable* table = (nullptr == operand) ? nullptr : operand->GetAsTable();
+    AETable* table =
+        ((nullptr == operand) || (AE_NT_TABLE != operand->GetNodeType())) ? nullptr : operand->GetAsTable();
     if (nullptr == table)
     {
         // Only a TOP directly over a data-engine table is offered.

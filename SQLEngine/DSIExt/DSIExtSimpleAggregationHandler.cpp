@@ -15,9 +15,9 @@ bool DSIExtSimpleAggregationHandler::SetAggregateFn(SEAggrFunctionID in_fnId, AE
     {
         return false;
     }
-    if (AELiteral* literal = in_operand->GetAsLiteral())
+    if (AE_NT_LITERAL == in_operand->GetNodeType())
     {
-        return SetAggregateLiteral(in_fnId, literal, in_isDistinct);
+        return SetAggregateLiteral(in_fnId, static_cast<AELiteral*>(in_operand), in_isDistinct);
     }
     DSIExtColumnRef ref;
     if (GetTableColRef(in_operand, ref))
@@ -34,9 +34,9 @@ bool DSIExtSimpleAggregationHandler::SetCustomAggregateFn(const Support::varav_w
     {
         return false;
     }
-    if (AELiteral* literal = in_operand->GetAsLiteral())
+    if (AE_NT_LITERAL == in_operand->GetNodeType())
     {
-        return SetCustomAggregateLiteral(in_fnName, literal, in_isDistinct);
+        return SetCustomAggregateLiteral(in_fnName, static_cast<AELiteral*>(in_operand), in_isDistinct);
     }
     DSIExtColumnRef ref;
     if (GetTableColRef(in_operand, ref))

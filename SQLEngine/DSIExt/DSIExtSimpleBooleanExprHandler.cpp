@@ -37,7 +37,9 @@ SEComparisonType MirroredComparison(SEComparisonType in_op)
 // The one value of a list, or null when the list holds another number of values.
 AEValueExpr* SoleValueOf(AENode* in_list)
 {
-    AEValueList* list = (nullptr == in_list) ? nullptr : in_list->GetAsValueList();
+    AEValueList* list = ((nullptr == in_list) || (AE_NT_VALUE_LIST != in_list->GetNodeType()))
+                            ? nullptr
+                            : static_cast<AEValueList*>(in_list);
     if ((nullptr == list) || (1 != list->GetChildCount()))
     {
         return nullptr;
@@ -53,14 +55,16 @@ AELiteral* SimpleLiteralOf(AEValueExpr* in_value, bool& out_isNegated)
     {
         return nullptr;
     }
-    if (AELiteral* literal = in_value->GetAsLiteral())
+    if (AE_NT_LITERAL == in_value->GetNodeType())
     {
-        return literal;
+        return static_cast<AELiteral*>(in_value);
     }
     if (AE_NT_NEGATE == in_value->GetNodeType())
     {
         AEValueExpr* operand = static_cast<AENegate*>(in_value)->GetOperand();
-        AELiteral* literal = (nullptr == operand) ? nullptr : operand->GetAsLiteral();
+        AELiteral* literal = ((nullptr == operand) || (AE_NT_LITERAL != operand->GetNodeType()))
+                                 ? nullptr
+                                 : static_cast<AELiteral*>(operand);
         out_isNegated = (nullptr != literal);
         return literal;
     }
@@ -110,7 +114,9 @@ bool DSIExtSimpleBooleanExprHandler::PassdownInPredicate(AEInPredicate* in_node)
         return false;
     }
     AENode* right = in_node->GetRightOperand();
-    AEValueList* values = (nullptr == right) ? nullptr : right->GetAsValueList();
+    AEValueList* values = ((nullptr == right) || (AE_NT_VALUE_LIST != right->GetNodeType()))
+                              ? nullptr
+                              : static_cast<AEValueList*>(right);
     if (nullptr == values)
     {
         return false;
