@@ -271,7 +271,10 @@ public:
             m_environment, SQL_ATTR_ODBC_VERSION,
             reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(in_odbc2 ? SQL_OV_ODBC2 : SQL_OV_ODBC3)), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-        const std::string text = "DSN=VaravTest;UID=tester;PWD=secret;SEED=" + in_seed;
+        // The store reports CREATE TABLE (with column and table constraints and defaults), DROP TABLE
+        // and index definition, so that DDL records reach the engine.
+        const std::string text =
+            "DSN=VaravTest;UID=tester;PWD=secret;CreateTable=5633;DropTable=7;DdlIndex=3;SEED=" + in_seed;
         SQLCHAR out[1024];
         SQLSMALLINT length = 0;
         const Outcome outcome =

@@ -93,11 +93,11 @@ const DescribeCase kDescribeCases[] = {
      "CITY VARCHAR 20 0 NULLABLE UNSIGNED 20; EXPR_1 SMALLINT 5 0 NULLABLE SIGNED 2", ""},
     // Scalar functions.
     {nullptr, "SELECT ABS(UI), FLOOR(DEC), SIGN(USI) FROM NUMBERS",
-     "EXPR_1 INTEGER 10 0 NULLABLE UNSIGNED 4; EXPR_2 DECIMAL 38 0 NULLABLE SIGNED 40; "
-     "EXPR_3 SMALLINT 5 0 NULLABLE UNSIGNED 2",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN UNSIGNED 4; EXPR_2 DECIMAL 38 0 NULLABLE_UNKNOWN SIGNED 40; "
+     "EXPR_3 SMALLINT 5 0 NULLABLE_UNKNOWN UNSIGNED 2",
      ""},
     {nullptr, "SELECT FLOOR(BUDGET) FROM DEPTS", "EXPR_1 DECIMAL 12 2 NULLABLE_UNKNOWN SIGNED 14", ""},
-    {nullptr, "SELECT MOD(?, ?)", "EXPR_1 BIGINT 19 0 NULLABLE SIGNED 20",
+    {nullptr, "SELECT MOD(?, ?)", "EXPR_1 BIGINT 19 0 NULLABLE_UNKNOWN SIGNED 20",
      "BIGINT 19 0 NULLABLE SIGNED INPUT; BIGINT 19 0 NULLABLE SIGNED INPUT"},
     {nullptr, "SELECT SOUNDEX(NAME), LENGTH(NAME), LCASE(V) FROM PEOPLE, TEXTS",
      "EXPR_1 CHAR 4 0 NULLABLE UNSIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
@@ -141,7 +141,10 @@ const DescribeCase kDescribeCases[] = {
      "SMALLINT 5 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "SELECT ID FROM PEOPLE WHERE AGE = ? AND DEPT_ID = ?", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
-    // DML and DDL describe no columns; an INSERT's parameters take their target columns' types in
+    // DML and DDL describe no columns (DDL on a store that reports CREATE and DROP TABLE: the
+    // masks SQL_CT_CREATE_TABLE | SQL_CT_COLUMN_CONSTRAINT | SQL_CT_COLUMN_DEFAULT |
+    // SQL_CT_TABLE_CONSTRAINT and SQL_DT_DROP_TABLE | SQL_DT_RESTRICT | SQL_DT_CASCADE); an INSERT's
+    // parameters take their target columns' types in
     // the order of the column list.
     {nullptr, "INSERT INTO PEOPLE (AGE, ID) VALUES (?, ?)", "",
      "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
@@ -149,8 +152,8 @@ const DescribeCase kDescribeCases[] = {
      "VARCHAR 20 0 NULLABLE UNSIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
     {nullptr, "UPDATE PEOPLE SET AGE = AGE + 1 WHERE ID = ?", "", "INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "DELETE FROM PEOPLE WHERE CITY IS NULL", "", ""},
-    {nullptr, "CREATE TABLE NEW_ONE (A INTEGER NOT NULL, B VARCHAR(10))", "", ""},
-    {nullptr, "DROP TABLE DEPTS", "", ""},
+    {"CreateTable=5633;DropTable=7", "CREATE TABLE NEW_ONE (A INTEGER NOT NULL, B VARCHAR(10))", "", ""},
+    {"CreateTable=5633;DropTable=7", "DROP TABLE DEPTS", "", ""},
     // Procedure calls: the parameters with their directions; an argument left out for its
     // default is no parameter; a call's result set is described.
     {"Engine.11=N", "{call STORE.SPLIT_NAME(?, ?, ?, ?)}", "",
