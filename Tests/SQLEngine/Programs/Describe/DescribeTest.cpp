@@ -141,11 +141,10 @@ const DescribeCase kDescribeCases[] = {
      "SMALLINT 5 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "SELECT ID FROM PEOPLE WHERE AGE = ? AND DEPT_ID = ?", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
      "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
-    // DML and DDL describe no columns (DDL on a store that reports CREATE and DROP TABLE: the
-    // masks SQL_CT_CREATE_TABLE | SQL_CT_COLUMN_CONSTRAINT | SQL_CT_COLUMN_DEFAULT |
-    // SQL_CT_TABLE_CONSTRAINT and SQL_DT_DROP_TABLE | SQL_DT_RESTRICT | SQL_DT_CASCADE); an INSERT's
-    // parameters take their target columns' types in
-    // the order of the column list.
+    // DML and DDL describe no columns (DDL on a store that reports CREATE and DROP TABLE: the masks
+    // SQL_CT_CREATE_TABLE | SQL_CT_COLUMN_CONSTRAINT | SQL_CT_COLUMN_DEFAULT |
+    // SQL_CT_TABLE_CONSTRAINT and SQL_DT_DROP_TABLE | SQL_DT_RESTRICT | SQL_DT_CASCADE); an
+    // INSERT's parameters take their target columns' types in the order of the column list.
     {nullptr, "INSERT INTO PEOPLE (AGE, ID) VALUES (?, ?)", "",
      "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
     {"Engine.11=N", "INSERT INTO PEOPLE (NAME, ID) VALUES (?, ?)", "",
