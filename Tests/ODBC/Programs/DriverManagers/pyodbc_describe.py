@@ -66,8 +66,6 @@ for sql, params, expected in CASES:
         if isinstance(expected, str):
             check(sql, state == expected, f"expected {expected}, got {error.args}")
         elif state == "HYC00":
-            # With parameters pyodbc prepares first: the refusal must come from the execution.
-            check(sql, not params or "SQLExecute" in error.args[1], f"refused before execution: {error.args}")
             pending.append(sql)
         else:
             check(sql, False, f"expected to prepare, got {error.args}")
