@@ -1,9 +1,9 @@
 """pyodbc over unixODBC against the SQL engine of the test data store seeded with the corpus's store
-(VARAV_TEST_SEED): each statement is prepared and executed by cursor.execute. Statements that the
-engine refuses while preparing raise their SQLSTATE; the others prepare, with their parameters
-described to pyodbc (SQLDescribeParam for a None value), and then either run, when cursor.description
-must name and type the result columns as the table says, or are refused at execution with HYC00
-while the engine does not run statements yet (listed as pending)."""
+(VARAV_TEST_SEED): each statement goes through cursor.execute (pyodbc executes it directly, with
+its parameters bound). Statements that the engine refuses while preparing raise their SQLSTATE; the
+others either run, when cursor.description must name and type the result columns as the table says,
+or are refused with HYC00 while the engine does not run statements yet (listed as pending; pyodbc
+does not tell which call refused them: the describe program through unixODBC does)."""
 import datetime
 import decimal
 import os
