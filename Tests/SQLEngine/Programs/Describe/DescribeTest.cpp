@@ -46,8 +46,9 @@ struct DescribeCase
 };
 
 const DescribeCase kDescribeCases[] = {
-    // Literals: an unsigned integer literal takes the smallest type that holds it, a negative one
-    // INTEGER, a decimal its written scale, and a bare NULL a one-character wide string.
+    // Literals: an integer literal is typed by its value (255 SMALLINT, 256 INTEGER, 65536 BIGINT,
+    // unsigned), a negative one INTEGER, a decimal keeps its written scale, and a bare NULL is a
+    // one-character wide string.
     {nullptr, "SELECT 255, 256, 65536",
      "EXPR_1 SMALLINT 5 0 NULLABLE_UNKNOWN UNSIGNED 2; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN UNSIGNED 4; "
      "EXPR_3 BIGINT 20 0 NULLABLE_UNKNOWN UNSIGNED 20",
@@ -157,14 +158,18 @@ const DescribeCase kDescribeCases[] = {
     {nullptr, "DELETE FROM PEOPLE WHERE CITY IS NULL", "", ""},
     {"CreateTable=5633;DropTable=7", "CREATE TABLE NEW_ONE (A INTEGER NOT NULL, B VARCHAR(10))", "", ""},
     {"CreateTable=5633;DropTable=7", "DROP TABLE DEPTS", "", ""},
-    // Procedure calls: the parameters with their directions; an argument left out for its
-    // default is no parameter; a call's result set is described.
+    // Procedure calls: the parameters with their directions and the procedure's own types, which
+    // are not widened; an argument left out for its default is no parameter; a call's result set
+    // is described.
     {"Engine.11=N", "{call STORE.SPLIT_NAME(?, ?, ?, ?)}", "",
      "VARCHAR 40 0 NULLABLE UNSIGNED INPUT; VARCHAR 20 0 NULLABLE UNSIGNED OUTPUT; "
      "INTEGER 10 0 NULLABLE SIGNED INPUT_OUTPUT; CHAR 1 0 NULLABLE UNSIGNED INPUT"},
     {"Engine.11=N", "{call STORE.SPLIT_NAME(?, ?, ?, )}", "",
      "VARCHAR 40 0 NULLABLE UNSIGNED INPUT; VARCHAR 20 0 NULLABLE UNSIGNED OUTPUT; "
      "INTEGER 10 0 NULLABLE SIGNED INPUT_OUTPUT"},
+    {"MaxCharLiteralLen=300", "{call STORE.SPLIT_NAME(?, ?, ?, ?)}", "",
+     "VARCHAR 40 0 NULLABLE UNSIGNED INPUT; VARCHAR 20 0 NULLABLE UNSIGNED OUTPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT_OUTPUT; CHAR 1 0 NULLABLE UNSIGNED INPUT"},
     {nullptr, "{? = call STORE.ADD_ONE(?)}", "",
      "INTEGER 10 0 NULLABLE SIGNED OUTPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
     {nullptr, "{call STORE.LIST_DEPTS()}",
