@@ -43,10 +43,8 @@ std::string CatalogueTypeText(const Support::SqlTypeMetadata* in_type)
     std::string text = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_type->GetSqlType()).GetAsUTF8();
     text += "(" + std::to_string(in_type->GetLengthOrIntervalPrecision()) + ", " +
             std::to_string(in_type->GetPrecision()) + ", " + std::to_string(in_type->GetScale()) + ")";
-    // The sign matters for numbers only (the type factory marks other types unsigned).
-    const bool isNumber =
-        in_type->IsIntegerType() || in_type->IsExactNumericType() || in_type->IsApproximateNumericType();
-    if (isNumber && in_type->IsUnsigned())
+    // As the type says: the type factory marks character and other non-numeric types unsigned.
+    if (in_type->IsUnsigned())
     {
         text += " UNSIGNED";
     }
@@ -160,25 +158,25 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
     const std::string text4098 = "UCASE('" + CatalogueRepeat('a', 4098) + "')";
     const AEScalarFnCase kCases[] = {
         // Character results: the narrow kind for a narrow source, of the source's length.
-        {"UCASE(C)", "TEXTS", "SQL_CHAR(8, 1, 0)", "SQL_CHAR(8, 1, 0)"},
-        {"UCASE(V)", "TEXTS", "SQL_CHAR(40, 1, 0)", "SQL_CHAR(40, 1, 0)"},
-        {"UCASE(LV)", "TEXTS", "SQL_VARCHAR(2000, 1, 0)", "SQL_VARCHAR(2000, 1, 0)"},
+        {"UCASE(C)", "TEXTS", "SQL_CHAR(8, 1, 0) UNSIGNED", "SQL_CHAR(8, 1, 0) UNSIGNED"},
+        {"UCASE(V)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED", "SQL_CHAR(40, 1, 0) UNSIGNED"},
+        {"UCASE(LV)", "TEXTS", "SQL_VARCHAR(2000, 1, 0) UNSIGNED", "SQL_VARCHAR(2000, 1, 0) UNSIGNED"},
         // The wide kind for a wide source, by the same thresholds.
-        {"UCASE(WC)", "TEXTS", "SQL_WCHAR(8, 0, 0)", "SQL_WCHAR(8, 0, 0)"},
-        {text256.c_str(), nullptr, "SQL_WCHAR(256, 0, 0)", nullptr},
-        {text257.c_str(), nullptr, "SQL_WVARCHAR(257, 0, 0)", nullptr},
-        {text4097.c_str(), nullptr, "SQL_WVARCHAR(4097, 0, 0)", nullptr},
-        {text4098.c_str(), nullptr, "SQL_WLONGVARCHAR(4098, 0, 0)", nullptr},
+        {"UCASE(WC)", "TEXTS", "SQL_WCHAR(8, 0, 0) UNSIGNED", "SQL_WCHAR(8, 0, 0) UNSIGNED"},
+        {text256.c_str(), nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
+        {text257.c_str(), nullptr, "SQL_WVARCHAR(257, 0, 0) UNSIGNED", nullptr},
+        {text4097.c_str(), nullptr, "SQL_WVARCHAR(4097, 0, 0) UNSIGNED", nullptr},
+        {text4098.c_str(), nullptr, "SQL_WLONGVARCHAR(4098, 0, 0) UNSIGNED", nullptr},
         // A source that is no character type gives a wide type of 256.
-        {"UCASE(ID)", "TEXTS", "SQL_WCHAR(256, 0, 0)", "SQL_WCHAR(256, 0, 0)"},
-        {"LTRIM({d '2020-01-01'})", nullptr, "SQL_WCHAR(256, 0, 0)", "SQL_WCHAR(256, 0, 0)"},
+        {"UCASE(ID)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
+        {"LTRIM({d '2020-01-01'})", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
         // A parameter is typed as CHAR(255).
-        {"UCASE(?)", nullptr, "SQL_CHAR(255, 1, 0)", "SQL_CHAR(255, 1, 0)"},
+        {"UCASE(?)", nullptr, "SQL_CHAR(255, 1, 0) UNSIGNED", "SQL_CHAR(255, 1, 0) UNSIGNED"},
         // Positions are INTEGER.
-        {"SUBSTRING(V, 2, 3)", "TEXTS", "SQL_CHAR(40, 1, 0)", "SQL_CHAR(40, 1, 0); SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
+        {"SUBSTRING(V, 2, 3)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED", "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
         // The string kind accepts every type the conversion table knows, dates included.
         {"LENGTH(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", nullptr},
-        {"LTRIM(BIN)", "TEXTS", "SQL_WCHAR(256, 0, 0)", nullptr},
+        {"LTRIM(BIN)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
         // The count kind refuses dates, times, timestamps, binary values and GUIDs, and BIGINT
         // is no count.
         {"SUBSTRING(V, TS)", "TEXTS, MOMENTS",
@@ -188,12 +186,12 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
         {"SUBSTRING(V, 1, DT)", "TEXTS, MOMENTS",
          "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 3, SUBSTRING3", nullptr},
         // Intervals convert to the exact numeric types but not to the approximate ones.
-        {"LEFT(V, IY)", "TEXTS, MOMENTS", "SQL_CHAR(40, 1, 0)", nullptr},
+        {"LEFT(V, IY)", "TEXTS, MOMENTS", "SQL_CHAR(40, 1, 0) UNSIGNED", nullptr},
         {"SQRT(IY)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_YEAR, 1, SQRT", nullptr},
         {"SQRT(TM)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 1, SQRT", nullptr},
         // A negation is checked through to its operand.
         {"SQRT(-{d '2020-01-01'})", nullptr, "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT", nullptr},
-        {"UCASE(-5)", nullptr, "SQL_WCHAR(256, 0, 0)", nullptr},
+        {"UCASE(-5)", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
         // LOWER and UPPER: counts named as written, kinds checked as LCASE and UCASE.
         {"Lower(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: Lower", nullptr},
         {"upper()", nullptr, "error InvalidScalarFnArgCount 42000: upper", nullptr},
