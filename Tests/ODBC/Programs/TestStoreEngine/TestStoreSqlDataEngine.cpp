@@ -1,6 +1,8 @@
 #include "TestStoreSqlDataEngine.h"
 
+#include "TestStoreAbsFunction.h"
 #include "TestStoreCustomBehaviorProvider.h"
+#include "TestStoreFloorFunction.h"
 #include "TestStoreMetadataHelper.h"
 #include "TestStoreProcedure.h"
 #include "TestStoreProductFunction.h"
@@ -31,6 +33,8 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
 {
     const auto overrideCoercion = in_settings.find("engine.overridecoercion");
     m_overrideCoercion = (in_settings.end() != overrideCoercion) && ("Y" == overrideCoercion->second);
+    const auto shadowBuiltIns = in_settings.find("engine.shadowbuiltins");
+    m_shadowBuiltIns = (in_settings.end() != shadowBuiltIns) && ("Y" == shadowBuiltIns->second);
     for (int key = 0; key < DSIEXT_DE_PROPERTY_COUNT; ++key)
     {
         const auto found = in_settings.find("engine." + std::to_string(key));
@@ -107,6 +111,11 @@ SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wst
 SharedPtr<DSIExtScalarFunction> TestStoreSqlDataEngine::OpenScalarFunction(const varav_wstring& in_name,
                                                                            uint32_t in_argumentCount)
 {
+    if (m_shadowBuiltIns && (1 == in_argumentCount) &&
+        in_name.IsEqual(varav_wstring(TestStoreAbsFunction::NAME), false))
+    {
+        return SharedPtr<DSIExtScalarFunction>(new TestStoreAbsFunction());
+    }
     if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreTwiceFunction::NAME), false))
     {
         return SharedPtr<DSIExtScalarFunction>();
@@ -118,6 +127,11 @@ SharedPtr<DSIExtAggregateFunction>
 TestStoreSqlDataEngine::OpenAggregateFunction(const varav_wstring& in_name, SESetQuantifier in_quantifier,
                                               uint32_t in_argumentCount)
 {
+    if (m_shadowBuiltIns && (1 == in_argumentCount) &&
+        in_name.IsEqual(varav_wstring(TestStoreFloorFunction::NAME), false))
+    {
+        return SharedPtr<DSIExtAggregateFunction>(new TestStoreFloorFunction(in_quantifier));
+    }
     if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreProductFunction::NAME), false))
     {
         return SharedPtr<DSIExtAggregateFunction>();

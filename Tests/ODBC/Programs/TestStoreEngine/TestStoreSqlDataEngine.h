@@ -49,7 +49,10 @@ public:
 
     // The store's functions, names compared without regard to case: the scalar function
     // TWICE(x) (TestStoreTwiceFunction) and the aggregate PRODUCT(x) (TestStoreProductFunction),
-    // each with one argument; null for any other name or argument count.
+    // each with one argument; null for any other name or argument count. With the setting
+    // "engine.shadowbuiltins" "Y" also the one-argument scalar ABS(x) (TestStoreAbsFunction) and
+    // aggregate FLOOR(x) (TestStoreFloorFunction), which the engine takes before its built-in
+    // functions of those names.
     Support::SharedPtr<SQLEngine::DSIExtScalarFunction>
     OpenScalarFunction(const Support::varav_wstring& in_name, uint32_t in_argumentCount) override;
     Support::SharedPtr<SQLEngine::DSIExtAggregateFunction>
@@ -77,6 +80,7 @@ private:
     bool m_catalogs;
     TestStoreTypeInfoFactory m_typeInfo;
     bool m_overrideCoercion;
+    bool m_shadowBuiltIns = false;
 };
 
 } // namespace TestStore
