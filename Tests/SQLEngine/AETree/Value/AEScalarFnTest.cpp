@@ -275,7 +275,7 @@ const ScalarFnCase kScalarFnCases[] = {
      "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 2, SUBSTRING2"},
     {"SQRT", {"bin"}, "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 1, SQRT"},
     {"myfn", {"i"}, "error InvalidScalarFnName 42000: myfn"},
-    {"NOW", {}, "error FeatureNotSupported HYC00:"},
+    {"NOW", {}, "SQL_TYPE_TIMESTAMP size 26; expects"},
     {"PI", {"i"}, "error InvalidScalarFnArgCount 42000: PI"},
     {"CONCAT", {"v20", "v20"}, "SQL_CHAR(40) size 40; expects SQL_CHAR(20), SQL_CHAR(20)"},
 };
