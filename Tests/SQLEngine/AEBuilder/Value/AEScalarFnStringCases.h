@@ -47,6 +47,8 @@ const AEScalarFnCase kScalarFnStringCases[] = {
      STRFN_CASE_CHAR(11) "; " STRFN_CASE_VARCHAR(2000)},
     {"CONCAT(WV, DT)", "TEXTS, MOMENTS", STRFN_CASE_WCHAR(50),
      STRFN_CASE_WCHAR(40) "; " STRFN_CASE_WCHAR(10)},
+    // A negated number takes the negation's width, sign included.
+    {"CONCAT(C, -65535)", "TEXTS", STRFN_CASE_CHAR(28), STRFN_CASE_CHAR(8) "; " STRFN_CASE_CHAR(20)},
     {"CONCAT(I, D)", "NUMBERS", STRFN_CASE_WCHAR(35), STRFN_CASE_WCHAR(11) "; " STRFN_CASE_WCHAR(24)},
 
     // INSERT joins the string and the insertion, whatever the positions.
