@@ -61,47 +61,6 @@ const int16_t FN_ARG_KIND_TARGETS[][18] = {
     {0},
 };
 
-// How the catalogue types a call; MAKE_NOT_YET for the functions whose rules it does not hold.
-enum FnMakerKind
-{
-    MAKE_NOT_YET,
-    // The string argument's shape; the argument's column copied (UCASE, UPPER, LTRIM, RTRIM).
-    MAKE_TEXT,
-    // As MAKE_TEXT, but the argument expected 256 long, and a parameter CHAR(255) (LCASE, LOWER).
-    MAKE_LOWER_CASE,
-    // As MAKE_TEXT with INTEGER positions after the string (LEFT, RIGHT, SUBSTRING).
-    MAKE_TEXT_WITH_POSITIONS,
-    // An INTEGER about a string (ASCII, LENGTH).
-    MAKE_INTEGER_OF_TEXT,
-    // The numeric operand's own type, DOUBLE for anything else (ABS, CEILING, FLOOR).
-    MAKE_SAME_NUMBER,
-    // DOUBLE, each argument expected DOUBLE, or INTEGER where it must be an integer (the
-    // trigonometric, logarithmic and other fixed-type numeric functions).
-    MAKE_DOUBLE
-};
-
-// What a validator checks of literal arguments once their types passed.
-enum FnLiteralCheck
-{
-    FN_CHECK_NONE,
-    // A literal argument must read as a number (its value is dropped).
-    FN_CHECK_DOUBLE,
-    // As FN_CHECK_DOUBLE, and the value within -1 to 1 (ACOS, ASIN).
-    FN_CHECK_UNIT_RANGE,
-    // As FN_CHECK_DOUBLE, and not 0 (COT).
-    FN_CHECK_NOT_ZERO,
-    // As FN_CHECK_DOUBLE, and above 0 (LOG, LOG10).
-    FN_CHECK_POSITIVE,
-    // As FN_CHECK_DOUBLE, and not below 0 (SQRT).
-    FN_CHECK_NOT_NEGATIVE,
-    // A literal argument must read as a 32-bit integer (RAND).
-    FN_CHECK_INTEGER,
-    // Two literal arguments: not both 0 (ATAN2).
-    FN_CHECK_NOT_BOTH_ZERO,
-    // Two literal arguments, the exponent an integer: no negative power of 0 (POWER).
-    FN_CHECK_POWER
-};
-
 struct FnRule
 {
     // The name text, as a wrong argument count names the function.
@@ -109,8 +68,6 @@ struct FnRule
     // The arguments a call takes; 0 accepts a missing list as well as an empty one.
     uint8_t m_argCount;
     SEFnArgType m_kinds[4];
-    FnMakerKind m_maker;
-    FnLiteralCheck m_check;
 };
 
 const SEFnArgType FN_KIND_STRING = SE_FN_ARG_STRING;
@@ -125,141 +82,95 @@ const SEFnArgType FN_KIND_ANY = SE_FN_ARG_ANY;
 
 // By SEScalarFnID.
 const FnRule FN_RULES[] = {
-    {&SE_ASCII_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
-    {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_ASCII_STR, 1, {FN_KIND_STRING}},
+    {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}},
+    {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}},
     {&SE_INSERT_SCALAR_STR,
      4,
-     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING},
-     MAKE_NOT_YET,
-     FN_CHECK_NONE},
-    {&SE_LCASE_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE, FN_CHECK_NONE},
-    {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
-    {&SE_LENGTH_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
-    {&SE_LOCATE_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_LOCATE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_LTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
-    {&SE_REPEAT_STR, 2, {FN_KIND_STRING, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_REPLACE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_RIGHT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
-    {&SE_RTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
-    {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SPACE_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING}},
+    {&SE_LCASE_STR, 1, {FN_KIND_STRING}},
+    {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_LENGTH_STR, 1, {FN_KIND_STRING}},
+    {&SE_LOCATE_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}},
+    {&SE_LOCATE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_LTRIM_STR, 1, {FN_KIND_STRING}},
+    {&SE_REPEAT_STR, 2, {FN_KIND_STRING, FN_KIND_INTEGER}},
+    {&SE_REPLACE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_STRING}},
+    {&SE_RIGHT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_RTRIM_STR, 1, {FN_KIND_STRING}},
+    {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}},
+    {&SE_SPACE_STR, 1, {FN_KIND_COUNT}},
     {&SE_SUBSTRING_STR,
      3,
-     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT},
-     MAKE_TEXT_WITH_POSITIONS,
-     FN_CHECK_NONE},
-    {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
-    {&SE_UCASE_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
-    {&SE_CURDATE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURTIME_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_DATE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIME_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIME_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIMESTAMP_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIMESTAMP_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYOFMONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYOFWEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYOFYEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_EXTRACT_STR, 2, {FN_KIND_ANY, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_HOUR_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_MINUTE_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_MONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_MONTHNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_NOW_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_QUARTER_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SECOND_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT}},
+    {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_UCASE_STR, 1, {FN_KIND_STRING}},
+    {&SE_CURDATE_STR, 0, {}},
+    {&SE_CURTIME_STR, 0, {}},
+    {&SE_CURRENT_DATE_STR, 0, {}},
+    {&SE_CURRENT_TIME_STR, 0, {}},
+    {&SE_CURRENT_TIME_STR, 1, {FN_KIND_COUNT}},
+    {&SE_CURRENT_TIMESTAMP_STR, 0, {}},
+    {&SE_CURRENT_TIMESTAMP_STR, 1, {FN_KIND_COUNT}},
+    {&SE_DAYNAME_STR, 1, {FN_KIND_DATE}},
+    {&SE_DAYOFMONTH_STR, 1, {FN_KIND_DATE}},
+    {&SE_DAYOFWEEK_STR, 1, {FN_KIND_DATE}},
+    {&SE_DAYOFYEAR_STR, 1, {FN_KIND_DATE}},
+    {&SE_EXTRACT_STR, 2, {FN_KIND_ANY, FN_KIND_DATETIME}},
+    {&SE_HOUR_STR, 1, {FN_KIND_TIME}},
+    {&SE_MINUTE_STR, 1, {FN_KIND_TIME}},
+    {&SE_MONTH_STR, 1, {FN_KIND_DATE}},
+    {&SE_MONTHNAME_STR, 1, {FN_KIND_DATE}},
+    {&SE_NOW_STR, 0, {}},
+    {&SE_QUARTER_STR, 1, {FN_KIND_DATE}},
+    {&SE_SECOND_STR, 1, {FN_KIND_TIME}},
+    {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}},
     {&SE_TIMESTAMPDIFF_STR,
      3,
-     {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME},
-     MAKE_NOT_YET,
-     FN_CHECK_NONE},
-    {&SE_WEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_YEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_ABS_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
-    {&SE_ACOS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_UNIT_RANGE},
-    {&SE_ASIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_UNIT_RANGE},
-    {&SE_ATAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_ATAN2_STR, 2, {FN_KIND_FLOAT, FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_BOTH_ZERO},
-    {&SE_CEILING_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
-    {&SE_COS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_COT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_ZERO},
-    {&SE_DEGREES_STR, 1, {FN_KIND_NUMERIC}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_EXP_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_FLOOR_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
-    {&SE_LOG_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_POSITIVE},
-    {&SE_LOG10_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_POSITIVE},
-    {&SE_MOD_STR, 2, {FN_KIND_NUMERIC, FN_KIND_NUMERIC}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_PI_STR, 0, {}, MAKE_DOUBLE, FN_CHECK_NONE},
-    {&SE_POWER_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_DOUBLE, FN_CHECK_POWER},
-    {&SE_RADIANS_STR, 1, {FN_KIND_NUMERIC}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_RAND_STR, 0, {}, MAKE_DOUBLE, FN_CHECK_NONE},
-    {&SE_RAND_STR, 1, {FN_KIND_INTEGER}, MAKE_DOUBLE, FN_CHECK_INTEGER},
-    {&SE_ROUND_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SIGN_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_SQRT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_NEGATIVE},
-    {&SE_TAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_TRUNCATE_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DATABASE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_IFNULL_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_NULL_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_USER_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CONVERT_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CAST_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_LOWER_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE, FN_CHECK_NONE},
-    {&SE_UPPER_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
+     {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME}},
+    {&SE_WEEK_STR, 1, {FN_KIND_DATE}},
+    {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}},
+    {&SE_YEAR_STR, 1, {FN_KIND_DATE}},
+    {&SE_ABS_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_ACOS_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_ASIN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_ATAN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_ATAN2_STR, 2, {FN_KIND_FLOAT, FN_KIND_FLOAT}},
+    {&SE_CEILING_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_COS_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_COT_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_DEGREES_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_EXP_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_FLOOR_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_LOG_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_LOG10_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_MOD_STR, 2, {FN_KIND_NUMERIC, FN_KIND_NUMERIC}},
+    {&SE_PI_STR, 0, {}},
+    {&SE_POWER_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}},
+    {&SE_RADIANS_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_RAND_STR, 0, {}},
+    {&SE_RAND_STR, 1, {FN_KIND_INTEGER}},
+    {&SE_ROUND_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}},
+    {&SE_SIGN_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_SIN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_SQRT_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_TAN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_TRUNCATE_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}},
+    {&SE_DATABASE_STR, 0, {}},
+    {&SE_IFNULL_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}},
+    {&SE_NULL_STR, 0, {}},
+    {&SE_USER_STR, 0, {}},
+    {&SE_CONVERT_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}},
+    {&SE_CAST_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}},
+    {&SE_LOWER_STR, 1, {FN_KIND_STRING}},
+    {&SE_UPPER_STR, 1, {FN_KIND_STRING}},
 };
 
 static_assert(sizeof(FN_RULES) / sizeof(FN_RULES[0]) == SE_SCALAR_FN_COUNT, "one rule per scalar function");
 
-// The length a character argument is typed by when it is a parameter.
-const uint32_t FN_PARAMETER_TEXT_LENGTH = 255;
-
+// The thresholds of the character result kinds: fixed up to, varying up to, long above.
 const uint32_t FN_STRING_FIXED_LIMIT = 256;
 const uint32_t FN_STRING_VARYING_LIMIT = 4097;
-
-AutoPtr<DSI::DSIColumnMetadata> FnCopiedColumnMetadata(AEValueExpr* in_argument, uint32_t in_columnSize)
-{
-    AEValueExpr* operand = in_argument;
-    while ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
-    {
-        operand = operand->GetChild(0)->GetAsValueExpr();
-    }
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata(*operand->GetColumnMetadata()));
-    column->m_columnLength = in_columnSize;
-    return column;
-}
-
-[[noreturn]] void FnThrowNotYetTyped()
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-bool FnIsCaseFunction(SEScalarFnID in_id)
-{
-    return (SE_SCALAR_FN_LCASE == in_id) || (SE_SCALAR_FN_UCASE == in_id) || (SE_SCALAR_FN_LOWER == in_id) ||
-           (SE_SCALAR_FN_UPPER == in_id);
-}
-
-// The (type, length) a character argument is typed by.
-struct FnTextShape
-{
-    int16_t m_type;
-    uint32_t m_length;
-};
-
-// The literal's own text, without the minus sign of a negation, and whether it is negated.
-const varav_wstring& FnLiteralText(AEValueExpr* in_argument, bool& out_isNegated)
-{
-    out_isNegated = (AE_NT_NEGATE == in_argument->GetNodeType());
-    AEValueExpr* literal = out_isNegated ? in_argument->GetChild(0)->GetAsValueExpr() : in_argument;
-    return literal->GetAsLiteral()->GetLiteralValue();
-}
 
 } // namespace
 
@@ -469,39 +380,6 @@ Support::ZOVTimestamp AEScalarFnMetadataFactory::GetTimestampLiteralValue(AEValu
     }
 }
 
-int32_t AEScalarFnMetadataFactory::GetIntegerLiteralValue(AEValueExpr* in_literal)
-{
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_literal, isNegated);
-    int32_t value = 0;
-    try
-    {
-        value = Support::NumberConverter::ConvertWStringToInt32(text, true);
-    }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
-    }
-    // The negation of the smallest value cannot be taken: its text already did not fit.
-    return isNegated ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
-}
-
-double AEScalarFnMetadataFactory::GetDoubleLiteralValue(AEValueExpr* in_literal)
-{
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_literal, isNegated);
-    double value = 0;
-    try
-    {
-        value = Support::NumberConverter::ConvertWStringToDouble(text, true);
-    }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
-    }
-    return isNegated ? -value : value;
-}
-
 uint32_t AEScalarFnMetadataFactory::GetRuleArgumentCount(SEScalarFnID in_id)
 {
     return FN_RULES[in_id].m_argCount;
@@ -594,172 +472,6 @@ bool AEScalarFnMetadataFactory::GetWrittenTypeLength(AEValueList* in_arguments, 
         throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
     }
     return true;
-}
-
-void AEScalarFnMetadataFactory::MakeNewMetadataByRule(SEScalarFnID in_id, AEValueList* in_arguments,
-                                                      AutoPtr<SqlTypeMetadata>& out_result,
-                                                      AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
-                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
-                                                      const varav_wstring& in_name)
-{
-    const FnRule& rule = FN_RULES[in_id];
-    if (MAKE_NOT_YET == rule.m_maker)
-    {
-        FnThrowNotYetTyped();
-    }
-    ValidateArgumentCount(in_id, in_arguments, FnIsCaseFunction(in_id) ? in_name : GetNameText(in_id));
-    AEValueExpr* first = (0 == rule.m_argCount) ? nullptr : in_arguments->GetElement(0);
-    FnTextShape shape{SQL_CHAR, FN_PARAMETER_TEXT_LENGTH};
-    if ((nullptr != first) && !IsParameterArgument(first) &&
-        ((MAKE_TEXT == rule.m_maker) || (MAKE_TEXT_WITH_POSITIONS == rule.m_maker) ||
-         (MAKE_LOWER_CASE == rule.m_maker) || (MAKE_INTEGER_OF_TEXT == rule.m_maker)))
-    {
-        const SqlTypeMetadata* type = GetOperandMetadata(first);
-        shape = FnTextShape{type->GetSqlType(), type->GetLengthOrIntervalPrecision()};
-    }
-    switch (rule.m_maker)
-    {
-    case MAKE_TEXT:
-    case MAKE_TEXT_WITH_POSITIONS:
-    {
-        out_result = CreateStringMetadata(shape.m_type, shape.m_length);
-        out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
-        AppendExpectedType(out_expectedArguments, CreateStringMetadata(shape.m_type, shape.m_length));
-        for (uint32_t i = 1; i < rule.m_argCount; ++i)
-        {
-            AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
-        }
-        return;
-    }
-    case MAKE_LOWER_CASE:
-    {
-        out_result = CreateStringMetadata(shape.m_type, shape.m_length);
-        if (IsParameterArgument(first))
-        {
-            out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
-            out_columnMetadata->m_collatingCoercibility = 0;
-            out_columnMetadata->m_columnLength = FN_PARAMETER_TEXT_LENGTH;
-            AppendExpectedType(out_expectedArguments, CreateStringMetadata(SQL_CHAR, FN_PARAMETER_TEXT_LENGTH));
-        }
-        else
-        {
-            out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
-            AppendExpectedType(out_expectedArguments, CreateStringMetadata(shape.m_type, FN_STRING_FIXED_LIMIT));
-        }
-        return;
-    }
-    case MAKE_INTEGER_OF_TEXT:
-    {
-        out_result = CreateTypeMetadata(SQL_INTEGER);
-        AppendExpectedType(out_expectedArguments, CreateStringMetadata(shape.m_type, shape.m_length));
-        return;
-    }
-    case MAKE_SAME_NUMBER:
-    {
-        const SqlTypeMetadata* operand = IsParameterArgument(first) ? nullptr : GetOperandMetadata(first);
-        if ((nullptr != operand) && SqlDataTypeUtilities::GetInstance().IsNumericType(operand->GetSqlType()))
-        {
-            out_result = AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(*operand));
-            AppendExpectedType(out_expectedArguments, AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(*operand)));
-        }
-        else
-        {
-            out_result = CreateTypeMetadata(SQL_DOUBLE);
-            AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_DOUBLE));
-        }
-        return;
-    }
-    case MAKE_DOUBLE:
-        out_result = CreateTypeMetadata(SQL_DOUBLE);
-        for (uint32_t i = 0; i < rule.m_argCount; ++i)
-        {
-            AppendExpectedType(out_expectedArguments,
-                               CreateTypeMetadata((SE_FN_ARG_INTEGER == rule.m_kinds[i]) ? SQL_INTEGER : SQL_DOUBLE));
-        }
-        return;
-    case MAKE_NOT_YET:
-        break;
-    }
-    FnThrowNotYetTyped();
-}
-
-void AEScalarFnMetadataFactory::ValidateByRule(SEScalarFnID in_id, AEValueList* in_arguments,
-                                               const varav_wstring& in_name)
-{
-    const FnRule& rule = FN_RULES[in_id];
-    if (MAKE_NOT_YET == rule.m_maker)
-    {
-        FnThrowNotYetTyped();
-    }
-    ValidateArgumentCount(in_id, in_arguments, FnIsCaseFunction(in_id) ? in_name : GetNameText(in_id));
-    // LOWER and UPPER are checked as LCASE and UCASE.
-    SEScalarFnID checkedAs = in_id;
-    if (SE_SCALAR_FN_LOWER == in_id)
-    {
-        checkedAs = SE_SCALAR_FN_LCASE;
-    }
-    else if (SE_SCALAR_FN_UPPER == in_id)
-    {
-        checkedAs = SE_SCALAR_FN_UCASE;
-    }
-    ValidateArgumentKinds(in_id, checkedAs, in_arguments);
-
-    // The checks of literal arguments, after every argument's type passed.
-    if ((FN_CHECK_NONE == rule.m_check) || (0 == rule.m_argCount))
-    {
-        return;
-    }
-    AEValueExpr* first = in_arguments->GetElement(0);
-    if ((FN_CHECK_NOT_BOTH_ZERO == rule.m_check) || (FN_CHECK_POWER == rule.m_check))
-    {
-        AEValueExpr* second = in_arguments->GetElement(1);
-        if (!HasDirectLiteralChild(first) || !HasDirectLiteralChild(second))
-        {
-            return;
-        }
-        if (FN_CHECK_POWER == rule.m_check)
-        {
-            const int32_t exponent = GetIntegerLiteralValue(second);
-            ValidatePowerArgs(GetDoubleLiteralValue(first), exponent);
-            return;
-        }
-        const double y = GetDoubleLiteralValue(second);
-        ValidateATan2Args(GetDoubleLiteralValue(first), y);
-        return;
-    }
-    if (!HasDirectLiteralChild(first))
-    {
-        return;
-    }
-    if (FN_CHECK_INTEGER == rule.m_check)
-    {
-        static_cast<void>(GetIntegerLiteralValue(first));
-        return;
-    }
-    const double x = GetDoubleLiteralValue(first);
-    switch (in_id)
-    {
-    case SE_SCALAR_FN_ACOS:
-        ValidateACosArgs(x);
-        break;
-    case SE_SCALAR_FN_ASIN:
-        ValidateASinArgs(x);
-        break;
-    case SE_SCALAR_FN_COT:
-        ValidateCotArgs(x);
-        break;
-    case SE_SCALAR_FN_LOG:
-        ValidateLogArgs(x);
-        break;
-    case SE_SCALAR_FN_LOG10:
-        ValidateLog10Args(x);
-        break;
-    case SE_SCALAR_FN_SQRT:
-        ValidateSqrtArgs(x);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace SQLEngine

@@ -210,7 +210,9 @@ void AEScalarOrAggrFnBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* 
         BuildCustomAggregateFn(aggregate, arguments);
         return;
     }
-    if ((2 != call->GetChildCount()) || FnBuilderIsNullNode(call->GetChild(0)))
+    // A call node has its name and its argument list; CAST and CONVERT refuse more children
+    // with their own error.
+    if ((call->GetChildCount() < 2) || FnBuilderIsNullNode(call->GetChild(0)))
     {
         SCALAR_OR_AGGR_FN_INVALID_PT();
     }

@@ -144,15 +144,6 @@ private:
     // The usual first two steps of a validator: the count (naming the name text) and the kinds.
     static void ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments);
 
-    // The maker and validator the catalogue had before a family took its function over; they
-    // answer "FeatureNotSupported" for a function whose rules they do not hold.
-    static void MakeNewMetadataByRule(SEScalarFnID in_id, AEValueList* in_arguments,
-                                      Support::AutoPtr<Support::SqlTypeMetadata>& out_result,
-                                      Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
-                                      std::vector<Support::SqlTypeMetadata*>& out_expectedArguments,
-                                      const Support::varav_wstring& in_name);
-    static void ValidateByRule(SEScalarFnID in_id, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-
     // A new type of the SQL type with the type factory's defaults.
     static Support::AutoPtr<Support::SqlTypeMetadata> CreateTypeMetadata(int16_t in_sqlType);
 

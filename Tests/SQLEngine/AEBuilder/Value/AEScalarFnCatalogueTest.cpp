@@ -43,6 +43,7 @@ std::string CatalogueTypeText(const Support::SqlTypeMetadata* in_type)
     std::string text = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_type->GetSqlType()).GetAsUTF8();
     text += "(" + std::to_string(in_type->GetLengthOrIntervalPrecision()) + ", " +
             std::to_string(in_type->GetPrecision()) + ", " + std::to_string(in_type->GetScale()) + ")";
+    // As the type says: the type factory marks character and other non-numeric types unsigned.
     if (in_type->IsUnsigned())
     {
         text += " UNSIGNED";
@@ -137,6 +138,85 @@ TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
             {
                 EXPECT_EQ(c.m_arguments, answer.m_arguments);
             }
+        }
+    }
+}
+
+std::string CatalogueRepeat(char in_character, size_t in_count)
+{
+    return std::string(in_count, in_character);
+}
+
+// What every family shares: the argument kinds and their checks, the character result types by
+// length (fixed up to 256, varying up to 4097, long above) and kind of source, the type of a
+// negated argument, and LOWER and UPPER checked as LCASE and UCASE but named as written.
+TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
+{
+    const std::string text256 = "UCASE('" + CatalogueRepeat('a', 256) + "')";
+    const std::string text257 = "UCASE('" + CatalogueRepeat('a', 257) + "')";
+    const std::string text4097 = "UCASE('" + CatalogueRepeat('a', 4097) + "')";
+    const std::string text4098 = "UCASE('" + CatalogueRepeat('a', 4098) + "')";
+    const AEScalarFnCase kCases[] = {
+        // Character results: the narrow kind for a narrow source, of the source's length.
+        {"UCASE(C)", "TEXTS", "SQL_CHAR(8, 1, 0) UNSIGNED", "SQL_CHAR(8, 1, 0) UNSIGNED"},
+        {"UCASE(V)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED", "SQL_CHAR(40, 1, 0) UNSIGNED"},
+        {"UCASE(LV)", "TEXTS", "SQL_VARCHAR(2000, 1, 0) UNSIGNED", "SQL_VARCHAR(2000, 1, 0) UNSIGNED"},
+        // The wide kind for a wide source, by the same thresholds.
+        {"UCASE(WC)", "TEXTS", "SQL_WCHAR(8, 0, 0) UNSIGNED", "SQL_WCHAR(8, 0, 0) UNSIGNED"},
+        {text256.c_str(), nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
+        {text257.c_str(), nullptr, "SQL_WVARCHAR(257, 0, 0) UNSIGNED", nullptr},
+        {text4097.c_str(), nullptr, "SQL_WVARCHAR(4097, 0, 0) UNSIGNED", nullptr},
+        {text4098.c_str(), nullptr, "SQL_WLONGVARCHAR(4098, 0, 0) UNSIGNED", nullptr},
+        // A source that is no character type gives a wide type of 256.
+        {"UCASE(ID)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
+        {"LTRIM({d '2020-01-01'})", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
+        // A parameter is typed as CHAR(255).
+        {"UCASE(?)", nullptr, "SQL_CHAR(255, 1, 0) UNSIGNED", "SQL_CHAR(255, 1, 0) UNSIGNED"},
+        // Positions are INTEGER.
+        {"SUBSTRING(V, 2, 3)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED", "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
+        // The string kind accepts every type the conversion table knows, dates included.
+        {"LENGTH(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", nullptr},
+        {"LTRIM(BIN)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
+        // The count kind refuses dates, times, timestamps, binary values and GUIDs, and BIGINT
+        // is no count.
+        {"SUBSTRING(V, TS)", "TEXTS, MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 2, SUBSTRING2", nullptr},
+        {"LEFT(V, G)", "TEXTS, MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_GUID, 2, LEFT", nullptr},
+        {"RIGHT(V, BIN)", "TEXTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 2, RIGHT", nullptr},
+        {"SUBSTRING(V, 1, DT)", "TEXTS, MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 3, SUBSTRING3", nullptr},
+        // Intervals convert to the exact numeric types but not to the approximate ones.
+        {"LEFT(V, IY)", "TEXTS, MOMENTS", "SQL_CHAR(40, 1, 0) UNSIGNED", nullptr},
+        {"SQRT(IY)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_YEAR, 1, SQRT", nullptr},
+        {"SQRT(TM)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 1, SQRT", nullptr},
+        // A negation is checked through to its operand.
+        {"SQRT(-{d '2020-01-01'})", nullptr, "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT", nullptr},
+        {"UCASE(-5)", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
+        // LOWER and UPPER: counts named as written, kinds checked as LCASE and UCASE.
+        {"Lower(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: Lower", nullptr},
+        {"upper()", nullptr, "error InvalidScalarFnArgCount 42000: upper", nullptr},
+        {"LCASE()", nullptr, "error InvalidScalarFnArgCount 42000: LCASE", nullptr},
+        // The other functions name their name text.
+        {"length(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: LENGTH", nullptr},
+        {"acos()", nullptr, "error InvalidScalarFnArgCount 42000: ACOS", nullptr},
+    };
+    for (const AEScalarFnCase& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_call).substr(0, 60));
+        const CatalogueAnswer answer = CataloguePrepare(c);
+        if (0 == std::string(c.m_result).find("error ") && (std::string::npos == std::string(c.m_result).find(", ")) &&
+            (':' == std::string(c.m_result).back()))
+        {
+            // The key and state alone.
+            EXPECT_EQ(0u, answer.m_result.find(c.m_result)) << answer.m_result;
+        }
+        else
+        {
+            EXPECT_EQ(c.m_result, answer.m_result);
+        }
+        if (nullptr != c.m_arguments)
+        {
+            EXPECT_EQ(c.m_arguments, answer.m_arguments);
         }
     }
 }
