@@ -22,6 +22,7 @@
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEConstants.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
 
@@ -240,6 +241,39 @@ void AEDmlStatementBuilder::BuildDelete(PSNonTerminalParseNode* in_node)
     m_result = AutoPtr<AEStatement>(new AESearchedDelete(std::move(table), std::move(condition)));
 }
 
+void AEDmlStatementBuilder::RejectAggregates(AEValueExpr* in_value)
+{
+    if (nullptr == in_value)
+    {
+        SETHROW_INVALID_ARG_IN(DML_BUILDER_SOURCE);
+    }
+    // Walked without recursion: a value nests as deep as the statement text.
+    std::vector<AENode*> pending{in_value};
+    while (!pending.empty())
+    {
+        AENode* node = pending.back();
+        pending.pop_back();
+        switch (node->GetNodeType())
+        {
+        case AE_NT_AGGR_FUNCTION:
+        case AE_NT_COUNT_STAR_AGGR_FUNCTION:
+        case AE_NT_CUSTOM_AGGREGATE_FN:
+            throw SESqlErrorException(SESqlError(SE_ERR_AGGR_FUNCTION_NOT_IN_SEL_LIST_OR_HAVING));
+        default:
+            break;
+        }
+        const uint32_t count = node->GetChildCount();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            AENode* child = node->GetChild(i);
+            if ((nullptr != child) && !child->IsRelationalExpr())
+            {
+                pending.push_back(child);
+            }
+        }
+    }
+}
+
 AutoPtr<AEValueList> AEDmlStatementBuilder::BuildColumnList(PSParseNode* in_node, AEQueryScope* in_scope)
 {
     AutoPtr<AEValueList> columns(new AEValueList());
@@ -286,6 +320,7 @@ AutoPtr<AESetClauseList> AEDmlStatementBuilder::BuildSetClauseList(PSParseNode* 
         SharedPtr<AEColumn> column(static_cast<AEColumn*>(target.Get()));
         in_scope->SetCurrentClause(AE_QS_NONE);
         SharedPtr<AEValueExpr> value = valueBuilder.Build(clause->GetChild(1));
+        RejectAggregates(value.Get());
         clauses->AddNode(SharedPtr<AESetClause>(new AESetClause(column, value)));
     }
     clauses->Validate();

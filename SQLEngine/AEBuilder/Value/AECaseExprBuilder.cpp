@@ -16,9 +16,11 @@
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESqlEngineException.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+#include "Support/DiagState.h"
 
 #include <utility>
 
@@ -40,6 +42,43 @@ const char* const CASE_BUILDER_SOURCE = "AEBuilder/Value/AECaseExprBuilder";
 bool CaseIsNullParseNode(PSParseNode* in_node)
 {
     return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType());
+}
+
+// COALESCE and NULLIF build an argument twice, so every level of them nested in such an
+// argument doubles the work: thirty levels of a short text would make a billion nodes. Past this
+// many levels the statement is refused as nested too deeply; 4,096 copies of the innermost
+// argument are still quick.
+const int CASE_MAX_COPY_NESTING = 12;
+
+// The levels of duplicated arguments being built on this thread.
+thread_local int t_caseCopyNesting = 0;
+
+// Counts one level while an argument is built twice.
+class CaseCopyNestingGuard
+{
+public:
+    CaseCopyNestingGuard()
+    {
+        if (t_caseCopyNesting >= CASE_MAX_COPY_NESTING)
+        {
+            throw SESqlEngineException(Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
+                                       Support::varav_wstring("StatementNestedTooDeeply"));
+        }
+        ++t_caseCopyNesting;
+    }
+
+    ~CaseCopyNestingGuard() { --t_caseCopyNesting; }
+
+    CaseCopyNestingGuard(const CaseCopyNestingGuard&) = delete;
+    CaseCopyNestingGuard& operator=(const CaseCopyNestingGuard&) = delete;
+};
+
+// Whether the node is the WHEN-clause list the CASE form needs: the list builder takes both
+// kinds, while each CASE node takes only its own kind of clause.
+bool CaseIsListOf(PSParseNode* in_node, PSNonTerminalType in_type)
+{
+    return (nullptr != in_node) && (PS_DT_NONTERMINAL == in_node->GetDataType()) &&
+           (in_type == in_node->GetNonTerminalType());
 }
 
 // The one child of a COALESCE or NULLIF argument (a row value list of one expression).
@@ -101,7 +140,7 @@ void AECaseExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_nod
 
 void AECaseExprBuilder::BuildSearchedCase(PSNonTerminalParseNode* in_node)
 {
-    if (2 != in_node->GetChildCount())
+    if ((2 != in_node->GetChildCount()) || !CaseIsListOf(in_node->GetChild(0), PS_NT_SEARCHED_WHEN_CLAUSE_LIST))
     {
         CASE_BUILDER_INVALID_PT();
     }
@@ -117,7 +156,7 @@ void AECaseExprBuilder::BuildSearchedCase(PSNonTerminalParseNode* in_node)
 
 void AECaseExprBuilder::BuildSimpleCase(PSNonTerminalParseNode* in_node)
 {
-    if (3 != in_node->GetChildCount())
+    if ((3 != in_node->GetChildCount()) || !CaseIsListOf(in_node->GetChild(1), PS_NT_SIMPLE_WHEN_CLAUSE_LIST))
     {
         CASE_BUILDER_INVALID_PT();
     }
@@ -150,6 +189,7 @@ void AECaseExprBuilder::BuildCoalesce(PSNonTerminalParseNode* in_node)
     {
         PSParseNode* argument = arguments->GetChild(i);
         // The test and the result are two separate subtrees of the same argument.
+        CaseCopyNestingGuard copies;
         AutoPtr<AEValueList> tested;
         {
             AERowValueListBuilder rowBuilder(m_queryScope);
@@ -172,11 +212,15 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
     {
         CASE_BUILDER_INVALID_PT();
     }
+    // The first argument is built twice: compared, and as the ELSE.
     AutoPtr<AEValueList> left;
     AutoPtr<AEValueList> right;
     {
         AERowValueListBuilder rowBuilder(m_queryScope);
-        left = rowBuilder.Build(in_node->GetChild(0));
+        {
+            CaseCopyNestingGuard copies;
+            left = rowBuilder.Build(in_node->GetChild(0));
+        }
         right = rowBuilder.Build(in_node->GetChild(1));
     }
     AutoPtr<AEBooleanExpr> equal(new AEComparison(CaseContextOf(m_queryScope), SE_COMP_EQUAL, std::move(left), std::move(right)));
@@ -184,7 +228,11 @@ void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
     whenClauses->AddNode(
         SharedPtr<AEValueExpr>(new AESearchedWhenClause(std::move(equal), SharedPtr<AEValueExpr>(new AENull()))));
     // The ELSE is a subtree of its own for the first argument.
-    SharedPtr<AEValueExpr> elseClause = BuildValue(CaseArgumentExpression(in_node->GetChild(0)));
+    SharedPtr<AEValueExpr> elseClause;
+    {
+        CaseCopyNestingGuard copies;
+        elseClause = BuildValue(CaseArgumentExpression(in_node->GetChild(0)));
+    }
     SharedPtr<AEValueExpr> built(new AESearchedCase(std::move(whenClauses), elseClause, GetCoercionHandler()));
     m_result = built;
 }

@@ -39,6 +39,11 @@ public:
     // null or empty list throws SEInvalidParseTreeException.
     static Support::AutoPtr<AESetClauseList> BuildSetClauseList(PSParseNode* in_node, AEQueryScope* in_scope);
 
+    // Refuses an aggregate of the statement's own query in a value of a row or a SET clause
+    // ("AggrFunctionNotInSelListOrHaving", 42000); sub-queries inside the value are left to
+    // their own checks.
+    static void RejectAggregates(AEValueExpr* in_value);
+
 protected:
     // PS_NT_INSERT_STATEMENT, PS_NT_UPDATE_STATEMENT_SEARCHED or PS_NT_DELETE_STATEMENT_SEARCHED;
     // any other type throws SEInvalidParseTreeException. A read-only data source refuses each with
