@@ -91,8 +91,10 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
         return static_cast<DSI::DSIMetadataSource*>(new TestStoreTypeInfoSource(in_restrictions, in_isODBC3));
     };
     const bool catalogs = ("Y" == TestStoreSettings::Get(connection->GetOverrides(), "Catalogs", "N"));
-    return AutoPtr<DSI::IDataEngine>(new TestStoreSqlDataEngine(
+    AutoPtr<TestStoreSqlDataEngine> engine(new TestStoreSqlDataEngine(
         this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo));
+    engine->SetDefinedTables(connection->GetDefinedTables());
+    return AutoPtr<DSI::IDataEngine>(engine.Detach());
 }
 
 bool TestStoreStatement::IsCustomProperty(int32_t in_key)
