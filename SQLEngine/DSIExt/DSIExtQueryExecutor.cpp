@@ -97,7 +97,8 @@ void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
     {
         throw SESqlErrorException(SESqlError(SE_ERR_PUSHED_PARAM_DATA_TOO_LARGE));
     }
-    std::unique_ptr<uint8_t[]> joined(new uint8_t[static_cast<size_t>(joinedLength) + 1]);
+    // Exactly the joined length (checked against the 32-bit limit above, so it fits a size_t).
+    std::unique_ptr<uint8_t[]> joined(new uint8_t[(0 == joinedLength) ? 1 : static_cast<size_t>(joinedLength)]);
     size_t offset = 0;
     for (PushedParamData& piece : io_pieces)
     {
@@ -107,14 +108,18 @@ void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
             offset += piece.m_length;
         }
     }
-    joined[offset] = 0;
+    if (isCharacter)
+    {
+        joined[offset] = 0;
+    }
     for (PushedParamData& piece : io_pieces)
     {
         delete[] piece.m_data;
         piece.m_data = nullptr;
     }
     io_pieces.clear();
-    io_pieces.push_back(PushedParamData{sqlType, static_cast<uint32_t>(joinedLength), joined.release()});
+    io_pieces.push_back(PushedParamData{sqlType, static_cast<uint32_t>(joinedLength), nullptr});
+    io_pieces.back().m_data = joined.release();
 }
 
 } // namespace
@@ -317,8 +322,8 @@ void DSIExtQueryExecutor::PushParamData(uint32_t in_setNumber, DSI::IParameterSo
         length = 0;
     }
     std::list<PushedParamData>& pieces = reference.GetParameterCache()[in_setNumber][number];
-    pieces.push_back(PushedParamData{in_piece->GetSqlType(), length, copy.get()});
-    copy.release();
+    pieces.push_back(PushedParamData{in_piece->GetSqlType(), length, nullptr});
+    pieces.back().m_data = copy.release();
 }
 
 void DSIExtQueryExecutor::FinalizePushedParamData()

@@ -314,6 +314,57 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ParametersAreDescribedOncePerMarker)
     }
 }
 
+TEST_F(DSIExtQueryExecutorDescribeTest, DataChangesAndCallsDescribeTheirParameters)
+{
+    const ParameterCase kCases[] = {
+        // Each marker takes the type of the column it is inserted into (a character type is
+        // unsigned to ODBC).
+        {"INSERT INTO STORE.PEOPLE (NAME, ID) VALUES (?, ?)", 2,
+         "1: 12(20,1,0) UNSIGNED IO1 NULLABLE1; 2: 4(10,10,0) IO1 NULLABLE0"},
+        {"UPDATE STORE.PEOPLE SET AGE = ? WHERE ID = ?", 2, "1: 5(5,5,0) IO1 NULLABLE1; 2: 4(10,10,0) IO1 NULLABLE1"},
+        {"DELETE FROM STORE.PEOPLE WHERE CITY = ?", 1, "1: 12(20,1,0) UNSIGNED IO1 NULLABLE1"},
+        // A call's markers have the names and directions of the procedure's parameters.
+        {"{? = call STORE.ADD_ONE(?)}", 2,
+         "1: 4(10,10,0) IO5 NULLABLE1 RETURN_VALUE; 2: 4(10,10,0) IO1 NULLABLE1 X"},
+        {"{call STORE.SPLIT_NAME(?, ?, ?, ?)}", 4,
+         "1: 12(40,1,0) UNSIGNED IO1 NULLABLE1 FULL_NAME; 2: 12(20,1,0) UNSIGNED IO4 NULLABLE1 FIRST_NAME; "
+         "3: 4(10,10,0) IO2 NULLABLE1 COUNTER; 4: 1(1,1,0) UNSIGNED IO1 NULLABLE1 SEPARATOR"},
+        // An argument left out takes the parameter's default and is no parameter of the statement.
+        {"{call STORE.SPLIT_NAME(?, ?, ?, )}", 3,
+         "1: 12(40,1,0) UNSIGNED IO1 NULLABLE1 FULL_NAME; 2: 12(20,1,0) UNSIGNED IO4 NULLABLE1 FIRST_NAME; "
+         "3: 4(10,10,0) IO2 NULLABLE1 COUNTER"},
+    };
+    DescribeStore store({{"engine.11", "N"}});
+    for (const ParameterCase& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        AutoPtr<IQueryExecutor> executor = Prepare(store, c.m_sql);
+        EXPECT_EQ(c.m_count, executor->GetNumParams());
+        DescribingManager manager;
+        executor->PopulateParameters(&manager);
+        EXPECT_EQ(c.m_described, manager.Text());
+    }
+}
+
+TEST_F(DSIExtQueryExecutorDescribeTest, DataChangesAreRowCountsAndCallsTheProcedureResults)
+{
+    const ColumnCase kCases[] = {
+        {"INSERT INTO STORE.PEOPLE (ID) VALUES (8)", "ROW COUNT"},
+        {"UPDATE STORE.PEOPLE SET AGE = 1", "ROW COUNT"},
+        {"DELETE FROM STORE.PEOPLE", "ROW COUNT"},
+        {"{call STORE.LIST_DEPTS(1)}", "RESULT SET: DEPT_ID/DEPT_ID INTEGER(10) NOT NULL; TITLE/TITLE VARCHAR(30)"},
+        {"{call SALES.RESET}", "ROW COUNT"},
+    };
+    DescribeStore store;
+    for (const ColumnCase& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        AutoPtr<IQueryExecutor> executor = Prepare(store, c.m_sql);
+        EXPECT_EQ(c.m_described, DescribedResults(*executor));
+        EXPECT_EQ(std::string(c.m_described) != "ROW COUNT", executor->HasResultSet());
+    }
+}
+
 TEST_F(DSIExtQueryExecutorDescribeTest, ACharacterParameterIsWidenedOnlyWhenTheEngineSaysSo)
 {
     struct Case
