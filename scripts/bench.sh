@@ -18,6 +18,12 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
+#   scripts/bench.sh engine        statements prepared and described per second: the SELECTs of the
+#       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
+#       and the test build of the driver (built in build/x86_64), against SQLite's
+#       sqlite3_prepare_v2 of the same texts over the same tables in the same run; printed as the
+#       conversions' table (project and peer ns per statement and their ratio). The same
+#       environment as the conversions (BENCH_CPU, BENCH_REPETITIONS, BENCH_MIN_TIME, BENCH_FILTER).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -112,22 +118,14 @@ if [ "${1:-}" = fetch ]; then
   exit 0
 fi
 
-build="$root/build/bench"
-binary=${BENCH_BINARY:-}
-if [ -z "$binary" ]; then
-  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARAV_BUILD_TESTS=OFF >/dev/null
-  fi
-  ninja -C "$build" VaravConversionBench "$@" >/dev/null
-  binary="$build/Bench/VaravConversionBench"
-fi
+# Runs a Google Benchmark program with its extra arguments, pinned to one core, and prints the
+# medians as one table of project against peer.
+table_bench() {
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
-taskset -c "$cpu" "$binary" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
+taskset -c "$cpu" "$@" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
   --benchmark_report_aggregates_only=true --benchmark_format=json \
   --benchmark_min_time="${BENCH_MIN_TIME:-0.2}" \
   --benchmark_filter="${BENCH_FILTER:-.}" >"$out"
@@ -156,3 +154,30 @@ for op in order:
     print(f"{op:58} {p[0]:11.2f} {q[0]:9.2f} {p[0] / q[0]:7.2f} {p[1]:13.2f}")
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+if [ "${1:-}" = engine ]; then
+  shift
+  "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
+  work="$root/build/x86_64/Bench/engine.work"
+  mkdir -p "$work"
+  corpus="$root/Tests/SQLEngine/Corpus"
+  python3 "$root/Bench/engine/engine_inputs.py" "$corpus" Store.seed "$work/statements" "$work/sqlite-setup.sql"
+  table_bench "$root/build/x86_64/Bench/EngineBench" --driver "$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so" \
+    --work "$work" --seed "$corpus/Seeds/Store.seed" --statements "$work/statements" \
+    --sqlite-setup "$work/sqlite-setup.sql"
+  exit 0
+fi
+
+build="$root/build/bench"
+binary=${BENCH_BINARY:-}
+if [ -z "$binary" ]; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARAV_BUILD_TESTS=OFF >/dev/null
+  fi
+  ninja -C "$build" VaravConversionBench "$@" >/dev/null
+  binary="$build/Bench/VaravConversionBench"
+fi
+table_bench "$binary"

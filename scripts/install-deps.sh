@@ -15,7 +15,7 @@ AMD64_PKGS=(
   krb5-kdc krb5-admin-server krb5-user
   clang-14 libclang-rt-14-dev
   python3-venv
-  sqlite3
+  sqlite3 libsqlite3-dev
   libbenchmark-dev
 )
 I386_PKGS=(

@@ -5,6 +5,7 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryBuilder.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Statement/AEDdlStatementBuilder.h"
 #include "SQLEngine/AEBuilder/Statement/AEDmlStatementBuilder.h"
 #include "SQLEngine/AEBuilder/Statement/AEProcedureBuilder.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
@@ -130,10 +131,11 @@ void AEStatementBuilder::BuildDml(PSNonTerminalParseNode* in_node)
     m_result = std::move(statement);
 }
 
-void AEStatementBuilder::BuildDdl(PSNonTerminalParseNode*)
+void AEStatementBuilder::BuildDdl(PSNonTerminalParseNode* in_node)
 {
-    // CREATE and DROP of tables and indexes are not built yet.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AEDdlStatementBuilder builder(GetDataEngine());
+    AutoPtr<AEStatement> statement = builder.Build(in_node);
+    m_result = std::move(statement);
 }
 
 void AEStatementBuilder::BuildProcedure(PSNonTerminalParseNode* in_node)

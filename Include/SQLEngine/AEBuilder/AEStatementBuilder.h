@@ -1,6 +1,6 @@
 // The entry of the builders for one statement: hands the root of the parse tree to the builder
-// of its kind (query, VALUES list; data manipulation, definition and procedure calls are refused
-// as not supported) and keeps the statement it produced.
+// of its kind (query, VALUES list, table and index definitions; data manipulation and procedure
+// calls are refused as not supported) and keeps the statement it produced.
 #ifndef VARAV_SQLENGINE_AEBUILDER_AESTATEMENTBUILDER_H
 #define VARAV_SQLENGINE_AEBUILDER_AESTATEMENTBUILDER_H
 

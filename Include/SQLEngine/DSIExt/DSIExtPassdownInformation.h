@@ -1,5 +1,6 @@
-// What a data engine tells the optimizer about the work it takes over. The default offers
-// nothing.
+// What a data engine tells the filter optimizer about the conditions and relational operations it
+// can evaluate itself. The default accepts everything; a data engine overrides the answers to keep
+// the work it cannot do.
 #ifndef VARAV_SQLENGINE_DSIEXT_DSIEXTPASSDOWNINFORMATION_H
 #define VARAV_SQLENGINE_DSIEXT_DSIEXTPASSDOWNINFORMATION_H
 
@@ -8,12 +9,21 @@ namespace Varav
 namespace SQLEngine
 {
 
+class AEBooleanExpr;
+class AERelationalExpr;
+
 class DSIExtPassdownInformation
 {
 public:
     DSIExtPassdownInformation() {}
 
     virtual ~DSIExtPassdownInformation() {}
+
+    // Whether the condition may be pushed down to a data-engine table.
+    virtual bool CanHandlePassdown(AEBooleanExpr* in_condition);
+
+    // Whether the relational expression may be pushed down to a data-engine table.
+    virtual bool CanHandlePassdown(AERelationalExpr* in_relationalExpr);
 };
 
 } // namespace SQLEngine

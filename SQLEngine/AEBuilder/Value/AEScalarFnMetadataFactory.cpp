@@ -16,6 +16,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
+#include "Support/TypedDataWrapper/ZOVTimestamp.h"
 
 #include <sqlext.h>
 
@@ -40,21 +41,6 @@ namespace
 
 const char* const AESCALARFNMETADATAFACTORY_SOURCE = "AEBuilder/Value/AEScalarFnMetadataFactory";
 
-// What an argument must convert to.
-enum SEFnArgType
-{
-    SE_FN_ARG_STRING = 0,
-    SE_FN_ARG_NUMERIC = 1,
-    SE_FN_ARG_FLOAT = 2,
-    SE_FN_ARG_INTEGER = 3,
-    SE_FN_ARG_DATE = 4,
-    SE_FN_ARG_TIME = 5,
-    SE_FN_ARG_DATETIME = 6,
-    SE_FN_ARG_INTERVAL = 7,
-    SE_FN_ARG_COUNT = 8,
-    SE_FN_ARG_ANY = 9
-};
-
 // The target types of each kind, tried in order; 0 ends a row.
 const int16_t FN_ARG_KIND_TARGETS[][18] = {
     {SQL_CHAR, SQL_VARCHAR, SQL_LONGVARCHAR, SQL_WCHAR, SQL_WVARCHAR, SQL_WLONGVARCHAR, 0},
@@ -75,47 +61,6 @@ const int16_t FN_ARG_KIND_TARGETS[][18] = {
     {0},
 };
 
-// How the catalogue types a call; MAKE_NOT_YET for the functions whose rules it does not hold.
-enum FnMakerKind
-{
-    MAKE_NOT_YET,
-    // The string argument's shape; the argument's column copied (UCASE, UPPER, LTRIM, RTRIM).
-    MAKE_TEXT,
-    // As MAKE_TEXT, but the argument expected 256 long, and a parameter CHAR(255) (LCASE, LOWER).
-    MAKE_LOWER_CASE,
-    // As MAKE_TEXT with INTEGER positions after the string (LEFT, RIGHT, SUBSTRING).
-    MAKE_TEXT_WITH_POSITIONS,
-    // An INTEGER about a string (ASCII, LENGTH).
-    MAKE_INTEGER_OF_TEXT,
-    // The numeric operand's own type, DOUBLE for anything else (ABS, CEILING, FLOOR).
-    MAKE_SAME_NUMBER,
-    // DOUBLE, each argument expected DOUBLE, or INTEGER where it must be an integer (the
-    // trigonometric, logarithmic and other fixed-type numeric functions).
-    MAKE_DOUBLE
-};
-
-// What a validator checks of literal arguments once their types passed.
-enum FnLiteralCheck
-{
-    FN_CHECK_NONE,
-    // A literal argument must read as a number (its value is dropped).
-    FN_CHECK_DOUBLE,
-    // As FN_CHECK_DOUBLE, and the value within -1 to 1 (ACOS, ASIN).
-    FN_CHECK_UNIT_RANGE,
-    // As FN_CHECK_DOUBLE, and not 0 (COT).
-    FN_CHECK_NOT_ZERO,
-    // As FN_CHECK_DOUBLE, and above 0 (LOG, LOG10).
-    FN_CHECK_POSITIVE,
-    // As FN_CHECK_DOUBLE, and not below 0 (SQRT).
-    FN_CHECK_NOT_NEGATIVE,
-    // A literal argument must read as a 32-bit integer (RAND).
-    FN_CHECK_INTEGER,
-    // Two literal arguments: not both 0 (ATAN2).
-    FN_CHECK_NOT_BOTH_ZERO,
-    // Two literal arguments, the exponent an integer: no negative power of 0 (POWER).
-    FN_CHECK_POWER
-};
-
 struct FnRule
 {
     // The name text, as a wrong argument count names the function.
@@ -123,8 +68,6 @@ struct FnRule
     // The arguments a call takes; 0 accepts a missing list as well as an empty one.
     uint8_t m_argCount;
     SEFnArgType m_kinds[4];
-    FnMakerKind m_maker;
-    FnLiteralCheck m_check;
 };
 
 const SEFnArgType FN_KIND_STRING = SE_FN_ARG_STRING;
@@ -139,351 +82,206 @@ const SEFnArgType FN_KIND_ANY = SE_FN_ARG_ANY;
 
 // By SEScalarFnID.
 const FnRule FN_RULES[] = {
-    {&SE_ASCII_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
-    {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
+    {&SE_ASCII_STR, 1, {FN_KIND_STRING}},
+    {&SE_CHARFN_STR, 1, {FN_KIND_INTEGER}},
+    {&SE_CONCAT_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}},
     {&SE_INSERT_SCALAR_STR,
      4,
-     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING},
-     MAKE_NOT_YET,
-     FN_CHECK_NONE},
-    {&SE_LCASE_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE, FN_CHECK_NONE},
-    {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
-    {&SE_LENGTH_STR, 1, {FN_KIND_STRING}, MAKE_INTEGER_OF_TEXT, FN_CHECK_NONE},
-    {&SE_LOCATE_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_LOCATE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_LTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
-    {&SE_REPEAT_STR, 2, {FN_KIND_STRING, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_REPLACE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_RIGHT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
-    {&SE_RTRIM_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
-    {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SPACE_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT, FN_KIND_STRING}},
+    {&SE_LCASE_STR, 1, {FN_KIND_STRING}},
+    {&SE_LEFT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_LENGTH_STR, 1, {FN_KIND_STRING}},
+    {&SE_LOCATE_STR, 2, {FN_KIND_STRING, FN_KIND_STRING}},
+    {&SE_LOCATE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_LTRIM_STR, 1, {FN_KIND_STRING}},
+    {&SE_REPEAT_STR, 2, {FN_KIND_STRING, FN_KIND_INTEGER}},
+    {&SE_REPLACE_STR, 3, {FN_KIND_STRING, FN_KIND_STRING, FN_KIND_STRING}},
+    {&SE_RIGHT_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_RTRIM_STR, 1, {FN_KIND_STRING}},
+    {&SE_SOUNDEX_STR, 1, {FN_KIND_STRING}},
+    {&SE_SPACE_STR, 1, {FN_KIND_COUNT}},
     {&SE_SUBSTRING_STR,
      3,
-     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT},
-     MAKE_TEXT_WITH_POSITIONS,
-     FN_CHECK_NONE},
-    {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}, MAKE_TEXT_WITH_POSITIONS, FN_CHECK_NONE},
-    {&SE_UCASE_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
-    {&SE_CURDATE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURTIME_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_DATE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIME_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIME_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIMESTAMP_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CURRENT_TIMESTAMP_STR, 1, {FN_KIND_COUNT}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYOFMONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYOFWEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DAYOFYEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_EXTRACT_STR, 2, {FN_KIND_ANY, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_HOUR_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_MINUTE_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_MONTH_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_MONTHNAME_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_NOW_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_QUARTER_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SECOND_STR, 1, {FN_KIND_TIME}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}, MAKE_NOT_YET, FN_CHECK_NONE},
+     {FN_KIND_STRING, FN_KIND_COUNT, FN_KIND_COUNT}},
+    {&SE_SUBSTRING_STR, 2, {FN_KIND_STRING, FN_KIND_COUNT}},
+    {&SE_UCASE_STR, 1, {FN_KIND_STRING}},
+    {&SE_CURDATE_STR, 0, {}},
+    {&SE_CURTIME_STR, 0, {}},
+    {&SE_CURRENT_DATE_STR, 0, {}},
+    {&SE_CURRENT_TIME_STR, 0, {}},
+    {&SE_CURRENT_TIME_STR, 1, {FN_KIND_COUNT}},
+    {&SE_CURRENT_TIMESTAMP_STR, 0, {}},
+    {&SE_CURRENT_TIMESTAMP_STR, 1, {FN_KIND_COUNT}},
+    {&SE_DAYNAME_STR, 1, {FN_KIND_DATE}},
+    {&SE_DAYOFMONTH_STR, 1, {FN_KIND_DATE}},
+    {&SE_DAYOFWEEK_STR, 1, {FN_KIND_DATE}},
+    {&SE_DAYOFYEAR_STR, 1, {FN_KIND_DATE}},
+    {&SE_EXTRACT_STR, 2, {FN_KIND_ANY, FN_KIND_DATETIME}},
+    {&SE_HOUR_STR, 1, {FN_KIND_TIME}},
+    {&SE_MINUTE_STR, 1, {FN_KIND_TIME}},
+    {&SE_MONTH_STR, 1, {FN_KIND_DATE}},
+    {&SE_MONTHNAME_STR, 1, {FN_KIND_DATE}},
+    {&SE_NOW_STR, 0, {}},
+    {&SE_QUARTER_STR, 1, {FN_KIND_DATE}},
+    {&SE_SECOND_STR, 1, {FN_KIND_TIME}},
+    {&SE_TIMESTAMPADD_STR, 3, {FN_KIND_ANY, FN_KIND_INTEGER, FN_KIND_DATETIME}},
     {&SE_TIMESTAMPDIFF_STR,
      3,
-     {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME},
-     MAKE_NOT_YET,
-     FN_CHECK_NONE},
-    {&SE_WEEK_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_YEAR_STR, 1, {FN_KIND_DATE}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_ABS_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
-    {&SE_ACOS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_UNIT_RANGE},
-    {&SE_ASIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_UNIT_RANGE},
-    {&SE_ATAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_ATAN2_STR, 2, {FN_KIND_FLOAT, FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_BOTH_ZERO},
-    {&SE_CEILING_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
-    {&SE_COS_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_COT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_ZERO},
-    {&SE_DEGREES_STR, 1, {FN_KIND_NUMERIC}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_EXP_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_FLOOR_STR, 1, {FN_KIND_NUMERIC}, MAKE_SAME_NUMBER, FN_CHECK_DOUBLE},
-    {&SE_LOG_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_POSITIVE},
-    {&SE_LOG10_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_POSITIVE},
-    {&SE_MOD_STR, 2, {FN_KIND_NUMERIC, FN_KIND_NUMERIC}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_PI_STR, 0, {}, MAKE_DOUBLE, FN_CHECK_NONE},
-    {&SE_POWER_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_DOUBLE, FN_CHECK_POWER},
-    {&SE_RADIANS_STR, 1, {FN_KIND_NUMERIC}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_RAND_STR, 0, {}, MAKE_DOUBLE, FN_CHECK_NONE},
-    {&SE_RAND_STR, 1, {FN_KIND_INTEGER}, MAKE_DOUBLE, FN_CHECK_INTEGER},
-    {&SE_ROUND_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SIGN_STR, 1, {FN_KIND_NUMERIC}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_SIN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_SQRT_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_NOT_NEGATIVE},
-    {&SE_TAN_STR, 1, {FN_KIND_FLOAT}, MAKE_DOUBLE, FN_CHECK_DOUBLE},
-    {&SE_TRUNCATE_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_DATABASE_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_IFNULL_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_NULL_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_USER_STR, 0, {}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CONVERT_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_CAST_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}, MAKE_NOT_YET, FN_CHECK_NONE},
-    {&SE_LOWER_STR, 1, {FN_KIND_STRING}, MAKE_LOWER_CASE, FN_CHECK_NONE},
-    {&SE_UPPER_STR, 1, {FN_KIND_STRING}, MAKE_TEXT, FN_CHECK_NONE},
+     {FN_KIND_ANY, FN_KIND_DATETIME, FN_KIND_DATETIME}},
+    {&SE_WEEK_STR, 1, {FN_KIND_DATE}},
+    {&SE_WEEK_ISO_STR, 1, {FN_KIND_DATE}},
+    {&SE_YEAR_STR, 1, {FN_KIND_DATE}},
+    {&SE_ABS_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_ACOS_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_ASIN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_ATAN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_ATAN2_STR, 2, {FN_KIND_FLOAT, FN_KIND_FLOAT}},
+    {&SE_CEILING_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_COS_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_COT_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_DEGREES_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_EXP_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_FLOOR_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_LOG_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_LOG10_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_MOD_STR, 2, {FN_KIND_NUMERIC, FN_KIND_NUMERIC}},
+    {&SE_PI_STR, 0, {}},
+    {&SE_POWER_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}},
+    {&SE_RADIANS_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_RAND_STR, 0, {}},
+    {&SE_RAND_STR, 1, {FN_KIND_INTEGER}},
+    {&SE_ROUND_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}},
+    {&SE_SIGN_STR, 1, {FN_KIND_NUMERIC}},
+    {&SE_SIN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_SQRT_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_TAN_STR, 1, {FN_KIND_FLOAT}},
+    {&SE_TRUNCATE_STR, 2, {FN_KIND_NUMERIC, FN_KIND_INTEGER}},
+    {&SE_DATABASE_STR, 0, {}},
+    {&SE_IFNULL_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}},
+    {&SE_NULL_STR, 0, {}},
+    {&SE_USER_STR, 0, {}},
+    {&SE_CONVERT_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}},
+    {&SE_CAST_STR, 2, {FN_KIND_ANY, FN_KIND_ANY}},
+    {&SE_LOWER_STR, 1, {FN_KIND_STRING}},
+    {&SE_UPPER_STR, 1, {FN_KIND_STRING}},
 };
 
 static_assert(sizeof(FN_RULES) / sizeof(FN_RULES[0]) == SE_SCALAR_FN_COUNT, "one rule per scalar function");
 
-// The length a character argument is typed by when it is a parameter.
-const uint32_t FN_PARAMETER_TEXT_LENGTH = 255;
-
+// The thresholds of the character result kinds: fixed up to, varying up to, long above.
 const uint32_t FN_STRING_FIXED_LIMIT = 256;
 const uint32_t FN_STRING_VARYING_LIMIT = 4097;
 
-const FnRule& FnRuleOf(const varav_wstring& in_name, SEScalarFnID in_id)
+} // namespace
+
+// By SEScalarFnID; LOWER and UPPER share LCASE's and UCASE's operations.
+const AEScalarFnMetadataFactory::FnOperations AEScalarFnMetadataFactory::FN_OPERATIONS[] = {
+    {&AEScalarFnMetadataFactory::MakeNewMetadataAscii, &AEScalarFnMetadataFactory::ValidateAscii},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataChar, &AEScalarFnMetadataFactory::ValidateChar},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataConcat, &AEScalarFnMetadataFactory::ValidateConcat},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataInsert, &AEScalarFnMetadataFactory::ValidateInsert},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLCase, &AEScalarFnMetadataFactory::ValidateLCase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLeft, &AEScalarFnMetadataFactory::ValidateLeft},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLength, &AEScalarFnMetadataFactory::ValidateLength},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLocate2, &AEScalarFnMetadataFactory::ValidateLocate2},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLocate3, &AEScalarFnMetadataFactory::ValidateLocate3},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLTrim, &AEScalarFnMetadataFactory::ValidateLTrim},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRepeat, &AEScalarFnMetadataFactory::ValidateRepeat},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataReplace, &AEScalarFnMetadataFactory::ValidateReplace},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRight, &AEScalarFnMetadataFactory::ValidateRight},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRTrim, &AEScalarFnMetadataFactory::ValidateRTrim},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSoundEx, &AEScalarFnMetadataFactory::ValidateSoundEx},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSpace, &AEScalarFnMetadataFactory::ValidateSpace},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSubstring3, &AEScalarFnMetadataFactory::ValidateSubstring3},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSubstring2, &AEScalarFnMetadataFactory::ValidateSubstring2},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataUCase, &AEScalarFnMetadataFactory::ValidateUCase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurDate, &AEScalarFnMetadataFactory::ValidateCurDate},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurTime, &AEScalarFnMetadataFactory::ValidateCurTime},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentDate, &AEScalarFnMetadataFactory::ValidateCurrentDate},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime, &AEScalarFnMetadataFactory::ValidateCurrentTime},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime1, &AEScalarFnMetadataFactory::ValidateCurrentTime1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp, &AEScalarFnMetadataFactory::ValidateCurrentTimestamp},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp1, &AEScalarFnMetadataFactory::ValidateCurrentTimestamp1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayName, &AEScalarFnMetadataFactory::ValidateDayName},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfMonth, &AEScalarFnMetadataFactory::ValidateDayOfMonth},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfWeek, &AEScalarFnMetadataFactory::ValidateDayOfWeek},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfYear, &AEScalarFnMetadataFactory::ValidateDayOfYear},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataExtract, &AEScalarFnMetadataFactory::ValidateExtract},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataHour, &AEScalarFnMetadataFactory::ValidateHour},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMinute, &AEScalarFnMetadataFactory::ValidateMinute},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMonth, &AEScalarFnMetadataFactory::ValidateMonth},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMonthName, &AEScalarFnMetadataFactory::ValidateMonthName},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataNow, &AEScalarFnMetadataFactory::ValidateNow},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataQuarter, &AEScalarFnMetadataFactory::ValidateQuarter},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSecond, &AEScalarFnMetadataFactory::ValidateSecond},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd, &AEScalarFnMetadataFactory::ValidateTimestampAdd},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampDiff, &AEScalarFnMetadataFactory::ValidateTimestampDiff},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataWeek, &AEScalarFnMetadataFactory::ValidateWeek},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataWeekIso, &AEScalarFnMetadataFactory::ValidateWeekIso},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataYear, &AEScalarFnMetadataFactory::ValidateYear},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataAbs, &AEScalarFnMetadataFactory::ValidateAbs},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataACos, &AEScalarFnMetadataFactory::ValidateACos},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataASin, &AEScalarFnMetadataFactory::ValidateASin},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataATan, &AEScalarFnMetadataFactory::ValidateATan},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataATan2, &AEScalarFnMetadataFactory::ValidateATan2},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCeiling, &AEScalarFnMetadataFactory::ValidateCeiling},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCos, &AEScalarFnMetadataFactory::ValidateCos},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCot, &AEScalarFnMetadataFactory::ValidateCot},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDegrees, &AEScalarFnMetadataFactory::ValidateDegrees},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataExp, &AEScalarFnMetadataFactory::ValidateExp},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataFloor, &AEScalarFnMetadataFactory::ValidateFloor},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLog, &AEScalarFnMetadataFactory::ValidateLog},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLog10, &AEScalarFnMetadataFactory::ValidateLog10},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataMod, &AEScalarFnMetadataFactory::ValidateMod},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataPi, &AEScalarFnMetadataFactory::ValidatePi},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataPower, &AEScalarFnMetadataFactory::ValidatePower},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRadians, &AEScalarFnMetadataFactory::ValidateRadians},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRand0, &AEScalarFnMetadataFactory::ValidateRand0},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRand1, &AEScalarFnMetadataFactory::ValidateRand1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataRound, &AEScalarFnMetadataFactory::ValidateRound},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSign, &AEScalarFnMetadataFactory::ValidateSign},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSin, &AEScalarFnMetadataFactory::ValidateSin},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataSqrt, &AEScalarFnMetadataFactory::ValidateSqrt},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTan, &AEScalarFnMetadataFactory::ValidateTan},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTruncate, &AEScalarFnMetadataFactory::ValidateTruncate},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataDatabase, &AEScalarFnMetadataFactory::ValidateDatabase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataIfNull, &AEScalarFnMetadataFactory::ValidateIfNull},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataNull, &AEScalarFnMetadataFactory::ValidateNull},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataUser, &AEScalarFnMetadataFactory::ValidateUser},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataConvert, &AEScalarFnMetadataFactory::ValidateConvert},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCast, &AEScalarFnMetadataFactory::ValidateCast},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataLCase, &AEScalarFnMetadataFactory::ValidateLCase},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataUCase, &AEScalarFnMetadataFactory::ValidateUCase},
+};
+
+void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext* in_context, const varav_wstring& in_name,
+                                                SEScalarFnID in_id, AEValueList* in_arguments,
+                                                AutoPtr<SqlTypeMetadata>& out_result,
+                                                AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                                std::vector<SqlTypeMetadata*>& out_expectedArguments)
+{
+    static_assert(sizeof(FN_OPERATIONS) / sizeof(FN_OPERATIONS[0]) == SE_SCALAR_FN_COUNT,
+                  "one maker and one validator per scalar function");
+    if ((in_id < 0) || (in_id >= SE_SCALAR_FN_COUNT))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_NAME), {in_name});
+    }
+    FN_OPERATIONS[in_id].m_maker(in_context, in_arguments, out_result, out_columnMetadata, out_expectedArguments,
+                                 in_name);
+}
+
+void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext* in_context, const varav_wstring& in_name,
+                                                 SEScalarFnID in_id, AEValueList* in_arguments)
 {
     if ((in_id < 0) || (in_id >= SE_SCALAR_FN_COUNT))
     {
         throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_NAME), {in_name});
     }
-    return FN_RULES[in_id];
+    FN_OPERATIONS[in_id].m_validator(in_context, in_arguments, in_name);
 }
 
-[[noreturn]] void FnThrowNotYetTyped()
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-// The name of the function's count error: the name as written for the case functions (so a
-// bad LOWER names LOWER), the name text otherwise.
-varav_wstring FnCountErrorName(const varav_wstring& in_name, SEScalarFnID in_id)
-{
-    switch (in_id)
-    {
-    case SE_SCALAR_FN_LCASE:
-    case SE_SCALAR_FN_UCASE:
-    case SE_SCALAR_FN_LOWER:
-    case SE_SCALAR_FN_UPPER:
-        return in_name;
-    default:
-        return *FN_RULES[in_id].m_name;
-    }
-}
-
-void FnCheckArgumentCount(const varav_wstring& in_name, SEScalarFnID in_id, AEValueList* in_arguments)
-{
-    const uint32_t count = (nullptr == in_arguments) ? 0 : in_arguments->GetChildCount();
-    const uint8_t expected = FN_RULES[in_id].m_argCount;
-    if (((0 != expected) && (nullptr == in_arguments)) || (count != expected))
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT),
-                                  {FnCountErrorName(in_name, in_id)});
-    }
-}
-
-// The argument as type checks see it: a negation's operand.
-AEValueExpr* FnOperandOf(AEValueExpr* in_argument)
-{
-    AEValueExpr* operand = in_argument;
-    while ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
-    {
-        operand = operand->GetChild(0)->GetAsValueExpr();
-    }
-    return operand;
-}
-
-// The type the checks read: a negation's operand's. An argument without a type yet (a parameter
-// asked again while its own type is being inferred) cannot be checked.
-const SqlTypeMetadata& FnOperandType(AEValueExpr* in_argument)
-{
-    const SqlTypeMetadata* type = FnOperandOf(in_argument)->GetMetadata();
-    if (nullptr == type)
-    {
-        SETHROW_INVALID_OPR_IN("GetOperandMetadata", AESCALARFNMETADATAFACTORY_SOURCE);
-    }
-    return *type;
-}
-
-bool FnIsParameter(AEValueExpr* in_argument)
-{
-    return AE_NT_PARAMETER == in_argument->GetNodeType();
-}
-
-// A character type of the kind the source type suggests and of the given length.
-AutoPtr<SqlTypeMetadata> FnCreateStringMetadata(int16_t in_sourceType, uint32_t in_length)
-{
-    const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
-    const bool isLong = in_length > FN_STRING_VARYING_LIMIT;
-    const bool isVarying = in_length > FN_STRING_FIXED_LIMIT;
-    if (utilities.IsCharacterType(in_sourceType))
-    {
-        AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-            isLong ? SQL_LONGVARCHAR : (isVarying ? SQL_VARCHAR : SQL_CHAR));
-        type->SetLengthOrIntervalPrecision(in_length);
-        type->SetOctetLength(in_length);
-        return type;
-    }
-    AutoPtr<SqlTypeMetadata> type = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
-        isLong ? SQL_WLONGVARCHAR : (isVarying ? SQL_WVARCHAR : SQL_WCHAR));
-    if (utilities.IsWideCharacterType(in_sourceType))
-    {
-        type->SetEncoding(Support::ENC_UTF16_LE);
-        type->SetLengthOrIntervalPrecision(in_length);
-        // Two bytes a code unit, kept at most the largest 32-bit size.
-        type->SetOctetLength(
-            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * 2, UINT32_MAX)));
-    }
-    else
-    {
-        const uint32_t octetsPerUnit = Support::EncodingInfo::GetNumBytesInCodeUnit(type->GetEncoding());
-        type->SetLengthOrIntervalPrecision(FN_STRING_FIXED_LIMIT);
-        type->SetOctetLength(FN_STRING_FIXED_LIMIT * octetsPerUnit);
-    }
-    return type;
-}
-
-// The (type, length) a character argument is typed by.
-struct FnTextShape
-{
-    int16_t m_type;
-    uint32_t m_length;
-};
-
-FnTextShape FnTextShapeOf(AEValueExpr* in_argument)
-{
-    if (FnIsParameter(in_argument))
-    {
-        return FnTextShape{SQL_CHAR, FN_PARAMETER_TEXT_LENGTH};
-    }
-    const SqlTypeMetadata& type = FnOperandType(in_argument);
-    return FnTextShape{type.GetSqlType(), type.GetLengthOrIntervalPrecision()};
-}
-
-AutoPtr<DSI::DSIColumnMetadata> FnCopiedColumnMetadata(AEValueExpr* in_argument, uint32_t in_columnSize)
-{
-    AutoPtr<DSI::DSIColumnMetadata> column(
-        new DSI::DSIColumnMetadata(*FnOperandOf(in_argument)->GetColumnMetadata()));
-    column->m_columnLength = in_columnSize;
-    return column;
-}
-
-AutoPtr<SqlTypeMetadata> FnNewType(int16_t in_sqlType)
-{
-    return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
-}
-
-void FnAppend(std::vector<SqlTypeMetadata*>& io_types, AutoPtr<SqlTypeMetadata> in_type)
-{
-    io_types.push_back(nullptr);
-    io_types.back() = in_type.Detach();
-}
-
-// Whether the argument is a literal, or a negated literal.
-bool FnIsLiteralArgument(AEValueExpr* in_argument)
-{
-    AEValueExpr* operand = in_argument;
-    if ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
-    {
-        operand = operand->GetChild(0)->GetAsValueExpr();
-    }
-    return AE_NT_LITERAL == operand->GetNodeType();
-}
-
-// The literal's own text, without the minus sign of a negation, and whether it is negated.
-const varav_wstring& FnLiteralText(AEValueExpr* in_argument, bool& out_isNegated)
-{
-    out_isNegated = (AE_NT_NEGATE == in_argument->GetNodeType());
-    AEValueExpr* literal = out_isNegated ? in_argument->GetChild(0)->GetAsValueExpr() : in_argument;
-    return literal->GetAsLiteral()->GetLiteralValue();
-}
-
-double FnDoubleLiteralValue(AEValueExpr* in_argument)
-{
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_argument, isNegated);
-    double value = 0;
-    try
-    {
-        value = Support::NumberConverter::ConvertWStringToDouble(text, true);
-    }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
-    }
-    return isNegated ? -value : value;
-}
-
-int32_t FnIntegerLiteralValue(AEValueExpr* in_argument)
-{
-    bool isNegated = false;
-    const varav_wstring& text = FnLiteralText(in_argument, isNegated);
-    int32_t value = 0;
-    try
-    {
-        value = Support::NumberConverter::ConvertWStringToInt32(text, true);
-    }
-    catch (const Support::ProductException&)
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
-    }
-    // The negation of the smallest value cannot be taken: its text already did not fit.
-    return isNegated ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
-}
-
-[[noreturn]] void FnThrowDomainError(SEScalarFnID in_id)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_DOMAIN_ERROR), {*FN_RULES[in_id].m_name});
-}
-
-// The checks of literal arguments, after every argument's type passed.
-void FnCheckLiterals(SEScalarFnID in_id, const FnRule& in_rule, AEValueList* in_arguments)
-{
-    if ((FN_CHECK_NONE == in_rule.m_check) || (0 == in_rule.m_argCount))
-    {
-        return;
-    }
-    AEValueExpr* first = in_arguments->GetElement(0);
-    if ((FN_CHECK_NOT_BOTH_ZERO == in_rule.m_check) || (FN_CHECK_POWER == in_rule.m_check))
-    {
-        AEValueExpr* second = in_arguments->GetElement(1);
-        if (!FnIsLiteralArgument(first) || !FnIsLiteralArgument(second))
-        {
-            return;
-        }
-        if (FN_CHECK_POWER == in_rule.m_check)
-        {
-            const int32_t exponent = FnIntegerLiteralValue(second);
-            if ((0 == FnDoubleLiteralValue(first)) && (exponent < 0))
-            {
-                FnThrowDomainError(in_id);
-            }
-            return;
-        }
-        const double y = FnDoubleLiteralValue(second);
-        if ((0 == FnDoubleLiteralValue(first)) && (0 == y))
-        {
-            FnThrowDomainError(in_id);
-        }
-        return;
-    }
-    if (!FnIsLiteralArgument(first))
-    {
-        return;
-    }
-    if (FN_CHECK_INTEGER == in_rule.m_check)
-    {
-        static_cast<void>(FnIntegerLiteralValue(first));
-        return;
-    }
-    const double x = FnDoubleLiteralValue(first);
-    const bool isOutside = ((FN_CHECK_UNIT_RANGE == in_rule.m_check) && ((x < -1) || (x > 1))) ||
-                           ((FN_CHECK_NOT_ZERO == in_rule.m_check) && (0 == x)) ||
-                           ((FN_CHECK_POSITIVE == in_rule.m_check) && (x <= 0)) ||
-                           ((FN_CHECK_NOT_NEGATIVE == in_rule.m_check) && (x < 0));
-    if (isOutside)
-    {
-        FnThrowDomainError(in_id);
-    }
-}
-
-void FnValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind, uint16_t in_position)
+void AEScalarFnMetadataFactory::ValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind,
+                                                     uint16_t in_position)
 {
     if ((in_kind < SE_FN_ARG_STRING) || (in_kind > SE_FN_ARG_ANY))
     {
@@ -505,121 +303,175 @@ void FnValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType 
                                varav_wstring(std::to_string(in_position)), SEGetStringForScalarFn(in_id)});
 }
 
-} // namespace
-
-void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext*, const varav_wstring& in_name,
-                                                SEScalarFnID in_id, AEValueList* in_arguments,
-                                                AutoPtr<SqlTypeMetadata>& out_result,
-                                                AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
-                                                std::vector<SqlTypeMetadata*>& out_expectedArguments)
+const SqlTypeMetadata* AEScalarFnMetadataFactory::GetOperandMetadata(AEValueExpr* in_expression)
 {
-    const FnRule& rule = FnRuleOf(in_name, in_id);
-    if (MAKE_NOT_YET == rule.m_maker)
+    AEValueExpr* operand = in_expression;
+    while ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
     {
-        FnThrowNotYetTyped();
+        operand = operand->GetChild(0)->GetAsValueExpr();
     }
-    FnCheckArgumentCount(in_name, in_id, in_arguments);
-    AEValueExpr* first = (0 == rule.m_argCount) ? nullptr : in_arguments->GetElement(0);
-    switch (rule.m_maker)
+    // An argument without a type yet (a parameter asked again while its own type is being
+    // inferred) cannot be checked.
+    const SqlTypeMetadata* type = operand->GetMetadata();
+    if (nullptr == type)
     {
-    case MAKE_TEXT:
-    case MAKE_TEXT_WITH_POSITIONS:
-    {
-        const FnTextShape shape = FnTextShapeOf(first);
-        out_result = FnCreateStringMetadata(shape.m_type, shape.m_length);
-        out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
-        FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, shape.m_length));
-        for (uint32_t i = 1; i < rule.m_argCount; ++i)
-        {
-            FnAppend(out_expectedArguments, FnNewType(SQL_INTEGER));
-        }
-        return;
+        SETHROW_INVALID_OPR_IN("GetOperandMetadata", AESCALARFNMETADATAFACTORY_SOURCE);
     }
-    case MAKE_LOWER_CASE:
-    {
-        const FnTextShape shape = FnTextShapeOf(first);
-        out_result = FnCreateStringMetadata(shape.m_type, shape.m_length);
-        if (FnIsParameter(first))
-        {
-            out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
-            out_columnMetadata->m_collatingCoercibility = 0;
-            out_columnMetadata->m_columnLength = FN_PARAMETER_TEXT_LENGTH;
-            FnAppend(out_expectedArguments, FnCreateStringMetadata(SQL_CHAR, FN_PARAMETER_TEXT_LENGTH));
-        }
-        else
-        {
-            out_columnMetadata = FnCopiedColumnMetadata(first, out_result->GetLengthOrIntervalPrecision());
-            FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, FN_STRING_FIXED_LIMIT));
-        }
-        return;
-    }
-    case MAKE_INTEGER_OF_TEXT:
-    {
-        const FnTextShape shape = FnTextShapeOf(first);
-        out_result = FnNewType(SQL_INTEGER);
-        FnAppend(out_expectedArguments, FnCreateStringMetadata(shape.m_type, shape.m_length));
-        return;
-    }
-    case MAKE_SAME_NUMBER:
-    {
-        if (FnIsParameter(first))
-        {
-            out_result = FnNewType(SQL_DOUBLE);
-            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
-            return;
-        }
-        const SqlTypeMetadata& operand = FnOperandType(first);
-        if (SqlDataTypeUtilities::GetInstance().IsNumericType(operand.GetSqlType()))
-        {
-            out_result = AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(operand));
-            FnAppend(out_expectedArguments, AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(operand)));
-        }
-        else
-        {
-            out_result = FnNewType(SQL_DOUBLE);
-            FnAppend(out_expectedArguments, FnNewType(SQL_DOUBLE));
-        }
-        return;
-    }
-    case MAKE_DOUBLE:
-        out_result = FnNewType(SQL_DOUBLE);
-        for (uint32_t i = 0; i < rule.m_argCount; ++i)
-        {
-            FnAppend(out_expectedArguments,
-                     FnNewType((SE_FN_ARG_INTEGER == rule.m_kinds[i]) ? SQL_INTEGER : SQL_DOUBLE));
-        }
-        return;
-    case MAKE_NOT_YET:
-        break;
-    }
-    FnThrowNotYetTyped();
+    return type;
 }
 
-void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext*, const varav_wstring& in_name,
-                                                 SEScalarFnID in_id, AEValueList* in_arguments)
+bool AEScalarFnMetadataFactory::HasDirectLiteralChild(AEValueExpr* in_expression)
 {
-    const FnRule& rule = FnRuleOf(in_name, in_id);
-    if (MAKE_NOT_YET == rule.m_maker)
+    AEValueExpr* operand = in_expression;
+    if ((AE_NT_NEGATE == operand->GetNodeType()) && (0 < operand->GetChildCount()))
     {
-        FnThrowNotYetTyped();
+        operand = operand->GetChild(0)->GetAsValueExpr();
     }
-    FnCheckArgumentCount(in_name, in_id, in_arguments);
-    // LOWER and UPPER are checked as LCASE and UCASE.
-    SEScalarFnID checkedAs = in_id;
-    if (SE_SCALAR_FN_LOWER == in_id)
+    return AE_NT_LITERAL == operand->GetNodeType();
+}
+
+AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateTimestampMetadata()
+{
+    return CreateTypeMetadata(SQL_TYPE_TIMESTAMP);
+}
+
+AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateStringMetadata(int16_t in_sourceType, uint32_t in_length)
+{
+    const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
+    const bool isLong = in_length > FN_STRING_VARYING_LIMIT;
+    const bool isVarying = in_length > FN_STRING_FIXED_LIMIT;
+    if (utilities.IsCharacterType(in_sourceType))
     {
-        checkedAs = SE_SCALAR_FN_LCASE;
+        AutoPtr<SqlTypeMetadata> type =
+            CreateTypeMetadata(isLong ? SQL_LONGVARCHAR : (isVarying ? SQL_VARCHAR : SQL_CHAR));
+        type->SetLengthOrIntervalPrecision(in_length);
+        type->SetOctetLength(in_length);
+        return type;
     }
-    else if (SE_SCALAR_FN_UPPER == in_id)
+    AutoPtr<SqlTypeMetadata> type =
+        CreateTypeMetadata(isLong ? SQL_WLONGVARCHAR : (isVarying ? SQL_WVARCHAR : SQL_WCHAR));
+    if (utilities.IsWideCharacterType(in_sourceType))
     {
-        checkedAs = SE_SCALAR_FN_UCASE;
+        type->SetEncoding(Support::ENC_UTF16_LE);
+        type->SetLengthOrIntervalPrecision(in_length);
+        // Two bytes a code unit, kept at most the largest 32-bit size.
+        type->SetOctetLength(
+            static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * 2, UINT32_MAX)));
     }
-    for (uint32_t i = 0; i < rule.m_argCount; ++i)
+    else
     {
-        const int16_t type = FnOperandType(in_arguments->GetElement(i)).GetSqlType();
-        FnValidateArgumentType(checkedAs, type, rule.m_kinds[i], static_cast<uint16_t>(i + 1));
+        const uint32_t octetsPerUnit = Support::EncodingInfo::GetNumBytesInCodeUnit(type->GetEncoding());
+        type->SetLengthOrIntervalPrecision(FN_STRING_FIXED_LIMIT);
+        type->SetOctetLength(FN_STRING_FIXED_LIMIT * octetsPerUnit);
     }
-    FnCheckLiterals(in_id, rule, in_arguments);
+    return type;
+}
+
+Support::ZOVTimestamp AEScalarFnMetadataFactory::GetTimestampLiteralValue(AEValueExpr* in_literal)
+{
+    const varav_wstring& text = in_literal->GetAsLiteral()->GetLiteralValue();
+    try
+    {
+        return Support::ZOVTimestamp(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_LITERAL_CONV_ERROR), {text});
+    }
+}
+
+uint32_t AEScalarFnMetadataFactory::GetRuleArgumentCount(SEScalarFnID in_id)
+{
+    return FN_RULES[in_id].m_argCount;
+}
+
+SEFnArgType AEScalarFnMetadataFactory::GetRuleArgumentKind(SEScalarFnID in_id, uint32_t in_position)
+{
+    const FnRule& rule = FN_RULES[in_id];
+    return (in_position < rule.m_argCount) ? rule.m_kinds[in_position] : SE_FN_ARG_ANY;
+}
+
+const varav_wstring& AEScalarFnMetadataFactory::GetNameText(SEScalarFnID in_id)
+{
+    return *FN_RULES[in_id].m_name;
+}
+
+uint32_t AEScalarFnMetadataFactory::GetArgumentCount(AEValueList* in_arguments)
+{
+    return (nullptr == in_arguments) ? 0 : in_arguments->GetChildCount();
+}
+
+void AEScalarFnMetadataFactory::ValidateArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments,
+                                                      const varav_wstring& in_errorName)
+{
+    const uint32_t expected = FN_RULES[in_id].m_argCount;
+    if (((0 != expected) && (nullptr == in_arguments)) || (GetArgumentCount(in_arguments) != expected))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {in_errorName});
+    }
+}
+
+void AEScalarFnMetadataFactory::ValidateArgumentKinds(SEScalarFnID in_id, SEScalarFnID in_reportedId,
+                                                      AEValueList* in_arguments)
+{
+    const FnRule& rule = FN_RULES[in_id];
+    for (uint32_t i = 0; (i < rule.m_argCount) && (i < GetArgumentCount(in_arguments)); ++i)
+    {
+        const int16_t type = GetOperandMetadata(in_arguments->GetElement(i))->GetSqlType();
+        ValidateArgumentType(in_reportedId, type, rule.m_kinds[i], static_cast<uint16_t>(i + 1));
+    }
+}
+
+void AEScalarFnMetadataFactory::ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments)
+{
+    ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
+    ValidateArgumentKinds(in_id, in_id, in_arguments);
+}
+
+AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateTypeMetadata(int16_t in_sqlType)
+{
+    return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+}
+
+void AEScalarFnMetadataFactory::AppendExpectedType(std::vector<SqlTypeMetadata*>& io_expectedArguments,
+                                                   AutoPtr<SqlTypeMetadata> in_type)
+{
+    io_expectedArguments.push_back(nullptr);
+    io_expectedArguments.back() = in_type.Detach();
+}
+
+bool AEScalarFnMetadataFactory::IsParameterArgument(AEValueExpr* in_expression)
+{
+    return AE_NT_PARAMETER == in_expression->GetNodeType();
+}
+
+AEValueExpr* AEScalarFnMetadataFactory::GetWrittenTypeLengthArgument(AEValueList* in_arguments)
+{
+    if (GetArgumentCount(in_arguments) < 3)
+    {
+        return nullptr;
+    }
+    AEValueExpr* length = in_arguments->GetElement(2);
+    return (AE_NT_LITERAL == length->GetNodeType()) ? length : nullptr;
+}
+
+bool AEScalarFnMetadataFactory::GetWrittenTypeLength(AEValueList* in_arguments, uint64_t& out_length)
+{
+    AEValueExpr* argument = GetWrittenTypeLengthArgument(in_arguments);
+    if (nullptr == argument)
+    {
+        return false;
+    }
+    const varav_wstring& text = argument->GetAsLiteral()->GetLiteralValue();
+    try
+    {
+        out_length = Support::NumberConverter::ConvertWStringToUInt64(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
+    }
+    return true;
 }
 
 } // namespace SQLEngine

@@ -5,6 +5,7 @@
 #include "SQLEngine/AEBuilder/Value/AECaseExprBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEColumnBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
+#include "SQLEngine/AEBuilder/Value/AEScalarOrAggrFnBuilder.h"
 #include "SQLEngine/AETree/AESemantics.h"
 #include "SQLEngine/AETree/AEUtils.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
@@ -66,6 +67,7 @@ enum ValueForm
     VALUE_FORM_UNARY_PLUS,
     VALUE_FORM_DATETIME_OR_GUID,
     VALUE_FORM_COLUMN,
+    VALUE_FORM_FUNCTION,
     VALUE_FORM_CASE,
     VALUE_FORM_NOT_YET_SUPPORTED,
     VALUE_FORM_SUB_QUERY,
@@ -106,8 +108,8 @@ const ValueFormRow VALUE_FORMS[] = {
     {PS_NT_NULLIF, VALUE_FORM_CASE, 0},
     {PS_NT_SEARCHED_CASE, VALUE_FORM_CASE, 0},
     {PS_NT_SIMPLE_CASE, VALUE_FORM_CASE, 0},
-    // Function calls are not built yet.
-    {PS_NT_SCALAR_OR_AGGR_FN, VALUE_FORM_NOT_YET_SUPPORTED, 0},
+    // Function calls, written plainly or in the {fn ...} escape.
+    {PS_NT_SCALAR_OR_AGGR_FN, VALUE_FORM_FUNCTION, 0},
     {PS_NT_SELECT_STATEMENT, VALUE_FORM_SUB_QUERY, 0},
     {PS_NT_SORTED_SELECT_STATEMENT, VALUE_FORM_SUB_QUERY, 0},
     {PS_NT_UNION, VALUE_FORM_SUB_QUERY, 0},
@@ -263,6 +265,12 @@ void AEValueExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
     {
         AEColumnBuilder columnBuilder(m_queryScope);
         m_result = columnBuilder.Build(in_node);
+        return;
+    }
+    case VALUE_FORM_FUNCTION:
+    {
+        AEScalarOrAggrFnBuilder functionBuilder(m_queryScope);
+        m_result = functionBuilder.Build(in_node);
         return;
     }
     case VALUE_FORM_CASE:

@@ -123,6 +123,18 @@ const DeepNestingCase kDeepNestingCases[] = {
          return "SELECT " + DeepNestingRepeat("(", in_levels) + "AGE" +
                 DeepNestingRepeat(" + 1)", in_levels) + " FROM PEOPLE";
      }},
+    {"built-in function calls",
+     [](int in_levels)
+     { return "SELECT " + DeepNestingRepeat("ABS(", in_levels) + "AGE" + DeepNestingRepeat(")", in_levels) + " FROM PEOPLE"; }},
+    {"escaped function calls",
+     [](int in_levels)
+     {
+         return "SELECT " + DeepNestingRepeat("{fn LTRIM(", in_levels) + "NAME" + DeepNestingRepeat(")}", in_levels) +
+                " FROM PEOPLE";
+     }},
+    {"the engine's function calls",
+     [](int in_levels)
+     { return "SELECT " + DeepNestingRepeat("TWICE(", in_levels) + "AGE" + DeepNestingRepeat(")", in_levels) + " FROM PEOPLE"; }},
     {"set operations",
      [](int in_levels)
      {

@@ -219,10 +219,11 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
     {"SELECT SUM(NAME) FROM PEOPLE", "42000", "InvalidOperandTypeForSetFn", {"SQL_VARCHAR", "SUM"}, false},
     // The parser takes no PERCENT after TOP.
     {"SELECT TOP 50 PERCENT NAME FROM PEOPLE", "42000", "ParsingFailure", {}, true},
-    // Function calls and CASE wait for their builders.
-    {"SELECT {fn UCASE(NAME)} FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
-    // Statements other than queries wait for theirs.
-    {"DROP TABLE PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
+    // Function calls: an unknown name, a wrong argument count.
+    {"SELECT {fn NOSUCHFN(NAME)} FROM PEOPLE", "42000", "InvalidScalarFnName", {"NOSUCHFN"}, false},
+    {"SELECT {fn UCASE(NAME, CITY)} FROM PEOPLE", "42000", "InvalidScalarFnArgCount", {"UCASE"}, false},
+    // Without DROP TABLE in the data source's support mask.
+    {"DROP TABLE PEOPLE", "HYC00", "DropTableNotSupported", {}, true},
 };
 
 } // namespace AEBuildTest

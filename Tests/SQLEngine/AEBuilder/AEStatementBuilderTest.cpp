@@ -66,13 +66,14 @@ TEST(AEStatementBuilderTest, StatementsTheEngineDoesNotBuildAreRefused)
         const char* m_key;
         const char* m_sqlState;
     };
-    // Definitions are not built yet and a call needs a procedure the store has; the five kinds the
-    // engine never performs are refused as operations, naming the visit.
+    // Definitions reach the DDL builder, which refuses them here because this connection reports no
+    // DDL support, and a call needs a procedure the store has; the five kinds the engine never
+    // performs are refused as operations, naming the visit.
     const Case kCases[] = {
-        {"CREATE TABLE T9 (A INTEGER)", "FeatureNotSupported", "HYC00"},
-        {"DROP TABLE T9", "FeatureNotSupported", "HYC00"},
-        {"CREATE INDEX IX9 ON PEOPLE (AGE)", "FeatureNotSupported", "HYC00"},
-        {"DROP INDEX IX9 ON PEOPLE", "FeatureNotSupported", "HYC00"},
+        {"CREATE TABLE T9 (A INTEGER)", "CreateTableNotSupported", "HYC00"},
+        {"DROP TABLE T9", "DropTableNotSupported", "HYC00"},
+        {"CREATE INDEX IX9 ON PEOPLE (AGE)", "CreateIndexNotSupported", "HYC00"},
+        {"DROP INDEX IX9 ON PEOPLE", "DropIndexNotSupported", "HYC00"},
         {"{call SHOW_PEOPLE}", "StoredProcedureNotFound", "HY000"},
         {"ALTER TABLE PEOPLE ADD COLUMN X9 INTEGER", "InvalidOperation", "HY000"},
         {"CREATE VIEW V9 AS SELECT ID FROM PEOPLE", "InvalidOperation", "HY000"},

@@ -1,13 +1,16 @@
 // The types of the engine's built-in scalar function calls: the result type, its column
-// description and the type expected of each argument, and the check of a call's arguments.
-// Functions whose rules the catalogue does not hold yet are refused with "FeatureNotSupported".
+// description and the type expected of each argument, and the check of a call's arguments. One
+// maker and one validator per function, reached by the function's number; the families of
+// functions live in their own source files.
 #ifndef VARAV_SQLENGINE_AEBUILDER_VALUE_AESCALARFNMETADATAFACTORY_H
 #define VARAV_SQLENGINE_AEBUILDER_VALUE_AESCALARFNMETADATAFACTORY_H
 
+#include "SQLEngine/DSIExt/SEFnArgType.h"
 #include "SQLEngine/DSIExt/SEScalarFnID.h"
 #include "Support/AutoPtr.h"
 #include "Support/varav_wstring.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Varav
@@ -15,6 +18,8 @@ namespace Varav
 namespace Support
 {
 class SqlTypeMetadata;
+class ZOVExactNumericType;
+class ZOVTimestamp;
 }
 namespace DSI
 {
@@ -24,16 +29,18 @@ class DSIColumnMetadata;
 namespace SQLEngine
 {
 
+class AEValueExpr;
 class AEValueList;
 class DSIExtDataEngineContext;
 
 class AEScalarFnMetadataFactory
 {
 public:
-    // Fills the result type, possibly a column description, and one expected type per argument
-    // (appended to the vector), all owned by the caller. The arguments may be null (a call
-    // without an argument list). A name that is no built-in function throws SQL error
-    // "InvalidScalarFnName" with the name as written.
+    // Fills the result type (replacing what it held), for character results a column description,
+    // and one expected type per argument (appended to the vector), all owned by the caller. The
+    // arguments may be null (a call without an argument list). A number past the last function
+    // (the lookup's answer for an unknown name) throws SQL error "InvalidScalarFnName" with the
+    // name as written.
     static void MakeNewMetadata(DSIExtDataEngineContext* in_context, const Support::varav_wstring& in_name,
                                 SEScalarFnID in_id, AEValueList* in_arguments,
                                 Support::AutoPtr<Support::SqlTypeMetadata>& out_result,
@@ -42,9 +49,291 @@ public:
 
     // Throws an SQL error when the arguments do not suit the function: "InvalidScalarFnArgCount"
     // with the function's name, "IncompatibleArgTypeForScalarFn" with the argument's type, its
-    // position and the function's name.
+    // position and the function's name, or a function's own check of a literal argument.
     static void ValidateMetadata(DSIExtDataEngineContext* in_context, const Support::varav_wstring& in_name,
                                  SEScalarFnID in_id, AEValueList* in_arguments);
+
+    // The value checks of the numeric functions, at preparation on literal arguments and again
+    // by the execution on every computed value. Comparisons are false for NaN, so NaN passes;
+    // negative zero is zero. Each throws its SQL error: "DivisionByZero" for MOD,
+    // "ScalarFnDomainError" with the function's name for the others.
+    static void ValidateModArgs(double in_divisor);
+    static void ValidateModArgs(const Support::ZOVExactNumericType& in_divisor);
+    static void ValidateACosArgs(double in_value);
+    static void ValidateASinArgs(double in_value);
+    static void ValidateATan2Args(double in_first, double in_second);
+    static void ValidateCotArgs(double in_value);
+    static void ValidateLogArgs(double in_value);
+    static void ValidateLog10Args(double in_value);
+    static void ValidatePowerArgs(double in_base, int32_t in_exponent);
+    static void ValidateSqrtArgs(double in_value);
+
+private:
+    // Every maker and every validator takes the same inputs, so that both dispatchers are one
+    // table of pointers indexed by the function's number; each reads only what it needs. The
+    // name is the name as written (LCASE and UCASE serve LOWER and UPPER and name what the user
+    // wrote).
+    typedef void (*MetadataMaker)(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                  Support::AutoPtr<Support::SqlTypeMetadata>& out_result,
+                                  Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                  std::vector<Support::SqlTypeMetadata*>& out_expectedArguments,
+                                  const Support::varav_wstring& in_name);
+    typedef void (*MetadataValidator)(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      const Support::varav_wstring& in_name);
+
+    struct FnOperations
+    {
+        MetadataMaker m_maker;
+        MetadataValidator m_validator;
+    };
+
+    // By SEScalarFnID.
+    static const FnOperations FN_OPERATIONS[];
+
+    // ---- Shared routines (AEScalarFnMetadataFactory.cpp), for every family. ----
+
+    // Throws "IncompatibleArgTypeForScalarFn" (type name, position from 1, the id's display
+    // name) when no target type of the kind is a legal conversion of the SQL type; a kind out of
+    // range is an internal error.
+    static void ValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind,
+                                     uint16_t in_position);
+
+    // The type that describes the expression for type checks: a negation's operand's. Throws
+    // SEInvalidOperationException when the expression has no type yet.
+    static const Support::SqlTypeMetadata* GetOperandMetadata(AEValueExpr* in_expression);
+
+    // Whether the expression is a literal or a negated literal (a parameter is not).
+    static bool HasDirectLiteralChild(AEValueExpr* in_expression);
+
+    // A new SQL_TYPE_TIMESTAMP with the type factory's defaults.
+    static Support::AutoPtr<Support::SqlTypeMetadata> CreateTimestampMetadata();
+
+    // A character type of the kind the source type suggests: narrow for a narrow source, wide
+    // otherwise; LONG above 4097 characters, VARYING above 256, else fixed. A source that is no
+    // character type gives length 256.
+    static Support::AutoPtr<Support::SqlTypeMetadata> CreateStringMetadata(int16_t in_sourceType,
+                                                                           uint32_t in_length);
+
+    // The literal's text as a timestamp; "ScalarFnLiteralConvError" with the text when it is none.
+    static Support::ZOVTimestamp GetTimestampLiteralValue(AEValueExpr* in_literal);
+
+    // A literal or negated literal argument's value: "ScalarFnIntegerLiteralConvError" or
+    // "ScalarFnLiteralConvError" with the literal's own text (without a negation's minus sign)
+    // when the text is no such number. The text is converted before it is negated.
+    static int32_t GetIntegerLiteralValue(AEValueExpr* in_literal);
+    static double GetDoubleLiteralValue(AEValueExpr* in_literal);
+
+    // The count and kind rules, kept as data by number: the argument count a call takes, the
+    // kind of each argument (SE_FN_ARG_ANY where the family checks by other means) and the name
+    // text an argument-count error gives.
+    static uint32_t GetRuleArgumentCount(SEScalarFnID in_id);
+    static SEFnArgType GetRuleArgumentKind(SEScalarFnID in_id, uint32_t in_position);
+    static const Support::varav_wstring& GetNameText(SEScalarFnID in_id);
+
+    // The number of arguments of a list, 0 for a null list.
+    static uint32_t GetArgumentCount(AEValueList* in_arguments);
+
+    // Throws "InvalidScalarFnArgCount" with the given name unless the list has the rule's count
+    // (a function of no arguments accepts a null list).
+    static void ValidateArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments,
+                                      const Support::varav_wstring& in_errorName);
+
+    // ValidateArgumentType of every argument with the rule's kinds, reporting the given number.
+    static void ValidateArgumentKinds(SEScalarFnID in_id, SEScalarFnID in_reportedId, AEValueList* in_arguments);
+
+    // The usual first two steps of a validator: the count (naming the name text) and the kinds.
+    static void ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments);
+
+    // A new type of the SQL type with the type factory's defaults.
+    static Support::AutoPtr<Support::SqlTypeMetadata> CreateTypeMetadata(int16_t in_sqlType);
+
+    // Hands the type to the expected-argument vector, which owns it from then on.
+    static void AppendExpectedType(std::vector<Support::SqlTypeMetadata*>& io_expectedArguments,
+                                   Support::AutoPtr<Support::SqlTypeMetadata> in_type);
+
+    // Whether the expression is a dynamic parameter.
+    static bool IsParameterArgument(AEValueExpr* in_expression);
+
+    // The length, precision or scale written with CAST's or CONVERT's target type
+    // (CAST(x AS CHAR(3))): the function builder passes it as a third argument, an unsigned
+    // integer literal, after the type-name literal. Null when none was written.
+    static AEValueExpr* GetWrittenTypeLengthArgument(AEValueList* in_arguments);
+
+    // The written length's value, true when one was written. Lengths beyond 32 bits are refused
+    // by the caller's checks; the value is read in 64 bits.
+    static bool GetWrittenTypeLength(AEValueList* in_arguments, uint64_t& out_length);
+
+    // ---- CAST and CONVERT's own routines (AEScalarFnMetadataFactoryConversion.cpp). ----
+
+    // The SQL type named, 0 for an unknown name (case ignored).
+    static int16_t ValidateConvertDataType(const Support::varav_wstring& in_typeName);
+    static int16_t ValidateCastDataType(const Support::varav_wstring& in_typeName);
+
+    // Fills a conversion's outputs for the target type.
+    static void MakeConversionMetadata(int16_t in_targetType, AEValueList* in_arguments,
+                                       Support::AutoPtr<Support::SqlTypeMetadata>& out_result,
+                                       Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                       std::vector<Support::SqlTypeMetadata*>& out_expectedArguments);
+
+    // ---- The makers and validators, by family. ----
+
+    // Character-string functions: AEScalarFnMetadataFactoryString.cpp.
+    static void MakeNewMetadataAscii(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataChar(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataConcat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataInsert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLeft(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLength(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLocate2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLocate3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRepeat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataReplace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRight(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSoundEx(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSpace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSubstring3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSubstring2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataUCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void ValidateAscii(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateChar(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateConcat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateInsert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLeft(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLength(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLocate2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLocate3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateRepeat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateReplace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateRight(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateRTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSoundEx(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSpace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSubstring3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSubstring2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateUCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+
+    // Date and time functions: AEScalarFnMetadataFactoryDateTime.cpp.
+    static void MakeNewMetadataCurDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTime1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTimestamp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTimestamp1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayOfMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayOfWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayOfYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataExtract(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataHour(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMinute(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMonthName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataNow(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataQuarter(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSecond(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTimestampAdd(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTimestampDiff(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataWeekIso(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void ValidateCurDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCurTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCurrentDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCurrentTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCurrentTime1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCurrentTimestamp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCurrentTimestamp1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateDayName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateDayOfMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateDayOfWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateDayOfYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateExtract(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateHour(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateMinute(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateMonthName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateNow(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateQuarter(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSecond(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateTimestampAdd(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateTimestampDiff(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateWeekIso(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+
+    // Numeric functions: AEScalarFnMetadataFactoryNumeric.cpp.
+    static void MakeNewMetadataAbs(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataACos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataASin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataATan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataATan2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCeiling(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCot(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDegrees(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataExp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataFloor(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLog(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLog10(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMod(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataPi(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataPower(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRadians(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRand0(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRand1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRound(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSign(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSqrt(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTruncate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void ValidateAbs(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateACos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateASin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateATan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateATan2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCeiling(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCot(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateDegrees(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateExp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateFloor(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLog(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateLog10(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateMod(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidatePi(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidatePower(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateRadians(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateRand0(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateRand1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateRound(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSign(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateSqrt(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateTan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateTruncate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+
+    // IFNULL, USER, DATABASE and NULL: AEScalarFnMetadataFactorySystem.cpp.
+    static void MakeNewMetadataDatabase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataIfNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataUser(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void ValidateDatabase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateIfNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateUser(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+
+    // CAST and CONVERT: AEScalarFnMetadataFactoryConversion.cpp.
+    static void MakeNewMetadataConvert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
+    static void ValidateConvert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void ValidateCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
 };
 
 } // namespace SQLEngine

@@ -4,7 +4,9 @@
 # ini files of a work folder.
 # iusql is isql over the wide functions (UTF-16 through unixODBC); pyodbc runs from a virtual
 # environment of the work folder, installed from PyPI on first use.
-# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc <driver library> <work folder>
+# pyodbc-describe runs pyodbc_describe.py the same way against the SQL engine of the store seeded
+# with VARAV_TEST_SEED.
+# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe <driver library> <work folder>
 set -eu
 tool=$1
 driver=$2
@@ -28,14 +30,19 @@ case "$tool" in
     out=$(printf 'quit\n' | timeout 60 iusql -v VaravTest tester secret 2>&1) || true
     expected='Connected!'
     ;;
-  pyodbc)
+  pyodbc|pyodbc-describe)
     export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
     if [ ! -x "$folder/venv/bin/python" ]; then
       python3 -m venv "$folder/venv"
       timeout 600 "$folder/venv/bin/pip" install --quiet pyodbc
     fi
-    out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_client.py" 2>&1) || true
-    expected='pyodbc: passed'
+    if [ "$tool" = pyodbc ]; then
+      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_client.py" 2>&1) || true
+      expected='pyodbc: passed'
+    else
+      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_describe.py" 2>&1) || true
+      expected='pyodbc-describe: passed'
+    fi
     ;;
   iodbctest)
     export ODBCINSTINI="$folder/odbcinst.ini" SYSODBCINSTINI="$folder/odbcinst.ini" SYSODBCINI="$folder/odbc.ini"

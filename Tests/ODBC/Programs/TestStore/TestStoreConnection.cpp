@@ -1,5 +1,6 @@
 #include "TestStoreConnection.h"
 
+#include "TestStoreDefinedTables.h"
 #include "TestStoreSeedLoader.h"
 #include "TestStoreSettings.h"
 #include "TestStoreStatement.h"
@@ -135,6 +136,7 @@ void TestStoreConnection::Connect(const DSI::DSIConnSettingsMap& in_settings)
     }
     const std::string seed = TestStoreSettings::Get(m_overrides, "Seed");
     m_seed = seed.empty() ? nullptr : TestStoreSeedLoader::Load(seed);
+    m_definedTables = m_seed ? std::make_shared<TestStoreDefinedTables>(m_seed) : nullptr;
     if (m_seed)
     {
         ApplySeedSwitches();

@@ -17,6 +17,7 @@ namespace Varav
 namespace TestStore
 {
 
+class TestStoreDefinedTables;
 class TestStoreSeed;
 
 // Driver-specific connection attributes: a settable number, and the counts of commits and
@@ -45,6 +46,10 @@ public:
 
     // The seed of the connection; null without "SEED".
     std::shared_ptr<const TestStoreSeed> GetSeed() const { return m_seed; }
+
+    // The tables this connection's DDL creates and drops over the seed, shared by its statements'
+    // engines; null without "SEED".
+    std::shared_ptr<TestStoreDefinedTables> GetDefinedTables() const { return m_definedTables; }
 
     // The switches of the connection keys (lower-case names), consulted before the environment's.
     const std::map<std::string, std::string>& GetOverrides() const { return m_overrides; }
@@ -87,13 +92,14 @@ private:
     //   Separator=<text> (.)       SQL_CATALOG_NAME_SEPARATOR
     //   IdentifierCase=3|4 (4)     SQL_IDENTIFIER_CASE: sensitive or mixed
     //   MaxCharLiteralLen=<n>, MaxBinaryLiteralLen=<n> (0, no limit)
-    //   CreateTable=<mask>, DropTable=<mask>, DdlIndex=<mask> (0): SQL_CREATE_TABLE, SQL_DROP_TABLE,
-    //                              SQL_DDL_INDEX
+    //   CreateTable=<mask>, DropTable=<mask>, DdlIndex=<mask> (all bits): SQL_CREATE_TABLE,
+    //                              SQL_DROP_TABLE, SQL_DDL_INDEX
     // ReadOnly=Y applies as for every connection; the engine's own properties come from
     // Engine.<key> (TestStoreSqlDataEngine).
     void ApplySeedSwitches();
 
     std::shared_ptr<const TestStoreSeed> m_seed;
+    std::shared_ptr<TestStoreDefinedTables> m_definedTables;
 
     std::map<std::string, std::string> m_overrides;
     std::atomic<bool> m_isCanceled;

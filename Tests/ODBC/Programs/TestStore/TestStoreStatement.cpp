@@ -93,6 +93,7 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
     const bool catalogs = ("Y" == TestStoreSettings::Get(connection->GetOverrides(), "Catalogs", "N"));
     AutoPtr<TestStoreSqlDataEngine> engine(new TestStoreSqlDataEngine(
         this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo));
+    engine->SetDefinedTables(connection->GetDefinedTables());
     m_cancelForwarder = engine->GetCancelForwarder();
     return AutoPtr<DSI::IDataEngine>(engine.Detach());
 }

@@ -1,6 +1,9 @@
 #include "TestStoreSqlDataEngine.h"
 
+#include "TestStoreAbsFunction.h"
+#include "TestStoreChangeableTable.h"
 #include "TestStoreCustomBehaviorProvider.h"
+#include "TestStoreFloorFunction.h"
 #include "TestStoreMetadataHelper.h"
 #include "TestStoreProcedure.h"
 #include "TestStoreProductFunction.h"
@@ -11,6 +14,7 @@
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
 #include "Support/AttributeData.h"
+#include "SQLEngine/DDL/TableSpecification.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
 
 #include <climits>
@@ -29,11 +33,14 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
                                                TestStoreSwitches in_switches,
                                                const std::map<std::string, std::string>& in_settings,
                                                bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo)
-    : DSIExtSqlDataEngine(in_statement, true), m_seed(std::move(in_seed)), m_switches(std::move(in_switches)),
+    : DSIExtSqlDataEngine(in_statement, true), m_seed(std::move(in_seed)),
+      m_definitions(std::make_shared<TestStoreDefinedTables>(m_seed)), m_switches(std::move(in_switches)),
       m_catalogs(in_catalogs), m_typeInfo(std::move(in_typeInfo)), m_overrideCoercion(false)
 {
     const auto overrideCoercion = in_settings.find("engine.overridecoercion");
     m_overrideCoercion = (in_settings.end() != overrideCoercion) && ("Y" == overrideCoercion->second);
+    const auto shadowBuiltIns = in_settings.find("engine.shadowbuiltins");
+    m_shadowBuiltIns = (in_settings.end() != shadowBuiltIns) && ("Y" == shadowBuiltIns->second);
     // The read-only switch: the data source of the statement's connection becomes read-only, the
     // property through which the engine refuses changes at prepare.
     const auto readOnly = in_settings.find("engine.readonly");
@@ -94,12 +101,44 @@ SharedPtr<DSIExtResultSet> TestStoreSqlDataEngine::OpenTable(const varav_wstring
                                                              DSIExtTableOpenType)
 {
     Switch("OpenTable");
-    const TestStoreSeedTable* table = m_seed->FindTable(in_catalog, in_schema, in_table);
-    if (nullptr == table)
+    TestStoreDefinedTables::Found found;
+    if (!m_definitions->Find(in_catalog, in_schema, in_table, found))
     {
         return SharedPtr<DSIExtResultSet>();
     }
-    return SharedPtr<DSIExtResultSet>(new TestStoreTable(m_seed, *table, m_switches, IsODBCVersion3()));
+    return SharedPtr<DSIExtResultSet>(
+        new TestStoreChangeableTable(found, m_definitions, m_switches, IsODBCVersion3()));
+}
+
+void TestStoreSqlDataEngine::SetDefinedTables(std::shared_ptr<TestStoreDefinedTables> in_definitions)
+{
+    if (in_definitions)
+    {
+        m_definitions = std::move(in_definitions);
+    }
+}
+
+void TestStoreSqlDataEngine::CreateTable(const SharedPtr<TableSpecification>& in_specification)
+{
+    if (in_specification.IsNull())
+    {
+        DSIExtSqlDataEngine::CreateTable(in_specification);
+        return;
+    }
+    m_definitions->CreateTable(*in_specification);
+}
+
+void TestStoreSqlDataEngine::DropTable(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                       const varav_wstring& in_table, DSIExtTableDropOption)
+{
+    m_definitions->DropTable(in_catalog, in_schema, in_table);
+}
+
+bool TestStoreSqlDataEngine::DoesTableExist(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                            const varav_wstring& in_table)
+{
+    TestStoreDefinedTables::Found found;
+    return m_definitions->Find(in_catalog, in_schema, in_table, found);
 }
 
 SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wstring& in_catalog,
@@ -118,6 +157,11 @@ SharedPtr<DSIExtProcedure> TestStoreSqlDataEngine::OpenProcedure(const varav_wst
 SharedPtr<DSIExtScalarFunction> TestStoreSqlDataEngine::OpenScalarFunction(const varav_wstring& in_name,
                                                                            uint32_t in_argumentCount)
 {
+    if (m_shadowBuiltIns && (1 == in_argumentCount) &&
+        in_name.IsEqual(varav_wstring(TestStoreAbsFunction::NAME), false))
+    {
+        return SharedPtr<DSIExtScalarFunction>(new TestStoreAbsFunction());
+    }
     if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreTwiceFunction::NAME), false))
     {
         return SharedPtr<DSIExtScalarFunction>();
@@ -129,6 +173,11 @@ SharedPtr<DSIExtAggregateFunction>
 TestStoreSqlDataEngine::OpenAggregateFunction(const varav_wstring& in_name, SESetQuantifier in_quantifier,
                                               uint32_t in_argumentCount)
 {
+    if (m_shadowBuiltIns && (1 == in_argumentCount) &&
+        in_name.IsEqual(varav_wstring(TestStoreFloorFunction::NAME), false))
+    {
+        return SharedPtr<DSIExtAggregateFunction>(new TestStoreFloorFunction(in_quantifier));
+    }
     if ((1 != in_argumentCount) || !in_name.IsEqual(varav_wstring(TestStoreProductFunction::NAME), false))
     {
         return SharedPtr<DSIExtAggregateFunction>();

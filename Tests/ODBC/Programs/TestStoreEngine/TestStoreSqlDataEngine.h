@@ -5,6 +5,7 @@
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORESQLDATAENGINE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORESQLDATAENGINE_H
 
+#include "TestStoreDefinedTables.h"
 #include "TestStoreSeed.h"
 #include "TestStoreSwitches.h"
 
@@ -37,11 +38,24 @@ public:
                            const std::map<std::string, std::string>& in_settings, bool in_catalogs,
                            TestStoreTypeInfoFactory in_typeInfo);
 
-    // A new table over the seed's rows; null when the seed has no such table. Runs the
-    // "OpenTable" switches first.
+    // A new table over the seed's rows (or a table made by CREATE TABLE), as the connection's
+    // definitions show it; null when there is no such table. Runs the "OpenTable" switches first.
     Support::SharedPtr<SQLEngine::DSIExtResultSet>
     OpenTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
               const Support::varav_wstring& in_table, SQLEngine::DSIExtTableOpenType in_openType) override;
+
+    // The tables this engine creates and drops: by default its own, over the seed; a connection
+    // hands its shared definitions to each statement's engine.
+    void SetDefinedTables(std::shared_ptr<TestStoreDefinedTables> in_definitions);
+    std::shared_ptr<TestStoreDefinedTables> GetDefinedTables() const { return m_definitions; }
+
+    // Tables and indexes change in the definitions only (TestStoreDefinedTables); the seed stays
+    // as loaded. DoesTableExist runs no switch.
+    void CreateTable(const Support::SharedPtr<SQLEngine::TableSpecification>& in_specification) override;
+    void DropTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                   const Support::varav_wstring& in_table, SQLEngine::DSIExtTableDropOption in_option) override;
+    bool DoesTableExist(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                        const Support::varav_wstring& in_table) override;
 
     // The seed's procedure; null when there is none. Runs the "OpenProcedure" switches first.
     Support::SharedPtr<SQLEngine::DSIExtProcedure>
@@ -50,7 +64,10 @@ public:
 
     // The store's functions, names compared without regard to case: the scalar function
     // TWICE(x) (TestStoreTwiceFunction) and the aggregate PRODUCT(x) (TestStoreProductFunction),
-    // each with one argument; null for any other name or argument count.
+    // each with one argument; null for any other name or argument count. With the setting
+    // "engine.shadowbuiltins" "Y" also the one-argument scalar ABS(x) (TestStoreAbsFunction) and
+    // aggregate FLOOR(x) (TestStoreFloorFunction), which the engine takes before its built-in
+    // functions of those names.
     Support::SharedPtr<SQLEngine::DSIExtScalarFunction>
     OpenScalarFunction(const Support::varav_wstring& in_name, uint32_t in_argumentCount) override;
     Support::SharedPtr<SQLEngine::DSIExtAggregateFunction>
@@ -74,10 +91,12 @@ private:
     void Switch(const char* in_operation) const;
 
     std::shared_ptr<const TestStoreSeed> m_seed;
+    std::shared_ptr<TestStoreDefinedTables> m_definitions;
     TestStoreSwitches m_switches;
     bool m_catalogs;
     TestStoreTypeInfoFactory m_typeInfo;
     bool m_overrideCoercion;
+    bool m_shadowBuiltIns = false;
 };
 
 } // namespace TestStore

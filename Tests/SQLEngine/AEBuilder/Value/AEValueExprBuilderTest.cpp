@@ -197,10 +197,10 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
         // Aggregates check the type of their argument.
         {"SELECT SUM('x')", SQLEngine::AE_QS_SELECT_LIST,
          "error InvalidOperandTypeForSetFn 42000: SQL_WCHAR, SUM"},
-        // Function calls and CASE forms are not built yet.
-        {"SELECT UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT {fn UCASE('a')}", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT 1 + UCASE('a')", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
+        // Function calls go to the function builder, plain or escaped.
+        {"SELECT NOSUCHFN('a')", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NOSUCHFN"},
+        {"SELECT {fn NoSuchFn('a')}", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NoSuchFn"},
+        {"SELECT 1 + NOSUCHFN('a')", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NOSUCHFN"},
         // Operands the type tables refuse.
         {"SELECT {d '2000-01-01'} * 2", SQLEngine::AE_QS_SELECT_LIST,
          "error IncompatibleBinaryOperandTypes 42000:"},
@@ -257,6 +257,34 @@ TEST(AEValueExprBuilderTest, ParseNodesOfAShapeNoValueHasAreInvalidParseTrees)
         {"the USER flag outside a value", tree.Flag(PS_NT_SELECT_LIST, PS_FLAG_USER),
          "error InvalidParseTree"},
         {"the DISTINCT flag", tree.Flag(PS_NT_VALUE, PS_FLAG_DISTINCT), "error InvalidParseTree"},
+        // Function calls of shapes the grammar never makes.
+        {"a function call without its call", tree.NT(PS_NT_SCALAR_OR_AGGR_FN), "error InvalidParseTree"},
+        {"a function call over a null node", tree.NT(PS_NT_SCALAR_OR_AGGR_FN, {tree.Null()}),
+         "error InvalidParseTree"},
+        {"a call without its argument list",
+         tree.NT(PS_NT_SCALAR_OR_AGGR_FN, {tree.NT(PS_NT_FUNC, {tree.FnName("ABS")})}), "error InvalidParseTree"},
+        {"a custom aggregate without its arguments",
+         tree.NT(PS_NT_SCALAR_OR_AGGR_FN, {tree.NT(PS_NT_CUSTOM_AGGR, {tree.FnName("PRODUCT")})}),
+         "error InvalidParseTree"},
+        {"CAST to an expression",
+         tree.NT(PS_NT_SCALAR_OR_AGGR_FN,
+                 {tree.NT(PS_NT_FUNC, {tree.FnName("CAST"),
+                                       tree.NT(PS_NT_PARAMETER_LIST,
+                                               {tree.Num("1"),
+                                                tree.NT(PS_NT_BINARY_PLUS_SIGN, {tree.Num("1"), tree.Num("2")}),
+                                                tree.Null()})})}),
+         "error InvalidSecondArgForCastFn 42000"},
+        {"CONVERT to a parameter",
+         tree.NT(PS_NT_SCALAR_OR_AGGR_FN,
+                 {tree.NT(PS_NT_FUNC, {tree.FnName("CONVERT"),
+                                       tree.NT(PS_NT_PARAMETER_LIST, {tree.Num("1"), tree.Param(1)})})}),
+         "error InvalidSecondArgForConvertFn 42000"},
+        {"CAST with a third child",
+         tree.NT(PS_NT_SCALAR_OR_AGGR_FN,
+                 {tree.NT(PS_NT_FUNC, {tree.FnName("CAST"),
+                                       tree.NT(PS_NT_PARAMETER_LIST, {tree.Num("1"), tree.Id("INTEGER")}),
+                                       tree.Null()})}),
+         "error InvalidScalarFnArgCount 42000: CAST"},
         // A condition where a value is expected.
         {"a comparison", tree.NT(PS_NT_EQUALS_OP, {tree.Num("1"), tree.Num("1")}),
          "error FeatureNotSupported HYC00"},
@@ -419,7 +447,14 @@ TEST(AEValueExprBuilderTest, ValuesOfWholeStatementsBuildOverTheirColumnsAndSubQ
         {"SELECT AGE, COUNT(*) FROM PEOPLE", "error NonGroupingColInSelList 42000: STORE.PEOPLE.AGE"},
         {"SELECT NAME FROM PEOPLE GROUP BY CITY", "error NonGroupingColInSelList 42000: STORE.PEOPLE.NAME"},
         {"SELECT CITY, COUNT(*), SUM(AGE) + 1 FROM PEOPLE GROUP BY CITY", nullptr},
-        {"SELECT UCASE(NAME) FROM PEOPLE", "error FeatureNotSupported HYC00:"},
+        {"SELECT UCASE(NAME) FROM PEOPLE",
+         "AEProject\n"
+         "    AETable: STORE.PEOPLE\n"
+         "    AEValueList\n"
+         "        AERename: EXPR_1\n"
+         "            AEScalarFn: UCASE\n"
+         "                AEValueList\n"
+         "                    AEColumn: \"STORE\".\"PEOPLE\".\"NAME\"\n"},
         // Scalar sub-queries: one column, marked correlated when they refer outward.
         {"SELECT (SELECT MAX(BUDGET) FROM DEPTS) FROM PEOPLE",
          "AEProject\n"

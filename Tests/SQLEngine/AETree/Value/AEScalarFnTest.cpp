@@ -231,8 +231,8 @@ const ScalarFnCase kScalarFnCases[] = {
     {"UCASE", {"v300"}, "SQL_VARCHAR(300) size 300; expects SQL_VARCHAR(300)"},
     {"upper", {"wc10"}, "SQL_WCHAR(10) size 10; expects SQL_WCHAR(10)"},
     {"UPPER", {"wlv"}, "SQL_WLONGVARCHAR(3000000000) size 3000000000; expects SQL_WLONGVARCHAR(3000000000)"},
-    {"LOWER", {"v1000"}, "SQL_VARCHAR(1000) size 1000; expects SQL_CHAR(256)"},
-    {"LCASE", {"v20"}, "SQL_CHAR(20) size 20; expects SQL_CHAR(256)"},
+    {"LOWER", {"v1000"}, "SQL_VARCHAR(1000) size 1000; expects SQL_VARCHAR(1000)"},
+    {"LCASE", {"v20"}, "SQL_CHAR(20) size 20; expects SQL_CHAR(20)"},
     {"RTRIM", {"-v20"}, "SQL_CHAR(20) size 20; expects SQL_CHAR(20)"},
     {"LEFT", {"v300", "2"}, "SQL_VARCHAR(300) size 300; expects SQL_VARCHAR(300), SQL_INTEGER"},
     {"LEFT", {"i", "2"}, "SQL_WCHAR(256) size 256; expects SQL_WCHAR(256), SQL_INTEGER"},
@@ -275,9 +275,9 @@ const ScalarFnCase kScalarFnCases[] = {
      "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 2, SUBSTRING2"},
     {"SQRT", {"bin"}, "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 1, SQRT"},
     {"myfn", {"i"}, "error InvalidScalarFnName 42000: myfn"},
-    {"NOW", {}, "error FeatureNotSupported HYC00:"},
+    {"NOW", {}, "SQL_TYPE_TIMESTAMP size 26; expects"},
     {"PI", {"i"}, "error InvalidScalarFnArgCount 42000: PI"},
-    {"CONCAT", {"v20", "v20"}, "error FeatureNotSupported HYC00:"},
+    {"CONCAT", {"v20", "v20"}, "SQL_CHAR(40) size 40; expects SQL_CHAR(20), SQL_CHAR(20)"},
 };
 
 TEST(AEScalarFnTest, CallsAreTypedByTheCatalogueOrRefusedWithTheirSqlErrors)
@@ -504,12 +504,12 @@ TEST(AEScalarFnTest, NestedCallsAreTypedComparedCopiedAndFreedOnASmallStack)
                 return call;
             };
             SharedPtr<AEValueExpr> nested = nest(20000, "v20");
-            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(256)", ScalarFnDump(*nested));
+            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(20)", ScalarFnDump(*nested));
             AutoPtr<AENode> copy(nested->Clone());
             EXPECT_TRUE(copy->IsEquivalent(nested.Get()));
             EXPECT_FALSE(copy->IsEquivalent(nest(20000, "v300").Get()));
             nested.Clear();
-            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(256)", ScalarFnDump(*copy->GetAsValueExpr()));
+            EXPECT_EQ("SQL_CHAR(20) size 20; expects SQL_CHAR(20)", ScalarFnDump(*copy->GetAsValueExpr()));
         });
     EXPECT_EQ("", failure);
 }

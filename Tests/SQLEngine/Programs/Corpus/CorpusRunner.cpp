@@ -2,9 +2,10 @@
 // test build of the driver and the data source "VaravTest" in ini files of a work folder,
 // connects with the seed each corpus file names (SEED=<file>) and runs every record that does not
 // show SQLite's own answer ("onlyif sqlite"). A record that the engine refuses with HYC00 is
-// pending: listed, never passed; except a "statement error" record whose SQLSTATE is of class 42
-// or 21, which the engine finds while preparing and so must give. Any other mismatch fails the
-// run (exit 1).
+// pending: listed, never passed, and told apart by whether its statement prepares (only the
+// execution is refused) or not; except a "statement error" record whose SQLSTATE is of class 42
+// or 21, which the engine finds while preparing and so must give. A describe record only
+// prepares. Any other mismatch fails the run (exit 1).
 //
 // usage: CorpusRunner <driver library> <work folder> <corpus file or folder>...
 #include <sql.h>
@@ -270,7 +271,10 @@ public:
             m_environment, SQL_ATTR_ODBC_VERSION,
             reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(in_odbc2 ? SQL_OV_ODBC2 : SQL_OV_ODBC3)), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-        const std::string text = "DSN=VaravTest;UID=tester;PWD=secret;SEED=" + in_seed;
+        // The store reports CREATE TABLE (with column and table constraints and defaults), DROP TABLE
+        // and index definition, so that DDL records reach the engine.
+        const std::string text =
+            "DSN=VaravTest;UID=tester;PWD=secret;CreateTable=5633;DropTable=7;DdlIndex=3;SEED=" + in_seed;
         SQLCHAR out[1024];
         SQLSMALLINT length = 0;
         const Outcome outcome =
@@ -338,6 +342,18 @@ private:
         return "failed with " + in_outcome.state + ": " + in_outcome.message;
     }
 
+    // A pending record whose statement prepares waits for execution only; one that does not
+    // prepare waits for the engine to build it.
+    std::string PendingKind(const Record& in_record)
+    {
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
+        const SQLRETURN rc = SQLPrepare(
+            statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str())), SQL_NTS);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return SQL_SUCCEEDED(rc) ? "pending" : "pending prepare";
+    }
+
     // Errors of the statement's text (syntax, names, grouping, column counts: classes 42 and 21)
     // are found while the statement is prepared, before anything would run: the engine gives
     // them now, never HYC00.
@@ -396,7 +412,7 @@ private:
             const bool expectsError = (header.size() == 3) && ("error" == header[1]);
             if (("HYC00" == executed.state) && !(expectsError && FoundWhilePreparing(header[2])))
             {
-                return "pending";
+                return PendingKind(in_record);
             }
             if (expectsError)
             {
@@ -411,13 +427,25 @@ private:
         }
         if (executed.Failed())
         {
-            return Refused(executed);
+            const std::string refused = Refused(executed);
+            if ("pending" != refused)
+            {
+                return refused;
+            }
+            // A describe record only prepares.
+            return ("describe" == header[0]) ? std::string("pending prepare") : PendingKind(in_record);
         }
         SQLSMALLINT columns = 0;
         SQLNumResultCols(in_statement, &columns);
         if ("describe" == header[0])
         {
-            return Compare(Describe(in_statement, columns), in_record, false, 0, false);
+            std::vector<std::string> described = Describe(in_statement, columns);
+            // A statement without result columns (DML, DDL) is written "(no columns)".
+            if (described.empty())
+            {
+                described.push_back("(no columns)");
+            }
+            return Compare(described, in_record, false, 0, false);
         }
         const std::string& letters = header[1];
         if (static_cast<size_t>(columns) != letters.size())
@@ -683,6 +711,7 @@ int main(int argc, char** argv)
     Register(argv[1], argv[2]);
     bool failed = false;
     std::vector<std::string> pending;
+    std::vector<std::string> pendingPrepare;
     for (int i = 3; i < argc; ++i)
     {
         for (const std::string& path : CorpusFiles(Absolute(argv[i])))
@@ -721,6 +750,10 @@ int main(int argc, char** argv)
                 {
                     pending.push_back(record.where + ": " + text);
                 }
+                else if ("pending prepare" == problem)
+                {
+                    pendingPrepare.push_back(record.where + ": " + text);
+                }
                 else if (!problem.empty())
                 {
                     failed = true;
@@ -729,10 +762,15 @@ int main(int argc, char** argv)
             }
         }
     }
+    for (const std::string& record : pendingPrepare)
+    {
+        std::cout << "PENDING (HYC00 while preparing) " << record << "\n";
+    }
     for (const std::string& record : pending)
     {
-        std::cout << "PENDING (HYC00) " << record << "\n";
+        std::cout << "PENDING (HYC00 at execution) " << record << "\n";
     }
-    std::cout << "CorpusRunner: " << (failed ? "FAILED" : "passed") << "\n";
+    std::cout << "CorpusRunner: " << (failed ? "FAILED" : "passed") << "; pending: " << pendingPrepare.size()
+              << " while preparing, " << pending.size() << " at execution\n";
     return failed ? 1 : 0;
 }

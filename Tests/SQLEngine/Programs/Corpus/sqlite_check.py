@@ -336,6 +336,8 @@ def check_shape(record):
     elif record.kind == "describe":
         if not record.sql or not record.expected:
             raise CorpusError(f"{where}: a query and its column descriptions expected")
+        if record.expected == ["(no columns)"]:
+            return
         for line in record.expected:
             if describe_fields(line) is None:
                 raise CorpusError(f"{where}: 'name type size digits nullability signedness' expected")
@@ -422,6 +424,8 @@ def run_record(db, record):
     except sqlite3.Error as error:
         return f"failed with {sqlstate_of(error)}: {error}"
     if record.kind == "describe":
+        if record.expected == ["(no columns)"]:
+            return None if cursor.description is None else "result columns, expected none"
         names = [d[0] for d in cursor.description]
         expected = [describe_fields(line)[0] for line in record.expected]
         return None if names == expected else f"columns {names}, expected {expected}"

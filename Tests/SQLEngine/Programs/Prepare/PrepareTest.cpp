@@ -1,10 +1,10 @@
 // What an application sees when it prepares SQL on a seeded test-store connection through
 // unixODBC: the builders' refusals (SQLPrepare fails, SQLGetDiagRec gives the SQLSTATE and a
-// message naming the parameters) and, for a statement that builds, HYC00 from the executor that
-// does not run statements yet, with the built tree in the tree log ("AETree.log", written at trace
-// level when the engine's property 4 asks for it). Also how SQL_IDENTIFIER_CASE (IdentifierCase=3
-// or 4) and delimited names decide which names match. The driver library, the work folder and the
-// corpus seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
+// message naming the parameters) and, for a statement that builds, a prepared statement whose
+// SQLExecute answers HYC00 as statements do not run yet, with the built tree in the tree log ("AETree.log",
+// written at trace level when the engine's property 4 asks for it). Also how SQL_IDENTIFIER_CASE
+// (IdentifierCase=3 or 4) and delimited names decide which names match. The driver library, the work folder
+// and the corpus seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
 #include "AEBuilder/AEBuildErrorCases.h"
 #include "AEBuilder/AEBuildTreeCases.h"
 #include "AEBuilder/AEIdentifierCaseCases.h"
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -109,9 +110,37 @@ protected:
 
     PrepareOutcome Prepare(const std::string& in_sql)
     {
+        return Outcome(
+            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS));
+    }
+
+    // What a statement that builds gives: SQLPrepare succeeds, then SQLExecute is refused with
+    // HYC00 until statements run; the state of the first refusal otherwise.
+    std::string PrepareAndExecute(const std::string& in_sql)
+    {
+        const PrepareOutcome prepared = Prepare(in_sql);
+        if (!SQL_SUCCEEDED(prepared.m_rc))
+        {
+            return prepared.m_state;
+        }
+        // Every parameter is sent as NULL, so that the execution is asked for.
+        SQLSMALLINT params = 0;
+        SQLNumParams(m_statement, &params);
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        m_nullIndicators.assign(static_cast<size_t>(params), SQL_NULL_DATA);
+        for (SQLUSMALLINT param = 1; param <= static_cast<SQLUSMALLINT>(params); ++param)
+        {
+            SQLBindParameter(m_statement, param, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, nullptr, 0,
+                             &m_nullIndicators[param - 1]);
+        }
+        const PrepareOutcome executed = Outcome(SQLExecute(m_statement));
+        return SQL_SUCCEEDED(executed.m_rc) ? std::string("executed") : executed.m_state;
+    }
+
+    PrepareOutcome Outcome(SQLRETURN in_rc)
+    {
         PrepareOutcome outcome;
-        outcome.m_rc =
-            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS);
+        outcome.m_rc = in_rc;
         SQLCHAR state[6] = {0};
         SQLCHAR message[2048] = {0};
         SQLINTEGER native = 0;
@@ -129,6 +158,7 @@ protected:
     SQLHDBC m_connection = SQL_NULL_HDBC;
     SQLHSTMT m_statement = SQL_NULL_HSTMT;
     bool m_connected = false;
+    std::vector<SQLLEN> m_nullIndicators;
 };
 
 TEST_F(PrepareTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
@@ -150,14 +180,16 @@ TEST_F(PrepareTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
     }
 }
 
-// A statement that builds goes on to the executor, which refuses it with HYC00 until statements
-// run; the same statement handle then prepares a refused one with that one's state.
+// A statement that builds is prepared; executing it is refused with HYC00 until statements run;
+// the same statement handle then prepares a refused one with that one's state.
 TEST_F(PrepareTest, AStatementThatBuildsStopsAtTheExecutor)
 {
     ASSERT_TRUE(Connect(""));
     for (int round = 0; round < 2; ++round)
     {
-        EXPECT_EQ("HYC00", Prepare("SELECT NAME FROM PEOPLE WHERE AGE > 30 ORDER BY 1").m_state);
+        const PrepareOutcome prepared = Prepare("SELECT NAME FROM PEOPLE WHERE AGE > 30 ORDER BY 1");
+        EXPECT_EQ(SQL_SUCCESS, prepared.m_rc) << prepared.m_state << " " << prepared.m_message;
+        EXPECT_EQ("HYC00", Outcome(SQLExecute(m_statement)).m_state);
         EXPECT_EQ("42S22", Prepare("SELECT NOSUCH FROM PEOPLE").m_state);
     }
 }
@@ -175,8 +207,7 @@ TEST_F(PrepareTest, IdentifierCaseDecidesWhichNamesMatch)
              Varav::Tests::AEBuildTest::kAEIdentifierCaseCases)
         {
             SCOPED_TRACE(row.m_sql);
-            const PrepareOutcome outcome = Prepare(row.m_sql);
-            EXPECT_EQ(sensitive ? row.m_sensitive : row.m_mixed, outcome.m_state) << outcome.m_message;
+            EXPECT_EQ(sensitive ? row.m_sensitive : row.m_mixed, PrepareAndExecute(row.m_sql));
         }
         Disconnect();
     }
@@ -211,7 +242,7 @@ std::string PrepareLoggedOutline(const std::string& in_outline)
     return outline;
 }
 
-// A statement that builds goes to the executor, which refuses it with HYC00; the tree it was built
+// A statement that builds is prepared, and its execution refused with HYC00; the tree it was built
 // into is in the tree log, as the in-process table has it.
 TEST_F(PrepareTest, TheTreeTableReachesTheTreeLog)
 {
@@ -232,8 +263,7 @@ TEST_F(PrepareTest, TheTreeTableReachesTheTreeLog)
             ASSERT_TRUE(Connect(keys));
             connectedWith = keys;
         }
-        const PrepareOutcome outcome = Prepare(c.m_sql);
-        EXPECT_EQ("HYC00", outcome.m_state) << outcome.m_message;
+        EXPECT_EQ("HYC00", PrepareAndExecute(c.m_sql));
         EXPECT_EQ(PrepareLoggedOutline(c.m_outline), PrepareLastLoggedTree());
     }
 }

@@ -1,0 +1,169 @@
+// The system functions of the scalar function catalogue: IFNULL, USER, DATABASE and NULL. Their
+// values come from the execution layer; the catalogue fixes their types.
+#include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "SQLEngine/AETree/AEUtils.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/SEConstants.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
+#include "Support/EncodingInfo.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+using Support::AutoPtr;
+using Support::SqlTypeMetadata;
+using Support::varav_wstring;
+
+namespace
+{
+
+const char* const AESCALARFNSYSTEM_SOURCE = "AEBuilder/Value/AEScalarFnMetadataFactorySystem";
+
+// The longest user and database names the connection gives.
+const uint32_t SYSTEM_FN_USER_LENGTH = 128;
+const uint32_t SYSTEM_FN_DATABASE_LENGTH = 31;
+
+// A value of the connection, derived from no column: of the strongest coercibility, as long as
+// its type.
+AutoPtr<DSI::DSIColumnMetadata> SystemFnNewColumn(uint32_t in_columnSize)
+{
+    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
+    column->m_collatingCoercibility = 0;
+    column->m_columnLength = in_columnSize;
+    return column;
+}
+
+// An IFNULL argument's own type (a negation is not looked through).
+const SqlTypeMetadata& SystemFnArgumentType(AEValueList* in_arguments, uint32_t in_index)
+{
+    const SqlTypeMetadata* type = in_arguments->GetElement(in_index)->GetMetadata();
+    if (nullptr == type)
+    {
+        SETHROW_INVALID_OPR_IN("IFNULL", AESCALARFNSYSTEM_SOURCE);
+    }
+    return *type;
+}
+
+bool SystemFnIsTextOrBinary(const SqlTypeMetadata& in_type)
+{
+    return in_type.IsCharacterType() || in_type.IsWideCharacterType() || in_type.IsBinaryType();
+}
+
+// The octet length of a character or binary type of the given length: a byte per unit for
+// narrow characters and binary values, the encoding's code unit for wide characters; kept at
+// most the largest 32-bit size.
+uint32_t SystemFnOctetLength(const SqlTypeMetadata& in_type, uint32_t in_length)
+{
+    const uint64_t unit = in_type.IsWideCharacterType()
+                              ? Support::EncodingInfo::GetNumBytesInCodeUnit(in_type.GetEncoding())
+                              : 1;
+    return static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(in_length) * unit, UINT32_MAX));
+}
+
+} // namespace
+
+void AEScalarFnMetadataFactory::MakeNewMetadataDatabase(DSIExtDataEngineContext*, AEValueList*,
+                                                        AutoPtr<SqlTypeMetadata>& out_result,
+                                                        AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                                        std::vector<SqlTypeMetadata*>&, const varav_wstring&)
+{
+    out_result = CreateStringMetadata(SQL_WCHAR, SYSTEM_FN_DATABASE_LENGTH);
+    out_columnMetadata = SystemFnNewColumn(SYSTEM_FN_DATABASE_LENGTH);
+}
+
+void AEScalarFnMetadataFactory::MakeNewMetadataUser(DSIExtDataEngineContext*, AEValueList*,
+                                                    AutoPtr<SqlTypeMetadata>& out_result,
+                                                    AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                                    std::vector<SqlTypeMetadata*>&, const varav_wstring&)
+{
+    out_result = CreateStringMetadata(SQL_WCHAR, SYSTEM_FN_USER_LENGTH);
+    out_columnMetadata = SystemFnNewColumn(SYSTEM_FN_USER_LENGTH);
+}
+
+void AEScalarFnMetadataFactory::MakeNewMetadataNull(DSIExtDataEngineContext*, AEValueList*,
+                                                    AutoPtr<SqlTypeMetadata>& out_result,
+                                                    AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
+                                                    std::vector<SqlTypeMetadata*>&, const varav_wstring&)
+{
+    AutoPtr<SqlTypeMetadata> result = CreateTypeMetadata(SQL_WCHAR);
+    result->SetOctetLength(Support::EncodingInfo::GetNumBytesInCodeUnit(result->GetEncoding()));
+    result->SetLengthOrIntervalPrecision(1);
+    out_columnMetadata = SystemFnNewColumn(result->GetLengthOrIntervalPrecision());
+    out_result = std::move(result);
+}
+
+// The first argument's type, as long as the longer of two character or binary arguments.
+void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
+                                                      AutoPtr<SqlTypeMetadata>& out_result,
+                                                      AutoPtr<DSI::DSIColumnMetadata>&,
+                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
+                                                      const varav_wstring&)
+{
+    ValidateArgumentCount(SE_SCALAR_FN_IFNULL, in_arguments, GetNameText(SE_SCALAR_FN_IFNULL));
+    AutoPtr<SqlTypeMetadata> result = AEUtils::CloneMetadata(SystemFnArgumentType(in_arguments, 0));
+    const SqlTypeMetadata& second = SystemFnArgumentType(in_arguments, 1);
+    if (SystemFnIsTextOrBinary(*result) && SystemFnIsTextOrBinary(second) &&
+        (second.GetLengthOrIntervalPrecision() > result->GetLengthOrIntervalPrecision()))
+    {
+        // The octet length follows the length, so that a value of the second argument's length
+        // finds room in the buffers described.
+        const uint32_t length = second.GetLengthOrIntervalPrecision();
+        result->SetLengthOrIntervalPrecision(length);
+        result->SetOctetLength(std::max(result->GetOctetLength(), SystemFnOctetLength(*result, length)));
+    }
+    AppendExpectedType(out_expectedArguments, AEUtils::CloneMetadata(*result));
+    AppendExpectedType(out_expectedArguments, AEUtils::CloneMetadata(*result));
+    out_result = std::move(result);
+}
+
+void AEScalarFnMetadataFactory::ValidateDatabase(DSIExtDataEngineContext*, AEValueList* in_arguments,
+                                                 const varav_wstring&)
+{
+    ValidateArgumentCount(SE_SCALAR_FN_DATABASE, in_arguments, GetNameText(SE_SCALAR_FN_DATABASE));
+}
+
+void AEScalarFnMetadataFactory::ValidateNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
+                                             const varav_wstring&)
+{
+    ValidateArgumentCount(SE_SCALAR_FN_NULL, in_arguments, GetNameText(SE_SCALAR_FN_NULL));
+}
+
+void AEScalarFnMetadataFactory::ValidateUser(DSIExtDataEngineContext*, AEValueList* in_arguments,
+                                             const varav_wstring&)
+{
+    ValidateArgumentCount(SE_SCALAR_FN_USER, in_arguments, GetNameText(SE_SCALAR_FN_USER));
+}
+
+// The first argument must convert to the second's type.
+void AEScalarFnMetadataFactory::ValidateIfNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
+                                               const varav_wstring&)
+{
+    ValidateArgumentCount(SE_SCALAR_FN_IFNULL, in_arguments, GetNameText(SE_SCALAR_FN_IFNULL));
+    const int16_t first = SystemFnArgumentType(in_arguments, 0).GetSqlType();
+    const int16_t second = SystemFnArgumentType(in_arguments, 1).GetSqlType();
+    if (!AEUtils::IsConversionLegal(first, second))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INCOMPATIBLE_ARG_TYPE_FOR_SCALAR_FN),
+                                  {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(second),
+                                   varav_wstring("2"), SEGetStringForScalarFn(SE_SCALAR_FN_IFNULL)});
+    }
+}
+
+} // namespace SQLEngine
+} // namespace Varav

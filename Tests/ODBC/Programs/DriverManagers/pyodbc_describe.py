@@ -1,0 +1,87 @@
+"""pyodbc over unixODBC against the SQL engine of the test data store seeded with the corpus's store
+(VARAV_TEST_SEED): each statement goes through cursor.execute (pyodbc executes it directly, with
+its parameters bound). Statements that the engine refuses while preparing raise their SQLSTATE; the
+others either run, when cursor.description must name and type the result columns as the table says,
+or are refused with HYC00 while the engine does not run statements yet (listed as pending; pyodbc
+does not tell which call refused them: the describe program through unixODBC does)."""
+import datetime
+import decimal
+import os
+import sys
+
+import pyodbc
+
+failures = []
+pending = []
+
+
+def check(what, condition, detail=""):
+    if not condition:
+        failures.append(f"{what}: {detail}")
+
+
+# (statement, parameters, expected): the expected SQLSTATE of a refusal, or the result columns as
+# (name, Python type, column size, decimal digits), or [] for a statement without result columns.
+CASES = [
+    ("SELECT 255, 256, 65536", (), [("EXPR_1", int, 5, 0), ("EXPR_2", int, 10, 0), ("EXPR_3", int, 20, 0)]),
+    ("SELECT -128", (), [("EXPR_1", int, 10, 0)]),
+    ("SELECT 12.50", (), [("EXPR_1", decimal.Decimal, 38, 2)]),
+    ("SELECT 1+1", (), [("EXPR_1", float, 15, 0)]),
+    ("SELECT NULL", (), [("EXPR_1", str, 1, 0)]),
+    ("SELECT ID, NAME AS WHO, AGE + 1 FROM PEOPLE", (),
+     [("ID", int, 10, 0), ("WHO", str, 20, 0), ("EXPR_1", float, 15, 0)]),
+    ("SELECT COUNT(*), COUNT(ID) FROM PEOPLE", (), [("EXPR_1", int, 19, 0), ("EXPR_2", int, 20, 0)]),
+    ("SELECT AVG(AMOUNT) AS MEAN FROM SALES.PEOPLE", (), [("MEAN", decimal.Decimal, 38, 13)]),
+    ("SELECT SUM(ID) FROM PEOPLE", (), [("EXPR_1", float, 15, 0)]),
+    ("SELECT DT, TS FROM MOMENTS", (), [("DT", datetime.date, 10, 0), ("TS", datetime.datetime, 23, 3)]),
+    ("SELECT ID FROM PEOPLE WHERE NAME = ?", (None,), [("ID", int, 10, 0)]),
+    ("SELECT ID FROM PEOPLE WHERE AGE > ? AND DEPT_ID = ?", (30, None), [("ID", int, 10, 0)]),
+    ("SELECT ?", (5,), [("EXPR_1", int, 10, 0)]),
+    ("SELECT ID FROM PEOPLE WHERE ? BETWEEN 1 AND 5", (None,), [("ID", int, 10, 0)]),
+    ("SELECT ABS(UI), FLOOR(DEC) FROM NUMBERS", (), [("EXPR_1", int, 10, 0), ("EXPR_2", decimal.Decimal, 38, 0)]),
+    ("SELECT SOUNDEX(NAME), LENGTH(NAME) FROM PEOPLE", (), [("EXPR_1", str, 4, 0), ("EXPR_2", int, 10, 0)]),
+    ("SELECT DAYNAME(DT) FROM MOMENTS", (), [("EXPR_1", str, 64, 0)]),
+    ("SELECT COALESCE(NAME, CITY) FROM PEOPLE", (), [("EXPR_1", str, 20, 0)]),
+    ("INSERT INTO PEOPLE (AGE, ID) VALUES (?, ?)", (None, 9), []),
+    ("DELETE FROM PEOPLE WHERE ID = ?", (9,), []),
+    # Refused while preparing.
+    ("SELECT NOSUCH FROM PEOPLE", (), "42S22"),
+    ("SELECT ID FROM NOSUCH", (), "42S02"),
+    ("SELECT FOO(1) FROM PEOPLE", (), "42000"),
+    ("SELECT SQRT(-4)", (), "22003"),
+    ("SELECT MOD(5, 0)", (), "22012"),
+    ("SELECT DAYOFMONTH(5)", (), "22018"),
+    ("INSERT INTO PEOPLE (ID, ID) VALUES (1, 2)", (), "42000"),
+    ("INSERT INTO PEOPLE (ID, NAME) VALUES (1)", (), "21S01"),
+]
+
+seed = os.environ["VARAV_TEST_SEED"]
+connection = pyodbc.connect(f"DSN=VaravTest;UID=tester;PWD=secret;SEED={seed}", autocommit=True)
+for sql, params, expected in CASES:
+    cursor = connection.cursor()
+    try:
+        cursor.execute(sql, *params)
+    except pyodbc.Error as error:
+        state = error.args[0]
+        if isinstance(expected, str):
+            check(sql, state == expected, f"expected {expected}, got {error.args}")
+        elif state == "HYC00":
+            pending.append(sql)
+        else:
+            check(sql, False, f"expected to prepare, got {error.args}")
+        cursor.close()
+        continue
+    if isinstance(expected, str):
+        check(sql, False, f"expected {expected}, got success")
+    else:
+        described = [(d[0], d[1], d[3], d[5]) for d in (cursor.description or [])]
+        check(sql, described == expected, f"described as {described}")
+    cursor.close()
+connection.close()
+
+for failure in failures:
+    print("pyodbc-describe: FAILED:", failure, file=sys.stderr)
+for sql in pending:
+    print("pyodbc-describe: PENDING (HYC00 at execution):", sql)
+print("pyodbc-describe:", "FAILED" if failures else "passed")
+sys.exit(1 if failures else 0)

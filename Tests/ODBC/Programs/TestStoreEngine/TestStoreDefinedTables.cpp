@@ -1,0 +1,304 @@
+#include "TestStoreDefinedTables.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "SQLEngine/DDL/PrimaryKeyConstraint.h"
+#include "SQLEngine/DDL/TableSpecification.h"
+#include "SQLEngine/DDL/UniqueConstraint.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sql.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace Varav::Support;
+using namespace Varav::SQLEngine;
+
+namespace Varav
+{
+namespace TestStore
+{
+
+namespace
+{
+
+bool DefinedIsEmpty(const varav_wstring& in_name)
+{
+    return in_name.IsNull() || (0 == in_name.GetLength());
+}
+
+// The seed's rule: an empty wanted name matches a table without one and one of in_default.
+bool DefinedMatches(const varav_wstring& in_have, const varav_wstring& in_wanted, const varav_wstring& in_default)
+{
+    if (DefinedIsEmpty(in_wanted))
+    {
+        return DefinedIsEmpty(in_have) || (in_have.Compare(in_default) == 0);
+    }
+    return !in_have.IsNull() && (in_have.Compare(in_wanted) == 0);
+}
+
+bool DefinedTableMatches(const TestStoreSeedTable& in_table, const varav_wstring& in_catalog,
+                         const varav_wstring& in_schema, const varav_wstring& in_name,
+                         const varav_wstring& in_defaultSchema)
+{
+    return (in_table.name.Compare(in_name) == 0) &&
+           (DefinedIsEmpty(in_catalog) || DefinedMatches(in_table.catalog, in_catalog, in_catalog)) &&
+           DefinedMatches(in_table.schema, in_schema, in_defaultSchema);
+}
+
+[[noreturn]] void ThrowDefinedError(SESqlErrorType in_type, const varav_wstring& in_name)
+{
+    throw SESqlErrorException(SESqlError(in_type), std::vector<varav_wstring>{in_name});
+}
+
+std::vector<TestStoreSeedIndex>::iterator FindDefinedIndex(std::vector<TestStoreSeedIndex>& io_indexes,
+                                                           const varav_wstring& in_name)
+{
+    return std::find_if(io_indexes.begin(), io_indexes.end(), [&in_name](const TestStoreSeedIndex& in_index) {
+        return in_index.name.IsEqual(in_name, false);
+    });
+}
+
+// The index a constraint stands for: "<table>_PK" or "<table>_UQ<n>".
+TestStoreSeedIndex DefinedConstraintIndex(const varav_wstring& in_table, const std::vector<uint16_t>& in_columns,
+                                          bool in_isPrimaryKey, size_t in_number)
+{
+    TestStoreSeedIndex index;
+    const std::string suffix = in_isPrimaryKey ? "_PK" : ("_UQ" + std::to_string(in_number));
+    index.name = varav_wstring(in_table.GetAsUTF8() + suffix);
+    index.isUnique = true;
+    index.isPrimaryKey = in_isPrimaryKey;
+    for (uint16_t column : in_columns)
+    {
+        TestStoreSeedIndexColumn entry;
+        entry.column = column;
+        index.columns.push_back(entry);
+    }
+    return index;
+}
+
+// The columns and indexes of a table made by CREATE TABLE (it has no rows).
+std::shared_ptr<TestStoreSeedTable> DefinedTableCopy(const TestStoreSeedTable& in_table)
+{
+    std::shared_ptr<TestStoreSeedTable> copy = std::make_shared<TestStoreSeedTable>();
+    copy->catalog = in_table.catalog;
+    copy->schema = in_table.schema;
+    copy->name = in_table.name;
+    for (const std::unique_ptr<TestStoreSeedColumn>& column : in_table.columns)
+    {
+        std::unique_ptr<TestStoreSeedColumn> described(new TestStoreSeedColumn());
+        described->name = column->name;
+        described->sqlType = column->sqlType;
+        described->isUnsigned = column->isUnsigned;
+        described->length = column->length;
+        described->precision = column->precision;
+        described->scale = column->scale;
+        described->isNullable = column->isNullable;
+        described->ignoresCase = column->ignoresCase;
+        described->metadata = described->MakeMetadata();
+        copy->columns.push_back(std::move(described));
+    }
+    copy->indexes = in_table.indexes;
+    return copy;
+}
+
+} // namespace
+
+TestStoreDefinedTables::TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed)
+    : m_seed(std::move(in_seed))
+{
+    if (!m_seed)
+    {
+        SETHROW_INVALID_ARG();
+    }
+}
+
+const TestStoreSeedTable* TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog,
+                                                             const varav_wstring& in_schema,
+                                                             const varav_wstring& in_name,
+                                                             std::shared_ptr<TestStoreSeedTable>* out_created) const
+{
+    for (const std::shared_ptr<TestStoreSeedTable>& created : m_created)
+    {
+        if (DefinedTableMatches(*created, in_catalog, in_schema, in_name, m_seed->m_defaultSchema))
+        {
+            if (nullptr != out_created)
+            {
+                *out_created = created;
+            }
+            return created.get();
+        }
+    }
+    for (const std::unique_ptr<TestStoreSeedTable>& table : m_seed->m_tables)
+    {
+        if ((m_droppedSeedTables.end() == m_droppedSeedTables.find(table.get())) &&
+            DefinedTableMatches(*table, in_catalog, in_schema, in_name, m_seed->m_defaultSchema))
+        {
+            return table.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TestStoreDefinedTables::Find(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                  const varav_wstring& in_name, Found& out_found) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::shared_ptr<TestStoreSeedTable> created;
+    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_name, &created);
+    if (nullptr == table)
+    {
+        return false;
+    }
+    if (created)
+    {
+        // A copy: the connection may change the table's indexes while the copy is read.
+        std::shared_ptr<TestStoreSeedTable> copy = DefinedTableCopy(*created);
+        out_found.m_table = copy.get();
+        out_found.m_indexes = copy->indexes;
+        out_found.m_keepAlive = copy;
+        return true;
+    }
+    out_found.m_table = table;
+    out_found.m_keepAlive = m_seed;
+    std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>>::const_iterator changed =
+        m_seedIndexes.find(table);
+    out_found.m_indexes = (m_seedIndexes.end() == changed) ? table->indexes : changed->second;
+    return true;
+}
+
+std::vector<TestStoreSeedIndex>&
+TestStoreDefinedTables::IndexesForChange(const TestStoreSeedTable* in_table,
+                                         const std::shared_ptr<TestStoreSeedTable>& in_created)
+{
+    if (in_created)
+    {
+        return in_created->indexes;
+    }
+    std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>>::iterator changed =
+        m_seedIndexes.find(in_table);
+    if (m_seedIndexes.end() == changed)
+    {
+        changed = m_seedIndexes.emplace(in_table, in_table->indexes).first;
+    }
+    return changed->second;
+}
+
+void TestStoreDefinedTables::CreateTable(const TableSpecification& in_specification)
+{
+    std::shared_ptr<TestStoreSeedTable> table = std::make_shared<TestStoreSeedTable>();
+    table->catalog = in_specification.GetCatalog();
+    table->schema =
+        DefinedIsEmpty(in_specification.GetSchema()) ? m_seed->m_defaultSchema : in_specification.GetSchema();
+    table->name = in_specification.GetName();
+    DSI::IColumns* columns = in_specification.GetColumns();
+    const uint16_t count = (nullptr == columns) ? 0 : columns->GetColumnCount();
+    for (uint16_t i = 0; i < count; ++i)
+    {
+        DSI::IColumn* column = columns->GetColumn(i);
+        const SqlTypeMetadata* type = column->GetMetadata();
+        std::unique_ptr<TestStoreSeedColumn> described(new TestStoreSeedColumn());
+        column->GetName(described->name);
+        described->sqlType = type->GetSqlType();
+        described->isUnsigned = type->IsUnsigned();
+        described->length = type->GetLengthOrIntervalPrecision();
+        described->precision = type->GetPrecision();
+        described->scale = type->GetScale();
+        described->isNullable = (SQL_NO_NULLS != column->IsNullable());
+        described->metadata = described->MakeMetadata();
+        table->columns.push_back(std::move(described));
+    }
+    size_t uniqueCount = 0;
+    for (TableConstraint* constraint : in_specification.GetConstraints())
+    {
+        const bool isPrimaryKey = (CONSTRAINT_PRIMARY_KEY == constraint->GetConstraintType());
+        const std::vector<uint16_t>& numbers = isPrimaryKey
+                                                   ? constraint->GetAsPrimaryKeyConstraint()->GetPrimaryKeyColumns()
+                                                   : constraint->GetAsUniqueConstraint()->GetUniqueColumns();
+        for (uint16_t number : numbers)
+        {
+            if (number >= count)
+            {
+                SETHROW_INVALID_ARG();
+            }
+        }
+        table->indexes.push_back(
+            DefinedConstraintIndex(table->name, numbers, isPrimaryKey, isPrimaryKey ? 0 : ++uniqueCount));
+    }
+
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (nullptr != FindLocked(table->catalog, table->schema, table->name, nullptr))
+    {
+        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_ALREADY_EXISTS, table->name);
+    }
+    m_created.push_back(table);
+}
+
+void TestStoreDefinedTables::DropTable(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                       const varav_wstring& in_name)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::shared_ptr<TestStoreSeedTable> created;
+    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_name, &created);
+    if (nullptr == table)
+    {
+        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, in_name);
+    }
+    if (created)
+    {
+        m_created.erase(std::find(m_created.begin(), m_created.end(), created));
+        return;
+    }
+    m_droppedSeedTables.insert(table);
+    m_seedIndexes.erase(table);
+}
+
+void TestStoreDefinedTables::CreateIndex(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                         const varav_wstring& in_table, const TestStoreSeedIndex& in_index)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::shared_ptr<TestStoreSeedTable> created;
+    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_table, &created);
+    if (nullptr == table)
+    {
+        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, in_table);
+    }
+    for (const TestStoreSeedIndexColumn& column : in_index.columns)
+    {
+        if (column.column >= table->columns.size())
+        {
+            SETHROW_INVALID_ARG();
+        }
+    }
+    std::vector<TestStoreSeedIndex>& indexes = IndexesForChange(table, created);
+    if (indexes.end() != FindDefinedIndex(indexes, in_index.name))
+    {
+        ThrowDefinedError(SE_ERR_INDEX_ALREADY_EXISTS, in_index.name);
+    }
+    indexes.push_back(in_index);
+}
+
+void TestStoreDefinedTables::DropIndex(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                       const varav_wstring& in_table, const varav_wstring& in_index)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::shared_ptr<TestStoreSeedTable> created;
+    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_table, &created);
+    if (nullptr == table)
+    {
+        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, in_table);
+    }
+    std::vector<TestStoreSeedIndex>& indexes = IndexesForChange(table, created);
+    std::vector<TestStoreSeedIndex>::iterator found = FindDefinedIndex(indexes, in_index);
+    if (indexes.end() == found)
+    {
+        ThrowDefinedError(SE_ERR_INDEX_NOT_FOUND, in_index);
+    }
+    indexes.erase(found);
+}
+
+} // namespace TestStore
+} // namespace Varav

@@ -1,0 +1,88 @@
+// The tables a connection of the store defines and drops with DDL, over the seed it shares with
+// other connections: tables made by CREATE TABLE (columns, no rows yet), seed tables dropped, and
+// the indexes created or dropped on either. The seed itself is never changed; a table handed out
+// stays valid after it is dropped. Every operation takes the object's lock, so statements of one
+// connection may use it from several threads.
+#ifndef VARAV_TESTS_TESTSTORE_TESTSTOREDEFINEDTABLES_H
+#define VARAV_TESTS_TESTSTORE_TESTSTOREDEFINEDTABLES_H
+
+#include "TestStoreSeed.h"
+
+#include "Support/varav_wstring.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+class TableSpecification;
+}
+
+namespace TestStore
+{
+
+class TestStoreDefinedTables
+{
+public:
+    // A table as the connection sees it now: the description (kept alive by m_keepAlive; a copy
+    // for a table made here) and a copy of its current indexes.
+    struct Found
+    {
+        const TestStoreSeedTable* m_table = nullptr;
+        std::shared_ptr<const void> m_keepAlive;
+        std::vector<TestStoreSeedIndex> m_indexes;
+    };
+
+    explicit TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed);
+
+    // Names compare exactly; an empty or null catalog or schema matches as the seed's lookup
+    // does (a table without one, or one of the seed's default schema). False when the connection
+    // has no such table.
+    bool Find(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+              const Support::varav_wstring& in_name, Found& out_found) const;
+
+    // A new empty table with the specification's columns (an unwritten schema is the seed's
+    // default one); a primary key or unique constraint becomes an index of the table. An existing
+    // table raises TableOrViewAlreadyExists (42S01).
+    void CreateTable(const SQLEngine::TableSpecification& in_specification);
+
+    // A missing table raises TableOrViewNotFound (42S02).
+    void DropTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                   const Support::varav_wstring& in_name);
+
+    // Index names compare without regard to case within a table. A missing table raises
+    // TableOrViewNotFound, an index name already used IndexAlreadyExists (42S11), a missing
+    // index IndexNotFound (42S12); a column number outside the table is refused
+    // (InvalidArgument).
+    void CreateIndex(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                     const Support::varav_wstring& in_table, const TestStoreSeedIndex& in_index);
+    void DropIndex(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
+                   const Support::varav_wstring& in_table, const Support::varav_wstring& in_index);
+
+private:
+    // The table, under the lock; null when there is none. out_created (may be null) receives a
+    // table made here.
+    const TestStoreSeedTable* FindLocked(const Support::varav_wstring& in_catalog,
+                                         const Support::varav_wstring& in_schema,
+                                         const Support::varav_wstring& in_name,
+                                         std::shared_ptr<TestStoreSeedTable>* out_created) const;
+    // The index list to change: a made table's own, or this connection's copy of a seed table's.
+    std::vector<TestStoreSeedIndex>& IndexesForChange(const TestStoreSeedTable* in_table,
+                                                      const std::shared_ptr<TestStoreSeedTable>& in_created);
+
+    std::shared_ptr<const TestStoreSeed> m_seed;
+    mutable std::mutex m_lock;
+    std::vector<std::shared_ptr<TestStoreSeedTable>> m_created;
+    std::set<const TestStoreSeedTable*> m_droppedSeedTables;
+    std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>> m_seedIndexes;
+};
+
+} // namespace TestStore
+} // namespace Varav
+
+#endif

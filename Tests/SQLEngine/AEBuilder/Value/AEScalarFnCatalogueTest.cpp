@@ -1,0 +1,227 @@
+// The scalar function catalogue as a table: each built-in function called in a SELECT over the
+// seeded store, with the result type and the argument types it is given, or the SQL error its
+// call raises. The rows live in one header per family of functions.
+#include "AEBuilder/AEBuildHarness.h"
+#include "AEBuilder/Value/AEScalarFnConversionCases.h"
+#include "AEBuilder/Value/AEScalarFnDateTimeCases.h"
+#include "AEBuilder/Value/AEScalarFnNumericCases.h"
+#include "AEBuilder/Value/AEScalarFnStringCases.h"
+#include "AEBuilder/Value/AEScalarFnSystemCases.h"
+#include "AETree/AETestPaths.h"
+
+#include "SQLEngine/AETree/AENodeType.h"
+#include "SQLEngine/AETree/AETreeWalker.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace AEScalarFnCatalogueTest
+{
+namespace
+{
+
+std::string CatalogueSeed()
+{
+    return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+}
+
+std::string CatalogueTypeText(const Support::SqlTypeMetadata* in_type)
+{
+    if (nullptr == in_type)
+    {
+        return "(none)";
+    }
+    std::string text = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_type->GetSqlType()).GetAsUTF8();
+    text += "(" + std::to_string(in_type->GetLengthOrIntervalPrecision()) + ", " +
+            std::to_string(in_type->GetPrecision()) + ", " + std::to_string(in_type->GetScale()) + ")";
+    // As the type says: the type factory marks character and other non-numeric types unsigned.
+    if (in_type->IsUnsigned())
+    {
+        text += " UNSIGNED";
+    }
+    return text;
+}
+
+// The first built-in call of the tree, in the order the tree log writes it: the outermost.
+SQLEngine::AEScalarFn* CatalogueFirstCall(SQLEngine::AENode* in_root)
+{
+    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        SQLEngine::AENode* node = walker.GetNext();
+        if (SQLEngine::AE_NT_SCALAR_FN == node->GetNodeType())
+        {
+            return static_cast<SQLEngine::AEScalarFn*>(node);
+        }
+    }
+    return nullptr;
+}
+
+struct CatalogueAnswer
+{
+    std::string m_result;
+    std::string m_arguments;
+};
+
+CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
+{
+    AEBuildTest::AEBuildHarness harness(CatalogueSeed());
+    std::string sql = std::string("SELECT ") + in_case.m_call;
+    if (nullptr != in_case.m_from)
+    {
+        sql += std::string(" FROM ") + in_case.m_from;
+    }
+    CatalogueAnswer answer;
+    try
+    {
+        Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(sql);
+        SQLEngine::AEScalarFn* call = CatalogueFirstCall(statements->GetStatement(0));
+        if (nullptr == call)
+        {
+            answer.m_result = "no built-in call";
+            return answer;
+        }
+        answer.m_result = CatalogueTypeText(call->GetMetadata());
+        const char* separator = "";
+        for (const Support::SqlTypeMetadata* argument : call->GetExpectedArgMetadata())
+        {
+            answer.m_arguments += separator + CatalogueTypeText(argument);
+            separator = "; ";
+        }
+    }
+    catch (const Support::ErrorException& e)
+    {
+        answer.m_result = "error " + AEBuildTest::AEBuildErrorOf(e).Text();
+    }
+    return answer;
+}
+
+struct CatalogueFamily
+{
+    const char* m_name;
+    const AEScalarFnCase* m_cases;
+    size_t m_count;
+};
+
+#define CATALOGUE_FAMILY(in_name, in_cases) {in_name, in_cases, sizeof(in_cases) / sizeof(in_cases[0])}
+
+const CatalogueFamily kCatalogueFamilies[] = {
+    CATALOGUE_FAMILY("numeric", kScalarFnNumericCases),
+    CATALOGUE_FAMILY("string", kScalarFnStringCases),
+    CATALOGUE_FAMILY("date and time", kScalarFnDateTimeCases),
+    CATALOGUE_FAMILY("conversion", kScalarFnConversionCases),
+    CATALOGUE_FAMILY("system", kScalarFnSystemCases),
+};
+
+#undef CATALOGUE_FAMILY
+
+TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
+{
+    for (const CatalogueFamily& family : kCatalogueFamilies)
+    {
+        SCOPED_TRACE(family.m_name);
+        for (size_t i = 0; i < family.m_count; ++i)
+        {
+            const AEScalarFnCase& c = family.m_cases[i];
+            SCOPED_TRACE(c.m_call);
+            const CatalogueAnswer answer = CataloguePrepare(c);
+            EXPECT_EQ(c.m_result, answer.m_result);
+            if (nullptr != c.m_arguments)
+            {
+                EXPECT_EQ(c.m_arguments, answer.m_arguments);
+            }
+        }
+    }
+}
+
+std::string CatalogueRepeat(char in_character, size_t in_count)
+{
+    return std::string(in_count, in_character);
+}
+
+// What every family shares: the argument kinds and their checks, the character result types by
+// length (fixed up to 256, varying up to 4097, long above) and kind of source, the type of a
+// negated argument, and LOWER and UPPER checked as LCASE and UCASE but named as written.
+TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
+{
+    const std::string text256 = "UCASE('" + CatalogueRepeat('a', 256) + "')";
+    const std::string text257 = "UCASE('" + CatalogueRepeat('a', 257) + "')";
+    const std::string text4097 = "UCASE('" + CatalogueRepeat('a', 4097) + "')";
+    const std::string text4098 = "UCASE('" + CatalogueRepeat('a', 4098) + "')";
+    const AEScalarFnCase kCases[] = {
+        // Character results: the narrow kind for a narrow source, of the source's length.
+        {"UCASE(C)", "TEXTS", "SQL_CHAR(8, 1, 0) UNSIGNED", "SQL_CHAR(8, 1, 0) UNSIGNED"},
+        {"UCASE(V)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED", "SQL_CHAR(40, 1, 0) UNSIGNED"},
+        {"UCASE(LV)", "TEXTS", "SQL_VARCHAR(2000, 1, 0) UNSIGNED", "SQL_VARCHAR(2000, 1, 0) UNSIGNED"},
+        // The wide kind for a wide source, by the same thresholds.
+        {"UCASE(WC)", "TEXTS", "SQL_WCHAR(8, 0, 0) UNSIGNED", "SQL_WCHAR(8, 0, 0) UNSIGNED"},
+        {text256.c_str(), nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
+        {text257.c_str(), nullptr, "SQL_WVARCHAR(257, 0, 0) UNSIGNED", nullptr},
+        {text4097.c_str(), nullptr, "SQL_WVARCHAR(4097, 0, 0) UNSIGNED", nullptr},
+        {text4098.c_str(), nullptr, "SQL_WLONGVARCHAR(4098, 0, 0) UNSIGNED", nullptr},
+        // A source that is no character type gives a wide type of 256.
+        {"UCASE(ID)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
+        {"LTRIM({d '2020-01-01'})", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
+        // A parameter is typed as CHAR(255).
+        {"UCASE(?)", nullptr, "SQL_CHAR(255, 1, 0) UNSIGNED", "SQL_CHAR(255, 1, 0) UNSIGNED"},
+        // Positions are INTEGER.
+        {"SUBSTRING(V, 2, 3)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED", "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
+        // The string kind accepts every type the conversion table knows, dates included.
+        {"LENGTH(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", nullptr},
+        {"LTRIM(BIN)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
+        // The count kind refuses dates, times, timestamps, binary values and GUIDs, and BIGINT
+        // is no count.
+        {"SUBSTRING(V, TS)", "TEXTS, MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 2, SUBSTRING2", nullptr},
+        {"LEFT(V, G)", "TEXTS, MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_GUID, 2, LEFT", nullptr},
+        {"RIGHT(V, BIN)", "TEXTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 2, RIGHT", nullptr},
+        {"SUBSTRING(V, 1, DT)", "TEXTS, MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 3, SUBSTRING3", nullptr},
+        // Intervals convert to the exact numeric types but not to the approximate ones.
+        {"LEFT(V, IY)", "TEXTS, MOMENTS", "SQL_CHAR(40, 1, 0) UNSIGNED", nullptr},
+        {"SQRT(IY)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_YEAR, 1, SQRT", nullptr},
+        {"SQRT(TM)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 1, SQRT", nullptr},
+        // A negation is checked through to its operand.
+        {"SQRT(-{d '2020-01-01'})", nullptr, "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT", nullptr},
+        {"UCASE(-5)", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
+        // LOWER and UPPER: counts named as written, kinds checked as LCASE and UCASE.
+        {"Lower(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: Lower", nullptr},
+        {"upper()", nullptr, "error InvalidScalarFnArgCount 42000: upper", nullptr},
+        {"LCASE()", nullptr, "error InvalidScalarFnArgCount 42000: LCASE", nullptr},
+        // The other functions name their name text.
+        {"length(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: LENGTH", nullptr},
+        {"acos()", nullptr, "error InvalidScalarFnArgCount 42000: ACOS", nullptr},
+    };
+    for (const AEScalarFnCase& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_call).substr(0, 60));
+        const CatalogueAnswer answer = CataloguePrepare(c);
+        if (0 == std::string(c.m_result).find("error ") && (std::string::npos == std::string(c.m_result).find(", ")) &&
+            (':' == std::string(c.m_result).back()))
+        {
+            // The key and state alone.
+            EXPECT_EQ(0u, answer.m_result.find(c.m_result)) << answer.m_result;
+        }
+        else
+        {
+            EXPECT_EQ(c.m_result, answer.m_result);
+        }
+        if (nullptr != c.m_arguments)
+        {
+            EXPECT_EQ(c.m_arguments, answer.m_arguments);
+        }
+    }
+}
+
+} // namespace
+} // namespace AEScalarFnCatalogueTest
+} // namespace Tests
+} // namespace Varav

@@ -1,0 +1,64 @@
+// Catalogue rows of IFNULL, USER, DATABASE and NULL: see AEScalarFnCatalogueCase.h for their form.
+#ifndef VARAV_TESTS_SQLENGINE_AEBUILDER_VALUE_AESCALARFNSYSTEMCASES_H
+#define VARAV_TESTS_SQLENGINE_AEBUILDER_VALUE_AESCALARFNSYSTEMCASES_H
+
+#include "AEBuilder/Value/AEScalarFnCatalogueCase.h"
+
+namespace Varav
+{
+namespace Tests
+{
+namespace AEScalarFnCatalogueTest
+{
+
+const AEScalarFnCase kScalarFnSystemCases[] = {
+    // The connection's names: USER wide of 128 characters, also written as a keyword, DATABASE of 31;
+    // NULL a wide character. None takes an argument.
+    {"USER()", nullptr, "SQL_WCHAR(128, 0, 0) UNSIGNED", ""},
+    {"{fn USER()}", nullptr, "SQL_WCHAR(128, 0, 0) UNSIGNED", ""},
+    {"USER", nullptr, "SQL_WCHAR(128, 0, 0) UNSIGNED", ""},
+    {"user()", nullptr, "SQL_WCHAR(128, 0, 0) UNSIGNED", ""},
+    {"USER(1)", nullptr, "error InvalidScalarFnArgCount 42000: USER", nullptr},
+    {"DATABASE()", nullptr, "SQL_WCHAR(31, 0, 0) UNSIGNED", ""},
+    {"DATABASE(NAME)", "PEOPLE", "error InvalidScalarFnArgCount 42000: DATABASE", nullptr},
+    {"{fn NULL()}", nullptr, "SQL_WCHAR(1, 0, 0) UNSIGNED", ""},
+    {"NULL()", nullptr, "SQL_WCHAR(1, 0, 0) UNSIGNED", ""},
+    {"{fn NULL(1)}", nullptr, "error InvalidScalarFnArgCount 42000: NULL", nullptr},
+    // IFNULL is of its first argument's type, as long as the longer of two character or binary
+    // arguments, and expects both as that type; the first must convert to the second's type.
+    {"IFNULL(C, V)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED",
+     "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_CHAR(40, 1, 0) UNSIGNED"},
+    {"IFNULL(V, C)", "TEXTS", "SQL_VARCHAR(40, 1, 0) UNSIGNED",
+     "SQL_VARCHAR(40, 1, 0) UNSIGNED; SQL_VARCHAR(40, 1, 0) UNSIGNED"},
+    {"IFNULL(WC, WV)", "TEXTS", "SQL_WCHAR(40, 0, 0) UNSIGNED",
+     "SQL_WCHAR(40, 0, 0) UNSIGNED; SQL_WCHAR(40, 0, 0) UNSIGNED"},
+    {"IFNULL(C, WV)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED",
+     "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_CHAR(40, 1, 0) UNSIGNED"},
+    {"IFNULL(BIN, VB)", "TEXTS", "SQL_BINARY(16, 1, 0) UNSIGNED",
+     "SQL_BINARY(16, 1, 0) UNSIGNED; SQL_BINARY(16, 1, 0) UNSIGNED"},
+    {"IFNULL(BIN, LV)", "TEXTS", "SQL_BINARY(2000, 1, 0) UNSIGNED",
+     "SQL_BINARY(2000, 1, 0) UNSIGNED; SQL_BINARY(2000, 1, 0) UNSIGNED"},
+    {"IFNULL(LV, BIN)", "TEXTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 2, IFNULL",
+     nullptr},
+    // Other types keep the first argument's own, sign included.
+    {"IFNULL(I, V)", "NUMBERS, TEXTS", "SQL_INTEGER(10, 10, 0)",
+     "SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
+    {"IFNULL(UI, 0)", "NUMBERS", "SQL_INTEGER(10, 10, 0) UNSIGNED",
+     "SQL_INTEGER(10, 10, 0) UNSIGNED; SQL_INTEGER(10, 10, 0) UNSIGNED"},
+    {"IFNULL(AMOUNT, 0)", "SALES.PEOPLE", "SQL_DECIMAL(38, 10, 2)",
+     "SQL_DECIMAL(38, 10, 2); SQL_DECIMAL(38, 10, 2)"},
+    {"IFNULL(-UI, 0)", "NUMBERS", "SQL_INTEGER(10, 10, 0) UNSIGNED",
+     "SQL_INTEGER(10, 10, 0) UNSIGNED; SQL_INTEGER(10, 10, 0) UNSIGNED"},
+    {"IFNULL(I, DT)", "NUMBERS, MOMENTS",
+     "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 2, IFNULL", nullptr},
+    // Argument counts.
+    {"IFNULL(NAME)", "PEOPLE", "error InvalidScalarFnArgCount 42000: IFNULL", nullptr},
+    {"IFNULL(NAME, CITY, ID)", "PEOPLE", "error InvalidScalarFnArgCount 42000: IFNULL", nullptr},
+    {"IFNULL()", nullptr, "error InvalidScalarFnArgCount 42000: IFNULL", nullptr},
+};
+
+} // namespace AEScalarFnCatalogueTest
+} // namespace Tests
+} // namespace Varav
+
+#endif

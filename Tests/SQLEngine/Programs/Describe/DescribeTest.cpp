@@ -1,0 +1,513 @@
+// What an application learns of a statement it prepared on a seeded test-store connection through
+// unixODBC, before anything runs: the result columns (SQLNumResultCols, SQLDescribeCol and
+// SQLColAttribute's label, unsigned flag and octet length) and the parameters (SQLNumParams,
+// SQLDescribeParam and the implementation parameter descriptor's direction); and that executing
+// the prepared statement is refused with HYC00 while statements do not run yet. The driver
+// library, the work folder and the corpus seed come from the environment (VARAV_TEST_DRIVER,
+// VARAV_TEST_WORK, VARAV_TEST_SEED).
+#include <sql.h>
+#include <sqlext.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+std::string DescribeEnvironment(const char* in_name)
+{
+    const char* value = std::getenv(in_name);
+    return (nullptr == value) ? std::string() : std::string(value);
+}
+
+void DescribeWrite(const std::string& in_path, const std::string& in_text)
+{
+    std::ofstream output(in_path, std::ios::trunc);
+    output << in_text;
+}
+
+// A statement and what describing it gives: the connection keys it needs (nullptr: none); the
+// result columns, "; " between them, each "NAME TYPE SIZE DIGITS NULLABILITY SIGNEDNESS OCTETS"
+// (SQLDescribeCol, then SQLColAttribute's SQL_DESC_UNSIGNED and SQL_DESC_OCTET_LENGTH; the label
+// must equal the name), "" for none; the parameters, "; " between them, each "TYPE SIZE DIGITS
+// NULLABILITY SIGNEDNESS DIRECTION" (SQLDescribeParam, then the implementation parameter
+// descriptor's SQL_DESC_UNSIGNED and SQL_DESC_PARAMETER_TYPE), "" for none.
+struct DescribeCase
+{
+    const char* m_keys;
+    const char* m_sql;
+    const char* m_columns;
+    const char* m_params;
+};
+
+const DescribeCase kDescribeCases[] = {
+    // Literals: an integer literal is typed by its value (255 SMALLINT, 256 INTEGER, 65536 BIGINT,
+    // unsigned), a negative one INTEGER, a decimal keeps its written scale, and a bare NULL is a
+    // one-character wide string.
+    {nullptr, "SELECT 255, 256, 65536",
+     "EXPR_1 SMALLINT 5 0 NULLABLE_UNKNOWN UNSIGNED 2; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN UNSIGNED 4; "
+     "EXPR_3 BIGINT 20 0 NULLABLE_UNKNOWN UNSIGNED 20",
+     ""},
+    {nullptr, "SELECT -128", "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4", ""},
+    {nullptr, "SELECT 12.50", "EXPR_1 DECIMAL 38 2 NULLABLE_UNKNOWN SIGNED 40", ""},
+    {nullptr, "SELECT 1+1", "EXPR_1 DOUBLE 15 0 NULLABLE_UNKNOWN SIGNED 8", ""},
+    {nullptr, "SELECT NULL", "EXPR_1 WCHAR 1 0 NULLABLE_UNKNOWN UNSIGNED 2", ""},
+    // Columns keep their names, aliases replace them, expressions are numbered.
+    {nullptr, "SELECT ID, NAME AS WHO, AGE + 1, 'x' FROM PEOPLE",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4; WHO VARCHAR 20 0 NULLABLE UNSIGNED 20; "
+     "EXPR_1 DOUBLE 15 0 NULLABLE SIGNED 8; EXPR_2 WCHAR 1 0 NULLABLE_UNKNOWN UNSIGNED 2",
+     ""},
+    {nullptr, "SELECT TI, UTI, SI, USI, I, UI, BI, UBI FROM NUMBERS",
+     "TI TINYINT 3 0 NULLABLE SIGNED 1; UTI TINYINT 3 0 NULLABLE UNSIGNED 1; SI SMALLINT 5 0 NULLABLE SIGNED "
+     "2; "
+     "USI SMALLINT 5 0 NULLABLE UNSIGNED 2; I INTEGER 10 0 NULLABLE SIGNED 4; UI INTEGER 10 0 NULLABLE "
+     "UNSIGNED 4; "
+     "BI BIGINT 19 0 NULLABLE SIGNED 20; UBI BIGINT 20 0 NULLABLE UNSIGNED 20",
+     ""},
+    {nullptr, "SELECT R, F, D, DEC, NUM, B FROM NUMBERS",
+     "R REAL 7 0 NULLABLE SIGNED 4; F FLOAT 15 0 NULLABLE SIGNED 8; D DOUBLE 15 0 NULLABLE SIGNED 8; "
+     "DEC DECIMAL 38 0 NULLABLE SIGNED 40; NUM NUMERIC 10 3 NULLABLE SIGNED 12; B BIT 1 0 NULLABLE UNSIGNED "
+     "1",
+     ""},
+    {nullptr, "SELECT C, V, LV, WC, WV, BIN, VB FROM TEXTS",
+     "C CHAR 8 0 NULLABLE UNSIGNED 8; V VARCHAR 40 0 NULLABLE UNSIGNED 40; "
+     "LV LONGVARCHAR 2000 0 NULLABLE UNSIGNED 2000; WC WCHAR 8 0 NULLABLE UNSIGNED 16; "
+     "WV WVARCHAR 40 0 NULLABLE UNSIGNED 80; BIN BINARY 4 0 NULLABLE UNSIGNED 4; "
+     "VB VARBINARY 16 0 NULLABLE UNSIGNED 16",
+     ""},
+    {nullptr, "SELECT DT, TM, TS FROM MOMENTS",
+     "DT TYPE_DATE 10 0 NULLABLE UNSIGNED 6; TM TYPE_TIME 8 0 NULLABLE UNSIGNED 6; "
+     "TS TYPE_TIMESTAMP 23 3 NULLABLE UNSIGNED 16",
+     ""},
+    // Aggregates: COUNT(*) is signed, COUNT of a column unsigned; AVG of a decimal widens it, SUM
+    // of an integer is DOUBLE.
+    {nullptr, "SELECT COUNT(*), COUNT(ID) FROM PEOPLE",
+     "EXPR_1 BIGINT 19 0 NO_NULLS SIGNED 20; EXPR_2 BIGINT 20 0 NO_NULLS UNSIGNED 20", ""},
+    {nullptr, "SELECT AVG(AMOUNT) AS MEAN FROM SALES.PEOPLE", "MEAN DECIMAL 38 13 NULLABLE SIGNED 40", ""},
+    {nullptr, "SELECT SUM(ID) FROM PEOPLE", "EXPR_1 DOUBLE 15 0 NULLABLE SIGNED 8", ""},
+    {nullptr, "SELECT CITY, MAX(AGE) FROM PEOPLE GROUP BY CITY",
+     "CITY VARCHAR 20 0 NULLABLE UNSIGNED 20; EXPR_1 SMALLINT 5 0 NULLABLE SIGNED 2", ""},
+    // Scalar functions.
+    {nullptr, "SELECT ABS(UI), FLOOR(DEC), SIGN(USI) FROM NUMBERS",
+     "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN UNSIGNED 4; EXPR_2 DECIMAL 38 0 NULLABLE_UNKNOWN SIGNED 40; "
+     "EXPR_3 SMALLINT 5 0 NULLABLE_UNKNOWN UNSIGNED 2",
+     ""},
+    {nullptr, "SELECT FLOOR(BUDGET) FROM DEPTS", "EXPR_1 DECIMAL 12 2 NULLABLE_UNKNOWN SIGNED 14", ""},
+    {nullptr, "SELECT MOD(?, ?)", "EXPR_1 BIGINT 19 0 NULLABLE_UNKNOWN SIGNED 20",
+     "BIGINT 19 0 NULLABLE SIGNED INPUT; BIGINT 19 0 NULLABLE SIGNED INPUT"},
+    {nullptr, "SELECT SOUNDEX(NAME), LENGTH(NAME), LCASE(V) FROM PEOPLE, TEXTS",
+     "EXPR_1 CHAR 4 0 NULLABLE UNSIGNED 4; EXPR_2 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4; "
+     "EXPR_3 CHAR 40 0 NULLABLE UNSIGNED 40",
+     ""},
+    {nullptr, "SELECT CONCAT(C, V), {fn REPEAT('ab', 3000)}, REPEAT(V, ID) FROM TEXTS",
+     "EXPR_1 CHAR 48 0 NULLABLE UNSIGNED 48; EXPR_2 WVARCHAR 6000 0 NULLABLE_UNKNOWN UNSIGNED 12000; "
+     "EXPR_3 LONGVARCHAR 2147483647 0 NULLABLE UNSIGNED 2147483647",
+     ""},
+    // A character argument joined with a number keeps its own kind, and the lengths add up (the
+    // number counts with its display size).
+    {nullptr, "SELECT CONCAT(LV, ID) FROM TEXTS", "EXPR_1 VARCHAR 2011 0 NULLABLE UNSIGNED 2011", ""},
+    {nullptr, "SELECT DAYNAME(DT), TIMESTAMPDIFF(SQL_TSI_DAY, TS, TS), EXTRACT(SECOND FROM TS) FROM MOMENTS",
+     "EXPR_1 WCHAR 64 0 NULLABLE_UNKNOWN UNSIGNED 128; EXPR_2 BIGINT 19 0 NULLABLE_UNKNOWN SIGNED 20; "
+     "EXPR_3 NUMERIC 5 3 NULLABLE_UNKNOWN SIGNED 7",
+     ""},
+    {nullptr, "SELECT CURRENT_TIMESTAMP(3), CURDATE()",
+     "EXPR_1 TYPE_TIMESTAMP 23 3 NULLABLE_UNKNOWN UNSIGNED 16; EXPR_2 TYPE_DATE 10 0 NULLABLE_UNKNOWN "
+     "UNSIGNED 6",
+     ""},
+    {nullptr, "SELECT USER(), DATABASE()",
+     "EXPR_1 WCHAR 128 0 NULLABLE_UNKNOWN UNSIGNED 256; EXPR_2 WCHAR 31 0 NULLABLE_UNKNOWN UNSIGNED 62", ""},
+    {nullptr, "SELECT CAST('abcdef' AS CHAR(3)), CONVERT(ID, SQL_VARCHAR) FROM PEOPLE",
+     "EXPR_1 CHAR 3 0 NULLABLE_UNKNOWN UNSIGNED 3; EXPR_2 VARCHAR 256 0 NULLABLE_UNKNOWN UNSIGNED 256", ""},
+    // CASE, COALESCE and NULLIF.
+    {nullptr,
+     "SELECT CASE WHEN AGE > 30 THEN NAME ELSE CITY END, COALESCE(NAME, CITY), NULLIF(AGE, 0) FROM PEOPLE",
+     "EXPR_1 VARCHAR 20 0 NULLABLE UNSIGNED 20; EXPR_2 VARCHAR 20 0 NULLABLE UNSIGNED 20; "
+     "EXPR_3 SMALLINT 5 0 NULLABLE SIGNED 2",
+     ""},
+    // Parameters: typed from their context; a character parameter compared with a column is
+    // widened to the longest character literal when the engine's property 11 says "Y".
+    {"MaxCharLiteralLen=300", "SELECT \"a b\" FROM \"My Table\" WHERE \"SELECT\" = ?",
+     "\"a b\" INTEGER 10 0 NULLABLE SIGNED 4", "VARCHAR 300 0 NULLABLE UNSIGNED INPUT"},
+    {"MaxCharLiteralLen=300;Engine.11=Y", "SELECT ID FROM PEOPLE WHERE NAME = ?",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4", "VARCHAR 300 0 NULLABLE UNSIGNED INPUT"},
+    {"MaxCharLiteralLen=300;Engine.11=N", "SELECT ID FROM PEOPLE WHERE NAME = ?",
+     "ID INTEGER 10 0 NO_NULLS SIGNED 4", "VARCHAR 20 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "SELECT ?", "EXPR_1 INTEGER 10 0 NULLABLE_UNKNOWN SIGNED 4",
+     "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {nullptr, "SELECT TOP ? ID FROM PEOPLE", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "BIGINT 20 0 NULLABLE UNSIGNED INPUT"},
+    // BETWEEN builds its tested value twice: one marker, one parameter.
+    {nullptr, "SELECT ID FROM PEOPLE WHERE ? BETWEEN 1 AND 5", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "SMALLINT 5 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "SELECT ID FROM PEOPLE WHERE AGE = ? AND DEPT_ID = ?", "ID INTEGER 10 0 NO_NULLS SIGNED 4",
+     "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    // DML and DDL describe no columns (DDL on a store that reports CREATE and DROP TABLE: the masks
+    // SQL_CT_CREATE_TABLE | SQL_CT_COLUMN_CONSTRAINT | SQL_CT_COLUMN_DEFAULT |
+    // SQL_CT_TABLE_CONSTRAINT and SQL_DT_DROP_TABLE | SQL_DT_RESTRICT | SQL_DT_CASCADE); an
+    // INSERT's parameters take their target columns' types in the order of the column list.
+    {nullptr, "INSERT INTO PEOPLE (AGE, ID) VALUES (?, ?)", "",
+     "SMALLINT 5 0 NULLABLE SIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
+    {"Engine.11=N", "INSERT INTO PEOPLE (NAME, ID) VALUES (?, ?)", "",
+     "VARCHAR 20 0 NULLABLE UNSIGNED INPUT; INTEGER 10 0 NO_NULLS SIGNED INPUT"},
+    {nullptr, "UPDATE PEOPLE SET AGE = AGE + 1 WHERE ID = ?", "", "INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {nullptr, "DELETE FROM PEOPLE WHERE CITY IS NULL", "", ""},
+    {"CreateTable=5633;DropTable=7", "CREATE TABLE NEW_ONE (A INTEGER NOT NULL, B VARCHAR(10))", "", ""},
+    {"CreateTable=5633;DropTable=7", "DROP TABLE DEPTS", "", ""},
+    // Procedure calls: the parameters with their directions and the procedure's own types, which
+    // are not widened; an argument left out for its default is no parameter; a call's result set
+    // is described.
+    {"Engine.11=N", "{call STORE.SPLIT_NAME(?, ?, ?, ?)}", "",
+     "VARCHAR 40 0 NULLABLE UNSIGNED INPUT; VARCHAR 20 0 NULLABLE UNSIGNED OUTPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT_OUTPUT; CHAR 1 0 NULLABLE UNSIGNED INPUT"},
+    {"Engine.11=N", "{call STORE.SPLIT_NAME(?, ?, ?, )}", "",
+     "VARCHAR 40 0 NULLABLE UNSIGNED INPUT; VARCHAR 20 0 NULLABLE UNSIGNED OUTPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT_OUTPUT"},
+    {"MaxCharLiteralLen=300", "{call STORE.SPLIT_NAME(?, ?, ?, ?)}", "",
+     "VARCHAR 40 0 NULLABLE UNSIGNED INPUT; VARCHAR 20 0 NULLABLE UNSIGNED OUTPUT; "
+     "INTEGER 10 0 NULLABLE SIGNED INPUT_OUTPUT; CHAR 1 0 NULLABLE UNSIGNED INPUT"},
+    {nullptr, "{? = call STORE.ADD_ONE(?)}", "",
+     "INTEGER 10 0 NULLABLE SIGNED OUTPUT; INTEGER 10 0 NULLABLE SIGNED INPUT"},
+    {nullptr, "{call STORE.LIST_DEPTS()}",
+     "DEPT_ID INTEGER 10 0 NO_NULLS SIGNED 4; TITLE VARCHAR 30 0 NULLABLE UNSIGNED 30", ""},
+};
+
+struct DescribeTypeName
+{
+    SQLSMALLINT m_type;
+    const char* m_name;
+};
+
+const DescribeTypeName kDescribeTypeNames[] = {
+    {SQL_CHAR, "CHAR"},
+    {SQL_VARCHAR, "VARCHAR"},
+    {SQL_LONGVARCHAR, "LONGVARCHAR"},
+    {SQL_WCHAR, "WCHAR"},
+    {SQL_WVARCHAR, "WVARCHAR"},
+    {SQL_WLONGVARCHAR, "WLONGVARCHAR"},
+    {SQL_BIT, "BIT"},
+    {SQL_TINYINT, "TINYINT"},
+    {SQL_SMALLINT, "SMALLINT"},
+    {SQL_INTEGER, "INTEGER"},
+    {SQL_BIGINT, "BIGINT"},
+    {SQL_REAL, "REAL"},
+    {SQL_FLOAT, "FLOAT"},
+    {SQL_DOUBLE, "DOUBLE"},
+    {SQL_DECIMAL, "DECIMAL"},
+    {SQL_NUMERIC, "NUMERIC"},
+    {SQL_BINARY, "BINARY"},
+    {SQL_VARBINARY, "VARBINARY"},
+    {SQL_LONGVARBINARY, "LONGVARBINARY"},
+    {SQL_TYPE_DATE, "TYPE_DATE"},
+    {SQL_TYPE_TIME, "TYPE_TIME"},
+    {SQL_TYPE_TIMESTAMP, "TYPE_TIMESTAMP"},
+    {SQL_GUID, "GUID"},
+};
+
+std::string DescribeTypeText(SQLSMALLINT in_type)
+{
+    for (const DescribeTypeName& entry : kDescribeTypeNames)
+    {
+        if (entry.m_type == in_type)
+        {
+            return entry.m_name;
+        }
+    }
+    return "TYPE" + std::to_string(in_type);
+}
+
+std::string DescribeNullabilityText(SQLSMALLINT in_nullable)
+{
+    static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
+    return ((in_nullable >= 0) && (in_nullable <= 2)) ? kNullability[in_nullable]
+                                                      : "NULLABILITY" + std::to_string(in_nullable);
+}
+
+std::string DescribeDirectionText(SQLLEN in_direction)
+{
+    switch (in_direction)
+    {
+    case SQL_PARAM_INPUT:
+        return "INPUT";
+    case SQL_PARAM_OUTPUT:
+        return "OUTPUT";
+    case SQL_PARAM_INPUT_OUTPUT:
+        return "INPUT_OUTPUT";
+    default:
+        return "DIRECTION" + std::to_string(static_cast<long long>(in_direction));
+    }
+}
+
+std::string DescribeJoin(const std::string& io_text, const std::string& in_item)
+{
+    return io_text.empty() ? in_item : io_text + "; " + in_item;
+}
+
+// The quoted form of a name with blanks or quotes, as the table writes it.
+std::string DescribeShownName(const std::string& in_name)
+{
+    if (std::string::npos == in_name.find_first_of(" \""))
+    {
+        return in_name;
+    }
+    std::string quoted = "\"";
+    for (const char c : in_name)
+    {
+        quoted += ('"' == c) ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+// The outcome of SQLPrepare or SQLExecute: its return code and the first diagnostic record.
+struct DescribeOutcome
+{
+    SQLRETURN m_rc = SQL_SUCCESS;
+    std::string m_state;
+    std::string m_message;
+};
+
+class DescribeTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string folder = DescribeEnvironment("VARAV_TEST_WORK");
+        mkdir(folder.c_str(), 0700);
+        DescribeWrite(folder + "/odbcinst.ini",
+                      "[VaravTestDriver]\nDriver=" + DescribeEnvironment("VARAV_TEST_DRIVER") + "\n");
+        DescribeWrite(folder + "/odbc.ini", "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                                                DescribeEnvironment("VARAV_TEST_SEED") + "\n");
+        DescribeWrite(folder + "/varav.ini",
+                      "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + folder + "\n");
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        setenv("KOLVOINI", (folder + "/varav.ini").c_str(), 1);
+    }
+
+    void SetUp() override
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
+        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
+    }
+
+    void TearDown() override
+    {
+        Disconnect();
+        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+    }
+
+    void Disconnect()
+    {
+        if (SQL_NULL_HSTMT != m_statement)
+        {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+            m_statement = SQL_NULL_HSTMT;
+        }
+        if (m_connected)
+        {
+            SQLDisconnect(m_connection);
+            m_connected = false;
+        }
+    }
+
+    // Connects to the seeded data source with the extra keys, on a statement that describes its
+    // parameters as it prepares them; false when it failed.
+    bool Connect(const std::string& in_keys)
+    {
+        const std::string text = "DSN=VaravSeeded;UID=tester;PWD=secret;" + in_keys;
+        const SQLRETURN rc = SQLDriverConnect(m_connection, nullptr,
+                                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        m_connected = SQL_SUCCEEDED(rc);
+        if (!m_connected)
+        {
+            return false;
+        }
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement);
+        return SQL_SUCCEEDED(SQLSetStmtAttr(m_statement, SQL_ATTR_ENABLE_AUTO_IPD,
+                                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_TRUE)), 0));
+    }
+
+    // Connects again when the keys differ from the current connection's.
+    bool ConnectWith(const char* in_keys)
+    {
+        const std::string keys = (nullptr == in_keys) ? std::string() : std::string(in_keys);
+        if (m_connected && (keys == m_keys))
+        {
+            return true;
+        }
+        Disconnect();
+        m_keys = keys;
+        return Connect(keys);
+    }
+
+    DescribeOutcome Outcome(SQLRETURN in_rc)
+    {
+        DescribeOutcome outcome;
+        outcome.m_rc = in_rc;
+        SQLCHAR state[6] = {0};
+        SQLCHAR message[2048] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if ((SQL_SUCCESS != in_rc) &&
+            SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, m_statement, 1, state, &native, message,
+                                        static_cast<SQLSMALLINT>(sizeof(message)), &length)))
+        {
+            outcome.m_state = reinterpret_cast<const char*>(state);
+            outcome.m_message = reinterpret_cast<const char*>(message);
+        }
+        return outcome;
+    }
+
+    DescribeOutcome Prepare(const std::string& in_sql)
+    {
+        return Outcome(
+            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS));
+    }
+
+    // The result columns as the table writes them.
+    std::string Columns()
+    {
+        SQLSMALLINT count = -1;
+        EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(m_statement, &count));
+        std::string text;
+        for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(count); ++column)
+        {
+            SQLCHAR name[256] = {0};
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            EXPECT_EQ(SQL_SUCCESS,
+                      SQLDescribeCol(m_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)),
+                                     &nameLength, &type, &size, &digits, &nullable));
+            SQLLEN isUnsigned = -1;
+            SQLColAttribute(m_statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            SQLLEN octets = -1;
+            SQLColAttribute(m_statement, column, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
+            SQLCHAR label[256] = {0};
+            SQLSMALLINT labelLength = 0;
+            SQLColAttribute(m_statement, column, SQL_DESC_LABEL, label,
+                            static_cast<SQLSMALLINT>(sizeof(label)), &labelLength, nullptr);
+            const std::string shown = reinterpret_cast<const char*>(name);
+            EXPECT_EQ(shown, std::string(reinterpret_cast<const char*>(label)))
+                << "the label of column " << column;
+            text = DescribeJoin(text, DescribeShownName(shown) + " " + DescribeTypeText(type) + " " +
+                                          std::to_string(static_cast<unsigned long long>(size)) + " " +
+                                          std::to_string(digits) + " " + DescribeNullabilityText(nullable) +
+                                          " " + ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
+                                          std::to_string(static_cast<long long>(octets)));
+        }
+        return text;
+    }
+
+    // The parameters as the table writes them.
+    std::string Params()
+    {
+        SQLSMALLINT count = -1;
+        EXPECT_EQ(SQL_SUCCESS, SQLNumParams(m_statement, &count));
+        SQLHDESC ipd = SQL_NULL_HDESC;
+        SQLGetStmtAttr(m_statement, SQL_ATTR_IMP_PARAM_DESC, &ipd, 0, nullptr);
+        std::string text;
+        for (SQLUSMALLINT param = 1; param <= static_cast<SQLUSMALLINT>(count); ++param)
+        {
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            EXPECT_EQ(SQL_SUCCESS, SQLDescribeParam(m_statement, param, &type, &size, &digits, &nullable));
+            SQLSMALLINT isUnsigned = -1;
+            SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr);
+            SQLSMALLINT direction = 0;
+            SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_PARAMETER_TYPE, &direction, 0,
+                            nullptr);
+            text = DescribeJoin(text, DescribeTypeText(type) + " " +
+                                          std::to_string(static_cast<unsigned long long>(size)) + " " +
+                                          std::to_string(digits) + " " + DescribeNullabilityText(nullable) +
+                                          " " + ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
+                                          DescribeDirectionText(direction));
+        }
+        return text;
+    }
+
+    SQLHENV m_environment = SQL_NULL_HENV;
+    SQLHDBC m_connection = SQL_NULL_HDBC;
+    SQLHSTMT m_statement = SQL_NULL_HSTMT;
+    bool m_connected = false;
+    std::string m_keys;
+};
+
+TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
+{
+    for (const DescribeCase& c : kDescribeCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ASSERT_TRUE(ConnectWith(c.m_keys));
+        const DescribeOutcome outcome = Prepare(c.m_sql);
+        EXPECT_TRUE(SQL_SUCCEEDED(outcome.m_rc)) << outcome.m_state << " " << outcome.m_message;
+        if (!SQL_SUCCEEDED(outcome.m_rc))
+        {
+            continue;
+        }
+        EXPECT_EQ(c.m_columns, Columns());
+        EXPECT_EQ(c.m_params, Params());
+    }
+}
+
+// Describing needs no execution: the description is there before SQLExecute, which answers HYC00
+// while statements do not run yet, and the result columns and the parameter count stay after it
+// (the application's SQLBindParameter rewrites the parameter's own description, as ODBC says).
+TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
+{
+    ASSERT_TRUE(ConnectWith(nullptr));
+    const char* const kStatements[] = {"SELECT ID, NAME FROM PEOPLE WHERE AGE > ?",
+                                       "DELETE FROM PEOPLE WHERE ID = ?"};
+    for (const char* sql : kStatements)
+    {
+        SCOPED_TRACE(sql);
+        ASSERT_TRUE(SQL_SUCCEEDED(Prepare(sql).m_rc));
+        const std::string columns = Columns();
+        SQLSMALLINT params = -1;
+        SQLNumParams(m_statement, &params);
+        EXPECT_EQ(1, params);
+        SQLINTEGER value = 30;
+        SQLLEN indicator = sizeof(value);
+        ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
+                                                0, &value, sizeof(value), &indicator));
+        const DescribeOutcome executed = Outcome(SQLExecute(m_statement));
+        EXPECT_EQ(SQL_ERROR, executed.m_rc);
+        EXPECT_EQ("HYC00", executed.m_state) << executed.m_message;
+        EXPECT_EQ(columns, Columns());
+        SQLSMALLINT after = -1;
+        SQLNumParams(m_statement, &after);
+        EXPECT_EQ(params, after);
+        EXPECT_EQ("INTEGER 10 0 NULLABLE SIGNED INPUT", Params());
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    }
+}
+
+// A statement refused while it is prepared leaves nothing described; the next one prepared on the
+// same handle is described as usual.
+TEST_F(DescribeTest, ARefusedPrepareDescribesNothing)
+{
+    ASSERT_TRUE(ConnectWith(nullptr));
+    ASSERT_TRUE(SQL_SUCCEEDED(Prepare("SELECT ID FROM PEOPLE WHERE AGE = ?").m_rc));
+    const DescribeOutcome refused = Prepare("SELECT NOSUCH FROM PEOPLE WHERE ID = ?");
+    EXPECT_EQ(SQL_ERROR, refused.m_rc);
+    EXPECT_EQ("42S22", refused.m_state);
+    SQLSMALLINT count = -1;
+    EXPECT_EQ(SQL_ERROR, SQLNumResultCols(m_statement, &count));
+    ASSERT_TRUE(SQL_SUCCEEDED(Prepare("SELECT NAME FROM PEOPLE").m_rc));
+    EXPECT_EQ("NAME VARCHAR 20 0 NULLABLE UNSIGNED 20", Columns());
+    EXPECT_EQ("", Params());
+}
+
+} // namespace

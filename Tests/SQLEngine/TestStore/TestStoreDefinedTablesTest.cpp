@@ -1,0 +1,209 @@
+// DDL carried out by the store's SQL engine: tables created and dropped and indexes created and
+// dropped in the connection's definitions, seen by statements prepared later on the same
+// definitions, never by others, and never changing the shared seed.
+#include "AEBuilder/Statement/AEDdlTestStore.h"
+#include "AETree/AEAlgebraTestSupport.h"
+
+#include "TestStoreDefinedTables.h"
+
+#include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
+#include "SQLEngine/DSIExt/IIndexMetadata.h"
+#include "SQLEngine/DSIExt/IIndexMetadataList.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace AEDdlTest
+{
+namespace
+{
+
+// Prepares the DDL statement and carries it out as its execution will: through the engine for
+// tables, through the opened table for indexes.
+void CarryOut(DdlStore& io_store, const std::string& in_sql)
+{
+    AutoPtr<SQLEngine::AEStatements> statements = io_store.Build(in_sql);
+    SQLEngine::AEStatement* statement = statements->GetStatement(0);
+    if (SQLEngine::AECreateTable* create = dynamic_cast<SQLEngine::AECreateTable*>(statement))
+    {
+        io_store.Engine().CreateTable(create->GetTableSpecification());
+    }
+    else if (SQLEngine::AEDropTable* drop = dynamic_cast<SQLEngine::AEDropTable*>(statement))
+    {
+        io_store.Engine().DropTable(drop->GetCatalog(), drop->GetSchema(), drop->GetTable(),
+                                    SQLEngine::TABLE_DROP_UNSPECIFIED);
+    }
+    else if (SQLEngine::AECreateIndex* index = dynamic_cast<SQLEngine::AECreateIndex*>(statement))
+    {
+        std::vector<SQLEngine::DSIExtIndexColumn> columns = index->GetColumns();
+        std::vector<SQLEngine::DSIExtIndexColumn*> pointers;
+        for (SQLEngine::DSIExtIndexColumn& column : columns)
+        {
+            pointers.push_back(&column);
+        }
+        index->GetTable()->CreateIndex(index->GetName(), pointers, index->IsUnique());
+    }
+    else if (SQLEngine::AEDropIndex* dropIndex = dynamic_cast<SQLEngine::AEDropIndex*>(statement))
+    {
+        SQLEngine::IIndexMetadata* metadata = dropIndex->GetTable()->GetIndexes()->GetIndexMetadata(dropIndex->GetName());
+        if (nullptr == metadata)
+        {
+            throw SQLEngine::SESqlErrorException(SQLEngine::SESqlError(SQLEngine::SE_ERR_INDEX_NOT_FOUND),
+                                                 std::vector<varav_wstring>{dropIndex->GetName()});
+        }
+        dropIndex->GetTable()->DropIndex(metadata);
+    }
+}
+
+// "ok", or "error KEY STATE: params".
+std::string TryCarryOut(DdlStore& io_store, const std::string& in_sql)
+{
+    try
+    {
+        CarryOut(io_store, in_sql);
+        return "ok";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        return "error " + AEBuildErrorOf(e).Text();
+    }
+}
+
+// The table's indexes as the engine opens it: "NAME(u)(pk): column order, ...".
+std::string IndexesOf(DdlStore& io_store, const char* in_table)
+{
+    Support::SharedPtr<SQLEngine::DSIExtResultSet> table = io_store.Engine().OpenTable(
+        varav_wstring(), varav_wstring(), varav_wstring(in_table), SQLEngine::TABLE_OPEN_READ_ONLY);
+    if (table.IsNull())
+    {
+        return "no table";
+    }
+    std::string text;
+    SQLEngine::IIndexMetadataList* indexes = table->GetIndexes();
+    for (uint32_t i = 0; i < indexes->GetIndexCount(); ++i)
+    {
+        SQLEngine::IIndexMetadata* index = indexes->GetIndexMetadata(i);
+        text += (text.empty() ? "" : "; ") + index->GetName().GetAsUTF8() + (index->IsUnique() ? " unique" : "") +
+                (index->IsPrimaryKey() ? " pk" : "") + ":";
+        for (SQLEngine::DSIExtIndexColumn* column : index->GetIndexColumns())
+        {
+            varav_wstring name;
+            column->GetName(name);
+            text += " " + name.GetAsUTF8() + " " + std::to_string(static_cast<int>(column->GetSortOrder()));
+        }
+    }
+    return text;
+}
+
+TEST(TestStoreDefinedTablesTest, ACreatedTableIsSeenByLaterStatementsAndGoesWhenDropped)
+{
+    DdlStore store;
+    EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE T9 (A INTEGER NOT NULL, B VARCHAR(10), PRIMARY KEY (A))"));
+    EXPECT_EQ("error TableOrViewAlreadyExists 42S01: T9", store.Prepare("CREATE TABLE T9 (C INTEGER)"));
+    EXPECT_EQ("DROP TABLE ''.''.'T9'", store.Prepare("DROP TABLE T9"));
+    // The new table is read like a seed table, under the seed's default schema.
+    AutoPtr<SQLEngine::AEStatements> query = store.Build("SELECT A, B FROM STORE.T9");
+    EXPECT_EQ("AEQuery\n"
+              "    AEProject\n"
+              "        AETable: STORE.T9\n"
+              "        AEValueList\n"
+              "            AEColumn: \"STORE\".\"T9\".\"A\"\n"
+              "            AEColumn: \"STORE\".\"T9\".\"B\"\n"
+              "=> A INTEGER(10) NOT NULL; B VARCHAR(10)\n",
+              AEBuildTest::AEBuildTreeDump(query->GetStatement(0)));
+    EXPECT_EQ("T9_PK unique pk: A 0", IndexesOf(store, "T9"));
+
+    EXPECT_EQ("ok", TryCarryOut(store, "DROP TABLE T9"));
+    EXPECT_EQ("error TableOrViewNotFound 42S02: T9", store.Prepare("DROP TABLE T9"));
+    EXPECT_EQ("error TableOrViewNotFound 42S02: T9", TryCarryOut(store, "SELECT A FROM T9"));
+}
+
+TEST(TestStoreDefinedTablesTest, IndexesAreCreatedAndDroppedOnSeedAndNewTables)
+{
+    DdlStore store;
+    EXPECT_EQ("PK_PEOPLE unique pk: ID 0; IX_PEOPLE_NAME: NAME 1 CITY 0", IndexesOf(store, "PEOPLE"));
+    EXPECT_EQ("ok", TryCarryOut(store, "CREATE UNIQUE INDEX IX9 ON PEOPLE (AGE DESC, CITY)"));
+    EXPECT_EQ("PK_PEOPLE unique pk: ID 0; IX_PEOPLE_NAME: NAME 1 CITY 0; IX9 unique: AGE 1 CITY 0",
+              IndexesOf(store, "PEOPLE"));
+    EXPECT_EQ("error IndexAlreadyExists 42S11: ix9", TryCarryOut(store, "CREATE INDEX ix9 ON PEOPLE (ID)"));
+    EXPECT_EQ("ok", TryCarryOut(store, "DROP INDEX IX_PEOPLE_NAME ON PEOPLE"));
+    EXPECT_EQ("PK_PEOPLE unique pk: ID 0; IX9 unique: AGE 1 CITY 0", IndexesOf(store, "PEOPLE"));
+    EXPECT_EQ("error IndexNotFound 42S12: IX_PEOPLE_NAME", TryCarryOut(store, "DROP INDEX IX_PEOPLE_NAME ON PEOPLE"));
+
+    EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE T9 (A INTEGER, B CHAR(2), UNIQUE (B, A))"));
+    EXPECT_EQ("ok", TryCarryOut(store, "CREATE INDEX IX9 ON T9 (B)"));
+    EXPECT_EQ("T9_UQ1 unique: B 0 A 0; IX9: B 0", IndexesOf(store, "T9"));
+
+    // Another connection's definitions over the same seed see none of it.
+    DdlStore other;
+    EXPECT_EQ("PK_PEOPLE unique pk: ID 0; IX_PEOPLE_NAME: NAME 1 CITY 0", IndexesOf(other, "PEOPLE"));
+    EXPECT_EQ("no table", IndexesOf(other, "T9"));
+}
+
+TEST(TestStoreDefinedTablesTest, StatementsOfOneConnectionShareTheDefinitions)
+{
+    DdlStore first;
+    DdlStore second;
+    second.Engine().SetDefinedTables(first.Engine().GetDefinedTables());
+    EXPECT_EQ("ok", TryCarryOut(first, "DROP TABLE PEOPLE"));
+    EXPECT_EQ("error TableOrViewNotFound 42S02: PEOPLE", second.Prepare("DROP TABLE PEOPLE"));
+    EXPECT_EQ("CREATE TABLE ''.''.'PEOPLE': A INTEGER(10) null 2", second.Prepare("CREATE TABLE PEOPLE (A INTEGER)"));
+    // SALES.PEOPLE stays.
+    EXPECT_EQ("DROP TABLE ''.'SALES'.'PEOPLE'", second.Prepare("DROP TABLE SALES.PEOPLE"));
+    DdlStore unrelated;
+    EXPECT_EQ("DROP TABLE ''.''.'PEOPLE'", unrelated.Prepare("DROP TABLE PEOPLE"));
+}
+
+TEST(TestStoreDefinedTablesTest, ConcurrentDefinitionsAndReadsAreSafe)
+{
+    DdlStore store;
+    std::shared_ptr<TestStore::TestStoreDefinedTables> definitions = store.Engine().GetDefinedTables();
+    AutoPtr<SQLEngine::AEStatements> created = store.Build("CREATE TABLE T9 (A INTEGER, B CHAR(2))");
+    Support::SharedPtr<SQLEngine::TableSpecification> specification =
+        static_cast<SQLEngine::AECreateTable*>(created->GetStatement(0))->GetTableSpecification();
+    definitions->CreateTable(*specification);
+
+    std::atomic<bool> stop(false);
+    std::thread reader([&] {
+        while (!stop)
+        {
+            TestStore::TestStoreDefinedTables::Found found;
+            if (definitions->Find(varav_wstring(), varav_wstring(), varav_wstring("T9"), found))
+            {
+                EXPECT_EQ(2u, found.m_table->columns.size());
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+    {
+        TestStore::TestStoreSeedIndex index;
+        index.name = varav_wstring("IX" + std::to_string(i));
+        index.columns.push_back(TestStore::TestStoreSeedIndexColumn());
+        definitions->CreateIndex(varav_wstring(), varav_wstring(), varav_wstring("T9"), index);
+        if (0 == (i % 2))
+        {
+            definitions->DropIndex(varav_wstring(), varav_wstring(), varav_wstring("T9"), index.name);
+        }
+    }
+    definitions->DropTable(varav_wstring(), varav_wstring(), varav_wstring("T9"));
+    definitions->CreateTable(*specification);
+    stop = true;
+    reader.join();
+    TestStore::TestStoreDefinedTables::Found found;
+    ASSERT_TRUE(definitions->Find(varav_wstring(), varav_wstring(), varav_wstring("T9"), found));
+    EXPECT_TRUE(found.m_indexes.empty());
+}
+
+} // namespace
+} // namespace AEDdlTest
+} // namespace Tests
+} // namespace Varav
