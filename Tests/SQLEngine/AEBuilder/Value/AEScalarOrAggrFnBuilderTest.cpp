@@ -175,6 +175,13 @@ TEST(AEScalarOrAggrFnBuilderTest, TheDataEnginesFunctionsComeBeforeTheBuiltInOne
          "AECustomAggregateFn: FLOOR ALL\n"
          "                    AECustomScalarFn: ABS\n"},
         {true, "SELECT FLOOR(FLOOR(AGE)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        // Parameters and empty lists reach the engine's functions as they are.
+        {false, "SELECT TWICE(?) FROM PEOPLE", "AECustomScalarFn: TWICE\n"},
+        {false, "SELECT TWICE() FROM PEOPLE", "error InvalidScalarFnName 42000: TWICE"},
+        {false, "SELECT PRODUCT(?) FROM PEOPLE", "AECustomAggregateFn: PRODUCT ALL\n"},
+        {false, "SELECT PRODUCT(DISTINCT ?) FROM PEOPLE", "AECustomAggregateFn: PRODUCT DISTINCT\n"},
+        {true, "SELECT ABS(?) FROM PEOPLE", "AECustomScalarFn: ABS\n"},
+        {true, "SELECT FLOOR() FROM PEOPLE", "error InvalidScalarFnArgCount 42000: FLOOR"},
         // The engine's other functions stay as they were.
         {true, "SELECT TWICE(AGE) FROM PEOPLE", "AECustomScalarFn: TWICE\n"},
         {true, "SELECT UCASE(NAME) FROM PEOPLE", "AEScalarFn: UCASE\n"},
