@@ -218,8 +218,9 @@ uint32_t CvOctetLength(const SqlTypeMetadata& in_type, uint32_t in_length)
     {
         return in_length;
     }
-    const uint64_t octets = static_cast<uint64_t>(in_length) *
-                            static_cast<uint64_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(in_type.GetEncoding()));
+    const uint64_t octets =
+        static_cast<uint64_t>(in_length) *
+        static_cast<uint64_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(in_type.GetEncoding()));
     return static_cast<uint32_t>(std::min<uint64_t>(octets, UINT32_MAX));
 }
 
@@ -245,7 +246,8 @@ namespace
 typedef int16_t (*CvNameLookup)(const varav_wstring&);
 
 int16_t CvTargetType(const CvFunction& in_function, DSIExtDataEngineContext* in_context,
-                     const varav_wstring& in_typeName, CvNameLookup in_castLookup, CvNameLookup in_convertLookup)
+                     const varav_wstring& in_typeName, CvNameLookup in_castLookup,
+                     CvNameLookup in_convertLookup)
 {
     if (!in_function.m_isCast)
     {
@@ -276,7 +278,8 @@ int16_t CvTargetType(const CvFunction& in_function, DSIExtDataEngineContext* in_
 void CvApplyWrittenLength(SqlTypeMetadata& io_result, const varav_wstring& in_typeName, uint64_t in_length)
 {
     const int16_t sqlType = io_result.GetSqlType();
-    const bool isText = io_result.IsCharacterType() || io_result.IsWideCharacterType() || io_result.IsBinaryType();
+    const bool isText =
+        io_result.IsCharacterType() || io_result.IsWideCharacterType() || io_result.IsBinaryType();
     const bool isFraction = (SQL_TYPE_TIME == sqlType) || (SQL_TYPE_TIMESTAMP == sqlType);
     uint64_t smallest = 1;
     uint64_t largest = 0;
@@ -338,16 +341,18 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
     SqlTypeMetadata& result = *out_result;
     AEValueExpr* source = in_arguments->GetElement(0);
 
-    // A parameter takes the type expected of it, the target's; asking its type now would fix it
-    // before the call exists.
+    // A parameter takes the type expected of it, the target's, and gives nothing of its own:
+    // asking its type now would fix it before the call exists. It is typed as a source of no
+    // length or scale of its own.
     const bool isParameter = IsParameterArgument(source);
-    SqlTypeMetadata parameterType(result);
-    const SqlTypeMetadata* sourceType = isParameter ? &parameterType : source->GetMetadata();
+    const SqlTypeMetadata* sourceType = isParameter ? nullptr : source->GetMetadata();
 
     const bool isTargetText = result.IsCharacterType() || result.IsWideCharacterType();
-    const bool isSourceText = sourceType->IsCharacterType() || sourceType->IsWideCharacterType();
+    const bool isSourceText =
+        (nullptr != sourceType) && (sourceType->IsCharacterType() || sourceType->IsWideCharacterType());
+    const bool isSourceBinary = (nullptr != sourceType) && sourceType->IsBinaryType();
     const bool isSecondsInterval = CvIsSecondsInterval(result.GetSqlType());
-    if ((isTargetText && isSourceText) || (result.IsBinaryType() && sourceType->IsBinaryType()))
+    if ((isTargetText && isSourceText) || (result.IsBinaryType() && isSourceBinary))
     {
         result.SetLengthOrIntervalPrecision(sourceType->GetLengthOrIntervalPrecision());
     }
@@ -399,7 +404,7 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
             result.SetScale(static_cast<int16_t>(std::min<int64_t>(digits, CV_MAX_EXACT_PRECISION)));
         }
     }
-    else if ((nullptr != literal) &&
+    else if ((nullptr != literal) && (nullptr != sourceType) &&
              (sourceType->IsIntegerType() || sourceType->IsApproximateNumericType() ||
               sourceType->IsExactNumericType()) &&
              Support::SqlDataTypeUtilities::GetInstance().IsExactNumericType(in_targetType))
@@ -413,7 +418,7 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
     {
         result.SetPrecision(static_cast<int16_t>(CV_MAX_FIELD_PRECISION));
     }
-    else if (!result.IsIntervalType())
+    else if (!result.IsIntervalType() && (nullptr != sourceType))
     {
         result.SetScale(sourceType->GetScale());
     }
@@ -427,7 +432,7 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
 
     if (isTargetText)
     {
-        if (isSourceText && !isParameter)
+        if (isSourceText)
         {
             AEValueExpr* described = source;
             if ((AE_NT_NEGATE == described->GetNodeType()) && (0 < described->GetChildCount()))
@@ -463,13 +468,14 @@ void AEScalarFnMetadataFactory::MakeNewMetadataConvert(DSIExtDataEngineContext* 
                                                        const varav_wstring&)
 {
     CvCheckArguments(CV_CONVERT, in_arguments, GetWrittenTypeLengthArgument(in_arguments));
-    const int16_t target = CvTargetType(CV_CONVERT, in_context,
-                                        in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
-                                        &ValidateCastDataType, &ValidateConvertDataType);
+    const int16_t target =
+        CvTargetType(CV_CONVERT, in_context, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
+                     &ValidateCastDataType, &ValidateConvertDataType);
     MakeConversionMetadata(target, in_arguments, out_result, out_columnMetadata, out_expectedArguments);
 }
 
-void AEScalarFnMetadataFactory::MakeNewMetadataCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+void AEScalarFnMetadataFactory::MakeNewMetadataCast(DSIExtDataEngineContext* in_context,
+                                                    AEValueList* in_arguments,
                                                     AutoPtr<SqlTypeMetadata>& out_result,
                                                     AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
                                                     std::vector<SqlTypeMetadata*>& out_expectedArguments,
@@ -482,13 +488,13 @@ void AEScalarFnMetadataFactory::MakeNewMetadataCast(DSIExtDataEngineContext* in_
     MakeConversionMetadata(target, in_arguments, out_result, out_columnMetadata, out_expectedArguments);
 }
 
-void AEScalarFnMetadataFactory::ValidateConvert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
-                                                const varav_wstring&)
+void AEScalarFnMetadataFactory::ValidateConvert(DSIExtDataEngineContext* in_context,
+                                                AEValueList* in_arguments, const varav_wstring&)
 {
     CvCheckArguments(CV_CONVERT, in_arguments, GetWrittenTypeLengthArgument(in_arguments));
-    const int16_t target = CvTargetType(CV_CONVERT, in_context,
-                                        in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
-                                        &ValidateCastDataType, &ValidateConvertDataType);
+    const int16_t target =
+        CvTargetType(CV_CONVERT, in_context, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
+                     &ValidateCastDataType, &ValidateConvertDataType);
     if (!AEUtils::IsConversionLegal(GetOperandMetadata(in_arguments->GetElement(0))->GetSqlType(), target))
     {
         throw SESqlErrorException(SESqlError(SE_ERR_CONVERT_CONVERSION_NOT_SUPPORTED));

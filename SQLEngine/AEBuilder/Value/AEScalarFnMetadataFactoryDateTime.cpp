@@ -40,8 +40,8 @@ const char* const AESCALARFNDATETIME_SOURCE = "AEBuilder/Value/AEScalarFnMetadat
 
 // The interval keywords of TIMESTAMPADD and TIMESTAMPDIFF, compared ignoring case.
 const varav_wstring* const DT_INTERVAL_KEYWORDS[] = {
-    &SE_SCALAR_INTERVAL_FRACTION, &SE_SCALAR_INTERVAL_SECOND, &SE_SCALAR_INTERVAL_MINUTE,
-    &SE_SCALAR_INTERVAL_HOUR,     &SE_SCALAR_INTERVAL_DAY,    &SE_SCALAR_INTERVAL_WEEK,
+    &SE_SCALAR_INTERVAL_FRACTION, &SE_SCALAR_INTERVAL_SECOND,  &SE_SCALAR_INTERVAL_MINUTE,
+    &SE_SCALAR_INTERVAL_HOUR,     &SE_SCALAR_INTERVAL_DAY,     &SE_SCALAR_INTERVAL_WEEK,
     &SE_SCALAR_INTERVAL_MONTH,    &SE_SCALAR_INTERVAL_QUARTER, &SE_SCALAR_INTERVAL_YEAR,
 };
 
@@ -207,7 +207,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataCurTime(DSIExtDataEngineContext*,
 void AEScalarFnMetadataFactory::MakeNewMetadataCurrentDate(DSIExtDataEngineContext*, AEValueList*,
                                                            AutoPtr<SqlTypeMetadata>& out_result,
                                                            AutoPtr<DSI::DSIColumnMetadata>&,
-                                                           std::vector<SqlTypeMetadata*>&, const varav_wstring&)
+                                                           std::vector<SqlTypeMetadata*>&,
+                                                           const varav_wstring&)
 {
     out_result = CreateTypeMetadata(SQL_TYPE_DATE);
 }
@@ -215,7 +216,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataCurrentDate(DSIExtDataEngineConte
 void AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime(DSIExtDataEngineContext*, AEValueList*,
                                                            AutoPtr<SqlTypeMetadata>& out_result,
                                                            AutoPtr<DSI::DSIColumnMetadata>&,
-                                                           std::vector<SqlTypeMetadata*>&, const varav_wstring&)
+                                                           std::vector<SqlTypeMetadata*>&,
+                                                           const varav_wstring&)
 {
     out_result = CreateTypeMetadata(SQL_TYPE_TIME);
 }
@@ -231,8 +233,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp(DSIExtDataEngine
 
 void AEScalarFnMetadataFactory::MakeNewMetadataNow(DSIExtDataEngineContext*, AEValueList*,
                                                    AutoPtr<SqlTypeMetadata>& out_result,
-                                                   AutoPtr<DSI::DSIColumnMetadata>&, std::vector<SqlTypeMetadata*>&,
-                                                   const varav_wstring&)
+                                                   AutoPtr<DSI::DSIColumnMetadata>&,
+                                                   std::vector<SqlTypeMetadata*>&, const varav_wstring&)
 {
     out_result = CreateTimestampMetadata();
 }
@@ -279,7 +281,7 @@ void AEScalarFnMetadataFactory::ValidateNow(DSIExtDataEngineContext*, AEValueLis
 // The precision is the literal's, else (a parameter, a column) all nine digits.
 #define AESCALARFN_DATETIME_PRECISION_MAKER(WORD, ID, SQL_TYPE)                                              \
     void AEScalarFnMetadataFactory::MakeNewMetadata##WORD(                                                   \
-        DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,          \
+        DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,           \
         AutoPtr<DSI::DSIColumnMetadata>&, std::vector<SqlTypeMetadata*>& out_expectedArguments,              \
         const varav_wstring&)                                                                                \
     {                                                                                                        \
@@ -389,7 +391,7 @@ AESCALARFN_DATETIME_INTEGER_PART(Year)
         AEValueExpr* argument = in_arguments->GetElement(0);                                                 \
         if (DtChecksTimestampLiteral(ID) && HasDirectLiteralChild(argument))                                 \
         {                                                                                                    \
-            DtCheckTimestampLiteral(argument, &GetTimestampLiteralValue);                              \
+            DtCheckTimestampLiteral(argument, &GetTimestampLiteralValue);                                    \
         }                                                                                                    \
     }
 
@@ -418,7 +420,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataExtract(DSIExtDataEngineContext*,
                                                        const varav_wstring&)
 {
     DtCheckExactCount(in_arguments, 2, GetNameText(SE_SCALAR_FN_EXTRACT));
-    const bool isSecond = DtKeywordText(in_arguments->GetElement(0)).IsEqual(SE_SCALAR_EXTRACT_SECOND_STRING, false);
+    const bool isSecond =
+        DtKeywordText(in_arguments->GetElement(0)).IsEqual(SE_SCALAR_EXTRACT_SECOND_STRING, false);
     AutoPtr<SqlTypeMetadata> result = CreateTypeMetadata(isSecond ? SQL_NUMERIC : SQL_INTEGER);
     AutoPtr<SqlTypeMetadata> field = CreateStringMetadata(SQL_CHAR, DT_KEYWORD_LENGTH);
     AutoPtr<SqlTypeMetadata> expected;
@@ -495,10 +498,10 @@ void AEScalarFnMetadataFactory::MakeNewMetadataExtract(DSIExtDataEngineContext*,
         }
         else
         {
-            throw SESqlErrorException(SESqlError(SE_ERR_INCOMPATIBLE_ARG_TYPE_FOR_SCALAR_FN),
-                                      {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(
-                                           type.GetSqlType()),
-                                       varav_wstring("2"), SEGetStringForScalarFn(SE_SCALAR_FN_EXTRACT)});
+            throw SESqlErrorException(
+                SESqlError(SE_ERR_INCOMPATIBLE_ARG_TYPE_FOR_SCALAR_FN),
+                {Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(type.GetSqlType()),
+                 varav_wstring("2"), SEGetStringForScalarFn(SE_SCALAR_FN_EXTRACT)});
         }
     }
     out_result = std::move(result);
@@ -526,11 +529,10 @@ void AEScalarFnMetadataFactory::ValidateExtract(DSIExtDataEngineContext*, AEValu
 
 // ---- TIMESTAMPADD and TIMESTAMPDIFF. ----
 
-void AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd(DSIExtDataEngineContext*, AEValueList* in_arguments,
-                                                            AutoPtr<SqlTypeMetadata>& out_result,
-                                                            AutoPtr<DSI::DSIColumnMetadata>&,
-                                                            std::vector<SqlTypeMetadata*>& out_expectedArguments,
-                                                            const varav_wstring&)
+void AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd(
+    DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,
+    AutoPtr<DSI::DSIColumnMetadata>&, std::vector<SqlTypeMetadata*>& out_expectedArguments,
+    const varav_wstring&)
 {
     DtCheckExactCount(in_arguments, 3, GetNameText(SE_SCALAR_FN_TIMESTAMPADD));
     const bool isFraction =
@@ -564,7 +566,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd(DSIExtDataEngineCont
                 DtCheckTimestampLiteral(literal, &GetTimestampLiteralValue);
                 const varav_wstring& text = literal->GetAsLiteral()->GetLiteralValue();
                 const int32_t point = text.FindLast(varav_wstring("."));
-                precision = (point < 0) ? 0 : DtFractionPrecisionOf(DtDigitsAfter(point, text.GetLength()), text);
+                precision =
+                    (point < 0) ? 0 : DtFractionPrecisionOf(DtDigitsAfter(point, text.GetLength()), text);
             }
         }
         result->SetPrecision(precision);
@@ -578,11 +581,10 @@ void AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd(DSIExtDataEngineCont
     AppendExpectedType(out_expectedArguments, std::move(expected));
 }
 
-void AEScalarFnMetadataFactory::MakeNewMetadataTimestampDiff(DSIExtDataEngineContext*, AEValueList* in_arguments,
-                                                             AutoPtr<SqlTypeMetadata>& out_result,
-                                                             AutoPtr<DSI::DSIColumnMetadata>&,
-                                                             std::vector<SqlTypeMetadata*>& out_expectedArguments,
-                                                             const varav_wstring&)
+void AEScalarFnMetadataFactory::MakeNewMetadataTimestampDiff(
+    DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,
+    AutoPtr<DSI::DSIColumnMetadata>&, std::vector<SqlTypeMetadata*>& out_expectedArguments,
+    const varav_wstring&)
 {
     DtCheckExactCount(in_arguments, 3, GetNameText(SE_SCALAR_FN_TIMESTAMPDIFF));
     DtCheckIntervalKeyword(in_arguments->GetElement(0), SE_ERR_INVALID_FIRST_ARG_FOR_TS_DIFF_FN);
@@ -604,7 +606,8 @@ void AEScalarFnMetadataFactory::ValidateTimestampAdd(DSIExtDataEngineContext*, A
     DtCheckIntervalKeyword(in_arguments->GetElement(0), SE_ERR_INVALID_FIRST_ARG_FOR_TS_ADD_FN);
     AEValueExpr* count = in_arguments->GetElement(1);
     AEValueExpr* timestamp = in_arguments->GetElement(2);
-    ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPADD, GetOperandMetadata(count)->GetSqlType(), SE_FN_ARG_INTEGER, 2);
+    ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPADD, GetOperandMetadata(count)->GetSqlType(),
+                         SE_FN_ARG_INTEGER, 2);
     ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPADD, GetOperandMetadata(timestamp)->GetSqlType(),
                          SE_FN_ARG_DATETIME, 3);
     if (HasDirectLiteralChild(count))
@@ -624,9 +627,10 @@ void AEScalarFnMetadataFactory::ValidateTimestampDiff(DSIExtDataEngineContext*, 
     DtCheckIntervalKeyword(in_arguments->GetElement(0), SE_ERR_INVALID_FIRST_ARG_FOR_TS_DIFF_FN);
     AEValueExpr* start = in_arguments->GetElement(1);
     AEValueExpr* end = in_arguments->GetElement(2);
-    ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPDIFF, GetOperandMetadata(start)->GetSqlType(), SE_FN_ARG_DATETIME,
-                         2);
-    ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPDIFF, GetOperandMetadata(end)->GetSqlType(), SE_FN_ARG_DATETIME, 3);
+    ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPDIFF, GetOperandMetadata(start)->GetSqlType(),
+                         SE_FN_ARG_DATETIME, 2);
+    ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPDIFF, GetOperandMetadata(end)->GetSqlType(),
+                         SE_FN_ARG_DATETIME, 3);
     for (AEValueExpr* argument : {start, end})
     {
         if (HasDirectLiteralChild(argument))

@@ -65,7 +65,8 @@ public:
         SetMetadata(std::move(type));
     }
 
-    FactoryArgument(const FactoryArgument& in_other) : SQLEngine::AETerminalExprT<SQLEngine::AEValueExpr>(in_other)
+    FactoryArgument(const FactoryArgument& in_other)
+        : SQLEngine::AETerminalExprT<SQLEngine::AEValueExpr>(in_other)
     {
     }
 
@@ -81,7 +82,8 @@ public:
 // bin BINARY(4), is4_3 INTERVAL SECOND(4,3), ids2_3 INTERVAL DAY TO SECOND(2,3), iym INTERVAL
 // YEAR TO MONTH(3)); 'text' a character literal; #12 or #1.5 a number literal; kw:TEXT a type
 // or interval keyword literal; ? a parameter (numbered in order); -x the negation of x.
-inline SharedPtr<SQLEngine::AEValueExpr> FactoryArgumentOf(const std::string& in_text, uint16_t& io_parameters)
+inline SharedPtr<SQLEngine::AEValueExpr> FactoryArgumentOf(const std::string& in_text,
+                                                           uint16_t& io_parameters)
 {
     struct Known
     {
@@ -112,8 +114,8 @@ inline SharedPtr<SQLEngine::AEValueExpr> FactoryArgumentOf(const std::string& in
     {
         if (in_text == known.m_name)
         {
-            return SharedPtr<SQLEngine::AEValueExpr>(
-                new FactoryArgument(known.m_name, known.m_type, known.m_length, known.m_precision, known.m_scale));
+            return SharedPtr<SQLEngine::AEValueExpr>(new FactoryArgument(
+                known.m_name, known.m_type, known.m_length, known.m_precision, known.m_scale));
         }
     }
     if ('\'' == in_text[0])
@@ -126,12 +128,13 @@ inline SharedPtr<SQLEngine::AEValueExpr> FactoryArgumentOf(const std::string& in
         const std::string number = in_text.substr(1);
         const SQLEngine::PSLiteralType kind =
             (std::string::npos == number.find('.')) ? SQLEngine::PS_LT_USINT : SQLEngine::PS_LT_DECIMAL;
-        return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AELiteral(kind, varav_wstring(number), false, true));
+        return SharedPtr<SQLEngine::AEValueExpr>(
+            new SQLEngine::AELiteral(kind, varav_wstring(number), false, true));
     }
     if (0 == in_text.compare(0, 3, "kw:"))
     {
-        return SharedPtr<SQLEngine::AEValueExpr>(
-            new SQLEngine::AELiteral(SQLEngine::PS_LT_DATATYPE, varav_wstring(in_text.substr(3)), false, false));
+        return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AELiteral(
+            SQLEngine::PS_LT_DATATYPE, varav_wstring(in_text.substr(3)), false, false));
     }
     if ("?" == in_text)
     {
@@ -199,8 +202,8 @@ inline SharedPtr<SQLEngine::AEValueExpr> FactoryCall(const FactoryCase& in_case,
             }
         }
     } owner{expected};
-    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(in_context, name, in_case.m_id, arguments.Get(), type,
-                                                          column, expected);
+    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(in_context, name, in_case.m_id, arguments.Get(),
+                                                          type, column, expected);
     SQLEngine::AEValueList* list = arguments.Get();
     SharedPtr<SQLEngine::AEValueExpr> call(new SQLEngine::AEScalarFn(
         name, in_case.m_id, std::move(type), std::move(column), std::move(arguments), expected));
