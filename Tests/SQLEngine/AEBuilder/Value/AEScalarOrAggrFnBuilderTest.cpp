@@ -226,6 +226,11 @@ TEST(AEScalarOrAggrFnBuilderTest, ABuiltInCallKeepsItsNumberAndNameAsWritten)
         {"SELECT RAND(7)", 61, "RAND", 1},
         {"SELECT Power(AGE, 2) FROM PEOPLE", 58, "Power", 2},
         {"SELECT 1 + ABS(-AGE) FROM PEOPLE", 43, "ABS", 1},
+        // CAST and CONVERT: the value, the type name, and a written length when there is one.
+        {"SELECT CAST(NAME AS CHAR(3)) FROM PEOPLE", 73, "CAST", 3},
+        {"SELECT CAST(NAME AS VARCHAR) FROM PEOPLE", 73, "CAST", 2},
+        {"SELECT {fn CONVERT(NAME, SQL_VARCHAR)} FROM PEOPLE", 72, "CONVERT", 2},
+
     };
     for (const Case& c : kCases)
     {
