@@ -52,8 +52,9 @@ const uint64_t STRFN_LONG_LENGTH = 2147483647;
 
 // How the makers see an argument as text: a dynamic parameter is CHAR(255); anything else has
 // the SQL type and length of its operand (a negation's operand). m_textLength is how many
-// characters the value takes as text: the length of a character type, the display size of any
-// other type (a number beside a string is converted to its text).
+// characters the value takes as text: the length of a character type, the display size of the
+// argument's own type otherwise (a number beside a string is converted to its text, sign
+// included).
 struct StrFnShape
 {
     int16_t m_type;
@@ -102,8 +103,12 @@ StrFnShape StrFnShapeOf(AEValueExpr* in_argument)
     const SqlTypeMetadata& operand = StrFnTypeOf(StrFnOperandOf(in_argument));
     const int16_t type = operand.GetSqlType();
     const uint32_t length = operand.GetLengthOrIntervalPrecision();
-    const bool isText = StrFnIsNarrow(type) || StrFnIsWide(type);
-    return StrFnShape{type, length, isText ? length : operand.GetDisplaySize(length)};
+    if (StrFnIsNarrow(type) || StrFnIsWide(type))
+    {
+        return StrFnShape{type, length, length};
+    }
+    const SqlTypeMetadata& own = StrFnTypeOf(in_argument);
+    return StrFnShape{type, length, own.GetDisplaySize(own.GetLengthOrIntervalPrecision())};
 }
 
 // The type whose class (narrow or wide characters) a result over several text arguments takes:
