@@ -17,8 +17,9 @@ namespace AEScalarFnCatalogueTest
 // m_from: a table of Tests/SQLEngine/Corpus/Seeds/Store.seed (NUMBERS, TEXTS, MOMENTS, PEOPLE,
 //   DEPTS ...), or nullptr.
 // m_result: the outermost function call's result type, as
-//   "SQL_TYPE(length, precision, scale)" with " UNSIGNED" after a type marked unsigned (the type
-//   factory marks character, binary and BIT types so), the SQL type as
+//   "SQL_TYPE(length, precision, scale)" with " UNSIGNED" after an unsigned number (the type
+//   factory also marks character, date and other types unsigned: after those the mark may be
+//   written or left out, the comparison ignores it), the SQL type as
 //   SqlDataTypeUtilities::GetStringForSqlType names it ("SQL_VARCHAR(300, 0, 0)",
 //   "SQL_SMALLINT(5, 5, 0) UNSIGNED"), the length being GetLengthOrIntervalPrecision; or the
 //   refusal "error KEY STATE: param, param" as AEBuildHarness writes it

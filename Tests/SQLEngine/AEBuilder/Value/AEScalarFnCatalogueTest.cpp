@@ -51,6 +51,44 @@ std::string CatalogueTypeText(const Support::SqlTypeMetadata* in_type)
     return text;
 }
 
+// A text of types with the unsigned mark kept after numbers only: the type factory marks
+// character, date and other types unsigned too, which rows may show or leave out.
+std::string CatalogueSignOfNumbers(const std::string& in_text)
+{
+    static const char* const kNumbers[] = {"SQL_TINYINT(",  "SQL_SMALLINT(", "SQL_INTEGER(", "SQL_BIGINT(",
+                                           "SQL_NUMERIC(",  "SQL_DECIMAL(",  "SQL_REAL(",    "SQL_FLOAT(",
+                                           "SQL_DOUBLE("};
+    if (0 == in_text.find("error "))
+    {
+        return in_text;
+    }
+    std::string result;
+    std::string::size_type start = 0;
+    while (start <= in_text.size())
+    {
+        std::string::size_type end = in_text.find("; ", start);
+        std::string item = in_text.substr(start, (std::string::npos == end) ? std::string::npos : end - start);
+        bool isNumber = false;
+        for (const char* number : kNumbers)
+        {
+            isNumber = isNumber || (0 == item.find(number));
+        }
+        const std::string mark = " UNSIGNED";
+        if (!isNumber && (item.size() > mark.size()) &&
+            (0 == item.compare(item.size() - mark.size(), mark.size(), mark)))
+        {
+            item.erase(item.size() - mark.size());
+        }
+        result += (0 == start) ? item : "; " + item;
+        if (std::string::npos == end)
+        {
+            break;
+        }
+        start = end + 2;
+    }
+    return result;
+}
+
 // The first built-in call of the tree, in the order the tree log writes it: the outermost.
 SQLEngine::AEScalarFn* CatalogueFirstCall(SQLEngine::AENode* in_root)
 {
@@ -133,10 +171,12 @@ TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
             const AEScalarFnCase& c = family.m_cases[i];
             SCOPED_TRACE(c.m_call);
             const CatalogueAnswer answer = CataloguePrepare(c);
-            EXPECT_EQ(c.m_result, answer.m_result);
+            EXPECT_EQ(CatalogueSignOfNumbers(c.m_result), CatalogueSignOfNumbers(answer.m_result))
+                << answer.m_result;
             if (nullptr != c.m_arguments)
             {
-                EXPECT_EQ(c.m_arguments, answer.m_arguments);
+                EXPECT_EQ(CatalogueSignOfNumbers(c.m_arguments), CatalogueSignOfNumbers(answer.m_arguments))
+                    << answer.m_arguments;
             }
         }
     }
@@ -212,11 +252,13 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
         }
         else
         {
-            EXPECT_EQ(c.m_result, answer.m_result);
+            EXPECT_EQ(CatalogueSignOfNumbers(c.m_result), CatalogueSignOfNumbers(answer.m_result))
+                << answer.m_result;
         }
         if (nullptr != c.m_arguments)
         {
-            EXPECT_EQ(c.m_arguments, answer.m_arguments);
+            EXPECT_EQ(CatalogueSignOfNumbers(c.m_arguments), CatalogueSignOfNumbers(answer.m_arguments))
+                << answer.m_arguments;
         }
     }
 }

@@ -33,7 +33,7 @@ const AEScalarFnCase kScalarFnNumericCases[] = {
     {"FLOOR(AMOUNT)", "SALES.PEOPLE", "SQL_DECIMAL(38, 10, 2)", "SQL_DECIMAL(38, 10, 2)"},
     {"FLOOR(?)", nullptr, "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
     {"FLOOR(C)", "TEXTS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
-    {"FLOOR(B)", "NUMBERS", "SQL_BIT(1, 1, 0) UNSIGNED", "SQL_BIT(1, 1, 0) UNSIGNED"},
+    {"FLOOR(B)", "NUMBERS", "SQL_BIT(1, 1, 0)", "SQL_BIT(1, 1, 0)"},
     {"ABS(R)", "NUMBERS", "SQL_REAL(14, 24, 0)", "SQL_REAL(14, 24, 0)"},
     {"ABS(NUM)", "NUMBERS", "SQL_NUMERIC(38, 10, 3)", "SQL_NUMERIC(38, 10, 3)"},
     {"ROUND(?, 2)", nullptr, "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0); SQL_INTEGER(10, 10, 0)"},

@@ -35,27 +35,33 @@ const AEScalarFnCase kScalarFnStringCases[] = {
     {"CONCAT(C, V)", "TEXTS", STRFN_CASE_CHAR(48), STRFN_CASE_CHAR(8) "; " STRFN_CASE_CHAR(40)},
     {"CONCAT(LV, LV)", "TEXTS", STRFN_CASE_VARCHAR(4000),
      STRFN_CASE_VARCHAR(2000) "; " STRFN_CASE_VARCHAR(2000)},
+    {"CONCAT(CAST(C AS CHAR(200)), CAST(C AS CHAR(100)))", "TEXTS", STRFN_CASE_VARCHAR(300),
+     STRFN_CASE_CHAR(200) "; " STRFN_CASE_CHAR(100)},
+    {"CONCAT(CAST(C AS CHAR(100)), CAST(C AS CHAR(100)))", "TEXTS", STRFN_CASE_CHAR(200),
+     STRFN_CASE_CHAR(100) "; " STRFN_CASE_CHAR(100)},
     {"CONCAT(LV, LV, V)", "TEXTS", "error InvalidScalarFnArgCount 42000: CONCAT", nullptr},
     {"CONCAT(C, WC)", "TEXTS", STRFN_CASE_WCHAR(16), STRFN_CASE_WCHAR(8) "; " STRFN_CASE_WCHAR(8)},
     {"CONCAT('ab', 'cde')", nullptr, STRFN_CASE_WCHAR(5), STRFN_CASE_WCHAR(2) "; " STRFN_CASE_WCHAR(3)},
     {"CONCAT(?, V)", "TEXTS", STRFN_CASE_VARCHAR(295), STRFN_CASE_CHAR(255) "; " STRFN_CASE_CHAR(40)},
-    // Beside a number or a date, the character argument's class and the full length, the number
-    // taking its text's width: not a wide string of 256 that cuts the longer text.
+    // Beside a number or a date, the number takes its text's width (sign included) and, where the
+    // common type is no character type, the result keeps the character argument's class and the
+    // full length: not a wide string of 256 that cuts the longer text.
+    {"CONCAT(CAST(C AS CHAR(300)), I)", "TEXTS, NUMBERS", STRFN_CASE_VARCHAR(311),
+     STRFN_CASE_VARCHAR(300) "; " STRFN_CASE_CHAR(11)},
     {"CONCAT(LV, I)", "TEXTS, NUMBERS", STRFN_CASE_VARCHAR(2011),
      STRFN_CASE_VARCHAR(2000) "; " STRFN_CASE_CHAR(11)},
     {"CONCAT(I, LV)", "TEXTS, NUMBERS", STRFN_CASE_VARCHAR(2011),
      STRFN_CASE_CHAR(11) "; " STRFN_CASE_VARCHAR(2000)},
     {"CONCAT(WV, DT)", "TEXTS, MOMENTS", STRFN_CASE_WCHAR(50),
      STRFN_CASE_WCHAR(40) "; " STRFN_CASE_WCHAR(10)},
-    // A negated number takes the negation's width, sign included.
     {"CONCAT(C, -65535)", "TEXTS", STRFN_CASE_CHAR(28), STRFN_CASE_CHAR(8) "; " STRFN_CASE_CHAR(20)},
     {"CONCAT(I, D)", "NUMBERS", STRFN_CASE_WCHAR(35), STRFN_CASE_WCHAR(11) "; " STRFN_CASE_WCHAR(24)},
 
     // INSERT joins the string and the insertion, whatever the positions.
     {"INSERT('abc', 1, 2, 'xy')", nullptr, STRFN_CASE_WCHAR(5),
      STRFN_CASE_WCHAR(3) "; " STRFN_CASE_INTEGER "; " STRFN_CASE_INTEGER "; " STRFN_CASE_WCHAR(2)},
-    {"INSERT(LV, 1, 2, I)", "TEXTS, NUMBERS", STRFN_CASE_VARCHAR(2011),
-     STRFN_CASE_VARCHAR(2000) "; " STRFN_CASE_INTEGER "; " STRFN_CASE_INTEGER "; " STRFN_CASE_CHAR(11)},
+    {"INSERT(C, 1, 2, I)", "TEXTS, NUMBERS", STRFN_CASE_CHAR(19),
+     STRFN_CASE_CHAR(8) "; " STRFN_CASE_INTEGER "; " STRFN_CASE_INTEGER "; " STRFN_CASE_CHAR(11)},
     {"INSERT('abc', 99999999999, 99999999999999999999, 'x')", nullptr, STRFN_CASE_WCHAR(4), nullptr},
     {"INSERT('abc', 1, 2)", nullptr, "error InvalidScalarFnArgCount 42000: INSERT", nullptr},
     {"INSERT(V, TS, 2, V)", "TEXTS, MOMENTS",

@@ -175,6 +175,13 @@ TEST(AEScalarOrAggrFnBuilderTest, TheDataEnginesFunctionsComeBeforeTheBuiltInOne
          "AECustomAggregateFn: FLOOR ALL\n"
          "                    AECustomScalarFn: ABS\n"},
         {true, "SELECT FLOOR(FLOOR(AGE)) FROM PEOPLE", "error NestedAggrFunctionNotAllowed 42000:"},
+        // Parameters and empty lists reach the engine's functions as they are.
+        {false, "SELECT TWICE(?) FROM PEOPLE", "AECustomScalarFn: TWICE\n"},
+        {false, "SELECT TWICE() FROM PEOPLE", "error InvalidScalarFnName 42000: TWICE"},
+        {false, "SELECT PRODUCT(?) FROM PEOPLE", "AECustomAggregateFn: PRODUCT ALL\n"},
+        {false, "SELECT PRODUCT(DISTINCT ?) FROM PEOPLE", "AECustomAggregateFn: PRODUCT DISTINCT\n"},
+        {true, "SELECT ABS(?) FROM PEOPLE", "AECustomScalarFn: ABS\n"},
+        {true, "SELECT FLOOR() FROM PEOPLE", "error InvalidScalarFnArgCount 42000: FLOOR"},
         // The engine's other functions stay as they were.
         {true, "SELECT TWICE(AGE) FROM PEOPLE", "AECustomScalarFn: TWICE\n"},
         {true, "SELECT UCASE(NAME) FROM PEOPLE", "AEScalarFn: UCASE\n"},
@@ -219,6 +226,11 @@ TEST(AEScalarOrAggrFnBuilderTest, ABuiltInCallKeepsItsNumberAndNameAsWritten)
         {"SELECT RAND(7)", 61, "RAND", 1},
         {"SELECT Power(AGE, 2) FROM PEOPLE", 58, "Power", 2},
         {"SELECT 1 + ABS(-AGE) FROM PEOPLE", 43, "ABS", 1},
+        // CAST and CONVERT: the value, the type name, and a written length when there is one.
+        {"SELECT CAST(NAME AS CHAR(3)) FROM PEOPLE", 73, "CAST", 3},
+        {"SELECT CAST(NAME AS VARCHAR) FROM PEOPLE", 73, "CAST", 2},
+        {"SELECT {fn CONVERT(NAME, SQL_VARCHAR)} FROM PEOPLE", 72, "CONVERT", 2},
+
     };
     for (const Case& c : kCases)
     {
