@@ -127,6 +127,24 @@ TEST(TestStoreDefinedTablesTest, ACreatedTableIsSeenByLaterStatementsAndGoesWhen
     EXPECT_EQ("error TableOrViewNotFound 42S02: T9", TryCarryOut(store, "SELECT A FROM T9"));
 }
 
+TEST(TestStoreDefinedTablesTest, DelimitedNamesAreKeptAsWritten)
+{
+    DdlStore store;
+    const std::string table = "\"new \"\"t\"\" \xC3\xBC; DROP TABLE PEOPLE\"";
+    EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE " + table + " (\"a b\" INTEGER, \"\xC3\x84'\" CHAR(2))"));
+    EXPECT_EQ("error TableOrViewAlreadyExists 42S01: new \"t\" \xC3\xBC; DROP TABLE PEOPLE",
+              store.Prepare("CREATE TABLE " + table + " (C INTEGER)"));
+    TestStore::TestStoreDefinedTables::Found found;
+    varav_wstring name;
+    name.SetFromUTF8("new \"t\" \xC3\xBC; DROP TABLE PEOPLE");
+    ASSERT_TRUE(store.Engine().GetDefinedTables()->Find(varav_wstring(), varav_wstring(), name, found));
+    ASSERT_EQ(2u, found.m_table->columns.size());
+    EXPECT_EQ("a b", found.m_table->columns[0]->name.GetAsUTF8());
+    EXPECT_EQ("\xC3\x84'", found.m_table->columns[1]->name.GetAsUTF8());
+    // PEOPLE is still there.
+    EXPECT_EQ("DROP TABLE ''.''.'PEOPLE'", store.Prepare("DROP TABLE PEOPLE"));
+}
+
 TEST(TestStoreDefinedTablesTest, IndexesAreCreatedAndDroppedOnSeedAndNewTables)
 {
     DdlStore store;
