@@ -1,6 +1,5 @@
 #include "SQLEngine/DSIExt/DSIExtAbstractProjectionHandler.h"
 
-
 #include "SQLEngine/AEManipulator/AETreeManipulator.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AEProject.h"
@@ -84,7 +83,8 @@ bool DSIExtAbstractProjectionHandler::PassdownAggrFunction(AEAggrFunction*, cons
     return false;
 }
 
-bool DSIExtAbstractProjectionHandler::PassdownCountStarAggrFunction(AECountStarAggrFunction*, const varav_wstring*)
+bool DSIExtAbstractProjectionHandler::PassdownCountStarAggrFunction(AECountStarAggrFunction*,
+                                                                    const varav_wstring*)
 {
     return false;
 }
@@ -234,7 +234,8 @@ void DSIExtAbstractProjectionHandler::UpdateProjectList(AEValueList* in_list, ui
     ColumnMap::const_iterator position = m_positionMap.find(in_position);
     if (m_positionMap.end() != position)
     {
-        in_list->ReplaceNode(in_position, SharedPtr<AEValueExpr>(new AEColumn(in_newTable, position->second)));
+        in_list->ReplaceNode(in_position,
+                             SharedPtr<AEValueExpr>(new AEColumn(in_newTable, position->second)));
         return;
     }
     // The columns of the projected table inside the value now read the data engine's output.
@@ -263,8 +264,8 @@ void DSIExtAbstractProjectionHandler::UpdateProjectList(AEValueList* in_list, ui
                                  SharedPtr<AEValueExpr>(new AEColumn(in_newTable, replacement.second)));
             continue;
         }
-        AETreeManipulator::ReplaceValueExpr(replacement.first,
-                                            SharedPtr<AEValueExpr>(new AEColumn(in_newTable, replacement.second)));
+        AETreeManipulator::ReplaceValueExpr(
+            replacement.first, SharedPtr<AEValueExpr>(new AEColumn(in_newTable, replacement.second)));
     }
 }
 

@@ -9,7 +9,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-DSIExtBooleanExprPassdownVisitor::DSIExtBooleanExprPassdownVisitor(DSIExtAbstractBooleanExprHandler* in_handler)
+DSIExtBooleanExprPassdownVisitor::DSIExtBooleanExprPassdownVisitor(
+    DSIExtAbstractBooleanExprHandler* in_handler)
     : m_handler(in_handler), m_result(false)
 {
     if (nullptr == in_handler)

@@ -24,7 +24,8 @@ void DSIExtOperationHandlerFactory::SetParameterSetCount(uint32_t in_count)
     m_parameterSetCount = in_count;
 }
 
-AutoPtr<IAggregationHandler> DSIExtOperationHandlerFactory::CreateAggregationHandler(SharedPtr<DSIExtResultSet>)
+AutoPtr<IAggregationHandler>
+DSIExtOperationHandlerFactory::CreateAggregationHandler(SharedPtr<DSIExtResultSet>)
 {
     return AutoPtr<IAggregationHandler>();
 }
@@ -35,8 +36,8 @@ AutoPtr<IBooleanExprHandler> DSIExtOperationHandlerFactory::CreateFilterHandler(
 }
 
 AutoPtr<IBooleanExprHandler> DSIExtOperationHandlerFactory::CreateJoinHandler(SharedPtr<DSIExtResultSet>,
-                                                                             SharedPtr<DSIExtResultSet>,
-                                                                             AEJoinType)
+                                                                              SharedPtr<DSIExtResultSet>,
+                                                                              AEJoinType)
 {
     return AutoPtr<IBooleanExprHandler>();
 }

@@ -61,7 +61,8 @@ bool DSIExtSimpleAggregationHandler::SetCustomAggregateColumn(const Support::var
     return false;
 }
 
-bool DSIExtSimpleAggregationHandler::SetCustomAggregateLiteral(const Support::varav_wstring&, AELiteral*, bool)
+bool DSIExtSimpleAggregationHandler::SetCustomAggregateLiteral(const Support::varav_wstring&, AELiteral*,
+                                                               bool)
 {
     return false;
 }

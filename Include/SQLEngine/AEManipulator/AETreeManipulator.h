@@ -17,7 +17,8 @@ public:
     // operands) and hands in_old back. A null argument, a value without parent, or a parent of
     // another kind throws SEInvalidArgumentException or SEInvalidOperationException and changes
     // nothing.
-    static Support::SharedPtr<AEValueExpr> ReplaceValueExpr(AEValueExpr* in_old, Support::SharedPtr<AEValueExpr> in_new);
+    static Support::SharedPtr<AEValueExpr> ReplaceValueExpr(AEValueExpr* in_old,
+                                                            Support::SharedPtr<AEValueExpr> in_new);
 
 private:
     AETreeManipulator() = delete;

@@ -87,9 +87,11 @@ public:
     virtual bool PassdownRename(AERename* in_node, const Support::varav_wstring* in_alias);
     virtual bool PassdownScalarFn(AEScalarFn* in_node, const Support::varav_wstring* in_alias);
     virtual bool PassdownSearchedCase(AESearchedCase* in_node, const Support::varav_wstring* in_alias);
-    virtual bool PassdownSearchedWhenClause(AESearchedWhenClause* in_node, const Support::varav_wstring* in_alias);
+    virtual bool PassdownSearchedWhenClause(AESearchedWhenClause* in_node,
+                                            const Support::varav_wstring* in_alias);
     virtual bool PassdownSimpleCase(AESimpleCase* in_node, const Support::varav_wstring* in_alias);
-    virtual bool PassdownSimpleWhenClause(AESimpleWhenClause* in_node, const Support::varav_wstring* in_alias);
+    virtual bool PassdownSimpleWhenClause(AESimpleWhenClause* in_node,
+                                          const Support::varav_wstring* in_alias);
     virtual bool PassdownSubtract(AESubtract* in_node, const Support::varav_wstring* in_alias);
     virtual bool PassdownValueSubQuery(AEValueSubQuery* in_node, const Support::varav_wstring* in_alias);
 

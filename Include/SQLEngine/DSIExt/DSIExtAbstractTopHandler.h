@@ -33,7 +33,7 @@ public:
 
     // The limited result set, or null to decline.
     virtual Support::SharedPtr<DSIExtResultSet> PassdownTopN(Support::SharedPtr<DSIExtResultSet> in_table,
-                                                           uint64_t in_rowCount) = 0;
+                                                             uint64_t in_rowCount) = 0;
 
 protected:
     Support::IWarningListener* GetWarningListener() const { return m_warningListener; }

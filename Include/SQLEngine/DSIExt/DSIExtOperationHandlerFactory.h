@@ -35,20 +35,20 @@ public:
     // of each optimization.
     virtual void SetParameterSetCount(uint32_t in_count);
 
-    virtual Support::AutoPtr<IAggregationHandler> CreateAggregationHandler(
-        Support::SharedPtr<DSIExtResultSet> in_table);
+    virtual Support::AutoPtr<IAggregationHandler>
+    CreateAggregationHandler(Support::SharedPtr<DSIExtResultSet> in_table);
 
-    virtual Support::AutoPtr<IBooleanExprHandler> CreateFilterHandler(
-        Support::SharedPtr<DSIExtResultSet> in_table);
+    virtual Support::AutoPtr<IBooleanExprHandler>
+    CreateFilterHandler(Support::SharedPtr<DSIExtResultSet> in_table);
 
-    virtual Support::AutoPtr<IBooleanExprHandler> CreateJoinHandler(
-        Support::SharedPtr<DSIExtResultSet> in_leftTable,
-        Support::SharedPtr<DSIExtResultSet> in_rightTable, AEJoinType in_joinType);
+    virtual Support::AutoPtr<IBooleanExprHandler>
+    CreateJoinHandler(Support::SharedPtr<DSIExtResultSet> in_leftTable,
+                      Support::SharedPtr<DSIExtResultSet> in_rightTable, AEJoinType in_joinType);
 
     virtual Support::AutoPtr<IUnionHandler> CreateUnionHandler();
 
-    virtual Support::AutoPtr<IProjectionHandler> CreateProjectionHandler(
-        Support::SharedPtr<DSIExtResultSet> in_table);
+    virtual Support::AutoPtr<IProjectionHandler>
+    CreateProjectionHandler(Support::SharedPtr<DSIExtResultSet> in_table);
 
     virtual Support::AutoPtr<IDistinctHandler> CreateDistinctHandler();
 

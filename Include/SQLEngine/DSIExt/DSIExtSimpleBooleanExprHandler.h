@@ -43,8 +43,8 @@ public:
     bool PassdownNullPredicate(AENullPredicate* in_node) override;
 
     // in_isNegated: the literal stands under a unary minus.
-    virtual bool PassdownSimpleComparison(DSIExtColumnRef& in_column, AELiteral* in_literal, bool in_isNegated,
-                                          SEComparisonType in_op) = 0;
+    virtual bool PassdownSimpleComparison(DSIExtColumnRef& in_column, AELiteral* in_literal,
+                                          bool in_isNegated, SEComparisonType in_op) = 0;
 
     virtual bool PassdownColumnComparison(DSIExtColumnRef& in_left, DSIExtColumnRef& in_right,
                                           SEComparisonType in_op) = 0;

@@ -471,7 +471,8 @@ AutoPtr<DSI::IColumn> AEDdlStatementBuilder::CreateColumnDefinition(const varav_
     PSParseNode* option = (in_definition->GetChildCount() > 2) ? in_definition->GetChild(2) : nullptr;
 
     // The nullability written, or the given default when the definition has none.
-    auto nullabilityOf = [option](int32_t in_default) -> int32_t {
+    auto nullabilityOf = [option](int32_t in_default) -> int32_t
+    {
         if (IsNull(option))
         {
             return in_default;
@@ -492,7 +493,8 @@ AutoPtr<DSI::IColumn> AEDdlStatementBuilder::CreateColumnDefinition(const varav_
     int32_t nullable = kDdlNullableUnknown;
     if (!IsNull(typeNameNode) && (PS_DT_INTERVAL_DATATYPE == typeNameNode->GetDataType()))
     {
-        const PSIntervalDataTypeParseNode* interval = static_cast<const PSIntervalDataTypeParseNode*>(typeNameNode);
+        const PSIntervalDataTypeParseNode* interval =
+            static_cast<const PSIntervalDataTypeParseNode*>(typeNameNode);
         // The name the type information lists for the interval type (such as "INTERVAL DAY TO
         // SECOND"), through which the column factory finds the type; the enumerator's name would
         // match no listed type.
@@ -525,7 +527,8 @@ AutoPtr<DSI::IColumn> AEDdlStatementBuilder::CreateColumnDefinition(const varav_
         }
         nullable = nullabilityOf(kDdlNullableUnknown);
     }
-    return in_factory->CreateColumn(in_catalog, in_schema, in_table, columnName, typeName, parameters, nullable);
+    return in_factory->CreateColumn(in_catalog, in_schema, in_table, columnName, typeName, parameters,
+                                    nullable);
 }
 
 AutoPtr<TableConstraint> AEDdlStatementBuilder::CreateTableConstraint(PSParseNode* in_constraint,

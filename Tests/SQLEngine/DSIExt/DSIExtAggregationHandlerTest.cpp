@@ -47,8 +47,8 @@ public:
 
     bool SetAggregateColumn(SEAggrFunctionID in_fnId, uint16_t in_column, bool in_isDistinct) override
     {
-        return Record("fn " + std::to_string(static_cast<int>(in_fnId)) + " column " + std::to_string(in_column) +
-                      (in_isDistinct ? " distinct" : ""));
+        return Record("fn " + std::to_string(static_cast<int>(in_fnId)) + " column " +
+                      std::to_string(in_column) + (in_isDistinct ? " distinct" : ""));
     }
 
     bool SetAggregateLiteral(SEAggrFunctionID in_fnId, AELiteral* in_literal, bool in_isDistinct) override
@@ -64,7 +64,10 @@ public:
                       (in_isDistinct ? " distinct" : ""));
     }
 
-    bool SetGroupingColumn(uint16_t in_column) override { return Record("group " + std::to_string(in_column)); }
+    bool SetGroupingColumn(uint16_t in_column) override
+    {
+        return Record("group " + std::to_string(in_column));
+    }
 
     std::string m_calls;
 
@@ -94,7 +97,8 @@ TEST(DSIExtAggregationHandlerTest, ElementsAreOfferedInOrderUntilOneIsDeclined)
     const Case kCases[] = {
         {"SELECT DEPT_ID, COUNT(*), SUM(AGE), MAX(3) FROM PEOPLE GROUP BY DEPT_ID", 0,
          "group 4;count* 2;fn 7 column 3;fn 3 literal 3;result;", true},
-        {"SELECT COUNT(DISTINCT NAME), MIN(ID) FROM PEOPLE", 0, "fn 1 column 1 distinct;fn 4 column 0;result;", true},
+        {"SELECT COUNT(DISTINCT NAME), MIN(ID) FROM PEOPLE", 0,
+         "fn 1 column 1 distinct;fn 4 column 0;result;", true},
         // The second of three declined: no result is asked for.
         {"SELECT COUNT(*), SUM(AGE), MAX(3) FROM PEOPLE", 2, "count* 2;fn 7 column 3;", false},
         // Operands that are neither a column nor a literal are declined without a call.
@@ -122,7 +126,8 @@ TEST(DSIExtAggregationHandlerTest, CountStarOverAnythingButATableIsALogicError)
 {
     PassdownStore store;
     store.Build("SELECT COUNT(*) FROM PEOPLE WHERE ID > 1");
-    SQLEngine::AEAggregate* aggregate = static_cast<SQLEngine::AEAggregate*>(store.Find(SQLEngine::AE_NT_AGGREGATE));
+    SQLEngine::AEAggregate* aggregate =
+        static_cast<SQLEngine::AEAggregate*>(store.Find(SQLEngine::AE_NT_AGGREGATE));
     ASSERT_NE(nullptr, aggregate);
     RecordingAggregationHandler handler(0, Support::SharedPtr<SQLEngine::DSIExtResultSet>());
     EXPECT_EQ("LogicError", AEAlgebraTest::CatchAlgebraError([&] { handler.Passdown(aggregate); }).m_key);

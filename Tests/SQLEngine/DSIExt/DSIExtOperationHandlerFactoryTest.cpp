@@ -20,8 +20,8 @@ namespace Tests
 namespace
 {
 
-using Support::SharedPtr;
 using SQLEngine::DSIExtResultSet;
+using Support::SharedPtr;
 
 TEST(DSIExtOperationHandlerFactoryTest, TheDefaultFactoryTakesNoOperation)
 {

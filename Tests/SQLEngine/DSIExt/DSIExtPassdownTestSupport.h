@@ -26,7 +26,9 @@ namespace PassdownTest
 class PassdownStore
 {
 public:
-    PassdownStore() : m_harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed") {}
+    PassdownStore() : m_harness(std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed")
+    {
+    }
 
     // Builds the query and keeps its tree until the next Build.
     void Build(const std::string& in_sql)

@@ -115,7 +115,8 @@ TEST(DSIExtProjectionHandlerTest, ValuesOrTheirColumnsReachTheDataEngine)
         {"SELECT NAME, NAME FROM PEOPLE", false, "column NAME;column NAME;result;", "replaced", ""},
         {"SELECT NAME AS X FROM PEOPLE", false, "column NAME as X;result;", "replaced", ""},
         // The sum declined: its columns are asked for instead and it reads them from the result.
-        {"SELECT ID + AGE FROM PEOPLE", false, "add as EXPR_1;column ID;column AGE;result;", "moved", "0@r 1@r"},
+        {"SELECT ID + AGE FROM PEOPLE", false, "add as EXPR_1;column ID;column AGE;result;", "moved",
+         "0@r 1@r"},
         {"SELECT ID + AGE FROM PEOPLE", true, "add as EXPR_1;result;", "replaced", ""},
         // A column used twice is asked for once.
         {"SELECT ID + ID FROM PEOPLE", false, "add as EXPR_1;column ID;result;", "moved", "0@r 0@r"},
@@ -128,18 +129,20 @@ TEST(DSIExtProjectionHandlerTest, ValuesOrTheirColumnsReachTheDataEngine)
     {
         SCOPED_TRACE(c.m_sql);
         store.Build(c.m_sql);
-        SQLEngine::AEProject* project = static_cast<SQLEngine::AEProject*>(store.Find(SQLEngine::AE_NT_PROJECT));
+        SQLEngine::AEProject* project =
+            static_cast<SQLEngine::AEProject*>(store.Find(SQLEngine::AE_NT_PROJECT));
         ASSERT_NE(nullptr, project);
         // The data engine's result: another table over the same rows.
-        Support::SharedPtr<SQLEngine::DSIExtResultSet> result = store.Engine().OpenTable(
-            varav_wstring(), varav_wstring("STORE"), varav_wstring("PEOPLE"), SQLEngine::TABLE_OPEN_READ_ONLY);
+        Support::SharedPtr<SQLEngine::DSIExtResultSet> result =
+            store.Engine().OpenTable(varav_wstring(), varav_wstring("STORE"), varav_wstring("PEOPLE"),
+                                     SQLEngine::TABLE_OPEN_READ_ONLY);
         SQLEngine::AERelationalExpr* oldOperand = project->GetOperand();
         RecordingProjectionHandler handler(c.m_takesValues, result);
         Support::AutoPtr<SQLEngine::AETable> replacement = handler.Passdown(project);
         EXPECT_EQ(c.m_calls, handler.m_calls);
-        const std::string outcome = !replacement.IsNull() ? "replaced"
+        const std::string outcome = !replacement.IsNull()                   ? "replaced"
                                     : (project->GetOperand() == oldOperand) ? "kept"
-                                                                             : "moved";
+                                                                            : "moved";
         EXPECT_EQ(c.m_outcome, outcome);
         if (!replacement.IsNull())
         {
@@ -212,8 +215,9 @@ TEST(DSIExtProjectionHandlerTest, ProxyColumnsAreNeverOffered)
     EXPECT_EQ("InvalidOperation", caught.m_key);
     ASSERT_FALSE(caught.m_params.empty());
     EXPECT_EQ("DefaultVisit", caught.m_params[0]);
-    EXPECT_EQ("PassdownProxyColumn",
-              AEAlgebraTest::CatchAlgebraError([&] { handler.PassdownProxyColumn(nullptr, nullptr); }).m_params[0]);
+    EXPECT_EQ(
+        "PassdownProxyColumn",
+        AEAlgebraTest::CatchAlgebraError([&] { handler.PassdownProxyColumn(nullptr, nullptr); }).m_params[0]);
 }
 
 TEST(DSIExtProjectionHandlerTest, TheAliasIsTheNameOfTheRenameAbove)
@@ -223,9 +227,10 @@ TEST(DSIExtProjectionHandlerTest, TheAliasIsTheNameOfTheRenameAbove)
     SQLEngine::AEProject* project = static_cast<SQLEngine::AEProject*>(store.Find(SQLEngine::AE_NT_PROJECT));
     ASSERT_NE(nullptr, project);
     SQLEngine::AEValueList* list = project->GetProjectionList();
-    SQLEngine::DSIExtAliasGetter renamed(list->GetElement(0)->GetAsUnaryValueExpr()
-                                             ? static_cast<SQLEngine::AEValueExpr*>(list->GetElement(0)->GetChild(0))
-                                             : nullptr);
+    SQLEngine::DSIExtAliasGetter renamed(
+        list->GetElement(0)->GetAsUnaryValueExpr()
+            ? static_cast<SQLEngine::AEValueExpr*>(list->GetElement(0)->GetChild(0))
+            : nullptr);
     ASSERT_NE(nullptr, renamed.Get());
     EXPECT_EQ("X", renamed.Get()->GetAsUTF8());
     SQLEngine::DSIExtAliasGetter plain(list->GetElement(1));

@@ -42,8 +42,9 @@ public:
     bool PassdownSimpleComparison(DSIExtColumnRef& in_column, AELiteral* in_literal, bool in_isNegated,
                                   SEComparisonType in_op) override
     {
-        m_calls += "compare " + PassdownColumnText(in_column) + " " + PassdownLiteralText(in_literal, in_isNegated) +
-                   " op " + std::to_string(static_cast<int>(in_op));
+        m_calls += "compare " + PassdownColumnText(in_column) + " " +
+                   PassdownLiteralText(in_literal, in_isNegated) + " op " +
+                   std::to_string(static_cast<int>(in_op));
         return m_answer;
     }
 
@@ -156,9 +157,9 @@ public:
 TEST(DSIExtSimpleBooleanExprHandlerTest, TheAbstractHandlerDeclinesEveryKind)
 {
     PassdownStore store;
-    for (const char* condition : {"ID > 5", "ID IN (1, 2)", "NAME IS NULL", "NOT (NAME IS NULL)", "ID > 1 AND AGE < 3",
-                                  "ID > 1 OR AGE < 3", "NAME LIKE 'A%'", "EXISTS (SELECT 1 FROM DEPTS)",
-                                  "ID > ALL (SELECT DEPT_ID FROM DEPTS)"})
+    for (const char* condition : {"ID > 5", "ID IN (1, 2)", "NAME IS NULL", "NOT (NAME IS NULL)",
+                                  "ID > 1 AND AGE < 3", "ID > 1 OR AGE < 3", "NAME LIKE 'A%'",
+                                  "EXISTS (SELECT 1 FROM DEPTS)", "ID > ALL (SELECT DEPT_ID FROM DEPTS)"})
     {
         SCOPED_TRACE(condition);
         store.Build(std::string("SELECT ID FROM PEOPLE WHERE ") + condition);

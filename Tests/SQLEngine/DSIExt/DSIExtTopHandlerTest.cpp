@@ -27,8 +27,8 @@ class RecordingTopHandler : public SQLEngine::DSIExtAbstractTopHandler
 public:
     RecordingTopHandler() : SQLEngine::DSIExtAbstractTopHandler(nullptr) {}
 
-    Support::SharedPtr<SQLEngine::DSIExtResultSet> PassdownTopN(Support::SharedPtr<SQLEngine::DSIExtResultSet> in_table,
-                                                               uint64_t in_rowCount) override
+    Support::SharedPtr<SQLEngine::DSIExtResultSet>
+    PassdownTopN(Support::SharedPtr<SQLEngine::DSIExtResultSet> in_table, uint64_t in_rowCount) override
     {
         m_calls += "top " + std::to_string(in_rowCount) + ";";
         return in_table;
@@ -45,10 +45,12 @@ public:
     {
         io_store.Build(in_sql);
         SQLEngine::AETop* written = static_cast<SQLEngine::AETop*>(io_store.Find(SQLEngine::AE_NT_TOP));
-        m_table = io_store.Engine().OpenTable(Support::varav_wstring(), Support::varav_wstring("STORE"),
-                                              Support::varav_wstring("PEOPLE"), SQLEngine::TABLE_OPEN_READ_ONLY);
-        m_top.Attach(new SQLEngine::AETop(Support::AutoPtr<SQLEngine::AERelationalExpr>(new SQLEngine::AETable(m_table)),
-                                          written->GetValueExprSharedPtr(), in_isPercent));
+        m_table =
+            io_store.Engine().OpenTable(Support::varav_wstring(), Support::varav_wstring("STORE"),
+                                        Support::varav_wstring("PEOPLE"), SQLEngine::TABLE_OPEN_READ_ONLY);
+        m_top.Attach(new SQLEngine::AETop(
+            Support::AutoPtr<SQLEngine::AERelationalExpr>(new SQLEngine::AETable(m_table)),
+            written->GetValueExprSharedPtr(), in_isPercent));
     }
 
     Support::SharedPtr<SQLEngine::DSIExtResultSet> m_table;

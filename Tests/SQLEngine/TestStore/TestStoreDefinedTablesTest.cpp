@@ -54,7 +54,8 @@ void CarryOut(DdlStore& io_store, const std::string& in_sql)
     }
     else if (SQLEngine::AEDropIndex* dropIndex = dynamic_cast<SQLEngine::AEDropIndex*>(statement))
     {
-        SQLEngine::IIndexMetadata* metadata = dropIndex->GetTable()->GetIndexes()->GetIndexMetadata(dropIndex->GetName());
+        SQLEngine::IIndexMetadata* metadata =
+            dropIndex->GetTable()->GetIndexes()->GetIndexMetadata(dropIndex->GetName());
         if (nullptr == metadata)
         {
             throw SQLEngine::SESqlErrorException(SQLEngine::SESqlError(SQLEngine::SE_ERR_INDEX_NOT_FOUND),
@@ -92,8 +93,8 @@ std::string IndexesOf(DdlStore& io_store, const char* in_table)
     for (uint32_t i = 0; i < indexes->GetIndexCount(); ++i)
     {
         SQLEngine::IIndexMetadata* index = indexes->GetIndexMetadata(i);
-        text += (text.empty() ? "" : "; ") + index->GetName().GetAsUTF8() + (index->IsUnique() ? " unique" : "") +
-                (index->IsPrimaryKey() ? " pk" : "") + ":";
+        text += (text.empty() ? "" : "; ") + index->GetName().GetAsUTF8() +
+                (index->IsUnique() ? " unique" : "") + (index->IsPrimaryKey() ? " pk" : "") + ":";
         for (SQLEngine::DSIExtIndexColumn* column : index->GetIndexColumns())
         {
             varav_wstring name;
@@ -107,7 +108,8 @@ std::string IndexesOf(DdlStore& io_store, const char* in_table)
 TEST(TestStoreDefinedTablesTest, ACreatedTableIsSeenByLaterStatementsAndGoesWhenDropped)
 {
     DdlStore store;
-    EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE T9 (A INTEGER NOT NULL, B VARCHAR(10), PRIMARY KEY (A))"));
+    EXPECT_EQ("ok",
+              TryCarryOut(store, "CREATE TABLE T9 (A INTEGER NOT NULL, B VARCHAR(10), PRIMARY KEY (A))"));
     EXPECT_EQ("error TableOrViewAlreadyExists 42S01: T9", store.Prepare("CREATE TABLE T9 (C INTEGER)"));
     EXPECT_EQ("DROP TABLE ''.''.'T9'", store.Prepare("DROP TABLE T9"));
     // The new table is read like a seed table, under the seed's default schema.
@@ -127,6 +129,25 @@ TEST(TestStoreDefinedTablesTest, ACreatedTableIsSeenByLaterStatementsAndGoesWhen
     EXPECT_EQ("error TableOrViewNotFound 42S02: T9", TryCarryOut(store, "SELECT A FROM T9"));
 }
 
+TEST(TestStoreDefinedTablesTest, DelimitedNamesAreKeptAsWritten)
+{
+    DdlStore store;
+    const std::string table = "\"new \"\"t\"\" \xC3\xBC; DROP TABLE PEOPLE\"";
+    EXPECT_EQ("ok",
+              TryCarryOut(store, "CREATE TABLE " + table + " (\"a b\" INTEGER, \"\xC3\x84'\" CHAR(2))"));
+    EXPECT_EQ("error TableOrViewAlreadyExists 42S01: new \"t\" \xC3\xBC; DROP TABLE PEOPLE",
+              store.Prepare("CREATE TABLE " + table + " (C INTEGER)"));
+    TestStore::TestStoreDefinedTables::Found found;
+    varav_wstring name;
+    name.SetFromUTF8("new \"t\" \xC3\xBC; DROP TABLE PEOPLE");
+    ASSERT_TRUE(store.Engine().GetDefinedTables()->Find(varav_wstring(), varav_wstring(), name, found));
+    ASSERT_EQ(2u, found.m_table->columns.size());
+    EXPECT_EQ("a b", found.m_table->columns[0]->name.GetAsUTF8());
+    EXPECT_EQ("\xC3\x84'", found.m_table->columns[1]->name.GetAsUTF8());
+    // PEOPLE is still there.
+    EXPECT_EQ("DROP TABLE ''.''.'PEOPLE'", store.Prepare("DROP TABLE PEOPLE"));
+}
+
 TEST(TestStoreDefinedTablesTest, IndexesAreCreatedAndDroppedOnSeedAndNewTables)
 {
     DdlStore store;
@@ -137,7 +158,8 @@ TEST(TestStoreDefinedTablesTest, IndexesAreCreatedAndDroppedOnSeedAndNewTables)
     EXPECT_EQ("error IndexAlreadyExists 42S11: ix9", TryCarryOut(store, "CREATE INDEX ix9 ON PEOPLE (ID)"));
     EXPECT_EQ("ok", TryCarryOut(store, "DROP INDEX IX_PEOPLE_NAME ON PEOPLE"));
     EXPECT_EQ("PK_PEOPLE unique pk: ID 0; IX9 unique: AGE 1 CITY 0", IndexesOf(store, "PEOPLE"));
-    EXPECT_EQ("error IndexNotFound 42S12: IX_PEOPLE_NAME", TryCarryOut(store, "DROP INDEX IX_PEOPLE_NAME ON PEOPLE"));
+    EXPECT_EQ("error IndexNotFound 42S12: IX_PEOPLE_NAME",
+              TryCarryOut(store, "DROP INDEX IX_PEOPLE_NAME ON PEOPLE"));
 
     EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE T9 (A INTEGER, B CHAR(2), UNIQUE (B, A))"));
     EXPECT_EQ("ok", TryCarryOut(store, "CREATE INDEX IX9 ON T9 (B)"));
@@ -156,7 +178,8 @@ TEST(TestStoreDefinedTablesTest, StatementsOfOneConnectionShareTheDefinitions)
     second.Engine().SetDefinedTables(first.Engine().GetDefinedTables());
     EXPECT_EQ("ok", TryCarryOut(first, "DROP TABLE PEOPLE"));
     EXPECT_EQ("error TableOrViewNotFound 42S02: PEOPLE", second.Prepare("DROP TABLE PEOPLE"));
-    EXPECT_EQ("CREATE TABLE ''.''.'PEOPLE': A INTEGER(10) null 2", second.Prepare("CREATE TABLE PEOPLE (A INTEGER)"));
+    EXPECT_EQ("CREATE TABLE ''.''.'PEOPLE': A INTEGER(10) null 2",
+              second.Prepare("CREATE TABLE PEOPLE (A INTEGER)"));
     // SALES.PEOPLE stays.
     EXPECT_EQ("DROP TABLE ''.'SALES'.'PEOPLE'", second.Prepare("DROP TABLE SALES.PEOPLE"));
     DdlStore unrelated;
@@ -173,16 +196,18 @@ TEST(TestStoreDefinedTablesTest, ConcurrentDefinitionsAndReadsAreSafe)
     definitions->CreateTable(*specification);
 
     std::atomic<bool> stop(false);
-    std::thread reader([&] {
-        while (!stop)
+    std::thread reader(
+        [&]
         {
-            TestStore::TestStoreDefinedTables::Found found;
-            if (definitions->Find(varav_wstring(), varav_wstring(), varav_wstring("T9"), found))
+            while (!stop)
             {
-                EXPECT_EQ(2u, found.m_table->columns.size());
+                TestStore::TestStoreDefinedTables::Found found;
+                if (definitions->Find(varav_wstring(), varav_wstring(), varav_wstring("T9"), found))
+                {
+                    EXPECT_EQ(2u, found.m_table->columns.size());
+                }
             }
-        }
-    });
+        });
     for (int i = 0; i < 200; ++i)
     {
         TestStore::TestStoreSeedIndex index;

@@ -62,8 +62,8 @@ protected:
 
     // A new primary-key or unique constraint over the named columns of in_columns; a name that
     // the table does not define raises ColumnNotFound (42S22) with the name. Owned by the caller.
-    Support::AutoPtr<TableConstraint> CreateTableConstraint(PSParseNode* in_constraint, DSI::IColumns* in_columns,
-                                                            bool in_isCaseSensitive);
+    Support::AutoPtr<TableConstraint>
+    CreateTableConstraint(PSParseNode* in_constraint, DSI::IColumns* in_columns, bool in_isCaseSensitive);
 
 private:
     // The support check of the statement's kind (HYC00 when the data source lacks it), then the

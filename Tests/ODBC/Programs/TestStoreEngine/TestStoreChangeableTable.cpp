@@ -53,8 +53,8 @@ void TestStoreChangeableTable::AddIndexDescription(const TestStoreSeedIndex& in_
     AutoVector<DSIExtIndexColumn> described;
     for (const TestStoreSeedIndexColumn& column : in_index.columns)
     {
-        described.push_back(
-            new DSIExtIndexColumn(columns->GetColumn(column.column), static_cast<ColumnSortOrder>(column.sortOrder)));
+        described.push_back(new DSIExtIndexColumn(columns->GetColumn(column.column),
+                                                  static_cast<ColumnSortOrder>(column.sortOrder)));
     }
     AutoPtr<DSIExtIndexMetadata> metadata(
         new DSIExtIndexMetadata(in_index.name, static_cast<DSIExtIndexType>(in_index.type), described));
@@ -64,7 +64,8 @@ void TestStoreChangeableTable::AddIndexDescription(const TestStoreSeedIndex& in_
 }
 
 void TestStoreChangeableTable::CreateIndex(const varav_wstring& in_name,
-                                           const std::vector<DSIExtIndexColumn*>& in_columns, bool in_isUnique)
+                                           const std::vector<DSIExtIndexColumn*>& in_columns,
+                                           bool in_isUnique)
 {
     DSI::IColumns* columns = GetSelectColumns();
     TestStoreSeedIndex index;

@@ -20,8 +20,8 @@ public:
     // in_found comes from in_definitions (which the table keeps); its indexes replace the
     // description's.
     TestStoreChangeableTable(const TestStoreDefinedTables::Found& in_found,
-                             std::shared_ptr<TestStoreDefinedTables> in_definitions, TestStoreSwitches in_switches,
-                             bool in_isODBC3);
+                             std::shared_ptr<TestStoreDefinedTables> in_definitions,
+                             TestStoreSwitches in_switches, bool in_isODBC3);
 
     // A column that is not one of the table's is refused (InvalidArgument); an index name in use
     // raises IndexAlreadyExists (42S11).

@@ -31,7 +31,8 @@ bool DefinedIsEmpty(const varav_wstring& in_name)
 }
 
 // The seed's rule: an empty wanted name matches a table without one and one of in_default.
-bool DefinedMatches(const varav_wstring& in_have, const varav_wstring& in_wanted, const varav_wstring& in_default)
+bool DefinedMatches(const varav_wstring& in_have, const varav_wstring& in_wanted,
+                    const varav_wstring& in_default)
 {
     if (DefinedIsEmpty(in_wanted))
     {
@@ -57,14 +58,15 @@ bool DefinedTableMatches(const TestStoreSeedTable& in_table, const varav_wstring
 std::vector<TestStoreSeedIndex>::iterator FindDefinedIndex(std::vector<TestStoreSeedIndex>& io_indexes,
                                                            const varav_wstring& in_name)
 {
-    return std::find_if(io_indexes.begin(), io_indexes.end(), [&in_name](const TestStoreSeedIndex& in_index) {
-        return in_index.name.IsEqual(in_name, false);
-    });
+    return std::find_if(io_indexes.begin(), io_indexes.end(),
+                        [&in_name](const TestStoreSeedIndex& in_index)
+                        { return in_index.name.IsEqual(in_name, false); });
 }
 
 // The index a constraint stands for: "<table>_PK" or "<table>_UQ<n>".
-TestStoreSeedIndex DefinedConstraintIndex(const varav_wstring& in_table, const std::vector<uint16_t>& in_columns,
-                                          bool in_isPrimaryKey, size_t in_number)
+TestStoreSeedIndex DefinedConstraintIndex(const varav_wstring& in_table,
+                                          const std::vector<uint16_t>& in_columns, bool in_isPrimaryKey,
+                                          size_t in_number)
 {
     TestStoreSeedIndex index;
     const std::string suffix = in_isPrimaryKey ? "_PK" : ("_UQ" + std::to_string(in_number));
@@ -116,10 +118,10 @@ TestStoreDefinedTables::TestStoreDefinedTables(std::shared_ptr<const TestStoreSe
     }
 }
 
-const TestStoreSeedTable* TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog,
-                                                             const varav_wstring& in_schema,
-                                                             const varav_wstring& in_name,
-                                                             std::shared_ptr<TestStoreSeedTable>* out_created) const
+const TestStoreSeedTable*
+TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                   const varav_wstring& in_name,
+                                   std::shared_ptr<TestStoreSeedTable>* out_created) const
 {
     for (const std::shared_ptr<TestStoreSeedTable>& created : m_created)
     {
@@ -215,9 +217,9 @@ void TestStoreDefinedTables::CreateTable(const TableSpecification& in_specificat
     for (TableConstraint* constraint : in_specification.GetConstraints())
     {
         const bool isPrimaryKey = (CONSTRAINT_PRIMARY_KEY == constraint->GetConstraintType());
-        const std::vector<uint16_t>& numbers = isPrimaryKey
-                                                   ? constraint->GetAsPrimaryKeyConstraint()->GetPrimaryKeyColumns()
-                                                   : constraint->GetAsUniqueConstraint()->GetUniqueColumns();
+        const std::vector<uint16_t>& numbers =
+            isPrimaryKey ? constraint->GetAsPrimaryKeyConstraint()->GetPrimaryKeyColumns()
+                         : constraint->GetAsUniqueConstraint()->GetUniqueColumns();
         for (uint16_t number : numbers)
         {
             if (number >= count)

@@ -92,7 +92,8 @@ inline std::string DdlStatementText(SQLEngine::AEStatement* in_statement)
             }
             else
             {
-                text += " | UNIQUE " + DdlNumbersText(constraint->GetAsUniqueConstraint()->GetUniqueColumns());
+                text +=
+                    " | UNIQUE " + DdlNumbersText(constraint->GetAsUniqueConstraint()->GetUniqueColumns());
             }
         }
         return text;
@@ -145,12 +146,13 @@ class DdlEngine : public TestStore::TestStoreSqlDataEngine
 public:
     DdlEngine(DSI::IStatement* in_statement, std::shared_ptr<const TestStore::TestStoreSeed> in_seed,
               const AEBuildOptions& in_options)
-        : TestStore::TestStoreSqlDataEngine(
-              in_statement, std::move(in_seed), TestStore::TestStoreSwitches(), in_options.m_engineSettings,
-              in_options.m_catalogs,
-              [](DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3) {
-                  return static_cast<DSI::DSIMetadataSource*>(new DdlTypeInfoSource(in_restrictions, in_isODBC3));
-              })
+        : TestStore::TestStoreSqlDataEngine(in_statement, std::move(in_seed), TestStore::TestStoreSwitches(),
+                                            in_options.m_engineSettings, in_options.m_catalogs,
+                                            [](DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3)
+                                            {
+                                                return static_cast<DSI::DSIMetadataSource*>(
+                                                    new DdlTypeInfoSource(in_restrictions, in_isODBC3));
+                                            })
     {
     }
 
@@ -178,11 +180,11 @@ public:
         m_connection.SetUInt32(DSI::DSI_CONN_DDL_INDEX, in_support.m_ddlIndex);
         // The framework's default is a read-only data source; the store's connection says "N".
         m_connection.SetText(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, in_support.m_readOnly ? "Y" : "N");
-        m_engine.Attach(new DdlEngine(
-            &m_statement,
-            TestStore::TestStoreSeedLoader::Load(std::string(AETestSourceDir()) +
-                                                 "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
-            WithCase(in_options, in_support.m_identifierCase)));
+        m_engine.Attach(
+            new DdlEngine(&m_statement,
+                          TestStore::TestStoreSeedLoader::Load(std::string(AETestSourceDir()) +
+                                                               "/Tests/SQLEngine/Corpus/Seeds/Store.seed"),
+                          WithCase(in_options, in_support.m_identifierCase)));
     }
 
     // The statements built for the text; what was thrown passes on.
