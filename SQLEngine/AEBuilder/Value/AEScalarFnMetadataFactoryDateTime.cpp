@@ -161,13 +161,6 @@ bool DtIsSecondsInterval(int16_t in_sqlType)
            (SQL_INTERVAL_HOUR_TO_SECOND == in_sqlType) || (SQL_INTERVAL_MINUTE_TO_SECOND == in_sqlType);
 }
 
-} // namespace
-
-// ---- Shared steps of the family. ----
-
-namespace
-{
-
 // A precision argument of CURRENT_TIME or CURRENT_TIMESTAMP: from 0 to 9. The value was read as
 // a 32-bit integer, so nothing wraps before this check.
 void DtCheckFractionPrecision(int32_t in_precision, AEValueExpr* in_argument, const varav_wstring& in_name)

@@ -138,6 +138,13 @@ const AEScalarFnCase kScalarFnConversionCases[] = {
      "SQL_VARCHAR(256, 1, 0) UNSIGNED; SQL_CHAR(256, 1, 0) UNSIGNED"},
     {"CONVERT(?, SQL_DATE)", nullptr, "SQL_TYPE_DATE(256, 9, 0) UNSIGNED",
      "SQL_TYPE_DATE(256, 9, 0) UNSIGNED; SQL_CHAR(256, 1, 0) UNSIGNED"},
+    // NULL converts to anything.
+    {"CAST(NULL AS INTEGER)", nullptr, "SQL_INTEGER(256, 10, 0)",
+     "SQL_INTEGER(256, 10, 0); SQL_CHAR(256, 1, 0) UNSIGNED"},
+    {"CAST(NULL AS VARCHAR(3))", nullptr, "SQL_VARCHAR(3, 1, 0) UNSIGNED",
+     "SQL_VARCHAR(3, 1, 0) UNSIGNED; SQL_CHAR(256, 1, 0) UNSIGNED; SQL_SMALLINT(5, 5, 0) UNSIGNED"},
+    {"CONVERT(NULL, SQL_TYPE_TIMESTAMP)", nullptr, "SQL_TYPE_TIMESTAMP(256, 9, 0) UNSIGNED",
+     "SQL_TYPE_TIMESTAMP(256, 9, 0) UNSIGNED; SQL_CHAR(256, 1, 0) UNSIGNED"},
     // Counts.
     {"CAST(V)", "TEXTS", "error ParsingFailure 42000: syntax error, SELECT CAST(V)<<< ??? >>> FROM TEXTS",
      nullptr},

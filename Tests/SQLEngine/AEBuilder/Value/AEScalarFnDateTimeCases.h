@@ -145,6 +145,13 @@ const AEScalarFnCase kScalarFnDateTimeCases[] = {
      "error ScalarFnLiteralConvError 22018: later", nullptr},
     {"TIMESTAMPDIFF(SQL_TSI_MILLISECOND, TS, TS)", "MOMENTS",
      "error InvalidSqlDataTypeSpecified 42000: SQL_TSI_MILLISECOND", nullptr},
+    // NULL passes every kind and is no literal to check.
+    {"DAYNAME(NULL)", nullptr, "SQL_WCHAR(64, 0, 0) UNSIGNED", "SQL_TYPE_TIMESTAMP(26, 6, 0) UNSIGNED"},
+    {"EXTRACT(SECOND FROM NULL)", nullptr, "SQL_NUMERIC(38, 11, 9)",
+     "SQL_CHAR(256, 1, 0) UNSIGNED; SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED"},
+    {"TIMESTAMPADD(SQL_TSI_DAY, NULL, NULL)", nullptr, "SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED",
+     "SQL_CHAR(256, 1, 0) UNSIGNED; SQL_BIGINT(19, 19, 0); SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED"},
+    {"CURRENT_TIMESTAMP(NULL)", nullptr, "SQL_TYPE_TIMESTAMP(26, 9, 0) UNSIGNED", "SQL_INTEGER(10, 10, 0)"},
 };
 
 } // namespace AEScalarFnCatalogueTest
