@@ -133,6 +133,12 @@ const AEScalarFnCase kScalarFnNumericCases[] = {
     {"SQRT('')", nullptr, "error ScalarFnLiteralConvError 22018: ", nullptr},
     {"LOG(1e-400)", nullptr, "error ScalarFnDomainError 22003: LOG", nullptr},
     {"SQRT(-1e308)", nullptr, "error ScalarFnDomainError 22003: SQRT", nullptr},
+    // A negated character literal is read, then negated in 64 bits: the negation of the smallest
+    // 32-bit value does not fit.
+    {"RAND(-'-2147483648')", nullptr, "error ScalarFnIntegerLiteralConvError 22018: -2147483648", nullptr},
+    {"RAND(-'2147483647')", nullptr, "SQL_DOUBLE(24, 53, 0)", "SQL_INTEGER(10, 10, 0)"},
+    {"SQRT(-'4')", nullptr, "error ScalarFnDomainError 22003: SQRT", nullptr},
+    {"LOG('  ')", nullptr, "error ScalarFnLiteralConvError 22018:   ", nullptr},
     {"ABS(-9223372036854775808)", nullptr, "SQL_DECIMAL(38, 38, 0)", "SQL_DECIMAL(38, 38, 0)"},
     {"ABS(99999999999999999999999999999999999999999)", nullptr, "SQL_DOUBLE(24, 53, 0)",
      "SQL_DOUBLE(24, 53, 0)"},
