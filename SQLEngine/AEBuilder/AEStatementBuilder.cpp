@@ -5,8 +5,11 @@
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AEBuilder/AEQueryBuilder.h"
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Statement/AEDmlStatementBuilder.h"
+#include "SQLEngine/AEBuilder/Statement/AEProcedureBuilder.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AEUnion.h"
+#include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
@@ -120,10 +123,11 @@ void AEStatementBuilder::BuildQuery(PSNonTerminalParseNode* in_node)
     m_result = std::move(statement);
 }
 
-void AEStatementBuilder::BuildDml(PSNonTerminalParseNode*)
+void AEStatementBuilder::BuildDml(PSNonTerminalParseNode* in_node)
 {
-    // INSERT, UPDATE and DELETE are not built yet.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AEDmlStatementBuilder builder(GetDataEngine());
+    AutoPtr<AEStatement> statement = builder.Build(in_node);
+    m_result = std::move(statement);
 }
 
 void AEStatementBuilder::BuildDdl(PSNonTerminalParseNode*)
@@ -132,10 +136,11 @@ void AEStatementBuilder::BuildDdl(PSNonTerminalParseNode*)
     throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
 }
 
-void AEStatementBuilder::BuildProcedure(PSNonTerminalParseNode*)
+void AEStatementBuilder::BuildProcedure(PSNonTerminalParseNode* in_node)
 {
-    // Procedure calls are not built yet.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AEProcedureBuilder builder(GetDataEngine());
+    AutoPtr<AEStatement> statement(new AEProcedureCall(builder.Build(in_node)));
+    m_result = std::move(statement);
 }
 
 void AEStatementBuilder::BuildTableValueListQuery(PSNonTerminalParseNode* in_node)

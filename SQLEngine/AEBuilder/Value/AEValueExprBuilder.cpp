@@ -2,6 +2,7 @@
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
 #include "SQLEngine/AEBuilder/Relational/AERelationalExprBuilder.h"
+#include "SQLEngine/AEBuilder/Value/AECaseExprBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEColumnBuilder.h"
 #include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
 #include "SQLEngine/AEBuilder/Value/AEScalarOrAggrFnBuilder.h"
@@ -67,7 +68,7 @@ enum ValueForm
     VALUE_FORM_DATETIME_OR_GUID,
     VALUE_FORM_COLUMN,
     VALUE_FORM_FUNCTION,
-    VALUE_FORM_NOT_YET_SUPPORTED,
+    VALUE_FORM_CASE,
     VALUE_FORM_SUB_QUERY,
     VALUE_FORM_PREDICATE
 };
@@ -102,11 +103,10 @@ const ValueFormRow VALUE_FORMS[] = {
     {PS_NT_TIMESTAMP_LITERAL, VALUE_FORM_DATETIME_OR_GUID, PS_LT_TIMESTAMP},
     {PS_NT_GUID_LITERAL, VALUE_FORM_DATETIME_OR_GUID, PS_LT_GUID},
     {PS_NT_COLUMN_REFERENCE, VALUE_FORM_COLUMN, 0},
-    // CASE forms are not built yet.
-    {PS_NT_COALESCE, VALUE_FORM_NOT_YET_SUPPORTED, 0},
-    {PS_NT_NULLIF, VALUE_FORM_NOT_YET_SUPPORTED, 0},
-    {PS_NT_SEARCHED_CASE, VALUE_FORM_NOT_YET_SUPPORTED, 0},
-    {PS_NT_SIMPLE_CASE, VALUE_FORM_NOT_YET_SUPPORTED, 0},
+    {PS_NT_COALESCE, VALUE_FORM_CASE, 0},
+    {PS_NT_NULLIF, VALUE_FORM_CASE, 0},
+    {PS_NT_SEARCHED_CASE, VALUE_FORM_CASE, 0},
+    {PS_NT_SIMPLE_CASE, VALUE_FORM_CASE, 0},
     // Function calls, written plainly or in the {fn ...} escape.
     {PS_NT_SCALAR_OR_AGGR_FN, VALUE_FORM_FUNCTION, 0},
     {PS_NT_SELECT_STATEMENT, VALUE_FORM_SUB_QUERY, 0},
@@ -272,7 +272,12 @@ void AEValueExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
         m_result = functionBuilder.Build(in_node);
         return;
     }
-    case VALUE_FORM_NOT_YET_SUPPORTED:
+    case VALUE_FORM_CASE:
+    {
+        AECaseExprBuilder caseBuilder(m_queryScope);
+        m_result = caseBuilder.Build(in_node);
+        return;
+    }
     case VALUE_FORM_PREDICATE:
         throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
     case VALUE_FORM_SUB_QUERY:

@@ -14,6 +14,8 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <sql.h>
+
 namespace Varav
 {
 namespace SQLEngine
@@ -221,6 +223,11 @@ void AESearchedCase::InitializeMetadata()
     Support::AutoPtr<Support::SqlTypeMetadata> type;
     Support::AutoPtr<DSI::DSIColumnMetadata> column;
     CoerceResultMetadata(branches, m_handler, type, column);
+    if (!HasElseClause() && (SQL_NO_NULLS == column->m_nullable))
+    {
+        // No branch taken gives NULL, whatever the branches' columns allow.
+        column->m_nullable = SQL_NULLABLE;
+    }
     SetMetadata(std::move(type));
     ColumnMetadata() = *column;
     m_isTyped = true;
@@ -303,6 +310,11 @@ void AESearchedCase::CoerceResultMetadata(const std::vector<AEValueExpr*>& in_br
             }
             type = std::move(united);
         }
+    }
+    if ((candidates.size() < in_branches.size()) && (SQL_NO_NULLS == column->m_nullable))
+    {
+        // A NULL branch left out of the typing still gives its NULL.
+        column->m_nullable = SQL_NULLABLE;
     }
     column->m_unnamed = true;
     out_type = std::move(type);

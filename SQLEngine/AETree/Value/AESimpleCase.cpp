@@ -11,6 +11,8 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <sql.h>
+
 namespace Varav
 {
 namespace SQLEngine
@@ -336,6 +338,11 @@ void AESimpleCase::InitializeMetadata()
     Support::AutoPtr<Support::SqlTypeMetadata> type;
     Support::AutoPtr<DSI::DSIColumnMetadata> column;
     AESearchedCase::CoerceResultMetadata(branches, m_handler, type, column);
+    if (!HasElseClause() && (SQL_NO_NULLS == column->m_nullable))
+    {
+        // No WHEN value matched gives NULL, whatever the branches' columns allow.
+        column->m_nullable = SQL_NULLABLE;
+    }
     SetMetadata(std::move(type));
     ColumnMetadata() = *column;
 }

@@ -222,15 +222,8 @@ const AEBuildErrorCase kAEBuildErrorCases[] = {
     // Function calls: an unknown name, a wrong argument count.
     {"SELECT {fn NOSUCHFN(NAME)} FROM PEOPLE", "42000", "InvalidScalarFnName", {"NOSUCHFN"}, false},
     {"SELECT {fn UCASE(NAME, CITY)} FROM PEOPLE", "42000", "InvalidScalarFnArgCount", {"UCASE"}, false},
-    // CASE waits for its builder.
-    {"SELECT CASE WHEN ID = 1 THEN 1 END FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
-    {"SELECT COALESCE(NAME, CITY) FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, false},
     // Statements other than queries wait for theirs.
-    {"INSERT INTO PEOPLE (ID) VALUES (9)", "HYC00", "FeatureNotSupported", {}, true},
-    {"DELETE FROM PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
-    {"UPDATE PEOPLE SET AGE = 1", "HYC00", "FeatureNotSupported", {}, true},
     {"DROP TABLE PEOPLE", "HYC00", "FeatureNotSupported", {}, true},
-    {"{call STORE.ADD_ONE(1)}", "HYC00", "FeatureNotSupported", {}, true},
 };
 
 } // namespace AEBuildTest

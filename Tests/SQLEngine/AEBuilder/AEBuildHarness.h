@@ -94,6 +94,8 @@ public:
             SetProperty(static_cast<DSI::DSIConnPropertyKey>(defaults[i].m_key), defaults[i].MakeValue());
         }
         SetText(DSI::DSI_CONN_KEYWORDS, "");
+        // The store takes changes unless it is made read-only.
+        SetText(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, "N");
         SetText(DSI::DSI_CONN_CATALOG_NAME, in_options.m_catalogs ? "Y" : "N");
         SetText(DSI::DSI_CONN_CATALOG_TERM, in_options.m_catalogs ? "catalog" : "");
         SetUInt32(DSI::DSI_CONN_CATALOG_USAGE,

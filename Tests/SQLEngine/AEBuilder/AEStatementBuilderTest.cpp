@@ -66,17 +66,14 @@ TEST(AEStatementBuilderTest, StatementsTheEngineDoesNotBuildAreRefused)
         const char* m_key;
         const char* m_sqlState;
     };
-    // Data manipulation, definition and procedure calls are not built yet; the five kinds the
+    // Definitions are not built yet and a call needs a procedure the store has; the five kinds the
     // engine never performs are refused as operations, naming the visit.
     const Case kCases[] = {
-        {"INSERT INTO PEOPLE (ID) VALUES (9)", "FeatureNotSupported", "HYC00"},
-        {"UPDATE PEOPLE SET AGE = 1", "FeatureNotSupported", "HYC00"},
-        {"DELETE FROM PEOPLE WHERE ID = 1", "FeatureNotSupported", "HYC00"},
         {"CREATE TABLE T9 (A INTEGER)", "FeatureNotSupported", "HYC00"},
         {"DROP TABLE T9", "FeatureNotSupported", "HYC00"},
         {"CREATE INDEX IX9 ON PEOPLE (AGE)", "FeatureNotSupported", "HYC00"},
         {"DROP INDEX IX9 ON PEOPLE", "FeatureNotSupported", "HYC00"},
-        {"{call SHOW_PEOPLE}", "FeatureNotSupported", "HYC00"},
+        {"{call SHOW_PEOPLE}", "StoredProcedureNotFound", "HY000"},
         {"ALTER TABLE PEOPLE ADD COLUMN X9 INTEGER", "InvalidOperation", "HY000"},
         {"CREATE VIEW V9 AS SELECT ID FROM PEOPLE", "InvalidOperation", "HY000"},
         {"DROP VIEW V9 CASCADE", "InvalidOperation", "HY000"},

@@ -136,7 +136,7 @@ TEST_F(DSIExtSqlDataEngineTest, AStatementThatFailsToBuildReportsTheBuildersErro
         {L"SELECT a FROM no_such_table", "TableOrViewNotFound", DIAG_BASE_TABLE_OR_VIEW_NOT_FOUND},
         {L"SELECT no_such_column", "ColumnNotFound", DIAG_COLUMN_NOT_FOUND},
         {L"VALUES (1, 2), (3)", "InvalidNumberColumnsSet", DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION},
-        {L"DELETE FROM t", "FeatureNotSupported", DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
+        {L"{call no_such_procedure}", "StoredProcedureNotFound", DIAG_GENERAL_ERROR},
     };
     for (const Case& c : kCases)
     {

@@ -9,6 +9,9 @@
 #include "TestStoreTable.h"
 #include "TestStoreTwiceFunction.h"
 
+#include "DSI/DSIConnPropertyKey.h"
+#include "DSI/IConnection.h"
+#include "DSI/IStatement.h"
 #include "Support/AttributeData.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
 
@@ -35,6 +38,14 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
     m_overrideCoercion = (in_settings.end() != overrideCoercion) && ("Y" == overrideCoercion->second);
     const auto shadowBuiltIns = in_settings.find("engine.shadowbuiltins");
     m_shadowBuiltIns = (in_settings.end() != shadowBuiltIns) && ("Y" == shadowBuiltIns->second);
+    // The read-only switch: the data source of the statement's connection becomes read-only, the
+    // property through which the engine refuses changes at prepare.
+    const auto readOnly = in_settings.find("engine.readonly");
+    if ((in_settings.end() != readOnly) && ("Y" == readOnly->second))
+    {
+        in_statement->GetParentConnection()->SetProperty(
+            DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, AttributeData::MakeNewWStringAttributeData(varav_wstring("Y")));
+    }
     for (int key = 0; key < DSIEXT_DE_PROPERTY_COUNT; ++key)
     {
         const auto found = in_settings.find("engine." + std::to_string(key));

@@ -30,7 +30,8 @@ class TestStoreSqlDataEngine : public SQLEngine::DSIExtSqlDataEngine
 public:
     // in_settings (lower-case names) may set the engine's properties: "engine.<key>" for the
     // keys 0 to 11, a "Y"/"N" text or, for key 4, a number. in_catalogs false lists the seed's
-    // objects without catalogs.
+    // objects without catalogs. "engine.readonly" "Y" makes the connection's data source
+    // read-only (DSI_CONN_DATA_SOURCE_READ_ONLY), so statements that change data are refused.
     TestStoreSqlDataEngine(DSI::IStatement* in_statement, std::shared_ptr<const TestStoreSeed> in_seed,
                            TestStoreSwitches in_switches,
                            const std::map<std::string, std::string>& in_settings, bool in_catalogs,

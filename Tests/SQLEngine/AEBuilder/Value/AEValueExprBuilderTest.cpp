@@ -200,13 +200,6 @@ TEST(AEValueExprBuilderTest, RefusedValuesGiveTheirSqlErrors)
         // Function calls go to the function builder, plain or escaped.
         {"SELECT NOSUCHFN('a')", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NOSUCHFN"},
         {"SELECT {fn NoSuchFn('a')}", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NoSuchFn"},
-        // CASE forms are not built yet.
-        {"SELECT CASE WHEN 1 = 1 THEN 2 END", SQLEngine::AE_QS_SELECT_LIST,
-         "error FeatureNotSupported HYC00:"},
-        {"SELECT CASE 1 WHEN 1 THEN 2 ELSE 3 END", SQLEngine::AE_QS_SELECT_LIST,
-         "error FeatureNotSupported HYC00:"},
-        {"SELECT COALESCE(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
-        {"SELECT NULLIF(1, 2)", SQLEngine::AE_QS_SELECT_LIST, "error FeatureNotSupported HYC00:"},
         {"SELECT 1 + NOSUCHFN('a')", SQLEngine::AE_QS_SELECT_LIST, "error InvalidScalarFnName 42000: NOSUCHFN"},
         // Operands the type tables refuse.
         {"SELECT {d '2000-01-01'} * 2", SQLEngine::AE_QS_SELECT_LIST,

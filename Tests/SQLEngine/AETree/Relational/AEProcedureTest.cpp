@@ -173,9 +173,24 @@ TEST_F(AEProcedureStoreTest, CallsAreCheckedAgainstTheProcedureParameters)
         const CaughtAlgebraError caught = CatchAlgebraError(build);
         EXPECT_EQ(c.m_error, caught.m_key);
         EXPECT_EQ(c.m_params, caught.m_params);
-        // A literal where the procedure gives a value back is a wrong parameter type; the other
-        // mismatches are general errors.
-        EXPECT_EQ(std::string("InvalidOutputParameter") == c.m_error ? "HY105" : "HY000", caught.m_sqlState);
+        // A literal where the procedure gives a value back is a wrong parameter type, a wrong
+        // argument count a syntax error and DEFAULT without a default an invalid use of it; the
+        // other mismatches are general errors.
+        const std::string key(c.m_error);
+        const char* state = "HY000";
+        if ("InvalidOutputParameter" == key)
+        {
+            state = "HY105";
+        }
+        else if ("InvalidNumberProcedureParameters" == key)
+        {
+            state = "42000";
+        }
+        else if ("DefaultSpecForNonDefaultParam" == key)
+        {
+            state = "07S01";
+        }
+        EXPECT_EQ(state, caught.m_sqlState);
     }
 }
 

@@ -117,7 +117,7 @@ TEST(AEProcedureCallTest, ArgumentsAreCheckedAgainstTheProcedureParameters)
          false,
          "InvalidNumberProcedureParameters",
          {"SPLIT_NAME", "4", "1"},
-         "HY000"},
+         "42000"},
         {"{CALL STORE.LIST_DEPTS(1, 2)}",
          "STORE",
          "LIST_DEPTS",
@@ -127,7 +127,7 @@ TEST(AEProcedureCallTest, ArgumentsAreCheckedAgainstTheProcedureParameters)
          false,
          "InvalidNumberProcedureParameters",
          {"LIST_DEPTS", "1", "2"},
-         "HY000"},
+         "42000"},
         // DEFAULT for a parameter without a default.
         {"{CALL STORE.SPLIT_NAME(DEFAULT, ?, ?, ' ')}",
          "STORE",
@@ -140,7 +140,7 @@ TEST(AEProcedureCallTest, ArgumentsAreCheckedAgainstTheProcedureParameters)
          false,
          "DefaultSpecForNonDefaultParam",
          {"1"},
-         "HY000"},
+         "07S01"},
     };
     DmlStore store(kCallSeed);
     for (const Case& c : kCases)

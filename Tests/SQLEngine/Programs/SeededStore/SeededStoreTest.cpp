@@ -385,4 +385,51 @@ TEST_F(SeededStoreTest, StatementsThatFailToBuildReportTheirSqlStateAndName)
     }
 }
 
+// The engine's read-only switch (Engine.ReadOnly=Y) refuses every change when it is prepared,
+// naming the statement; queries still build, and a store without the switch builds the changes.
+TEST_F(SeededStoreTest, TheEnginesReadOnlySwitchRefusesChangesWhenPrepared)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_named;
+    };
+    const Case kCases[] = {
+        {"INSERT INTO PEOPLE (ID) VALUES (9)", "INSERT"},
+        {"UPDATE PEOPLE SET AGE = 1", "UPDATE"},
+        {"DELETE FROM NO_SUCH_TABLE", "DELETE"},
+    };
+    for (const char* keys : {"DSN=VaravSeeded;Engine.ReadOnly=Y", "DSN=VaravSeeded"})
+    {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect(keys)));
+        const bool readOnly = (std::string::npos != std::string(keys).find("ReadOnly"));
+        for (const Case& c : kCases)
+        {
+            SCOPED_TRACE(c.m_sql);
+            EXPECT_EQ(SQL_ERROR,
+                      SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
+            const Diagnostic prepared = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+            if (readOnly)
+            {
+                EXPECT_EQ("42000", prepared.state) << prepared.message;
+                EXPECT_NE(std::string::npos, prepared.message.find(c.m_named)) << prepared.message;
+            }
+            else
+            {
+                // Built; not run yet (or, for the missing table, refused as such).
+                EXPECT_NE("42000", prepared.state) << prepared.message;
+            }
+        }
+        EXPECT_EQ(SQL_ERROR, SQLPrepare(m_statement,
+                                        reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ID FROM PEOPLE")),
+                                        SQL_NTS));
+        EXPECT_NE("42000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+        SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
+        m_statement = SQL_NULL_HSTMT;
+        SQLDisconnect(m_connection);
+        m_connected = false;
+    }
+}
+
 } // namespace

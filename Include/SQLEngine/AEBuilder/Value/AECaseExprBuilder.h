@@ -1,0 +1,66 @@
+// Builds the conditional values: the searched and the simple CASE become their own nodes, while
+// COALESCE and NULLIF are rewritten into searched CASE expressions. Every CASE node gets the data
+// engine's coercion handler and types itself from its branches when it is constructed.
+#ifndef VARAV_SQLENGINE_AEBUILDER_VALUE_AECASEEXPRBUILDER_H
+#define VARAV_SQLENGINE_AEBUILDER_VALUE_AECASEEXPRBUILDER_H
+
+#include "SQLEngine/AEBuilder/AEBuilderBaseT.h"
+#include "SQLEngine/AETree/Value/AEValueExpr.h"
+#include "Support/SharedPtr.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class AEQueryScope;
+class ICoercionHandler;
+class PSNonTerminalParseNode;
+class PSParseNode;
+
+class AECaseExprBuilder : public AEBuilderBaseT<AEValueExpr, Support::SharedPtr<AEValueExpr>>
+{
+public:
+    // Values and conditions are built in the scope (borrowed); a null scope throws
+    // SEInvalidArgumentException.
+    explicit AECaseExprBuilder(AEQueryScope* in_queryScope);
+
+    ~AECaseExprBuilder() override;
+
+    // Build (inherited): PS_NT_SEARCHED_CASE, PS_NT_SIMPLE_CASE, PS_NT_COALESCE or PS_NT_NULLIF;
+    // any other node throws SEInvalidParseTreeException.
+
+protected:
+    void VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node) override;
+
+private:
+    AECaseExprBuilder(const AECaseExprBuilder&) = delete;
+    AECaseExprBuilder& operator=(const AECaseExprBuilder&) = delete;
+
+    // CASE WHEN c1 THEN r1 ... [ELSE e] END.
+    void BuildSearchedCase(PSNonTerminalParseNode* in_node);
+
+    // CASE x WHEN v1 THEN r1 ... [ELSE e] END.
+    void BuildSimpleCase(PSNonTerminalParseNode* in_node);
+
+    // COALESCE(e1, ..., en) as CASE WHEN NOT (e1 IS NULL) THEN e1 ... END, without ELSE.
+    void BuildCoalesce(PSNonTerminalParseNode* in_node);
+
+    // NULLIF(e1, e2) as CASE WHEN e1 = e2 THEN NULL ELSE e1 END.
+    void BuildNullIf(PSNonTerminalParseNode* in_node);
+
+    // The ELSE expression: empty for the null parse node, the built child of a one-child
+    // PS_NT_ELSE_CLAUSE, else SEInvalidParseTreeException.
+    Support::SharedPtr<AEValueExpr> BuildElseClause(PSParseNode* in_node);
+
+    // The value of a node through a fresh value-expression builder on the scope.
+    Support::SharedPtr<AEValueExpr> BuildValue(PSParseNode* in_node);
+
+    // The data engine's coercion handler, fetched anew for each CASE.
+    ICoercionHandler* GetCoercionHandler();
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

@@ -1,0 +1,268 @@
+#include "SQLEngine/AEBuilder/Value/AECaseExprBuilder.h"
+
+#include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Value/AERowValueListBuilder.h"
+#include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
+#include "SQLEngine/AEBuilder/Value/AEWhenClauseListBuilder.h"
+#include "SQLEngine/AETree/Boolean/AEComparison.h"
+#include "SQLEngine/AETree/Boolean/AENot.h"
+#include "SQLEngine/AETree/Boolean/AENullPredicate.h"
+#include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AESearchedCase.h"
+#include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
+#include "SQLEngine/AETree/Value/AESimpleCase.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
+#include "SQLEngine/DSIExt/SEInvalidParseTreeException.h"
+#include "SQLEngine/DSIExt/SESqlEngineException.h"
+#include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Parser/PSNonTerminalParseNode.h"
+#include "Support/DiagState.h"
+
+#include <utility>
+
+using Varav::Support::AutoPtr;
+using Varav::Support::SharedPtr;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace
+{
+const char* const CASE_BUILDER_SOURCE = "AEBuilder/Value/AECaseExprBuilder";
+
+#define CASE_BUILDER_INVALID_PT()                                                                            \
+    throw SEInvalidParseTreeException(SE_EK_INVALID_PT, SEPlaceParams(__func__, CASE_BUILDER_SOURCE, __LINE__))
+
+bool CaseIsNullParseNode(PSParseNode* in_node)
+{
+    return (nullptr == in_node) || (PS_DT_NULL == in_node->GetDataType());
+}
+
+// COALESCE and NULLIF build an argument twice, so every level of them nested in such an
+// argument doubles the work: thirty levels of a short text would make a billion nodes. Past this
+// many levels the statement is refused as nested too deeply; 4,096 copies of the innermost
+// argument are still quick.
+const int CASE_MAX_COPY_NESTING = 12;
+
+// The levels of duplicated arguments being built on this thread.
+thread_local int t_caseCopyNesting = 0;
+
+// Counts one level while an argument is built twice.
+class CaseCopyNestingGuard
+{
+public:
+    CaseCopyNestingGuard()
+    {
+        if (t_caseCopyNesting >= CASE_MAX_COPY_NESTING)
+        {
+            throw SESqlEngineException(Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION,
+                                       Support::varav_wstring("StatementNestedTooDeeply"));
+        }
+        ++t_caseCopyNesting;
+    }
+
+    ~CaseCopyNestingGuard() { --t_caseCopyNesting; }
+
+    CaseCopyNestingGuard(const CaseCopyNestingGuard&) = delete;
+    CaseCopyNestingGuard& operator=(const CaseCopyNestingGuard&) = delete;
+};
+
+// Whether the node is the WHEN-clause list the CASE form needs: the list builder takes both
+// kinds, while each CASE node takes only its own kind of clause.
+bool CaseIsListOf(PSParseNode* in_node, PSNonTerminalType in_type)
+{
+    return (nullptr != in_node) && (PS_DT_NONTERMINAL == in_node->GetDataType()) &&
+           (in_type == in_node->GetNonTerminalType());
+}
+
+// The one child of a COALESCE or NULLIF argument (a row value list of one expression).
+PSParseNode* CaseArgumentExpression(PSParseNode* in_argument)
+{
+    if ((nullptr == in_argument) || (1 != in_argument->GetChildCount()))
+    {
+        CASE_BUILDER_INVALID_PT();
+    }
+    return in_argument->GetChild(0);
+}
+// The context of the statement being prepared; the engine keeps it while the statement is built.
+DSIExtDataEngineContext* CaseContextOf(AEQueryScope* in_scope)
+{
+    DSIExtSqlDataEngine* dataEngine = in_scope->GetDataEngine();
+    DSIExtDataEngineContext* context = (nullptr == dataEngine) ? nullptr : dataEngine->GetContext().Get();
+    if (nullptr == context)
+    {
+        SETHROW_INVALID_OPR_IN("CaseContextOf", CASE_BUILDER_SOURCE);
+    }
+    return context;
+}
+} // namespace
+
+AECaseExprBuilder::AECaseExprBuilder(AEQueryScope* in_queryScope)
+    : AEBuilderBaseT<AEValueExpr, SharedPtr<AEValueExpr>>(in_queryScope)
+{
+    if (nullptr == m_queryScope)
+    {
+        SETHROW_INVALID_ARG_IN(CASE_BUILDER_SOURCE);
+    }
+}
+
+AECaseExprBuilder::~AECaseExprBuilder() = default;
+
+void AECaseExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_node)
+{
+    // CASE nests in its branches as deep as the statement text.
+    SECheckStackLeft();
+    switch (in_node->GetNonTerminalType())
+    {
+    case PS_NT_SEARCHED_CASE:
+        BuildSearchedCase(in_node);
+        return;
+    case PS_NT_SIMPLE_CASE:
+        BuildSimpleCase(in_node);
+        return;
+    case PS_NT_COALESCE:
+        BuildCoalesce(in_node);
+        return;
+    case PS_NT_NULLIF:
+        BuildNullIf(in_node);
+        return;
+    default:
+        break;
+    }
+    CASE_BUILDER_INVALID_PT();
+}
+
+void AECaseExprBuilder::BuildSearchedCase(PSNonTerminalParseNode* in_node)
+{
+    if ((2 != in_node->GetChildCount()) || !CaseIsListOf(in_node->GetChild(0), PS_NT_SEARCHED_WHEN_CLAUSE_LIST))
+    {
+        CASE_BUILDER_INVALID_PT();
+    }
+    AutoPtr<AEValueList> whenClauses;
+    {
+        AEWhenClauseListBuilder listBuilder(m_queryScope);
+        whenClauses = listBuilder.Build(in_node->GetChild(0));
+    }
+    SharedPtr<AEValueExpr> elseClause = BuildElseClause(in_node->GetChild(1));
+    SharedPtr<AEValueExpr> built(new AESearchedCase(std::move(whenClauses), elseClause, GetCoercionHandler()));
+    m_result = built;
+}
+
+void AECaseExprBuilder::BuildSimpleCase(PSNonTerminalParseNode* in_node)
+{
+    if ((3 != in_node->GetChildCount()) || !CaseIsListOf(in_node->GetChild(1), PS_NT_SIMPLE_WHEN_CLAUSE_LIST))
+    {
+        CASE_BUILDER_INVALID_PT();
+    }
+    SharedPtr<AEValueExpr> operand = BuildValue(in_node->GetChild(0));
+    AutoPtr<AEValueList> whenClauses;
+    {
+        AEWhenClauseListBuilder listBuilder(m_queryScope);
+        whenClauses = listBuilder.Build(in_node->GetChild(1));
+    }
+    SharedPtr<AEValueExpr> elseClause = BuildElseClause(in_node->GetChild(2));
+    SharedPtr<AEValueExpr> built(
+        new AESimpleCase(operand, std::move(whenClauses), elseClause, GetCoercionHandler()));
+    m_result = built;
+}
+
+void AECaseExprBuilder::BuildCoalesce(PSNonTerminalParseNode* in_node)
+{
+    if ((1 != in_node->GetChildCount()) || CaseIsNullParseNode(in_node->GetChild(0)))
+    {
+        CASE_BUILDER_INVALID_PT();
+    }
+    PSParseNode* arguments = in_node->GetChild(0);
+    const uint32_t count = arguments->GetChildCount();
+    if (0 == count)
+    {
+        CASE_BUILDER_INVALID_PT();
+    }
+    AutoPtr<AEValueList> whenClauses(new AEValueList());
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        PSParseNode* argument = arguments->GetChild(i);
+        // The test and the result are two separate subtrees of the same argument.
+        CaseCopyNestingGuard copies;
+        AutoPtr<AEValueList> tested;
+        {
+            AERowValueListBuilder rowBuilder(m_queryScope);
+            tested = rowBuilder.Build(argument);
+        }
+        AutoPtr<AEBooleanExpr> isNull(new AENullPredicate(std::move(tested)));
+        AutoPtr<AEBooleanExpr> isNotNull(new AENot(std::move(isNull)));
+        SharedPtr<AEValueExpr> result = BuildValue(CaseArgumentExpression(argument));
+        whenClauses->AddNode(SharedPtr<AEValueExpr>(new AESearchedWhenClause(std::move(isNotNull), result)));
+    }
+    SharedPtr<AEValueExpr> built(
+        new AESearchedCase(std::move(whenClauses), SharedPtr<AEValueExpr>(), GetCoercionHandler()));
+    m_result = built;
+}
+
+void AECaseExprBuilder::BuildNullIf(PSNonTerminalParseNode* in_node)
+{
+    if ((2 != in_node->GetChildCount()) || CaseIsNullParseNode(in_node->GetChild(0)) ||
+        CaseIsNullParseNode(in_node->GetChild(1)))
+    {
+        CASE_BUILDER_INVALID_PT();
+    }
+    // The first argument is built twice: compared, and as the ELSE.
+    AutoPtr<AEValueList> left;
+    AutoPtr<AEValueList> right;
+    {
+        AERowValueListBuilder rowBuilder(m_queryScope);
+        {
+            CaseCopyNestingGuard copies;
+            left = rowBuilder.Build(in_node->GetChild(0));
+        }
+        right = rowBuilder.Build(in_node->GetChild(1));
+    }
+    AutoPtr<AEBooleanExpr> equal(new AEComparison(CaseContextOf(m_queryScope), SE_COMP_EQUAL, std::move(left), std::move(right)));
+    AutoPtr<AEValueList> whenClauses(new AEValueList());
+    whenClauses->AddNode(
+        SharedPtr<AEValueExpr>(new AESearchedWhenClause(std::move(equal), SharedPtr<AEValueExpr>(new AENull()))));
+    // The ELSE is a subtree of its own for the first argument.
+    SharedPtr<AEValueExpr> elseClause;
+    {
+        CaseCopyNestingGuard copies;
+        elseClause = BuildValue(CaseArgumentExpression(in_node->GetChild(0)));
+    }
+    SharedPtr<AEValueExpr> built(new AESearchedCase(std::move(whenClauses), elseClause, GetCoercionHandler()));
+    m_result = built;
+}
+
+SharedPtr<AEValueExpr> AECaseExprBuilder::BuildElseClause(PSParseNode* in_node)
+{
+    if (CaseIsNullParseNode(in_node))
+    {
+        return SharedPtr<AEValueExpr>();
+    }
+    if ((PS_NT_ELSE_CLAUSE != in_node->GetNonTerminalType()) || (1 != in_node->GetChildCount()))
+    {
+        CASE_BUILDER_INVALID_PT();
+    }
+    return BuildValue(in_node->GetChild(0));
+}
+
+SharedPtr<AEValueExpr> AECaseExprBuilder::BuildValue(PSParseNode* in_node)
+{
+    AEValueExprBuilder valueBuilder(m_queryScope);
+    return valueBuilder.Build(in_node);
+}
+
+ICoercionHandler* AECaseExprBuilder::GetCoercionHandler()
+{
+    DSIExtCustomBehaviorProvider* provider = CaseContextOf(m_queryScope)->GetCustomBehaviorProvider();
+    return (nullptr == provider) ? nullptr : provider->GetCoercionHandler();
+}
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#undef CASE_BUILDER_INVALID_PT
