@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/AENodeType.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -109,6 +110,8 @@ struct CatalogueAnswer
 {
     std::string m_result;
     std::string m_arguments;
+    // The number of the call typed; SE_SCALAR_FN_COUNT when none was.
+    int m_id = SQLEngine::SE_SCALAR_FN_COUNT;
 };
 
 CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
@@ -129,6 +132,7 @@ CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
             answer.m_result = "no built-in call";
             return answer;
         }
+        answer.m_id = call->GetScalarFnID();
         answer.m_result = CatalogueTypeText(call->GetMetadata());
         const char* separator = "";
         for (const Support::SqlTypeMetadata* argument : call->GetExpectedArgMetadata())
@@ -143,6 +147,24 @@ CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
     }
     return answer;
 }
+
+// Calls of every argument kind that type: the float kind takes any number, the date and time
+// kinds their own types and text.
+const AEScalarFnCase kScalarFnKindCases[] = {
+    {"ATAN(TI)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"COS(UBI)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"COT(NUM)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"EXP(R)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"LOG(F)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"LOG10(DEC)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"SIN(-D)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"TAN(2.5)", nullptr, "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"RADIANS(I)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"SECOND(TS)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+    {"SECOND(V)", "TEXTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+    {"WEEK_ISO(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+    {"WEEK_ISO('2024-02-29')", nullptr, "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+};
 
 struct CatalogueFamily
 {
@@ -159,12 +181,14 @@ const CatalogueFamily kCatalogueFamilies[] = {
     CATALOGUE_FAMILY("date and time", kScalarFnDateTimeCases),
     CATALOGUE_FAMILY("conversion", kScalarFnConversionCases),
     CATALOGUE_FAMILY("system", kScalarFnSystemCases),
+    CATALOGUE_FAMILY("argument kinds", kScalarFnKindCases),
 };
 
 #undef CATALOGUE_FAMILY
 
 TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
 {
+    std::vector<bool> typed(SQLEngine::SE_SCALAR_FN_COUNT, false);
     for (const CatalogueFamily& family : kCatalogueFamilies)
     {
         SCOPED_TRACE(family.m_name);
@@ -173,6 +197,10 @@ TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
             const AEScalarFnCase& c = family.m_cases[i];
             SCOPED_TRACE(c.m_call);
             const CatalogueAnswer answer = CataloguePrepare(c);
+            if (answer.m_id < SQLEngine::SE_SCALAR_FN_COUNT)
+            {
+                typed[answer.m_id] = true;
+            }
             EXPECT_EQ(CatalogueSignOfNumbers(c.m_result), CatalogueSignOfNumbers(answer.m_result))
                 << answer.m_result;
             if (nullptr != c.m_arguments)
@@ -181,6 +209,13 @@ TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
                     << answer.m_arguments;
             }
         }
+    }
+    // Every function of the catalogue has a row that types a call of it.
+    for (int id = 0; id < SQLEngine::SE_SCALAR_FN_COUNT; ++id)
+    {
+        EXPECT_TRUE(typed[id]) << "no row types "
+                               << SQLEngine::SEGetStringForScalarFn(static_cast<SQLEngine::SEScalarFnID>(id))
+                                      .GetAsUTF8();
     }
 }
 
