@@ -199,9 +199,12 @@ const AEScalarFnMetadataFactory::FnOperations AEScalarFnMetadataFactory::FN_OPER
     {&AEScalarFnMetadataFactory::MakeNewMetadataCurTime, &AEScalarFnMetadataFactory::ValidateCurTime},
     {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentDate, &AEScalarFnMetadataFactory::ValidateCurrentDate},
     {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime, &AEScalarFnMetadataFactory::ValidateCurrentTime},
-    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime1, &AEScalarFnMetadataFactory::ValidateCurrentTime1},
-    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp, &AEScalarFnMetadataFactory::ValidateCurrentTimestamp},
-    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp1, &AEScalarFnMetadataFactory::ValidateCurrentTimestamp1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime1,
+     &AEScalarFnMetadataFactory::ValidateCurrentTime1},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp,
+     &AEScalarFnMetadataFactory::ValidateCurrentTimestamp},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp1,
+     &AEScalarFnMetadataFactory::ValidateCurrentTimestamp1},
     {&AEScalarFnMetadataFactory::MakeNewMetadataDayName, &AEScalarFnMetadataFactory::ValidateDayName},
     {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfMonth, &AEScalarFnMetadataFactory::ValidateDayOfMonth},
     {&AEScalarFnMetadataFactory::MakeNewMetadataDayOfWeek, &AEScalarFnMetadataFactory::ValidateDayOfWeek},
@@ -214,8 +217,10 @@ const AEScalarFnMetadataFactory::FnOperations AEScalarFnMetadataFactory::FN_OPER
     {&AEScalarFnMetadataFactory::MakeNewMetadataNow, &AEScalarFnMetadataFactory::ValidateNow},
     {&AEScalarFnMetadataFactory::MakeNewMetadataQuarter, &AEScalarFnMetadataFactory::ValidateQuarter},
     {&AEScalarFnMetadataFactory::MakeNewMetadataSecond, &AEScalarFnMetadataFactory::ValidateSecond},
-    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd, &AEScalarFnMetadataFactory::ValidateTimestampAdd},
-    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampDiff, &AEScalarFnMetadataFactory::ValidateTimestampDiff},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampAdd,
+     &AEScalarFnMetadataFactory::ValidateTimestampAdd},
+    {&AEScalarFnMetadataFactory::MakeNewMetadataTimestampDiff,
+     &AEScalarFnMetadataFactory::ValidateTimestampDiff},
     {&AEScalarFnMetadataFactory::MakeNewMetadataWeek, &AEScalarFnMetadataFactory::ValidateWeek},
     {&AEScalarFnMetadataFactory::MakeNewMetadataWeekIso, &AEScalarFnMetadataFactory::ValidateWeekIso},
     {&AEScalarFnMetadataFactory::MakeNewMetadataYear, &AEScalarFnMetadataFactory::ValidateYear},
@@ -254,8 +259,9 @@ const AEScalarFnMetadataFactory::FnOperations AEScalarFnMetadataFactory::FN_OPER
     {&AEScalarFnMetadataFactory::MakeNewMetadataUCase, &AEScalarFnMetadataFactory::ValidateUCase},
 };
 
-void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext* in_context, const varav_wstring& in_name,
-                                                SEScalarFnID in_id, AEValueList* in_arguments,
+void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext* in_context,
+                                                const varav_wstring& in_name, SEScalarFnID in_id,
+                                                AEValueList* in_arguments,
                                                 AutoPtr<SqlTypeMetadata>& out_result,
                                                 AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
                                                 std::vector<SqlTypeMetadata*>& out_expectedArguments)
@@ -266,12 +272,13 @@ void AEScalarFnMetadataFactory::MakeNewMetadata(DSIExtDataEngineContext* in_cont
     {
         throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_NAME), {in_name});
     }
-    FN_OPERATIONS[in_id].m_maker(in_context, in_arguments, out_result, out_columnMetadata, out_expectedArguments,
-                                 in_name);
+    FN_OPERATIONS[in_id].m_maker(in_context, in_arguments, out_result, out_columnMetadata,
+                                 out_expectedArguments, in_name);
 }
 
-void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext* in_context, const varav_wstring& in_name,
-                                                 SEScalarFnID in_id, AEValueList* in_arguments)
+void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext* in_context,
+                                                 const varav_wstring& in_name, SEScalarFnID in_id,
+                                                 AEValueList* in_arguments)
 {
     if ((in_id < 0) || (in_id >= SE_SCALAR_FN_COUNT))
     {
@@ -280,8 +287,8 @@ void AEScalarFnMetadataFactory::ValidateMetadata(DSIExtDataEngineContext* in_con
     FN_OPERATIONS[in_id].m_validator(in_context, in_arguments, in_name);
 }
 
-void AEScalarFnMetadataFactory::ValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType, SEFnArgType in_kind,
-                                                     uint16_t in_position)
+void AEScalarFnMetadataFactory::ValidateArgumentType(SEScalarFnID in_id, int16_t in_sqlType,
+                                                     SEFnArgType in_kind, uint16_t in_position)
 {
     if ((in_kind < SE_FN_ARG_STRING) || (in_kind > SE_FN_ARG_ANY))
     {
@@ -335,7 +342,8 @@ AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateTimestampMetadata()
     return CreateTypeMetadata(SQL_TYPE_TIMESTAMP);
 }
 
-AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateStringMetadata(int16_t in_sourceType, uint32_t in_length)
+AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateStringMetadata(int16_t in_sourceType,
+                                                                        uint32_t in_length)
 {
     const SqlDataTypeUtilities& utilities = SqlDataTypeUtilities::GetInstance();
     const bool isLong = in_length > FN_STRING_VARYING_LIMIT;

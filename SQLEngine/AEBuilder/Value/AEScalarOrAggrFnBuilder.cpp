@@ -227,7 +227,8 @@ void AEScalarOrAggrFnBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* 
     }
     if (1 == count)
     {
-        SharedPtr<DSIExtAggregateFunction> aggregate = dataEngine->OpenAggregateFunction(name, SE_SET_QUANTIFIER_ALL, 1);
+        SharedPtr<DSIExtAggregateFunction> aggregate =
+            dataEngine->OpenAggregateFunction(name, SE_SET_QUANTIFIER_ALL, 1);
         if (!aggregate.IsNull())
         {
             BuildCustomAggregateFn(aggregate, arguments);
@@ -264,8 +265,8 @@ void AEScalarOrAggrFnBuilder::BuildScalarFn(PSNonTerminalParseNode* in_node)
     FnBuilderExpectedTypes expected;
     AEScalarFnMetadataFactory::MakeNewMetadata(context, name, id, heldArguments, metadata, columnMetadata,
                                                expected.m_types);
-    m_result = SharedPtr<AEValueExpr>(
-        new AEScalarFn(name, id, std::move(metadata), std::move(columnMetadata), std::move(arguments), expected.m_types));
+    m_result = SharedPtr<AEValueExpr>(new AEScalarFn(name, id, std::move(metadata), std::move(columnMetadata),
+                                                     std::move(arguments), expected.m_types));
     // Checked once the node holds its arguments; a refusal leaves the node to the caller, which
     // discards the builder.
     AEScalarFnMetadataFactory::ValidateMetadata(context, name, id, heldArguments);

@@ -69,7 +69,6 @@ enum ValueForm
     VALUE_FORM_COLUMN,
     VALUE_FORM_FUNCTION,
     VALUE_FORM_CASE,
-    VALUE_FORM_NOT_YET_SUPPORTED,
     VALUE_FORM_SUB_QUERY,
     VALUE_FORM_PREDICATE
 };
@@ -279,7 +278,6 @@ void AEValueExprBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
         m_result = caseBuilder.Build(in_node);
         return;
     }
-    case VALUE_FORM_NOT_YET_SUPPORTED:
     case VALUE_FORM_PREDICATE:
         throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
     case VALUE_FORM_SUB_QUERY:

@@ -125,16 +125,22 @@ const DeepNestingCase kDeepNestingCases[] = {
      }},
     {"built-in function calls",
      [](int in_levels)
-     { return "SELECT " + DeepNestingRepeat("ABS(", in_levels) + "AGE" + DeepNestingRepeat(")", in_levels) + " FROM PEOPLE"; }},
+     {
+         return "SELECT " + DeepNestingRepeat("ABS(", in_levels) + "AGE" + DeepNestingRepeat(")", in_levels) +
+                " FROM PEOPLE";
+     }},
     {"escaped function calls",
      [](int in_levels)
      {
-         return "SELECT " + DeepNestingRepeat("{fn LTRIM(", in_levels) + "NAME" + DeepNestingRepeat(")}", in_levels) +
-                " FROM PEOPLE";
+         return "SELECT " + DeepNestingRepeat("{fn LTRIM(", in_levels) + "NAME" +
+                DeepNestingRepeat(")}", in_levels) + " FROM PEOPLE";
      }},
     {"the engine's function calls",
      [](int in_levels)
-     { return "SELECT " + DeepNestingRepeat("TWICE(", in_levels) + "AGE" + DeepNestingRepeat(")", in_levels) + " FROM PEOPLE"; }},
+     {
+         return "SELECT " + DeepNestingRepeat("TWICE(", in_levels) + "AGE" +
+                DeepNestingRepeat(")", in_levels) + " FROM PEOPLE";
+     }},
     {"set operations",
      [](int in_levels)
      {

@@ -69,6 +69,12 @@ public:
     static void ValidateSqrtArgs(double in_value);
 
 private:
+    // The outputs of a maker: the result type, the result's column description, the types
+    // expected of the arguments (owned by the caller once appended).
+    typedef Support::AutoPtr<Support::SqlTypeMetadata> TypeHolder;
+    typedef Support::AutoPtr<DSI::DSIColumnMetadata> ColumnHolder;
+    typedef std::vector<Support::SqlTypeMetadata*> ExpectedTypes;
+
     // Every maker and every validator takes the same inputs, so that both dispatchers are one
     // table of pointers indexed by the function's number; each reads only what it needs. The
     // name is the name as written (LCASE and UCASE serve LOWER and UPPER and name what the user
@@ -139,7 +145,8 @@ private:
                                       const Support::varav_wstring& in_errorName);
 
     // ValidateArgumentType of every argument with the rule's kinds, reporting the given number.
-    static void ValidateArgumentKinds(SEScalarFnID in_id, SEScalarFnID in_reportedId, AEValueList* in_arguments);
+    static void ValidateArgumentKinds(SEScalarFnID in_id, SEScalarFnID in_reportedId,
+                                      AEValueList* in_arguments);
 
     // The usual first two steps of a validator: the count (naming the name text) and the kinds.
     static void ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments);
@@ -178,162 +185,460 @@ private:
     // ---- The makers and validators, by family. ----
 
     // Character-string functions: AEScalarFnMetadataFactoryString.cpp.
-    static void MakeNewMetadataAscii(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataChar(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataConcat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataInsert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLeft(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLength(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLocate2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLocate3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataRepeat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataReplace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataRight(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataRTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSoundEx(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSpace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSubstring3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSubstring2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataUCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void ValidateAscii(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateChar(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateConcat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateInsert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLeft(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLength(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLocate2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLocate3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateRepeat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateReplace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateRight(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateRTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSoundEx(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSpace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSubstring3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSubstring2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateUCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataAscii(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataChar(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataConcat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                      ExpectedTypes& out_expectedArguments,
+                                      const Support::varav_wstring& in_name);
+    static void MakeNewMetadataInsert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                      ExpectedTypes& out_expectedArguments,
+                                      const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLeft(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLength(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                      ExpectedTypes& out_expectedArguments,
+                                      const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLocate2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLocate3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRepeat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                      ExpectedTypes& out_expectedArguments,
+                                      const Support::varav_wstring& in_name);
+    static void MakeNewMetadataReplace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRight(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSoundEx(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSpace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSubstring3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                          TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                          ExpectedTypes& out_expectedArguments,
+                                          const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSubstring2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                          TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                          ExpectedTypes& out_expectedArguments,
+                                          const Support::varav_wstring& in_name);
+    static void MakeNewMetadataUCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void ValidateAscii(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateChar(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateConcat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                               const Support::varav_wstring& in_name);
+    static void ValidateInsert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                               const Support::varav_wstring& in_name);
+    static void ValidateLCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateLeft(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateLength(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                               const Support::varav_wstring& in_name);
+    static void ValidateLocate2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateLocate3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateLTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateRepeat(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                               const Support::varav_wstring& in_name);
+    static void ValidateReplace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateRight(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateRTrim(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateSoundEx(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateSpace(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateSubstring3(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   const Support::varav_wstring& in_name);
+    static void ValidateSubstring2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   const Support::varav_wstring& in_name);
+    static void ValidateUCase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
 
     // Date and time functions: AEScalarFnMetadataFactoryDateTime.cpp.
-    static void MakeNewMetadataCurDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCurTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCurrentDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCurrentTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCurrentTime1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCurrentTimestamp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCurrentTimestamp1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataDayName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataDayOfMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataDayOfWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataDayOfYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataExtract(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataHour(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataMinute(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataMonthName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataNow(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataQuarter(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSecond(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataTimestampAdd(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataTimestampDiff(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataWeekIso(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void ValidateCurDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCurTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCurrentDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCurrentTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCurrentTime1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCurrentTimestamp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCurrentTimestamp1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateDayName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateDayOfMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateDayOfWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateDayOfYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateExtract(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateHour(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateMinute(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateMonthName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateNow(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateQuarter(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSecond(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateTimestampAdd(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateTimestampDiff(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateWeekIso(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                           TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                           ExpectedTypes& out_expectedArguments,
+                                           const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                           TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                           ExpectedTypes& out_expectedArguments,
+                                           const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTime1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                            TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                            ExpectedTypes& out_expectedArguments,
+                                            const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTimestamp(DSIExtDataEngineContext* in_context,
+                                                AEValueList* in_arguments, TypeHolder& out_result,
+                                                ColumnHolder& out_columnMetadata,
+                                                ExpectedTypes& out_expectedArguments,
+                                                const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCurrentTimestamp1(DSIExtDataEngineContext* in_context,
+                                                 AEValueList* in_arguments, TypeHolder& out_result,
+                                                 ColumnHolder& out_columnMetadata,
+                                                 ExpectedTypes& out_expectedArguments,
+                                                 const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayOfMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                          TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                          ExpectedTypes& out_expectedArguments,
+                                          const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayOfWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                         TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                         ExpectedTypes& out_expectedArguments,
+                                         const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDayOfYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                         TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                         ExpectedTypes& out_expectedArguments,
+                                         const Support::varav_wstring& in_name);
+    static void MakeNewMetadataExtract(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataHour(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMinute(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                      ExpectedTypes& out_expectedArguments,
+                                      const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMonthName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                         TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                         ExpectedTypes& out_expectedArguments,
+                                         const Support::varav_wstring& in_name);
+    static void MakeNewMetadataNow(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataQuarter(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSecond(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                      ExpectedTypes& out_expectedArguments,
+                                      const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTimestampAdd(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                            TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                            ExpectedTypes& out_expectedArguments,
+                                            const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTimestampDiff(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                             TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                             ExpectedTypes& out_expectedArguments,
+                                             const Support::varav_wstring& in_name);
+    static void MakeNewMetadataWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataWeekIso(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void ValidateCurDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateCurTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateCurrentDate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    const Support::varav_wstring& in_name);
+    static void ValidateCurrentTime(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    const Support::varav_wstring& in_name);
+    static void ValidateCurrentTime1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     const Support::varav_wstring& in_name);
+    static void ValidateCurrentTimestamp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                         const Support::varav_wstring& in_name);
+    static void ValidateCurrentTimestamp1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                          const Support::varav_wstring& in_name);
+    static void ValidateDayName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateDayOfMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   const Support::varav_wstring& in_name);
+    static void ValidateDayOfWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                  const Support::varav_wstring& in_name);
+    static void ValidateDayOfYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                  const Support::varav_wstring& in_name);
+    static void ValidateExtract(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateHour(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateMinute(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                               const Support::varav_wstring& in_name);
+    static void ValidateMonth(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateMonthName(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                  const Support::varav_wstring& in_name);
+    static void ValidateNow(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateQuarter(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateSecond(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                               const Support::varav_wstring& in_name);
+    static void ValidateTimestampAdd(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     const Support::varav_wstring& in_name);
+    static void ValidateTimestampDiff(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      const Support::varav_wstring& in_name);
+    static void ValidateWeek(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateWeekIso(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateYear(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
 
     // Numeric functions: AEScalarFnMetadataFactoryNumeric.cpp.
-    static void MakeNewMetadataAbs(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataACos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataASin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataATan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataATan2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCeiling(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCot(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataDegrees(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataExp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataFloor(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLog(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataLog10(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataMod(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataPi(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataPower(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataRadians(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataRand0(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataRand1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataRound(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSign(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataSqrt(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataTan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataTruncate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void ValidateAbs(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateACos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateASin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateATan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateATan2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCeiling(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCot(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateDegrees(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateExp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateFloor(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLog(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateLog10(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateMod(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidatePi(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidatePower(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateRadians(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateRand0(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateRand1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateRound(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSign(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateSqrt(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateTan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateTruncate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataAbs(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataACos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataASin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataATan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataATan2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCeiling(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCot(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDegrees(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataExp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataFloor(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLog(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataLog10(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataMod(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataPi(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                  TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                  ExpectedTypes& out_expectedArguments,
+                                  const Support::varav_wstring& in_name);
+    static void MakeNewMetadataPower(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRadians(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRand0(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRand1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataRound(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                     TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                     ExpectedTypes& out_expectedArguments,
+                                     const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSign(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataSqrt(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                   TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                   ExpectedTypes& out_expectedArguments,
+                                   const Support::varav_wstring& in_name);
+    static void MakeNewMetadataTruncate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                        TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                        ExpectedTypes& out_expectedArguments,
+                                        const Support::varav_wstring& in_name);
+    static void ValidateAbs(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateACos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateASin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateATan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateATan2(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateCeiling(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateCos(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateCot(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateDegrees(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateExp(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateFloor(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateLog(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateLog10(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateMod(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidatePi(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                           const Support::varav_wstring& in_name);
+    static void ValidatePower(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateRadians(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateRand0(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateRand1(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateRound(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                              const Support::varav_wstring& in_name);
+    static void ValidateSign(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateSin(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateSqrt(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateTan(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                            const Support::varav_wstring& in_name);
+    static void ValidateTruncate(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                 const Support::varav_wstring& in_name);
 
     // IFNULL, USER, DATABASE and NULL: AEScalarFnMetadataFactorySystem.cpp.
-    static void MakeNewMetadataDatabase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataIfNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataUser(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void ValidateDatabase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateIfNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateUser(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataDatabase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                        TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                        ExpectedTypes& out_expectedArguments,
+                                        const Support::varav_wstring& in_name);
+    static void MakeNewMetadataIfNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                      TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                      ExpectedTypes& out_expectedArguments,
+                                      const Support::varav_wstring& in_name);
+    static void MakeNewMetadataNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void MakeNewMetadataUser(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void ValidateDatabase(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                 const Support::varav_wstring& in_name);
+    static void ValidateIfNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                               const Support::varav_wstring& in_name);
+    static void ValidateNull(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
+    static void ValidateUser(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
 
     // CAST and CONVERT: AEScalarFnMetadataFactoryConversion.cpp.
-    static void MakeNewMetadataConvert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void MakeNewMetadataCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, Support::AutoPtr<Support::SqlTypeMetadata>& out_result, Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<Support::SqlTypeMetadata*>& out_expectedArguments, const Support::varav_wstring& in_name);
-    static void ValidateConvert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
-    static void ValidateCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments, const Support::varav_wstring& in_name);
+    static void MakeNewMetadataConvert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                       TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments,
+                                       const Support::varav_wstring& in_name);
+    static void MakeNewMetadataCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                    TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                    ExpectedTypes& out_expectedArguments,
+                                    const Support::varav_wstring& in_name);
+    static void ValidateConvert(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                                const Support::varav_wstring& in_name);
+    static void ValidateCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
+                             const Support::varav_wstring& in_name);
 };
 
 } // namespace SQLEngine

@@ -1,8 +1,8 @@
 // The one builder of values: turns a parse node standing where a value is expected (a select
 // item, an operand, a GROUP BY, ORDER BY, TOP or SET value, a row value) into an algebra value.
 // It builds literals, parameters, NULL, DEFAULT, USER, signs, arithmetic, the built-in
-// aggregates and scalar sub-queries itself, hands column references to the column builder and
-// function calls to the function builder. CASE forms are refused as features not supported.
+// aggregates and scalar sub-queries itself, and hands column references to the column builder,
+// function calls to the function builder and CASE, COALESCE and NULLIF to the CASE builder.
 #ifndef VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRBUILDER_H
 #define VARAV_SQLENGINE_AEBUILDER_VALUE_AEVALUEEXPRBUILDER_H
 

@@ -12,6 +12,7 @@
 #include "SQLEngine/AETree/AENodeType.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/DSIExt/SEUtils.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -40,7 +41,8 @@ std::string CatalogueTypeText(const Support::SqlTypeMetadata* in_type)
     {
         return "(none)";
     }
-    std::string text = Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_type->GetSqlType()).GetAsUTF8();
+    std::string text =
+        Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_type->GetSqlType()).GetAsUTF8();
     text += "(" + std::to_string(in_type->GetLengthOrIntervalPrecision()) + ", " +
             std::to_string(in_type->GetPrecision()) + ", " + std::to_string(in_type->GetScale()) + ")";
     // As the type says: the type factory marks character and other non-numeric types unsigned.
@@ -67,7 +69,8 @@ std::string CatalogueSignOfNumbers(const std::string& in_text)
     while (start <= in_text.size())
     {
         std::string::size_type end = in_text.find("; ", start);
-        std::string item = in_text.substr(start, (std::string::npos == end) ? std::string::npos : end - start);
+        const std::string::size_type length = (std::string::npos == end) ? std::string::npos : end - start;
+        std::string item = in_text.substr(start, length);
         bool isNumber = false;
         for (const char* number : kNumbers)
         {
@@ -107,6 +110,8 @@ struct CatalogueAnswer
 {
     std::string m_result;
     std::string m_arguments;
+    // The number of the call typed; SE_SCALAR_FN_COUNT when none was.
+    int m_id = SQLEngine::SE_SCALAR_FN_COUNT;
 };
 
 CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
@@ -127,6 +132,7 @@ CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
             answer.m_result = "no built-in call";
             return answer;
         }
+        answer.m_id = call->GetScalarFnID();
         answer.m_result = CatalogueTypeText(call->GetMetadata());
         const char* separator = "";
         for (const Support::SqlTypeMetadata* argument : call->GetExpectedArgMetadata())
@@ -141,6 +147,24 @@ CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
     }
     return answer;
 }
+
+// Calls of every argument kind that type: the float kind takes any number, the date and time
+// kinds their own types and text.
+const AEScalarFnCase kScalarFnKindCases[] = {
+    {"ATAN(TI)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"COS(UBI)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"COT(NUM)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"EXP(R)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"LOG(F)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"LOG10(DEC)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"SIN(-D)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"TAN(2.5)", nullptr, "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"RADIANS(I)", "NUMBERS", "SQL_DOUBLE(24, 53, 0)", "SQL_DOUBLE(24, 53, 0)"},
+    {"SECOND(TS)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+    {"SECOND(V)", "TEXTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+    {"WEEK_ISO(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+    {"WEEK_ISO('2024-02-29')", nullptr, "SQL_INTEGER(10, 10, 0)", "SQL_TYPE_TIMESTAMP(26, 6, 0)"},
+};
 
 struct CatalogueFamily
 {
@@ -157,12 +181,14 @@ const CatalogueFamily kCatalogueFamilies[] = {
     CATALOGUE_FAMILY("date and time", kScalarFnDateTimeCases),
     CATALOGUE_FAMILY("conversion", kScalarFnConversionCases),
     CATALOGUE_FAMILY("system", kScalarFnSystemCases),
+    CATALOGUE_FAMILY("argument kinds", kScalarFnKindCases),
 };
 
 #undef CATALOGUE_FAMILY
 
 TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
 {
+    std::vector<bool> typed(SQLEngine::SE_SCALAR_FN_COUNT, false);
     for (const CatalogueFamily& family : kCatalogueFamilies)
     {
         SCOPED_TRACE(family.m_name);
@@ -171,6 +197,10 @@ TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
             const AEScalarFnCase& c = family.m_cases[i];
             SCOPED_TRACE(c.m_call);
             const CatalogueAnswer answer = CataloguePrepare(c);
+            if (answer.m_id < SQLEngine::SE_SCALAR_FN_COUNT)
+            {
+                typed[answer.m_id] = true;
+            }
             EXPECT_EQ(CatalogueSignOfNumbers(c.m_result), CatalogueSignOfNumbers(answer.m_result))
                 << answer.m_result;
             if (nullptr != c.m_arguments)
@@ -179,6 +209,13 @@ TEST(AEScalarFnCatalogueTest, CallsHaveTheirTypesOrErrors)
                     << answer.m_arguments;
             }
         }
+    }
+    // Every function of the catalogue has a row that types a call of it.
+    for (int id = 0; id < SQLEngine::SE_SCALAR_FN_COUNT; ++id)
+    {
+        EXPECT_TRUE(typed[id]) << "no row types "
+                               << SQLEngine::SEGetStringForScalarFn(static_cast<SQLEngine::SEScalarFnID>(id))
+                                      .GetAsUTF8();
     }
 }
 
@@ -209,11 +246,13 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
         {text4098.c_str(), nullptr, "SQL_WLONGVARCHAR(4098, 0, 0) UNSIGNED", nullptr},
         // A source that is no character type gives a wide type of 256.
         {"UCASE(ID)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
-        {"LTRIM({d '2020-01-01'})", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", "SQL_WCHAR(256, 0, 0) UNSIGNED"},
+        {"LTRIM({d '2020-01-01'})", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED",
+         "SQL_WCHAR(256, 0, 0) UNSIGNED"},
         // A parameter is typed as CHAR(255).
         {"UCASE(?)", nullptr, "SQL_CHAR(255, 1, 0) UNSIGNED", "SQL_CHAR(255, 1, 0) UNSIGNED"},
         // Positions are INTEGER.
-        {"SUBSTRING(V, 2, 3)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED", "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
+        {"SUBSTRING(V, 2, 3)", "TEXTS", "SQL_CHAR(40, 1, 0) UNSIGNED",
+         "SQL_CHAR(40, 1, 0) UNSIGNED; SQL_INTEGER(10, 10, 0); SQL_INTEGER(10, 10, 0)"},
         // The string kind accepts every type the conversion table knows, dates included.
         {"LENGTH(DT)", "MOMENTS", "SQL_INTEGER(10, 10, 0)", nullptr},
         {"LTRIM(BIN)", "TEXTS", "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
@@ -221,16 +260,21 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
         // is no count.
         {"SUBSTRING(V, TS)", "TEXTS, MOMENTS",
          "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIMESTAMP, 2, SUBSTRING2", nullptr},
-        {"LEFT(V, G)", "TEXTS, MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_GUID, 2, LEFT", nullptr},
-        {"RIGHT(V, BIN)", "TEXTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 2, RIGHT", nullptr},
+        {"LEFT(V, G)", "TEXTS, MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_GUID, 2, LEFT", nullptr},
+        {"RIGHT(V, BIN)", "TEXTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_BINARY, 2, RIGHT", nullptr},
         {"SUBSTRING(V, 1, DT)", "TEXTS, MOMENTS",
          "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 3, SUBSTRING3", nullptr},
         // Intervals convert to the exact numeric types but not to the approximate ones.
         {"LEFT(V, IY)", "TEXTS, MOMENTS", "SQL_CHAR(40, 1, 0) UNSIGNED", nullptr},
-        {"SQRT(IY)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_YEAR, 1, SQRT", nullptr},
-        {"SQRT(TM)", "MOMENTS", "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 1, SQRT", nullptr},
+        {"SQRT(IY)", "MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_INTERVAL_YEAR, 1, SQRT", nullptr},
+        {"SQRT(TM)", "MOMENTS",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 1, SQRT", nullptr},
         // A negation is checked through to its operand.
-        {"SQRT(-{d '2020-01-01'})", nullptr, "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT", nullptr},
+        {"SQRT(-{d '2020-01-01'})", nullptr,
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT", nullptr},
         {"UCASE(-5)", nullptr, "SQL_WCHAR(256, 0, 0) UNSIGNED", nullptr},
         // LOWER and UPPER: counts named as written, kinds checked as LCASE and UCASE.
         {"Lower(V, C)", "TEXTS", "error InvalidScalarFnArgCount 42000: Lower", nullptr},
@@ -244,17 +288,8 @@ TEST(AEScalarFnCatalogueTest, TheSharedRulesHoldForEveryFamily)
     {
         SCOPED_TRACE(std::string(c.m_call).substr(0, 60));
         const CatalogueAnswer answer = CataloguePrepare(c);
-        if (0 == std::string(c.m_result).find("error ") && (std::string::npos == std::string(c.m_result).find(", ")) &&
-            (':' == std::string(c.m_result).back()))
-        {
-            // The key and state alone.
-            EXPECT_EQ(0u, answer.m_result.find(c.m_result)) << answer.m_result;
-        }
-        else
-        {
-            EXPECT_EQ(CatalogueSignOfNumbers(c.m_result), CatalogueSignOfNumbers(answer.m_result))
-                << answer.m_result;
-        }
+        EXPECT_EQ(CatalogueSignOfNumbers(c.m_result), CatalogueSignOfNumbers(answer.m_result))
+            << answer.m_result;
         if (nullptr != c.m_arguments)
         {
             EXPECT_EQ(CatalogueSignOfNumbers(c.m_arguments), CatalogueSignOfNumbers(answer.m_arguments))

@@ -247,7 +247,8 @@ TEST(AEScalarOrAggrFnBuilderTest, ABuiltInCallKeepsItsNumberAndNameAsWritten)
             continue;
         }
         SQLEngine::AEScalarFn* call = nullptr;
-        for (SQLEngine::AETreeWalker walker(statements->GetStatement(0)); walker.HasMore() && (nullptr == call);)
+        SQLEngine::AETreeWalker walker(statements->GetStatement(0));
+        while (walker.HasMore() && (nullptr == call))
         {
             SQLEngine::AENode* node = walker.GetNext();
             if (SQLEngine::AE_NT_SCALAR_FN == node->GetNodeType())
@@ -293,8 +294,10 @@ TEST(AEScalarOrAggrFnBuilderTest, BadCallsAreRefusedWithTheirSqlErrors)
         {"SELECT lower(NAME, CITY) FROM PEOPLE", "error InvalidScalarFnArgCount 42000: lower"},
         // Argument types, named by the argument's type, its position and the function.
         {"SELECT ABS({d '2020-01-01'})", "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, ABS"},
-        {"SELECT SQRT({d '2020-01-01'})", "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT"},
-        {"SELECT {fn ATAN2(1, {t '10:00:00'})}", "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 2, ATAN2"},
+        {"SELECT SQRT({d '2020-01-01'})",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_DATE, 1, SQRT"},
+        {"SELECT {fn ATAN2(1, {t '10:00:00'})}",
+         "error IncompatibleArgTypeForScalarFn 22018: SQL_TYPE_TIME, 2, ATAN2"},
         // Aggregates may stand in arguments as anywhere else.
         {"SELECT ABS(SUM(AGE)) FROM PEOPLE", nullptr},
         {"SELECT ID FROM PEOPLE WHERE ABS(SUM(AGE)) > 1", "error AggrFunctionInWhere 42000:"},
