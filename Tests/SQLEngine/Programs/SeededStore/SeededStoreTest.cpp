@@ -409,11 +409,12 @@ TEST_F(SeededStoreTest, TheEnginesReadOnlySwitchRefusesChangesWhenPrepared)
     {
         const char* m_sql;
         const char* m_named;
+        bool m_missingTable;
     };
     const Case kCases[] = {
-        {"INSERT INTO PEOPLE (ID) VALUES (9)", "INSERT"},
-        {"UPDATE PEOPLE SET AGE = 1", "UPDATE"},
-        {"DELETE FROM NO_SUCH_TABLE", "DELETE"},
+        {"INSERT INTO PEOPLE (ID) VALUES (9)", "INSERT", false},
+        {"UPDATE PEOPLE SET AGE = 1", "UPDATE", false},
+        {"DELETE FROM NO_SUCH_TABLE", "DELETE", true},
     };
     for (const char* keys : {"DSN=VaravSeeded;Engine.ReadOnly=Y", "DSN=VaravSeeded"})
     {
@@ -423,24 +424,28 @@ TEST_F(SeededStoreTest, TheEnginesReadOnlySwitchRefusesChangesWhenPrepared)
         for (const Case& c : kCases)
         {
             SCOPED_TRACE(c.m_sql);
-            EXPECT_EQ(SQL_ERROR,
-                      SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
-            const Diagnostic prepared = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+            const SQLRETURN rc =
+                SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS);
             if (readOnly)
             {
+                EXPECT_EQ(SQL_ERROR, rc);
+                const Diagnostic prepared = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
                 EXPECT_EQ("42000", prepared.state) << prepared.message;
                 EXPECT_NE(std::string::npos, prepared.message.find(c.m_named)) << prepared.message;
             }
+            else if (c.m_missingTable)
+            {
+                EXPECT_EQ(SQL_ERROR, rc);
+                EXPECT_EQ("42S02", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+            }
             else
             {
-                // Built; not run yet (or, for the missing table, refused as such).
-                EXPECT_NE("42000", prepared.state) << prepared.message;
+                EXPECT_EQ(SQL_SUCCESS, rc) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
             }
         }
-        EXPECT_EQ(SQL_ERROR, SQLPrepare(m_statement,
-                                        reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ID FROM PEOPLE")),
-                                        SQL_NTS));
-        EXPECT_NE("42000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+        EXPECT_EQ(SQL_SUCCESS, SQLPrepare(m_statement,
+                                          reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ID FROM PEOPLE")),
+                                          SQL_NTS));
         SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
         m_statement = SQL_NULL_HSTMT;
         SQLDisconnect(m_connection);
