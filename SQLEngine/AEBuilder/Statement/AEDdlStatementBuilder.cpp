@@ -83,7 +83,7 @@ const DdlSupportRule kDdlSupportRules[] = {
     throw SEInvalidParseTreeException(SE_EK_INVALID_PT, AEPlaceParams(kDdlBuilderPath, in_line));
 }
 
-[[noreturn]] void ThrowDdlSqlError(SESqlErrorType in_type, const varav_wstring& in_param)
+[[noreturn]] void RaiseDdlSqlError(SESqlErrorType in_type, const varav_wstring& in_param)
 {
     throw SESqlErrorException(SESqlError(in_type), std::vector<varav_wstring>{in_param});
 }
@@ -240,7 +240,7 @@ void AEDdlStatementBuilder::BuildCreateTable(PSNonTerminalParseNode* in_node)
     DSIExtSqlDataEngine* engine = GetDataEngine();
     if (engine->DoesTableExist(catalog, schema, table))
     {
-        ThrowDdlSqlError(SE_ERR_TABLE_OR_VIEW_ALREADY_EXISTS, table);
+        RaiseDdlSqlError(SE_ERR_TABLE_OR_VIEW_ALREADY_EXISTS, table);
     }
 
     DSIExtDataEngineContext* context = engine->GetContext().Get();
@@ -267,7 +267,7 @@ void AEDdlStatementBuilder::BuildCreateTable(PSNonTerminalParseNode* in_node)
         {
             if (name.IsEqual(DdlColumnName(columns->GetColumn(existing)), isCaseSensitive))
             {
-                ThrowDdlSqlError(SE_ERR_NON_UNIQUE_COL_REF, name);
+                RaiseDdlSqlError(SE_ERR_NON_UNIQUE_COL_REF, name);
             }
         }
         if (columns->GetColumnCount() >= SE_INVALID_COLUMN_NUMBER)
@@ -310,7 +310,7 @@ void AEDdlStatementBuilder::BuildDropTable(PSNonTerminalParseNode* in_node)
     ReadTableName(DdlRequiredChild(in_node, 0), catalog, schema, table);
     if (!GetDataEngine()->DoesTableExist(catalog, schema, table))
     {
-        ThrowDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
+        RaiseDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
     }
     m_result = AutoPtr<AEStatement>(new AEDropTable(catalog, schema, table));
 }
@@ -346,13 +346,13 @@ void AEDdlStatementBuilder::BuildCreateIndex(PSNonTerminalParseNode* in_node)
     DSIExtSqlDataEngine* engine = GetDataEngine();
     if (!engine->DoesTableExist(catalog, schema, table))
     {
-        ThrowDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
+        RaiseDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
     }
     SharedPtr<DSIExtResultSet> opened = engine->OpenTable(catalog, schema, table, TABLE_OPEN_READ_WRITE);
     if (opened.IsNull())
     {
         // The engine said the table exists but cannot open it.
-        ThrowDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
+        RaiseDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
     }
 
     if ((PS_DT_NONTERMINAL != columnList->GetDataType()) ||
@@ -369,7 +369,7 @@ void AEDdlStatementBuilder::BuildCreateIndex(PSNonTerminalParseNode* in_node)
         {
             GetIdentifier(DdlRequiredChild(DdlRequiredChild(columnList, 0), 0), first);
         }
-        ThrowDdlSqlError(SE_ERR_COLUMN_NOT_FOUND, first);
+        RaiseDdlSqlError(SE_ERR_COLUMN_NOT_FOUND, first);
     }
     const bool isCaseSensitive = IsIdentifierCaseSensitive();
 
@@ -398,13 +398,13 @@ void AEDdlStatementBuilder::BuildCreateIndex(PSNonTerminalParseNode* in_node)
         }
         if (nullptr == found)
         {
-            ThrowDdlSqlError(SE_ERR_COLUMN_NOT_FOUND, name);
+            RaiseDdlSqlError(SE_ERR_COLUMN_NOT_FOUND, name);
         }
         for (const varav_wstring& collected : indexNames)
         {
             if (name.IsEqual(collected, isCaseSensitive))
             {
-                ThrowDdlSqlError(SE_ERR_NON_UNIQUE_COL_REF, collected);
+                RaiseDdlSqlError(SE_ERR_NON_UNIQUE_COL_REF, collected);
             }
         }
 
@@ -443,12 +443,12 @@ void AEDdlStatementBuilder::BuildDropIndex(PSNonTerminalParseNode* in_node)
     DSIExtSqlDataEngine* engine = GetDataEngine();
     if (!engine->DoesTableExist(catalog, schema, table))
     {
-        ThrowDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
+        RaiseDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
     }
     SharedPtr<DSIExtResultSet> opened = engine->OpenTable(catalog, schema, table, TABLE_OPEN_READ_WRITE);
     if (opened.IsNull())
     {
-        ThrowDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
+        RaiseDdlSqlError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, table);
     }
     m_result = AutoPtr<AEStatement>(new AEDropIndex(indexName, opened));
 }
@@ -566,7 +566,7 @@ AutoPtr<TableConstraint> AEDdlStatementBuilder::CreateTableConstraint(PSParseNod
         if (!found)
         {
             // Not column 0 by default: a name the table lacks is the user's mistake.
-            ThrowDdlSqlError(SE_ERR_COLUMN_NOT_FOUND, name);
+            RaiseDdlSqlError(SE_ERR_COLUMN_NOT_FOUND, name);
         }
     }
     if (PS_FLAG_UNIQUE == kind)
