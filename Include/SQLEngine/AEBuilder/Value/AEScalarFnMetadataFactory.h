@@ -182,6 +182,30 @@ private:
                                        Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
                                        std::vector<Support::SqlTypeMetadata*>& out_expectedArguments);
 
+    // ---- The numeric functions' own routines (AEScalarFnMetadataFactoryNumeric.cpp). ----
+
+    // A value check of a numeric argument, null for none.
+    typedef void (*DoubleValueCheck)(double in_value);
+
+    // The makers of the functions that keep their operand's type (ABS, CEILING, FLOOR, ROUND,
+    // SIGN, TRUNCATE): after the count, the result and the first argument's expected type are a
+    // copy of the operand's numeric type, or DOUBLE; a dynamic parameter is expected as DOUBLE and
+    // gives a DOUBLE result unless in_isTypedByParameter (SIGN: the type the parameter infers).
+    // ROUND and TRUNCATE's number of digits is expected as INTEGER.
+    static void MakeOperandTypedMetadata(SEScalarFnID in_id, AEValueList* in_arguments,
+                                         bool in_isTypedByParameter, bool in_hasDigits,
+                                         TypeHolder& out_result, ExpectedTypes& out_expectedArguments);
+
+    // A literal argument read as a double and handed to the check, if any; anything else passes.
+    static void ValidateDoubleLiteral(AEValueExpr* in_argument, DoubleValueCheck in_check);
+
+    // A literal argument read as a 32-bit integer; anything else passes.
+    static void ValidateIntegerLiteral(AEValueExpr* in_argument);
+
+    // The count and the kinds, then the first argument as ValidateDoubleLiteral reads it.
+    static void ValidateDoubleArgument(SEScalarFnID in_id, AEValueList* in_arguments,
+                                       DoubleValueCheck in_check);
+
     // ---- The makers and validators, by family. ----
 
     // Character-string functions: AEScalarFnMetadataFactoryString.cpp.
