@@ -436,6 +436,14 @@ void AEScalarFnMetadataFactory::ValidateCountAndKinds(SEScalarFnID in_id, AEValu
     ValidateArgumentKinds(in_id, in_id, in_arguments);
 }
 
+void AEScalarFnMetadataFactory::ValidateIntegerLiteral(AEValueExpr* in_argument)
+{
+    if (HasDirectLiteralChild(in_argument))
+    {
+        static_cast<void>(GetIntegerLiteralValue(in_argument));
+    }
+}
+
 AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateTypeMetadata(int16_t in_sqlType)
 {
     return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);

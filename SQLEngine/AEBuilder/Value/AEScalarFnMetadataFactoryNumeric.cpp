@@ -246,14 +246,6 @@ void AEScalarFnMetadataFactory::ValidateDoubleLiteral(AEValueExpr* in_argument, 
     }
 }
 
-void AEScalarFnMetadataFactory::ValidateIntegerLiteral(AEValueExpr* in_argument)
-{
-    if (HasDirectLiteralChild(in_argument))
-    {
-        static_cast<void>(GetIntegerLiteralValue(in_argument));
-    }
-}
-
 void AEScalarFnMetadataFactory::ValidateDoubleArgument(SEScalarFnID in_id, AEValueList* in_arguments,
                                                        DoubleValueCheck in_check)
 {

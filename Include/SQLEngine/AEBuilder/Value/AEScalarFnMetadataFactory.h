@@ -151,6 +151,10 @@ private:
     // The usual first two steps of a validator: the count (naming the name text) and the kinds.
     static void ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments);
 
+    // A literal or negated literal argument read as a 32-bit integer (its conversion error when it
+    // is none); anything else passes.
+    static void ValidateIntegerLiteral(AEValueExpr* in_argument);
+
     // A new type of the SQL type with the type factory's defaults.
     static Support::AutoPtr<Support::SqlTypeMetadata> CreateTypeMetadata(int16_t in_sqlType);
 
@@ -182,6 +186,37 @@ private:
                                        Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
                                        std::vector<Support::SqlTypeMetadata*>& out_expectedArguments);
 
+    // ---- The character-string functions' own routines (AEScalarFnMetadataFactoryString.cpp). ----
+
+    // The makers of the functions whose result has the string argument's type and length (LCASE,
+    // LEFT, LTRIM, RIGHT, RTRIM, SUBSTRING, UCASE): after the count (naming in_errorName), the
+    // result, the first argument expected with its own type and length, a copy of its column
+    // description sized to the result, then in_integerArguments arguments expected as INTEGER.
+    // With in_isParameterColumnOwn a dynamic parameter gets a column description of its own
+    // instead, derived from no column.
+    static void MakeSameStringMetadata(SEScalarFnID in_id, const Support::varav_wstring& in_errorName,
+                                       AEValueList* in_arguments, uint32_t in_integerArguments,
+                                       bool in_isParameterColumnOwn, TypeHolder& out_result,
+                                       ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments);
+
+    // ASCII and LENGTH: an INTEGER, the string argument expected with its own type and length.
+    static void MakeIntegerOfStringMetadata(SEScalarFnID in_id, AEValueList* in_arguments,
+                                            TypeHolder& out_result, ExpectedTypes& out_expectedArguments);
+
+    // LOCATE: an INTEGER; the search and the string expected as text of the class they share,
+    // then with in_hasStart the start as INTEGER.
+    static void MakeLocateMetadata(SEScalarFnID in_id, DSIExtDataEngineContext* in_context,
+                                   AEValueList* in_arguments, bool in_hasStart, TypeHolder& out_result,
+                                   ExpectedTypes& out_expectedArguments);
+
+    // CONCAT and INSERT: the first argument joined with the one at in_secondIndex, as long as
+    // both; the arguments between them are expected as INTEGER.
+    static void MakeJoinedStringMetadata(SEScalarFnID in_id, DSIExtDataEngineContext* in_context,
+                                         AEValueList* in_arguments, uint32_t in_secondIndex,
+                                         TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                         ExpectedTypes& out_expectedArguments);
+
     // ---- The numeric functions' own routines (AEScalarFnMetadataFactoryNumeric.cpp). ----
 
     // A value check of a numeric argument, null for none.
@@ -198,9 +233,6 @@ private:
 
     // A literal argument read as a double and handed to the check, if any; anything else passes.
     static void ValidateDoubleLiteral(AEValueExpr* in_argument, DoubleValueCheck in_check);
-
-    // A literal argument read as a 32-bit integer; anything else passes.
-    static void ValidateIntegerLiteral(AEValueExpr* in_argument);
 
     // The count and the kinds, then the first argument as ValidateDoubleLiteral reads it.
     static void ValidateDoubleArgument(SEScalarFnID in_id, AEValueList* in_arguments,
