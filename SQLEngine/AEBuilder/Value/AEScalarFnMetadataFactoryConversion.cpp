@@ -444,8 +444,7 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
         }
         else
         {
-            out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
-            out_columnMetadata->m_collatingCoercibility = 0;
+            out_columnMetadata = CreateUnderivedColumnMetadata(0);
         }
         out_columnMetadata->m_columnLength = result.GetLengthOrIntervalPrecision();
     }

@@ -235,38 +235,37 @@ void AEScalarFnMetadataFactory::MakeNewMetadataNow(DSIExtDataEngineContext*, AEV
 void AEScalarFnMetadataFactory::ValidateCurDate(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                 const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURDATE, in_arguments, GetNameText(SE_SCALAR_FN_CURDATE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURDATE, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurTime(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                 const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURTIME, in_arguments, GetNameText(SE_SCALAR_FN_CURTIME));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURTIME, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentDate(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                     const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURRENT_DATE, in_arguments, GetNameText(SE_SCALAR_FN_CURRENT_DATE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURRENT_DATE, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentTime(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                     const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURRENT_TIME, in_arguments, GetNameText(SE_SCALAR_FN_CURRENT_TIME));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURRENT_TIME, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentTimestamp(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                          const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURRENT_TIMESTAMP, in_arguments,
-                          GetNameText(SE_SCALAR_FN_CURRENT_TIMESTAMP));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURRENT_TIMESTAMP, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateNow(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_NOW, in_arguments, GetNameText(SE_SCALAR_FN_NOW));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_NOW, in_arguments);
 }
 
 // ---- CURRENT_TIME and CURRENT_TIMESTAMP with a precision. ----
@@ -332,9 +331,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataDayName(DSIExtDataEngineContext*,
 {
     const uint32_t nameLength = 64;
     out_result = CreateStringMetadata(SQL_WCHAR, nameLength);
-    out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
-    out_columnMetadata->m_collatingCoercibility = 0;
-    out_columnMetadata->m_columnLength = nameLength;
+    out_columnMetadata = CreateUnderivedColumnMetadata(nameLength);
     AppendExpectedType(out_expectedArguments, CreateTimestampMetadata());
 }
 

@@ -322,7 +322,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataMod(DSIExtDataEngineContext* in_c
                                                    std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                    const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_MOD, in_arguments, GetNameText(SE_SCALAR_FN_MOD));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_MOD, in_arguments);
     AEValueExpr* dividend = in_arguments->GetElement(0);
     AEValueExpr* divisor = in_arguments->GetElement(1);
     AutoPtr<SqlTypeMetadata> result;
@@ -619,13 +619,13 @@ void AEScalarFnMetadataFactory::ValidateRand1(DSIExtDataEngineContext*, AEValueL
 void AEScalarFnMetadataFactory::ValidatePi(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                            const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_PI, in_arguments, GetNameText(SE_SCALAR_FN_PI));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_PI, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateRand0(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                               const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_RAND_0, in_arguments, GetNameText(SE_SCALAR_FN_RAND_0));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_RAND_0, in_arguments);
 }
 
 // Both arguments' types are checked before a literal is read; then each literal separately: the

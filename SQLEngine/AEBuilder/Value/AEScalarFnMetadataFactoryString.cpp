@@ -279,10 +279,7 @@ void AEScalarFnMetadataFactory::MakeSameStringMetadata(SEScalarFnID in_id, const
     out_result = CreateStringMetadata(text.m_type, text.m_length);
     if (in_isParameterColumnOwn && IsParameterArgument(argument))
     {
-        AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-        column->m_collatingCoercibility = 0;
-        column->m_columnLength = STRFN_PARAMETER_LENGTH;
-        out_columnMetadata = std::move(column);
+        out_columnMetadata = CreateUnderivedColumnMetadata(STRFN_PARAMETER_LENGTH);
     }
     else
     {
@@ -472,7 +469,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataRepeat(DSIExtDataEngineContext*, 
                                                       std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                       const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_REPEAT, in_arguments, GetNameText(SE_SCALAR_FN_REPEAT));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_REPEAT, in_arguments);
     AEValueExpr* argument = in_arguments->GetElement(0);
     AEValueExpr* countArgument = in_arguments->GetElement(1);
     const StrFnShape text = StrFnShapeOf(argument);
@@ -495,7 +492,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataReplace(DSIExtDataEngineContext* 
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_REPLACE, in_arguments, GetNameText(SE_SCALAR_FN_REPLACE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_REPLACE, in_arguments);
     ICoercionHandler* handler = StrFnCoercionHandler(in_context);
     AEValueExpr* text = in_arguments->GetElement(0);
     AEValueExpr* search = in_arguments->GetElement(1);
@@ -577,7 +574,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSoundEx(DSIExtDataEngineContext*,
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_SOUNDEX, in_arguments, GetNameText(SE_SCALAR_FN_SOUNDEX));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_SOUNDEX, in_arguments);
     AEValueExpr* argument = in_arguments->GetElement(0);
     const StrFnShape text = StrFnShapeOf(argument);
     out_result = CreateStringMetadata(SQL_CHAR, 4);
@@ -591,16 +588,13 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSpace(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_SPACE, in_arguments, GetNameText(SE_SCALAR_FN_SPACE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_SPACE, in_arguments);
     // As many blanks as a literal count asks for; the long type otherwise.
     AEValueExpr* countArgument = in_arguments->GetElement(0);
     int64_t count = 0;
     const bool isBounded = StrFnReadCount(countArgument, HasDirectLiteralChild(countArgument), count);
     out_result = StrFnSizedResult(true, isBounded, static_cast<uint64_t>(std::max<int64_t>(count, 0)));
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-    column->m_collatingCoercibility = 0;
-    column->m_columnLength = out_result->GetLengthOrIntervalPrecision();
-    out_columnMetadata = std::move(column);
+    out_columnMetadata = CreateUnderivedColumnMetadata(out_result->GetLengthOrIntervalPrecision());
     AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
 }
 

@@ -144,6 +144,9 @@ private:
     static void ValidateArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments,
                                       const Support::varav_wstring& in_errorName);
 
+    // ValidateArgumentCount naming the function's name text.
+    static void ValidateRuleArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments);
+
     // ValidateArgumentType of every argument with the rule's kinds, reporting the given number.
     static void ValidateArgumentKinds(SEScalarFnID in_id, SEScalarFnID in_reportedId,
                                       AEValueList* in_arguments);
@@ -157,6 +160,10 @@ private:
 
     // A new type of the SQL type with the type factory's defaults.
     static Support::AutoPtr<Support::SqlTypeMetadata> CreateTypeMetadata(int16_t in_sqlType);
+
+    // The column description of a value derived from no column (a connection's value, a dynamic
+    // parameter, generated blanks): of the strongest coercibility, the given length.
+    static Support::AutoPtr<DSI::DSIColumnMetadata> CreateUnderivedColumnMetadata(uint32_t in_columnLength);
 
     // Hands the type to the expected-argument vector, which owns it from then on.
     static void AppendExpectedType(std::vector<Support::SqlTypeMetadata*>& io_expectedArguments,
