@@ -187,6 +187,15 @@ private:
     static int16_t ValidateConvertDataType(const Support::varav_wstring& in_typeName);
     static int16_t ValidateCastDataType(const Support::varav_wstring& in_typeName);
 
+    // The checked arguments' target type, CAST's or CONVERT's.
+    static int16_t GetConversionTarget(bool in_isCast, DSIExtDataEngineContext* in_context,
+                                       AEValueList* in_arguments);
+
+    // The check of a CAST or CONVERT call: its own "...ConversionNotSupported" error when the
+    // value's type does not convert to the target type.
+    static void ValidateConversion(bool in_isCast, DSIExtDataEngineContext* in_context,
+                                   AEValueList* in_arguments);
+
     // Fills a conversion's outputs for the target type.
     static void MakeConversionMetadata(int16_t in_targetType, AEValueList* in_arguments,
                                        Support::AutoPtr<Support::SqlTypeMetadata>& out_result,
