@@ -270,54 +270,65 @@ void AEScalarFnMetadataFactory::ValidateNow(DSIExtDataEngineContext*, AEValueLis
 
 // ---- CURRENT_TIME and CURRENT_TIMESTAMP with a precision. ----
 
-// The precision is the literal's, else (a parameter, a column) all nine digits.
-#define AESCALARFN_DATETIME_PRECISION_MAKER(WORD, ID, SQL_TYPE)                                              \
-    void AEScalarFnMetadataFactory::MakeNewMetadata##WORD(                                                   \
-        DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,           \
-        AutoPtr<DSI::DSIColumnMetadata>&, std::vector<SqlTypeMetadata*>& out_expectedArguments,              \
-        const varav_wstring&)                                                                                \
-    {                                                                                                        \
-        DtCheckExactCount(in_arguments, 1, GetNameText(ID));                                                 \
-        AutoPtr<SqlTypeMetadata> result = CreateTypeMetadata(SQL_TYPE);                                      \
-        int32_t precision = DT_FULL_FRACTION_PRECISION;                                                      \
-        AEValueExpr* argument = in_arguments->GetElement(0);                                                 \
-        if (HasDirectLiteralChild(argument))                                                                 \
-        {                                                                                                    \
-            precision = GetIntegerLiteralValue(argument);                                                    \
-            DtCheckFractionPrecision(precision, argument, GetNameText(ID));                                  \
-        }                                                                                                    \
-        result->SetPrecision(static_cast<int16_t>(precision));                                               \
-        out_result = std::move(result);                                                                      \
-        AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));                          \
+void AEScalarFnMetadataFactory::MakeFractionPrecisionMetadata(SEScalarFnID in_id, int16_t in_sqlType,
+                                                              AEValueList* in_arguments,
+                                                              TypeHolder& out_result,
+                                                              ExpectedTypes& out_expectedArguments)
+{
+    DtCheckExactCount(in_arguments, 1, GetNameText(in_id));
+    AutoPtr<SqlTypeMetadata> result = CreateTypeMetadata(in_sqlType);
+    int32_t precision = DT_FULL_FRACTION_PRECISION;
+    AEValueExpr* argument = in_arguments->GetElement(0);
+    if (HasDirectLiteralChild(argument))
+    {
+        precision = GetIntegerLiteralValue(argument);
+        DtCheckFractionPrecision(precision, argument, GetNameText(in_id));
     }
+    result->SetPrecision(static_cast<int16_t>(precision));
+    out_result = std::move(result);
+    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+}
 
-AESCALARFN_DATETIME_PRECISION_MAKER(CurrentTime1, SE_SCALAR_FN_CURRENT_TIME_1, SQL_TYPE_TIME)
-AESCALARFN_DATETIME_PRECISION_MAKER(CurrentTimestamp1, SE_SCALAR_FN_CURRENT_TIMESTAMP_1, SQL_TYPE_TIMESTAMP)
+void AEScalarFnMetadataFactory::ValidateFractionPrecision(SEScalarFnID in_id, AEValueList* in_arguments)
+{
+    ValidateCountAndKinds(in_id, in_arguments);
+    AEValueExpr* argument = in_arguments->GetElement(0);
+    if (HasDirectLiteralChild(argument))
+    {
+        DtCheckFractionPrecision(GetIntegerLiteralValue(argument), argument, GetNameText(in_id));
+    }
+}
 
-#undef AESCALARFN_DATETIME_PRECISION_MAKER
+void AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime1(DSIExtDataEngineContext*,
+                                                            AEValueList* in_arguments,
+                                                            TypeHolder& out_result, ColumnHolder&,
+                                                            ExpectedTypes& out_expectedArguments,
+                                                            const varav_wstring&)
+{
+    MakeFractionPrecisionMetadata(SE_SCALAR_FN_CURRENT_TIME_1, SQL_TYPE_TIME, in_arguments, out_result,
+                                  out_expectedArguments);
+}
+
+void AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp1(DSIExtDataEngineContext*,
+                                                                 AEValueList* in_arguments,
+                                                                 TypeHolder& out_result, ColumnHolder&,
+                                                                 ExpectedTypes& out_expectedArguments,
+                                                                 const varav_wstring&)
+{
+    MakeFractionPrecisionMetadata(SE_SCALAR_FN_CURRENT_TIMESTAMP_1, SQL_TYPE_TIMESTAMP, in_arguments,
+                                  out_result, out_expectedArguments);
+}
 
 void AEScalarFnMetadataFactory::ValidateCurrentTime1(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                      const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_CURRENT_TIME_1, in_arguments);
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(argument))
-    {
-        DtCheckFractionPrecision(GetIntegerLiteralValue(argument), argument,
-                                 GetNameText(SE_SCALAR_FN_CURRENT_TIME_1));
-    }
+    ValidateFractionPrecision(SE_SCALAR_FN_CURRENT_TIME_1, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentTimestamp1(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                           const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_CURRENT_TIMESTAMP_1, in_arguments);
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(argument))
-    {
-        DtCheckFractionPrecision(GetIntegerLiteralValue(argument), argument,
-                                 GetNameText(SE_SCALAR_FN_CURRENT_TIMESTAMP_1));
-    }
+    ValidateFractionPrecision(SE_SCALAR_FN_CURRENT_TIMESTAMP_1, in_arguments);
 }
 
 // ---- Date parts of one argument. ----
@@ -600,10 +611,7 @@ void AEScalarFnMetadataFactory::ValidateTimestampAdd(DSIExtDataEngineContext*, A
                          SE_FN_ARG_INTEGER, 2);
     ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPADD, GetOperandMetadata(timestamp)->GetSqlType(),
                          SE_FN_ARG_DATETIME, 3);
-    if (HasDirectLiteralChild(count))
-    {
-        static_cast<void>(GetIntegerLiteralValue(count));
-    }
+    ValidateIntegerLiteral(count);
     if (HasDirectLiteralChild(timestamp))
     {
         DtCheckTimestampLiteral(timestamp, &GetTimestampLiteralValue);

@@ -202,6 +202,18 @@ private:
                                        Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
                                        std::vector<Support::SqlTypeMetadata*>& out_expectedArguments);
 
+    // ---- The date and time functions' own routines (AEScalarFnMetadataFactoryDateTime.cpp). ----
+
+    // CURRENT_TIME and CURRENT_TIMESTAMP with a precision: a type of the SQL type with the
+    // literal's precision, else (a parameter, a column) all nine digits; the precision expected
+    // as INTEGER.
+    static void MakeFractionPrecisionMetadata(SEScalarFnID in_id, int16_t in_sqlType,
+                                              AEValueList* in_arguments, TypeHolder& out_result,
+                                              ExpectedTypes& out_expectedArguments);
+
+    // Their check: the count and the kind, then a literal precision from 0 to 9.
+    static void ValidateFractionPrecision(SEScalarFnID in_id, AEValueList* in_arguments);
+
     // ---- The character-string functions' own routines (AEScalarFnMetadataFactoryString.cpp). ----
 
     // The makers of the functions whose result has the string argument's type and length (LCASE,
