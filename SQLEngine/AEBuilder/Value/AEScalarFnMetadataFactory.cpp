@@ -430,15 +430,37 @@ void AEScalarFnMetadataFactory::ValidateArgumentKinds(SEScalarFnID in_id, SEScal
     }
 }
 
-void AEScalarFnMetadataFactory::ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments)
+void AEScalarFnMetadataFactory::ValidateRuleArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments)
 {
     ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
+}
+
+void AEScalarFnMetadataFactory::ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments)
+{
+    ValidateRuleArgumentCount(in_id, in_arguments);
     ValidateArgumentKinds(in_id, in_id, in_arguments);
+}
+
+void AEScalarFnMetadataFactory::ValidateIntegerLiteral(AEValueExpr* in_argument)
+{
+    if (HasDirectLiteralChild(in_argument))
+    {
+        static_cast<void>(GetIntegerLiteralValue(in_argument));
+    }
 }
 
 AutoPtr<SqlTypeMetadata> AEScalarFnMetadataFactory::CreateTypeMetadata(int16_t in_sqlType)
 {
     return SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
+}
+
+AutoPtr<DSI::DSIColumnMetadata> AEScalarFnMetadataFactory::CreateUnderivedColumnMetadata(
+    uint32_t in_columnLength)
+{
+    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
+    column->m_collatingCoercibility = 0;
+    column->m_columnLength = in_columnLength;
+    return column;
 }
 
 void AEScalarFnMetadataFactory::AppendExpectedType(std::vector<SqlTypeMetadata*>& io_expectedArguments,

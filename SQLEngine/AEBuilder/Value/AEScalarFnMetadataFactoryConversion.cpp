@@ -444,8 +444,7 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
         }
         else
         {
-            out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
-            out_columnMetadata->m_collatingCoercibility = 0;
+            out_columnMetadata = CreateUnderivedColumnMetadata(0);
         }
         out_columnMetadata->m_columnLength = result.GetLengthOrIntervalPrecision();
     }
@@ -460,6 +459,26 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
     }
 }
 
+int16_t AEScalarFnMetadataFactory::GetConversionTarget(bool in_isCast, DSIExtDataEngineContext* in_context,
+                                                       AEValueList* in_arguments)
+{
+    const CvFunction& function = in_isCast ? CV_CAST : CV_CONVERT;
+    CvCheckArguments(function, in_arguments, GetWrittenTypeLengthArgument(in_arguments));
+    return CvTargetType(function, in_context, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
+                        &ValidateCastDataType, &ValidateConvertDataType);
+}
+
+void AEScalarFnMetadataFactory::ValidateConversion(bool in_isCast, DSIExtDataEngineContext* in_context,
+                                                   AEValueList* in_arguments)
+{
+    const int16_t target = GetConversionTarget(in_isCast, in_context, in_arguments);
+    if (!AEUtils::IsConversionLegal(GetOperandMetadata(in_arguments->GetElement(0))->GetSqlType(), target))
+    {
+        throw SESqlErrorException(SESqlError(in_isCast ? SE_ERR_CAST_CONVERSION_NOT_SUPPORTED
+                                                       : SE_ERR_CONVERT_CONVERSION_NOT_SUPPORTED));
+    }
+}
+
 void AEScalarFnMetadataFactory::MakeNewMetadataConvert(DSIExtDataEngineContext* in_context,
                                                        AEValueList* in_arguments,
                                                        AutoPtr<SqlTypeMetadata>& out_result,
@@ -467,11 +486,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataConvert(DSIExtDataEngineContext* 
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    CvCheckArguments(CV_CONVERT, in_arguments, GetWrittenTypeLengthArgument(in_arguments));
-    const int16_t target =
-        CvTargetType(CV_CONVERT, in_context, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
-                     &ValidateCastDataType, &ValidateConvertDataType);
-    MakeConversionMetadata(target, in_arguments, out_result, out_columnMetadata, out_expectedArguments);
+    MakeConversionMetadata(GetConversionTarget(false, in_context, in_arguments), in_arguments, out_result,
+                           out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataCast(DSIExtDataEngineContext* in_context,
@@ -481,37 +497,20 @@ void AEScalarFnMetadataFactory::MakeNewMetadataCast(DSIExtDataEngineContext* in_
                                                     std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                     const varav_wstring&)
 {
-    CvCheckArguments(CV_CAST, in_arguments, GetWrittenTypeLengthArgument(in_arguments));
-    const int16_t target =
-        CvTargetType(CV_CAST, in_context, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
-                     &ValidateCastDataType, &ValidateConvertDataType);
-    MakeConversionMetadata(target, in_arguments, out_result, out_columnMetadata, out_expectedArguments);
+    MakeConversionMetadata(GetConversionTarget(true, in_context, in_arguments), in_arguments, out_result,
+                           out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateConvert(DSIExtDataEngineContext* in_context,
                                                 AEValueList* in_arguments, const varav_wstring&)
 {
-    CvCheckArguments(CV_CONVERT, in_arguments, GetWrittenTypeLengthArgument(in_arguments));
-    const int16_t target =
-        CvTargetType(CV_CONVERT, in_context, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
-                     &ValidateCastDataType, &ValidateConvertDataType);
-    if (!AEUtils::IsConversionLegal(GetOperandMetadata(in_arguments->GetElement(0))->GetSqlType(), target))
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_CONVERT_CONVERSION_NOT_SUPPORTED));
-    }
+    ValidateConversion(false, in_context, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCast(DSIExtDataEngineContext* in_context, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    CvCheckArguments(CV_CAST, in_arguments, GetWrittenTypeLengthArgument(in_arguments));
-    const int16_t target =
-        CvTargetType(CV_CAST, in_context, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
-                     &ValidateCastDataType, &ValidateConvertDataType);
-    if (!AEUtils::IsConversionLegal(GetOperandMetadata(in_arguments->GetElement(0))->GetSqlType(), target))
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_CAST_CONVERSION_NOT_SUPPORTED));
-    }
+    ValidateConversion(true, in_context, in_arguments);
 }
 
 } // namespace SQLEngine

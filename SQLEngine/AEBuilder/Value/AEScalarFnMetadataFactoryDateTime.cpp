@@ -235,90 +235,100 @@ void AEScalarFnMetadataFactory::MakeNewMetadataNow(DSIExtDataEngineContext*, AEV
 void AEScalarFnMetadataFactory::ValidateCurDate(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                 const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURDATE, in_arguments, GetNameText(SE_SCALAR_FN_CURDATE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURDATE, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurTime(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                 const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURTIME, in_arguments, GetNameText(SE_SCALAR_FN_CURTIME));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURTIME, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentDate(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                     const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURRENT_DATE, in_arguments, GetNameText(SE_SCALAR_FN_CURRENT_DATE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURRENT_DATE, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentTime(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                     const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURRENT_TIME, in_arguments, GetNameText(SE_SCALAR_FN_CURRENT_TIME));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURRENT_TIME, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentTimestamp(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                          const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CURRENT_TIMESTAMP, in_arguments,
-                          GetNameText(SE_SCALAR_FN_CURRENT_TIMESTAMP));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_CURRENT_TIMESTAMP, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateNow(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_NOW, in_arguments, GetNameText(SE_SCALAR_FN_NOW));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_NOW, in_arguments);
 }
 
 // ---- CURRENT_TIME and CURRENT_TIMESTAMP with a precision. ----
 
-// The precision is the literal's, else (a parameter, a column) all nine digits.
-#define AESCALARFN_DATETIME_PRECISION_MAKER(WORD, ID, SQL_TYPE)                                              \
-    void AEScalarFnMetadataFactory::MakeNewMetadata##WORD(                                                   \
-        DSIExtDataEngineContext*, AEValueList* in_arguments, AutoPtr<SqlTypeMetadata>& out_result,           \
-        AutoPtr<DSI::DSIColumnMetadata>&, std::vector<SqlTypeMetadata*>& out_expectedArguments,              \
-        const varav_wstring&)                                                                                \
-    {                                                                                                        \
-        DtCheckExactCount(in_arguments, 1, GetNameText(ID));                                                 \
-        AutoPtr<SqlTypeMetadata> result = CreateTypeMetadata(SQL_TYPE);                                      \
-        int32_t precision = DT_FULL_FRACTION_PRECISION;                                                      \
-        AEValueExpr* argument = in_arguments->GetElement(0);                                                 \
-        if (HasDirectLiteralChild(argument))                                                                 \
-        {                                                                                                    \
-            precision = GetIntegerLiteralValue(argument);                                                    \
-            DtCheckFractionPrecision(precision, argument, GetNameText(ID));                                  \
-        }                                                                                                    \
-        result->SetPrecision(static_cast<int16_t>(precision));                                               \
-        out_result = std::move(result);                                                                      \
-        AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));                          \
+void AEScalarFnMetadataFactory::MakeFractionPrecisionMetadata(SEScalarFnID in_id, int16_t in_sqlType,
+                                                              AEValueList* in_arguments,
+                                                              TypeHolder& out_result,
+                                                              ExpectedTypes& out_expectedArguments)
+{
+    DtCheckExactCount(in_arguments, 1, GetNameText(in_id));
+    AutoPtr<SqlTypeMetadata> result = CreateTypeMetadata(in_sqlType);
+    int32_t precision = DT_FULL_FRACTION_PRECISION;
+    AEValueExpr* argument = in_arguments->GetElement(0);
+    if (HasDirectLiteralChild(argument))
+    {
+        precision = GetIntegerLiteralValue(argument);
+        DtCheckFractionPrecision(precision, argument, GetNameText(in_id));
     }
+    result->SetPrecision(static_cast<int16_t>(precision));
+    out_result = std::move(result);
+    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+}
 
-AESCALARFN_DATETIME_PRECISION_MAKER(CurrentTime1, SE_SCALAR_FN_CURRENT_TIME_1, SQL_TYPE_TIME)
-AESCALARFN_DATETIME_PRECISION_MAKER(CurrentTimestamp1, SE_SCALAR_FN_CURRENT_TIMESTAMP_1, SQL_TYPE_TIMESTAMP)
+void AEScalarFnMetadataFactory::ValidateFractionPrecision(SEScalarFnID in_id, AEValueList* in_arguments)
+{
+    ValidateCountAndKinds(in_id, in_arguments);
+    AEValueExpr* argument = in_arguments->GetElement(0);
+    if (HasDirectLiteralChild(argument))
+    {
+        DtCheckFractionPrecision(GetIntegerLiteralValue(argument), argument, GetNameText(in_id));
+    }
+}
 
-#undef AESCALARFN_DATETIME_PRECISION_MAKER
+void AEScalarFnMetadataFactory::MakeNewMetadataCurrentTime1(DSIExtDataEngineContext*,
+                                                            AEValueList* in_arguments,
+                                                            TypeHolder& out_result, ColumnHolder&,
+                                                            ExpectedTypes& out_expectedArguments,
+                                                            const varav_wstring&)
+{
+    MakeFractionPrecisionMetadata(SE_SCALAR_FN_CURRENT_TIME_1, SQL_TYPE_TIME, in_arguments, out_result,
+                                  out_expectedArguments);
+}
+
+void AEScalarFnMetadataFactory::MakeNewMetadataCurrentTimestamp1(DSIExtDataEngineContext*,
+                                                                 AEValueList* in_arguments,
+                                                                 TypeHolder& out_result, ColumnHolder&,
+                                                                 ExpectedTypes& out_expectedArguments,
+                                                                 const varav_wstring&)
+{
+    MakeFractionPrecisionMetadata(SE_SCALAR_FN_CURRENT_TIMESTAMP_1, SQL_TYPE_TIMESTAMP, in_arguments,
+                                  out_result, out_expectedArguments);
+}
 
 void AEScalarFnMetadataFactory::ValidateCurrentTime1(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                      const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_CURRENT_TIME_1, in_arguments);
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(argument))
-    {
-        DtCheckFractionPrecision(GetIntegerLiteralValue(argument), argument,
-                                 GetNameText(SE_SCALAR_FN_CURRENT_TIME_1));
-    }
+    ValidateFractionPrecision(SE_SCALAR_FN_CURRENT_TIME_1, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateCurrentTimestamp1(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                           const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_CURRENT_TIMESTAMP_1, in_arguments);
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(argument))
-    {
-        DtCheckFractionPrecision(GetIntegerLiteralValue(argument), argument,
-                                 GetNameText(SE_SCALAR_FN_CURRENT_TIMESTAMP_1));
-    }
+    ValidateFractionPrecision(SE_SCALAR_FN_CURRENT_TIMESTAMP_1, in_arguments);
 }
 
 // ---- Date parts of one argument. ----
@@ -332,9 +342,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataDayName(DSIExtDataEngineContext*,
 {
     const uint32_t nameLength = 64;
     out_result = CreateStringMetadata(SQL_WCHAR, nameLength);
-    out_columnMetadata = AutoPtr<DSI::DSIColumnMetadata>(new DSI::DSIColumnMetadata());
-    out_columnMetadata->m_collatingCoercibility = 0;
-    out_columnMetadata->m_columnLength = nameLength;
+    out_columnMetadata = CreateUnderivedColumnMetadata(nameLength);
     AppendExpectedType(out_expectedArguments, CreateTimestampMetadata());
 }
 
@@ -603,10 +611,7 @@ void AEScalarFnMetadataFactory::ValidateTimestampAdd(DSIExtDataEngineContext*, A
                          SE_FN_ARG_INTEGER, 2);
     ValidateArgumentType(SE_SCALAR_FN_TIMESTAMPADD, GetOperandMetadata(timestamp)->GetSqlType(),
                          SE_FN_ARG_DATETIME, 3);
-    if (HasDirectLiteralChild(count))
-    {
-        static_cast<void>(GetIntegerLiteralValue(count));
-    }
+    ValidateIntegerLiteral(count);
     if (HasDirectLiteralChild(timestamp))
     {
         DtCheckTimestampLiteral(timestamp, &GetTimestampLiteralValue);

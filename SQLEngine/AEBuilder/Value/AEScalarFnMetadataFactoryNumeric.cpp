@@ -213,6 +213,47 @@ int32_t AEScalarFnMetadataFactory::GetIntegerLiteralValue(AEValueExpr* in_litera
 }
 
 // ---------------------------------------------------------------------------------------------
+// The routines the makers and validators share.
+
+void AEScalarFnMetadataFactory::MakeOperandTypedMetadata(SEScalarFnID in_id, AEValueList* in_arguments,
+                                                         bool in_isTypedByParameter, bool in_hasDigits,
+                                                         TypeHolder& out_result,
+                                                         ExpectedTypes& out_expectedArguments)
+{
+    ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
+    AEValueExpr* value = in_arguments->GetElement(0);
+    const bool isParameter = IsParameterArgument(value);
+    const SqlTypeMetadata* operand =
+        (isParameter && !in_isTypedByParameter) ? nullptr : GetOperandMetadata(value);
+    AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);
+    NumericFnAppend(out_expectedArguments, NumericFnOperandOrDouble(isParameter ? nullptr : operand));
+    if (in_hasDigits)
+    {
+        NumericFnAppend(out_expectedArguments, NumericFnNewType(SQL_INTEGER));
+    }
+    out_result = std::move(result);
+}
+
+void AEScalarFnMetadataFactory::ValidateDoubleLiteral(AEValueExpr* in_argument, DoubleValueCheck in_check)
+{
+    if (HasDirectLiteralChild(in_argument))
+    {
+        const double value = GetDoubleLiteralValue(in_argument);
+        if (nullptr != in_check)
+        {
+            in_check(value);
+        }
+    }
+}
+
+void AEScalarFnMetadataFactory::ValidateDoubleArgument(SEScalarFnID in_id, AEValueList* in_arguments,
+                                                       DoubleValueCheck in_check)
+{
+    ValidateCountAndKinds(in_id, in_arguments);
+    ValidateDoubleLiteral(in_arguments->GetElement(0), in_check);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Metadata makers. Those of a fixed type do not look at the arguments; the others check the
 // count first, since they run before the validator.
 
@@ -222,12 +263,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataAbs(DSIExtDataEngineContext*, AEV
                                                    std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                    const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_ABS, in_arguments, GetNameText(SE_SCALAR_FN_ABS));
-    AEValueExpr* value = in_arguments->GetElement(0);
-    const SqlTypeMetadata* operand = IsParameterArgument(value) ? nullptr : GetOperandMetadata(value);
-    AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);
-    NumericFnAppend(out_expectedArguments, NumericFnOperandOrDouble(operand));
-    out_result = std::move(result);
+    MakeOperandTypedMetadata(SE_SCALAR_FN_ABS, in_arguments, false, false, out_result, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataCeiling(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -236,12 +272,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataCeiling(DSIExtDataEngineContext*,
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CEILING, in_arguments, GetNameText(SE_SCALAR_FN_CEILING));
-    AEValueExpr* value = in_arguments->GetElement(0);
-    const SqlTypeMetadata* operand = IsParameterArgument(value) ? nullptr : GetOperandMetadata(value);
-    AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);
-    NumericFnAppend(out_expectedArguments, NumericFnOperandOrDouble(operand));
-    out_result = std::move(result);
+    MakeOperandTypedMetadata(SE_SCALAR_FN_CEILING, in_arguments, false, false, out_result,
+                             out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataFloor(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -250,12 +282,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataFloor(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_FLOOR, in_arguments, GetNameText(SE_SCALAR_FN_FLOOR));
-    AEValueExpr* value = in_arguments->GetElement(0);
-    const SqlTypeMetadata* operand = IsParameterArgument(value) ? nullptr : GetOperandMetadata(value);
-    AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);
-    NumericFnAppend(out_expectedArguments, NumericFnOperandOrDouble(operand));
-    out_result = std::move(result);
+    MakeOperandTypedMetadata(SE_SCALAR_FN_FLOOR, in_arguments, false, false, out_result,
+                             out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataSign(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -264,13 +292,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSign(DSIExtDataEngineContext*, AE
                                                     std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                     const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_SIGN, in_arguments, GetNameText(SE_SCALAR_FN_SIGN));
-    AEValueExpr* value = in_arguments->GetElement(0);
-    const bool isParameter = IsParameterArgument(value);
-    const SqlTypeMetadata* operand = GetOperandMetadata(value);
-    AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);
-    NumericFnAppend(out_expectedArguments, NumericFnOperandOrDouble(isParameter ? nullptr : operand));
-    out_result = std::move(result);
+    MakeOperandTypedMetadata(SE_SCALAR_FN_SIGN, in_arguments, true, false, out_result, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataRound(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -279,13 +301,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataRound(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_ROUND, in_arguments, GetNameText(SE_SCALAR_FN_ROUND));
-    AEValueExpr* value = in_arguments->GetElement(0);
-    const SqlTypeMetadata* operand = IsParameterArgument(value) ? nullptr : GetOperandMetadata(value);
-    AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);
-    NumericFnAppend(out_expectedArguments, NumericFnOperandOrDouble(operand));
-    NumericFnAppend(out_expectedArguments, NumericFnNewType(SQL_INTEGER));
-    out_result = std::move(result);
+    MakeOperandTypedMetadata(SE_SCALAR_FN_ROUND, in_arguments, false, true, out_result,
+                             out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataTruncate(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -294,13 +311,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataTruncate(DSIExtDataEngineContext*
                                                         std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                         const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_TRUNCATE, in_arguments, GetNameText(SE_SCALAR_FN_TRUNCATE));
-    AEValueExpr* value = in_arguments->GetElement(0);
-    const SqlTypeMetadata* operand = IsParameterArgument(value) ? nullptr : GetOperandMetadata(value);
-    AutoPtr<SqlTypeMetadata> result = NumericFnOperandOrDouble(operand);
-    NumericFnAppend(out_expectedArguments, NumericFnOperandOrDouble(operand));
-    NumericFnAppend(out_expectedArguments, NumericFnNewType(SQL_INTEGER));
-    out_result = std::move(result);
+    MakeOperandTypedMetadata(SE_SCALAR_FN_TRUNCATE, in_arguments, false, true, out_result,
+                             out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataMod(DSIExtDataEngineContext* in_context,
@@ -310,7 +322,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataMod(DSIExtDataEngineContext* in_c
                                                    std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                    const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_MOD, in_arguments, GetNameText(SE_SCALAR_FN_MOD));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_MOD, in_arguments);
     AEValueExpr* dividend = in_arguments->GetElement(0);
     AEValueExpr* divisor = in_arguments->GetElement(1);
     AutoPtr<SqlTypeMetadata> result;
@@ -498,211 +510,122 @@ void AEScalarFnMetadataFactory::MakeNewMetadataTan(DSIExtDataEngineContext*, AEV
 void AEScalarFnMetadataFactory::ValidateAbs(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_ABS, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_ABS, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateACos(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_ACOS, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        ValidateACosArgs(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_ACOS, in_arguments, &ValidateACosArgs);
 }
 
 void AEScalarFnMetadataFactory::ValidateASin(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_ASIN, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        ValidateASinArgs(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_ASIN, in_arguments, &ValidateASinArgs);
 }
 
 void AEScalarFnMetadataFactory::ValidateATan(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_ATAN, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_ATAN, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateCeiling(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                 const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_CEILING, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_CEILING, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateCos(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_COS, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_COS, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateCot(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_COT, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        ValidateCotArgs(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_COT, in_arguments, &ValidateCotArgs);
 }
 
 void AEScalarFnMetadataFactory::ValidateDegrees(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                 const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_DEGREES, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_DEGREES, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateExp(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_EXP, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_EXP, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateFloor(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                               const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_FLOOR, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_FLOOR, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateLog(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_LOG, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        ValidateLogArgs(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_LOG, in_arguments, &ValidateLogArgs);
 }
 
 void AEScalarFnMetadataFactory::ValidateLog10(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                               const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_LOG10, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        ValidateLog10Args(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_LOG10, in_arguments, &ValidateLog10Args);
 }
 
 void AEScalarFnMetadataFactory::ValidateRadians(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                 const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_RADIANS, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_RADIANS, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateSign(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_SIGN, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_SIGN, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateSin(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_SIN, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_SIN, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateSqrt(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_SQRT, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        ValidateSqrtArgs(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_SQRT, in_arguments, &ValidateSqrtArgs);
 }
 
 void AEScalarFnMetadataFactory::ValidateTan(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_TAN, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_TAN, in_arguments, nullptr);
 }
 
 void AEScalarFnMetadataFactory::ValidateRand1(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                               const varav_wstring&)
 {
     ValidateCountAndKinds(SE_SCALAR_FN_RAND_1, in_arguments);
-    AEValueExpr* seed = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(seed))
-    {
-        static_cast<void>(GetIntegerLiteralValue(seed));
-    }
+    ValidateIntegerLiteral(in_arguments->GetElement(0));
 }
 
 void AEScalarFnMetadataFactory::ValidatePi(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                            const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_PI, in_arguments, GetNameText(SE_SCALAR_FN_PI));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_PI, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateRand0(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                               const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_RAND_0, in_arguments, GetNameText(SE_SCALAR_FN_RAND_0));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_RAND_0, in_arguments);
 }
 
 // Both arguments' types are checked before a literal is read; then each literal separately: the
@@ -710,49 +633,22 @@ void AEScalarFnMetadataFactory::ValidateRand0(DSIExtDataEngineContext*, AEValueL
 void AEScalarFnMetadataFactory::ValidateRound(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                               const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_ROUND, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    AEValueExpr* digits = in_arguments->GetElement(1);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
-    if (HasDirectLiteralChild(digits))
-    {
-        static_cast<void>(GetIntegerLiteralValue(digits));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_ROUND, in_arguments, nullptr);
+    ValidateIntegerLiteral(in_arguments->GetElement(1));
 }
 
 void AEScalarFnMetadataFactory::ValidateTruncate(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                  const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_TRUNCATE, in_arguments);
-    AEValueExpr* value = in_arguments->GetElement(0);
-    AEValueExpr* digits = in_arguments->GetElement(1);
-    if (HasDirectLiteralChild(value))
-    {
-        static_cast<void>(GetDoubleLiteralValue(value));
-    }
-    if (HasDirectLiteralChild(digits))
-    {
-        static_cast<void>(GetIntegerLiteralValue(digits));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_TRUNCATE, in_arguments, nullptr);
+    ValidateIntegerLiteral(in_arguments->GetElement(1));
 }
 
 void AEScalarFnMetadataFactory::ValidateMod(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                             const varav_wstring&)
 {
-    ValidateCountAndKinds(SE_SCALAR_FN_MOD, in_arguments);
-    AEValueExpr* dividend = in_arguments->GetElement(0);
-    AEValueExpr* divisor = in_arguments->GetElement(1);
-    if (HasDirectLiteralChild(dividend))
-    {
-        static_cast<void>(GetDoubleLiteralValue(dividend));
-    }
-    if (HasDirectLiteralChild(divisor))
-    {
-        ValidateModArgs(GetDoubleLiteralValue(divisor));
-    }
+    ValidateDoubleArgument(SE_SCALAR_FN_MOD, in_arguments, nullptr);
+    ValidateDoubleLiteral(in_arguments->GetElement(1), &ValidateModArgs);
 }
 
 // Checked only when both are literals, the exponent read first.

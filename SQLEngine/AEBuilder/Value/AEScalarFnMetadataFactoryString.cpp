@@ -264,6 +264,101 @@ uint64_t StrFnReplacedLength(uint64_t in_textLength, uint64_t in_searchLength, u
 
 } // namespace
 
+// ---- The routines the makers share ----
+
+void AEScalarFnMetadataFactory::MakeSameStringMetadata(SEScalarFnID in_id, const varav_wstring& in_errorName,
+                                                       AEValueList* in_arguments,
+                                                       uint32_t in_integerArguments,
+                                                       bool in_isParameterColumnOwn, TypeHolder& out_result,
+                                                       ColumnHolder& out_columnMetadata,
+                                                       ExpectedTypes& out_expectedArguments)
+{
+    ValidateArgumentCount(in_id, in_arguments, in_errorName);
+    AEValueExpr* argument = in_arguments->GetElement(0);
+    const StrFnShape text = StrFnShapeOf(argument);
+    out_result = CreateStringMetadata(text.m_type, text.m_length);
+    if (in_isParameterColumnOwn && IsParameterArgument(argument))
+    {
+        out_columnMetadata = CreateUnderivedColumnMetadata(STRFN_PARAMETER_LENGTH);
+    }
+    else
+    {
+        out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
+    }
+    // The argument is expected with its own type and length: a fixed length would cut a longer
+    // value when the argument is converted.
+    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+    for (uint32_t i = 0; i < in_integerArguments; ++i)
+    {
+        AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    }
+}
+
+void AEScalarFnMetadataFactory::MakeIntegerOfStringMetadata(SEScalarFnID in_id, AEValueList* in_arguments,
+                                                            TypeHolder& out_result,
+                                                            ExpectedTypes& out_expectedArguments)
+{
+    ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
+    const StrFnShape text = StrFnShapeOf(in_arguments->GetElement(0));
+    out_result = CreateTypeMetadata(SQL_INTEGER);
+    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+}
+
+void AEScalarFnMetadataFactory::MakeLocateMetadata(SEScalarFnID in_id, DSIExtDataEngineContext* in_context,
+                                                   AEValueList* in_arguments, bool in_hasStart,
+                                                   TypeHolder& out_result,
+                                                   ExpectedTypes& out_expectedArguments)
+{
+    ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
+    AEValueExpr* search = in_arguments->GetElement(0);
+    AEValueExpr* text = in_arguments->GetElement(1);
+    const StrFnShape shapes[] = {StrFnShapeOf(search), StrFnShapeOf(text)};
+    const int16_t textClass =
+        StrFnTextClass(StrFnCommonType(StrFnCoercionHandler(in_context), search, text), shapes, 2);
+    out_result = CreateTypeMetadata(SQL_INTEGER);
+    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[0].m_textLength));
+    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[1].m_textLength));
+    if (in_hasStart)
+    {
+        AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    }
+}
+
+void AEScalarFnMetadataFactory::MakeJoinedStringMetadata(SEScalarFnID in_id,
+                                                         DSIExtDataEngineContext* in_context,
+                                                         AEValueList* in_arguments, uint32_t in_secondIndex,
+                                                         TypeHolder& out_result,
+                                                         ColumnHolder& out_columnMetadata,
+                                                         ExpectedTypes& out_expectedArguments)
+{
+    ValidateArgumentCount(in_id, in_arguments, GetNameText(in_id));
+    AEValueExpr* first = in_arguments->GetElement(0);
+    AEValueExpr* second = in_arguments->GetElement(in_secondIndex);
+    ICoercionHandler* handler = StrFnCoercionHandler(in_context);
+    const StrFnShape shapes[] = {StrFnShapeOf(first), StrFnShapeOf(second)};
+    const int16_t common = StrFnCommonType(handler, first, second);
+    const int16_t textClass = StrFnTextClass(common, shapes, 2);
+
+    out_result = CreateStringMetadata(
+        textClass, StrFnClampToSize(static_cast<uint64_t>(shapes[0].m_textLength) + shapes[1].m_textLength));
+    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
+    AEMetadataUtils::CoerceColumnMetadata(SE_OP_CONCAT, common, false, *first->GetColumnMetadata(),
+                                          *second->GetColumnMetadata(), *column);
+    if (nullptr != handler)
+    {
+        handler->CoerceOtherColumnMetadata(*first->GetColumnMetadata(), *second->GetColumnMetadata(),
+                                           *column);
+    }
+    column->m_columnLength = out_result->GetLengthOrIntervalPrecision();
+    out_columnMetadata = std::move(column);
+    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[0].m_textLength));
+    for (uint32_t i = 1; i < in_secondIndex; ++i)
+    {
+        AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    }
+    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[1].m_textLength));
+}
+
 // ---- Makers ----
 
 void AEScalarFnMetadataFactory::MakeNewMetadataAscii(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -272,10 +367,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataAscii(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_ASCII, in_arguments, GetNameText(SE_SCALAR_FN_ASCII));
-    const StrFnShape text = StrFnShapeOf(in_arguments->GetElement(0));
-    out_result = CreateTypeMetadata(SQL_INTEGER);
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+    MakeIntegerOfStringMetadata(SE_SCALAR_FN_ASCII, in_arguments, out_result, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataChar(DSIExtDataEngineContext*, AEValueList*,
@@ -295,27 +387,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataConcat(DSIExtDataEngineContext* i
                                                       std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                       const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_CONCAT, in_arguments, GetNameText(SE_SCALAR_FN_CONCAT));
-    AEValueExpr* left = in_arguments->GetElement(0);
-    AEValueExpr* right = in_arguments->GetElement(1);
-    ICoercionHandler* handler = StrFnCoercionHandler(in_context);
-    const StrFnShape shapes[] = {StrFnShapeOf(left), StrFnShapeOf(right)};
-    const int16_t common = StrFnCommonType(handler, left, right);
-    const int16_t textClass = StrFnTextClass(common, shapes, 2);
-
-    out_result = CreateStringMetadata(
-        textClass, StrFnClampToSize(static_cast<uint64_t>(shapes[0].m_textLength) + shapes[1].m_textLength));
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-    AEMetadataUtils::CoerceColumnMetadata(SE_OP_CONCAT, common, false, *left->GetColumnMetadata(),
-                                          *right->GetColumnMetadata(), *column);
-    if (nullptr != handler)
-    {
-        handler->CoerceOtherColumnMetadata(*left->GetColumnMetadata(), *right->GetColumnMetadata(), *column);
-    }
-    column->m_columnLength = out_result->GetLengthOrIntervalPrecision();
-    out_columnMetadata = std::move(column);
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[0].m_textLength));
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[1].m_textLength));
+    MakeJoinedStringMetadata(SE_SCALAR_FN_CONCAT, in_context, in_arguments, 1, out_result, out_columnMetadata,
+                             out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataInsert(DSIExtDataEngineContext* in_context,
@@ -325,31 +398,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataInsert(DSIExtDataEngineContext* i
                                                       std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                       const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_INSERT, in_arguments, GetNameText(SE_SCALAR_FN_INSERT));
-    // The result joins the string and the insertion, whatever the start and length.
-    AEValueExpr* text = in_arguments->GetElement(0);
-    AEValueExpr* insertion = in_arguments->GetElement(3);
-    ICoercionHandler* handler = StrFnCoercionHandler(in_context);
-    const StrFnShape shapes[] = {StrFnShapeOf(text), StrFnShapeOf(insertion)};
-    const int16_t common = StrFnCommonType(handler, text, insertion);
-    const int16_t textClass = StrFnTextClass(common, shapes, 2);
-
-    out_result = CreateStringMetadata(
-        textClass, StrFnClampToSize(static_cast<uint64_t>(shapes[0].m_textLength) + shapes[1].m_textLength));
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-    AEMetadataUtils::CoerceColumnMetadata(SE_OP_CONCAT, common, false, *text->GetColumnMetadata(),
-                                          *insertion->GetColumnMetadata(), *column);
-    if (nullptr != handler)
-    {
-        handler->CoerceOtherColumnMetadata(*text->GetColumnMetadata(), *insertion->GetColumnMetadata(),
-                                           *column);
-    }
-    column->m_columnLength = out_result->GetLengthOrIntervalPrecision();
-    out_columnMetadata = std::move(column);
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[0].m_textLength));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[1].m_textLength));
+    MakeJoinedStringMetadata(SE_SCALAR_FN_INSERT, in_context, in_arguments, 3, out_result, out_columnMetadata,
+                             out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataLCase(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -358,24 +408,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataLCase(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring& in_name)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_LCASE, in_arguments, in_name);
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    if (IsParameterArgument(argument))
-    {
-        AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-        column->m_collatingCoercibility = 0;
-        column->m_columnLength = STRFN_PARAMETER_LENGTH;
-        out_columnMetadata = std::move(column);
-    }
-    else
-    {
-        out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    }
-    // The argument is expected with its own type and length, as UCASE expects it: a fixed length
-    // would cut a longer value when the argument is converted.
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+    MakeSameStringMetadata(SE_SCALAR_FN_LCASE, in_name, in_arguments, 0, true, out_result, out_columnMetadata,
+                           out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataLeft(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -384,14 +418,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataLeft(DSIExtDataEngineContext*, AE
                                                     std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                     const varav_wstring&)
 {
-    // The result is as long as the string; the count is not read.
-    ValidateArgumentCount(SE_SCALAR_FN_LEFT, in_arguments, GetNameText(SE_SCALAR_FN_LEFT));
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    MakeSameStringMetadata(SE_SCALAR_FN_LEFT, GetNameText(SE_SCALAR_FN_LEFT), in_arguments, 1, false,
+                           out_result, out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataLength(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -400,10 +428,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataLength(DSIExtDataEngineContext*, 
                                                       std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                       const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_LENGTH, in_arguments, GetNameText(SE_SCALAR_FN_LENGTH));
-    const StrFnShape text = StrFnShapeOf(in_arguments->GetElement(0));
-    out_result = CreateTypeMetadata(SQL_INTEGER);
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+    MakeIntegerOfStringMetadata(SE_SCALAR_FN_LENGTH, in_arguments, out_result, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataLocate2(DSIExtDataEngineContext* in_context,
@@ -413,15 +438,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataLocate2(DSIExtDataEngineContext* 
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_LOCATE_2, in_arguments, GetNameText(SE_SCALAR_FN_LOCATE_2));
-    AEValueExpr* search = in_arguments->GetElement(0);
-    AEValueExpr* text = in_arguments->GetElement(1);
-    const StrFnShape shapes[] = {StrFnShapeOf(search), StrFnShapeOf(text)};
-    const int16_t textClass =
-        StrFnTextClass(StrFnCommonType(StrFnCoercionHandler(in_context), search, text), shapes, 2);
-    out_result = CreateTypeMetadata(SQL_INTEGER);
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[0].m_textLength));
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[1].m_textLength));
+    MakeLocateMetadata(SE_SCALAR_FN_LOCATE_2, in_context, in_arguments, false, out_result,
+                       out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataLocate3(DSIExtDataEngineContext* in_context,
@@ -431,16 +449,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataLocate3(DSIExtDataEngineContext* 
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_LOCATE_3, in_arguments, GetNameText(SE_SCALAR_FN_LOCATE_3));
-    AEValueExpr* search = in_arguments->GetElement(0);
-    AEValueExpr* text = in_arguments->GetElement(1);
-    const StrFnShape shapes[] = {StrFnShapeOf(search), StrFnShapeOf(text)};
-    const int16_t textClass =
-        StrFnTextClass(StrFnCommonType(StrFnCoercionHandler(in_context), search, text), shapes, 2);
-    out_result = CreateTypeMetadata(SQL_INTEGER);
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[0].m_textLength));
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(textClass, shapes[1].m_textLength));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    MakeLocateMetadata(SE_SCALAR_FN_LOCATE_3, in_context, in_arguments, true, out_result,
+                       out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataLTrim(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -449,12 +459,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataLTrim(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_LTRIM, in_arguments, GetNameText(SE_SCALAR_FN_LTRIM));
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+    MakeSameStringMetadata(SE_SCALAR_FN_LTRIM, GetNameText(SE_SCALAR_FN_LTRIM), in_arguments, 0, false,
+                           out_result, out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataRepeat(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -463,7 +469,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataRepeat(DSIExtDataEngineContext*, 
                                                       std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                       const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_REPEAT, in_arguments, GetNameText(SE_SCALAR_FN_REPEAT));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_REPEAT, in_arguments);
     AEValueExpr* argument = in_arguments->GetElement(0);
     AEValueExpr* countArgument = in_arguments->GetElement(1);
     const StrFnShape text = StrFnShapeOf(argument);
@@ -486,7 +492,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataReplace(DSIExtDataEngineContext* 
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_REPLACE, in_arguments, GetNameText(SE_SCALAR_FN_REPLACE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_REPLACE, in_arguments);
     ICoercionHandler* handler = StrFnCoercionHandler(in_context);
     AEValueExpr* text = in_arguments->GetElement(0);
     AEValueExpr* search = in_arguments->GetElement(1);
@@ -548,13 +554,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataRight(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_RIGHT, in_arguments, GetNameText(SE_SCALAR_FN_RIGHT));
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    MakeSameStringMetadata(SE_SCALAR_FN_RIGHT, GetNameText(SE_SCALAR_FN_RIGHT), in_arguments, 1, false,
+                           out_result, out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataRTrim(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -563,12 +564,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataRTrim(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_RTRIM, in_arguments, GetNameText(SE_SCALAR_FN_RTRIM));
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+    MakeSameStringMetadata(SE_SCALAR_FN_RTRIM, GetNameText(SE_SCALAR_FN_RTRIM), in_arguments, 0, false,
+                           out_result, out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataSoundEx(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -577,7 +574,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSoundEx(DSIExtDataEngineContext*,
                                                        std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                        const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_SOUNDEX, in_arguments, GetNameText(SE_SCALAR_FN_SOUNDEX));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_SOUNDEX, in_arguments);
     AEValueExpr* argument = in_arguments->GetElement(0);
     const StrFnShape text = StrFnShapeOf(argument);
     out_result = CreateStringMetadata(SQL_CHAR, 4);
@@ -591,16 +588,13 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSpace(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_SPACE, in_arguments, GetNameText(SE_SCALAR_FN_SPACE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_SPACE, in_arguments);
     // As many blanks as a literal count asks for; the long type otherwise.
     AEValueExpr* countArgument = in_arguments->GetElement(0);
     int64_t count = 0;
     const bool isBounded = StrFnReadCount(countArgument, HasDirectLiteralChild(countArgument), count);
     out_result = StrFnSizedResult(true, isBounded, static_cast<uint64_t>(std::max<int64_t>(count, 0)));
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-    column->m_collatingCoercibility = 0;
-    column->m_columnLength = out_result->GetLengthOrIntervalPrecision();
-    out_columnMetadata = std::move(column);
+    out_columnMetadata = CreateUnderivedColumnMetadata(out_result->GetLengthOrIntervalPrecision());
     AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
 }
 
@@ -609,14 +603,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSubstring3(
     AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<SqlTypeMetadata*>& out_expectedArguments,
     const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_SUBSTRING_3, in_arguments, GetNameText(SE_SCALAR_FN_SUBSTRING_3));
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    MakeSameStringMetadata(SE_SCALAR_FN_SUBSTRING_3, GetNameText(SE_SCALAR_FN_SUBSTRING_3), in_arguments, 2,
+                           false, out_result, out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataSubstring2(
@@ -624,13 +612,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataSubstring2(
     AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata, std::vector<SqlTypeMetadata*>& out_expectedArguments,
     const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_SUBSTRING_2, in_arguments, GetNameText(SE_SCALAR_FN_SUBSTRING_2));
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
-    AppendExpectedType(out_expectedArguments, CreateTypeMetadata(SQL_INTEGER));
+    MakeSameStringMetadata(SE_SCALAR_FN_SUBSTRING_2, GetNameText(SE_SCALAR_FN_SUBSTRING_2), in_arguments, 1,
+                           false, out_result, out_columnMetadata, out_expectedArguments);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataUCase(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -639,12 +622,8 @@ void AEScalarFnMetadataFactory::MakeNewMetadataUCase(DSIExtDataEngineContext*, A
                                                      std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                      const varav_wstring& in_name)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_UCASE, in_arguments, in_name);
-    AEValueExpr* argument = in_arguments->GetElement(0);
-    const StrFnShape text = StrFnShapeOf(argument);
-    out_result = CreateStringMetadata(text.m_type, text.m_length);
-    out_columnMetadata = StrFnCopiedColumn(argument, out_result->GetLengthOrIntervalPrecision());
-    AppendExpectedType(out_expectedArguments, CreateStringMetadata(text.m_type, text.m_length));
+    MakeSameStringMetadata(SE_SCALAR_FN_UCASE, in_name, in_arguments, 0, false, out_result,
+                           out_columnMetadata, out_expectedArguments);
 }
 
 // ---- Validators ----
@@ -660,11 +639,7 @@ void AEScalarFnMetadataFactory::ValidateChar(DSIExtDataEngineContext*, AEValueLi
 {
     ValidateCountAndKinds(SE_SCALAR_FN_CHAR, in_arguments);
     // Only a code whose text is no 32-bit integer is refused; its value is not checked.
-    AEValueExpr* code = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(code))
-    {
-        static_cast<void>(GetIntegerLiteralValue(code));
-    }
+    ValidateIntegerLiteral(in_arguments->GetElement(0));
 }
 
 void AEScalarFnMetadataFactory::ValidateConcat(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -722,11 +697,7 @@ void AEScalarFnMetadataFactory::ValidateRepeat(DSIExtDataEngineContext*, AEValue
 {
     ValidateCountAndKinds(SE_SCALAR_FN_REPEAT, in_arguments);
     // A negative or zero count passes; only a count that is no 32-bit integer is refused.
-    AEValueExpr* count = in_arguments->GetElement(1);
-    if (HasDirectLiteralChild(count))
-    {
-        static_cast<void>(GetIntegerLiteralValue(count));
-    }
+    ValidateIntegerLiteral(in_arguments->GetElement(1));
 }
 
 void AEScalarFnMetadataFactory::ValidateReplace(DSIExtDataEngineContext*, AEValueList* in_arguments,
@@ -757,11 +728,7 @@ void AEScalarFnMetadataFactory::ValidateSpace(DSIExtDataEngineContext*, AEValueL
                                               const varav_wstring&)
 {
     ValidateCountAndKinds(SE_SCALAR_FN_SPACE, in_arguments);
-    AEValueExpr* count = in_arguments->GetElement(0);
-    if (HasDirectLiteralChild(count))
-    {
-        static_cast<void>(GetIntegerLiteralValue(count));
-    }
+    ValidateIntegerLiteral(in_arguments->GetElement(0));
 }
 
 void AEScalarFnMetadataFactory::ValidateSubstring3(DSIExtDataEngineContext*, AEValueList* in_arguments,

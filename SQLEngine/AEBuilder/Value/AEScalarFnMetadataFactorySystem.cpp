@@ -39,16 +39,6 @@ const char* const AESCALARFNSYSTEM_SOURCE = "AEBuilder/Value/AEScalarFnMetadataF
 const uint32_t SYSTEM_FN_USER_LENGTH = 128;
 const uint32_t SYSTEM_FN_DATABASE_LENGTH = 31;
 
-// A value of the connection, derived from no column: of the strongest coercibility, as long as
-// its type.
-AutoPtr<DSI::DSIColumnMetadata> SystemFnNewColumn(uint32_t in_columnSize)
-{
-    AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-    column->m_collatingCoercibility = 0;
-    column->m_columnLength = in_columnSize;
-    return column;
-}
-
 // An IFNULL argument's own type (a negation is not looked through).
 const SqlTypeMetadata& SystemFnArgumentType(AEValueList* in_arguments, uint32_t in_index)
 {
@@ -84,7 +74,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataDatabase(DSIExtDataEngineContext*
                                                         std::vector<SqlTypeMetadata*>&, const varav_wstring&)
 {
     out_result = CreateStringMetadata(SQL_WCHAR, SYSTEM_FN_DATABASE_LENGTH);
-    out_columnMetadata = SystemFnNewColumn(SYSTEM_FN_DATABASE_LENGTH);
+    out_columnMetadata = CreateUnderivedColumnMetadata(SYSTEM_FN_DATABASE_LENGTH);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataUser(DSIExtDataEngineContext*, AEValueList*,
@@ -93,7 +83,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataUser(DSIExtDataEngineContext*, AE
                                                     std::vector<SqlTypeMetadata*>&, const varav_wstring&)
 {
     out_result = CreateStringMetadata(SQL_WCHAR, SYSTEM_FN_USER_LENGTH);
-    out_columnMetadata = SystemFnNewColumn(SYSTEM_FN_USER_LENGTH);
+    out_columnMetadata = CreateUnderivedColumnMetadata(SYSTEM_FN_USER_LENGTH);
 }
 
 void AEScalarFnMetadataFactory::MakeNewMetadataNull(DSIExtDataEngineContext*, AEValueList*,
@@ -104,7 +94,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataNull(DSIExtDataEngineContext*, AE
     AutoPtr<SqlTypeMetadata> result = CreateTypeMetadata(SQL_WCHAR);
     result->SetOctetLength(Support::EncodingInfo::GetNumBytesInCodeUnit(result->GetEncoding()));
     result->SetLengthOrIntervalPrecision(1);
-    out_columnMetadata = SystemFnNewColumn(result->GetLengthOrIntervalPrecision());
+    out_columnMetadata = CreateUnderivedColumnMetadata(result->GetLengthOrIntervalPrecision());
     out_result = std::move(result);
 }
 
@@ -115,7 +105,7 @@ void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, 
                                                       std::vector<SqlTypeMetadata*>& out_expectedArguments,
                                                       const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_IFNULL, in_arguments, GetNameText(SE_SCALAR_FN_IFNULL));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_IFNULL, in_arguments);
     AutoPtr<SqlTypeMetadata> result = AEUtils::CloneMetadata(SystemFnArgumentType(in_arguments, 0));
     const SqlTypeMetadata& second = SystemFnArgumentType(in_arguments, 1);
     if (SystemFnIsTextOrBinary(*result) && SystemFnIsTextOrBinary(second) &&
@@ -135,26 +125,26 @@ void AEScalarFnMetadataFactory::MakeNewMetadataIfNull(DSIExtDataEngineContext*, 
 void AEScalarFnMetadataFactory::ValidateDatabase(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                  const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_DATABASE, in_arguments, GetNameText(SE_SCALAR_FN_DATABASE));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_DATABASE, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_NULL, in_arguments, GetNameText(SE_SCALAR_FN_NULL));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_NULL, in_arguments);
 }
 
 void AEScalarFnMetadataFactory::ValidateUser(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                              const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_USER, in_arguments, GetNameText(SE_SCALAR_FN_USER));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_USER, in_arguments);
 }
 
 // The first argument must convert to the second's type.
 void AEScalarFnMetadataFactory::ValidateIfNull(DSIExtDataEngineContext*, AEValueList* in_arguments,
                                                const varav_wstring&)
 {
-    ValidateArgumentCount(SE_SCALAR_FN_IFNULL, in_arguments, GetNameText(SE_SCALAR_FN_IFNULL));
+    ValidateRuleArgumentCount(SE_SCALAR_FN_IFNULL, in_arguments);
     const int16_t first = SystemFnArgumentType(in_arguments, 0).GetSqlType();
     const int16_t second = SystemFnArgumentType(in_arguments, 1).GetSqlType();
     if (!AEUtils::IsConversionLegal(first, second))

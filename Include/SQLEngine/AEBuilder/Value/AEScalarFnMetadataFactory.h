@@ -144,6 +144,9 @@ private:
     static void ValidateArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments,
                                       const Support::varav_wstring& in_errorName);
 
+    // ValidateArgumentCount naming the function's name text.
+    static void ValidateRuleArgumentCount(SEScalarFnID in_id, AEValueList* in_arguments);
+
     // ValidateArgumentType of every argument with the rule's kinds, reporting the given number.
     static void ValidateArgumentKinds(SEScalarFnID in_id, SEScalarFnID in_reportedId,
                                       AEValueList* in_arguments);
@@ -151,8 +154,16 @@ private:
     // The usual first two steps of a validator: the count (naming the name text) and the kinds.
     static void ValidateCountAndKinds(SEScalarFnID in_id, AEValueList* in_arguments);
 
+    // A literal or negated literal argument read as a 32-bit integer (its conversion error when it
+    // is none); anything else passes.
+    static void ValidateIntegerLiteral(AEValueExpr* in_argument);
+
     // A new type of the SQL type with the type factory's defaults.
     static Support::AutoPtr<Support::SqlTypeMetadata> CreateTypeMetadata(int16_t in_sqlType);
+
+    // The column description of a value derived from no column (a connection's value, a dynamic
+    // parameter, generated blanks): of the strongest coercibility, the given length.
+    static Support::AutoPtr<DSI::DSIColumnMetadata> CreateUnderivedColumnMetadata(uint32_t in_columnLength);
 
     // Hands the type to the expected-argument vector, which owns it from then on.
     static void AppendExpectedType(std::vector<Support::SqlTypeMetadata*>& io_expectedArguments,
@@ -176,11 +187,84 @@ private:
     static int16_t ValidateConvertDataType(const Support::varav_wstring& in_typeName);
     static int16_t ValidateCastDataType(const Support::varav_wstring& in_typeName);
 
+    // The checked arguments' target type, CAST's or CONVERT's.
+    static int16_t GetConversionTarget(bool in_isCast, DSIExtDataEngineContext* in_context,
+                                       AEValueList* in_arguments);
+
+    // The check of a CAST or CONVERT call: its own "...ConversionNotSupported" error when the
+    // value's type does not convert to the target type.
+    static void ValidateConversion(bool in_isCast, DSIExtDataEngineContext* in_context,
+                                   AEValueList* in_arguments);
+
     // Fills a conversion's outputs for the target type.
     static void MakeConversionMetadata(int16_t in_targetType, AEValueList* in_arguments,
                                        Support::AutoPtr<Support::SqlTypeMetadata>& out_result,
                                        Support::AutoPtr<DSI::DSIColumnMetadata>& out_columnMetadata,
                                        std::vector<Support::SqlTypeMetadata*>& out_expectedArguments);
+
+    // ---- The date and time functions' own routines (AEScalarFnMetadataFactoryDateTime.cpp). ----
+
+    // CURRENT_TIME and CURRENT_TIMESTAMP with a precision: a type of the SQL type with the
+    // literal's precision, else (a parameter, a column) all nine digits; the precision expected
+    // as INTEGER.
+    static void MakeFractionPrecisionMetadata(SEScalarFnID in_id, int16_t in_sqlType,
+                                              AEValueList* in_arguments, TypeHolder& out_result,
+                                              ExpectedTypes& out_expectedArguments);
+
+    // Their check: the count and the kind, then a literal precision from 0 to 9.
+    static void ValidateFractionPrecision(SEScalarFnID in_id, AEValueList* in_arguments);
+
+    // ---- The character-string functions' own routines (AEScalarFnMetadataFactoryString.cpp). ----
+
+    // The makers of the functions whose result has the string argument's type and length (LCASE,
+    // LEFT, LTRIM, RIGHT, RTRIM, SUBSTRING, UCASE): after the count (naming in_errorName), the
+    // result, the first argument expected with its own type and length, a copy of its column
+    // description sized to the result, then in_integerArguments arguments expected as INTEGER.
+    // With in_isParameterColumnOwn a dynamic parameter gets a column description of its own
+    // instead, derived from no column.
+    static void MakeSameStringMetadata(SEScalarFnID in_id, const Support::varav_wstring& in_errorName,
+                                       AEValueList* in_arguments, uint32_t in_integerArguments,
+                                       bool in_isParameterColumnOwn, TypeHolder& out_result,
+                                       ColumnHolder& out_columnMetadata,
+                                       ExpectedTypes& out_expectedArguments);
+
+    // ASCII and LENGTH: an INTEGER, the string argument expected with its own type and length.
+    static void MakeIntegerOfStringMetadata(SEScalarFnID in_id, AEValueList* in_arguments,
+                                            TypeHolder& out_result, ExpectedTypes& out_expectedArguments);
+
+    // LOCATE: an INTEGER; the search and the string expected as text of the class they share,
+    // then with in_hasStart the start as INTEGER.
+    static void MakeLocateMetadata(SEScalarFnID in_id, DSIExtDataEngineContext* in_context,
+                                   AEValueList* in_arguments, bool in_hasStart, TypeHolder& out_result,
+                                   ExpectedTypes& out_expectedArguments);
+
+    // CONCAT and INSERT: the first argument joined with the one at in_secondIndex, as long as
+    // both; the arguments between them are expected as INTEGER.
+    static void MakeJoinedStringMetadata(SEScalarFnID in_id, DSIExtDataEngineContext* in_context,
+                                         AEValueList* in_arguments, uint32_t in_secondIndex,
+                                         TypeHolder& out_result, ColumnHolder& out_columnMetadata,
+                                         ExpectedTypes& out_expectedArguments);
+
+    // ---- The numeric functions' own routines (AEScalarFnMetadataFactoryNumeric.cpp). ----
+
+    // A value check of a numeric argument, null for none.
+    typedef void (*DoubleValueCheck)(double in_value);
+
+    // The makers of the functions that keep their operand's type (ABS, CEILING, FLOOR, ROUND,
+    // SIGN, TRUNCATE): after the count, the result and the first argument's expected type are a
+    // copy of the operand's numeric type, or DOUBLE; a dynamic parameter is expected as DOUBLE and
+    // gives a DOUBLE result unless in_isTypedByParameter (SIGN: the type the parameter infers).
+    // ROUND and TRUNCATE's number of digits is expected as INTEGER.
+    static void MakeOperandTypedMetadata(SEScalarFnID in_id, AEValueList* in_arguments,
+                                         bool in_isTypedByParameter, bool in_hasDigits,
+                                         TypeHolder& out_result, ExpectedTypes& out_expectedArguments);
+
+    // A literal argument read as a double and handed to the check, if any; anything else passes.
+    static void ValidateDoubleLiteral(AEValueExpr* in_argument, DoubleValueCheck in_check);
+
+    // The count and the kinds, then the first argument as ValidateDoubleLiteral reads it.
+    static void ValidateDoubleArgument(SEScalarFnID in_id, AEValueList* in_arguments,
+                                       DoubleValueCheck in_check);
 
     // ---- The makers and validators, by family. ----
 
