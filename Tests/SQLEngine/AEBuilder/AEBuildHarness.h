@@ -22,6 +22,7 @@
 #include "SQLEngine/AETree/Relational/AESort.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AEValueSubQuery.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
@@ -363,6 +364,21 @@ inline AEBuildOptions AEBuildOptionsWith(const char* in_setting)
         options.m_engineSettings[setting.substr(0, equals)] = setting.substr(equals + 1);
     }
     return options;
+}
+
+// The first built-in call of the tree, in the order the tree log writes it (the outermost);
+// nullptr when there is none.
+inline SQLEngine::AEScalarFn* AEBuildFirstScalarFn(SQLEngine::AENode* in_root)
+{
+    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        SQLEngine::AENode* node = walker.GetNext();
+        if (SQLEngine::AE_NT_SCALAR_FN == node->GetNodeType())
+        {
+            return static_cast<SQLEngine::AEScalarFn*>(node);
+        }
+    }
+    return nullptr;
 }
 
 // A seeded store's engine with one statement and connection of its own.
