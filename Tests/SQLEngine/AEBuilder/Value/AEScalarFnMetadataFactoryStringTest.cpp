@@ -203,7 +203,7 @@ struct StrFnColumnCase
 };
 
 // The result's description: copied from the string argument (its nullability), merged from both
-// joined strings, or fresh where the Part's table says so.
+// joined strings, or fresh for the functions that make a new string.
 const StrFnColumnCase kStrFnColumnCases[] = {
     {"SELECT LEFT(NAME, 2) FROM PEOPLE", SQL_NULLABLE, 2, 20},
     {"SELECT UPPER(TITLE) FROM DEPTS", SQL_NO_NULLS, 2, 30},
