@@ -47,8 +47,9 @@ inline bool Register(const std::string& in_folder,
     const bool written =
         WriteFile(in_folder + "/odbcinst.ini", "[VaravTestDriver]\nDriver=" + in_driver + "\n") &&
         WriteFile(in_folder + "/odbc.ini", in_dataSources) &&
-        WriteFile(in_folder + "/varav.ini", "[Driver]\nANSIENCODING=UTF-8\nLogLevel=" +
-                                                std::to_string(in_logLevel) + "\nLogPath=" + in_folder + "\n");
+        WriteFile(in_folder + "/varav.ini",
+                  "[Driver]\nANSIENCODING=UTF-8\nLogLevel=" + std::to_string(in_logLevel) +
+                      "\nLogPath=" + in_folder + "\n");
     setenv("ODBCSYSINI", in_folder.c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
     setenv("ODBCINI", (in_folder + "/odbc.ini").c_str(), 1);
@@ -99,9 +100,9 @@ inline ColumnDescription DescribeColumn(SQLHSTMT in_statement, SQLUSMALLINT in_c
     ColumnDescription description;
     SQLCHAR name[256] = {0};
     SQLSMALLINT nameLength = 0;
-    description.m_rc =
-        SQLDescribeCol(in_statement, in_column, name, static_cast<SQLSMALLINT>(sizeof(name)), &nameLength,
-                       &description.m_type, &description.m_size, &description.m_digits, &description.m_nullable);
+    description.m_rc = SQLDescribeCol(in_statement, in_column, name, static_cast<SQLSMALLINT>(sizeof(name)),
+                                      &nameLength, &description.m_type, &description.m_size,
+                                      &description.m_digits, &description.m_nullable);
     description.m_name = reinterpret_cast<const char*>(name);
     description.m_unsigned = in_unsigned;
     SQLColAttribute(in_statement, in_column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &description.m_unsigned);

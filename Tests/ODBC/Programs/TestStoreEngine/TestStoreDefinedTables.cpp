@@ -145,10 +145,10 @@ TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog, const varav_
     return nullptr;
 }
 
-const TestStoreSeedTable& TestStoreDefinedTables::FindExistingLocked(const varav_wstring& in_catalog,
-                                                                    const varav_wstring& in_schema,
-                                                                    const varav_wstring& in_name,
-                                                                    std::shared_ptr<TestStoreSeedTable>& out_created) const
+const TestStoreSeedTable&
+TestStoreDefinedTables::FindExistingLocked(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                           const varav_wstring& in_name,
+                                           std::shared_ptr<TestStoreSeedTable>& out_created) const
 {
     const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_name, &out_created);
     if (nullptr == table)

@@ -14,7 +14,8 @@ namespace Varav
 namespace TestStore
 {
 
-TestStoreOneArgumentScalar::TestStoreOneArgumentScalar(const wchar_t* in_name) : m_isNull(true), m_name(in_name)
+TestStoreOneArgumentScalar::TestStoreOneArgumentScalar(const wchar_t* in_name)
+    : m_isNull(true), m_name(in_name)
 {
     SetType(SQL_DOUBLE);
 }

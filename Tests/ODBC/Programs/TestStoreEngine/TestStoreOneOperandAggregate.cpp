@@ -14,7 +14,8 @@ namespace Varav
 namespace TestStore
 {
 
-TestStoreOneOperandAggregate::TestStoreOneOperandAggregate(const wchar_t* in_name, SESetQuantifier in_quantifier)
+TestStoreOneOperandAggregate::TestStoreOneOperandAggregate(const wchar_t* in_name,
+                                                           SESetQuantifier in_quantifier)
     : m_name(in_name), m_quantifier(in_quantifier),
       m_output(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_DOUBLE))
 {

@@ -71,9 +71,9 @@ class DmlCountingEngine : public TestStore::TestStoreSqlDataEngine
 {
 public:
     DmlCountingEngine(DSI::IStatement* in_statement, const std::map<std::string, std::string>& in_settings)
-        : TestStore::TestStoreSqlDataEngine(in_statement, TestStore::TestStoreSeedLoader::Load(AEBuildStoreSeed()),
-                                            TestStore::TestStoreSwitches(), in_settings, false,
-                                            TestStore::TestStoreTypeInfoFactory())
+        : TestStore::TestStoreSqlDataEngine(
+              in_statement, TestStore::TestStoreSeedLoader::Load(AEBuildStoreSeed()),
+              TestStore::TestStoreSwitches(), in_settings, false, TestStore::TestStoreTypeInfoFactory())
     {
     }
 

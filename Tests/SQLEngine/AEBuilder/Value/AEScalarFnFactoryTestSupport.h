@@ -192,8 +192,8 @@ inline SharedPtr<SQLEngine::AEValueExpr> FactoryBuildCall(SQLEngine::DSIExtDataE
             }
         }
     } owner{expected};
-    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(in_context, in_name, in_id, in_arguments.Get(), type,
-                                                          column, expected);
+    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(in_context, in_name, in_id, in_arguments.Get(),
+                                                          type, column, expected);
     SQLEngine::AEValueList* list = in_arguments.Get();
     SharedPtr<SQLEngine::AEValueExpr> call(new SQLEngine::AEScalarFn(
         in_name, in_id, std::move(type), std::move(column), std::move(in_arguments), expected));

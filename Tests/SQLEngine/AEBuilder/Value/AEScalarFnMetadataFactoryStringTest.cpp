@@ -95,7 +95,8 @@ class StrFnCoercingEngine : public AEBuildEngine
 {
 public:
     StrFnCoercingEngine(DSI::IStatement* in_statement, int16_t in_answer)
-        : AEBuildEngine(in_statement, TestStore::TestStoreSeedLoader::Load(AEBuildStoreSeed()), AEBuildOptions()),
+        : AEBuildEngine(in_statement, TestStore::TestStoreSeedLoader::Load(AEBuildStoreSeed()),
+                        AEBuildOptions()),
           m_answer(in_answer)
     {
     }

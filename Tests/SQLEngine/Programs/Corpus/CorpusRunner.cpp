@@ -619,8 +619,8 @@ private:
 void Register(const std::string& in_driver, const std::string& in_folder)
 {
     if (!Varav::Tests::SeededOdbc::Register(
-            in_folder, in_driver, "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n",
-            0))
+            in_folder, in_driver,
+            "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n", 0))
     {
         std::cerr << "cannot write the settings in " << in_folder << "\n";
         std::exit(2);

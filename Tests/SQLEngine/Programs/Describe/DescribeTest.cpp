@@ -278,7 +278,8 @@ protected:
         std::string text;
         for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(count); ++column)
         {
-            const SeededOdbc::ColumnDescription described = SeededOdbc::DescribeColumn(m_statement, column, -1);
+            const SeededOdbc::ColumnDescription described =
+                SeededOdbc::DescribeColumn(m_statement, column, -1);
             EXPECT_EQ(SQL_SUCCESS, described.m_rc);
             SQLLEN octets = -1;
             SQLColAttribute(m_statement, column, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
@@ -292,8 +293,9 @@ protected:
             text = DescribeJoin(
                 text, SeededOdbc::ShownName(shown) + " " + DescribeTypeText(described.m_type) + " " +
                           std::to_string(static_cast<unsigned long long>(described.m_size)) + " " +
-                          std::to_string(described.m_digits) + " " + DescribeNullabilityText(described.m_nullable) +
-                          " " + ((SQL_TRUE == described.m_unsigned) ? "UNSIGNED" : "SIGNED") + " " +
+                          std::to_string(described.m_digits) + " " +
+                          DescribeNullabilityText(described.m_nullable) + " " +
+                          ((SQL_TRUE == described.m_unsigned) ? "UNSIGNED" : "SIGNED") + " " +
                           std::to_string(static_cast<long long>(octets)));
         }
         return text;

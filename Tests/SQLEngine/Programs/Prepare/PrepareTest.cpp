@@ -29,14 +29,18 @@ protected:
     static void SetUpTestSuite()
     {
         // Trace level, so that the tree log is written when a connection asks for it.
-        SeededOdbc::Register(SeededOdbc::Environment("VARAV_TEST_WORK"), SeededOdbc::Environment("VARAV_TEST_DRIVER"),
+        SeededOdbc::Register(SeededOdbc::Environment("VARAV_TEST_WORK"),
+                             SeededOdbc::Environment("VARAV_TEST_DRIVER"),
                              "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
                                  SeededOdbc::Environment("VARAV_TEST_SEED") + "\n",
                              6);
     }
 
     // Connects to the seeded data source with the extra keys; false when it failed.
-    bool ConnectSeeded(const std::string& in_keys) { return SQL_SUCCEEDED(Connect("DSN=VaravSeeded;" + in_keys)); }
+    bool ConnectSeeded(const std::string& in_keys)
+    {
+        return SQL_SUCCEEDED(Connect("DSN=VaravSeeded;" + in_keys));
+    }
 
     // What a statement that builds gives: SQLPrepare succeeds, then SQLExecute is refused with
     // HYC00 until statements run; the state of the first refusal otherwise.

@@ -24,12 +24,12 @@ class SeededStoreTest : public ::testing::Test, protected Varav::Tests::SeededOd
 protected:
     static void SetUpTestSuite()
     {
-        Varav::Tests::SeededOdbc::Register(Environment("VARAV_TEST_WORK"), Environment("VARAV_TEST_DRIVER"),
-                                           "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\n"
-                                           "SERVER=local\n"
-                                           "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                                               Environment("VARAV_TEST_SEED") + "\n",
-                                           0);
+        Varav::Tests::SeededOdbc::Register(
+            Environment("VARAV_TEST_WORK"), Environment("VARAV_TEST_DRIVER"),
+            "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n"
+            "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                Environment("VARAV_TEST_SEED") + "\n",
+            0);
     }
 
     // The first column of every row of the current result.
