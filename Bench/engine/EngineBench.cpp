@@ -8,10 +8,9 @@
 //        --statements FILE --sqlite-setup FILE
 //   --statements: the statements, each ended by a NUL byte; --sqlite-setup: the SQL script that
 //   makes the seed's schemas and tables in an empty SQLite database (engine_inputs.py writes both).
-#include <benchmark/benchmark.h>
+#include "SeededOdbcSupport.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -48,34 +47,18 @@ std::string EngineReadFile(const std::string& in_path)
     return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
 }
 
-void EngineWriteFile(const std::string& in_path, const std::string& in_text)
-{
-    std::ofstream output(in_path, std::ios::trunc);
-    output << in_text;
-    if (!output)
-    {
-        std::cerr << "EngineBench: cannot write " << in_path << "\n";
-        std::exit(2);
-    }
-}
-
 // The project's side: one connection to the seeded store and one statement handle.
 class EngineProject
 {
 public:
     bool Connect(const EngineOptions& in_options)
     {
-        mkdir(in_options.work.c_str(), 0700);
-        EngineWriteFile(in_options.work + "/odbcinst.ini",
-                        "[VaravTestDriver]\nDriver=" + in_options.driver + "\n");
-        EngineWriteFile(in_options.work + "/odbc.ini",
-                        "[VaravBench]\nDriver=VaravTestDriver\nSERVER=local\n");
-        EngineWriteFile(in_options.work + "/varav.ini",
-                        "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + in_options.work + "\n");
-        setenv("ODBCSYSINI", in_options.work.c_str(), 1);
-        setenv("ODBCINSTINI", "odbcinst.ini", 1);
-        setenv("ODBCINI", (in_options.work + "/odbc.ini").c_str(), 1);
-        setenv("KOLVOINI", (in_options.work + "/varav.ini").c_str(), 1);
+        if (!Varav::Tests::SeededOdbc::Register(in_options.work, in_options.driver,
+                                                "[VaravBench]\nDriver=VaravTestDriver\nSERVER=local\n", 0))
+        {
+            std::cerr << "EngineBench: cannot write the settings in " << in_options.work << "\n";
+            std::exit(2);
+        }
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
         SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
@@ -116,14 +99,9 @@ public:
 
     std::string LastError()
     {
-        SQLCHAR state[6] = {0};
-        SQLCHAR message[1024] = {0};
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        SQLGetDiagRec(SQL_HANDLE_STMT, m_statement, 1, state, &native, message,
-                      static_cast<SQLSMALLINT>(sizeof(message)), &length);
-        return std::string(reinterpret_cast<const char*>(state)) + " " +
-               reinterpret_cast<const char*>(message);
+        const Varav::Tests::SeededOdbc::Diagnostic diagnostic =
+            Varav::Tests::SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+        return diagnostic.m_state + " " + diagnostic.m_message;
     }
 
 private:

@@ -5,6 +5,7 @@
 #ifndef VARAV_TESTS_SQLENGINE_AEBUILDER_AEBUILDHARNESS_H
 #define VARAV_TESTS_SQLENGINE_AEBUILDER_AEBUILDHARNESS_H
 
+#include "AETree/AETestPaths.h"
 #include "SQLEngine/Parser/FakeParserConnection.h"
 #include "TestStoreSeedLoader.h"
 #include "TestStoreSqlDataEngine.h"
@@ -21,6 +22,7 @@
 #include "SQLEngine/AETree/Relational/AESort.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
 #include "SQLEngine/AETree/Value/AEValueSubQuery.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
@@ -342,6 +344,41 @@ inline std::string AEBuildTreeDump(SQLEngine::AENode* in_root)
         text += "\n";
     }
     return text;
+}
+
+// The seed of the store the builder tests prepare against (Tests/SQLEngine/Corpus/Seeds/Store.seed).
+inline std::string AEBuildStoreSeed()
+{
+    return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
+}
+
+// The default options with one engine setting written "KEY=VALUE" ("engine.readonly=Y"); nullptr:
+// none.
+inline AEBuildOptions AEBuildOptionsWith(const char* in_setting)
+{
+    AEBuildOptions options;
+    if (nullptr != in_setting)
+    {
+        const std::string setting(in_setting);
+        const std::string::size_type equals = setting.find('=');
+        options.m_engineSettings[setting.substr(0, equals)] = setting.substr(equals + 1);
+    }
+    return options;
+}
+
+// The first built-in call of the tree, in the order the tree log writes it (the outermost);
+// nullptr when there is none.
+inline SQLEngine::AEScalarFn* AEBuildFirstScalarFn(SQLEngine::AENode* in_root)
+{
+    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
+    {
+        SQLEngine::AENode* node = walker.GetNext();
+        if (SQLEngine::AE_NT_SCALAR_FN == node->GetNodeType())
+        {
+            return static_cast<SQLEngine::AEScalarFn*>(node);
+        }
+    }
+    return nullptr;
 }
 
 // A seeded store's engine with one statement and connection of its own.

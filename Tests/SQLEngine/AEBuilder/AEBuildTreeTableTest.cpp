@@ -2,7 +2,6 @@
 // the details the log text leaves out (see AEBuildHarness.h) and the output columns.
 #include "AEBuilder/AEBuildHarness.h"
 #include "AEBuilder/AEBuildTreeCases.h"
-#include "AETree/AETestPaths.h"
 
 #include "SQLEngine/AETree/AENodeType.h"
 
@@ -19,23 +18,6 @@ namespace AEBuildTest
 {
 namespace
 {
-
-std::string TreeTableSeed()
-{
-    return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
-}
-
-AEBuildOptions TreeTableOptions(const char* in_settings)
-{
-    AEBuildOptions options;
-    if (nullptr != in_settings)
-    {
-        const std::string setting(in_settings);
-        const std::string::size_type equals = setting.find('=');
-        options.m_engineSettings[setting.substr(0, equals)] = setting.substr(equals + 1);
-    }
-    return options;
-}
 
 // The outline part and the columns part ("=> ...") of a harness text.
 void TreeTableSplit(const std::string& in_text, std::string& out_outline, std::string& out_columns)
@@ -54,7 +36,7 @@ TEST(AEBuildTreeTableTest, TreesHaveTheirOutlineAndColumns)
     for (const AEBuildTreeCase& c : kAEBuildTreeCases)
     {
         SCOPED_TRACE(c.m_sql);
-        AEBuildHarness harness(TreeTableSeed(), TreeTableOptions(c.m_settings));
+        AEBuildHarness harness(AEBuildStoreSeed(), AEBuildOptionsWith(c.m_settings));
         std::string outline;
         std::string columns;
         TreeTableSplit(harness.Prepare(c.m_sql), outline, columns);
@@ -79,7 +61,7 @@ TEST(AEBuildTreeTableTest, BuiltTreesValidateAndCopy)
     for (const AEBuildTreeCase& c : kAEBuildTreeCases)
     {
         SCOPED_TRACE(c.m_sql);
-        AEBuildHarness harness(TreeTableSeed(), TreeTableOptions(c.m_settings));
+        AEBuildHarness harness(AEBuildStoreSeed(), AEBuildOptionsWith(c.m_settings));
         try
         {
             Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(c.m_sql);
@@ -109,7 +91,7 @@ TEST(AEBuildTreeTableTest, BuiltTreesValidateAndCopy)
 // the condition is kept in the tree over an aggregation, never dropped.
 TEST(AEBuildTreeTableTest, HavingWithoutGroupingTreatsTheRowsAsOneGroup)
 {
-    AEBuildHarness harness(TreeTableSeed());
+    AEBuildHarness harness(AEBuildStoreSeed());
     for (const char* sql : {"SELECT 1 FROM PEOPLE HAVING 1 = 0", "SELECT 1 FROM PEOPLE HAVING 1 = 1"})
     {
         SCOPED_TRACE(sql);
@@ -130,7 +112,7 @@ TEST(AEBuildTreeTableTest, HavingWithoutGroupingTreatsTheRowsAsOneGroup)
 // value for it.
 TEST(AEBuildTreeTableTest, HavingWithoutGroupingRefusesAColumn)
 {
-    AEBuildHarness harness(TreeTableSeed());
+    AEBuildHarness harness(AEBuildStoreSeed());
     EXPECT_EQ(
         0u,
         harness.Prepare("SELECT 1 FROM PEOPLE HAVING AGE > 1").find("error NonGroupingColInSelList 42000:"));

@@ -5,10 +5,9 @@
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREABSFUNCTION_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREABSFUNCTION_H
 
-#include "SQLEngine/DSIExt/DSIExtScalarFunction.h"
-#include "Support/AutoPtr.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "TestStoreOneArgumentScalar.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Varav
@@ -16,7 +15,7 @@ namespace Varav
 namespace TestStore
 {
 
-class TestStoreAbsFunction : public SQLEngine::DSIExtScalarFunction
+class TestStoreAbsFunction : public TestStoreOneArgumentScalar
 {
 public:
     // "ABS".
@@ -25,25 +24,16 @@ public:
     TestStoreAbsFunction();
     ~TestStoreAbsFunction() override;
 
-    void GetName(Support::varav_wstring& out_name) override;
-    const std::vector<Support::SqlTypeMetadata*>& GetInputMetadata() override { return m_inputs; }
-    Support::SqlTypeMetadata* GetOutputMetadata() override { return m_output.Get(); }
-
-    // One argument type; another count is refused (InvalidScalarFnArgCount, 42000). The types
-    // never change.
-    bool UpdateMetadata(std::vector<Support::SqlTypeMetadata*>& in_argumentMetadata,
-                        bool in_isFirstUpdate) override;
-
     void Execute(std::vector<SQLEngine::DSIExtInputParameterValue>& in_inputs) override;
 
     // The whole value, into a DOUBLE.
     bool RetrieveData(Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize) override;
 
+protected:
+    // DOUBLE whatever the argument's type: the types never change.
+    int16_t ResultTypeFor(const Support::SqlTypeMetadata* in_argument) const override;
+
 private:
-    Support::AutoPtr<Support::SqlTypeMetadata> m_input;
-    Support::AutoPtr<Support::SqlTypeMetadata> m_output;
-    std::vector<Support::SqlTypeMetadata*> m_inputs;
-    bool m_isNull;
     double m_result;
 };
 

@@ -145,6 +145,19 @@ TestStoreDefinedTables::FindLocked(const varav_wstring& in_catalog, const varav_
     return nullptr;
 }
 
+const TestStoreSeedTable&
+TestStoreDefinedTables::FindExistingLocked(const varav_wstring& in_catalog, const varav_wstring& in_schema,
+                                           const varav_wstring& in_name,
+                                           std::shared_ptr<TestStoreSeedTable>& out_created) const
+{
+    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_name, &out_created);
+    if (nullptr == table)
+    {
+        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, in_name);
+    }
+    return *table;
+}
+
 bool TestStoreDefinedTables::Find(const varav_wstring& in_catalog, const varav_wstring& in_schema,
                                   const varav_wstring& in_name, Found& out_found) const
 {
@@ -244,11 +257,7 @@ void TestStoreDefinedTables::DropTable(const varav_wstring& in_catalog, const va
 {
     std::lock_guard<std::mutex> guard(m_lock);
     std::shared_ptr<TestStoreSeedTable> created;
-    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_name, &created);
-    if (nullptr == table)
-    {
-        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, in_name);
-    }
+    const TestStoreSeedTable* table = &FindExistingLocked(in_catalog, in_schema, in_name, created);
     if (created)
     {
         m_created.erase(std::find(m_created.begin(), m_created.end(), created));
@@ -263,11 +272,7 @@ void TestStoreDefinedTables::CreateIndex(const varav_wstring& in_catalog, const 
 {
     std::lock_guard<std::mutex> guard(m_lock);
     std::shared_ptr<TestStoreSeedTable> created;
-    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_table, &created);
-    if (nullptr == table)
-    {
-        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, in_table);
-    }
+    const TestStoreSeedTable* table = &FindExistingLocked(in_catalog, in_schema, in_table, created);
     for (const TestStoreSeedIndexColumn& column : in_index.columns)
     {
         if (column.column >= table->columns.size())
@@ -288,11 +293,7 @@ void TestStoreDefinedTables::DropIndex(const varav_wstring& in_catalog, const va
 {
     std::lock_guard<std::mutex> guard(m_lock);
     std::shared_ptr<TestStoreSeedTable> created;
-    const TestStoreSeedTable* table = FindLocked(in_catalog, in_schema, in_table, &created);
-    if (nullptr == table)
-    {
-        ThrowDefinedError(SE_ERR_TABLE_OR_VIEW_NOT_FOUND, in_table);
-    }
+    const TestStoreSeedTable* table = &FindExistingLocked(in_catalog, in_schema, in_table, created);
     std::vector<TestStoreSeedIndex>& indexes = IndexesForChange(table, created);
     std::vector<TestStoreSeedIndex>::iterator found = FindDefinedIndex(indexes, in_index);
     if (indexes.end() == found)

@@ -71,6 +71,12 @@ private:
                                          const Support::varav_wstring& in_schema,
                                          const Support::varav_wstring& in_name,
                                          std::shared_ptr<TestStoreSeedTable>* out_created) const;
+    // The table, under the lock, as FindLocked finds it; refused with SE_ERR_TABLE_OR_VIEW_NOT_FOUND
+    // naming it when there is none.
+    const TestStoreSeedTable& FindExistingLocked(const Support::varav_wstring& in_catalog,
+                                                 const Support::varav_wstring& in_schema,
+                                                 const Support::varav_wstring& in_name,
+                                                 std::shared_ptr<TestStoreSeedTable>& out_created) const;
     // The index list to change: a made table's own, or this connection's copy of a seed table's.
     std::vector<TestStoreSeedIndex>& IndexesForChange(const TestStoreSeedTable* in_table,
                                                       const std::shared_ptr<TestStoreSeedTable>& in_created);

@@ -1,8 +1,5 @@
 #include "TestStoreFloorFunction.h"
 
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
-
 #include <sql.h>
 #include <sqlext.h>
 
@@ -17,25 +14,15 @@ namespace TestStore
 const wchar_t* const TestStoreFloorFunction::NAME = L"FLOOR";
 
 TestStoreFloorFunction::TestStoreFloorFunction(SESetQuantifier in_quantifier)
-    : m_quantifier(in_quantifier),
-      m_output(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_DOUBLE))
+    : TestStoreOneOperandAggregate(NAME, in_quantifier)
 {
 }
 
 TestStoreFloorFunction::~TestStoreFloorFunction() {}
 
-void TestStoreFloorFunction::GetName(varav_wstring& out_name)
+int16_t TestStoreFloorFunction::OutputTypeFor(const SqlTypeMetadata*) const
 {
-    out_name = varav_wstring(NAME);
-}
-
-bool TestStoreFloorFunction::UpdateMetadata(std::vector<SqlTypeMetadata*>& in_argumentMetadata, bool)
-{
-    if (1 != in_argumentMetadata.size())
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {varav_wstring(NAME)});
-    }
-    return false;
+    return SQL_DOUBLE;
 }
 
 } // namespace TestStore

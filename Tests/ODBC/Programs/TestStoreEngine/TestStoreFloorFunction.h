@@ -5,18 +5,16 @@
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREFLOORFUNCTION_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREFLOORFUNCTION_H
 
-#include "SQLEngine/DSIExt/DSIExtAggregateFunction.h"
-#include "Support/AutoPtr.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "TestStoreOneOperandAggregate.h"
 
-#include <vector>
+#include <cstdint>
 
 namespace Varav
 {
 namespace TestStore
 {
 
-class TestStoreFloorFunction : public SQLEngine::DSIExtAggregateFunction
+class TestStoreFloorFunction : public TestStoreOneOperandAggregate
 {
 public:
     // "FLOOR".
@@ -25,18 +23,9 @@ public:
     explicit TestStoreFloorFunction(SQLEngine::SESetQuantifier in_quantifier);
     ~TestStoreFloorFunction() override;
 
-    void GetName(Support::varav_wstring& out_name) override;
-    Support::SqlTypeMetadata* GetOutputMetadata() override { return m_output.Get(); }
-    SQLEngine::SESetQuantifier GetSetQuantifier() override { return m_quantifier; }
-
-    // One operand type; another count is refused (InvalidScalarFnArgCount, 42000). The type
-    // never changes.
-    bool UpdateMetadata(std::vector<Support::SqlTypeMetadata*>& in_argumentMetadata,
-                        bool in_isFirstUpdate) override;
-
-private:
-    SQLEngine::SESetQuantifier m_quantifier;
-    Support::AutoPtr<Support::SqlTypeMetadata> m_output;
+protected:
+    // DOUBLE whatever the operand's type: the type never changes.
+    int16_t OutputTypeFor(const Support::SqlTypeMetadata* in_operand) const override;
 };
 
 } // namespace TestStore

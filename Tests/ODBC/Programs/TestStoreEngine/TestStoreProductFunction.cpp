@@ -1,8 +1,5 @@
 #include "TestStoreProductFunction.h"
 
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
-
 #include <sql.h>
 #include <sqlext.h>
 
@@ -17,35 +14,17 @@ namespace TestStore
 const wchar_t* const TestStoreProductFunction::NAME = L"PRODUCT";
 
 TestStoreProductFunction::TestStoreProductFunction(SESetQuantifier in_quantifier)
-    : m_quantifier(in_quantifier),
-      m_output(SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_DOUBLE))
+    : TestStoreOneOperandAggregate(NAME, in_quantifier)
 {
 }
 
 TestStoreProductFunction::~TestStoreProductFunction() {}
 
-void TestStoreProductFunction::GetName(varav_wstring& out_name)
+int16_t TestStoreProductFunction::OutputTypeFor(const SqlTypeMetadata* in_operand) const
 {
-    out_name = varav_wstring(NAME);
-}
-
-bool TestStoreProductFunction::UpdateMetadata(std::vector<SqlTypeMetadata*>& in_argumentMetadata, bool)
-{
-    if (1 != in_argumentMetadata.size())
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {varav_wstring(NAME)});
-    }
-    const SqlTypeMetadata* operand = in_argumentMetadata[0];
-    const int16_t type =
-        ((nullptr != operand) && (operand->IsIntegerType() || (SQL_BIT == operand->GetSqlType())))
-            ? static_cast<int16_t>(SQL_BIGINT)
-            : static_cast<int16_t>(SQL_DOUBLE);
-    if (type == m_output->GetSqlType())
-    {
-        return false;
-    }
-    m_output = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(type);
-    return true;
+    return ((nullptr != in_operand) && (in_operand->IsIntegerType() || (SQL_BIT == in_operand->GetSqlType())))
+               ? static_cast<int16_t>(SQL_BIGINT)
+               : static_cast<int16_t>(SQL_DOUBLE);
 }
 
 } // namespace TestStore

@@ -5,18 +5,16 @@
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREPRODUCTFUNCTION_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREPRODUCTFUNCTION_H
 
-#include "SQLEngine/DSIExt/DSIExtAggregateFunction.h"
-#include "Support/AutoPtr.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "TestStoreOneOperandAggregate.h"
 
-#include <vector>
+#include <cstdint>
 
 namespace Varav
 {
 namespace TestStore
 {
 
-class TestStoreProductFunction : public SQLEngine::DSIExtAggregateFunction
+class TestStoreProductFunction : public TestStoreOneOperandAggregate
 {
 public:
     // "PRODUCT".
@@ -25,17 +23,9 @@ public:
     explicit TestStoreProductFunction(SQLEngine::SESetQuantifier in_quantifier);
     ~TestStoreProductFunction() override;
 
-    void GetName(Support::varav_wstring& out_name) override;
-    Support::SqlTypeMetadata* GetOutputMetadata() override { return m_output.Get(); }
-    SQLEngine::SESetQuantifier GetSetQuantifier() override { return m_quantifier; }
-
-    // One operand type; another count is refused (InvalidScalarFnArgCount, 42000).
-    bool UpdateMetadata(std::vector<Support::SqlTypeMetadata*>& in_argumentMetadata,
-                        bool in_isFirstUpdate) override;
-
-private:
-    SQLEngine::SESetQuantifier m_quantifier;
-    Support::AutoPtr<Support::SqlTypeMetadata> m_output;
+protected:
+    // BIGINT for an integer operand (BIT, TINYINT to BIGINT), DOUBLE for any other or an unknown one.
+    int16_t OutputTypeFor(const Support::SqlTypeMetadata* in_operand) const override;
 };
 
 } // namespace TestStore

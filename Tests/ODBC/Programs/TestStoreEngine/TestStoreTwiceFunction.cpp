@@ -4,7 +4,6 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlData.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -20,11 +19,16 @@ namespace Varav
 namespace TestStore
 {
 
-namespace
-{
+const wchar_t* const TestStoreTwiceFunction::NAME = L"TWICE";
 
-// BIGINT for an integer argument, DOUBLE for any other.
-int16_t ResultTypeFor(const SqlTypeMetadata* in_argument)
+TestStoreTwiceFunction::TestStoreTwiceFunction()
+    : TestStoreOneArgumentScalar(NAME), m_bigintResult(0), m_doubleResult(0)
+{
+}
+
+TestStoreTwiceFunction::~TestStoreTwiceFunction() {}
+
+int16_t TestStoreTwiceFunction::ResultTypeFor(const SqlTypeMetadata* in_argument) const
 {
     if ((nullptr != in_argument) && (in_argument->IsIntegerType() || (SQL_BIT == in_argument->GetSqlType())))
     {
@@ -33,50 +37,9 @@ int16_t ResultTypeFor(const SqlTypeMetadata* in_argument)
     return SQL_DOUBLE;
 }
 
-} // namespace
-
-const wchar_t* const TestStoreTwiceFunction::NAME = L"TWICE";
-
-TestStoreTwiceFunction::TestStoreTwiceFunction() : m_isNull(true), m_bigintResult(0), m_doubleResult(0)
-{
-    SetType(SQL_DOUBLE);
-}
-
-TestStoreTwiceFunction::~TestStoreTwiceFunction() {}
-
-void TestStoreTwiceFunction::GetName(varav_wstring& out_name)
-{
-    out_name = varav_wstring(NAME);
-}
-
-void TestStoreTwiceFunction::SetType(int16_t in_sqlType)
-{
-    m_input = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
-    m_output = SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_sqlType);
-    m_inputs.assign(1, m_input.Get());
-}
-
-bool TestStoreTwiceFunction::UpdateMetadata(std::vector<SqlTypeMetadata*>& in_argumentMetadata, bool)
-{
-    if (1 != in_argumentMetadata.size())
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {varav_wstring(NAME)});
-    }
-    const int16_t type = ResultTypeFor(in_argumentMetadata[0]);
-    if (type == m_output->GetSqlType())
-    {
-        return false;
-    }
-    SetType(type);
-    return true;
-}
-
 void TestStoreTwiceFunction::Execute(std::vector<DSIExtInputParameterValue>& in_inputs)
 {
-    if (1 != in_inputs.size())
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT), {varav_wstring(NAME)});
-    }
+    CheckArgumentCount(in_inputs.size());
     DSIExtInputParameterValue& argument = in_inputs[0];
     if (SQL_BIGINT == m_output->GetSqlType())
     {

@@ -5,9 +5,7 @@
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETWICEFUNCTION_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETWICEFUNCTION_H
 
-#include "SQLEngine/DSIExt/DSIExtScalarFunction.h"
-#include "Support/AutoPtr.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "TestStoreOneArgumentScalar.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +15,7 @@ namespace Varav
 namespace TestStore
 {
 
-class TestStoreTwiceFunction : public SQLEngine::DSIExtScalarFunction
+class TestStoreTwiceFunction : public TestStoreOneArgumentScalar
 {
 public:
     // "TWICE".
@@ -26,27 +24,16 @@ public:
     TestStoreTwiceFunction();
     ~TestStoreTwiceFunction() override;
 
-    void GetName(Support::varav_wstring& out_name) override;
-    const std::vector<Support::SqlTypeMetadata*>& GetInputMetadata() override { return m_inputs; }
-    Support::SqlTypeMetadata* GetOutputMetadata() override { return m_output.Get(); }
-
-    // One argument type; another count is refused (InvalidScalarFnArgCount, 42000).
-    bool UpdateMetadata(std::vector<Support::SqlTypeMetadata*>& in_argumentMetadata,
-                        bool in_isFirstUpdate) override;
-
     void Execute(std::vector<SQLEngine::DSIExtInputParameterValue>& in_inputs) override;
 
     // The whole value, into a value of the result's type.
     bool RetrieveData(Support::SqlData* io_data, int32_t in_offset, int32_t in_maxSize) override;
 
-private:
-    // Makes the input and the result of the SQL type.
-    void SetType(int16_t in_sqlType);
+protected:
+    // BIGINT for an integer argument (BIT, TINYINT to BIGINT), DOUBLE for any other or an unknown one.
+    int16_t ResultTypeFor(const Support::SqlTypeMetadata* in_argument) const override;
 
-    Support::AutoPtr<Support::SqlTypeMetadata> m_input;
-    Support::AutoPtr<Support::SqlTypeMetadata> m_output;
-    std::vector<Support::SqlTypeMetadata*> m_inputs;
-    bool m_isNull;
+private:
     int64_t m_bigintResult;
     double m_doubleResult;
 };

@@ -5,7 +5,6 @@
 #include "AEBuilder/AEBuildHarness.h"
 #include "AEBuilder/Statement/AEDmlCases.h"
 #include "AETree/AEAlgebraTestSupport.h"
-#include "AETree/AETestPaths.h"
 #include "Parser/HandBuiltTree.h"
 
 #include "DSI/Client/DSIResultSetColumns.h"
@@ -35,29 +34,12 @@ namespace AEBuildTest
 namespace
 {
 
-std::string DmlSeed()
-{
-    return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
-}
-
-AEBuildOptions DmlOptions(const char* in_settings)
-{
-    AEBuildOptions options;
-    if (nullptr != in_settings)
-    {
-        const std::string setting(in_settings);
-        const std::string::size_type equals = setting.find('=');
-        options.m_engineSettings[setting.substr(0, equals)] = setting.substr(equals + 1);
-    }
-    return options;
-}
-
 TEST(AEDmlStatementBuilderTest, StatementsBuildTheirTreesOrAreRefused)
 {
     for (const AEDmlCase& c : kAEDmlCases)
     {
         SCOPED_TRACE(c.m_sql);
-        AEBuildHarness harness(DmlSeed(), DmlOptions(c.m_settings));
+        AEBuildHarness harness(AEBuildStoreSeed(), AEBuildOptionsWith(c.m_settings));
         EXPECT_EQ(c.m_expected, harness.Prepare(c.m_sql));
     }
 }
@@ -72,7 +54,7 @@ TEST(AEDmlStatementBuilderTest, BuiltStatementsValidateAndCopy)
             continue;
         }
         SCOPED_TRACE(c.m_sql);
-        AEBuildHarness harness(DmlSeed(), DmlOptions(c.m_settings));
+        AEBuildHarness harness(AEBuildStoreSeed(), AEBuildOptionsWith(c.m_settings));
         Support::AutoPtr<SQLEngine::AENode> copy;
         {
             Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(c.m_sql);
@@ -89,9 +71,9 @@ class DmlCountingEngine : public TestStore::TestStoreSqlDataEngine
 {
 public:
     DmlCountingEngine(DSI::IStatement* in_statement, const std::map<std::string, std::string>& in_settings)
-        : TestStore::TestStoreSqlDataEngine(in_statement, TestStore::TestStoreSeedLoader::Load(DmlSeed()),
-                                            TestStore::TestStoreSwitches(), in_settings, false,
-                                            TestStore::TestStoreTypeInfoFactory())
+        : TestStore::TestStoreSqlDataEngine(
+              in_statement, TestStore::TestStoreSeedLoader::Load(AEBuildStoreSeed()),
+              TestStore::TestStoreSwitches(), in_settings, false, TestStore::TestStoreTypeInfoFactory())
     {
     }
 
@@ -206,7 +188,7 @@ TEST(AEDmlStatementBuilderTest, TheTargetTableIsMarkedForTheChange)
         {"DELETE FROM PEOPLE WHERE ID = 1", false, true, {}},
         {"INSERT INTO PEOPLE (ID) VALUES (1)", false, false, {}},
     };
-    AEBuildHarness harness(DmlSeed());
+    AEBuildHarness harness(AEBuildStoreSeed());
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
@@ -273,7 +255,7 @@ TEST(AEDmlStatementBuilderTest, ValuesInRowsTakeTheirTargetColumnsTypes)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
-        AEBuildHarness harness(DmlSeed());
+        AEBuildHarness harness(AEBuildStoreSeed());
         Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(c.m_sql);
         std::vector<SQLEngine::AEParameter*>& parameters = harness.Engine().GetContext()->GetParameters();
         ASSERT_EQ(c.m_parameterTypes.size(), parameters.size());
@@ -282,7 +264,7 @@ TEST(AEDmlStatementBuilderTest, ValuesInRowsTakeTheirTargetColumnsTypes)
             EXPECT_EQ(c.m_parameterTypes[i], parameters[i]->GetMetadata()->GetSqlType()) << i;
         }
     }
-    AEBuildHarness harness(DmlSeed());
+    AEBuildHarness harness(AEBuildStoreSeed());
     Support::AutoPtr<SQLEngine::AEStatements> statements =
         harness.Build("INSERT INTO DEPTS (BUDGET, DEPT_ID, TITLE) VALUES (DEFAULT, 1, 'x')");
     SQLEngine::AENode* value = DmlFind(statements->GetStatement(0), SQLEngine::AE_NT_DEFAULT);
@@ -382,7 +364,7 @@ TEST(AEDmlStatementBuilderTest, AMissingProcedureIsNamedAsWritten)
         AEBuildOptions options;
         options.m_catalogs = c.m_catalogs;
         options.m_separator = c.m_separator;
-        AEBuildHarness harness(DmlSeed(), options);
+        AEBuildHarness harness(AEBuildStoreSeed(), options);
         EXPECT_EQ(c.m_expected, harness.Prepare(c.m_sql));
     }
 }
@@ -451,7 +433,7 @@ TEST(AEDmlStatementBuilderTest, MalformedStatementsAreRefused)
          "InvalidParseTree"},
     };
     {
-        AEBuildHarness harness(DmlSeed());
+        AEBuildHarness harness(AEBuildStoreSeed());
         harness.Prepare("SELECT 1");
         SQLEngine::AEDmlStatementBuilder builder(&harness.Engine());
         for (const Case& c : kCases)
@@ -464,7 +446,7 @@ TEST(AEDmlStatementBuilderTest, MalformedStatementsAreRefused)
                   AEAlgebraTest::CatchAlgebraError([&] { SQLEngine::AEDmlStatementBuilder none(nullptr); }).m_key);
     }
     // A read-only store names the statement first, whatever its shape.
-    AEBuildHarness readOnly(DmlSeed(), DmlOptions("engine.readonly=Y"));
+    AEBuildHarness readOnly(AEBuildStoreSeed(), AEBuildOptionsWith("engine.readonly=Y"));
     readOnly.Prepare("SELECT 1");
     SQLEngine::AEDmlStatementBuilder builder(&readOnly.Engine());
     EXPECT_EQ("InvalidOpDriverReadOnly",
@@ -479,7 +461,7 @@ TEST(AEDmlStatementBuilderTest, TheInsertionTableBuilderTakesItsColumnsOnce)
 {
     using namespace SQLEngine;
     HandBuiltTree tree;
-    AEBuildHarness harness(DmlSeed());
+    AEBuildHarness harness(AEBuildStoreSeed());
     harness.Prepare("SELECT 1");
     AEQueryScope scope(&harness.Engine());
     Support::SharedPtr<DSIExtResultSet> people = harness.Engine().OpenTable(

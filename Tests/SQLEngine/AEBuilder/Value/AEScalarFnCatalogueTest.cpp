@@ -30,11 +30,6 @@ namespace AEScalarFnCatalogueTest
 namespace
 {
 
-std::string CatalogueSeed()
-{
-    return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
-}
-
 std::string CatalogueTypeText(const Support::SqlTypeMetadata* in_type)
 {
     if (nullptr == in_type)
@@ -92,20 +87,6 @@ std::string CatalogueSignOfNumbers(const std::string& in_text)
     return result;
 }
 
-// The first built-in call of the tree, in the order the tree log writes it: the outermost.
-SQLEngine::AEScalarFn* CatalogueFirstCall(SQLEngine::AENode* in_root)
-{
-    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
-    {
-        SQLEngine::AENode* node = walker.GetNext();
-        if (SQLEngine::AE_NT_SCALAR_FN == node->GetNodeType())
-        {
-            return static_cast<SQLEngine::AEScalarFn*>(node);
-        }
-    }
-    return nullptr;
-}
-
 struct CatalogueAnswer
 {
     std::string m_result;
@@ -116,7 +97,7 @@ struct CatalogueAnswer
 
 CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
 {
-    AEBuildTest::AEBuildHarness harness(CatalogueSeed());
+    AEBuildTest::AEBuildHarness harness(AEBuildTest::AEBuildStoreSeed());
     std::string sql = std::string("SELECT ") + in_case.m_call;
     if (nullptr != in_case.m_from)
     {
@@ -126,7 +107,7 @@ CatalogueAnswer CataloguePrepare(const AEScalarFnCase& in_case)
     try
     {
         Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(sql);
-        SQLEngine::AEScalarFn* call = CatalogueFirstCall(statements->GetStatement(0));
+        SQLEngine::AEScalarFn* call = AEBuildTest::AEBuildFirstScalarFn(statements->GetStatement(0));
         if (nullptr == call)
         {
             answer.m_result = "no built-in call";

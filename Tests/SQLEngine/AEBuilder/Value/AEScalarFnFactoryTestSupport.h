@@ -170,6 +170,37 @@ inline std::string FactoryCallText(const FactoryCase& in_case)
     return text + ")";
 }
 
+// The call of the function with the number, as the function builder makes it: typed by the
+// catalogue, built into a node that takes the argument list (null: a call without one) over,
+// then checked; a data engine's context where one is given.
+inline SharedPtr<SQLEngine::AEValueExpr> FactoryBuildCall(SQLEngine::DSIExtDataEngineContext* in_context,
+                                                          const varav_wstring& in_name,
+                                                          SQLEngine::SEScalarFnID in_id,
+                                                          AutoPtr<SQLEngine::AEValueList> in_arguments)
+{
+    AutoPtr<SqlTypeMetadata> type;
+    AutoPtr<DSI::DSIColumnMetadata> column;
+    std::vector<SqlTypeMetadata*> expected;
+    struct ExpectedOwner
+    {
+        std::vector<SqlTypeMetadata*>& m_types;
+        ~ExpectedOwner()
+        {
+            for (SqlTypeMetadata* t : m_types)
+            {
+                delete t;
+            }
+        }
+    } owner{expected};
+    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(in_context, in_name, in_id, in_arguments.Get(),
+                                                          type, column, expected);
+    SQLEngine::AEValueList* list = in_arguments.Get();
+    SharedPtr<SQLEngine::AEValueExpr> call(new SQLEngine::AEScalarFn(
+        in_name, in_id, std::move(type), std::move(column), std::move(in_arguments), expected));
+    SQLEngine::AEScalarFnMetadataFactory::ValidateMetadata(in_context, in_name, in_id, list);
+    return call;
+}
+
 // Typed by the catalogue, built, then checked; a data engine's context where one is given.
 inline SharedPtr<SQLEngine::AEValueExpr> FactoryCall(const FactoryCase& in_case,
                                                      SQLEngine::DSIExtDataEngineContext* in_context = nullptr)
@@ -187,28 +218,7 @@ inline SharedPtr<SQLEngine::AEValueExpr> FactoryCall(const FactoryCase& in_case,
             }
         }
     }
-    const varav_wstring name(in_case.m_name);
-    AutoPtr<SqlTypeMetadata> type;
-    AutoPtr<DSI::DSIColumnMetadata> column;
-    std::vector<SqlTypeMetadata*> expected;
-    struct ExpectedOwner
-    {
-        std::vector<SqlTypeMetadata*>& m_types;
-        ~ExpectedOwner()
-        {
-            for (SqlTypeMetadata* t : m_types)
-            {
-                delete t;
-            }
-        }
-    } owner{expected};
-    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(in_context, name, in_case.m_id, arguments.Get(),
-                                                          type, column, expected);
-    SQLEngine::AEValueList* list = arguments.Get();
-    SharedPtr<SQLEngine::AEValueExpr> call(new SQLEngine::AEScalarFn(
-        name, in_case.m_id, std::move(type), std::move(column), std::move(arguments), expected));
-    SQLEngine::AEScalarFnMetadataFactory::ValidateMetadata(in_context, name, in_case.m_id, list);
-    return call;
+    return FactoryBuildCall(in_context, varav_wstring(in_case.m_name), in_case.m_id, std::move(arguments));
 }
 
 // "SQL_TYPE_TIMESTAMP(26, 3, 0)": the type's name, its length (or leading precision), precision

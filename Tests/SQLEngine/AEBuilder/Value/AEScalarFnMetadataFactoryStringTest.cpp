@@ -27,11 +27,6 @@ namespace AEBuildTest
 namespace
 {
 
-std::string StrFnSeed()
-{
-    return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
-}
-
 // "SQL_TYPE(length)", "; " between the expected argument types after " <- ".
 std::string StrFnTypeText(const Support::SqlTypeMetadata& in_type)
 {
@@ -39,19 +34,6 @@ std::string StrFnTypeText(const Support::SqlTypeMetadata& in_type)
                .GetStringForSqlType(in_type.GetSqlType())
                .GetAsUTF8() +
            "(" + std::to_string(in_type.GetLengthOrIntervalPrecision()) + ")";
-}
-
-SQLEngine::AEScalarFn* StrFnFirstCall(SQLEngine::AENode* in_root)
-{
-    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
-    {
-        SQLEngine::AENode* node = walker.GetNext();
-        if (SQLEngine::AE_NT_SCALAR_FN == node->GetNodeType())
-        {
-            return static_cast<SQLEngine::AEScalarFn*>(node);
-        }
-    }
-    return nullptr;
 }
 
 std::string StrFnCallText(SQLEngine::AEScalarFn& in_call)
@@ -113,7 +95,8 @@ class StrFnCoercingEngine : public AEBuildEngine
 {
 public:
     StrFnCoercingEngine(DSI::IStatement* in_statement, int16_t in_answer)
-        : AEBuildEngine(in_statement, TestStore::TestStoreSeedLoader::Load(StrFnSeed()), AEBuildOptions()),
+        : AEBuildEngine(in_statement, TestStore::TestStoreSeedLoader::Load(AEBuildStoreSeed()),
+                        AEBuildOptions()),
           m_answer(in_answer)
     {
     }
@@ -143,7 +126,7 @@ public:
         {
             m_engine.PrepareQuery(Support::varav_wstring(in_sql.c_str()));
             Support::AutoPtr<SQLEngine::AEStatements> statements = m_engine.TakeStatements();
-            SQLEngine::AEScalarFn* call = StrFnFirstCall(statements->GetStatement(0));
+            SQLEngine::AEScalarFn* call = AEBuildFirstScalarFn(statements->GetStatement(0));
             if (nullptr != out_column)
             {
                 *out_column = *call->GetColumnMetadata();
@@ -221,7 +204,7 @@ struct StrFnColumnCase
 };
 
 // The result's description: copied from the string argument (its nullability), merged from both
-// joined strings, or fresh where the Part's table says so.
+// joined strings, or fresh for the functions that make a new string.
 const StrFnColumnCase kStrFnColumnCases[] = {
     {"SELECT LEFT(NAME, 2) FROM PEOPLE", SQL_NULLABLE, 2, 20},
     {"SELECT UPPER(TITLE) FROM DEPTS", SQL_NO_NULLS, 2, 30},
@@ -241,9 +224,9 @@ TEST(AEScalarFnStringTest, ResultColumnsAreDescribedFromTheirArguments)
     for (const StrFnColumnCase& c : kStrFnColumnCases)
     {
         SCOPED_TRACE(c.m_sql);
-        AEBuildHarness harness(StrFnSeed());
+        AEBuildHarness harness(AEBuildStoreSeed());
         Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(c.m_sql);
-        SQLEngine::AEScalarFn* call = StrFnFirstCall(statements->GetStatement(0));
+        SQLEngine::AEScalarFn* call = AEBuildFirstScalarFn(statements->GetStatement(0));
         ASSERT_NE(nullptr, call);
         const DSI::DSIColumnMetadata& column = *call->GetColumnMetadata();
         EXPECT_EQ(c.m_nullable, column.m_nullable);

@@ -24,25 +24,6 @@ namespace AEScalarFnSystemTest
 namespace
 {
 
-std::string SystemTestSeed()
-{
-    return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
-}
-
-// The first built-in call of the statement's tree.
-SQLEngine::AEScalarFn* SystemTestFirstCall(SQLEngine::AENode* in_root)
-{
-    for (SQLEngine::AETreeWalker walker(in_root); walker.HasMore();)
-    {
-        SQLEngine::AENode* node = walker.GetNext();
-        if (SQLEngine::AE_NT_SCALAR_FN == node->GetNodeType())
-        {
-            return static_cast<SQLEngine::AEScalarFn*>(node);
-        }
-    }
-    return nullptr;
-}
-
 uint32_t SystemTestCodeUnit(const Support::SqlTypeMetadata& in_type)
 {
     return Support::EncodingInfo::GetNumBytesInCodeUnit(in_type.GetEncoding());
@@ -61,12 +42,12 @@ TEST(AEScalarFnMetadataFactorySystemTest, ConnectionValuesAreDescribedAsTheirOwn
         {"SELECT DATABASE()", 31},
         {"SELECT {fn NULL()}", 1},
     };
-    AEBuildTest::AEBuildHarness harness(SystemTestSeed());
+    AEBuildTest::AEBuildHarness harness(AEBuildTest::AEBuildStoreSeed());
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_sql);
         Support::AutoPtr<SQLEngine::AEStatements> statements = harness.Build(c.m_sql);
-        SQLEngine::AEScalarFn* call = SystemTestFirstCall(statements->GetStatement(0));
+        SQLEngine::AEScalarFn* call = AEBuildTest::AEBuildFirstScalarFn(statements->GetStatement(0));
         ASSERT_NE(nullptr, call);
         const Support::SqlTypeMetadata& type = *call->GetMetadata();
         EXPECT_EQ(SQL_WCHAR, type.GetSqlType());
@@ -99,13 +80,13 @@ TEST(AEScalarFnMetadataFactorySystemTest, IfNullsOctetLengthHoldsTheLongerArgume
         {"IFNULL(BIN, LV)", SQL_BINARY, 2000, 1},
         {"IFNULL(I, V)", SQL_INTEGER, 10, 0xFFFFFFFF},
     };
-    AEBuildTest::AEBuildHarness harness(SystemTestSeed());
+    AEBuildTest::AEBuildHarness harness(AEBuildTest::AEBuildStoreSeed());
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_call);
         Support::AutoPtr<SQLEngine::AEStatements> statements =
             harness.Build(std::string("SELECT ") + c.m_call + " FROM NUMBERS, TEXTS");
-        SQLEngine::AEScalarFn* call = SystemTestFirstCall(statements->GetStatement(0));
+        SQLEngine::AEScalarFn* call = AEBuildTest::AEBuildFirstScalarFn(statements->GetStatement(0));
         ASSERT_NE(nullptr, call);
         const Support::SqlTypeMetadata& type = *call->GetMetadata();
         EXPECT_EQ(c.m_type, type.GetSqlType());

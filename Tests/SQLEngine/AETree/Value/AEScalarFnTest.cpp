@@ -1,3 +1,4 @@
+#include "AEBuilder/Value/AEScalarFnFactoryTestSupport.h"
 #include "AETree/AEAlgebraTestSupport.h"
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AEBuilder/Value/AEScalarFnMetadataFactory.h"
@@ -154,27 +155,7 @@ SharedPtr<AEValueExpr> ScalarFnCall(const char* in_name, const std::vector<std::
     const varav_wstring name(in_name);
     const SQLEngine::SEScalarFnID id =
         SQLEngine::AEScalarOrAggrFnBuilder::GetScalarFnID(name, static_cast<uint32_t>(in_arguments.size()));
-    AutoPtr<SqlTypeMetadata> type;
-    AutoPtr<DSI::DSIColumnMetadata> column;
-    std::vector<SqlTypeMetadata*> expected;
-    struct ExpectedOwner
-    {
-        std::vector<SqlTypeMetadata*>& m_types;
-        ~ExpectedOwner()
-        {
-            for (SqlTypeMetadata* t : m_types)
-            {
-                delete t;
-            }
-        }
-    } owner{expected};
-    SQLEngine::AEScalarFnMetadataFactory::MakeNewMetadata(nullptr, name, id, arguments.Get(), type, column,
-                                                          expected);
-    AEValueList* list = arguments.Get();
-    SharedPtr<AEValueExpr> call(
-        new AEScalarFn(name, id, std::move(type), std::move(column), std::move(arguments), expected));
-    SQLEngine::AEScalarFnMetadataFactory::ValidateMetadata(nullptr, name, id, list);
-    return call;
+    return AEScalarFnFactoryTest::FactoryBuildCall(nullptr, name, id, std::move(arguments));
 }
 
 std::string ScalarFnTypeText(const SqlTypeMetadata& in_type)

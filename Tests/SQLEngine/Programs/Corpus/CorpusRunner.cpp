@@ -8,8 +8,7 @@
 // prepares. Any other mismatch fails the run (exit 1).
 //
 // usage: CorpusRunner <driver library> <work folder> <corpus file or folder>...
-#include <sql.h>
-#include <sqlext.h>
+#include "SeededOdbcSupport.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -167,16 +166,10 @@ Outcome Diagnose(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle)
     outcome.rc = in_rc;
     if ((SQL_ERROR == in_rc) || (SQL_SUCCESS_WITH_INFO == in_rc))
     {
-        SQLCHAR state[6] = {0};
-        SQLCHAR message[1024] = {0};
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        if (SQL_SUCCEEDED(SQLGetDiagRec(in_type, in_handle, 1, state, &native, message,
-                                        static_cast<SQLSMALLINT>(sizeof(message)), &length)))
-        {
-            outcome.state = reinterpret_cast<const char*>(state);
-            outcome.message = reinterpret_cast<const char*>(message);
-        }
+        const Varav::Tests::SeededOdbc::Diagnostic diagnostic =
+            Varav::Tests::SeededOdbc::FirstDiagnostic(in_type, in_handle);
+        outcome.state = diagnostic.m_state;
+        outcome.message = diagnostic.m_message;
     }
     return outcome;
 }
@@ -484,35 +477,18 @@ private:
         std::vector<std::string> lines;
         for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(in_columns); ++column)
         {
-            SQLCHAR name[256] = {0};
-            SQLSMALLINT nameLength = 0;
-            SQLSMALLINT type = 0;
-            SQLULEN size = 0;
-            SQLSMALLINT digits = 0;
-            SQLSMALLINT nullable = 0;
-            SQLDescribeCol(in_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)), &nameLength,
-                           &type, &size, &digits, &nullable);
-            SQLLEN isUnsigned = 0;
-            SQLColAttribute(in_statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            const Varav::Tests::SeededOdbc::ColumnDescription described =
+                Varav::Tests::SeededOdbc::DescribeColumn(in_statement, column, 0);
             char typeName[64] = {0};
             SQLColAttribute(in_statement, column, SQL_DESC_TYPE_NAME, typeName, sizeof(typeName), nullptr,
                             nullptr);
             static const char* const kNullability[] = {"NO_NULLS", "NULLABLE", "NULLABLE_UNKNOWN"};
-            // A name with blanks is written in double quotes, a quote in it doubled.
-            std::string shown = reinterpret_cast<const char*>(name);
-            if (shown.find_first_of(" \"") != std::string::npos)
-            {
-                std::string quoted = "\"";
-                for (const char c : shown)
-                {
-                    quoted += ('"' == c) ? std::string("\"\"") : std::string(1, c);
-                }
-                shown = quoted + "\"";
-            }
-            lines.push_back(
-                shown + " " + typeName + " " + std::to_string(static_cast<unsigned long long>(size)) + " " +
-                std::to_string(digits) + " " + kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] +
-                " " + (isUnsigned ? "UNSIGNED" : "SIGNED"));
+            const SQLSMALLINT nullable = described.m_nullable;
+            lines.push_back(Varav::Tests::SeededOdbc::ShownName(described.m_name) + " " + typeName + " " +
+                            std::to_string(static_cast<unsigned long long>(described.m_size)) + " " +
+                            std::to_string(described.m_digits) + " " +
+                            kNullability[(nullable >= 0 && nullable <= 2) ? nullable : 2] + " " +
+                            (described.m_unsigned ? "UNSIGNED" : "SIGNED"));
         }
         return lines;
     }
@@ -640,29 +616,15 @@ private:
     bool m_connected = false;
 };
 
-void WriteFile(const std::string& in_path, const std::string& in_text)
-{
-    std::ofstream output(in_path, std::ios::trunc);
-    output << in_text;
-    if (!output)
-    {
-        std::cerr << "cannot write " << in_path << "\n";
-        std::exit(2);
-    }
-}
-
 void Register(const std::string& in_driver, const std::string& in_folder)
 {
-    mkdir(in_folder.c_str(), 0700);
-    WriteFile(in_folder + "/odbcinst.ini", "[VaravTestDriver]\nDriver=" + in_driver + "\n");
-    WriteFile(in_folder + "/odbc.ini",
-              "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n");
-    WriteFile(in_folder + "/varav.ini",
-              "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + in_folder + "\n");
-    setenv("ODBCSYSINI", in_folder.c_str(), 1);
-    setenv("ODBCINSTINI", "odbcinst.ini", 1);
-    setenv("ODBCINI", (in_folder + "/odbc.ini").c_str(), 1);
-    setenv("KOLVOINI", (in_folder + "/varav.ini").c_str(), 1);
+    if (!Varav::Tests::SeededOdbc::Register(
+            in_folder, in_driver,
+            "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n", 0))
+    {
+        std::cerr << "cannot write the settings in " << in_folder << "\n";
+        std::exit(2);
+    }
 }
 
 std::vector<std::string> CorpusFiles(const std::string& in_path)

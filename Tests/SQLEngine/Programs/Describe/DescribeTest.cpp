@@ -5,31 +5,16 @@
 // the prepared statement is refused with HYC00 while statements do not run yet. The driver
 // library, the work folder and the corpus seed come from the environment (VARAV_TEST_DRIVER,
 // VARAV_TEST_WORK, VARAV_TEST_SEED).
-#include <sql.h>
-#include <sqlext.h>
+#include "SeededOdbcSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace
 {
 
-std::string DescribeEnvironment(const char* in_name)
-{
-    const char* value = std::getenv(in_name);
-    return (nullptr == value) ? std::string() : std::string(value);
-}
-
-void DescribeWrite(const std::string& in_path, const std::string& in_text)
-{
-    std::ofstream output(in_path, std::ios::trunc);
-    output << in_text;
-}
+namespace SeededOdbc = Varav::Tests::SeededOdbc;
 
 // A statement and what describing it gives: the connection keys it needs (nullptr: none); the
 // result columns, "; " between them, each "NAME TYPE SIZE DIGITS NULLABILITY SIGNEDNESS OCTETS"
@@ -247,90 +232,27 @@ std::string DescribeJoin(const std::string& io_text, const std::string& in_item)
     return io_text.empty() ? in_item : io_text + "; " + in_item;
 }
 
-// The quoted form of a name with blanks or quotes, as the table writes it.
-std::string DescribeShownName(const std::string& in_name)
-{
-    if (std::string::npos == in_name.find_first_of(" \""))
-    {
-        return in_name;
-    }
-    std::string quoted = "\"";
-    for (const char c : in_name)
-    {
-        quoted += ('"' == c) ? std::string("\"\"") : std::string(1, c);
-    }
-    return quoted + "\"";
-}
-
-// The outcome of SQLPrepare or SQLExecute: its return code and the first diagnostic record.
-struct DescribeOutcome
-{
-    SQLRETURN m_rc = SQL_SUCCESS;
-    std::string m_state;
-    std::string m_message;
-};
-
-class DescribeTest : public ::testing::Test
+class DescribeTest : public ::testing::Test, protected SeededOdbc::Session
 {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string folder = DescribeEnvironment("VARAV_TEST_WORK");
-        mkdir(folder.c_str(), 0700);
-        DescribeWrite(folder + "/odbcinst.ini",
-                      "[VaravTestDriver]\nDriver=" + DescribeEnvironment("VARAV_TEST_DRIVER") + "\n");
-        DescribeWrite(folder + "/odbc.ini", "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                                                DescribeEnvironment("VARAV_TEST_SEED") + "\n");
-        DescribeWrite(folder + "/varav.ini",
-                      "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + folder + "\n");
-        setenv("ODBCSYSINI", folder.c_str(), 1);
-        setenv("ODBCINSTINI", "odbcinst.ini", 1);
-        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setenv("KOLVOINI", (folder + "/varav.ini").c_str(), 1);
-    }
-
-    void SetUp() override
-    {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
-        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-    }
-
-    void TearDown() override
-    {
-        Disconnect();
-        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
-    }
-
-    void Disconnect()
-    {
-        if (SQL_NULL_HSTMT != m_statement)
-        {
-            SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
-            m_statement = SQL_NULL_HSTMT;
-        }
-        if (m_connected)
-        {
-            SQLDisconnect(m_connection);
-            m_connected = false;
-        }
+        SeededOdbc::Register(
+            SeededOdbc::Environment("VARAV_TEST_WORK"),
+            SeededOdbc::Environment("VARAV_TEST_DRIVER"),
+            "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                SeededOdbc::Environment("VARAV_TEST_SEED") + "\n",
+            0);
     }
 
     // Connects to the seeded data source with the extra keys, on a statement that describes its
     // parameters as it prepares them; false when it failed.
-    bool Connect(const std::string& in_keys)
+    bool ConnectSeeded(const std::string& in_keys)
     {
-        const std::string text = "DSN=VaravSeeded;UID=tester;PWD=secret;" + in_keys;
-        const SQLRETURN rc = SQLDriverConnect(m_connection, nullptr,
-                                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        m_connected = SQL_SUCCEEDED(rc);
-        if (!m_connected)
+        if (!SQL_SUCCEEDED(Connect("DSN=VaravSeeded;" + in_keys)))
         {
             return false;
         }
-        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement);
         return SQL_SUCCEEDED(SQLSetStmtAttr(m_statement, SQL_ATTR_ENABLE_AUTO_IPD,
                                             reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_TRUE)), 0));
     }
@@ -345,31 +267,7 @@ protected:
         }
         Disconnect();
         m_keys = keys;
-        return Connect(keys);
-    }
-
-    DescribeOutcome Outcome(SQLRETURN in_rc)
-    {
-        DescribeOutcome outcome;
-        outcome.m_rc = in_rc;
-        SQLCHAR state[6] = {0};
-        SQLCHAR message[2048] = {0};
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        if ((SQL_SUCCESS != in_rc) &&
-            SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, m_statement, 1, state, &native, message,
-                                        static_cast<SQLSMALLINT>(sizeof(message)), &length)))
-        {
-            outcome.m_state = reinterpret_cast<const char*>(state);
-            outcome.m_message = reinterpret_cast<const char*>(message);
-        }
-        return outcome;
-    }
-
-    DescribeOutcome Prepare(const std::string& in_sql)
-    {
-        return Outcome(
-            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS));
+        return ConnectSeeded(keys);
     }
 
     // The result columns as the table writes them.
@@ -380,31 +278,25 @@ protected:
         std::string text;
         for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(count); ++column)
         {
-            SQLCHAR name[256] = {0};
-            SQLSMALLINT nameLength = 0;
-            SQLSMALLINT type = 0;
-            SQLULEN size = 0;
-            SQLSMALLINT digits = 0;
-            SQLSMALLINT nullable = 0;
-            EXPECT_EQ(SQL_SUCCESS,
-                      SQLDescribeCol(m_statement, column, name, static_cast<SQLSMALLINT>(sizeof(name)),
-                                     &nameLength, &type, &size, &digits, &nullable));
-            SQLLEN isUnsigned = -1;
-            SQLColAttribute(m_statement, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            const SeededOdbc::ColumnDescription described =
+                SeededOdbc::DescribeColumn(m_statement, column, -1);
+            EXPECT_EQ(SQL_SUCCESS, described.m_rc);
             SQLLEN octets = -1;
             SQLColAttribute(m_statement, column, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
             SQLCHAR label[256] = {0};
             SQLSMALLINT labelLength = 0;
             SQLColAttribute(m_statement, column, SQL_DESC_LABEL, label,
                             static_cast<SQLSMALLINT>(sizeof(label)), &labelLength, nullptr);
-            const std::string shown = reinterpret_cast<const char*>(name);
+            const std::string& shown = described.m_name;
             EXPECT_EQ(shown, std::string(reinterpret_cast<const char*>(label)))
                 << "the label of column " << column;
-            text = DescribeJoin(text, DescribeShownName(shown) + " " + DescribeTypeText(type) + " " +
-                                          std::to_string(static_cast<unsigned long long>(size)) + " " +
-                                          std::to_string(digits) + " " + DescribeNullabilityText(nullable) +
-                                          " " + ((SQL_TRUE == isUnsigned) ? "UNSIGNED" : "SIGNED") + " " +
-                                          std::to_string(static_cast<long long>(octets)));
+            text = DescribeJoin(
+                text, SeededOdbc::ShownName(shown) + " " + DescribeTypeText(described.m_type) + " " +
+                          std::to_string(static_cast<unsigned long long>(described.m_size)) + " " +
+                          std::to_string(described.m_digits) + " " +
+                          DescribeNullabilityText(described.m_nullable) + " " +
+                          ((SQL_TRUE == described.m_unsigned) ? "UNSIGNED" : "SIGNED") + " " +
+                          std::to_string(static_cast<long long>(octets)));
         }
         return text;
     }
@@ -438,10 +330,6 @@ protected:
         return text;
     }
 
-    SQLHENV m_environment = SQL_NULL_HENV;
-    SQLHDBC m_connection = SQL_NULL_HDBC;
-    SQLHSTMT m_statement = SQL_NULL_HSTMT;
-    bool m_connected = false;
     std::string m_keys;
 };
 
@@ -451,7 +339,7 @@ TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
     {
         SCOPED_TRACE(c.m_sql);
         ASSERT_TRUE(ConnectWith(c.m_keys));
-        const DescribeOutcome outcome = Prepare(c.m_sql);
+        const SeededOdbc::Diagnostic outcome = Prepare(c.m_sql);
         EXPECT_TRUE(SQL_SUCCEEDED(outcome.m_rc)) << outcome.m_state << " " << outcome.m_message;
         if (!SQL_SUCCEEDED(outcome.m_rc))
         {
@@ -482,7 +370,7 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
         SQLLEN indicator = sizeof(value);
         ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
                                                 0, &value, sizeof(value), &indicator));
-        const DescribeOutcome executed = Outcome(SQLExecute(m_statement));
+        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
         EXPECT_EQ(SQL_ERROR, executed.m_rc);
         EXPECT_EQ("HYC00", executed.m_state) << executed.m_message;
         EXPECT_EQ(columns, Columns());
@@ -500,7 +388,7 @@ TEST_F(DescribeTest, ARefusedPrepareDescribesNothing)
 {
     ASSERT_TRUE(ConnectWith(nullptr));
     ASSERT_TRUE(SQL_SUCCEEDED(Prepare("SELECT ID FROM PEOPLE WHERE AGE = ?").m_rc));
-    const DescribeOutcome refused = Prepare("SELECT NOSUCH FROM PEOPLE WHERE ID = ?");
+    const SeededOdbc::Diagnostic refused = Prepare("SELECT NOSUCH FROM PEOPLE WHERE ID = ?");
     EXPECT_EQ(SQL_ERROR, refused.m_rc);
     EXPECT_EQ("42S22", refused.m_state);
     SQLSMALLINT count = -1;

@@ -9,14 +9,10 @@
 #include "AEBuilder/AEBuildTreeCases.h"
 #include "AEBuilder/AEIdentifierCaseCases.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include "SeededOdbcSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,100 +21,32 @@
 namespace
 {
 
-std::string PrepareEnvironment(const char* in_name)
-{
-    const char* value = std::getenv(in_name);
-    return (nullptr == value) ? std::string() : std::string(value);
-}
+namespace SeededOdbc = Varav::Tests::SeededOdbc;
 
-void PrepareWrite(const std::string& in_path, const std::string& in_text)
-{
-    std::ofstream output(in_path, std::ios::trunc);
-    output << in_text;
-}
-
-// The outcome of SQLPrepare: its return code and the first diagnostic record.
-struct PrepareOutcome
-{
-    SQLRETURN m_rc = SQL_SUCCESS;
-    std::string m_state;
-    std::string m_message;
-};
-
-class PrepareTest : public ::testing::Test
+class PrepareTest : public ::testing::Test, protected SeededOdbc::Session
 {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string folder = PrepareEnvironment("VARAV_TEST_WORK");
-        mkdir(folder.c_str(), 0700);
-        PrepareWrite(folder + "/odbcinst.ini",
-                     "[VaravTestDriver]\nDriver=" + PrepareEnvironment("VARAV_TEST_DRIVER") + "\n");
-        PrepareWrite(folder + "/odbc.ini", "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                                               PrepareEnvironment("VARAV_TEST_SEED") + "\n");
         // Trace level, so that the tree log is written when a connection asks for it.
-        PrepareWrite(folder + "/varav.ini",
-                     "[Driver]\nANSIENCODING=UTF-8\nLogLevel=6\nLogPath=" + folder + "\n");
-        setenv("ODBCSYSINI", folder.c_str(), 1);
-        setenv("ODBCINSTINI", "odbcinst.ini", 1);
-        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setenv("KOLVOINI", (folder + "/varav.ini").c_str(), 1);
-    }
-
-    void SetUp() override
-    {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
-        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-    }
-
-    void TearDown() override
-    {
-        Disconnect();
-        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
-    }
-
-    void Disconnect()
-    {
-        if (SQL_NULL_HSTMT != m_statement)
-        {
-            SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
-            m_statement = SQL_NULL_HSTMT;
-        }
-        if (m_connected)
-        {
-            SQLDisconnect(m_connection);
-            m_connected = false;
-        }
+        SeededOdbc::Register(SeededOdbc::Environment("VARAV_TEST_WORK"),
+                             SeededOdbc::Environment("VARAV_TEST_DRIVER"),
+                             "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                                 SeededOdbc::Environment("VARAV_TEST_SEED") + "\n",
+                             6);
     }
 
     // Connects to the seeded data source with the extra keys; false when it failed.
-    bool Connect(const std::string& in_keys)
+    bool ConnectSeeded(const std::string& in_keys)
     {
-        const std::string text = "DSN=VaravSeeded;UID=tester;PWD=secret;" + in_keys;
-        const SQLRETURN rc = SQLDriverConnect(m_connection, nullptr,
-                                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        m_connected = SQL_SUCCEEDED(rc);
-        if (m_connected)
-        {
-            SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement);
-        }
-        return m_connected;
-    }
-
-    PrepareOutcome Prepare(const std::string& in_sql)
-    {
-        return Outcome(
-            SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS));
+        return SQL_SUCCEEDED(Connect("DSN=VaravSeeded;" + in_keys));
     }
 
     // What a statement that builds gives: SQLPrepare succeeds, then SQLExecute is refused with
     // HYC00 until statements run; the state of the first refusal otherwise.
     std::string PrepareAndExecute(const std::string& in_sql)
     {
-        const PrepareOutcome prepared = Prepare(in_sql);
+        const SeededOdbc::Diagnostic prepared = Prepare(in_sql);
         if (!SQL_SUCCEEDED(prepared.m_rc))
         {
             return prepared.m_state;
@@ -133,41 +61,20 @@ protected:
             SQLBindParameter(m_statement, param, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, nullptr, 0,
                              &m_nullIndicators[param - 1]);
         }
-        const PrepareOutcome executed = Outcome(SQLExecute(m_statement));
+        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
         return SQL_SUCCEEDED(executed.m_rc) ? std::string("executed") : executed.m_state;
     }
 
-    PrepareOutcome Outcome(SQLRETURN in_rc)
-    {
-        PrepareOutcome outcome;
-        outcome.m_rc = in_rc;
-        SQLCHAR state[6] = {0};
-        SQLCHAR message[2048] = {0};
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        if (SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, m_statement, 1, state, &native, message,
-                                        static_cast<SQLSMALLINT>(sizeof(message)), &length)))
-        {
-            outcome.m_state = reinterpret_cast<const char*>(state);
-            outcome.m_message = reinterpret_cast<const char*>(message);
-        }
-        return outcome;
-    }
-
-    SQLHENV m_environment = SQL_NULL_HENV;
-    SQLHDBC m_connection = SQL_NULL_HDBC;
-    SQLHSTMT m_statement = SQL_NULL_HSTMT;
-    bool m_connected = false;
     std::vector<SQLLEN> m_nullIndicators;
 };
 
 TEST_F(PrepareTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
 {
-    ASSERT_TRUE(Connect(""));
+    ASSERT_TRUE(ConnectSeeded(""));
     for (const Varav::Tests::AEBuildTest::AEBuildErrorCase& c : Varav::Tests::AEBuildTest::kAEBuildErrorCases)
     {
         SCOPED_TRACE(c.m_sql);
-        const PrepareOutcome outcome = Prepare(c.m_sql);
+        const SeededOdbc::Diagnostic outcome = Prepare(c.m_sql);
         EXPECT_EQ(SQL_ERROR, outcome.m_rc);
         EXPECT_EQ(c.m_state, outcome.m_state) << outcome.m_message;
         if (!c.m_anyParams)
@@ -184,10 +91,10 @@ TEST_F(PrepareTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
 // the same statement handle then prepares a refused one with that one's state.
 TEST_F(PrepareTest, AStatementThatBuildsStopsAtTheExecutor)
 {
-    ASSERT_TRUE(Connect(""));
+    ASSERT_TRUE(ConnectSeeded(""));
     for (int round = 0; round < 2; ++round)
     {
-        const PrepareOutcome prepared = Prepare("SELECT NAME FROM PEOPLE WHERE AGE > 30 ORDER BY 1");
+        const SeededOdbc::Diagnostic prepared = Prepare("SELECT NAME FROM PEOPLE WHERE AGE > 30 ORDER BY 1");
         EXPECT_EQ(SQL_SUCCESS, prepared.m_rc) << prepared.m_state << " " << prepared.m_message;
         EXPECT_EQ("HYC00", Outcome(SQLExecute(m_statement)).m_state);
         EXPECT_EQ("42S22", Prepare("SELECT NOSUCH FROM PEOPLE").m_state);
@@ -199,7 +106,7 @@ TEST_F(PrepareTest, IdentifierCaseDecidesWhichNamesMatch)
     for (const bool sensitive : {true, false})
     {
         SCOPED_TRACE(sensitive ? "IdentifierCase=3" : "IdentifierCase=4");
-        ASSERT_TRUE(Connect(sensitive ? "IdentifierCase=3" : "IdentifierCase=4"));
+        ASSERT_TRUE(ConnectSeeded(sensitive ? "IdentifierCase=3" : "IdentifierCase=4"));
         SQLUSMALLINT identifierCase = 0;
         SQLGetInfo(m_connection, SQL_IDENTIFIER_CASE, &identifierCase, sizeof(identifierCase), nullptr);
         EXPECT_EQ(sensitive ? SQL_IC_SENSITIVE : SQL_IC_MIXED, identifierCase);
@@ -216,7 +123,7 @@ TEST_F(PrepareTest, IdentifierCaseDecidesWhichNamesMatch)
 // The outline of the last tree in the tree log: the lines after its last stage line.
 std::string PrepareLastLoggedTree()
 {
-    std::ifstream file(PrepareEnvironment("VARAV_TEST_WORK") + "/AETree.log");
+    std::ifstream file(SeededOdbc::Environment("VARAV_TEST_WORK") + "/AETree.log");
     std::stringstream content;
     content << file.rdbuf();
     const std::string text = content.str();
@@ -260,7 +167,7 @@ TEST_F(PrepareTest, TheTreeTableReachesTheTreeLog)
         if (keys != connectedWith)
         {
             Disconnect();
-            ASSERT_TRUE(Connect(keys));
+            ASSERT_TRUE(ConnectSeeded(keys));
             connectedWith = keys;
         }
         EXPECT_EQ("HYC00", PrepareAndExecute(c.m_sql));

@@ -3,15 +3,10 @@
 // that cannot be loaded, failures on demand in the engine's tables, and connections without a
 // seed still answering the canned statements. The driver library, the work folder and the
 // corpus seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
-#include <sql.h>
-#include <sqlext.h>
+#include "SeededOdbcSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,95 +14,22 @@
 namespace
 {
 
-std::string Environment(const char* in_name)
-{
-    const char* value = std::getenv(in_name);
-    return (nullptr == value) ? std::string() : std::string(value);
-}
+using Varav::Tests::SeededOdbc::Diagnostic;
+using Varav::Tests::SeededOdbc::Environment;
+using Varav::Tests::SeededOdbc::FirstDiagnostic;
+using Varav::Tests::SeededOdbc::WriteFile;
 
-void WriteFile(const std::string& in_path, const std::string& in_text)
-{
-    std::ofstream output(in_path, std::ios::trunc);
-    output << in_text;
-}
-
-struct Diagnostic
-{
-    std::string state;
-    std::string message;
-};
-
-Diagnostic FirstDiagnostic(SQLSMALLINT in_type, SQLHANDLE in_handle)
-{
-    SQLCHAR state[6] = {0};
-    SQLCHAR message[2048] = {0};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    Diagnostic diagnostic;
-    if (SQL_SUCCEEDED(SQLGetDiagRec(in_type, in_handle, 1, state, &native, message,
-                                    static_cast<SQLSMALLINT>(sizeof(message)), &length)))
-    {
-        diagnostic.state = reinterpret_cast<const char*>(state);
-        diagnostic.message = reinterpret_cast<const char*>(message);
-    }
-    return diagnostic;
-}
-
-class SeededStoreTest : public ::testing::Test
+class SeededStoreTest : public ::testing::Test, protected Varav::Tests::SeededOdbc::Session
 {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string folder = Environment("VARAV_TEST_WORK");
-        mkdir(folder.c_str(), 0700);
-        WriteFile(folder + "/odbcinst.ini",
-                  "[VaravTestDriver]\nDriver=" + Environment("VARAV_TEST_DRIVER") + "\n");
-        WriteFile(folder + "/odbc.ini",
-                  "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n"
-                  "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
-                      Environment("VARAV_TEST_SEED") + "\n");
-        WriteFile(folder + "/varav.ini",
-                  "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" + folder + "\n");
-        setenv("ODBCSYSINI", folder.c_str(), 1);
-        setenv("ODBCINSTINI", "odbcinst.ini", 1);
-        setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-        setenv("KOLVOINI", (folder + "/varav.ini").c_str(), 1);
-    }
-
-    void SetUp() override
-    {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
-        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-    }
-
-    void TearDown() override
-    {
-        if (SQL_NULL_HSTMT != m_statement)
-        {
-            SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
-        }
-        if (m_connected)
-        {
-            SQLDisconnect(m_connection);
-        }
-        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
-        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
-    }
-
-    // Connects with the text after the login; the outcome of SQLDriverConnect.
-    SQLRETURN Connect(const std::string& in_keys)
-    {
-        const std::string text = "UID=tester;PWD=secret;" + in_keys;
-        const SQLRETURN rc = SQLDriverConnect(m_connection, nullptr,
-                                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        m_connected = SQL_SUCCEEDED(rc);
-        if (m_connected)
-        {
-            SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement);
-        }
-        return rc;
+        Varav::Tests::SeededOdbc::Register(
+            Environment("VARAV_TEST_WORK"), Environment("VARAV_TEST_DRIVER"),
+            "[VaravTest]\nDriver=VaravTestDriver\nDescription=test data store\nSERVER=local\n"
+            "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                Environment("VARAV_TEST_SEED") + "\n",
+            0);
     }
 
     // The first column of every row of the current result.
@@ -126,10 +48,6 @@ protected:
         return values;
     }
 
-    SQLHENV m_environment = SQL_NULL_HENV;
-    SQLHDBC m_connection = SQL_NULL_HDBC;
-    SQLHSTMT m_statement = SQL_NULL_HSTMT;
-    bool m_connected = false;
 };
 
 TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
@@ -139,8 +57,8 @@ TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
         SQL_ERROR,
         SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT FROM WHERE")), SQL_NTS));
     const Diagnostic diagnostic = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
-    EXPECT_EQ("42000", diagnostic.state);
-    EXPECT_NE(std::string::npos, diagnostic.message.find("<<< ??? >>>")) << diagnostic.message;
+    EXPECT_EQ("42000", diagnostic.m_state);
+    EXPECT_NE(std::string::npos, diagnostic.m_message.find("<<< ??? >>>")) << diagnostic.m_message;
 }
 
 // Statements that build prepare and describe their results; running them is refused, as
@@ -173,22 +91,22 @@ TEST_F(SeededStoreTest, ValidSqlPreparesAndItsExecutionIsRefusedAsNotYetSupporte
             EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(m_statement, &columns));
             EXPECT_EQ(c.m_columns, columns);
             EXPECT_EQ(SQL_ERROR, SQLExecute(m_statement));
-            EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+            EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
         }
         else
         {
             // A statement kind the builders do not build yet.
             EXPECT_EQ(SQL_ERROR, prepared);
-            EXPECT_EQ("HYC00", diagnostic.state) << diagnostic.message;
+            EXPECT_EQ("HYC00", diagnostic.m_state) << diagnostic.m_message;
         }
         EXPECT_EQ(SQL_ERROR,
                   SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
-        EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+        EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
     }
     // "ROWS 3" is no SQL on a seeded connection.
     EXPECT_EQ(SQL_ERROR,
               SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("ROWS 3")), SQL_NTS));
-    EXPECT_EQ("42000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    EXPECT_EQ("42000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
 }
 
 TEST_F(SeededStoreTest, ConnectionWithoutSeedRunsCannedStatements)
@@ -217,8 +135,8 @@ TEST_F(SeededStoreTest, SeedThatCannotBeLoadedRefusesTheConnection)
         SCOPED_TRACE(c.seed);
         EXPECT_EQ(SQL_ERROR, Connect("DSN=VaravTest;SEED=" + c.seed));
         const Diagnostic diagnostic = FirstDiagnostic(SQL_HANDLE_DBC, m_connection);
-        EXPECT_EQ("HY000", diagnostic.state);
-        EXPECT_NE(std::string::npos, diagnostic.message.find(c.expected)) << diagnostic.message;
+        EXPECT_EQ("HY000", diagnostic.m_state);
+        EXPECT_NE(std::string::npos, diagnostic.m_message.find(c.expected)) << diagnostic.m_message;
     }
 }
 
@@ -267,10 +185,8 @@ TEST_F(SeededStoreTest, SupportSwitchesDecideTheCatalogLists)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(std::string(c.keys) + c.catalog + "/" + c.schema);
-        TearDown();
-        m_statement = SQL_NULL_HSTMT;
-        m_connected = false;
-        SetUp();
+        Close();
+        Open();
         ASSERT_TRUE(SQL_SUCCEEDED(Connect(std::string(c.keys) + "DSN=VaravSeeded")));
         const SQLRETURN rc =
             SQLTables(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.catalog)), SQL_NTS,
@@ -279,10 +195,10 @@ TEST_F(SeededStoreTest, SupportSwitchesDecideTheCatalogLists)
         if (nullptr != c.state)
         {
             EXPECT_EQ(SQL_ERROR, rc);
-            EXPECT_EQ(c.state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+            EXPECT_EQ(c.state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
             continue;
         }
-        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
+        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
         EXPECT_EQ(c.rows, Column(c.column));
     }
 }
@@ -296,7 +212,7 @@ TEST_F(SeededStoreTest, SpecialTableListsOfAStoreWithCatalogs)
                     "table SOUTH.S2.T3\n  column A INTEGER\nend\n"
                     "table S3.T4\n  column A INTEGER\nend\n");
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravTest;Catalogs=Y;SEED=" + seed)))
-        << FirstDiagnostic(SQL_HANDLE_DBC, m_connection).message;
+        << FirstDiagnostic(SQL_HANDLE_DBC, m_connection).m_message;
     struct Case
     {
         const char* catalog;
@@ -325,7 +241,7 @@ TEST_F(SeededStoreTest, SpecialTableListsOfAStoreWithCatalogs)
             reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.schema)), SQL_NTS,
             reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.table)), SQL_NTS,
             reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.tableType)), c.tableType ? SQL_NTS : 0);
-        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
+        ASSERT_TRUE(SQL_SUCCEEDED(rc)) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
         EXPECT_EQ(c.rows, Column(c.column));
     }
 }
@@ -334,7 +250,7 @@ TEST_F(SeededStoreTest, ProceduresSwitchedOffAreRefused)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;Procedures=N")));
     EXPECT_EQ(SQL_ERROR, SQLProcedures(m_statement, nullptr, 0, nullptr, 0, nullptr, 0));
-    EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
 }
 
 TEST_F(SeededStoreTest, FailuresOnDemandReachTheCatalogFunctions)
@@ -344,7 +260,7 @@ TEST_F(SeededStoreTest, FailuresOnDemandReachTheCatalogFunctions)
     EXPECT_EQ(SQL_ERROR,
               SQLPrimaryKeys(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
                              SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
-    EXPECT_EQ("HY001", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    EXPECT_EQ("HY001", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
     // ...and is left out of the lists.
     ASSERT_TRUE(SQL_SUCCEEDED(SQLColumns(m_statement, nullptr, 0, nullptr, 0,
                                          reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS,
@@ -364,7 +280,7 @@ TEST_F(SeededStoreTest, WarningsOnDemandReachTheStatement)
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
               SQLPrimaryKeys(m_statement, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>("STORE")),
                              SQL_NTS, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PEOPLE")), SQL_NTS));
-    EXPECT_EQ("01000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+    EXPECT_EQ("01000", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
     EXPECT_EQ((std::multiset<std::string>{"ID"}), Column(4));
 }
 
@@ -393,11 +309,11 @@ TEST_F(SeededStoreTest, StatementsThatFailToBuildReportTheirSqlStateAndName)
         EXPECT_EQ(SQL_ERROR,
                   SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
         const Diagnostic prepared = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
-        EXPECT_EQ(c.m_state, prepared.state) << prepared.message;
-        EXPECT_NE(std::string::npos, prepared.message.find(c.m_named)) << prepared.message;
+        EXPECT_EQ(c.m_state, prepared.m_state) << prepared.m_message;
+        EXPECT_NE(std::string::npos, prepared.m_message.find(c.m_named)) << prepared.m_message;
         EXPECT_EQ(SQL_ERROR, SQLExecDirect(m_statement,
                                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
-        EXPECT_EQ(c.m_state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+        EXPECT_EQ(c.m_state, FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
     }
 }
 
@@ -430,17 +346,17 @@ TEST_F(SeededStoreTest, TheEnginesReadOnlySwitchRefusesChangesWhenPrepared)
             {
                 EXPECT_EQ(SQL_ERROR, rc);
                 const Diagnostic prepared = FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
-                EXPECT_EQ("42000", prepared.state) << prepared.message;
-                EXPECT_NE(std::string::npos, prepared.message.find(c.m_named)) << prepared.message;
+                EXPECT_EQ("42000", prepared.m_state) << prepared.m_message;
+                EXPECT_NE(std::string::npos, prepared.m_message.find(c.m_named)) << prepared.m_message;
             }
             else if (c.m_missingTable)
             {
                 EXPECT_EQ(SQL_ERROR, rc);
-                EXPECT_EQ("42S02", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).state);
+                EXPECT_EQ("42S02", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
             }
             else
             {
-                EXPECT_EQ(SQL_SUCCESS, rc) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).message;
+                EXPECT_EQ(SQL_SUCCESS, rc) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
             }
         }
         EXPECT_EQ(SQL_SUCCESS, SQLPrepare(m_statement,
