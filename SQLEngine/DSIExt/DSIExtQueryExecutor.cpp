@@ -155,7 +155,6 @@ DSIExtQueryExecutor::~DSIExtQueryExecutor()
     {
         m_cancelForwarder->Leave(this);
     }
-    m_parameterCache.ClearCache();
     DSIExtDataEngineContext* dataEngineContext = m_context->GetDataEngineContext();
     if (nullptr != dataEngineContext)
     {
@@ -163,14 +162,9 @@ DSIExtQueryExecutor::~DSIExtQueryExecutor()
         // engine still holds it.
         dataEngineContext->ClearParameters();
     }
-    m_passdownInformation.Clear();
-    m_operationHandlerFactory.Clear();
-    m_context.Clear();
-    m_executionResults.Clear();
-    m_prepareResults.Clear();
-    m_factories.DeleteClear();
-    m_parameters.clear();
-    m_statements.Clear();
+    // The members then go in the reverse of their declaration order: the parameter cache
+    // first, then the pass-down information, handler factory and context, the results, the
+    // factories and last the statements.
 }
 
 AutoPtr<ETResultFactory> DSIExtQueryExecutor::CreateResultFactory(AEStatement* in_statement)
