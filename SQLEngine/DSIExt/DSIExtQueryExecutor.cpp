@@ -71,13 +71,13 @@ void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
     }
     const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
     const int16_t sqlType = io_pieces.front().m_sqlType;
+    if (!types.IsCharacterOrBinaryType(sqlType))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_CANT_PUSH_FIXED_LENGTH_DATA_IN_PARTS));
+    }
     uint64_t total = 0;
     for (std::list<PushedParamData>::const_iterator piece = io_pieces.begin(); piece != io_pieces.end(); ++piece)
     {
-        if (!types.IsCharacterOrBinaryType(sqlType))
-        {
-            throw SESqlErrorException(SESqlError(SE_ERR_CANT_PUSH_FIXED_LENGTH_DATA_IN_PARTS));
-        }
         if (total + piece->m_length > kMaxJoinedPushedLength)
         {
             throw SESqlErrorException(SESqlError(SE_ERR_PUSHED_PARAM_DATA_TOO_LARGE));
