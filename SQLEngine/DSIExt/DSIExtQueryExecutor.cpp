@@ -71,13 +71,13 @@ void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
     }
     const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
     const int16_t sqlType = io_pieces.front().m_sqlType;
+    if (!types.IsCharacterOrBinaryType(sqlType))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_CANT_PUSH_FIXED_LENGTH_DATA_IN_PARTS));
+    }
     uint64_t total = 0;
     for (std::list<PushedParamData>::const_iterator piece = io_pieces.begin(); piece != io_pieces.end(); ++piece)
     {
-        if (!types.IsCharacterOrBinaryType(sqlType))
-        {
-            throw SESqlErrorException(SESqlError(SE_ERR_CANT_PUSH_FIXED_LENGTH_DATA_IN_PARTS));
-        }
         if (total + piece->m_length > kMaxJoinedPushedLength)
         {
             throw SESqlErrorException(SESqlError(SE_ERR_PUSHED_PARAM_DATA_TOO_LARGE));
@@ -155,7 +155,6 @@ DSIExtQueryExecutor::~DSIExtQueryExecutor()
     {
         m_cancelForwarder->Leave(this);
     }
-    m_parameterCache.ClearCache();
     DSIExtDataEngineContext* dataEngineContext = m_context->GetDataEngineContext();
     if (nullptr != dataEngineContext)
     {
@@ -163,14 +162,9 @@ DSIExtQueryExecutor::~DSIExtQueryExecutor()
         // engine still holds it.
         dataEngineContext->ClearParameters();
     }
-    m_passdownInformation.Clear();
-    m_operationHandlerFactory.Clear();
-    m_context.Clear();
-    m_executionResults.Clear();
-    m_prepareResults.Clear();
-    m_factories.DeleteClear();
-    m_parameters.clear();
-    m_statements.Clear();
+    // The members then go in the reverse of their declaration order: the parameter cache
+    // first, then the pass-down information, handler factory and context, the results, the
+    // factories and last the statements.
 }
 
 AutoPtr<ETResultFactory> DSIExtQueryExecutor::CreateResultFactory(AEStatement* in_statement)
