@@ -92,10 +92,6 @@ void AEProcedureBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
 
 void AEProcedureBuilder::BuildProcedureCall(PSNonTerminalParseNode* in_node)
 {
-    if ((2 != in_node->GetChildCount()) || ProcIsNullParseNode(in_node->GetChild(1)))
-    {
-        PROCEDURE_BUILDER_INVALID_PT();
-    }
     AEProcCallInfo info;
     BuildProcInfo(in_node, info);
     m_result = AutoPtr<AEProcedure>(
@@ -181,10 +177,6 @@ void AEProcedureBuilder::BuildParamsList(PSNonTerminalParseNode* in_node, AEProc
         // {call p()}: every parameter but the return value takes its default.
         std::vector<DSIExtParameterMetadata>* parameters = io_info.m_procedure->GetParameters();
         if (nullptr == parameters)
-        {
-            return;
-        }
-        if ((1 == parameters->size()) && (DSI::PARAM_RETURN_VALUE == (*parameters)[0].GetParameterType()))
         {
             return;
         }
