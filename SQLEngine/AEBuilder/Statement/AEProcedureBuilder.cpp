@@ -1,6 +1,7 @@
 #include "SQLEngine/AEBuilder/Statement/AEProcedureBuilder.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Statement/AEDmlStatementBuilder.h"
 #include "SQLEngine/AEBuilder/Statement/AEProcCallInfo.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/AETree/AEUtils.h"
@@ -155,8 +156,10 @@ void AEProcedureBuilder::BuildParamsList(PSNonTerminalParseNode* in_node, AEProc
     io_info.m_hasReturnValue = false;
     io_info.m_arguments = AutoPtr<AEValueList>(new AEValueList());
 
-    // The arguments belong to no query.
+    // The arguments belong to no query: built in no clause of one, and refused when they hold
+    // an aggregate of their own.
     AEQueryScope scope(m_dataEngine);
+    scope.SetCurrentClause(AE_QS_NONE);
     AEValueExprBuilder valueBuilder(&scope);
 
     PSParseNode* returnValue = in_node->GetChild(0);
@@ -202,7 +205,9 @@ void AEProcedureBuilder::BuildParamsList(PSNonTerminalParseNode* in_node, AEProc
     }
     for (uint32_t i = 0; i < count; ++i)
     {
-        io_info.m_arguments->AddNode(valueBuilder.Build(arguments->GetChild(i)));
+        SharedPtr<AEValueExpr> argument = valueBuilder.Build(arguments->GetChild(i));
+        AEDmlStatementBuilder::RejectAggregates(argument.Get());
+        io_info.m_arguments->AddNode(argument);
     }
 }
 
