@@ -34,6 +34,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -567,6 +568,12 @@ AutoPtr<TableConstraint> AEDdlStatementBuilder::CreateTableConstraint(PSParseNod
         {
             // Not column 0 by default: a name the table lacks is the user's mistake.
             RaiseDdlSqlError(SE_ERR_COLUMN_NOT_FOUND, name);
+        }
+        if (std::find(columnNumbers.begin(), columnNumbers.begin() + i, columnNumbers[i]) !=
+            columnNumbers.begin() + i)
+        {
+            // A column named twice in one constraint, as in an index.
+            ThrowDdlSqlError(SE_ERR_NON_UNIQUE_COL_REF, DdlColumnName(in_columns->GetColumn(columnNumbers[i])));
         }
     }
     if (PS_FLAG_UNIQUE == kind)

@@ -1,6 +1,7 @@
 #include "SQLEngine/AEBuilder/Statement/AEProcedureBuilder.h"
 
 #include "SQLEngine/AEBuilder/AEQueryScope.h"
+#include "SQLEngine/AEBuilder/Statement/AEDmlStatementBuilder.h"
 #include "SQLEngine/AEBuilder/Statement/AEProcCallInfo.h"
 #include "SQLEngine/AEBuilder/Value/AEValueExprBuilder.h"
 #include "SQLEngine/AETree/AEUtils.h"
@@ -92,10 +93,6 @@ void AEProcedureBuilder::VisitNonTerminalParseNode(PSNonTerminalParseNode* in_no
 
 void AEProcedureBuilder::BuildProcedureCall(PSNonTerminalParseNode* in_node)
 {
-    if ((2 != in_node->GetChildCount()) || ProcIsNullParseNode(in_node->GetChild(1)))
-    {
-        PROCEDURE_BUILDER_INVALID_PT();
-    }
     AEProcCallInfo info;
     BuildProcInfo(in_node, info);
     m_result = AutoPtr<AEProcedure>(
@@ -159,8 +156,10 @@ void AEProcedureBuilder::BuildParamsList(PSNonTerminalParseNode* in_node, AEProc
     io_info.m_hasReturnValue = false;
     io_info.m_arguments = AutoPtr<AEValueList>(new AEValueList());
 
-    // The arguments belong to no query.
+    // The arguments belong to no query: built in no clause of one, and refused when they hold
+    // an aggregate of their own.
     AEQueryScope scope(m_dataEngine);
+    scope.SetCurrentClause(AE_QS_NONE);
     AEValueExprBuilder valueBuilder(&scope);
 
     PSParseNode* returnValue = in_node->GetChild(0);
@@ -181,10 +180,6 @@ void AEProcedureBuilder::BuildParamsList(PSNonTerminalParseNode* in_node, AEProc
         // {call p()}: every parameter but the return value takes its default.
         std::vector<DSIExtParameterMetadata>* parameters = io_info.m_procedure->GetParameters();
         if (nullptr == parameters)
-        {
-            return;
-        }
-        if ((1 == parameters->size()) && (DSI::PARAM_RETURN_VALUE == (*parameters)[0].GetParameterType()))
         {
             return;
         }
@@ -210,7 +205,9 @@ void AEProcedureBuilder::BuildParamsList(PSNonTerminalParseNode* in_node, AEProc
     }
     for (uint32_t i = 0; i < count; ++i)
     {
-        io_info.m_arguments->AddNode(valueBuilder.Build(arguments->GetChild(i)));
+        SharedPtr<AEValueExpr> argument = valueBuilder.Build(arguments->GetChild(i));
+        AEDmlStatementBuilder::RejectAggregates(argument.Get());
+        io_info.m_arguments->AddNode(argument);
     }
 }
 

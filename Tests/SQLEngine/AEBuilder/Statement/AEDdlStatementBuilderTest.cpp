@@ -91,6 +91,9 @@ TEST(AEDdlStatementBuilderTest, UserMistakesAreRefusedWithTheirNames)
         // A constraint naming a column the table lacks is no silent reference to the first one.
         {"CREATE TABLE T9 (A INTEGER, B CHAR(5), PRIMARY KEY (C))", "error ColumnNotFound 42S22: C"},
         {"CREATE TABLE T9 (A INTEGER, B CHAR(5), UNIQUE (B, \"x y\"))", "error ColumnNotFound 42S22: x y"},
+        // A constraint names each column once, as an index does.
+        {"CREATE TABLE T9 (A INTEGER, B CHAR(5), PRIMARY KEY (A, B, A))", "error NonUniqueColRef 42000: A"},
+        {"CREATE TABLE T9 (A INTEGER, B CHAR(5), UNIQUE (b, B))", "error NonUniqueColRef 42000: B"},
         {"CREATE TABLE T9 (A NOSUCHTYPE)", "error InvalidSqlDataTypeSpecified 42000: NOSUCHTYPE"},
     };
     DdlStore store;

@@ -258,6 +258,9 @@ const AEDmlCase kAEDmlCases[] = {
     {nullptr, "{call SPLIT_NAME()}", "error DefaultSpecForNonDefaultParam 07S01: 1"},
     {nullptr, "{call LIST_DEPTS}", "error InvalidNumberProcedureParameters 42000: LIST_DEPTS, 1, 0"},
     {nullptr, "{call ADD_ONE(NOSUCH)}", "error ColumnNotFound 42S22: NOSUCH"},
+    // An aggregate stands in no clause of a call; one inside a sub-query is that query's own.
+    {nullptr, "{call ADD_ONE(COUNT(*))}", "error AggrFunctionNotInSelListOrHaving 42000:"},
+    {nullptr, "{call ADD_ONE(1 + MAX(2))}", "error AggrFunctionNotInSelListOrHaving 42000:"},
 };
 // clang-format on
 
