@@ -573,7 +573,7 @@ AutoPtr<TableConstraint> AEDdlStatementBuilder::CreateTableConstraint(PSParseNod
             columnNumbers.begin() + i)
         {
             // A column named twice in one constraint, as in an index.
-            ThrowDdlSqlError(SE_ERR_NON_UNIQUE_COL_REF, DdlColumnName(in_columns->GetColumn(columnNumbers[i])));
+            RaiseDdlSqlError(SE_ERR_NON_UNIQUE_COL_REF, DdlColumnName(in_columns->GetColumn(columnNumbers[i])));
         }
     }
     if (PS_FLAG_UNIQUE == kind)
