@@ -158,6 +158,30 @@ TEST(DSIExtProjectionHandlerTest, ValuesOrTheirColumnsReachTheDataEngine)
     }
 }
 
+TEST(DSIExtProjectionHandlerTest, AColumnAskedForTwiceKeepsTheRenamedNamesOfBothOutputColumns)
+{
+    PassdownStore store;
+    // SALES.PEOPLE: PERSON_ID 0, AMOUNT 1; renamed P and A.
+    store.Build("SELECT P, P FROM SALES.PEOPLE AS S(P, A)");
+    SQLEngine::AEProject* project = static_cast<SQLEngine::AEProject*>(store.Find(SQLEngine::AE_NT_PROJECT));
+    ASSERT_NE(nullptr, project);
+    // The data engine's result has one column per output column.
+    Support::SharedPtr<SQLEngine::DSIExtResultSet> result =
+        store.Engine().OpenTable(varav_wstring(), varav_wstring("SALES"), varav_wstring("PEOPLE"),
+                                 SQLEngine::TABLE_OPEN_READ_ONLY);
+    RecordingProjectionHandler handler(false, result);
+    Support::AutoPtr<SQLEngine::AETable> replacement = handler.Passdown(project);
+    ASSERT_FALSE(replacement.IsNull());
+    EXPECT_EQ("S", replacement->GetCorName().GetAsUTF8());
+    for (uint16_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        varav_wstring name;
+        replacement->GetColumn(i)->GetName(name);
+        EXPECT_EQ("P", name.GetAsUTF8());
+    }
+}
+
 TEST(DSIExtProjectionHandlerTest, ADeclinedResultLeavesTheProjection)
 {
     PassdownStore store;
