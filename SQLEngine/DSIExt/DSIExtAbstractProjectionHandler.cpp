@@ -254,12 +254,6 @@ void DSIExtAbstractProjectionHandler::UpdateProjectList(AEValueList* in_list, ui
     }
     for (const std::pair<AEValueExpr*, uint16_t>& replacement : replacements)
     {
-        if (replacement.first == in_list->GetElement(in_position))
-        {
-            in_list->ReplaceNode(in_position,
-                                 SharedPtr<AEValueExpr>(new AEColumn(in_newTable, replacement.second)));
-            continue;
-        }
         AETreeManipulator::ReplaceValueExpr(
             replacement.first, SharedPtr<AEValueExpr>(new AEColumn(in_newTable, replacement.second)));
     }
