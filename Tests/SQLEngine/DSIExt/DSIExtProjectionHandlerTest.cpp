@@ -123,6 +123,13 @@ TEST(DSIExtProjectionHandlerTest, ValuesOrTheirColumnsReachTheDataEngine)
         {"SELECT NAME, ID + 1 FROM PEOPLE", false, "column NAME;add as EXPR_1;column ID;result;", "moved",
          "0@r 1@r"},
         {"SELECT ? FROM PEOPLE", true, "parameter as EXPR_1;result;", "replaced", ""},
+        // The declined CASE reads the columns of its condition, results and ELSE value from the result.
+        {"SELECT CASE WHEN AGE > 1 THEN NAME ELSE CITY END FROM PEOPLE", false,
+         "column AGE;column NAME;column CITY;result;", "moved", "0@r 1@r 2@r"},
+        {"SELECT CASE CITY WHEN NAME THEN 'A' ELSE NAME END FROM PEOPLE", false,
+         "column CITY;column NAME;result;", "moved", "0@r 1@r 1@r"},
+        {"SELECT CASE WHEN NAME LIKE CITY THEN 1 END FROM PEOPLE", false, "column NAME;column CITY;result;",
+         "moved", "0@r 1@r"},
     };
     PassdownStore store;
     for (const ProjectionCase& c : kCases)
