@@ -1,5 +1,6 @@
 #include "SQLEngine/DSIExt/DSIExtAbstractAggregationHandler.h"
 
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
 #include "SQLEngine/AETree/Relational/AEAggregate.h"
 #include "SQLEngine/AETree/Value/AEAggrFunction.h"
 #include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
@@ -7,7 +8,6 @@
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
-#include "Support/NumberConverter.h"
 
 using namespace Varav::Support;
 
@@ -19,11 +19,7 @@ namespace SQLEngine
 namespace
 {
 
-[[noreturn]] void ThrowAggregationHandlerLogicError(int in_line)
-{
-    throw SELogicErrorException(SE_EK_LOGIC_ERROR, {varav_wstring(L"DSIExt/DSIExtAbstractAggregationHandler"),
-                                                    NumberConverter::ConvertIntNativeToWString(in_line)});
-}
+const char kAggregationHandlerPath[] = "DSIExt/DSIExtAbstractAggregationHandler";
 
 } // namespace
 
@@ -44,7 +40,8 @@ SharedPtr<DSIExtResultSet> DSIExtAbstractAggregationHandler::Passdown(AEAggregat
             AERelationalExpr* operand = in_aggregate->GetOperand();
             if ((nullptr == operand) || (AE_NT_TABLE != operand->GetNodeType()))
             {
-                ThrowAggregationHandlerLogicError(__LINE__);
+                throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                            AEPlaceParams(kAggregationHandlerPath, __LINE__));
             }
             accepted = SetCountStarAggregateFn(SE_AGGR_FN_COUNT_STAR);
         }
@@ -64,7 +61,8 @@ SharedPtr<DSIExtResultSet> DSIExtAbstractAggregationHandler::Passdown(AEAggregat
         {
             if (!in_aggregate->HasGroupingList())
             {
-                ThrowAggregationHandlerLogicError(__LINE__);
+                throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                            AEPlaceParams(kAggregationHandlerPath, __LINE__));
             }
             accepted = SetGroupingExpr(element);
         }

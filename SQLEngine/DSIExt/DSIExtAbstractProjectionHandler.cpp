@@ -182,6 +182,7 @@ bool DSIExtAbstractProjectionHandler::PassdownProxyColumn(AEProxyColumn*, const 
 void DSIExtAbstractProjectionHandler::AddOutputColumn(uint16_t in_tableColumn)
 {
     m_columnMap[in_tableColumn] = m_nextOutputColumn;
+    m_outputColumns[m_nextOutputColumn] = in_tableColumn;
     ++m_nextOutputColumn;
 }
 
@@ -213,15 +214,10 @@ void DSIExtAbstractProjectionHandler::PassdownValueExpr(AEValueList* in_list, ui
 
 void DSIExtAbstractProjectionHandler::UpdateCorrelationSpec(AETable* in_oldTable, AETable* in_newTable)
 {
-    // Output column to table column, in output-column order.
-    std::map<uint16_t, uint16_t> byOutput;
-    for (const ColumnMap::value_type& entry : m_columnMap)
-    {
-        byOutput[entry.second] = entry.first;
-    }
+    // Every output column that carries a table column, a column asked for twice included.
     std::vector<uint16_t> columns;
-    columns.reserve(byOutput.size());
-    for (const std::map<uint16_t, uint16_t>::value_type& entry : byOutput)
+    columns.reserve(m_outputColumns.size());
+    for (const ColumnMap::value_type& entry : m_outputColumns)
     {
         columns.push_back(entry.second);
     }
@@ -258,12 +254,6 @@ void DSIExtAbstractProjectionHandler::UpdateProjectList(AEValueList* in_list, ui
     }
     for (const std::pair<AEValueExpr*, uint16_t>& replacement : replacements)
     {
-        if (replacement.first == in_list->GetElement(in_position))
-        {
-            in_list->ReplaceNode(in_position,
-                                 SharedPtr<AEValueExpr>(new AEColumn(in_newTable, replacement.second)));
-            continue;
-        }
         AETreeManipulator::ReplaceValueExpr(
             replacement.first, SharedPtr<AEValueExpr>(new AEColumn(in_newTable, replacement.second)));
     }

@@ -129,6 +129,9 @@ private:
     uint16_t m_nextOutputColumn;
     ColumnMap m_columnMap;
     ColumnMap m_positionMap;
+    // Output column to the table column it carries; unlike the column map, keeps every output
+    // column of a table column asked for more than once.
+    ColumnMap m_outputColumns;
     Support::SharedPtr<DSIExtResultSet> m_table;
 };
 

@@ -123,6 +123,13 @@ TEST(DSIExtProjectionHandlerTest, ValuesOrTheirColumnsReachTheDataEngine)
         {"SELECT NAME, ID + 1 FROM PEOPLE", false, "column NAME;add as EXPR_1;column ID;result;", "moved",
          "0@r 1@r"},
         {"SELECT ? FROM PEOPLE", true, "parameter as EXPR_1;result;", "replaced", ""},
+        // The declined CASE reads the columns of its condition, results and ELSE value from the result.
+        {"SELECT CASE WHEN AGE > 1 THEN NAME ELSE CITY END FROM PEOPLE", false,
+         "column AGE;column NAME;column CITY;result;", "moved", "0@r 1@r 2@r"},
+        {"SELECT CASE CITY WHEN NAME THEN 'A' ELSE NAME END FROM PEOPLE", false,
+         "column CITY;column NAME;result;", "moved", "0@r 1@r 1@r"},
+        {"SELECT CASE WHEN NAME LIKE CITY THEN 1 END FROM PEOPLE", false, "column NAME;column CITY;result;",
+         "moved", "0@r 1@r"},
     };
     PassdownStore store;
     for (const ProjectionCase& c : kCases)
@@ -155,6 +162,30 @@ TEST(DSIExtProjectionHandlerTest, ValuesOrTheirColumnsReachTheDataEngine)
             EXPECT_EQ(result.Get(), project->GetOperand()->GetAsTable()->GetTable().Get());
             EXPECT_EQ(c.m_listColumns, ProjectionListColumns(project, result));
         }
+    }
+}
+
+TEST(DSIExtProjectionHandlerTest, AColumnAskedForTwiceKeepsTheRenamedNamesOfBothOutputColumns)
+{
+    PassdownStore store;
+    // SALES.PEOPLE: PERSON_ID 0, AMOUNT 1; renamed P and A.
+    store.Build("SELECT P, P FROM SALES.PEOPLE AS S(P, A)");
+    SQLEngine::AEProject* project = static_cast<SQLEngine::AEProject*>(store.Find(SQLEngine::AE_NT_PROJECT));
+    ASSERT_NE(nullptr, project);
+    // The data engine's result has one column per output column.
+    Support::SharedPtr<SQLEngine::DSIExtResultSet> result =
+        store.Engine().OpenTable(varav_wstring(), varav_wstring("SALES"), varav_wstring("PEOPLE"),
+                                 SQLEngine::TABLE_OPEN_READ_ONLY);
+    RecordingProjectionHandler handler(false, result);
+    Support::AutoPtr<SQLEngine::AETable> replacement = handler.Passdown(project);
+    ASSERT_FALSE(replacement.IsNull());
+    EXPECT_EQ("S", replacement->GetCorName().GetAsUTF8());
+    for (uint16_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        varav_wstring name;
+        replacement->GetColumn(i)->GetName(name);
+        EXPECT_EQ("P", name.GetAsUTF8());
     }
 }
 
