@@ -5,7 +5,7 @@
 #ifndef VARAV_TESTS_SQLENGINE_AEBUILDER_AEBUILDHARNESS_H
 #define VARAV_TESTS_SQLENGINE_AEBUILDER_AEBUILDHARNESS_H
 
-#include "AETree/AETestPaths.h"
+#include "../AETree/AETestPaths.h"
 #include "SQLEngine/Parser/FakeParserConnection.h"
 #include "TestStoreSeedLoader.h"
 #include "TestStoreSqlDataEngine.h"
