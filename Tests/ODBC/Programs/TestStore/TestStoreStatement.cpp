@@ -94,25 +94,36 @@ AutoPtr<DSI::IDataEngine> TestStoreStatement::CreateDataEngine()
     AutoPtr<TestStoreSqlDataEngine> engine(new TestStoreSqlDataEngine(
         this, connection->GetSeed(), switches, connection->GetOverrides(), catalogs, typeInfo));
     engine->SetDefinedTables(connection->GetDefinedTables());
-    m_cancelForwarder = engine->GetCancelForwarder();
+    {
+        std::lock_guard<std::mutex> lock(m_cancelForwarderLock);
+        m_cancelForwarder = engine->GetCancelForwarder();
+    }
     return AutoPtr<DSI::IDataEngine>(engine.Detach());
+}
+
+SharedPtr<SQLEngine::DSIExtCancelForwarder> TestStoreStatement::CurrentCancelForwarder()
+{
+    std::lock_guard<std::mutex> lock(m_cancelForwarderLock);
+    return m_cancelForwarder;
 }
 
 void TestStoreStatement::OnCancel()
 {
     m_isCanceled = true;
-    if (!m_cancelForwarder.IsNull())
+    const SharedPtr<SQLEngine::DSIExtCancelForwarder> forwarder = CurrentCancelForwarder();
+    if (!forwarder.IsNull())
     {
-        m_cancelForwarder->CancelExecute();
+        forwarder->CancelExecute();
     }
 }
 
 void TestStoreStatement::ClearCancel()
 {
     m_isCanceled = false;
-    if (!m_cancelForwarder.IsNull())
+    const SharedPtr<SQLEngine::DSIExtCancelForwarder> forwarder = CurrentCancelForwarder();
+    if (!forwarder.IsNull())
     {
-        m_cancelForwarder->ClearCancel();
+        forwarder->ClearCancel();
     }
 }
 

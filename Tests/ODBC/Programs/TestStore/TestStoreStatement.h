@@ -12,6 +12,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace Varav
 {
@@ -52,8 +53,12 @@ public:
 private:
     std::map<int32_t, std::unique_ptr<Support::AttributeData>> m_custom;
     std::atomic<bool> m_isCanceled{false};
+    // The forwarder of the latest data engine; set by a prepare while a cancel may read it from
+    // another thread.
+    Support::SharedPtr<SQLEngine::DSIExtCancelForwarder> CurrentCancelForwarder();
     // Shared with the SQL engine's data engine of this statement, when it has one.
     Support::SharedPtr<SQLEngine::DSIExtCancelForwarder> m_cancelForwarder;
+    std::mutex m_cancelForwarderLock;
 };
 
 } // namespace TestStore
