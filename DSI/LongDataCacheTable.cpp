@@ -119,7 +119,21 @@ LongDataCacheTable::LongDataCacheTable(AutoPtr<LongDataCacheInfo> in_cacheInfo,
     m_locatorValue = SqlDataFactory::GetInstance().CreateNewSqlData(m_locatorType.Get());
     m_locatorValue->SetNull(false);
     m_locatorValue->SetLength(LOCATOR_SIZE);
-    m_file = FileFactory::Create(varav_wstring(""), OPENMODE_READWRITE_NEW);
+}
+
+IFile& LongDataCacheTable::GetLongDataFile()
+{
+    if (m_file.IsNull())
+    {
+        m_file = FileFactory::Create(varav_wstring(""), OPENMODE_READWRITE_NEW);
+    }
+    return *m_file;
+}
+
+void LongDataCacheTable::CloseCursor()
+{
+    TemporaryTable::CloseCursor();
+    m_file.Clear();
 }
 
 LongDataCacheTable::~LongDataCacheTable()
@@ -156,7 +170,7 @@ uint16_t LongDataCacheTable::MapColumn(uint16_t in_tableColumn)
 
 void LongDataCacheTable::SeekOrThrow(int64_t in_position)
 {
-    if (in_position != m_file->Seek(in_position, IFile::SEEK_BEGINNING))
+    if (in_position != GetLongDataFile().Seek(in_position, IFile::SEEK_BEGINNING))
     {
         ThrowInvalidArgument("LongDataCacheTable seek", __LINE__);
     }
@@ -165,7 +179,8 @@ void LongDataCacheTable::SeekOrThrow(int64_t in_position)
 void LongDataCacheTable::WriteAllData(uint16_t in_tableColumn, uint16_t in_sourceColumn, SqlData* io_buffer)
 {
     const uint16_t cacheColumn = MapColumn(in_tableColumn);
-    const int64_t start = m_file->GetPosition();
+    IFile& file = GetLongDataFile();
+    const int64_t start = file.GetPosition();
     SeekOrThrow(start);
 
     uint64_t total = 0;
@@ -180,7 +195,7 @@ void LongDataCacheTable::WriteAllData(uint16_t in_tableColumn, uint16_t in_sourc
         const int64_t length = io_buffer->GetLength();
         if (0 < length)
         {
-            if (length != m_file->Write(io_buffer->GetBuffer(), length))
+            if (length != file.Write(io_buffer->GetBuffer(), length))
             {
                 ThrowInvalidArgument("LongDataCacheTable write", __LINE__);
             }
@@ -246,11 +261,12 @@ bool LongDataCacheTable::RetrieveData(uint16_t in_column, SqlData* io_data, int3
         more = true;
     }
 
-    const int64_t saved = m_file->GetPosition();
+    IFile& file = GetLongDataFile();
+    const int64_t saved = file.GetPosition();
     SeekOrThrow(static_cast<int64_t>(start + offset));
     io_data->SetLength(static_cast<uint32_t>(length));
     if ((0 < length) &&
-        (static_cast<int64_t>(length) != m_file->Read(io_data->GetBuffer(), static_cast<int64_t>(length))))
+        (static_cast<int64_t>(length) != file.Read(io_data->GetBuffer(), static_cast<int64_t>(length))))
     {
         ThrowInvalidArgument("LongDataCacheTable read", __LINE__);
     }

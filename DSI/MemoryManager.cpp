@@ -392,6 +392,11 @@ MemoryManagerSettings MemoryManager::ReadConfiguration(uint16_t in_currentStrate
 MemoryManagerSettings MemoryManager::ReadSettings()
 {
     MemoryManagerSettings settings = {STRATEGY_SWAP, DEFAULT_MEMORY_LIMIT, DEFAULT_THRESHOLD_PERCENT};
+    if (nullptr == VaravSettingReader::s_instance)
+    {
+        // No settings either (a program that set up no reader): the defaults.
+        return settings;
+    }
 
     uint64_t value = 0;
     if (ParseDecimal(VaravSettingReader::GetMemoryStrategy(), 0xFFFF, value) &&

@@ -289,10 +289,8 @@ void SwapManager::MarkFinishRetrieving(RowBlock* in_block)
 
 void SwapManager::Reset()
 {
-    if (!m_swapDevice.IsNull())
-    {
-        m_swapDevice->Reset();
-    }
+    // The swap file goes with the rows it held; a later spill makes a new one.
+    m_swapDevice.Clear();
     m_rowCount = 0;
     m_blockCount = 0;
     MarkFinishAppending();

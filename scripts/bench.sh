@@ -24,6 +24,11 @@
 #       sqlite3_prepare_v2 of the same texts over the same tables in the same run; printed as the
 #       conversions' table (project and peer ns per statement and their ratio). The same
 #       environment as the conversions (BENCH_CPU, BENCH_REPETITIONS, BENCH_MIN_TIME, BENCH_FILTER).
+#   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
+#       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory and
+#       spilled under a 64 MiB memory limit, against std::sort of the same rows in the same run
+#       (fill, sort, read back); prints rows per second, the ratio to std::sort and the peak
+#       memory of the row blocks and of the process. BENCH_CPU and BENCH_FILTER as above.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -155,6 +160,45 @@ for op in order:
 PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
+
+if [ "${1:-}" = sort ]; then
+  shift
+  build="$root/build/bench"
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARAV_BUILD_TESTS=OFF >/dev/null
+  fi
+  ninja -C "$build" SortBench "$@" >/dev/null
+  cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+  out=$(mktemp)
+  trap 'rm -f "$out"' EXIT
+  echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+  taskset -c "$cpu" "$build/Bench/SortBench" --benchmark_format=json --benchmark_filter="${BENCH_FILTER:-.}" >"$out"
+  python3 - "$out" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+def key(r):
+    args = dict(p.split(":") for p in r["run_name"].split("/")[1:] if ":" in p)
+    return r["run_name"].split("/")[0], int(args["rows"]), int(args["text"]), int(args.get("spilled", 0))
+peer = {}
+for r in runs:
+    who, rows, text, spilled = key(r)
+    if who == "StdSort":
+        peer[(rows, text)] = r["items_per_second"]
+print(f"{'sort':12} {'rows':>9} {'key':5} {'memory':8} {'rows/s':>12} {'std::sort rows/s':>17} {'ratio':>6} {'blocks MiB':>11} {'RSS+ MiB':>9}")
+for r in runs:
+    who, rows, text, spilled = key(r)
+    if who == "StdSort":
+        continue
+    p = peer.get((rows, text))
+    ratio = p / r["items_per_second"] if p else float("nan")
+    print(f"{who:12} {rows:>9} {'text' if text else 'int':5} {'spilled' if spilled else 'memory':8} "
+          f"{r['items_per_second']:12.0f} {p or 0:17.0f} {ratio:6.2f} {r['rowstore_peak_mib']:11.1f} {r['rss_growth_mib']:9.1f}")
+PY
+  echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
 
 if [ "${1:-}" = engine ]; then
   shift

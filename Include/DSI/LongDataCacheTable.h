@@ -67,7 +67,11 @@ public:
 
     int32_t GetRetrieveSize() const { return m_retrieveSize; }
     void SetRetrieveSize(int32_t in_retrieveSize) { m_retrieveSize = ChooseRetrieveSize(in_retrieveSize); }
-    Support::IFile& GetLongDataFile() { return *m_file; }
+    // Made on the first write, so that a cache without long values has no file.
+    Support::IFile& GetLongDataFile();
+
+    // Also removes the long-data file with the values.
+    virtual void CloseCursor() override;
 
 private:
     uint16_t MapColumn(uint16_t in_tableColumn);

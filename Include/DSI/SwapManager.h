@@ -66,13 +66,18 @@ public:
     void MarkFinishAppending();
     void MarkFinishRetrieving(RowBlock* in_block);
 
-    // Empties the store; its blocks are kept in the pool.
+    // Empties the store; its blocks are kept in the pool and its swap file is removed.
     void Reset();
 
     // Gives pooled blocks beyond the minimum back to the memory manager.
     void FreePool();
 
     bool AllocateToMinimumNumberOfOwnedBlocks();
+
+    // The number of blocks the store keeps at least (owned or pooled); a merge changes it
+    // between passes.
+    uint32_t GetMinBlockCount() const { return m_minBlockCount; }
+    void SetMinBlockCount(uint32_t in_count) { m_minBlockCount = in_count; }
 
     // Writes every resident block that holds rows; with in_reset, renumbers them in turn.
     void FlushData(bool in_reset);

@@ -76,6 +76,15 @@ protected:
     // Puts the cursor on the row; the caller knows it exists.
     void MoveToRow(uint64_t in_row);
 
+    // Lets go of the cursor's block without telling the row store that reading it ended, so
+    // that it stays resident while the next row is read (a walk comparing neighbours), or
+    // because the row store is about to be replaced. The next move starts from the first row.
+    void DropCurrentBlock() { m_currentBlock = nullptr; }
+
+    // The row store itself, for subclasses that replace it by a rebuilt one (a sort); drop the
+    // cursor's block first.
+    Support::AutoPtr<SwapManager>& GetSwapManagerHolder() { return m_swapManager; }
+
     // Puts the cursor on the 0-based row, or on the last row with false when there is none.
     bool MoveAbsolute(uint64_t in_row);
 

@@ -38,10 +38,10 @@ SqlData* DSIExtParameterValue::FindOutput() const
     }
     else if (ET_NT_CONVERT == expression->GetNodeType())
     {
-        ETValueExpr* child = expression->GetChild(0);
+        ETNode* child = expression->GetChild(0);
         if ((nullptr != child) && (ET_NT_PARAMETER == child->GetNodeType()))
         {
-            marker = child;
+            marker = static_cast<ETValueExpr*>(child);
         }
     }
     if (nullptr == marker)

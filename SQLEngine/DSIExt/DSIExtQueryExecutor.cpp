@@ -17,10 +17,10 @@
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
-#include "SQLEngine/DSIExt/SESqlEngineException.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETResultFactory.h"
 #include "SQLEngine/Executor/ETree/ETResults.h"
 #include "Support/ErrorException.h"
@@ -52,11 +52,6 @@ const char kExecutorSource[] = "DSIExt/DSIExtQueryExecutor";
 
 // The largest value joined from pieces, in bytes.
 const uint64_t kMaxJoinedPushedLength = UINT32_MAX;
-
-[[noreturn]] void ThrowExecutorCanceled()
-{
-    throw SESqlEngineException(DIAG_OPERATION_CANCELED, varav_wstring("OperationCanceled"), -1, -1);
-}
 
 // Joins two or more pieces of one parameter into one; a single piece stays as it is.
 void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
@@ -265,10 +260,7 @@ void DSIExtQueryExecutor::PopulateParameters(DSI::IParameterManager* in_manager)
 DSIExtParameterCacheManager::ParameterCacheReference DSIExtQueryExecutor::GetParameterCacheReference()
 {
     CriticalSectionGuard guard(m_lock);
-    if (m_context->IsCanceled())
-    {
-        ThrowExecutorCanceled();
-    }
+    ETCancelCheck::Check(m_context->IsCanceled());
     return m_parameterCache.GetParameterCacheReference();
 }
 
@@ -396,10 +388,7 @@ void DSIExtQueryExecutor::Execute(IWarningListener* in_warnings, DSI::IParameter
         const bool hasStatus = hasParameters && (setNumber <= in_statuses->GetStatusSetCount());
         try
         {
-            if (m_context->IsCanceled())
-            {
-                ThrowExecutorCanceled();
-            }
+            ETCancelCheck::Check(m_context->IsCanceled());
             inputs.clear();
             outputs.clear();
             if (hasParameters)

@@ -2,10 +2,12 @@
 
 #include "DSI/Client/FilteredMetadataResult.h"
 #include "DSI/Client/IQueryExecutor.h"
+#include "DSI/DSIConnPropertyKey.h"
 #include "DSI/DSIEmptyMetadataSource.h"
 #include "DSI/DSIException.h"
 #include "DSI/DSIPropertyUtilities.h"
 #include "DSI/DSITableTypeOnlyMetadataSource.h"
+#include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
 #include "SQLEngine/AEBuilder/AEAetBuilder.h"
 #include "SQLEngine/AETree/AETreeLog.h"
@@ -13,6 +15,7 @@
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/DDL/TableSpecification.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
+#include "SQLEngine/DSIExt/DSIExtSortedResultSet.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogSchemasOnlyMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtCatalogsOnlyMetadataSource.h"
 #include "SQLEngine/DSIExt/Metadata/DSIExtColumnsMetadataSource.h"
@@ -27,6 +30,7 @@
 #include "SQLEngine/Parser/PSParseTreeLog.h"
 #include "SQLEngine/Parser/PSParser.h"
 #include "SQLEngine/Parser/PSRootParseNode.h"
+#include "Support/AttributeData.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 
@@ -227,10 +231,21 @@ IResult* DSIExtSqlDataEngine::GetMetadataResultImplementation(
     {
         source = CreateDefaultMetadataImplementation(in_tableId, in_restrictions);
     }
-    // Rows come in the source's order: the sorted result that gives them ODBC's order is not
-    // built yet (BuildMetadataSortSpecs says which order it is).
+    std::vector<SESortSpec> sortSpecs;
+    BuildMetadataSortSpecs(in_tableId, in_restrictions, sortSpecs);
     DSIMetadataSource* handed = source.Detach();
-    return new FilteredMetadataResult(handed, io_columns, io_filters, GetLog(), ShouldPerformFiltering());
+    AutoPtr<IResult> filtered(
+        new FilteredMetadataResult(handed, io_columns, io_filters, GetLog(), ShouldPerformFiltering()));
+    if (sortSpecs.empty())
+    {
+        return filtered.Detach();
+    }
+    // The rows in the order ODBC prescribes for the kind, NULLs placed as the connection says
+    // (low when it says nothing, the connection's own default).
+    const AttributeData* nullCollationValue =
+        m_statement->GetParentConnection()->GetProperty(DSI_CONN_NULL_COLLATION);
+    const uint32_t nullCollation = (nullptr == nullCollationValue) ? 1 : nullCollationValue->GetUInt32Value();
+    return new DSIExtSortedResultSet(std::move(filtered), sortSpecs, nullptr, nullCollation);
 }
 
 DSIMetadataSource*

@@ -276,6 +276,24 @@ TEST_F(LongDataCacheTableTest, LongValuesWrittenInChunksAndReadBackInChunks)
     }
 }
 
+TEST_F(LongDataCacheTableTest, TheLongDataFileIsMadeForTheFirstValueAndGoesOnClose)
+{
+    Build(2);
+    EXPECT_TRUE(SwapFiles().empty());
+    AppendRow(Pattern(1000, 1));
+    EXPECT_EQ(1u, SwapFiles().size());
+    m_cache->CloseCursor();
+    EXPECT_TRUE(SwapFiles().empty());
+    m_table->CloseCursor();
+    AppendRow(Pattern(500, 2));
+    EXPECT_EQ(1u, SwapFiles().size());
+    bool more = false;
+    ASSERT_TRUE(m_table->MoveFirst());
+    EXPECT_EQ(Pattern(500, 2), Read(1, 0, -1, more));
+    m_table.reset();
+    EXPECT_TRUE(SwapFiles().empty());
+}
+
 TEST_F(LongDataCacheTableTest, BookmarksAreRowNumbers)
 {
     Build(2);

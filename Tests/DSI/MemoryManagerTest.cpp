@@ -73,6 +73,19 @@ TEST(MemoryManagerSettingsTest, SettingsFallBackToTheDefaults)
     Support::VaravSettingReader::SetSetting(Support::SETTING_MEMORYTHRESHOLDPERCENT, "");
 }
 
+// A program that set up no settings reader (a unit test that sorts a catalog result, a tool) gets
+// the defaults instead of reading through a missing reader.
+TEST(MemoryManagerSettingsTest, NoSettingsReaderGivesTheDefaults)
+{
+    Support::VaravSettingReader* reader = Support::VaravSettingReader::s_instance;
+    Support::VaravSettingReader::s_instance = nullptr;
+    const MemoryManagerSettings settings = MemoryManager::ReadSettings();
+    Support::VaravSettingReader::s_instance = reader;
+    EXPECT_EQ(MemoryManager::STRATEGY_SWAP, settings.m_strategy);
+    EXPECT_EQ(MemoryManager::DEFAULT_MEMORY_LIMIT, settings.m_limit);
+    EXPECT_EQ(MemoryManager::DEFAULT_THRESHOLD_PERCENT, settings.m_thresholdPercent);
+}
+
 TEST(MemoryManagerTest, InstanceIsMadeFromTheSettingsOnce)
 {
     ScopedTestSettings scope;

@@ -137,6 +137,23 @@ TEST_F(SwapManagerTest, RowsBeyondTheBudgetSwapToDiskAndReadBackExactly)
     }
 }
 
+TEST_F(SwapManagerTest, ResetRemovesTheSwapFileAndALaterSpillMakesANewOne)
+{
+    InstallBudget(2, 100000);
+    std::unique_ptr<SwapManager> store = MakeStore(3);
+    Append(*store, 103);
+    EXPECT_EQ(1u, SwapFiles().size());
+    store->Reset();
+    EXPECT_TRUE(SwapFiles().empty());
+    Append(*store, 103);
+    EXPECT_EQ(1u, SwapFiles().size());
+    RowBlock* block = nullptr;
+    for (uint64_t r = 0; r < 103; ++r)
+    {
+        ExpectRow(*store, block, r);
+    }
+}
+
 TEST_F(SwapManagerTest, BlocksFollowTheRowCount)
 {
     InstallBudget(2, 1 << 20);

@@ -20,6 +20,27 @@ namespace Varav
 namespace Tests
 {
 
+// The names of the files in in_directory (none when it cannot be read).
+inline std::vector<std::string> FileNamesIn(const std::string& in_directory)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(in_directory.c_str());
+    if (nullptr == dir)
+    {
+        return names;
+    }
+    while (struct dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (("." != name) && (".." != name))
+        {
+            names.push_back(name);
+        }
+    }
+    closedir(dir);
+    return names;
+}
+
 class SwapStorageFixture : public testing::Test
 {
 protected:
@@ -41,22 +62,7 @@ protected:
     // The names of the files in the swap directory.
     std::vector<std::string> SwapFiles() const
     {
-        std::vector<std::string> names;
-        DIR* dir = opendir(m_directory.Path().c_str());
-        if (nullptr == dir)
-        {
-            return names;
-        }
-        while (struct dirent* entry = readdir(dir))
-        {
-            const std::string name = entry->d_name;
-            if (("." != name) && (".." != name))
-            {
-                names.push_back(name);
-            }
-        }
-        closedir(dir);
-        return names;
+        return FileNamesIn(m_directory.Path());
     }
 
     ScopedTestSettings m_settings;

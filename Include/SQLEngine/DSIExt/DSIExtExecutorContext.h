@@ -52,10 +52,11 @@ public:
     }
     void SetWarningListener(Support::IWarningListener* in_listener) { m_warningListener = in_listener; }
 
-    // The flag itself: long-running execution nodes keep the reference and poll it while a
-    // cancel may set it from another thread.
+    // The flag itself: long-running execution nodes keep the reference and poll it
+    // (ETCancelCheck) while a cancel may set it from another thread. It carries no data, only
+    // the request to stop soon, so it is written and read in relaxed order.
     std::atomic<bool>& IsCanceled() { return m_isCanceled; }
-    void SetIsCanceled(bool in_isCanceled) { m_isCanceled = in_isCanceled; }
+    void SetIsCanceled(bool in_isCanceled) { m_isCanceled.store(in_isCanceled, std::memory_order_relaxed); }
 
     // Null always resets; a statement while another is stored is refused (InvalidArgument)
     // and nothing changes.

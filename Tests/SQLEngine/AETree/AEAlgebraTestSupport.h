@@ -135,6 +135,22 @@ public:
 
     SQLEngine::ETNodeType GetNodeType() const override { return m_type; }
     DSI::IColumn* GetColumn(uint16_t in_column) override { return m_columns->GetColumn(in_column); }
+    uint16_t GetColumnCount() override { return static_cast<uint16_t>(m_columns->GetColumnCount()); }
+
+    void AcceptVisitor(SQLEngine::ETNodeVisitor*) override {}
+    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("TestETRelation"); }
+    uint32_t GetChildCount() const override { return 0; }
+    SQLEngine::ETNode* GetChild(uint32_t) const override { return nullptr; }
+    void Open(DSI::DSICursorType) override {}
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    void Reset() override {}
+    uint64_t GetRowCount() override { return 0; }
+    bool IsOffsetSupported() override { return false; }
+    bool RetrieveData(uint16_t, SQLEngine::ETDataRequest&) override { return false; }
+
+protected:
+    bool DoMove(const SQLEngine::ETMoveRequest&) override { return false; }
 
 private:
     SQLEngine::ETNodeType m_type;

@@ -61,6 +61,13 @@ public:
     }
     ETNodeType GetNodeType() const override { return static_cast<ETNodeType>(1); }
     bool RetrieveData(ETDataRequest& io_request) override { return m_marker.RetrieveData(io_request); }
+    void AcceptVisitor(ETNodeVisitor*) override {}
+    Varav::Support::varav_wstring GetLogString() const override { return Varav::Support::varav_wstring("ValueExpr"); }
+    uint32_t GetChildCount() const override { return 0; }
+    ETNode* GetChild(uint32_t) const override { return nullptr; }
+    void Open() override {}
+    void Close() override {}
+    bool IsOpen() const override { return true; }
 
 private:
     ETParameter m_marker;

@@ -1,6 +1,8 @@
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 
+#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "Support/IWarningListener.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
@@ -19,7 +21,7 @@ namespace SQLEngine
 
 ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_sourceType,
                      IWarningListener& in_listener)
-    : m_operand(std::move(in_operand)), m_listener(&in_listener)
+    : m_operand(in_operand.Detach()), m_listener(&in_listener)
 {
     if (m_operand.IsNull())
     {
@@ -29,7 +31,65 @@ ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_
     m_source.SetMaxSize(-1);
 }
 
-ETConvert::~ETConvert() {}
+ETConvert::ETConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_operand,
+                     IWarningListener* in_listener)
+    : m_operand(std::move(in_operand)), m_listener(in_listener)
+{
+    if (m_operand.IsNull() || (nullptr == in_sourceType) || (nullptr == in_listener))
+    {
+        SETHROW_INVALID_ARG();
+    }
+    m_source.CreateSqlData(in_sourceType, true);
+    m_source.SetMaxSize(-1);
+}
+
+ETConvert::~ETConvert()
+{
+    ReleaseChild(m_operand);
+}
+
+void ETConvert::AcceptVisitor(ETNodeVisitor* in_visitor)
+{
+    in_visitor->VisitConvert(this);
+}
+
+varav_wstring ETConvert::GetLogString() const
+{
+    return varav_wstring("ETConvert");
+}
+
+ETNode* ETConvert::GetChild(uint32_t in_index) const
+{
+    if (0 != in_index)
+    {
+        SETHROW_INVALID_ARG();
+    }
+    return m_operand.Get();
+}
+
+void ETConvert::Open()
+{
+    SECheckStackLeft();
+    m_operand->Open();
+}
+
+void ETConvert::Close()
+{
+    SECheckStackLeft();
+    m_operand->Close();
+}
+
+bool ETConvert::IsOpen() const
+{
+    SECheckStackLeft();
+    return m_operand->IsOpen();
+}
+
+void ETConvert::Reset()
+{
+    SECheckStackLeft();
+    m_operand->Reset();
+}
 
 bool ETConvert::RetrieveData(ETDataRequest& io_request)
 {

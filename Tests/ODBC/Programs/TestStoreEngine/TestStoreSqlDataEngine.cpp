@@ -2,9 +2,11 @@
 
 #include "TestStoreAbsFunction.h"
 #include "TestStoreChangeableTable.h"
+#include "TestStoreConnectionSettings.h"
 #include "TestStoreCustomBehaviorProvider.h"
 #include "TestStoreFloorFunction.h"
 #include "TestStoreMetadataHelper.h"
+#include "TestStoreOperationHandlerFactory.h"
 #include "TestStoreProcedure.h"
 #include "TestStoreProductFunction.h"
 #include "TestStoreTable.h"
@@ -35,8 +37,11 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
                                                bool in_catalogs, TestStoreTypeInfoFactory in_typeInfo)
     : DSIExtSqlDataEngine(in_statement, true), m_seed(std::move(in_seed)),
       m_definitions(std::make_shared<TestStoreDefinedTables>(m_seed)), m_switches(std::move(in_switches)),
-      m_catalogs(in_catalogs), m_typeInfo(std::move(in_typeInfo)), m_overrideCoercion(false)
+      m_catalogs(in_catalogs), m_typeInfo(std::move(in_typeInfo)), m_overrideCoercion(false),
+      m_offerLog(std::make_shared<TestStoreOfferLog>())
 {
+    const auto operations = in_settings.find("engine.operations");
+    m_operations = (in_settings.end() != operations) ? operations->second : std::string();
     const auto overrideCoercion = in_settings.find("engine.overridecoercion");
     m_overrideCoercion = (in_settings.end() != overrideCoercion) && ("Y" == overrideCoercion->second);
     const auto shadowBuiltIns = in_settings.find("engine.shadowbuiltins");
@@ -49,6 +54,7 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
         in_statement->GetParentConnection()->SetProperty(
             DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, AttributeData::MakeNewWStringAttributeData(varav_wstring("Y")));
     }
+    TestStoreConnectionSettings::Apply(in_statement->GetParentConnection(), in_settings);
     for (int key = 0; key < DSIEXT_DE_PROPERTY_COUNT; ++key)
     {
         const auto found = in_settings.find("engine." + std::to_string(key));
@@ -87,6 +93,16 @@ AutoPtr<DSIExtCustomBehaviorProvider> TestStoreSqlDataEngine::CreateCustomBehavi
     return DSIExtSqlDataEngine::CreateCustomBehaviorProvider();
 }
 
+AutoPtr<DSIExtOperationHandlerFactory> TestStoreSqlDataEngine::CreateOperationHandlerFactory()
+{
+    TestStoreOperationHandlerFactory::Mode mode = TestStoreOperationHandlerFactory::MODE_ALL;
+    if (!TestStoreOperationHandlerFactory::ParseMode(m_operations, mode))
+    {
+        return DSIExtSqlDataEngine::CreateOperationHandlerFactory();
+    }
+    return AutoPtr<DSIExtOperationHandlerFactory>(new TestStoreOperationHandlerFactory(mode, m_offerLog));
+}
+
 void TestStoreSqlDataEngine::Switch(const char* in_operation) const
 {
     if (m_switches)
@@ -106,8 +122,21 @@ SharedPtr<DSIExtResultSet> TestStoreSqlDataEngine::OpenTable(const varav_wstring
     {
         return SharedPtr<DSIExtResultSet>();
     }
-    return SharedPtr<DSIExtResultSet>(
-        new TestStoreChangeableTable(found, m_definitions, m_switches, IsODBCVersion3()));
+    TestStoreChangeableTable* table =
+        new TestStoreChangeableTable(found, m_definitions, m_switches, IsODBCVersion3());
+    SharedPtr<DSIExtResultSet> opened(table);
+    const auto knobs = m_tableKnobs.find(std::make_pair(in_schema.GetAsUTF8(), in_table.GetAsUTF8()));
+    if (m_tableKnobs.end() != knobs)
+    {
+        table->SetKnobs(knobs->second);
+    }
+    return opened;
+}
+
+void TestStoreSqlDataEngine::SetTableKnobs(const varav_wstring& in_schema, const varav_wstring& in_table,
+                                           const TestStoreTableKnobs& in_knobs)
+{
+    m_tableKnobs[std::make_pair(in_schema.GetAsUTF8(), in_table.GetAsUTF8())] = in_knobs;
 }
 
 void TestStoreSqlDataEngine::SetDefinedTables(std::shared_ptr<TestStoreDefinedTables> in_definitions)

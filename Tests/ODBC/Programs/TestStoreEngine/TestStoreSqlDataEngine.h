@@ -6,8 +6,10 @@
 #define VARAV_TESTS_TESTSTORE_TESTSTORESQLDATAENGINE_H
 
 #include "TestStoreDefinedTables.h"
+#include "TestStoreOfferLog.h"
 #include "TestStoreSeed.h"
 #include "TestStoreSwitches.h"
+#include "TestStoreTableKnobs.h"
 
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 
@@ -33,6 +35,10 @@ public:
     // keys 0 to 11, a "Y"/"N" text or, for key 4, a number. in_catalogs false lists the seed's
     // objects without catalogs. "engine.readonly" "Y" makes the connection's data source
     // read-only (DSI_CONN_DATA_SOURCE_READ_ONLY), so statements that change data are refused.
+    // "engine.operations" gives the engine the store's operation handlers and says how they answer
+    // offers ("all", "none", "clauses", "first", "fewersorts", "notop", "throw", "throwlater",
+    // "noresult", "wrongcolumns"; see TestStoreOperationHandlerFactory).
+    // "connection.<key>" sets a connection property (TestStoreConnectionSettings).
     TestStoreSqlDataEngine(DSI::IStatement* in_statement, std::shared_ptr<const TestStoreSeed> in_seed,
                            TestStoreSwitches in_switches,
                            const std::map<std::string, std::string>& in_settings, bool in_catalogs,
@@ -43,6 +49,11 @@ public:
     Support::SharedPtr<SQLEngine::DSIExtResultSet>
     OpenTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
               const Support::varav_wstring& in_table, SQLEngine::DSIExtTableOpenType in_openType) override;
+
+    // Knobs (TestStoreTableKnobs) for every table schema.name that OpenTable opens from now on;
+    // names compare exactly.
+    void SetTableKnobs(const Support::varav_wstring& in_schema, const Support::varav_wstring& in_table,
+                       const TestStoreTableKnobs& in_knobs);
 
     // The tables this engine creates and drops: by default its own, over the seed; a connection
     // hands its shared definitions to each statement's engine.
@@ -87,6 +98,13 @@ public:
     // "engine.overridecoercion" is "Y"; the framework's otherwise.
     Support::AutoPtr<SQLEngine::DSIExtCustomBehaviorProvider> CreateCustomBehaviorProvider() override;
 
+    // The store's operation handlers when the setting "engine.operations" names how they answer
+    // (see TestStoreOperationHandlerFactory); none otherwise.
+    Support::AutoPtr<SQLEngine::DSIExtOperationHandlerFactory> CreateOperationHandlerFactory() override;
+
+    // What the store's operation handlers were offered, shared by every factory of this engine.
+    TestStoreOfferLog& GetOfferLog() { return *m_offerLog; }
+
 private:
     void Switch(const char* in_operation) const;
 
@@ -97,6 +115,10 @@ private:
     TestStoreTypeInfoFactory m_typeInfo;
     bool m_overrideCoercion;
     bool m_shadowBuiltIns = false;
+    // Keyed by schema and table name, in UTF-8.
+    std::map<std::pair<std::string, std::string>, TestStoreTableKnobs> m_tableKnobs;
+    std::string m_operations;
+    std::shared_ptr<TestStoreOfferLog> m_offerLog;
 };
 
 } // namespace TestStore

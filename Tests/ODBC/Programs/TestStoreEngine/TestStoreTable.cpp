@@ -102,9 +102,40 @@ void TestStoreTable::Switch(const char* in_operation) const
     }
 }
 
+void TestStoreTable::SetCursorType(DSI::DSICursorType in_cursorType)
+{
+    if (m_knobs.counters)
+    {
+        ++m_knobs.counters->opens;
+    }
+    DSIExtSimpleResultSet::SetCursorType(in_cursorType);
+}
+
+void TestStoreTable::DoCloseCursor()
+{
+    if (m_knobs.counters)
+    {
+        ++m_knobs.counters->closes;
+    }
+    m_position = -1;
+}
+
+void TestStoreTable::DoReset()
+{
+    if (m_knobs.counters)
+    {
+        ++m_knobs.counters->resets;
+    }
+    m_position = -1;
+}
+
 bool TestStoreTable::Move(DSI::DSIDirection in_direction, int32_t in_offset)
 {
     Switch("Move");
+    if (m_knobs.counters)
+    {
+        ++m_knobs.counters->moves;
+    }
     return DSIExtSimpleResultSet::Move(in_direction, in_offset);
 }
 
@@ -120,6 +151,11 @@ bool TestStoreTable::MoveToNextRow()
 
 void TestStoreTable::GetBookmark(uint8_t* out_bookmark)
 {
+    if (m_knobs.noBookmarks)
+    {
+        DSIExtSimpleResultSet::GetBookmark(out_bookmark);
+        return;
+    }
     if ((m_position < 0) || (m_position >= static_cast<int64_t>(m_table.rows.size())))
     {
         SETHROW_INVALID_OPR("GetBookmark");
@@ -130,6 +166,10 @@ void TestStoreTable::GetBookmark(uint8_t* out_bookmark)
 
 bool TestStoreTable::GotoBookmark(const uint8_t* in_bookmark)
 {
+    if (m_knobs.noBookmarks)
+    {
+        return DSIExtSimpleResultSet::GotoBookmark(in_bookmark);
+    }
     uint64_t position = 0;
     std::memcpy(&position, in_bookmark, sizeof(position));
     if (position >= m_table.rows.size())

@@ -6,6 +6,7 @@
 
 #include "TestStoreSeed.h"
 #include "TestStoreSwitches.h"
+#include "TestStoreTableKnobs.h"
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/DSIExt/DSIExtSimpleResultSet.h"
@@ -36,11 +37,17 @@ public:
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
 
-    bool HasRowCount() override { return true; }
-    uint64_t GetRowCount() override { return m_table.rows.size(); }
+    // The seed table the result reads (the store's operation handlers compute from its rows).
+    const TestStoreSeedTable& GetSeedTable() const { return m_table; }
+
+    // Knobs a test sets on the table (TestStoreTableKnobs): none by default.
+    void SetKnobs(const TestStoreTableKnobs& in_knobs) { m_knobs = in_knobs; }
+
+    bool HasRowCount() override { return !m_knobs.unknownRowCount; }
+    uint64_t GetRowCount() override { return m_knobs.unknownRowCount ? UINT64_MAX : m_table.rows.size(); }
     DSI::IColumns* GetSelectColumns() override { return m_columns.Get(); }
 
-    uint32_t GetBookmarkSize() override { return sizeof(uint64_t); }
+    uint32_t GetBookmarkSize() override { return m_knobs.noBookmarks ? 0U : sizeof(uint64_t); }
     void GetBookmark(uint8_t* out_bookmark) override;
     // False for a bookmark of no row.
     bool GotoBookmark(const uint8_t* in_bookmark) override;
@@ -51,9 +58,11 @@ public:
 
     bool Move(DSI::DSIDirection in_direction, int32_t in_offset) override;
 
+    void SetCursorType(DSI::DSICursorType in_cursorType) override;
+
 protected:
-    void DoCloseCursor() override { m_position = -1; }
-    void DoReset() override { m_position = -1; }
+    void DoCloseCursor() override;
+    void DoReset() override;
     bool MoveToNextRow() override;
 
 private:
@@ -62,6 +71,7 @@ private:
     std::shared_ptr<const TestStoreSeed> m_seed;
     const TestStoreSeedTable& m_table;
     TestStoreSwitches m_switches;
+    TestStoreTableKnobs m_knobs;
     Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
     // The row the cursor stands on; -1 before the first, the row count after the last.
     int64_t m_position;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Varav
 {
 namespace Tests
@@ -444,7 +446,8 @@ TEST(AEStatementTest, ParametersOfOneNumberShareOneValueUntilTheNextReset)
 
     SharedPtr<SQLEngine::ETParameterData> data = query->GetOrCreateParameterData(&first);
     ASSERT_FALSE(data.IsNull());
-    EXPECT_EQ(firstValue, data->GetInputData());
+    // The value holds a copy of the bytes.
+    EXPECT_EQ(std::string(firstValue), std::string(static_cast<const char*>(data->GetInputData()), 3));
     EXPECT_EQ(3u, data->GetInputLength());
     EXPECT_FALSE(data->IsDefaultValue());
     EXPECT_EQ(nullptr, data->GetOutputData());
@@ -460,7 +463,7 @@ TEST(AEStatementTest, ParametersOfOneNumberShareOneValueUntilTheNextReset)
     EXPECT_EQ(1, data->GetRefCount());
     SharedPtr<SQLEngine::ETParameterData> again = query->GetOrCreateParameterData(&second);
     EXPECT_NE(data.Get(), again.Get());
-    EXPECT_EQ(secondValue, again->GetInputData());
+    EXPECT_EQ(std::string(secondValue), std::string(static_cast<const char*>(again->GetInputData()), 2));
     EXPECT_TRUE(again->IsDefaultValue());
     EXPECT_EQ("InvalidArgument", CatchAlgebraError([&] { query->GetOrCreateParameterData(nullptr); }).m_key);
 }
@@ -481,7 +484,7 @@ TEST(AEStatementTest, AParameterValueThatCannotBeReadYetIsMadeAtALaterRequest)
     parameter.SetValueVariesDuringExecution(false);
     SharedPtr<SQLEngine::ETParameterData> data = query->GetOrCreateParameterData(&parameter);
     ASSERT_FALSE(data.IsNull());
-    EXPECT_EQ(value, data->GetInputData());
+    EXPECT_EQ(std::string(value), std::string(static_cast<const char*>(data->GetInputData()), 1));
 }
 
 // A copy has no parameter values of its source.

@@ -497,6 +497,7 @@ private:
     {
         const std::vector<std::string>& header = in_record.header;
         std::vector<int> keep;
+        bool ordered = false;
         for (size_t i = 2; i < header.size(); ++i)
         {
             if (("columns" == header[i]) && (i + 1 < header.size()))
@@ -509,6 +510,10 @@ private:
             else if ("metadata-id" == header[i])
             {
                 SQLSetStmtAttr(in_statement, SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(SQL_TRUE), 0);
+            }
+            else if ("ordered" == header[i])
+            {
+                ordered = true;
             }
         }
         std::vector<std::string> texts;
@@ -604,7 +609,11 @@ private:
             }
             rows.push_back(row);
         }
-        // Catalog rows are compared as a set.
+        // Catalog rows are compared as a set, or in the order ODBC prescribes for the function.
+        if (ordered)
+        {
+            return Compare(rows, in_record, false, 0, false);
+        }
         std::sort(rows.begin(), rows.end());
         Record sorted = in_record;
         std::sort(sorted.expected.begin(), sorted.expected.end());

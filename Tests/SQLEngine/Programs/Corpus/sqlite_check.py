@@ -22,7 +22,7 @@ TEXT_TYPES = {"CHAR", "VARCHAR", "LONGVARCHAR", "WCHAR", "WVARCHAR", "WLONGVARCH
               "TIMESTAMP", "GUID"}
 RECORD_KINDS = ("statement", "query", "describe", "catalog")
 SORT_MODES = ("nosort", "rowsort", "valuesort")
-CATALOG_OPTIONS = ("odbc2", "metadata-id")
+CATALOG_OPTIONS = ("odbc2", "metadata-id", "ordered")
 CATALOG_FUNCTIONS = {"SQLTables", "SQLColumns", "SQLStatistics", "SQLPrimaryKeys", "SQLProcedures",
                      "SQLProcedureColumns", "SQLGetTypeInfo"}
 

@@ -24,22 +24,35 @@ public:
     ETConvert(Support::AutoPtr<ETValueExpr> in_operand, const Support::SqlTypeMetadata& in_sourceType,
               Support::IWarningListener& in_listener);
 
+    // The same with a shared operand, as the conversion factory makes it: the metadata is the
+    // operand's (the source), copied; a null type, operand or listener is refused
+    // (InvalidArgument).
+    ETConvert(Support::SqlTypeMetadata* in_sourceType, Support::SharedPtr<ETValueExpr> in_operand,
+              Support::IWarningListener* in_listener);
+
     ~ETConvert() override;
 
     ETNodeType GetNodeType() const override { return ET_NT_CONVERT; }
 
-    size_t GetChildCount() const override { return m_operand.IsNull() ? 0 : 1; }
-    ETValueExpr* GetChild(size_t in_index) const override
-    {
-        return (0 == in_index) ? m_operand.Get() : nullptr;
-    }
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override;
+    Support::varav_wstring GetLogString() const override;
+
+    uint32_t GetChildCount() const override { return 1; }
+
+    // Only index 0, the operand (InvalidArgument otherwise).
+    ETNode* GetChild(uint32_t in_index) const override;
+
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    void Reset() override;
 
     // Reads the operand whole and converts it into the request's value, whose type is the
     // target; the converted value is delivered whole.
     bool RetrieveData(ETDataRequest& io_request) override;
 
 private:
-    Support::AutoPtr<ETValueExpr> m_operand;
+    Support::SharedPtr<ETValueExpr> m_operand;
     ETDataRequest m_source;
     Support::IWarningListener* m_listener;
 };

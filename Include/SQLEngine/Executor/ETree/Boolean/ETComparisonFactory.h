@@ -1,0 +1,49 @@
+// Makes the condition node of a comparison of two value expressions that deliver values of
+// one SQL type (the caller converts them first): the data engine's own comparison when its
+// functor factory offers one, else the built-in comparison of the type.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFACTORY_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFACTORY_H
+
+#include "SQLEngine/DSIExt/SEComparisonType.h"
+#include "Support/AutoPtr.h"
+#include "Support/SharedPtr.h"
+
+namespace Varav
+{
+namespace DSI
+{
+class DSIColumnMetadata;
+}
+namespace Support
+{
+class SqlTypeMetadata;
+}
+
+namespace SQLEngine
+{
+
+class ETBooleanExpr;
+class ETValueExpr;
+class IFunctorFactory;
+
+class ETComparisonFactory
+{
+public:
+    // left operator right, both in the given type. The functor factory (may be null) is asked
+    // first. Built in: the integers (by the type's sign), BIT, REAL, FLOAT, DOUBLE, NUMERIC,
+    // DECIMAL, the dates, times, timestamps, GUID and intervals by value; the character types
+    // through a collator of the column's collation (none: InvalidArgument), where with
+    // in_isEmptyStringNull an empty string counts as NULL. The binary types have no comparison
+    // (InvalidOperation); any other type is the SQL error "InvalidSqlDataType". A null operand
+    // or type, or an operator outside = <> > >= < <=, is refused (InvalidArgument).
+    static Support::AutoPtr<ETBooleanExpr>
+    MakeNewComparison(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
+                      const DSI::DSIColumnMetadata& in_columnMetadata,
+                      Support::SharedPtr<ETValueExpr> in_left, Support::SharedPtr<ETValueExpr> in_right,
+                      IFunctorFactory* in_functorFactory, bool in_isEmptyStringNull);
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

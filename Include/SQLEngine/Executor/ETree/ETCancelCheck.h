@@ -1,0 +1,42 @@
+// The execution's cancel flag, as nodes poll it. The flag lives in the executor context and is
+// set by the thread that cancels; the executing thread reads it without a lock (relaxed order:
+// it carries no data, only the request to stop soon).
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_ETCANCELCHECK_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_ETCANCELCHECK_H
+
+#include <atomic>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class ETCancelCheck
+{
+public:
+    // Throws SESqlEngineException "OperationCanceled" (HY008, row and column -1) when the flag is
+    // set.
+    static void Check(const std::atomic<bool>& in_isCanceled)
+    {
+        if (in_isCanceled.load(std::memory_order_relaxed))
+        {
+            ThrowCanceled();
+        }
+    }
+
+    // The same; a null flag is never set.
+    static void Check(const std::atomic<bool>* in_isCanceled)
+    {
+        if ((nullptr != in_isCanceled) && in_isCanceled->load(std::memory_order_relaxed))
+        {
+            ThrowCanceled();
+        }
+    }
+
+    [[noreturn]] static void ThrowCanceled();
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

@@ -1,0 +1,56 @@
+// The inner join's pairings, and each left row that no right row matched once, its right
+// columns NULL.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETLEFTOUTERJOIN_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETLEFTOUTERJOIN_H
+
+#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Relational/ETJoin.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class ETLeftOuterJoin : public ETJoin
+{
+public:
+    // A null operand or condition is refused (InvalidArgument); all three are released then.
+    ETLeftOuterJoin(Support::AutoPtr<ETRelationalExpr> in_left, Support::AutoPtr<ETRelationalExpr> in_right,
+                    Support::AutoPtr<ETBooleanExpr> in_condition);
+    ~ETLeftOuterJoin() override;
+
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override;
+    ETNodeType GetNodeType() const override { return ET_NT_LEFT_OUTER_JOIN; }
+    Support::varav_wstring GetLogString() const override;
+
+    void Open(DSI::DSICursorType in_cursorType) override;
+    void Close() override;
+    bool IsOpen() const override;
+    void Reset() override;
+
+    uint64_t GetRowCount() override { return ROW_COUNT_UNKNOWN; }
+
+    // A right column of a left row without a match is NULL.
+    bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
+
+    void ResetThisOnly();
+
+    ETBooleanExpr* GetJoinCond() const { return m_condition.Get(); }
+
+protected:
+    bool DoMove(const ETMoveRequest& in_request) override;
+
+    // Whether the current left row has been paired with a right row; while not, the join stands
+    // on the left row padded with NULLs.
+    bool IsMatched() const { return m_matched; }
+
+private:
+    Support::AutoPtr<ETBooleanExpr> m_condition;
+    bool m_needLeft;
+    bool m_matched;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

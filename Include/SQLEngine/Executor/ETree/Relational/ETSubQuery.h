@@ -1,0 +1,56 @@
+// A sub-query evaluated again for each outer row. A correlated one closes and reopens its whole
+// subtree on every Reset, which reads the outer values afresh; it is first opened by its first
+// Reset unless it stands in a FROM clause. An uncorrelated one only resets its child. On the
+// inner side of an outer join a read without a current row gives NULL.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETSUBQUERY_H
+
+#include "SQLEngine/Executor/ETree/Relational/ETUnaryRelationalExpr.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class ETSubQuery : public ETUnaryRelationalExpr
+{
+public:
+    // A null child is refused (InvalidArgument). A correlated sub-query marks its child as
+    // opened again after a close.
+    ETSubQuery(Support::AutoPtr<ETRelationalExpr> in_child, bool in_isCorrelated, bool in_isOuterJoin,
+               bool in_isInFrom);
+    ~ETSubQuery() override;
+
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override;
+    ETNodeType GetNodeType() const override { return ET_NT_SUBQUERY; }
+    Support::varav_wstring GetLogString() const override;
+
+    void Open(DSI::DSICursorType in_cursorType) override;
+    void Close() override;
+    bool IsOpen() const override;
+    void Reset() override;
+
+    DSI::IColumn* GetColumn(uint16_t in_column) override;
+    uint16_t GetColumnCount() override;
+    uint64_t GetRowCount() override;
+    bool IsOffsetSupported() override { return false; }
+    bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
+
+    bool IsCorrelated() const { return m_isCorrelated; }
+
+protected:
+    bool DoMove(const ETMoveRequest& in_request) override;
+
+private:
+    bool m_isCorrelated;
+    bool m_isOuterJoin;
+    bool m_isInFrom;
+    bool m_hasRow;
+    // Whether this node opened the child and has not closed it since.
+    bool m_childOpen;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

@@ -1,0 +1,60 @@
+// A scalar sub-query used as a value: the first column of its only row, NULL when it has no
+// row, and the cardinality error (21000) when it has a second. An uncorrelated one runs once
+// per Open and keeps its value; a correlated one runs again for every read.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETVALUESUBQUERY_H
+
+#include "SQLEngine/Executor/ETree/ETUnaryExprT.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "Support/AutoPtr.h"
+
+namespace Varav
+{
+namespace Support
+{
+class SqlTypeMetadata;
+}
+
+namespace SQLEngine
+{
+
+class ETMoveRequest;
+
+class ETValueSubQuery : public ETUnaryExprT<ETValueExpr, ETRelationalExpr, Support::AutoPtr<ETRelationalExpr>>
+{
+public:
+    // Takes the sub-query over (null: InvalidArgument); the type is that of its one column
+    // and is copied. A correlated sub-query is marked reopenable, as every read reopens it.
+    ETValueSubQuery(Support::AutoPtr<ETRelationalExpr> in_subQuery, Support::SqlTypeMetadata* in_type,
+                    bool in_isCorrelated);
+
+    ~ETValueSubQuery() override;
+
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override;
+    ETNodeType GetNodeType() const override { return ET_NT_VALUE_SUBQUERY; }
+    Support::varav_wstring GetLogString() const override;
+
+    // Uncorrelated: runs the sub-query and keeps its value (a second row throws 21000).
+    // Correlated: nothing.
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    void Reset() override;
+
+    bool RetrieveData(ETDataRequest& io_request) override;
+
+    // Moves the sub-query once more; a row there is the cardinality error (21000).
+    void ValidateSQResult(const ETMoveRequest& in_request);
+
+    bool IsCorrelated() const { return m_isCorrelated; }
+
+private:
+    ETDataRequest m_value;
+    bool m_isCorrelated;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

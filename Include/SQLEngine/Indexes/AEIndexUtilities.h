@@ -1,0 +1,48 @@
+// Finds, among the conjuncts of a filter over one relation, the conditions an index could serve,
+// and decides which value conversions an index seek may make.
+#ifndef VARAV_SQLENGINE_INDEXES_AEINDEXUTILITIES_H
+#define VARAV_SQLENGINE_INDEXES_AEINDEXUTILITIES_H
+
+#include "SQLEngine/Indexes/AEIndexablePredicate.h"
+#include "Support/AutoVector.h"
+
+#include <vector>
+
+namespace Varav
+{
+namespace Support
+{
+class SqlTypeMetadata;
+}
+
+namespace SQLEngine
+{
+
+class AEBooleanExpr;
+class AERelationalExpr;
+
+class AEIndexUtilities
+{
+public:
+    // Appends to io_predicates, which owns them, a predicate for every conjunct an index on a
+    // column of in_relation could serve: equalities, IN lists, LIKE prefixes and null tests in
+    // conjunct order (a two-sided range where its second bound appears), then the one-sided
+    // lower ranges by column, then the one-sided upper ranges. The conjuncts must outlive the
+    // predicates. A null conjunct throws SEInvalidArgumentException (predicates of the conjuncts
+    // before it stay appended); an invalid LIKE escape throws "InvalidEscapeChar".
+    static void ExtractIndexablePredicates(AERelationalExpr* in_relation,
+                                           const std::vector<AEBooleanExpr*>& in_conjuncts,
+                                           Support::AutoVector<AEIndexablePredicate>& io_predicates);
+
+    // Whether values of in_source's type may be converted to in_target's type for an index seek.
+    static bool IsSupportedConversionForIndexing(const Support::SqlTypeMetadata& in_source,
+                                                 const Support::SqlTypeMetadata& in_target);
+
+private:
+    AEIndexUtilities() = delete;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

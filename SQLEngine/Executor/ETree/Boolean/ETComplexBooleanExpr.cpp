@@ -1,0 +1,69 @@
+#include "SQLEngine/Executor/ETree/Boolean/ETComplexBooleanExpr.h"
+
+#include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+ETComplexBooleanExpr::ETComplexBooleanExpr(SqlTypeMetadata* in_operandType, SharedPtr<ETValueExpr> in_left,
+                                           AutoPtr<ETRelationalExpr> in_subQuery)
+    : ETBinaryExprT<ETBooleanExpr, ETValueExpr, ETRelationalExpr, SharedPtr<ETValueExpr>,
+                    AutoPtr<ETRelationalExpr>>(in_left, std::move(in_subQuery))
+{
+    m_rightData.CreateSqlData(in_operandType, true);
+    m_rightData.SetMaxSize(-1);
+    m_leftData.CreateSqlData(in_operandType, true);
+    m_leftData.SetMaxSize(-1);
+}
+
+ETComplexBooleanExpr::~ETComplexBooleanExpr() {}
+
+void ETComplexBooleanExpr::Open()
+{
+    SECheckStackLeft();
+    GetLeftOperand()->Open();
+    GetRightOperand()->Open(DSI::DSI_FORWARD_ONLY);
+}
+
+void ETComplexBooleanExpr::Close()
+{
+    SECheckStackLeft();
+    GetLeftOperand()->Close();
+    GetRightOperand()->Close();
+}
+
+bool ETComplexBooleanExpr::IsOpen() const
+{
+    SECheckStackLeft();
+    return GetLeftOperand()->IsOpen() && GetRightOperand()->IsOpen();
+}
+
+void ETComplexBooleanExpr::Reset()
+{
+    SECheckStackLeft();
+    GetLeftOperand()->Reset();
+    GetRightOperand()->Reset();
+}
+
+void ETComplexBooleanExpr::ResetCache()
+{
+    SECheckStackLeft();
+    m_leftData.GetSqlData()->SetNull(false);
+    m_leftData.GetSqlData()->SetLength(0);
+    m_rightData.GetSqlData()->SetNull(false);
+    m_rightData.GetSqlData()->SetLength(0);
+}
+
+void ETComplexBooleanExpr::FillRightData()
+{
+    m_rightData.GetSqlData()->SetNull(false);
+    GetRightOperand()->RetrieveData(0, m_rightData);
+}
+
+} // namespace SQLEngine
+} // namespace Varav

@@ -1,0 +1,149 @@
+#include "SQLEngine/Executor/ETree/ETResultSet.h"
+
+#include "DSI/Client/DSIResultSetColumns.h"
+#include "DSI/DSIException.h"
+#include "SQLEngine/AETree/Statement/AEQuery.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETDataRequest.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "Support/NumberConverter.h"
+
+#include <vector>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+using namespace Varav::Support;
+
+namespace
+{
+
+// Describes the query's columns; an owned query is deleted when that fails.
+AutoPtr<DSI::DSIResultSetColumns> ETResultSetDescribe(AEQuery* in_query, bool in_ownsQuery)
+{
+    if (nullptr == in_query)
+    {
+        SETHROW_INVALID_ARG_IN("ETResultSet");
+    }
+    try
+    {
+        return in_query->CreateResultSetColumns();
+    }
+    catch (...)
+    {
+        if (in_ownsQuery)
+        {
+            delete in_query;
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+ETResultSet::ETResultSet(AEQuery* in_query, bool in_ownsQuery, SharedPtr<ETQuery> in_statement)
+    : m_query(in_query), m_ownsQuery(in_ownsQuery), m_statement(std::move(in_statement)), m_root(nullptr),
+      m_columns(ETResultSetDescribe(in_query, in_ownsQuery)), m_isOpened(false)
+{
+    if (m_statement.IsNull())
+    {
+        if (m_ownsQuery)
+        {
+            delete m_query;
+        }
+        SETHROW_INVALID_ARG_IN("ETResultSet");
+    }
+    m_root = m_statement->GetRelationalExpr();
+}
+
+ETResultSet::ETResultSet(AutoPtr<DSI::DSIResultSetColumns> in_columns, SharedPtr<ETQuery> in_statement)
+    : m_query(nullptr), m_ownsQuery(false), m_statement(std::move(in_statement)), m_root(nullptr),
+      m_columns(std::move(in_columns)), m_isOpened(false)
+{
+    if (m_statement.IsNull() || m_columns.IsNull())
+    {
+        SETHROW_INVALID_ARG_IN("ETResultSet");
+    }
+    m_root = m_statement->GetRelationalExpr();
+}
+
+ETResultSet::~ETResultSet()
+{
+    if (m_isOpened)
+    {
+        try
+        {
+            m_root->Close();
+        }
+        catch (...)
+        {
+            // A destructor cannot report; the tree goes with the statement all the same.
+        }
+    }
+    if (m_ownsQuery)
+    {
+        delete m_query;
+    }
+}
+
+void ETResultSet::SetCursorType(DSI::DSICursorType in_cursorType)
+{
+    m_statement->ClaimForCurrentThread();
+    if (m_isOpened)
+    {
+        m_root->Close();
+        m_isOpened = false;
+    }
+    m_root->Open(in_cursorType);
+    m_isOpened = true;
+}
+
+bool ETResultSet::Move(DSI::DSIDirection in_direction, int32_t in_offset)
+{
+    if (!m_isOpened)
+    {
+        SETHROW_INVALID_OPR_IN("Move", "ETResultSet");
+    }
+    if (DSI::DSI_DIR_NEXT != in_direction)
+    {
+        throw DSI::DSIException(
+            varav_wstring("ResultSetTraverseDirNotSupported"),
+            std::vector<varav_wstring>(1, NumberConverter::ConvertInt32ToWString(in_direction)), -1, -1);
+    }
+    return m_root->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, in_offset));
+}
+
+bool ETResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+{
+    ETDataRequest request(io_data, in_offset, in_maxSize);
+    return m_root->RetrieveData(in_column, request);
+}
+
+void ETResultSet::CloseCursor()
+{
+    if (m_isOpened)
+    {
+        m_isOpened = false;
+        m_root->Close();
+    }
+}
+
+uint64_t ETResultSet::GetRowCount()
+{
+    return m_root->GetRowCount();
+}
+
+bool ETResultSet::HasRowCount()
+{
+    return ETRelationalExpr::ROW_COUNT_UNKNOWN != GetRowCount();
+}
+
+DSI::IColumns* ETResultSet::GetSelectColumns()
+{
+    return m_columns.Get();
+}
+
+} // namespace SQLEngine
+} // namespace Varav

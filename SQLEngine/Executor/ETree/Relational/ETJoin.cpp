@@ -1,0 +1,148 @@
+#include "SQLEngine/Executor/ETree/Relational/ETJoin.h"
+
+#include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+ETJoin::ETJoin(AutoPtr<ETRelationalExpr> in_left, AutoPtr<ETRelationalExpr> in_right)
+    : ETBinaryRelationalExpr(std::move(in_left), std::move(in_right)), m_leftColumnCount(0),
+      m_sizesKnown(false), m_leftBookmarkSize(0), m_rightBookmarkSize(0)
+{
+    m_leftColumnCount = m_leftOperand->GetColumnCount();
+}
+
+ETJoin::~ETJoin() {}
+
+uint16_t ETJoin::GetColumnCount()
+{
+    return static_cast<uint16_t>(m_leftColumnCount + m_rightOperand->GetColumnCount());
+}
+
+DSI::IColumn* ETJoin::GetColumn(uint16_t in_column)
+{
+    SECheckStackLeft();
+    if (in_column < m_leftColumnCount)
+    {
+        return m_leftOperand->GetColumn(in_column);
+    }
+    return m_rightOperand->GetColumn(static_cast<uint16_t>(in_column - m_leftColumnCount));
+}
+
+bool ETJoin::GetDataNeeded(uint16_t in_column)
+{
+    if (in_column < m_leftColumnCount)
+    {
+        return m_leftOperand->GetDataNeeded(in_column);
+    }
+    if (in_column < GetColumnCount())
+    {
+        return m_rightOperand->GetDataNeeded(static_cast<uint16_t>(in_column - m_leftColumnCount));
+    }
+    SETHROW_INVALID_ARG_IN("ETree/Relational/ETJoin");
+}
+
+bool ETJoin::IsOffsetSupported()
+{
+    return m_leftOperand->IsOffsetSupported() && m_rightOperand->IsOffsetSupported();
+}
+
+uint32_t ETJoin::GetBookmarkSize()
+{
+    if (!m_sizesKnown)
+    {
+        m_leftBookmarkSize = m_leftOperand->GetBookmarkSize();
+        m_rightBookmarkSize = m_rightOperand->GetBookmarkSize();
+        m_sizesKnown = true;
+    }
+    if ((0 == m_leftBookmarkSize) || (0 == m_rightBookmarkSize))
+    {
+        return 0;
+    }
+    return m_leftBookmarkSize + m_rightBookmarkSize;
+}
+
+void ETJoin::GetBookmark(uint8_t* out_bookmark)
+{
+    if (0 == GetBookmarkSize())
+    {
+        SETHROW_INVALID_OPR_IN("GetBookmark", "ETree/Relational/ETJoin");
+    }
+    m_leftOperand->GetBookmark(out_bookmark);
+    m_rightOperand->GetBookmark(out_bookmark + m_leftBookmarkSize);
+}
+
+bool ETJoin::GotoBookmark(const uint8_t* in_bookmark)
+{
+    if (0 == GetBookmarkSize())
+    {
+        SETHROW_INVALID_OPR_IN("GotoBookmark", "ETree/Relational/ETJoin");
+    }
+    if (!m_leftOperand->GotoBookmark(in_bookmark))
+    {
+        return false;
+    }
+    return m_rightOperand->GotoBookmark(in_bookmark + m_leftBookmarkSize);
+}
+
+void ETJoin::DisableCacheSelectivelyInSubtree()
+{
+    SECheckStackLeft();
+    m_leftOperand->DisableCacheSelectivelyInSubtree();
+}
+
+bool ETJoin::AnswerNull(ETDataRequest& io_request)
+{
+    io_request.GetSqlData()->SetNull(true);
+    return false;
+}
+
+void ETJoin::RewindRight()
+{
+    m_rightOperand->Reset();
+}
+
+void ETJoin::OpenOperands(ETBooleanExpr* in_condition, DSI::DSICursorType in_cursorType)
+{
+    if (nullptr != in_condition)
+    {
+        in_condition->Open();
+    }
+    m_leftOperand->Open(in_cursorType);
+    m_rightOperand->Open(in_cursorType);
+}
+
+void ETJoin::CloseOperands(ETBooleanExpr* in_condition)
+{
+    m_leftOperand->Close();
+    m_rightOperand->Close();
+    if (nullptr != in_condition)
+    {
+        in_condition->Close();
+    }
+}
+
+bool ETJoin::AreOperandsOpen(const ETBooleanExpr* in_condition) const
+{
+    return m_leftOperand->IsOpen() && m_rightOperand->IsOpen() &&
+           ((nullptr == in_condition) || in_condition->IsOpen());
+}
+
+void ETJoin::ResetOperands(ETBooleanExpr* in_condition)
+{
+    m_leftOperand->Reset();
+    if (nullptr != in_condition)
+    {
+        in_condition->Reset();
+    }
+}
+
+} // namespace SQLEngine
+} // namespace Varav

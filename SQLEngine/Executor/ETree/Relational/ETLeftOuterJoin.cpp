@@ -1,0 +1,118 @@
+#include "SQLEngine/Executor/ETree/Relational/ETLeftOuterJoin.h"
+
+#include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+ETLeftOuterJoin::ETLeftOuterJoin(AutoPtr<ETRelationalExpr> in_left, AutoPtr<ETRelationalExpr> in_right,
+                                 AutoPtr<ETBooleanExpr> in_condition)
+    : ETJoin(std::move(in_left), std::move(in_right)), m_condition(std::move(in_condition)), m_needLeft(true),
+      m_matched(false)
+{
+    if (m_condition.IsNull())
+    {
+        SETHROW_INVALID_ARG_IN("ETree/Relational/ETLeftOuterJoin");
+    }
+}
+
+ETLeftOuterJoin::~ETLeftOuterJoin()
+{
+    ReleaseChild(m_condition);
+}
+
+void ETLeftOuterJoin::AcceptVisitor(ETNodeVisitor* in_visitor)
+{
+    in_visitor->VisitLeftOuterJoin(this);
+}
+
+varav_wstring ETLeftOuterJoin::GetLogString() const
+{
+    return varav_wstring("ETLeftOuterJoin");
+}
+
+void ETLeftOuterJoin::Open(DSI::DSICursorType in_cursorType)
+{
+    SECheckStackLeft();
+    OpenOperands(m_condition.Get(), in_cursorType);
+}
+
+void ETLeftOuterJoin::Close()
+{
+    SECheckStackLeft();
+    CloseOperands(m_condition.Get());
+    ResetThisOnly();
+}
+
+bool ETLeftOuterJoin::IsOpen() const
+{
+    return AreOperandsOpen(m_condition.Get());
+}
+
+void ETLeftOuterJoin::Reset()
+{
+    SECheckStackLeft();
+    ResetOperands(m_condition.Get());
+    ResetThisOnly();
+}
+
+void ETLeftOuterJoin::ResetThisOnly()
+{
+    m_matched = false;
+    m_needLeft = true;
+}
+
+bool ETLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
+{
+    SECheckStackLeft();
+    if (in_column < m_leftColumnCount)
+    {
+        return m_leftOperand->RetrieveData(in_column, io_request);
+    }
+    if (!m_matched)
+    {
+        return AnswerNull(io_request);
+    }
+    return m_rightOperand->RetrieveData(static_cast<uint16_t>(in_column - m_leftColumnCount), io_request);
+}
+
+bool ETLeftOuterJoin::DoMove(const ETMoveRequest& in_request)
+{
+    SECheckStackLeft();
+    for (;;)
+    {
+        if (!m_needLeft)
+        {
+            while (m_rightOperand->Move(in_request))
+            {
+                if (m_condition->Evaluate().IsTrue())
+                {
+                    m_matched = true;
+                    return true;
+                }
+            }
+            m_needLeft = true;
+            if (!m_matched)
+            {
+                // The left row once, padded with NULLs.
+                return true;
+            }
+        }
+        if (!m_leftOperand->Move(in_request))
+        {
+            return false;
+        }
+        RewindRight();
+        m_matched = false;
+        m_needLeft = false;
+    }
+}
+
+} // namespace SQLEngine
+} // namespace Varav

@@ -1,0 +1,214 @@
+#include "SQLEngine/Executor/ETree/Relational/ETSort.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
+#include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalRetriever.h"
+#include "SQLEngine/TemporaryTable/ETSortedTemporaryTable.h"
+
+#include <cstring>
+
+using namespace Varav::DSI;
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace
+{
+
+const char kSortSourcePath[] = "ETree/Relational/ETSort";
+
+} // namespace
+
+ETSort::ETSort(AutoPtr<ETRelationalExpr> in_child, AutoPtr<IColumns> in_columns,
+               const std::vector<SESortSpec>& in_sortSpecs, const std::atomic<bool>& in_isCanceled,
+               DSIExtDataEngineContext* in_context)
+    : ETUnaryRelationalExpr(std::move(in_child)), m_columns(std::move(in_columns)), m_sortSpecs(in_sortSpecs),
+      m_isCanceled(in_isCanceled), m_context(in_context), m_cursorType(DSI_FORWARD_ONLY), m_hasMoved(false)
+{
+    if (m_columns.IsNull() || (nullptr == m_context))
+    {
+        SETHROW_INVALID_ARG_IN(kSortSourcePath);
+    }
+    // The child is read once per fill: its table leaves need not keep rows of their own.
+    GetOperand()->DisableCacheSelectivelyInSubtree();
+    MakeTable();
+}
+
+void ETSort::MakeTable()
+{
+    m_table = ETRelationalRetriever::CreateTable(m_sortSpecs, m_columns.Get(), GetOperand(), SORT_BLOCK_SIZE,
+                                                 SORT_BLOCK_COUNT, m_isCanceled, m_context);
+}
+
+void ETSort::DropTable()
+{
+    // Emptying the table keeps its swap file; only the table's end removes it.
+    m_table.Clear();
+    SetInvalidated(true);
+}
+
+ETSort::~ETSort()
+{
+    // The table reads its source and columns until it goes.
+    m_table.Clear();
+}
+
+void ETSort::AcceptVisitor(ETNodeVisitor* in_visitor)
+{
+    in_visitor->VisitSort(this);
+}
+
+varav_wstring ETSort::GetLogString() const
+{
+    return varav_wstring("ETSort");
+}
+
+void ETSort::Open(DSICursorType in_cursorType)
+{
+    // Recurses down the tree: a tree too deep for the thread is refused here.
+    SECheckStackLeft();
+    m_cursorType = in_cursorType;
+    m_hasMoved = false;
+    GetOperand()->Open(in_cursorType);
+    RetrieveAndSort();
+}
+
+void ETSort::RetrieveAndSort()
+{
+    if (m_table.IsNull())
+    {
+        MakeTable();
+    }
+    m_table->CloseCursor();
+    try
+    {
+        ETRelationalRetriever::RetrieveAll(m_columns.Get(), GetOperand(), m_table.Get(), m_isCanceled);
+        m_table->Sort();
+    }
+    catch (...)
+    {
+        // A cancel or a failure of the child or of the storage: the rows copied so far and their
+        // swap files go now; the next Open or Reset reads the child again.
+        DropTable();
+        throw;
+    }
+    m_table->SetCursorType(m_cursorType);
+    SetInvalidated(false);
+}
+
+void ETSort::Reset()
+{
+    SECheckStackLeft();
+    m_hasMoved = false;
+    if (IsInvalidated() || m_table.IsNull())
+    {
+        GetOperand()->Reset();
+        RetrieveAndSort();
+    }
+}
+
+void ETSort::Close()
+{
+    SECheckStackLeft();
+    m_hasMoved = false;
+    // The rows and their swap files go; the next Open reads the child again.
+    DropTable();
+    GetOperand()->Close();
+}
+
+bool ETSort::IsOpen() const
+{
+    return !m_table.IsNull();
+}
+
+IColumn* ETSort::GetColumn(uint16_t in_column)
+{
+    return m_columns->GetColumn(in_column);
+}
+
+IColumns* ETSort::GetColumns()
+{
+    return m_columns.Get();
+}
+
+uint16_t ETSort::GetColumnCount()
+{
+    return m_columns->GetColumnCount();
+}
+
+uint64_t ETSort::GetRowCount()
+{
+    return m_table.IsNull() ? ROW_COUNT_UNKNOWN : m_table->GetRowCount();
+}
+
+bool ETSort::IsOffsetSupported()
+{
+    return !m_table.IsNull();
+}
+
+bool ETSort::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
+{
+    if (m_table.IsNull())
+    {
+        SETHROW_INVALID_OPR_IN("RetrieveData", kSortSourcePath);
+    }
+    return m_table->RetrieveData(in_column, io_request.GetSqlData(), io_request.GetOffset(),
+                                 io_request.GetMaxSize());
+}
+
+uint32_t ETSort::GetBookmarkSize()
+{
+    return sizeof(uint64_t);
+}
+
+void ETSort::GetBookmark(uint8_t* out_bookmark)
+{
+    if (m_table.IsNull())
+    {
+        SETHROW_INVALID_OPR_IN("GetBookmark", kSortSourcePath);
+    }
+    const uint64_t row = m_table->GetCurrentRow();
+    std::memcpy(out_bookmark, &row, sizeof(row));
+}
+
+bool ETSort::GotoBookmark(const uint8_t* in_bookmark)
+{
+    uint64_t row = 0;
+    std::memcpy(&row, in_bookmark, sizeof(row));
+    if (m_table.IsNull() || (row > static_cast<uint64_t>(INT32_MAX)))
+    {
+        return false;
+    }
+    return m_table->Move(DSI_DIR_ABSOLUTE, static_cast<int32_t>(row));
+}
+
+bool ETSort::DoMove(const ETMoveRequest& in_request)
+{
+    if (m_isCanceled.load(std::memory_order_relaxed))
+    {
+        // The statement ends: its sorted rows and swap files go with it.
+        DropTable();
+        ETCancelCheck::ThrowCanceled();
+    }
+    if (m_table.IsNull())
+    {
+        SETHROW_INVALID_OPR_IN("Move", kSortSourcePath);
+    }
+    if (!m_hasMoved)
+    {
+        m_hasMoved = true;
+        return m_table->Move(DSI_DIR_FIRST, 0);
+    }
+    return m_table->Move(in_request.m_direction, in_request.m_offset);
+}
+
+} // namespace SQLEngine
+} // namespace Varav

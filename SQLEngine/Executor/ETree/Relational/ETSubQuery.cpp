@@ -1,0 +1,122 @@
+#include "SQLEngine/Executor/ETree/Relational/ETSubQuery.h"
+
+#include "SQLEngine/DSIExt/SEStackCheck.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+ETSubQuery::ETSubQuery(AutoPtr<ETRelationalExpr> in_child, bool in_isCorrelated, bool in_isOuterJoin,
+                       bool in_isInFrom)
+    : ETUnaryRelationalExpr(std::move(in_child)), m_isCorrelated(in_isCorrelated),
+      m_isOuterJoin(in_isOuterJoin), m_isInFrom(in_isInFrom), m_hasRow(false), m_childOpen(false)
+{
+    if (m_isCorrelated)
+    {
+        m_operand->SetCanReopenAfterClose();
+    }
+}
+
+ETSubQuery::~ETSubQuery() {}
+
+void ETSubQuery::AcceptVisitor(ETNodeVisitor* in_visitor)
+{
+    in_visitor->VisitSubQuery(this);
+}
+
+varav_wstring ETSubQuery::GetLogString() const
+{
+    return varav_wstring("ETSubQuery");
+}
+
+void ETSubQuery::Open(DSI::DSICursorType in_cursorType)
+{
+    SECheckStackLeft();
+    m_hasRow = false;
+    if (m_isCorrelated && !m_isInFrom)
+    {
+        // Opened by the first Reset, for the first outer row.
+        return;
+    }
+    m_operand->Open(in_cursorType);
+    m_childOpen = true;
+}
+
+void ETSubQuery::Close()
+{
+    SECheckStackLeft();
+    m_operand->Close();
+    m_childOpen = false;
+    m_hasRow = false;
+}
+
+bool ETSubQuery::IsOpen() const
+{
+    return m_isCorrelated ? true : m_operand->IsOpen();
+}
+
+void ETSubQuery::Reset()
+{
+    SECheckStackLeft();
+    m_hasRow = false;
+    if (m_isCorrelated)
+    {
+        // Evaluated afresh for the current outer row.
+        if (m_childOpen)
+        {
+            m_operand->Close();
+            m_childOpen = false;
+        }
+        m_operand->Open(DSI::DSI_FORWARD_ONLY);
+        m_childOpen = true;
+        return;
+    }
+    m_operand->Reset();
+}
+
+DSI::IColumn* ETSubQuery::GetColumn(uint16_t in_column)
+{
+    SECheckStackLeft();
+    return m_operand->GetColumn(in_column);
+}
+
+uint16_t ETSubQuery::GetColumnCount()
+{
+    return m_operand->GetColumnCount();
+}
+
+uint64_t ETSubQuery::GetRowCount()
+{
+    return m_operand->GetRowCount();
+}
+
+bool ETSubQuery::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
+{
+    SECheckStackLeft();
+    if (m_isOuterJoin && !m_hasRow)
+    {
+        if (in_column >= GetColumnCount())
+        {
+            SETHROW_INVALID_ARG_IN("ETree/Relational/ETSubQuery");
+        }
+        io_request.GetSqlData()->SetNull(true);
+        return false;
+    }
+    return m_operand->RetrieveData(in_column, io_request);
+}
+
+bool ETSubQuery::DoMove(const ETMoveRequest& in_request)
+{
+    SECheckStackLeft();
+    m_hasRow = m_operand->Move(in_request);
+    return m_hasRow;
+}
+
+} // namespace SQLEngine
+} // namespace Varav

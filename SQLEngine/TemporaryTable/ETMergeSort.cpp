@@ -1,0 +1,299 @@
+#include "SQLEngine/TemporaryTable/ETMergeSort.h"
+
+#include "DSI/DSIException.h"
+#include "DSI/RowBlock.h"
+#include "DSI/RowBlockProperties.h"
+#include "DSI/SwapManager.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
+#include "SQLEngine/TemporaryTable/ETChunk.h"
+#include "SQLEngine/TemporaryTable/ETMergeInfo.h"
+#include "SQLEngine/TemporaryTable/ETRowComparator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+using namespace Varav::Support;
+
+namespace
+{
+
+// Blocks the row store that ends up holding the sorted rows keeps when the other one goes.
+const uint64_t MERGE_KEPT_BLOCKS = 3;
+
+void ThrowIfMergeCanceled(const std::atomic<bool>& in_isCanceled)
+{
+    ETCancelCheck::Check(in_isCanceled);
+}
+
+// A sorted block's rows lie in its buffer in arrival order: the run's next row is anywhere in
+// the block. Asking for it while the other runs are compared hides most of the wait for it.
+void PrefetchFollowingRow(DSI::RowBlock& in_block, uint64_t in_row)
+{
+    const uint64_t entry = in_row - in_block.GetFirstRowNumber();
+    if (entry < in_block.GetRowCount())
+    {
+        uint64_t offset = 0;
+        std::memcpy(&offset, in_block.GetBuffer() + entry * DSI::RowBlockProperties::ROW_INDEX_ENTRY_SIZE,
+                    sizeof(offset));
+        __builtin_prefetch(in_block.GetBuffer() + offset);
+    }
+}
+
+uint64_t HeldBlocks(const DSI::SwapManager& in_store)
+{
+    return in_store.GetOwnedBlockCount() + in_store.GetPooledBlockCount();
+}
+
+} // namespace
+
+ETMergeSort::ETMergeSort(uint32_t in_fanIn, ETRowComparator& in_comparator)
+    : m_source(nullptr), m_given(nullptr), m_fanIn(std::max<uint32_t>(2, in_fanIn)),
+      m_comparator(&in_comparator), m_chunkComparator(in_comparator)
+{
+}
+
+ETMergeSort::~ETMergeSort()
+{
+    ClearChunks();
+}
+
+void ETMergeSort::ClearChunks()
+{
+    for (ETChunk* chunk : m_heap)
+    {
+        delete chunk;
+    }
+    m_heap.clear();
+}
+
+void ETMergeSort::SortBlock(DSI::RowBlock& io_block, ETRowComparator& in_comparator)
+{
+    const uint64_t rows = io_block.GetRowCount();
+    if (rows < 2)
+    {
+        return;
+    }
+    in_comparator.m_leftBase = io_block.GetBuffer();
+    in_comparator.m_rightBase = io_block.GetBuffer();
+    // The row directory: one 8-byte row offset per row at the front of the buffer.
+    uint64_t* directory = reinterpret_cast<uint64_t*>(io_block.GetBuffer());
+    const ETRowComparator& comparator = in_comparator;
+    std::sort(directory, directory + rows,
+              [&comparator](uint64_t in_left, uint64_t in_right) { return comparator(in_left, in_right); });
+}
+
+DSI::RowBlock* ETMergeSort::MoveToRow(DSI::RowBlock*& io_block, uint64_t in_row, bool in_sortBlock)
+{
+    if (m_source->MoveToRow(io_block, in_row) && in_sortBlock)
+    {
+        SortBlock(*io_block, *m_comparator);
+        io_block->MoveToRow(in_row);
+    }
+    return io_block;
+}
+
+void ETMergeSort::Sort(AutoPtr<DSI::SwapManager>& io_rows, const std::atomic<bool>& in_isCanceled)
+{
+    m_runCounts.clear();
+    ThrowIfMergeCanceled(in_isCanceled);
+    m_given = io_rows.Get();
+    m_source = m_given;
+    m_source->AllocateToMinimumNumberOfOwnedBlocks();
+    m_source->MarkFinishAppending();
+    m_source->MarkFinishRetrieving(nullptr);
+
+    const uint64_t blocks = m_source->GetBlockCount();
+    if (0 == blocks)
+    {
+        return;
+    }
+    if (1 == blocks)
+    {
+        DSI::RowBlock* block = nullptr;
+        MoveToRow(block, 0, true);
+        m_source->MarkFinishRetrieving(block);
+        return;
+    }
+
+    const uint32_t savedMinimum = m_given->GetMinBlockCount();
+    try
+    {
+        m_given->SetMinBlockCount(2);
+        m_auxiliary = new DSI::SwapManager(*m_given, 1);
+        MergeBlocks(in_isCanceled);
+    }
+    catch (...)
+    {
+        ClearChunks();
+        m_auxiliary.Clear();
+        m_given->SetMinBlockCount(savedMinimum);
+        m_source = nullptr;
+        throw;
+    }
+
+    // m_source holds the sorted rows; the other store goes with its swap file.
+    if (m_source != m_given)
+    {
+        DSI::SwapManager* given = io_rows.Detach();
+        io_rows.Attach(m_auxiliary.Detach());
+        m_auxiliary.Attach(given);
+    }
+    m_auxiliary.Clear();
+    m_source = nullptr;
+    io_rows->SetMinBlockCount(savedMinimum);
+    io_rows->AllocateToMinimumNumberOfOwnedBlocks();
+    io_rows->MarkFinishAppending();
+    io_rows->MarkFinishRetrieving(nullptr);
+}
+
+void ETMergeSort::MergeBlocks(const std::atomic<bool>& in_isCanceled)
+{
+    DSI::SwapManager* destination = m_auxiliary.Get();
+    uint64_t runLength = m_source->GetRowsPerBlock();
+    uint64_t runs = m_source->GetBlockCount();
+    bool isFirstPass = true;
+
+    while (1 < runs)
+    {
+        ThrowIfMergeCanceled(in_isCanceled);
+        m_source->SetMinBlockCount(2);
+        destination->SetMinBlockCount(1);
+
+        uint64_t fanIn = HeldBlocks(*m_source) + HeldBlocks(*destination);
+        fanIn = (0 < fanIn) ? fanIn - 1 : 0;
+        fanIn = std::min<uint64_t>(std::min<uint64_t>(fanIn, m_fanIn), runs);
+
+        destination->Reset();
+        destination->TransferBlocksUntilDestinationReachesNumber(*m_source, fanIn);
+        if (!m_source->AllocateToMinimumNumberOfOwnedBlocks())
+        {
+            throw DSI::DSIException(DSI::SWP_EK_MEM_ALLOC_ERROR, -1, -1);
+        }
+        const uint64_t groupSize = std::max<uint64_t>(2, std::min<uint64_t>(HeldBlocks(*m_source), m_fanIn));
+
+        uint64_t groups = 0;
+        for (uint64_t start = 0; start < runs; start += groupSize)
+        {
+            ThrowIfMergeCanceled(in_isCanceled);
+            MergeChunks(
+                ETMergeInfo(start, runLength, std::min(groupSize, runs - start), isFirstPass, in_isCanceled));
+            ++groups;
+        }
+
+        runLength *= groupSize;
+        destination->MarkFinishAppending();
+        std::swap(m_source, destination);
+        isFirstPass = false;
+        runs = groups;
+        m_runCounts.push_back(runs);
+    }
+    ThrowIfMergeCanceled(in_isCanceled);
+
+    destination->SetMinBlockCount(0);
+    destination->TransferBlocksUntilDestinationReachesNumber(*m_source, MERGE_KEPT_BLOCKS);
+}
+
+void ETMergeSort::MakeChunks(const ETMergeInfo& in_info)
+{
+    ThrowIfMergeCanceled(in_info.m_isCanceled);
+    m_heap.reserve(static_cast<size_t>(in_info.m_runCount));
+    for (uint64_t i = 0; i < in_info.m_runCount; ++i)
+    {
+        const uint64_t row = (in_info.m_firstRun + i) * in_info.m_runLength;
+        DSI::RowBlock* block = nullptr;
+        MoveToRow(block, row, in_info.m_isFirstPass);
+        m_heap.push_back(new ETChunk(row, block));
+        ThrowIfMergeCanceled(in_info.m_isCanceled);
+    }
+}
+
+bool ETMergeSort::IsBefore(size_t in_left, size_t in_right) const
+{
+    // An exhausted run sorts after every row.
+    const ETChunk* left = m_heap[in_left];
+    const ETChunk* right = m_heap[in_right];
+    if (nullptr == left)
+    {
+        return false;
+    }
+    return (nullptr == right) || m_chunkComparator(right, left);
+}
+
+void ETMergeSort::BuildTree()
+{
+    // A loser tree: node n keeps the run that lost the match at n; m_tree[0] is the overall
+    // winner, the run whose current row sorts first. Leaves are runs, at k + run.
+    const size_t runs = m_heap.size();
+    m_tree.assign(runs, 0);
+    std::vector<size_t> winners(2 * runs);
+    for (size_t i = 0; i < runs; ++i)
+    {
+        winners[runs + i] = i;
+    }
+    for (size_t n = runs - 1; 0 < n; --n)
+    {
+        const size_t left = winners[2 * n];
+        const size_t right = winners[2 * n + 1];
+        const bool leftWins = !IsBefore(right, left);
+        winners[n] = leftWins ? left : right;
+        m_tree[n] = leftWins ? right : left;
+    }
+    m_tree[0] = (1 < runs) ? winners[1] : 0;
+}
+
+void ETMergeSort::ReplayFrom(size_t in_run)
+{
+    // The winner's row changed: only the matches on its path to the root are played again.
+    size_t winner = in_run;
+    for (size_t n = (m_heap.size() + in_run) / 2; 0 < n; n /= 2)
+    {
+        if (IsBefore(m_tree[n], winner))
+        {
+            std::swap(m_tree[n], winner);
+        }
+    }
+    m_tree[0] = winner;
+}
+
+void ETMergeSort::MergeChunks(const ETMergeInfo& in_info)
+{
+    MakeChunks(in_info);
+    DSI::SwapManager* destination = (m_source == m_given) ? m_auxiliary.Get() : m_given;
+    const uint64_t rowCount = m_source->GetRowCount();
+    const size_t rowSize = static_cast<size_t>(m_source->GetRowSize());
+
+    BuildTree();
+    size_t remaining = m_heap.size();
+    while (0 < remaining)
+    {
+        ThrowIfMergeCanceled(in_info.m_isCanceled);
+        const size_t run = m_tree[0];
+        ETChunk* top = m_heap[run];
+        DSI::RowBlock* target = destination->AppendRow();
+        std::memcpy(target->GetCurrentRow(), top->m_block->GetCurrentRow(), rowSize);
+
+        ++top->m_currentRow;
+        if ((top->m_currentRow - top->m_firstRow < in_info.m_runLength) && (top->m_currentRow < rowCount))
+        {
+            MoveToRow(top->m_block, top->m_currentRow, in_info.m_isFirstPass);
+            PrefetchFollowingRow(*top->m_block, top->m_currentRow + 1);
+        }
+        else
+        {
+            m_source->MarkFinishRetrieving(top->m_block);
+            delete top;
+            m_heap[run] = nullptr;
+            --remaining;
+        }
+        ReplayFrom(run);
+    }
+    ClearChunks();
+}
+
+} // namespace SQLEngine
+} // namespace Varav

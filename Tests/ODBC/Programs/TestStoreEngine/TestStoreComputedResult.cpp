@@ -1,0 +1,134 @@
+#include "TestStoreComputedResult.h"
+
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+
+#include <cstring>
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace TestStore
+{
+
+std::shared_ptr<TestStoreSeed>
+TestStoreComputedResult::MakeShape(const std::vector<const TestStoreSeedTable*>& in_tables,
+                                   const std::vector<std::pair<size_t, uint16_t>>& in_columns,
+                                   const TestStoreSeedTable& in_named)
+{
+    std::shared_ptr<TestStoreSeed> shape = std::make_shared<TestStoreSeed>();
+    std::unique_ptr<TestStoreSeedTable> table(new TestStoreSeedTable());
+    table->catalog = in_named.catalog;
+    table->schema = in_named.schema;
+    table->name = in_named.name;
+    for (const std::pair<size_t, uint16_t>& source : in_columns)
+    {
+        const TestStoreSeedColumn& from = *in_tables[source.first]->columns[source.second];
+        std::unique_ptr<TestStoreSeedColumn> column(new TestStoreSeedColumn());
+        column->name = from.name;
+        column->sqlType = from.sqlType;
+        column->isUnsigned = from.isUnsigned;
+        column->length = from.length;
+        column->precision = from.precision;
+        column->scale = from.scale;
+        // A joined row may bring NULLs to a column that had none.
+        column->isNullable = true;
+        column->ignoresCase = from.ignoresCase;
+        column->metadata = from.MakeMetadata();
+        table->columns.push_back(std::move(column));
+    }
+    shape->m_defaultSchema = in_named.schema;
+    shape->m_tables.push_back(std::move(table));
+    return shape;
+}
+
+void TestStoreComputedResult::AppendRow(TestStoreSeed& io_shape, const std::vector<const SqlData*>& in_values)
+{
+    TestStoreSeedTable& table = *io_shape.m_tables[0];
+    TestStoreSeedRow row;
+    for (size_t i = 0; i < in_values.size(); ++i)
+    {
+        std::unique_ptr<SqlData> value(
+            SqlDataFactory::GetInstance().CreateNewSqlData(table.columns[i]->metadata.Get()).Detach());
+        const SqlData* from = in_values[i];
+        if ((nullptr == from) || from->IsNull())
+        {
+            value->SetNull(true);
+        }
+        else
+        {
+            const uint32_t length = from->GetLength();
+            value->SetLength(length);
+            std::memcpy(value->GetBuffer(), const_cast<SqlData*>(from)->GetBuffer(), length);
+            value->SetNull(false);
+        }
+        row.push_back(std::move(value));
+    }
+    table.rows.push_back(std::move(row));
+}
+
+SharedPtr<SQLEngine::DSIExtResultSet>
+TestStoreComputedResult::Build(const std::vector<SharedPtr<SQLEngine::DSIExtResultSet>>& in_sources,
+                               const std::vector<std::pair<size_t, uint16_t>>& in_columns,
+                               const std::vector<std::vector<const TestStoreSeedRow*>>& in_rows)
+{
+    std::vector<const TestStoreSeedTable*> tables;
+    for (const SharedPtr<SQLEngine::DSIExtResultSet>& source : in_sources)
+    {
+        tables.push_back(&static_cast<TestStoreTable*>(source.Get())->GetSeedTable());
+    }
+    std::shared_ptr<TestStoreSeed> shape = MakeShape(tables, in_columns, *tables[0]);
+    for (const std::vector<const TestStoreSeedRow*>& rows : in_rows)
+    {
+        std::vector<const SqlData*> values;
+        for (const std::pair<size_t, uint16_t>& column : in_columns)
+        {
+            const TestStoreSeedRow* row = rows[column.first];
+            values.push_back((nullptr == row) ? nullptr : (*row)[column.second].get());
+        }
+        AppendRow(*shape, values);
+    }
+    std::vector<Origin> origins;
+    for (const std::pair<size_t, uint16_t>& column : in_columns)
+    {
+        origins.push_back(Origin{in_sources[column.first].Get(), column.second});
+    }
+    return SharedPtr<SQLEngine::DSIExtResultSet>(new TestStoreComputedResult(shape, origins, in_sources));
+}
+
+std::vector<std::pair<size_t, uint16_t>>
+TestStoreComputedResult::AllColumns(const TestStoreSeedTable& in_table, size_t in_source)
+{
+    std::vector<std::pair<size_t, uint16_t>> columns;
+    for (size_t i = 0; i < in_table.columns.size(); ++i)
+    {
+        columns.push_back(std::make_pair(in_source, static_cast<uint16_t>(i)));
+    }
+    return columns;
+}
+
+TestStoreComputedResult::TestStoreComputedResult(
+    std::shared_ptr<TestStoreSeed> in_shape, std::vector<Origin> in_origins,
+    std::vector<SharedPtr<SQLEngine::DSIExtResultSet>> in_sources)
+    : TestStoreTable(in_shape, *in_shape->m_tables[0], TestStoreSwitches()), m_origins(std::move(in_origins)),
+      m_sources(std::move(in_sources))
+{
+}
+
+bool TestStoreComputedResult::ResolveColumn(SharedPtr<SQLEngine::DSIExtResultSet>& io_table,
+                                            uint16_t& io_column)
+{
+    for (size_t i = 0; i < m_origins.size(); ++i)
+    {
+        if ((m_origins[i].m_source == io_table.Get()) && (m_origins[i].m_column == io_column))
+        {
+            io_column = static_cast<uint16_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace TestStore
+} // namespace Varav

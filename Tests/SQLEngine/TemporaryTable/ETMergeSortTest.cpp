@@ -1,0 +1,396 @@
+// The external merge sort over a row store that spills: the passes and runs it makes, the
+// order and the rows it gives against std::sort of a copy, the blocks it keeps in memory, the
+// swap files it leaves, and a cancel before the first pass, between groups and inside a group.
+
+#include "TemporaryStorageFixture.h"
+
+#include "DSI/SwapManager.h"
+#include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
+#include "SQLEngine/DSIExt/ICellComparatorFactory.h"
+#include "SQLEngine/DSIExt/SESqlEngineException.h"
+#include "SQLEngine/TemporaryTable/ETKeySet.h"
+#include "SQLEngine/TemporaryTable/ETMSSwapAssistant.h"
+#include "SQLEngine/TemporaryTable/ETMergeInfo.h"
+#include "SQLEngine/TemporaryTable/ETMergeSort.h"
+#include "SQLEngine/TemporaryTable/ETRowComparator.h"
+#include "Support/SQLState.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Varav
+{
+namespace SQLEngine
+{
+namespace
+{
+
+using Support::AutoPtr;
+using Support::SharedPtr;
+
+typedef std::pair<int32_t, std::string> KeyAndText;
+
+// Pseudo-random keys with repeats, each with a text that tells the rows apart.
+std::vector<KeyAndText> MakeRows(uint64_t in_count, int32_t in_keyRange)
+{
+    std::vector<KeyAndText> rows;
+    rows.reserve(in_count);
+    uint64_t state = 12345;
+    for (uint64_t i = 0; i < in_count; ++i)
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        rows.push_back(KeyAndText(static_cast<int32_t>((state >> 33) % static_cast<uint64_t>(in_keyRange)) -
+                                      in_keyRange / 2,
+                                  "r" + std::to_string(i)));
+    }
+    return rows;
+}
+
+// Counts the comparisons of INTEGER keys and sets the cancel flag at the given one.
+class CancelingComparator : public ICellComparator
+{
+public:
+    CancelingComparator(std::atomic<bool>& io_flag, uint64_t in_cancelAt)
+        : m_flag(io_flag), m_cancelAt(in_cancelAt)
+    {
+    }
+
+    int32_t Compare(const unsigned char* in_left, uint32_t, const unsigned char* in_right, uint32_t) override
+    {
+        if (++m_count == m_cancelAt)
+        {
+            m_flag = true;
+        }
+        int32_t left = 0;
+        int32_t right = 0;
+        std::memcpy(&left, in_left, sizeof(left));
+        std::memcpy(&right, in_right, sizeof(right));
+        return (left < right) ? -1 : ((right < left) ? 1 : 0);
+    }
+
+    std::atomic<bool>& m_flag;
+    uint64_t m_cancelAt;
+    uint64_t m_count = 0;
+};
+
+class CancelingFactory : public ICellComparatorFactory
+{
+public:
+    CancelingFactory(std::atomic<bool>& io_flag, uint64_t in_cancelAt)
+        : m_flag(io_flag), m_cancelAt(in_cancelAt)
+    {
+    }
+
+    AutoPtr<ICellComparator> MakeNewCellComparator(Support::SqlTypeMetadata*) override
+    {
+        return AutoPtr<ICellComparator>(new CancelingComparator(m_flag, m_cancelAt));
+    }
+
+    std::atomic<bool>& m_flag;
+    uint64_t m_cancelAt;
+};
+
+class CancelingProvider : public DSIExtCustomBehaviorProvider
+{
+public:
+    CancelingProvider(std::atomic<bool>& io_flag, uint64_t in_cancelAt)
+    {
+        SetCellComparatorFactory(AutoPtr<ICellComparatorFactory>(new CancelingFactory(io_flag, in_cancelAt)));
+    }
+};
+
+// Sets the cancel flag once the given number of groups is merged.
+class CancelAfterGroups : public ETMergeSort
+{
+public:
+    CancelAfterGroups(uint32_t in_fanIn, ETRowComparator& in_comparator, std::atomic<bool>& io_flag,
+                      uint64_t in_groups)
+        : ETMergeSort(in_fanIn, in_comparator), m_flag(io_flag), m_groups(in_groups)
+    {
+    }
+
+    uint64_t m_merged = 0;
+
+protected:
+    void MergeChunks(const ETMergeInfo& in_info) override
+    {
+        ETMergeSort::MergeChunks(in_info);
+        if (++m_merged == m_groups)
+        {
+            m_flag = true;
+        }
+    }
+
+private:
+    std::atomic<bool>& m_flag;
+    uint64_t m_groups;
+};
+
+class ETMergeSortTest : public Tests::TemporaryStorageFixture
+{
+protected:
+    ETMergeSortTest()
+    {
+        m_columns.Add(SQL_INTEGER).Add(SQL_VARCHAR, 24);
+        Collate(m_columns);
+    }
+
+    // A store of the rows with at most in_limit resident blocks (0: no limit).
+    void Fill(const std::vector<KeyAndText>& in_rows, uint64_t in_blockSize, uint64_t in_limit)
+    {
+        m_store = new DSI::SwapManager(
+            in_blockSize, m_columns, nullptr, 256, 1, 3,
+            new ETMSSwapAssistant(DSI::MemoryManager::GetInstance()->ChooseRowBlockCount(in_limit)));
+        Tests::RowValues values(m_columns);
+        for (const KeyAndText& row : in_rows)
+        {
+            DSI::RowBlock* block = m_store->AppendRow();
+            block->WriteData(0, values.Fixed<int32_t>(0, row.first), 0);
+            block->WriteData(1, values.Bytes(1, row.second), 0);
+        }
+        m_store->MarkFinishAppending();
+    }
+
+    // Ten full 1 KiB blocks of rows, at most in_limit resident (0: no limit); returns the rows stored.
+    std::vector<KeyAndText> FillTenBlocks(uint64_t in_limit)
+    {
+        // A first store tells how many rows a block holds.
+        Fill(MakeRows(1, 10), 1024, in_limit);
+        const std::vector<KeyAndText> rows = MakeRows(10 * m_store->GetRowsPerBlock(), 1000);
+        Fill(rows, 1024, in_limit);
+        return rows;
+    }
+
+    std::vector<KeyAndText> ReadAll()
+    {
+        std::vector<KeyAndText> rows;
+        DSI::RowBlock* block = nullptr;
+        const uint64_t keyOffset = m_store->GetColumnOffset(0);
+        const uint64_t textOffset = m_store->GetColumnOffset(1);
+        for (uint64_t r = 0; r < m_store->GetRowCount(); ++r)
+        {
+            m_store->MoveToRow(block, r);
+            const uint8_t* row = block->GetCurrentRow();
+            int32_t key = 0;
+            uint32_t length = 0;
+            std::memcpy(&key, row + keyOffset + 4, sizeof(key));
+            std::memcpy(&length, row + textOffset + 4, sizeof(length));
+            rows.push_back(
+                KeyAndText(key, std::string(reinterpret_cast<const char*>(row + textOffset + 8), length)));
+        }
+        m_store->MarkFinishRetrieving(nullptr);
+        return rows;
+    }
+
+    std::vector<ETColumnKeyInfo> IntegerKey() const
+    {
+        return std::vector<ETColumnKeyInfo>{ETColumnKeyInfo(m_store->GetColumnOffset(0),
+                                                            m_columns.GetColumn(0)->GetMetadata(),
+                                                            SharedPtr<DSI::ICollation>(), true)};
+    }
+
+    // The sorted keys and the same rows as in_rows.
+    void ExpectSorted(const std::vector<KeyAndText>& in_rows)
+    {
+        const std::vector<KeyAndText> sorted = ReadAll();
+        std::vector<int32_t> keys;
+        std::vector<int32_t> expectedKeys;
+        for (const KeyAndText& row : sorted)
+        {
+            keys.push_back(row.first);
+        }
+        for (const KeyAndText& row : in_rows)
+        {
+            expectedKeys.push_back(row.first);
+        }
+        std::sort(expectedKeys.begin(), expectedKeys.end());
+        EXPECT_EQ(expectedKeys, keys);
+        std::vector<KeyAndText> rows = sorted;
+        std::vector<KeyAndText> expectedRows = in_rows;
+        std::sort(rows.begin(), rows.end());
+        std::sort(expectedRows.begin(), expectedRows.end());
+        EXPECT_TRUE(expectedRows == rows) << "the sort lost, doubled or changed rows";
+    }
+
+    void ExpectCanceled(const Support::ErrorException& in_error)
+    {
+        EXPECT_EQ("OperationCanceled", KeyOf(in_error));
+        EXPECT_EQ("HY008", std::string(Support::SQLState(in_error.GetStateKey()).c_str()));
+    }
+
+    Tests::FakeColumns m_columns;
+    AutoPtr<DSI::SwapManager> m_store;
+};
+
+TEST_F(ETMergeSortTest, TenBlocksMergeFourAtATimeIntoThreeRunsThenOne)
+{
+    InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
+    const std::vector<KeyAndText> rows = FillTenBlocks(4);
+    ASSERT_EQ(10u, m_store->GetBlockCount());
+
+    ETKeySet keys(IntegerKey(), nullptr, 1);
+    ETRowComparator comparator(keys);
+    ETMergeSort sort(4, comparator);
+    std::atomic<bool> canceled(false);
+    sort.Sort(m_store, canceled);
+    EXPECT_EQ((std::vector<uint64_t>{3, 1}), sort.GetRunCounts());
+    ExpectSorted(rows);
+}
+
+TEST_F(ETMergeSortTest, AWideFanInMergesEveryBlockInOnePass)
+{
+    InstallCounting(DSI::MemoryManager::STRATEGY_MEMORY);
+    const std::vector<KeyAndText> rows = FillTenBlocks(0);
+    ETKeySet keys(IntegerKey(), nullptr, 1);
+    ETRowComparator comparator(keys);
+    ETMergeSort sort(256, comparator);
+    std::atomic<bool> canceled(false);
+    sort.Sort(m_store, canceled);
+    EXPECT_EQ((std::vector<uint64_t>{1}), sort.GetRunCounts());
+    ExpectSorted(rows);
+}
+
+TEST_F(ETMergeSortTest, OneBlockIsSortedInPlaceAndNoRowsNeedNoMerge)
+{
+    InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
+    const std::vector<KeyAndText> rows = MakeRows(5, 10);
+    Fill(rows, 1024, 4);
+    DSI::SwapManager* given = m_store.Get();
+    ETKeySet keys(IntegerKey(), nullptr, 1);
+    ETRowComparator comparator(keys);
+    std::atomic<bool> canceled(false);
+    {
+        ETMergeSort sort(4, comparator);
+        sort.Sort(m_store, canceled);
+        EXPECT_TRUE(sort.GetRunCounts().empty());
+    }
+    EXPECT_EQ(given, m_store.Get());
+    ExpectSorted(rows);
+
+    Fill(std::vector<KeyAndText>(), 1024, 4);
+    ETMergeSort sort(4, comparator);
+    sort.Sort(m_store, canceled);
+    EXPECT_EQ(0u, m_store->GetRowCount());
+}
+
+TEST_F(ETMergeSortTest, ManyRowsSpilledInSmallBlocksComeOutInOrder)
+{
+    struct Case
+    {
+        uint64_t blockSize;
+        uint64_t limit;
+    };
+    const Case cases[] = {{1024, 3}, {2048, 4}, {4096, 4}};
+    const std::vector<KeyAndText> rows = MakeRows(100000, 20000);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.blockSize) + " bytes, " + std::to_string(c.limit) + " blocks");
+        Tests::CountingMemoryManager* manager = InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
+        Fill(rows, c.blockSize, c.limit);
+        // The rows did not fit: the store spilled into a private file.
+        EXPECT_EQ(std::vector<unsigned>{0600u}, SwapFileModes());
+
+        ETKeySet keys(IntegerKey(), nullptr, 1);
+        ETRowComparator comparator(keys);
+        ETMergeSort sort(4, comparator);
+        std::atomic<bool> canceled(false);
+        sort.Sort(m_store, canceled);
+        EXPECT_LT(2u, sort.GetRunCounts().size());
+        EXPECT_EQ(1u, sort.GetRunCounts().back());
+        ExpectSorted(rows);
+        // Each of the two stores keeps at most its limit resident, and a block or two in its pool.
+        EXPECT_LE(manager->m_peak, static_cast<int64_t>(2 * c.limit + 2));
+        m_store.Clear();
+        EXPECT_TRUE(SwapFiles().empty());
+    }
+}
+
+TEST_F(ETMergeSortTest, ACancelBeforeTheFirstPassIsReported)
+{
+    InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
+    FillTenBlocks(4);
+    ETKeySet keys(IntegerKey(), nullptr, 1);
+    ETRowComparator comparator(keys);
+    ETMergeSort sort(4, comparator);
+    std::atomic<bool> canceled(true);
+    DSI::SwapManager* given = m_store.Get();
+    try
+    {
+        sort.Sort(m_store, canceled);
+        FAIL() << "a set cancel flag ended the sort silently";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        ExpectCanceled(e);
+    }
+    EXPECT_EQ(given, m_store.Get());
+}
+
+TEST_F(ETMergeSortTest, ACancelBetweenGroupsIsReportedAndTheOtherStoreGoes)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t groups;
+    };
+    // After the first group of the first pass, and after the last group of the first pass.
+    const Case cases[] = {{"between groups", 1}, {"between passes", 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
+        FillTenBlocks(4);
+        ETKeySet keys(IntegerKey(), nullptr, 1);
+        ETRowComparator comparator(keys);
+        std::atomic<bool> canceled(false);
+        CancelAfterGroups sort(4, comparator, canceled, c.groups);
+        DSI::SwapManager* given = m_store.Get();
+        try
+        {
+            sort.Sort(m_store, canceled);
+            FAIL() << "the merge ended silently with the rows partly ordered";
+        }
+        catch (const Support::ErrorException& e)
+        {
+            ExpectCanceled(e);
+        }
+        EXPECT_EQ(c.groups, sort.m_merged);
+        EXPECT_EQ(given, m_store.Get());
+        // Only the given store's file is left, and it goes with the store.
+        EXPECT_GE(1u, SwapFiles().size());
+        m_store.Clear();
+        EXPECT_TRUE(SwapFiles().empty());
+    }
+}
+
+TEST_F(ETMergeSortTest, ACancelInsideAGroupIsReported)
+{
+    InstallCounting(DSI::MemoryManager::STRATEGY_SWAP);
+    FillTenBlocks(4);
+    std::atomic<bool> canceled(false);
+    CancelingProvider provider(canceled, 450);
+    ETKeySet keys(IntegerKey(), &provider, 1);
+    ETRowComparator comparator(keys);
+    CancelAfterGroups sort(4, comparator, canceled, 1000);
+    try
+    {
+        sort.Sort(m_store, canceled);
+        FAIL() << "a cancel inside a group went unnoticed";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        ExpectCanceled(e);
+    }
+    // The flag came during the first group, which did not finish.
+    EXPECT_EQ(0u, sort.m_merged);
+    m_store.Clear();
+    EXPECT_TRUE(SwapFiles().empty());
+}
+
+} // namespace
+} // namespace SQLEngine
+} // namespace Varav
