@@ -188,6 +188,7 @@ const SESqlError::TableEntry SESqlError::s_errorTable[] = {
     {SE_ERR_TABLE_CONSTRAINT_NOT_SUPPORTED, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
      "TableConstraintNotSupported"},
     {SE_ERR_FEATURE_NOT_SUPPORTED, DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, "FeatureNotSupported"},
+    {SE_ERR_NUMERIC_VALUE_OUT_OF_RANGE, DIAG_NUMERIC_VAL_OUT_OF_RANGE, "NumericValueOutOfRange"},
 };
 
 const size_t SESqlError::s_errorTableSize = sizeof(s_errorTable) / sizeof(s_errorTable[0]);

@@ -147,10 +147,11 @@ enum SESqlErrorType
     SE_ERR_DROP_TABLE_NOT_SUPPORTED = 133,
     SE_ERR_TABLE_CONSTRAINT_NOT_SUPPORTED = 134,
     SE_ERR_FEATURE_NOT_SUPPORTED = 135,
+    SE_ERR_NUMERIC_VALUE_OUT_OF_RANGE = 136,
 };
 
 // The number of error type values, 0 to NUM_SE_SQL_ERROR_TYPES - 1.
-const int NUM_SE_SQL_ERROR_TYPES = 136;
+const int NUM_SE_SQL_ERROR_TYPES = 137;
 
 } // namespace SQLEngine
 } // namespace Varav

@@ -38,7 +38,6 @@ public:
                                              Support::SharedPtr<ETValueExpr> in_left,
                                              Support::SqlTypeMetadata* in_rightType,
                                              Support::SharedPtr<ETValueExpr> in_right);
-
 };
 
 } // namespace SQLEngine
