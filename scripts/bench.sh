@@ -29,6 +29,12 @@
 #       spilled under a 64 MiB memory limit, against std::sort of the same rows in the same run
 #       (fill, sort, read back); prints rows per second, the ratio to std::sort and the peak
 #       memory of the row blocks and of the process. BENCH_CPU and BENCH_FILTER as above.
+#   scripts/bench.sh etree         the execution tree's per-row cost over 10^6 values: a typed
+#       comparison node (INTEGER value > constant) and LIKE with a constant pattern ('%abc%' over
+#       short strings), each against a hand-written loop doing the same work over the same values
+#       in the same run; printed as the conversions' table (tree and loop ns per row and their
+#       ratio). The same environment as the conversions (BENCH_CPU, BENCH_REPETITIONS,
+#       BENCH_MIN_TIME, BENCH_FILTER).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -197,6 +203,19 @@ for r in runs:
           f"{r['items_per_second']:12.0f} {p or 0:17.0f} {ratio:6.2f} {r['rowstore_peak_mib']:11.1f} {r['rss_growth_mib']:9.1f}")
 PY
   echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
+
+if [ "${1:-}" = etree ]; then
+  shift
+  build="$root/build/bench"
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARAV_BUILD_TESTS=OFF >/dev/null
+  fi
+  ninja -C "$build" ExpressionBench "$@" >/dev/null
+  table_bench "$build/Bench/ExpressionBench"
   exit 0
 fi
 
