@@ -144,8 +144,8 @@ void ComparisonTree(benchmark::State& io_state)
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
     DSI::DSIColumnMetadata column;
     AutoPtr<SQLEngine::ETBooleanExpr> comparison = SQLEngine::ETComparisonFactory::MakeNewComparison(
-        SQLEngine::SE_COMP_GT, type.Get(), column, Leaf(&values, nullptr, &row), Leaf(&values, nullptr, nullptr),
-        nullptr, false);
+        SQLEngine::SE_COMP_GT, type.Get(), column, Leaf(&values, nullptr, &row),
+        Leaf(&values, nullptr, nullptr), nullptr, false);
     comparison->Open();
     int64_t count = 0;
     for (auto _ : io_state)
@@ -190,8 +190,8 @@ void LikeTree(benchmark::State& io_state)
     size_t row = 0;
     AutoPtr<Support::SqlTypeMetadata> type =
         Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR, false);
-    SQLEngine::ETLikePredicate like(type.Get(), SharedPtr<DSI::ICollation>(new DSI::DSIBinaryCollation()), false,
-                                    Leaf(nullptr, &values, &row), Leaf(nullptr, &pattern, &patternRow),
+    SQLEngine::ETLikePredicate like(type.Get(), SharedPtr<DSI::ICollation>(new DSI::DSIBinaryCollation()),
+                                    false, Leaf(nullptr, &values, &row), Leaf(nullptr, &pattern, &patternRow),
                                     SharedPtr<SQLEngine::ETValueExpr>());
     like.Open();
     SQLEngine::ETCacheInvalidationListener* moved = like.GetMatchListener();

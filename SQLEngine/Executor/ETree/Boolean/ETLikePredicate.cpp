@@ -79,8 +79,9 @@ void Keep(std::string& out_kept, const void* in_bytes, uint32_t in_length)
 }
 } // namespace ETLikePredicateHelpers
 
-ETLikePredicate::ETLikePredicate(AELikePredicate* in_node, bool in_isEmptyStringNull, SharedPtr<ETValueExpr> in_value,
-                                 SharedPtr<ETValueExpr> in_pattern, SharedPtr<ETValueExpr> in_escape)
+ETLikePredicate::ETLikePredicate(AELikePredicate* in_node, bool in_isEmptyStringNull,
+                                 SharedPtr<ETValueExpr> in_value, SharedPtr<ETValueExpr> in_pattern,
+                                 SharedPtr<ETValueExpr> in_escape)
     : ETLikePredicate(ETLikePredicateHelpers::TypeOf(in_node), ETLikePredicateHelpers::CollationOf(in_node),
                       in_isEmptyStringNull, std::move(in_value), std::move(in_pattern), std::move(in_escape))
 {
@@ -264,7 +265,8 @@ bool ETLikePredicate::UpdateMatcher()
     const void* patternBytes = ETLikePredicateHelpers::BytesOf(*m_pattern);
     const uint32_t patternLength = m_pattern->GetLength();
     // A pattern read again from a row that moved is often the same pattern: keep its matcher.
-    if (m_matcher.IsNull() || !ETLikePredicateHelpers::SameBytes(m_matcherPattern, patternBytes, patternLength) ||
+    if (m_matcher.IsNull() ||
+        !ETLikePredicateHelpers::SameBytes(m_matcherPattern, patternBytes, patternLength) ||
         !ETLikePredicateHelpers::SameBytes(m_matcherEscape, escapeBytes, escapeLength))
     {
         if (nullptr != escapeBytes)

@@ -34,9 +34,8 @@ class AELikePredicate;
 class AENode;
 class AERelationalExpr;
 
-class ETLikePredicate
-    : public ETBinaryExprT<ETBooleanExpr, ETValueExpr, ETValueExpr, Support::SharedPtr<ETValueExpr>,
-                           Support::SharedPtr<ETValueExpr>>
+class ETLikePredicate : public ETBinaryExprT<ETBooleanExpr, ETValueExpr, ETValueExpr,
+                                             Support::SharedPtr<ETValueExpr>, Support::SharedPtr<ETValueExpr>>
 {
 public:
     // Bits of the change code CheckListeners gives.
@@ -48,16 +47,18 @@ public:
     // which must be materialized already: the listeners are registered with them here. The
     // escape may be null (no ESCAPE clause); a null value or pattern is refused
     // (InvalidArgument). in_isEmptyStringNull: the data engine stores empty strings as NULL.
-    ETLikePredicate(AELikePredicate* in_node, bool in_isEmptyStringNull, Support::SharedPtr<ETValueExpr> in_value,
-                    Support::SharedPtr<ETValueExpr> in_pattern, Support::SharedPtr<ETValueExpr> in_escape);
+    ETLikePredicate(AELikePredicate* in_node, bool in_isEmptyStringNull,
+                    Support::SharedPtr<ETValueExpr> in_value, Support::SharedPtr<ETValueExpr> in_pattern,
+                    Support::SharedPtr<ETValueExpr> in_escape);
 
     // Without an algebra node: the type (copied) and the collation are given, null ones refused
     // (InvalidArgument). Nothing is registered: the caller registers GetMatchListener() with
     // what the value depends on and GetPatternEscapeListener() with what the pattern and escape
     // depend on. A listener registered with nothing suits an operand that never changes.
-    ETLikePredicate(Support::SqlTypeMetadata* in_type, const Support::SharedPtr<DSI::ICollation>& in_collation,
-                    bool in_isEmptyStringNull, Support::SharedPtr<ETValueExpr> in_value,
-                    Support::SharedPtr<ETValueExpr> in_pattern, Support::SharedPtr<ETValueExpr> in_escape);
+    ETLikePredicate(Support::SqlTypeMetadata* in_type,
+                    const Support::SharedPtr<DSI::ICollation>& in_collation, bool in_isEmptyStringNull,
+                    Support::SharedPtr<ETValueExpr> in_value, Support::SharedPtr<ETValueExpr> in_pattern,
+                    Support::SharedPtr<ETValueExpr> in_escape);
 
     ~ETLikePredicate() override;
 

@@ -108,7 +108,8 @@ struct LikeUnderTest
 {
     LikeUnderTest(const TestCell& in_value, const TestCell& in_pattern, const TestCell* in_escape,
                   bool in_isEmptyStringNull, const SharedPtr<ICollation>& in_collation = Binary())
-        : m_type(MakeType(SQL_VARCHAR)), m_value(new TestValue(in_value)), m_pattern(new TestValue(in_pattern)),
+        : m_type(MakeType(SQL_VARCHAR)), m_value(new TestValue(in_value)),
+          m_pattern(new TestValue(in_pattern)),
           m_escape((nullptr == in_escape) ? nullptr : new TestValue(*in_escape))
     {
         m_like.Attach(new ETLikePredicate(m_type.Get(), in_collation, in_isEmptyStringNull,
@@ -302,10 +303,9 @@ TEST(ETLikePredicateTest, NullPatternSelectsNothing)
         AutoPtr<SqlTypeMetadata> type = MakeType(SQL_VARCHAR);
         TestRelation* rows =
             new TestRelation({SQL_VARCHAR}, {{T("abc")}, {T("")}, {kNull}, {T("NULL")}, {T("x")}});
-        AutoPtr<ETBooleanExpr> like(new ETLikePredicate(type.Get(), Binary(), false,
-                                                        SharedPtr<ETValueExpr>(new ETColumnRef(rows, 0, false)),
-                                                        SharedPtr<ETValueExpr>(new TestValue(kNull)),
-                                                        SharedPtr<ETValueExpr>()));
+        AutoPtr<ETBooleanExpr> like(new ETLikePredicate(
+            type.Get(), Binary(), false, SharedPtr<ETValueExpr>(new ETColumnRef(rows, 0, false)),
+            SharedPtr<ETValueExpr>(new TestValue(kNull)), SharedPtr<ETValueExpr>()));
         if (negated)
         {
             like.Attach(new ETNot(std::move(like)));
@@ -324,8 +324,8 @@ class ETLikePredicateScanTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_table.Attach(new AETable(
-            AEAlgebraTest::MakeTable("K", "S", "T", {{"V", SQL_VARCHAR, false, 1}, {"P", SQL_VARCHAR, false, 1}})));
+        m_table.Attach(new AETable(AEAlgebraTest::MakeTable(
+            "K", "S", "T", {{"V", SQL_VARCHAR, false, 1}, {"P", SQL_VARCHAR, false, 1}})));
     }
 
     // The algebra nodes go before the table their columns name.
@@ -342,9 +342,9 @@ protected:
     {
         m_rows.reset(new TestRelation({SQL_VARCHAR, SQL_VARCHAR}, in_rows));
         m_table->SetMaterializedExpr(m_rows.get());
-        SharedPtr<AEValueExpr> pattern =
-            in_patternFromColumn ? SharedPtr<AEValueExpr>(new AEColumn(m_table.Get(), 1))
-                                 : AEAlgebraTest::Value("p", SQL_VARCHAR);
+        SharedPtr<AEValueExpr> pattern = in_patternFromColumn
+                                             ? SharedPtr<AEValueExpr>(new AEColumn(m_table.Get(), 1))
+                                             : AEAlgebraTest::Value("p", SQL_VARCHAR);
         m_algebra.Attach(new AELikePredicate(nullptr, SharedPtr<AEValueExpr>(new AEColumn(m_table.Get(), 0)),
                                              pattern, SharedPtr<AEValueExpr>()));
         m_collation = new CountingCollation(Binary());
@@ -384,7 +384,7 @@ TEST_F(ETLikePredicateScanTest, PatternFromAColumnIsCompiledOnlyWhenItChanges)
            {T("abc"), T("a%")}},
           true);
     const ScanStep kSteps[] = {
-        {ET_TRUE, 1, 1},    {ET_FALSE, 1, 2},   {ET_TRUE, 2, 3}, {ET_TRUE, 2, 4},
+        {ET_TRUE, 1, 1},    {ET_FALSE, 1, 2}, {ET_TRUE, 2, 3}, {ET_TRUE, 2, 4},
         {ET_UNKNOWN, 2, 4}, {ET_FALSE, 2, 5}, {ET_TRUE, 3, 6},
     };
     int row = 0;
@@ -428,8 +428,8 @@ TEST(ETLikePredicateTest, ConstantOperandsAreMatchedOnce)
     AutoPtr<SqlTypeMetadata> type = MakeType(SQL_VARCHAR);
     CountingCollation* collation = new CountingCollation(Binary());
     ETLikePredicate like(type.Get(), SharedPtr<ICollation>(collation), false,
-                         SharedPtr<ETValueExpr>(new TestValue(T("abc"))), SharedPtr<ETValueExpr>(new TestValue(T("%b%"))),
-                         SharedPtr<ETValueExpr>());
+                         SharedPtr<ETValueExpr>(new TestValue(T("abc"))),
+                         SharedPtr<ETValueExpr>(new TestValue(T("%b%"))), SharedPtr<ETValueExpr>());
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(ET_TRUE, like.Evaluate().GetCode());
@@ -444,6 +444,13 @@ TEST(ETLikePredicateTest, ConstantOperandsAreMatchedOnce)
     EXPECT_EQ(2, collation->m_matches);
 }
 
+class LikeVisitor : public ETNodeVisitor
+{
+public:
+    void VisitLikePredicate(ETLikePredicate* in_node) override { m_seen = in_node; }
+    ETLikePredicate* m_seen = nullptr;
+};
+
 TEST(ETLikePredicateTest, NodeShapeAndRefusals)
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(SQL_VARCHAR);
@@ -456,6 +463,9 @@ TEST(ETLikePredicateTest, NodeShapeAndRefusals)
     EXPECT_EQ(t.m_value, t.m_like->GetChild(0));
     EXPECT_EQ(t.m_pattern, t.m_like->GetChild(1));
     EXPECT_EQ(t.m_escape, t.m_like->GetEscapeOperand());
+    LikeVisitor visitor;
+    t.m_like->AcceptVisitor(&visitor);
+    EXPECT_EQ(t.m_like.Get(), visitor.m_seen);
 
     // Open and close reach the escape too; IsOpen stops at the first closed operand.
     EXPECT_FALSE(t.m_like->IsOpen());
@@ -469,22 +479,28 @@ TEST(ETLikePredicateTest, NodeShapeAndRefusals)
     EXPECT_FALSE(t.m_value->m_isOpen || t.m_pattern->m_isOpen || t.m_escape->m_isOpen);
 
     const auto make = [&](SqlTypeMetadata* in_type, const SharedPtr<ICollation>& in_collation, bool in_value,
-                          bool in_pattern) {
-        ETLikePredicate like(in_type, in_collation, false,
-                             in_value ? SharedPtr<ETValueExpr>(new TestValue(T("a"))) : SharedPtr<ETValueExpr>(),
-                             in_pattern ? SharedPtr<ETValueExpr>(new TestValue(T("a"))) : SharedPtr<ETValueExpr>(),
-                             SharedPtr<ETValueExpr>());
+                          bool in_pattern)
+    {
+        ETLikePredicate like(
+            in_type, in_collation, false,
+            in_value ? SharedPtr<ETValueExpr>(new TestValue(T("a"))) : SharedPtr<ETValueExpr>(),
+            in_pattern ? SharedPtr<ETValueExpr>(new TestValue(T("a"))) : SharedPtr<ETValueExpr>(),
+            SharedPtr<ETValueExpr>());
     };
     EXPECT_EQ("InvalidArgument", CatchETError([&] { make(type.Get(), Binary(), false, true); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchETError([&] { make(type.Get(), Binary(), true, false); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchETError([&] { make(nullptr, Binary(), true, true); }).m_key);
-    EXPECT_EQ("InvalidArgument", CatchETError([&] { make(type.Get(), SharedPtr<ICollation>(), true, true); }).m_key);
     EXPECT_EQ("InvalidArgument",
-              CatchETError([&] {
-                  ETLikePredicate like(static_cast<AELikePredicate*>(nullptr), false,
-                                       SharedPtr<ETValueExpr>(new TestValue(T("a"))),
-                                       SharedPtr<ETValueExpr>(new TestValue(T("a"))), SharedPtr<ETValueExpr>());
-              }).m_key);
+              CatchETError([&] { make(type.Get(), SharedPtr<ICollation>(), true, true); }).m_key);
+    EXPECT_EQ("InvalidArgument", CatchETError(
+                                     [&]
+                                     {
+                                         ETLikePredicate like(static_cast<AELikePredicate*>(nullptr), false,
+                                                              SharedPtr<ETValueExpr>(new TestValue(T("a"))),
+                                                              SharedPtr<ETValueExpr>(new TestValue(T("a"))),
+                                                              SharedPtr<ETValueExpr>());
+                                     })
+                                     .m_key);
 }
 
 } // namespace
