@@ -71,21 +71,18 @@ typedef SharedPtr<ETValueExpr> Operand;
     throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);
 }
 
-template <class T>
-constexpr bool IsNumber()
+template <class T> constexpr bool IsNumber()
 {
     return std::is_arithmetic<T>::value || std::is_same<T, ZOVExactNumericType>::value;
 }
 
-template <class T>
-constexpr bool IsSecondsInterval()
+template <class T> constexpr bool IsSecondsInterval()
 {
     return std::is_same<T, ZOVSecondInterval>::value || std::is_same<T, ZOVDaySecondInterval>::value ||
            std::is_same<T, ZOVHourSecondInterval>::value || std::is_same<T, ZOVMinuteSecondInterval>::value;
 }
 
-template <class T>
-constexpr bool IsPlainInterval()
+template <class T> constexpr bool IsPlainInterval()
 {
     return std::is_same<T, ZOVSingleFieldInterval>::value || std::is_same<T, ZOVYearMonthInterval>::value ||
            std::is_same<T, ZOVDayHourInterval>::value || std::is_same<T, ZOVDayMinuteInterval>::value ||
@@ -94,14 +91,14 @@ constexpr bool IsPlainInterval()
 
 // The numeric node of value type T; both operands hold T (checked by the caller).
 template <class T>
-ETValueExpr* MakeNumeric(SEArithmeticExprType in_operator, SqlTypeMetadata* in_leftType, const Operand& in_left,
-                         SqlTypeMetadata* in_rightType, const Operand& in_right)
+ETValueExpr* MakeNumeric(SEArithmeticExprType in_operator, SqlTypeMetadata* in_leftType,
+                         const Operand& in_left, SqlTypeMetadata* in_rightType, const Operand& in_right)
 {
     switch (in_operator)
     {
     case SE_ARITH_EXPR_ADD:
-        return new ETBinaryArithmeticExprT<ETAddFunctorT<T, T, T>>(in_operator, in_leftType, in_left, in_rightType,
-                                                                   in_right);
+        return new ETBinaryArithmeticExprT<ETAddFunctorT<T, T, T>>(in_operator, in_leftType, in_left,
+                                                                   in_rightType, in_right);
     case SE_ARITH_EXPR_SUBTRACT:
         return new ETBinaryArithmeticExprT<ETSubtractFunctorT<T, T, T>>(in_operator, in_leftType, in_left,
                                                                         in_rightType, in_right);
@@ -146,9 +143,12 @@ class ConcatenationWarnings : public IWarningListener
 public:
     std::string GetLocale() override { return m_locale; }
     void SetLocale(const std::string& in_locale) override { m_locale = in_locale; }
-    void PostError(DiagState, int, const varav_wstring&, const std::vector<varav_wstring>&, int, int) override {}
+    void PostError(DiagState, int, const varav_wstring&, const std::vector<varav_wstring>&, int, int) override
+    {
+    }
     void PostError(DiagState, int, const varav_wstring&, int, int) override {}
-    void PostError(const SQLState&, int, const varav_wstring&, const std::vector<varav_wstring>&, int, int) override
+    void PostError(const SQLState&, int, const varav_wstring&, const std::vector<varav_wstring>&, int,
+                   int) override
     {
     }
     void PostError(const SQLState&, int, const varav_wstring&, int, int) override {}
@@ -159,8 +159,12 @@ public:
     void PostPreformattedWarning(const SQLState&, int, const varav_wstring&, int, int) override {}
     void PostWarning(DiagState, int, const varav_wstring&, int, int) override {}
     void PostWarning(const SQLState&, int, const varav_wstring&, int, int) override {}
-    void PostWarning(DiagState, int, const varav_wstring&, const std::vector<varav_wstring>&, int, int) override {}
-    void PostWarning(const SQLState&, int, const varav_wstring&, const std::vector<varav_wstring>&, int, int) override
+    void PostWarning(DiagState, int, const varav_wstring&, const std::vector<varav_wstring>&, int,
+                     int) override
+    {
+    }
+    void PostWarning(const SQLState&, int, const varav_wstring&, const std::vector<varav_wstring>&, int,
+                     int) override
     {
     }
     void PostWarning(ErrorException&, DiagState) override {}
@@ -174,8 +178,9 @@ private:
 // other width or encoding is converted to the left operand's type first; anything else is
 // refused.
 template <class F>
-ETValueExpr* MakeConcatenation(SEArithmeticExprType in_operator, int16_t in_sqlType, SqlTypeMetadata* in_leftType,
-                               const Operand& in_left, SqlTypeMetadata* in_rightType, const Operand& in_right)
+ETValueExpr* MakeConcatenation(SEArithmeticExprType in_operator, int16_t in_sqlType,
+                               SqlTypeMetadata* in_leftType, const Operand& in_left,
+                               SqlTypeMetadata* in_rightType, const Operand& in_right)
 {
     if (SE_ARITH_EXPR_ADD != in_operator)
     {
@@ -197,21 +202,19 @@ ETValueExpr* MakeConcatenation(SEArithmeticExprType in_operator, int16_t in_sqlT
 
 } // namespace ETArithmeticExprFactoryDetail
 
-using namespace ETArithmeticExprFactoryDetail;
-
-ETValueExpr* ETArithmeticExprFactory::MakeNewBinaryExpr(SEArithmeticExprType in_operator,
-                                                        SqlTypeMetadata* in_resultType, SqlTypeMetadata* in_leftType,
-                                                        SharedPtr<ETValueExpr> in_left, SqlTypeMetadata* in_rightType,
-                                                        SharedPtr<ETValueExpr> in_right,
-                                                        IFunctorFactory* in_functorFactory)
+ETValueExpr*
+ETArithmeticExprFactory::MakeNewBinaryExpr(SEArithmeticExprType in_operator, SqlTypeMetadata* in_resultType,
+                                           SqlTypeMetadata* in_leftType, SharedPtr<ETValueExpr> in_left,
+                                           SqlTypeMetadata* in_rightType, SharedPtr<ETValueExpr> in_right,
+                                           IFunctorFactory* in_functorFactory)
 {
     if (in_left.IsNull() || in_right.IsNull() || (nullptr == in_resultType) || (nullptr == in_leftType) ||
         (nullptr == in_rightType))
     {
         SETHROW_INVALID_ARG_IN(ETARITHMETICEXPRFACTORY_SOURCE);
     }
-    ETValueExpr* custom = MakeNewCustomBinaryExpr(in_functorFactory, in_operator, in_resultType, in_leftType, in_left,
-                                                  in_rightType, in_right);
+    ETValueExpr* custom = MakeNewCustomBinaryExpr(in_functorFactory, in_operator, in_resultType, in_leftType,
+                                                  in_left, in_rightType, in_right);
     if (nullptr != custom)
     {
         return custom;
@@ -220,7 +223,8 @@ ETValueExpr* ETArithmeticExprFactory::MakeNewBinaryExpr(SEArithmeticExprType in_
                        std::move(in_right));
 }
 
-ETValueExpr* ETArithmeticExprFactory::MakeNewBinaryExpr(SEArithmeticExprType in_operator, SqlTypeMetadata* in_type,
+ETValueExpr* ETArithmeticExprFactory::MakeNewBinaryExpr(SEArithmeticExprType in_operator,
+                                                        SqlTypeMetadata* in_type,
                                                         SharedPtr<ETValueExpr> in_left,
                                                         SharedPtr<ETValueExpr> in_right,
                                                         IFunctorFactory* in_functorFactory)
@@ -233,7 +237,8 @@ ETValueExpr* ETArithmeticExprFactory::MakeNewBinaryExpr(SEArithmeticExprType in_
                              in_functorFactory);
 }
 
-ETValueExpr* ETArithmeticExprFactory::MakeNewUnaryExpr(SqlTypeMetadata* in_type, SharedPtr<ETValueExpr> in_operand,
+ETValueExpr* ETArithmeticExprFactory::MakeNewUnaryExpr(SqlTypeMetadata* in_type,
+                                                       SharedPtr<ETValueExpr> in_operand,
                                                        IFunctorFactory* in_functorFactory)
 {
     if (in_operand.IsNull() || (nullptr == in_type))
@@ -285,10 +290,12 @@ ETUnaryArithmeticExpr* ETArithmeticExprFactory::MakeNewCustomUnaryExpr(IFunctorF
     return new ETUnaryArithmeticExpr(in_type, std::move(in_operand), functor.Detach());
 }
 
-ETValueExpr* ETArithmeticExprFactory::MakeNewExpr(SEArithmeticExprType in_operator, SqlTypeMetadata* in_resultType,
-                                                  SqlTypeMetadata* in_leftType, SharedPtr<ETValueExpr> in_left,
-                                                  SqlTypeMetadata* in_rightType, SharedPtr<ETValueExpr> in_right)
+ETValueExpr*
+ETArithmeticExprFactory::MakeNewExpr(SEArithmeticExprType in_operator, SqlTypeMetadata* in_resultType,
+                                     SqlTypeMetadata* in_leftType, SharedPtr<ETValueExpr> in_left,
+                                     SqlTypeMetadata* in_rightType, SharedPtr<ETValueExpr> in_right)
 {
+    using namespace ETArithmeticExprFactoryDetail;
     const bool isNegation = (SE_ARITH_EXPR_NEGATE == in_operator);
     if ((static_cast<uint32_t>(in_operator) > static_cast<uint32_t>(SE_ARITH_EXPR_NEGATE)) ||
         (nullptr == in_resultType) || (nullptr == in_leftType) || in_left.IsNull() ||
@@ -300,14 +307,13 @@ ETValueExpr* ETArithmeticExprFactory::MakeNewExpr(SEArithmeticExprType in_operat
     // A date or timestamp result is computed by its own branch, whatever the operands are.
     if (ZOV_SQL_TYPE_TIMESTAMP == in_resultType->GetZOVType())
     {
-        return ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(in_operator, in_resultType, in_leftType,
-                                                                  std::move(in_left), in_rightType,
-                                                                  std::move(in_right));
+        return ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(
+            in_operator, in_resultType, in_leftType, std::move(in_left), in_rightType, std::move(in_right));
     }
     if (ZOV_SQL_TYPE_DATE == in_resultType->GetZOVType())
     {
-        return ETDatetimeArithmeticDispatch::MakeNewDateExpr(in_operator, in_resultType, in_leftType,
-                                                             std::move(in_left), in_rightType, std::move(in_right));
+        return ETDatetimeArithmeticDispatch::MakeNewDateExpr(
+            in_operator, in_resultType, in_leftType, std::move(in_left), in_rightType, std::move(in_right));
     }
 
     // A number times an interval goes to the interval's branch whichever side the interval is on.
@@ -330,19 +336,21 @@ ETValueExpr* ETArithmeticExprFactory::MakeNewExpr(SEArithmeticExprType in_operat
         return MakeConcatenation<ETAddWCharFunctor>(in_operator, sqlType, in_leftType, in_left, in_rightType,
                                                     in_right);
     case ETValueTypeTable::KIND_DATE:
-        return ETDatetimeArithmeticDispatch::MakeNewDateExpr(in_operator, in_resultType, in_leftType,
-                                                             std::move(in_left), in_rightType, std::move(in_right));
+        return ETDatetimeArithmeticDispatch::MakeNewDateExpr(
+            in_operator, in_resultType, in_leftType, std::move(in_left), in_rightType, std::move(in_right));
     case ETValueTypeTable::KIND_TIMESTAMP:
-        return ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(in_operator, in_resultType, in_leftType,
-                                                                  std::move(in_left), in_rightType,
-                                                                  std::move(in_right));
-    case ETValueTypeTable::KIND_TIME: ThrowOperandType(in_operator, sqlType, in_leftType, in_rightType);
-    default: break;
+        return ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(
+            in_operator, in_resultType, in_leftType, std::move(in_left), in_rightType, std::move(in_right));
+    case ETValueTypeTable::KIND_TIME:
+        ThrowOperandType(in_operator, sqlType, in_leftType, in_rightType);
+    default:
+        break;
     }
 
     return ETValueTypeTable::Dispatch(
         kind,
-        [&](auto in_tag) -> ETValueExpr* {
+        [&](auto in_tag) -> ETValueExpr*
+        {
             typedef typename decltype(in_tag)::Type T;
             if constexpr (IsNumber<T>())
             {
@@ -361,7 +369,8 @@ ETValueExpr* ETArithmeticExprFactory::MakeNewExpr(SEArithmeticExprType in_operat
             }
             else if constexpr (IsPlainInterval<T>())
             {
-                return MakeNewIntervalExpression<T>(in_operator, in_leftType, in_left, in_rightType, in_right);
+                return MakeNewIntervalExpression<T>(in_operator, in_leftType, in_left, in_rightType,
+                                                    in_right);
             }
             else
             {

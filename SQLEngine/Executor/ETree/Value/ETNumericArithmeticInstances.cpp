@@ -8,8 +8,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-#define ETNUMERICARITHMETICINSTANCES_BINARY(...)                                                             \
-    template class ETBinaryArithmeticExprT<__VA_ARGS__>;
+#define ETNUMERICARITHMETICINSTANCES_BINARY(...) template class ETBinaryArithmeticExprT<__VA_ARGS__>;
 #define ETNUMERICARITHMETICINSTANCES_NATIVE(in_type)                                                         \
     ETNUMERICARITHMETICINSTANCES_BINARY(ETAddFunctorT<in_type, in_type, in_type>)                            \
     ETNUMERICARITHMETICINSTANCES_BINARY(ETSubtractFunctorT<in_type, in_type, in_type>)                       \
@@ -52,4 +51,3 @@ ETNUMERICARITHMETICINSTANCES_NEGATE(Support::ZOVExactNumericType)
 
 } // namespace SQLEngine
 } // namespace Varav
-

@@ -30,12 +30,11 @@ public:
     // The operands keep their own types (dates, timestamps, intervals times numbers). The
     // functor factory may be null. A null operand or type is refused (InvalidArgument) before
     // the functor factory is asked.
-    static ETValueExpr* MakeNewBinaryExpr(SEArithmeticExprType in_operator, Support::SqlTypeMetadata* in_resultType,
-                                          Support::SqlTypeMetadata* in_leftType,
-                                          Support::SharedPtr<ETValueExpr> in_left,
-                                          Support::SqlTypeMetadata* in_rightType,
-                                          Support::SharedPtr<ETValueExpr> in_right,
-                                          IFunctorFactory* in_functorFactory);
+    static ETValueExpr*
+    MakeNewBinaryExpr(SEArithmeticExprType in_operator, Support::SqlTypeMetadata* in_resultType,
+                      Support::SqlTypeMetadata* in_leftType, Support::SharedPtr<ETValueExpr> in_left,
+                      Support::SqlTypeMetadata* in_rightType, Support::SharedPtr<ETValueExpr> in_right,
+                      IFunctorFactory* in_functorFactory);
 
     // Both operands already hold values of the result type.
     static ETValueExpr* MakeNewBinaryExpr(SEArithmeticExprType in_operator, Support::SqlTypeMetadata* in_type,
@@ -44,18 +43,17 @@ public:
                                           IFunctorFactory* in_functorFactory);
 
     // Unary minus of an operand of the type.
-    static ETValueExpr* MakeNewUnaryExpr(Support::SqlTypeMetadata* in_type, Support::SharedPtr<ETValueExpr> in_operand,
+    static ETValueExpr* MakeNewUnaryExpr(Support::SqlTypeMetadata* in_type,
+                                         Support::SharedPtr<ETValueExpr> in_operand,
                                          IFunctorFactory* in_functorFactory);
 
     // The node over the data engine's functor for the operator and result type, or null when
     // there is no functor factory or it offers none.
-    static ETBinaryArithmeticExpr* MakeNewCustomBinaryExpr(IFunctorFactory* in_functorFactory,
-                                                           SEArithmeticExprType in_operator,
-                                                           Support::SqlTypeMetadata* in_resultType,
-                                                           Support::SqlTypeMetadata* in_leftType,
-                                                           Support::SharedPtr<ETValueExpr> in_left,
-                                                           Support::SqlTypeMetadata* in_rightType,
-                                                           Support::SharedPtr<ETValueExpr> in_right);
+    static ETBinaryArithmeticExpr*
+    MakeNewCustomBinaryExpr(IFunctorFactory* in_functorFactory, SEArithmeticExprType in_operator,
+                            Support::SqlTypeMetadata* in_resultType, Support::SqlTypeMetadata* in_leftType,
+                            Support::SharedPtr<ETValueExpr> in_left, Support::SqlTypeMetadata* in_rightType,
+                            Support::SharedPtr<ETValueExpr> in_right);
 
     static ETUnaryArithmeticExpr* MakeNewCustomUnaryExpr(IFunctorFactory* in_functorFactory,
                                                          Support::SqlTypeMetadata* in_type,
@@ -69,7 +67,8 @@ public:
     // arithmetic), InvalidArgument (an operator code out of range, negation of an unsigned
     // integer).
     static ETValueExpr* MakeNewExpr(SEArithmeticExprType in_operator, Support::SqlTypeMetadata* in_resultType,
-                                    Support::SqlTypeMetadata* in_leftType, Support::SharedPtr<ETValueExpr> in_left,
+                                    Support::SqlTypeMetadata* in_leftType,
+                                    Support::SharedPtr<ETValueExpr> in_left,
                                     Support::SqlTypeMetadata* in_rightType,
                                     Support::SharedPtr<ETValueExpr> in_right);
 

@@ -21,8 +21,7 @@ public:
 
     // A floating-point result of finite operands that is infinite or NaN did not fit its type;
     // infinite or NaN operands give their IEEE result.
-    template <class T>
-    static void CheckFinite(T in_left, T in_right, T in_result, const char* in_operation)
+    template <class T> static void CheckFinite(T in_left, T in_right, T in_result, const char* in_operation)
     {
         if (!std::isfinite(in_result) && std::isfinite(in_left) && std::isfinite(in_right))
         {

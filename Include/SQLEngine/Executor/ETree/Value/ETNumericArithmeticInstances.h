@@ -14,8 +14,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-#define ETNUMERICARITHMETICINSTANCES_BINARY(...)                                                             \
-    extern template class ETBinaryArithmeticExprT<__VA_ARGS__>;
+#define ETNUMERICARITHMETICINSTANCES_BINARY(...) extern template class ETBinaryArithmeticExprT<__VA_ARGS__>;
 #define ETNUMERICARITHMETICINSTANCES_NATIVE(in_type)                                                         \
     ETNUMERICARITHMETICINSTANCES_BINARY(ETAddFunctorT<in_type, in_type, in_type>)                            \
     ETNUMERICARITHMETICINSTANCES_BINARY(ETSubtractFunctorT<in_type, in_type, in_type>)                       \

@@ -21,14 +21,15 @@ namespace Varav
 namespace SQLEngine
 {
 
-template <class T>
-using ETIfNativeNumberT = std::enable_if_t<std::is_arithmetic<T>::value>;
+template <class T> using ETIfNativeNumberT = std::enable_if_t<std::is_arithmetic<T>::value>;
 
-template <class T>
-class ETAddFunctorT<T, T, T, ETIfNativeNumberT<T>> : public ETBinaryFunctorBaseT<T, T>
+template <class T> class ETAddFunctorT<T, T, T, ETIfNativeNumberT<T>> : public ETBinaryFunctorBaseT<T, T>
 {
 public:
-    ETAddFunctorT(ETDataRequest& in_left, ETDataRequest& in_right) : ETBinaryFunctorBaseT<T, T>(in_left, in_right) {}
+    ETAddFunctorT(ETDataRequest& in_left, ETDataRequest& in_right)
+        : ETBinaryFunctorBaseT<T, T>(in_left, in_right)
+    {
+    }
 
     bool operator()(ETDataRequest& io_result)
     {
@@ -52,8 +53,7 @@ public:
     }
 };
 
-template <class T>
-class ETSubtractFunctorT<T, T, T, ETIfNativeNumberT<T>> : public ETBinaryFunctorBaseT<T, T>
+template <class T> class ETSubtractFunctorT<T, T, T, ETIfNativeNumberT<T>> : public ETBinaryFunctorBaseT<T, T>
 {
 public:
     ETSubtractFunctorT(ETDataRequest& in_left, ETDataRequest& in_right)
@@ -83,8 +83,7 @@ public:
     }
 };
 
-template <class T>
-class ETMultiplyFunctorT<T, T, T, ETIfNativeNumberT<T>> : public ETBinaryFunctorBaseT<T, T>
+template <class T> class ETMultiplyFunctorT<T, T, T, ETIfNativeNumberT<T>> : public ETBinaryFunctorBaseT<T, T>
 {
 public:
     ETMultiplyFunctorT(ETDataRequest& in_left, ETDataRequest& in_right)
@@ -117,10 +116,12 @@ public:
 // Integer division, truncated toward zero. The one quotient that does not fit, the smallest
 // signed value divided by -1, is refused before the machine division could trap on it.
 template <class T>
-class ETDivideFunctorT<T, T, T, std::enable_if_t<std::is_integral<T>::value>> : public ETBinaryFunctorBaseT<T, T>
+class ETDivideFunctorT<T, T, T, std::enable_if_t<std::is_integral<T>::value>>
+    : public ETBinaryFunctorBaseT<T, T>
 {
 public:
-    ETDivideFunctorT(ETDataRequest& in_left, ETDataRequest& in_right) : ETBinaryFunctorBaseT<T, T>(in_left, in_right)
+    ETDivideFunctorT(ETDataRequest& in_left, ETDataRequest& in_right)
+        : ETBinaryFunctorBaseT<T, T>(in_left, in_right)
     {
     }
 
@@ -151,8 +152,7 @@ public:
 
 // REAL and DOUBLE division: only a zero divisor (of either sign) is a division by zero; tiny
 // divisors give their large quotient, which must still be finite.
-template <class T>
-class ETDivideFloatFunctorT : public ETBinaryFunctorBaseT<T, T>
+template <class T> class ETDivideFloatFunctorT : public ETBinaryFunctorBaseT<T, T>
 {
     static_assert(std::is_floating_point<T>::value, "REAL and DOUBLE only");
 
@@ -212,7 +212,9 @@ class ETAddFunctorT<Support::ZOVExactNumericType, Support::ZOVExactNumericType, 
     : public ETBinaryFunctorBaseT<Support::ZOVExactNumericType, Support::ZOVExactNumericType>
 {
 public:
-    ETAddFunctorT(ETDataRequest& in_left, ETDataRequest& in_right) : ETBinaryFunctorBaseT(in_left, in_right) {}
+    ETAddFunctorT(ETDataRequest& in_left, ETDataRequest& in_right) : ETBinaryFunctorBaseT(in_left, in_right)
+    {
+    }
 
     bool operator()(ETDataRequest& io_result)
     {
@@ -222,11 +224,13 @@ public:
 };
 
 template <>
-class ETSubtractFunctorT<Support::ZOVExactNumericType, Support::ZOVExactNumericType, Support::ZOVExactNumericType>
+class ETSubtractFunctorT<Support::ZOVExactNumericType, Support::ZOVExactNumericType,
+                         Support::ZOVExactNumericType>
     : public ETBinaryFunctorBaseT<Support::ZOVExactNumericType, Support::ZOVExactNumericType>
 {
 public:
-    ETSubtractFunctorT(ETDataRequest& in_left, ETDataRequest& in_right) : ETBinaryFunctorBaseT(in_left, in_right)
+    ETSubtractFunctorT(ETDataRequest& in_left, ETDataRequest& in_right)
+        : ETBinaryFunctorBaseT(in_left, in_right)
     {
     }
 
@@ -239,11 +243,13 @@ public:
 
 // The product rounded to the result's scale when it has more decimal places.
 template <>
-class ETMultiplyFunctorT<Support::ZOVExactNumericType, Support::ZOVExactNumericType, Support::ZOVExactNumericType>
+class ETMultiplyFunctorT<Support::ZOVExactNumericType, Support::ZOVExactNumericType,
+                         Support::ZOVExactNumericType>
     : public ETBinaryFunctorBaseT<Support::ZOVExactNumericType, Support::ZOVExactNumericType>
 {
 public:
-    ETMultiplyFunctorT(ETDataRequest& in_left, ETDataRequest& in_right) : ETBinaryFunctorBaseT(in_left, in_right)
+    ETMultiplyFunctorT(ETDataRequest& in_left, ETDataRequest& in_right)
+        : ETBinaryFunctorBaseT(in_left, in_right)
     {
     }
 
@@ -290,7 +296,8 @@ public:
 
 // The digits are negated in the operand's buffer, the exponent kept, and the value copied whole.
 template <>
-class ETNegateFunctorT<Support::ZOVExactNumericType> : public ETUnaryFunctorBaseT<Support::ZOVExactNumericType>
+class ETNegateFunctorT<Support::ZOVExactNumericType>
+    : public ETUnaryFunctorBaseT<Support::ZOVExactNumericType>
 {
 public:
     explicit ETNegateFunctorT(ETDataRequest& in_operand) : ETUnaryFunctorBaseT(in_operand) {}

@@ -32,14 +32,12 @@ using ETValueTest::MakeType;
 using ETValueTest::TestValue;
 using Support::ZOVExactNumericType;
 
-template <class F>
-const std::type_info* Binary()
+template <class F> const std::type_info* Binary()
 {
     return &typeid(ETBinaryArithmeticExprT<F>);
 }
 
-template <class T>
-const std::type_info* Negation()
+template <class T> const std::type_info* Negation()
 {
     return &typeid(ETUnaryArithmeticExprT<ETNegateFunctorT<T>>);
 }
@@ -74,6 +72,7 @@ const char* const kMultiply = "ETBinaryArithmeticExpr *";
 const char* const kDivide = "ETBinaryArithmeticExpr \\";
 const char* const kNegate = "ETUnaryArithmeticExpr - (unary)";
 
+// clang-format off
 const FactoryCase kFactoryCases[] = {
     {"INTEGER + INTEGER", SE_ARITH_EXPR_ADD, SQL_INTEGER, false, SQL_INTEGER, SQL_INTEGER,
      Binary<ETAddFunctorT<int, int, int>>(), kAdd, nullptr, {}},
@@ -137,6 +136,7 @@ const FactoryCase kFactoryCases[] = {
     {"an operator code out of range", static_cast<SEArithmeticExprType>(5), SQL_INTEGER, false, SQL_INTEGER,
      SQL_INTEGER, nullptr, nullptr, kInvalidArgument, {}},
 };
+// clang-format on
 
 TEST(ETArithmeticExprFactoryTest, TheTypesPickTheNodeOrTheRefusal)
 {
@@ -146,16 +146,20 @@ TEST(ETArithmeticExprFactoryTest, TheTypesPickTheNodeOrTheRefusal)
         AutoPtr<SqlTypeMetadata> resultType = MakeType(c.m_resultType, c.m_isUnsigned);
         AutoPtr<SqlTypeMetadata> leftType = MakeType(c.m_leftType, c.m_isUnsigned);
         const bool isNegation = (SE_ARITH_EXPR_NEGATE == c.m_operator);
-        AutoPtr<SqlTypeMetadata> rightType = isNegation ? AutoPtr<SqlTypeMetadata>() : MakeType(c.m_rightType);
+        AutoPtr<SqlTypeMetadata> rightType =
+            isNegation ? AutoPtr<SqlTypeMetadata>() : MakeType(c.m_rightType);
         SharedPtr<ETValueExpr> left(new TestValue());
         SharedPtr<ETValueExpr> right(new TestValue());
         ETValueExpr* node = nullptr;
-        CaughtETError caught = CatchETError([&] {
-            node = isNegation ? ETArithmeticExprFactory::MakeNewUnaryExpr(leftType.Get(), left, nullptr)
-                              : ETArithmeticExprFactory::MakeNewBinaryExpr(c.m_operator, resultType.Get(),
-                                                                           leftType.Get(), left, rightType.Get(),
-                                                                           right, nullptr);
-        });
+        CaughtETError caught = CatchETError(
+            [&]
+            {
+                node = isNegation
+                           ? ETArithmeticExprFactory::MakeNewUnaryExpr(leftType.Get(), left, nullptr)
+                           : ETArithmeticExprFactory::MakeNewBinaryExpr(c.m_operator, resultType.Get(),
+                                                                        leftType.Get(), left, rightType.Get(),
+                                                                        right, nullptr);
+            });
         if (nullptr == c.m_node)
         {
             ASSERT_TRUE(caught.m_thrown);
@@ -186,29 +190,37 @@ TEST(ETArithmeticExprFactoryTest, ANullOperandIsRefusedBeforeTheDataEngineIsAske
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(SQL_INTEGER);
     SharedPtr<ETValueExpr> operand(new TestValue());
-    EXPECT_EQ(kInvalidArgument, CatchETError([&] {
-                                    ETArithmeticExprFactory::MakeNewBinaryExpr(
-                                        SE_ARITH_EXPR_ADD, type.Get(), operand, SharedPtr<ETValueExpr>(), nullptr);
-                                }).m_key);
-    EXPECT_EQ(kInvalidArgument, CatchETError([&] {
-                                    ETArithmeticExprFactory::MakeNewBinaryExpr(
-                                        SE_ARITH_EXPR_ADD, type.Get(), type.Get(), SharedPtr<ETValueExpr>(),
-                                        type.Get(), operand, nullptr);
-                                }).m_key);
-    EXPECT_EQ(kInvalidArgument, CatchETError([&] {
-                                    ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), SharedPtr<ETValueExpr>(),
-                                                                              nullptr);
-                                }).m_key);
+    EXPECT_EQ(kInvalidArgument,
+              CatchETError(
+                  [&]
+                  {
+                      ETArithmeticExprFactory::MakeNewBinaryExpr(SE_ARITH_EXPR_ADD, type.Get(), operand,
+                                                                 SharedPtr<ETValueExpr>(), nullptr);
+                  })
+                  .m_key);
+    EXPECT_EQ(kInvalidArgument, CatchETError(
+                                    [&]
+                                    {
+                                        ETArithmeticExprFactory::MakeNewBinaryExpr(
+                                            SE_ARITH_EXPR_ADD, type.Get(), type.Get(),
+                                            SharedPtr<ETValueExpr>(), type.Get(), operand, nullptr);
+                                    })
+                                    .m_key);
+    EXPECT_EQ(
+        kInvalidArgument,
+        CatchETError(
+            [&] { ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), SharedPtr<ETValueExpr>(), nullptr); })
+            .m_key);
     EXPECT_EQ(1, operand->GetRefCount());
 }
 
 // Every numeric node: built for each integer width and sign, REAL, DOUBLE and DECIMAL and each
 // operator, evaluated once on 6 and 3, and destroyed.
-template <class T>
-void CheckEveryOperator(int16_t in_sqlType, bool in_isUnsigned)
+template <class T> void CheckEveryOperator(int16_t in_sqlType, bool in_isUnsigned)
 {
-    const SEArithmeticExprType operators[] = {SE_ARITH_EXPR_ADD, SE_ARITH_EXPR_SUBTRACT, SE_ARITH_EXPR_MULTIPLY,
-                                              SE_ARITH_EXPR_DIVIDE, SE_ARITH_EXPR_NEGATE};
+    const SEArithmeticExprType operators[] = {SE_ARITH_EXPR_ADD, SE_ARITH_EXPR_SUBTRACT,
+                                              SE_ARITH_EXPR_MULTIPLY, SE_ARITH_EXPR_DIVIDE,
+                                              SE_ARITH_EXPR_NEGATE};
     const int expected[] = {9, 3, 18, 2, -6};
     AutoPtr<SqlTypeMetadata> type = MakeType(in_sqlType, in_isUnsigned);
     for (size_t i = 0; i < 5; ++i)
@@ -218,9 +230,10 @@ void CheckEveryOperator(int16_t in_sqlType, bool in_isUnsigned)
         SharedPtr<ETValueExpr> right(new TypedValue<T>(T(3)));
         if ((SE_ARITH_EXPR_NEGATE == operators[i]) && std::is_unsigned<T>::value)
         {
-            EXPECT_EQ(kInvalidArgument,
-                      CatchETError([&] { ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, nullptr); })
-                          .m_key);
+            EXPECT_EQ(
+                kInvalidArgument,
+                CatchETError([&] { ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, nullptr); })
+                    .m_key);
             continue;
         }
         SharedPtr<ETValueExpr> node(
@@ -248,7 +261,8 @@ TEST(ETArithmeticExprFactoryTest, EveryNumericNodeBuildsEvaluatesAndIsDestroyed)
         SCOPED_TRACE(kind.m_isUnsigned);
         ETValueTypeTable::Dispatch(
             ETValueTypeTable::Lookup(kind.m_sqlType, kind.m_isUnsigned),
-            [&](auto in_tag) {
+            [&](auto in_tag)
+            {
                 typedef typename decltype(in_tag)::Type T;
                 if constexpr (std::is_arithmetic<T>::value || std::is_same<T, Exact>::value)
                 {
@@ -384,13 +398,14 @@ TEST(ETArithmeticExprFactoryTest, TheDataEnginesFunctorsComeFirst)
         AutoPtr<SqlTypeMetadata> type = MakeType(sqlType);
         AutoPtr<SqlTypeMetadata> resultType = MakeType(SQL_INTEGER);
         TestFunctorFactory functors;
-        SharedPtr<ETValueExpr> left(new TestValue(ETValueTest::TestCell::Int(10)));
-        SharedPtr<ETValueExpr> right(new TestValue(ETValueTest::TestCell::Int(3)));
+        SharedPtr<ETValueExpr> left(new TypedValue<int32_t>(10));
+        SharedPtr<ETValueExpr> right(new TypedValue<int32_t>(3));
         SharedPtr<ETValueExpr> subtraction(ETArithmeticExprFactory::MakeNewBinaryExpr(
             SE_ARITH_EXPR_SUBTRACT, resultType.Get(), type.Get(), left, type.Get(), right, &functors));
         EXPECT_TRUE(typeid(ETBinaryArithmeticExpr) == typeid(*subtraction));
         EXPECT_EQ(1007, Evaluation(*subtraction, resultType.Get()).Get<int32_t>());
-        SharedPtr<ETValueExpr> negation(ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, &functors));
+        SharedPtr<ETValueExpr> negation(
+            ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, &functors));
         EXPECT_TRUE(typeid(ETUnaryArithmeticExpr) == typeid(*negation));
         EXPECT_EQ(2, functors.m_asked);
     }
@@ -401,8 +416,8 @@ TEST(ETArithmeticExprFactoryTest, TheDataEnginesFunctorsComeFirst)
     functors.m_offers = false;
     SharedPtr<ETValueExpr> left(new TypedValue<int>(10));
     SharedPtr<ETValueExpr> right(new TypedValue<int>(3));
-    SharedPtr<ETValueExpr> subtraction(
-        ETArithmeticExprFactory::MakeNewBinaryExpr(SE_ARITH_EXPR_SUBTRACT, type.Get(), left, right, &functors));
+    SharedPtr<ETValueExpr> subtraction(ETArithmeticExprFactory::MakeNewBinaryExpr(
+        SE_ARITH_EXPR_SUBTRACT, type.Get(), left, right, &functors));
     const std::type_info* subtractionNode = Binary<ETSubtractFunctorT<int, int, int>>();
     EXPECT_TRUE(*subtractionNode == typeid(*subtraction));
     EXPECT_EQ(7, Evaluation(*subtraction, type.Get()).Get<int32_t>());

@@ -23,8 +23,7 @@ using Support::SqlTypeMetadata;
 using Support::varav_wstring;
 
 // A leaf that delivers one value of type T (or NULL) in place.
-template <class T>
-class TypedValue : public ETValueExpr
+template <class T> class TypedValue : public ETValueExpr
 {
 public:
     explicit TypedValue(const T& in_value) : m_value(in_value) {}
@@ -107,11 +106,7 @@ public:
 
     bool IsNull() const { return m_result.GetSqlData()->IsNull(); }
 
-    template <class T>
-    T Get() const
-    {
-        return *static_cast<const T*>(m_result.GetSqlData()->GetBuffer());
-    }
+    template <class T> T Get() const { return *static_cast<const T*>(m_result.GetSqlData()->GetBuffer()); }
 
     std::string GetBytes() const
     {

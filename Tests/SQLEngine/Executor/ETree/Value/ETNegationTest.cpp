@@ -27,10 +27,10 @@ using ETValueTest::CaughtETError;
 using ETValueTest::MakeType;
 typedef Support::ZOVExactNumericType Exact;
 
-const int16_t kSignedTypes[] = {SQL_TINYINT, SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT, SQL_REAL, SQL_DOUBLE, SQL_DECIMAL};
+const int16_t kSignedTypes[] = {SQL_TINYINT, SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT,
+                                SQL_REAL,    SQL_DOUBLE,   SQL_DECIMAL};
 
-template <class T>
-void CheckNullAndSmallest(int16_t in_sqlType)
+template <class T> void CheckNullAndSmallest(int16_t in_sqlType)
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(in_sqlType);
     TypedValue<T>* leaf = new TypedValue<T>();
@@ -68,7 +68,8 @@ TEST(ETNegationTest, NullStaysNullAndTheSmallestIntegerHasNoNegation)
         SCOPED_TRACE(sqlType);
         ETValueTypeTable::Dispatch(
             ETValueTypeTable::Lookup(sqlType, false),
-            [&](auto in_tag) {
+            [&](auto in_tag)
+            {
                 typedef typename decltype(in_tag)::Type T;
                 if constexpr (std::is_arithmetic<T>::value || std::is_same<T, Exact>::value)
                 {
@@ -86,8 +87,8 @@ TEST(ETNegationTest, NullStaysNullAndTheSmallestIntegerHasNoNegation)
 TEST(ETNegationTest, FloatingPointFlipsTheSignAlone)
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(SQL_DOUBLE);
-    const double values[] = {0.0, -0.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::denorm_min()};
+    const double values[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
     for (double value : values)
     {
         SCOPED_TRACE(value);
@@ -107,7 +108,10 @@ TEST(ETNegationTest, ExactNumericsKeepTheirExponent)
     {
         const char* m_value;
         const char* m_expected;
-    } cases[] = {{"1.50", "-1.50"}, {"-0.05", "0.05"}, {"0.00", "0.00"}, {"12345678901234567890.1", "-12345678901234567890.1"}};
+    } cases[] = {{"1.50", "-1.50"},
+                 {"-0.05", "0.05"},
+                 {"0.00", "0.00"},
+                 {"12345678901234567890.1", "-12345678901234567890.1"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_value);

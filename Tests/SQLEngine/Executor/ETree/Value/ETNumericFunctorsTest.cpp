@@ -74,7 +74,8 @@ const IntegerCase kIntegerCases[] = {
     {"smallint 181 * 181", SQL_SMALLINT, false, SE_ARITH_EXPR_MULTIPLY, 181, 181, 32761, nullptr, nullptr},
     {"usmallint MAX + 1", SQL_SMALLINT, true, SE_ARITH_EXPR_ADD, 65535, 1, 0, kOutOfRange, "+"},
     {"usmallint 0 - 1", SQL_SMALLINT, true, SE_ARITH_EXPR_SUBTRACT, 0, 1, 0, kOutOfRange, "-"},
-    {"usmallint 65535 - 65535", SQL_SMALLINT, true, SE_ARITH_EXPR_SUBTRACT, 65535, 65535, 0, nullptr, nullptr},
+    {"usmallint 65535 - 65535", SQL_SMALLINT, true, SE_ARITH_EXPR_SUBTRACT, 65535, 65535, 0, nullptr,
+     nullptr},
     {"int MAX + 1", SQL_INTEGER, false, SE_ARITH_EXPR_ADD, kIntMax, 1, 0, kOutOfRange, "+"},
     {"int MIN - 1", SQL_INTEGER, false, SE_ARITH_EXPR_SUBTRACT, kIntMin, 1, 0, kOutOfRange, "-"},
     {"int MIN * -1", SQL_INTEGER, false, SE_ARITH_EXPR_MULTIPLY, kIntMin, -1, 0, kOutOfRange, "*"},
@@ -86,42 +87,44 @@ const IntegerCase kIntegerCases[] = {
     {"int 7 / 0", SQL_INTEGER, false, SE_ARITH_EXPR_DIVIDE, 7, 0, 0, kByZero, nullptr},
     {"int NULL / 0 is NULL", SQL_INTEGER, false, SE_ARITH_EXPR_DIVIDE, kNull, 0, kNull, nullptr, nullptr},
     {"int 7 / NULL is NULL", SQL_INTEGER, false, SE_ARITH_EXPR_DIVIDE, 7, kNull, kNull, nullptr, nullptr},
-    {"int NULL + MAX is NULL", SQL_INTEGER, false, SE_ARITH_EXPR_ADD, kNull, kIntMax, kNull, nullptr, nullptr},
+    {"int NULL + MAX is NULL", SQL_INTEGER, false, SE_ARITH_EXPR_ADD, kNull, kIntMax, kNull, nullptr,
+     nullptr},
     {"int -NULL is NULL", SQL_INTEGER, false, SE_ARITH_EXPR_NEGATE, kNull, 0, kNull, nullptr, nullptr},
     {"int 46341 * 46341", SQL_INTEGER, false, SE_ARITH_EXPR_MULTIPLY, 46341, 46341, 0, kOutOfRange, "*"},
     {"uint MAX + 1", SQL_INTEGER, true, SE_ARITH_EXPR_ADD, 4294967295LL, 1, 0, kOutOfRange, "+"},
     {"uint 0 - 1", SQL_INTEGER, true, SE_ARITH_EXPR_SUBTRACT, 0, 1, 0, kOutOfRange, "-"},
     {"uint 65536 * 65536", SQL_INTEGER, true, SE_ARITH_EXPR_MULTIPLY, 65536, 65536, 0, kOutOfRange, "*"},
-    {"uint MAX / 1", SQL_INTEGER, true, SE_ARITH_EXPR_DIVIDE, 4294967295LL, 1, 4294967295LL, nullptr, nullptr},
+    {"uint MAX / 1", SQL_INTEGER, true, SE_ARITH_EXPR_DIVIDE, 4294967295LL, 1, 4294967295LL, nullptr,
+     nullptr},
     {"uint 5 / 0", SQL_INTEGER, true, SE_ARITH_EXPR_DIVIDE, 5, 0, 0, kByZero, nullptr},
     {"bigint MAX + 1", SQL_BIGINT, false, SE_ARITH_EXPR_ADD, kBigMax, 1, 0, kOutOfRange, "+"},
     {"bigint MIN - 1", SQL_BIGINT, false, SE_ARITH_EXPR_SUBTRACT, kBigMin, 1, 0, kOutOfRange, "-"},
     {"bigint MIN * -1", SQL_BIGINT, false, SE_ARITH_EXPR_MULTIPLY, kBigMin, -1, 0, kOutOfRange, "*"},
     {"bigint MIN / -1", SQL_BIGINT, false, SE_ARITH_EXPR_DIVIDE, kBigMin, -1, 0, kOutOfRange, "/"},
     {"bigint -MIN", SQL_BIGINT, false, SE_ARITH_EXPR_NEGATE, kBigMin, 0, 0, kOutOfRange, "-(unary)"},
-    {"bigint MIN + 1 / -1", SQL_BIGINT, false, SE_ARITH_EXPR_DIVIDE, kBigMin + 1, -1, kBigMax, nullptr, nullptr},
+    {"bigint MIN + 1 / -1", SQL_BIGINT, false, SE_ARITH_EXPR_DIVIDE, kBigMin + 1, -1, kBigMax, nullptr,
+     nullptr},
     {"bigint MAX - MAX", SQL_BIGINT, false, SE_ARITH_EXPR_SUBTRACT, kBigMax, kBigMax, 0, nullptr, nullptr},
     {"ubigint MAX + 1", SQL_BIGINT, true, SE_ARITH_EXPR_ADD, -1, 1, 0, kOutOfRange, "+"},
     {"ubigint 0 - 1", SQL_BIGINT, true, SE_ARITH_EXPR_SUBTRACT, 0, 1, 0, kOutOfRange, "-"},
-    {"ubigint 2^32 * 2^32", SQL_BIGINT, true, SE_ARITH_EXPR_MULTIPLY, 4294967296LL, 4294967296LL, 0, kOutOfRange,
-     "*"},
+    {"ubigint 2^32 * 2^32", SQL_BIGINT, true, SE_ARITH_EXPR_MULTIPLY, 4294967296LL, 4294967296LL, 0,
+     kOutOfRange, "*"},
     {"ubigint MAX - 1", SQL_BIGINT, true, SE_ARITH_EXPR_SUBTRACT, -1, 1, -2, nullptr, nullptr},
     {"ubigint MAX / 2", SQL_BIGINT, true, SE_ARITH_EXPR_DIVIDE, -1, 2, kBigMax, nullptr, nullptr},
 };
 
 // The node for the case, over leaves of type T, and its value or refusal.
-template <class T>
-void RunIntegerCase(const IntegerCase& in_case)
+template <class T> void RunIntegerCase(const IntegerCase& in_case)
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(in_case.m_sqlType, in_case.m_isUnsigned);
     SharedPtr<ETValueExpr> left(kNull == in_case.m_left ? new TypedValue<T>()
                                                         : new TypedValue<T>(static_cast<T>(in_case.m_left)));
-    SharedPtr<ETValueExpr> right(kNull == in_case.m_right ? new TypedValue<T>()
-                                                          : new TypedValue<T>(static_cast<T>(in_case.m_right)));
-    SharedPtr<ETValueExpr> node(
-        SE_ARITH_EXPR_NEGATE == in_case.m_operator
-            ? ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, nullptr)
-            : ETArithmeticExprFactory::MakeNewBinaryExpr(in_case.m_operator, type.Get(), left, right, nullptr));
+    SharedPtr<ETValueExpr> right(
+        kNull == in_case.m_right ? new TypedValue<T>() : new TypedValue<T>(static_cast<T>(in_case.m_right)));
+    SharedPtr<ETValueExpr> node(SE_ARITH_EXPR_NEGATE == in_case.m_operator
+                                    ? ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, nullptr)
+                                    : ETArithmeticExprFactory::MakeNewBinaryExpr(
+                                          in_case.m_operator, type.Get(), left, right, nullptr));
     if (nullptr != in_case.m_errorKey)
     {
         CaughtETError caught = CatchETError([&] { Evaluation(*node, type.Get()); });
@@ -154,7 +157,8 @@ TEST(ETNumericFunctorsTest, IntegersRefuseResultsThatDoNotFitAndDivideByZeroOnly
         SCOPED_TRACE(c.m_name);
         ETValueTypeTable::Dispatch(
             ETValueTypeTable::Lookup(c.m_sqlType, c.m_isUnsigned),
-            [&](auto in_tag) {
+            [&](auto in_tag)
+            {
                 typedef typename decltype(in_tag)::Type T;
                 if constexpr (std::is_integral<T>::value)
                 {
@@ -210,16 +214,15 @@ const FloatCase kFloatCases[] = {
     {"real -(2.5)", SQL_REAL, SE_ARITH_EXPR_NEGATE, 2.5, 0, -2.5, nullptr},
 };
 
-template <class T>
-void RunFloatCase(const FloatCase& in_case)
+template <class T> void RunFloatCase(const FloatCase& in_case)
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(in_case.m_sqlType);
     SharedPtr<ETValueExpr> left(new TypedValue<T>(static_cast<T>(in_case.m_left)));
     SharedPtr<ETValueExpr> right(new TypedValue<T>(static_cast<T>(in_case.m_right)));
-    SharedPtr<ETValueExpr> node(
-        SE_ARITH_EXPR_NEGATE == in_case.m_operator
-            ? ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, nullptr)
-            : ETArithmeticExprFactory::MakeNewBinaryExpr(in_case.m_operator, type.Get(), left, right, nullptr));
+    SharedPtr<ETValueExpr> node(SE_ARITH_EXPR_NEGATE == in_case.m_operator
+                                    ? ETArithmeticExprFactory::MakeNewUnaryExpr(type.Get(), left, nullptr)
+                                    : ETArithmeticExprFactory::MakeNewBinaryExpr(
+                                          in_case.m_operator, type.Get(), left, right, nullptr));
     if (nullptr != in_case.m_errorKey)
     {
         CaughtETError caught = CatchETError([&] { Evaluation(*node, type.Get()); });
