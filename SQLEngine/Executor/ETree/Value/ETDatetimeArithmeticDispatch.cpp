@@ -67,8 +67,9 @@ struct Operands
 // The value's node over F<V, V, amount type> for a day count or (timestamps only) an interval;
 // the moved value is always the node's left operand.
 template <template <class, class, class, class> class F, class V>
-ETValueExpr* MakeMoved(const Operands& in_operands, SqlTypeMetadata* in_valueType, SharedPtr<ETValueExpr> in_value,
-                       SqlTypeMetadata* in_amountType, SharedPtr<ETValueExpr> in_amount)
+ETValueExpr* MakeMoved(const Operands& in_operands, SqlTypeMetadata* in_valueType,
+                       SharedPtr<ETValueExpr> in_value, SqlTypeMetadata* in_amountType,
+                       SharedPtr<ETValueExpr> in_amount)
 {
     // BIT reads as an unsigned TINYINT, but it is no number of days.
     if (SQL_BIT == in_amountType->GetSqlType())
@@ -77,10 +78,11 @@ ETValueExpr* MakeMoved(const Operands& in_operands, SqlTypeMetadata* in_valueTyp
     }
     return ETValueTypeTable::Dispatch(
         KindOf(in_amountType),
-        [&](auto in_tag) -> ETValueExpr* {
+        [&](auto in_tag) -> ETValueExpr*
+        {
             typedef typename decltype(in_tag)::Type Amount;
-            if constexpr (ETIsDayCountT<Amount>::value ||
-                          (std::is_same<V, Support::ZOVTimestamp>::value && ETIsIntervalValueT<Amount>::value))
+            if constexpr (ETIsDayCountT<Amount>::value || (std::is_same<V, Support::ZOVTimestamp>::value &&
+                                                           ETIsIntervalValueT<Amount>::value))
             {
                 return new ETBinaryArithmeticExprT<F<V, V, Amount, void>>(
                     in_operands.m_operator, in_valueType, in_value, in_amountType, in_amount);
@@ -118,8 +120,9 @@ ETValueExpr* MakeDifference(const Operands& in_operands, SqlTypeMetadata* in_res
 
 // The date or the timestamp branch; V is ZOVDate or ZOVTimestamp, t_kind its kind.
 template <class V, ETValueTypeTable::Kind t_kind>
-ETValueExpr* MakeExpr(SEArithmeticExprType in_operator, SqlTypeMetadata* in_resultType, SqlTypeMetadata* in_leftType,
-                      SharedPtr<ETValueExpr> in_left, SqlTypeMetadata* in_rightType, SharedPtr<ETValueExpr> in_right)
+ETValueExpr* MakeExpr(SEArithmeticExprType in_operator, SqlTypeMetadata* in_resultType,
+                      SqlTypeMetadata* in_leftType, SharedPtr<ETValueExpr> in_left,
+                      SqlTypeMetadata* in_rightType, SharedPtr<ETValueExpr> in_right)
 {
     if (nullptr == in_leftType)
     {
@@ -189,7 +192,8 @@ ETValueExpr* ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(SEArithmeticExpr
                                                                 Support::SqlTypeMetadata* in_rightType,
                                                                 Support::SharedPtr<ETValueExpr> in_right)
 {
-    return ETDatetimeArithmeticDispatchDetail::MakeExpr<Support::ZOVTimestamp, ETValueTypeTable::KIND_TIMESTAMP>(
+    return ETDatetimeArithmeticDispatchDetail::MakeExpr<Support::ZOVTimestamp,
+                                                        ETValueTypeTable::KIND_TIMESTAMP>(
         in_operator, in_resultType, in_leftType, in_left, in_rightType, in_right);
 }
 

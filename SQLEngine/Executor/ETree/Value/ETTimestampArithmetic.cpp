@@ -112,8 +112,8 @@ void ETTimestampArithmetic::AddDuration(ZOVTimestamp& io_timestamp, int64_t in_d
     int64_t fraction = static_cast<int64_t>(io_timestamp.fraction) + nanoseconds;
     const int64_t fractionCarry = FloorDivide(fraction, NANOSECONDS_PER_SECOND);
     fraction -= fractionCarry * NANOSECONDS_PER_SECOND;
-    int64_t seconds = io_timestamp.hour * int64_t(3600) + io_timestamp.minute * int64_t(60) + io_timestamp.second +
-                      (in_seconds - secondDays * SECONDS_PER_DAY) +
+    int64_t seconds = io_timestamp.hour * int64_t(3600) + io_timestamp.minute * int64_t(60) +
+                      io_timestamp.second + (in_seconds - secondDays * SECONDS_PER_DAY) +
                       (nanosecondSeconds - nanosecondDays * SECONDS_PER_DAY) + fractionCarry;
     const int64_t secondCarry = FloorDivide(seconds, SECONDS_PER_DAY);
     seconds -= secondCarry * SECONDS_PER_DAY;
@@ -158,7 +158,8 @@ int64_t ETTimestampArithmetic::FractionToNanoseconds(uint32_t in_fraction, int16
     const int16_t from = (in_fromPrecision < 0) ? 0 : ((in_fromPrecision > 9) ? 9 : in_fromPrecision);
     const int16_t to = (in_toPrecision < 0) ? 0 : ((in_toPrecision > 9) ? 9 : in_toPrecision);
     const int64_t fraction = in_fraction;
-    const int64_t kept = (from >= to) ? fraction / POWERS_OF_TEN[from - to] : fraction * POWERS_OF_TEN[to - from];
+    const int64_t kept =
+        (from >= to) ? fraction / POWERS_OF_TEN[from - to] : fraction * POWERS_OF_TEN[to - from];
     return kept * POWERS_OF_TEN[9 - to];
 }
 
@@ -167,7 +168,8 @@ void ETTimestampArithmetic::AddDayTime(ZOVTimestamp& io_timestamp, bool in_isNeg
                                        int64_t in_nanoseconds)
 {
     // Interval fields stay below 10^9, so the total stays below 10^14 seconds.
-    const int64_t seconds = static_cast<int64_t>(in_days * 86400 + in_hours * 3600 + in_minutes * 60 + in_seconds);
+    const int64_t seconds =
+        static_cast<int64_t>(in_days * 86400 + in_hours * 3600 + in_minutes * 60 + in_seconds);
     if (in_isNegative)
     {
         AddDuration(io_timestamp, 0, -seconds, -in_nanoseconds);
@@ -218,7 +220,8 @@ void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVYea
 void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVDayHourInterval& in_interval,
                                         int16_t, int16_t, int16_t, bool in_subtract)
 {
-    AddDayTime(io_timestamp, in_interval.isNegative != in_subtract, in_interval.day, in_interval.hour, 0, 0, 0);
+    AddDayTime(io_timestamp, in_interval.isNegative != in_subtract, in_interval.day, in_interval.hour, 0, 0,
+               0);
 }
 
 void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVDayMinuteInterval& in_interval,
@@ -231,8 +234,8 @@ void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVDay
 void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVHourMinuteInterval& in_interval,
                                         int16_t, int16_t, int16_t, bool in_subtract)
 {
-    AddDayTime(io_timestamp, in_interval.isNegative != in_subtract, 0, in_interval.hour, in_interval.minute, 0,
-               0);
+    AddDayTime(io_timestamp, in_interval.isNegative != in_subtract, 0, in_interval.hour, in_interval.minute,
+               0, 0);
 }
 
 void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVDaySecondInterval& in_interval,
@@ -253,11 +256,13 @@ void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVHou
                FractionToNanoseconds(in_interval.fraction, in_intervalPrecision, in_resultPrecision));
 }
 
-void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp, const ZOVMinuteSecondInterval& in_interval,
-                                        int16_t, int16_t in_intervalPrecision, int16_t in_resultPrecision,
+void ETTimestampArithmetic::AddInterval(ZOVTimestamp& io_timestamp,
+                                        const ZOVMinuteSecondInterval& in_interval, int16_t,
+                                        int16_t in_intervalPrecision, int16_t in_resultPrecision,
                                         bool in_subtract)
 {
-    AddDayTime(io_timestamp, in_interval.isNegative != in_subtract, 0, 0, in_interval.minute, in_interval.second,
+    AddDayTime(io_timestamp, in_interval.isNegative != in_subtract, 0, 0, in_interval.minute,
+               in_interval.second,
                FractionToNanoseconds(in_interval.fraction, in_intervalPrecision, in_resultPrecision));
 }
 

@@ -67,14 +67,14 @@ public:
     // The day count as a signed 64-bit number, read with its own signedness: an unsigned
     // TINYINT 200 is 200 days. An unsigned count beyond the signed range can only leave the
     // calendar ("DatetimeFieldOverflow").
-    template <class N>
-    static int64_t WidenDayCount(N in_count)
+    template <class N> static int64_t WidenDayCount(N in_count)
     {
         if constexpr (std::is_unsigned<N>::value && (sizeof(N) >= sizeof(int64_t)))
         {
             if (static_cast<uint64_t>(in_count) > static_cast<uint64_t>(INT64_MAX))
             {
-                throw Support::SupportException(Support::SupportError(Support::SI_ERR_DATETIME_FIELD_OVERFLOW));
+                throw Support::SupportException(
+                    Support::SupportError(Support::SI_ERR_DATETIME_FIELD_OVERFLOW));
             }
         }
         return static_cast<int64_t>(in_count);
@@ -104,7 +104,8 @@ public:
 
 // DATE + days.
 template <class N>
-class ETAddFunctorT<Support::ZOVDate, Support::ZOVDate, N, typename std::enable_if<ETIsDayCountT<N>::value>::type>
+class ETAddFunctorT<Support::ZOVDate, Support::ZOVDate, N,
+                    typename std::enable_if<ETIsDayCountT<N>::value>::type>
     : public ETBinaryFunctorBaseT<Support::ZOVDate, N>
 {
 public:
@@ -115,7 +116,8 @@ public:
 
     bool operator()(ETDataRequest& io_result)
     {
-        const Support::ZOVDate moved = *this->m_left + ETDatetimeFunctorSupport::WidenDayCount(*this->m_right);
+        const Support::ZOVDate moved =
+            *this->m_left + ETDatetimeFunctorSupport::WidenDayCount(*this->m_right);
         *this->template ResultOf<Support::ZOVDate>(io_result) = moved;
         return false;
     }
@@ -135,7 +137,8 @@ public:
 
     bool operator()(ETDataRequest& io_result)
     {
-        const Support::ZOVDate moved = *this->m_left - ETDatetimeFunctorSupport::WidenDayCount(*this->m_right);
+        const Support::ZOVDate moved =
+            *this->m_left - ETDatetimeFunctorSupport::WidenDayCount(*this->m_right);
         *this->template ResultOf<Support::ZOVDate>(io_result) = moved;
         return false;
     }
@@ -217,7 +220,8 @@ class ETAddFunctorT<Support::ZOVTimestamp, Support::ZOVTimestamp, I,
     : public ETTimestampIntervalFunctorT<I, false>
 {
 public:
-    ETAddFunctorT(ETDataRequest& in_left, ETDataRequest& in_right) : ETTimestampIntervalFunctorT<I, false>(in_left, in_right)
+    ETAddFunctorT(ETDataRequest& in_left, ETDataRequest& in_right)
+        : ETTimestampIntervalFunctorT<I, false>(in_left, in_right)
     {
     }
 };
@@ -308,11 +312,12 @@ public:
 
 // Negation: the year changes sign in place in the operand's own value, which is then copied
 // whole; a result that is not a valid value raises the value type's error.
-template <>
-class ETNegateFunctorT<Support::ZOVDate> : public ETUnaryFunctorBaseT<Support::ZOVDate>
+template <> class ETNegateFunctorT<Support::ZOVDate> : public ETUnaryFunctorBaseT<Support::ZOVDate>
 {
 public:
-    explicit ETNegateFunctorT(ETDataRequest& in_operand) : ETUnaryFunctorBaseT<Support::ZOVDate>(in_operand) {}
+    explicit ETNegateFunctorT(ETDataRequest& in_operand) : ETUnaryFunctorBaseT<Support::ZOVDate>(in_operand)
+    {
+    }
 
     bool operator()(ETDataRequest& io_result)
     {
@@ -321,8 +326,7 @@ public:
     }
 };
 
-template <>
-class ETNegateFunctorT<Support::ZOVTimestamp> : public ETUnaryFunctorBaseT<Support::ZOVTimestamp>
+template <> class ETNegateFunctorT<Support::ZOVTimestamp> : public ETUnaryFunctorBaseT<Support::ZOVTimestamp>
 {
 public:
     explicit ETNegateFunctorT(ETDataRequest& in_operand)
@@ -371,7 +375,8 @@ public:
     X(ETSubtractFunctorT, double, Support::ZOVTimestamp, Support::ZOVDate)                                   \
     X(ETSubtractFunctorT, double, Support::ZOVDate, Support::ZOVTimestamp)
 
-#define VARAV_ET_DATETIME_EXTERN_BINARY(F, R, L, Rt) extern template class ETBinaryArithmeticExprT<F<R, L, Rt>>;
+#define VARAV_ET_DATETIME_EXTERN_BINARY(F, R, L, Rt)                                                         \
+    extern template class ETBinaryArithmeticExprT<F<R, L, Rt>>;
 VARAV_ET_DATETIME_BINARY_INSTANCES(VARAV_ET_DATETIME_EXTERN_BINARY)
 #undef VARAV_ET_DATETIME_EXTERN_BINARY
 

@@ -48,39 +48,40 @@ public:
     // Nanoseconds of a fraction counted in units of in_fromPrecision digits, keeping only the
     // first in_toPrecision digits (precisions are taken as 0 to 9). 5 at precision 1 is
     // 500,000,000; 123456 at precision 6 kept to 3 digits is 123,000,000.
-    static int64_t FractionToNanoseconds(uint32_t in_fraction, int16_t in_fromPrecision, int16_t in_toPrecision);
+    static int64_t FractionToNanoseconds(uint32_t in_fraction, int16_t in_fromPrecision,
+                                         int16_t in_toPrecision);
 
     // Adds an interval value (subtracts it with in_subtract; its own sign counts too). Year-month
     // values move by months, day-time values by a duration. in_intervalType is the interval's SQL
     // type, which names the unit of a single-field value; in_intervalPrecision is the interval's
     // fractional-seconds precision, and the fraction keeps in_resultPrecision digits.
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVSingleFieldInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVYearMonthInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVDayHourInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVDayMinuteInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVHourMinuteInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVDaySecondInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVHourSecondInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVSingleFieldInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVYearMonthInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVDayHourInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVDayMinuteInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVHourMinuteInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVDaySecondInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVHourSecondInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
     static void AddInterval(Support::ZOVTimestamp& io_timestamp,
                             const Support::ZOVMinuteSecondInterval& in_interval, int16_t in_intervalType,
                             int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
-    static void AddInterval(Support::ZOVTimestamp& io_timestamp, const Support::ZOVSecondInterval& in_interval,
-                            int16_t in_intervalType, int16_t in_intervalPrecision, int16_t in_resultPrecision,
-                            bool in_subtract);
+    static void AddInterval(Support::ZOVTimestamp& io_timestamp,
+                            const Support::ZOVSecondInterval& in_interval, int16_t in_intervalType,
+                            int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
 
     ETTimestampArithmetic() = delete;
 
@@ -113,7 +114,8 @@ private:
 
     // A duration given as a signed day-time value: days, hours, minutes, seconds and nanoseconds.
     static void AddDayTime(Support::ZOVTimestamp& io_timestamp, bool in_isNegative, uint64_t in_days,
-                           uint64_t in_hours, uint64_t in_minutes, uint64_t in_seconds, int64_t in_nanoseconds);
+                           uint64_t in_hours, uint64_t in_minutes, uint64_t in_seconds,
+                           int64_t in_nanoseconds);
 };
 
 } // namespace SQLEngine

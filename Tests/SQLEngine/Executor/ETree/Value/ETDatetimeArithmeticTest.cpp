@@ -66,8 +66,7 @@ public:
     int m_reads = 0;
 };
 
-template <class T>
-std::string BytesOf(const T& in_value)
+template <class T> std::string BytesOf(const T& in_value)
 {
     return std::string(reinterpret_cast<const char*>(&in_value), sizeof(T));
 }
@@ -92,8 +91,7 @@ Operand Timestamp(const char* in_text, int16_t in_precision = 9)
     return {SQL_TYPE_TIMESTAMP, false, in_precision, BytesOf(ZOVTimestamp(in_text, true)), false};
 }
 
-template <class N>
-Operand Count(int16_t in_sqlType, N in_value)
+template <class N> Operand Count(int16_t in_sqlType, N in_value)
 {
     return {in_sqlType, !std::numeric_limits<N>::is_signed, 0, BytesOf(in_value), false};
 }
@@ -104,15 +102,13 @@ Operand Null(int16_t in_sqlType)
 }
 
 // An interval without seconds, from its text.
-template <class I>
-Operand Interval(int16_t in_sqlType, const char* in_text)
+template <class I> Operand Interval(int16_t in_sqlType, const char* in_text)
 {
     return {in_sqlType, false, 0, BytesOf(I(in_text, true)), false};
 }
 
 // An interval with seconds, its fraction held at the precision.
-template <class I>
-Operand SecondsInterval(int16_t in_sqlType, const char* in_text, int16_t in_precision)
+template <class I> Operand SecondsInterval(int16_t in_sqlType, const char* in_text, int16_t in_precision)
 {
     return {in_sqlType, false, in_precision,
             BytesOf(I(varav_wstring(in_text), 9, static_cast<uint32_t>(in_precision), true)), false};
@@ -121,7 +117,8 @@ Operand SecondsInterval(int16_t in_sqlType, const char* in_text, int16_t in_prec
 AutoPtr<SqlTypeMetadata> TypeOf(int16_t in_sqlType, bool in_isUnsigned, int16_t in_precision)
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(in_sqlType, in_isUnsigned);
-    if ((SQL_TYPE_TIMESTAMP == in_sqlType) || ((SQL_INTERVAL_YEAR <= in_sqlType) && (in_sqlType <= SQL_INTERVAL_MINUTE_TO_SECOND)))
+    if ((SQL_TYPE_TIMESTAMP == in_sqlType) ||
+        ((SQL_INTERVAL_YEAR <= in_sqlType) && (in_sqlType <= SQL_INTERVAL_MINUTE_TO_SECOND)))
     {
         type->SetPrecision(in_precision);
     }
@@ -130,18 +127,19 @@ AutoPtr<SqlTypeMetadata> TypeOf(int16_t in_sqlType, bool in_isUnsigned, int16_t 
 
 // Builds the node through the factory branch chosen as the arithmetic factory would: the
 // timestamp branch for a timestamp result, else the date branch for a date result or operand.
-ETValueExpr* Build(SEArithmeticExprType in_operator, SqlTypeMetadata* in_resultType, SqlTypeMetadata* in_leftType,
-                   SharedPtr<ETValueExpr> in_left, SqlTypeMetadata* in_rightType, SharedPtr<ETValueExpr> in_right)
+ETValueExpr* Build(SEArithmeticExprType in_operator, SqlTypeMetadata* in_resultType,
+                   SqlTypeMetadata* in_leftType, SharedPtr<ETValueExpr> in_left,
+                   SqlTypeMetadata* in_rightType, SharedPtr<ETValueExpr> in_right)
 {
     const int16_t resultType = (nullptr == in_resultType) ? 0 : in_resultType->GetSqlType();
     const bool timestampBranch =
         (SQL_TYPE_TIMESTAMP == resultType) ||
         ((SQL_TYPE_DATE != resultType) && (SQL_TYPE_TIMESTAMP == in_leftType->GetSqlType()));
-    return timestampBranch ? ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(in_operator, in_resultType,
-                                                                               in_leftType, in_left, in_rightType,
-                                                                               in_right)
-                           : ETDatetimeArithmeticDispatch::MakeNewDateExpr(in_operator, in_resultType, in_leftType,
-                                                                           in_left, in_rightType, in_right);
+    return timestampBranch
+               ? ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(in_operator, in_resultType, in_leftType,
+                                                                    in_left, in_rightType, in_right)
+               : ETDatetimeArithmeticDispatch::MakeNewDateExpr(in_operator, in_resultType, in_leftType,
+                                                               in_left, in_rightType, in_right);
 }
 
 enum ResultKind
@@ -179,12 +177,12 @@ const std::vector<ValueCase>& ValueCases()
          "2020-02-29", 0, ""},
         {"one plus date", ADD, Count<int>(SQL_INTEGER, 1), Date("2020-02-28"), SQL_TYPE_DATE, 0, RESULT_DATE,
          "2020-02-29", 0, ""},
-        {"date plus one, common year", ADD, Date("2021-02-28"), Count<long long>(SQL_BIGINT, 1), SQL_TYPE_DATE, 0,
-         RESULT_DATE, "2021-03-01", 0, ""},
-        {"date minus one", SUB, Date("2020-03-01"), Count<short>(SQL_SMALLINT, 1), SQL_TYPE_DATE, 0, RESULT_DATE,
-         "2020-02-29", 0, ""},
-        {"date minus minus three", SUB, Date("2020-03-01"), Count<signed char>(SQL_TINYINT, -3), SQL_TYPE_DATE, 0,
-         RESULT_DATE, "2020-03-04", 0, ""},
+        {"date plus one, common year", ADD, Date("2021-02-28"), Count<long long>(SQL_BIGINT, 1),
+         SQL_TYPE_DATE, 0, RESULT_DATE, "2021-03-01", 0, ""},
+        {"date minus one", SUB, Date("2020-03-01"), Count<short>(SQL_SMALLINT, 1), SQL_TYPE_DATE, 0,
+         RESULT_DATE, "2020-02-29", 0, ""},
+        {"date minus minus three", SUB, Date("2020-03-01"), Count<signed char>(SQL_TINYINT, -3),
+         SQL_TYPE_DATE, 0, RESULT_DATE, "2020-03-04", 0, ""},
         {"date plus unsigned tinyint 200 moves forward", ADD, Date("2020-01-01"),
          Count<unsigned char>(SQL_TINYINT, 200), SQL_TYPE_DATE, 0, RESULT_DATE, "2020-07-19", 0, ""},
         {"date plus signed tinyint -56", ADD, Date("2020-01-01"), Count<signed char>(SQL_TINYINT, -56),
@@ -192,16 +190,17 @@ const std::vector<ValueCase>& ValueCases()
         {"date plus unsigned smallint 65535", ADD, Date("2020-01-01"),
          Count<unsigned short>(SQL_SMALLINT, 65535), SQL_TYPE_DATE, 0, RESULT_DATE, "2199-06-06", 0, ""},
         {"date minus unsigned integer 4000000000", SUB, Date("2020-01-01"),
-         Count<unsigned int>(SQL_INTEGER, 4000000000u), SQL_TYPE_DATE, 0, RESULT_ERROR, "DatetimeFieldOverflow",
-         0, "22008"},
-        {"date plus the largest unsigned bigint", ADD, Date("2020-01-01"),
-         Count<unsigned long long>(SQL_BIGINT, std::numeric_limits<unsigned long long>::max()), SQL_TYPE_DATE, 0,
-         RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
-        {"last date plus one", ADD, Date("9999-12-31"), Count<int>(SQL_INTEGER, 1), SQL_TYPE_DATE, 0, RESULT_ERROR,
+         Count<unsigned int>(SQL_INTEGER, 4000000000u), SQL_TYPE_DATE, 0, RESULT_ERROR,
          "DatetimeFieldOverflow", 0, "22008"},
-        {"date minus date", SUB, Date("2020-03-01"), Date("2020-02-01"), SQL_DOUBLE, 0, RESULT_DAYS, "", 29, ""},
-        {"earlier date minus date", SUB, Date("2020-02-01"), Date("2020-03-01"), SQL_DOUBLE, 0, RESULT_DAYS, "",
-         -29, ""},
+        {"date plus the largest unsigned bigint", ADD, Date("2020-01-01"),
+         Count<unsigned long long>(SQL_BIGINT, std::numeric_limits<unsigned long long>::max()), SQL_TYPE_DATE,
+         0, RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
+        {"last date plus one", ADD, Date("9999-12-31"), Count<int>(SQL_INTEGER, 1), SQL_TYPE_DATE, 0,
+         RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
+        {"date minus date", SUB, Date("2020-03-01"), Date("2020-02-01"), SQL_DOUBLE, 0, RESULT_DAYS, "", 29,
+         ""},
+        {"earlier date minus date", SUB, Date("2020-02-01"), Date("2020-03-01"), SQL_DOUBLE, 0, RESULT_DAYS,
+         "", -29, ""},
         {"date minus timestamp uses its date", SUB, Date("2020-03-01"), Timestamp("2020-02-01 23:59:59"),
          SQL_DOUBLE, 0, RESULT_DAYS, "", 29, ""},
         {"timestamp minus date reads a date", SUB, Timestamp("2020-03-01 10:00:00"), Date("2020-02-01"),
@@ -210,8 +209,8 @@ const std::vector<ValueCase>& ValueCases()
          Timestamp("2020-01-01 23:59:59"), SQL_DOUBLE, 0, RESULT_DAYS, "", 1, ""},
         {"timestamps of one day", SUB, Timestamp("2020-01-01 23:59:59"), Timestamp("2020-01-01 00:00:00"),
          SQL_DOUBLE, 0, RESULT_DAYS, "", 0, ""},
-        {"timestamp plus one keeps the time", ADD, Timestamp("2020-01-31 13:45:10.5"), Count<int>(SQL_INTEGER, 1),
-         SQL_TYPE_TIMESTAMP, 9, RESULT_TIMESTAMP, "2020-02-01 13:45:10.5", 0, ""},
+        {"timestamp plus one keeps the time", ADD, Timestamp("2020-01-31 13:45:10.5"),
+         Count<int>(SQL_INTEGER, 1), SQL_TYPE_TIMESTAMP, 9, RESULT_TIMESTAMP, "2020-02-01 13:45:10.5", 0, ""},
         {"one plus timestamp", ADD, Count<short>(SQL_SMALLINT, 1), Timestamp("2020-01-31 13:45:10.5"),
          SQL_TYPE_TIMESTAMP, 9, RESULT_TIMESTAMP, "2020-02-01 13:45:10.5", 0, ""},
         {"timestamp minus unsigned bigint", SUB, Timestamp("2020-03-01 01:02:03"),
@@ -224,7 +223,8 @@ const std::vector<ValueCase>& ValueCases()
          SecondsInterval<Support::ZOVDaySecondInterval>(SQL_INTERVAL_DAY_TO_SECOND, "1 02:03:04.5", 6),
          SQL_TYPE_TIMESTAMP, 6, RESULT_TIMESTAMP, "2020-02-02 00:03:04.5", 0, ""},
         {"a day plus timestamp", ADD, Interval<Support::ZOVSingleFieldInterval>(SQL_INTERVAL_DAY, "1"),
-         Timestamp("2020-12-31 12:00:00"), SQL_TYPE_TIMESTAMP, 9, RESULT_TIMESTAMP, "2021-01-01 12:00:00", 0, ""},
+         Timestamp("2020-12-31 12:00:00"), SQL_TYPE_TIMESTAMP, 9, RESULT_TIMESTAMP, "2021-01-01 12:00:00", 0,
+         ""},
         {"minus a negative year", SUB, Timestamp("2020-02-29 00:00:00"),
          Interval<Support::ZOVSingleFieldInterval>(SQL_INTERVAL_YEAR, "-1"), SQL_TYPE_TIMESTAMP, 9,
          RESULT_TIMESTAMP, "2021-02-28 00:00:00", 0, ""},
@@ -244,11 +244,11 @@ const std::vector<ValueCase>& ValueCases()
          Interval<Support::ZOVDayHourInterval>(SQL_INTERVAL_DAY_TO_HOUR, "1 02"), SQL_TYPE_TIMESTAMP, 9,
          RESULT_TIMESTAMP, "2020-03-01 01:00:00", 0, ""},
         {"day to minute", SUB, Timestamp("2020-03-01 00:10:00"),
-         Interval<Support::ZOVDayMinuteInterval>(SQL_INTERVAL_DAY_TO_MINUTE, "1 00:11"), SQL_TYPE_TIMESTAMP, 9,
-         RESULT_TIMESTAMP, "2020-02-28 23:59:00", 0, ""},
+         Interval<Support::ZOVDayMinuteInterval>(SQL_INTERVAL_DAY_TO_MINUTE, "1 00:11"), SQL_TYPE_TIMESTAMP,
+         9, RESULT_TIMESTAMP, "2020-02-28 23:59:00", 0, ""},
         {"a negative hour to minute", ADD, Timestamp("2020-01-02 01:00:00"),
-         Interval<Support::ZOVHourMinuteInterval>(SQL_INTERVAL_HOUR_TO_MINUTE, "-25:30"), SQL_TYPE_TIMESTAMP, 9,
-         RESULT_TIMESTAMP, "2019-12-31 23:30:00", 0, ""},
+         Interval<Support::ZOVHourMinuteInterval>(SQL_INTERVAL_HOUR_TO_MINUTE, "-25:30"), SQL_TYPE_TIMESTAMP,
+         9, RESULT_TIMESTAMP, "2019-12-31 23:30:00", 0, ""},
         {"hour to second", ADD, Timestamp("2020-01-01 23:00:00.25", 2),
          SecondsInterval<Support::ZOVHourSecondInterval>(SQL_INTERVAL_HOUR_TO_SECOND, "1:00:00.75", 2),
          SQL_TYPE_TIMESTAMP, 2, RESULT_TIMESTAMP, "2020-01-02 00:00:01", 0, ""},
@@ -256,8 +256,8 @@ const std::vector<ValueCase>& ValueCases()
          SecondsInterval<Support::ZOVMinuteSecondInterval>(SQL_INTERVAL_MINUTE_TO_SECOND, "1:00.5", 1),
          SQL_TYPE_TIMESTAMP, 9, RESULT_TIMESTAMP, "2019-12-31 23:58:59.5", 0, ""},
         {"past the last timestamp", ADD, Timestamp("9999-12-31 23:00:00"),
-         Interval<Support::ZOVSingleFieldInterval>(SQL_INTERVAL_HOUR, "1"), SQL_TYPE_TIMESTAMP, 9, RESULT_ERROR,
-         "DatetimeFieldOverflow", 0, "22008"},
+         Interval<Support::ZOVSingleFieldInterval>(SQL_INTERVAL_HOUR, "1"), SQL_TYPE_TIMESTAMP, 9,
+         RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
         {"past the last month", ADD, Timestamp("9999-12-15 00:00:00"),
          Interval<Support::ZOVYearMonthInterval>(SQL_INTERVAL_YEAR_TO_MONTH, "0-1"), SQL_TYPE_TIMESTAMP, 9,
          RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
@@ -265,18 +265,18 @@ const std::vector<ValueCase>& ValueCases()
          SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "1", 0), SQL_TYPE_TIMESTAMP, 9,
          RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
         {"before the first year", ADD, Timestamp("0001-06-01 00:00:00"),
-         Interval<Support::ZOVSingleFieldInterval>(SQL_INTERVAL_YEAR, "-1"), SQL_TYPE_TIMESTAMP, 9, RESULT_ERROR,
-         "DatetimeFieldOverflow", 0, "22008"},
+         Interval<Support::ZOVSingleFieldInterval>(SQL_INTERVAL_YEAR, "-1"), SQL_TYPE_TIMESTAMP, 9,
+         RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
         {"the largest day interval", ADD, Timestamp("2020-01-01 00:00:00"),
          Interval<Support::ZOVSingleFieldInterval>(SQL_INTERVAL_DAY, "999999999"), SQL_TYPE_TIMESTAMP, 9,
          RESULT_ERROR, "DatetimeFieldOverflow", 0, "22008"},
         // Fractional precisions of the interval and of the result.
         {"nine digits into none", ADD, Timestamp("2020-01-01 00:00:00"),
-         SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.123456789", 9), SQL_TYPE_TIMESTAMP,
-         0, RESULT_TIMESTAMP, "2020-01-01 00:00:00", 0, ""},
+         SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.123456789", 9),
+         SQL_TYPE_TIMESTAMP, 0, RESULT_TIMESTAMP, "2020-01-01 00:00:00", 0, ""},
         {"nine digits into three", ADD, Timestamp("2020-01-01 00:00:00"),
-         SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.123456789", 9), SQL_TYPE_TIMESTAMP,
-         3, RESULT_TIMESTAMP, "2020-01-01 00:00:00.123", 0, ""},
+         SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.123456789", 9),
+         SQL_TYPE_TIMESTAMP, 3, RESULT_TIMESTAMP, "2020-01-01 00:00:00.123", 0, ""},
         {"three digits into nine", ADD, Timestamp("2020-01-01 00:00:00"),
          SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.5", 3), SQL_TYPE_TIMESTAMP, 9,
          RESULT_TIMESTAMP, "2020-01-01 00:00:00.5", 0, ""},
@@ -284,22 +284,22 @@ const std::vector<ValueCase>& ValueCases()
          SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "1", 0), SQL_TYPE_TIMESTAMP, 6,
          RESULT_TIMESTAMP, "2020-01-01 00:00:01", 0, ""},
         {"six digits into six", ADD, Timestamp("2020-01-01 00:00:00.0000005", 9),
-         SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.999999", 6), SQL_TYPE_TIMESTAMP, 9,
-         RESULT_TIMESTAMP, "2020-01-01 00:00:00.9999995", 0, ""},
+         SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.999999", 6), SQL_TYPE_TIMESTAMP,
+         9, RESULT_TIMESTAMP, "2020-01-01 00:00:00.9999995", 0, ""},
         {"a fraction carries into the next year", ADD, Timestamp("2020-12-31 23:59:59.999", 3),
          SecondsInterval<Support::ZOVSecondInterval>(SQL_INTERVAL_SECOND, "0.001", 3), SQL_TYPE_TIMESTAMP, 3,
          RESULT_TIMESTAMP, "2021-01-01 00:00:00", 0, ""},
         {"a fraction borrows from the day", SUB, Timestamp("2020-03-01 00:00:00.25", 6),
          SecondsInterval<Support::ZOVDaySecondInterval>(SQL_INTERVAL_DAY_TO_SECOND, "0 00:00:00.500000", 6),
          SQL_TYPE_TIMESTAMP, 6, RESULT_TIMESTAMP, "2020-02-29 23:59:59.75", 0, ""},
-        {"NULL date", ADD, Null(SQL_TYPE_DATE), Count<int>(SQL_INTEGER, 1), SQL_TYPE_DATE, 0, RESULT_NULL, "", 0,
-         ""},
+        {"NULL date", ADD, Null(SQL_TYPE_DATE), Count<int>(SQL_INTEGER, 1), SQL_TYPE_DATE, 0, RESULT_NULL, "",
+         0, ""},
         {"NULL count", SUB, Timestamp("2020-01-01 00:00:00"), Null(SQL_INTEGER), SQL_TYPE_TIMESTAMP, 9,
          RESULT_NULL, "", 0, ""},
-        {"NULL interval", ADD, Timestamp("2020-01-01 00:00:00"), Null(SQL_INTERVAL_MONTH), SQL_TYPE_TIMESTAMP, 9,
+        {"NULL interval", ADD, Timestamp("2020-01-01 00:00:00"), Null(SQL_INTERVAL_MONTH), SQL_TYPE_TIMESTAMP,
+         9, RESULT_NULL, "", 0, ""},
+        {"NULL date in a difference", SUB, Date("2020-01-01"), Null(SQL_TYPE_DATE), SQL_DOUBLE, 0,
          RESULT_NULL, "", 0, ""},
-        {"NULL date in a difference", SUB, Date("2020-01-01"), Null(SQL_TYPE_DATE), SQL_DOUBLE, 0, RESULT_NULL, "",
-         0, ""},
     };
     return s_cases;
 }
@@ -309,7 +309,8 @@ TEST(ETDatetimeArithmeticTest, ValuesOfDatesAndTimestamps)
     for (const ValueCase& c : ValueCases())
     {
         SCOPED_TRACE(c.m_name);
-        AutoPtr<SqlTypeMetadata> leftType = TypeOf(c.m_left.m_sqlType, c.m_left.m_isUnsigned, c.m_left.m_precision);
+        AutoPtr<SqlTypeMetadata> leftType =
+            TypeOf(c.m_left.m_sqlType, c.m_left.m_isUnsigned, c.m_left.m_precision);
         AutoPtr<SqlTypeMetadata> rightType =
             TypeOf(c.m_right.m_sqlType, c.m_right.m_isUnsigned, c.m_right.m_precision);
         AutoPtr<SqlTypeMetadata> resultType = TypeOf(c.m_resultType, false, c.m_resultPrecision);
@@ -346,7 +347,8 @@ TEST(ETDatetimeArithmeticTest, ValuesOfDatesAndTimestamps)
         }
         else if (RESULT_TIMESTAMP == c.m_kind)
         {
-            EXPECT_EQ(ZOVTimestamp(c.m_text, true).ToString(9), static_cast<const ZOVTimestamp*>(buffer)->ToString(9));
+            EXPECT_EQ(ZOVTimestamp(c.m_text, true).ToString(9),
+                      static_cast<const ZOVTimestamp*>(buffer)->ToString(9));
         }
         else
         {
@@ -404,20 +406,19 @@ TEST(ETDatetimeArithmeticTest, NegationTurnsTheYearOver)
         }
         else
         {
-            EXPECT_EQ(ZOVTimestamp(c.m_expected, true).ToString(9), static_cast<const ZOVTimestamp*>(buffer)->ToString(9));
+            EXPECT_EQ(ZOVTimestamp(c.m_expected, true).ToString(9),
+                      static_cast<const ZOVTimestamp*>(buffer)->ToString(9));
         }
     }
 }
 
 // Which node a pair of operand types builds.
-template <class F>
-bool IsBinaryNode(ETValueExpr* in_node)
+template <class F> bool IsBinaryNode(ETValueExpr* in_node)
 {
     return nullptr != dynamic_cast<ETBinaryArithmeticExprT<F>*>(in_node);
 }
 
-template <class F>
-bool IsUnaryNode(ETValueExpr* in_node)
+template <class F> bool IsUnaryNode(ETValueExpr* in_node)
 {
     return nullptr != dynamic_cast<ETUnaryArithmeticExprT<F>*>(in_node);
 }
@@ -472,30 +473,32 @@ typedef Support::ZOVDate D;
 typedef Support::ZOVTimestamp T;
 
 const DispatchCase kDispatchCases[] = {
-    {"date + integer", 0, kDate, kDate, kInteger, &IsBinaryNode<ETAddFunctorT<D, D, int>>, false, nullptr, nullptr},
-    {"integer + date", 0, kDate, kInteger, kDate, &IsBinaryNode<ETAddFunctorT<D, D, int>>, true, nullptr, nullptr},
+    {"date + integer", 0, kDate, kDate, kInteger, &IsBinaryNode<ETAddFunctorT<D, D, int>>, false, nullptr,
+     nullptr},
+    {"integer + date", 0, kDate, kInteger, kDate, &IsBinaryNode<ETAddFunctorT<D, D, int>>, true, nullptr,
+     nullptr},
     {"date + unsigned tinyint", 0, kDate, kDate, kUTinyint, &IsBinaryNode<ETAddFunctorT<D, D, unsigned char>>,
      false, nullptr, nullptr},
-    {"old date + smallint", 0, kOldDate, kOldDate, kSmallint, &IsBinaryNode<ETAddFunctorT<D, D, short>>, false,
+    {"old date + smallint", 0, kOldDate, kOldDate, kSmallint, &IsBinaryNode<ETAddFunctorT<D, D, short>>,
+     false, nullptr, nullptr},
+    {"date - bigint", 1, kDate, kDate, kBigint, &IsBinaryNode<ETSubtractFunctorT<D, D, long long>>, false,
      nullptr, nullptr},
-    {"date - bigint", 1, kDate, kDate, kBigint, &IsBinaryNode<ETSubtractFunctorT<D, D, long long>>, false, nullptr,
-     nullptr},
     {"date - unsigned bigint", 1, kDate, kDate, kUBigint,
      &IsBinaryNode<ETSubtractFunctorT<D, D, unsigned long long>>, false, nullptr, nullptr},
-    {"date - date", 1, kDouble, kDate, kOldDate, &IsBinaryNode<ETSubtractFunctorT<double, D, D>>, false, nullptr,
-     nullptr},
-    {"date - timestamp", 1, kDouble, kDate, kTimestamp, &IsBinaryNode<ETSubtractFunctorT<double, D, T>>, false,
+    {"date - date", 1, kDouble, kDate, kOldDate, &IsBinaryNode<ETSubtractFunctorT<double, D, D>>, false,
      nullptr, nullptr},
-    {"timestamp - date", 1, kDouble, kTimestamp, kDate, &IsBinaryNode<ETSubtractFunctorT<double, T, D>>, false,
-     nullptr, nullptr},
+    {"date - timestamp", 1, kDouble, kDate, kTimestamp, &IsBinaryNode<ETSubtractFunctorT<double, D, T>>,
+     false, nullptr, nullptr},
+    {"timestamp - date", 1, kDouble, kTimestamp, kDate, &IsBinaryNode<ETSubtractFunctorT<double, T, D>>,
+     false, nullptr, nullptr},
     {"timestamp - timestamp", 1, kDouble, kTimestamp, kOldTimestamp,
      &IsBinaryNode<ETSubtractFunctorT<double, T, T>>, false, nullptr, nullptr},
     {"timestamp + smallint", 0, kTimestamp, kTimestamp, kSmallint, &IsBinaryNode<ETAddFunctorT<T, T, short>>,
      false, nullptr, nullptr},
     {"unsigned bigint + timestamp", 0, kTimestamp, kUBigint, kTimestamp,
      &IsBinaryNode<ETAddFunctorT<T, T, unsigned long long>>, true, nullptr, nullptr},
-    {"timestamp - integer", 1, kTimestamp, kOldTimestamp, kInteger, &IsBinaryNode<ETSubtractFunctorT<T, T, int>>,
-     false, nullptr, nullptr},
+    {"timestamp - integer", 1, kTimestamp, kOldTimestamp, kInteger,
+     &IsBinaryNode<ETSubtractFunctorT<T, T, int>>, false, nullptr, nullptr},
     {"timestamp + interval month", 0, kTimestamp, kTimestamp, kMonth,
      &IsBinaryNode<ETAddFunctorT<T, T, Support::ZOVSingleFieldInterval>>, false, nullptr, nullptr},
     {"interval day to second + timestamp", 0, kTimestamp, kDayToSecond, kTimestamp,
@@ -507,7 +510,8 @@ const DispatchCase kDispatchCases[] = {
     {"timestamp + interval minute to second", 0, kTimestamp, kTimestamp, kMinuteToSecond,
      &IsBinaryNode<ETAddFunctorT<T, T, Support::ZOVMinuteSecondInterval>>, false, nullptr, nullptr},
     {"- date", 4, kDate, kDate, kNone, &IsUnaryNode<ETNegateFunctorT<D>>, false, nullptr, nullptr},
-    {"- timestamp", 4, kTimestamp, kTimestamp, kNone, &IsUnaryNode<ETNegateFunctorT<T>>, false, nullptr, nullptr},
+    {"- timestamp", 4, kTimestamp, kTimestamp, kNone, &IsUnaryNode<ETNegateFunctorT<T>>, false, nullptr,
+     nullptr},
     {"date + double", 0, kDate, kDate, kDouble, nullptr, false, kBinaryRefusal, "addition"},
     {"date + decimal", 0, kDate, kDate, kDecimal, nullptr, false, kBinaryRefusal, "addition"},
     {"date + bit", 0, kDate, kDate, kBit, nullptr, false, kBinaryRefusal, "addition"},
@@ -525,7 +529,8 @@ const DispatchCase kDispatchCases[] = {
      "subtraction"},
     {"timestamp - integer, date result", 1, kDate, kTimestamp, kInteger, nullptr, false, kBinaryRefusal,
      "subtraction"},
-    {"timestamp + timestamp", 0, kTimestamp, kTimestamp, kTimestamp, nullptr, false, kBinaryRefusal, "addition"},
+    {"timestamp + timestamp", 0, kTimestamp, kTimestamp, kTimestamp, nullptr, false, kBinaryRefusal,
+     "addition"},
     {"timestamp + double", 0, kTimestamp, kTimestamp, kDouble, nullptr, false, kBinaryRefusal, "addition"},
     {"date - date into a date", 1, kDate, kDate, kDate, nullptr, false, kBinaryRefusal, "subtraction"},
     {"timestamp - date into a timestamp", 1, kTimestamp, kTimestamp, kDate, nullptr, false, kBinaryRefusal,
@@ -554,10 +559,13 @@ TEST(ETDatetimeArithmeticTest, DispatchByOperatorAndTypes)
             right = SharedPtr<ETValueExpr>(new BytesValue(std::string(), true));
         }
         SharedPtr<ETValueExpr> node;
-        const CaughtETError caught = CatchETError([&]() {
-            node = SharedPtr<ETValueExpr>(Build(static_cast<SEArithmeticExprType>(c.m_operator), resultType.Get(), leftType.Get(), left,
-                             rightType.Get(), right));
-        });
+        const CaughtETError caught = CatchETError(
+            [&]()
+            {
+                node = SharedPtr<ETValueExpr>(Build(static_cast<SEArithmeticExprType>(c.m_operator),
+                                                    resultType.Get(), leftType.Get(), left, rightType.Get(),
+                                                    right));
+            });
         if (nullptr == c.m_isExpected)
         {
             ASSERT_TRUE(caught.m_thrown);
@@ -565,8 +573,9 @@ TEST(ETDatetimeArithmeticTest, DispatchByOperatorAndTypes)
             std::vector<std::string> params;
             if (isNegation)
             {
-                params.push_back(
-                    Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(c.m_left.m_sqlType).GetAsUTF8());
+                params.push_back(Support::SqlDataTypeUtilities::GetInstance()
+                                     .GetStringForSqlType(c.m_left.m_sqlType)
+                                     .GetAsUTF8());
             }
             else
             {
@@ -596,22 +605,28 @@ TEST(ETDatetimeArithmeticTest, InternalMisuseIsRefused)
     AutoPtr<SqlTypeMetadata> integer = MakeType(SQL_INTEGER);
     SharedPtr<ETValueExpr> left(new BytesValue(std::string(), true));
     SharedPtr<ETValueExpr> right(new BytesValue(std::string(), true));
-    const CaughtETError unknownOperator = CatchETError([&]() {
-        delete ETDatetimeArithmeticDispatch::MakeNewDateExpr(static_cast<SEArithmeticExprType>(5), date.Get(),
-                                                             date.Get(), left, integer.Get(), right);
-    });
+    const CaughtETError unknownOperator = CatchETError(
+        [&]()
+        {
+            delete ETDatetimeArithmeticDispatch::MakeNewDateExpr(
+                static_cast<SEArithmeticExprType>(5), date.Get(), date.Get(), left, integer.Get(), right);
+        });
     EXPECT_TRUE(unknownOperator.m_thrown);
     EXPECT_EQ("InvalidArgument", unknownOperator.m_key);
-    const CaughtETError noRightType = CatchETError([&]() {
-        delete ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(SE_ARITH_EXPR_ADD, date.Get(), date.Get(), left,
-                                                                  nullptr, right);
-    });
+    const CaughtETError noRightType = CatchETError(
+        [&]()
+        {
+            delete ETDatetimeArithmeticDispatch::MakeNewTimestampExpr(SE_ARITH_EXPR_ADD, date.Get(),
+                                                                      date.Get(), left, nullptr, right);
+        });
     EXPECT_TRUE(noRightType.m_thrown);
     EXPECT_EQ("InvalidArgument", noRightType.m_key);
-    const CaughtETError nullOperand = CatchETError([&]() {
-        delete ETDatetimeArithmeticDispatch::MakeNewDateExpr(SE_ARITH_EXPR_ADD, date.Get(), date.Get(), left,
-                                                             integer.Get(), SharedPtr<ETValueExpr>());
-    });
+    const CaughtETError nullOperand = CatchETError(
+        [&]()
+        {
+            delete ETDatetimeArithmeticDispatch::MakeNewDateExpr(
+                SE_ARITH_EXPR_ADD, date.Get(), date.Get(), left, integer.Get(), SharedPtr<ETValueExpr>());
+        });
     EXPECT_TRUE(nullOperand.m_thrown);
     EXPECT_EQ("InvalidArgument", nullOperand.m_key);
     EXPECT_EQ(1, left->GetRefCount());

@@ -80,12 +80,24 @@ void Apply(ZOVTimestamp& io_timestamp, Step in_step, int64_t in_amount)
 {
     switch (in_step)
     {
-    case STEP_MONTHS: ETTimestampArithmetic::AddMonths(io_timestamp, in_amount); break;
-    case STEP_DAYS: ETTimestampArithmetic::AddDays(io_timestamp, in_amount); break;
-    case STEP_HOURS: ETTimestampArithmetic::AddHours(io_timestamp, in_amount); break;
-    case STEP_MINUTES: ETTimestampArithmetic::AddMinutes(io_timestamp, in_amount); break;
-    case STEP_SECONDS: ETTimestampArithmetic::AddSeconds(io_timestamp, in_amount); break;
-    case STEP_NANOSECONDS: ETTimestampArithmetic::AddNanoseconds(io_timestamp, in_amount); break;
+    case STEP_MONTHS:
+        ETTimestampArithmetic::AddMonths(io_timestamp, in_amount);
+        break;
+    case STEP_DAYS:
+        ETTimestampArithmetic::AddDays(io_timestamp, in_amount);
+        break;
+    case STEP_HOURS:
+        ETTimestampArithmetic::AddHours(io_timestamp, in_amount);
+        break;
+    case STEP_MINUTES:
+        ETTimestampArithmetic::AddMinutes(io_timestamp, in_amount);
+        break;
+    case STEP_SECONDS:
+        ETTimestampArithmetic::AddSeconds(io_timestamp, in_amount);
+        break;
+    case STEP_NANOSECONDS:
+        ETTimestampArithmetic::AddNanoseconds(io_timestamp, in_amount);
+        break;
     }
 }
 
@@ -96,9 +108,8 @@ TEST(ETTimestampArithmeticTest, StepsCarryAndKeepTheDayInTheMonth)
         SCOPED_TRACE(std::string(c.m_start) + " step " + std::to_string(c.m_step) + " by " +
                      std::to_string(c.m_amount));
         ZOVTimestamp timestamp(c.m_start, true);
-        const ETValueTest::CaughtETError caught = ETValueTest::CatchETError([&]() {
-            Apply(timestamp, c.m_step, c.m_amount);
-        });
+        const ETValueTest::CaughtETError caught =
+            ETValueTest::CatchETError([&]() { Apply(timestamp, c.m_step, c.m_amount); });
         if (nullptr == c.m_expected)
         {
             EXPECT_TRUE(caught.m_thrown);
@@ -142,16 +153,9 @@ struct FractionCase
 };
 
 const FractionCase kFractionCases[] = {
-    {5, 1, 9, 500000000},
-    {500000, 6, 6, 500000000},
-    {123456, 6, 3, 123000000},
-    {123, 3, 6, 123000000},
-    {123456789, 9, 0, 0},
-    {123456789, 9, 9, 123456789},
-    {999, 3, 9, 999000000},
-    {1, 0, 9, 1000000000},
-    {7, 0, 0, 7000000000},
-    {12, -1, 12, 12000000000},
+    {5, 1, 9, 500000000},  {500000, 6, 6, 500000000},    {123456, 6, 3, 123000000}, {123, 3, 6, 123000000},
+    {123456789, 9, 0, 0},  {123456789, 9, 9, 123456789}, {999, 3, 9, 999000000},    {1, 0, 9, 1000000000},
+    {7, 0, 0, 7000000000}, {12, -1, 12, 12000000000},
 };
 
 TEST(ETTimestampArithmeticTest, FractionsAreRescaledAndCut)
@@ -160,7 +164,8 @@ TEST(ETTimestampArithmeticTest, FractionsAreRescaledAndCut)
     {
         SCOPED_TRACE(std::to_string(c.m_fraction) + " from " + std::to_string(c.m_from) + " to " +
                      std::to_string(c.m_to));
-        EXPECT_EQ(c.m_nanoseconds, ETTimestampArithmetic::FractionToNanoseconds(c.m_fraction, c.m_from, c.m_to));
+        EXPECT_EQ(c.m_nanoseconds,
+                  ETTimestampArithmetic::FractionToNanoseconds(c.m_fraction, c.m_from, c.m_to));
     }
 }
 
