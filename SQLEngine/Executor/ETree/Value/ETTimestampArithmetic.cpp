@@ -33,6 +33,13 @@ int64_t ETTimestampArithmetic::FloorDivide(int64_t in_value, int64_t in_divisor)
     return quotient;
 }
 
+int64_t ETTimestampArithmetic::FloorModulo(int64_t in_value, int64_t in_divisor)
+{
+    // Never formed as value - quotient * divisor, which leaves 64 bits near their ends.
+    const int64_t remainder = in_value % in_divisor;
+    return ((0 != remainder) && ((remainder < 0) != (in_divisor < 0))) ? remainder + in_divisor : remainder;
+}
+
 void ETTimestampArithmetic::CheckValid(const ZOVTimestamp& in_timestamp)
 {
     if (!in_timestamp.IsValid())
@@ -98,7 +105,7 @@ void ETTimestampArithmetic::AddDuration(ZOVTimestamp& io_timestamp, int64_t in_d
     CheckValid(io_timestamp);
     // Split each amount into whole days and a non-negative rest before anything is summed.
     const int64_t nanosecondSeconds = FloorDivide(in_nanoseconds, NANOSECONDS_PER_SECOND);
-    const int64_t nanoseconds = in_nanoseconds - nanosecondSeconds * NANOSECONDS_PER_SECOND;
+    const int64_t nanoseconds = FloorModulo(in_nanoseconds, NANOSECONDS_PER_SECOND);
     const int64_t nanosecondDays = FloorDivide(nanosecondSeconds, SECONDS_PER_DAY);
     const int64_t secondDays = FloorDivide(in_seconds, SECONDS_PER_DAY);
     const int64_t amounts[3] = {in_days, secondDays, nanosecondDays};
@@ -113,8 +120,8 @@ void ETTimestampArithmetic::AddDuration(ZOVTimestamp& io_timestamp, int64_t in_d
     const int64_t fractionCarry = FloorDivide(fraction, NANOSECONDS_PER_SECOND);
     fraction -= fractionCarry * NANOSECONDS_PER_SECOND;
     int64_t seconds = io_timestamp.hour * int64_t(3600) + io_timestamp.minute * int64_t(60) +
-                      io_timestamp.second + (in_seconds - secondDays * SECONDS_PER_DAY) +
-                      (nanosecondSeconds - nanosecondDays * SECONDS_PER_DAY) + fractionCarry;
+                      io_timestamp.second + FloorModulo(in_seconds, SECONDS_PER_DAY) +
+                      FloorModulo(nanosecondSeconds, SECONDS_PER_DAY) + fractionCarry;
     const int64_t secondCarry = FloorDivide(seconds, SECONDS_PER_DAY);
     seconds -= secondCarry * SECONDS_PER_DAY;
     const ZOVDate date(io_timestamp.year, io_timestamp.month, io_timestamp.day);
@@ -133,13 +140,13 @@ void ETTimestampArithmetic::AddDays(ZOVTimestamp& io_timestamp, int64_t in_days)
 void ETTimestampArithmetic::AddHours(ZOVTimestamp& io_timestamp, int64_t in_hours)
 {
     const int64_t days = FloorDivide(in_hours, 24);
-    AddDuration(io_timestamp, days, (in_hours - days * 24) * 3600, 0);
+    AddDuration(io_timestamp, days, FloorModulo(in_hours, 24) * 3600, 0);
 }
 
 void ETTimestampArithmetic::AddMinutes(ZOVTimestamp& io_timestamp, int64_t in_minutes)
 {
     const int64_t days = FloorDivide(in_minutes, 1440);
-    AddDuration(io_timestamp, days, (in_minutes - days * 1440) * 60, 0);
+    AddDuration(io_timestamp, days, FloorModulo(in_minutes, 1440) * 60, 0);
 }
 
 void ETTimestampArithmetic::AddSeconds(ZOVTimestamp& io_timestamp, int64_t in_seconds)

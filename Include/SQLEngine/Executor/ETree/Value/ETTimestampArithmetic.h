@@ -105,6 +105,9 @@ private:
     // Division rounded toward minus infinity.
     static int64_t FloorDivide(int64_t in_value, int64_t in_divisor);
 
+    // The remainder that goes with FloorDivide: from 0 to in_divisor - 1 for a positive divisor.
+    static int64_t FloorModulo(int64_t in_value, int64_t in_divisor);
+
     static void CheckValid(const Support::ZOVTimestamp& in_timestamp);
     static void ThrowOverflow();
 

@@ -74,6 +74,10 @@ const StepCase kStepCases[] = {
     {"0001-01-01 00:00:00", STEP_NANOSECONDS, -1, nullptr},
     {"0001-01-01 00:00:00.5", STEP_NANOSECONDS, -500000000, "0001-01-01 00:00:00"},
     {"2020-01-01 00:00:00", STEP_NANOSECONDS, kMaxAmount, "2312-04-11 23:47:16.854775807"},
+    {"2020-01-01 00:00:00", STEP_NANOSECONDS, kMinAmount, "1727-09-22 00:12:43.145224192"},
+    {"2020-01-01 00:00:00", STEP_HOURS, kMinAmount, nullptr},
+    {"2020-01-01 00:00:00", STEP_MINUTES, kMaxAmount, nullptr},
+    {"2020-01-01 00:00:00", STEP_SECONDS, kMaxAmount, nullptr},
 };
 
 void Apply(ZOVTimestamp& io_timestamp, Step in_step, int64_t in_amount)
