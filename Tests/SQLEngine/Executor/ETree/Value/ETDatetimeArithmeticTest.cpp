@@ -423,7 +423,7 @@ template <class F> bool IsUnaryNode(ETValueExpr* in_node)
     return nullptr != dynamic_cast<ETUnaryArithmeticExprT<F>*>(in_node);
 }
 
-struct TypeSpec
+struct OperandType
 {
     int16_t m_sqlType;
     bool m_isUnsigned;
@@ -433,9 +433,9 @@ struct DispatchCase
 {
     const char* m_name;
     int m_operator;
-    TypeSpec m_result;
-    TypeSpec m_left;
-    TypeSpec m_right;
+    OperandType m_result;
+    OperandType m_left;
+    OperandType m_right;
     // The node expected (null: refused), and whether its left child is the right operand.
     bool (*m_isExpected)(ETValueExpr*);
     bool m_swapped;
@@ -445,26 +445,26 @@ struct DispatchCase
     const char* m_operatorName;
 };
 
-const TypeSpec kDate = {SQL_TYPE_DATE, false};
-const TypeSpec kOldDate = {SQL_DATE, false};
-const TypeSpec kTimestamp = {SQL_TYPE_TIMESTAMP, false};
-const TypeSpec kOldTimestamp = {SQL_TIMESTAMP, false};
-const TypeSpec kInteger = {SQL_INTEGER, false};
-const TypeSpec kUTinyint = {SQL_TINYINT, true};
-const TypeSpec kSmallint = {SQL_SMALLINT, false};
-const TypeSpec kUBigint = {SQL_BIGINT, true};
-const TypeSpec kBigint = {SQL_BIGINT, false};
-const TypeSpec kDouble = {SQL_DOUBLE, false};
-const TypeSpec kDecimal = {SQL_DECIMAL, false};
-const TypeSpec kBit = {SQL_BIT, false};
-const TypeSpec kVarchar = {SQL_VARCHAR, false};
-const TypeSpec kMonth = {SQL_INTERVAL_MONTH, false};
-const TypeSpec kDay = {SQL_INTERVAL_DAY, false};
-const TypeSpec kYearToMonth = {SQL_INTERVAL_YEAR_TO_MONTH, false};
-const TypeSpec kDayToSecond = {SQL_INTERVAL_DAY_TO_SECOND, false};
-const TypeSpec kHourToMinute = {SQL_INTERVAL_HOUR_TO_MINUTE, false};
-const TypeSpec kMinuteToSecond = {SQL_INTERVAL_MINUTE_TO_SECOND, false};
-const TypeSpec kNone = {0, false};
+const OperandType kDate = {SQL_TYPE_DATE, false};
+const OperandType kOldDate = {SQL_DATE, false};
+const OperandType kTimestamp = {SQL_TYPE_TIMESTAMP, false};
+const OperandType kOldTimestamp = {SQL_TIMESTAMP, false};
+const OperandType kInteger = {SQL_INTEGER, false};
+const OperandType kUTinyint = {SQL_TINYINT, true};
+const OperandType kSmallint = {SQL_SMALLINT, false};
+const OperandType kUBigint = {SQL_BIGINT, true};
+const OperandType kBigint = {SQL_BIGINT, false};
+const OperandType kDouble = {SQL_DOUBLE, false};
+const OperandType kDecimal = {SQL_DECIMAL, false};
+const OperandType kBit = {SQL_BIT, false};
+const OperandType kVarchar = {SQL_VARCHAR, false};
+const OperandType kMonth = {SQL_INTERVAL_MONTH, false};
+const OperandType kDay = {SQL_INTERVAL_DAY, false};
+const OperandType kYearToMonth = {SQL_INTERVAL_YEAR_TO_MONTH, false};
+const OperandType kDayToSecond = {SQL_INTERVAL_DAY_TO_SECOND, false};
+const OperandType kHourToMinute = {SQL_INTERVAL_HOUR_TO_MINUTE, false};
+const OperandType kMinuteToSecond = {SQL_INTERVAL_MINUTE_TO_SECOND, false};
+const OperandType kNone = {0, false};
 
 const char* const kBinaryRefusal = "InvalidBinaryArithmeticOperandType";
 const char* const kUnaryRefusal = "InvalidArithmeticOperandType";
