@@ -83,7 +83,6 @@ ETBooleanExpr* MakeCharComparison(SEComparisonType in_type, SqlTypeMetadata* in_
     SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
 }
 
-
 } // namespace ETComparisonFactoryMake
 
 AutoPtr<ETBooleanExpr>
@@ -126,17 +125,17 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
             SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
         }
         return AutoPtr<ETBooleanExpr>(
-            in_isEmptyStringNull
-                ? ETComparisonFactoryMake::MakeCharComparison<true>(in_type, in_operandType, in_left, in_right,
-                                                                    std::move(collator))
-                : ETComparisonFactoryMake::MakeCharComparison<false>(in_type, in_operandType, in_left, in_right,
-                                                                     std::move(collator)));
+            in_isEmptyStringNull ? ETComparisonFactoryMake::MakeCharComparison<true>(
+                                       in_type, in_operandType, in_left, in_right, std::move(collator))
+                                 : ETComparisonFactoryMake::MakeCharComparison<false>(
+                                       in_type, in_operandType, in_left, in_right, std::move(collator)));
     }
     if (ETValueTypeTable::KIND_BINARY == kind)
     {
         SETHROW_INVALID_OPR_IN("MakeNewComparison", ETCOMPARISONFACTORY_SOURCE);
     }
-    if (ETValueTypeTable::HasValueType(kind) && (static_cast<uint32_t>(in_type) > static_cast<uint32_t>(SE_COMP_LE)))
+    if (ETValueTypeTable::HasValueType(kind) &&
+        (static_cast<uint32_t>(in_type) > static_cast<uint32_t>(SE_COMP_LE)))
     {
         SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
     }
@@ -151,7 +150,8 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
         [&]() -> AutoPtr<ETBooleanExpr>
         {
             std::vector<varav_wstring> params;
-            params.push_back(SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_operandType->GetSqlType()));
+            params.push_back(
+                SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_operandType->GetSqlType()));
             params.push_back(varav_wstring(ETCOMPARISONFACTORY_SOURCE));
             params.push_back(varav_wstring(std::to_string(__LINE__)));
             throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);

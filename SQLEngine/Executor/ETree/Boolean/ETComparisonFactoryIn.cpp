@@ -32,12 +32,15 @@ const char* const SOURCE = "ETree/Boolean/ETComparisonFactory";
 
 } // namespace ETComparisonFactoryIn
 
-AutoPtr<ETBooleanExpr>
-ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* in_operandType, const DSIColumnMetadata& in_columnMetadata,
-                                        SharedPtr<ETValueExpr> in_left, AutoPtr<ETRelationalExpr> in_subQuery,
-                                        IFunctorFactory* in_functorFactory, bool in_isEmptyStringNull)
+AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* in_operandType,
+                                                               const DSIColumnMetadata& in_columnMetadata,
+                                                               SharedPtr<ETValueExpr> in_left,
+                                                               AutoPtr<ETRelationalExpr> in_subQuery,
+                                                               IFunctorFactory* in_functorFactory,
+                                                               bool in_isEmptyStringNull)
 {
-    if (in_left.IsNull() || in_subQuery.IsNull() || (nullptr == in_functorFactory) || (nullptr == in_operandType))
+    if (in_left.IsNull() || in_subQuery.IsNull() || (nullptr == in_functorFactory) ||
+        (nullptr == in_operandType))
     {
         SETHROW_INVALID_ARG_IN(ETComparisonFactoryIn::SOURCE);
     }
@@ -85,7 +88,8 @@ ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* in_operandType, const D
         [&]() -> AutoPtr<ETBooleanExpr>
         {
             std::vector<varav_wstring> params;
-            params.push_back(SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_operandType->GetSqlType()));
+            params.push_back(
+                SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_operandType->GetSqlType()));
             params.push_back(varav_wstring(ETComparisonFactoryIn::SOURCE));
             params.push_back(varav_wstring(std::to_string(__LINE__)));
             throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);

@@ -31,13 +31,13 @@ class ETComparisonFactory
 {
 public:
     // left operator right, both in the given type. The functor factory (may be null) is asked
-    // first, whatever the type and operator. Built in: the integers (by the type's sign), BIT, REAL, FLOAT, DOUBLE, NUMERIC,
-    // DECIMAL, the dates, times, timestamps, GUID and intervals by value; the character types
-    // through a collator of the column's collation (none: InvalidArgument), where with
-    // in_isEmptyStringNull an empty string counts as NULL. The binary types have no comparison
-    // (InvalidOperation, whatever the operator); any other type is the SQL error
-    // "InvalidSqlDataType". A null operand or type, or an operator outside = <> > >= < <= for a
-    // built-in comparison, is refused (InvalidArgument).
+    // first, whatever the type and operator. Built in: the integers (by the type's sign), BIT,
+    // REAL, FLOAT, DOUBLE, NUMERIC, DECIMAL, the dates, times, timestamps, GUID and intervals by
+    // value; the character types through a collator of the column's collation (none:
+    // InvalidArgument), where with in_isEmptyStringNull an empty string counts as NULL. The
+    // binary types have no comparison (InvalidOperation, whatever the operator); any other type
+    // is the SQL error "InvalidSqlDataType". A null operand or type, or an operator outside
+    // = <> > >= < <= for a built-in comparison, is refused (InvalidArgument).
     static Support::AutoPtr<ETBooleanExpr>
     MakeNewComparison(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
                       const DSI::DSIColumnMetadata& in_columnMetadata,
@@ -51,10 +51,12 @@ public:
     // InvalidArgument), where with in_isEmptyStringNull an empty string counts as NULL. The
     // binary types are refused (InvalidOperation), any other type is the SQL error
     // "InvalidSqlDataType"; a null operand, sub-query, type or functor factory: InvalidArgument.
-    static Support::AutoPtr<ETBooleanExpr>
-    MakeNewInPredicate(Support::SqlTypeMetadata* in_operandType, const DSI::DSIColumnMetadata& in_columnMetadata,
-                       Support::SharedPtr<ETValueExpr> in_left, Support::AutoPtr<ETRelationalExpr> in_subQuery,
-                       IFunctorFactory* in_functorFactory, bool in_isEmptyStringNull);
+    static Support::AutoPtr<ETBooleanExpr> MakeNewInPredicate(Support::SqlTypeMetadata* in_operandType,
+                                                              const DSI::DSIColumnMetadata& in_columnMetadata,
+                                                              Support::SharedPtr<ETValueExpr> in_left,
+                                                              Support::AutoPtr<ETRelationalExpr> in_subQuery,
+                                                              IFunctorFactory* in_functorFactory,
+                                                              bool in_isEmptyStringNull);
 };
 
 } // namespace SQLEngine

@@ -58,7 +58,7 @@ struct FactoryTypeCase
 {
     int16_t m_sqlType;
     bool m_isUnsigned;
-    const char* m_sample; // a value of the type, as literal text
+    const char* m_sample;              // a value of the type, as literal text
     const std::type_info* m_equalNode; // the node of =
 };
 
@@ -157,8 +157,8 @@ TEST(ETComparisonFactoryTest, TheEmptyStringFlagChoosesTheCharacterMode)
     AutoPtr<ETBooleanExpr> comparison = ETComparisonFactory::MakeNewComparison(
         SE_COMP_LT, type.Get(), DSI::DSIColumnMetadata(), value, value, nullptr, true);
     EXPECT_TRUE(typeid(*comparison) == typeid(ETCharComparisonT<ETCharLT, true>));
-    comparison = ETComparisonFactory::MakeNewComparison(SE_COMP_LT, type.Get(), DSI::DSIColumnMetadata(), value,
-                                                        value, nullptr, false);
+    comparison = ETComparisonFactory::MakeNewComparison(SE_COMP_LT, type.Get(), DSI::DSIColumnMetadata(),
+                                                        value, value, nullptr, false);
     EXPECT_TRUE(typeid(*comparison) == typeid(ETCharComparisonT<ETCharLT, false>));
 }
 
@@ -186,8 +186,9 @@ public:
     public:
         ETBoolean Evaluate() override
         {
-            return (m_leftData->GetSqlData()->GetLength() == m_rightData->GetSqlData()->GetLength()) ? ET_TRUE
-                                                                                                     : ET_FALSE;
+            return (m_leftData->GetSqlData()->GetLength() == m_rightData->GetSqlData()->GetLength())
+                       ? ET_TRUE
+                       : ET_FALSE;
         }
     };
 
@@ -229,7 +230,10 @@ public:
         static const ZOVGuid id;
         return id;
     }
-    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override { return AutoPtr<DSI::ICollator>(); }
+    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override
+    {
+        return AutoPtr<DSI::ICollator>();
+    }
     AutoPtr<DSI::ILikeMatcher> CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
                                                  Support::EncodingType) override
     {
@@ -256,7 +260,7 @@ const RefusalCase kRefusalCases[] = {
     {"type 94 with operator 6", 94, 6, false, "InvalidSqlDataType", "UNKNOWN"},
     {"type 114", 114, 0, false, "InvalidSqlDataType", "UNKNOWN"},
     {"INTEGER with operator 6", SQL_INTEGER, 6, false, "InvalidArgument", "MakeNewComparison"},
-    {"INTEGER with operator -1", SQL_INTEGER, -1, false, "InvalidArgument", "MakeNewComparison"},
+    {"INTEGER with operator 7", SQL_INTEGER, 7, false, "InvalidArgument", "MakeNewComparison"},
     {"VARCHAR with operator 6", SQL_VARCHAR, 6, false, "InvalidArgument", "MakeNewComparison"},
     {"VARCHAR without a collator", SQL_VARCHAR, 0, true, "InvalidArgument", "MakeNewComparison"},
     {"WCHAR with operator 6 and no collator", SQL_WCHAR, 6, true, "InvalidArgument", "MakeNewComparison"},
@@ -270,8 +274,8 @@ TEST(ETComparisonFactoryTest, RefusesWhatItCannotCompareAndLeavesNothingBehind)
         const bool isKnown = std::string("InvalidSqlDataType") != c.m_key;
         AutoPtr<SqlTypeMetadata> type = MakeType(isKnown ? c.m_sqlType : int16_t(SQL_INTEGER));
         type->SetSqlType(c.m_sqlType);
-        SharedPtr<DSI::ICollation> collation(c.m_noCollator ? static_cast<DSI::ICollation*>(new NoCollatorCollation())
-                                                            : nullptr);
+        SharedPtr<DSI::ICollation> collation(
+            c.m_noCollator ? static_cast<DSI::ICollation*>(new NoCollatorCollation()) : nullptr);
         DSI::DSIColumnMetadata column(collation);
         const int32_t collationCount = column.m_collation->GetRefCount();
         SharedPtr<ETValueExpr> value(new TestValue(TestCell::Int(1)));
@@ -279,8 +283,8 @@ TEST(ETComparisonFactoryTest, RefusesWhatItCannotCompareAndLeavesNothingBehind)
         const CaughtETError error = CatchETError(
             [&]
             {
-                ETComparisonFactory::MakeNewComparison(static_cast<SEComparisonType>(c.m_operator), type.Get(),
-                                                       column, value, value, &functors, false);
+                ETComparisonFactory::MakeNewComparison(static_cast<SEComparisonType>(c.m_operator),
+                                                       type.Get(), column, value, value, &functors, false);
             });
         EXPECT_EQ(c.m_key, error.m_key);
         ASSERT_EQ(3u, error.m_params.size());
@@ -301,19 +305,22 @@ TEST(ETComparisonFactoryTest, ANullOperandIsRefusedBeforeTheDataEngineIsAsked)
     DSI::DSIColumnMetadata column;
     const CaughtETError errors[] = {
         CatchETError(
-            [&] {
+            [&]
+            {
                 ETComparisonFactory::MakeNewComparison(SE_COMP_EQUAL, type.Get(), column, value,
                                                        SharedPtr<ETValueExpr>(), &functors, false);
             }),
         CatchETError(
-            [&] {
-                ETComparisonFactory::MakeNewComparison(SE_COMP_EQUAL, type.Get(), column, SharedPtr<ETValueExpr>(),
-                                                       value, &functors, false);
+            [&]
+            {
+                ETComparisonFactory::MakeNewComparison(SE_COMP_EQUAL, type.Get(), column,
+                                                       SharedPtr<ETValueExpr>(), value, &functors, false);
             }),
         CatchETError(
-            [&] {
-                ETComparisonFactory::MakeNewComparison(SE_COMP_EQUAL, nullptr, column, value, value, &functors,
-                                                       false);
+            [&]
+            {
+                ETComparisonFactory::MakeNewComparison(SE_COMP_EQUAL, nullptr, column, value, value,
+                                                       &functors, false);
             }),
     };
     for (const CaughtETError& error : errors)

@@ -53,10 +53,10 @@ struct InFactoryCase
 {
     int16_t m_sqlType;
     bool m_isUnsigned;
-    const char* m_sample; // a value of the type, as literal text
+    const char* m_sample;         // a value of the type, as literal text
     const std::type_info* m_node; // null: refused
-    const char* m_key; // the refusal's message key
-    const char* m_firstParam; // and its first parameter
+    const char* m_key;            // the refusal's message key
+    const char* m_firstParam;     // and its first parameter
 };
 
 const InFactoryCase kInFactoryCases[] = {
@@ -127,7 +127,8 @@ class NullThenValueRelation : public TestRelation
 {
 public:
     explicit NullThenValueRelation(const SharedPtr<ETValueExpr>& in_value)
-        : TestRelation({SQL_INTEGER}, {TestRow{TestCell::Null()}, TestRow{TestCell::Null()}}), m_value(in_value)
+        : TestRelation({SQL_INTEGER}, {TestRow{TestCell::Null()}, TestRow{TestCell::Null()}}),
+          m_value(in_value)
     {
     }
 
@@ -203,7 +204,8 @@ TEST(ETInPredicateFactoryTest, EveryTypeGetsItsNodeOrItsRefusal)
         SCOPED_TRACE(std::to_string(c.m_sqlType) + (c.m_isUnsigned ? " unsigned" : ""));
         // A code outside the engine's types rides on INTEGER metadata.
         const bool isKnown = (nullptr == c.m_key) || (std::string("InvalidSqlDataType") != c.m_key);
-        AutoPtr<SqlTypeMetadata> type = MakeType(isKnown ? c.m_sqlType : int16_t(SQL_INTEGER), c.m_isUnsigned);
+        AutoPtr<SqlTypeMetadata> type =
+            MakeType(isKnown ? c.m_sqlType : int16_t(SQL_INTEGER), c.m_isUnsigned);
         type->SetSqlType(c.m_sqlType);
         DSI::DSIColumnMetadata column;
         const int32_t collationCount = column.m_collation->GetRefCount();
@@ -272,8 +274,8 @@ TEST(ETInPredicateFactoryTest, TheDataEngineIsAskedFirstAlsoForTypesTheEngineRef
         functors.m_answerType = sqlType;
         AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
             type.Get(), DSI::DSIColumnMetadata(), SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(1))),
-            AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, {TestRow{TestCell::Null()}})), &functors,
-            false);
+            AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, {TestRow{TestCell::Null()}})),
+            &functors, false);
         EXPECT_TRUE(typeid(*predicate) == typeid(ETInSQPredicate));
         EXPECT_EQ("ETInSQPredicate", predicate->GetLogString().GetAsUTF8());
         predicate->Open();
@@ -292,7 +294,10 @@ public:
         static const ZOVGuid id;
         return id;
     }
-    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override { return AutoPtr<DSI::ICollator>(); }
+    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override
+    {
+        return AutoPtr<DSI::ICollator>();
+    }
     AutoPtr<DSI::ILikeMatcher> CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
                                                  Support::EncodingType) override
     {
@@ -308,7 +313,8 @@ TEST(ETInPredicateFactoryTest, RefusesWhatItCannotBuildAndLeavesNothingBehind)
     DSI::DSIColumnMetadata column;
     RecordingFunctorFactory functors;
     const auto refusal = [&](SqlTypeMetadata* in_type, const DSI::DSIColumnMetadata& in_column,
-                             SharedPtr<ETValueExpr> in_left, bool in_withSubQuery, IFunctorFactory* in_functors)
+                             SharedPtr<ETValueExpr> in_left, bool in_withSubQuery,
+                             IFunctorFactory* in_functors)
     {
         return CatchETError(
             [&]

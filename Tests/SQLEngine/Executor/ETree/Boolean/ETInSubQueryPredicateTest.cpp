@@ -51,18 +51,18 @@ struct InOutcome
 };
 
 // left [NOT] IN (rows) through the factory with the engine's default functor factory.
-InOutcome EvaluateIn(int16_t in_sqlType, const SharedPtr<DSI::ICollation>& in_collation, bool in_isEmptyStringNull,
-                     const TestCell& in_left, const std::vector<TestCell>& in_rows, bool in_negate,
-                     TestRelation* in_relation = nullptr)
+InOutcome EvaluateIn(int16_t in_sqlType, const SharedPtr<DSI::ICollation>& in_collation,
+                     bool in_isEmptyStringNull, const TestCell& in_left, const std::vector<TestCell>& in_rows,
+                     bool in_negate, TestRelation* in_relation = nullptr)
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(in_sqlType);
     DSI::DSIColumnMetadata column(in_collation);
     TestRelation* relation =
         (nullptr != in_relation) ? in_relation : new TestRelation({in_sqlType}, OneColumn(in_rows));
     DSIExtFunctorFactory functors;
-    AutoPtr<ETBooleanExpr> predicate =
-        ETComparisonFactory::MakeNewInPredicate(type.Get(), column, SharedPtr<ETValueExpr>(new TestValue(in_left)),
-                                                AutoPtr<ETRelationalExpr>(relation), &functors, in_isEmptyStringNull);
+    AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
+        type.Get(), column, SharedPtr<ETValueExpr>(new TestValue(in_left)),
+        AutoPtr<ETRelationalExpr>(relation), &functors, in_isEmptyStringNull);
     if (in_negate)
     {
         predicate = AutoPtr<ETBooleanExpr>(new ETNot(std::move(predicate)));
@@ -89,14 +89,27 @@ const TypedInCase kTypedInCases[] = {
     {"5 IN (no row)", TestCell::Int(5), {}, false, 'F', 1},
     {"NULL IN (no row)", TestCell::Null(), {}, false, 'F', 1},
     {"NULL IN (1)", TestCell::Null(), {TestCell::Int(1)}, false, 'U', 1},
-    {"NULL IN (1, 2, 3) reads one row", TestCell::Null(), {TestCell::Int(1), TestCell::Int(2), TestCell::Int(3)},
-     false, 'U', 1},
-    {"5 IN (1, NULL, 5)", TestCell::Int(5), {TestCell::Int(1), TestCell::Null(), TestCell::Int(5)}, false, 'T', 3},
+    {"NULL IN (1, 2, 3) reads one row",
+     TestCell::Null(),
+     {TestCell::Int(1), TestCell::Int(2), TestCell::Int(3)},
+     false,
+     'U',
+     1},
+    {"5 IN (1, NULL, 5)",
+     TestCell::Int(5),
+     {TestCell::Int(1), TestCell::Null(), TestCell::Int(5)},
+     false,
+     'T',
+     3},
     {"5 IN (1, NULL)", TestCell::Int(5), {TestCell::Int(1), TestCell::Null()}, false, 'U', 3},
     {"5 IN (1, 2)", TestCell::Int(5), {TestCell::Int(1), TestCell::Int(2)}, false, 'F', 3},
     {"1 IN (NULL, 1)", TestCell::Int(1), {TestCell::Null(), TestCell::Int(1)}, false, 'T', 2},
-    {"5 IN (5, 6, 7) stops at the first match", TestCell::Int(5),
-     {TestCell::Int(5), TestCell::Int(6), TestCell::Int(7)}, false, 'T', 1},
+    {"5 IN (5, 6, 7) stops at the first match",
+     TestCell::Int(5),
+     {TestCell::Int(5), TestCell::Int(6), TestCell::Int(7)},
+     false,
+     'T',
+     1},
     {"-1 IN (-1)", TestCell::Int(-1), {TestCell::Int(-1)}, false, 'T', 1},
     // Under NOT a NULL row with no match keeps the row out: UNKNOWN, not TRUE.
     {"5 NOT IN (1, NULL)", TestCell::Int(5), {TestCell::Int(1), TestCell::Null()}, true, 'U', 3},
@@ -188,8 +201,8 @@ const CharacterInCase kCharacterInCases[] = {
 
 TEST(ETInSubQueryPredicateTest, CharacterValuesCompareThroughTheColumnsCollation)
 {
-    const SharedPtr<DSI::ICollation> collations[] = {CaseBlindCollation(),
-                                                      SharedPtr<DSI::ICollation>(new DSI::DSIBinaryCollation())};
+    const SharedPtr<DSI::ICollation> collations[] = {
+        CaseBlindCollation(), SharedPtr<DSI::ICollation>(new DSI::DSIBinaryCollation())};
     for (const CharacterInCase& c : kCharacterInCases)
     {
         SCOPED_TRACE(c.m_name);
@@ -281,8 +294,9 @@ public:
         {
             return ET_UNKNOWN;
         }
-        return (*static_cast<int32_t*>(left->GetBuffer()) == *static_cast<int32_t*>(right->GetBuffer())) ? ET_TRUE
-                                                                                                           : ET_FALSE;
+        return (*static_cast<int32_t*>(left->GetBuffer()) == *static_cast<int32_t*>(right->GetBuffer()))
+                   ? ET_TRUE
+                   : ET_FALSE;
     }
 
 private:
@@ -292,7 +306,8 @@ private:
 class NullBlindFunctorFactory : public DSIExtFunctorFactory
 {
 public:
-    AutoPtr<DSIExtBinaryBooleanFunctor> CreateComparisonFunctor(SEComparisonType in_operator, SqlTypeMetadata*,
+    AutoPtr<DSIExtBinaryBooleanFunctor> CreateComparisonFunctor(SEComparisonType in_operator,
+                                                                SqlTypeMetadata*,
                                                                 const DSI::DSIColumnMetadata&) override
     {
         m_operators.push_back(in_operator);
@@ -314,7 +329,11 @@ struct CustomInCase
 const CustomInCase kCustomInCases[] = {
     {"NULL IN (1, NULL) asks every row", TestCell::Null(), {TestCell::Int(1), TestCell::Null()}, 'T', 2},
     {"2 IN (NULL, 3)", TestCell::Int(2), {TestCell::Null(), TestCell::Int(3)}, 'U', 2},
-    {"2 IN (2, NULL) stops at the first TRUE", TestCell::Int(2), {TestCell::Int(2), TestCell::Null()}, 'T', 1},
+    {"2 IN (2, NULL) stops at the first TRUE",
+     TestCell::Int(2),
+     {TestCell::Int(2), TestCell::Null()},
+     'T',
+     1},
     {"2 IN (1, 3)", TestCell::Int(2), {TestCell::Int(1), TestCell::Int(3)}, 'F', 2},
     {"NULL IN (no row)", TestCell::Null(), {}, 'F', 0},
 };
@@ -328,7 +347,8 @@ TEST(ETInSubQueryPredicateTest, TheDataEnginesEqualityDecidesEveryRow)
         NullBlindFunctorFactory functors;
         AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
             type.Get(), DSI::DSIColumnMetadata(), SharedPtr<ETValueExpr>(new TestValue(c.m_left)),
-            AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, OneColumn(c.m_rows))), &functors, false);
+            AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, OneColumn(c.m_rows))), &functors,
+            false);
         EXPECT_EQ("ETInSQPredicate", predicate->GetLogString().GetAsUTF8());
         predicate->Open();
         EXPECT_EQ(c.m_expected, InLetter(predicate->Evaluate()));
