@@ -9,27 +9,12 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETCharComparisonT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFunctorsT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonT.h"
+#include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Support/TypedDataWrapper/ZOVDate.h"
-#include "Support/TypedDataWrapper/ZOVDayHourInterval.h"
-#include "Support/TypedDataWrapper/ZOVDayMinuteInterval.h"
-#include "Support/TypedDataWrapper/ZOVDaySecondInterval.h"
-#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
-#include "Support/TypedDataWrapper/ZOVGuid.h"
-#include "Support/TypedDataWrapper/ZOVHourMinuteInterval.h"
-#include "Support/TypedDataWrapper/ZOVHourSecondInterval.h"
-#include "Support/TypedDataWrapper/ZOVMinuteSecondInterval.h"
-#include "Support/TypedDataWrapper/ZOVSecondInterval.h"
-#include "Support/TypedDataWrapper/ZOVSingleFieldInterval.h"
-#include "Support/TypedDataWrapper/ZOVTime.h"
-#include "Support/TypedDataWrapper/ZOVTimestamp.h"
-#include "Support/TypedDataWrapper/ZOVYearMonthInterval.h"
-
-#include <sql.h>
-#include <sqlext.h>
 
 #include <string>
+#include <vector>
 
 using namespace Varav::DSI;
 using namespace Varav::Support;
@@ -41,7 +26,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-namespace
+namespace ETComparisonFactoryMake
 {
 
 typedef SharedPtr<ETValueExpr> ETComparisonOperand;
@@ -98,58 +83,7 @@ ETBooleanExpr* MakeCharComparison(SEComparisonType in_type, SqlTypeMetadata* in_
     SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
 }
 
-typedef ETBooleanExpr* (*ETTypedComparisonMaker)(SEComparisonType, SqlTypeMetadata*,
-                                                 const ETComparisonOperand&, const ETComparisonOperand&);
-
-// The value type of each SQL type compared by value; the integer types by their sign.
-struct ETComparisonKind
-{
-    int16_t m_sqlType;
-    ETTypedComparisonMaker m_signed;
-    ETTypedComparisonMaker m_unsigned;
-};
-
-#define ETCOMPARISON_KIND(in_sqlType, in_type)                                                               \
-    {                                                                                                        \
-        in_sqlType, &MakeTypedComparison<in_type>, &MakeTypedComparison<in_type>                             \
-    }
-
-const ETComparisonKind kETComparisonKinds[] = {
-    {SQL_TINYINT, &MakeTypedComparison<signed char>, &MakeTypedComparison<unsigned char>},
-    {SQL_SMALLINT, &MakeTypedComparison<short>, &MakeTypedComparison<unsigned short>},
-    {SQL_INTEGER, &MakeTypedComparison<int>, &MakeTypedComparison<unsigned int>},
-    {SQL_BIGINT, &MakeTypedComparison<long long>, &MakeTypedComparison<unsigned long long>},
-    ETCOMPARISON_KIND(SQL_BIT, unsigned char),
-    ETCOMPARISON_KIND(SQL_REAL, float),
-    ETCOMPARISON_KIND(SQL_FLOAT, double),
-    ETCOMPARISON_KIND(SQL_DOUBLE, double),
-    ETCOMPARISON_KIND(SQL_NUMERIC, ZOVExactNumericType),
-    ETCOMPARISON_KIND(SQL_DECIMAL, ZOVExactNumericType),
-    ETCOMPARISON_KIND(SQL_DATE, ZOVDate),
-    ETCOMPARISON_KIND(SQL_TYPE_DATE, ZOVDate),
-    ETCOMPARISON_KIND(SQL_TIME, ZOVTime),
-    ETCOMPARISON_KIND(SQL_TYPE_TIME, ZOVTime),
-    ETCOMPARISON_KIND(SQL_TIMESTAMP, ZOVTimestamp),
-    ETCOMPARISON_KIND(SQL_TYPE_TIMESTAMP, ZOVTimestamp),
-    ETCOMPARISON_KIND(SQL_GUID, ZOVGuid),
-    ETCOMPARISON_KIND(SQL_INTERVAL_YEAR, ZOVSingleFieldInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_MONTH, ZOVSingleFieldInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_DAY, ZOVSingleFieldInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_HOUR, ZOVSingleFieldInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_MINUTE, ZOVSingleFieldInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_SECOND, ZOVSecondInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_YEAR_TO_MONTH, ZOVYearMonthInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_DAY_TO_HOUR, ZOVDayHourInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_DAY_TO_MINUTE, ZOVDayMinuteInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_DAY_TO_SECOND, ZOVDaySecondInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_HOUR_TO_MINUTE, ZOVHourMinuteInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_HOUR_TO_SECOND, ZOVHourSecondInterval),
-    ETCOMPARISON_KIND(SQL_INTERVAL_MINUTE_TO_SECOND, ZOVMinuteSecondInterval),
-};
-
-#undef ETCOMPARISON_KIND
-
-} // namespace
+} // namespace ETComparisonFactoryMake
 
 AutoPtr<ETBooleanExpr>
 ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata* in_operandType,
@@ -157,11 +91,11 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
                                        SharedPtr<ETValueExpr> in_left, SharedPtr<ETValueExpr> in_right,
                                        IFunctorFactory* in_functorFactory, bool in_isEmptyStringNull)
 {
-    if ((nullptr == in_operandType) || in_left.IsNull() || in_right.IsNull() ||
-        (static_cast<uint32_t>(in_type) > static_cast<uint32_t>(SE_COMP_LE)))
+    if ((nullptr == in_operandType) || in_left.IsNull() || in_right.IsNull())
     {
         SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
     }
+    // The data engine is asked first, whatever the type, so that it can compare its own types.
     if (nullptr != in_functorFactory)
     {
         AutoPtr<DSIExtBinaryBooleanFunctor> functor =
@@ -173,9 +107,9 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
                 new ETComparison(in_type, in_operandType, in_left, in_right, functor.Detach()));
         }
     }
-    const int16_t sqlType = in_operandType->GetSqlType();
-    const SqlDataTypeUtilities& typeUtilities = SqlDataTypeUtilities::GetInstance();
-    if (typeUtilities.IsAnyCharacterType(sqlType))
+    const ETValueTypeTable::Kind kind =
+        ETValueTypeTable::Lookup(in_operandType->GetSqlType(), in_operandType->IsUnsigned());
+    if ((ETValueTypeTable::KIND_CHAR == kind) || (ETValueTypeTable::KIND_WCHAR == kind))
     {
         AutoPtr<ICollator> collator;
         if (!in_columnMetadata.m_collation.IsNull())
@@ -186,29 +120,45 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
         {
             SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
         }
+        if (static_cast<uint32_t>(in_type) > static_cast<uint32_t>(SE_COMP_LE))
+        {
+            SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
+        }
         return AutoPtr<ETBooleanExpr>(
-            in_isEmptyStringNull
-                ? MakeCharComparison<true>(in_type, in_operandType, in_left, in_right, std::move(collator))
-                : MakeCharComparison<false>(in_type, in_operandType, in_left, in_right, std::move(collator)));
+            in_isEmptyStringNull ? ETComparisonFactoryMake::MakeCharComparison<true>(
+                                       in_type, in_operandType, in_left, in_right, std::move(collator))
+                                 : ETComparisonFactoryMake::MakeCharComparison<false>(
+                                       in_type, in_operandType, in_left, in_right, std::move(collator)));
     }
-    if (typeUtilities.IsBinaryType(sqlType))
+    if (ETValueTypeTable::KIND_BINARY == kind)
     {
         SETHROW_INVALID_OPR_IN("MakeNewComparison", ETCOMPARISONFACTORY_SOURCE);
     }
-    for (const ETComparisonKind& kind : kETComparisonKinds)
+    if (ETValueTypeTable::HasValueType(kind) &&
+        (static_cast<uint32_t>(in_type) > static_cast<uint32_t>(SE_COMP_LE)))
     {
-        if (kind.m_sqlType == sqlType)
-        {
-            ETTypedComparisonMaker maker = in_operandType->IsUnsigned() ? kind.m_unsigned : kind.m_signed;
-            return AutoPtr<ETBooleanExpr>(maker(in_type, in_operandType, in_left, in_right));
-        }
+        SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
     }
-    std::vector<varav_wstring> params;
-    params.push_back(SqlDataTypeUtilities::GetInstance().GetStringForSqlType(sqlType));
-    params.push_back(varav_wstring(ETCOMPARISONFACTORY_SOURCE));
-    params.push_back(varav_wstring(std::to_string(__LINE__)));
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);
+    return ETValueTypeTable::Dispatch(
+        kind,
+        [&](auto in_tag) -> AutoPtr<ETBooleanExpr>
+        {
+            typedef typename decltype(in_tag)::Type T;
+            return AutoPtr<ETBooleanExpr>(
+                ETComparisonFactoryMake::MakeTypedComparison<T>(in_type, in_operandType, in_left, in_right));
+        },
+        [&]() -> AutoPtr<ETBooleanExpr>
+        {
+            std::vector<varav_wstring> params;
+            params.push_back(
+                SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_operandType->GetSqlType()));
+            params.push_back(varav_wstring(ETCOMPARISONFACTORY_SOURCE));
+            params.push_back(varav_wstring(std::to_string(__LINE__)));
+            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);
+        });
 }
 
 } // namespace SQLEngine
 } // namespace Varav
+
+#undef ETCOMPARISONFACTORY_SOURCE

@@ -1,7 +1,8 @@
 // A comparison of two character values (narrow or wide) whose order comes from a collator the
 // node owns. NULL on either side gives UNKNOWN; with the empty-is-NULL mark (for data engines
-// that store empty strings as NULL) an empty value does too. Both values are always read. Its
-// instances are made by ETComparisonFactory, the only unit that includes this header.
+// that store empty strings as NULL) an empty value does too, so that two NULLs never compare
+// equal in either mode. Both values are always read. Its instances are made by
+// ETComparisonFactory; the relations (ETCharEQ ...) serve the character IN predicate too.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCHARCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCHARCOMPARISONT_H
 

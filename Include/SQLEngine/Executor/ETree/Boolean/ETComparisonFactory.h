@@ -23,6 +23,7 @@ namespace SQLEngine
 {
 
 class ETBooleanExpr;
+class ETRelationalExpr;
 class ETValueExpr;
 class IFunctorFactory;
 
@@ -30,17 +31,32 @@ class ETComparisonFactory
 {
 public:
     // left operator right, both in the given type. The functor factory (may be null) is asked
-    // first. Built in: the integers (by the type's sign), BIT, REAL, FLOAT, DOUBLE, NUMERIC,
-    // DECIMAL, the dates, times, timestamps, GUID and intervals by value; the character types
-    // through a collator of the column's collation (none: InvalidArgument), where with
-    // in_isEmptyStringNull an empty string counts as NULL. The binary types have no comparison
-    // (InvalidOperation); any other type is the SQL error "InvalidSqlDataType". A null operand
-    // or type, or an operator outside = <> > >= < <=, is refused (InvalidArgument).
+    // first, whatever the type and operator. Built in: the integers (by the type's sign), BIT,
+    // REAL, FLOAT, DOUBLE, NUMERIC, DECIMAL, the dates, times, timestamps, GUID and intervals by
+    // value; the character types through a collator of the column's collation (none:
+    // InvalidArgument), where with in_isEmptyStringNull an empty string counts as NULL. The
+    // binary types have no comparison (InvalidOperation, whatever the operator); any other type
+    // is the SQL error "InvalidSqlDataType". A null operand or type, or an operator outside
+    // = <> > >= < <= for a built-in comparison, is refused (InvalidArgument).
     static Support::AutoPtr<ETBooleanExpr>
     MakeNewComparison(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
                       const DSI::DSIColumnMetadata& in_columnMetadata,
                       Support::SharedPtr<ETValueExpr> in_left, Support::SharedPtr<ETValueExpr> in_right,
                       IFunctorFactory* in_functorFactory, bool in_isEmptyStringNull);
+
+    // left IN (sub-query), the sub-query's column 0 and left both in the given type; the
+    // sub-query is taken over. The functor factory (required) is asked first, for an equality
+    // functor, whatever the type. Built in: the value types of MakeNewComparison by equality of
+    // their values, the character types through a collator of the column's collation (none:
+    // InvalidArgument), where with in_isEmptyStringNull an empty string counts as NULL. The
+    // binary types are refused (InvalidOperation), any other type is the SQL error
+    // "InvalidSqlDataType"; a null operand, sub-query, type or functor factory: InvalidArgument.
+    static Support::AutoPtr<ETBooleanExpr> MakeNewInPredicate(Support::SqlTypeMetadata* in_operandType,
+                                                              const DSI::DSIColumnMetadata& in_columnMetadata,
+                                                              Support::SharedPtr<ETValueExpr> in_left,
+                                                              Support::AutoPtr<ETRelationalExpr> in_subQuery,
+                                                              IFunctorFactory* in_functorFactory,
+                                                              bool in_isEmptyStringNull);
 };
 
 } // namespace SQLEngine

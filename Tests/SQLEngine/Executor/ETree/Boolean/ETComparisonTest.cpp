@@ -241,6 +241,9 @@ const CharacterCase kCharacterCases[] = {
     {"an empty value counting as NULL", SQL_VARCHAR, true, "", "a", "UUUUUU"},
     {"NULL on the left", SQL_VARCHAR, false, nullptr, "a", "UUUUUU"},
     {"NULL on the right", SQL_LONGVARCHAR, true, "a", nullptr, "UUUUUU"},
+    {"two NULLs", SQL_VARCHAR, false, nullptr, nullptr, "UUUUUU"},
+    {"two NULLs with empty values counting as NULL", SQL_VARCHAR, true, nullptr, nullptr, "UUUUUU"},
+    {"an empty value and NULL counting as NULL", SQL_WVARCHAR, true, "", nullptr, "UUUUUU"},
 };
 
 TEST(ETComparisonTest, CharacterValuesCompareThroughTheColumnsCollation)
