@@ -35,8 +35,8 @@ struct TypeSpec
 
 AutoPtr<SqlTypeMetadata> MakeSpecType(const TypeSpec& in_spec)
 {
-    AutoPtr<SqlTypeMetadata> type =
-        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(in_spec.m_sqlType, in_spec.m_isUnsigned);
+    AutoPtr<SqlTypeMetadata> type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(
+        in_spec.m_sqlType, in_spec.m_isUnsigned);
     if (0 <= in_spec.m_length)
     {
         type->SetLengthOrIntervalPrecision(static_cast<uint32_t>(in_spec.m_length));
@@ -69,8 +69,10 @@ const Support::EncodingType NOENC = Support::ENC_UNSPECIFIED;
 
 const EqualityCase s_cases[] = {
     {"same integer", {SQL_INTEGER, false, -1, -1, -1, 0, NOENC}, {SQL_INTEGER, false, -1, -1, -1, 0, NOENC}, true},
-    {"integer and bigint", {SQL_INTEGER, false, -1, -1, -1, 0, NOENC}, {SQL_BIGINT, false, -1, -1, -1, 0, NOENC}, false},
-    {"signed and unsigned", {SQL_INTEGER, false, -1, -1, -1, 0, NOENC}, {SQL_INTEGER, true, -1, -1, -1, 0, NOENC}, false},
+    {"integer and bigint", {SQL_INTEGER, false, -1, -1, -1, 0, NOENC}, {SQL_BIGINT, false, -1, -1, -1, 0, NOENC},
+     false},
+    {"signed and unsigned", {SQL_INTEGER, false, -1, -1, -1, 0, NOENC}, {SQL_INTEGER, true, -1, -1, -1, 0, NOENC},
+     false},
     {"user data types differ", {SQL_INTEGER, false, -1, -1, -1, 1, NOENC}, {SQL_INTEGER, false, -1, -1, -1, 2, NOENC},
      false},
     {"varchar lengths do not matter", {SQL_VARCHAR, false, 10, -1, -1, 0, Support::ENC_UTF8},
@@ -95,16 +97,16 @@ const EqualityCase s_cases[] = {
      false},
     {"timestamp precisions differ", {SQL_TYPE_TIMESTAMP, false, -1, 3, -1, 0, NOENC},
      {SQL_TYPE_TIMESTAMP, false, -1, 6, -1, 0, NOENC}, false},
-    {"timestamp same", {SQL_TYPE_TIMESTAMP, false, -1, 6, -1, 0, NOENC}, {SQL_TYPE_TIMESTAMP, false, -1, 6, -1, 0, NOENC},
-     true},
+    {"timestamp same", {SQL_TYPE_TIMESTAMP, false, -1, 6, -1, 0, NOENC},
+     {SQL_TYPE_TIMESTAMP, false, -1, 6, -1, 0, NOENC}, true},
     {"time precisions differ", {SQL_TYPE_TIME, false, -1, 0, -1, 0, NOENC}, {SQL_TYPE_TIME, false, -1, 3, -1, 0, NOENC},
      false},
     {"dates", {SQL_TYPE_DATE, false, -1, -1, -1, 0, NOENC}, {SQL_TYPE_DATE, false, -1, -1, -1, 0, NOENC}, true},
     {"doubles", {SQL_DOUBLE, false, -1, -1, -1, 0, NOENC}, {SQL_DOUBLE, false, -1, -1, -1, 0, NOENC}, true},
     {"year interval leading precisions differ", {SQL_INTERVAL_YEAR, false, 2, -1, -1, 0, NOENC},
      {SQL_INTERVAL_YEAR, false, 4, -1, -1, 0, NOENC}, false},
-    {"year interval same", {SQL_INTERVAL_YEAR, false, 4, -1, -1, 0, NOENC}, {SQL_INTERVAL_YEAR, false, 4, -1, -1, 0, NOENC},
-     true},
+    {"year interval same", {SQL_INTERVAL_YEAR, false, 4, -1, -1, 0, NOENC},
+     {SQL_INTERVAL_YEAR, false, 4, -1, -1, 0, NOENC}, true},
     {"day to second fractions differ", {SQL_INTERVAL_DAY_TO_SECOND, false, 2, 3, -1, 0, NOENC},
      {SQL_INTERVAL_DAY_TO_SECOND, false, 2, 6, -1, 0, NOENC}, false},
     {"day to second leading precisions differ", {SQL_INTERVAL_DAY_TO_SECOND, false, 2, 6, -1, 0, NOENC},

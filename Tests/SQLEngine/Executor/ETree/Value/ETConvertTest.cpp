@@ -301,7 +301,8 @@ TEST(ETConvertTest, AChangingLongValueIsConvertedPieceByPiece)
     ConvertLeaf* counted = nullptr;
     AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 100);
     AutoPtr<ETConvert> convert =
-        ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(COLUMN, false, "abcdefghij", counted), &listener);
+        ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(COLUMN, false, "abcdefghij", counted),
+                                             &listener);
     AutoPtr<SqlTypeMetadata> target = MakeSizedType(SQL_VARCHAR, 100);
     ETDataRequest request(target.Get(), false);
 
