@@ -1,15 +1,16 @@
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 
-#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "Support/IWarningListener.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
 #include "Support/TypedDataWrapper/ISqlToSqlConverter.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <cstring>
 #include <utility>
 
 using namespace Varav::Support;
@@ -19,34 +20,57 @@ namespace Varav
 namespace SQLEngine
 {
 
+ETConvert::TargetType::TargetType(const SqlTypeMetadata& in_type)
+    : m_sqlType(in_type.GetSqlType()), m_isUnsigned(in_type.IsUnsigned()), m_zovType(in_type.GetZOVType()),
+      m_length(in_type.GetLengthOrIntervalPrecision()), m_precision(in_type.GetPrecision()),
+      m_scale(in_type.GetScale()), m_encoding(static_cast<int32_t>(in_type.GetEncoding()))
+{
+}
+
+bool ETConvert::TargetType::operator==(const TargetType& in_other) const
+{
+    return (m_sqlType == in_other.m_sqlType) && (m_isUnsigned == in_other.m_isUnsigned) &&
+           (m_zovType == in_other.m_zovType) && (m_length == in_other.m_length) &&
+           (m_precision == in_other.m_precision) && (m_scale == in_other.m_scale) &&
+           (m_encoding == in_other.m_encoding);
+}
+
 ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_sourceType,
                      IWarningListener& in_listener)
-    : m_operand(in_operand.Detach()), m_listener(&in_listener)
+    : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_cachedLength(0),
+      m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
+      m_cachedTarget(0), m_isConstant(false)
 {
-    if (m_operand.IsNull())
-    {
-        SETHROW_INVALID_ARG();
-    }
-    m_source.CreateSqlData(const_cast<SqlTypeMetadata*>(&in_sourceType), true);
-    m_source.SetMaxSize(-1);
+    Initialize(const_cast<SqlTypeMetadata*>(&in_sourceType));
 }
 
 ETConvert::ETConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_operand,
                      IWarningListener* in_listener)
-    : m_operand(std::move(in_operand)), m_listener(in_listener)
+    : ETUnaryValueExpr(std::move(in_operand)), m_listener(in_listener), m_cachedLength(0),
+      m_cachedListener(in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
+      m_cachedTarget(0), m_isConstant(false)
 {
-    if (m_operand.IsNull() || (nullptr == in_sourceType) || (nullptr == in_listener))
+    if ((nullptr == in_sourceType) || (nullptr == in_listener))
     {
         SETHROW_INVALID_ARG();
     }
-    m_source.CreateSqlData(in_sourceType, true);
-    m_source.SetMaxSize(-1);
+    Initialize(in_sourceType);
 }
 
-ETConvert::~ETConvert()
+void ETConvert::Initialize(SqlTypeMetadata* in_sourceType)
 {
-    ReleaseChild(m_operand);
+    // A literal, or the negation of one, never changes.
+    ETNode* constant = GetOperand();
+    if (ET_NT_UNARY_ARITHMETIC == constant->GetNodeType())
+    {
+        constant = constant->GetChild(0);
+    }
+    m_isConstant = (nullptr != constant) && (ET_NT_LITERAL == constant->GetNodeType());
+    m_operandRequest.CreateSqlData(in_sourceType, true);
+    m_operandRequest.SetMaxSize(-1);
 }
+
+ETConvert::~ETConvert() {}
 
 void ETConvert::AcceptVisitor(ETNodeVisitor* in_visitor)
 {
@@ -58,62 +82,108 @@ varav_wstring ETConvert::GetLogString() const
     return varav_wstring("ETConvert");
 }
 
-ETNode* ETConvert::GetChild(uint32_t in_index) const
+size_t ETConvert::FindConverter(SqlData& io_source, SqlData& io_target)
 {
-    if (0 != in_index)
+    const TargetType type(*io_target.GetMetadata());
+    for (size_t i = 0; i < m_targetTypes.size(); ++i)
     {
-        SETHROW_INVALID_ARG();
+        if (m_targetTypes[i] == type)
+        {
+            return i;
+        }
     }
-    return m_operand.Get();
+    AutoPtr<ISqlToSqlConverter> converter =
+        SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(io_source, io_target, m_listener);
+    m_targetTypes.reserve(m_targetTypes.size() + 1);
+    m_converters.TakeOwnership(converter);
+    m_targetTypes.push_back(type);
+    return m_targetTypes.size() - 1;
 }
 
-void ETConvert::Open()
+bool ETConvert::Replay(ETDataRequest& io_request)
 {
-    SECheckStackLeft();
-    m_operand->Open();
-}
-
-void ETConvert::Close()
-{
-    SECheckStackLeft();
-    m_operand->Close();
-}
-
-bool ETConvert::IsOpen() const
-{
-    SECheckStackLeft();
-    return m_operand->IsOpen();
-}
-
-void ETConvert::Reset()
-{
-    SECheckStackLeft();
-    m_operand->Reset();
-}
-
-bool ETConvert::RetrieveData(ETDataRequest& io_request)
-{
+    if (!m_cachedResult.IsNull())
+    {
+        ConversionUtilities::CheckConversionResultUnsafe(*m_cachedListener, *m_cachedResult, 0, 0);
+    }
     SqlData* target = io_request.GetSqlData();
-    SqlData* source = m_source.GetSqlData();
-    source->SetNull(false);
-    source->SetLength(0);
-    m_source.SetOffset(0);
-    m_source.SetMaxSize(-1);
-    m_operand->RetrieveData(m_source);
-    if (source->IsNull())
+    if (m_isCachedNull)
     {
         target->SetNull(true);
         return false;
     }
     target->SetNull(false);
-    AutoPtr<ISqlToSqlConverter> converter =
-        SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(*source, *target, m_listener);
-    AutoPtr<ConversionResult> result = converter->Convert(*source, *target);
-    if (!result.IsNull())
+    target->SetLength(m_cachedLength);
+    if (0 != m_cachedLength)
     {
-        result->Check(*m_listener, -1, 0);
+        std::memcpy(target->GetBuffer(), m_cachedBytes.Get(), m_cachedLength);
     }
-    return false;
+    return m_cachedHasMore;
+}
+
+void ETConvert::FillCache(SqlData& in_target, AutoPtr<ConversionResult> in_result, bool in_hasMore)
+{
+    m_isCacheFilled = true;
+    m_isCachedNull = true;
+    m_cachedHasMore = false;
+    m_cachedLength = 0;
+    m_cachedBytes.Clear();
+    m_cachedResult = std::move(in_result);
+    if (!m_cachedResult.IsNull())
+    {
+        // An error stays cached with the value NULL: every later read throws it again.
+        ConversionUtilities::CheckConversionResultUnsafe(*m_cachedListener, *m_cachedResult, 0, 0);
+    }
+    m_cachedHasMore = in_hasMore;
+    m_isCachedNull = in_target.IsNull();
+    if (!m_isCachedNull)
+    {
+        m_cachedLength = in_target.GetLength();
+        m_cachedBytes.Reallocate(m_cachedLength);
+        if (0 != m_cachedLength)
+        {
+            std::memcpy(m_cachedBytes.Get(), in_target.GetBuffer(), m_cachedLength);
+        }
+    }
+}
+
+bool ETConvert::RetrieveData(ETDataRequest& io_request)
+{
+    SqlData* target = io_request.GetSqlData();
+    if (m_isConstant && m_isCacheFilled && (m_targetTypes[m_cachedTarget] == TargetType(*target->GetMetadata())))
+    {
+        return Replay(io_request);
+    }
+
+    SqlData* source = m_operandRequest.GetSqlData();
+    source->SetNull(false);
+    source->SetLength(0);
+    if (m_isConstant)
+    {
+        m_operandRequest.SetOffset(0);
+        m_operandRequest.SetMaxSize(-1);
+    }
+    else
+    {
+        m_operandRequest.SetOffset(io_request.GetOffset());
+        m_operandRequest.SetMaxSize(io_request.GetMaxSize());
+    }
+    const bool hasMore = GetOperand()->RetrieveData(m_operandRequest);
+
+    const size_t converter = FindConverter(*source, *target);
+    AutoPtr<ConversionResult> result = m_converters[converter]->Convert(*source, *target);
+    if (m_isConstant)
+    {
+        // A read in another type than the cached one converts the literal afresh and keeps
+        // that outcome instead.
+        m_cachedTarget = converter;
+        FillCache(*target, std::move(result), hasMore);
+    }
+    else if (!result.IsNull())
+    {
+        ConversionUtilities::CheckConversionResultUnsafe(*m_listener, *result, 0, 0);
+    }
+    return hasMore;
 }
 
 } // namespace SQLEngine

@@ -1,22 +1,36 @@
-// Converts the value of its operand (child 0) into a target type.
+// Converts the value of its operand (child 0) into the type of each reader's request: CAST,
+// CONVERT and the conversions placed around operands whose type differs from the one needed.
+// Warnings of a conversion go to the listener on every read; errors are thrown. A literal
+// operand (or a negated literal) is converted once and the outcome replayed, warning or error
+// included, on every later read.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCONVERT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETCONVERT_H
 
-#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETUnaryValueExpr.h"
+#include "Support/AutoArrayPtr.h"
 #include "Support/AutoPtr.h"
+#include "Support/AutoVector.h"
+#include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace Varav
 {
 namespace Support
 {
+class ConversionResult;
+class ISqlToSqlConverter;
 class IWarningListener;
+class SqlData;
 class SqlTypeMetadata;
 } // namespace Support
 
 namespace SQLEngine
 {
 
-class ETConvert : public ETValueExpr
+class ETConvert : public ETUnaryValueExpr
 {
 public:
     // Takes the operand over, whose values are of the source type; conversion warnings go to
@@ -37,24 +51,65 @@ public:
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     Support::varav_wstring GetLogString() const override;
 
-    uint32_t GetChildCount() const override { return 1; }
-
-    // Only index 0, the operand (InvalidArgument otherwise).
-    ETNode* GetChild(uint32_t in_index) const override;
-
-    void Open() override;
-    void Close() override;
-    bool IsOpen() const override;
-    void Reset() override;
-
-    // Reads the operand whole and converts it into the request's value, whose type is the
-    // target; the converted value is delivered whole.
+    // Converts the operand's value into the request's value, whose type is the target. A
+    // constant operand is read whole once per target type and its converted value replayed
+    // whole; any other operand is read with the request's offset and maximum size, so a long
+    // value is converted piece by piece. True when more of the value remains.
     bool RetrieveData(ETDataRequest& io_request) override;
 
 private:
-    Support::SharedPtr<ETValueExpr> m_operand;
-    ETDataRequest m_source;
+    // A target type the node has converted into: its converter, and for a constant operand
+    // the cached outcome of converting the literal into it.
+    // What tells two target types apart: the code, the kind of value, and what bounds the
+    // converted value (length, precision, scale, encoding).
+    struct TargetType
+    {
+        int16_t m_sqlType;
+        bool m_isUnsigned;
+        Support::ZOVType m_zovType;
+        uint32_t m_length;
+        int16_t m_precision;
+        int16_t m_scale;
+        int32_t m_encoding;
+
+        explicit TargetType(const Support::SqlTypeMetadata& in_type);
+        bool operator==(const TargetType& in_other) const;
+    };
+
+    void Initialize(Support::SqlTypeMetadata* in_sourceType);
+
+    // The position of the value's type in m_targetTypes, with its converter made (and kept
+    // for the node's life) on the first read that asks for that type.
+    size_t FindConverter(Support::SqlData& io_source, Support::SqlData& io_target);
+
+    // Replays the cached outcome into the request.
+    bool Replay(ETDataRequest& io_request);
+
+    // Fills the constant cache from a fresh conversion into the value.
+    void FillCache(Support::SqlData& in_target, Support::AutoPtr<Support::ConversionResult> in_result,
+                   bool in_hasMore);
+
+    // The operand's value, in the source type.
+    ETDataRequest m_operandRequest;
     Support::IWarningListener* m_listener;
+
+    // Every target type asked for so far, in the order of the first request for it, and the
+    // converter into each.
+    std::vector<TargetType> m_targetTypes;
+    Support::AutoVector<Support::ISqlToSqlConverter> m_converters;
+
+    // The constant cache, for the target type at m_cachedTarget in m_targetTypes.
+    uint32_t m_cachedLength;
+    Support::AutoArrayPtr<uint8_t> m_cachedBytes;
+    Support::AutoPtr<Support::ConversionResult> m_cachedResult;
+    Support::IWarningListener* m_cachedListener;
+    bool m_isCachedNull;
+    bool m_isCacheFilled;
+    bool m_cachedHasMore;
+    size_t m_cachedTarget;
+
+    // The operand is a literal or the negation of one: its value never changes.
+    bool m_isConstant;
 };
 
 } // namespace SQLEngine

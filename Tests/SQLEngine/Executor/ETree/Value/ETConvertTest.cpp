@@ -1,0 +1,345 @@
+// A conversion delivers its operand's value in the reader's type: warnings on every read,
+// errors thrown on every read, a literal (or negated literal) converted once and replayed,
+// and one converter per type readers ask for.
+#include "Common/MockWarningListener.h"
+#include "Common/ScopedPlatform.h"
+#include "Executor/ETree/ETValueTestNodes.h"
+
+#include "SQLEngine/Executor/ETree/ETConvertFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETConvert.h"
+#include "Support/DiagState.h"
+#include "Support/EncodingInfo.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sql.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace ETConvertTest
+{
+
+using namespace ETValueTest;
+using ::testing::_;
+
+// A leaf answering fixed bytes in its own type (the piece the request asks for, for character
+// data), counting its reads; it answers the node type it is given, and a "negation" has the
+// literal it negates as its child.
+class ConvertLeaf : public ETValueExpr
+{
+public:
+    ConvertLeaf(ETNodeType in_type, bool in_isNull, const std::string& in_bytes)
+        : m_type(in_type), m_isNull(in_isNull), m_bytes(in_bytes)
+    {
+    }
+
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
+    ETNodeType GetNodeType() const override { return m_type; }
+    uint32_t GetChildCount() const override { return m_child.IsNull() ? 0 : 1; }
+    ETNode* GetChild(uint32_t) const override { return m_child.Get(); }
+    varav_wstring GetLogString() const override { return varav_wstring(L"ConvertLeaf"); }
+    void Open() override {}
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+
+    bool RetrieveData(ETDataRequest& io_request) override
+    {
+        ++m_reads;
+        m_offsets.push_back(io_request.GetOffset());
+        SqlData* value = io_request.GetSqlData();
+        if (m_isNull)
+        {
+            value->SetNull(true);
+            return false;
+        }
+        const SqlTypeMetadata* type = value->GetMetadata();
+        if (type->IsAnyCharacterType() || type->IsBinaryType())
+        {
+            return io_request.SatisfyWith(m_bytes.data(), static_cast<uint32_t>(m_bytes.size()));
+        }
+        if (nullptr != m_exact)
+        {
+            *static_cast<Support::ZOVExactNumericType*>(value->GetBuffer()) = *m_exact;
+            return false;
+        }
+        std::memcpy(value->GetBuffer(), m_bytes.data(), m_bytes.size());
+        return false;
+    }
+
+    ETNodeType m_type;
+    bool m_isNull;
+    std::string m_bytes;
+    SharedPtr<ETValueExpr> m_child;
+    std::unique_ptr<Support::ZOVExactNumericType> m_exact;
+    int m_reads = 0;
+    std::vector<int32_t> m_offsets;
+};
+
+template <class T> std::string Bytes(T in_value)
+{
+    return std::string(reinterpret_cast<const char*>(&in_value), sizeof(in_value));
+}
+
+// How the operand is made: a literal, the negation of one, or a value that may change.
+enum OperandKind
+{
+    LITERAL,
+    NEGATED_LITERAL,
+    COLUMN
+};
+
+// The operand of the kind; out_counted is the leaf whose reads count.
+SharedPtr<ETValueExpr> MakeOperand(OperandKind in_kind, bool in_isNull, const std::string& in_bytes,
+                                   ConvertLeaf*& out_counted)
+{
+    ConvertLeaf* leaf = new ConvertLeaf((COLUMN == in_kind) ? ET_NT_COLUMN_REF : ET_NT_LITERAL, in_isNull, in_bytes);
+    out_counted = leaf;
+    if (NEGATED_LITERAL != in_kind)
+    {
+        return SharedPtr<ETValueExpr>(leaf);
+    }
+    // The negation delivers the leaf's value itself: only its shape matters here.
+    ConvertLeaf* negation = new ConvertLeaf(ET_NT_UNARY_ARITHMETIC, in_isNull, in_bytes);
+    negation->m_child = SharedPtr<ETValueExpr>(leaf);
+    out_counted = negation;
+    return SharedPtr<ETValueExpr>(negation);
+}
+
+AutoPtr<SqlTypeMetadata> MakeSizedType(int16_t in_sqlType, uint32_t in_length)
+{
+    AutoPtr<SqlTypeMetadata> type = MakeType(in_sqlType);
+    if (0 != in_length)
+    {
+        type->SetLengthOrIntervalPrecision(in_length);
+    }
+    return type;
+}
+
+std::string TextOf(ETDataRequest& in_request)
+{
+    SqlData* value = in_request.GetSqlData();
+    return std::string(static_cast<const char*>(value->GetBuffer()), value->GetLength());
+}
+
+// The text of a wide value, one character per code unit (the tests' texts are ASCII).
+std::string NarrowOf(ETDataRequest& in_request)
+{
+    SqlData* value = in_request.GetSqlData();
+    const uint32_t unit =
+        static_cast<uint32_t>(Support::EncodingInfo::GetNumBytesInCodeUnit(value->GetMetadata()->GetEncoding()));
+    const uint8_t* bytes = static_cast<const uint8_t*>(value->GetBuffer());
+    std::string text;
+    for (uint32_t i = 0; i + unit <= value->GetLength(); i += unit)
+    {
+        uint32_t point = 0;
+        for (uint32_t b = 0; b < unit; ++b)
+        {
+            point |= static_cast<uint32_t>(bytes[i + b]) << (8 * b);
+        }
+        text.push_back(static_cast<char>(point));
+    }
+    return text;
+}
+
+struct ErrorCase
+{
+    const char* m_name;
+    OperandKind m_kind;
+    int16_t m_sourceType;
+    std::string m_bytes;
+    int16_t m_targetType;
+    const char* m_sqlState;
+    std::vector<std::string> m_params;
+    int m_readsAfterThree;
+};
+
+TEST(ETConvertTest, ConversionErrorsAreThrownOnEveryRead)
+{
+    const ErrorCase cases[] = {
+        {"CAST(1e20 AS INTEGER)", LITERAL, SQL_DOUBLE, Bytes(1e20), SQL_INTEGER, "22003", {"Unknown", "Unknown"}, 1},
+        {"CAST(-1e20 AS INTEGER)", NEGATED_LITERAL, SQL_DOUBLE, Bytes(-1e20), SQL_INTEGER, "22003",
+         {"Unknown", "Unknown"}, 1},
+        {"CAST(column 1e20 AS INTEGER)", COLUMN, SQL_DOUBLE, Bytes(1e20), SQL_INTEGER, "22003",
+         {"Unknown", "Unknown"}, 3},
+        {"CAST('abc' AS INTEGER)", LITERAL, SQL_VARCHAR, "abc", SQL_INTEGER, "22018", {}, 1},
+        {"CAST(column 'abc' AS INTEGER)", COLUMN, SQL_VARCHAR, "abc", SQL_INTEGER, "22018", {}, 3},
+    };
+    for (const ErrorCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        ::testing::StrictMock<MockWarningListener> listener;
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(c.m_sourceType, 0);
+        AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+            source.Get(), MakeOperand(c.m_kind, false, c.m_bytes, counted), &listener);
+        ETDataRequest target(c.m_targetType, false);
+        target.SetMaxSize(-1);
+        for (int read = 0; read < 3; ++read)
+        {
+            target.GetSqlData()->SetNull(false);
+            CaughtETError caught = CatchETError([&] { convert->RetrieveData(target); });
+            EXPECT_TRUE(caught.m_thrown);
+            EXPECT_EQ(c.m_sqlState, caught.m_sqlState);
+            if (!c.m_params.empty())
+            {
+                EXPECT_EQ(c.m_params, caught.m_params);
+            }
+        }
+        EXPECT_EQ(c.m_readsAfterThree, counted->m_reads);
+    }
+}
+
+TEST(ETConvertTest, ATruncatingCastWarnsOnEveryRead)
+{
+    // CAST(1.25 AS WVARCHAR(3)): "1.2" and the 01004 warning on every read, replayed for a
+    // constant. (Character values the engine owns grow to what they are given, so the
+    // truncation shows where the target's length bounds the converted text.)
+    ScopedPlatform platform;
+    const OperandKind kinds[] = {LITERAL, NEGATED_LITERAL, COLUMN};
+    const int readsAfterThree[] = {1, 1, 3};
+    for (size_t k = 0; k < 3; ++k)
+    {
+        SCOPED_TRACE(k);
+        ::testing::StrictMock<MockWarningListener> listener;
+        EXPECT_CALL(listener, PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0)).Times(3);
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_DECIMAL, 0);
+        source->SetPrecision(10);
+        source->SetScale(2);
+        SharedPtr<ETValueExpr> operand = MakeOperand(kinds[k], false, "", counted);
+        counted->m_exact.reset(new Support::ZOVExactNumericType(1.25));
+        AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(source.Get(), operand, &listener);
+        AutoPtr<SqlTypeMetadata> wvarchar3 = MakeSizedType(SQL_WVARCHAR, 3);
+        ETDataRequest target(wvarchar3.Get(), false);
+        target.SetMaxSize(-1);
+        for (int read = 0; read < 3; ++read)
+        {
+            target.GetSqlData()->SetNull(false);
+            target.GetSqlData()->SetLength(0);
+            EXPECT_FALSE(convert->RetrieveData(target));
+            EXPECT_FALSE(target.GetSqlData()->IsNull());
+            EXPECT_EQ("1.2", NarrowOf(target));
+        }
+        EXPECT_EQ(readsAfterThree[k], counted->m_reads);
+    }
+}
+
+TEST(ETConvertTest, NullConvertsToNullWithoutWarning)
+{
+    // CAST(NULL AS INTEGER) and a NULL column: NULL, no warning, read every time (a NULL
+    // constant is not a literal).
+    const ETNodeType kinds[] = {ET_NT_NULL, ET_NT_COLUMN_REF, ET_NT_PARAMETER};
+    for (ETNodeType kind : kinds)
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ::testing::StrictMock<MockWarningListener> listener;
+        ConvertLeaf* leaf = new ConvertLeaf(kind, true, "");
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
+        AutoPtr<ETConvert> convert =
+            ETConvertFactory::MakeNewConvertNode(source.Get(), SharedPtr<ETValueExpr>(leaf), &listener);
+        ETDataRequest target(SQL_INTEGER, false);
+        target.SetMaxSize(-1);
+        for (int read = 0; read < 2; ++read)
+        {
+            target.GetSqlData()->SetNull(false);
+            EXPECT_FALSE(convert->RetrieveData(target));
+            EXPECT_TRUE(target.GetSqlData()->IsNull());
+        }
+        EXPECT_EQ(2, leaf->m_reads);
+    }
+}
+
+TEST(ETConvertTest, ReadersOfDifferentTypesEachGetTheirOwnConversion)
+{
+    // The same node read as INTEGER, DOUBLE, VARCHAR and INTEGER again: each reader gets the
+    // value in its own type, for a literal as for a column.
+    const OperandKind kinds[] = {LITERAL, COLUMN};
+    for (OperandKind kind : kinds)
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ::testing::StrictMock<MockWarningListener> listener;
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
+        AutoPtr<ETConvert> convert =
+            ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(kind, false, "42", counted), &listener);
+
+        ETDataRequest integer(SQL_INTEGER, false);
+        integer.SetMaxSize(-1);
+        EXPECT_FALSE(convert->RetrieveData(integer));
+        EXPECT_EQ(42, *static_cast<int32_t*>(integer.GetSqlData()->GetBuffer()));
+
+        ETDataRequest real(SQL_DOUBLE, false);
+        real.SetMaxSize(-1);
+        EXPECT_FALSE(convert->RetrieveData(real));
+        EXPECT_EQ(42.0, *static_cast<double*>(real.GetSqlData()->GetBuffer()));
+
+        AutoPtr<SqlTypeMetadata> varchar10 = MakeSizedType(SQL_VARCHAR, 10);
+        ETDataRequest text(varchar10.Get(), false);
+        text.SetMaxSize(-1);
+        EXPECT_FALSE(convert->RetrieveData(text));
+        EXPECT_EQ("42", TextOf(text));
+
+        ETDataRequest again(SQL_INTEGER, false);
+        again.SetMaxSize(-1);
+        EXPECT_FALSE(convert->RetrieveData(again));
+        EXPECT_EQ(42, *static_cast<int32_t*>(again.GetSqlData()->GetBuffer()));
+    }
+}
+
+TEST(ETConvertTest, AChangingLongValueIsConvertedPieceByPiece)
+{
+    ::testing::StrictMock<MockWarningListener> listener;
+    ConvertLeaf* counted = nullptr;
+    AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 100);
+    AutoPtr<ETConvert> convert =
+        ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(COLUMN, false, "abcdefghij", counted),
+                                             &listener);
+    AutoPtr<SqlTypeMetadata> target = MakeSizedType(SQL_VARCHAR, 100);
+    ETDataRequest request(target.Get(), false);
+
+    struct Piece
+    {
+        int32_t m_offset;
+        int32_t m_maxSize;
+        const char* m_text;
+        bool m_hasMore;
+    };
+    const Piece pieces[] = {{0, 4, "abcd", true}, {4, 4, "efgh", true}, {8, 4, "ij", false}};
+    for (const Piece& piece : pieces)
+    {
+        SCOPED_TRACE(piece.m_offset);
+        request.SetOffset(piece.m_offset);
+        request.SetMaxSize(piece.m_maxSize);
+        request.GetSqlData()->SetNull(false);
+        EXPECT_EQ(piece.m_hasMore, convert->RetrieveData(request));
+        EXPECT_EQ(piece.m_text, TextOf(request));
+    }
+    EXPECT_EQ((std::vector<int32_t>{0, 4, 8}), counted->m_offsets);
+}
+
+TEST(ETConvertTest, TheNodeDescribesItself)
+{
+    ::testing::NiceMock<MockWarningListener> listener;
+    AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_INTEGER, 0);
+    SharedPtr<ETValueExpr> operand(new ConvertLeaf(ET_NT_COLUMN_REF, false, Bytes(int32_t(1))));
+    AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(source.Get(), operand, &listener);
+    EXPECT_EQ(ET_NT_CONVERT, convert->GetNodeType());
+    EXPECT_EQ(1u, convert->GetChildCount());
+    EXPECT_EQ(operand.Get(), convert->GetChild(0));
+    EXPECT_EQ("InvalidArgument", CatchETError([&] { convert->GetChild(1); }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchETError([&] { ETConvertFactory::MakeNewConvertNode(source.Get(), operand, nullptr); }).m_key);
+}
+
+} // namespace ETConvertTest
+} // namespace Tests
+} // namespace Varav
