@@ -5,6 +5,7 @@
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFACTORY_H
 
 #include "SQLEngine/DSIExt/SEComparisonType.h"
+#include "SQLEngine/DSIExt/SEQuantifierType.h"
 #include "Support/AutoPtr.h"
 #include "Support/SharedPtr.h"
 
@@ -23,6 +24,7 @@ namespace SQLEngine
 {
 
 class ETBooleanExpr;
+class ETRelationalExpr;
 class ETValueExpr;
 class IFunctorFactory;
 
@@ -41,6 +43,20 @@ public:
                       const DSI::DSIColumnMetadata& in_columnMetadata,
                       Support::SharedPtr<ETValueExpr> in_left, Support::SharedPtr<ETValueExpr> in_right,
                       IFunctorFactory* in_functorFactory, bool in_isEmptyStringNull);
+
+    // left operator ANY (sub-query), for the quantifier SE_QUANT_ANY, or left operator ALL
+    // (sub-query) for any other quantifier, where column 0 of the sub-query and the left value
+    // are of the given type (the caller converts them first). The node takes the sub-query over.
+    // The types are those of MakeNewComparison, refused alike (the binary types as the
+    // operation "MakeNewQuantifiedComparison"); the data engine has no say. A null operand,
+    // sub-query or type, a missing collator for a character type, or an operator outside
+    // = <> > >= < <= is refused (InvalidArgument), in that order after the type.
+    static Support::AutoPtr<ETBooleanExpr>
+    MakeNewQuantifiedComparison(SEQuantifierType in_quantifier, SEComparisonType in_type,
+                                Support::SqlTypeMetadata* in_operandType,
+                                const DSI::DSIColumnMetadata& in_columnMetadata,
+                                Support::SharedPtr<ETValueExpr> in_left,
+                                Support::AutoPtr<ETRelationalExpr> in_subQuery, bool in_isEmptyStringNull);
 };
 
 } // namespace SQLEngine
