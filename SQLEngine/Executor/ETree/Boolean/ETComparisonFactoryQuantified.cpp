@@ -59,7 +59,8 @@ ETBooleanExpr* CreateQuantifiedComparison(SEComparisonType in_type, Support::Sql
 // The character node of quantifier form Q in the NULL mode for the operator; it takes the
 // collator over.
 template <template <class> class Q, bool EmptyIsNull>
-ETBooleanExpr* CreateCharQuantifiedComparison(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
+ETBooleanExpr* CreateCharQuantifiedComparison(SEComparisonType in_type,
+                                              Support::SqlTypeMetadata* in_operandType,
                                               const Operand& in_left, SubQuery in_subQuery,
                                               Support::AutoPtr<DSI::ICollator> in_collator)
 {
@@ -89,14 +90,14 @@ ETBooleanExpr* CreateCharQuantifiedComparison(SEComparisonType in_type, Support:
 
 // The character node of quantifier form Q in the NULL mode of in_isEmptyStringNull.
 template <template <class> class Q>
-ETBooleanExpr* CreateCharQuantifiedComparison(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
-                                              const Operand& in_left, SubQuery in_subQuery,
-                                              Support::AutoPtr<DSI::ICollator> in_collator,
-                                              bool in_isEmptyStringNull)
+ETBooleanExpr*
+CreateCharQuantifiedComparison(SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
+                               const Operand& in_left, SubQuery in_subQuery,
+                               Support::AutoPtr<DSI::ICollator> in_collator, bool in_isEmptyStringNull)
 {
     return in_isEmptyStringNull
-               ? CreateCharQuantifiedComparison<Q, true>(in_type, in_operandType, in_left, std::move(in_subQuery),
-                                                         std::move(in_collator))
+               ? CreateCharQuantifiedComparison<Q, true>(in_type, in_operandType, in_left,
+                                                         std::move(in_subQuery), std::move(in_collator))
                : CreateCharQuantifiedComparison<Q, false>(in_type, in_operandType, in_left,
                                                           std::move(in_subQuery), std::move(in_collator));
 }
@@ -108,7 +109,7 @@ Support::AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewQuantifiedComparison
     const DSI::DSIColumnMetadata& in_columnMetadata, Support::SharedPtr<ETValueExpr> in_left,
     Support::AutoPtr<ETRelationalExpr> in_subQuery, bool in_isEmptyStringNull)
 {
-    using namespace ETComparisonFactoryQuantified;
+    namespace Quantified = ETComparisonFactoryQuantified;
     if ((nullptr == in_operandType) || in_left.IsNull() || in_subQuery.IsNull())
     {
         SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORYQUANTIFIED_SOURCE);
@@ -131,10 +132,10 @@ Support::AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewQuantifiedComparison
             SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORYQUANTIFIED_SOURCE);
         }
         return Support::AutoPtr<ETBooleanExpr>(
-            isAny ? CreateCharQuantifiedComparison<ETAnyCharQuantifiedComparisonT>(
+            isAny ? Quantified::CreateCharQuantifiedComparison<ETAnyCharQuantifiedComparisonT>(
                         in_type, in_operandType, in_left, std::move(in_subQuery), std::move(collator),
                         in_isEmptyStringNull)
-                  : CreateCharQuantifiedComparison<ETAllCharQuantifiedComparisonT>(
+                  : Quantified::CreateCharQuantifiedComparison<ETAllCharQuantifiedComparisonT>(
                         in_type, in_operandType, in_left, std::move(in_subQuery), std::move(collator),
                         in_isEmptyStringNull));
     }
@@ -144,14 +145,16 @@ Support::AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewQuantifiedComparison
     }
     return Support::AutoPtr<ETBooleanExpr>(ETValueTypeTable::Dispatch(
         kind,
-        [&](auto in_tag) -> ETBooleanExpr* {
+        [&](auto in_tag) -> ETBooleanExpr*
+        {
             typedef typename decltype(in_tag)::Type T;
-            return isAny ? CreateQuantifiedComparison<T, ETAnyQuantifiedComparisonT>(
+            return isAny ? Quantified::CreateQuantifiedComparison<T, ETAnyQuantifiedComparisonT>(
                                in_type, in_operandType, in_left, std::move(in_subQuery))
-                         : CreateQuantifiedComparison<T, ETAllQuantifiedComparisonT>(
+                         : Quantified::CreateQuantifiedComparison<T, ETAllQuantifiedComparisonT>(
                                in_type, in_operandType, in_left, std::move(in_subQuery));
         },
-        [&]() -> ETBooleanExpr* {
+        [&]() -> ETBooleanExpr*
+        {
             std::vector<Support::varav_wstring> params;
             params.push_back(Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(sqlType));
             params.push_back(Support::varav_wstring(ETCOMPARISONFACTORYQUANTIFIED_SOURCE));

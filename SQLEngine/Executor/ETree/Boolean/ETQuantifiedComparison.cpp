@@ -12,7 +12,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETQuantifiedComparison::ETQuantifiedComparison(SEQuantifierType in_quantifier, SqlTypeMetadata* in_operandType,
+ETQuantifiedComparison::ETQuantifiedComparison(SEQuantifierType in_quantifier,
+                                               SqlTypeMetadata* in_operandType,
                                                SharedPtr<ETValueExpr> in_left,
                                                AutoPtr<ETRelationalExpr> in_subQuery)
     : ETComplexBooleanExpr(in_operandType, in_left, std::move(in_subQuery)), m_quantifier(in_quantifier),
@@ -29,7 +30,8 @@ void ETQuantifiedComparison::AcceptVisitor(ETNodeVisitor* in_visitor)
 
 varav_wstring ETQuantifiedComparison::GetLogString() const
 {
-    return varav_wstring(L"ETQuantifiedComparison ") + GetQuantifierName("ETree/Boolean/ETQuantifiedComparison");
+    return varav_wstring(L"ETQuantifiedComparison ") +
+           GetQuantifierName("ETree/Boolean/ETQuantifiedComparison");
 }
 
 varav_wstring ETQuantifiedComparison::GetQuantifierName(const char* in_path) const

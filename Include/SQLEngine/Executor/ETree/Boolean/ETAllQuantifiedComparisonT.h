@@ -16,7 +16,8 @@ namespace SQLEngine
 template <class F> class ETAllQuantifiedComparisonT : public ETQuantifiedComparison
 {
 public:
-    ETAllQuantifiedComparisonT(Support::SqlTypeMetadata* in_operandType, Support::SharedPtr<ETValueExpr> in_left,
+    ETAllQuantifiedComparisonT(Support::SqlTypeMetadata* in_operandType,
+                               Support::SharedPtr<ETValueExpr> in_left,
                                Support::AutoPtr<ETRelationalExpr> in_subQuery)
         : ETQuantifiedComparison(SE_QUANT_ALL, in_operandType, in_left, std::move(in_subQuery)),
           m_functor(m_leftData, m_rightData)

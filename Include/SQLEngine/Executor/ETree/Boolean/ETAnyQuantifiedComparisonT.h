@@ -16,7 +16,8 @@ namespace SQLEngine
 template <class F> class ETAnyQuantifiedComparisonT : public ETQuantifiedComparison
 {
 public:
-    ETAnyQuantifiedComparisonT(Support::SqlTypeMetadata* in_operandType, Support::SharedPtr<ETValueExpr> in_left,
+    ETAnyQuantifiedComparisonT(Support::SqlTypeMetadata* in_operandType,
+                               Support::SharedPtr<ETValueExpr> in_left,
                                Support::AutoPtr<ETRelationalExpr> in_subQuery)
         : ETQuantifiedComparison(SE_QUANT_ANY, in_operandType, in_left, std::move(in_subQuery)),
           m_functor(m_leftData, m_rightData)

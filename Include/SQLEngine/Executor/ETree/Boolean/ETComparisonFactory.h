@@ -47,16 +47,14 @@ public:
     // left operator ANY (sub-query), for the quantifier SE_QUANT_ANY, or left operator ALL
     // (sub-query) for any other quantifier, where column 0 of the sub-query and the left value
     // are of the given type (the caller converts them first). The node takes the sub-query over.
-    // The types are those of MakeNewComparison, refused alike (the binary types as the
-    // operation "MakeNewQuantifiedComparison"); the data engine has no say. A null operand,
-    // sub-query or type, a missing collator for a character type, or an operator outside
-    // = <> > >= < <= is refused (InvalidArgument), in that order after the type.
-    static Support::AutoPtr<ETBooleanExpr>
-    MakeNewQuantifiedComparison(SEQuantifierType in_quantifier, SEComparisonType in_type,
-                                Support::SqlTypeMetadata* in_operandType,
-                                const DSI::DSIColumnMetadata& in_columnMetadata,
-                                Support::SharedPtr<ETValueExpr> in_left,
-                                Support::AutoPtr<ETRelationalExpr> in_subQuery, bool in_isEmptyStringNull);
+    // Checked in this order: a null operand, sub-query or type (InvalidArgument); the type, as
+    // MakeNewComparison does, but without asking the data engine (the binary types are refused
+    // as the operation "MakeNewQuantifiedComparison"); for a character type a missing collator
+    // (InvalidArgument); an operator outside = <> > >= < <= (InvalidArgument).
+    static Support::AutoPtr<ETBooleanExpr> MakeNewQuantifiedComparison(
+        SEQuantifierType in_quantifier, SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
+        const DSI::DSIColumnMetadata& in_columnMetadata, Support::SharedPtr<ETValueExpr> in_left,
+        Support::AutoPtr<ETRelationalExpr> in_subQuery, bool in_isEmptyStringNull);
 };
 
 } // namespace SQLEngine

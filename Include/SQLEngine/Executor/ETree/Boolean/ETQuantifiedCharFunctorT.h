@@ -51,8 +51,9 @@ public:
         {
             return ET_FALSE;
         }
-        return Holds(m_collator->Compare(leftBytes, left->GetLength(), rightBytes, right->GetLength())) ? ET_TRUE
-                                                                                                      : ET_FALSE;
+        return Holds(m_collator->Compare(leftBytes, left->GetLength(), rightBytes, right->GetLength()))
+                   ? ET_TRUE
+                   : ET_FALSE;
     }
 
 private:

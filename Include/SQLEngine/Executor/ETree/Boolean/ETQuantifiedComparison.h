@@ -34,7 +34,8 @@ protected:
     // The quantifier is kept as given; a missing value, sub-query or type is refused
     // (InvalidArgument) by the base.
     ETQuantifiedComparison(SEQuantifierType in_quantifier, Support::SqlTypeMetadata* in_operandType,
-                           Support::SharedPtr<ETValueExpr> in_left, Support::AutoPtr<ETRelationalExpr> in_subQuery);
+                           Support::SharedPtr<ETValueExpr> in_left,
+                           Support::AutoPtr<ETRelationalExpr> in_subQuery);
 
     // Starts an evaluation: clears both values, resets the sub-query to before its first row and
     // reads the left value anew.

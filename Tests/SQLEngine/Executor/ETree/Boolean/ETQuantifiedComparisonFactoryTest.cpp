@@ -28,7 +28,8 @@ void WriteSample(ETDataRequest& io_request)
     const SqlTypeMetadata* type = value->GetMetadata();
     ETValueTypeTable::Dispatch(
         ETValueTypeTable::Lookup(type->GetSqlType(), type->IsUnsigned()),
-        [&](auto in_tag) {
+        [&](auto in_tag)
+        {
             typedef typename decltype(in_tag)::Type T;
             *static_cast<T*>(value->GetBuffer()) = T();
             return true;
@@ -92,7 +93,10 @@ class NoCollatorCollation : public DSI::ICollation
 public:
     bool IsEqual(const ICollation&) const override { return false; }
     const Support::ZOVGuid& GetTypeID() const override { return DSI::DSIBinaryCollation::GetBinaryTypeID(); }
-    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override { return AutoPtr<DSI::ICollator>(); }
+    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override
+    {
+        return AutoPtr<DSI::ICollator>();
+    }
     AutoPtr<DSI::ILikeMatcher> CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
                                                  Support::EncodingType) override
     {
@@ -131,6 +135,7 @@ struct FactoryCase
     const char* m_param1;
 };
 
+// clang-format off
 const FactoryCase kFactoryCases[] = {
     {"integer >= ANY", SQL_INTEGER, false, SE_COMP_GE, SE_QUANT_ANY, true, false, "ETQuantifiedComparison ANY",
      nullptr, nullptr},
@@ -177,6 +182,7 @@ const FactoryCase kFactoryCases[] = {
     {"integer, negative operator", SQL_INTEGER, false, kNegativeOperator, SE_QUANT_ALL, true, false,
      "InvalidArgument", "CreateQuantifiedComparison", kFactorySource},
 };
+// clang-format on
 
 TEST(ETQuantifiedComparisonFactoryTest, EachTypeOperatorAndQuantifierGivesItsNodeOrItsRefusal)
 {
@@ -184,18 +190,21 @@ TEST(ETQuantifiedComparisonFactoryTest, EachTypeOperatorAndQuantifierGivesItsNod
     {
         SCOPED_TRACE(c.m_name);
         AutoPtr<SqlTypeMetadata> type = FactoryType(c.m_sqlType, c.m_isUnsigned);
-        SharedPtr<DSI::ICollation> collation(c.m_hasCollator ? static_cast<DSI::ICollation*>(new DSI::DSIBinaryCollation())
-                                                             : new NoCollatorCollation());
+        SharedPtr<DSI::ICollation> collation(
+            c.m_hasCollator ? static_cast<DSI::ICollation*>(new DSI::DSIBinaryCollation())
+                            : new NoCollatorCollation());
         const DSI::DSIColumnMetadata column(collation);
         const int32_t collationCount = collation->GetRefCount();
         SharedPtr<ETValueExpr> left(new SampleValue());
         AutoPtr<ETRelationalExpr> subQuery(new SampleRelation());
         AutoPtr<ETBooleanExpr> node;
-        const CaughtETError caught = CatchETError([&] {
-            node = ETComparisonFactory::MakeNewQuantifiedComparison(c.m_quantifier, c.m_type, type.Get(), column,
-                                                                    left, std::move(subQuery),
-                                                                    c.m_isEmptyStringNull);
-        });
+        const CaughtETError caught = CatchETError(
+            [&]
+            {
+                node = ETComparisonFactory::MakeNewQuantifiedComparison(c.m_quantifier, c.m_type, type.Get(),
+                                                                        column, left, std::move(subQuery),
+                                                                        c.m_isEmptyStringNull);
+            });
         EXPECT_TRUE(subQuery.IsNull());
         EXPECT_EQ(collationCount, collation->GetRefCount());
         if (nullptr == c.m_param0)
@@ -236,13 +245,16 @@ TEST(ETQuantifiedComparisonFactoryTest, AMissingOperandSubQueryOrTypeIsRefusedFi
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_name);
-        const CaughtETError caught = CatchETError([&] {
-            ETComparisonFactory::MakeNewQuantifiedComparison(
-                SE_QUANT_ANY, kBadOperator, c.m_hasType ? binary.Get() : nullptr, column,
-                c.m_hasLeft ? left : SharedPtr<ETValueExpr>(),
-                c.m_hasSubQuery ? AutoPtr<ETRelationalExpr>(new SampleRelation()) : AutoPtr<ETRelationalExpr>(),
-                false);
-        });
+        const CaughtETError caught = CatchETError(
+            [&]
+            {
+                ETComparisonFactory::MakeNewQuantifiedComparison(
+                    SE_QUANT_ANY, kBadOperator, c.m_hasType ? binary.Get() : nullptr, column,
+                    c.m_hasLeft ? left : SharedPtr<ETValueExpr>(),
+                    c.m_hasSubQuery ? AutoPtr<ETRelationalExpr>(new SampleRelation())
+                                    : AutoPtr<ETRelationalExpr>(),
+                    false);
+            });
         EXPECT_EQ("InvalidArgument", caught.m_key);
         ASSERT_EQ(3u, caught.m_params.size());
         EXPECT_EQ("MakeNewQuantifiedComparison", caught.m_params[0]);
@@ -263,9 +275,9 @@ TEST(ETQuantifiedComparisonFactoryTest, TheUnsignedFlagChoosesTheIntegerOrder)
         char m_expected; // all bits set > ANY (1)
     };
     const Case kCases[] = {
-        {SQL_TINYINT, false, 'F'},  {SQL_TINYINT, true, 'T'}, {SQL_SMALLINT, false, 'F'}, {SQL_SMALLINT, true, 'T'},
-        {SQL_INTEGER, false, 'F'},  {SQL_INTEGER, true, 'T'}, {SQL_BIGINT, false, 'F'},   {SQL_BIGINT, true, 'T'},
-        {SQL_BIT, false, 'T'},
+        {SQL_TINYINT, false, 'F'}, {SQL_TINYINT, true, 'T'},  {SQL_SMALLINT, false, 'F'},
+        {SQL_SMALLINT, true, 'T'}, {SQL_INTEGER, false, 'F'}, {SQL_INTEGER, true, 'T'},
+        {SQL_BIGINT, false, 'F'},  {SQL_BIGINT, true, 'T'},   {SQL_BIT, false, 'T'},
     };
     for (const Case& c : kCases)
     {
@@ -364,12 +376,15 @@ TEST(ETQuantifiedComparisonFactoryTest, EveryTypeBuildsEvaluatesAndReleasesItsNo
                 EXPECT_EQ(1, left->GetRefCount());
                 EXPECT_EQ(0, LiveSampleRelations());
             }
-            EXPECT_EQ("InvalidArgument", CatchETError([&] {
-                                             ETComparisonFactory::MakeNewQuantifiedComparison(
-                                                 SE_QUANT_ANY, kBadOperator, type.Get(), DSI::DSIColumnMetadata(),
-                                                 left, AutoPtr<ETRelationalExpr>(new SampleRelation()),
-                                                 isEmptyStringNull);
-                                         }).m_key);
+            EXPECT_EQ("InvalidArgument",
+                      CatchETError(
+                          [&]
+                          {
+                              ETComparisonFactory::MakeNewQuantifiedComparison(
+                                  SE_QUANT_ANY, kBadOperator, type.Get(), DSI::DSIColumnMetadata(), left,
+                                  AutoPtr<ETRelationalExpr>(new SampleRelation()), isEmptyStringNull);
+                          })
+                          .m_key);
             EXPECT_EQ(1, left->GetRefCount());
             EXPECT_EQ(0, LiveSampleRelations());
         }

@@ -103,12 +103,13 @@ struct TypedCase
     bool m_isUnsigned;
     SEQuantifierType m_quantifier;
     SEComparisonType m_type;
-    const char* m_left;                      // null: NULL
-    std::vector<const char*> m_rows;         // null: a NULL row
+    const char* m_left;              // null: NULL
+    std::vector<const char*> m_rows; // null: a NULL row
     char m_expected;
-    int m_expectedReads;                     // rows whose column was read
+    int m_expectedReads; // rows whose column was read
 };
 
+// clang-format off
 const TypedCase kTypedCases[] = {
     {"5 > ALL (empty)", SQL_INTEGER, false, SE_QUANT_ALL, SE_COMP_GT, "5", {}, 'T', 0},
     {"5 > ALL (4, NULL)", SQL_INTEGER, false, SE_QUANT_ALL, SE_COMP_GT, "5", {"4", nullptr}, 'U', 2},
@@ -133,6 +134,7 @@ const TypedCase kTypedCases[] = {
      {"-9223372036854775808", "7"}, 'T', 2},
     {"tinyint >= ANY (larger, NULL)", SQL_TINYINT, false, SE_QUANT_ANY, SE_COMP_GE, "-3", {"4", nullptr}, 'U', 2},
 };
+// clang-format on
 
 TEST(ETQuantifiedComparisonTest, TypedValuesFollowThreeValuedLogic)
 {
@@ -146,13 +148,14 @@ TEST(ETQuantifiedComparisonTest, TypedValuesFollowThreeValuedLogic)
             {
                 rows.push_back(Cell(row));
             }
-            QuantifiedFixture fixture(c.m_sqlType, c.m_isUnsigned, c.m_quantifier, c.m_type, Cell(c.m_left), rows,
-                                      isEmptyStringNull);
+            QuantifiedFixture fixture(c.m_sqlType, c.m_isUnsigned, c.m_quantifier, c.m_type, Cell(c.m_left),
+                                      rows, isEmptyStringNull);
             EXPECT_EQ(c.m_expected, fixture.Evaluate());
             EXPECT_EQ(c.m_expectedReads, fixture.m_rows->m_reads);
             // A NULL value costs one move; otherwise the scan moves once per row read and once
             // more to find the end, unless a row decided the answer.
-            const bool isDecided = (SE_QUANT_ANY == c.m_quantifier) ? ('T' == c.m_expected) : ('F' == c.m_expected);
+            const bool isDecided =
+                (SE_QUANT_ANY == c.m_quantifier) ? ('T' == c.m_expected) : ('F' == c.m_expected);
             const int expectedMoves = (nullptr == c.m_left) ? 1 : (c.m_expectedReads + (isDecided ? 0 : 1));
             EXPECT_EQ(expectedMoves, fixture.m_rows->m_moves);
             EXPECT_EQ(1, fixture.m_left->m_reads);
@@ -202,7 +205,8 @@ TEST(ETQuantifiedComparisonTest, NodesNameTheirQuantifierAndFamily)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.m_log);
-        QuantifiedFixture fixture(c.m_sqlType, false, c.m_quantifier, SE_COMP_EQUAL, TestCell::Null(), {}, false);
+        QuantifiedFixture fixture(c.m_sqlType, false, c.m_quantifier, SE_COMP_EQUAL, TestCell::Null(), {},
+                                  false);
         EXPECT_EQ(c.m_log, fixture.m_node->GetLogString().GetAsUTF8());
         EXPECT_EQ(c.m_nodeType, fixture.m_node->GetNodeType());
         EXPECT_EQ(2u, fixture.m_node->GetChildCount());
@@ -242,64 +246,66 @@ struct CharCase
 {
     const char* m_name;
     CharCollation m_collation;
-    bool m_isEmptyStringNull;
     SEQuantifierType m_quantifier;
     SEComparisonType m_type;
     const char* m_left;              // null: NULL
     std::vector<const char*> m_rows; // null: a NULL row
-    char m_expected;
+    // The answer where empty strings are values, then where the data engine stores them as NULL
+    // (there an empty or NULL value is unknown).
+    const char* m_expected;
     int m_expectedReads;
 };
 
+// clang-format off
 const CharCase kCharCases[] = {
-    {"'b' = ANY ('A', 'B') ignoring case", CASE_INSENSITIVE, false, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {"A", "B"}, 'T', 2},
-    {"'b' = ANY ('A', 'B') by bytes", BINARY, false, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {"A", "B"}, 'F', 2},
-    {"'B' > ALL ('a', 'A') ignoring case", CASE_INSENSITIVE, false, SE_QUANT_ALL, SE_COMP_GT, "B", {"a", "A"}, 'T', 2},
-    {"'B' > ALL ('a', 'A') by bytes", BINARY, false, SE_QUANT_ALL, SE_COMP_GT, "B", {"a", "A"}, 'F', 1},
-    {"'abc' = ALL ('ABC', 'aBc') ignoring case", CASE_INSENSITIVE, true, SE_QUANT_ALL, SE_COMP_EQUAL, "abc",
-     {"ABC", "aBc"}, 'T', 2},
-    {"'abc' <> ANY ('abc', 'ABC') by bytes", BINARY, true, SE_QUANT_ANY, SE_COMP_NOT_EQUAL, "abc", {"abc", "ABC"},
-     'T', 2},
-    {"'b' = ANY (NULL, 'b')", CASE_INSENSITIVE, false, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {nullptr, "b"}, 'T', 2},
-    {"'b' > ALL ('a', NULL)", CASE_INSENSITIVE, false, SE_QUANT_ALL, SE_COMP_GT, "b", {"a", nullptr}, 'U', 2},
-    {"'b' > ALL (NULL, 'c')", BINARY, false, SE_QUANT_ALL, SE_COMP_GT, "b", {nullptr, "c"}, 'F', 2},
-    {"ANY (empty)", BINARY, false, SE_QUANT_ANY, SE_COMP_EQUAL, "a", {}, 'F', 0},
-    {"ALL (empty)", BINARY, false, SE_QUANT_ALL, SE_COMP_EQUAL, "a", {}, 'T', 0},
-    {"NULL = ANY (empty)", BINARY, true, SE_QUANT_ANY, SE_COMP_EQUAL, nullptr, {}, 'F', 0},
-    {"NULL = ALL (empty)", CASE_INSENSITIVE, true, SE_QUANT_ALL, SE_COMP_EQUAL, nullptr, {}, 'T', 0},
-    {"NULL = ANY reads all three rows", BINARY, false, SE_QUANT_ANY, SE_COMP_EQUAL, nullptr, {"a", nullptr, ""},
-     'U', 3},
-    {"NULL = ALL reads all three rows", CASE_INSENSITIVE, false, SE_QUANT_ALL, SE_COMP_EQUAL, nullptr,
-     {"a", "b", "c"}, 'U', 3},
-    {"'' = ANY ('') where empty is a value", BINARY, false, SE_QUANT_ANY, SE_COMP_EQUAL, "", {""}, 'T', 1},
-    // Where the data engine stores empty strings as NULL, an empty or NULL value is unknown.
-    {"'' = ANY ('') where empty is NULL", BINARY, true, SE_QUANT_ANY, SE_COMP_EQUAL, "", {""}, 'U', 1},
-    {"NULL = ALL (NULL) where empty is NULL", CASE_INSENSITIVE, true, SE_QUANT_ALL, SE_COMP_EQUAL, nullptr,
-     {nullptr}, 'U', 1},
-    {"NULL = ANY ('') where empty is NULL", BINARY, true, SE_QUANT_ANY, SE_COMP_EQUAL, nullptr, {""}, 'U', 1},
-    {"'b' = ANY (NULL, 'c') where empty is NULL", BINARY, true, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {nullptr, "c"},
-     'U', 2},
-    {"'b' = ALL ('b', NULL) where empty is NULL", BINARY, true, SE_QUANT_ALL, SE_COMP_EQUAL, "b", {"b", nullptr},
-     'U', 2},
-    {"'b' = ANY (NULL, 'B') where empty is NULL", CASE_INSENSITIVE, true, SE_QUANT_ANY, SE_COMP_EQUAL, "b",
-     {nullptr, "B"}, 'T', 2},
+    {"'b' = ANY ('A', 'B') ignoring case", CASE_INSENSITIVE, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {"A", "B"}, "TT", 2},
+    {"'b' = ANY ('A', 'B') by bytes", BINARY, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {"A", "B"}, "FF", 2},
+    {"'B' > ALL ('a', 'A') ignoring case", CASE_INSENSITIVE, SE_QUANT_ALL, SE_COMP_GT, "B", {"a", "A"}, "TT", 2},
+    {"'B' > ALL ('a', 'A') by bytes", BINARY, SE_QUANT_ALL, SE_COMP_GT, "B", {"a", "A"}, "FF", 1},
+    {"'abc' = ALL ('ABC', 'aBc') ignoring case", CASE_INSENSITIVE, SE_QUANT_ALL, SE_COMP_EQUAL, "abc",
+     {"ABC", "aBc"}, "TT", 2},
+    {"'abc' <> ANY ('abc', 'ABC') by bytes", BINARY, SE_QUANT_ANY, SE_COMP_NOT_EQUAL, "abc", {"abc", "ABC"}, "TT",
+     2},
+    {"'b' = ANY (NULL, 'b')", CASE_INSENSITIVE, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {nullptr, "b"}, "TT", 2},
+    {"'b' = ANY (NULL, 'B') ignoring case", CASE_INSENSITIVE, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {nullptr, "B"},
+     "TT", 2},
+    {"'b' > ALL ('a', NULL)", CASE_INSENSITIVE, SE_QUANT_ALL, SE_COMP_GT, "b", {"a", nullptr}, "UU", 2},
+    {"'b' > ALL (NULL, 'c')", BINARY, SE_QUANT_ALL, SE_COMP_GT, "b", {nullptr, "c"}, "FF", 2},
+    {"'b' = ANY (NULL, 'c')", BINARY, SE_QUANT_ANY, SE_COMP_EQUAL, "b", {nullptr, "c"}, "UU", 2},
+    {"'b' = ALL ('b', NULL)", BINARY, SE_QUANT_ALL, SE_COMP_EQUAL, "b", {"b", nullptr}, "UU", 2},
+    {"ANY (empty)", BINARY, SE_QUANT_ANY, SE_COMP_EQUAL, "a", {}, "FF", 0},
+    {"ALL (empty)", CASE_INSENSITIVE, SE_QUANT_ALL, SE_COMP_EQUAL, "a", {}, "TT", 0},
+    {"NULL = ANY (empty)", BINARY, SE_QUANT_ANY, SE_COMP_EQUAL, nullptr, {}, "FF", 0},
+    {"NULL = ALL (empty)", CASE_INSENSITIVE, SE_QUANT_ALL, SE_COMP_EQUAL, nullptr, {}, "TT", 0},
+    {"NULL = ANY reads all three rows", BINARY, SE_QUANT_ANY, SE_COMP_EQUAL, nullptr, {"a", nullptr, ""}, "UU", 3},
+    {"NULL = ALL reads all three rows", CASE_INSENSITIVE, SE_QUANT_ALL, SE_COMP_EQUAL, nullptr, {"a", "b", "c"},
+     "UU", 3},
+    {"NULL = ALL (NULL)", CASE_INSENSITIVE, SE_QUANT_ALL, SE_COMP_EQUAL, nullptr, {nullptr}, "UU", 1},
+    {"NULL = ANY ('')", BINARY, SE_QUANT_ANY, SE_COMP_EQUAL, nullptr, {""}, "UU", 1},
+    {"'' = ANY ('')", BINARY, SE_QUANT_ANY, SE_COMP_EQUAL, "", {""}, "TU", 1},
+    {"'' < ALL ('a')", BINARY, SE_QUANT_ALL, SE_COMP_LT, "", {"a"}, "TU", 1},
+    {"'a' <> ANY ('')", CASE_INSENSITIVE, SE_QUANT_ANY, SE_COMP_NOT_EQUAL, "a", {""}, "TU", 1},
 };
+// clang-format on
 
 TEST(ETQuantifiedComparisonTest, CharacterValuesCompareThroughTheCollation)
 {
     for (const CharCase& c : kCharCases)
     {
-        SCOPED_TRACE(c.m_name);
-        std::vector<TestCell> rows;
-        for (const char* row : c.m_rows)
+        for (bool isEmptyStringNull : kEmptyStringModes)
         {
-            rows.push_back(Text(row));
+            SCOPED_TRACE(std::string(c.m_name) + (isEmptyStringNull ? " (empty is NULL)" : ""));
+            std::vector<TestCell> rows;
+            for (const char* row : c.m_rows)
+            {
+                rows.push_back(Text(row));
+            }
+            QuantifiedFixture fixture(SQL_VARCHAR, false, c.m_quantifier, c.m_type, Text(c.m_left), rows,
+                                      isEmptyStringNull, CharColumn(c.m_collation));
+            EXPECT_EQ(c.m_expected[isEmptyStringNull ? 1 : 0], fixture.Evaluate());
+            EXPECT_EQ(c.m_expectedReads, fixture.m_rows->m_reads);
+            EXPECT_EQ(1, fixture.m_rows->m_resets);
         }
-        QuantifiedFixture fixture(SQL_VARCHAR, false, c.m_quantifier, c.m_type, Text(c.m_left), rows,
-                                  c.m_isEmptyStringNull, CharColumn(c.m_collation));
-        EXPECT_EQ(c.m_expected, fixture.Evaluate());
-        EXPECT_EQ(c.m_expectedReads, fixture.m_rows->m_reads);
-        EXPECT_EQ(1, fixture.m_rows->m_resets);
     }
 }
 
@@ -309,8 +315,8 @@ TEST(ETQuantifiedComparisonTest, NothingOfTheRowBeforeRemainsInTheSubQuerysValue
     {
         SCOPED_TRACE(isEmptyStringNull ? "empty is NULL" : "empty is a value");
         QuantifiedFixture fixture(SQL_VARCHAR, false, SE_QUANT_ALL, SE_COMP_NOT_EQUAL, TestCell::Text("z"),
-                                  {TestCell::Text("abc"), TestCell::Null(), TestCell::Text("x")}, isEmptyStringNull,
-                                  CharColumn(BINARY));
+                                  {TestCell::Text("abc"), TestCell::Null(), TestCell::Text("x")},
+                                  isEmptyStringNull, CharColumn(BINARY));
         EXPECT_EQ('U', fixture.Evaluate());
         EXPECT_EQ((std::vector<uint32_t>{0, 0, 0}), fixture.m_rows->m_lengthsSeen);
     }
