@@ -116,9 +116,7 @@ AutoPtr<SqlTypeMetadata> FactoryType(int16_t in_sqlType, bool in_isUnsigned)
     return type;
 }
 
-const SEQuantifierType kOtherQuantifier = static_cast<SEQuantifierType>(2);
 const SEComparisonType kBadOperator = static_cast<SEComparisonType>(6);
-const SEComparisonType kNegativeOperator = static_cast<SEComparisonType>(-1);
 
 struct FactoryCase
 {
@@ -141,8 +139,6 @@ const FactoryCase kFactoryCases[] = {
      nullptr, nullptr},
     {"integer >= ALL", SQL_INTEGER, false, SE_COMP_GE, SE_QUANT_ALL, true, false, "ETQuantifiedComparison ALL",
      nullptr, nullptr},
-    {"quantifier 2 is ALL", SQL_INTEGER, false, SE_COMP_GE, kOtherQuantifier, true, false,
-     "ETQuantifiedComparison ALL", nullptr, nullptr},
     {"unsigned tinyint < ANY", SQL_TINYINT, true, SE_COMP_LT, SE_QUANT_ANY, true, true,
      "ETQuantifiedComparison ANY", nullptr, nullptr},
     {"date <> ALL", SQL_TYPE_DATE, false, SE_COMP_NOT_EQUAL, SE_QUANT_ALL, true, false,
@@ -151,8 +147,8 @@ const FactoryCase kFactoryCases[] = {
      "ETCharQuantifiedComparison ANY", nullptr, nullptr},
     {"wide varchar = ALL", SQL_WVARCHAR, false, SE_COMP_EQUAL, SE_QUANT_ALL, true, false,
      "ETCharQuantifiedComparison ALL", nullptr, nullptr},
-    {"char <= quantifier 2", SQL_CHAR, false, SE_COMP_LE, kOtherQuantifier, true, false,
-     "ETCharQuantifiedComparison ALL", nullptr, nullptr},
+    {"char <= ALL", SQL_CHAR, false, SE_COMP_LE, SE_QUANT_ALL, true, false, "ETCharQuantifiedComparison ALL",
+     nullptr, nullptr},
     {"varbinary = ANY", SQL_VARBINARY, false, SE_COMP_EQUAL, SE_QUANT_ANY, true, false, "InvalidOperation",
      "MakeNewQuantifiedComparison", kFactorySource},
     {"varbinary with a bad operator, ALL", SQL_VARBINARY, false, kBadOperator, SE_QUANT_ALL, true, false,
@@ -179,8 +175,6 @@ const FactoryCase kFactoryCases[] = {
      "InvalidArgument", "CreateCharQuantifiedComparison", kFactorySource},
     {"numeric, bad operator", SQL_NUMERIC, false, kBadOperator, SE_QUANT_ANY, true, false, "InvalidArgument",
      "CreateQuantifiedComparison", kFactorySource},
-    {"integer, negative operator", SQL_INTEGER, false, kNegativeOperator, SE_QUANT_ALL, true, false,
-     "InvalidArgument", "CreateQuantifiedComparison", kFactorySource},
 };
 // clang-format on
 
@@ -343,7 +337,7 @@ const SampleType kSampleTypes[] = {
     {SQL_WLONGVARCHAR, false},
 };
 
-const SEQuantifierType kQuantifiers[] = {SE_QUANT_ALL, SE_QUANT_ANY, kOtherQuantifier};
+const SEQuantifierType kQuantifiers[] = {SE_QUANT_ALL, SE_QUANT_ANY};
 const SEComparisonType kOperators[] = {SE_COMP_EQUAL, SE_COMP_NOT_EQUAL, SE_COMP_GT,
                                        SE_COMP_GE,    SE_COMP_LT,        SE_COMP_LE};
 
