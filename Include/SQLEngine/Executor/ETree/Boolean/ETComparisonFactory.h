@@ -5,6 +5,7 @@
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFACTORY_H
 
 #include "SQLEngine/DSIExt/SEComparisonType.h"
+#include "SQLEngine/DSIExt/SEQuantifierType.h"
 #include "Support/AutoPtr.h"
 #include "Support/SharedPtr.h"
 
@@ -57,6 +58,18 @@ public:
                                                               Support::AutoPtr<ETRelationalExpr> in_subQuery,
                                                               IFunctorFactory* in_functorFactory,
                                                               bool in_isEmptyStringNull);
+
+    // left operator ANY (sub-query), for the quantifier SE_QUANT_ANY, or left operator ALL
+    // (sub-query) for any other quantifier, where column 0 of the sub-query and the left value
+    // are of the given type (the caller converts them first). The node takes the sub-query over.
+    // Checked in this order: a null operand, sub-query or type (InvalidArgument); the type, as
+    // MakeNewComparison does, but without asking the data engine (the binary types are refused
+    // as the operation "MakeNewQuantifiedComparison"); for a character type a missing collator
+    // (InvalidArgument); an operator outside = <> > >= < <= (InvalidArgument).
+    static Support::AutoPtr<ETBooleanExpr> MakeNewQuantifiedComparison(
+        SEQuantifierType in_quantifier, SEComparisonType in_type, Support::SqlTypeMetadata* in_operandType,
+        const DSI::DSIColumnMetadata& in_columnMetadata, Support::SharedPtr<ETValueExpr> in_left,
+        Support::AutoPtr<ETRelationalExpr> in_subQuery, bool in_isEmptyStringNull);
 };
 
 } // namespace SQLEngine

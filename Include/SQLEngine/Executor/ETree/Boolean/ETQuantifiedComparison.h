@@ -1,0 +1,67 @@
+// The base of the conditions value op ANY (sub-query) and value op ALL (sub-query): it holds
+// the quantifier on top of the value, the sub-query (of which only column 0 is read) and the
+// two values of the one comparison type. The working nodes are its class templates over a
+// comparison functor, made by ETComparisonFactory::MakeNewQuantifiedComparison; each
+// evaluation resets the sub-query and reads it again from its first row, stopping at the first
+// row that decides the answer.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISON_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETQUANTIFIEDCOMPARISON_H
+
+#include "SQLEngine/DSIExt/SEQuantifierType.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETComplexBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class ETQuantifiedComparison : public ETComplexBooleanExpr
+{
+public:
+    ~ETQuantifiedComparison() override;
+
+    void AcceptVisitor(ETNodeVisitor* in_visitor) override;
+    ETNodeType GetNodeType() const override { return ET_NT_QUANTIFIED_COMPARISON; }
+
+    // "ETQuantifiedComparison ALL" or "ETQuantifiedComparison ANY"; another quantifier is
+    // refused (InvalidArgument).
+    Support::varav_wstring GetLogString() const override;
+
+    SEQuantifierType GetQuantifier() const { return m_quantifier; }
+
+protected:
+    // The quantifier is kept as given; a missing value, sub-query or type is refused
+    // (InvalidArgument) by the base.
+    ETQuantifiedComparison(SEQuantifierType in_quantifier, Support::SqlTypeMetadata* in_operandType,
+                           Support::SharedPtr<ETValueExpr> in_left,
+                           Support::AutoPtr<ETRelationalExpr> in_subQuery);
+
+    // Starts an evaluation: clears both values, resets the sub-query to before its first row and
+    // reads the left value anew.
+    void StartEvaluation();
+
+    // Moves the sub-query to its next row (false after the last one) without reading it.
+    bool MoveToNextRow();
+
+    // Moves the sub-query to its next row and reads its column 0 into the right value, whose
+    // NULL flag and length are cleared first so that nothing of the previous row remains;
+    // false after the last row.
+    bool FetchNextRow();
+
+    bool IsLeftNull() const;
+    bool IsRightNull() const;
+
+    // Quantifier as a text for the log strings of this class and its character variant:
+    // "ALL" or "ANY"; another value is refused (InvalidArgument) in the name of in_path.
+    Support::varav_wstring GetQuantifierName(const char* in_path) const;
+
+private:
+    SEQuantifierType m_quantifier;
+    ETMoveRequest m_moveRequest;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif
