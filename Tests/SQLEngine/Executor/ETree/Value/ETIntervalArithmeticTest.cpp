@@ -323,7 +323,7 @@ TEST(ETIntervalArithmeticTest, ValuesThroughTheDispatch)
         EXPECT_EQ(isNegation ? 0 : 1, right->m_reads);
         if (nullptr != c.m_errorKey)
         {
-            ASSERT_TRUE(error.m_thrown);
+            EXPECT_TRUE(error.m_thrown);
             EXPECT_EQ(c.m_errorKey, error.m_key);
             if (nullptr != c.m_errorState)
             {
@@ -331,14 +331,13 @@ TEST(ETIntervalArithmeticTest, ValuesThroughTheDispatch)
             }
             if (nullptr != c.m_errorParam)
             {
-                ASSERT_EQ(1u, error.m_params.size());
-                EXPECT_EQ(c.m_errorParam, error.m_params[0]);
+                EXPECT_EQ(std::vector<std::string>{c.m_errorParam}, error.m_params);
             }
             continue;
         }
-        ASSERT_FALSE(error.m_thrown) << error.m_key;
-        ASSERT_EQ(nullptr == c.m_expected, result.GetSqlData()->IsNull());
-        if (nullptr != c.m_expected)
+        EXPECT_FALSE(error.m_thrown) << error.m_key;
+        EXPECT_EQ(nullptr == c.m_expected, result.GetSqlData()->IsNull());
+        if (!error.m_thrown && (nullptr != c.m_expected) && !result.GetSqlData()->IsNull())
         {
             EXPECT_EQ(c.m_expected, ReadIntervalTestValue(result.GetSqlData()));
         }
