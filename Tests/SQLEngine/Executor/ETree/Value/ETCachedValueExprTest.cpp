@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sql.h>
+#include <sqlext.h>
 
 #include <string>
 
