@@ -64,7 +64,8 @@ ETValueExpr* MakeWithNumber(SEArithmeticExprType in_operator, SqlTypeMetadata* i
         kind,
         [&](auto in_tag) -> ETValueExpr* {
             typedef typename decltype(in_tag)::Type N;
-            if constexpr (std::is_arithmetic<N>::value || std::is_same<N, Support::ZOVExactNumericType>::value)
+            if constexpr (std::is_arithmetic<N>::value ||
+                          std::is_same<N, Support::ZOVExactNumericType>::value)
             {
                 return in_make(in_tag);
             }
@@ -104,7 +105,8 @@ ETValueExpr* MakeNode(SEArithmeticExprType in_operator, SqlTypeMetadata* in_left
     case SE_ARITH_EXPR_SUBTRACT:
     {
         // Both values are read as I: both operands must be of the interval type at hand.
-        if ((Traits::KIND != KindOf(in_leftType)) || (in_leftType->GetSqlType() != in_rightType->GetSqlType()))
+        if ((Traits::KIND != KindOf(in_leftType)) ||
+            (in_leftType->GetSqlType() != in_rightType->GetSqlType()))
         {
             Refuse(in_operator, in_leftType, in_rightType);
         }
@@ -172,8 +174,8 @@ ETValueExpr* MakeNode(SEArithmeticExprType in_operator, SqlTypeMetadata* in_left
             }
             else
             {
-                return new ETBinaryArithmeticExprT<ETDivideFunctorT<I, I, N>>(in_operator, in_leftType, in_left,
-                                                                             in_rightType, in_right);
+                return new ETBinaryArithmeticExprT<ETDivideFunctorT<I, I, N>>(
+                    in_operator, in_leftType, in_left, in_rightType, in_right);
             }
         });
     }
@@ -185,13 +187,15 @@ ETValueExpr* MakeNode(SEArithmeticExprType in_operator, SqlTypeMetadata* in_left
 } // namespace ETIntervalArithmeticDispatch
 
 template <class I>
-ETValueExpr* MakeNewIntervalExpression(SEArithmeticExprType in_operator, Support::SqlTypeMetadata* in_leftType,
+ETValueExpr* MakeNewIntervalExpression(SEArithmeticExprType in_operator,
+                                       Support::SqlTypeMetadata* in_leftType,
                                        Support::SharedPtr<ETValueExpr> in_left,
                                        Support::SqlTypeMetadata* in_rightType,
                                        Support::SharedPtr<ETValueExpr> in_right)
 {
     static_assert(!ETIntervalKindTraitsT<I>::HAS_SECONDS, "the kinds with seconds have their own dispatcher");
-    return ETIntervalArithmeticDispatch::MakeNode<I>(in_operator, in_leftType, in_left, in_rightType, in_right);
+    return ETIntervalArithmeticDispatch::MakeNode<I>(in_operator, in_leftType, in_left, in_rightType,
+                                                     in_right);
 }
 
 template <class I>
@@ -201,14 +205,16 @@ ETValueExpr* MakeNewIntervalSecondsExpression(SEArithmeticExprType in_operator,
                                               Support::SqlTypeMetadata* in_rightType,
                                               Support::SharedPtr<ETValueExpr> in_right)
 {
-    static_assert(ETIntervalKindTraitsT<I>::HAS_SECONDS, "the kinds without seconds have their own dispatcher");
-    return ETIntervalArithmeticDispatch::MakeNode<I>(in_operator, in_leftType, in_left, in_rightType, in_right);
+    static_assert(ETIntervalKindTraitsT<I>::HAS_SECONDS,
+                  "the kinds without seconds have their own dispatcher");
+    return ETIntervalArithmeticDispatch::MakeNode<I>(in_operator, in_leftType, in_left, in_rightType,
+                                                     in_right);
 }
 
-#define ETINTERVALARITHMETICDISPATCH_DEFINE(in_function, in_kind)                                             \
-    template ETValueExpr* in_function<Support::in_kind>(SEArithmeticExprType, Support::SqlTypeMetadata*,     \
-                                                        Support::SharedPtr<ETValueExpr>,                      \
-                                                        Support::SqlTypeMetadata*, Support::SharedPtr<ETValueExpr>);
+#define ETINTERVALARITHMETICDISPATCH_DEFINE(in_function, in_kind)                                   \
+    template ETValueExpr* in_function<Support::in_kind>(                                            \
+        SEArithmeticExprType, Support::SqlTypeMetadata*, Support::SharedPtr<ETValueExpr>,          \
+        Support::SqlTypeMetadata*, Support::SharedPtr<ETValueExpr>);
 
 ETINTERVALARITHMETICDISPATCH_DEFINE(MakeNewIntervalExpression, ZOVSingleFieldInterval)
 ETINTERVALARITHMETICDISPATCH_DEFINE(MakeNewIntervalExpression, ZOVYearMonthInterval)

@@ -102,14 +102,14 @@ struct ETIntervalKindTraitsT<Support::ZOVDaySecondInterval>
     static uint32_t Leading(const I& in_value) { return in_value.day; }
     static uint64_t Total(const I& in_value)
     {
-        return in_value.day * UNITS_PER_LEADING + in_value.hour * uint64_t(3600) + in_value.minute * uint64_t(60) +
-               in_value.second;
+        return in_value.day * UNITS_PER_LEADING + in_value.hour * uint64_t(3600) +
+               in_value.minute * uint64_t(60) + in_value.second;
     }
     static I FromSeconds(uint64_t in_seconds, bool in_isNegative)
     {
-        return I(static_cast<uint32_t>(in_seconds / UNITS_PER_LEADING), static_cast<uint32_t>(in_seconds / 3600 % 24),
-                 static_cast<uint32_t>(in_seconds / 60 % 60), static_cast<uint32_t>(in_seconds % 60), 0,
-                 in_isNegative);
+        return I(static_cast<uint32_t>(in_seconds / UNITS_PER_LEADING),
+                 static_cast<uint32_t>(in_seconds / 3600 % 24), static_cast<uint32_t>(in_seconds / 60 % 60),
+                 static_cast<uint32_t>(in_seconds % 60), 0, in_isNegative);
     }
 };
 
@@ -127,8 +127,9 @@ struct ETIntervalKindTraitsT<Support::ZOVHourSecondInterval>
     }
     static I FromSeconds(uint64_t in_seconds, bool in_isNegative)
     {
-        return I(static_cast<uint32_t>(in_seconds / UNITS_PER_LEADING), static_cast<uint32_t>(in_seconds / 60 % 60),
-                 static_cast<uint32_t>(in_seconds % 60), 0, in_isNegative);
+        return I(static_cast<uint32_t>(in_seconds / UNITS_PER_LEADING),
+                 static_cast<uint32_t>(in_seconds / 60 % 60), static_cast<uint32_t>(in_seconds % 60), 0,
+                 in_isNegative);
     }
 };
 
@@ -143,8 +144,8 @@ struct ETIntervalKindTraitsT<Support::ZOVMinuteSecondInterval>
     static uint64_t Total(const I& in_value) { return in_value.minute * UNITS_PER_LEADING + in_value.second; }
     static I FromSeconds(uint64_t in_seconds, bool in_isNegative)
     {
-        return I(static_cast<uint32_t>(in_seconds / UNITS_PER_LEADING), static_cast<uint32_t>(in_seconds % 60), 0,
-                 in_isNegative);
+        return I(static_cast<uint32_t>(in_seconds / UNITS_PER_LEADING),
+                 static_cast<uint32_t>(in_seconds % 60), 0, in_isNegative);
     }
 };
 
@@ -367,13 +368,14 @@ public:
             precision = (m_rightPrecision > precision) ? m_rightPrecision : precision;
             const I left = Result::Rescale(*this->m_left, m_leftPrecision, precision);
             const I right = Result::Rescale(*this->m_right, m_rightPrecision, precision);
-            Result::Deliver(IS_SUBTRACT ? left.Subtract(right, precision) : left.Add(right, precision), precision,
-                            io_result);
+            Result::Deliver(IS_SUBTRACT ? left.Subtract(right, precision) : left.Add(right, precision),
+                            precision, io_result);
         }
         else
         {
-            Result::Deliver(IS_SUBTRACT ? (*this->m_left - *this->m_right) : (*this->m_left + *this->m_right), 0,
-                            io_result);
+            const I& left = *this->m_left;
+            const I& right = *this->m_right;
+            Result::Deliver(IS_SUBTRACT ? (left - right) : (left + right), 0, io_result);
         }
         return false;
     }
@@ -473,7 +475,8 @@ public:
         }
         catch (const Support::SupportException& e)
         {
-            if (!Result::IsOverflow(e, L"IntervalFieldOverflow") && !Result::IsOverflow(e, L"IntervalArithOverflow"))
+            if (!Result::IsOverflow(e, L"IntervalFieldOverflow") &&
+                !Result::IsOverflow(e, L"IntervalArithOverflow"))
             {
                 throw;
             }
@@ -489,7 +492,8 @@ private:
 
 // The kinds without seconds: the families shared with numbers, dates and timestamps.
 template <class I>
-class ETAddFunctorT<I, I, I, std::enable_if_t<ETIsIntervalT<I>::value && !ETIntervalKindTraitsT<I>::HAS_SECONDS>>
+class ETAddFunctorT<I, I, I,
+                    std::enable_if_t<ETIsIntervalT<I>::value && !ETIntervalKindTraitsT<I>::HAS_SECONDS>>
     : public ETIntervalAddCoreT<I, false>
 {
 public:
@@ -506,7 +510,8 @@ public:
 };
 
 template <class I, class N>
-class ETDivideFunctorT<I, I, N, std::enable_if_t<ETIsIntervalT<I>::value && !ETIntervalKindTraitsT<I>::HAS_SECONDS>>
+class ETDivideFunctorT<I, I, N,
+                       std::enable_if_t<ETIsIntervalT<I>::value && !ETIntervalKindTraitsT<I>::HAS_SECONDS>>
     : public ETIntervalDivideCoreT<I, N>
 {
 public:
@@ -516,7 +521,8 @@ public:
 template <class R, class L, class Rt>
 class ETMultiplyIntervalFunctorT : public ETIntervalMultiplyCoreT<L, Rt>
 {
-    static_assert(std::is_same<R, L>::value && !ETIntervalKindTraitsT<L>::HAS_SECONDS, "an interval without seconds");
+    static_assert(std::is_same<R, L>::value && !ETIntervalKindTraitsT<L>::HAS_SECONDS,
+                  "an interval without seconds");
 
 public:
     using ETIntervalMultiplyCoreT<L, Rt>::ETIntervalMultiplyCoreT;
@@ -526,7 +532,8 @@ public:
 template <class R, class L, class Rt>
 class ETAddIntervalSecondFunctorT : public ETIntervalAddCoreT<L, false>
 {
-    static_assert(std::is_same<R, L>::value && std::is_same<L, Rt>::value && ETIntervalKindTraitsT<L>::HAS_SECONDS,
+    static_assert(std::is_same<R, L>::value && std::is_same<L, Rt>::value &&
+                      ETIntervalKindTraitsT<L>::HAS_SECONDS,
                   "two intervals with seconds of one kind");
 
 public:
@@ -536,7 +543,8 @@ public:
 template <class R, class L, class Rt>
 class ETSubtractIntervalSecondFunctorT : public ETIntervalAddCoreT<L, true>
 {
-    static_assert(std::is_same<R, L>::value && std::is_same<L, Rt>::value && ETIntervalKindTraitsT<L>::HAS_SECONDS,
+    static_assert(std::is_same<R, L>::value && std::is_same<L, Rt>::value &&
+                      ETIntervalKindTraitsT<L>::HAS_SECONDS,
                   "two intervals with seconds of one kind");
 
 public:
@@ -546,7 +554,8 @@ public:
 template <class R, class L, class Rt>
 class ETMultiplyIntervalSecondFunctorT : public ETIntervalMultiplyCoreT<L, Rt>
 {
-    static_assert(std::is_same<R, L>::value && ETIntervalKindTraitsT<L>::HAS_SECONDS, "an interval with seconds");
+    static_assert(std::is_same<R, L>::value && ETIntervalKindTraitsT<L>::HAS_SECONDS,
+                  "an interval with seconds");
 
 public:
     using ETIntervalMultiplyCoreT<L, Rt>::ETIntervalMultiplyCoreT;
@@ -555,7 +564,8 @@ public:
 template <class R, class L, class Rt>
 class ETDivideIntervalSecondFunctorT : public ETIntervalDivideCoreT<L, Rt>
 {
-    static_assert(std::is_same<R, L>::value && ETIntervalKindTraitsT<L>::HAS_SECONDS, "an interval with seconds");
+    static_assert(std::is_same<R, L>::value && ETIntervalKindTraitsT<L>::HAS_SECONDS,
+                  "an interval with seconds");
 
 public:
     using ETIntervalDivideCoreT<L, Rt>::ETIntervalDivideCoreT;
@@ -569,7 +579,8 @@ class ETNegateFunctorT<I, std::enable_if_t<ETIsIntervalT<I>::value>> : public ET
 
 public:
     explicit ETNegateFunctorT(ETDataRequest& in_operand)
-        : ETUnaryFunctorBaseT<I>(in_operand), m_precision(Result::FractionalPrecision(in_operand.GetSqlData()))
+        : ETUnaryFunctorBaseT<I>(in_operand),
+          m_precision(Result::FractionalPrecision(in_operand.GetSqlData()))
     {
     }
 

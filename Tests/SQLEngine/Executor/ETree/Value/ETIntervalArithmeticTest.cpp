@@ -20,8 +20,8 @@ ETValueExpr* MakeIntervalArithmeticNode(SEArithmeticExprType in_operator, SqlTyp
                                         SharedPtr<ETValueExpr> in_left, SqlTypeMetadata* in_rightType,
                                         SharedPtr<ETValueExpr> in_right)
 {
-    const SqlTypeMetadata* intervalType =
-        ((SE_ARITH_EXPR_MULTIPLY == in_operator) && !in_leftType->IsIntervalType()) ? in_rightType : in_leftType;
+    const bool isIntervalRight = (SE_ARITH_EXPR_MULTIPLY == in_operator) && !in_leftType->IsIntervalType();
+    const SqlTypeMetadata* intervalType = isIntervalRight ? in_rightType : in_leftType;
     switch (IntervalTestKind(intervalType))
     {
     case ETValueTypeTable::KIND_SINGLE_FIELD_INTERVAL:
@@ -43,11 +43,11 @@ ETValueExpr* MakeIntervalArithmeticNode(SEArithmeticExprType in_operator, SqlTyp
         return MakeNewIntervalSecondsExpression<Support::ZOVSecondInterval>(in_operator, in_leftType, in_left,
                                                                             in_rightType, in_right);
     case ETValueTypeTable::KIND_DAY_SECOND_INTERVAL:
-        return MakeNewIntervalSecondsExpression<Support::ZOVDaySecondInterval>(in_operator, in_leftType, in_left,
-                                                                               in_rightType, in_right);
+        return MakeNewIntervalSecondsExpression<Support::ZOVDaySecondInterval>(
+            in_operator, in_leftType, in_left, in_rightType, in_right);
     case ETValueTypeTable::KIND_HOUR_SECOND_INTERVAL:
-        return MakeNewIntervalSecondsExpression<Support::ZOVHourSecondInterval>(in_operator, in_leftType, in_left,
-                                                                                in_rightType, in_right);
+        return MakeNewIntervalSecondsExpression<Support::ZOVHourSecondInterval>(
+            in_operator, in_leftType, in_left, in_rightType, in_right);
     case ETValueTypeTable::KIND_MINUTE_SECOND_INTERVAL:
         return MakeNewIntervalSecondsExpression<Support::ZOVMinuteSecondInterval>(
             in_operator, in_leftType, in_left, in_rightType, in_right);

@@ -33,21 +33,22 @@ struct IntervalKindRow
 
 const IntervalKindRow kIntervalKinds[] = {
     {SQL_INTERVAL_DAY, &MakeNewIntervalExpression<Support::ZOVSingleFieldInterval>, "4", "8", "2", "-4", "0"},
-    {SQL_INTERVAL_YEAR_TO_MONTH, &MakeNewIntervalExpression<Support::ZOVYearMonthInterval>, "4-00", "8-00", "2-00",
-     "-4-00", "0-00"},
-    {SQL_INTERVAL_DAY_TO_HOUR, &MakeNewIntervalExpression<Support::ZOVDayHourInterval>, "4 00", "8 00", "2 00", "-4 00",
-     "0 00"},
-    {SQL_INTERVAL_DAY_TO_MINUTE, &MakeNewIntervalExpression<Support::ZOVDayMinuteInterval>, "4 00:00", "8 00:00",
-     "2 00:00", "-4 00:00", "0 00:00"},
-    {SQL_INTERVAL_HOUR_TO_MINUTE, &MakeNewIntervalExpression<Support::ZOVHourMinuteInterval>, "4:00", "8:00", "2:00",
-     "-4:00", "0:00"},
-    {SQL_INTERVAL_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVSecondInterval>, "4", "8", "2", "-4", "0"},
-    {SQL_INTERVAL_DAY_TO_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVDaySecondInterval>, "4 00:00:00",
-     "8 00:00:00", "2 00:00:00", "-4 00:00:00", "0 00:00:00"},
-    {SQL_INTERVAL_HOUR_TO_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVHourSecondInterval>, "4:00:00",
-     "8:00:00", "2:00:00", "-4:00:00", "0:00:00"},
-    {SQL_INTERVAL_MINUTE_TO_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVMinuteSecondInterval>, "4:00",
-     "8:00", "2:00", "-4:00", "0:00"},
+    {SQL_INTERVAL_YEAR_TO_MONTH, &MakeNewIntervalExpression<Support::ZOVYearMonthInterval>, "4-00", "8-00",
+     "2-00", "-4-00", "0-00"},
+    {SQL_INTERVAL_DAY_TO_HOUR, &MakeNewIntervalExpression<Support::ZOVDayHourInterval>, "4 00", "8 00",
+     "2 00", "-4 00", "0 00"},
+    {SQL_INTERVAL_DAY_TO_MINUTE, &MakeNewIntervalExpression<Support::ZOVDayMinuteInterval>, "4 00:00",
+     "8 00:00", "2 00:00", "-4 00:00", "0 00:00"},
+    {SQL_INTERVAL_HOUR_TO_MINUTE, &MakeNewIntervalExpression<Support::ZOVHourMinuteInterval>, "4:00", "8:00",
+     "2:00", "-4:00", "0:00"},
+    {SQL_INTERVAL_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVSecondInterval>, "4", "8", "2", "-4",
+     "0"},
+    {SQL_INTERVAL_DAY_TO_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVDaySecondInterval>,
+     "4 00:00:00", "8 00:00:00", "2 00:00:00", "-4 00:00:00", "0 00:00:00"},
+    {SQL_INTERVAL_HOUR_TO_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVHourSecondInterval>,
+     "4:00:00", "8:00:00", "2:00:00", "-4:00:00", "0:00:00"},
+    {SQL_INTERVAL_MINUTE_TO_SECOND, &MakeNewIntervalSecondsExpression<Support::ZOVMinuteSecondInterval>,
+     "4:00", "8:00", "2:00", "-4:00", "0:00"},
 };
 
 // Every number type an interval may be multiplied or divided by; BIT holds 1, the others 2.
@@ -59,10 +60,11 @@ struct NumberTypeRow
 };
 
 const NumberTypeRow kNumberTypes[] = {
-    {SQL_BIT, false, "1"},      {SQL_TINYINT, false, "2"},  {SQL_TINYINT, true, "2"}, {SQL_SMALLINT, false, "2"},
-    {SQL_SMALLINT, true, "2"},  {SQL_INTEGER, false, "2"},  {SQL_INTEGER, true, "2"}, {SQL_BIGINT, false, "2"},
-    {SQL_BIGINT, true, "2"},    {SQL_REAL, false, "2"},     {SQL_FLOAT, false, "2"},  {SQL_DOUBLE, false, "2"},
-    {SQL_NUMERIC, false, "2"},  {SQL_DECIMAL, false, "2"},
+    {SQL_BIT, false, "1"},     {SQL_TINYINT, false, "2"}, {SQL_TINYINT, true, "2"},
+    {SQL_SMALLINT, false, "2"}, {SQL_SMALLINT, true, "2"}, {SQL_INTEGER, false, "2"},
+    {SQL_INTEGER, true, "2"},  {SQL_BIGINT, false, "2"},  {SQL_BIGINT, true, "2"},
+    {SQL_REAL, false, "2"},    {SQL_FLOAT, false, "2"},   {SQL_DOUBLE, false, "2"},
+    {SQL_NUMERIC, false, "2"}, {SQL_DECIMAL, false, "2"},
 };
 
 AutoPtr<SqlTypeMetadata> MakeDispatchTestType(int16_t in_sqlType, bool in_isUnsigned = false)
@@ -102,24 +104,24 @@ TEST(ETIntervalDispatchTest, EveryKindWithEveryNumberType)
             EXPECT_EQ("ETBinaryArithmeticExpr *", product->GetLogString().GetAsUTF8());
             EXPECT_EQ(isOne ? kind.m_sample : kind.m_twice, EvaluateOnce(product, intervalType.Get()));
 
-            ETValueExpr* quotient =
-                kind.m_dispatcher(SE_ARITH_EXPR_DIVIDE, intervalType.Get(), interval, numberType.Get(), value);
+            ETValueExpr* quotient = kind.m_dispatcher(SE_ARITH_EXPR_DIVIDE, intervalType.Get(), interval,
+                                                      numberType.Get(), value);
             EXPECT_EQ("ETBinaryArithmeticExpr \\", quotient->GetLogString().GetAsUTF8());
             EXPECT_EQ(isOne ? kind.m_sample : kind.m_half, EvaluateOnce(quotient, intervalType.Get()));
             EXPECT_EQ(1, value->GetRefCount());
         }
 
         SCOPED_TRACE(kind.m_sqlType);
-        ETValueExpr* sum = kind.m_dispatcher(SE_ARITH_EXPR_ADD, intervalType.Get(), interval, intervalType.Get(),
-                                             interval);
+        ETValueExpr* sum =
+            kind.m_dispatcher(SE_ARITH_EXPR_ADD, intervalType.Get(), interval, intervalType.Get(), interval);
         EXPECT_EQ("ETBinaryArithmeticExpr +", sum->GetLogString().GetAsUTF8());
         EXPECT_EQ(kind.m_twice, EvaluateOnce(sum, intervalType.Get()));
         ETValueExpr* difference = kind.m_dispatcher(SE_ARITH_EXPR_SUBTRACT, intervalType.Get(), interval,
                                                     intervalType.Get(), interval);
         EXPECT_EQ("ETBinaryArithmeticExpr -", difference->GetLogString().GetAsUTF8());
         EXPECT_EQ(kind.m_zero, EvaluateOnce(difference, intervalType.Get()));
-        ETValueExpr* negation =
-            kind.m_dispatcher(SE_ARITH_EXPR_NEGATE, intervalType.Get(), interval, nullptr, SharedPtr<ETValueExpr>());
+        ETValueExpr* negation = kind.m_dispatcher(SE_ARITH_EXPR_NEGATE, intervalType.Get(), interval, nullptr,
+                                                  SharedPtr<ETValueExpr>());
         EXPECT_EQ("ETUnaryArithmeticExpr - (unary)", negation->GetLogString().GetAsUTF8());
         EXPECT_EQ(kind.m_negated, EvaluateOnce(negation, intervalType.Get()));
         EXPECT_EQ(1, interval->GetRefCount());
@@ -143,16 +145,17 @@ struct RefusalCase
 const RefusalCase kRefusalCases[] = {
     {"an interval times a BINARY", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_DAY, SQL_INTERVAL_DAY, SQL_BINARY,
      "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
-    {"a VARBINARY times an interval", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_SECOND, SQL_VARBINARY, SQL_INTERVAL_SECOND,
-     "InvalidBinaryArithmeticOperandType", 1, "multiplication"},
-    {"an interval times an interval", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_YEAR_TO_MONTH,
-     SQL_INTERVAL_YEAR_TO_MONTH, "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
-    {"an interval times a date", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_DAY_TO_SECOND, SQL_INTERVAL_DAY_TO_SECOND,
-     SQL_TYPE_DATE, "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
-    {"an interval times a character string", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_HOUR, SQL_INTERVAL_HOUR, SQL_VARCHAR,
-     "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
-    {"an interval times a GUID", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_HOUR_TO_MINUTE, SQL_INTERVAL_HOUR_TO_MINUTE,
-     SQL_GUID, "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
+    {"a VARBINARY times an interval", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_SECOND, SQL_VARBINARY,
+     SQL_INTERVAL_SECOND, "InvalidBinaryArithmeticOperandType", 1, "multiplication"},
+    {"an interval times an interval", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_YEAR_TO_MONTH,
+     SQL_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_YEAR_TO_MONTH, "InvalidBinaryArithmeticOperandType", 0,
+     "multiplication"},
+    {"an interval times a date", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_DAY_TO_SECOND,
+     SQL_INTERVAL_DAY_TO_SECOND, SQL_TYPE_DATE, "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
+    {"an interval times a character string", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_HOUR, SQL_INTERVAL_HOUR,
+     SQL_VARCHAR, "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
+    {"an interval times a GUID", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_HOUR_TO_MINUTE,
+     SQL_INTERVAL_HOUR_TO_MINUTE, SQL_GUID, "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
     {"an interval of another kind times a number", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_DAY_TO_HOUR,
      SQL_INTERVAL_DAY_TO_MINUTE, SQL_INTEGER, "InvalidBinaryArithmeticOperandType", 0, "multiplication"},
     {"a number divided by an interval", SE_ARITH_EXPR_DIVIDE, SQL_INTERVAL_DAY, SQL_INTEGER, SQL_INTERVAL_DAY,
@@ -163,14 +166,15 @@ const RefusalCase kRefusalCases[] = {
      SQL_INTERVAL_HOUR_TO_SECOND, SQL_TYPE_TIMESTAMP, "InvalidBinaryArithmeticOperandType", 0, "division"},
     {"days plus hours", SE_ARITH_EXPR_ADD, SQL_INTERVAL_DAY, SQL_INTERVAL_DAY, SQL_INTERVAL_HOUR,
      "InvalidBinaryArithmeticOperandType", 0, "addition"},
-    {"an interval minus a number", SE_ARITH_EXPR_SUBTRACT, SQL_INTERVAL_SECOND, SQL_INTERVAL_SECOND, SQL_DOUBLE,
-     "InvalidBinaryArithmeticOperandType", 0, "subtraction"},
+    {"an interval minus a number", SE_ARITH_EXPR_SUBTRACT, SQL_INTERVAL_SECOND, SQL_INTERVAL_SECOND,
+     SQL_DOUBLE, "InvalidBinaryArithmeticOperandType", 0, "subtraction"},
     {"an interval of another kind plus itself", SE_ARITH_EXPR_ADD, SQL_INTERVAL_DAY_TO_SECOND,
-     SQL_INTERVAL_HOUR_TO_SECOND, SQL_INTERVAL_HOUR_TO_SECOND, "InvalidBinaryArithmeticOperandType", 0, "addition"},
+     SQL_INTERVAL_HOUR_TO_SECOND, SQL_INTERVAL_HOUR_TO_SECOND, "InvalidBinaryArithmeticOperandType", 0,
+     "addition"},
     {"the negation of a number", SE_ARITH_EXPR_NEGATE, SQL_INTERVAL_YEAR_TO_MONTH, SQL_INTEGER, SQL_INTEGER,
      "InvalidArithmeticOperandType", -1, nullptr},
-    {"an operator code out of range", static_cast<SEArithmeticExprType>(5), SQL_INTERVAL_DAY, SQL_INTERVAL_DAY,
-     SQL_INTERVAL_DAY, "InvalidArgument", -1, nullptr},
+    {"an operator code out of range", static_cast<SEArithmeticExprType>(5), SQL_INTERVAL_DAY,
+     SQL_INTERVAL_DAY, SQL_INTERVAL_DAY, "InvalidArgument", -1, nullptr},
 };
 
 IntervalDispatcher DispatcherOf(int16_t in_sqlType)
@@ -197,7 +201,8 @@ TEST(ETIntervalDispatchTest, RefusalsNameTheTypesAndKeepNoReference)
         IntervalDispatcher dispatcher = DispatcherOf(c.m_dispatcherType);
         ASSERT_NE(nullptr, dispatcher);
         const CaughtETError error = CatchETError([&] {
-            std::unique_ptr<ETValueExpr> node(dispatcher(c.m_operator, leftType.Get(), left, rightType.Get(), right));
+            std::unique_ptr<ETValueExpr> node(
+                dispatcher(c.m_operator, leftType.Get(), left, rightType.Get(), right));
         });
         ASSERT_TRUE(error.m_thrown);
         EXPECT_EQ(c.m_errorKey, error.m_key);
@@ -219,17 +224,14 @@ TEST(ETIntervalDispatchTest, AMissingOperandOrTypeIsAnInternalError)
 {
     AutoPtr<SqlTypeMetadata> dayType = MakeDispatchTestType(SQL_INTERVAL_DAY);
     SharedPtr<ETValueExpr> day(new ETIntervalTestLeaf("1"));
+    IntervalDispatcher dispatcher = &MakeNewIntervalExpression<Support::ZOVSingleFieldInterval>;
     EXPECT_EQ("InvalidArgument", CatchETError([&] {
-                  MakeNewIntervalExpression<Support::ZOVSingleFieldInterval>(SE_ARITH_EXPR_ADD, dayType.Get(), day,
-                                                                             dayType.Get(), SharedPtr<ETValueExpr>());
+                  dispatcher(SE_ARITH_EXPR_ADD, dayType.Get(), day, dayType.Get(), SharedPtr<ETValueExpr>());
               }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchETError([&] { dispatcher(SE_ARITH_EXPR_ADD, dayType.Get(), day, nullptr, day); }).m_key);
     EXPECT_EQ("InvalidArgument", CatchETError([&] {
-                  MakeNewIntervalExpression<Support::ZOVSingleFieldInterval>(SE_ARITH_EXPR_ADD, dayType.Get(), day,
-                                                                             nullptr, day);
-              }).m_key);
-    EXPECT_EQ("InvalidArgument", CatchETError([&] {
-                  MakeNewIntervalExpression<Support::ZOVSingleFieldInterval>(SE_ARITH_EXPR_NEGATE, nullptr, day,
-                                                                             nullptr, SharedPtr<ETValueExpr>());
+                  dispatcher(SE_ARITH_EXPR_NEGATE, nullptr, day, nullptr, SharedPtr<ETValueExpr>());
               }).m_key);
     EXPECT_EQ(1, day->GetRefCount());
 }

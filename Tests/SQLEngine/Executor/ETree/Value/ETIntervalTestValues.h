@@ -150,7 +150,8 @@ inline std::string ReadIntervalTestValue(SqlData* in_data)
 class ETIntervalTestLeaf : public ETValueExpr
 {
 public:
-    explicit ETIntervalTestLeaf(const char* in_text) : m_isNull(nullptr == in_text), m_text(in_text ? in_text : "")
+    explicit ETIntervalTestLeaf(const char* in_text)
+        : m_isNull(nullptr == in_text), m_text((nullptr == in_text) ? "" : in_text)
     {
     }
 
