@@ -1,5 +1,5 @@
-// value op ALL (sub-query) over character values: the ALL form of ETCharQuantifiedComparisonT, under the name
-// the factory and the visitors' callers use.
+// value op ALL (sub-query) over character values: the ALL form of
+// ETCharQuantifiedComparisonT, under the name the factory uses.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETALLCHARQUANTIFIEDCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETALLCHARQUANTIFIEDCOMPARISONT_H
 

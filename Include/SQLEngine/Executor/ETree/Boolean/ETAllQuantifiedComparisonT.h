@@ -1,5 +1,5 @@
-// value op ALL (sub-query) over a typed comparison functor: the ALL form of ETQuantifiedComparisonT, under
-// the name the factory and the visitors' callers use.
+// value op ALL (sub-query) over a typed comparison functor: the ALL form of
+// ETQuantifiedComparisonT, under the name the factory uses.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETALLQUANTIFIEDCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETALLQUANTIFIEDCOMPARISONT_H
 

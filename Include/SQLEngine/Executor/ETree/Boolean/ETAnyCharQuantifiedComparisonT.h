@@ -1,5 +1,5 @@
-// value op ANY (sub-query) over character values: the ANY form of ETCharQuantifiedComparisonT, under the name
-// the factory and the visitors' callers use.
+// value op ANY (sub-query) over character values: the ANY form of
+// ETCharQuantifiedComparisonT, under the name the factory uses.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETANYCHARQUANTIFIEDCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETANYCHARQUANTIFIEDCOMPARISONT_H
 

@@ -1,5 +1,5 @@
-// value op ANY (sub-query) over a typed comparison functor: the ANY form of ETQuantifiedComparisonT, under
-// the name the factory and the visitors' callers use.
+// value op ANY (sub-query) over a typed comparison functor: the ANY form of
+// ETQuantifiedComparisonT, under the name the factory uses.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETANYQUANTIFIEDCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETANYQUANTIFIEDCOMPARISONT_H
 

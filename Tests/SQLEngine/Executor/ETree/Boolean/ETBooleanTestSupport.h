@@ -67,7 +67,8 @@ inline std::vector<TestRow> OneColumnRows(const std::vector<TestCell>& in_cells)
 }
 
 // The root Unicode collation, blind to case, with the given alternate handling.
-inline SharedPtr<DSI::ICollation> CaseBlindCollation(int32_t in_alternate = DSI::DSICollatingSequence().m_alternate)
+inline SharedPtr<DSI::ICollation>
+CaseBlindCollation(int32_t in_alternate = DSI::DSICollatingSequence().m_alternate)
 {
     DSI::DSICollatingSequence sequence;
     sequence.m_language = "root";
@@ -86,7 +87,10 @@ public:
         static const Support::ZOVGuid id;
         return id;
     }
-    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override { return AutoPtr<DSI::ICollator>(); }
+    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override
+    {
+        return AutoPtr<DSI::ICollator>();
+    }
     AutoPtr<DSI::ILikeMatcher> CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
                                                  Support::EncodingType) override
     {
