@@ -3,23 +3,16 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFACTORYUTILS_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONFACTORYUTILS_H
 
+#include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/ICollator.h"
 #include "SQLEngine/DSIExt/SEComparisonType.h"
 #include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <cstdint>
 
 namespace Varav
 {
-namespace DSI
-{
-class DSIColumnMetadata;
-}
-namespace Support
-{
-class SqlTypeMetadata;
-}
-
 namespace SQLEngine
 {
 

@@ -34,15 +34,10 @@ public:
         {
             return MoveToNextRow() ? ETBoolean(ET_UNKNOWN) : AnswerOverNoRow<Q>();
         }
+        // A NULL row answers UNKNOWN, any other one the functor's answer.
         return QuantifyRows<Q>(
             [this]() -> ETBoolean
-            {
-                if (IsRightNull())
-                {
-                    return ET_UNKNOWN;
-                }
-                return m_functor() ? ET_TRUE : ET_FALSE;
-            });
+            { return IsRightNull() ? ETBoolean(ET_UNKNOWN) : ETBoolean(m_functor() ? ET_TRUE : ET_FALSE); });
     }
 
 private:
