@@ -5,21 +5,15 @@
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/DSIExt/IFunctorFactory.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETCharComparisonT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFunctorsT.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactoryUtils.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonT.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
-#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-
-#include <string>
-#include <vector>
 
 using namespace Varav::DSI;
 using namespace Varav::Support;
-
-#define ETCOMPARISONFACTORY_SOURCE "ETree/Boolean/ETComparisonFactory"
 
 namespace Varav
 {
@@ -51,7 +45,7 @@ ETBooleanExpr* MakeTypedComparison(SEComparisonType in_type, SqlTypeMetadata* in
     case SE_COMP_LE:
         return new ETComparisonT<ETLEFunctorT<T>>(in_type, in_operandType, in_left, in_right);
     }
-    SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
+    SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
 }
 
 template <bool EmptyIsNull>
@@ -80,7 +74,7 @@ ETBooleanExpr* MakeCharComparison(SEComparisonType in_type, SqlTypeMetadata* in_
         return new ETCharComparisonT<ETCharLE, EmptyIsNull>(in_type, in_operandType, in_left, in_right,
                                                             std::move(in_collator));
     }
-    SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
+    SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
 }
 
 } // namespace ETComparisonFactoryMake
@@ -93,7 +87,7 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
 {
     if ((nullptr == in_operandType) || in_left.IsNull() || in_right.IsNull())
     {
-        SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
+        SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
     }
     // The data engine is asked first, whatever the type, so that it can compare its own types.
     if (nullptr != in_functorFactory)
@@ -111,19 +105,9 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
         ETValueTypeTable::Lookup(in_operandType->GetSqlType(), in_operandType->IsUnsigned());
     if ((ETValueTypeTable::KIND_CHAR == kind) || (ETValueTypeTable::KIND_WCHAR == kind))
     {
-        AutoPtr<ICollator> collator;
-        if (!in_columnMetadata.m_collation.IsNull())
-        {
-            collator = in_columnMetadata.m_collation->CreateCollator(in_operandType->GetEncoding());
-        }
-        if (collator.IsNull())
-        {
-            SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
-        }
-        if (static_cast<uint32_t>(in_type) > static_cast<uint32_t>(SE_COMP_LE))
-        {
-            SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
-        }
+        AutoPtr<ICollator> collator =
+            ETComparisonFactoryUtils::MakeCollator(in_operandType, in_columnMetadata, "MakeNewComparison");
+        ETComparisonFactoryUtils::CheckOperator(in_type, "MakeNewComparison");
         return AutoPtr<ETBooleanExpr>(
             in_isEmptyStringNull ? ETComparisonFactoryMake::MakeCharComparison<true>(
                                        in_type, in_operandType, in_left, in_right, std::move(collator))
@@ -132,12 +116,11 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
     }
     if (ETValueTypeTable::KIND_BINARY == kind)
     {
-        SETHROW_INVALID_OPR_IN("MakeNewComparison", ETCOMPARISONFACTORY_SOURCE);
+        ETComparisonFactoryUtils::RefuseBinary("MakeNewComparison");
     }
-    if (ETValueTypeTable::HasValueType(kind) &&
-        (static_cast<uint32_t>(in_type) > static_cast<uint32_t>(SE_COMP_LE)))
+    if (ETValueTypeTable::HasValueType(kind))
     {
-        SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORY_SOURCE);
+        ETComparisonFactoryUtils::CheckOperator(in_type, "MakeNewComparison");
     }
     return ETValueTypeTable::Dispatch(
         kind,
@@ -148,17 +131,8 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
                 ETComparisonFactoryMake::MakeTypedComparison<T>(in_type, in_operandType, in_left, in_right));
         },
         [&]() -> AutoPtr<ETBooleanExpr>
-        {
-            std::vector<varav_wstring> params;
-            params.push_back(
-                SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_operandType->GetSqlType()));
-            params.push_back(varav_wstring(ETCOMPARISONFACTORY_SOURCE));
-            params.push_back(varav_wstring(std::to_string(__LINE__)));
-            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);
-        });
+        { ETComparisonFactoryUtils::RefuseType(in_operandType->GetSqlType()); });
 }
 
 } // namespace SQLEngine
 } // namespace Varav
-
-#undef ETCOMPARISONFACTORY_SOURCE

@@ -4,18 +4,13 @@
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/DSIExt/IFunctorFactory.h"
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
-#include "SQLEngine/Executor/ETree/Boolean/ETCharComparisonT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETCharInSQPredicateT.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactoryUtils.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFunctorsT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETInSQPredicateT.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
-#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-
-#include <string>
-#include <vector>
 
 using namespace Varav::DSI;
 using namespace Varav::Support;
@@ -24,13 +19,6 @@ namespace Varav
 {
 namespace SQLEngine
 {
-
-namespace ETComparisonFactoryIn
-{
-
-const char* const SOURCE = "ETree/Boolean/ETComparisonFactory";
-
-} // namespace ETComparisonFactoryIn
 
 AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* in_operandType,
                                                                const DSIColumnMetadata& in_columnMetadata,
@@ -42,7 +30,7 @@ AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* 
     if (in_left.IsNull() || in_subQuery.IsNull() || (nullptr == in_functorFactory) ||
         (nullptr == in_operandType))
     {
-        SETHROW_INVALID_ARG_IN(ETComparisonFactoryIn::SOURCE);
+        SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
     }
     AutoPtr<DSIExtBinaryBooleanFunctor> functor =
         in_functorFactory->CreateComparisonFunctor(SE_COMP_EQUAL, in_operandType, in_columnMetadata);
@@ -56,15 +44,8 @@ AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* 
     if ((ETValueTypeTable::KIND_CHAR == kind) || (ETValueTypeTable::KIND_WCHAR == kind))
     {
         // A data engine's own collation may give no collator; the node cannot work without one.
-        AutoPtr<ICollator> collator;
-        if (!in_columnMetadata.m_collation.IsNull())
-        {
-            collator = in_columnMetadata.m_collation->CreateCollator(in_operandType->GetEncoding());
-        }
-        if (collator.IsNull())
-        {
-            SETHROW_INVALID_ARG_IN(ETComparisonFactoryIn::SOURCE);
-        }
+        AutoPtr<ICollator> collator =
+            ETComparisonFactoryUtils::MakeCollator(in_operandType, in_columnMetadata, "MakeNewInPredicate");
         if (in_isEmptyStringNull)
         {
             return AutoPtr<ETBooleanExpr>(new ETCharInSQPredicateT<ETCharEQ, true>(
@@ -75,7 +56,7 @@ AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* 
     }
     if (ETValueTypeTable::KIND_BINARY == kind)
     {
-        SETHROW_INVALID_OPR_IN("MakeNewInPredicate", ETComparisonFactoryIn::SOURCE);
+        ETComparisonFactoryUtils::RefuseBinary("MakeNewInPredicate");
     }
     return ETValueTypeTable::Dispatch(
         kind,
@@ -86,14 +67,7 @@ AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewInPredicate(SqlTypeMetadata* 
                 new ETInSQPredicateT<ETEQFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery)));
         },
         [&]() -> AutoPtr<ETBooleanExpr>
-        {
-            std::vector<varav_wstring> params;
-            params.push_back(
-                SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_operandType->GetSqlType()));
-            params.push_back(varav_wstring(ETComparisonFactoryIn::SOURCE));
-            params.push_back(varav_wstring(std::to_string(__LINE__)));
-            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);
-        });
+        { ETComparisonFactoryUtils::RefuseType(in_operandType->GetSqlType()); });
 }
 
 } // namespace SQLEngine

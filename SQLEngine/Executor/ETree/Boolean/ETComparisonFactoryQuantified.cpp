@@ -4,23 +4,18 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETAllCharQuantifiedComparisonT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETAllQuantifiedComparisonT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETAnyCharQuantifiedComparisonT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETAnyQuantifiedComparisonT.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactoryUtils.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFunctorsT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETQuantifiedCharFunctorT.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
-#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
-#include <string>
 #include <utility>
-#include <vector>
-
-#define ETCOMPARISONFACTORYQUANTIFIED_SOURCE "ETree/Boolean/ETComparisonFactory"
 
 namespace Varav
 {
@@ -53,7 +48,7 @@ ETBooleanExpr* CreateQuantifiedComparison(SEComparisonType in_type, Support::Sql
     case SE_COMP_LE:
         return new Q<ETLEFunctorT<T>>(in_operandType, in_left, std::move(in_subQuery));
     }
-    SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORYQUANTIFIED_SOURCE);
+    SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
 }
 
 // The character node of quantifier form Q in the NULL mode for the operator; it takes the
@@ -67,25 +62,25 @@ ETBooleanExpr* CreateCharQuantifiedComparison(SEComparisonType in_type,
     switch (in_type)
     {
     case SE_COMP_EQUAL:
-        return new Q<ETQuantifiedCharFunctorT<SE_COMP_EQUAL, EmptyIsNull>>(
+        return new Q<ETQuantifiedCharFunctorT<ETCharEQ, EmptyIsNull>>(
             in_operandType, in_left, std::move(in_subQuery), std::move(in_collator));
     case SE_COMP_NOT_EQUAL:
-        return new Q<ETQuantifiedCharFunctorT<SE_COMP_NOT_EQUAL, EmptyIsNull>>(
+        return new Q<ETQuantifiedCharFunctorT<ETCharNE, EmptyIsNull>>(
             in_operandType, in_left, std::move(in_subQuery), std::move(in_collator));
     case SE_COMP_GT:
-        return new Q<ETQuantifiedCharFunctorT<SE_COMP_GT, EmptyIsNull>>(
+        return new Q<ETQuantifiedCharFunctorT<ETCharGT, EmptyIsNull>>(
             in_operandType, in_left, std::move(in_subQuery), std::move(in_collator));
     case SE_COMP_GE:
-        return new Q<ETQuantifiedCharFunctorT<SE_COMP_GE, EmptyIsNull>>(
+        return new Q<ETQuantifiedCharFunctorT<ETCharGE, EmptyIsNull>>(
             in_operandType, in_left, std::move(in_subQuery), std::move(in_collator));
     case SE_COMP_LT:
-        return new Q<ETQuantifiedCharFunctorT<SE_COMP_LT, EmptyIsNull>>(
+        return new Q<ETQuantifiedCharFunctorT<ETCharLT, EmptyIsNull>>(
             in_operandType, in_left, std::move(in_subQuery), std::move(in_collator));
     case SE_COMP_LE:
-        return new Q<ETQuantifiedCharFunctorT<SE_COMP_LE, EmptyIsNull>>(
+        return new Q<ETQuantifiedCharFunctorT<ETCharLE, EmptyIsNull>>(
             in_operandType, in_left, std::move(in_subQuery), std::move(in_collator));
     }
-    SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORYQUANTIFIED_SOURCE);
+    SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
 }
 
 // The character node of quantifier form Q in the NULL mode of in_isEmptyStringNull.
@@ -112,7 +107,7 @@ Support::AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewQuantifiedComparison
     namespace Quantified = ETComparisonFactoryQuantified;
     if ((nullptr == in_operandType) || in_left.IsNull() || in_subQuery.IsNull())
     {
-        SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORYQUANTIFIED_SOURCE);
+        SETHROW_INVALID_ARG_IN(ETComparisonFactoryUtils::SOURCE);
     }
     // Every quantifier but ANY gives ALL.
     const bool isAny = (SE_QUANT_ANY == in_quantifier);
@@ -120,17 +115,8 @@ Support::AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewQuantifiedComparison
     const ETValueTypeTable::Kind kind = ETValueTypeTable::Lookup(sqlType, in_operandType->IsUnsigned());
     if ((ETValueTypeTable::KIND_CHAR == kind) || (ETValueTypeTable::KIND_WCHAR == kind))
     {
-        // The collation is held for the call, so that the collator never outlives it here.
-        Support::SharedPtr<DSI::ICollation> collation = in_columnMetadata.m_collation;
-        Support::AutoPtr<DSI::ICollator> collator;
-        if (!collation.IsNull())
-        {
-            collator = collation->CreateCollator(in_operandType->GetEncoding());
-        }
-        if (collator.IsNull())
-        {
-            SETHROW_INVALID_ARG_IN(ETCOMPARISONFACTORYQUANTIFIED_SOURCE);
-        }
+        Support::AutoPtr<DSI::ICollator> collator = ETComparisonFactoryUtils::MakeCollator(
+            in_operandType, in_columnMetadata, "MakeNewQuantifiedComparison");
         return Support::AutoPtr<ETBooleanExpr>(
             isAny ? Quantified::CreateCharQuantifiedComparison<ETAnyCharQuantifiedComparisonT>(
                         in_type, in_operandType, in_left, std::move(in_subQuery), std::move(collator),
@@ -141,7 +127,7 @@ Support::AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewQuantifiedComparison
     }
     if (ETValueTypeTable::KIND_BINARY == kind)
     {
-        SETHROW_INVALID_OPR_IN("MakeNewQuantifiedComparison", ETCOMPARISONFACTORYQUANTIFIED_SOURCE);
+        ETComparisonFactoryUtils::RefuseBinary("MakeNewQuantifiedComparison");
     }
     return Support::AutoPtr<ETBooleanExpr>(ETValueTypeTable::Dispatch(
         kind,
@@ -153,17 +139,8 @@ Support::AutoPtr<ETBooleanExpr> ETComparisonFactory::MakeNewQuantifiedComparison
                          : Quantified::CreateQuantifiedComparison<T, ETAllQuantifiedComparisonT>(
                                in_type, in_operandType, in_left, std::move(in_subQuery));
         },
-        [&]() -> ETBooleanExpr*
-        {
-            std::vector<Support::varav_wstring> params;
-            params.push_back(Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(sqlType));
-            params.push_back(Support::varav_wstring(ETCOMPARISONFACTORYQUANTIFIED_SOURCE));
-            params.push_back(Support::varav_wstring(std::to_string(__LINE__)));
-            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE), params);
-        }));
+        [&]() -> ETBooleanExpr* { ETComparisonFactoryUtils::RefuseType(sqlType); }));
 }
 
 } // namespace SQLEngine
 } // namespace Varav
-
-#undef ETCOMPARISONFACTORYQUANTIFIED_SOURCE

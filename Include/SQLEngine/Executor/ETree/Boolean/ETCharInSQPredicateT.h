@@ -1,12 +1,13 @@
 // value IN (sub-query) over character values (narrow or wide), equality decided by a collator
-// the node owns (R is ETCharEQ). The NULL rules are those of the typed form; with the
-// empty-is-NULL mark (for data engines that store empty strings as NULL) an empty value counts
-// as NULL on either side, so the answer can be UNKNOWN in that mode too. Its instances are made
-// by ETComparisonFactory, the only unit that includes this header.
+// the node owns through ETCollatedCompareT (R is ETCharEQ). The NULL rules are those of the
+// typed form; with the empty-is-NULL mark (for data engines that store empty strings as NULL) an empty value
+// counts as NULL on either side, so the answer can be UNKNOWN in that mode too. Its instances are made by
+// ETComparisonFactory, the only unit that includes this header.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCHARINSQPREDICATET_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCHARINSQPREDICATET_H
 
 #include "DSI/ICollator.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETCollatedCompareT.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETInSQPredicate.h"
 #include "Support/AutoPtr.h"
@@ -39,31 +40,25 @@ public:
         GetLeftOperand()->RetrieveData(m_leftData);
         Support::SqlData* left = m_leftData.GetSqlData();
         Support::SqlData* right = m_rightData.GetSqlData();
-        if (IsAbsent(left))
+        if (Compare::IsAbsent(left))
         {
             return FetchNextRow() ? ET_UNKNOWN : ET_FALSE;
         }
         bool sawNull = false;
         while (FetchNextRow())
         {
-            if (IsAbsent(right))
-            {
-                sawNull = true;
-            }
-            else if (R::Holds(m_collator->Compare(left->GetBuffer(), left->GetLength(), right->GetBuffer(),
-                                                  right->GetLength())))
+            const ETBoolean answer = Compare::Apply(*m_collator, left, right);
+            if (answer.IsTrue())
             {
                 return ET_TRUE;
             }
+            sawNull = sawNull || answer.IsUnknown();
         }
         return sawNull ? ET_UNKNOWN : ET_FALSE;
     }
 
 private:
-    static bool IsAbsent(Support::SqlData* in_value)
-    {
-        return in_value->IsNull() || (EmptyIsNull && (0 == in_value->GetLength()));
-    }
+    typedef ETCollatedCompareT<R, EmptyIsNull> Compare;
 
     Support::AutoPtr<DSI::ICollator> m_collator;
 };

@@ -49,6 +49,31 @@ protected:
     // false after the last row.
     bool FetchNextRow();
 
+    // The quantifier Q's answer over the rows left in the sub-query, each row answered by
+    // in_rowAnswer(): ANY stops at the first TRUE row and ALL at the first FALSE one (later rows
+    // are not read); otherwise UNKNOWN when some row gave UNKNOWN, else AnswerOverNoRow<Q>().
+    template <SEQuantifierType Q, class A> ETBoolean QuantifyRows(const A& in_rowAnswer)
+    {
+        const ETBoolean decisive = (SE_QUANT_ANY == Q) ? ET_TRUE : ET_FALSE;
+        bool isUnknownSeen = false;
+        while (FetchNextRow())
+        {
+            const ETBoolean answer = in_rowAnswer();
+            if (answer == decisive)
+            {
+                return decisive;
+            }
+            isUnknownSeen = isUnknownSeen || answer.IsUnknown();
+        }
+        return isUnknownSeen ? ETBoolean(ET_UNKNOWN) : AnswerOverNoRow<Q>();
+    }
+
+    // FALSE for ANY, TRUE for ALL: the answer over an empty sub-query.
+    template <SEQuantifierType Q> static ETBoolean AnswerOverNoRow()
+    {
+        return (SE_QUANT_ANY == Q) ? ET_FALSE : ET_TRUE;
+    }
+
     bool IsLeftNull() const;
     bool IsRightNull() const;
 

@@ -7,8 +7,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFunctorsT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonT.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
-#include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
-#include "SQLEngine/Executor/ETree/Value/ETLiteralFactory.h"
+#include "Executor/ETree/Boolean/ETBooleanTestSupport.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 
 #include <gtest/gtest.h>
@@ -105,17 +104,6 @@ const FactoryTypeCase kFactoryTypeCases[] = {
     {SQL_WLONGVARCHAR, false, "abc", &typeid(ETCharComparisonT<ETCharEQ, false>)},
 };
 
-// A value of the type from its text (BIT, which has no literal, as a one-byte value).
-SharedPtr<ETValueExpr> FactorySample(SqlTypeMetadata* in_type, const char* in_text)
-{
-    ETLiteral* literal = ETLiteralFactory::MakeNewLiteral(varav_wstring(in_text), in_type);
-    if (nullptr != literal)
-    {
-        return SharedPtr<ETValueExpr>(literal);
-    }
-    return SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(std::stoll(in_text))));
-}
-
 TEST(ETComparisonFactoryTest, EveryTypeAndOperatorGetsItsNode)
 {
     for (const FactoryTypeCase& c : kFactoryTypeCases)
@@ -124,8 +112,8 @@ TEST(ETComparisonFactoryTest, EveryTypeAndOperatorGetsItsNode)
         AutoPtr<SqlTypeMetadata> type = MakeType(c.m_sqlType, c.m_isUnsigned);
         DSI::DSIColumnMetadata column;
         const int32_t collationCount = column.m_collation->GetRefCount();
-        SharedPtr<ETValueExpr> left = FactorySample(type.Get(), c.m_sample);
-        SharedPtr<ETValueExpr> right = FactorySample(type.Get(), c.m_sample);
+        SharedPtr<ETValueExpr> left = TextOperand(type.Get(), c.m_sample);
+        SharedPtr<ETValueExpr> right = TextOperand(type.Get(), c.m_sample);
         std::string answers;
         for (size_t op = 0; op < 6; ++op)
         {
@@ -219,27 +207,6 @@ TEST(ETComparisonFactoryTest, TheDataEngineIsAskedFirstAndItsComparisonUsed)
     EXPECT_EQ(SE_COMP_GT, functors.m_operators[0]);
     EXPECT_EQ(SE_COMP_GT, functors.m_operators[1]);
 }
-
-// A data engine's collation that has no collator for the encoding.
-class NoCollatorCollation : public DSI::ICollation
-{
-public:
-    bool IsEqual(const ICollation& in_other) const override { return this == &in_other; }
-    const ZOVGuid& GetTypeID() const override
-    {
-        static const ZOVGuid id;
-        return id;
-    }
-    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override
-    {
-        return AutoPtr<DSI::ICollator>();
-    }
-    AutoPtr<DSI::ILikeMatcher> CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
-                                                 Support::EncodingType) override
-    {
-        return AutoPtr<DSI::ILikeMatcher>();
-    }
-};
 
 struct RefusalCase
 {

@@ -2,9 +2,7 @@
 #include "SQLEngine/DSIExt/IFunctorFactory.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparison.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
-#include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
-#include "SQLEngine/Executor/ETree/Value/ETLiteralFactory.h"
-#include "SQLEngine/Executor/ETree/Value/ETNull.h"
+#include "Executor/ETree/Boolean/ETBooleanTestSupport.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 
 #include <gtest/gtest.h>
@@ -24,37 +22,6 @@ namespace
 const SEComparisonType kComparisonOperators[] = {SE_COMP_EQUAL, SE_COMP_NOT_EQUAL, SE_COMP_GT,
                                                  SE_COMP_GE,    SE_COMP_LT,        SE_COMP_LE};
 
-char ComparisonLetter(ETBoolean in_value)
-{
-    switch (in_value.GetCode())
-    {
-    case ET_TRUE:
-        return 'T';
-    case ET_FALSE:
-        return 'F';
-    case ET_UNKNOWN:
-        return 'U';
-    default:
-        return '?';
-    }
-}
-
-// A literal of the type from its text; NULL for a null text; BIT (which has no literal) as a
-// one-byte value.
-SharedPtr<ETValueExpr> ComparisonOperand(SqlTypeMetadata* in_type, const char* in_text)
-{
-    if (nullptr == in_text)
-    {
-        return SharedPtr<ETValueExpr>(new ETNull());
-    }
-    ETLiteral* literal = ETLiteralFactory::MakeNewLiteral(varav_wstring(in_text), in_type);
-    if (nullptr != literal)
-    {
-        return SharedPtr<ETValueExpr>(literal);
-    }
-    return SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(std::stoll(in_text))));
-}
-
 // The six answers (= <> > >= < <=) as letters T, F and U.
 std::string CompareAll(int16_t in_sqlType, bool in_isUnsigned, const char* in_left, const char* in_right)
 {
@@ -64,10 +31,10 @@ std::string CompareAll(int16_t in_sqlType, bool in_isUnsigned, const char* in_le
     for (SEComparisonType op : kComparisonOperators)
     {
         AutoPtr<ETBooleanExpr> comparison = ETComparisonFactory::MakeNewComparison(
-            op, type.Get(), column, ComparisonOperand(type.Get(), in_left),
-            ComparisonOperand(type.Get(), in_right), nullptr, false);
+            op, type.Get(), column, TextOperand(type.Get(), in_left),
+            TextOperand(type.Get(), in_right), nullptr, false);
         comparison->Open();
-        answers += ComparisonLetter(comparison->Evaluate());
+        answers += BooleanLetter(comparison->Evaluate());
         comparison->Close();
     }
     return answers;
@@ -261,7 +228,7 @@ TEST(ETComparisonTest, CharacterValuesCompareThroughTheColumnsCollation)
                 SharedPtr<ETValueExpr>(
                     new TestValue(c.m_right ? TestCell::Text(c.m_right) : TestCell::Null())),
                 nullptr, c.m_isEmptyStringNull);
-            answers += ComparisonLetter(comparison->Evaluate());
+            answers += BooleanLetter(comparison->Evaluate());
         }
         EXPECT_EQ(c.m_expected, answers);
     }

@@ -7,8 +7,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFunctorsT.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETInSQPredicateT.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
-#include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
-#include "SQLEngine/Executor/ETree/Value/ETLiteralFactory.h"
+#include "Executor/ETree/Boolean/ETBooleanTestSupport.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 
 #include <gtest/gtest.h>
@@ -110,17 +109,6 @@ const InFactoryCase kInFactoryCases[] = {
     {114, false, nullptr, nullptr, "InvalidSqlDataType", "UNKNOWN"},
     {-12, false, nullptr, nullptr, "InvalidSqlDataType", "UNKNOWN"},
 };
-
-// A value of the type from its text (BIT, which has no literal, as a one-byte value).
-SharedPtr<ETValueExpr> SampleValue(SqlTypeMetadata* in_type, const char* in_text)
-{
-    ETLiteral* literal = ETLiteralFactory::MakeNewLiteral(varav_wstring(in_text), in_type);
-    if (nullptr != literal)
-    {
-        return SharedPtr<ETValueExpr>(literal);
-    }
-    return SharedPtr<ETValueExpr>(new TestValue(TestCell::Int(std::stoll(in_text))));
-}
 
 // A sub-query of a NULL row and then a row whose column 0 is the given value.
 class NullThenValueRelation : public TestRelation
@@ -228,8 +216,8 @@ TEST(ETInPredicateFactoryTest, EveryTypeGetsItsNodeOrItsRefusal)
         }
         else
         {
-            SharedPtr<ETValueExpr> left = SampleValue(type.Get(), c.m_sample);
-            NullThenValueRelation* rows = new NullThenValueRelation(SampleValue(type.Get(), c.m_sample));
+            SharedPtr<ETValueExpr> left = TextOperand(type.Get(), c.m_sample);
+            NullThenValueRelation* rows = new NullThenValueRelation(TextOperand(type.Get(), c.m_sample));
             AutoPtr<ETRelationalExpr> subQuery(rows);
             AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
                 type.Get(), column, left, std::move(subQuery), &functors, false);
@@ -283,27 +271,6 @@ TEST(ETInPredicateFactoryTest, TheDataEngineIsAskedFirstAlsoForTypesTheEngineRef
         predicate->Close();
     }
 }
-
-// A data engine's collation that has no collator for the encoding.
-class NoCollatorCollation : public DSI::ICollation
-{
-public:
-    bool IsEqual(const ICollation& in_other) const override { return this == &in_other; }
-    const ZOVGuid& GetTypeID() const override
-    {
-        static const ZOVGuid id;
-        return id;
-    }
-    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override
-    {
-        return AutoPtr<DSI::ICollator>();
-    }
-    AutoPtr<DSI::ILikeMatcher> CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
-                                                 Support::EncodingType) override
-    {
-        return AutoPtr<DSI::ILikeMatcher>();
-    }
-};
 
 TEST(ETInPredicateFactoryTest, RefusesWhatItCannotBuildAndLeavesNothingBehind)
 {

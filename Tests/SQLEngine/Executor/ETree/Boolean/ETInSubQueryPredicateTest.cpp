@@ -5,6 +5,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETInSQPredicate.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETNot.h"
+#include "Executor/ETree/Boolean/ETBooleanTestSupport.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 
 #include <gtest/gtest.h>
@@ -23,25 +24,10 @@ namespace ETInSubQueryPredicateTestHelpers
 namespace
 {
 
-char InLetter(ETBoolean in_value)
-{
-    return in_value.IsTrue() ? 'T' : (in_value.IsFalse() ? 'F' : (in_value.IsUnknown() ? 'U' : '?'));
-}
-
 // A NULL cell for a null text, else the text.
 TestCell TextCell(const char* in_text)
 {
     return (nullptr == in_text) ? TestCell::Null() : TestCell::Text(in_text);
-}
-
-std::vector<TestRow> OneColumn(const std::vector<TestCell>& in_cells)
-{
-    std::vector<TestRow> rows;
-    for (const TestCell& cell : in_cells)
-    {
-        rows.push_back(TestRow{cell});
-    }
-    return rows;
 }
 
 struct InOutcome
@@ -58,7 +44,7 @@ InOutcome EvaluateIn(int16_t in_sqlType, const SharedPtr<DSI::ICollation>& in_co
     AutoPtr<SqlTypeMetadata> type = MakeType(in_sqlType);
     DSI::DSIColumnMetadata column(in_collation);
     TestRelation* relation =
-        (nullptr != in_relation) ? in_relation : new TestRelation({in_sqlType}, OneColumn(in_rows));
+        (nullptr != in_relation) ? in_relation : new TestRelation({in_sqlType}, OneColumnRows(in_rows));
     DSIExtFunctorFactory functors;
     AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
         type.Get(), column, SharedPtr<ETValueExpr>(new TestValue(in_left)),
@@ -69,7 +55,7 @@ InOutcome EvaluateIn(int16_t in_sqlType, const SharedPtr<DSI::ICollation>& in_co
     }
     predicate->Open();
     InOutcome outcome;
-    outcome.m_answer = InLetter(predicate->Evaluate());
+    outcome.m_answer = BooleanLetter(predicate->Evaluate());
     outcome.m_moves = relation->m_moves;
     predicate->Close();
     return outcome;
@@ -138,7 +124,7 @@ TEST(ETInSubQueryPredicateTest, EveryEvaluationRereadsTheSubQueryFromItsFirstRow
 {
     AutoPtr<SqlTypeMetadata> type = MakeType(SQL_INTEGER);
     TestValue* value = new TestValue(TestCell::Int(2));
-    TestRelation* rows = new TestRelation({SQL_INTEGER}, OneColumn({TestCell::Int(1), TestCell::Int(2)}));
+    TestRelation* rows = new TestRelation({SQL_INTEGER}, OneColumnRows({TestCell::Int(1), TestCell::Int(2)}));
     DSIExtFunctorFactory functors;
     AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
         type.Get(), DSI::DSIColumnMetadata(), SharedPtr<ETValueExpr>(value), AutoPtr<ETRelationalExpr>(rows),
@@ -157,15 +143,6 @@ TEST(ETInSubQueryPredicateTest, EveryEvaluationRereadsTheSubQueryFromItsFirstRow
     EXPECT_EQ(3, rows->m_resets);
     EXPECT_EQ(2 + 1 + 3, rows->m_moves);
     predicate->Close();
-}
-
-SharedPtr<DSI::ICollation> CaseBlindCollation()
-{
-    DSI::DSICollatingSequence sequence;
-    sequence.m_language = "root";
-    sequence.m_caseSensitive = false;
-    sequence.m_alternate = 0;
-    return SharedPtr<DSI::ICollation>(new DSI::DSIUnicodeCollation(sequence));
 }
 
 struct CharacterInCase
@@ -202,7 +179,7 @@ const CharacterInCase kCharacterInCases[] = {
 TEST(ETInSubQueryPredicateTest, CharacterValuesCompareThroughTheColumnsCollation)
 {
     const SharedPtr<DSI::ICollation> collations[] = {
-        CaseBlindCollation(), SharedPtr<DSI::ICollation>(new DSI::DSIBinaryCollation())};
+        CaseBlindCollation(0), SharedPtr<DSI::ICollation>(new DSI::DSIBinaryCollation())};
     for (const CharacterInCase& c : kCharacterInCases)
     {
         SCOPED_TRACE(c.m_name);
@@ -231,7 +208,7 @@ class EmptyUntouchedRelation : public TestRelation
 {
 public:
     explicit EmptyUntouchedRelation(const std::vector<TestCell>& in_cells)
-        : TestRelation({SQL_VARCHAR}, OneColumn(in_cells))
+        : TestRelation({SQL_VARCHAR}, OneColumnRows(in_cells))
     {
     }
 
@@ -347,11 +324,11 @@ TEST(ETInSubQueryPredicateTest, TheDataEnginesEqualityDecidesEveryRow)
         NullBlindFunctorFactory functors;
         AutoPtr<ETBooleanExpr> predicate = ETComparisonFactory::MakeNewInPredicate(
             type.Get(), DSI::DSIColumnMetadata(), SharedPtr<ETValueExpr>(new TestValue(c.m_left)),
-            AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, OneColumn(c.m_rows))), &functors,
+            AutoPtr<ETRelationalExpr>(new TestRelation({SQL_INTEGER}, OneColumnRows(c.m_rows))), &functors,
             false);
         EXPECT_EQ("ETInSQPredicate", predicate->GetLogString().GetAsUTF8());
         predicate->Open();
-        EXPECT_EQ(c.m_expected, InLetter(predicate->Evaluate()));
+        EXPECT_EQ(c.m_expected, BooleanLetter(predicate->Evaluate()));
         EXPECT_EQ(c.m_calls, functors.m_calls);
         predicate->Close();
         ASSERT_EQ(1u, functors.m_operators.size());

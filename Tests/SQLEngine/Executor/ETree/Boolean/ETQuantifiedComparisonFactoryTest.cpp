@@ -1,6 +1,7 @@
 #include "DSI/DSIBinaryCollation.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
+#include "Executor/ETree/Boolean/ETBooleanTestSupport.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 
 #include <gtest/gtest.h>
@@ -85,23 +86,6 @@ protected:
 
 private:
     bool m_isOnRow = false;
-};
-
-// A collation that has no collator to give.
-class NoCollatorCollation : public DSI::ICollation
-{
-public:
-    bool IsEqual(const ICollation&) const override { return false; }
-    const Support::ZOVGuid& GetTypeID() const override { return DSI::DSIBinaryCollation::GetBinaryTypeID(); }
-    AutoPtr<DSI::ICollator> CreateCollator(Support::EncodingType) override
-    {
-        return AutoPtr<DSI::ICollator>();
-    }
-    AutoPtr<DSI::ILikeMatcher> CreateLikeMatcher(const void*, uint32_t, const void*, uint32_t,
-                                                 Support::EncodingType) override
-    {
-        return AutoPtr<DSI::ILikeMatcher>();
-    }
 };
 
 // A type of the SQL code; a code without a type of its own is an INTEGER type relabelled.

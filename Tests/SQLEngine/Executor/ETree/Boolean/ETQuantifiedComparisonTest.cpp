@@ -4,6 +4,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETCharQuantifiedComparison.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETQuantifiedComparison.h"
+#include "Executor/ETree/Boolean/ETBooleanTestSupport.h"
 #include "Executor/ETree/ETValueTestNodes.h"
 
 #include <gtest/gtest.h>
@@ -22,27 +23,12 @@ namespace ETQuantifiedComparisonTest
 
 const bool kEmptyStringModes[] = {false, true};
 
-char QuantifiedLetter(ETBoolean in_value)
-{
-    switch (in_value.GetCode())
-    {
-    case ET_TRUE:
-        return 'T';
-    case ET_FALSE:
-        return 'F';
-    case ET_UNKNOWN:
-        return 'U';
-    default:
-        return '?';
-    }
-}
-
 // A sub-query of one column that also records the length its caller's value had on each read.
 class LengthRecordingRelation : public TestRelation
 {
 public:
     LengthRecordingRelation(int16_t in_sqlType, const std::vector<TestCell>& in_cells)
-        : TestRelation({in_sqlType}, Rows(in_cells))
+        : TestRelation({in_sqlType}, OneColumnRows(in_cells))
     {
     }
 
@@ -50,16 +36,6 @@ public:
     {
         m_lengthsSeen.push_back(io_request.GetSqlData()->GetLength());
         return TestRelation::RetrieveData(in_column, io_request);
-    }
-
-    static std::vector<TestRow> Rows(const std::vector<TestCell>& in_cells)
-    {
-        std::vector<TestRow> rows;
-        for (const TestCell& cell : in_cells)
-        {
-            rows.push_back(TestRow(1, cell));
-        }
-        return rows;
     }
 
     std::vector<uint32_t> m_lengthsSeen;
@@ -83,7 +59,7 @@ struct QuantifiedFixture
 
     ~QuantifiedFixture() { m_node->Close(); }
 
-    char Evaluate() { return QuantifiedLetter(m_node->Evaluate()); }
+    char Evaluate() { return BooleanLetter(m_node->Evaluate()); }
 
     AutoPtr<SqlTypeMetadata> m_type;
     TestValue* m_left;
@@ -231,10 +207,7 @@ DSI::DSIColumnMetadata CharColumn(CharCollation in_collation)
     {
         return DSI::DSIColumnMetadata(SharedPtr<DSI::ICollation>(new DSI::DSIBinaryCollation()));
     }
-    DSI::DSICollatingSequence sequence;
-    sequence.m_language = "root";
-    sequence.m_caseSensitive = false;
-    return DSI::DSIColumnMetadata(SharedPtr<DSI::ICollation>(new DSI::DSIUnicodeCollation(sequence)));
+    return DSI::DSIColumnMetadata(CaseBlindCollation());
 }
 
 TestCell Text(const char* in_text)
