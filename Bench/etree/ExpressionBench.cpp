@@ -404,33 +404,42 @@ void AddIntegerTree(benchmark::State& io_state)
     FinishSum(io_state, total);
 }
 
-// The checked add by hand.
-void AddIntegerLoop(benchmark::State& io_state)
+// The checked add by hand of two columns of T, the sums added up (wrapping) into out_total;
+// false when a sum overflowed.
+template <class T>
+bool ExpressionBenchCheckedAdd(benchmark::State& io_state, const std::vector<T>& in_left,
+                               const std::vector<T>& in_right, uint64_t& out_total)
 {
-    const std::vector<int32_t>& left = Integers();
-    const std::vector<int32_t>& right = OtherIntegers();
-    int64_t total = 0;
     for (auto _ : io_state)
     {
-        total = 0;
+        out_total = 0;
         for (size_t row = 0; row < ROWS; ++row)
         {
             // Read through barriers (inputs only) so that the loop stays a per-row add.
-            const int32_t a = left[row];
-            const int32_t b = right[row];
+            const T a = in_left[row];
+            const T b = in_right[row];
             benchmark::DoNotOptimize(a);
             benchmark::DoNotOptimize(b);
-            int32_t sum;
+            T sum;
             if (__builtin_add_overflow(a, b, &sum))
             {
                 io_state.SkipWithError("overflow");
-                return;
+                return false;
             }
-            total += sum;
+            out_total += static_cast<uint64_t>(static_cast<int64_t>(sum));
         }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(out_total);
     }
-    FinishSum(io_state, total);
+    return true;
+}
+
+void AddIntegerLoop(benchmark::State& io_state)
+{
+    uint64_t total = 0;
+    if (ExpressionBenchCheckedAdd(io_state, Integers(), OtherIntegers(), total))
+    {
+        FinishSum(io_state, static_cast<int64_t>(total));
+    }
 }
 
 // The checked add with each operand read through the indirect call.
@@ -503,30 +512,11 @@ void AddDecimalTree(benchmark::State& io_state)
 // The same sums as scaled 64-bit integers (both operands in hundredths), checked for overflow.
 void AddDecimalLoop(benchmark::State& io_state)
 {
-    const std::vector<int64_t>& left = Cents(LEFT_SEED);
-    const std::vector<int64_t>& right = Cents(RIGHT_SEED);
-    int64_t total = 0;
-    for (auto _ : io_state)
+    uint64_t total = 0;
+    if (ExpressionBenchCheckedAdd(io_state, Cents(LEFT_SEED), Cents(RIGHT_SEED), total))
     {
-        total = 0;
-        for (size_t row = 0; row < ROWS; ++row)
-        {
-            // Read through barriers (inputs only) so that the loop stays a per-row add.
-            const int64_t a = left[row];
-            const int64_t b = right[row];
-            benchmark::DoNotOptimize(a);
-            benchmark::DoNotOptimize(b);
-            int64_t sum;
-            if (__builtin_add_overflow(a, b, &sum))
-            {
-                io_state.SkipWithError("overflow");
-                return;
-            }
-            total ^= sum;
-        }
-        benchmark::DoNotOptimize(total);
+        io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * static_cast<int64_t>(ROWS));
     }
-    io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * static_cast<int64_t>(ROWS));
 }
 
 void PerRow(benchmark::internal::Benchmark* io_bench)
