@@ -83,8 +83,23 @@ const std::vector<std::string>& Strings()
     return s_values;
 }
 
+// What every leaf of the benchmark answers as a node: a column reference without children,
+// always open.
+class BenchLeaf : public SQLEngine::ETValueExpr
+{
+public:
+    void AcceptVisitor(SQLEngine::ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
+    SQLEngine::ETNodeType GetNodeType() const override { return SQLEngine::ET_NT_COLUMN_REF; }
+    uint32_t GetChildCount() const override { return 0; }
+    SQLEngine::ETNode* GetChild(uint32_t) const override { return nullptr; }
+    Support::varav_wstring GetLogString() const override { return Support::varav_wstring(L"BenchLeaf"); }
+    void Open() override {}
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+};
+
 // A leaf that delivers the current row's value (an INTEGER or bytes), or one constant.
-class BenchValue : public SQLEngine::ETValueExpr
+class BenchValue : public BenchLeaf
 {
 public:
     BenchValue(const std::vector<int32_t>* in_integers, const std::vector<std::string>* in_strings,
@@ -93,14 +108,6 @@ public:
     {
     }
 
-    void AcceptVisitor(SQLEngine::ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
-    SQLEngine::ETNodeType GetNodeType() const override { return SQLEngine::ET_NT_COLUMN_REF; }
-    uint32_t GetChildCount() const override { return 0; }
-    SQLEngine::ETNode* GetChild(uint32_t) const override { return nullptr; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring(L"BenchValue"); }
-    void Open() override {}
-    void Close() override {}
-    bool IsOpen() const override { return true; }
 
     bool RetrieveData(SQLEngine::ETDataRequest& io_request) override
     {
@@ -269,19 +276,11 @@ void ComparisonIndirectLoop(benchmark::State& io_state)
 }
 
 // A leaf that delivers the current row's value of type T.
-template <class T> class BenchTypedValue : public SQLEngine::ETValueExpr
+template <class T> class BenchTypedValue : public BenchLeaf
 {
 public:
     BenchTypedValue(const std::vector<T>* in_values, const size_t* in_row) : m_values(in_values), m_row(in_row) {}
 
-    void AcceptVisitor(SQLEngine::ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
-    SQLEngine::ETNodeType GetNodeType() const override { return SQLEngine::ET_NT_COLUMN_REF; }
-    uint32_t GetChildCount() const override { return 0; }
-    SQLEngine::ETNode* GetChild(uint32_t) const override { return nullptr; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring(L"BenchTypedValue"); }
-    void Open() override {}
-    void Close() override {}
-    bool IsOpen() const override { return true; }
 
     bool RetrieveData(SQLEngine::ETDataRequest& io_request) override
     {
