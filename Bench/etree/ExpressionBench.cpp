@@ -48,18 +48,21 @@ uint32_t NextRandom(uint32_t& io_state)
     return io_state >> 8;
 }
 
+// INTEGER values within +-10^6 from the seed.
+std::vector<int32_t> MakeIntegers(uint32_t in_seed)
+{
+    std::vector<int32_t> values(ROWS);
+    uint32_t state = in_seed;
+    for (int32_t& value : values)
+    {
+        value = static_cast<int32_t>(NextRandom(state) % 2000001u) - 1000000;
+    }
+    return values;
+}
+
 const std::vector<int32_t>& Integers()
 {
-    static const std::vector<int32_t> s_values = []
-    {
-        std::vector<int32_t> values(ROWS);
-        uint32_t state = 12345;
-        for (int32_t& value : values)
-        {
-            value = static_cast<int32_t>(NextRandom(state) % 2000001u) - 1000000;
-        }
-        return values;
-    }();
+    static const std::vector<int32_t> s_values = MakeIntegers(12345);
     return s_values;
 }
 
@@ -298,16 +301,7 @@ private:
 // A second INTEGER column, so that the sum adds two different values on every row.
 const std::vector<int32_t>& OtherIntegers()
 {
-    static const std::vector<int32_t> s_values = []
-    {
-        std::vector<int32_t> values(ROWS);
-        uint32_t state = 24680;
-        for (int32_t& value : values)
-        {
-            value = static_cast<int32_t>(NextRandom(state) % 2000001u) - 1000000;
-        }
-        return values;
-    }();
+    static const std::vector<int32_t> s_values = MakeIntegers(24680);
     return s_values;
 }
 

@@ -258,6 +258,15 @@ TEST(ETConvertTest, NullConvertsToNullWithoutWarning)
     }
 }
 
+// A conversion of the VARCHAR(10) value "42", a literal's or a column's.
+AutoPtr<ETConvert> MakeFortyTwoConvert(OperandKind in_kind, MockWarningListener& in_listener)
+{
+    ConvertLeaf* counted = nullptr;
+    AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
+    return ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(in_kind, false, "42", counted),
+                                                &in_listener);
+}
+
 TEST(ETConvertTest, ReadersOfDifferentTypesEachGetTheirOwnConversion)
 {
     // The same node read as INTEGER, DOUBLE, VARCHAR and INTEGER again: each reader gets the
@@ -267,10 +276,7 @@ TEST(ETConvertTest, ReadersOfDifferentTypesEachGetTheirOwnConversion)
     {
         SCOPED_TRACE(static_cast<int>(kind));
         ::testing::StrictMock<MockWarningListener> listener;
-        ConvertLeaf* counted = nullptr;
-        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
-        AutoPtr<ETConvert> convert =
-            ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(kind, false, "42", counted), &listener);
+        AutoPtr<ETConvert> convert = MakeFortyTwoConvert(kind, listener);
 
         ETDataRequest integer(SQL_INTEGER, false);
         integer.SetMaxSize(-1);
@@ -336,10 +342,7 @@ TEST(ETConvertTest, ReadersOfEverNewTypesReuseABoundedSetOfConverters)
     {
         SCOPED_TRACE(static_cast<int>(kind));
         ::testing::StrictMock<MockWarningListener> listener;
-        ConvertLeaf* counted = nullptr;
-        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
-        AutoPtr<ETConvert> convert =
-            ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(kind, false, "42", counted), &listener);
+        AutoPtr<ETConvert> convert = MakeFortyTwoConvert(kind, listener);
         for (int round = 0; round < 2; ++round)
         {
             for (uint32_t length = 3; length <= 40; ++length)
