@@ -1,6 +1,9 @@
 // The execution tree's per-row cost of expressions against a hand-written loop doing the same
 // work natively over the same values in the same run: a typed comparison node (value > constant
-// over INTEGER) and LIKE with a constant pattern ('%abc%' over short strings). Each benchmark
+// over INTEGER), LIKE with a constant pattern ('%abc%' over short strings), INTEGER + INTEGER
+// and NUMERIC(18,2) + NUMERIC(18,2). The comparison and the integer sum also have a second peer,
+// the same loop reading each value through one indirect call, which shows how much of the
+// tree's cost is the call per value rather than the operation. Each benchmark
 // is named "<operation>/project" (the tree) or "<operation>/peer" (the loop) and counts rows as
 // items; scripts/bench.sh etree prints ns per row and the ratio.
 
@@ -12,16 +15,19 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETLikePredicate.h"
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Value/ETArithmeticExprFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/ZOVExactNumericType.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlext.h>
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,18 +48,21 @@ uint32_t NextRandom(uint32_t& io_state)
     return io_state >> 8;
 }
 
+// INTEGER values within +-10^6 from the seed.
+std::vector<int32_t> MakeIntegers(uint32_t in_seed)
+{
+    std::vector<int32_t> values(ROWS);
+    uint32_t state = in_seed;
+    for (int32_t& value : values)
+    {
+        value = static_cast<int32_t>(NextRandom(state) % 2000001u) - 1000000;
+    }
+    return values;
+}
+
 const std::vector<int32_t>& Integers()
 {
-    static const std::vector<int32_t> s_values = []
-    {
-        std::vector<int32_t> values(ROWS);
-        uint32_t state = 12345;
-        for (int32_t& value : values)
-        {
-            value = static_cast<int32_t>(NextRandom(state) % 2000001u) - 1000000;
-        }
-        return values;
-    }();
+    static const std::vector<int32_t> s_values = MakeIntegers(12345);
     return s_values;
 }
 
@@ -77,8 +86,23 @@ const std::vector<std::string>& Strings()
     return s_values;
 }
 
+// What every leaf of the benchmark answers as a node: a column reference without children,
+// always open.
+class BenchLeaf : public SQLEngine::ETValueExpr
+{
+public:
+    void AcceptVisitor(SQLEngine::ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
+    SQLEngine::ETNodeType GetNodeType() const override { return SQLEngine::ET_NT_COLUMN_REF; }
+    uint32_t GetChildCount() const override { return 0; }
+    SQLEngine::ETNode* GetChild(uint32_t) const override { return nullptr; }
+    Support::varav_wstring GetLogString() const override { return Support::varav_wstring(L"BenchLeaf"); }
+    void Open() override {}
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+};
+
 // A leaf that delivers the current row's value (an INTEGER or bytes), or one constant.
-class BenchValue : public SQLEngine::ETValueExpr
+class BenchValue : public BenchLeaf
 {
 public:
     BenchValue(const std::vector<int32_t>* in_integers, const std::vector<std::string>* in_strings,
@@ -87,14 +111,6 @@ public:
     {
     }
 
-    void AcceptVisitor(SQLEngine::ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
-    SQLEngine::ETNodeType GetNodeType() const override { return SQLEngine::ET_NT_COLUMN_REF; }
-    uint32_t GetChildCount() const override { return 0; }
-    SQLEngine::ETNode* GetChild(uint32_t) const override { return nullptr; }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring(L"BenchValue"); }
-    void Open() override {}
-    void Close() override {}
-    bool IsOpen() const override { return true; }
 
     bool RetrieveData(SQLEngine::ETDataRequest& io_request) override
     {
@@ -235,8 +251,266 @@ void LikeLoop(benchmark::State& io_state)
     Finish(io_state, count, g_likeCount);
 }
 
-// Integer and decimal addition (ETBinaryArithmeticExprT over the add functors against native
-// additions) are to be added here, as "<operation>/project" and "<operation>/peer" pairs.
+// The per-value read of the second peers: one call through a pointer the compiler cannot see
+// through, as a leaf node's RetrieveData is.
+int32_t ExpressionBenchReadInteger(const int32_t* in_values, size_t in_row)
+{
+    return in_values[in_row];
+}
+
+int32_t (*volatile g_readInteger)(const int32_t*, size_t) = &ExpressionBenchReadInteger;
+
+// The comparison loop again, each value read through the indirect call.
+void ComparisonIndirectLoop(benchmark::State& io_state)
+{
+    const std::vector<int32_t>& values = Integers();
+    int32_t (*read)(const int32_t*, size_t) = g_readInteger;
+    int64_t count = 0;
+    for (auto _ : io_state)
+    {
+        count = 0;
+        for (size_t row = 0; row < ROWS; ++row)
+        {
+            count += (read(values.data(), row) > THRESHOLD) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    Finish(io_state, count, g_comparisonCount);
+}
+
+// A leaf that delivers the current row's value of type T.
+template <class T> class BenchTypedValue : public BenchLeaf
+{
+public:
+    BenchTypedValue(const std::vector<T>* in_values, const size_t* in_row) : m_values(in_values), m_row(in_row) {}
+
+
+    bool RetrieveData(SQLEngine::ETDataRequest& io_request) override
+    {
+        Support::SqlData* value = io_request.GetSqlData();
+        value->SetNull(false);
+        *static_cast<T*>(value->GetBuffer()) = (*m_values)[*m_row];
+        return false;
+    }
+
+private:
+    const std::vector<T>* m_values;
+    const size_t* m_row;
+};
+
+// A second INTEGER column, so that the sum adds two different values on every row.
+const std::vector<int32_t>& OtherIntegers()
+{
+    static const std::vector<int32_t> s_values = MakeIntegers(24680);
+    return s_values;
+}
+
+// NUMERIC(18,2) values as their scaled 64-bit integers (hundredths), within +-10^15.
+const std::vector<int64_t>& Cents(uint32_t in_seed)
+{
+    static std::vector<int64_t> s_values[2];
+    std::vector<int64_t>& values = s_values[in_seed & 1u];
+    if (values.empty())
+    {
+        values.resize(ROWS);
+        uint32_t state = in_seed;
+        for (int64_t& value : values)
+        {
+            const uint64_t high = NextRandom(state);
+            const uint64_t low = NextRandom(state);
+            value = static_cast<int64_t>(((high << 24) | low) % 2000000000000001ull) - 1000000000000000ll;
+        }
+    }
+    return values;
+}
+
+// The exact numeric of a scaled integer, through its text ("-123.45").
+Support::ZOVExactNumericType ExpressionBenchDecimal(int64_t in_cents)
+{
+    const uint64_t magnitude =
+        (in_cents < 0) ? (0 - static_cast<uint64_t>(in_cents)) : static_cast<uint64_t>(in_cents);
+    std::string text = (in_cents < 0) ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += '.';
+    text += static_cast<char>('0' + (magnitude / 10) % 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return Support::ZOVExactNumericType(text, true);
+}
+
+const std::vector<Support::ZOVExactNumericType>& Decimals(uint32_t in_seed)
+{
+    static std::vector<Support::ZOVExactNumericType> s_values[2];
+    std::vector<Support::ZOVExactNumericType>& values = s_values[in_seed & 1u];
+    if (values.empty())
+    {
+        const std::vector<int64_t>& cents = Cents(in_seed);
+        values.reserve(ROWS);
+        for (int64_t value : cents)
+        {
+            values.push_back(ExpressionBenchDecimal(value));
+        }
+    }
+    return values;
+}
+
+const uint32_t LEFT_SEED = 13578;
+const uint32_t RIGHT_SEED = 97531;
+
+int64_t g_addIntegerSum = std::numeric_limits<int64_t>::min();
+
+void FinishSum(benchmark::State& io_state, int64_t in_sum)
+{
+    if ((std::numeric_limits<int64_t>::min() != g_addIntegerSum) && (g_addIntegerSum != in_sum))
+    {
+        io_state.SkipWithError("the tree and the loop disagree");
+    }
+    g_addIntegerSum = in_sum;
+    io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * static_cast<int64_t>(ROWS));
+}
+
+// a + b over INTEGER through ETBinaryArithmeticExprT over ETAddFunctorT<int, int, int>, built by
+// the arithmetic factory; the sums are added up to check them against the loop's.
+void AddIntegerTree(benchmark::State& io_state)
+{
+    size_t row = 0;
+    AutoPtr<Support::SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+    AutoPtr<SQLEngine::ETValueExpr> sum(SQLEngine::ETArithmeticExprFactory::MakeNewBinaryExpr(
+        SQLEngine::SE_ARITH_EXPR_ADD, type.Get(),
+        SharedPtr<SQLEngine::ETValueExpr>(new BenchTypedValue<int32_t>(&Integers(), &row)),
+        SharedPtr<SQLEngine::ETValueExpr>(new BenchTypedValue<int32_t>(&OtherIntegers(), &row)), nullptr));
+    SQLEngine::ETDataRequest result(type.Get(), false);
+    const int32_t* value = static_cast<const int32_t*>(result.GetSqlData()->GetBuffer());
+    sum->Open();
+    int64_t total = 0;
+    for (auto _ : io_state)
+    {
+        total = 0;
+        for (row = 0; row < ROWS; ++row)
+        {
+            sum->RetrieveData(result);
+            total += *value;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    sum->Close();
+    FinishSum(io_state, total);
+}
+
+// The checked add by hand of two columns of T, the sums added up (wrapping) into out_total;
+// false when a sum overflowed.
+template <class T>
+bool ExpressionBenchCheckedAdd(benchmark::State& io_state, const std::vector<T>& in_left,
+                               const std::vector<T>& in_right, uint64_t& out_total)
+{
+    for (auto _ : io_state)
+    {
+        out_total = 0;
+        for (size_t row = 0; row < ROWS; ++row)
+        {
+            // Read through barriers (inputs only) so that the loop stays a per-row add.
+            const T a = in_left[row];
+            const T b = in_right[row];
+            benchmark::DoNotOptimize(a);
+            benchmark::DoNotOptimize(b);
+            T sum;
+            if (__builtin_add_overflow(a, b, &sum))
+            {
+                io_state.SkipWithError("overflow");
+                return false;
+            }
+            out_total += static_cast<uint64_t>(static_cast<int64_t>(sum));
+        }
+        benchmark::DoNotOptimize(out_total);
+    }
+    return true;
+}
+
+void AddIntegerLoop(benchmark::State& io_state)
+{
+    uint64_t total = 0;
+    if (ExpressionBenchCheckedAdd(io_state, Integers(), OtherIntegers(), total))
+    {
+        FinishSum(io_state, static_cast<int64_t>(total));
+    }
+}
+
+// The checked add with each operand read through the indirect call.
+void AddIntegerIndirectLoop(benchmark::State& io_state)
+{
+    const std::vector<int32_t>& left = Integers();
+    const std::vector<int32_t>& right = OtherIntegers();
+    int32_t (*read)(const int32_t*, size_t) = g_readInteger;
+    int64_t total = 0;
+    for (auto _ : io_state)
+    {
+        total = 0;
+        for (size_t row = 0; row < ROWS; ++row)
+        {
+            int32_t sum;
+            if (__builtin_add_overflow(read(left.data(), row), read(right.data(), row), &sum))
+            {
+                io_state.SkipWithError("overflow");
+                return;
+            }
+            total += sum;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    FinishSum(io_state, total);
+}
+
+// a + b over NUMERIC(18,2) through ETBinaryArithmeticExprT over the exact numeric add functor.
+// The first thousand sums are checked against the scaled integer sums before timing.
+void AddDecimalTree(benchmark::State& io_state)
+{
+    size_t row = 0;
+    AutoPtr<Support::SqlTypeMetadata> type =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_NUMERIC, false);
+    type->SetPrecision(18);
+    type->SetScale(2);
+    AutoPtr<SQLEngine::ETValueExpr> sum(SQLEngine::ETArithmeticExprFactory::MakeNewBinaryExpr(
+        SQLEngine::SE_ARITH_EXPR_ADD, type.Get(),
+        SharedPtr<SQLEngine::ETValueExpr>(
+            new BenchTypedValue<Support::ZOVExactNumericType>(&Decimals(LEFT_SEED), &row)),
+        SharedPtr<SQLEngine::ETValueExpr>(
+            new BenchTypedValue<Support::ZOVExactNumericType>(&Decimals(RIGHT_SEED), &row)),
+        nullptr));
+    SQLEngine::ETDataRequest result(type.Get(), false);
+    const Support::ZOVExactNumericType* value =
+        static_cast<const Support::ZOVExactNumericType*>(result.GetSqlData()->GetBuffer());
+    sum->Open();
+    for (row = 0; row < 1000; ++row)
+    {
+        sum->RetrieveData(result);
+        if (!(*value == ExpressionBenchDecimal(Cents(LEFT_SEED)[row] + Cents(RIGHT_SEED)[row])))
+        {
+            io_state.SkipWithError("the tree and the loop disagree");
+            return;
+        }
+    }
+    for (auto _ : io_state)
+    {
+        for (row = 0; row < ROWS; ++row)
+        {
+            sum->RetrieveData(result);
+            benchmark::DoNotOptimize(value);
+        }
+        benchmark::ClobberMemory();
+    }
+    sum->Close();
+    io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * static_cast<int64_t>(ROWS));
+}
+
+// The same sums as scaled 64-bit integers (both operands in hundredths), checked for overflow.
+void AddDecimalLoop(benchmark::State& io_state)
+{
+    uint64_t total = 0;
+    if (ExpressionBenchCheckedAdd(io_state, Cents(LEFT_SEED), Cents(RIGHT_SEED), total))
+    {
+        io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * static_cast<int64_t>(ROWS));
+    }
+}
 
 void PerRow(benchmark::internal::Benchmark* io_bench)
 {
@@ -249,8 +523,23 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/project", ComparisonTree)->Apply(PerRow);
     benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/peer", ComparisonLoop)->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETComparisonT GT int, 10^6 rows/peer, one indirect call per value",
+                                 ComparisonIndirectLoop)
+        ->Apply(PerRow);
     benchmark::RegisterBenchmark("ETLikePredicate '%abc%', 10^6 rows/project", LikeTree)->Apply(PerRow);
     benchmark::RegisterBenchmark("ETLikePredicate '%abc%', 10^6 rows/peer", LikeLoop)->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETBinaryArithmeticExprT int + int, 10^6 rows/project", AddIntegerTree)
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETBinaryArithmeticExprT int + int, 10^6 rows/peer", AddIntegerLoop)->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETBinaryArithmeticExprT int + int, 10^6 rows/peer, one indirect call per value",
+                                 AddIntegerIndirectLoop)
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETBinaryArithmeticExprT NUMERIC(18,2) + NUMERIC(18,2), 10^6 rows/project",
+                                 AddDecimalTree)
+        ->Apply(PerRow);
+    benchmark::RegisterBenchmark("ETBinaryArithmeticExprT NUMERIC(18,2) + NUMERIC(18,2), 10^6 rows/peer",
+                                 AddDecimalLoop)
+        ->Apply(PerRow);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

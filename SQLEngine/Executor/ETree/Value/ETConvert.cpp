@@ -37,7 +37,8 @@ bool ETConvert::TargetType::operator==(const TargetType& in_other) const
 
 ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_sourceType,
                      IWarningListener& in_listener)
-    : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_cachedLength(0),
+    : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_nextSlot(0),
+      m_cachedLength(0),
       m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
       m_cachedTarget(0), m_isConstant(false)
 {
@@ -46,7 +47,7 @@ ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_
 
 ETConvert::ETConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_operand,
                      IWarningListener* in_listener)
-    : ETUnaryValueExpr(std::move(in_operand)), m_listener(in_listener), m_cachedLength(0),
+    : ETUnaryValueExpr(std::move(in_operand)), m_listener(in_listener), m_nextSlot(0), m_cachedLength(0),
       m_cachedListener(in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
       m_cachedTarget(0), m_isConstant(false)
 {
@@ -94,6 +95,20 @@ size_t ETConvert::FindConverter(SqlData& io_source, SqlData& io_target)
     }
     AutoPtr<ISqlToSqlConverter> converter =
         SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(io_source, io_target, m_listener);
+    if (m_targetTypes.size() >= MAX_CONVERTERS)
+    {
+        const size_t slot = m_nextSlot;
+        m_nextSlot = (m_nextSlot + 1) % MAX_CONVERTERS;
+        if (m_cachedTarget == slot)
+        {
+            // The constant's cached outcome was for the type leaving the slot.
+            m_isCacheFilled = false;
+        }
+        AutoPtr<ISqlToSqlConverter> replaced(m_converters.ReleaseOwnership(slot));
+        m_converters[slot] = converter.Detach();
+        m_targetTypes[slot] = type;
+        return slot;
+    }
     m_targetTypes.reserve(m_targetTypes.size() + 1);
     m_converters.TakeOwnership(converter);
     m_targetTypes.push_back(type);

@@ -16,20 +16,20 @@ namespace SQLEngine
 {
 
 ETSearchedCase::ETSearchedCase(ETValueList* in_whenClauses, SharedPtr<ETValueExpr> in_else)
-    : m_else(std::move(in_else)), m_whenClauses(in_whenClauses)
+    : ETCasePartT(AutoPtr<ETValueList>(in_whenClauses), std::move(in_else))
 {
-    if (m_else.IsNull())
+    if (m_second.IsNull())
     {
-        m_else = SharedPtr<ETValueExpr>(new ETNull());
+        m_second = SharedPtr<ETValueExpr>(new ETNull());
     }
-    if (m_whenClauses.IsNull())
+    if (m_first.IsNull())
     {
         SETHROW_INVALID_ARG_IN("ETree/Value/ETSearchedCase");
     }
-    const uint32_t count = m_whenClauses->GetChildCount();
+    const uint32_t count = m_first->GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (nullptr == dynamic_cast<ETSearchedWhenClause*>(m_whenClauses->GetItem(i)))
+        if (nullptr == dynamic_cast<ETSearchedWhenClause*>(m_first->GetItem(i)))
         {
             SETHROW_INVALID_ARG_IN("ETree/Value/ETSearchedCase");
         }
@@ -38,8 +38,8 @@ ETSearchedCase::ETSearchedCase(ETValueList* in_whenClauses, SharedPtr<ETValueExp
 
 ETSearchedCase::~ETSearchedCase()
 {
-    ReleaseChild(m_whenClauses);
-    ReleaseChild(m_else);
+    ReleaseChild(m_first);
+    ReleaseChild(m_second);
 }
 
 void ETSearchedCase::AcceptVisitor(ETNodeVisitor* in_visitor)
@@ -49,13 +49,9 @@ void ETSearchedCase::AcceptVisitor(ETNodeVisitor* in_visitor)
 
 ETNode* ETSearchedCase::GetChild(uint32_t in_index) const
 {
-    if (0 == in_index)
+    if (in_index < 2)
     {
-        return m_whenClauses.Get();
-    }
-    if (1 == in_index)
-    {
-        return m_else.Get();
+        return ETCasePartT::GetChild(in_index);
     }
     SETHROW_INVALID_OPR_IN("GetChild", "ETree/Value/ETSearchedCase");
 }
@@ -65,54 +61,19 @@ varav_wstring ETSearchedCase::GetLogString() const
     return varav_wstring(L"ETSearchedCase");
 }
 
-void ETSearchedCase::Open()
-{
-    SECheckStackLeft();
-    m_whenClauses->Open();
-    m_else->Open();
-}
-
-void ETSearchedCase::Close()
-{
-    SECheckStackLeft();
-    m_whenClauses->Close();
-    m_else->Close();
-}
-
-void ETSearchedCase::Reset()
-{
-    SECheckStackLeft();
-    m_whenClauses->Reset();
-    m_else->Reset();
-}
-
-bool ETSearchedCase::IsOpen() const
-{
-    SECheckStackLeft();
-    const uint32_t count = m_whenClauses->GetChildCount();
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (!m_whenClauses->IsOpen(i))
-        {
-            return false;
-        }
-    }
-    return m_else->IsOpen();
-}
-
 bool ETSearchedCase::RetrieveData(ETDataRequest& io_request)
 {
     SECheckStackLeft();
-    const uint32_t count = m_whenClauses->GetChildCount();
+    const uint32_t count = m_first->GetChildCount();
     for (uint32_t i = 0; i < count; ++i)
     {
-        ETSearchedWhenClause* clause = static_cast<ETSearchedWhenClause*>(m_whenClauses->GetItem(i));
+        ETSearchedWhenClause* clause = static_cast<ETSearchedWhenClause*>(m_first->GetItem(i));
         if (clause->EvaluateCondition())
         {
             return clause->RetrieveData(io_request);
         }
     }
-    return m_else->RetrieveData(io_request);
+    return m_second->RetrieveData(io_request);
 }
 
 } // namespace SQLEngine

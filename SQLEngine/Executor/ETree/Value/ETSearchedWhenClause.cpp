@@ -14,9 +14,9 @@ namespace SQLEngine
 {
 
 ETSearchedWhenClause::ETSearchedWhenClause(ETBooleanExpr* in_condition, SharedPtr<ETValueExpr> in_result)
-    : m_condition(in_condition), m_result(std::move(in_result))
+    : ETCasePartT(AutoPtr<ETBooleanExpr>(in_condition), std::move(in_result))
 {
-    if (m_condition.IsNull() || m_result.IsNull())
+    if (m_first.IsNull() || m_second.IsNull())
     {
         SETHROW_INVALID_ARG_IN("ETree/Value/ETSearchedWhenClause");
     }
@@ -24,8 +24,8 @@ ETSearchedWhenClause::ETSearchedWhenClause(ETBooleanExpr* in_condition, SharedPt
 
 ETSearchedWhenClause::~ETSearchedWhenClause()
 {
-    ReleaseChild(m_result);
-    ReleaseChild(m_condition);
+    ReleaseChild(m_second);
+    ReleaseChild(m_first);
 }
 
 void ETSearchedWhenClause::AcceptVisitor(ETNodeVisitor* in_visitor)
@@ -33,57 +33,21 @@ void ETSearchedWhenClause::AcceptVisitor(ETNodeVisitor* in_visitor)
     in_visitor->VisitSearchedWhenClause(this);
 }
 
-ETNode* ETSearchedWhenClause::GetChild(uint32_t in_index) const
-{
-    if (0 == in_index)
-    {
-        return m_condition.Get();
-    }
-    return m_result.Get();
-}
-
 varav_wstring ETSearchedWhenClause::GetLogString() const
 {
     return varav_wstring(L"ETSearchedWhenClause");
 }
 
-void ETSearchedWhenClause::Open()
-{
-    SECheckStackLeft();
-    m_condition->Open();
-    m_result->Open();
-}
-
-void ETSearchedWhenClause::Close()
-{
-    SECheckStackLeft();
-    m_condition->Close();
-    m_result->Close();
-}
-
-void ETSearchedWhenClause::Reset()
-{
-    SECheckStackLeft();
-    m_condition->Reset();
-    m_result->Reset();
-}
-
-bool ETSearchedWhenClause::IsOpen() const
-{
-    SECheckStackLeft();
-    return m_condition->IsOpen() && m_result->IsOpen();
-}
-
 bool ETSearchedWhenClause::EvaluateCondition()
 {
     SECheckStackLeft();
-    return m_condition->Evaluate().IsTrue();
+    return m_first->Evaluate().IsTrue();
 }
 
 bool ETSearchedWhenClause::RetrieveData(ETDataRequest& io_request)
 {
     SECheckStackLeft();
-    return m_result->RetrieveData(io_request);
+    return m_second->RetrieveData(io_request);
 }
 
 } // namespace SQLEngine

@@ -30,25 +30,25 @@ ETSimpleCase::ETSimpleCase(SharedPtr<ETValueExpr> in_operand, ETValueList* in_wh
                            SharedPtr<ETValueExpr> in_else, ETMaterializer* in_materializer,
                            SqlTypeMetadata* in_operandType, const std::vector<SqlTypeMetadata*>& in_comparisonTypes,
                            const std::vector<DSI::DSIColumnMetadata*>& in_comparisonColumns)
-    : m_else(std::move(in_else)), m_whenClauses(in_whenClauses), m_cachedOperand(nullptr)
+    : ETCasePartT(AutoPtr<ETValueList>(in_whenClauses), std::move(in_else)), m_cachedOperand(nullptr)
 {
-    if (in_operand.IsNull() || m_whenClauses.IsNull())
+    if (in_operand.IsNull() || m_first.IsNull())
     {
         SETHROW_INVALID_ARG_IN("ETree/Value/ETSimpleCase");
     }
     m_cachedOperand = new ETCachedValueExpr(std::move(in_operand));
     m_operand = SharedPtr<ETValueExpr>(m_cachedOperand);
     InitializeConditions(in_materializer, in_operandType, in_comparisonTypes, in_comparisonColumns);
-    if (m_else.IsNull())
+    if (m_second.IsNull())
     {
-        m_else = SharedPtr<ETValueExpr>(new ETNull());
+        m_second = SharedPtr<ETValueExpr>(new ETNull());
     }
 }
 
 ETSimpleCase::~ETSimpleCase()
 {
-    ReleaseChild(m_whenClauses);
-    ReleaseChild(m_else);
+    ReleaseChild(m_first);
+    ReleaseChild(m_second);
     for (ETBooleanExpr* released : m_conditions.ReleaseAll())
     {
         AutoPtr<ETBooleanExpr> condition(released);
@@ -61,7 +61,7 @@ void ETSimpleCase::InitializeConditions(ETMaterializer* in_materializer, SqlType
                                         const std::vector<SqlTypeMetadata*>& in_comparisonTypes,
                                         const std::vector<DSI::DSIColumnMetadata*>& in_comparisonColumns)
 {
-    const uint32_t count = m_whenClauses->GetChildCount();
+    const uint32_t count = m_first->GetChildCount();
     if ((nullptr == in_materializer) || (nullptr == in_materializer->GetExecutorContext()) ||
         (nullptr == in_operandType) || (in_comparisonTypes.size() < count) || (in_comparisonColumns.size() < count))
     {
@@ -74,7 +74,7 @@ void ETSimpleCase::InitializeConditions(ETMaterializer* in_materializer, SqlType
     m_conditions.DeleteResize(count);
     for (uint32_t i = 0; i < count; ++i)
     {
-        ETSimpleWhenClause* clause = dynamic_cast<ETSimpleWhenClause*>(m_whenClauses->GetItem(i));
+        ETSimpleWhenClause* clause = dynamic_cast<ETSimpleWhenClause*>(m_first->GetItem(i));
         SqlTypeMetadata* comparisonType = in_comparisonTypes[i];
         if ((nullptr == clause) || (nullptr == comparisonType))
         {
@@ -113,15 +113,6 @@ void ETSimpleCase::AcceptVisitor(ETNodeVisitor* in_visitor)
     in_visitor->VisitSimpleCase(this);
 }
 
-ETNode* ETSimpleCase::GetChild(uint32_t in_index) const
-{
-    if (0 == in_index)
-    {
-        return m_whenClauses.Get();
-    }
-    return m_else.Get();
-}
-
 varav_wstring ETSimpleCase::GetLogString() const
 {
     return varav_wstring(L"ETSimpleCase");
@@ -131,8 +122,7 @@ void ETSimpleCase::Open()
 {
     SECheckStackLeft();
     m_operand->Open();
-    m_whenClauses->Open();
-    m_else->Open();
+    ETCasePartT::Open();
     for (ETBooleanExpr* condition : m_conditions)
     {
         condition->Open();
@@ -143,8 +133,7 @@ void ETSimpleCase::Close()
 {
     SECheckStackLeft();
     m_operand->Close();
-    m_whenClauses->Close();
-    m_else->Close();
+    ETCasePartT::Close();
     for (ETBooleanExpr* condition : m_conditions)
     {
         condition->Close();
@@ -155,8 +144,7 @@ void ETSimpleCase::Reset()
 {
     SECheckStackLeft();
     m_operand->Reset();
-    m_whenClauses->Reset();
-    m_else->Reset();
+    ETCasePartT::Reset();
     for (ETBooleanExpr* condition : m_conditions)
     {
         condition->Reset();
@@ -166,15 +154,14 @@ void ETSimpleCase::Reset()
 bool ETSimpleCase::IsOpen() const
 {
     SECheckStackLeft();
-    const uint32_t count = m_whenClauses->GetChildCount();
-    for (uint32_t i = 0; i < count; ++i)
+    for (ETBooleanExpr* condition : m_conditions)
     {
-        if (!m_whenClauses->IsOpen(i) || !m_conditions[i]->IsOpen())
+        if (!condition->IsOpen())
         {
             return false;
         }
     }
-    return m_operand->IsOpen() && m_else->IsOpen();
+    return m_operand->IsOpen() && ETCasePartT::IsOpen();
 }
 
 bool ETSimpleCase::RetrieveData(ETDataRequest& io_request)
@@ -182,17 +169,17 @@ bool ETSimpleCase::RetrieveData(ETDataRequest& io_request)
     SECheckStackLeft();
     try
     {
-        const uint32_t count = m_whenClauses->GetChildCount();
+        const uint32_t count = m_first->GetChildCount();
         for (uint32_t i = 0; i < count; ++i)
         {
             if (m_conditions[i]->Evaluate().IsTrue())
             {
-                const bool hasMore = m_whenClauses->GetItem(i)->RetrieveData(io_request);
+                const bool hasMore = m_first->GetItem(i)->RetrieveData(io_request);
                 m_cachedOperand->ClearCache();
                 return hasMore;
             }
         }
-        const bool hasMore = m_else->RetrieveData(io_request);
+        const bool hasMore = m_second->RetrieveData(io_request);
         m_cachedOperand->ClearCache();
         return hasMore;
     }

@@ -14,9 +14,9 @@ namespace SQLEngine
 {
 
 ETSimpleWhenClause::ETSimpleWhenClause(SharedPtr<ETValueExpr> in_whenOperand, SharedPtr<ETValueExpr> in_result)
-    : m_whenOperand(std::move(in_whenOperand)), m_result(std::move(in_result))
+    : ETCasePartT(std::move(in_whenOperand), std::move(in_result))
 {
-    if (m_whenOperand.IsNull() || m_result.IsNull())
+    if (m_first.IsNull() || m_second.IsNull())
     {
         SETHROW_INVALID_ARG_IN("ETree/Value/ETSimpleWhenClause");
     }
@@ -24,8 +24,8 @@ ETSimpleWhenClause::ETSimpleWhenClause(SharedPtr<ETValueExpr> in_whenOperand, Sh
 
 ETSimpleWhenClause::~ETSimpleWhenClause()
 {
-    ReleaseChild(m_result);
-    ReleaseChild(m_whenOperand);
+    ReleaseChild(m_second);
+    ReleaseChild(m_first);
 }
 
 void ETSimpleWhenClause::AcceptVisitor(ETNodeVisitor* in_visitor)
@@ -33,51 +33,15 @@ void ETSimpleWhenClause::AcceptVisitor(ETNodeVisitor* in_visitor)
     in_visitor->VisitSimpleWhenClause(this);
 }
 
-ETNode* ETSimpleWhenClause::GetChild(uint32_t in_index) const
-{
-    if (0 == in_index)
-    {
-        return m_whenOperand.Get();
-    }
-    return m_result.Get();
-}
-
 varav_wstring ETSimpleWhenClause::GetLogString() const
 {
     return varav_wstring(L"ETSimpleWhenClause");
 }
 
-void ETSimpleWhenClause::Open()
-{
-    SECheckStackLeft();
-    m_whenOperand->Open();
-    m_result->Open();
-}
-
-void ETSimpleWhenClause::Close()
-{
-    SECheckStackLeft();
-    m_whenOperand->Close();
-    m_result->Close();
-}
-
-void ETSimpleWhenClause::Reset()
-{
-    SECheckStackLeft();
-    m_whenOperand->Reset();
-    m_result->Reset();
-}
-
-bool ETSimpleWhenClause::IsOpen() const
-{
-    SECheckStackLeft();
-    return m_whenOperand->IsOpen() && m_result->IsOpen();
-}
-
 bool ETSimpleWhenClause::RetrieveData(ETDataRequest& io_request)
 {
     SECheckStackLeft();
-    return m_result->RetrieveData(io_request);
+    return m_second->RetrieveData(io_request);
 }
 
 } // namespace SQLEngine

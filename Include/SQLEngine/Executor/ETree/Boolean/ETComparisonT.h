@@ -5,6 +5,7 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_BOOLEAN_ETCOMPARISONT_H
 
+#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETComparison.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -25,7 +26,11 @@ public:
 
     ETBoolean Evaluate() override
     {
-        ResetCache();
+        // What ResetCache does, less the lengths: values of a fixed size keep theirs (SetLength
+        // ignores them), so the two virtual calls per row are skipped.
+        SECheckStackLeft();
+        m_leftData.GetSqlData()->SetNull(false);
+        m_rightData.GetSqlData()->SetNull(false);
         GetLeftOperand()->RetrieveData(m_leftData);
         if (m_leftData.GetSqlData()->IsNull())
         {

@@ -57,6 +57,13 @@ public:
     // value is converted piece by piece. True when more of the value remains.
     bool RetrieveData(ETDataRequest& io_request) override;
 
+    // The most converters the node keeps: a reader that asks for ever new target types (a
+    // length per row) reuses the slots in turn instead of growing the node without end.
+    static const size_t MAX_CONVERTERS = 8;
+
+    // The converters kept now, at most MAX_CONVERTERS.
+    size_t GetConverterCount() const { return m_targetTypes.size(); }
+
 private:
     // A target type the node has converted into: its converter, and for a constant operand
     // the cached outcome of converting the literal into it.
@@ -78,8 +85,8 @@ private:
 
     void Initialize(Support::SqlTypeMetadata* in_sourceType);
 
-    // The position of the value's type in m_targetTypes, with its converter made (and kept
-    // for the node's life) on the first read that asks for that type.
+    // The position of the value's type in m_targetTypes, with its converter made on the first
+    // read that asks for that type and kept until MAX_CONVERTERS others have taken the slots.
     size_t FindConverter(Support::SqlData& io_source, Support::SqlData& io_target);
 
     // Replays the cached outcome into the request.
@@ -97,6 +104,8 @@ private:
     // converter into each.
     std::vector<TargetType> m_targetTypes;
     Support::AutoVector<Support::ISqlToSqlConverter> m_converters;
+    // The slot the next new target type takes once every slot is in use.
+    size_t m_nextSlot;
 
     // The constant cache, for the target type at m_cachedTarget in m_targetTypes.
     uint32_t m_cachedLength;

@@ -4,7 +4,7 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETSEARCHEDCASE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETSEARCHEDCASE_H
 
-#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETCasePartT.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "Support/AutoPtr.h"
 #include "Support/SharedPtr.h"
@@ -14,7 +14,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-class ETSearchedCase : public ETValueExpr
+class ETSearchedCase : public ETCasePartT<Support::AutoPtr<ETValueList>>
 {
 public:
     // Takes the list over; its items are ETSearchedWhenClause nodes (InvalidArgument
@@ -25,22 +25,13 @@ public:
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     ETNodeType GetNodeType() const override { return ET_NT_CASE; }
-    uint32_t GetChildCount() const override { return 2; }
     // 0: the when list; 1: the ELSE (InvalidOperation otherwise).
     ETNode* GetChild(uint32_t in_index) const override;
     Support::varav_wstring GetLogString() const override;
 
-    // The when clauses in order, then the ELSE.
-    void Open() override;
-    void Close() override;
-    void Reset() override;
-    bool IsOpen() const override;
+    // Open, Close, Reset and IsOpen: the when clauses in order, then the ELSE.
 
     bool RetrieveData(ETDataRequest& io_request) override;
-
-private:
-    Support::SharedPtr<ETValueExpr> m_else;
-    Support::AutoPtr<ETValueList> m_whenClauses;
 };
 
 } // namespace SQLEngine

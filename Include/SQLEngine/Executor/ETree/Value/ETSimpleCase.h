@@ -8,7 +8,7 @@
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETSIMPLECASE_H
 
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
-#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETCasePartT.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "Support/AutoPtr.h"
 #include "Support/AutoVector.h"
@@ -33,7 +33,7 @@ namespace SQLEngine
 class ETCachedValueExpr;
 class ETMaterializer;
 
-class ETSimpleCase : public ETValueExpr
+class ETSimpleCase : public ETCasePartT<Support::AutoPtr<ETValueList>>
 {
 public:
     // The operand, the when clauses (ETSimpleWhenClause items; the list is taken over), the
@@ -53,9 +53,7 @@ public:
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     ETNodeType GetNodeType() const override { return ET_NT_CASE; }
-    uint32_t GetChildCount() const override { return 2; }
-    // 0: the when list; any other index: the ELSE.
-    ETNode* GetChild(uint32_t in_index) const override;
+    // Children: the when list (0), then the ELSE (any other index).
     Support::varav_wstring GetLogString() const override;
 
     // The operand, the when clauses, the ELSE, then every condition.
@@ -76,8 +74,6 @@ public:
 private:
     Support::SharedPtr<ETValueExpr> m_operand;
     Support::AutoVector<ETBooleanExpr> m_conditions;
-    Support::SharedPtr<ETValueExpr> m_else;
-    Support::AutoPtr<ETValueList> m_whenClauses;
     ETCachedValueExpr* m_cachedOperand;
 };
 

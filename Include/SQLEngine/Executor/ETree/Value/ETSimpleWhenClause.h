@@ -2,7 +2,7 @@
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETSIMPLEWHENCLAUSE_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETSIMPLEWHENCLAUSE_H
 
-#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETCasePartT.h"
 #include "Support/SharedPtr.h"
 
 namespace Varav
@@ -10,7 +10,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-class ETSimpleWhenClause : public ETValueExpr
+class ETSimpleWhenClause : public ETCasePartT<Support::SharedPtr<ETValueExpr>>
 {
 public:
     // Shares the WHEN value and the result.
@@ -20,27 +20,14 @@ public:
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     ETNodeType GetNodeType() const override { return ET_NT_SIMPLE_WHEN_CLAUSE; }
-    uint32_t GetChildCount() const override { return 2; }
-    // 0: the WHEN value; any other index: the result.
-    ETNode* GetChild(uint32_t in_index) const override;
+    // Children, Open, Close, Reset and IsOpen: the WHEN value (0), then the result.
     Support::varav_wstring GetLogString() const override;
-
-    // The WHEN value, then the result.
-    void Open() override;
-    void Close() override;
-    void Reset() override;
-    // The WHEN value is open and then the result is.
-    bool IsOpen() const override;
 
     // The result's value.
     bool RetrieveData(ETDataRequest& io_request) override;
 
-    const Support::SharedPtr<ETValueExpr>& GetWhenOperand() const { return m_whenOperand; }
-    const Support::SharedPtr<ETValueExpr>& GetResult() const { return m_result; }
-
-private:
-    Support::SharedPtr<ETValueExpr> m_whenOperand;
-    Support::SharedPtr<ETValueExpr> m_result;
+    const Support::SharedPtr<ETValueExpr>& GetWhenOperand() const { return m_first; }
+    const Support::SharedPtr<ETValueExpr>& GetResult() const { return m_second; }
 };
 
 } // namespace SQLEngine

@@ -258,6 +258,15 @@ TEST(ETConvertTest, NullConvertsToNullWithoutWarning)
     }
 }
 
+// A conversion of the VARCHAR(10) value "42", a literal's or a column's.
+AutoPtr<ETConvert> MakeFortyTwoConvert(OperandKind in_kind, MockWarningListener& in_listener)
+{
+    ConvertLeaf* counted = nullptr;
+    AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
+    return ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(in_kind, false, "42", counted),
+                                                &in_listener);
+}
+
 TEST(ETConvertTest, ReadersOfDifferentTypesEachGetTheirOwnConversion)
 {
     // The same node read as INTEGER, DOUBLE, VARCHAR and INTEGER again: each reader gets the
@@ -267,10 +276,7 @@ TEST(ETConvertTest, ReadersOfDifferentTypesEachGetTheirOwnConversion)
     {
         SCOPED_TRACE(static_cast<int>(kind));
         ::testing::StrictMock<MockWarningListener> listener;
-        ConvertLeaf* counted = nullptr;
-        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
-        AutoPtr<ETConvert> convert =
-            ETConvertFactory::MakeNewConvertNode(source.Get(), MakeOperand(kind, false, "42", counted), &listener);
+        AutoPtr<ETConvert> convert = MakeFortyTwoConvert(kind, listener);
 
         ETDataRequest integer(SQL_INTEGER, false);
         integer.SetMaxSize(-1);
@@ -324,6 +330,37 @@ TEST(ETConvertTest, AChangingLongValueIsConvertedPieceByPiece)
         EXPECT_EQ(piece.m_text, TextOf(request));
     }
     EXPECT_EQ((std::vector<int32_t>{0, 4, 8}), counted->m_offsets);
+}
+
+TEST(ETConvertTest, ReadersOfEverNewTypesReuseABoundedSetOfConverters)
+{
+    // VARCHAR(3) to VARCHAR(40), twice over: the node keeps at most its bound of converters,
+    // and a literal whose cached type left its slot is converted afresh, never replayed into
+    // the wrong type.
+    const OperandKind kinds[] = {LITERAL, COLUMN};
+    for (OperandKind kind : kinds)
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ::testing::StrictMock<MockWarningListener> listener;
+        AutoPtr<ETConvert> convert = MakeFortyTwoConvert(kind, listener);
+        for (int round = 0; round < 2; ++round)
+        {
+            for (uint32_t length = 3; length <= 40; ++length)
+            {
+                AutoPtr<SqlTypeMetadata> type = MakeSizedType(SQL_VARCHAR, length);
+                ETDataRequest text(type.Get(), false);
+                text.SetMaxSize(-1);
+                EXPECT_FALSE(convert->RetrieveData(text));
+                EXPECT_EQ("42", TextOf(text));
+                EXPECT_LE(convert->GetConverterCount(), 8u);
+            }
+            ETDataRequest integer(SQL_INTEGER, false);
+            integer.SetMaxSize(-1);
+            EXPECT_FALSE(convert->RetrieveData(integer));
+            EXPECT_EQ(42, *static_cast<int32_t*>(integer.GetSqlData()->GetBuffer()));
+        }
+        EXPECT_EQ(8u, convert->GetConverterCount());
+    }
 }
 
 TEST(ETConvertTest, TheNodeDescribesItself)
