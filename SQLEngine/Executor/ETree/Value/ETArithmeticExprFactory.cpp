@@ -10,6 +10,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 #include "SQLEngine/Executor/ETree/Value/ETDatetimeArithmeticDispatch.h"
 #include "SQLEngine/Executor/ETree/Value/ETIntervalArithmeticDispatch.h"
+#include "SQLEngine/Executor/ETree/Value/ETNumericArithmetic.h"
 #include "SQLEngine/Executor/ETree/Value/ETNumericArithmeticInstances.h"
 #include "Support/IWarningListener.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -36,17 +37,6 @@ namespace ETArithmeticExprFactoryDetail
 
 typedef SharedPtr<ETValueExpr> Operand;
 
-// The refusal of two operand types for a binary operator.
-[[noreturn]] void ThrowBinaryOperandTypes(SEArithmeticExprType in_operator, SqlTypeMetadata* in_leftType,
-                                          SqlTypeMetadata* in_rightType)
-{
-    std::vector<varav_wstring> params;
-    params.push_back(in_leftType->GetTypeName());
-    params.push_back(in_rightType->GetTypeName());
-    params.push_back(SEGetStringForArithmeticFn(in_operator));
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_BINARY_ARITHMETIC_OPERAND_TYPE), params);
-}
-
 // The refusal of an operator for the dispatch type: a binary one names both operand types,
 // negation the SQL type.
 [[noreturn]] void ThrowOperandType(SEArithmeticExprType in_operator, int16_t in_sqlType,
@@ -54,12 +44,9 @@ typedef SharedPtr<ETValueExpr> Operand;
 {
     if (SE_ARITH_EXPR_NEGATE != in_operator)
     {
-        ThrowBinaryOperandTypes(in_operator, in_leftType, in_rightType);
+        ETNumericArithmetic::ThrowOperandTypes(in_operator, in_leftType, in_rightType);
     }
-    std::vector<varav_wstring> params;
-    params.push_back(SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_sqlType));
-    params.push_back(SEGetStringForArithmeticFn(in_operator));
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ARITHMETIC_OPERAND_TYPE), params);
+    ETNumericArithmetic::ThrowNegationOperandType(in_sqlType);
 }
 
 [[noreturn]] void ThrowInvalidSqlDataType(int16_t in_sqlType, int in_line)
@@ -188,7 +175,7 @@ ETValueExpr* MakeConcatenation(SEArithmeticExprType in_operator, int16_t in_sqlT
     }
     if (!in_rightType->IsAnyCharacterType())
     {
-        ThrowBinaryOperandTypes(in_operator, in_leftType, in_rightType);
+        ETNumericArithmetic::ThrowOperandTypes(in_operator, in_leftType, in_rightType);
     }
     if ((in_rightType->IsWideCharacterType() == in_leftType->IsWideCharacterType()) &&
         (in_rightType->GetEncoding() == in_leftType->GetEncoding()))
@@ -358,7 +345,7 @@ ETArithmeticExprFactory::MakeNewExpr(SEArithmeticExprType in_operator, SqlTypeMe
                 if (!isNegation && (ETValueTypeTable::Lookup(in_leftType->GetSqlType(), isUnsigned) != kind ||
                                     ETValueTypeTable::Lookup(in_rightType->GetSqlType(), isUnsigned) != kind))
                 {
-                    ThrowBinaryOperandTypes(in_operator, in_leftType, in_rightType);
+                    ETNumericArithmetic::ThrowOperandTypes(in_operator, in_leftType, in_rightType);
                 }
                 return MakeNumeric<T>(in_operator, in_leftType, in_left, in_rightType, in_right);
             }

@@ -6,6 +6,7 @@
 #include "SQLEngine/DSIExt/SEUtils.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
 #include "SQLEngine/Executor/ETree/Value/ETDatetimeFunctorsT.h"
+#include "SQLEngine/Executor/ETree/Value/ETNumericArithmetic.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -49,19 +50,13 @@ struct Operands
 
 [[noreturn]] void RefuseBinary(const Operands& in_operands)
 {
-    std::vector<varav_wstring> params;
-    params.push_back(in_operands.m_leftType->GetTypeName());
-    params.push_back(in_operands.m_rightType->GetTypeName());
-    params.push_back(SEGetStringForArithmeticFn(in_operands.m_operator));
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_BINARY_ARITHMETIC_OPERAND_TYPE), params);
+    ETNumericArithmetic::ThrowOperandTypes(in_operands.m_operator, in_operands.m_leftType,
+                                           in_operands.m_rightType);
 }
 
 [[noreturn]] void RefuseNegation(const SqlTypeMetadata* in_type)
 {
-    std::vector<varav_wstring> params;
-    params.push_back(Support::SqlDataTypeUtilities::GetInstance().GetStringForSqlType(in_type->GetSqlType()));
-    params.push_back(SEGetStringForArithmeticFn(SE_ARITH_EXPR_NEGATE));
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ARITHMETIC_OPERAND_TYPE), params);
+    ETNumericArithmetic::ThrowNegationOperandType(in_type->GetSqlType());
 }
 
 // The value's node over F<V, V, amount type> for a day count or (timestamps only) an interval;

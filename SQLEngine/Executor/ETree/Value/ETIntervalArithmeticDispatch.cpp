@@ -10,6 +10,7 @@
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
 #include "SQLEngine/Executor/ETree/Value/ETBinaryArithmeticExprT.h"
 #include "SQLEngine/Executor/ETree/Value/ETIntervalFunctorsT.h"
+#include "SQLEngine/Executor/ETree/Value/ETNumericArithmetic.h"
 #include "SQLEngine/Executor/ETree/Value/ETUnaryArithmeticExprT.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -43,11 +44,7 @@ bool IsNumber(ETValueTypeTable::Kind in_kind)
 [[noreturn]] void Refuse(SEArithmeticExprType in_operator, const SqlTypeMetadata* in_intervalType,
                          const SqlTypeMetadata* in_otherType)
 {
-    std::vector<Support::varav_wstring> params;
-    params.push_back(in_intervalType->GetTypeName());
-    params.push_back(in_otherType->GetTypeName());
-    params.push_back(SEGetStringForArithmeticFn(in_operator));
-    throw SESqlErrorException(SESqlError(SE_ERR_INVALID_BINARY_ARITHMETIC_OPERAND_TYPE), params);
+    ETNumericArithmetic::ThrowOperandTypes(in_operator, in_intervalType, in_otherType);
 }
 
 // The node of an interval and a number, the number's type choosing N; in_make(tag) builds it.
@@ -91,7 +88,7 @@ ETValueExpr* MakeNode(SEArithmeticExprType in_operator, SqlTypeMetadata* in_left
     {
         if (Traits::KIND != KindOf(in_leftType))
         {
-            throw SESqlErrorException(SESqlError(SE_ERR_INVALID_ARITHMETIC_OPERAND_TYPE));
+            ETNumericArithmetic::ThrowNegationOperandType(in_leftType->GetSqlType());
         }
         return new ETUnaryArithmeticExprT<ETNegateFunctorT<I>>(in_leftType, in_left);
     }

@@ -1,6 +1,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETTimestampArithmetic.h"
 
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Value/ETIntervalPrecision.h"
 #include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/ZOVDate.h"
 #include "Support/TypedDataWrapper/ZOVDayHourInterval.h"
@@ -162,12 +163,10 @@ void ETTimestampArithmetic::AddNanoseconds(ZOVTimestamp& io_timestamp, int64_t i
 int64_t ETTimestampArithmetic::FractionToNanoseconds(uint32_t in_fraction, int16_t in_fromPrecision,
                                                      int16_t in_toPrecision)
 {
-    const int16_t from = (in_fromPrecision < 0) ? 0 : ((in_fromPrecision > 9) ? 9 : in_fromPrecision);
-    const int16_t to = (in_toPrecision < 0) ? 0 : ((in_toPrecision > 9) ? 9 : in_toPrecision);
-    const int64_t fraction = in_fraction;
-    const int64_t kept =
-        (from >= to) ? fraction / POWERS_OF_TEN[from - to] : fraction * POWERS_OF_TEN[to - from];
-    return kept * POWERS_OF_TEN[9 - to];
+    // The digits beyond in_toPrecision are dropped first, then the rest counted in nanoseconds.
+    const uint64_t kept = ETIntervalPrecision::RescaleFraction(in_fraction, in_fromPrecision, in_toPrecision);
+    return static_cast<int64_t>(
+        ETIntervalPrecision::RescaleFraction(kept, in_toPrecision, ETIntervalPrecision::MAX_FRACTION_DIGITS));
 }
 
 void ETTimestampArithmetic::AddDayTime(ZOVTimestamp& io_timestamp, bool in_isNegative, uint64_t in_days,

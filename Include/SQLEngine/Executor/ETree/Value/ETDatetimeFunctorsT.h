@@ -73,8 +73,7 @@ public:
         {
             if (static_cast<uint64_t>(in_count) > static_cast<uint64_t>(INT64_MAX))
             {
-                throw Support::SupportException(
-                    Support::SupportError(Support::SI_ERR_DATETIME_FIELD_OVERFLOW));
+                ETTimestampArithmetic::ThrowOverflow();
             }
         }
         return static_cast<int64_t>(in_count);

@@ -12,6 +12,8 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
 #include "SQLEngine/Executor/ETree/Value/ETArithmeticFunctorT.h"
+#include "SQLEngine/Executor/ETree/Value/ETIntervalPrecision.h"
+#include "SQLEngine/Executor/ETree/Value/ETNumericArithmetic.h"
 #include "Support/NumberConverter.h"
 #include "Support/SupportException.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -185,15 +187,7 @@ public:
     // The fractional-seconds precision of a value's type, 0 to 9.
     static int16_t FractionalPrecision(const Support::SqlData* in_data)
     {
-        const int16_t precision = in_data->GetMetadata()->GetPrecision();
-        return (precision < 0) ? int16_t(0) : ((precision > 9) ? int16_t(9) : precision);
-    }
-
-    static uint32_t PowerOfTen(int16_t in_exponent)
-    {
-        static const uint32_t POWERS[] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
-        return POWERS[in_exponent];
+        return ETIntervalPrecision::ClampFraction(in_data->GetMetadata()->GetPrecision());
     }
 
     // The value with its fraction moved from one precision to another (cut toward zero when
@@ -203,14 +197,8 @@ public:
         I value = in_value;
         if constexpr (Traits::HAS_SECONDS)
         {
-            if (in_to > in_from)
-            {
-                value.fraction *= PowerOfTen(static_cast<int16_t>(in_to - in_from));
-            }
-            else if (in_to < in_from)
-            {
-                value.fraction /= PowerOfTen(static_cast<int16_t>(in_from - in_to));
-            }
+            value.fraction =
+                static_cast<uint32_t>(ETIntervalPrecision::RescaleFraction(value.fraction, in_from, in_to));
         }
         return value;
     }
@@ -224,7 +212,7 @@ public:
         Support::SqlData* result = io_result.GetSqlData();
         if constexpr (Traits::HAS_SECONDS)
         {
-            const uint32_t unit = PowerOfTen(in_precision);
+            const uint32_t unit = ETIntervalPrecision::PowerOfTen(in_precision);
             if (in_value.fraction >= unit)
             {
                 const uint32_t carry = in_value.fraction / unit;
@@ -242,19 +230,13 @@ public:
             in_value.isNegative = false;
         }
         *static_cast<I*>(result->GetBuffer()) = in_value;
-        const uint32_t leading = Traits::Leading(in_value);
-        if (Support::NumberConverter::GetNumberOfDigits<unsigned int>(leading) >
-            result->GetMetadata()->GetLengthOrIntervalPrecision())
-        {
-            ThrowLeadingPrecisionExceeded(Support::NumberConverter::ConvertUInt32ToWString(leading));
-        }
+        ETIntervalPrecision::CheckLeading(Traits::Leading(in_value),
+                                          result->GetMetadata()->GetLengthOrIntervalPrecision());
     }
 
     [[noreturn]] static void ThrowLeadingPrecisionExceeded(const Support::varav_wstring& in_leading)
     {
-        std::vector<Support::varav_wstring> params;
-        params.push_back(in_leading);
-        throw SESqlErrorException(SESqlError(SE_ERR_LEADING_PRECISION_EXCEEDED), params);
+        ETNumericArithmetic::ThrowLeadingPrecisionExceeded(in_leading);
     }
 
     // For a product or quotient that does not fit the kind's fields at all: the leading field
@@ -266,11 +248,6 @@ public:
         char text[64];
         std::snprintf(text, sizeof(text), (leading < 1e19L) ? "%.0Lf" : "%.3Le", leading);
         ThrowLeadingPrecisionExceeded(Support::varav_wstring(text));
-    }
-
-    [[noreturn]] static void ThrowDivisionByZero()
-    {
-        throw SESqlErrorException(SESqlError(SE_ERR_DIVISION_BY_ZERO));
     }
 
     // The leading field of in_value times in_factor, as a floating estimate (for messages).
@@ -457,7 +434,7 @@ public:
         const N& divisor = *this->m_right;
         if (Number::IsZero(divisor) || Number::IsNaN(divisor))
         {
-            Result::ThrowDivisionByZero();
+            ETNumericArithmetic::ThrowDivisionByZero();
         }
         int16_t precision = Result::FractionalPrecision(io_result.GetSqlData());
         precision = (m_precision > precision) ? m_precision : precision;

@@ -1,12 +1,23 @@
-// The checks shared by the numeric arithmetic functors: results that do not fit their type and
-// divisions by zero are raised as SQL errors (22003 and 22012), never wrapped or trapped.
+// The SQL errors of arithmetic, raised from one place by the numeric, date, timestamp and
+// interval nodes and their factories: results that do not fit their type (22003), divisions by
+// zero (22012), interval leading fields beyond their precision (22015) and refused operand
+// types. Nothing is wrapped or trapped.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETNUMERICARITHMETIC_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETNUMERICARITHMETIC_H
 
+#include "SQLEngine/DSIExt/SEArithmeticExprType.h"
+#include "Support/varav_wstring.h"
+
 #include <cmath>
+#include <cstdint>
 
 namespace Varav
 {
+namespace Support
+{
+class SqlTypeMetadata;
+}
+
 namespace SQLEngine
 {
 
@@ -18,6 +29,18 @@ public:
 
     // "DivisionByZero" (22012), without parameters.
     [[noreturn]] static void ThrowDivisionByZero();
+
+    // "LeadingPrecisionExceeded" (22015) with the leading field as text.
+    [[noreturn]] static void ThrowLeadingPrecisionExceeded(const Support::varav_wstring& in_leading);
+
+    // "InvalidBinaryArithmeticOperandType" (error 53): both operands' type names and the
+    // operator's name.
+    [[noreturn]] static void ThrowOperandTypes(SEArithmeticExprType in_operator,
+                                               const Support::SqlTypeMetadata* in_leftType,
+                                               const Support::SqlTypeMetadata* in_rightType);
+
+    // "InvalidArithmeticOperandType" (error 52) for a negation: the SQL type's name and "negation".
+    [[noreturn]] static void ThrowNegationOperandType(int16_t in_sqlType);
 
     // A floating-point result of finite operands that is infinite or NaN did not fit its type;
     // infinite or NaN operands give their IEEE result.

@@ -83,6 +83,9 @@ public:
                             const Support::ZOVSecondInterval& in_interval, int16_t in_intervalType,
                             int16_t in_intervalPrecision, int16_t in_resultPrecision, bool in_subtract);
 
+    // "DatetimeFieldOverflow" (22008): a result outside the years 1 to 9999.
+    [[noreturn]] static void ThrowOverflow();
+
     ETTimestampArithmetic() = delete;
 
 private:
@@ -99,9 +102,6 @@ private:
     // ZOVDate counts days from 1899-12-30; the civil conversion counts from 1970-01-01.
     static constexpr int64_t DAYS_1899_12_30_TO_1970_01_01 = 25569;
 
-    static constexpr int64_t POWERS_OF_TEN[10] = {1,      10,      100,      1000,      10000,
-                                                  100000, 1000000, 10000000, 100000000, 1000000000};
-
     // Division rounded toward minus infinity.
     static int64_t FloorDivide(int64_t in_value, int64_t in_divisor);
 
@@ -109,7 +109,6 @@ private:
     static int64_t FloorModulo(int64_t in_value, int64_t in_divisor);
 
     static void CheckValid(const Support::ZOVTimestamp& in_timestamp);
-    static void ThrowOverflow();
 
     // Sets the date part from a day number of ZOVDate's count, or throws when the date falls
     // outside the years 1 to 9999.

@@ -6,6 +6,8 @@
 #include "SQLEngine/DSIExt/SEUtils.h"
 #include "SQLEngine/Executor/ETree/ETValueTypeTable.h"
 #include "SQLEngine/Executor/ETree/Value/ETArithmeticExprFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETDatetimeFunctorsT.h"
+#include "SQLEngine/Executor/ETree/Value/ETIntervalFunctorsT.h"
 #include "SQLEngine/Executor/ETree/Value/ETNumericArithmeticInstances.h"
 #include "Common/ScopedPlatform.h"
 #include "Executor/ETree/Value/ETArithmeticTestNodes.h"
@@ -30,7 +32,13 @@ using ETValueTest::CatchETError;
 using ETValueTest::CaughtETError;
 using ETValueTest::MakeType;
 using ETValueTest::TestValue;
+using Support::ZOVDate;
+using Support::ZOVDaySecondInterval;
 using Support::ZOVExactNumericType;
+using Support::ZOVHourSecondInterval;
+using Support::ZOVSingleFieldInterval;
+using Support::ZOVTimestamp;
+using Support::ZOVYearMonthInterval;
 
 template <class F> const std::type_info* Binary()
 {
@@ -135,6 +143,59 @@ const FactoryCase kFactoryCases[] = {
      kBinaryTypes, {"INTEGER", "VARCHAR", "multiplication"}},
     {"an operator code out of range", static_cast<SEArithmeticExprType>(5), SQL_INTEGER, false, SQL_INTEGER,
      SQL_INTEGER, nullptr, nullptr, kInvalidArgument, {}},
+    // Dates and timestamps: the date or timestamp is always the node's left operand.
+    {"DATE + INTEGER", SE_ARITH_EXPR_ADD, SQL_TYPE_DATE, false, SQL_TYPE_DATE, SQL_INTEGER,
+     Binary<ETAddFunctorT<ZOVDate, ZOVDate, int>>(), kAdd, nullptr, {}},
+    {"INTEGER + DATE", SE_ARITH_EXPR_ADD, SQL_TYPE_DATE, false, SQL_INTEGER, SQL_TYPE_DATE,
+     Binary<ETAddFunctorT<ZOVDate, ZOVDate, int>>(), kAdd, nullptr, {}},
+    {"DATE - DATE is a number of days", SE_ARITH_EXPR_SUBTRACT, SQL_DOUBLE, false, SQL_TYPE_DATE, SQL_TYPE_DATE,
+     Binary<ETSubtractFunctorT<double, ZOVDate, ZOVDate>>(), kSubtract, nullptr, {}},
+    {"TIMESTAMP + INTERVAL DAY TO SECOND", SE_ARITH_EXPR_ADD, SQL_TYPE_TIMESTAMP, false, SQL_TYPE_TIMESTAMP,
+     SQL_INTERVAL_DAY_TO_SECOND, Binary<ETAddFunctorT<ZOVTimestamp, ZOVTimestamp, ZOVDaySecondInterval>>(), kAdd,
+     nullptr, {}},
+    {"INTERVAL MONTH + TIMESTAMP", SE_ARITH_EXPR_ADD, SQL_TYPE_TIMESTAMP, false, SQL_INTERVAL_MONTH,
+     SQL_TYPE_TIMESTAMP, Binary<ETAddFunctorT<ZOVTimestamp, ZOVTimestamp, ZOVSingleFieldInterval>>(), kAdd,
+     nullptr, {}},
+    {"TIMESTAMP - DATE reads the date as a date", SE_ARITH_EXPR_SUBTRACT, SQL_DOUBLE, false, SQL_TYPE_TIMESTAMP,
+     SQL_TYPE_DATE, Binary<ETSubtractFunctorT<double, ZOVTimestamp, ZOVDate>>(), kSubtract, nullptr, {}},
+    {"DATE + INTERVAL DAY", SE_ARITH_EXPR_ADD, SQL_TYPE_DATE, false, SQL_TYPE_DATE, SQL_INTERVAL_DAY, nullptr,
+     nullptr, kBinaryTypes, {"TYPE_DATE"}},
+    {"DATE * INTEGER", SE_ARITH_EXPR_MULTIPLY, SQL_TYPE_DATE, false, SQL_TYPE_DATE, SQL_INTEGER, nullptr, nullptr,
+     kBinaryTypes, {"TYPE_DATE", "INTEGER", "multiplication"}},
+    {"TIME + INTEGER", SE_ARITH_EXPR_ADD, SQL_TYPE_TIME, false, SQL_TYPE_TIME, SQL_INTEGER, nullptr, nullptr,
+     kBinaryTypes, {"TYPE_TIME", "INTEGER", "addition"}},
+    // A timestamp result is tested before a date result: a DATE on the left does not take the
+    // request to the date branch.
+    {"DATE + INTEGER, TIMESTAMP result", SE_ARITH_EXPR_ADD, SQL_TYPE_TIMESTAMP, false, SQL_TYPE_DATE, SQL_INTEGER,
+     nullptr, nullptr, kBinaryTypes, {"TYPE_DATE", "INTEGER", "addition"}},
+    {"-DATE", SE_ARITH_EXPR_NEGATE, SQL_TYPE_DATE, false, SQL_TYPE_DATE, 0, Negation<ZOVDate>(), kNegate, nullptr,
+     {}},
+    {"-TIMESTAMP", SE_ARITH_EXPR_NEGATE, SQL_TYPE_TIMESTAMP, false, SQL_TYPE_TIMESTAMP, 0, Negation<ZOVTimestamp>(),
+     kNegate, nullptr, {}},
+    // Intervals: the interval is always the node's left operand.
+    {"INTERVAL YEAR TO MONTH + INTERVAL YEAR TO MONTH", SE_ARITH_EXPR_ADD, SQL_INTERVAL_YEAR_TO_MONTH, false,
+     SQL_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_YEAR_TO_MONTH,
+     Binary<ETAddFunctorT<ZOVYearMonthInterval, ZOVYearMonthInterval, ZOVYearMonthInterval>>(), kAdd, nullptr,
+     {}},
+    {"INTERVAL DAY TO SECOND + INTERVAL DAY TO SECOND", SE_ARITH_EXPR_ADD, SQL_INTERVAL_DAY_TO_SECOND, false,
+     SQL_INTERVAL_DAY_TO_SECOND, SQL_INTERVAL_DAY_TO_SECOND,
+     Binary<ETAddIntervalSecondFunctorT<ZOVDaySecondInterval, ZOVDaySecondInterval, ZOVDaySecondInterval>>(),
+     kAdd, nullptr, {}},
+    {"INTERVAL DAY * INTEGER", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_DAY, false, SQL_INTERVAL_DAY, SQL_INTEGER,
+     Binary<ETMultiplyIntervalFunctorT<ZOVSingleFieldInterval, ZOVSingleFieldInterval, int>>(), kMultiply,
+     nullptr, {}},
+    {"INTEGER * INTERVAL HOUR TO SECOND", SE_ARITH_EXPR_MULTIPLY, SQL_INTERVAL_HOUR_TO_SECOND, false, SQL_INTEGER,
+     SQL_INTERVAL_HOUR_TO_SECOND,
+     Binary<ETMultiplyIntervalSecondFunctorT<ZOVHourSecondInterval, ZOVHourSecondInterval, int>>(), kMultiply,
+     nullptr, {}},
+    {"INTERVAL DAY TO SECOND / DOUBLE", SE_ARITH_EXPR_DIVIDE, SQL_INTERVAL_DAY_TO_SECOND, false,
+     SQL_INTERVAL_DAY_TO_SECOND, SQL_DOUBLE,
+     Binary<ETDivideIntervalSecondFunctorT<ZOVDaySecondInterval, ZOVDaySecondInterval, double>>(), kDivide,
+     nullptr, {}},
+    {"INTERVAL MONTH / DOUBLE", SE_ARITH_EXPR_DIVIDE, SQL_INTERVAL_MONTH, false, SQL_INTERVAL_MONTH, SQL_DOUBLE,
+     Binary<ETDivideFunctorT<ZOVSingleFieldInterval, ZOVSingleFieldInterval, double>>(), kDivide, nullptr, {}},
+    {"-INTERVAL DAY", SE_ARITH_EXPR_NEGATE, SQL_INTERVAL_DAY, false, SQL_INTERVAL_DAY, 0,
+     Negation<ZOVSingleFieldInterval>(), kNegate, nullptr, {}},
 };
 // clang-format on
 
@@ -425,6 +486,61 @@ TEST(ETArithmeticExprFactoryTest, TheDataEnginesFunctorsComeFirst)
     EXPECT_TRUE(*Negation<int>() == typeid(*negation));
     EXPECT_EQ(-10, Evaluation(*negation, type.Get()).Get<int32_t>());
     EXPECT_EQ(2, functors.m_asked);
+}
+
+// A few date, timestamp and interval nodes evaluated through the factory: the operands reach
+// the node on the sides it reads them from.
+TEST(ETArithmeticExprFactoryTest, DateTimestampAndIntervalNodesComputeTheirValues)
+{
+    AutoPtr<SqlTypeMetadata> dateType = MakeType(SQL_TYPE_DATE);
+    AutoPtr<SqlTypeMetadata> timestampType = MakeType(SQL_TYPE_TIMESTAMP);
+    AutoPtr<SqlTypeMetadata> integerType = MakeType(SQL_INTEGER);
+    AutoPtr<SqlTypeMetadata> doubleType = MakeType(SQL_DOUBLE);
+    AutoPtr<SqlTypeMetadata> monthType = MakeType(SQL_INTERVAL_MONTH);
+    AutoPtr<SqlTypeMetadata> dayType = MakeType(SQL_INTERVAL_DAY);
+    SharedPtr<ETValueExpr> date(new TypedValue<ZOVDate>(ZOVDate(2020, 2, 28)));
+    SharedPtr<ETValueExpr> one(new TypedValue<int>(1));
+    {
+        SCOPED_TRACE("DATE + INTEGER");
+        SharedPtr<ETValueExpr> node(ETArithmeticExprFactory::MakeNewBinaryExpr(
+            SE_ARITH_EXPR_ADD, dateType.Get(), dateType.Get(), date, integerType.Get(), one, nullptr));
+        EXPECT_TRUE(ZOVDate(2020, 2, 29) == Evaluation(*node, dateType.Get()).Get<ZOVDate>());
+    }
+    {
+        SCOPED_TRACE("INTEGER + DATE");
+        SharedPtr<ETValueExpr> node(ETArithmeticExprFactory::MakeNewBinaryExpr(
+            SE_ARITH_EXPR_ADD, dateType.Get(), integerType.Get(), one, dateType.Get(), date, nullptr));
+        EXPECT_TRUE(ZOVDate(2020, 2, 29) == Evaluation(*node, dateType.Get()).Get<ZOVDate>());
+    }
+    {
+        SCOPED_TRACE("DATE - DATE");
+        SharedPtr<ETValueExpr> earlier(new TypedValue<ZOVDate>(ZOVDate(2019, 12, 31)));
+        SharedPtr<ETValueExpr> node(ETArithmeticExprFactory::MakeNewBinaryExpr(
+            SE_ARITH_EXPR_SUBTRACT, doubleType.Get(), dateType.Get(), date, dateType.Get(), earlier, nullptr));
+        EXPECT_EQ(59.0, Evaluation(*node, doubleType.Get()).Get<double>());
+    }
+    {
+        // One month after January 31st is the last day of February.
+        SCOPED_TRACE("INTERVAL MONTH + TIMESTAMP");
+        SharedPtr<ETValueExpr> month(new TypedValue<ZOVSingleFieldInterval>(ZOVSingleFieldInterval(1, false)));
+        SharedPtr<ETValueExpr> timestamp(
+            new TypedValue<ZOVTimestamp>(ZOVTimestamp(2020, 1, 31, 10, 30, 0, 0)));
+        SharedPtr<ETValueExpr> node(ETArithmeticExprFactory::MakeNewBinaryExpr(
+            SE_ARITH_EXPR_ADD, timestampType.Get(), monthType.Get(), month, timestampType.Get(), timestamp,
+            nullptr));
+        EXPECT_TRUE(ZOVTimestamp(2020, 2, 29, 10, 30, 0, 0) ==
+                    Evaluation(*node, timestampType.Get()).Get<ZOVTimestamp>());
+    }
+    {
+        SCOPED_TRACE("INTEGER * INTERVAL DAY");
+        SharedPtr<ETValueExpr> three(new TypedValue<int>(3));
+        SharedPtr<ETValueExpr> days(new TypedValue<ZOVSingleFieldInterval>(ZOVSingleFieldInterval(4, true)));
+        SharedPtr<ETValueExpr> node(ETArithmeticExprFactory::MakeNewBinaryExpr(
+            SE_ARITH_EXPR_MULTIPLY, dayType.Get(), integerType.Get(), three, dayType.Get(), days, nullptr));
+        const ZOVSingleFieldInterval product = Evaluation(*node, dayType.Get()).Get<ZOVSingleFieldInterval>();
+        EXPECT_EQ(12u, product.value);
+        EXPECT_TRUE(product.isNegative);
+    }
 }
 
 } // namespace ETArithmeticExprFactoryTestCases

@@ -1,7 +1,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETDatetimeArithmeticDispatch.h"
 #include "SQLEngine/Executor/ETree/Value/ETDatetimeFunctorsT.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
-#include "Executor/ETree/ETValueTestNodes.h"
+#include "Executor/ETree/Value/ETArithmeticTestNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@ namespace ETDatetimeArithmeticTest
 {
 
 using namespace Varav::SQLEngine;
+using ETArithmeticTest::BytesOf;
+using ETArithmeticTest::BytesValue;
 using ETValueTest::CatchETError;
 using ETValueTest::CaughtETError;
 using ETValueTest::MakeType;
@@ -31,45 +33,6 @@ using Support::SqlTypeMetadata;
 using Support::varav_wstring;
 using Support::ZOVDate;
 using Support::ZOVTimestamp;
-
-// A value leaf that delivers the bytes of one value of its reader's type (or NULL), counting
-// its reads.
-class BytesValue : public ETValueExpr
-{
-public:
-    BytesValue(const std::string& in_bytes, bool in_isNull) : m_bytes(in_bytes), m_isNull(in_isNull) {}
-
-    void AcceptVisitor(ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
-    ETNodeType GetNodeType() const override { return ET_NT_COLUMN_REF; }
-    uint32_t GetChildCount() const override { return 0; }
-    ETNode* GetChild(uint32_t) const override { return nullptr; }
-    varav_wstring GetLogString() const override { return varav_wstring(L"BytesValue"); }
-    void Open() override {}
-    void Close() override {}
-    bool IsOpen() const override { return true; }
-
-    bool RetrieveData(ETDataRequest& io_request) override
-    {
-        ++m_reads;
-        SqlData* value = io_request.GetSqlData();
-        value->SetNull(m_isNull);
-        if (!m_isNull)
-        {
-            std::memcpy(value->GetBuffer(), m_bytes.data(), m_bytes.size());
-            value->SetLength(static_cast<uint32_t>(m_bytes.size()));
-        }
-        return false;
-    }
-
-    std::string m_bytes;
-    bool m_isNull;
-    int m_reads = 0;
-};
-
-template <class T> std::string BytesOf(const T& in_value)
-{
-    return std::string(reinterpret_cast<const char*>(&in_value), sizeof(T));
-}
 
 // One operand: its SQL type (with sign and fractional precision) and its value.
 struct Operand

@@ -1,5 +1,5 @@
 #include "SQLEngine/Executor/ETree/Value/ETIntervalArithmeticDispatch.h"
-#include "Executor/ETree/Value/ETIntervalTestValues.h"
+#include "Executor/ETree/Value/ETArithmeticTestNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "SQLEngine/Executor/ETree/Value/ETIntervalArithmeticDispatch.h"
-#include "Executor/ETree/Value/ETIntervalTestValues.h"
+#include "Executor/ETree/Value/ETArithmeticTestNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ struct RefusalCase
     int16_t m_leftType;
     int16_t m_rightType;
     const char* m_errorKey;
-    int m_firstNamed; // 0: the left type, 1: the right type, -1: no parameters
+    int m_firstNamed; // 0: the left type, 1: the right type, -1: no type names
     const char* m_operatorName;
 };
 
@@ -171,8 +171,9 @@ const RefusalCase kRefusalCases[] = {
     {"an interval of another kind plus itself", SE_ARITH_EXPR_ADD, SQL_INTERVAL_DAY_TO_SECOND,
      SQL_INTERVAL_HOUR_TO_SECOND, SQL_INTERVAL_HOUR_TO_SECOND, "InvalidBinaryArithmeticOperandType", 0,
      "addition"},
+    // A refused negation names the operand's SQL type and the operator, like every other one.
     {"the negation of a number", SE_ARITH_EXPR_NEGATE, SQL_INTERVAL_YEAR_TO_MONTH, SQL_INTEGER, SQL_INTEGER,
-     "InvalidArithmeticOperandType", -1, nullptr},
+     "InvalidArithmeticOperandType", -1, "negation"},
     {"an operator code out of range", static_cast<SEArithmeticExprType>(5), SQL_INTERVAL_DAY,
      SQL_INTERVAL_DAY, SQL_INTERVAL_DAY, "InvalidArgument", -1, nullptr},
 };
@@ -214,6 +215,12 @@ TEST(ETIntervalDispatchTest, RefusalsNameTheTypesAndKeepNoReference)
             EXPECT_EQ(first->GetTypeName().GetAsUTF8(), error.m_params[0]);
             EXPECT_EQ(second->GetTypeName().GetAsUTF8(), error.m_params[1]);
             EXPECT_EQ(c.m_operatorName, error.m_params[2]);
+        }
+        else if (nullptr != c.m_operatorName)
+        {
+            ASSERT_EQ(2u, error.m_params.size());
+            EXPECT_EQ("SQL_INTEGER", error.m_params[0]);
+            EXPECT_EQ(c.m_operatorName, error.m_params[1]);
         }
         EXPECT_EQ(1, left->GetRefCount());
         EXPECT_EQ(1, right->GetRefCount());
