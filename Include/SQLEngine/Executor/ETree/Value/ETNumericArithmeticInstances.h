@@ -14,46 +14,47 @@ namespace Varav
 namespace SQLEngine
 {
 
-#define ETNUMERICARITHMETICINSTANCES_BINARY(...) extern template class ETBinaryArithmeticExprT<__VA_ARGS__>;
-#define ETNUMERICARITHMETICINSTANCES_NATIVE(in_type)                                                         \
-    ETNUMERICARITHMETICINSTANCES_BINARY(ETAddFunctorT<in_type, in_type, in_type>)                            \
-    ETNUMERICARITHMETICINSTANCES_BINARY(ETSubtractFunctorT<in_type, in_type, in_type>)                       \
-    ETNUMERICARITHMETICINSTANCES_BINARY(ETMultiplyFunctorT<in_type, in_type, in_type>)
-#define ETNUMERICARITHMETICINSTANCES_INTEGER(in_type)                                                        \
-    ETNUMERICARITHMETICINSTANCES_NATIVE(in_type)                                                             \
-    ETNUMERICARITHMETICINSTANCES_BINARY(ETDivideFunctorT<in_type, in_type, in_type>)
-#define ETNUMERICARITHMETICINSTANCES_NEGATE(in_type)                                                         \
+// The list of instances, for a declaring and a defining expansion: BINARY(functor) names one
+// binary node, NEGATE(type) one negation node.
+#define ETNUMERICARITHMETICINSTANCES_NATIVE(BINARY, in_type)                                                \
+    BINARY(ETAddFunctorT<in_type, in_type, in_type>)                                                         \
+    BINARY(ETSubtractFunctorT<in_type, in_type, in_type>)                                                    \
+    BINARY(ETMultiplyFunctorT<in_type, in_type, in_type>)
+#define ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, in_type)                                               \
+    ETNUMERICARITHMETICINSTANCES_NATIVE(BINARY, in_type)                                                     \
+    BINARY(ETDivideFunctorT<in_type, in_type, in_type>)
+#define ETNUMERICARITHMETICINSTANCES_LIST(BINARY, NEGATE)                                                   \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, signed char)                                                \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, unsigned char)                                              \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, short)                                                      \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, unsigned short)                                             \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, int)                                                        \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, unsigned int)                                               \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, long long)                                                  \
+    ETNUMERICARITHMETICINSTANCES_INTEGER(BINARY, unsigned long long)                                         \
+    ETNUMERICARITHMETICINSTANCES_NATIVE(BINARY, float)                                                       \
+    ETNUMERICARITHMETICINSTANCES_NATIVE(BINARY, double)                                                      \
+    ETNUMERICARITHMETICINSTANCES_NATIVE(BINARY, Support::ZOVExactNumericType)                                \
+    BINARY(ETDivideFloatFunctorT<float>)                                                                     \
+    BINARY(ETDivideFloatFunctorT<double>)                                                                    \
+    BINARY(ETDivideExactNumericFunctor)                                                                      \
+    BINARY(ETAddCharFunctor)                                                                                 \
+    BINARY(ETAddWCharFunctor)                                                                                \
+    NEGATE(signed char)                                                                                      \
+    NEGATE(short)                                                                                            \
+    NEGATE(int)                                                                                              \
+    NEGATE(long long)                                                                                        \
+    NEGATE(float)                                                                                            \
+    NEGATE(double)                                                                                           \
+    NEGATE(Support::ZOVExactNumericType)
+
+#define ETNUMERICARITHMETICINSTANCES_DECLARE_BINARY(...) extern template class ETBinaryArithmeticExprT<__VA_ARGS__>;
+#define ETNUMERICARITHMETICINSTANCES_DECLARE_NEGATE(in_type)                                                \
     extern template class ETUnaryArithmeticExprT<ETNegateFunctorT<in_type>>;
-
-ETNUMERICARITHMETICINSTANCES_INTEGER(signed char)
-ETNUMERICARITHMETICINSTANCES_INTEGER(unsigned char)
-ETNUMERICARITHMETICINSTANCES_INTEGER(short)
-ETNUMERICARITHMETICINSTANCES_INTEGER(unsigned short)
-ETNUMERICARITHMETICINSTANCES_INTEGER(int)
-ETNUMERICARITHMETICINSTANCES_INTEGER(unsigned int)
-ETNUMERICARITHMETICINSTANCES_INTEGER(long long)
-ETNUMERICARITHMETICINSTANCES_INTEGER(unsigned long long)
-ETNUMERICARITHMETICINSTANCES_NATIVE(float)
-ETNUMERICARITHMETICINSTANCES_NATIVE(double)
-ETNUMERICARITHMETICINSTANCES_NATIVE(Support::ZOVExactNumericType)
-ETNUMERICARITHMETICINSTANCES_BINARY(ETDivideFloatFunctorT<float>)
-ETNUMERICARITHMETICINSTANCES_BINARY(ETDivideFloatFunctorT<double>)
-ETNUMERICARITHMETICINSTANCES_BINARY(ETDivideExactNumericFunctor)
-ETNUMERICARITHMETICINSTANCES_BINARY(ETAddCharFunctor)
-ETNUMERICARITHMETICINSTANCES_BINARY(ETAddWCharFunctor)
-
-ETNUMERICARITHMETICINSTANCES_NEGATE(signed char)
-ETNUMERICARITHMETICINSTANCES_NEGATE(short)
-ETNUMERICARITHMETICINSTANCES_NEGATE(int)
-ETNUMERICARITHMETICINSTANCES_NEGATE(long long)
-ETNUMERICARITHMETICINSTANCES_NEGATE(float)
-ETNUMERICARITHMETICINSTANCES_NEGATE(double)
-ETNUMERICARITHMETICINSTANCES_NEGATE(Support::ZOVExactNumericType)
-
-#undef ETNUMERICARITHMETICINSTANCES_NEGATE
-#undef ETNUMERICARITHMETICINSTANCES_INTEGER
-#undef ETNUMERICARITHMETICINSTANCES_NATIVE
-#undef ETNUMERICARITHMETICINSTANCES_BINARY
+ETNUMERICARITHMETICINSTANCES_LIST(ETNUMERICARITHMETICINSTANCES_DECLARE_BINARY,
+                                  ETNUMERICARITHMETICINSTANCES_DECLARE_NEGATE)
+#undef ETNUMERICARITHMETICINSTANCES_DECLARE_NEGATE
+#undef ETNUMERICARITHMETICINSTANCES_DECLARE_BINARY
 
 } // namespace SQLEngine
 } // namespace Varav
