@@ -27,8 +27,8 @@ typedef SharedPtr<ETValueExpr> ETComparisonOperand;
 
 // The comparison of one value type under the operator.
 template <class T>
-ETBooleanExpr* MakeTypedComparison(SEComparisonType in_type, SqlTypeMetadata* in_operandType,
-                                   const ETComparisonOperand& in_left, const ETComparisonOperand& in_right)
+ETBooleanExpr* CreateComparison(SEComparisonType in_type, SqlTypeMetadata* in_operandType,
+                                const ETComparisonOperand& in_left, const ETComparisonOperand& in_right)
 {
     switch (in_type)
     {
@@ -128,7 +128,7 @@ ETComparisonFactory::MakeNewComparison(SEComparisonType in_type, SqlTypeMetadata
         {
             typedef typename decltype(in_tag)::Type T;
             return AutoPtr<ETBooleanExpr>(
-                ETComparisonFactoryMake::MakeTypedComparison<T>(in_type, in_operandType, in_left, in_right));
+                ETComparisonFactoryMake::CreateComparison<T>(in_type, in_operandType, in_left, in_right));
         },
         [&]() -> AutoPtr<ETBooleanExpr>
         { ETComparisonFactoryUtils::RefuseType(in_operandType->GetSqlType()); });
