@@ -14,7 +14,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETSimpleCase.h"
 #include "SQLEngine/Executor/ETree/Value/ETSimpleWhenClause.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
-#include "SQLEngine/Materializer/ETMaterializer.h"
+#include "SQLEngine/Materializer/ETVaravMaterializer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ protected:
           m_executorContext(m_dataEngineContext, nullptr)
     {
         m_executorContext.SetWarningListener(&m_listener);
-        m_materializer.reset(new ETMaterializer(&m_executorContext));
+        m_materializer.reset(new ETVaravMaterializer(&m_executorContext));
     }
 
     // CASE operand WHEN whens[i] THEN results[i] ... [ELSE] END, all compared as INTEGER; the
