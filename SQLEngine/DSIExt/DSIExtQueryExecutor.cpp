@@ -22,6 +22,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETResultFactory.h"
+#include "SQLEngine/Materializer/ETVaravMaterializer.h"
 #include "SQLEngine/Executor/ETree/ETResults.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -504,6 +505,11 @@ varav_wstring DSIExtQueryExecutor::GetExecutionTreeLog()
         SETHROW_INVALID_OPR_IN("GetExecutionTreeLog", kExecutorSource);
     }
     return m_factories[0]->GetETreeLog();
+}
+
+AutoPtr<ETMaterializer> DSIExtQueryExecutor::CreateMaterializer()
+{
+    return AutoPtr<ETMaterializer>(new ETVaravMaterializer(m_context.Get()));
 }
 
 } // namespace SQLEngine

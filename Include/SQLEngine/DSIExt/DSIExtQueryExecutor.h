@@ -35,6 +35,7 @@ class DSIExtDataEngineContext;
 class DSIExtExecutorContext;
 class DSIExtOperationHandlerFactory;
 class DSIExtPassdownInformation;
+class ETMaterializer;
 class ETResultFactory;
 class ETResults;
 
@@ -91,6 +92,11 @@ public:
 
     // The execution-tree log of the first statement; before any execution InvalidOperation.
     Support::varav_wstring GetExecutionTreeLog();
+
+    // A new materializer over the executor's context, owned by the caller: one per parameter
+    // set and per sub-query. A derived executor may supply its own; the engine's builds every
+    // node kind of a query.
+    virtual Support::AutoPtr<ETMaterializer> CreateMaterializer();
 
     DSIExtQueryExecutor(const DSIExtQueryExecutor&) = delete;
     DSIExtQueryExecutor& operator=(const DSIExtQueryExecutor&) = delete;
