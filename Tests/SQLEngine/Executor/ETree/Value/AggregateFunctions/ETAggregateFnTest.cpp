@@ -682,6 +682,7 @@ TEST(ETAggregateFnTest, ASpilledDistinctStoreGivesTheSameResult)
     ETTreeTest::ETSpillScope scope(2, 1);
     Aggregate count(SE_AGGR_FN_COUNT, kDistinct, ArgType{SQL_BIGINT});
     count.Group(cells);
+    EXPECT_FALSE(scope.SwapFiles().empty()) << "nothing was swapped out";
     count.Read();
     EXPECT_EQ(5000u, count.Get<uint64_t>());
     Aggregate sum(SE_AGGR_FN_SUM, kDistinct, ArgType{SQL_BIGINT});
