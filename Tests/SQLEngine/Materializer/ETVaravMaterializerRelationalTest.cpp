@@ -62,10 +62,8 @@ const RelationalShapeCase RELATIONAL_SHAPE_CASES[] = {
     // A correlated one is evaluated per row.
     {"SELECT ID FROM STORE.PEOPLE P WHERE EXISTS (SELECT * FROM STORE.DEPTS D WHERE D.DEPT_ID = P.DEPT_ID)", false,
      "ETProject(ETSelect(ETTable, ETSubQuery(ETProject(ETSelect(ETTable)))))"},
-    // EXCEPT and INTERSECT have no operator: refused as unsupported features.
-    {"SELECT ID FROM STORE.PEOPLE EXCEPT SELECT DEPT_ID FROM STORE.DEPTS", false, "error FeatureNotSupported HYC00"},
-    {"SELECT ID FROM STORE.PEOPLE INTERSECT SELECT DEPT_ID FROM STORE.DEPTS", false,
-     "error FeatureNotSupported HYC00"},
+    // EXCEPT has no operator: refused as an unsupported feature.
+    {"SELECT DEPT_ID FROM DEPTS EXCEPT SELECT DEPT_ID FROM PEOPLE", false, "error FeatureNotSupported HYC00"},
 };
 
 class ETVaravMaterializerRelationalTest : public ::testing::TestWithParam<RelationalShapeCase>
@@ -140,6 +138,23 @@ TEST(ETVaravMaterializerRelationalLinkTest, ASelectWithNothingLeftRecordsItsOper
     ASSERT_NE(nullptr, table);
     EXPECT_EQ(table->GetMaterializedExpr(), select->GetMaterializedExpr());
     EXPECT_EQ(tree->GetChild(0), static_cast<ETNode*>(table->GetMaterializedExpr()));
+}
+
+// EXCEPT and INTERSECT (which the parser does not take yet) are refused as features, not as
+// internal errors.
+TEST(ETVaravMaterializerRelationalLinkTest, SetDifferencesAreUnsupportedFeatures)
+{
+    ETRelStore store;
+    store.Prepare("SELECT ID FROM STORE.PEOPLE");
+    ETVaravMaterializer materializer(store.Context());
+    const CaughtError except = CatchError([&] { materializer.MaterializeExcept(nullptr, nullptr); });
+    const CaughtError intersect = CatchError([&] { materializer.MaterializeIntersect(nullptr, nullptr); });
+    for (const CaughtError& caught : {except, intersect})
+    {
+        EXPECT_TRUE(caught.m_thrown);
+        EXPECT_EQ("FeatureNotSupported", caught.m_key);
+        EXPECT_EQ(std::string("HYC00"), Support::SQLState(caught.m_state).c_str());
+    }
 }
 
 // A projection over a join reads its columns from the join, shifted by the offset of the
