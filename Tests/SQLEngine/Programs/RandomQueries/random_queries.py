@@ -16,7 +16,8 @@ file is checked against SQLite with sqlite_check.py before the runner sees it. A
 against the driver is kept: copy its file into Tests/SQLEngine/Corpus (it names Random.seed, which
 lives there).
 
-usage: random_queries.py --seed N [--count M] --out FOLDER [--runner RUNNER DRIVER]
+usage: random_queries.py --seed N [--count M] --out FOLDER [--runner RUNNER DRIVER
+                          [--runner-option OPTION]...]
 """
 import argparse
 import os
@@ -405,6 +406,8 @@ def main(argv):
     parser.add_argument("--count", type=int, default=200)
     parser.add_argument("--out", required=True)
     parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
+    parser.add_argument("--runner-option", action="append", default=[],
+                        help="an option for the runner, before its other arguments")
     arguments = parser.parse_args(argv)
     path = write_folder(arguments.seed, arguments.count, arguments.out)
     if sqlite_check.main(["--quiet", path]) != 0:
@@ -414,7 +417,7 @@ def main(argv):
     if arguments.runner:
         runner, driver = arguments.runner
         work = os.path.join(arguments.out, "driver.work")
-        result = subprocess.run([runner, driver, work, path])
+        result = subprocess.run([runner] + arguments.runner_option + [driver, work, path])
         if result.returncode != 0:
             print(f"random_queries: seed {arguments.seed} fails against the driver; keep {path} as a "
                   "corpus file")
