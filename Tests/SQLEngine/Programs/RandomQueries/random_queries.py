@@ -405,8 +405,8 @@ def write_folder(seed, count, out):
     db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", SEED_FILE)))
     records = generate(seed, count, db)
     db.close()
-    lines = [f"# Random queries of seed {seed} (Programs/RandomQueries/random_queries.py --seed {seed} "
-             f"--count {count}), with SQLite's answers.", f"seed {SEED_FILE}", ""]
+    lines = [f"# Random queries with SQLite's answers, written by Programs/RandomQueries/random_queries.py",
+             f"# --seed {seed} --count {count}.", f"seed {SEED_FILE}", ""]
     for letters, text, quantified, values in records:
         if quantified:
             lines.append("skipif sqlite quantified-comparisons")
