@@ -1,12 +1,15 @@
 // The settings through which a test gives the store's engine the data-engine properties and the
 // connection properties that execution reads: empty strings as NULL (0), result caching (2), the
-// execution-tree log (8) and SQL_NULL_COLLATION (connection property 89).
+// execution-tree log (8), SQL_CURSOR_SENSITIVITY (connection property 39), SQL_NULL_COLLATION (89),
+// SQL_PARAM_ARRAY_ROW_COUNTS (95) and SQL_PARAM_ARRAY_SELECTS (149), and the behaviour provider
+// without factories.
 #include "AETree/AEStoreTables.h"
 #include "AETree/AETestPaths.h"
 
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
+#include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
 #include "Support/AttributeData.h"
 
@@ -30,26 +33,74 @@ std::string ConnectionSettingsSeed()
     return std::string(AETestSourceDir()) + "/Tests/SQLEngine/Corpus/Seeds/Store.seed";
 }
 
-TEST(TestStoreConnectionSettingsTest, SetsTheNullCollationOfTheConnection)
+TEST(TestStoreConnectionSettingsTest, SetsTheConnectionPropertiesOrTheirDefaults)
 {
     struct Case
     {
+        DSI::DSIConnPropertyKey m_key;
+        const char* m_setting;
         const char* m_value;
         uint32_t m_expected;
     };
-    // The fake connection answers 0 until a setting changes it; text that is not a 16-bit
-    // number changes nothing.
-    const Case kCases[] = {{"1", 1}, {"2", 2},  {"4", 4},     {"0", 0},
-                           {"x", 0}, {"-1", 0}, {"70000", 0}, {"", 0}};
+    // No setting, or text that is not a number the property holds, gives ODBC's default:
+    // SQL_UNSPECIFIED, NULLs low (SQL_NC_LOW), SQL_PARC_BATCH and SQL_PAS_NO_SELECT.
+    const Case kCases[] = {
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "1", 1},
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "2", 2},
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "4", 4},
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "0", 0},
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "x", 1},
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "-1", 1},
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "70000", 1},
+        {DSI::DSI_CONN_NULL_COLLATION, "connection.89", "", 1},
+        {DSI::DSI_CONN_NULL_COLLATION, nullptr, nullptr, 1},
+        {DSI::DSI_CONN_CURSOR_SENSITIVITY, nullptr, nullptr, 0},
+        {DSI::DSI_CONN_CURSOR_SENSITIVITY, "connection.39", "1", 1},
+        {DSI::DSI_CONN_CURSOR_SENSITIVITY, "connection.39", "y", 0},
+        {DSI::DSI_CONN_PARAM_ARRAY_ROW_COUNTS, nullptr, nullptr, 1},
+        {DSI::DSI_CONN_PARAM_ARRAY_ROW_COUNTS, "connection.95", "2", 2},
+        {DSI::DSI_CONN_PARAM_ARRAY_ROW_COUNTS, "connection.95", "-2", 1},
+        {DSI::DSI_CONN_PARAM_ARRAY_SELECTS, nullptr, nullptr, 3},
+        {DSI::DSI_CONN_PARAM_ARRAY_SELECTS, "connection.149", "2", 2},
+        {DSI::DSI_CONN_PARAM_ARRAY_SELECTS, "connection.149", "99999999999", 3},
+    };
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(c.m_value);
-        AEStoreTest::StoreEngine store(ConnectionSettingsSeed(), {{"connection.89", c.m_value}});
-        EXPECT_EQ(c.m_expected, store.Statement()
-                                    .GetParentConnection()
-                                    ->GetProperty(DSI::DSI_CONN_NULL_COLLATION)
-                                    ->GetUInt32Value());
+        SCOPED_TRACE(std::to_string(c.m_key) + " " + (c.m_value ? c.m_value : "(none)"));
+        std::map<std::string, std::string> settings;
+        if (nullptr != c.m_setting)
+        {
+            settings[c.m_setting] = c.m_value;
+        }
+        AEStoreTest::StoreEngine store(ConnectionSettingsSeed(), settings);
+        AttributeData* value = store.Statement().GetParentConnection()->GetProperty(c.m_key);
+        ASSERT_NE(nullptr, value);
+        const uint64_t answer = (DSI::DSI_CONN_CURSOR_SENSITIVITY == c.m_key)
+                                    ? static_cast<uint64_t>(value->GetUIntNativeValue())
+                                    : static_cast<uint64_t>(value->GetUInt32Value());
+        EXPECT_EQ(c.m_expected, answer);
     }
+}
+
+TEST(TestStoreConnectionSettingsTest, GivesABehaviourProviderWithoutFactoriesOnRequest)
+{
+    AEStoreTest::StoreEngine byDefault(ConnectionSettingsSeed());
+    AutoPtr<DSIExtCustomBehaviorProvider> builtIn = byDefault.Engine().CreateCustomBehaviorProvider();
+    ASSERT_FALSE(builtIn.IsNull());
+    builtIn->InitializeCoercionHandler();
+    EXPECT_NE(nullptr, builtIn->GetCoercionHandler());
+
+    AEStoreTest::StoreEngine store(ConnectionSettingsSeed(), {{"engine.nullfactories", "Y"}});
+    AutoPtr<DSIExtCustomBehaviorProvider> provider = store.Engine().CreateCustomBehaviorProvider();
+    ASSERT_FALSE(provider.IsNull());
+    provider->InitializeCoercionHandler();
+    provider->InitializeCellComparatorFactory();
+    provider->InitializeFunctorFactory();
+    provider->InitializeColumnFactory(&store.Engine());
+    EXPECT_EQ(nullptr, provider->GetCoercionHandler());
+    EXPECT_EQ(nullptr, provider->GetCellComparatorFactory());
+    EXPECT_EQ(nullptr, provider->GetFunctorFactory());
+    EXPECT_EQ(nullptr, provider->GetColumnFactory());
 }
 
 TEST(TestStoreConnectionSettingsTest, SetsTheEnginePropertiesExecutionReads)

@@ -5,8 +5,9 @@
 # iusql is isql over the wide functions (UTF-16 through unixODBC); pyodbc runs from a virtual
 # environment of the work folder, installed from PyPI on first use.
 # pyodbc-describe runs pyodbc_describe.py the same way against the SQL engine of the store seeded
-# with VARAV_TEST_SEED.
-# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe <driver library> <work folder>
+# with VARAV_TEST_SEED, and pyodbc-params pyodbc_params.py (a grouped query with parameters of
+# every Python type).
+# usage: DriverManagerTools.sh isql|iusql|iodbctest|pyodbc|pyodbc-describe|pyodbc-params <driver library> <work folder>
 set -eu
 tool=$1
 driver=$2
@@ -30,7 +31,7 @@ case "$tool" in
     out=$(printf 'quit\n' | timeout 60 iusql -v VaravTest tester secret 2>&1) || true
     expected='Connected!'
     ;;
-  pyodbc|pyodbc-describe)
+  pyodbc|pyodbc-describe|pyodbc-params)
     export ODBCSYSINI="$folder" ODBCINSTINI=odbcinst.ini
     if [ ! -x "$folder/venv/bin/python" ]; then
       python3 -m venv "$folder/venv"
@@ -39,9 +40,12 @@ case "$tool" in
     if [ "$tool" = pyodbc ]; then
       out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_client.py" 2>&1) || true
       expected='pyodbc: passed'
-    else
+    elif [ "$tool" = pyodbc-describe ]; then
       out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_describe.py" 2>&1) || true
       expected='pyodbc-describe: passed'
+    else
+      out=$(timeout 120 "$folder/venv/bin/python" "$(dirname "$0")/pyodbc_params.py" 2>&1) || true
+      expected='pyodbc-params: passed'
     fi
     ;;
   iodbctest)

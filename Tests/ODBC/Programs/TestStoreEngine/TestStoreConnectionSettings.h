@@ -1,6 +1,10 @@
-// Connection properties a test sets through the store's settings, for behaviour that reads the
-// connection rather than the data engine: "connection.89" gives SQL_NULL_COLLATION (0 high,
-// 1 low, 2 start, 4 end), which places NULLs in sorts.
+// Connection properties a test sets through the store's settings (the DSN or the connection
+// string), for behaviour that reads the connection rather than the data engine:
+// "connection.39" gives SQL_CURSOR_SENSITIVITY (default 0, SQL_UNSPECIFIED); "connection.89"
+// SQL_NULL_COLLATION (0 high, 1 low, 2 start, 4 end; default 1, NULLs low as SQLite sorts them),
+// which places NULLs in sorts; "connection.95" SQL_PARAM_ARRAY_ROW_COUNTS (default 1,
+// SQL_PARC_BATCH) and "connection.149" SQL_PARAM_ARRAY_SELECTS (default 3, SQL_PAS_NO_SELECT),
+// which say how a parameter array's row counts and result sets come back.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECONNECTIONSETTINGS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORECONNECTIONSETTINGS_H
 
@@ -20,8 +24,9 @@ namespace TestStore
 class TestStoreConnectionSettings
 {
 public:
-    // Sets each connection property the settings name (lower-case names); a value that is not
-    // a number the property can hold leaves the property as it was.
+    // Sets each of those connection properties: to the number the settings give (lower-case
+    // names), or to its default when they give none or a value that is not a number the
+    // property can hold.
     static void Apply(DSI::IConnection* in_connection, const std::map<std::string, std::string>& in_settings);
 };
 

@@ -6,6 +6,7 @@
 #include "TestStoreCustomBehaviorProvider.h"
 #include "TestStoreFloorFunction.h"
 #include "TestStoreMetadataHelper.h"
+#include "TestStoreNullFactoriesProvider.h"
 #include "TestStoreOperationHandlerFactory.h"
 #include "TestStoreProcedure.h"
 #include "TestStoreProductFunction.h"
@@ -44,6 +45,8 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
     m_operations = (in_settings.end() != operations) ? operations->second : std::string();
     const auto overrideCoercion = in_settings.find("engine.overridecoercion");
     m_overrideCoercion = (in_settings.end() != overrideCoercion) && ("Y" == overrideCoercion->second);
+    const auto nullFactories = in_settings.find("engine.nullfactories");
+    m_nullFactories = (in_settings.end() != nullFactories) && ("Y" == nullFactories->second);
     const auto shadowBuiltIns = in_settings.find("engine.shadowbuiltins");
     m_shadowBuiltIns = (in_settings.end() != shadowBuiltIns) && ("Y" == shadowBuiltIns->second);
     // The read-only switch: the data source of the statement's connection becomes read-only, the
@@ -86,6 +89,10 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
 
 AutoPtr<DSIExtCustomBehaviorProvider> TestStoreSqlDataEngine::CreateCustomBehaviorProvider()
 {
+    if (m_nullFactories)
+    {
+        return AutoPtr<DSIExtCustomBehaviorProvider>(new TestStoreNullFactoriesProvider());
+    }
     if (m_overrideCoercion)
     {
         return AutoPtr<DSIExtCustomBehaviorProvider>(new TestStoreCustomBehaviorProvider());

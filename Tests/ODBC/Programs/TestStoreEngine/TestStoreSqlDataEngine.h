@@ -94,8 +94,10 @@ public:
 
     Support::AutoPtr<SQLEngine::DSIExtMetadataHelper> CreateMetadataHelper() override;
 
-    // The store's provider, whose coercion handler overrides one rule, when the setting
-    // "engine.overridecoercion" is "Y"; the framework's otherwise.
+    // A provider whose factories and coercion handler are all null (the engine then uses its
+    // built-in ones) when the setting "engine.nullfactories" is "Y"; else the store's provider,
+    // whose coercion handler overrides one rule, when the setting "engine.overridecoercion" is
+    // "Y"; the framework's otherwise.
     Support::AutoPtr<SQLEngine::DSIExtCustomBehaviorProvider> CreateCustomBehaviorProvider() override;
 
     // The store's operation handlers when the setting "engine.operations" names how they answer
@@ -115,6 +117,7 @@ private:
     TestStoreTypeInfoFactory m_typeInfo;
     bool m_overrideCoercion;
     bool m_shadowBuiltIns = false;
+    bool m_nullFactories = false;
     // Keyed by schema and table name, in UTF-8.
     std::map<std::pair<std::string, std::string>, TestStoreTableKnobs> m_tableKnobs;
     std::string m_operations;

@@ -2,12 +2,17 @@
 // test build of the driver and the data source "VaravTest" in ini files of a work folder,
 // connects with the seed each corpus file names (SEED=<file>) and runs every record that does not
 // show SQLite's own answer ("onlyif sqlite"). A record that the engine refuses with HYC00 is
-// pending: listed, never passed, and told apart by whether its statement prepares (only the
-// execution is refused) or not; except a "statement error" record whose SQLSTATE is of class 42
-// or 21, which the engine finds while preparing and so must give. A describe record only
-// prepares. Any other mismatch fails the run (exit 1).
+// pending (listed, never passed, and told apart by whether its statement prepares or not) only
+// when its statement is DML, DDL or a procedure call or uses a scalar function other than CAST
+// and CONVERT (Corpus::MayBePending), and never a "statement error" record whose SQLSTATE is of
+// class 42 or 21, which the engine finds while preparing and so must give. A describe record
+// only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
-// usage: CorpusRunner <driver library> <work folder> <corpus file or folder>...
+// usage: CorpusRunner [--every-refusal-pending] [--set name=value]... <driver library> <work folder> <corpus file or folder>...
+// Each --set adds a setting of the test store (engine.3=Y, engine.operations=all, ...) to every
+// connection string. --every-refusal-pending keeps every record refused with HYC00 pending (for
+// builds whose engine runs no query).
+#include "Corpus/CorpusRecords.h"
 #include "SeededOdbcSupport.h"
 
 #include <dirent.h>
@@ -26,20 +31,10 @@
 namespace
 {
 
-struct Record
-{
-    std::string where;
-    std::vector<std::string> header;
-    std::string sql;
-    std::vector<std::string> expected;
-    bool driverSkips = false;
-};
-
-struct CorpusFile
-{
-    std::string seed;
-    std::vector<Record> records;
-};
+using Varav::Tests::Corpus::CorpusFile;
+using Varav::Tests::Corpus::Record;
+using Varav::Tests::Corpus::Split;
+using Varav::Tests::Corpus::Trim;
 
 // The outcome of one call: its return code and, on an error, the first record's SQLSTATE and
 // message.
@@ -51,114 +46,6 @@ struct Outcome
 
     bool Failed() const { return (SQL_ERROR == rc) || (SQL_INVALID_HANDLE == rc); }
 };
-
-std::vector<std::string> Split(const std::string& in_text, char in_separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream stream(in_text);
-    while (std::getline(stream, part, in_separator))
-    {
-        parts.push_back(part);
-    }
-    if (!in_text.empty() && (in_text.back() == in_separator))
-    {
-        parts.emplace_back();
-    }
-    return parts;
-}
-
-std::vector<std::string> Words(const std::string& in_line)
-{
-    std::vector<std::string> words;
-    std::istringstream stream(in_line);
-    std::string word;
-    while (stream >> word)
-    {
-        words.push_back(word);
-    }
-    return words;
-}
-
-std::string Trim(const std::string& in_text)
-{
-    const std::string::size_type first = in_text.find_first_not_of(" \t\r");
-    if (std::string::npos == first)
-    {
-        return std::string();
-    }
-    return in_text.substr(first, in_text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::string Folder(const std::string& in_path)
-{
-    const std::string::size_type slash = in_path.rfind('/');
-    return (std::string::npos == slash) ? std::string(".") : in_path.substr(0, slash);
-}
-
-bool LoadCorpus(const std::string& in_path, CorpusFile& out_file)
-{
-    std::ifstream input(in_path);
-    if (!input)
-    {
-        std::cout << "FAILED " << in_path << ": cannot read it\n";
-        return false;
-    }
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(input, line);)
-    {
-        if (!line.empty() && ('\r' == line.back()))
-        {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    bool driverSkips = false;
-    for (size_t i = 0; i < lines.size();)
-    {
-        const std::string where = in_path + ":" + std::to_string(i + 1);
-        const std::vector<std::string> words = Words(lines[i++]);
-        if (words.empty() || ('#' == words[0][0]))
-        {
-            continue;
-        }
-        if ("seed" == words[0] && (words.size() == 2))
-        {
-            out_file.seed = Folder(in_path) + "/Seeds/" + words[1];
-            continue;
-        }
-        if (("skipif" == words[0]) || ("onlyif" == words[0]))
-        {
-            // "onlyif sqlite" shows SQLite's answer, which the driver does not give.
-            driverSkips = driverSkips || ("onlyif" == words[0]);
-            continue;
-        }
-        Record record;
-        record.where = where;
-        record.header = words;
-        record.driverSkips = driverSkips;
-        driverSkips = false;
-        while ((i < lines.size()) && !Trim(lines[i]).empty() && ("----" != Trim(lines[i])))
-        {
-            record.sql += (record.sql.empty() ? "" : "\n") + lines[i++];
-        }
-        if ((i < lines.size()) && ("----" == Trim(lines[i])))
-        {
-            ++i;
-            while ((i < lines.size()) && !Trim(lines[i]).empty())
-            {
-                record.expected.push_back(lines[i++]);
-            }
-        }
-        out_file.records.push_back(record);
-    }
-    if (out_file.seed.empty())
-    {
-        std::cout << "FAILED " << in_path << ": no 'seed' line\n";
-        return false;
-    }
-    return true;
-}
 
 Outcome Diagnose(SQLRETURN in_rc, SQLSMALLINT in_type, SQLHANDLE in_handle)
 {
@@ -255,6 +142,12 @@ public:
     Runner() = default;
     ~Runner() { Disconnect(); }
 
+    // Attributes added to every connection string ("engine.3=Y;connection.89=0"), "" for none.
+    void SetAttributes(const std::string& in_attributes) { m_attributes = in_attributes; }
+
+    // Every record refused with HYC00 is pending, as long as the engine runs no query.
+    void SetEveryRefusalPending(bool in_everyRefusalPending) { m_everyRefusalPending = in_everyRefusalPending; }
+
     // Connects to the data source with the seed; prints the error and returns false otherwise.
     bool Connect(const std::string& in_seed, bool in_odbc2)
     {
@@ -267,7 +160,8 @@ public:
         // The store reports CREATE TABLE (with column and table constraints and defaults), DROP TABLE
         // and index definition, so that DDL records reach the engine.
         const std::string text =
-            "DSN=VaravTest;UID=tester;PWD=secret;CreateTable=5633;DropTable=7;DdlIndex=3;SEED=" + in_seed;
+            "DSN=VaravTest;UID=tester;PWD=secret;CreateTable=5633;DropTable=7;DdlIndex=3;SEED=" + in_seed +
+            m_attributes;
         SQLCHAR out[1024];
         SQLSMALLINT length = 0;
         const Outcome outcome =
@@ -312,7 +206,7 @@ public:
         SQLHSTMT statement = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
         std::string problem;
-        const std::string& kind = in_record.header[0];
+        const std::string& kind = in_record.m_header[0];
         if ("catalog" == kind)
         {
             problem = RunCatalog(statement, in_record);
@@ -326,13 +220,22 @@ public:
     }
 
 private:
-    static std::string Refused(const Outcome& in_outcome)
+    // "pending" when the engine refused the record with HYC00 and its statement is one that may
+    // still be refused (Corpus::MayBePending); else what went wrong.
+    std::string Refused(const Outcome& in_outcome, const Record& in_record)
     {
-        if ("HYC00" == in_outcome.state)
+        if ("HYC00" != in_outcome.state)
+        {
+            return "failed with " + in_outcome.state + ": " + in_outcome.message;
+        }
+        if (m_everyRefusalPending ||
+            (("catalog" != in_record.m_header[0]) && Varav::Tests::Corpus::MayBePending(in_record.m_sql)))
         {
             return "pending";
         }
-        return "failed with " + in_outcome.state + ": " + in_outcome.message;
+        return "refused with HYC00 (only DML, DDL, procedure calls and scalar functions other than CAST "
+               "and CONVERT may be): " +
+               in_outcome.message;
     }
 
     // A pending record whose statement prepares waits for execution only; one that does not
@@ -342,7 +245,7 @@ private:
         SQLHSTMT statement = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
         const SQLRETURN rc = SQLPrepare(
-            statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str())), SQL_NTS);
+            statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str())), SQL_NTS);
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
         return SQL_SUCCEEDED(rc) ? "pending" : "pending prepare";
     }
@@ -355,47 +258,22 @@ private:
         return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 2, "21"));
     }
 
-    static std::string Compare(std::vector<std::string> io_actual, const Record& in_record, bool in_sortRows,
-                               size_t in_width, bool in_sortValues)
+    // An empty text when the lines are the expected ones; else both answers.
+    static std::string Compare(const std::vector<std::string>& in_actual, const std::vector<std::string>& in_expected)
     {
-        if (in_sortRows && (0 != in_width))
-        {
-            std::vector<std::vector<std::string>> rows;
-            for (size_t i = 0; i + in_width <= io_actual.size(); i += in_width)
-            {
-                rows.emplace_back(io_actual.begin() + static_cast<std::ptrdiff_t>(i),
-                                  io_actual.begin() + static_cast<std::ptrdiff_t>(i + in_width));
-            }
-            std::sort(rows.begin(), rows.end());
-            io_actual.clear();
-            for (const std::vector<std::string>& row : rows)
-            {
-                io_actual.insert(io_actual.end(), row.begin(), row.end());
-            }
-        }
-        std::vector<std::string> expected = in_record.expected;
-        if (in_sortValues)
-        {
-            std::sort(io_actual.begin(), io_actual.end());
-            std::sort(expected.begin(), expected.end());
-        }
-        if (io_actual == expected)
+        if (in_actual == in_expected)
         {
             return std::string();
         }
-        std::string text = "got:";
-        for (const std::string& value : io_actual)
-        {
-            text += "\n    " + value;
-        }
-        return text;
+        return Varav::Tests::Corpus::ListValues("expected:", in_expected) + "\n  " +
+               Varav::Tests::Corpus::ListValues("got:", in_actual);
     }
 
     std::string RunStatement(SQLHSTMT in_statement, const Record& in_record)
     {
-        const std::vector<std::string>& header = in_record.header;
+        const std::vector<std::string>& header = in_record.m_header;
         // A describe record only prepares: the columns are known before anything runs.
-        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.sql.c_str()));
+        SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str()));
         const Outcome executed =
             Diagnose(("describe" == header[0]) ? SQLPrepare(in_statement, text, SQL_NTS)
                                                : SQLExecDirect(in_statement, text, SQL_NTS),
@@ -403,7 +281,8 @@ private:
         if ("statement" == header[0])
         {
             const bool expectsError = (header.size() == 3) && ("error" == header[1]);
-            if (("HYC00" == executed.state) && !(expectsError && FoundWhilePreparing(header[2])))
+            if (("HYC00" == executed.state) && !(expectsError && FoundWhilePreparing(header[2])) &&
+                (m_everyRefusalPending || Varav::Tests::Corpus::MayBePending(in_record.m_sql)))
             {
                 return PendingKind(in_record);
             }
@@ -414,13 +293,14 @@ private:
                     return "expected " + header[2] + ", got success";
                 }
                 return (executed.state == header[2]) ? std::string()
-                                                     : "expected " + header[2] + ", " + Refused(executed);
+                                                     : "expected " + header[2] + ", " +
+                                                           Refused(executed, in_record);
             }
-            return executed.Failed() ? Refused(executed) : std::string();
+            return executed.Failed() ? Refused(executed, in_record) : std::string();
         }
         if (executed.Failed())
         {
-            const std::string refused = Refused(executed);
+            const std::string refused = Refused(executed, in_record);
             if ("pending" != refused)
             {
                 return refused;
@@ -438,9 +318,15 @@ private:
             {
                 described.push_back("(no columns)");
             }
-            return Compare(described, in_record, false, 0, false);
+            return Compare(described, in_record.m_expected);
         }
-        const std::string& letters = header[1];
+        Varav::Tests::Corpus::QueryOptions options;
+        std::string problem;
+        if (!Varav::Tests::Corpus::ParseQueryOptions(header, options, problem))
+        {
+            return problem;
+        }
+        const std::string& letters = options.m_letters;
         if (static_cast<size_t>(columns) != letters.size())
         {
             return std::to_string(columns) + " columns, " + std::to_string(letters.size()) + " letters";
@@ -455,7 +341,7 @@ private:
             }
             if (fetched.Failed())
             {
-                return Refused(fetched);
+                return Refused(fetched, in_record);
             }
             for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns); ++column)
             {
@@ -463,13 +349,12 @@ private:
                 const Outcome read = ReadValue(in_statement, column, letters[column - 1], text);
                 if (read.Failed())
                 {
-                    return Refused(read);
+                    return Refused(read, in_record);
                 }
                 values.push_back(text);
             }
         }
-        const std::string mode = (header.size() > 2) ? header[2] : "nosort";
-        return Compare(values, in_record, "rowsort" == mode, letters.size(), "valuesort" == mode);
+        return Varav::Tests::Corpus::CompareQuery(values, in_record.m_expected, options);
     }
 
     static std::vector<std::string> Describe(SQLHSTMT in_statement, SQLSMALLINT in_columns)
@@ -495,7 +380,7 @@ private:
 
     std::string RunCatalog(SQLHSTMT in_statement, const Record& in_record)
     {
-        const std::vector<std::string>& header = in_record.header;
+        const std::vector<std::string>& header = in_record.m_header;
         std::vector<int> keep;
         bool ordered = false;
         for (size_t i = 2; i < header.size(); ++i)
@@ -518,7 +403,7 @@ private:
         }
         std::vector<std::string> texts;
         std::vector<SQLCHAR*> arguments;
-        for (const std::string& argument : Split(in_record.sql, ','))
+        for (const std::string& argument : Split(in_record.m_sql, ','))
         {
             texts.push_back(Trim(argument));
         }
@@ -569,7 +454,7 @@ private:
         const Outcome called = Diagnose(rc, SQL_HANDLE_STMT, in_statement);
         if (called.Failed())
         {
-            return Refused(called);
+            return Refused(called, in_record);
         }
         SQLSMALLINT columns = 0;
         SQLNumResultCols(in_statement, &columns);
@@ -590,7 +475,7 @@ private:
             }
             if (fetched.Failed())
             {
-                return Refused(fetched);
+                return Refused(fetched, in_record);
             }
             std::string row;
             for (size_t i = 0; i < keep.size(); ++i)
@@ -603,7 +488,7 @@ private:
                 const Outcome read = ReadValue(in_statement, static_cast<SQLUSMALLINT>(keep[i]), 'T', text);
                 if (read.Failed())
                 {
-                    return Refused(read);
+                    return Refused(read, in_record);
                 }
                 row += (i ? "|" : "") + text;
             }
@@ -612,17 +497,19 @@ private:
         // Catalog rows are compared as a set, or in the order ODBC prescribes for the function.
         if (ordered)
         {
-            return Compare(rows, in_record, false, 0, false);
+            return Compare(rows, in_record.m_expected);
         }
         std::sort(rows.begin(), rows.end());
-        Record sorted = in_record;
-        std::sort(sorted.expected.begin(), sorted.expected.end());
-        return Compare(rows, sorted, false, 0, false);
+        std::vector<std::string> expected = in_record.m_expected;
+        std::sort(expected.begin(), expected.end());
+        return Compare(rows, expected);
     }
 
     SQLHENV m_environment = SQL_NULL_HENV;
     SQLHDBC m_connection = SQL_NULL_HDBC;
     bool m_connected = false;
+    std::string m_attributes;
+    bool m_everyRefusalPending = false;
 };
 
 void Register(const std::string& in_driver, const std::string& in_folder)
@@ -674,40 +561,67 @@ std::string Absolute(const std::string& in_path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4)
+    // Leading "--set name=value" options give the test store's settings for the run.
+    // "--every-refusal-pending" keeps every record refused with HYC00 pending.
+    std::string attributes;
+    bool everyRefusalPending = false;
+    int first = 1;
+    for (;;)
     {
-        std::cerr << "usage: CorpusRunner <driver library> <work folder> <corpus file or folder>...\n";
+        if ((first + 1 < argc) && (0 == std::strcmp(argv[first], "--set")))
+        {
+            attributes += std::string(";") + argv[first + 1];
+            first += 2;
+        }
+        else if ((first < argc) && (0 == std::strcmp(argv[first], "--every-refusal-pending")))
+        {
+            everyRefusalPending = true;
+            ++first;
+        }
+        else
+        {
+            break;
+        }
+    }
+    if (argc - first < 3)
+    {
+        std::cerr << "usage: CorpusRunner [--every-refusal-pending] [--set name=value]... <driver library> <work folder> "
+                     "<corpus file or folder>...\n";
         return 2;
     }
-    Register(argv[1], argv[2]);
+    Register(argv[first], argv[first + 1]);
     bool failed = false;
     std::vector<std::string> pending;
     std::vector<std::string> pendingPrepare;
-    for (int i = 3; i < argc; ++i)
+    for (int i = first + 2; i < argc; ++i)
     {
         for (const std::string& path : CorpusFiles(Absolute(argv[i])))
         {
             CorpusFile file;
-            if (!LoadCorpus(path, file))
+            if (!Varav::Tests::Corpus::LoadCorpus(path, file, std::cout))
             {
                 failed = true;
                 continue;
             }
             Runner runners[2];
+            runners[0].SetAttributes(attributes);
+            runners[1].SetAttributes(attributes);
+            runners[0].SetEveryRefusalPending(everyRefusalPending);
+            runners[1].SetEveryRefusalPending(everyRefusalPending);
             bool connected[2] = {false, false};
             bool refused[2] = {false, false};
-            for (const Record& record : file.records)
+            for (const Record& record : file.m_records)
             {
-                if (record.driverSkips)
+                if (record.m_driverSkips)
                 {
                     continue;
                 }
                 const bool odbc2 =
-                    std::find(record.header.begin(), record.header.end(), "odbc2") != record.header.end();
+                    std::find(record.m_header.begin(), record.m_header.end(), "odbc2") != record.m_header.end();
                 Runner& runner = runners[odbc2 ? 1 : 0];
                 if (!connected[odbc2] && !refused[odbc2])
                 {
-                    connected[odbc2] = runner.Connect(file.seed, odbc2);
+                    connected[odbc2] = runner.Connect(file.m_seed, odbc2);
                     refused[odbc2] = !connected[odbc2];
                     failed = failed || refused[odbc2];
                 }
@@ -716,19 +630,19 @@ int main(int argc, char** argv)
                     continue;
                 }
                 const std::string problem = runner.Run(record);
-                const std::string text = record.sql.empty() ? record.header[0] : record.sql;
+                const std::string text = record.m_sql.empty() ? record.m_header[0] : record.m_sql;
                 if ("pending" == problem)
                 {
-                    pending.push_back(record.where + ": " + text);
+                    pending.push_back(record.m_where + ": " + text);
                 }
                 else if ("pending prepare" == problem)
                 {
-                    pendingPrepare.push_back(record.where + ": " + text);
+                    pendingPrepare.push_back(record.m_where + ": " + text);
                 }
                 else if (!problem.empty())
                 {
                     failed = true;
-                    std::cout << "FAILED " << record.where << ": " << text << "\n  " << problem << "\n";
+                    std::cout << "FAILED " << record.m_where << ": " << text << "\n  " << problem << "\n";
                 }
             }
         }
@@ -741,7 +655,8 @@ int main(int argc, char** argv)
     {
         std::cout << "PENDING (HYC00 at execution) " << record << "\n";
     }
-    std::cout << "CorpusRunner: " << (failed ? "FAILED" : "passed") << "; pending: " << pendingPrepare.size()
+    std::cout << "CorpusRunner" << (attributes.empty() ? std::string() : " (" + attributes.substr(1) + ")")
+              << ": " << (failed ? "FAILED" : "passed") << "; pending: " << pendingPrepare.size()
               << " while preparing, " << pending.size() << " at execution\n";
     return failed ? 1 : 0;
 }

@@ -328,9 +328,12 @@ def check_shape(record):
         if not record.sql:
             raise CorpusError(f"{where}: a statement expected")
     elif record.kind == "query":
+        orderkey = len(words) == 4 and words[2] == "orderkey" and re.fullmatch(r"\d+(,\d+)*", words[3]) \
+            and all(1 <= int(n) <= len(words[1]) for n in words[3].split(","))
         if len(words) < 2 or not re.fullmatch(r"[ITRDB]+", words[1]) or \
-                (len(words) > 2 and words[2] not in SORT_MODES) or len(words) > 3:
-            raise CorpusError(f"{where}: 'query <ITRDB letters> [nosort|rowsort|valuesort]' expected")
+                (len(words) > 2 and words[2] not in SORT_MODES and not orderkey) or \
+                (len(words) > 3 and not orderkey):
+            raise CorpusError(f"{where}: 'query <ITRDB letters> [nosort|rowsort|valuesort|orderkey <n,...>]' expected")
         if not record.sql:
             raise CorpusError(f"{where}: a query expected")
     elif record.kind == "describe":
@@ -434,6 +437,8 @@ def run_record(db, record):
         return f"{len(rows[0])} columns, {len(letters)} letters"
     values = [[format_value(v, letters[i]) for i, v in enumerate(row)] for row in rows]
     mode = record.header[2] if len(record.header) > 2 else "nosort"
+    if mode == "orderkey":
+        return check_orderkey(values, letters, record)
     if mode == "rowsort":
         values.sort()
     flat = [v for row in values for v in row]
@@ -441,6 +446,20 @@ def run_record(db, record):
         flat.sort()
     if flat != record.expected:
         return "got:\n    " + "\n    ".join(flat)
+    return None
+
+
+def check_orderkey(values, letters, record):
+    """An ORDER BY with ties: the key columns listed must come in the expected sequence row by
+    row; the whole rows are compared as a multiset."""
+    width = len(letters)
+    if len(record.expected) % width:
+        return f"{len(record.expected)} expected values for rows of {width}"
+    expected = [record.expected[i:i + width] for i in range(0, len(record.expected), width)]
+    keys = [int(n) - 1 for n in record.header[3].split(",")]
+    got_keys = [[row[k] for k in keys] for row in values]
+    if got_keys != [[row[k] for k in keys] for row in expected] or sorted(values) != sorted(expected):
+        return "got:\n    " + "\n    ".join(v for row in values for v in row)
     return None
 
 

@@ -1,0 +1,70 @@
+"""pyodbc over unixODBC against the SQL engine of the test data store seeded with the corpus's store
+(VARAV_TEST_SEED): a grouped query whose parameters are bound from every Python type pyodbc
+binds (int, float, str, bytes, Decimal, date, time, datetime, bool and None), fetched row by row.
+While the engine runs no query (VARAV_QUERIES_RUN unset) a refusal with HYC00 is pending; once it
+does, the query must give the rows the seed gives."""
+import datetime
+import decimal
+import os
+import sys
+
+import pyodbc
+
+SQL = """SELECT DEPT_ID, COUNT(*), SUM(AGE) FROM PEOPLE
+WHERE ID > ?
+  AND AGE > ?
+  AND CITY <> ?
+  AND AGE < ?
+  AND ? IS NOT NULL
+  AND ? = {d '2024-02-29'}
+  AND ? = {t '13:45:30'}
+  AND ? = {ts '2024-02-29 13:45:30'}
+  AND ? = 1
+  AND (AGE = ? OR ID > 0)
+GROUP BY DEPT_ID"""
+
+PARAMETERS = (
+    0,
+    20.5,
+    "Lima",
+    decimal.Decimal("52.5"),
+    b"\x01\x02",
+    datetime.date(2024, 2, 29),
+    datetime.time(13, 45, 30),
+    datetime.datetime(2024, 2, 29, 13, 45, 30),
+    True,
+    None,
+)
+
+# PEOPLE with an ID, an AGE between 20.5 and 52.5 and a CITY other than Lima: Ann (34, DEPT 10),
+# Bob (27, DEPT 20) and Bob (52, DEPT 20).
+EXPECTED = [(10, 1, 34), (20, 2, 79)]
+
+queries_run = os.environ.get("VARAV_QUERIES_RUN") == "1"
+seed = os.environ["VARAV_TEST_SEED"]
+connection = pyodbc.connect(f"DSN=VaravTest;UID=tester;PWD=secret;SEED={seed}", autocommit=True)
+cursor = connection.cursor()
+failure = None
+try:
+    cursor.execute(SQL, *PARAMETERS)
+    rows = []
+    while True:
+        row = cursor.fetchone()
+        if row is None:
+            break
+        rows.append(tuple(row))
+    got = sorted((int(r[0]), int(r[1]), decimal.Decimal(str(r[2]))) for r in rows)
+    if got != [(d, c, decimal.Decimal(s)) for d, c, s in EXPECTED]:
+        failure = f"expected {EXPECTED}, got {rows}"
+except pyodbc.Error as error:
+    if error.args[0] == "HYC00" and not queries_run:
+        print("pyodbc-params: PENDING (HYC00):", " ".join(SQL.split()))
+    else:
+        failure = f"failed with {error.args}"
+cursor.close()
+connection.close()
+
+if failure:
+    print("pyodbc-params: FAILED:", failure, file=sys.stderr)
+print("pyodbc-params:", "FAILED" if failure else "passed")
+sys.exit(1 if failure else 0)

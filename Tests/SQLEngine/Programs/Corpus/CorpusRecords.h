@@ -1,0 +1,366 @@
+// The records of a corpus file (Tests/SQLEngine/Corpus/README.md) as the programs that run them
+// against the driver read them: the seed, each record's header, statement and expected lines;
+// how a query record's values compare with the expected ones (nosort, rowsort, valuesort and
+// orderkey); and which statements may still be refused with HYC00.
+#ifndef VARAV_TESTS_SQLENGINE_PROGRAMS_CORPUS_CORPUSRECORDS_H
+#define VARAV_TESTS_SQLENGINE_PROGRAMS_CORPUS_CORPUSRECORDS_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace Corpus
+{
+
+struct Record
+{
+    std::string m_where;
+    std::vector<std::string> m_header;
+    std::string m_sql;
+    std::vector<std::string> m_expected;
+    // "onlyif sqlite": the record shows SQLite's answer, which the driver does not give.
+    bool m_driverSkips = false;
+};
+
+struct CorpusFile
+{
+    std::string m_seed;
+    std::vector<Record> m_records;
+};
+
+inline std::vector<std::string> Split(const std::string& in_text, char in_separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(in_text);
+    while (std::getline(stream, part, in_separator))
+    {
+        parts.push_back(part);
+    }
+    if (!in_text.empty() && (in_text.back() == in_separator))
+    {
+        parts.emplace_back();
+    }
+    return parts;
+}
+
+inline std::vector<std::string> Words(const std::string& in_line)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(in_line);
+    std::string word;
+    while (stream >> word)
+    {
+        words.push_back(word);
+    }
+    return words;
+}
+
+inline std::string Trim(const std::string& in_text)
+{
+    const std::string::size_type first = in_text.find_first_not_of(" \t\r");
+    if (std::string::npos == first)
+    {
+        return std::string();
+    }
+    return in_text.substr(first, in_text.find_last_not_of(" \t\r") - first + 1);
+}
+
+inline std::string Folder(const std::string& in_path)
+{
+    const std::string::size_type slash = in_path.rfind('/');
+    return (std::string::npos == slash) ? std::string(".") : in_path.substr(0, slash);
+}
+
+// Reads the corpus file; writes what is wrong to out_problems and returns false when it cannot
+// be read or names no seed.
+inline bool LoadCorpus(const std::string& in_path, CorpusFile& out_file, std::ostream& out_problems)
+{
+    std::ifstream input(in_path);
+    if (!input)
+    {
+        out_problems << "FAILED " << in_path << ": cannot read it\n";
+        return false;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(input, line);)
+    {
+        if (!line.empty() && ('\r' == line.back()))
+        {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    bool driverSkips = false;
+    for (size_t i = 0; i < lines.size();)
+    {
+        const std::string where = in_path + ":" + std::to_string(i + 1);
+        const std::vector<std::string> words = Words(lines[i++]);
+        if (words.empty() || ('#' == words[0][0]))
+        {
+            continue;
+        }
+        if ("seed" == words[0] && (words.size() == 2))
+        {
+            out_file.m_seed = Folder(in_path) + "/Seeds/" + words[1];
+            continue;
+        }
+        if (("skipif" == words[0]) || ("onlyif" == words[0]))
+        {
+            driverSkips = driverSkips || ("onlyif" == words[0]);
+            continue;
+        }
+        Record record;
+        record.m_where = where;
+        record.m_header = words;
+        record.m_driverSkips = driverSkips;
+        driverSkips = false;
+        while ((i < lines.size()) && !Trim(lines[i]).empty() && ("----" != Trim(lines[i])))
+        {
+            record.m_sql += (record.m_sql.empty() ? "" : "\n") + lines[i++];
+        }
+        if ((i < lines.size()) && ("----" == Trim(lines[i])))
+        {
+            ++i;
+            while ((i < lines.size()) && !Trim(lines[i]).empty())
+            {
+                record.m_expected.push_back(lines[i++]);
+            }
+        }
+        out_file.m_records.push_back(record);
+    }
+    if (out_file.m_seed.empty())
+    {
+        out_problems << "FAILED " << in_path << ": no 'seed' line\n";
+        return false;
+    }
+    return true;
+}
+
+// The options of a query record: `query <letters> [nosort|rowsort|valuesort] [orderkey <n,...>]`.
+struct QueryOptions
+{
+    std::string m_letters;
+    std::string m_mode = "nosort";
+    // Columns counted from 1 that must come in the expected sequence; the rows are then compared
+    // as a multiset.
+    std::vector<size_t> m_orderKey;
+};
+
+// False (with the reason in out_problem) when the header is not a query header the runner knows.
+inline bool ParseQueryOptions(const std::vector<std::string>& in_header, QueryOptions& out_options,
+                              std::string& out_problem)
+{
+    if (in_header.size() < 2)
+    {
+        out_problem = "'query <letters>' expected";
+        return false;
+    }
+    out_options.m_letters = in_header[1];
+    for (size_t i = 2; i < in_header.size(); ++i)
+    {
+        const std::string& word = in_header[i];
+        if (("nosort" == word) || ("rowsort" == word) || ("valuesort" == word))
+        {
+            out_options.m_mode = word;
+        }
+        else if (("orderkey" == word) && (i + 1 < in_header.size()))
+        {
+            for (const std::string& number : Split(in_header[++i], ','))
+            {
+                const long column = std::atol(number.c_str());
+                if ((column < 1) || (static_cast<size_t>(column) > out_options.m_letters.size()))
+                {
+                    out_problem = "orderkey column " + number + " is not in the result";
+                    return false;
+                }
+                out_options.m_orderKey.push_back(static_cast<size_t>(column));
+            }
+        }
+        else
+        {
+            out_problem = "unknown query option '" + word + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The values, one a line, after a title.
+inline std::string ListValues(const char* in_title, const std::vector<std::string>& in_values)
+{
+    std::string text = in_title;
+    for (const std::string& value : in_values)
+    {
+        text += "\n    " + value;
+    }
+    return text;
+}
+
+// Cuts the flat values into rows of in_width values.
+inline std::vector<std::vector<std::string>> Rows(const std::vector<std::string>& in_values, size_t in_width)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (size_t i = 0; (0 != in_width) && (i + in_width <= in_values.size()); i += in_width)
+    {
+        rows.emplace_back(in_values.begin() + static_cast<std::ptrdiff_t>(i),
+                          in_values.begin() + static_cast<std::ptrdiff_t>(i + in_width));
+    }
+    return rows;
+}
+
+// An empty text when the values (row by row) answer the query record as its options say; else
+// both answers, the expected one and the one got.
+inline std::string CompareQuery(const std::vector<std::string>& in_actual, const std::vector<std::string>& in_expected,
+                                const QueryOptions& in_options)
+{
+    const size_t width = in_options.m_letters.size();
+    bool same = false;
+    if (!in_options.m_orderKey.empty())
+    {
+        // The key columns in the given sequence, then the whole rows as a multiset.
+        std::vector<std::vector<std::string>> actual = Rows(in_actual, width);
+        std::vector<std::vector<std::string>> expected = Rows(in_expected, width);
+        same = (in_actual.size() == in_expected.size()) && (actual.size() == expected.size()) &&
+               (0 == in_expected.size() % width);
+        for (size_t row = 0; same && (row < actual.size()); ++row)
+        {
+            for (size_t column : in_options.m_orderKey)
+            {
+                same = same && (actual[row][column - 1] == expected[row][column - 1]);
+            }
+        }
+        std::sort(actual.begin(), actual.end());
+        std::sort(expected.begin(), expected.end());
+        same = same && (actual == expected);
+    }
+    else
+    {
+        std::vector<std::string> actual = in_actual;
+        std::vector<std::string> expected = in_expected;
+        if ("rowsort" == in_options.m_mode)
+        {
+            std::vector<std::vector<std::string>> rows = Rows(actual, width);
+            std::sort(rows.begin(), rows.end());
+            actual.clear();
+            for (const std::vector<std::string>& row : rows)
+            {
+                actual.insert(actual.end(), row.begin(), row.end());
+            }
+        }
+        else if ("valuesort" == in_options.m_mode)
+        {
+            std::sort(actual.begin(), actual.end());
+            std::sort(expected.begin(), expected.end());
+        }
+        same = (actual == expected);
+    }
+    if (same)
+    {
+        return std::string();
+    }
+    return ListValues("expected:", in_expected) + "\n  " + ListValues("got:", in_actual);
+}
+
+// Whether the engine may still refuse the statement with HYC00: DML, DDL and procedure calls
+// (by the statement's first keyword or an ODBC call escape), and statements that use scalar
+// functions other than CAST and CONVERT (a function escape, or a known scalar function's name
+// followed by "(").
+inline bool MayBePending(const std::string& in_sql)
+{
+    std::string text;
+    for (char c : in_sql)
+    {
+        text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    static const char* const kKinds[] = {"INSERT", "UPDATE", "DELETE", "CREATE", "DROP",   "ALTER",
+                                         "CALL",   "GRANT",  "REVOKE", "MERGE",  "TRUNCATE"};
+    const std::vector<std::string> words = Words(text);
+    if (!words.empty())
+    {
+        std::string first = words[0];
+        first = first.substr(0, first.find('('));
+        for (const char* kind : kKinds)
+        {
+            if (first == kind)
+            {
+                return true;
+            }
+        }
+    }
+    std::string squeezed;
+    for (char c : text)
+    {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+        {
+            squeezed += c;
+        }
+    }
+    if ((std::string::npos != squeezed.find("{FN")) || (std::string::npos != squeezed.find("{CALL")) ||
+        (std::string::npos != squeezed.find("{?=CALL")))
+    {
+        return true;
+    }
+    static const char* const kScalarFunctions[] = {
+        "ABS", "ACOS", "ASIN", "ATAN", "ATAN2", "CEILING", "CEIL", "COS", "COT", "DEGREES", "EXP", "FLOOR", "LOG",
+        "LOG10", "MOD", "PI", "POWER", "RADIANS", "RAND", "ROUND", "SIGN", "SIN", "SQRT", "TAN", "TRUNCATE",
+        "ASCII", "BIT_LENGTH", "CHAR", "CHAR_LENGTH", "CHARACTER_LENGTH", "CONCAT", "DIFFERENCE", "INSERT",
+        "LCASE", "LEFT", "LENGTH", "LOCATE", "LTRIM", "OCTET_LENGTH", "POSITION", "REPEAT", "REPLACE", "RIGHT",
+        "RTRIM", "SOUNDEX", "SPACE", "SUBSTRING", "UCASE", "LOWER", "UPPER", "TRIM", "CURDATE", "CURTIME",
+        "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "DAYNAME", "DAYOFMONTH", "DAYOFWEEK", "DAYOFYEAR",
+        "EXTRACT", "HOUR", "MINUTE", "MONTH", "MONTHNAME", "NOW", "QUARTER", "SECOND", "TIMESTAMPADD",
+        "TIMESTAMPDIFF", "WEEK", "YEAR", "DATABASE", "IFNULL", "USER", "TWICE"};
+    for (const char* name : kScalarFunctions)
+    {
+        for (std::string::size_type at = text.find(name); std::string::npos != at; at = text.find(name, at + 1))
+        {
+            // A whole word, then "(" after any blanks.
+            const bool wordStart = (0 == at) || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
+                                                  ('_' == text[at - 1]) || ('"' == text[at - 1]));
+            std::string::size_type next = at + std::string(name).size();
+            while ((next < text.size()) && std::isspace(static_cast<unsigned char>(text[next])))
+            {
+                ++next;
+            }
+            if (!wordStart || (next >= text.size()) || ('(' != text[next]))
+            {
+                continue;
+            }
+            // A type name (CAST(x AS CHAR(3)), INTERVAL YEAR(2), INTERVAL '1' YEAR(2), DAY TO SECOND(3)) is
+            // no call.
+            std::string::size_type end = at;
+            while ((end > 0) && std::isspace(static_cast<unsigned char>(text[end - 1])))
+            {
+                --end;
+            }
+            std::string::size_type begin = end;
+            while ((begin > 0) && (std::isalnum(static_cast<unsigned char>(text[begin - 1])) || ('_' == text[begin - 1])))
+            {
+                --begin;
+            }
+            const std::string previous = text.substr(begin, end - begin);
+            const bool typeName = ("AS" == previous) || ("TO" == previous) || ("INTERVAL" == previous) || ((end > 0) && ('\'' == text[end - 1]));
+            if (!typeName)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace Corpus
+} // namespace Tests
+} // namespace Varav
+
+#endif

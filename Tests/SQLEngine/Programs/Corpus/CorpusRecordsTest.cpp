@@ -1,0 +1,156 @@
+// What the corpus runners decide from a record's text alone: which statements may still be
+// refused with HYC00, the options of a query record, and how the values compare with the
+// expected ones, above all for an ORDER BY with ties (orderkey).
+#include "CorpusRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Varav::Tests::Corpus::CompareQuery;
+using Varav::Tests::Corpus::MayBePending;
+using Varav::Tests::Corpus::ParseQueryOptions;
+using Varav::Tests::Corpus::QueryOptions;
+
+TEST(CorpusRecordsTest, TellsTheStatementsThatMayStillBeRefused)
+{
+    struct Case
+    {
+        const char* m_sql;
+        bool m_mayBePending;
+    };
+    const Case kCases[] = {
+        {"INSERT INTO T VALUES (1)", true},
+        {"  update T set A = 1", true},
+        {"DELETE FROM T", true},
+        {"CREATE TABLE T (A INTEGER)", true},
+        {"drop table T", true},
+        {"ALTER TABLE T ADD B INTEGER", true},
+        {"{call STORE.PROC(1)}", true},
+        {"{ ? = call STORE.PROC(1) }", true},
+        {"CALL STORE.PROC(1)", true},
+        {"SELECT {fn UCASE(NAME)} FROM PEOPLE", true},
+        {"SELECT UPPER (NAME) FROM PEOPLE", true},
+        {"SELECT ABS(AGE) FROM PEOPLE", true},
+        {"SELECT TWICE(AGE) FROM PEOPLE", true},
+        {"SELECT SUBSTRING(NAME, 1, 2) FROM PEOPLE", true},
+        {"SELECT ID FROM PEOPLE WHERE {fn LENGTH(NAME)} > 3", true},
+        // Queries with CAST, CONVERT, aggregates and look-alike names must run.
+        {"SELECT ID FROM PEOPLE", false},
+        {"SELECT CAST(AGE AS CHAR(10)) FROM PEOPLE", false},
+        {"SELECT CAST(AGE AS VARCHAR (10)) FROM PEOPLE", false},
+        {"SELECT CONVERT(AGE, SQL_CHAR) FROM PEOPLE", false},
+        {"SELECT {fn CONVERT(AGE, SQL_CHAR)} FROM PEOPLE", true},
+        {"SELECT COUNT(*), SUM(AGE), MIN(NAME) FROM PEOPLE GROUP BY CITY", false},
+        {"SELECT D.TITLE FROM DEPTS D LEFT JOIN PEOPLE P ON P.DEPT_ID = D.DEPT_ID", false},
+        {"SELECT LEFT_HAND FROM T", false},
+        {"SELECT MY_ABS(X) FROM T", false},
+        {"SELECT \"UPPER\"(X) FROM T", false},
+        {"SELECT INSERTED FROM T", false},
+        {"SELECT CAST('1' AS INTERVAL YEAR(2)) FROM T", false},
+        {"SELECT CAST(X AS INTERVAL DAY TO SECOND(3)) FROM T", false},
+        {"SELECT ID FROM PEOPLE WHERE NAME IN (SELECT NAME FROM PEOPLE)", false},
+    };
+    for (const Case& c : kCases)
+    {
+        EXPECT_EQ(c.m_mayBePending, MayBePending(c.m_sql)) << c.m_sql;
+    }
+}
+
+TEST(CorpusRecordsTest, ReadsTheOptionsOfAQueryRecord)
+{
+    struct Case
+    {
+        std::vector<std::string> m_header;
+        bool m_valid;
+        const char* m_mode;
+        std::vector<size_t> m_orderKey;
+    };
+    const Case kCases[] = {
+        {{"query", "IT"}, true, "nosort", {}},
+        {{"query", "IT", "rowsort"}, true, "rowsort", {}},
+        {{"query", "IT", "valuesort"}, true, "valuesort", {}},
+        {{"query", "ITI", "orderkey", "1,3"}, true, "nosort", {1, 3}},
+        {{"query", "IT", "orderkey", "3"}, false, "nosort", {}},
+        {{"query", "IT", "orderkey", "0"}, false, "nosort", {}},
+        {{"query", "IT", "sorted"}, false, "nosort", {}},
+        {{"query"}, false, "nosort", {}},
+    };
+    for (const Case& c : kCases)
+    {
+        QueryOptions options;
+        std::string problem;
+        const bool valid = ParseQueryOptions(c.m_header, options, problem);
+        EXPECT_EQ(c.m_valid, valid) << c.m_header.size() << " words: " << problem;
+        if (valid)
+        {
+            EXPECT_EQ(c.m_mode, options.m_mode);
+            EXPECT_EQ(c.m_orderKey, options.m_orderKey);
+        }
+    }
+}
+
+TEST(CorpusRecordsTest, ComparesTheValuesAsTheRecordSays)
+{
+    struct Case
+    {
+        const char* m_name;
+        std::vector<std::string> m_header;
+        std::vector<std::string> m_expected;
+        std::vector<std::string> m_actual;
+        bool m_same;
+    };
+    // Rows of two columns: a key (1) and a value (2).
+    const Case kCases[] = {
+        {"nosort, same order", {"query", "IT"}, {"1", "a", "2", "b"}, {"1", "a", "2", "b"}, true},
+        {"nosort, other order", {"query", "IT"}, {"1", "a", "2", "b"}, {"2", "b", "1", "a"}, false},
+        {"rowsort", {"query", "IT", "rowsort"}, {"1", "a", "2", "b"}, {"2", "b", "1", "a"}, true},
+        {"valuesort", {"query", "IT", "valuesort"}, {"1", "a", "2", "b"}, {"a", "1", "b", "2"}, true},
+        {"orderkey, ties swapped",
+         {"query", "IT", "orderkey", "1"},
+         {"1", "a", "1", "b", "2", "c"},
+         {"1", "b", "1", "a", "2", "c"},
+         true},
+        {"orderkey, keys out of order",
+         {"query", "IT", "orderkey", "1"},
+         {"1", "a", "1", "b", "2", "c"},
+         {"2", "c", "1", "a", "1", "b"},
+         false},
+        {"orderkey, a row changed within a tie",
+         {"query", "IT", "orderkey", "1"},
+         {"1", "a", "1", "b", "2", "c"},
+         {"1", "a", "1", "a", "2", "c"},
+         false},
+        {"orderkey, a row missing",
+         {"query", "IT", "orderkey", "1"},
+         {"1", "a", "1", "b", "2", "c"},
+         {"1", "a", "1", "b"},
+         false},
+        {"orderkey, a NULL key first", {"query", "IT", "orderkey", "1"}, {"NULL", "x", "1", "a"}, {"1", "a", "NULL", "x"}, false},
+        {"orderkey on the second column",
+         {"query", "IT", "orderkey", "2"},
+         {"2", "a", "1", "a", "3", "b"},
+         {"1", "a", "2", "a", "3", "b"},
+         true},
+    };
+    for (const Case& c : kCases)
+    {
+        QueryOptions options;
+        std::string problem;
+        ASSERT_TRUE(ParseQueryOptions(c.m_header, options, problem)) << c.m_name;
+        const std::string answer = CompareQuery(c.m_actual, c.m_expected, options);
+        EXPECT_EQ(c.m_same, answer.empty()) << c.m_name << "\n" << answer;
+        if (!c.m_same)
+        {
+            // A failing record shows both answers.
+            EXPECT_NE(std::string::npos, answer.find("expected:")) << c.m_name;
+            EXPECT_NE(std::string::npos, answer.find("got:")) << c.m_name;
+        }
+    }
+}
+
+} // namespace
