@@ -37,6 +37,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlext.h>
 
 #include <algorithm>
 #include <functional>
@@ -366,6 +367,36 @@ TEST_F(ETVaravMaterializerValuesTest, AParameterReadsTheStatementsDataUnlessItIs
                               materializer.GetExecutorContext()->GetDataEngineContext());
     EXPECT_EQ(ET_NT_DEFAULT, TypeOf(materializer.MaterializeParameter(&staticDefault)));
     materializer.GetExecutorContext()->SetCurrentlyMaterializingStatement(nullptr);
+}
+
+TEST_F(ETVaravMaterializerValuesTest, AggregatesComeFromTheAggregateFactory)
+{
+    struct AggregateCase
+    {
+        const char* m_sql;
+        AENodeType m_node;
+        const char* m_tree;
+    };
+    const AggregateCase cases[] = {
+        {"SELECT COUNT(*) FROM STORE.PEOPLE", AE_NT_COUNT_STAR_AGGR_FUNCTION, "ETCountStarAggrFn"},
+        {"SELECT SUM(1 + 2.5) FROM STORE.PEOPLE", AE_NT_AGGR_FUNCTION, nullptr},
+    };
+    for (const AggregateCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ETVaravMaterializer& materializer = Prepare(c.m_sql);
+        SharedPtr<ETValueExpr> value(materializer.MaterializeValueExpr(Find(c.m_node)->GetAsValueExpr()));
+        const std::string tree = ETTreeLog::DumpToString(value.Get()).GetAsUTF8();
+        if (nullptr != c.m_tree)
+        {
+            EXPECT_EQ(c.m_tree, tree);
+        }
+        else
+        {
+            // The aggregate's node over its operand's arithmetic.
+            EXPECT_NE(std::string::npos, tree.find("\n    ETBinaryArithmeticExpr +")) << tree;
+        }
+    }
 }
 
 struct RefusalCase
