@@ -52,6 +52,8 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETNullPredicate.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETOr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETAggrFnFactory.h"
+#include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETCountStarAggrFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETColumnRef.h"
 #include "SQLEngine/Executor/ETree/Value/ETDefault.h"
 #include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
@@ -210,9 +212,11 @@ ETValueExpr* ETVaravMaterializer::MaterializeAdd(AEAdd* in_node)
     return materializer.Materialize(in_node, SE_ARITH_EXPR_ADD);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeAggrFunction(AEAggrFunction*)
+ETValueExpr* ETVaravMaterializer::MaterializeAggrFunction(AEAggrFunction* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    SharedPtr<ETValueExpr> operand(MaterializeValueExpr(in_node->GetOperand()));
+    DSIExtExecutorContext* context = GetExecutorContext();
+    return ETAggrFnFactory::MakeNewAggrFn(in_node, operand, context->IsCanceled(), context->GetDataEngineContext());
 }
 
 ETValueExpr* ETVaravMaterializer::MaterializeColumn(AEColumn* in_node)
@@ -233,7 +237,7 @@ ETValueExpr* ETVaravMaterializer::MaterializeColumn(AEColumn* in_node)
 
 ETValueExpr* ETVaravMaterializer::MaterializeCountStarAggrFunction(AECountStarAggrFunction*)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return new ETCountStarAggrFn();
 }
 
 ETValueExpr* ETVaravMaterializer::MaterializeCustomAggregateFn(AECustomAggregateFn* in_node)
