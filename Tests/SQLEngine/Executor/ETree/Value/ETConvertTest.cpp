@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sql.h>
+#include <sqlext.h>
 
 #include <cstring>
 #include <memory>
