@@ -1,11 +1,3 @@
-<<<<<<< HEAD
-// STUB: stands in until the aggregation operators land.
-#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETAGGREGATION_H
-#define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETAGGREGATION_H
-
-#include "SQLEngine/Executor/ETree/Relational/ETRowListener.h"
-#include "SQLEngine/Executor/ETree/Relational/ETUnaryRelationalExpr.h"
-=======
 // The aggregate functions of a query block: one row over the whole input when there is no
 // grouping list, else one row per group of its input, a distinct move that reports every row
 // of the group to the aggregation's row listener while it moves. The output columns are the
@@ -15,7 +7,6 @@
 
 #include "SQLEngine/Executor/ETree/Relational/ETBinaryLeftRelationalExpr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETDuplicatedRowListener.h"
->>>>>>> spine
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 
 #include <atomic>
@@ -27,19 +18,6 @@ namespace SQLEngine
 
 class AEValueList;
 
-<<<<<<< HEAD
-class ETAggregation : public ETUnaryRelationalExpr, public ETRowListener
-{
-public:
-    ETAggregation(Support::AutoPtr<ETRelationalExpr> in_input, Support::AutoPtr<ETValueList> in_aggregates,
-                  AEValueList* in_algebraList, const std::atomic<bool>& in_isCanceled, bool in_isGrouped);
-    ~ETAggregation() override;
-
-    ETRowListener* GetRowListener() { return this; }
-    ETValueList* GetProjectList() { return m_aggregates.Get(); }
-    bool IsGrouped() const { return m_isGrouped; }
-    void OnNewRow() override {}
-=======
 class ETAggregation : public ETBinaryLeftRelationalExpr<ETValueList>
 {
 public:
@@ -50,28 +28,10 @@ public:
                   AEValueList* in_algebraList, const std::atomic<bool>& in_isCanceled, bool in_isGrouped);
 
     ~ETAggregation() override;
->>>>>>> spine
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     ETNodeType GetNodeType() const override { return ET_NT_AGGREGATION; }
     Support::varav_wstring GetLogString() const override;
-<<<<<<< HEAD
-    void Open(DSI::DSICursorType in_cursorType) override;
-    void Close() override;
-    bool IsOpen() const override;
-    void Reset() override;
-    uint16_t GetColumnCount() override;
-    uint64_t GetRowCount() override { return ROW_COUNT_UNKNOWN; }
-    bool IsOffsetSupported() override { return false; }
-    bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
-
-protected:
-    bool DoMove(const ETMoveRequest& in_request) override;
-
-private:
-    Support::AutoPtr<ETValueList> m_aggregates;
-    bool m_isGrouped;
-=======
 
     // The input forward only, whatever was asked, then the list.
     void Open(DSI::DSICursorType in_cursorType) override;
@@ -103,7 +63,6 @@ private:
     bool m_isGrouped;
     const std::atomic<bool>& m_isCanceled;
     bool m_isDone;
->>>>>>> spine
 };
 
 } // namespace SQLEngine

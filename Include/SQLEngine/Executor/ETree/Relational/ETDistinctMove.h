@@ -1,12 +1,3 @@
-<<<<<<< HEAD
-// STUB: stands in until the aggregation operators land.
-#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETDISTINCTMOVE_H
-#define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETDISTINCTMOVE_H
-
-#include "SQLEngine/Executor/ETree/Relational/ETRowListener.h"
-#include "SQLEngine/Executor/ETree/Relational/ETUnaryRelationalExpr.h"
-
-=======
 // One row per run of consecutive input rows that are equal on the compared columns (two NULLs
 // count as equal): the grouping step under a grouped aggregation and, over a sort on every
 // column, the duplicate removal of DISTINCT and UNION. It neither sorts nor buffers: each row is
@@ -25,7 +16,6 @@
 #include "Support/AutoVector.h"
 
 #include <cstdint>
->>>>>>> spine
 #include <vector>
 
 namespace Varav
@@ -34,32 +24,17 @@ namespace DSI
 {
 class IColumns;
 }
-<<<<<<< HEAD
-=======
 
->>>>>>> spine
 namespace SQLEngine
 {
 
 class DSIExtDataEngineContext;
-<<<<<<< HEAD
-=======
 class ETRowListener;
 class ICellComparator;
->>>>>>> spine
 
 class ETDistinctMove : public ETUnaryRelationalExpr
 {
 public:
-<<<<<<< HEAD
-    ETDistinctMove(Support::AutoPtr<ETRelationalExpr> in_input, Support::AutoPtr<DSI::IColumns> in_cacheColumns,
-                   const std::vector<uint16_t>& in_columns, DSIExtDataEngineContext* in_context);
-    ~ETDistinctMove() override;
-
-    void SetRowListener(ETRowListener* in_listener) { m_listener = in_listener; }
-    ETRowListener* GetRowListener() const { return m_listener; }
-    const std::vector<uint16_t>& GetKeyColumns() const { return m_columns; }
-=======
     // in_cacheColumns describes the compared columns, one per entry of in_columns (the input's
     // column indexes), in order. A null input is refused by the operand holder; missing or empty
     // cache columns, or a count that differs from the compared columns, InvalidArgument; a type
@@ -69,22 +44,10 @@ public:
                    DSIExtDataEngineContext* in_context);
 
     ~ETDistinctMove() override;
->>>>>>> spine
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;
     ETNodeType GetNodeType() const override { return ET_NT_DISTINCT_MOVE; }
     Support::varav_wstring GetLogString() const override;
-<<<<<<< HEAD
-    void Open(DSI::DSICursorType in_cursorType) override;
-    void Close() override;
-    bool IsOpen() const override;
-    void Reset() override;
-    uint16_t GetColumnCount() override;
-    uint64_t GetRowCount() override { return ROW_COUNT_UNKNOWN; }
-    bool IsOffsetSupported() override { return false; }
-    bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
-
-=======
 
     void Open(DSI::DSICursorType in_cursorType) override;
     // The input, then this operator's own state.
@@ -107,16 +70,10 @@ public:
     // Not owned; may be null.
     void SetRowListener(ETRowListener* in_listener) { m_rowListener = in_listener; }
 
->>>>>>> spine
 protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 
 private:
-<<<<<<< HEAD
-    Support::AutoPtr<DSI::IColumns> m_cacheColumns;
-    std::vector<uint16_t> m_columns;
-    ETRowListener* m_listener;
-=======
     // One compared value of a stored row, whole.
     struct StoredValue
     {
@@ -142,7 +99,6 @@ private:
     bool m_cacheSelector;
     bool m_hasMoreInput;
     std::vector<uint8_t> m_lastBookmark;
->>>>>>> spine
 };
 
 } // namespace SQLEngine
