@@ -1,0 +1,429 @@
+"""Writes a corpus file of random SELECTs over the tables of Corpus/Seeds/Random.seed, each with
+SQLite's answer, and optionally runs the driver's corpus runner on it.
+
+The queries stay in the part of SQL that SQLite and this engine read alike: integer and character
+columns compared with values of their own type, no division, no AVG (no floating-point results),
+no LIMIT or TOP, no ORDER BY (every query is compared with rowsort), no bare NULL, only grouped
+columns beside aggregates. They mix join kinds (inner, left, right, full, cross, comma), AND, OR
+and NOT over conditions that are often UNKNOWN, IN lists, IN, EXISTS, ANY and ALL over
+sub-queries (some correlated), scalar sub-queries, GROUP BY with HAVING, DISTINCT, UNION and
+UNION ALL. SQLite has no ANY or ALL: a query using them is answered by SQLite from an equivalent
+three-valued rewriting, and its record names the difference "quantified-comparisons".
+
+The same seed gives the same file. The output folder gets the corpus file Random<seed>.test,
+a copy of the seed under Seeds/ and of Differences.txt, so that it reads as a corpus folder; the
+file is checked against SQLite with sqlite_check.py before the runner sees it. A seed that fails
+against the driver is kept: copy its file into Tests/SQLEngine/Corpus (it names Random.seed, which
+lives there).
+
+usage: random_queries.py --seed N [--count M] --out FOLDER [--runner RUNNER DRIVER
+                          [--runner-option OPTION]...]
+"""
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.normpath(os.path.join(HERE, "..", "..", "Corpus"))
+sys.path.insert(0, os.path.join(HERE, "..", "Corpus"))
+import sqlite_check  # noqa: E402
+
+SEED_FILE = "Random.seed"
+MAX_VALUES = 60
+
+# The tables: name, then (column, kind) with kind "I" (INTEGER) or "T" (VARCHAR).
+TABLES = {
+    "T1": [("A", "I"), ("B", "I"), ("S", "T")],
+    "T2": [("A", "I"), ("C", "I"), ("S", "T")],
+    "T3": [("B", "I"), ("D", "I")],
+    "T4": [("K", "I"), ("S", "T")],
+}
+TEXTS = ["", "a", "ab", "b", "ba", "c", "abc", "zz"]
+LIKE_PATTERNS = ["a%", "%b", "_", "%", "a_", "%a%", ""]
+OPERATORS = ["=", "<>", "<", "<=", ">", ">="]
+
+
+class Text:
+    """An expression written twice: for the engine and for SQLite (which differ only for ANY and
+    ALL)."""
+
+    def __init__(self, engine, lite=None):
+        self.engine = engine
+        self.lite = engine if lite is None else lite
+
+    def map(self, fn):
+        """Both texts through fn, which must draw no random numbers (they would differ)."""
+        return Text(fn(self.engine), fn(self.lite))
+
+
+def join_texts(separator, parts):
+    return Text(separator.join(p.engine for p in parts), separator.join(p.lite for p in parts))
+
+
+class Scope:
+    """The correlation names in reach and their tables."""
+
+    def __init__(self, items, outer=None):
+        self.items = items  # list of (alias, table)
+        self.outer = outer
+
+    def columns(self, kind=None):
+        return [(a, c, k) for a, t in self.items for c, k in TABLES[t] if kind is None or k == kind]
+
+
+class Generator:
+    def __init__(self, seed):
+        self.rnd = random.Random(seed)
+        self.alias_count = 0
+        self.quantified = False
+
+    def chance(self, p):
+        return self.rnd.random() < p
+
+    def new_alias(self, prefix):
+        self.alias_count += 1
+        return f"{prefix}{self.alias_count}"
+
+    # ---- values
+
+    def literal(self, kind):
+        if kind == "I":
+            return Text(str(self.rnd.randint(-1, 5)))
+        return Text("'" + self.rnd.choice(TEXTS) + "'")
+
+    def column(self, scope, kind=None, outer_p=0.0):
+        """A column reference of the given kind, now and then of an outer query."""
+        source = scope
+        if scope.outer is not None and self.chance(outer_p):
+            source = scope.outer
+        columns = source.columns(kind)
+        if not columns:
+            columns = scope.columns(kind)
+        if not columns:
+            return None
+        alias, name, k = self.rnd.choice(columns)
+        return Text(f"{alias}.{name}"), k
+
+    def int_value(self, scope, outer_p=0.0, allow_literal=True):
+        picked = self.column(scope, "I", outer_p)
+        if picked is None or (allow_literal and self.chance(0.1)):
+            return self.literal("I")
+        text = picked[0]
+        if self.chance(0.15):
+            addend = self.rnd.randint(1, 3)
+            text = text.map(lambda t: f"{t} + {addend}")
+        return text
+
+    # ---- conditions
+
+    def condition(self, scope, depth=0, allow_sub=True, outer_p=0.0):
+        roll = self.rnd.random()
+        if depth < 2 and roll < 0.25:
+            op = self.rnd.choice([" AND ", " OR "])
+            left = self.condition(scope, depth + 1, allow_sub, outer_p)
+            right = self.condition(scope, depth + 1, allow_sub, outer_p)
+            return Text(f"({left.engine}{op}{right.engine})", f"({left.lite}{op}{right.lite})")
+        if depth < 2 and roll < 0.35:
+            inner = self.condition(scope, depth + 1, allow_sub, outer_p)
+            return inner.map(lambda t: f"NOT ({t})")
+        if allow_sub and roll < 0.55:
+            return self.sub_condition(scope, depth)
+        return self.simple_condition(scope, outer_p)
+
+    def simple_condition(self, scope, outer_p=0.0):
+        roll = self.rnd.random()
+        kind = "T" if self.chance(0.3) and scope.columns("T") else "I"
+        picked = self.column(scope, kind, outer_p)
+        if picked is None:
+            kind = "I"
+            picked = self.column(scope, "I", outer_p)
+        left = picked[0]
+        if roll < 0.12:
+            negated = " NOT" if self.chance(0.5) else ""
+            return left.map(lambda t: f"{t} IS{negated} NULL")
+        if roll < 0.25:
+            values = [self.literal(kind).engine for _ in range(self.rnd.randint(1, 4))]
+            if kind == "I" and self.chance(0.3):
+                values.append("CAST(NULL AS INTEGER)")
+            negated = " NOT" if self.chance(0.4) else ""
+            return left.map(lambda t: f"{t}{negated} IN ({', '.join(values)})")
+        if kind == "T" and roll < 0.35:
+            pattern = self.rnd.choice(LIKE_PATTERNS)
+            negated = " NOT" if self.chance(0.3) else ""
+            return left.map(lambda t: f"{t}{negated} LIKE '{pattern}'")
+        op = self.rnd.choice(OPERATORS)
+        if self.chance(0.6):
+            other = self.column(scope, kind, outer_p)
+            right = other[0] if other is not None else self.literal(kind)
+        else:
+            right = self.literal(kind)
+        if kind == "I" and self.chance(0.2):
+            right = self.int_value(scope, outer_p)
+        return Text(f"{left.engine} {op} {right.engine}", f"{left.lite} {op} {right.lite}")
+
+    def sub_query_parts(self, scope, kind):
+        """FROM, WHERE and the one column of a sub-query, correlated now and then."""
+        table = self.rnd.choice([t for t, cols in TABLES.items() if any(k == kind for _, k in cols)])
+        alias = self.new_alias("Y")
+        inner = Scope([(alias, table)], outer=scope)
+        column = self.rnd.choice([c for c, k in TABLES[table] if k == kind])
+        where = None
+        if self.chance(0.7):
+            where = self.condition(inner, depth=1, allow_sub=False, outer_p=0.4)
+        return f"{table} {alias}", where, Text(f"{alias}.{column}")
+
+    def sub_condition(self, scope, depth):
+        kind = "T" if self.chance(0.25) and scope.columns("T") else "I"
+        left = self.column(scope, kind)[0]
+        source, where, column = self.sub_query_parts(scope, kind)
+        where_engine = f" WHERE {where.engine}" if where else ""
+        where_lite = f" WHERE {where.lite}" if where else ""
+        roll = self.rnd.random()
+        if roll < 0.3:
+            negated = " NOT" if self.chance(0.5) else ""
+            return Text(f"{left.engine}{negated} IN (SELECT {column.engine} FROM {source}{where_engine})",
+                        f"{left.lite}{negated} IN (SELECT {column.lite} FROM {source}{where_lite})")
+        if roll < 0.55:
+            negated = "NOT " if self.chance(0.4) else ""
+            return Text(f"{negated}EXISTS (SELECT * FROM {source}{where_engine})",
+                        f"{negated}EXISTS (SELECT * FROM {source}{where_lite})")
+        if roll < 0.7:
+            op = self.rnd.choice(OPERATORS)
+            aggregate = self.rnd.choice(["MAX", "MIN"] + (["COUNT", "SUM"] if kind == "I" else []))
+            return Text(f"{left.engine} {op} (SELECT {aggregate}({column.engine}) FROM {source}{where_engine})",
+                        f"{left.lite} {op} (SELECT {aggregate}({column.lite}) FROM {source}{where_lite})")
+        # A quantified comparison; SQLite answers it from a three-valued rewriting.
+        self.quantified = True
+        op = self.rnd.choice(OPERATORS)
+        quantifier = self.rnd.choice(["ANY", "ALL"])
+        engine = f"{left.engine} {op} {quantifier} (SELECT {column.engine} FROM {source}{where_engine})"
+        conjunct = f"({where.lite}) AND " if where else ""
+
+        def exists(test):
+            return f"EXISTS (SELECT * FROM {source} WHERE {conjunct}{test})"
+
+        compared = f"({left.lite} {op} {column.lite})"
+        if quantifier == "ANY":
+            lite = (f"(CASE WHEN {exists(compared)} THEN 1 WHEN {exists(compared + ' IS NULL')} THEN NULL "
+                    f"ELSE 0 END) = 1")
+        else:
+            lite = (f"(CASE WHEN {exists('NOT ' + compared)} THEN 0 WHEN {exists(compared + ' IS NULL')} "
+                    f"THEN NULL ELSE 1 END) = 1")
+        return Text(engine, lite)
+
+    # ---- FROM
+
+    def from_clause(self):
+        """The FROM text and the scope it makes; one to three tables."""
+        count = self.rnd.choice([1, 1, 2, 2, 2, 3])
+        items = []
+        alias = self.new_alias("X")
+        table = self.rnd.choice(list(TABLES))
+        items.append((alias, table))
+        text = Text(f"{table} {alias}")
+        where_extra = []
+        for number in range(count - 1):
+            alias = self.new_alias("X")
+            table = self.rnd.choice(list(TABLES))
+            kinds = ["JOIN", "INNER JOIN", "LEFT JOIN", "LEFT OUTER JOIN", "RIGHT JOIN", "FULL JOIN",
+                     "FULL OUTER JOIN", "CROSS JOIN"]
+            # A comma binds looser than JOIN: an ON after it would not see the tables before it.
+            if number == count - 2:
+                kinds.append(",")
+            kind = self.rnd.choice(kinds)
+            left_scope = Scope(list(items))
+            items.append((alias, table))
+            both = Scope(list(items))
+            if kind in ("CROSS JOIN", ","):
+                text = text.map(lambda t: f"{t}{'' if kind == ',' else ' '}{kind} {table} {alias}")
+                if kind == "," and self.chance(0.7):
+                    where_extra.append(self.join_condition(left_scope, alias, table, both))
+                continue
+            on = self.join_condition(left_scope, alias, table, both)
+            if self.chance(0.4):
+                extra = self.simple_condition(both)
+                on = Text(f"{on.engine} AND {extra.engine}", f"{on.lite} AND {extra.lite}")
+            if len(items) == 3 and self.chance(0.3):
+                text = text.map(lambda t: f"({t})")
+            text = Text(f"{text.engine} {kind} {table} {alias} ON {on.engine}",
+                        f"{text.lite} {kind} {table} {alias} ON {on.lite}")
+        return text, Scope(items), where_extra
+
+    def join_condition(self, left_scope, alias, table, both):
+        """Compares a column of the new table with one of the left operand, of the same kind."""
+        kinds = [k for _, k in TABLES[table]]
+        kind = "I" if self.chance(0.8) or "T" not in kinds else "T"
+        right_columns = [c for c, k in TABLES[table] if k == kind]
+        left_columns = left_scope.columns(kind)
+        if not left_columns:
+            kind = "I"
+            right_columns = [c for c, k in TABLES[table] if k == kind]
+            left_columns = left_scope.columns(kind)
+        la, lc, _ = self.rnd.choice(left_columns)
+        op = "=" if self.chance(0.75) else self.rnd.choice(OPERATORS)
+        return Text(f"{la}.{lc} {op} {alias}.{self.rnd.choice(right_columns)}")
+
+    # ---- SELECT
+
+    def select(self, kinds=None):
+        """One query specification; kinds, when given, are the result column kinds wanted (the
+        second operand of a UNION). Returns the text and the kinds of its columns."""
+        while True:
+            from_text, scope, where_extra = self.from_clause()
+            if scope.columns("T") or "T" not in (kinds or ""):
+                break
+        conditions = list(where_extra)
+        if self.chance(0.75):
+            conditions.append(self.condition(scope))
+        grouped = self.chance(0.3)
+        distinct = not grouped and self.chance(0.25)
+        items = []
+        group_keys = []
+        if grouped:
+            keys = self.rnd.sample(scope.columns(), min(len(scope.columns()), self.rnd.randint(1, 2)))
+            group_keys = [Text(f"{a}.{c}") for a, c, _ in keys]
+            wanted = kinds or ([k for _, _, k in keys] + ["I"] * self.rnd.randint(0, 2))
+            pool = list(zip(group_keys, [k for _, _, k in keys]))
+            for kind in wanted:
+                matching = [(t, k) for t, k in pool if k == kind]
+                if matching and self.chance(0.6):
+                    choice = self.rnd.choice(matching)
+                    pool.remove(choice)
+                    items.append(choice[0])
+                else:
+                    items.append(self.aggregate(scope, kind))
+        else:
+            wanted = kinds or [self.rnd.choice(["I", "I", "T"] if scope.columns("T") else ["I"])
+                               for _ in range(self.rnd.randint(1, 3))]
+            for kind in wanted:
+                roll = self.rnd.random()
+                if kind == "I" and roll < 0.1:
+                    items.append(self.scalar_sub_query(scope))
+                elif kind == "I" and roll < 0.25:
+                    items.append(self.int_value(scope, allow_literal=False))
+                else:
+                    items.append(self.column(scope, kind)[0])
+        text = Text("SELECT " + ("DISTINCT " if distinct else ""))
+        text = Text(text.engine + join_texts(", ", items).engine + " FROM " + from_text.engine,
+                    text.lite + join_texts(", ", items).lite + " FROM " + from_text.lite)
+        if conditions:
+            where = join_texts(" AND ", conditions)
+            text = Text(f"{text.engine} WHERE {where.engine}", f"{text.lite} WHERE {where.lite}")
+        if grouped:
+            keys = join_texts(", ", group_keys)
+            text = Text(f"{text.engine} GROUP BY {keys.engine}", f"{text.lite} GROUP BY {keys.lite}")
+            if self.chance(0.35):
+                having = self.having(scope)
+                text = Text(f"{text.engine} HAVING {having.engine}", f"{text.lite} HAVING {having.lite}")
+        return text, wanted
+
+    def aggregate(self, scope, kind):
+        if kind == "T":
+            function = self.rnd.choice(["MIN", "MAX"])
+            return self.column(scope, "T")[0].map(lambda t: f"{function}({t})")
+        roll = self.rnd.random()
+        if roll < 0.2:
+            return Text("COUNT(*)")
+        column = self.column(scope, "I")[0]
+        function = self.rnd.choice(["COUNT", "SUM", "MIN", "MAX", "COUNT"])
+        distinct = "DISTINCT " if function in ("COUNT", "SUM") and self.chance(0.3) else ""
+        return column.map(lambda t: f"{function}({distinct}{t})")
+
+    def having(self, scope):
+        aggregate = self.aggregate(scope, "I")
+        op = self.rnd.choice(OPERATORS)
+        value = self.rnd.randint(0, 4)
+        text = Text(f"{aggregate.engine} {op} {value}", f"{aggregate.lite} {op} {value}")
+        if self.chance(0.3):
+            return text.map(lambda t: f"NOT ({t})")
+        return text
+
+    def scalar_sub_query(self, scope):
+        source, where, column = self.sub_query_parts(scope, "I")
+        aggregate = self.rnd.choice(["MAX", "MIN", "COUNT", "SUM"])
+        where_engine = f" WHERE {where.engine}" if where else ""
+        where_lite = f" WHERE {where.lite}" if where else ""
+        return Text(f"(SELECT {aggregate}({column.engine}) FROM {source}{where_engine})",
+                    f"(SELECT {aggregate}({column.lite}) FROM {source}{where_lite})")
+
+    def query(self):
+        self.quantified = False
+        text, kinds = self.select()
+        if self.chance(0.2):
+            operator = self.rnd.choice([" UNION ", " UNION ALL "])
+            other, _ = self.select(kinds)
+            text = Text(text.engine + operator + other.engine, text.lite + operator + other.lite)
+        return text, "".join(kinds), self.quantified
+
+
+def generate(seed, count, db):
+    """The records: (letters, engine text, quantified, values in rowsort order)."""
+    generator = Generator(seed)
+    records = []
+    attempts = 0
+    while len(records) < count:
+        attempts += 1
+        if attempts > count * 50:
+            raise RuntimeError("too many rejected queries")
+        text, letters, quantified = generator.query()
+        try:
+            rows = db.execute(text.lite).fetchall()
+        except Exception as error:  # a generator fault: the query must be valid in both
+            raise RuntimeError(f"SQLite refused a generated query: {error}\n{text.lite}")
+        values = sorted([sqlite_check.format_value(v, letters[i]) for i, v in enumerate(row)] for row in rows)
+        flat = [v for row in values for v in row]
+        if len(flat) > MAX_VALUES or (not flat and generator.chance(0.6)):
+            continue
+        records.append((letters, text.engine, quantified, flat))
+    return records
+
+
+def write_folder(seed, count, out):
+    os.makedirs(os.path.join(out, "Seeds"), exist_ok=True)
+    shutil.copyfile(os.path.join(CORPUS, "Seeds", SEED_FILE), os.path.join(out, "Seeds", SEED_FILE))
+    shutil.copyfile(os.path.join(CORPUS, "Differences.txt"), os.path.join(out, "Differences.txt"))
+    db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", SEED_FILE)))
+    records = generate(seed, count, db)
+    db.close()
+    lines = [f"# Random queries of seed {seed} (Programs/RandomQueries/random_queries.py --seed {seed} "
+             f"--count {count}), with SQLite's answers.", f"seed {SEED_FILE}", ""]
+    for letters, text, quantified, values in records:
+        if quantified:
+            lines.append("skipif sqlite quantified-comparisons")
+        lines += [f"query {letters} rowsort", text, "----"] + values + [""]
+    path = os.path.join(out, f"Random{seed}.test")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+    return path
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--seed", type=int, required=True)
+    parser.add_argument("--count", type=int, default=200)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--runner", nargs=2, metavar=("RUNNER", "DRIVER"))
+    parser.add_argument("--runner-option", action="append", default=[],
+                        help="an option for the runner, before its other arguments")
+    arguments = parser.parse_args(argv)
+    path = write_folder(arguments.seed, arguments.count, arguments.out)
+    if sqlite_check.main(["--quiet", path]) != 0:
+        print(f"random_queries: the SQLite check of {path} failed")
+        return 1
+    print(f"random_queries: {path}: {arguments.count} queries, SQLite agrees")
+    if arguments.runner:
+        runner, driver = arguments.runner
+        work = os.path.join(arguments.out, "driver.work")
+        result = subprocess.run([runner] + arguments.runner_option + [driver, work, path])
+        if result.returncode != 0:
+            print(f"random_queries: seed {arguments.seed} fails against the driver; keep {path} as a "
+                  "corpus file")
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
