@@ -5,7 +5,7 @@
 // pending (listed, never passed, and told apart by whether its statement prepares or not) only
 // when its statement is DML, DDL or a procedure call or uses a scalar function other than CAST
 // and CONVERT (Corpus::MayBePending), and never a "statement error" record whose SQLSTATE is of
-// class 42 or 21, which the engine finds while preparing and so must give. A describe record
+// class 42 or 21S, which the engine finds while preparing and so must give. A describe record
 // only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
 // usage: CorpusRunner [--every-refusal-pending] [--set name=value]... <driver library> <work folder> <corpus file or folder>...
@@ -250,12 +250,12 @@ private:
         return SQL_SUCCEEDED(rc) ? "pending" : "pending prepare";
     }
 
-    // Errors of the statement's text (syntax, names, grouping, column counts: classes 42 and 21)
-    // are found while the statement is prepared, before anything would run: the engine gives
-    // them now, never HYC00.
+    // Errors of the statement's text (syntax, names, grouping: class 42; column counts: 21S01
+    // and 21S02) are found while the statement is prepared, before anything would run: the
+    // engine gives them now, never HYC00. A cardinality violation (21000) comes from running.
     static bool FoundWhilePreparing(const std::string& in_state)
     {
-        return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 2, "21"));
+        return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 3, "21S"));
     }
 
     // An empty text when the lines are the expected ones; else both answers.
