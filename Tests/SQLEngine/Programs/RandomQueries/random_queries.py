@@ -6,9 +6,10 @@ columns compared with values of their own type, no division, no AVG (no floating
 no LIMIT or TOP, no ORDER BY (every query is compared with rowsort), no bare NULL, only grouped
 columns beside aggregates. They mix join kinds (inner, left, right, full, cross, comma), AND, OR
 and NOT over conditions that are often UNKNOWN, IN lists, IN, EXISTS, ANY and ALL over
-sub-queries (some correlated), scalar sub-queries, GROUP BY with HAVING, DISTINCT, UNION and
-UNION ALL. SQLite has no ANY or ALL: a query using them is answered by SQLite from an equivalent
-three-valued rewriting, and its record names the difference "quantified-comparisons".
+sub-queries (some correlated), BETWEEN, LIKE, COALESCE and CASE, scalar sub-queries, GROUP BY with
+HAVING, DISTINCT, UNION and UNION ALL. SQLite has no ANY or ALL: a query using them is answered by
+SQLite from an equivalent three-valued rewriting, and its record names the difference
+"quantified-comparisons".
 
 The same seed gives the same file. The output folder gets the corpus file Random<seed>.test,
 a copy of the seed under Seeds/ and of Differences.txt, so that it reads as a corpus folder; the
@@ -150,6 +151,10 @@ class Generator:
                 values.append("CAST(NULL AS INTEGER)")
             negated = " NOT" if self.chance(0.4) else ""
             return left.map(lambda t: f"{t}{negated} IN ({', '.join(values)})")
+        if kind == "I" and roll < 0.33:
+            low, high = sorted(self.rnd.randint(-1, 5) for _ in range(2))
+            negated = " NOT" if self.chance(0.3) else ""
+            return left.map(lambda t: f"{t}{negated} BETWEEN {low} AND {high}")
         if kind == "T" and roll < 0.35:
             pattern = self.rnd.choice(LIKE_PATTERNS)
             negated = " NOT" if self.chance(0.3) else ""
@@ -304,6 +309,8 @@ class Generator:
                     items.append(self.scalar_sub_query(scope))
                 elif kind == "I" and roll < 0.25:
                     items.append(self.int_value(scope, allow_literal=False))
+                elif roll < 0.35:
+                    items.append(self.conditional_value(scope, kind))
                 else:
                     items.append(self.column(scope, kind)[0])
         text = Text("SELECT " + ("DISTINCT " if distinct else ""))
@@ -319,6 +326,16 @@ class Generator:
                 having = self.having(scope)
                 text = Text(f"{text.engine} HAVING {having.engine}", f"{text.lite} HAVING {having.lite}")
         return text, wanted
+
+    def conditional_value(self, scope, kind):
+        """COALESCE or a searched CASE over columns of one kind."""
+        first = self.column(scope, kind)[0]
+        second = self.column(scope, kind)[0]
+        if self.chance(0.5):
+            return Text(f"COALESCE({first.engine}, {second.engine})", f"COALESCE({first.lite}, {second.lite})")
+        condition = self.condition(scope, depth=1, allow_sub=False)
+        return Text(f"CASE WHEN {condition.engine} THEN {first.engine} ELSE {second.engine} END",
+                    f"CASE WHEN {condition.lite} THEN {first.lite} ELSE {second.lite} END")
 
     def aggregate(self, scope, kind):
         if kind == "T":
