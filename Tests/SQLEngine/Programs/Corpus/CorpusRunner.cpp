@@ -269,17 +269,56 @@ private:
                Varav::Tests::Corpus::ListValues("got:", in_actual);
     }
 
+    // Fetches every row of the statement's result, if it has one, and reads each value as text;
+    // the outcome of the first call that failed.
+    static Outcome Drain(SQLHSTMT in_statement)
+    {
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(in_statement, &columns);
+        if (columns <= 0)
+        {
+            return Outcome();
+        }
+        for (;;)
+        {
+            const Outcome fetched = Diagnose(SQLFetch(in_statement), SQL_HANDLE_STMT, in_statement);
+            if ((SQL_NO_DATA == fetched.rc) || fetched.Failed())
+            {
+                return fetched.Failed() ? fetched : Outcome();
+            }
+            for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns); ++column)
+            {
+                std::string text;
+                const Outcome read = ReadValue(in_statement, column, 'T', text);
+                if (read.Failed())
+                {
+                    return read;
+                }
+            }
+        }
+    }
+
     std::string RunStatement(SQLHSTMT in_statement, const Record& in_record)
     {
         const std::vector<std::string>& header = in_record.m_header;
         // A describe record only prepares: the columns are known before anything runs.
         SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str()));
-        const Outcome executed =
+        Outcome executed =
             Diagnose(("describe" == header[0]) ? SQLPrepare(in_statement, text, SQL_NTS)
                                                : SQLExecDirect(in_statement, text, SQL_NTS),
                      SQL_HANDLE_STMT, in_statement);
         if ("statement" == header[0])
         {
+            // An error of a query's values (division by zero, overflow, a sub-query of two rows)
+            // may come only while its rows are fetched and read.
+            if (!executed.Failed())
+            {
+                const Outcome drained = Drain(in_statement);
+                if (drained.Failed())
+                {
+                    executed = drained;
+                }
+            }
             const bool expectsError = (header.size() == 3) && ("error" == header[1]);
             if (("HYC00" == executed.state) && !(expectsError && FoundWhilePreparing(header[2])) &&
                 (m_everyRefusalPending || Varav::Tests::Corpus::MayBePending(in_record.m_sql)))
