@@ -132,6 +132,24 @@ TEST(TestStoreSeedLoaderTest, CharacterColumnsMayIgnoreCase)
     EXPECT_FALSE(table.columns[1]->ignoresCase);
 }
 
+TEST(TestStoreSeedLoaderTest, GeneratesNumberedRowsForLargeTables)
+{
+    const std::shared_ptr<const TestStoreSeed> seed = TestStoreSeedLoader::Parse(
+        "table S.T\n  column ID INTEGER NOT NULL\n  column K BIGINT\n  column V VARCHAR(4)\n  row 0, 5, 'x'\n"
+        "  generate 1000\nend\n",
+        "generate");
+    const TestStoreSeedTable& table = TableOf(*seed, L"S", L"T");
+    ASSERT_EQ(1001u, table.rows.size());
+    // Row i: i, (i * 7919 + k * 104729) mod 1000003, "R" and (i * 31 + k) mod 1000.
+    EXPECT_EQ(0, ValueOf<int32_t>(table, 0, 0));
+    EXPECT_EQ(1, ValueOf<int32_t>(table, 1, 0));
+    EXPECT_EQ(112648, ValueOf<int64_t>(table, 1, 1));
+    EXPECT_EQ("R33", TextOf(table, 1, 2));
+    EXPECT_EQ(1000, ValueOf<int32_t>(table, 1000, 0));
+    EXPECT_EQ(23705, ValueOf<int64_t>(table, 1000, 1));
+    EXPECT_EQ("R2", TextOf(table, 1000, 2));
+}
+
 struct MalformedCase
 {
     const char* text;
@@ -187,6 +205,12 @@ const MalformedCase kMalformed[] = {
     {"table \"\"\nend", 1},
     {"\x01", 1},
     {"table T\ncolumn A INTEGER\nrow 1\n\nrow $\nend", 5},
+    {"table T\ncolumn A INTEGER\ngenerate\nend", 3},
+    {"table T\ncolumn A INTEGER\ngenerate -1\nend", 3},
+    {"table T\ncolumn A INTEGER\ngenerate 99999999\nend", 3},
+    {"table T\ncolumn A DATE\ngenerate 2\nend", 3},
+    {"table T\ncolumn A VARCHAR(2)\ngenerate 2\nend", 3},
+    {"generate 2", 1},
 };
 
 TEST(TestStoreSeedLoaderTest, MalformedLinesAreRefusedNamingTheLine)

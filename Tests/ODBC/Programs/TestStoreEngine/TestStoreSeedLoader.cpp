@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 using namespace Varav::Support;
 
@@ -336,6 +337,14 @@ public:
             Require(nullptr != m_table);
             TestStoreSeedIndex index;
             TakeIndex(index);
+        }
+        else if (EqualsIgnoringCase(word, "generate"))
+        {
+            Require((nullptr != m_table) && !m_table->columns.empty());
+            const Token& count = Take();
+            Require((TOKEN_NUMBER == count.kind) &&
+                    (count.text.find_first_not_of("0123456789") == std::string::npos) && (count.text.size() <= 7));
+            GenerateRows(*m_table, static_cast<uint32_t>(std::stoul(count.text)));
         }
         else if (EqualsIgnoringCase(word, "row"))
         {
@@ -705,6 +714,37 @@ private:
         }
         TakePunct(')');
         m_table->indexes.push_back(io_index);
+    }
+
+    // Rows 1 to in_count made from their number i: the first column holds i, another numeric
+    // column (i * 7919 + k * 104729) mod 1000003 (k its position from 0), a character column
+    // "R" and (i * 31 + k) mod 1000, so that sorts meet many ties.
+    void GenerateRows(TestStoreSeedTable& io_table, uint32_t in_count)
+    {
+        io_table.rows.reserve(io_table.rows.size() + in_count);
+        for (uint64_t i = 1; i <= in_count; ++i)
+        {
+            TestStoreSeedRow row;
+            for (size_t k = 0; k < io_table.columns.size(); ++k)
+            {
+                const TestStoreSeedColumn& column = *io_table.columns[k];
+                Token token;
+                if (IsWideOrNarrowCharacter(column.sqlType))
+                {
+                    token.kind = TOKEN_STRING;
+                    token.text = "R" + std::to_string((i * 31 + k) % 1000);
+                }
+                else
+                {
+                    Require((SQL_INTEGER == column.sqlType) || (SQL_BIGINT == column.sqlType) ||
+                            (SQL_DOUBLE == column.sqlType) || (SQL_FLOAT == column.sqlType));
+                    token.kind = TOKEN_NUMBER;
+                    token.text = std::to_string((0 == k) ? i : ((i * 7919 + k * 104729) % 1000003));
+                }
+                row.push_back(MakeValue(column, token));
+            }
+            io_table.rows.push_back(std::move(row));
+        }
     }
 
     void TakeRow(TestStoreSeedTable& io_table)

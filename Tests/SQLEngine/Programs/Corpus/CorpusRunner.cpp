@@ -5,7 +5,7 @@
 // pending (listed, never passed, and told apart by whether its statement prepares or not) only
 // when its statement is DML, DDL or a procedure call or uses a scalar function other than CAST
 // and CONVERT (Corpus::MayBePending), and never a "statement error" record whose SQLSTATE is of
-// class 42 or 21, which the engine finds while preparing and so must give. A describe record
+// class 42 or 21S, which the engine finds while preparing and so must give. A describe record
 // only prepares. Any other mismatch fails the run (exit 1) and prints both answers.
 //
 // usage: CorpusRunner [--every-refusal-pending] [--set name=value]... <driver library> <work folder> <corpus file or folder>...
@@ -250,12 +250,12 @@ private:
         return SQL_SUCCEEDED(rc) ? "pending" : "pending prepare";
     }
 
-    // Errors of the statement's text (syntax, names, grouping, column counts: classes 42 and 21)
-    // are found while the statement is prepared, before anything would run: the engine gives
-    // them now, never HYC00.
+    // Errors of the statement's text (syntax, names, grouping: class 42; column counts: 21S01
+    // and 21S02) are found while the statement is prepared, before anything would run: the
+    // engine gives them now, never HYC00. A cardinality violation (21000) comes from running.
     static bool FoundWhilePreparing(const std::string& in_state)
     {
-        return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 2, "21"));
+        return (0 == in_state.compare(0, 2, "42")) || (0 == in_state.compare(0, 3, "21S"));
     }
 
     // An empty text when the lines are the expected ones; else both answers.
@@ -269,17 +269,56 @@ private:
                Varav::Tests::Corpus::ListValues("got:", in_actual);
     }
 
+    // Fetches every row of the statement's result, if it has one, and reads each value as text;
+    // the outcome of the first call that failed.
+    static Outcome Drain(SQLHSTMT in_statement)
+    {
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(in_statement, &columns);
+        if (columns <= 0)
+        {
+            return Outcome();
+        }
+        for (;;)
+        {
+            const Outcome fetched = Diagnose(SQLFetch(in_statement), SQL_HANDLE_STMT, in_statement);
+            if ((SQL_NO_DATA == fetched.rc) || fetched.Failed())
+            {
+                return fetched.Failed() ? fetched : Outcome();
+            }
+            for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns); ++column)
+            {
+                std::string text;
+                const Outcome read = ReadValue(in_statement, column, 'T', text);
+                if (read.Failed())
+                {
+                    return read;
+                }
+            }
+        }
+    }
+
     std::string RunStatement(SQLHSTMT in_statement, const Record& in_record)
     {
         const std::vector<std::string>& header = in_record.m_header;
         // A describe record only prepares: the columns are known before anything runs.
         SQLCHAR* const text = reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_record.m_sql.c_str()));
-        const Outcome executed =
+        Outcome executed =
             Diagnose(("describe" == header[0]) ? SQLPrepare(in_statement, text, SQL_NTS)
                                                : SQLExecDirect(in_statement, text, SQL_NTS),
                      SQL_HANDLE_STMT, in_statement);
         if ("statement" == header[0])
         {
+            // An error of a query's values (division by zero, overflow, a sub-query of two rows)
+            // may come only while its rows are fetched and read.
+            if (!executed.Failed())
+            {
+                const Outcome drained = Drain(in_statement);
+                if (drained.Failed())
+                {
+                    executed = drained;
+                }
+            }
             const bool expectsError = (header.size() == 3) && ("error" == header[1]);
             if (("HYC00" == executed.state) && !(expectsError && FoundWhilePreparing(header[2])) &&
                 (m_everyRefusalPending || Varav::Tests::Corpus::MayBePending(in_record.m_sql)))

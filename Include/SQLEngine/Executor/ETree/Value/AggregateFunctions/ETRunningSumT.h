@@ -169,11 +169,15 @@ private:
     Support::ZOVExactNumericType m_sum;
 };
 
-// The leading-precision test of an interval result written into the request.
+// The leading-precision test of an interval result written into the request (a result type
+// without a leading precision sets no limit).
 template <class T> void ETCheckIntervalResultLeading(const T& in_value, ETDataRequest& io_request)
 {
-    ETIntervalPrecision::CheckLeading(ETIntervalKindTraitsT<T>::Leading(in_value),
-                                      io_request.GetSqlData()->GetMetadata()->GetLengthOrIntervalPrecision());
+    const uint32_t precision = io_request.GetSqlData()->GetMetadata()->GetLengthOrIntervalPrecision();
+    if (0 != precision)
+    {
+        ETIntervalPrecision::CheckLeading(ETIntervalKindTraitsT<T>::Leading(in_value), precision);
+    }
 }
 
 // Intervals without seconds: the type's own addition and 64-bit division.

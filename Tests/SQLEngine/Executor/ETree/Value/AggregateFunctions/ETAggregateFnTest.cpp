@@ -382,6 +382,18 @@ TEST(ETAggregateFnTest, BigintSumsAreExactAndRoundedOnce)
     }
 }
 
+TEST(ETAggregateFnTest, UnsignedValuesKeepTheirValueThroughTheDistinctStore)
+{
+    Aggregate integer(SE_AGGR_FN_SUM, kDistinct, ArgType{SQL_INTEGER, true});
+    integer.Group({Val(4294967295u), Val(1u), Val(4294967295u), Val(2147483648u)});
+    integer.Read();
+    EXPECT_EQ(6442450944.0, integer.Get<double>());
+    Aggregate bigint(SE_AGGR_FN_AVG, kDistinct, ArgType{SQL_BIGINT, true});
+    bigint.Group({Val(18446744073709551615ULL), Val(1ULL), Val(1ULL)});
+    bigint.Read();
+    EXPECT_EQ(9223372036854775808.0, bigint.Get<double>());
+}
+
 TEST(ETAggregateFnTest, DoubleStatisticsThatOverflowAreRefused)
 {
     struct Case
@@ -689,6 +701,29 @@ TEST(ETAggregateFnTest, ASpilledDistinctStoreGivesTheSameResult)
     sum.Group(cells);
     sum.Read();
     EXPECT_EQ(12497500.0, sum.Get<double>());
+}
+
+class ETAggregateFnTestVisitor : public ETNodeVisitor
+{
+public:
+    void VisitAggregateFn(ETAggregateFn*) override { m_visited = "AggregateFn"; }
+    void VisitCountStarAggrFn(ETCountStarAggrFn*) override { m_visited = "CountStarAggrFn"; }
+    std::string m_visited;
+};
+
+TEST(ETAggregateFnTest, VisitorsReachTheAggregatesThroughTheirFamilies)
+{
+    ETAggregateFnTestVisitor visitor;
+    Aggregate plain(SE_AGGR_FN_SUM, kAll, ArgType{SQL_INTEGER});
+    plain.Node()->AcceptVisitor(&visitor);
+    EXPECT_EQ("AggregateFn", visitor.m_visited);
+    visitor.m_visited.clear();
+    Aggregate distinct(SE_AGGR_FN_COUNT, kDistinct, ArgType{SQL_INTEGER});
+    distinct.Node()->AcceptVisitor(&visitor);
+    EXPECT_EQ("AggregateFn", visitor.m_visited);
+    ETCountStarAggrFn countStar;
+    countStar.AcceptVisitor(&visitor);
+    EXPECT_EQ("CountStarAggrFn", visitor.m_visited);
 }
 
 TEST(ETAggregateFnTest, CountStarCountsEveryRowAndHasNoChild)
