@@ -18,37 +18,22 @@ the same files.
 usage: generate_seed.py --rows N [--seed S] [--text-key] [--long-rows M] --seed-file OUT.seed
                         --sqlite OUT.db
        generate_seed.py --sqlite DB --queries FILE --answers FILE
-  --queries: one query a line, "ordered<TAB>SQL" or "unordered<TAB>SQL"; --answers gets one line
-  a query: "<row count> <hash>" (see row_hash), the rows as SQLite gives them.
+  --queries: one query a line; the rows SQLite gives for query n (from 1) go to the file
+  "<answers>.n", one row a line (see row_line).
 """
 import argparse
 import os
 import sqlite3
 import sys
 
-FNV_OFFSET = 0xCBF29CE484222325
-FNV_PRIME = 0x100000001B3
-MASK = (1 << 64) - 1
 PREFIX_COUNT = 7
 SMALL_KEYS = (1, 500, 999)
 
 
-def value_text(value):
-    """A value as the tests read it through SQLGetData into SQL_C_CHAR."""
-    if value is None:
-        return "NULL"
-    if isinstance(value, float):
-        return repr(value)
-    return str(value)
-
-
-def row_hash(row):
-    """FNV-1a 64 of the row's values, each followed by a byte 0x1F, as UTF-8."""
-    h = FNV_OFFSET
-    for value in row:
-        for byte in value_text(value).encode("utf-8") + b"\x1f":
-            h = ((h ^ byte) * FNV_PRIME) & MASK
-    return h
+def row_line(row):
+    """A row as one line: each value as the tests read it into SQL_C_CHAR ("NULL" for a NULL),
+    followed by a byte 0x1F."""
+    return "\x1f".join("NULL" if value is None else str(value) for value in row) + "\x1f\n"
 
 
 _MULTIPLIERS = {}
@@ -104,7 +89,7 @@ def long_rows(rows, seed):
         ident = i + 1
         # Two IDs share each value: ident and ident + rows // 2.
         base = ident % max(1, rows // 2)
-        tail = "".join("0123456789xyz"[(base * 13 + k * 7 + seed) % 13] for k in range(34 + base % 41))
+        tail = "%06d" % base + "".join("xyz0123456789"[(base + k * 7 + seed) % 13] for k in range(28 + base % 41))
         result.append((ident, "k%07d" % scramble(ident, 10000000, seed), prefixes[base % PREFIX_COUNT] + tail))
     return result
 
@@ -165,22 +150,16 @@ def write_sqlite(path, args, big, longs):
 def answer(args):
     db = sqlite3.connect(":memory:")
     db.execute("ATTACH DATABASE ? AS LARGE", (args.sqlite,))
-    with open(args.queries, encoding="utf-8") as f, open(args.answers, "w", encoding="utf-8") as out:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line:
-                continue
-            kind, sql = line.split("\t", 1)
-            count = 0
-            total = 0 if kind == "unordered" else FNV_OFFSET
-            for row in db.execute(sql):
-                count += 1
-                h = row_hash(row)
-                if kind == "unordered":
-                    total = (total + h) & MASK
-                else:
-                    total = ((total ^ h) * FNV_PRIME) & MASK
-            out.write(f"{count} {total}\n")
+    with open(args.queries, encoding="utf-8") as f:
+        queries = [line.rstrip("\n") for line in f if line.strip()]
+    for number, sql in enumerate(queries, 1):
+        with open(f"{args.answers}.{number}", "w", encoding="utf-8", newline="\n") as out:
+            cursor = db.execute(sql)
+            while True:
+                rows = cursor.fetchmany(65536)
+                if not rows:
+                    break
+                out.write("".join(row_line(row) for row in rows))
     db.close()
 
 
