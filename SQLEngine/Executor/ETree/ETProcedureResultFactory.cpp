@@ -35,8 +35,11 @@ AutoPtr<DSI::DSIResultSetColumns> HoldProcedureColumns(DSI::IColumns* in_columns
 
 } // namespace
 
-ETProcedureResultFactory::ETProcedureResultFactory(AEProcedureCall* in_call, DSIExtExecutorContext* in_context)
-    : ETResultFactory(in_call, in_context), m_call(in_call)
+ETProcedureResultFactory::ETProcedureResultFactory(AEProcedureCall* in_call,
+                                                   DSIExtExecutorContext* in_context,
+                                                   bool in_isCumulativeRowCount,
+                                                   bool in_isCumulativeResultSet)
+    : ETResultFactory(in_call, in_context, in_isCumulativeRowCount, in_isCumulativeResultSet), m_call(in_call)
 {
 }
 

@@ -14,7 +14,9 @@ class AEProcedureCall;
 class ETProcedureResultFactory : public ETResultFactory
 {
 public:
-    ETProcedureResultFactory(AEProcedureCall* in_call, DSIExtExecutorContext* in_context);
+    // With the connection's parameter-array answers (a cumulative result set is refused).
+    ETProcedureResultFactory(AEProcedureCall* in_call, DSIExtExecutorContext* in_context,
+                             bool in_isCumulativeRowCount = false, bool in_isCumulativeResultSet = false);
 
     // One entry per result of the procedure, in order: a result set without rows whose
     // columns stand for the procedure's result columns, or a row count of unknown size.

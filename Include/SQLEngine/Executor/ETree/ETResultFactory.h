@@ -19,15 +19,19 @@ namespace Varav
 {
 namespace DSI
 {
+class DSIResultSetColumns;
 class IParameterSource;
+class IResult;
 class IResults;
 } // namespace DSI
 
 namespace SQLEngine
 {
 
+class AEParameter;
 class AEStatement;
 class DSIExtExecutorContext;
+class ETNode;
 
 class ETResultFactory
 {
@@ -35,9 +39,11 @@ public:
     // The pushed pieces of one parameter set, by parameter number (from 1).
     typedef std::map<uint16_t, std::list<PushedParamData>> PushedParamDataMap;
 
-    // A new factory for the statement, owned by the caller. A null statement or context is
-    // refused (InvalidArgument); a statement kind without results throws
-    // SELogicErrorException.
+    // A new factory for the statement, owned by the caller: a result set factory for a query,
+    // a procedure factory for a call, a row-count factory for the other statements that change
+    // data or definitions. ALTER TABLE, views, GRANT, REVOKE, SET CATALOG and SET SCHEMA are
+    // refused (InvalidOperation); a null statement or context too (InvalidArgument). Reads the
+    // connection's parameter-array answers (row counts and selects) once, here.
     static Support::AutoPtr<ETResultFactory> Create(AEStatement* in_statement,
                                                     DSIExtExecutorContext* in_context);
 
@@ -48,7 +54,7 @@ public:
 
     // Runs the statement for the current parameter set. A parameter whose source reports a
     // pushed value takes the first piece of its list in in_pushed (null: no pieces for the set).
-    // Statements do not run yet: FeatureNotSupported (HYC00).
+    // The factories of statements that do not run yet refuse with FeatureNotSupported (HYC00).
     virtual void ExecuteCurrentParameterSet(std::vector<DSI::IParameterSource*>& in_inputs,
                                             std::vector<DSI::IParameterSource*>& in_outputs,
                                             PushedParamDataMap* in_pushed);
@@ -65,16 +71,70 @@ public:
     AEStatement* GetStatement() const { return m_statement; }
     DSIExtExecutorContext* GetExecutorContext() const { return m_context; }
 
+    // Whether the connection reports one row count for all the sets of a parameter array.
+    bool IsCumulativeRowCount() const { return m_isCumulativeRowCount; }
+
+    // Wraps the columns in a result set that describes and has no rows; empty columns are
+    // refused (InvalidArgument).
+    static Support::AutoPtr<DSI::IResult>
+    CreateMetadataOnlyResultSet(Support::AutoPtr<DSI::DSIResultSetColumns> in_columns);
+
+    // Marks every parameter of the list as varying (or not) while the tree is optimized.
+    static void SetParameterVariabilty(const std::vector<AEParameter*>& in_parameters, bool in_varies);
+
     ETResultFactory(const ETResultFactory&) = delete;
     ETResultFactory& operator=(const ETResultFactory&) = delete;
 
 protected:
-    // Neither is owned; both outlive the factory.
+    // Neither is owned; both outlive the factory. No cumulative counts.
     ETResultFactory(AEStatement* in_statement, DSIExtExecutorContext* in_context);
 
+    // With the connection's parameter-array answers; a cumulative result set is refused
+    // (InvalidArgument): the engine makes one result set per parameter set.
+    ETResultFactory(AEStatement* in_statement, DSIExtExecutorContext* in_context,
+                    bool in_isCumulativeRowCount, bool in_isCumulativeResultSet);
+
+    // Whether the statement has a parameter that does not stand for DEFAULT.
+    bool HasParameters() const;
+
+    // Binds the current set into the algebra parameters. The first set of an execution also
+    // checks the sources (numbers, kinds, SQL types, defaults), takes the types of rebound
+    // sources and re-derives the types of the expressions above the parameters; later sets
+    // only check the defaults.
+    void UpdateParameters(std::vector<DSI::IParameterSource*>& in_inputs,
+                          std::vector<DSI::IParameterSource*>& in_outputs, PushedParamDataMap* in_pushed,
+                          bool in_isFirstSet);
+
+    // Marks every column the statement reads as needed in its table.
+    void SetDataNeededAll(AEStatement* in_statement);
+
+    // Writes the tree to "ETree.log" when the data engine asks for it (its execution-tree log
+    // property is exactly "Y") and the driver logs at trace level.
+    void LogETree(ETNode* in_root) const;
+
+    uint32_t GetParameterSetCount() const { return m_parameterSetCount; }
+    void SetParameterSetCount(uint32_t in_count) { m_parameterSetCount = in_count; }
+
 private:
+    void ValidateParameterTypes(std::vector<DSI::IParameterSource*>& in_inputs,
+                                std::vector<DSI::IParameterSource*>& in_outputs);
+    void ValidateParameterType(DSI::IParameterSource* in_source, AEParameter* in_parameter);
+    void CheckAndResetDefaultParameters(std::vector<DSI::IParameterSource*>& in_inputs,
+                                        std::vector<DSI::IParameterSource*>& in_outputs);
+    void CheckAndResetDefaultParameter(DSI::IParameterSource* in_source, AEParameter* in_parameter);
+    void UpdateAEParameters(std::vector<DSI::IParameterSource*>& in_inputs,
+                            std::vector<DSI::IParameterSource*>& in_outputs, PushedParamDataMap* in_pushed,
+                            bool in_isFirstSet);
+    static DSI::IParameterSource* GetParameterSource(std::vector<DSI::IParameterSource*>& in_sources,
+                                                     uint16_t in_number);
+    static void UpdateParameterMetadata(DSI::IParameterSource* in_source, AEParameter* in_parameter);
+    void UpdateAETrees();
+
     AEStatement* m_statement;
     DSIExtExecutorContext* m_context;
+    uint32_t m_parameterSetCount;
+    bool m_isCumulativeRowCount;
+    bool m_isCumulativeResultSet;
 };
 
 } // namespace SQLEngine

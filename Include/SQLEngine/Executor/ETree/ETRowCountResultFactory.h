@@ -12,7 +12,9 @@ namespace SQLEngine
 class ETRowCountResultFactory : public ETResultFactory
 {
 public:
-    ETRowCountResultFactory(AEStatement* in_statement, DSIExtExecutorContext* in_context);
+    // With the connection's parameter-array answers (a cumulative result set is refused).
+    ETRowCountResultFactory(AEStatement* in_statement, DSIExtExecutorContext* in_context,
+                            bool in_isCumulativeRowCount = false, bool in_isCumulativeResultSet = false);
 
     // One row count, unknown before the statement runs.
     Support::AutoPtr<DSI::IResults> CreateResultsForMetadata() override;
