@@ -18,12 +18,23 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        statements prepared and described per second: the SELECTs of the
+#   scripts/bench.sh engine        two tables (ENGINE_PARTS="prepare" or "query" for one of them).
+#       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
 #       sqlite3_prepare_v2 of the same texts over the same tables in the same run; printed as the
 #       conversions' table (project and peer ns per statement and their ratio). The same
 #       environment as the conversions (BENCH_CPU, BENCH_REPETITIONS, BENCH_MIN_TIME, BENCH_FILTER).
+#       query: SELECTs over a generated table (Tests/SQLEngine/Programs/LargeSeed/generate_seed.py) of
+#       ENGINE_ROWS rows (default "1000000 10000000"; a count whose seed exceeds the test store's
+#       64 MiB is left out and named): ORDER BY an integer and a text key, GROUP BY about 10^3 and
+#       10^6 groups with COUNT, SUM, AVG, MIN and MAX, every row fetched through unixODBC (column-wise
+#       binding, row arrays of 1,000), against SQLite's C library over the same rows in the same run,
+#       in memory ("MemoryManagerStrategy" 3) and spilled (strategy 2, 64 MiB limit) (ENGINE_MODES).
+#       Prints rows per second of both, the ratio of their times (engine/SQLite), the growth of the
+#       peak resident memory (VmHWM) over the run, the bytes written (the swap files) and whether the
+#       targets are met: in memory within 2x SQLite's time, spilled within 4x with the growth under
+#       the limit plus 64 MiB. BENCH_CPU and BENCH_FILTER as above.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory and
 #       spilled under a 64 MiB memory limit, against std::sort of the same rows in the same run
@@ -219,16 +230,87 @@ if [ "${1:-}" = etree ]; then
   exit 0
 fi
 
+# SELECTs over generated tables of ENGINE_ROWS rows (default "1000000 10000000") through the
+# engine and through SQLite, in the modes ENGINE_MODES (default "memory spilled"), each mode in a
+# process of its own (the memory manager reads its settings once), pinned to one core.
+engine_query_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-query.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.jsonl"
+: >"$results"
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+for rows in ${ENGINE_ROWS:-1000000 10000000}; do
+  seed="$work/large-$rows.seed"
+  database="$work/large-$rows.db"
+  if [ ! -f "$seed" ] || [ ! -f "$database" ]; then
+    # The test store loads seeds of at most 64 MiB.
+    if ! python3 "$root/Tests/SQLEngine/Programs/LargeSeed/generate_seed.py" --rows "$rows" --text-key --seed 1 \
+         --max-seed-bytes 67108864 --seed-file "$seed" --sqlite "$database"; then
+      echo "$rows rows: left out, their seed does not fit the 64 MiB the test store loads"
+      rm -f "$seed" "$database"
+      continue
+    fi
+  fi
+  for mode in ${ENGINE_MODES:-memory spilled}; do
+    rm -rf "$work/swap"
+    taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+      --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
+      --sqlite "$database" --rows "$rows" --mode "$mode" | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+  done
+done
+python3 - "$results" <<'PY'
+import json, sys
+runs = {}
+order = []
+for line in open(sys.argv[1]):
+    for r in json.loads(line)["benchmarks"]:
+        op, rows, mode, who = r["run_name"].split("/")[:4]
+        key = (op, rows.split(":")[1], mode)
+        if key not in runs:
+            runs[key] = {}
+            order.append(key)
+        runs[key][who] = None if r.get("error_occurred") else r
+print(f"{'statement':22} {'rows':>9} {'mode':8} {'engine rows/s':>14} {'SQLite rows/s':>14} {'ratio':>6} "
+      f"{'RSS+ MiB':>9} {'SQLite RSS+':>11} {'written MiB':>11} {'target':>7}")
+for key in order:
+    p, q = runs[key].get("project"), runs[key].get("peer")
+    if p is None or q is None:
+        peer = f"{q['items_per_second']:14.0f}" if q else f"{'fails':>14}"
+        print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {'fails' if p is None else '':>14} {peer}   (see above)")
+        continue
+    ratio = q["items_per_second"] / p["items_per_second"]
+    growth = p["peak_rss_mib"] - p["rss_before_mib"]
+    peer_growth = q["peak_rss_mib"] - q["rss_before_mib"]
+    if key[2] == "memory":
+        met = ratio <= 2
+    else:
+        met = ratio <= 4 and growth < 64 + 64
+    print(f"{key[0]:22} {key[1]:>9} {key[2]:8} {p['items_per_second']:14.0f} {q['items_per_second']:14.0f} "
+          f"{ratio:6.2f} {growth:9.1f} {peer_growth:11.1f} {p['written_mib']:11.1f} {'met' if met else 'missed':>7}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# scripts/bench.sh engine [ninja args]: both engine tables; ENGINE_PARTS="prepare" or "query" runs one.
 if [ "${1:-}" = engine ]; then
   shift
-  "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
-  work="$root/build/x86_64/Bench/engine.work"
-  mkdir -p "$work"
-  corpus="$root/Tests/SQLEngine/Corpus"
-  python3 "$root/Bench/engine/engine_inputs.py" "$corpus" Store.seed "$work/statements" "$work/sqlite-setup.sql"
-  table_bench "$root/build/x86_64/Bench/EngineBench" --driver "$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so" \
-    --work "$work" --seed "$corpus/Seeds/Store.seed" --statements "$work/statements" \
-    --sqlite-setup "$work/sqlite-setup.sql"
+  parts=${ENGINE_PARTS:-prepare query}
+  if [[ " $parts " == *" prepare "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
+    work="$root/build/x86_64/Bench/engine.work"
+    mkdir -p "$work"
+    corpus="$root/Tests/SQLEngine/Corpus"
+    python3 "$root/Bench/engine/engine_inputs.py" "$corpus" Store.seed "$work/statements" "$work/sqlite-setup.sql"
+    (table_bench "$root/build/x86_64/Bench/EngineBench" --driver "$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so" \
+      --work "$work" --seed "$corpus/Seeds/Store.seed" --statements "$work/statements" \
+      --sqlite-setup "$work/sqlite-setup.sql")
+  fi
+  if [[ " $parts " == *" query "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
+    engine_query_bench
+  fi
   exit 0
 fi
 

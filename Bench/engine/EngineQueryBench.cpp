@@ -1,0 +1,411 @@
+// Running SELECTs over a large generated table with the SQL engine of the seeded test store,
+// through unixODBC and the test build of the driver, beside SQLite running the same statements
+// over the same rows in the same run: sorts on an integer and a text key, and groups of about 10^3
+// and 10^6 values with COUNT, SUM, AVG, MIN and MAX. Every row is fetched: the engine's with
+// column-wise binding and row arrays of 1,000 rows (every column as text), SQLite's with
+// sqlite3_step and sqlite3_column_text. One item is one row of the table. Each benchmark also
+// reports the process's peak resident memory during its run (VmHWM of /proc/self/status, reset
+// through /proc/self/clear_refs before it) beside the resident memory before it (the store's
+// tables are resident throughout), and the bytes the process wrote meanwhile (wchar of
+// /proc/self/io: the swap files, as nothing else is written).
+// The memory manager reads its settings once a process: --mode memory runs the engine with
+// "MemoryManagerStrategy" 3, --mode spilled with strategy 2 and a 64 MiB
+// "MemoryManagerMemoryLimit" (swap files in the work folder).
+// Usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED
+//        --sqlite DATABASE --rows N --mode memory|spilled
+//   The seed and the database come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py
+//   --text-key (scripts/bench.sh engine makes them).
+#include "SeededOdbcSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct EngineQueryOptions
+{
+    std::string driver;
+    std::string work;
+    std::string seed;
+    std::string sqlite;
+    std::string mode;
+    int64_t rows = 0;
+};
+
+struct EngineQuery
+{
+    const char* m_name;
+    const char* m_sql;
+};
+
+const EngineQuery kEngineQueries[] = {
+    {"ORDER BY integer key", "SELECT ID, G3, G6, N, TK FROM ROWS_BIG ORDER BY ID"},
+    {"ORDER BY text key", "SELECT TK, ID FROM ROWS_BIG ORDER BY TK"},
+    {"GROUP BY 10^3 groups", "SELECT G3, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G3"},
+    {"GROUP BY 10^6 groups", "SELECT G6, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G6"},
+};
+
+constexpr SQLULEN kEngineRowArray = 1000;
+constexpr SQLLEN kEngineCellBytes = 48;
+constexpr SQLSMALLINT kEngineMaxColumns = 6;
+
+// A number of /proc/self/status ("VmHWM:" in kB) or /proc/self/io ("wchar:" in bytes).
+uint64_t EngineProcNumber(const char* in_file, const char* in_key)
+{
+    std::ifstream input(in_file);
+    std::string line;
+    const size_t keyLength = std::strlen(in_key);
+    while (std::getline(input, line))
+    {
+        if (0 == line.compare(0, keyLength, in_key))
+        {
+            return std::strtoull(line.c_str() + keyLength, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+// Makes the current resident size the new peak.
+void EngineResetPeak()
+{
+    const int fd = open("/proc/self/clear_refs", O_WRONLY);
+    if (fd >= 0)
+    {
+        const ssize_t written = write(fd, "5", 1);
+        (void)written;
+        close(fd);
+    }
+}
+
+uint64_t EngineChecksum(const char* in_text, uint64_t in_sum)
+{
+    for (const char* c = in_text; '\0' != *c; ++c)
+    {
+        in_sum = in_sum * 31 + static_cast<unsigned char>(*c);
+    }
+    return in_sum;
+}
+
+// The engine's side: one connection to the seeded store and one statement with bound arrays.
+class EngineQueryProject
+{
+public:
+    bool Connect(const EngineQueryOptions& in_options)
+    {
+        if (!Varav::Tests::SeededOdbc::Register(in_options.work, in_options.driver,
+                                                "[VaravBench]\nDriver=VaravTestDriver\nSERVER=local\n", 0))
+        {
+            return false;
+        }
+        const std::string swap = in_options.work + "/swap";
+        mkdir(swap.c_str(), 0700);
+        const std::string memory = ("memory" == in_options.mode)
+                                       ? std::string("MemoryManagerStrategy=3\n")
+                                       : "MemoryManagerStrategy=2\nMemoryManagerMemoryLimit=64\nSWAPFILEPATH=" + swap + "\n";
+        if (!Varav::Tests::SeededOdbc::WriteFile(in_options.work + "/varav.ini",
+                                                 "[Driver]\nANSIENCODING=UTF-8\nLogLevel=0\nLogPath=" +
+                                                     in_options.work + "\n" + memory))
+        {
+            return false;
+        }
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
+        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
+        const std::string text = "DSN=VaravBench;UID=tester;PWD=secret;SEED=" + in_options.seed;
+        if (!SQL_SUCCEEDED(SQLDriverConnect(m_connection, nullptr,
+                                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                            SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)) ||
+            !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &m_statement)))
+        {
+            return false;
+        }
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kEngineRowArray), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+        m_cells.assign(static_cast<size_t>(kEngineMaxColumns) * kEngineRowArray * kEngineCellBytes, '\0');
+        m_indicators.assign(static_cast<size_t>(kEngineMaxColumns) * kEngineRowArray, 0);
+        return true;
+    }
+
+    // Runs the statement and fetches every row; false (with the diagnostic in out_error) when
+    // it fails.
+    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    {
+        SQLFreeStmt(m_statement, SQL_UNBIND);
+        const SQLRETURN rc = SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql)), SQL_NTS);
+        if (!SQL_SUCCEEDED(rc))
+        {
+            out_error = Error();
+            return false;
+        }
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(m_statement, &columns);
+        if (columns > kEngineMaxColumns)
+        {
+            columns = kEngineMaxColumns;
+        }
+        for (SQLSMALLINT column = 0; column < columns; ++column)
+        {
+            SQLBindCol(m_statement, static_cast<SQLUSMALLINT>(column + 1), SQL_C_CHAR,
+                       &m_cells[static_cast<size_t>(column) * kEngineRowArray * kEngineCellBytes], kEngineCellBytes,
+                       &m_indicators[static_cast<size_t>(column) * kEngineRowArray]);
+        }
+        out_rows = 0;
+        for (;;)
+        {
+            const SQLRETURN fetched = SQLFetch(m_statement);
+            if (SQL_NO_DATA == fetched)
+            {
+                break;
+            }
+            if (!SQL_SUCCEEDED(fetched))
+            {
+                out_error = Error();
+                SQLCloseCursor(m_statement);
+                return false;
+            }
+            for (SQLULEN row = 0; row < m_fetched; ++row)
+            {
+                for (SQLSMALLINT column = 0; column < columns; ++column)
+                {
+                    const size_t cell = static_cast<size_t>(column) * kEngineRowArray + row;
+                    if (SQL_NULL_DATA != m_indicators[cell])
+                    {
+                        io_checksum = EngineChecksum(&m_cells[cell * kEngineCellBytes], io_checksum);
+                    }
+                }
+            }
+            out_rows += m_fetched;
+        }
+        SQLCloseCursor(m_statement);
+        return true;
+    }
+
+private:
+    std::string Error()
+    {
+        const Varav::Tests::SeededOdbc::Diagnostic diagnostic =
+            Varav::Tests::SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement);
+        return diagnostic.m_state + " " + diagnostic.m_message;
+    }
+
+    SQLHENV m_environment = SQL_NULL_HENV;
+    SQLHDBC m_connection = SQL_NULL_HDBC;
+    SQLHSTMT m_statement = SQL_NULL_HSTMT;
+    SQLULEN m_fetched = 0;
+    std::vector<char> m_cells;
+    std::vector<SQLLEN> m_indicators;
+};
+
+// SQLite's side: the generated database attached as the schema LARGE.
+class EngineQueryPeer
+{
+public:
+    ~EngineQueryPeer()
+    {
+        if (nullptr != m_database)
+        {
+            sqlite3_close(m_database);
+        }
+    }
+
+    bool Open(const std::string& in_path)
+    {
+        if (SQLITE_OK != sqlite3_open(":memory:", &m_database))
+        {
+            return false;
+        }
+        std::string attach = "ATTACH DATABASE '";
+        for (const char c : in_path)
+        {
+            attach += ('\'' == c) ? std::string("''") : std::string(1, c);
+        }
+        attach += "' AS LARGE";
+        char* error = nullptr;
+        if (SQLITE_OK != sqlite3_exec(m_database, attach.c_str(), nullptr, nullptr, &error))
+        {
+            std::cerr << "EngineQueryBench: cannot attach " << in_path << ": " << (error ? error : "") << "\n";
+            sqlite3_free(error);
+            return false;
+        }
+        return true;
+    }
+
+    bool Run(const char* in_sql, uint64_t& io_checksum, uint64_t& out_rows, std::string& out_error)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (SQLITE_OK != sqlite3_prepare_v2(m_database, in_sql, -1, &statement, nullptr))
+        {
+            out_error = sqlite3_errmsg(m_database);
+            sqlite3_finalize(statement);
+            return false;
+        }
+        const int columns = sqlite3_column_count(statement);
+        out_rows = 0;
+        int rc = SQLITE_ROW;
+        while (SQLITE_ROW == (rc = sqlite3_step(statement)))
+        {
+            for (int column = 0; column < columns; ++column)
+            {
+                const unsigned char* text = sqlite3_column_text(statement, column);
+                if (nullptr != text)
+                {
+                    io_checksum = EngineChecksum(reinterpret_cast<const char*>(text), io_checksum);
+                }
+            }
+            ++out_rows;
+        }
+        if (SQLITE_DONE != rc)
+        {
+            out_error = sqlite3_errmsg(m_database);
+        }
+        sqlite3_finalize(statement);
+        return SQLITE_DONE == rc;
+    }
+
+private:
+    sqlite3* m_database = nullptr;
+};
+
+EngineQueryProject* g_project = nullptr;
+EngineQueryPeer* g_peer = nullptr;
+int64_t g_rows = 0;
+
+void EngineRunQuery(benchmark::State& io_state, const EngineQuery& in_query, bool in_peer)
+{
+    uint64_t checksum = 0;
+    uint64_t rows = 0;
+    uint64_t peakKiB = 0;
+    uint64_t beforeKiB = 0;
+    uint64_t written = 0;
+    for (auto _ : io_state)
+    {
+        io_state.PauseTiming();
+        EngineResetPeak();
+        beforeKiB = EngineProcNumber("/proc/self/status", "VmRSS:");
+        const uint64_t writtenBefore = EngineProcNumber("/proc/self/io", "wchar:");
+        io_state.ResumeTiming();
+        std::string error;
+        const bool ran = in_peer ? g_peer->Run(in_query.m_sql, checksum, rows, error)
+                                 : g_project->Run(in_query.m_sql, checksum, rows, error);
+        io_state.PauseTiming();
+        if (!ran)
+        {
+            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << in_query.m_sql
+                      << ": " << error << "\n";
+            io_state.SkipWithError("the statement fails");
+            break;
+        }
+        const uint64_t peak = EngineProcNumber("/proc/self/status", "VmHWM:");
+        peakKiB = (peak > peakKiB) ? peak : peakKiB;
+        written += EngineProcNumber("/proc/self/io", "wchar:") - writtenBefore;
+        io_state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(checksum);
+    io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * g_rows);
+    io_state.counters["result_rows"] = static_cast<double>(rows);
+    io_state.counters["peak_rss_mib"] = static_cast<double>(peakKiB) / 1024.0;
+    io_state.counters["rss_before_mib"] = static_cast<double>(beforeKiB) / 1024.0;
+    io_state.counters["written_mib"] =
+        (0 == io_state.iterations()) ? 0.0
+                                     : static_cast<double>(written) / 1048576.0 / static_cast<double>(io_state.iterations());
+}
+
+bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& out_options)
+{
+    for (int i = 1; i + 1 < in_argc; i += 2)
+    {
+        const std::string flag = in_argv[i];
+        const std::string value = in_argv[i + 1];
+        if ("--driver" == flag)
+        {
+            out_options.driver = value;
+        }
+        else if ("--work" == flag)
+        {
+            out_options.work = value;
+        }
+        else if ("--seed" == flag)
+        {
+            out_options.seed = value;
+        }
+        else if ("--sqlite" == flag)
+        {
+            out_options.sqlite = value;
+        }
+        else if ("--mode" == flag)
+        {
+            out_options.mode = value;
+        }
+        else if ("--rows" == flag)
+        {
+            out_options.rows = std::strtoll(value.c_str(), nullptr, 10);
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return !out_options.driver.empty() && !out_options.work.empty() && !out_options.seed.empty() &&
+           !out_options.sqlite.empty() && (out_options.rows > 0) &&
+           (("memory" == out_options.mode) || ("spilled" == out_options.mode));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    EngineQueryOptions options;
+    if (!EngineQueryParseOptions(argc, argv, options))
+    {
+        std::cerr << "usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED "
+                     "--sqlite DATABASE --rows N --mode memory|spilled\n";
+        return 2;
+    }
+    EngineQueryProject project;
+    if (!project.Connect(options))
+    {
+        std::cerr << "EngineQueryBench: cannot connect to the seeded store through " << options.driver << "\n";
+        return 2;
+    }
+    EngineQueryPeer peer;
+    if (!peer.Open(options.sqlite))
+    {
+        return 2;
+    }
+    g_project = &project;
+    g_peer = &peer;
+    g_rows = options.rows;
+    for (const EngineQuery& query : kEngineQueries)
+    {
+        const std::string name = std::string(query.m_name) + "/rows:" + std::to_string(options.rows) + "/" + options.mode;
+        benchmark::RegisterBenchmark((name + "/project").c_str(), [&query](benchmark::State& io_state)
+                                     { EngineRunQuery(io_state, query, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((name + "/peer").c_str(), [&query](benchmark::State& io_state)
+                                     { EngineRunQuery(io_state, query, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
