@@ -35,8 +35,7 @@ enum ETSumKind
     ET_SUM_INTERVAL_SECOND
 };
 
-template <class T>
-struct ETSumKindOf
+template <class T> struct ETSumKindOf
 {
     static const ETSumKind VALUE =
         std::is_integral<T>::value
@@ -210,7 +209,8 @@ private:
 template <class T> class ETRunningSumT<T, ET_SUM_INTERVAL_SECOND>
 {
 public:
-    explicit ETRunningSumT(int16_t in_precision) : m_precision(ETIntervalPrecision::ClampFraction(in_precision))
+    explicit ETRunningSumT(int16_t in_precision)
+        : m_precision(ETIntervalPrecision::ClampFraction(in_precision))
     {
     }
 
