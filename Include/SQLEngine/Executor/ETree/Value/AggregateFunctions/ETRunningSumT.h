@@ -54,7 +54,7 @@ template <class T> struct ETSumKindOf
 
 template <class T, ETSumKind KIND = ETSumKindOf<T>::VALUE> class ETRunningSumT;
 
-// Integers: exact, the result the nearest double.
+// Integers: exact; the sum and the average each rounded once to the nearest double.
 template <class T> class ETRunningSumT<T, ET_SUM_INTEGER>
 {
 public:
@@ -80,7 +80,7 @@ public:
 
     void WriteAverage(ETDataRequest& io_request, uint64_t in_count) const
     {
-        Write(io_request, m_sum.ToDouble() / static_cast<double>(in_count));
+        Write(io_request, m_sum.DivideToDouble(in_count));
     }
 
 private:

@@ -373,6 +373,14 @@ TEST(ETAggregateFnTest, BigintSumsAreExactAndRoundedOnce)
         {SE_AGGR_FN_SUM, false, {Val(-5LL), Val(3LL)}, -2.0},
         {SE_AGGR_FN_SUM, true, {Val(18446744073709551615ULL)}, 18446744073709551616.0},
         {SE_AGGR_FN_AVG, false, {Val(twoTo53 + 1), Val(twoTo53 + 3)}, 9007199254740994.0},
+        // The quotient of the exact sum rounded once; the double sum over 3 would give
+        // 7261501248717569024.
+        {SE_AGGR_FN_AVG,
+         false,
+         {Val(7800209541717257273LL), Val(8450268427494381941LL), Val(5534025776941066067LL)},
+         7.261501248717568e+18},
+        {SE_AGGR_FN_AVG, false, {Val(-7LL), Val(2LL)}, -2.5},
+        {SE_AGGR_FN_AVG, false, {Val(1LL), Val(0LL), Val(0LL)}, 0.3333333333333333},
     };
     for (size_t i = 0; i < cases.size(); ++i)
     {
