@@ -1,8 +1,25 @@
 #include "SQLEngine/Materializer/ETMaterializer.h"
 
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+#include "SQLEngine/AETree/Statement/AEQuery.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Statement/ETQuery.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueList.h"
+#include "SQLEngine/Materializer/ETBooleanExprMaterializer.h"
+#include "SQLEngine/Materializer/ETRelationalExprMaterializer.h"
+#include "SQLEngine/Materializer/ETStatementMaterializer.h"
+#include "SQLEngine/Materializer/ETValueExprMaterializer.h"
+
+using namespace Varav::Support;
 
 namespace Varav
 {
@@ -12,17 +29,159 @@ namespace SQLEngine
 ETMaterializer::ETMaterializer(DSIExtExecutorContext* in_executorContext)
     : m_executorContext(in_executorContext), m_functorFactory(nullptr)
 {
-    DSIExtDataEngineContext* dataEngineContext =
-        (nullptr == in_executorContext) ? nullptr : in_executorContext->GetDataEngineContext();
+    if (nullptr == in_executorContext)
+    {
+        SETHROW_INVALID_ARG_IN("Materializer/ETMaterializer");
+    }
+    DSIExtDataEngineContext* dataEngineContext = in_executorContext->GetDataEngineContext();
     DSIExtCustomBehaviorProvider* provider =
         (nullptr == dataEngineContext) ? nullptr : dataEngineContext->GetCustomBehaviorProvider();
     if (nullptr != provider)
     {
+        // May stay null: the node factories then use the engine's own arithmetic and comparisons.
         m_functorFactory = provider->GetFunctorFactory();
     }
 }
 
 ETMaterializer::~ETMaterializer() {}
+
+AutoPtr<ETStatement> ETMaterializer::Materialize(AEStatement* in_statement)
+{
+    ETStatementMaterializer materializer(this);
+    return materializer.Materialize(in_statement);
+}
+
+ETValueExpr* ETMaterializer::MaterializeValueExpr(AEValueExpr* in_node)
+{
+    ETValueExprMaterializer materializer(this);
+    return materializer.Materialize(in_node);
+}
+
+AutoPtr<ETRelationalExpr> ETMaterializer::MaterializeRelationalExpr(AERelationalExpr* in_node,
+                                                                    IPushDownContainer* in_container)
+{
+    ETRelationalExprMaterializer materializer(this, in_container);
+    return materializer.Materialize(in_node);
+}
+
+AutoPtr<ETBooleanExpr> ETMaterializer::MaterializeBooleanExpr(AEBooleanExpr* in_node)
+{
+    ETBooleanExprMaterializer materializer(this);
+    return materializer.Materialize(in_node);
+}
+
+AutoPtr<ETValueList> ETMaterializer::MaterializeValueList(AEValueList* in_list)
+{
+    if (nullptr == in_list)
+    {
+        SETHROW_INVALID_ARG_IN("Materializer/ETMaterializer");
+    }
+    AutoPtr<ETValueList> list(new ETValueList());
+    const uint32_t count = in_list->GetChildCount();
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        SharedPtr<ETValueExpr> element(MaterializeValueExpr(in_list->GetElement(index)));
+        if (element.IsNull())
+        {
+            SETHROW_INVALID_ARG_IN("./Include/ETree/ETNodeListT");
+        }
+        list->AddNode(element);
+    }
+    return list;
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeQuery(AEQuery* in_node)
+{
+    if (nullptr == in_node)
+    {
+        SETHROW_INVALID_ARG_IN("Materializer/ETMaterializer");
+    }
+    AutoPtr<ETRelationalExpr> root(
+        MaterializeRelationalExpr(in_node->GetOperand()->GetAsRelationalExpr(), nullptr));
+    return AutoPtr<ETStatement>(new ETQuery(std::move(root)));
+}
+
+// Statements that change data or definitions, and procedure calls, are not executed yet.
+AutoPtr<ETStatement> ETMaterializer::MaterializeInsert(AEInsert*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeInsertDefaults(AEInsertDefaults*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeSearchedUpdate(AESearchedUpdate*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeSearchedDelete(AESearchedDelete*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeCreateTable(AECreateTable*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeCreateIndex(AECreateIndex*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeDropTable(AEDropTable*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeDropIndex(AEDropIndex*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeProcedureCall(AEProcedureCall*)
+{
+    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+}
+
+// Statements the engine never executes.
+AutoPtr<ETStatement> ETMaterializer::MaterializeAlterTable(AEAlterTable*)
+{
+    SETHROW_INVALID_OPR_IN("MaterializeAlterTable", "Materializer/ETMaterializer");
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeCreateView(AECreateView*)
+{
+    SETHROW_INVALID_OPR_IN("MaterializeCreateView", "Materializer/ETMaterializer");
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeDropView(AEDropView*)
+{
+    SETHROW_INVALID_OPR_IN("MaterializeDropView", "Materializer/ETMaterializer");
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeGrant(AEGrant*)
+{
+    SETHROW_INVALID_OPR_IN("MaterializeGrant", "Materializer/ETMaterializer");
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeRevoke(AERevoke*)
+{
+    SETHROW_INVALID_OPR_IN("MaterializeRevoke", "Materializer/ETMaterializer");
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeSetCatalog(AESetCatalog*)
+{
+    SETHROW_INVALID_OPR_IN("MaterializeSetCatalog", "Materializer/ETMaterializer");
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeSetSchema(AESetSchema*)
+{
+    SETHROW_INVALID_OPR_IN("MaterializeSetSchema", "Materializer/ETMaterializer");
+}
 
 } // namespace SQLEngine
 } // namespace Varav
