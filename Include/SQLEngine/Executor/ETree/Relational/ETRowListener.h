@@ -1,4 +1,5 @@
-// STUB: stands in until the aggregation operators land.
+// Hears of every input row that belongs to the group being formed, while the input stands on
+// that row: the grouping step tells the aggregation about each row of a group this way.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETROWLISTENER_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_RELATIONAL_ETROWLISTENER_H
 
@@ -11,6 +12,7 @@ class ETRowListener
 {
 public:
     virtual ~ETRowListener();
+
     virtual void OnNewRow() = 0;
 };
 
