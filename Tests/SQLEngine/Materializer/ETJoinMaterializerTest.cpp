@@ -80,6 +80,7 @@ TEST(ETJoinMaterializerOrderTest, TheLeftOperandComesFirst)
         ETRelRecordingMaterializer materializer(store.Context(), false);
         AutoPtr<ETRelationalExpr> tree = store.Materialize(materializer);
         ETNode* node = tree->GetChild(0);
+        std::printf("%s: %s / %s / %s\n", join, node->GetLogString().GetAsUTF8().c_str(), node->GetChild(0)->GetLogString().GetAsUTF8().c_str(), node->GetChild(1)->GetLogString().GetAsUTF8().c_str());
         EXPECT_NE(std::string::npos, node->GetChild(0)->GetLogString().GetAsUTF8().find("PEOPLE")) << join;
         EXPECT_NE(std::string::npos, node->GetChild(1)->GetLogString().GetAsUTF8().find("DEPTS")) << join;
     }

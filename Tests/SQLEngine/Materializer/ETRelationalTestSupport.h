@@ -9,12 +9,15 @@
 
 #include "DSIExt/QueryExecutorTestStore.h"
 #include "DSI/CaughtError.h"
+#include "Common/MockWarningListener.h"
 
 #include "DSI/Client/IQueryExecutor.h"
+#include "SQLEngine/AEOptimizer/AEVaravOptimizer.h"
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Statement/AEStatements.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/DSIExtResultSet.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
 #include "SQLEngine/Executor/ETree/ETNode.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
@@ -37,6 +40,11 @@ namespace ETRelationalTest
 // The class name of a node's log text (the text up to its first blank or colon).
 inline std::string ETRelNodeName(SQLEngine::ETNode* in_node)
 {
+    // A cached table whose data engine keeps bookmarks logs as a plain one.
+    if (SQLEngine::ET_NT_CACHED_TABLE == in_node->GetNodeType())
+    {
+        return "ETCachedTable";
+    }
     const std::string text = in_node->GetLogString().GetAsUTF8();
     const size_t end = text.find_first_of(" :<");
     return (std::string::npos == end) ? text : text.substr(0, end);
@@ -86,7 +94,7 @@ public:
                                                                    SQLEngine::IPushDownContainer* in_container) override
     {
         Support::varav_wstring name;
-        in_node->GetTableName(name);
+        in_node->GetTable()->GetTableName(name);
         size_t& offered = m_offered[name.GetAsUTF8()];
         if (nullptr != in_container)
         {
@@ -127,6 +135,15 @@ public:
         Support::varav_wstring text;
         text.SetFromUTF8(in_sql);
         m_executor = m_engine->PrepareQuery(text);
+        // Conversions post their warnings to the execution's listener.
+        Context()->SetWarningListener(&m_warnings);
+    }
+
+    // Optimizes the prepared statement as an execution does before it materializes.
+    void Optimize()
+    {
+        SQLEngine::AEVaravOptimizer optimizer(Context(), 1);
+        optimizer.Optimize(Statement());
     }
 
     SQLEngine::DSIExtQueryExecutor* Executor() { return static_cast<SQLEngine::DSIExtQueryExecutor*>(m_executor.Get()); }
@@ -155,11 +172,15 @@ public:
     }
 
     // The shape of the text's tree, or "error KEY SQLSTATE" for a refusal.
-    std::string Shape(const std::string& in_sql, bool in_takeAll = false)
+    std::string Shape(const std::string& in_sql, bool in_takeAll = false, bool in_optimize = false)
     {
         std::string shape;
         CaughtError caught = CatchError([&] {
             Prepare(in_sql);
+            if (in_optimize)
+            {
+                Optimize();
+            }
             ETRelRecordingMaterializer materializer(Context(), in_takeAll);
             Support::AutoPtr<SQLEngine::ETRelationalExpr> tree = Materialize(materializer);
             shape = ETRelShape(tree.Get());
@@ -167,7 +188,16 @@ public:
         });
         if (caught.m_thrown)
         {
-            return "error " + caught.m_key + " " + Support::SQLState(caught.m_state).c_str();
+            std::string text = "error " + caught.m_key + " " + Support::SQLState(caught.m_state).c_str();
+            // Internal errors name their place, which a failed expectation shows.
+            if (Support::DIAG_GENERAL_ERROR == caught.m_state)
+            {
+                for (const std::string& param : caught.m_params)
+                {
+                    text += " " + param;
+                }
+            }
+            return text;
         }
         return shape;
     }
@@ -185,6 +215,7 @@ private:
 
     QueryExecutorTest::ExecutorStore m_store;
     Support::AutoPtr<TestStore::TestStoreSqlDataEngine> m_engine;
+    ::testing::NiceMock<MockWarningListener> m_warnings;
     Support::AutoPtr<DSI::IQueryExecutor> m_executor;
 };
 

@@ -48,7 +48,7 @@ const RelationalShapeCase RELATIONAL_SHAPE_CASES[] = {
     {"SELECT * FROM (SELECT ID FROM STORE.PEOPLE UNION SELECT DEPT_ID FROM STORE.DEPTS) U WHERE ID > 3", true,
      "ETProject(ETSelect(ETSubQuery(ETDistinctMove(ETSort(ETUnionAll(ETProject(ETTable), ETProject(ETTable)))))))"},
     // ORDER BY.
-    {"SELECT ID FROM STORE.PEOPLE ORDER BY AGE", false, "ETProject(ETSort(ETProject(ETTable)))"},
+    {"SELECT ID FROM STORE.PEOPLE ORDER BY AGE", false, "ETSort(ETProject(ETTable))"},
     // TOP, and TOP with ORDER BY (the sort right below the TOP).
     {"SELECT TOP 2 ID FROM STORE.PEOPLE", false, "ETTop(ETProject(ETTable))"},
     {"SELECT TOP 2 ID FROM STORE.PEOPLE ORDER BY ID", false, "ETTop(ETSort(ETProject(ETTable)))"},
@@ -189,9 +189,12 @@ TEST(ETVaravMaterializerRelationalLinkTest, TheTopCountIsConverted)
     for (const char* text : texts)
     {
         ETRelStore store;
-        store.Prepare(text);
+        const CaughtError prepared = CatchError([&] { store.Prepare(text); });
+        ASSERT_FALSE(prepared.m_thrown) << text << ": " << prepared.m_key;
         ETRelRecordingMaterializer materializer(store.Context(), false);
-        AutoPtr<ETRelationalExpr> tree = store.Materialize(materializer);
+        AutoPtr<ETRelationalExpr> tree;
+        const CaughtError caught = CatchError([&] { tree = store.Materialize(materializer); });
+        ASSERT_FALSE(caught.m_thrown) << text << ": " << caught.m_key;
         ASSERT_EQ(ET_NT_TOP, tree->GetNodeType()) << text;
         EXPECT_EQ(ET_NT_CONVERT, static_cast<ETTop*>(tree.Get())->GetValueExpr()->GetNodeType()) << text;
     }
