@@ -24,20 +24,25 @@ TEST_F(ETComparisonMaterializerTest, ComparisonsAndInListsAreBuiltAndEvaluated)
 {
     const ConditionCase cases[] = {
         // Without the data engine's equality an IN list is equalities joined by OR.
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 IN (1, 2, 3)", false,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 1 IN (1, 2, 3)", DEFAULT_PROVIDER,
          "ETOr\n    ETOr\n        ETComparison: EQ\n            ETFixedLiteral\n            ETFixedLiteral\n"
          "        ETComparison: EQ\n            ETFixedLiteral\n            ETFixedLiteral\n    ETComparison: EQ\n"
          "        ETFixedLiteral\n        ETFixedLiteral",
          ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", false, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", DEFAULT_PROVIDER, nullptr, ET_FALSE},
         // With it, one list node over the data engine's functor (which finds everything equal).
-        {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", true,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", EQUALITY_PROVIDER,
          "ETInVLPredicate\n    ETFixedLiteral\n    ETValueList\n        ETFixedLiteral\n        ETFixedLiteral\n"
          "        ETFixedLiteral",
          ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 2.5 > 1", false,
+        // Without any customization of the data engine the list is OR-ed equalities too.
+        {"SELECT ID FROM STORE.PEOPLE WHERE 2 IN (1, 2, 3)", NO_PROVIDER, nullptr, ET_TRUE},
+        // An empty string is NULL where the data engine says so.
+        {"SELECT ID FROM STORE.PEOPLE WHERE '' = ''", DEFAULT_PROVIDER, nullptr, ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE '' = ''", EMPTY_STRING_IS_NULL, nullptr, ET_UNKNOWN},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 2.5 > 1", DEFAULT_PROVIDER,
          "ETComparison: GT\n    ETFixedLiteral\n    ETConvert\n        ETFixedLiteral", ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'b' <> 'b'", false, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'b' <> 'b'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
     };
     CheckConditions(cases);
 }

@@ -63,16 +63,16 @@ TEST_F(ETVaravMaterializerValuesTest, ValuesAreBuiltAndReadAsTheirQueryAsks)
 TEST_F(ETVaravMaterializerValuesTest, ConditionsAreBuiltAndEvaluated)
 {
     const ConditionCase cases[] = {
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a%'", false,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a%'", DEFAULT_PROVIDER,
          "ETLikePredicate\n    ETVariableLiteral\n    ETVariableLiteral", ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'a!xc' LIKE 'a!%c'", false, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", false, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", false, nullptr, ET_FALSE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 = 2.5 OR NOT 'a' IS NULL", false,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'a!xc' LIKE 'a!%c'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 1 = 2.5 OR NOT 'a' IS NULL", DEFAULT_PROVIDER,
          "ETOr\n    ETComparison: EQ\n        ETConvert\n            ETFixedLiteral\n        ETFixedLiteral\n"
          "    ETNot\n        ETNullPredicate\n            ETVariableLiteral",
          ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 < 2 AND 'b' > 'c'", false, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 1 < 2 AND 'b' > 'c'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
     };
     CheckConditions(cases);
 }
