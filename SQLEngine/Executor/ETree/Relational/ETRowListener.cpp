@@ -1,0 +1,11 @@
+#include "SQLEngine/Executor/ETree/Relational/ETRowListener.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+ETRowListener::~ETRowListener() {}
+
+} // namespace SQLEngine
+} // namespace Varav
