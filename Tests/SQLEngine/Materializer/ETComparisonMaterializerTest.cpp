@@ -1,6 +1,7 @@
 // Comparisons, IN lists and quantified comparisons: operands converted to the common type, IN
 // lists over the data engine's equality or as OR-ed equalities, row values refused before any
 // operand is built, and the refusal of a missing materializer.
+#include "Executor/ETQueryHarness.h"
 #include "Materializer/ETMaterializerValueFixture.h"
 
 #include "SQLEngine/Materializer/ETComparisonMaterializer.h"
@@ -73,6 +74,38 @@ TEST_F(ETComparisonMaterializerTest, AMaterializerIsNeeded)
     EXPECT_TRUE(caught.m_thrown);
     EXPECT_EQ("HY000", caught.m_sqlState);
     EXPECT_EQ("InvalidArgument", caught.m_key);
+}
+
+TEST(ETComparisonMaterializerQueryTest, SubQueriesAreBuiltByTheirOwnMaterializerAndRun)
+{
+    // Sub-queries are materialized by a materializer of their own, gone before the outer
+    // predicate is returned; the rows show the nodes still work. Expected rows from the store's
+    // seed: PEOPLE (ID, AGE, CITY, DEPT_ID) and DEPTS (DEPT_ID, BUDGET).
+    struct QueryCase
+    {
+        const char* m_sql;
+        const char* m_rows;
+    };
+    const QueryCase cases[] = {
+        {"SELECT ID FROM STORE.PEOPLE WHERE DEPT_ID IN (SELECT DEPT_ID FROM STORE.DEPTS WHERE BUDGET > 1000) "
+         "ORDER BY ID",
+         "1\n2\n3\n6\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE DEPT_ID NOT IN (SELECT DEPT_ID FROM STORE.DEPTS) ORDER BY ID", "7\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE AGE > ALL (SELECT AGE FROM STORE.PEOPLE WHERE CITY = 'Rome') "
+         "ORDER BY ID",
+         "1\n4\n6\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE AGE = ANY (SELECT AGE FROM STORE.PEOPLE WHERE CITY = 'Rome') "
+         "ORDER BY ID",
+         "2\n5\n7\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE NAME = ANY (SELECT TITLE FROM STORE.DEPTS)", ""},
+        {"SELECT ID FROM STORE.PEOPLE WHERE ID IN (1, 3, 99) ORDER BY ID", "1\n3\n"},
+    };
+    for (const QueryCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ETQueryHarness harness;
+        EXPECT_EQ(c.m_rows, harness.RunText(c.m_sql));
+    }
 }
 
 } // namespace ETComparisonMaterializerTest
