@@ -48,6 +48,25 @@ TEST_F(ETComparisonMaterializerTest, ComparisonsAndInListsAreBuiltAndEvaluated)
     CheckConditions(cases);
 }
 
+TEST_F(ETComparisonMaterializerTest, AnInSubQueryNeedsNoCustomizationOfTheDataEngine)
+{
+    // The comparison factory asks a functor factory for an IN sub-query; a data engine without
+    // one still gets the engine's own node.
+    const ValuesEngineKind kinds[] = {NO_PROVIDER, DEFAULT_PROVIDER};
+    for (ValuesEngineKind kind : kinds)
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ETVaravMaterializer& materializer =
+            Prepare("SELECT ID FROM STORE.PEOPLE WHERE 10 IN (SELECT DEPT_ID FROM STORE.DEPTS)", kind);
+        AutoPtr<ETBooleanExpr> condition;
+        ETValueTest::CaughtETError caught =
+            ETValueTest::CatchETError([&] { condition = materializer.MaterializeBooleanExpr(Condition()); });
+        ASSERT_FALSE(caught.m_thrown) << caught.m_key;
+        ASSERT_FALSE(condition.IsNull());
+        EXPECT_EQ(ET_NT_IN_SQ_PREDICATE, condition->GetNodeType());
+    }
+}
+
 TEST_F(ETComparisonMaterializerTest, ARowValueIsRefusedBeforeAnyOperandIsBuilt)
 {
     // Neither side is materialized first: the refusal comes whatever the operands are.
