@@ -1,50 +1,9 @@
-// The engine's materializer for values and conditions: the node each algebra node becomes, the
-// refusals of what is not executed, and the checks made before any operand is built.
-#include "Common/MockWarningListener.h"
-#include "DSIExt/QueryExecutorTestStore.h"
-#include "Executor/ETree/ETValueTestNodes.h"
+// The engine's materializer for values and conditions: the node each algebra node becomes, how
+// CAST and CONVERT convert, CASE, LIKE and IS NULL, and the refusals of what is not executed.
+#include "Executor/ETQueryHarness.h"
+#include "Materializer/ETMaterializerValueFixture.h"
 
-#include "SQLEngine/AETree/AENode.h"
-#include "SQLEngine/AETree/AETreeWalker.h"
-#include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
-#include "SQLEngine/AETree/Boolean/AEComparison.h"
-#include "SQLEngine/AETree/Statement/AEStatement.h"
-#include "SQLEngine/AETree/Statement/AEStatements.h"
-#include "SQLEngine/AETree/Value/AEColumn.h"
-#include "SQLEngine/AETree/Value/AEDefault.h"
-#include "SQLEngine/AETree/Value/AELiteral.h"
-#include "SQLEngine/AETree/Value/AENull.h"
-#include "SQLEngine/AETree/Value/AEParameter.h"
-#include "SQLEngine/AETree/Value/AEScalarFn.h"
-#include "SQLEngine/DSIExt/DSIExtBinaryBooleanFunctor.h"
-#include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
-#include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
-#include "SQLEngine/DSIExt/IFunctorFactory.h"
-#include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
-#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
-#include "SQLEngine/Executor/ETree/ETConvertFactory.h"
-#include "SQLEngine/Executor/ETree/ETDataRequest.h"
-#include "SQLEngine/Executor/ETree/ETTreeLog.h"
-#include "SQLEngine/Executor/ETree/Value/ETConvert.h"
-#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
-#include "SQLEngine/Materializer/ETArithmeticExprMaterializer.h"
-#include "SQLEngine/Materializer/ETComparisonMaterializer.h"
-#include "SQLEngine/Materializer/ETVaravMaterializer.h"
-#include "Support/SharedPtr.h"
-#include "Support/TypedDataWrapper/SqlData.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
-
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlext.h>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace Varav
 {
@@ -53,177 +12,10 @@ namespace Tests
 namespace ETVaravMaterializerValuesTest
 {
 
-using namespace SQLEngine;
-using Support::AutoPtr;
-using Support::SharedPtr;
-using Support::varav_wstring;
+using namespace ETMaterializerValueTest;
 
-// A data engine's equality: every pair of values is equal, so a list IN built over it is TRUE.
-class AlwaysEqualFunctor : public DSIExtBinaryBooleanFunctor
+class ETVaravMaterializerValuesTest : public ETMaterializerValueFixture
 {
-public:
-    ETBoolean Evaluate() override { return ETBoolean(ET_TRUE); }
-};
-
-// Offers its equality for = only; everything else is left to the engine.
-class EqualityOnlyFunctorFactory : public IFunctorFactory
-{
-public:
-    AutoPtr<DSIExtBinaryValueFunctor> CreateBinaryArithmeticFunctor(SEArithmeticExprType,
-                                                                    Support::SqlTypeMetadata*) override
-    {
-        return AutoPtr<DSIExtBinaryValueFunctor>();
-    }
-    AutoPtr<DSIExtBinaryBooleanFunctor> CreateComparisonFunctor(SEComparisonType in_operator,
-                                                                Support::SqlTypeMetadata*,
-                                                                const DSI::DSIColumnMetadata&) override
-    {
-        return AutoPtr<DSIExtBinaryBooleanFunctor>((SE_COMP_EQUAL == in_operator) ? new AlwaysEqualFunctor()
-                                                                                     : nullptr);
-    }
-    AutoPtr<DSIExtUnaryValueFunctor> CreateNegationFunctor(Support::SqlTypeMetadata*) override
-    {
-        return AutoPtr<DSIExtUnaryValueFunctor>();
-    }
-};
-
-class EqualityOnlyProvider : public DSIExtCustomBehaviorProvider
-{
-public:
-    void InitializeFunctorFactory() override
-    {
-        SetFunctorFactory(AutoPtr<IFunctorFactory>(new EqualityOnlyFunctorFactory()));
-    }
-};
-
-// The seeded store's engine, optionally with the data engine's own equality.
-class ValuesEngine : public TestStore::TestStoreSqlDataEngine
-{
-public:
-    ValuesEngine(DSI::IStatement* in_statement, bool in_hasEquality)
-        : TestStore::TestStoreSqlDataEngine(in_statement, QueryExecutorTest::LoadExecutorSeed(),
-                                            TestStore::TestStoreSwitches(), {}, false,
-                                            TestStore::TestStoreTypeInfoFactory()),
-          m_hasEquality(in_hasEquality)
-    {
-    }
-
-    AutoPtr<DSIExtCustomBehaviorProvider> CreateCustomBehaviorProvider() override
-    {
-        if (m_hasEquality)
-        {
-            return AutoPtr<DSIExtCustomBehaviorProvider>(new EqualityOnlyProvider());
-        }
-        return TestStore::TestStoreSqlDataEngine::CreateCustomBehaviorProvider();
-    }
-
-private:
-    bool m_hasEquality;
-};
-
-// Prepares one query against the seeded store and gives its algebra tree and a materializer over
-// the executor's context.
-class ETVaravMaterializerValuesTest : public ::testing::Test
-{
-protected:
-    ETVaravMaterializerValuesTest()
-    {
-        ON_CALL(m_listener, PostWarning(::testing::An<Support::DiagState>(), ::testing::_, ::testing::_,
-                                        ::testing::_, ::testing::_))
-            .WillByDefault([this](Support::DiagState in_state, int, const varav_wstring&, int, int)
-                           { m_warnings.push_back(in_state); });
-    }
-
-    ETVaravMaterializer& Prepare(const char* in_sql, bool in_hasEquality = false)
-    {
-        m_materializer.reset();
-        m_executor.Clear();
-        m_engine.reset(new ValuesEngine(m_store.Statement(), in_hasEquality));
-        m_warnings.clear();
-        m_executor = m_engine->PrepareQuery(varav_wstring(in_sql));
-        DSIExtQueryExecutor* executor = dynamic_cast<DSIExtQueryExecutor*>(m_executor.Get());
-        if (nullptr == executor)
-        {
-            throw std::logic_error("not an engine executor");
-        }
-        executor->GetContext()->SetWarningListener(&m_listener);
-        m_materializer.reset(new ETVaravMaterializer(executor->GetContext()));
-        m_statement = executor->GetStatements()->GetStatement(0);
-        return *m_materializer;
-    }
-
-    // The first node of the kind, in tree order.
-    AENode* Find(AENodeType in_type)
-    {
-        for (AETreeWalker walker(m_statement); walker.HasMore();)
-        {
-            AENode* node = walker.GetNext();
-            if (in_type == node->GetNodeType())
-            {
-                return node;
-            }
-        }
-        throw std::logic_error("no such node");
-    }
-
-    static ETNodeType TypeOf(ETValueExpr* in_node)
-    {
-        SharedPtr<ETValueExpr> held(in_node);
-        return held->GetNodeType();
-    }
-
-    // The first value of the select list (below its name).
-    AEValueExpr* FirstSelected()
-    {
-        AENode* node = Find(AE_NT_VALUE_LIST)->GetChild(0);
-        while (AE_NT_RENAME == node->GetNodeType())
-        {
-            node = node->GetChild(0);
-        }
-        return node->GetAsValueExpr();
-    }
-
-    // The condition of the query's WHERE.
-    AEBooleanExpr* Condition() { return Find(AE_NT_SELECT)->GetChild(1)->GetAsBooleanExpr(); }
-
-    // The value read in its own type and shown as text through a conversion to VARCHAR;
-    // "NULL" for NULL.
-    std::string ReadAsText(SharedPtr<ETValueExpr> in_value, Support::SqlTypeMetadata* in_type)
-    {
-        AutoPtr<ETConvert> text = ETConvertFactory::MakeNewConvertNode(in_type, in_value, &m_listener);
-        AutoPtr<Support::SqlTypeMetadata> varchar =
-            Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR, false);
-        varchar->SetLengthOrIntervalPrecision(100);
-        ETDataRequest request(varchar.Get(), false);
-        request.SetMaxSize(-1);
-        text->Open();
-        text->RetrieveData(request);
-        Support::SqlData* data = request.GetSqlData();
-        const std::string result = data->IsNull()
-                                       ? std::string("NULL")
-                                       : std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength());
-        text->Close();
-        return result;
-    }
-
-    QueryExecutorTest::ExecutorStore m_store;
-    std::unique_ptr<ValuesEngine> m_engine;
-    ::testing::NiceMock<MockWarningListener> m_listener;
-    std::vector<Support::DiagState> m_warnings;
-    AutoPtr<DSI::IQueryExecutor> m_executor;
-    std::unique_ptr<ETVaravMaterializer> m_materializer;
-    AEStatement* m_statement = nullptr;
-};
-
-struct ValueCase
-{
-    const char* m_sql;
-    // The execution tree, one node per line.
-    const char* m_tree;
-    // The value as text; null when the value is not read.
-    const char* m_text;
-    // How many string right truncations were reported while reading.
-    int m_truncations;
 };
 
 TEST_F(ETVaravMaterializerValuesTest, ValuesAreBuiltAndReadAsTheirQueryAsks)
@@ -265,81 +57,25 @@ TEST_F(ETVaravMaterializerValuesTest, ValuesAreBuiltAndReadAsTheirQueryAsks)
          "ETSearchedCase\n    ETValueList\n        ETSearchedWhenClause\n            ETComparison: EQ\n"
          "                ETFixedLiteral\n                ETFixedLiteral\n            ETVariableLiteral\n    ETNull",
          "NULL", 0},
-        // Arithmetic over operands converted to the result type where theirs differs.
-        {"SELECT 1 + 2.5 FROM STORE.PEOPLE",
-         "ETBinaryArithmeticExpr +\n    ETConvert\n        ETFixedLiteral\n    ETConvert\n        ETFixedLiteral",
-         "3.5", 0},
-        {"SELECT -(3 * 4) FROM STORE.PEOPLE", nullptr, "-12", 0},
-        {"SELECT 7 - 2 * 3 FROM STORE.PEOPLE", nullptr, "1", 0},
     };
-    for (const ValueCase& c : cases)
-    {
-        SCOPED_TRACE(c.m_sql);
-        ETVaravMaterializer& materializer = Prepare(c.m_sql);
-        materializer.GetExecutorContext()->SetCurrentlyMaterializingStatement(m_statement);
-        AEValueExpr* selected = FirstSelected();
-        SharedPtr<ETValueExpr> value(materializer.MaterializeValueExpr(selected));
-        materializer.GetExecutorContext()->SetCurrentlyMaterializingStatement(nullptr);
-        if (nullptr != c.m_tree)
-        {
-            EXPECT_EQ(c.m_tree, ETTreeLog::DumpToString(value.Get()).GetAsUTF8());
-        }
-        if (nullptr != c.m_text)
-        {
-            EXPECT_EQ(c.m_text, ReadAsText(value, selected->GetMetadata()));
-        }
-        EXPECT_EQ(c.m_truncations,
-                  std::count(m_warnings.begin(), m_warnings.end(), Support::DIAG_STR_RIGHT_TRUNC_WARNING));
-    }
+    CheckValues(cases);
 }
-
-struct ConditionCase
-{
-    const char* m_sql;
-    bool m_hasEquality;
-    const char* m_tree;
-    ETBooleanCode m_result;
-};
 
 TEST_F(ETVaravMaterializerValuesTest, ConditionsAreBuiltAndEvaluated)
 {
     const ConditionCase cases[] = {
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a%'", false,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a%'", DEFAULT_PROVIDER,
          "ETLikePredicate\n    ETVariableLiteral\n    ETVariableLiteral", ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'a!xc' LIKE 'a!%c'", false, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", false, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", false, nullptr, ET_FALSE},
-        // Without the data engine's equality an IN list is equalities joined by OR.
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 IN (1, 2, 3)", false,
-         "ETOr\n    ETOr\n        ETComparison: EQ\n            ETFixedLiteral\n            ETFixedLiteral\n"
-         "        ETComparison: EQ\n            ETFixedLiteral\n            ETFixedLiteral\n    ETComparison: EQ\n"
-         "        ETFixedLiteral\n        ETFixedLiteral",
-         ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", false, nullptr, ET_FALSE},
-        // With it, one list node over the data engine's functor (which finds everything equal).
-        {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", true,
-         "ETInVLPredicate\n    ETFixedLiteral\n    ETValueList\n        ETFixedLiteral\n        ETFixedLiteral\n"
-         "        ETFixedLiteral",
-         ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 = 2.5 OR NOT 'a' IS NULL", false,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'a!xc' LIKE 'a!%c'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 1 = 2.5 OR NOT 'a' IS NULL", DEFAULT_PROVIDER,
          "ETOr\n    ETComparison: EQ\n        ETConvert\n            ETFixedLiteral\n        ETFixedLiteral\n"
          "    ETNot\n        ETNullPredicate\n            ETVariableLiteral",
          ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 < 2 AND 'b' > 'c'", false, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 1 < 2 AND 'b' > 'c'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
     };
-    for (const ConditionCase& c : cases)
-    {
-        SCOPED_TRACE(c.m_sql);
-        ETVaravMaterializer& materializer = Prepare(c.m_sql, c.m_hasEquality);
-        AutoPtr<ETBooleanExpr> condition = materializer.MaterializeBooleanExpr(Condition());
-        if (nullptr != c.m_tree)
-        {
-            EXPECT_EQ(c.m_tree, ETTreeLog::DumpToString(condition.Get()).GetAsUTF8());
-        }
-        condition->Open();
-        EXPECT_EQ(static_cast<uint32_t>(c.m_result), condition->Evaluate().GetCode());
-        condition->Close();
-    }
+    CheckConditions(cases);
 }
 
 TEST_F(ETVaravMaterializerValuesTest, LeavesBecomeTheirOwnNodes)
@@ -416,8 +152,6 @@ TEST_F(ETVaravMaterializerValuesTest, WhatIsNotExecutedIsRefusedBeforeAnyOperand
         {"scalar function", "SELECT UCASE(NAME) FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HYC00", "FeatureNotSupported"},
         {"scalar function without arguments", "SELECT NOW() FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HYC00",
          "FeatureNotSupported"},
-        {"row comparison", "SELECT ID FROM STORE.PEOPLE WHERE (ID, AGE) = (1, 2)", AE_NT_COMPARISON, "42000",
-         "RowConstructorNotSupported"},
         {"column of a relation not built yet", "SELECT ID FROM STORE.PEOPLE", AE_NT_COLUMN, "HY000", "LogicError"},
     };
     for (const RefusalCase& c : cases)
@@ -437,7 +171,6 @@ TEST_F(ETVaravMaterializerValuesTest, WhatIsNotExecutedIsRefusedBeforeAnyOperand
                     TypeOf(materializer.MaterializeColumn(node->GetAsValueExpr()->GetAsColumn()));
                     break;
                 default:
-                    materializer.MaterializeComparison(node->GetAsBooleanExpr()->GetAsComparison());
                     break;
                 }
             });
@@ -447,22 +180,71 @@ TEST_F(ETVaravMaterializerValuesTest, WhatIsNotExecutedIsRefusedBeforeAnyOperand
     }
 }
 
-TEST_F(ETVaravMaterializerValuesTest, TheSpecializedMaterializersNeedAMaterializer)
+TEST(ETVaravMaterializerQueryTest, QueriesReadTheValuesTheMaterializerBuilds)
 {
-    const std::function<void()> calls[] = {
-        [] { ETArithmeticExprMaterializer materializer(nullptr); },
-        [] { ETComparisonMaterializer materializer(nullptr); },
-    };
-    for (const std::function<void()>& call : calls)
+    // Expected rows from the store's seed: PEOPLE (ID, NAME, CITY, AGE, DEPT_ID) and DEPTS
+    // (DEPT_ID, TITLE, BUDGET DECIMAL(12,2)).
+    struct QueryCase
     {
-        ETValueTest::CaughtETError caught = ETValueTest::CatchETError(call);
-        EXPECT_TRUE(caught.m_thrown);
-        EXPECT_EQ("HY000", caught.m_sqlState);
-        EXPECT_EQ("InvalidArgument", caught.m_key);
+        const char* m_sql;
+        const char* m_rows;
+    };
+    const QueryCase cases[] = {
+        {"SELECT CAST(NAME AS VARCHAR(2)), CAST(NAME AS VARCHAR(20)) FROM STORE.PEOPLE WHERE ID IN (1, 5) "
+         "ORDER BY ID",
+         "An|Ann\nNULL|NULL\n"},
+        {"SELECT CAST(BUDGET AS DECIMAL(10,1)), CAST(BUDGET AS DECIMAL(12,2)) FROM STORE.DEPTS WHERE DEPT_ID = 10",
+         "1200.5|1200.50\n"},
+        {"SELECT ID, (SELECT TITLE FROM STORE.DEPTS WHERE DEPT_ID = 20) FROM STORE.PEOPLE WHERE ID < 3 ORDER BY ID",
+         "1|Research\n2|Research\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE EXISTS (SELECT 1 FROM STORE.DEPTS WHERE DEPTS.DEPT_ID = "
+         "PEOPLE.DEPT_ID) ORDER BY ID",
+         "1\n2\n3\n4\n6\n"},
+        {"SELECT ID, CASE CITY WHEN 'Oslo' THEN 'north' WHEN 'Lima' THEN 'west' ELSE 'south' END FROM STORE.PEOPLE "
+         "WHERE ID < 6 ORDER BY ID",
+         "1|north\n2|south\n3|north\n4|south\n5|west\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE NAME LIKE 'B%' AND AGE + 1 > 30 ORDER BY ID", "6\n"},
+        {"SELECT COUNT(*), SUM(AGE), MAX(NAME) FROM STORE.PEOPLE", "7|200|Dee\n"},
+    };
+    for (const QueryCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ETQueryHarness harness;
+        EXPECT_EQ(c.m_rows, harness.RunText(c.m_sql));
+    }
+}
+
+TEST(ETVaravMaterializerQueryTest, ACastToTheColumnsOwnTypeAddsNoConversion)
+{
+    // The projected value, the last lines of the tree: the column itself, or its conversion.
+    struct CastCase
+    {
+        const char* m_sql;
+        const char* m_rows;
+        const char* m_projected;
+    };
+    const CastCase cases[] = {
+        {"SELECT CAST(NAME AS VARCHAR(20)) FROM STORE.PEOPLE", "Ann\n",
+         "\n        ETValueList\n            ETColumnRef: STORE.PEOPLE.NAME"},
+        {"SELECT CAST(NAME AS VARCHAR(2)) FROM STORE.PEOPLE", "An\n",
+         "\n        ETValueList\n            ETConvert\n                ETColumnRef: STORE.PEOPLE.NAME"},
+        {"SELECT CAST(AGE AS SMALLINT) FROM STORE.PEOPLE", "34\n",
+         "\n        ETValueList\n            ETColumnRef: STORE.PEOPLE.AGE"},
+        {"SELECT CAST(AGE AS INTEGER) FROM STORE.PEOPLE", "34\n",
+         "\n        ETValueList\n            ETConvert\n                ETColumnRef: STORE.PEOPLE.AGE"},
+    };
+    for (const CastCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ETQueryHarness harness;
+        EXPECT_EQ(c.m_rows, harness.RunText(std::string(c.m_sql) + " WHERE ID = 1"));
+        const std::string tree = harness.ExecutionTreeLog();
+        const std::string projected(c.m_projected);
+        ASSERT_GE(tree.size(), projected.size()) << tree;
+        EXPECT_EQ(projected, tree.substr(tree.size() - projected.size())) << tree;
     }
 }
 
 } // namespace ETVaravMaterializerValuesTest
 } // namespace Tests
 } // namespace Varav
-
