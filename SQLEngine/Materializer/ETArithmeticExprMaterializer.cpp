@@ -42,10 +42,12 @@ ETValueExpr* ETArithmeticExprMaterializer::Materialize(AENegate* in_node)
     SqlTypeMetadata* resultType = in_node->GetMetadata();
     ETMaterializerUtils::AddConversionNode(in_node->GetOperand(), *resultType, operand,
                                            m_materializer->GetExecutorContext()->GetWarningListener());
-    return ETArithmeticExprFactory::MakeNewUnaryExpr(resultType, operand, m_materializer->GetFunctorFactory());
+    return ETArithmeticExprFactory::MakeNewUnaryExpr(resultType, operand,
+                                                     m_materializer->GetFunctorFactory());
 }
 
-ETValueExpr* ETArithmeticExprMaterializer::Materialize(AEBinaryValueExpr* in_node, SEArithmeticExprType in_operator)
+ETValueExpr* ETArithmeticExprMaterializer::Materialize(AEBinaryValueExpr* in_node,
+                                                       SEArithmeticExprType in_operator)
 {
     if (nullptr == in_node)
     {

@@ -43,7 +43,8 @@ const char* const SOURCE = "Materializer/ETComparisonMaterializer";
 class NoFunctorFactory : public IFunctorFactory
 {
 public:
-    AutoPtr<DSIExtBinaryValueFunctor> CreateBinaryArithmeticFunctor(SEArithmeticExprType, SqlTypeMetadata*) override
+    AutoPtr<DSIExtBinaryValueFunctor> CreateBinaryArithmeticFunctor(SEArithmeticExprType,
+                                                                    SqlTypeMetadata*) override
     {
         return AutoPtr<DSIExtBinaryValueFunctor>();
     }
@@ -82,7 +83,8 @@ bool IsEmptyStringNull(ETMaterializer* in_materializer)
 
 } // namespace ETComparisonMaterializerDetail
 
-ETComparisonMaterializer::ETComparisonMaterializer(ETMaterializer* in_materializer) : m_materializer(in_materializer)
+ETComparisonMaterializer::ETComparisonMaterializer(ETMaterializer* in_materializer)
+    : m_materializer(in_materializer)
 {
     if (nullptr == in_materializer)
     {
@@ -97,7 +99,8 @@ ETValueExpr* ETComparisonMaterializer::DoMaterialize(AEValueExpr* in_node)
 
 AutoPtr<ETRelationalExpr> ETComparisonMaterializer::DoMaterialize(AERelationalExpr* in_node)
 {
-    AutoPtr<ETMaterializer> materializer = m_materializer->GetExecutorContext()->GetExecutor()->CreateMaterializer();
+    AutoPtr<ETMaterializer> materializer =
+        m_materializer->GetExecutorContext()->GetExecutor()->CreateMaterializer();
     return materializer->MaterializeRelationalExpr(in_node, nullptr);
 }
 
@@ -126,7 +129,8 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEComparison* in_no
     return ETComparisonFactory::MakeNewComparison(
         in_node->GetComparisonOp(), commonType,
         ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback), left, right,
-        m_materializer->GetFunctorFactory(), ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+        m_materializer->GetFunctorFactory(),
+        ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
 }
 
 AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEQuantifiedComparison* in_node)
@@ -203,7 +207,8 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_n
     }
     if (functor.IsNull())
     {
-        return ETMaterializerUtils::ChainOrComparisons(m_materializer, list, left, commonType, columnMetadata);
+        return ETMaterializerUtils::ChainOrComparisons(m_materializer, list, left, commonType,
+                                                       columnMetadata);
     }
     AutoPtr<ETValueList> values(new ETValueList());
     const uint32_t count = list->GetChildCount();

@@ -216,7 +216,8 @@ ETValueExpr* ETVaravMaterializer::MaterializeAggrFunction(AEAggrFunction* in_nod
 {
     SharedPtr<ETValueExpr> operand(MaterializeValueExpr(in_node->GetOperand()));
     DSIExtExecutorContext* context = GetExecutorContext();
-    return ETAggrFnFactory::MakeNewAggrFn(in_node, operand, context->IsCanceled(), context->GetDataEngineContext());
+    return ETAggrFnFactory::MakeNewAggrFn(in_node, operand, context->IsCanceled(),
+                                          context->GetDataEngineContext());
 }
 
 ETValueExpr* ETVaravMaterializer::MaterializeColumn(AEColumn* in_node)
@@ -329,7 +330,8 @@ ETValueExpr* ETVaravMaterializer::MaterializeSearchedCase(AESearchedCase* in_nod
 {
     AutoPtr<ETValueList> clauses = MaterializeValueList(in_node->GetWhenClauseList());
     SharedPtr<ETValueExpr> elseValue = ETVaravMaterializerValuesDetail::MaterializeElse(
-        this, in_node, in_node->HasElseClause(), in_node->HasElseClause() ? in_node->GetElseClause() : nullptr);
+        this, in_node, in_node->HasElseClause(),
+        in_node->HasElseClause() ? in_node->GetElseClause() : nullptr);
     return new ETSearchedCase(clauses.Detach(), elseValue);
 }
 
@@ -350,7 +352,8 @@ ETValueExpr* ETVaravMaterializer::MaterializeSimpleCase(AESimpleCase* in_node)
     AEValueExpr* operandExpr = in_node->GetCaseOperand();
     SharedPtr<ETValueExpr> operand(MaterializeValueExpr(operandExpr));
     SharedPtr<ETValueExpr> elseValue = ETVaravMaterializerValuesDetail::MaterializeElse(
-        this, in_node, in_node->HasElseClause(), in_node->HasElseClause() ? in_node->GetElseClause() : nullptr);
+        this, in_node, in_node->HasElseClause(),
+        in_node->HasElseClause() ? in_node->GetElseClause() : nullptr);
     return new ETSimpleCase(operand, clauses.Detach(), elseValue, this, operandExpr->GetMetadata(),
                             in_node->GetComparisonMetadata(), in_node->GetComparisonColumnMetadata());
 }
@@ -367,7 +370,8 @@ ETValueExpr* ETVaravMaterializer::MaterializeSimpleWhenClause(AESimpleWhenClause
     // A NULL comparand matches nothing whatever its type: it stays as it is.
     if (ET_NT_NULL != whenValue->GetNodeType())
     {
-        ETMaterializerUtils::AddConversionNode(whenExpr, *in_node->GetComparisonMetadata(), whenValue, listener);
+        ETMaterializerUtils::AddConversionNode(whenExpr, *in_node->GetComparisonMetadata(), whenValue,
+                                               listener);
     }
     return new ETSimpleWhenClause(whenValue, result);
 }
@@ -385,7 +389,8 @@ ETValueExpr* ETVaravMaterializer::MaterializeValueSubQuery(AEValueSubQuery* in_n
         AutoPtr<ETMaterializer> materializer = GetExecutorContext()->GetExecutor()->CreateMaterializer();
         subQuery = materializer->MaterializeRelationalExpr(in_node->GetOperand(), nullptr);
     }
-    ETValueExpr* node = new ETValueSubQuery(std::move(subQuery), in_node->GetMetadata(), in_node->IsCorrelated());
+    ETValueExpr* node =
+        new ETValueSubQuery(std::move(subQuery), in_node->GetMetadata(), in_node->IsCorrelated());
     in_node->SetMaterializedExpr(node);
     return node;
 }

@@ -1079,7 +1079,8 @@ PSNonTerminalParseNode* PSSql92Generator::GetConversionArguments(PSNonTerminalPa
     }
     PSParseNode* arguments = function->GetChild(1);
     // CAST may name a precision and a scale: CAST(x AS DECIMAL(10,2)).
-    const uint32_t count = IsNonTerminalOfType(arguments, PS_NT_PARAMETER_LIST) ? arguments->GetChildCount() : 0;
+    const uint32_t count =
+        IsNonTerminalOfType(arguments, PS_NT_PARAMETER_LIST) ? arguments->GetChildCount() : 0;
     if ((3 != count) && !((4 == count) && (in_name == PS_SF_CAST_STR)))
     {
         PS_THROW_INVALID_PARSE_TREE();

@@ -217,8 +217,8 @@ varav_wstring CvWrittenTypeText(const varav_wstring& in_typeName, uint64_t in_le
 // The same with a precision and a scale ("DECIMAL(10,12)").
 varav_wstring CvWrittenTypeText(const varav_wstring& in_typeName, uint64_t in_precision, uint64_t in_scale)
 {
-    return in_typeName + varav_wstring("(") + varav_wstring(std::to_string(in_precision)) + varav_wstring(",") +
-           varav_wstring(std::to_string(in_scale)) + varav_wstring(")");
+    return in_typeName + varav_wstring("(") + varav_wstring(std::to_string(in_precision)) +
+           varav_wstring(",") + varav_wstring(std::to_string(in_scale)) + varav_wstring(")");
 }
 
 // The written scale's value; a text that is no unsigned number is refused as a written length is.

@@ -24,7 +24,8 @@ TEST_F(ETArithmeticExprMaterializerTest, OperandsAreConvertedWhereTheResultTypeA
     const ValueCase cases[] = {
         // Arithmetic over operands converted to the result type where theirs differs.
         {"SELECT 1 + 2.5 FROM STORE.PEOPLE",
-         "ETBinaryArithmeticExpr +\n    ETConvert\n        ETFixedLiteral\n    ETConvert\n        ETFixedLiteral",
+         "ETBinaryArithmeticExpr +\n    ETConvert\n        ETFixedLiteral\n    ETConvert\n        "
+         "ETFixedLiteral",
          "3.5", 0},
         {"SELECT -(3 * 4) FROM STORE.PEOPLE", nullptr, "-12", 0},
         {"SELECT 7 - 2 * 3 FROM STORE.PEOPLE", nullptr, "1", 0},

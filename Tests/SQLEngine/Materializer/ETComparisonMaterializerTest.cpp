@@ -27,13 +27,15 @@ TEST_F(ETComparisonMaterializerTest, ComparisonsAndInListsAreBuiltAndEvaluated)
         // Without the data engine's equality an IN list is equalities joined by OR.
         {"SELECT ID FROM STORE.PEOPLE WHERE 1 IN (1, 2, 3)", DEFAULT_PROVIDER,
          "ETOr\n    ETOr\n        ETComparison: EQ\n            ETFixedLiteral\n            ETFixedLiteral\n"
-         "        ETComparison: EQ\n            ETFixedLiteral\n            ETFixedLiteral\n    ETComparison: EQ\n"
+         "        ETComparison: EQ\n            ETFixedLiteral\n            ETFixedLiteral\n    "
+         "ETComparison: EQ\n"
          "        ETFixedLiteral\n        ETFixedLiteral",
          ET_TRUE},
         {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", DEFAULT_PROVIDER, nullptr, ET_FALSE},
         // With it, one list node over the data engine's functor (which finds everything equal).
         {"SELECT ID FROM STORE.PEOPLE WHERE 4 IN (1, 2, 3)", EQUALITY_PROVIDER,
-         "ETInVLPredicate\n    ETFixedLiteral\n    ETValueList\n        ETFixedLiteral\n        ETFixedLiteral\n"
+         "ETInVLPredicate\n    ETFixedLiteral\n    ETValueList\n        ETFixedLiteral\n        "
+         "ETFixedLiteral\n"
          "        ETFixedLiteral",
          ET_TRUE},
         // Without any customization of the data engine the list is OR-ed equalities too.
@@ -78,8 +80,8 @@ TEST_F(ETComparisonMaterializerTest, ARowValueIsRefusedBeforeAnyOperandIsBuilt)
     {
         SCOPED_TRACE(sql);
         ETVaravMaterializer& materializer = Prepare(sql);
-        ETValueTest::CaughtETError caught = ETValueTest::CatchETError(
-            [&] { materializer.MaterializeBooleanExpr(Condition()); });
+        ETValueTest::CaughtETError caught =
+            ETValueTest::CatchETError([&] { materializer.MaterializeBooleanExpr(Condition()); });
         EXPECT_TRUE(caught.m_thrown);
         EXPECT_EQ("42000", caught.m_sqlState);
         EXPECT_EQ("RowConstructorNotSupported", caught.m_key);
@@ -109,7 +111,8 @@ TEST(ETComparisonMaterializerQueryTest, SubQueriesAreBuiltByTheirOwnMaterializer
         {"SELECT ID FROM STORE.PEOPLE WHERE DEPT_ID IN (SELECT DEPT_ID FROM STORE.DEPTS WHERE BUDGET > 1000) "
          "ORDER BY ID",
          "1\n2\n3\n6\n"},
-        {"SELECT ID FROM STORE.PEOPLE WHERE DEPT_ID NOT IN (SELECT DEPT_ID FROM STORE.DEPTS) ORDER BY ID", "7\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE DEPT_ID NOT IN (SELECT DEPT_ID FROM STORE.DEPTS) ORDER BY ID",
+         "7\n"},
         {"SELECT ID FROM STORE.PEOPLE WHERE AGE > ALL (SELECT AGE FROM STORE.PEOPLE WHERE CITY = 'Rome') "
          "ORDER BY ID",
          "1\n4\n6\n"},

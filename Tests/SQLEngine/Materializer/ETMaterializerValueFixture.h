@@ -83,7 +83,7 @@ public:
                                                                 const DSI::DSIColumnMetadata&) override
     {
         return AutoPtr<DSIExtBinaryBooleanFunctor>((SE_COMP_EQUAL == in_operator) ? new AlwaysEqualFunctor()
-                                                                                     : nullptr);
+                                                                                  : nullptr);
     }
     AutoPtr<DSIExtUnaryValueFunctor> CreateNegationFunctor(Support::SqlTypeMetadata*) override
     {
@@ -115,13 +115,11 @@ class ValuesEngine : public TestStore::TestStoreSqlDataEngine
 {
 public:
     ValuesEngine(DSI::IStatement* in_statement, ValuesEngineKind in_kind)
-        : TestStore::TestStoreSqlDataEngine(in_statement, QueryExecutorTest::LoadExecutorSeed(),
-                                            TestStore::TestStoreSwitches(),
-                                            (EMPTY_STRING_IS_NULL == in_kind)
-                                                ? std::map<std::string, std::string>{{"engine.0", "Y"}}
+        : TestStore::TestStoreSqlDataEngine(
+              in_statement, QueryExecutorTest::LoadExecutorSeed(), TestStore::TestStoreSwitches(),
+              (EMPTY_STRING_IS_NULL == in_kind) ? std::map<std::string, std::string>{{"engine.0", "Y"}}
                                                 : std::map<std::string, std::string>(),
-                                            false,
-                                            TestStore::TestStoreTypeInfoFactory()),
+              false, TestStore::TestStoreTypeInfoFactory()),
           m_kind(in_kind)
     {
     }
@@ -249,9 +247,9 @@ protected:
         text->Open();
         text->RetrieveData(request);
         Support::SqlData* data = request.GetSqlData();
-        const std::string result = data->IsNull()
-                                       ? std::string("NULL")
-                                       : std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength());
+        const std::string result =
+            data->IsNull() ? std::string("NULL")
+                           : std::string(static_cast<const char*>(data->GetBuffer()), data->GetLength());
         text->Close();
         return result;
     }
@@ -276,8 +274,8 @@ protected:
             {
                 EXPECT_EQ(c.m_text, ReadAsText(value, selected->GetMetadata()));
             }
-            EXPECT_EQ(c.m_truncations,
-                      std::count(m_warnings.begin(), m_warnings.end(), Support::DIAG_STR_RIGHT_TRUNC_WARNING));
+            EXPECT_EQ(c.m_truncations, std::count(m_warnings.begin(), m_warnings.end(),
+                                                  Support::DIAG_STR_RIGHT_TRUNC_WARNING));
         }
     }
 
@@ -307,10 +305,6 @@ protected:
     std::unique_ptr<ETVaravMaterializer> m_materializer;
     AEStatement* m_statement = nullptr;
 };
-
-
-
-
 
 } // namespace ETMaterializerValueTest
 } // namespace Tests

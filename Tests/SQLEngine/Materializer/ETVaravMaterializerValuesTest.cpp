@@ -22,9 +22,10 @@ TEST_F(ETVaravMaterializerValuesTest, ValuesAreBuiltAndReadAsTheirQueryAsks)
 {
     const ValueCase cases[] = {
         // CAST and CONVERT to a shorter character type cut the text and say so.
-        {"SELECT CAST('abcdef' AS VARCHAR(3)) FROM STORE.PEOPLE", "ETConvert\n    ETVariableLiteral", "abc", 1},
-        {"SELECT CONVERT('abcdef', SQL_VARCHAR(3)) FROM STORE.PEOPLE", "ETConvert\n    ETVariableLiteral", "abc",
+        {"SELECT CAST('abcdef' AS VARCHAR(3)) FROM STORE.PEOPLE", "ETConvert\n    ETVariableLiteral", "abc",
          1},
+        {"SELECT CONVERT('abcdef', SQL_VARCHAR(3)) FROM STORE.PEOPLE", "ETConvert\n    ETVariableLiteral",
+         "abc", 1},
         // Between character types of the same encoding only a longer variable-length target is
         // skipped; a shorter one still cuts.
         {"SELECT CAST(CAST('abcdef' AS VARCHAR(6)) AS VARCHAR(3)) FROM STORE.PEOPLE",
@@ -47,7 +48,8 @@ TEST_F(ETVaravMaterializerValuesTest, ValuesAreBuiltAndReadAsTheirQueryAsks)
         {"SELECT CAST(? AS DECIMAL(5,1)) FROM STORE.PEOPLE", "ETParameter", nullptr, 0},
         // Simple CASE: a NULL comparand stays unconverted; results and ELSE take the CASE's type.
         {"SELECT CASE 1 WHEN NULL THEN 'a' WHEN 2 THEN 'bb' ELSE 'c' END FROM STORE.PEOPLE",
-         "ETSimpleCase\n    ETValueList\n        ETSimpleWhenClause\n            ETNull\n            ETConvert\n"
+         "ETSimpleCase\n    ETValueList\n        ETSimpleWhenClause\n            ETNull\n            "
+         "ETConvert\n"
          "                ETVariableLiteral\n        ETSimpleWhenClause\n            ETFixedLiteral\n"
          "            ETConvert\n                ETVariableLiteral\n    ETConvert\n        ETVariableLiteral",
          "c", 0},
@@ -55,7 +57,8 @@ TEST_F(ETVaravMaterializerValuesTest, ValuesAreBuiltAndReadAsTheirQueryAsks)
         // Searched CASE without ELSE: NULL when nothing holds.
         {"SELECT CASE WHEN 1 = 2 THEN 'a' END FROM STORE.PEOPLE",
          "ETSearchedCase\n    ETValueList\n        ETSearchedWhenClause\n            ETComparison: EQ\n"
-         "                ETFixedLiteral\n                ETFixedLiteral\n            ETVariableLiteral\n    ETNull",
+         "                ETFixedLiteral\n                ETFixedLiteral\n            ETVariableLiteral\n    "
+         "ETNull",
          "NULL", 0},
     };
     CheckValues(cases);
@@ -67,8 +70,10 @@ TEST_F(ETVaravMaterializerValuesTest, ConditionsAreBuiltAndEvaluated)
         {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a%'", DEFAULT_PROVIDER,
          "ETLikePredicate\n    ETVariableLiteral\n    ETVariableLiteral", ET_TRUE},
         {"SELECT ID FROM STORE.PEOPLE WHERE 'a!xc' LIKE 'a!%c'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr,
+         ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr,
+         ET_FALSE},
         {"SELECT ID FROM STORE.PEOPLE WHERE 1 = 2.5 OR NOT 'a' IS NULL", DEFAULT_PROVIDER,
          "ETOr\n    ETComparison: EQ\n        ETConvert\n            ETFixedLiteral\n        ETFixedLiteral\n"
          "    ETNot\n        ETNullPredicate\n            ETVariableLiteral",
@@ -81,7 +86,8 @@ TEST_F(ETVaravMaterializerValuesTest, ConditionsAreBuiltAndEvaluated)
 TEST_F(ETVaravMaterializerValuesTest, LeavesBecomeTheirOwnNodes)
 {
     ETVaravMaterializer& materializer = Prepare("SELECT 'abc', NULL FROM STORE.PEOPLE WHERE ID = ?");
-    EXPECT_EQ(ET_NT_LITERAL, TypeOf(materializer.MaterializeLiteral(Find(AE_NT_LITERAL)->GetAsValueExpr()->GetAsLiteral())));
+    EXPECT_EQ(ET_NT_LITERAL,
+              TypeOf(materializer.MaterializeLiteral(Find(AE_NT_LITERAL)->GetAsValueExpr()->GetAsLiteral())));
     EXPECT_EQ(ET_NT_NULL, TypeOf(materializer.MaterializeNull(static_cast<AENull*>(Find(AE_NT_NULL)))));
     AEBooleanTrue isTrue;
     EXPECT_EQ(ET_NT_BOOLEAN_TRUE, materializer.MaterializeBooleanTrue(&isTrue)->GetNodeType());
@@ -149,10 +155,12 @@ TEST_F(ETVaravMaterializerValuesTest, WhatIsNotExecutedIsRefusedBeforeAnyOperand
     // The refusals come before the operands are materialized: a materializer that could not
     // build them still refuses with the same error.
     const RefusalCase cases[] = {
-        {"scalar function", "SELECT UCASE(NAME) FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HYC00", "FeatureNotSupported"},
+        {"scalar function", "SELECT UCASE(NAME) FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HYC00",
+         "FeatureNotSupported"},
         {"scalar function without arguments", "SELECT NOW() FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HYC00",
          "FeatureNotSupported"},
-        {"column of a relation not built yet", "SELECT ID FROM STORE.PEOPLE", AE_NT_COLUMN, "HY000", "LogicError"},
+        {"column of a relation not built yet", "SELECT ID FROM STORE.PEOPLE", AE_NT_COLUMN, "HY000",
+         "LogicError"},
     };
     for (const RefusalCase& c : cases)
     {
@@ -193,14 +201,17 @@ TEST(ETVaravMaterializerQueryTest, QueriesReadTheValuesTheMaterializerBuilds)
         {"SELECT CAST(NAME AS VARCHAR(2)), CAST(NAME AS VARCHAR(20)) FROM STORE.PEOPLE WHERE ID IN (1, 5) "
          "ORDER BY ID",
          "An|Ann\nNULL|NULL\n"},
-        {"SELECT CAST(BUDGET AS DECIMAL(10,1)), CAST(BUDGET AS DECIMAL(12,2)) FROM STORE.DEPTS WHERE DEPT_ID = 10",
+        {"SELECT CAST(BUDGET AS DECIMAL(10,1)), CAST(BUDGET AS DECIMAL(12,2)) FROM STORE.DEPTS WHERE DEPT_ID "
+         "= 10",
          "1200.5|1200.50\n"},
-        {"SELECT ID, (SELECT TITLE FROM STORE.DEPTS WHERE DEPT_ID = 20) FROM STORE.PEOPLE WHERE ID < 3 ORDER BY ID",
+        {"SELECT ID, (SELECT TITLE FROM STORE.DEPTS WHERE DEPT_ID = 20) FROM STORE.PEOPLE WHERE ID < 3 ORDER "
+         "BY ID",
          "1|Research\n2|Research\n"},
         {"SELECT ID FROM STORE.PEOPLE WHERE EXISTS (SELECT 1 FROM STORE.DEPTS WHERE DEPTS.DEPT_ID = "
          "PEOPLE.DEPT_ID) ORDER BY ID",
          "1\n2\n3\n4\n6\n"},
-        {"SELECT ID, CASE CITY WHEN 'Oslo' THEN 'north' WHEN 'Lima' THEN 'west' ELSE 'south' END FROM STORE.PEOPLE "
+        {"SELECT ID, CASE CITY WHEN 'Oslo' THEN 'north' WHEN 'Lima' THEN 'west' ELSE 'south' END FROM "
+         "STORE.PEOPLE "
          "WHERE ID < 6 ORDER BY ID",
          "1|north\n2|south\n3|north\n4|south\n5|west\n"},
         {"SELECT ID FROM STORE.PEOPLE WHERE NAME LIKE 'B%' AND AGE + 1 > 30 ORDER BY ID", "6\n"},

@@ -50,8 +50,9 @@ uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, En
         const bool isLittle = (ENC_UTF16_LE == in_encoding);
         while ((position + 1 < in_length) && (characters < in_count))
         {
-            const uint16_t unit = isLittle ? static_cast<uint16_t>(in_bytes[position] | (in_bytes[position + 1] << 8))
-                                           : static_cast<uint16_t>((in_bytes[position] << 8) | in_bytes[position + 1]);
+            const uint16_t unit =
+                isLittle ? static_cast<uint16_t>(in_bytes[position] | (in_bytes[position + 1] << 8))
+                         : static_cast<uint16_t>((in_bytes[position] << 8) | in_bytes[position + 1]);
             position += 2;
             // A high surrogate and the low one after it are one character.
             if ((0xD800 <= unit) && (unit <= 0xDBFF) && (position + 1 < in_length))
@@ -76,12 +77,12 @@ uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, En
 // A character value longer than its type's declared length is cut to that length, as a value of
 // the type cannot hold more; the cut is reported as string data right truncation. Only a value
 // read from its start is cut: later windows of a long value are handed on as read.
-void CutToDeclaredLength(SqlData& io_target, const ETDataRequest& in_request, AutoPtr<ConversionResult>& io_result,
-                         bool& io_hasMore)
+void CutToDeclaredLength(SqlData& io_target, const ETDataRequest& in_request,
+                         AutoPtr<ConversionResult>& io_result, bool& io_hasMore)
 {
     const SqlTypeMetadata* type = io_target.GetMetadata();
-    if (io_target.IsNull() || (nullptr == type) || !(type->IsCharacterType() || type->IsWideCharacterType()) ||
-        (0 != in_request.GetOffset()))
+    if (io_target.IsNull() || (nullptr == type) ||
+        !(type->IsCharacterType() || type->IsWideCharacterType()) || (0 != in_request.GetOffset()))
     {
         return;
     }
@@ -95,8 +96,8 @@ void CutToDeclaredLength(SqlData& io_target, const ETDataRequest& in_request, Au
     {
         return;
     }
-    const uint32_t cut =
-        BytesOfCharacters(static_cast<const unsigned char*>(io_target.GetBuffer()), length, encoding, declared);
+    const uint32_t cut = BytesOfCharacters(static_cast<const unsigned char*>(io_target.GetBuffer()), length,
+                                           encoding, declared);
     if (cut >= length)
     {
         return;
@@ -129,9 +130,8 @@ bool ETConvert::TargetType::operator==(const TargetType& in_other) const
 ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_sourceType,
                      IWarningListener& in_listener)
     : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_nextSlot(0),
-      m_cachedLength(0),
-      m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
-      m_cachedTarget(0), m_isConstant(false), m_cutsToDeclaredLength(false)
+      m_cachedLength(0), m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false),
+      m_cachedHasMore(false), m_cachedTarget(0), m_isConstant(false), m_cutsToDeclaredLength(false)
 {
     Initialize(const_cast<SqlTypeMetadata*>(&in_sourceType));
 }

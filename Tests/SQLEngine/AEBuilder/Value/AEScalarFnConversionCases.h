@@ -113,8 +113,10 @@ const AEScalarFnCase kScalarFnConversionCases[] = {
     {"CAST('12.345' AS NUMERIC(5, 0))", nullptr, "SQL_NUMERIC(256, 5, 0)",
      "SQL_NUMERIC(256, 5, 0); SQL_CHAR(256, 1, 0) UNSIGNED; SQL_SMALLINT(5, 5, 0) UNSIGNED; "
      "SQL_SMALLINT(5, 5, 0) UNSIGNED"},
-    {"CAST(BUDGET AS DECIMAL(5, 6))", "DEPTS", "error InvalidSqlDataTypeSpecified 42000: DECIMAL(5,6)", nullptr},
-    {"CAST(BUDGET AS DECIMAL(39, 2))", "DEPTS", "error InvalidSqlDataTypeSpecified 42000: DECIMAL(39)", nullptr},
+    {"CAST(BUDGET AS DECIMAL(5, 6))", "DEPTS", "error InvalidSqlDataTypeSpecified 42000: DECIMAL(5,6)",
+     nullptr},
+    {"CAST(BUDGET AS DECIMAL(39, 2))", "DEPTS", "error InvalidSqlDataTypeSpecified 42000: DECIMAL(39)",
+     nullptr},
     {"CAST(V AS VARCHAR(3, 1))", "TEXTS", "error InvalidSqlDataTypeSpecified 42000: VARCHAR(3,1)", nullptr},
     {"CAST(TS AS TIMESTAMP(10))", "MOMENTS", "error InvalidSqlDataTypeSpecified 42000: TIMESTAMP(10)",
      nullptr},

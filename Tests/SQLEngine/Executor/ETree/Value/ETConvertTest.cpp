@@ -267,7 +267,8 @@ TEST(ETConvertTest, AnExplicitConversionCutsACharacterValueToTheReadersDeclaredL
     {
         SCOPED_TRACE(c.m_name);
         ::testing::StrictMock<MockWarningListener> listener;
-        EXPECT_CALL(listener, PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0)).Times(c.m_warnings);
+        EXPECT_CALL(listener, PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0))
+            .Times(c.m_warnings);
         ConvertLeaf* counted = nullptr;
         AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
         source->SetEncoding(Support::ENC_UTF8);
