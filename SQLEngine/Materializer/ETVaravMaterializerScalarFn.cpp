@@ -1,11 +1,22 @@
-// STUB: replaced by its owner; every operation refuses until then.
 #include "SQLEngine/Materializer/ETVaravMaterializer.h"
 
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
+#include "SQLEngine/AETree/Value/AECustomScalarFn.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/SEScalarFnID.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
-#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
-#include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/ETConvertFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Materializer/ETMaterializerUtils.h"
+#include "Support/SharedPtr.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sql.h>
+#include <sqlext.h>
 
 using namespace Varav::Support;
 
@@ -14,14 +25,82 @@ namespace Varav
 namespace SQLEngine
 {
 
+namespace ETVaravMaterializerScalarFnDetail
+{
+
+const char* const SOURCE = "Materializer/ETVaravMaterializerScalarFn";
+
+bool IsVariableLengthCharacter(const SqlTypeMetadata& in_type)
+{
+    switch (in_type.GetSqlType())
+    {
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether CAST or CONVERT of a value of the source type to the target type may hand the value
+// on as it is. The types must be equal in full; for character types, whose equality leaves the
+// lengths out, the value must also fit the target unchanged: a fixed-length target of another
+// length pads or cuts, and a variable-length target shorter than the source may cut.
+bool CanSkipConversion(const SqlTypeMetadata& in_source, const SqlTypeMetadata& in_target)
+{
+    if (!ETMaterializerUtils::IsMetadataEqual(in_source, in_target))
+    {
+        return false;
+    }
+    if (!in_source.IsAnyCharacterType() || !in_target.IsAnyCharacterType())
+    {
+        return true;
+    }
+    const uint32_t sourceLength = in_source.GetLengthOrIntervalPrecision();
+    const uint32_t targetLength = in_target.GetLengthOrIntervalPrecision();
+    if (sourceLength == targetLength)
+    {
+        return true;
+    }
+    return IsVariableLengthCharacter(in_target) && (sourceLength < targetLength);
+}
+
+} // namespace ETVaravMaterializerScalarFnDetail
+
 ETValueExpr* ETVaravMaterializer::MaterializeCustomScalarFn(AECustomScalarFn*)
 {
+    // Functions of the data engine are not executed yet.
     throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn*)
+ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    const SEScalarFnID id = in_node->GetScalarFnID();
+    if ((SE_SCALAR_FN_CONVERT != id) && (SE_SCALAR_FN_CAST != id))
+    {
+        // Only the conversion functions are executed yet.
+        throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    }
+    AEValueList* arguments = in_node->GetArguments();
+    const std::vector<SqlTypeMetadata*>& expected = in_node->GetExpectedArgMetadata();
+    if ((nullptr == arguments) || (0 == arguments->GetChildCount()) || expected.empty() ||
+        (nullptr == expected[0]))
+    {
+        AETHROW_INVALID_AET_IN(ETVaravMaterializerScalarFnDetail::SOURCE);
+    }
+    AEValueExpr* argumentExpr = arguments->GetElement(0);
+    SqlTypeMetadata* sourceType = argumentExpr->GetMetadata();
+    ETValueExpr* argument = MaterializeValueExpr(argumentExpr);
+    if (ETVaravMaterializerScalarFnDetail::CanSkipConversion(*sourceType, *expected[0]))
+    {
+        return argument;
+    }
+    // Held from here on, so a refused conversion releases the argument.
+    SharedPtr<ETValueExpr> operand(argument);
+    return ETConvertFactory::MakeNewConvertNode(sourceType, operand, GetExecutorContext()->GetWarningListener())
+        .Detach();
 }
 
 } // namespace SQLEngine

@@ -1,11 +1,80 @@
-// STUB: replaced by its owner; every operation refuses until then.
 #include "SQLEngine/Materializer/ETVaravMaterializer.h"
 
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
+#include "SQLEngine/AETree/Boolean/AEAnd.h"
+#include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
+#include "SQLEngine/AETree/Boolean/AEComparison.h"
+#include "SQLEngine/AETree/Boolean/AEExistsPredicate.h"
+#include "SQLEngine/AETree/Boolean/AEInPredicate.h"
+#include "SQLEngine/AETree/Boolean/AELikePredicate.h"
+#include "SQLEngine/AETree/Boolean/AENot.h"
+#include "SQLEngine/AETree/Boolean/AENullPredicate.h"
+#include "SQLEngine/AETree/Boolean/AEOr.h"
+#include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
+#include "SQLEngine/AETree/Relational/AENamedRelationalExpr.h"
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+#include "SQLEngine/AETree/Statement/AEStatement.h"
+#include "SQLEngine/AETree/Value/AEAdd.h"
+#include "SQLEngine/AETree/Value/AEAggrFunction.h"
+#include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AECountStarAggrFunction.h"
+#include "SQLEngine/AETree/Value/AECustomAggregateFn.h"
+#include "SQLEngine/AETree/Value/AEDefault.h"
+#include "SQLEngine/AETree/Value/AEDivide.h"
+#include "SQLEngine/AETree/Value/AEIntervalLiteral.h"
+#include "SQLEngine/AETree/Value/AELiteral.h"
+#include "SQLEngine/AETree/Value/AEMultiply.h"
+#include "SQLEngine/AETree/Value/AENegate.h"
+#include "SQLEngine/AETree/Value/AENull.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
+#include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/AETree/Value/AERename.h"
+#include "SQLEngine/AETree/Value/AESearchedCase.h"
+#include "SQLEngine/AETree/Value/AESearchedWhenClause.h"
+#include "SQLEngine/AETree/Value/AESimpleCase.h"
+#include "SQLEngine/AETree/Value/AESimpleWhenClause.h"
+#include "SQLEngine/AETree/Value/AESubtract.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/AETree/Value/AEValueSubQuery.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
+#include "SQLEngine/DSIExt/SELogicErrorException.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETAnd.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETBooleanTrue.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETExistsPredicate.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETLikePredicate.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETNot.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETNullPredicate.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETOr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETAggrFnFactory.h"
+#include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETCountStarAggrFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETColumnRef.h"
+#include "SQLEngine/Executor/ETree/Value/ETDefault.h"
+#include "SQLEngine/Executor/ETree/Value/ETLiteral.h"
+#include "SQLEngine/Executor/ETree/Value/ETLiteralFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETNull.h"
+#include "SQLEngine/Executor/ETree/Value/ETParameter.h"
+#include "SQLEngine/Executor/ETree/Value/ETParameterData.h"
+#include "SQLEngine/Executor/ETree/Value/ETSearchedCase.h"
+#include "SQLEngine/Executor/ETree/Value/ETSearchedWhenClause.h"
+#include "SQLEngine/Executor/ETree/Value/ETSimpleCase.h"
+#include "SQLEngine/Executor/ETree/Value/ETSimpleWhenClause.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueList.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueSubQuery.h"
+#include "SQLEngine/Materializer/ETArithmeticExprMaterializer.h"
+#include "SQLEngine/Materializer/ETComparisonMaterializer.h"
+#include "SQLEngine/Materializer/ETMaterializerUtils.h"
+#include "Support/SharedPtr.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <vector>
 
 using namespace Varav::Support;
 
@@ -14,159 +83,311 @@ namespace Varav
 namespace SQLEngine
 {
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeAnd(AEAnd*)
+namespace ETVaravMaterializerValuesDetail
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+
+const char* const SOURCE = "Materializer/ETVaravMaterializer";
+
+// The CASE node a WHEN clause belongs to: the clause's parent is the list of clauses, whose
+// parent is the CASE.
+AEValueExpr* CaseOf(AENode* in_clause)
+{
+    AENode* list = in_clause->GetParent();
+    AENode* caseNode = (nullptr == list) ? nullptr : list->GetParent();
+    AEValueExpr* caseExpr = (nullptr == caseNode) ? nullptr : caseNode->GetAsValueExpr();
+    if (nullptr == caseExpr)
+    {
+        AETHROW_INVALID_AET_IN(SOURCE);
+    }
+    return caseExpr;
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeBooleanTrue(AEBooleanTrue*)
+bool IsEmptyStringNull(ETMaterializer* in_materializer)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    DSIExtDataEngineContext* context = in_materializer->GetExecutorContext()->GetDataEngineContext();
+    return (nullptr != context) && context->IsEmptyStringNull();
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeComparison(AEComparison*)
+// The ELSE value of a CASE converted to the CASE's type; empty without ELSE.
+SharedPtr<ETValueExpr> MaterializeElse(ETMaterializer* in_materializer, AEValueExpr* in_case, bool in_hasElse,
+                                       AEValueExpr* in_else)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    SharedPtr<ETValueExpr> elseValue;
+    if (in_hasElse)
+    {
+        elseValue = in_materializer->MaterializeValueExpr(in_else);
+        ETMaterializerUtils::AddConversionNode(in_else, *in_case->GetMetadata(), elseValue,
+                                               in_materializer->GetExecutorContext()->GetWarningListener());
+    }
+    return elseValue;
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeExistsPredicate(AEExistsPredicate*)
+} // namespace ETVaravMaterializerValuesDetail
+
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeAnd(AEAnd* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<ETBooleanExpr> left = MaterializeBooleanExpr(in_node->GetLeftOperand());
+    AutoPtr<ETBooleanExpr> right = MaterializeBooleanExpr(in_node->GetRightOperand());
+    return AutoPtr<ETBooleanExpr>(new ETAnd(std::move(left), std::move(right)));
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeInPredicate(AEInPredicate*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeBooleanTrue(AEBooleanTrue*)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return AutoPtr<ETBooleanExpr>(new ETBooleanTrue());
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeLikePredicate(AELikePredicate*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeComparison(AEComparison* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETComparisonMaterializer materializer(this);
+    return materializer.Materialize(in_node);
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeNot(AENot*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeExistsPredicate(AEExistsPredicate* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<ETRelationalExpr> subQuery = MaterializeRelationalExpr(in_node->GetOperand(), nullptr);
+    return AutoPtr<ETBooleanExpr>(new ETExistsPredicate(std::move(subQuery)));
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeNullPredicate(AENullPredicate*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeInPredicate(AEInPredicate* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETComparisonMaterializer materializer(this);
+    return materializer.Materialize(in_node);
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeOr(AEOr*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeLikePredicate(AELikePredicate* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    SqlTypeMetadata* type = in_node->GetMetadata();
+    IWarningListener* listener = GetExecutorContext()->GetWarningListener();
+    AEValueExpr* valueExpr = in_node->GetLeftOperand();
+    AEValueExpr* patternExpr = in_node->GetRightOperand();
+    SharedPtr<ETValueExpr> value(MaterializeValueExpr(valueExpr));
+    SharedPtr<ETValueExpr> pattern(MaterializeValueExpr(patternExpr));
+    ETMaterializerUtils::AddConversionNode(valueExpr, *type, value, listener);
+    ETMaterializerUtils::AddConversionNode(patternExpr, *type, pattern, listener);
+    const bool isEmptyStringNull = ETVaravMaterializerValuesDetail::IsEmptyStringNull(this);
+    SharedPtr<ETValueExpr> escape;
+    if (in_node->HasEscapeCharacter())
+    {
+        AEValueExpr* escapeExpr = in_node->GetEscapeCharacter();
+        escape = MaterializeValueExpr(escapeExpr);
+        ETMaterializerUtils::AddConversionNode(escapeExpr, *type, escape, listener);
+    }
+    return AutoPtr<ETBooleanExpr>(new ETLikePredicate(in_node, isEmptyStringNull, value, pattern, escape));
 }
 
-Support::AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeQuantifiedComparison(AEQuantifiedComparison*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeNot(AENot* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return AutoPtr<ETBooleanExpr>(new ETNot(MaterializeBooleanExpr(in_node->GetOperand())));
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeAdd(AEAdd*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeNullPredicate(AENullPredicate* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AEValueList* list = in_node->GetOperand();
+    if ((nullptr == list) || (1 != list->GetChildCount()))
+    {
+        AETHROW_INVALID_AET_IN(ETVaravMaterializerValuesDetail::SOURCE);
+    }
+    SqlTypeMetadata* type = in_node->GetMetadata();
+    SharedPtr<ETValueExpr> value(MaterializeValueExpr(list->GetElement(0)));
+    return AutoPtr<ETBooleanExpr>(
+        new ETNullPredicate(type, value, ETVaravMaterializerValuesDetail::IsEmptyStringNull(this)));
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeAggrFunction(AEAggrFunction*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeOr(AEOr* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<ETBooleanExpr> left = MaterializeBooleanExpr(in_node->GetLeftOperand());
+    AutoPtr<ETBooleanExpr> right = MaterializeBooleanExpr(in_node->GetRightOperand());
+    return AutoPtr<ETBooleanExpr>(new ETOr(std::move(left), std::move(right)));
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeColumn(AEColumn*)
+AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeQuantifiedComparison(AEQuantifiedComparison* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETComparisonMaterializer materializer(this);
+    return materializer.Materialize(in_node);
+}
+
+ETValueExpr* ETVaravMaterializer::MaterializeAdd(AEAdd* in_node)
+{
+    ETArithmeticExprMaterializer materializer(this);
+    return materializer.Materialize(in_node, SE_ARITH_EXPR_ADD);
+}
+
+ETValueExpr* ETVaravMaterializer::MaterializeAggrFunction(AEAggrFunction* in_node)
+{
+    SharedPtr<ETValueExpr> operand(MaterializeValueExpr(in_node->GetOperand()));
+    DSIExtExecutorContext* context = GetExecutorContext();
+    return ETAggrFnFactory::MakeNewAggrFn(in_node, operand, context->IsCanceled(), context->GetDataEngineContext());
+}
+
+ETValueExpr* ETVaravMaterializer::MaterializeColumn(AEColumn* in_node)
+{
+    ETRelationalExpr* relation = in_node->GetMaterializedRelationalExpr();
+    if (nullptr == relation)
+    {
+        AENamedRelationalExpr* named = in_node->GetNamedRelationalExpr();
+        relation = (nullptr == named) ? nullptr : named->GetMaterializedExpr();
+    }
+    if (nullptr == relation)
+    {
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                    AEPlaceParams(ETVaravMaterializerValuesDetail::SOURCE, __LINE__));
+    }
+    return new ETColumnRef(relation, in_node->GetColumnNum(), in_node->IsOuterRef());
 }
 
 ETValueExpr* ETVaravMaterializer::MaterializeCountStarAggrFunction(AECountStarAggrFunction*)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return new ETCountStarAggrFn();
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeCustomAggregateFn(AECustomAggregateFn*)
+ETValueExpr* ETVaravMaterializer::MaterializeCustomAggregateFn(AECustomAggregateFn* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    if (!in_node->IsDynamicParameterExpr())
+    {
+        in_node->UpdateMetadata(GetExecutorContext()->GetDataEngineContext());
+    }
+    throw SESqlErrorException(SESqlError(SE_ERR_CUSTOM_SET_FN_NOT_SUPPORTED),
+                              std::vector<varav_wstring>(1, in_node->GetAggrFnName()));
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeDefault(AEDefault*)
+ETValueExpr* ETVaravMaterializer::MaterializeDefault(AEDefault* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETValueExpr* node = new ETDefault();
+    in_node->SetMaterializedExpr(node);
+    return node;
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeDivide(AEDivide*)
+ETValueExpr* ETVaravMaterializer::MaterializeDivide(AEDivide* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETArithmeticExprMaterializer materializer(this);
+    return materializer.Materialize(in_node, SE_ARITH_EXPR_DIVIDE);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeLiteral(AELiteral*)
+ETValueExpr* ETVaravMaterializer::MaterializeLiteral(AELiteral* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return ETLiteralFactory::MakeNewLiteral(in_node->GetLiteralValue(), in_node->GetMetadata());
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeIntervalLiteral(AEIntervalLiteral*)
+ETValueExpr* ETVaravMaterializer::MaterializeIntervalLiteral(AEIntervalLiteral* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return ETLiteralFactory::MakeNewLiteral(in_node->GetLiteralValue(), in_node->GetMetadata());
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeMultiply(AEMultiply*)
+ETValueExpr* ETVaravMaterializer::MaterializeMultiply(AEMultiply* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETArithmeticExprMaterializer materializer(this);
+    return materializer.Materialize(in_node, SE_ARITH_EXPR_MULTIPLY);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeNegate(AENegate*)
+ETValueExpr* ETVaravMaterializer::MaterializeNegate(AENegate* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETArithmeticExprMaterializer materializer(this);
+    return materializer.Materialize(in_node);
 }
 
 ETValueExpr* ETVaravMaterializer::MaterializeNull(AENull*)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return new ETNull();
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeParameter(AEParameter*)
+ETValueExpr* ETVaravMaterializer::MaterializeParameter(AEParameter* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    if (in_node->IsStaticDefault())
+    {
+        return new ETDefault();
+    }
+    AEStatement* statement = GetExecutorContext()->GetCurrentlyMaterializingStatement();
+    if (nullptr == statement)
+    {
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                    AEPlaceParams(ETVaravMaterializerValuesDetail::SOURCE, __LINE__));
+    }
+    return new ETParameter(statement->GetOrCreateParameterData(in_node));
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeProxyColumn(AEProxyColumn*)
+ETValueExpr* ETVaravMaterializer::MaterializeProxyColumn(AEProxyColumn* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETRelationalExpr* relation = in_node->GetExecutionRelationalExpr();
+    if ((nullptr == relation) && (nullptr != in_node->GetRelationalExpr()))
+    {
+        relation = in_node->GetRelationalExpr()->GetMaterializedExpr();
+    }
+    if (nullptr == relation)
+    {
+        throw SELogicErrorException(SE_EK_LOGIC_ERROR,
+                                    AEPlaceParams(ETVaravMaterializerValuesDetail::SOURCE, __LINE__));
+    }
+    return new ETColumnRef(relation, in_node->GetColumnNumber(), false);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeRename(AERename*)
+ETValueExpr* ETVaravMaterializer::MaterializeRename(AERename* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return MaterializeValueExpr(in_node->GetOperand());
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeSearchedCase(AESearchedCase*)
+ETValueExpr* ETVaravMaterializer::MaterializeSearchedCase(AESearchedCase* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<ETValueList> clauses = MaterializeValueList(in_node->GetWhenClauseList());
+    SharedPtr<ETValueExpr> elseValue = ETVaravMaterializerValuesDetail::MaterializeElse(
+        this, in_node, in_node->HasElseClause(), in_node->HasElseClause() ? in_node->GetElseClause() : nullptr);
+    return new ETSearchedCase(clauses.Detach(), elseValue);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeSearchedWhenClause(AESearchedWhenClause*)
+ETValueExpr* ETVaravMaterializer::MaterializeSearchedWhenClause(AESearchedWhenClause* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<ETBooleanExpr> condition = MaterializeBooleanExpr(in_node->GetCondition());
+    AEValueExpr* resultExpr = in_node->GetResult();
+    SharedPtr<ETValueExpr> result(MaterializeValueExpr(resultExpr));
+    AEValueExpr* caseExpr = ETVaravMaterializerValuesDetail::CaseOf(in_node);
+    ETMaterializerUtils::AddConversionNode(resultExpr, *caseExpr->GetMetadata(), result,
+                                           GetExecutorContext()->GetWarningListener());
+    return new ETSearchedWhenClause(condition.Detach(), result);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeSimpleCase(AESimpleCase*)
+ETValueExpr* ETVaravMaterializer::MaterializeSimpleCase(AESimpleCase* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<ETValueList> clauses = MaterializeValueList(in_node->GetWhenClauseList());
+    AEValueExpr* operandExpr = in_node->GetCaseOperand();
+    SharedPtr<ETValueExpr> operand(MaterializeValueExpr(operandExpr));
+    SharedPtr<ETValueExpr> elseValue = ETVaravMaterializerValuesDetail::MaterializeElse(
+        this, in_node, in_node->HasElseClause(), in_node->HasElseClause() ? in_node->GetElseClause() : nullptr);
+    return new ETSimpleCase(operand, clauses.Detach(), elseValue, this, operandExpr->GetMetadata(),
+                            in_node->GetComparisonMetadata(), in_node->GetComparisonColumnMetadata());
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeSimpleWhenClause(AESimpleWhenClause*)
+ETValueExpr* ETVaravMaterializer::MaterializeSimpleWhenClause(AESimpleWhenClause* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    IWarningListener* listener = GetExecutorContext()->GetWarningListener();
+    AEValueExpr* whenExpr = in_node->GetWhenValue();
+    AEValueExpr* resultExpr = in_node->GetResult();
+    SharedPtr<ETValueExpr> whenValue(MaterializeValueExpr(whenExpr));
+    SharedPtr<ETValueExpr> result(MaterializeValueExpr(resultExpr));
+    AEValueExpr* caseExpr = ETVaravMaterializerValuesDetail::CaseOf(in_node);
+    ETMaterializerUtils::AddConversionNode(resultExpr, *caseExpr->GetMetadata(), result, listener);
+    // A NULL comparand matches nothing whatever its type: it stays as it is.
+    if (ET_NT_NULL != whenValue->GetNodeType())
+    {
+        ETMaterializerUtils::AddConversionNode(whenExpr, *in_node->GetComparisonMetadata(), whenValue, listener);
+    }
+    return new ETSimpleWhenClause(whenValue, result);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeSubtract(AESubtract*)
+ETValueExpr* ETVaravMaterializer::MaterializeSubtract(AESubtract* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    ETArithmeticExprMaterializer materializer(this);
+    return materializer.Materialize(in_node, SE_ARITH_EXPR_SUBTRACT);
 }
 
-ETValueExpr* ETVaravMaterializer::MaterializeValueSubQuery(AEValueSubQuery*)
+ETValueExpr* ETVaravMaterializer::MaterializeValueSubQuery(AEValueSubQuery* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    AutoPtr<ETRelationalExpr> subQuery;
+    {
+        AutoPtr<ETMaterializer> materializer = GetExecutorContext()->GetExecutor()->CreateMaterializer();
+        subQuery = materializer->MaterializeRelationalExpr(in_node->GetOperand(), nullptr);
+    }
+    ETValueExpr* node = new ETValueSubQuery(std::move(subQuery), in_node->GetMetadata(), in_node->IsCorrelated());
+    in_node->SetMaterializedExpr(node);
+    return node;
 }
 
 } // namespace SQLEngine

@@ -1078,7 +1078,9 @@ PSNonTerminalParseNode* PSSql92Generator::GetConversionArguments(PSNonTerminalPa
         PS_THROW_INVALID_ARGUMENT();
     }
     PSParseNode* arguments = function->GetChild(1);
-    if (!IsNonTerminalOfType(arguments, PS_NT_PARAMETER_LIST) || (3 != arguments->GetChildCount()))
+    // CAST may name a precision and a scale: CAST(x AS DECIMAL(10,2)).
+    const uint32_t count = IsNonTerminalOfType(arguments, PS_NT_PARAMETER_LIST) ? arguments->GetChildCount() : 0;
+    if ((3 != count) && !((4 == count) && (in_name == PS_SF_CAST_STR)))
     {
         PS_THROW_INVALID_PARSE_TREE();
     }
@@ -1126,7 +1128,21 @@ varav_wstring PSSql92Generator::GenerateCastScalarFn(PSNonTerminalParseNode* in_
         }
         AddWord(text, PS_LPAREN_STR);
         AddWord(text, length->ToString());
+        if (4 == arguments->GetChildCount())
+        {
+            PSParseNode* scale = arguments->GetChild(3);
+            if (!IsLiteralOfKind(scale, PS_LT_USINT) || !IsUnsignedIntegerText(scale->ToString()))
+            {
+                PS_THROW_INVALID_PARSE_TREE();
+            }
+            AddWord(text, PS_COMMA_STR);
+            AddWord(text, scale->ToString());
+        }
         AddWord(text, PS_RPAREN_STR);
+    }
+    else if (4 == arguments->GetChildCount())
+    {
+        PS_THROW_INVALID_PARSE_TREE();
     }
     AddWord(text, PS_RPAREN_STR);
     return text;

@@ -14,6 +14,8 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/EncodingInfo.h"
+#include "Support/NumberConverter.h"
+#include "Support/ProductException.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -176,12 +178,26 @@ struct CvFunction
 const CvFunction CV_CONVERT = {SE_SCALAR_FN_CONVERT, false};
 const CvFunction CV_CAST = {SE_SCALAR_FN_CAST, true};
 
+// The scale written after the precision (CAST(x AS DECIMAL(10,2))), a literal; null when none.
+AEValueExpr* CvWrittenScaleArgument(AEValueList* in_arguments)
+{
+    if ((nullptr == in_arguments) || (4 != in_arguments->GetChildCount()))
+    {
+        return nullptr;
+    }
+    AEValueExpr* scale = in_arguments->GetElement(3);
+    return (AE_NT_LITERAL == scale->GetNodeType()) ? scale : nullptr;
+}
+
 // The arguments must be the value and the type-name literal, and after them only the literal of a
-// written length.
+// written length, for CAST followed by the literal of a written scale.
 void CvCheckArguments(const CvFunction& in_function, AEValueList* in_arguments, AEValueExpr* in_writtenLength)
 {
     const uint32_t count = (nullptr == in_arguments) ? 0 : in_arguments->GetChildCount();
-    if ((2 != count) && !((3 == count) && (nullptr != in_writtenLength)))
+    const bool hasLength = (nullptr != in_writtenLength);
+    const bool hasScale =
+        in_function.m_isCast && hasLength && (nullptr != CvWrittenScaleArgument(in_arguments));
+    if ((2 != count) && !((3 == count) && hasLength) && !((4 == count) && hasScale))
     {
         throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SCALAR_FN_ARG_COUNT),
                                   {in_function.m_isCast ? SE_CAST_STR : SE_CONVERT_STR});
@@ -196,6 +212,40 @@ void CvCheckArguments(const CvFunction& in_function, AEValueList* in_arguments, 
 varav_wstring CvWrittenTypeText(const varav_wstring& in_typeName, uint64_t in_length)
 {
     return in_typeName + varav_wstring("(") + varav_wstring(std::to_string(in_length)) + varav_wstring(")");
+}
+
+// The same with a precision and a scale ("DECIMAL(10,12)").
+varav_wstring CvWrittenTypeText(const varav_wstring& in_typeName, uint64_t in_precision, uint64_t in_scale)
+{
+    return in_typeName + varav_wstring("(") + varav_wstring(std::to_string(in_precision)) + varav_wstring(",") +
+           varav_wstring(std::to_string(in_scale)) + varav_wstring(")");
+}
+
+// The written scale's value; a text that is no unsigned number is refused as a written length is.
+uint64_t CvWrittenScale(AEValueExpr* in_scale)
+{
+    const varav_wstring& text = in_scale->GetAsLiteral()->GetLiteralValue();
+    try
+    {
+        return Support::NumberConverter::ConvertWStringToUInt64(text, true);
+    }
+    catch (const Support::ProductException&)
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_SCALAR_FN_INTEGER_LITERAL_CONV_ERROR), {text});
+    }
+}
+
+// The scale written after the precision: only an exact numeric has one, no larger than its
+// precision. Anything else is refused, naming the type as written.
+void CvApplyWrittenScale(SqlTypeMetadata& io_result, const varav_wstring& in_typeName, uint64_t in_precision,
+                         uint64_t in_scale)
+{
+    if (!io_result.IsExactNumericType() || (in_scale > in_precision))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_INVALID_SQL_DATA_TYPE_SPECIFIED),
+                                  {CvWrittenTypeText(in_typeName, in_precision, in_scale)});
+    }
+    io_result.SetScale(static_cast<int16_t>(in_scale));
 }
 
 // The number of characters after the first point of a literal's trimmed text, counted in 64 bits.
@@ -426,8 +476,24 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
     uint64_t writtenLength = 0;
     if (GetWrittenTypeLength(in_arguments, writtenLength))
     {
-        CvApplyWrittenLength(result, in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue(),
-                             writtenLength);
+        const varav_wstring& typeName = in_arguments->GetElement(1)->GetAsLiteral()->GetLiteralValue();
+        AEValueExpr* scaleArgument = CvWrittenScaleArgument(in_arguments);
+        if (nullptr != scaleArgument)
+        {
+            // Checked before the precision is applied, so that a type without a scale is named
+            // as written, with both numbers.
+            const uint64_t scale = CvWrittenScale(scaleArgument);
+            if (!result.IsExactNumericType())
+            {
+                CvApplyWrittenScale(result, typeName, writtenLength, scale);
+            }
+            CvApplyWrittenLength(result, typeName, writtenLength);
+            CvApplyWrittenScale(result, typeName, writtenLength, scale);
+        }
+        else
+        {
+            CvApplyWrittenLength(result, typeName, writtenLength);
+        }
     }
 
     if (isTargetText)
@@ -456,6 +522,12 @@ void AEScalarFnMetadataFactory::MakeConversionMetadata(int16_t in_targetType, AE
     {
         AppendExpectedType(out_expectedArguments,
                            AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(*lengthArgument->GetMetadata())));
+    }
+    AEValueExpr* scaleArgument = CvWrittenScaleArgument(in_arguments);
+    if (nullptr != scaleArgument)
+    {
+        AppendExpectedType(out_expectedArguments,
+                           AutoPtr<SqlTypeMetadata>(new SqlTypeMetadata(*scaleArgument->GetMetadata())));
     }
 }
 

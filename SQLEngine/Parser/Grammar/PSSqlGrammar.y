@@ -1140,7 +1140,11 @@ ConvertParams
 
 CastParams
     : Expression T_AS T_DATATYPE DataTypeLength_Opt { $$ = NT(PARAMETER_LIST, $1, LIT($3, DATATYPE), $4); }
+    | Expression T_AS T_DATATYPE '(' T_USINT_LIT ',' T_USINT_LIT ')'
+        { $$ = NT(PARAMETER_LIST, $1, LIT($3, DATATYPE), LIT($5, USINT), LIT($7, USINT)); }
     | Expression T_AS Identifier DataTypeLength_Opt { $$ = NT(PARAMETER_LIST, $1, $3, $4); }
+    | Expression T_AS Identifier '(' T_USINT_LIT ',' T_USINT_LIT ')'
+        { $$ = NT(PARAMETER_LIST, $1, $3, LIT($5, USINT), LIT($7, USINT)); }
     ;
 
 DataTypeLength_Opt

@@ -114,6 +114,7 @@ inline const TextCase kFunctions[] = {
      "SELECT CONVERT(\"a\", SQL_VARCHAR(10) ), CONVERT(\"b\", SQL_INTEGER ) FROM \"t\"", nullptr},
     {"SELECT CAST(c AS SQL_CHAR(010)), CAST(d AS INTEGER) FROM t",
      "SELECT CAST(\"c\" AS SQL_CHAR(010)), CAST(\"d\" AS \"INTEGER\") FROM \"t\"", nullptr},
+    {"SELECT CAST(c AS DECIMAL(10, 2)) FROM t", "SELECT CAST(\"c\" AS \"DECIMAL\"(10,2)) FROM \"t\"", nullptr},
     {"SELECT EXTRACT(YEAR FROM d), {fn TIMESTAMPADD(SQL_TSI_DAY, 1, d)} FROM t",
      "SELECT EXTRACT (YEAR FROM \"d\"), TIMESTAMPADD(SQL_TSI_DAY, 1, \"d\") FROM \"t\"", nullptr},
     {"SELECT {fn LEFT(a, 2)}, {fn RIGHT(a, 1)}, {fn USER()} FROM t",

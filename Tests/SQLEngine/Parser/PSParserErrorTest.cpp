@@ -51,7 +51,10 @@ const ErrorCase kSyntaxCases[] = {
     {"SELECT * FROM (SELECT a FROM t)", "42000", "ParsingFailure", {SYNTAX, "SELECT * FROM (SELECT a FROM t)" + MARK}},
     {"SELECT INTERVAL '1' MONTH TO YEAR", "42000", "ParsingFailure",
      {SYNTAX, "SELECT INTERVAL '1' MONTH TO YEAR" + MARK}},
-    {"SELECT CAST(x AS DECIMAL(10, 2))", "42000", "ParsingFailure", {SYNTAX, "SELECT CAST(x AS DECIMAL(10," + MARK + " 2))"}},
+    {"SELECT CAST(x AS DECIMAL(10, 2, 1))", "42000", "ParsingFailure",
+     {SYNTAX, "SELECT CAST(x AS DECIMAL(10, 2," + MARK + " 1))"}},
+    {"SELECT CONVERT(x, SQL_DECIMAL(10, 2))", "42000", "ParsingFailure",
+     {SYNTAX, "SELECT CONVERT(x, SQL_DECIMAL(10," + MARK + " 2))"}},
     {"SELECT a FROM t WHERE b : 1", "42000", "ParsingFailure", {SYNTAX, "SELECT a FROM t WHERE b :" + MARK + " 1"}},
     {"SELECT 1 FROM t WHERE a = 1 IF", "42000", "ParsingFailure", {SYNTAX, "SELECT 1 FROM t WHERE a = 1 IF" + MARK}},
 };

@@ -20,6 +20,97 @@ namespace Varav
 namespace SQLEngine
 {
 
+namespace ETConvertDetail
+{
+
+// The number of bytes that the first in_count characters of the text take, or the text's whole
+// length when it holds no more characters than that.
+uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, EncodingType in_encoding,
+                           uint32_t in_count)
+{
+    uint32_t position = 0;
+    uint32_t characters = 0;
+    switch (in_encoding)
+    {
+    case ENC_UTF8:
+        while ((position < in_length) && (characters < in_count))
+        {
+            ++position;
+            // Continuation bytes belong to the character before them.
+            while ((position < in_length) && (0x80 == (in_bytes[position] & 0xC0)))
+            {
+                ++position;
+            }
+            ++characters;
+        }
+        return position;
+    case ENC_UTF16_LE:
+    case ENC_UTF16_BE:
+    {
+        const bool isLittle = (ENC_UTF16_LE == in_encoding);
+        while ((position + 1 < in_length) && (characters < in_count))
+        {
+            const uint16_t unit = isLittle ? static_cast<uint16_t>(in_bytes[position] | (in_bytes[position + 1] << 8))
+                                           : static_cast<uint16_t>((in_bytes[position] << 8) | in_bytes[position + 1]);
+            position += 2;
+            // A high surrogate and the low one after it are one character.
+            if ((0xD800 <= unit) && (unit <= 0xDBFF) && (position + 1 < in_length))
+            {
+                position += 2;
+            }
+            ++characters;
+        }
+        return (characters < in_count) ? in_length : position;
+    }
+    case ENC_UTF32_LE:
+    case ENC_UTF32_BE:
+    {
+        const uint64_t bytes = static_cast<uint64_t>(in_count) * 4U;
+        return (bytes < in_length) ? static_cast<uint32_t>(bytes) : in_length;
+    }
+    default:
+        return (in_count < in_length) ? in_count : in_length;
+    }
+}
+
+// A character value longer than its type's declared length is cut to that length, as a column of
+// the type could not hold more; the cut is reported as string data right truncation. Only a
+// value read from its start is cut: later windows of a long value are handed on as read.
+void CutToDeclaredLength(SqlData& io_target, const ETDataRequest& in_request, AutoPtr<ConversionResult>& io_result,
+                         bool& io_hasMore)
+{
+    const SqlTypeMetadata* type = io_target.GetMetadata();
+    if (io_target.IsNull() || (nullptr == type) || !(type->IsCharacterType() || type->IsWideCharacterType()) ||
+        (0 != in_request.GetOffset()))
+    {
+        return;
+    }
+    const uint32_t declared = type->GetLengthOrIntervalPrecision();
+    const uint32_t length = io_target.GetLength();
+    const EncodingType encoding = type->GetEncoding();
+    const bool hasWideUnits = (ENC_UTF16_LE == encoding) || (ENC_UTF16_BE == encoding) ||
+                              (ENC_UTF32_LE == encoding) || (ENC_UTF32_BE == encoding);
+    // A text of one byte per character, or in UTF-8, has at least as many bytes as characters.
+    if ((0 == declared) || (!hasWideUnits && (length <= declared)))
+    {
+        return;
+    }
+    const uint32_t cut =
+        BytesOfCharacters(static_cast<const unsigned char*>(io_target.GetBuffer()), length, encoding, declared);
+    if (cut >= length)
+    {
+        return;
+    }
+    io_target.SetLength(cut);
+    io_hasMore = false;
+    if (io_result.IsNull())
+    {
+        io_result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
+    }
+}
+
+} // namespace ETConvertDetail
+
 ETConvert::TargetType::TargetType(const SqlTypeMetadata& in_type)
     : m_sqlType(in_type.GetSqlType()), m_isUnsigned(in_type.IsUnsigned()), m_zovType(in_type.GetZOVType()),
       m_length(in_type.GetLengthOrIntervalPrecision()), m_precision(in_type.GetPrecision()),
@@ -183,10 +274,11 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
         m_operandRequest.SetOffset(io_request.GetOffset());
         m_operandRequest.SetMaxSize(io_request.GetMaxSize());
     }
-    const bool hasMore = GetOperand()->RetrieveData(m_operandRequest);
+    bool hasMore = GetOperand()->RetrieveData(m_operandRequest);
 
     const size_t converter = FindConverter(*source, *target);
     AutoPtr<ConversionResult> result = m_converters[converter]->Convert(*source, *target);
+    ETConvertDetail::CutToDeclaredLength(*target, io_request, result, hasMore);
     if (m_isConstant)
     {
         // A read in another type than the cached one converts the literal afresh and keeps

@@ -106,6 +106,16 @@ const AEScalarFnCase kScalarFnConversionCases[] = {
      "SELECT CAST(V AS VARCHAR(99999999999999999999<<< ??? >>>)) FROM TEXTS",
      nullptr},
     {"CAST(BUDGET AS DECIMAL(39))", "DEPTS", "error InvalidSqlDataTypeSpecified 42000: DECIMAL(39)", nullptr},
+    // A precision with a scale: only an exact numeric takes one, no larger than the precision.
+    {"CAST(BUDGET AS DECIMAL(10, 2))", "DEPTS", "SQL_DECIMAL(256, 10, 2)",
+     "SQL_DECIMAL(256, 10, 2); SQL_CHAR(256, 1, 0) UNSIGNED; SQL_SMALLINT(5, 5, 0) UNSIGNED; "
+     "SQL_SMALLINT(5, 5, 0) UNSIGNED"},
+    {"CAST('12.345' AS NUMERIC(5, 0))", nullptr, "SQL_NUMERIC(256, 5, 0)",
+     "SQL_NUMERIC(256, 5, 0); SQL_CHAR(256, 1, 0) UNSIGNED; SQL_SMALLINT(5, 5, 0) UNSIGNED; "
+     "SQL_SMALLINT(5, 5, 0) UNSIGNED"},
+    {"CAST(BUDGET AS DECIMAL(5, 6))", "DEPTS", "error InvalidSqlDataTypeSpecified 42000: DECIMAL(5,6)", nullptr},
+    {"CAST(BUDGET AS DECIMAL(39, 2))", "DEPTS", "error InvalidSqlDataTypeSpecified 42000: DECIMAL(39)", nullptr},
+    {"CAST(V AS VARCHAR(3, 1))", "TEXTS", "error InvalidSqlDataTypeSpecified 42000: VARCHAR(3,1)", nullptr},
     {"CAST(TS AS TIMESTAMP(10))", "MOMENTS", "error InvalidSqlDataTypeSpecified 42000: TIMESTAMP(10)",
      nullptr},
     {"CAST(V AS \"INTERVAL DAY\"(10))", "TEXTS", "error InvalidSqlDataTypeSpecified 42000: INTERVAL DAY(10)",

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sql.h>
+#include <sqlext.h>
 
 #include <cstring>
 #include <memory>
@@ -230,6 +231,55 @@ TEST(ETConvertTest, ATruncatingCastWarnsOnEveryRead)
             EXPECT_EQ("1.2", NarrowOf(target));
         }
         EXPECT_EQ(readsAfterThree[k], counted->m_reads);
+    }
+}
+
+TEST(ETConvertTest, ACharacterValueIsCutToTheReadersDeclaredLength)
+{
+    // CAST(s AS VARCHAR(n)) of a longer text: the first n characters (not bytes), with the 01004
+    // warning on every read; a text that fits passes unchanged and silent.
+    ScopedPlatform platform;
+    struct CutCase
+    {
+        const char* m_name;
+        OperandKind m_kind;
+        std::string m_source;
+        uint32_t m_declared;
+        std::string m_expected;
+        int m_warnings;
+    };
+    const CutCase cases[] = {
+        {"CAST('abcdef' AS VARCHAR(3))", LITERAL, "abcdef", 3, "abc", 3},
+        {"CAST(column 'abcdef' AS VARCHAR(3))", COLUMN, "abcdef", 3, "abc", 3},
+        {"CAST('abc' AS VARCHAR(3))", LITERAL, "abc", 3, "abc", 0},
+        {"CAST('ab' AS VARCHAR(3))", COLUMN, "ab", 3, "ab", 0},
+        {"CAST('' AS VARCHAR(3))", COLUMN, "", 3, "", 0},
+        // Two characters of UTF-8 text: the second takes two bytes and stays whole.
+        {"CAST('h\xC3\xA9llo' AS VARCHAR(2))", COLUMN, "h\xC3\xA9llo", 2, "h\xC3\xA9", 3},
+        {"CAST('h\xC3\xA9' AS VARCHAR(2))", LITERAL, "h\xC3\xA9", 2, "h\xC3\xA9", 0},
+    };
+    for (const CutCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        ::testing::StrictMock<MockWarningListener> listener;
+        EXPECT_CALL(listener, PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, _, _, 0, 0)).Times(c.m_warnings);
+        ConvertLeaf* counted = nullptr;
+        AutoPtr<SqlTypeMetadata> source = MakeSizedType(SQL_VARCHAR, 10);
+        source->SetEncoding(Support::ENC_UTF8);
+        AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
+            source.Get(), MakeOperand(c.m_kind, false, c.m_source, counted), &listener);
+        AutoPtr<SqlTypeMetadata> declared = MakeSizedType(SQL_VARCHAR, c.m_declared);
+        declared->SetEncoding(Support::ENC_UTF8);
+        ETDataRequest target(declared.Get(), false);
+        for (int read = 0; read < 3; ++read)
+        {
+            target.SetMaxSize(-1);
+            target.GetSqlData()->SetNull(false);
+            target.GetSqlData()->SetLength(0);
+            EXPECT_FALSE(convert->RetrieveData(target));
+            EXPECT_FALSE(target.GetSqlData()->IsNull());
+            EXPECT_EQ(c.m_expected, TextOf(target));
+        }
     }
 }
 

@@ -1,0 +1,225 @@
+#include "SQLEngine/Materializer/ETComparisonMaterializer.h"
+
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "SQLEngine/AEBuilder/AEInvalidAetException.h"
+#include "SQLEngine/AETree/Boolean/AEComparison.h"
+#include "SQLEngine/AETree/Boolean/AEInPredicate.h"
+#include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
+#include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+#include "SQLEngine/AETree/Value/AEValueList.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
+#include "SQLEngine/DSIExt/IFunctorFactory.h"
+#include "SQLEngine/DSIExt/SESqlError.h"
+#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETComparisonFactory.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETInVLPredicate.h"
+#include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueList.h"
+#include "SQLEngine/Materializer/ETMaterializer.h"
+#include "SQLEngine/Materializer/ETMaterializerUtils.h"
+#include "Support/SharedPtr.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+using namespace Varav::DSI;
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace ETComparisonMaterializerDetail
+{
+
+const char* const SOURCE = "Materializer/ETComparisonMaterializer";
+
+// Stands in for a data engine without a functor factory where the comparison factory needs
+// one to ask: it offers nothing, so the engine's own nodes are built.
+class NoFunctorFactory : public IFunctorFactory
+{
+public:
+    AutoPtr<DSIExtBinaryValueFunctor> CreateBinaryArithmeticFunctor(SEArithmeticExprType, SqlTypeMetadata*) override
+    {
+        return AutoPtr<DSIExtBinaryValueFunctor>();
+    }
+
+    AutoPtr<DSIExtBinaryBooleanFunctor> CreateComparisonFunctor(SEComparisonType, SqlTypeMetadata*,
+                                                                const DSIColumnMetadata&) override
+    {
+        return AutoPtr<DSIExtBinaryBooleanFunctor>();
+    }
+
+    AutoPtr<DSIExtUnaryValueFunctor> CreateNegationFunctor(SqlTypeMetadata*) override
+    {
+        return AutoPtr<DSIExtUnaryValueFunctor>();
+    }
+};
+
+void RefuseRowValue(AEValueList* in_list)
+{
+    if ((nullptr == in_list) || (1 != in_list->GetChildCount()))
+    {
+        throw SESqlErrorException(SESqlError(SE_ERR_ROW_CONSTRUCTOR_NOT_SUPPORTED));
+    }
+}
+
+// The comparison's column attributes; a node without them compares under the default collation.
+DSIColumnMetadata& ColumnMetadataOf(DSIColumnMetadata* in_metadata, DSIColumnMetadata& io_fallback)
+{
+    return (nullptr == in_metadata) ? io_fallback : *in_metadata;
+}
+
+bool IsEmptyStringNull(ETMaterializer* in_materializer)
+{
+    DSIExtDataEngineContext* context = in_materializer->GetExecutorContext()->GetDataEngineContext();
+    return (nullptr != context) && context->IsEmptyStringNull();
+}
+
+} // namespace ETComparisonMaterializerDetail
+
+ETComparisonMaterializer::ETComparisonMaterializer(ETMaterializer* in_materializer) : m_materializer(in_materializer)
+{
+    if (nullptr == in_materializer)
+    {
+        SETHROW_INVALID_ARG_IN(ETComparisonMaterializerDetail::SOURCE);
+    }
+}
+
+ETValueExpr* ETComparisonMaterializer::DoMaterialize(AEValueExpr* in_node)
+{
+    return m_materializer->MaterializeValueExpr(in_node);
+}
+
+AutoPtr<ETRelationalExpr> ETComparisonMaterializer::DoMaterialize(AERelationalExpr* in_node)
+{
+    AutoPtr<ETMaterializer> materializer = m_materializer->GetExecutorContext()->GetExecutor()->CreateMaterializer();
+    return materializer->MaterializeRelationalExpr(in_node, nullptr);
+}
+
+AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEComparison* in_node)
+{
+    if (nullptr == in_node)
+    {
+        SETHROW_INVALID_ARG_IN(ETComparisonMaterializerDetail::SOURCE);
+    }
+    AEValueList* leftList = in_node->GetLeftOperand();
+    AEValueList* rightList = in_node->GetRightOperand();
+    ETComparisonMaterializerDetail::RefuseRowValue(leftList);
+    ETComparisonMaterializerDetail::RefuseRowValue(rightList);
+
+    AEValueExpr* leftExpr = leftList->GetElement(0);
+    AEValueExpr* rightExpr = rightList->GetElement(0);
+    SharedPtr<ETValueExpr> left(DoMaterialize(leftExpr));
+    SharedPtr<ETValueExpr> right(DoMaterialize(rightExpr));
+
+    SqlTypeMetadata* commonType = in_node->GetMetadata();
+    IWarningListener* listener = m_materializer->GetExecutorContext()->GetWarningListener();
+    ETMaterializerUtils::AddConversionNode(leftExpr, *commonType, left, listener);
+    ETMaterializerUtils::AddConversionNode(rightExpr, *commonType, right, listener);
+
+    DSIColumnMetadata fallback;
+    return ETComparisonFactory::MakeNewComparison(
+        in_node->GetComparisonOp(), commonType,
+        ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback), left, right,
+        m_materializer->GetFunctorFactory(), ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+}
+
+AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEQuantifiedComparison* in_node)
+{
+    if (nullptr == in_node)
+    {
+        SETHROW_INVALID_ARG_IN(ETComparisonMaterializerDetail::SOURCE);
+    }
+    AEValueList* leftList = in_node->GetLeftOperand();
+    ETComparisonMaterializerDetail::RefuseRowValue(leftList);
+
+    AEValueExpr* leftExpr = leftList->GetElement(0);
+    SharedPtr<ETValueExpr> left(DoMaterialize(leftExpr));
+    AERelationalExpr* subQueryExpr = in_node->GetRightOperand();
+    AutoPtr<ETRelationalExpr> subQuery = DoMaterialize(subQueryExpr);
+
+    SqlTypeMetadata* commonType = in_node->GetMetadata();
+    IWarningListener* listener = m_materializer->GetExecutorContext()->GetWarningListener();
+    ETMaterializerUtils::AddConversionNode(leftExpr, *commonType, left, listener);
+    ETMaterializerUtils::AddConversionNode(*commonType, subQueryExpr, subQuery, listener);
+
+    DSIColumnMetadata fallback;
+    return ETComparisonFactory::MakeNewQuantifiedComparison(
+        in_node->GetQuantifierType(), in_node->GetComparisonOp(), commonType,
+        ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback), left,
+        std::move(subQuery), ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+}
+
+AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_node)
+{
+    if (nullptr == in_node)
+    {
+        SETHROW_INVALID_ARG_IN(ETComparisonMaterializerDetail::SOURCE);
+    }
+    AEValueList* leftList = in_node->GetLeftOperand();
+    ETComparisonMaterializerDetail::RefuseRowValue(leftList);
+
+    SqlTypeMetadata* commonType = in_node->GetMetadata();
+    IWarningListener* listener = m_materializer->GetExecutorContext()->GetWarningListener();
+    AEValueExpr* leftExpr = leftList->GetElement(0);
+    SharedPtr<ETValueExpr> left(DoMaterialize(leftExpr));
+    ETMaterializerUtils::AddConversionNode(leftExpr, *commonType, left, listener);
+
+    DSIColumnMetadata fallback;
+    DSIColumnMetadata& columnMetadata =
+        ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback);
+    AENode* right = in_node->GetRightOperand();
+    const AENodeType rightType = (nullptr == right) ? AE_NT_VALUE_LIST : right->GetNodeType();
+    if ((nullptr != right) && ((AE_NT_SUB_QUERY == rightType) || (AE_NT_TABLE == rightType)))
+    {
+        AERelationalExpr* subQueryExpr = right->GetAsRelationalExpr();
+        AutoPtr<ETRelationalExpr> subQuery = DoMaterialize(subQueryExpr);
+        ETMaterializerUtils::AddConversionNode(*commonType, subQueryExpr, subQuery, listener);
+        // The factory asks a functor factory first; without one from the data engine it gets
+        // one that offers nothing rather than refusing the predicate.
+        ETComparisonMaterializerDetail::NoFunctorFactory noFunctors;
+        IFunctorFactory* functorFactory = m_materializer->GetFunctorFactory();
+        return ETComparisonFactory::MakeNewInPredicate(
+            commonType, columnMetadata, left, std::move(subQuery),
+            (nullptr == functorFactory) ? &noFunctors : functorFactory,
+            ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+    }
+    if ((nullptr == right) || (AE_NT_VALUE_LIST != rightType))
+    {
+        AETHROW_INVALID_AET_IN(ETComparisonMaterializerDetail::SOURCE);
+    }
+
+    AEValueList* list = right->GetAsValueList();
+    IFunctorFactory* functorFactory = m_materializer->GetFunctorFactory();
+    AutoPtr<DSIExtBinaryBooleanFunctor> functor;
+    if (nullptr != functorFactory)
+    {
+        functor = functorFactory->CreateComparisonFunctor(SE_COMP_EQUAL, commonType, columnMetadata);
+    }
+    if (functor.IsNull())
+    {
+        return ETMaterializerUtils::ChainOrComparisons(m_materializer, list, left, commonType, columnMetadata);
+    }
+    AutoPtr<ETValueList> values(new ETValueList());
+    const uint32_t count = list->GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        AEValueExpr* elementExpr = list->GetElement(i);
+        SharedPtr<ETValueExpr> element(DoMaterialize(elementExpr));
+        if (!element.IsNull())
+        {
+            ETMaterializerUtils::AddConversionNode(elementExpr, *commonType, element, listener);
+        }
+        // A null element is refused by the list.
+        values->AddNode(element);
+    }
+    return AutoPtr<ETBooleanExpr>(new ETInVLPredicate(commonType, left, std::move(values), functor.Detach()));
+}
+
+} // namespace SQLEngine
+} // namespace Varav
