@@ -13,8 +13,8 @@ namespace SQLEngine
 DSIExtExecutorContext::DSIExtExecutorContext(Support::SharedPtr<DSIExtDataEngineContext> in_dataEngineContext,
                                              DSIExtQueryExecutor* in_executor)
     : m_dataEngineContext(in_dataEngineContext), m_executor(in_executor), m_operationHandlerFactory(nullptr),
-      m_passdownInformation(nullptr), m_warningListener(nullptr), m_isCanceled(false),
-      m_materializingStatement(nullptr)
+      m_passdownInformation(nullptr), m_warningListener(nullptr), m_isCanceled(false), m_isTimedOut(false),
+      m_queryTimeout(0), m_materializingStatement(nullptr)
 {
 }
 

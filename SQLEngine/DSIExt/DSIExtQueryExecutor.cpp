@@ -14,6 +14,7 @@
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/DSIExtOperationHandlerFactory.h"
 #include "SQLEngine/DSIExt/DSIExtPassdownInformation.h"
+#include "SQLEngine/DSIExt/DSIExtQueryTimeoutWatcher.h"
 #include "SQLEngine/DSIExt/DSIExtSqlDataEngine.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
@@ -122,13 +123,15 @@ void JoinExecutorPieces(std::list<PushedParamData>& io_pieces)
 
 DSIExtQueryExecutor::DSIExtQueryExecutor(AutoPtr<AEStatements> in_statements,
                                          SharedPtr<DSIExtDataEngineContext> in_context, ILogger* in_logger)
-    : m_statements(std::move(in_statements)), m_logger(in_logger), m_areParametersCollected(false)
+    : m_statements(std::move(in_statements)), m_logger(in_logger), m_areParametersCollected(false),
+      m_queryTimeoutMilliseconds(0)
 {
     if (m_statements.IsNull() || in_context.IsNull())
     {
         SETHROW_INVALID_ARG_IN(kExecutorSource);
     }
     m_context = AutoPtr<DSIExtExecutorContext>(new DSIExtExecutorContext(in_context, this));
+    m_timeoutWatcher = AutoPtr<DSIExtQueryTimeoutWatcher>(new DSIExtQueryTimeoutWatcher(m_context.Get()));
     DSIExtSqlDataEngine* engine = in_context->GetDataEngine();
     if (nullptr != engine)
     {
@@ -146,6 +149,7 @@ DSIExtQueryExecutor::DSIExtQueryExecutor(AutoPtr<AEStatements> in_statements,
 
 DSIExtQueryExecutor::~DSIExtQueryExecutor()
 {
+    m_timeoutWatcher->Stop();
     // A cancel under way on another thread finishes before anything here goes.
     if (!m_cancelForwarder.IsNull())
     {
@@ -275,7 +279,20 @@ void DSIExtQueryExecutor::CancelExecute()
 
 void DSIExtQueryExecutor::ClearCancel()
 {
-    m_context->SetIsCanceled(false);
+    m_context->ClearTimedOut();
+}
+
+void DSIExtQueryExecutor::SetQueryTimeout(uint32_t in_seconds)
+{
+    SetQueryTimeoutMilliseconds(static_cast<uint64_t>(in_seconds) * 1000);
+}
+
+void DSIExtQueryExecutor::SetQueryTimeoutMilliseconds(uint64_t in_milliseconds)
+{
+    m_queryTimeoutMilliseconds = in_milliseconds;
+    // Whole seconds, rounded up, as the time-out's report names them.
+    const uint64_t seconds = (in_milliseconds + 999) / 1000;
+    m_context->SetQueryTimeout((seconds > UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(seconds));
 }
 
 void DSIExtQueryExecutor::PushParamData(uint32_t in_setNumber, DSI::IParameterSource* in_piece)
@@ -361,9 +378,16 @@ void DSIExtQueryExecutor::Execute(IWarningListener* in_warnings, DSI::IParameter
     {
         SETHROW_INVALID_ARG_IN(kExecutorSource);
     }
+    // The deadline of the previous execution no longer counts, nor the cancel it caused.
+    m_timeoutWatcher->Stop();
+    if (m_context->IsTimedOut())
+    {
+        m_context->ClearTimedOut();
+    }
     // Refused after a cancel, before anything changes; held to the end, so the values pushed
     // for this execution stay until it is over, whatever happens.
     DSIExtParameterCacheManager::ParameterCacheReference reference = GetParameterCacheReference();
+    m_timeoutWatcher->Start(m_queryTimeoutMilliseconds);
     m_executionResults.Clear();
     m_parameterCache.ClearCache();
     m_context->SetWarningListener(in_warnings);
@@ -440,12 +464,14 @@ void DSIExtQueryExecutor::Execute(IWarningListener* in_warnings, DSI::IParameter
                 {
                     m_prepareResults->Reset();
                 }
+                ETCancelCheck::RethrowIfTimedOut(m_context.Get());
                 throw;
             }
             // A later set: the application learns of it through the set's status and its
             // diagnostic; the sets before it stand.
             try
             {
+                ETCancelCheck::RethrowIfTimedOut(m_context.Get());
                 throw;
             }
             catch (ErrorException& e)

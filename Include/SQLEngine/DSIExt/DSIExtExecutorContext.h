@@ -8,6 +8,7 @@
 #include "Support/SharedPtr.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace Varav
 {
@@ -58,6 +59,30 @@ public:
     std::atomic<bool>& IsCanceled() { return m_isCanceled; }
     void SetIsCanceled(bool in_isCanceled) { m_isCanceled.store(in_isCanceled, std::memory_order_relaxed); }
 
+    // Whether the cancel flag was set because the statement ran past its time-out.
+    bool IsTimedOut() const
+    {
+        return m_isCanceled.load(std::memory_order_acquire) && m_isTimedOut.load(std::memory_order_relaxed);
+    }
+
+    // Sets the cancel flag for an expired time-out, marked as such.
+    void MarkTimedOut()
+    {
+        m_isTimedOut.store(true, std::memory_order_relaxed);
+        m_isCanceled.store(true, std::memory_order_release);
+    }
+
+    // Clears the cancel flag and the time-out mark.
+    void ClearTimedOut()
+    {
+        m_isTimedOut.store(false, std::memory_order_relaxed);
+        m_isCanceled.store(false, std::memory_order_relaxed);
+    }
+
+    // The statement's time-out in seconds (0: none), as the application set it for the execution.
+    uint32_t GetQueryTimeout() const { return m_queryTimeout; }
+    void SetQueryTimeout(uint32_t in_seconds) { m_queryTimeout = in_seconds; }
+
     // Null always resets; a statement while another is stored is refused (InvalidArgument)
     // and nothing changes.
     void SetCurrentlyMaterializingStatement(AEStatement* in_statement);
@@ -72,6 +97,8 @@ private:
     DSIExtPassdownInformation* m_passdownInformation;
     Support::IWarningListener* m_warningListener;
     std::atomic<bool> m_isCanceled;
+    std::atomic<bool> m_isTimedOut;
+    uint32_t m_queryTimeout;
     AEStatement* m_materializingStatement;
 };
 

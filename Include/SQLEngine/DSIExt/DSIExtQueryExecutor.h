@@ -35,6 +35,7 @@ class DSIExtDataEngineContext;
 class DSIExtExecutorContext;
 class DSIExtOperationHandlerFactory;
 class DSIExtPassdownInformation;
+class DSIExtQueryTimeoutWatcher;
 class ETMaterializer;
 class ETResultFactory;
 class ETResults;
@@ -49,6 +50,14 @@ public:
                         Support::SharedPtr<DSIExtDataEngineContext> in_context, Support::ILogger* in_logger);
 
     ~DSIExtQueryExecutor() override;
+
+    // The time-out of the next executions in seconds (0: none). It runs from the start of an
+    // execution through the fetches of its results; once it passes, the execution, or the next
+    // fetch, ends with HYT00, and the next execution starts afresh.
+    void SetQueryTimeout(uint32_t in_seconds) override;
+
+    // The same in milliseconds, for callers that need a finer grain.
+    void SetQueryTimeoutMilliseconds(uint64_t in_milliseconds);
 
     // Sets the cancel flag and drops the pushed values once no execution reads them.
     void CancelExecute() override;
@@ -131,6 +140,9 @@ private:
     std::vector<AEParameter*> m_parameters;
     bool m_areParametersCollected;
     DSIExtParameterCacheManager m_parameterCache;
+    uint64_t m_queryTimeoutMilliseconds;
+    // Last: it stops before anything it may touch goes.
+    Support::AutoPtr<DSIExtQueryTimeoutWatcher> m_timeoutWatcher;
 };
 
 } // namespace SQLEngine

@@ -3,7 +3,9 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/DSIException.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
+#include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
 #include "Support/NumberConverter.h"
@@ -45,7 +47,7 @@ AutoPtr<DSI::DSIResultSetColumns> ETResultSetDescribe(AEQuery* in_query, bool in
 
 ETResultSet::ETResultSet(AEQuery* in_query, bool in_ownsQuery, SharedPtr<ETQuery> in_statement)
     : m_query(in_query), m_ownsQuery(in_ownsQuery), m_statement(std::move(in_statement)), m_root(nullptr),
-      m_columns(ETResultSetDescribe(in_query, in_ownsQuery)), m_isOpened(false)
+      m_columns(ETResultSetDescribe(in_query, in_ownsQuery)), m_isOpened(false), m_context(nullptr)
 {
     if (m_statement.IsNull())
     {
@@ -60,7 +62,7 @@ ETResultSet::ETResultSet(AEQuery* in_query, bool in_ownsQuery, SharedPtr<ETQuery
 
 ETResultSet::ETResultSet(AutoPtr<DSI::DSIResultSetColumns> in_columns, SharedPtr<ETQuery> in_statement)
     : m_query(nullptr), m_ownsQuery(false), m_statement(std::move(in_statement)), m_root(nullptr),
-      m_columns(std::move(in_columns)), m_isOpened(false)
+      m_columns(std::move(in_columns)), m_isOpened(false), m_context(nullptr)
 {
     if (m_statement.IsNull() || m_columns.IsNull())
     {
@@ -96,7 +98,15 @@ void ETResultSet::SetCursorType(DSI::DSICursorType in_cursorType)
         m_root->Close();
         m_isOpened = false;
     }
-    m_root->Open(in_cursorType);
+    try
+    {
+        m_root->Open(in_cursorType);
+    }
+    catch (...)
+    {
+        ETCancelCheck::RethrowIfTimedOut(m_context);
+        throw;
+    }
     m_isOpened = true;
 }
 
@@ -112,13 +122,33 @@ bool ETResultSet::Move(DSI::DSIDirection in_direction, int32_t in_offset)
             varav_wstring("ResultSetTraverseDirNotSupported"),
             std::vector<varav_wstring>(1, NumberConverter::ConvertInt32ToWString(in_direction)), -1, -1);
     }
-    return m_root->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, in_offset));
+    try
+    {
+        if (nullptr != m_context)
+        {
+            ETCancelCheck::Check(m_context->IsCanceled());
+        }
+        return m_root->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, in_offset));
+    }
+    catch (...)
+    {
+        ETCancelCheck::RethrowIfTimedOut(m_context);
+        throw;
+    }
 }
 
 bool ETResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
 {
     ETDataRequest request(io_data, in_offset, in_maxSize);
-    return m_root->RetrieveData(in_column, request);
+    try
+    {
+        return m_root->RetrieveData(in_column, request);
+    }
+    catch (...)
+    {
+        ETCancelCheck::RethrowIfTimedOut(m_context);
+        throw;
+    }
 }
 
 void ETResultSet::CloseCursor()

@@ -121,7 +121,9 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
     LogETree(m_statement.Get());
 
     // The result set owns the copy from here, also when it fails.
-    AutoPtr<DSI::IResult> resultSet(new ETResultSet(isCopy ? copy.Detach() : query, isCopy, m_statement));
+    ETResultSet* created = new ETResultSet(isCopy ? copy.Detach() : query, isCopy, m_statement);
+    AutoPtr<DSI::IResult> resultSet(created);
+    created->SetExecutorContext(context);
     m_results->AddResult(resultSet);
 }
 

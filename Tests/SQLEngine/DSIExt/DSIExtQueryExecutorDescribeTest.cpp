@@ -448,11 +448,10 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ResultFactoriesFollowTheStatementKind)
     EXPECT_EQ("InvalidArgument", CatchError([&] { ETResultFactory::Create(nullptr, context); }).m_key);
 }
 
-TEST_F(DSIExtQueryExecutorDescribeTest, ExecutingAnswersNotSupportedAndKeepsTheDescription)
+// A query runs and its results describe what the prepare described; a statement that changes
+// data is still refused when it runs (FeatureNotSupported), without harm to its description.
+TEST_F(DSIExtQueryExecutorDescribeTest, ExecutingKeepsTheDescriptionAndRefusesWhatDoesNotRun)
 {
-    DescribeStore store;
-    AutoPtr<IQueryExecutor> executor = Prepare(store, "SELECT ID FROM STORE.PEOPLE");
-    DSIExtQueryExecutor* engineExecutor = static_cast<DSIExtQueryExecutor*>(executor.Get());
     struct NoSets : public IParameterSetIter
     {
         bool Next() override { return false; }
@@ -469,12 +468,26 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ExecutingAnswersNotSupportedAndKeepsTheD
         bool IsEmpty() const override { return true; }
     } statuses;
     ::testing::NiceMock<MockWarningListener> listener;
-    CaughtError caught = CatchError([&] { engineExecutor->Execute(&listener, &inputs, &outputs, &statuses); });
-    EXPECT_EQ("FeatureNotSupported", caught.m_key);
-    EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
-    EXPECT_EQ("InvalidArgument",
-              CatchError([&] { engineExecutor->Execute(nullptr, &inputs, &outputs, &statuses); }).m_key);
-    EXPECT_EQ("RESULT SET: ID/ID INTEGER(10) NOT NULL", DescribedResults(*executor));
+    {
+        DescribeStore store;
+        AutoPtr<IQueryExecutor> executor = Prepare(store, "SELECT ID FROM STORE.PEOPLE");
+        DSIExtQueryExecutor* engineExecutor = static_cast<DSIExtQueryExecutor*>(executor.Get());
+        CaughtError caught = CatchError([&] { engineExecutor->Execute(&listener, &inputs, &outputs, &statuses); });
+        EXPECT_EQ("", caught.m_key);
+        EXPECT_EQ("InvalidArgument",
+                  CatchError([&] { engineExecutor->Execute(nullptr, &inputs, &outputs, &statuses); }).m_key);
+        EXPECT_EQ("RESULT SET: ID/ID INTEGER(10) NOT NULL", DescribedResults(*executor));
+    }
+    {
+        DescribeStore store;
+        AutoPtr<IQueryExecutor> executor = Prepare(store, "DELETE FROM STORE.PEOPLE WHERE ID = 0");
+        DSIExtQueryExecutor* engineExecutor = static_cast<DSIExtQueryExecutor*>(executor.Get());
+        const std::string described = DescribedResults(*executor);
+        CaughtError caught = CatchError([&] { engineExecutor->Execute(&listener, &inputs, &outputs, &statuses); });
+        EXPECT_EQ("FeatureNotSupported", caught.m_key);
+        EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
+        EXPECT_EQ(described, DescribedResults(*executor));
+    }
 }
 
 } // namespace

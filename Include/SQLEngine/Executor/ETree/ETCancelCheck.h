@@ -11,6 +11,8 @@ namespace Varav
 namespace SQLEngine
 {
 
+class DSIExtExecutorContext;
+
 class ETCancelCheck
 {
 public:
@@ -34,6 +36,11 @@ public:
     }
 
     [[noreturn]] static void ThrowCanceled();
+
+    // Called while an exception is in flight: when it is the cancel that an expired time-out of
+    // the execution caused, throws the time-out instead (HYT00, "QueryTimeoutExpired" with the
+    // time-out in seconds); otherwise returns, and the caller rethrows.
+    static void RethrowIfTimedOut(const DSIExtExecutorContext* in_context);
 };
 
 } // namespace SQLEngine

@@ -20,6 +20,7 @@ namespace SQLEngine
 {
 
 class AEQuery;
+class DSIExtExecutorContext;
 class ETRelationalExpr;
 
 class ETResultSet : public ETResult
@@ -59,6 +60,11 @@ public:
 
     ETQuery* GetStatement() const { return m_statement.Get(); }
 
+    // The execution the result set belongs to (not owned; null: none). With one, every move
+    // first checks the execution's cancel flag (HY008), and a cancel that an expired time-out
+    // caused is reported as the time-out (HYT00).
+    void SetExecutorContext(DSIExtExecutorContext* in_context) { m_context = in_context; }
+
     ETResultSet(const ETResultSet&) = delete;
     ETResultSet& operator=(const ETResultSet&) = delete;
 
@@ -69,6 +75,7 @@ private:
     ETRelationalExpr* m_root;
     Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
     bool m_isOpened;
+    DSIExtExecutorContext* m_context;
 };
 
 } // namespace SQLEngine

@@ -1,0 +1,138 @@
+// Real queries through the in-process harness: the rows of SELECTs with ORDER BY, GROUP BY,
+// DISTINCT and aggregates over the seeded store, a statement with parameters over three sets,
+// the execution-tree log, and the engine's refusals while it runs.
+#include "Executor/ETQueryHarness.h"
+
+#include "Support/ErrorException.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace Varav;
+using namespace Varav::Tests;
+
+namespace
+{
+
+ETQueryParameter ETQueryHarnessQueryInteger(const char* in_text)
+{
+    ETQueryParameter parameter;
+    parameter.m_sqlType = SQL_INTEGER;
+    parameter.m_text = in_text;
+    return parameter;
+}
+
+} // namespace
+
+TEST(ETQueryHarnessQueryTest, SelectsGiveTheirRows)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {"SELECT ID, NAME FROM STORE.PEOPLE WHERE ID < 3 ORDER BY ID", "1|Ann\n2|Bob\n"},
+        // NULLs sort low, as the store's connection says.
+        {"SELECT CITY, COUNT(*) FROM STORE.PEOPLE GROUP BY CITY ORDER BY CITY",
+         "NULL|1\nLima|1\nOslo|3\nRome|2\n"},
+        {"SELECT DISTINCT NAME FROM STORE.PEOPLE ORDER BY NAME", "NULL\n\nAnn\nBob\nCid\nDee\n"},
+        {"SELECT DEPT_ID, COUNT(*), MIN(AGE) FROM STORE.PEOPLE WHERE DEPT_ID IS NOT NULL GROUP BY DEPT_ID "
+         "ORDER BY DEPT_ID",
+         "10|2|34\n20|2|27\n30|1|41\n40|1|19\n"},
+        // Without grouping, one row also over no rows.
+        {"SELECT COUNT(*), SUM(AGE) FROM STORE.PEOPLE WHERE ID > 100", "0|NULL\n"},
+        {"SELECT COUNT(*) FROM STORE.PEOPLE", "7\n"},
+    };
+    ETQueryHarness harness;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        EXPECT_EQ(c.m_expected, harness.RunText(c.m_sql));
+    }
+}
+
+// Each parameter set gets its own result set; the statement runs again with other sets.
+TEST(ETQueryHarnessQueryTest, ParametersOverThreeSets)
+{
+    ETQueryHarness harness;
+    const char* kSql = "SELECT NAME FROM STORE.PEOPLE WHERE ID = ?";
+    EXPECT_EQ("Ann\n--\nBob\n--\n", harness.RunText(kSql, {{ETQueryHarnessQueryInteger("1")},
+                                                           {ETQueryHarnessQueryInteger("2")},
+                                                           {ETQueryHarnessQueryInteger("9")}}));
+    EXPECT_EQ("Cid\n", harness.RunText(kSql, {{ETQueryHarnessQueryInteger("3")}}));
+}
+
+// The execution tree of the last execution, as its log writes it.
+TEST(ETQueryHarnessQueryTest, TheExecutionTreeLogShowsTheGrouping)
+{
+    ETQueryHarness harness;
+    ASSERT_FALSE(harness.Run("SELECT CITY, COUNT(*) FROM STORE.PEOPLE GROUP BY CITY").m_isError);
+    const std::string log = harness.ExecutionTreeLog();
+    EXPECT_NE(std::string::npos, log.find("ETAggregation")) << log;
+    EXPECT_NE(std::string::npos, log.find("ETDistinctMove")) << log;
+}
+
+// The execution-tree log property is read once the tree is built: a data engine without it
+// fails the execution with its number.
+TEST(ETQueryHarnessQueryTest, AMissingTreeLogPropertyFailsTheExecution)
+{
+    ETQueryOptions options;
+    options.m_missingProperties.insert(SQLEngine::DSIEXT_DE_LOG_EXECUTION_TREE);
+    ETQueryHarness harness(options);
+    EXPECT_EQ("error HY000 InvalidDataEngineProp: 8",
+              harness.RunText("SELECT ID FROM STORE.PEOPLE WHERE ID = 1"));
+}
+
+// A cancel from another thread during a large ORDER BY, GROUP BY or DISTINCT ends it with HY008
+// in bounded time, never with part of the rows as success; the statement runs again afterwards.
+TEST(ETQueryHarnessQueryTest, ACancelDuringALargeQueryEndsItWithHY008)
+{
+    const char* kCases[] = {
+        "SELECT A.ID, B.NAME FROM STORE.PEOPLE A, STORE.PEOPLE B, STORE.PEOPLE C, STORE.PEOPLE D, "
+        "STORE.PEOPLE E, STORE.PEOPLE F, STORE.PEOPLE G ORDER BY B.NAME, A.ID",
+        "SELECT A.ID, B.ID, C.ID, COUNT(*) FROM STORE.PEOPLE A, STORE.PEOPLE B, STORE.PEOPLE C, STORE.PEOPLE "
+        "D, "
+        "STORE.PEOPLE E, STORE.PEOPLE F, STORE.PEOPLE G GROUP BY A.ID, B.ID, C.ID",
+        "SELECT DISTINCT A.ID, B.ID, C.ID, D.ID, E.ID FROM STORE.PEOPLE A, STORE.PEOPLE B, STORE.PEOPLE C, "
+        "STORE.PEOPLE D, STORE.PEOPLE E, STORE.PEOPLE F, STORE.PEOPLE G",
+    };
+    for (const char* sql : kCases)
+    {
+        SCOPED_TRACE(sql);
+        ETQueryHarness harness;
+        harness.Prepare(sql);
+        std::atomic<bool> isDone{false};
+        ETQueryOutcome outcome;
+        std::thread runner(
+            [&]
+            {
+                try
+                {
+                    outcome = harness.Execute();
+                }
+                catch (const Support::ErrorException& e)
+                {
+                    outcome.m_isError = true;
+                    outcome.m_state = AEBuildTest::AEBuildErrorOf(e).m_state;
+                    outcome.m_key = AEBuildTest::AEBuildErrorOf(e).m_key;
+                }
+                isDone = true;
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const bool wasDone = isDone.load();
+        harness.Executor()->CancelExecute();
+        const std::chrono::steady_clock::time_point cancelled = std::chrono::steady_clock::now();
+        runner.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(10));
+        ASSERT_FALSE(wasDone) << "the query ended before the cancel";
+        EXPECT_TRUE(outcome.m_isError);
+        EXPECT_EQ("HY008 OperationCanceled", outcome.m_state + " " + outcome.m_key);
+        // The statement runs again once the cancel is cleared (the harness clears it).
+        EXPECT_EQ("7\n", harness.RunText("SELECT COUNT(*) FROM STORE.PEOPLE"));
+    }
+}
