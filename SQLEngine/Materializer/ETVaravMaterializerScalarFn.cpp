@@ -99,8 +99,11 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
     }
     // Held from here on, so a refused conversion releases the argument.
     SharedPtr<ETValueExpr> operand(argument);
-    return ETConvertFactory::MakeNewConvertNode(sourceType, operand, GetExecutorContext()->GetWarningListener())
-        .Detach();
+    AutoPtr<ETConvert> convert =
+        ETConvertFactory::MakeNewConvertNode(sourceType, operand, GetExecutorContext()->GetWarningListener());
+    // The value takes the declared length of the target: CAST('abcdef' AS VARCHAR(3)) is 'abc'.
+    convert->SetCutsToDeclaredLength(true);
+    return convert.Detach();
 }
 
 } // namespace SQLEngine

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -99,29 +100,47 @@ public:
     }
 };
 
-// The seeded store's engine, optionally with the data engine's own equality.
+// How the data engine customizes the engine: not at all (no provider), with the engine's own
+// defaults, with its own equality, or with the defaults and empty strings taken as NULL.
+enum ValuesEngineKind
+{
+    NO_PROVIDER,
+    DEFAULT_PROVIDER,
+    EQUALITY_PROVIDER,
+    EMPTY_STRING_IS_NULL
+};
+
+// The seeded store's engine, customized as asked.
 class ValuesEngine : public TestStore::TestStoreSqlDataEngine
 {
 public:
-    ValuesEngine(DSI::IStatement* in_statement, bool in_hasEquality)
+    ValuesEngine(DSI::IStatement* in_statement, ValuesEngineKind in_kind)
         : TestStore::TestStoreSqlDataEngine(in_statement, QueryExecutorTest::LoadExecutorSeed(),
-                                            TestStore::TestStoreSwitches(), {}, false,
+                                            TestStore::TestStoreSwitches(),
+                                            (EMPTY_STRING_IS_NULL == in_kind)
+                                                ? std::map<std::string, std::string>{{"engine.0", "Y"}}
+                                                : std::map<std::string, std::string>(),
+                                            false,
                                             TestStore::TestStoreTypeInfoFactory()),
-          m_hasEquality(in_hasEquality)
+          m_kind(in_kind)
     {
     }
 
     AutoPtr<DSIExtCustomBehaviorProvider> CreateCustomBehaviorProvider() override
     {
-        if (m_hasEquality)
+        switch (m_kind)
         {
+        case NO_PROVIDER:
+            return AutoPtr<DSIExtCustomBehaviorProvider>();
+        case EQUALITY_PROVIDER:
             return AutoPtr<DSIExtCustomBehaviorProvider>(new EqualityOnlyProvider());
+        default:
+            return TestStore::TestStoreSqlDataEngine::CreateCustomBehaviorProvider();
         }
-        return TestStore::TestStoreSqlDataEngine::CreateCustomBehaviorProvider();
     }
 
 private:
-    bool m_hasEquality;
+    ValuesEngineKind m_kind;
 };
 
 struct ValueCase
@@ -139,7 +158,7 @@ struct ValueCase
 struct ConditionCase
 {
     const char* m_sql;
-    bool m_hasEquality;
+    ValuesEngineKind m_engine;
     const char* m_tree;
     ETBooleanCode m_result;
 };
@@ -157,11 +176,11 @@ protected:
                            { m_warnings.push_back(in_state); });
     }
 
-    ETVaravMaterializer& Prepare(const char* in_sql, bool in_hasEquality = false)
+    ETVaravMaterializer& Prepare(const char* in_sql, ValuesEngineKind in_kind = DEFAULT_PROVIDER)
     {
         m_materializer.reset();
         m_executor.Clear();
-        m_engine.reset(new ValuesEngine(m_store.Statement(), in_hasEquality));
+        m_engine.reset(new ValuesEngine(m_store.Statement(), in_kind));
         m_warnings.clear();
         try
         {
@@ -268,7 +287,7 @@ protected:
         for (const ConditionCase& c : in_cases)
         {
             SCOPED_TRACE(c.m_sql);
-            ETVaravMaterializer& materializer = Prepare(c.m_sql, c.m_hasEquality);
+            ETVaravMaterializer& materializer = Prepare(c.m_sql, c.m_engine);
             AutoPtr<ETBooleanExpr> condition = materializer.MaterializeBooleanExpr(Condition());
             if (nullptr != c.m_tree)
             {

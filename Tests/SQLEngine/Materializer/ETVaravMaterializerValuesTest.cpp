@@ -1,5 +1,6 @@
 // The engine's materializer for values and conditions: the node each algebra node becomes, how
 // CAST and CONVERT convert, CASE, LIKE and IS NULL, and the refusals of what is not executed.
+#include "Executor/ETQueryHarness.h"
 #include "Materializer/ETMaterializerValueFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,16 +64,16 @@ TEST_F(ETVaravMaterializerValuesTest, ValuesAreBuiltAndReadAsTheirQueryAsks)
 TEST_F(ETVaravMaterializerValuesTest, ConditionsAreBuiltAndEvaluated)
 {
     const ConditionCase cases[] = {
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a%'", false,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a%'", DEFAULT_PROVIDER,
          "ETLikePredicate\n    ETVariableLiteral\n    ETVariableLiteral", ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'a!xc' LIKE 'a!%c'", false, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", false, nullptr, ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", false, nullptr, ET_FALSE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 = 2.5 OR NOT 'a' IS NULL", false,
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'a!xc' LIKE 'a!%c'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'a%c' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_TRUE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 'abc' LIKE 'a!%c' ESCAPE '!'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 1 = 2.5 OR NOT 'a' IS NULL", DEFAULT_PROVIDER,
          "ETOr\n    ETComparison: EQ\n        ETConvert\n            ETFixedLiteral\n        ETFixedLiteral\n"
          "    ETNot\n        ETNullPredicate\n            ETVariableLiteral",
          ET_TRUE},
-        {"SELECT ID FROM STORE.PEOPLE WHERE 1 < 2 AND 'b' > 'c'", false, nullptr, ET_FALSE},
+        {"SELECT ID FROM STORE.PEOPLE WHERE 1 < 2 AND 'b' > 'c'", DEFAULT_PROVIDER, nullptr, ET_FALSE},
     };
     CheckConditions(cases);
 }
@@ -176,6 +177,71 @@ TEST_F(ETVaravMaterializerValuesTest, WhatIsNotExecutedIsRefusedBeforeAnyOperand
         EXPECT_TRUE(caught.m_thrown);
         EXPECT_EQ(c.m_state, caught.m_sqlState);
         EXPECT_EQ(c.m_key, caught.m_key);
+    }
+}
+
+TEST(ETVaravMaterializerQueryTest, QueriesReadTheValuesTheMaterializerBuilds)
+{
+    // Expected rows from the store's seed: PEOPLE (ID, NAME, CITY, AGE, DEPT_ID) and DEPTS
+    // (DEPT_ID, TITLE, BUDGET DECIMAL(12,2)).
+    struct QueryCase
+    {
+        const char* m_sql;
+        const char* m_rows;
+    };
+    const QueryCase cases[] = {
+        {"SELECT CAST(NAME AS VARCHAR(2)), CAST(NAME AS VARCHAR(20)) FROM STORE.PEOPLE WHERE ID IN (1, 5) "
+         "ORDER BY ID",
+         "An|Ann\nNULL|NULL\n"},
+        {"SELECT CAST(BUDGET AS DECIMAL(10,1)), CAST(BUDGET AS DECIMAL(12,2)) FROM STORE.DEPTS WHERE DEPT_ID = 10",
+         "1200.5|1200.50\n"},
+        {"SELECT ID, (SELECT TITLE FROM STORE.DEPTS WHERE DEPT_ID = 20) FROM STORE.PEOPLE WHERE ID < 3 ORDER BY ID",
+         "1|Research\n2|Research\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE EXISTS (SELECT 1 FROM STORE.DEPTS WHERE DEPTS.DEPT_ID = "
+         "PEOPLE.DEPT_ID) ORDER BY ID",
+         "1\n2\n3\n4\n6\n"},
+        {"SELECT ID, CASE CITY WHEN 'Oslo' THEN 'north' WHEN 'Lima' THEN 'west' ELSE 'south' END FROM STORE.PEOPLE "
+         "WHERE ID < 6 ORDER BY ID",
+         "1|north\n2|south\n3|north\n4|south\n5|west\n"},
+        {"SELECT ID FROM STORE.PEOPLE WHERE NAME LIKE 'B%' AND AGE + 1 > 30 ORDER BY ID", "6\n"},
+        {"SELECT COUNT(*), SUM(AGE), MAX(NAME) FROM STORE.PEOPLE", "7|200|Dee\n"},
+    };
+    for (const QueryCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ETQueryHarness harness;
+        EXPECT_EQ(c.m_rows, harness.RunText(c.m_sql));
+    }
+}
+
+TEST(ETVaravMaterializerQueryTest, ACastToTheColumnsOwnTypeAddsNoConversion)
+{
+    // The projected value, the last lines of the tree: the column itself, or its conversion.
+    struct CastCase
+    {
+        const char* m_sql;
+        const char* m_rows;
+        const char* m_projected;
+    };
+    const CastCase cases[] = {
+        {"SELECT CAST(NAME AS VARCHAR(20)) FROM STORE.PEOPLE", "Ann\n",
+         "\n        ETValueList\n            ETColumnRef: STORE.PEOPLE.NAME"},
+        {"SELECT CAST(NAME AS VARCHAR(2)) FROM STORE.PEOPLE", "An\n",
+         "\n        ETValueList\n            ETConvert\n                ETColumnRef: STORE.PEOPLE.NAME"},
+        {"SELECT CAST(AGE AS SMALLINT) FROM STORE.PEOPLE", "34\n",
+         "\n        ETValueList\n            ETColumnRef: STORE.PEOPLE.AGE"},
+        {"SELECT CAST(AGE AS INTEGER) FROM STORE.PEOPLE", "34\n",
+         "\n        ETValueList\n            ETConvert\n                ETColumnRef: STORE.PEOPLE.AGE"},
+    };
+    for (const CastCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        ETQueryHarness harness;
+        EXPECT_EQ(c.m_rows, harness.RunText(std::string(c.m_sql) + " WHERE ID = 1"));
+        const std::string tree = harness.ExecutionTreeLog();
+        const std::string projected(c.m_projected);
+        ASSERT_GE(tree.size(), projected.size()) << tree;
+        EXPECT_EQ(projected, tree.substr(tree.size() - projected.size())) << tree;
     }
 }
 

@@ -73,9 +73,9 @@ uint32_t BytesOfCharacters(const unsigned char* in_bytes, uint32_t in_length, En
     }
 }
 
-// A character value longer than its type's declared length is cut to that length, as a column of
-// the type could not hold more; the cut is reported as string data right truncation. Only a
-// value read from its start is cut: later windows of a long value are handed on as read.
+// A character value longer than its type's declared length is cut to that length, as a value of
+// the type cannot hold more; the cut is reported as string data right truncation. Only a value
+// read from its start is cut: later windows of a long value are handed on as read.
 void CutToDeclaredLength(SqlData& io_target, const ETDataRequest& in_request, AutoPtr<ConversionResult>& io_result,
                          bool& io_hasMore)
 {
@@ -131,7 +131,7 @@ ETConvert::ETConvert(AutoPtr<ETValueExpr> in_operand, const SqlTypeMetadata& in_
     : ETUnaryValueExpr(SharedPtr<ETValueExpr>(in_operand.Detach())), m_listener(&in_listener), m_nextSlot(0),
       m_cachedLength(0),
       m_cachedListener(&in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
-      m_cachedTarget(0), m_isConstant(false)
+      m_cachedTarget(0), m_isConstant(false), m_cutsToDeclaredLength(false)
 {
     Initialize(const_cast<SqlTypeMetadata*>(&in_sourceType));
 }
@@ -140,7 +140,7 @@ ETConvert::ETConvert(SqlTypeMetadata* in_sourceType, SharedPtr<ETValueExpr> in_o
                      IWarningListener* in_listener)
     : ETUnaryValueExpr(std::move(in_operand)), m_listener(in_listener), m_nextSlot(0), m_cachedLength(0),
       m_cachedListener(in_listener), m_isCachedNull(true), m_isCacheFilled(false), m_cachedHasMore(false),
-      m_cachedTarget(0), m_isConstant(false)
+      m_cachedTarget(0), m_isConstant(false), m_cutsToDeclaredLength(false)
 {
     if ((nullptr == in_sourceType) || (nullptr == in_listener))
     {
@@ -278,7 +278,10 @@ bool ETConvert::RetrieveData(ETDataRequest& io_request)
 
     const size_t converter = FindConverter(*source, *target);
     AutoPtr<ConversionResult> result = m_converters[converter]->Convert(*source, *target);
-    ETConvertDetail::CutToDeclaredLength(*target, io_request, result, hasMore);
+    if (m_cutsToDeclaredLength)
+    {
+        ETConvertDetail::CutToDeclaredLength(*target, io_request, result, hasMore);
+    }
     if (m_isConstant)
     {
         // A read in another type than the cached one converts the literal afresh and keeps

@@ -64,6 +64,12 @@ public:
     // The converters kept now, at most MAX_CONVERTERS.
     size_t GetConverterCount() const { return m_targetTypes.size(); }
 
+    // For an explicit conversion (CAST, CONVERT): a character value longer than the declared
+    // length of the reader's type is cut to it, with the string right truncation warning. Off
+    // by default: the engine's own conversions (to a common type, to a concatenation's left
+    // width) keep the whole value, as the type they convert to may be narrower than the data.
+    void SetCutsToDeclaredLength(bool in_cuts) { m_cutsToDeclaredLength = in_cuts; }
+
 private:
     // A target type the node has converted into: its converter, and for a constant operand
     // the cached outcome of converting the literal into it.
@@ -119,6 +125,9 @@ private:
 
     // The operand is a literal or the negation of one: its value never changes.
     bool m_isConstant;
+
+    // See SetCutsToDeclaredLength.
+    bool m_cutsToDeclaredLength;
 };
 
 } // namespace SQLEngine

@@ -234,14 +234,16 @@ TEST(ETConvertTest, ATruncatingCastWarnsOnEveryRead)
     }
 }
 
-TEST(ETConvertTest, ACharacterValueIsCutToTheReadersDeclaredLength)
+TEST(ETConvertTest, AnExplicitConversionCutsACharacterValueToTheReadersDeclaredLength)
 {
     // CAST(s AS VARCHAR(n)) of a longer text: the first n characters (not bytes), with the 01004
-    // warning on every read; a text that fits passes unchanged and silent.
+    // warning on every read; a text that fits passes unchanged and silent. The engine's own
+    // conversions keep the whole text.
     ScopedPlatform platform;
     struct CutCase
     {
         const char* m_name;
+        bool m_isExplicit;
         OperandKind m_kind;
         std::string m_source;
         uint32_t m_declared;
@@ -249,14 +251,17 @@ TEST(ETConvertTest, ACharacterValueIsCutToTheReadersDeclaredLength)
         int m_warnings;
     };
     const CutCase cases[] = {
-        {"CAST('abcdef' AS VARCHAR(3))", LITERAL, "abcdef", 3, "abc", 3},
-        {"CAST(column 'abcdef' AS VARCHAR(3))", COLUMN, "abcdef", 3, "abc", 3},
-        {"CAST('abc' AS VARCHAR(3))", LITERAL, "abc", 3, "abc", 0},
-        {"CAST('ab' AS VARCHAR(3))", COLUMN, "ab", 3, "ab", 0},
-        {"CAST('' AS VARCHAR(3))", COLUMN, "", 3, "", 0},
+        {"CAST('abcdef' AS VARCHAR(3))", true, LITERAL, "abcdef", 3, "abc", 3},
+        {"CAST(column 'abcdef' AS VARCHAR(3))", true, COLUMN, "abcdef", 3, "abc", 3},
+        {"CAST('abc' AS VARCHAR(3))", true, LITERAL, "abc", 3, "abc", 0},
+        {"CAST('ab' AS VARCHAR(3))", true, COLUMN, "ab", 3, "ab", 0},
+        {"CAST('' AS VARCHAR(3))", true, COLUMN, "", 3, "", 0},
         // Two characters of UTF-8 text: the second takes two bytes and stays whole.
-        {"CAST('h\xC3\xA9llo' AS VARCHAR(2))", COLUMN, "h\xC3\xA9llo", 2, "h\xC3\xA9", 3},
-        {"CAST('h\xC3\xA9' AS VARCHAR(2))", LITERAL, "h\xC3\xA9", 2, "h\xC3\xA9", 0},
+        {"CAST('h\xC3\xA9llo' AS VARCHAR(2))", true, COLUMN, "h\xC3\xA9llo", 2, "h\xC3\xA9", 3},
+        {"CAST('h\xC3\xA9' AS VARCHAR(2))", true, LITERAL, "h\xC3\xA9", 2, "h\xC3\xA9", 0},
+        // The engine's own conversion into a narrower type keeps the text.
+        {"'abcdef' into VARCHAR(3)", false, LITERAL, "abcdef", 3, "abcdef", 0},
+        {"column 'abcdef' into VARCHAR(3)", false, COLUMN, "abcdef", 3, "abcdef", 0},
     };
     for (const CutCase& c : cases)
     {
@@ -268,6 +273,7 @@ TEST(ETConvertTest, ACharacterValueIsCutToTheReadersDeclaredLength)
         source->SetEncoding(Support::ENC_UTF8);
         AutoPtr<ETConvert> convert = ETConvertFactory::MakeNewConvertNode(
             source.Get(), MakeOperand(c.m_kind, false, c.m_source, counted), &listener);
+        convert->SetCutsToDeclaredLength(c.m_isExplicit);
         AutoPtr<SqlTypeMetadata> declared = MakeSizedType(SQL_VARCHAR, c.m_declared);
         declared->SetEncoding(Support::ENC_UTF8);
         ETDataRequest target(declared.Get(), false);
