@@ -36,8 +36,9 @@ template <class Acc> ETValueExpr* Make(const Inputs& in_inputs)
 {
     if (in_inputs.m_isDistinct)
     {
-        return new ETDistinctAggregateFnT<Acc>(in_inputs.m_operand, in_inputs.m_argumentType, in_inputs.m_columnSize,
-                                               *in_inputs.m_isCanceled, in_inputs.m_context, in_inputs.m_settings);
+        return new ETDistinctAggregateFnT<Acc>(in_inputs.m_operand, in_inputs.m_argumentType,
+                                               in_inputs.m_columnSize, *in_inputs.m_isCanceled,
+                                               in_inputs.m_context, in_inputs.m_settings);
     }
     return new ETAggregateFnT<Acc>(in_inputs.m_operand, in_inputs.m_argumentType, in_inputs.m_settings);
 }
@@ -49,7 +50,8 @@ bool IsNumber(ETValueTypeTable::Kind in_kind)
 }
 
 // SUM and AVG: numbers, exact numerics and intervals; null for any other kind.
-template <template <class> class Acc> ETValueExpr* MakeSummed(ETValueTypeTable::Kind in_kind, const Inputs& in_inputs)
+template <template <class> class Acc>
+ETValueExpr* MakeSummed(ETValueTypeTable::Kind in_kind, const Inputs& in_inputs)
 {
     if (!IsNumber(in_kind) && (ETValueTypeTable::KIND_EXACT_NUMERIC != in_kind) &&
         !ETValueTypeTable::IsInterval(in_kind))
@@ -58,7 +60,8 @@ template <template <class> class Acc> ETValueExpr* MakeSummed(ETValueTypeTable::
     }
     return ETValueTypeTable::Dispatch(
         in_kind,
-        [&](auto in_tag) -> ETValueExpr* {
+        [&](auto in_tag) -> ETValueExpr*
+        {
             typedef typename decltype(in_tag)::Type T;
             if constexpr (std::is_same<T, ZOVDate>::value || std::is_same<T, ZOVTime>::value ||
                           std::is_same<T, ZOVTimestamp>::value || std::is_same<T, ZOVGuid>::value)
@@ -86,7 +89,8 @@ ETValueExpr* MakeVariance(ETValueTypeTable::Kind in_kind, const Inputs& in_input
     }
     return ETValueTypeTable::Dispatch(
         in_kind,
-        [&](auto in_tag) -> ETValueExpr* {
+        [&](auto in_tag) -> ETValueExpr*
+        {
             typedef typename decltype(in_tag)::Type T;
             if constexpr (std::is_arithmetic<T>::value)
             {
@@ -118,7 +122,8 @@ template <bool IS_MAX> ETValueExpr* MakeExtreme(ETValueTypeTable::Kind in_kind, 
     }
     return ETValueTypeTable::Dispatch(
         in_kind,
-        [&](auto in_tag) -> ETValueExpr* {
+        [&](auto in_tag) -> ETValueExpr*
+        {
             typedef typename decltype(in_tag)::Type T;
             if constexpr (std::is_same<T, ZOVGuid>::value)
             {
@@ -161,9 +166,15 @@ ETValueExpr* ETAggrFnFactory::MakeNewAggrFn(AEAggrFunction* in_node, SharedPtr<E
     switch (function)
     {
     case SE_AGGR_FN_COUNT:
-    case SE_AGGR_FN_COUNT_STAR: node = Make<ETCountAccumulator>(inputs); break;
-    case SE_AGGR_FN_AVG: node = MakeSummed<ETAvgAccumulatorT>(kind, inputs); break;
-    case SE_AGGR_FN_SUM: node = MakeSummed<ETSumAccumulatorT>(kind, inputs); break;
+    case SE_AGGR_FN_COUNT_STAR:
+        node = Make<ETCountAccumulator>(inputs);
+        break;
+    case SE_AGGR_FN_AVG:
+        node = MakeSummed<ETAvgAccumulatorT>(kind, inputs);
+        break;
+    case SE_AGGR_FN_SUM:
+        node = MakeSummed<ETSumAccumulatorT>(kind, inputs);
+        break;
     case SE_AGGR_FN_MAX:
         inputs.m_settings.m_columnMetadata = in_node->GetColumnMetadata();
         node = MakeExtreme<true>(kind, inputs);
@@ -176,11 +187,13 @@ ETValueExpr* ETAggrFnFactory::MakeNewAggrFn(AEAggrFunction* in_node, SharedPtr<E
     case SE_AGGR_FN_STDDEV_POP:
     case SE_AGGR_FN_VAR:
     case SE_AGGR_FN_VAR_POP:
-        inputs.m_settings.m_isPopulation = (SE_AGGR_FN_VAR_POP == function) || (SE_AGGR_FN_STDDEV_POP == function);
+        inputs.m_settings.m_isPopulation =
+            (SE_AGGR_FN_VAR_POP == function) || (SE_AGGR_FN_STDDEV_POP == function);
         inputs.m_settings.m_isStdDev = (SE_AGGR_FN_STDDEV == function) || (SE_AGGR_FN_STDDEV_POP == function);
         node = MakeVariance(kind, inputs);
         break;
-    default: break;
+    default:
+        break;
     }
     if (nullptr == node)
     {

@@ -15,9 +15,7 @@ namespace SQLEngine
 
 ETAggregateFn::ETAggregateFn(SharedPtr<ETValueExpr> in_operand, SqlTypeMetadata* in_argumentType,
                              SEAggrFunctionID in_aggregationType, SESetQuantifier in_quantifierType)
-    : ETUnaryValueExpr(in_operand),
-      m_argumentType(in_argumentType),
-      m_aggregationType(in_aggregationType),
+    : ETUnaryValueExpr(in_operand), m_argumentType(in_argumentType), m_aggregationType(in_aggregationType),
       m_quantifierType(in_quantifierType)
 {
     if (nullptr == in_argumentType)

@@ -21,7 +21,8 @@ void ETExtremeCharFunctor::SetCollator(AutoPtr<DSI::ICollator> in_collator)
     m_collator = std::move(in_collator);
 }
 
-int32_t ETExtremeCharFunctor::Compare(const uint8_t* in_current, uint32_t in_currentLength, SqlData* in_new) const
+int32_t ETExtremeCharFunctor::Compare(const uint8_t* in_current, uint32_t in_currentLength,
+                                      SqlData* in_new) const
 {
     const uint8_t* newBytes = static_cast<const uint8_t*>(in_new->GetBuffer());
     const uint32_t newLength = in_new->GetLength();

@@ -7,16 +7,24 @@ namespace Varav
 namespace SQLEngine
 {
 
-double ETIntegerSum::ToDouble() const
+bool ETIntegerSum::GetMagnitude(uint64_t& out_high, uint64_t& out_low) const
 {
     const bool isNegative = 0 != (m_high >> 63);
-    uint64_t low = m_low;
-    uint64_t high = m_high;
+    out_low = m_low;
+    out_high = m_high;
     if (isNegative)
     {
-        low = ~low + 1u;
-        high = ~high + ((0u == low) ? 1u : 0u);
+        out_low = ~out_low + 1u;
+        out_high = ~out_high + ((0u == out_low) ? 1u : 0u);
     }
+    return isNegative;
+}
+
+double ETIntegerSum::ToDouble() const
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+    const bool isNegative = GetMagnitude(high, low);
     double magnitude = 0;
     if (0 == high)
     {
@@ -49,6 +57,75 @@ double ETIntegerSum::ToDouble() const
         }
         magnitude = std::ldexp(static_cast<double>(top), shift);
     }
+    return isNegative ? -magnitude : magnitude;
+}
+
+double ETIntegerSum::DivideToDouble(uint64_t in_divisor) const
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+    const bool isNegative = GetMagnitude(high, low);
+    // Long division, one bit at a time, of the magnitude followed by 64 bits of fraction: the
+    // first 64 significant bits of the quotient are kept, the rest (and the remainder) only
+    // tell whether anything follows them, so the conversion rounds once.
+    uint64_t remainder = 0;
+    uint64_t top = 0;
+    int taken = 0;
+    int lowestExponent = 0;
+    bool sticky = false;
+    for (int position = 127; position >= -64; --position)
+    {
+        uint64_t bit = 0;
+        if (position >= 64)
+        {
+            bit = (high >> (position - 64)) & 1u;
+        }
+        else if (position >= 0)
+        {
+            bit = (low >> position) & 1u;
+        }
+        const bool carry = 0 != (remainder >> 63);
+        remainder = (remainder << 1) | bit;
+        uint64_t quotientBit = 0;
+        if (carry || (remainder >= in_divisor))
+        {
+            remainder -= in_divisor;
+            quotientBit = 1;
+        }
+        if ((0 == taken) && (0 == quotientBit))
+        {
+            continue;
+        }
+        if (taken < 64)
+        {
+            top = (top << 1) | quotientBit;
+            ++taken;
+            lowestExponent = position;
+        }
+        else if (0 != quotientBit)
+        {
+            sticky = true;
+        }
+    }
+    if (0 == taken)
+    {
+        return 0;
+    }
+    if (0 != remainder)
+    {
+        sticky = true;
+    }
+    // Room below the kept bits for the sticky bit.
+    if (taken < 64)
+    {
+        top <<= (64 - taken);
+        lowestExponent -= (64 - taken);
+    }
+    if (sticky)
+    {
+        top |= 1u;
+    }
+    const double magnitude = std::ldexp(static_cast<double>(top), lowestExponent);
     return isNegative ? -magnitude : magnitude;
 }
 

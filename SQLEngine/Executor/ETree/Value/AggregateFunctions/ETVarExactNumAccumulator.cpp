@@ -13,7 +13,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETVarExactNumAccumulator::ETVarExactNumAccumulator(const SqlTypeMetadata&, const ETAggrFnSettings& in_settings)
+ETVarExactNumAccumulator::ETVarExactNumAccumulator(const SqlTypeMetadata&,
+                                                   const ETAggrFnSettings& in_settings)
     : m_count(0), m_isPopulation(in_settings.m_isPopulation), m_isStdDev(in_settings.m_isStdDev)
 {
 }
@@ -70,14 +71,16 @@ varav_wstring ETVarExactNumAccumulator::GetLogString(bool in_isDistinct) const
             return varav_wstring(m_isPopulation ? L"ETStdDevDistinctExactNumAggrFn - Population"
                                                 : L"ETStdDevDistinctExactNumAggrFn - Sample");
         }
-        return varav_wstring(m_isPopulation ? L"ETStdDevExactNumAggrFn - Population" : L"ETStdDevtAggrFn - Sample");
+        return varav_wstring(m_isPopulation ? L"ETStdDevExactNumAggrFn - Population"
+                                            : L"ETStdDevtAggrFn - Sample");
     }
     if (in_isDistinct)
     {
         return varav_wstring(m_isPopulation ? L"ETVarDistinctExactNumAggrFn - Population"
                                             : L"ETVarDistinctExactNumAggrFn - Sample");
     }
-    return varav_wstring(m_isPopulation ? L"ETVarExactNumAggrFn - Population" : L"ETVarExactNumAggrFn - Sample");
+    return varav_wstring(m_isPopulation ? L"ETVarExactNumAggrFn - Population"
+                                        : L"ETVarExactNumAggrFn - Sample");
 }
 
 } // namespace SQLEngine

@@ -24,7 +24,8 @@ public:
     // families (their value store). An argument type the function does not take, or an unknown
     // function, is refused (InvalidArgument) before anything is made.
     static ETValueExpr* MakeNewAggrFn(AEAggrFunction* in_node, Support::SharedPtr<ETValueExpr> in_operand,
-                                      const std::atomic<bool>& in_isCanceled, DSIExtDataEngineContext* in_context);
+                                      const std::atomic<bool>& in_isCanceled,
+                                      DSIExtDataEngineContext* in_context);
 
     ETAggrFnFactory() = delete;
 };

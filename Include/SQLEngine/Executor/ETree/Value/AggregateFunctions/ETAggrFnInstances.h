@@ -79,13 +79,13 @@ template <class F> using ETExtremeCharAggrFn = ETAggregateFnT<ETExtremeCharAccum
     X(in_arg, Support::ZOVDate)                                                                              \
     X(in_arg, Support::ZOVTime)                                                                              \
     X(in_arg, Support::ZOVTimestamp)
-#define ETAGGRFNINSTANCES_BOTH(in_nodes, in_type)                                                            \
-    in_nodes##_PLAIN(in_type) in_nodes##_DISTINCT(in_type)
+#define ETAGGRFNINSTANCES_BOTH(in_nodes, in_type) in_nodes##_PLAIN(in_type) in_nodes##_DISTINCT(in_type)
 #define ETAGGRFNINSTANCES_SUM(in_nodes, in_type) ETAGGRFNINSTANCES_BOTH(in_nodes, ETSumAccumulatorT<in_type>)
 #define ETAGGRFNINSTANCES_AVG(in_nodes, in_type) ETAGGRFNINSTANCES_BOTH(in_nodes, ETAvgAccumulatorT<in_type>)
 #define ETAGGRFNINSTANCES_VAR(in_nodes, in_type) ETAGGRFNINSTANCES_BOTH(in_nodes, ETVarAccumulatorT<in_type>)
 #define ETAGGRFNINSTANCES_EXTREME(in_nodes, in_type)                                                         \
-    in_nodes##_PLAIN(ETExtremeAccumulatorT<in_type, true>) in_nodes##_PLAIN(ETExtremeAccumulatorT<in_type, false>)
+    in_nodes##_PLAIN(ETExtremeAccumulatorT<in_type, true>)                                                   \
+        in_nodes##_PLAIN(ETExtremeAccumulatorT<in_type, false>)
 #define ETAGGRFNINSTANCES_LIST(in_nodes)                                                                     \
     ETAGGRFNINSTANCES_BOTH(in_nodes, ETCountAccumulator)                                                     \
     ETAGGRFNINSTANCES_SUMMED(ETAGGRFNINSTANCES_SUM, in_nodes)                                                \
@@ -94,7 +94,7 @@ template <class F> using ETExtremeCharAggrFn = ETAggregateFnT<ETExtremeCharAccum
     ETAGGRFNINSTANCES_BOTH(in_nodes, ETVarExactNumAccumulator)                                               \
     ETAGGRFNINSTANCES_ORDERED(ETAGGRFNINSTANCES_EXTREME, in_nodes)                                           \
     in_nodes##_PLAIN(ETExtremeCharAccumulatorT<ETMaxCharFunctor>)                                            \
-    in_nodes##_PLAIN(ETExtremeCharAccumulatorT<ETMinCharFunctor>)
+        in_nodes##_PLAIN(ETExtremeCharAccumulatorT<ETMinCharFunctor>)
 
 #define ETAGGRFNINSTANCES_DECLARE_PLAIN(...) extern template class ETAggregateFnT<__VA_ARGS__>;
 #define ETAGGRFNINSTANCES_DECLARE_DISTINCT(...) extern template class ETDistinctAggregateFnT<__VA_ARGS__>;

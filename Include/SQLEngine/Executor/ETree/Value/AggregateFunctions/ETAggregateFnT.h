@@ -33,15 +33,14 @@ private:
 // ETAggrFnInstances.h) compiles none of it.
 template <class Acc>
 ETAggregateFnT<Acc>::ETAggregateFnT(Support::SharedPtr<ETValueExpr> in_operand,
-                                    Support::SqlTypeMetadata* in_argumentType, const ETAggrFnSettings& in_settings)
+                                    Support::SqlTypeMetadata* in_argumentType,
+                                    const ETAggrFnSettings& in_settings)
     : ETAggregateFn(in_operand, in_argumentType, Acc::GetFunctionID(in_settings), SE_SET_QUANTIFIER_ALL),
       m_accumulator(*in_argumentType, in_settings)
 {
 }
 
-template <class Acc> ETAggregateFnT<Acc>::~ETAggregateFnT()
-{
-}
+template <class Acc> ETAggregateFnT<Acc>::~ETAggregateFnT() {}
 
 template <class Acc> Support::varav_wstring ETAggregateFnT<Acc>::GetLogString() const
 {

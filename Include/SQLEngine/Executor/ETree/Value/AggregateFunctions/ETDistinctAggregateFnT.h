@@ -15,9 +15,9 @@ namespace SQLEngine
 template <class Acc> class ETDistinctAggregateFnT : public ETDistinctAggregateFn
 {
 public:
-    ETDistinctAggregateFnT(Support::SharedPtr<ETValueExpr> in_operand, Support::SqlTypeMetadata* in_argumentType,
-                           uint32_t in_columnSize, const std::atomic<bool>& in_isCanceled,
-                           DSIExtDataEngineContext* in_context,
+    ETDistinctAggregateFnT(Support::SharedPtr<ETValueExpr> in_operand,
+                           Support::SqlTypeMetadata* in_argumentType, uint32_t in_columnSize,
+                           const std::atomic<bool>& in_isCanceled, DSIExtDataEngineContext* in_context,
                            const ETAggrFnSettings& in_settings = ETAggrFnSettings());
     ~ETDistinctAggregateFnT() override;
 
@@ -34,7 +34,8 @@ private:
 template <class Acc>
 ETDistinctAggregateFnT<Acc>::ETDistinctAggregateFnT(Support::SharedPtr<ETValueExpr> in_operand,
                                                     Support::SqlTypeMetadata* in_argumentType,
-                                                    uint32_t in_columnSize, const std::atomic<bool>& in_isCanceled,
+                                                    uint32_t in_columnSize,
+                                                    const std::atomic<bool>& in_isCanceled,
                                                     DSIExtDataEngineContext* in_context,
                                                     const ETAggrFnSettings& in_settings)
     : ETDistinctAggregateFn(in_operand, in_argumentType, in_columnSize, Acc::GetFunctionID(in_settings),
@@ -43,9 +44,7 @@ ETDistinctAggregateFnT<Acc>::ETDistinctAggregateFnT(Support::SharedPtr<ETValueEx
 {
 }
 
-template <class Acc> ETDistinctAggregateFnT<Acc>::~ETDistinctAggregateFnT()
-{
-}
+template <class Acc> ETDistinctAggregateFnT<Acc>::~ETDistinctAggregateFnT() {}
 
 template <class Acc> Support::varav_wstring ETDistinctAggregateFnT<Acc>::GetLogString() const
 {
@@ -60,7 +59,8 @@ template <class Acc> bool ETDistinctAggregateFnT<Acc>::RetrieveData(ETDataReques
         while (MoveToNextDistinctValue())
         {
             // A count needs no value: it is not read back.
-            Support::SqlData* value = Acc::NEEDS_VALUE ? GetDistinctValue() : GetArgumentRequest().GetSqlData();
+            Support::SqlData* value =
+                Acc::NEEDS_VALUE ? GetDistinctValue() : GetArgumentRequest().GetSqlData();
             m_accumulator.Add(*value);
         }
         SetCalculated();

@@ -25,9 +25,15 @@ template <class T, bool IS_MAX> class ETExtremeAccumulatorT
 public:
     static const bool NEEDS_VALUE = true;
 
-    static SEAggrFunctionID GetFunctionID(const ETAggrFnSettings&) { return IS_MAX ? SE_AGGR_FN_MAX : SE_AGGR_FN_MIN; }
+    static SEAggrFunctionID GetFunctionID(const ETAggrFnSettings&)
+    {
+        return IS_MAX ? SE_AGGR_FN_MAX : SE_AGGR_FN_MIN;
+    }
 
-    ETExtremeAccumulatorT(const Support::SqlTypeMetadata&, const ETAggrFnSettings&) : m_value(), m_hasValue(false) {}
+    ETExtremeAccumulatorT(const Support::SqlTypeMetadata&, const ETAggrFnSettings&)
+        : m_value(), m_hasValue(false)
+    {
+    }
 
     void Reset()
     {
@@ -67,7 +73,7 @@ private:
     // Strictly below in the sort's order.
     template <class U = T>
     static typename std::enable_if<std::is_floating_point<U>::value, bool>::type Precedes(const U& in_left,
-                                                                                         const U& in_right)
+                                                                                          const U& in_right)
     {
         if (std::isnan(in_left))
         {
@@ -78,7 +84,7 @@ private:
 
     template <class U = T>
     static typename std::enable_if<!std::is_floating_point<U>::value, bool>::type Precedes(const U& in_left,
-                                                                                          const U& in_right)
+                                                                                           const U& in_right)
     {
         return in_left < in_right;
     }

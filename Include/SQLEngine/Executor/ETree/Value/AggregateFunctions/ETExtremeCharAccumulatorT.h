@@ -30,7 +30,8 @@ public:
 
     static SEAggrFunctionID GetFunctionID(const ETAggrFnSettings&) { return F::FUNCTION_ID; }
 
-    ETExtremeCharAccumulatorT(const Support::SqlTypeMetadata& in_argumentType, const ETAggrFnSettings& in_settings)
+    ETExtremeCharAccumulatorT(const Support::SqlTypeMetadata& in_argumentType,
+                              const ETAggrFnSettings& in_settings)
         : m_length(-1)
     {
         const uint32_t octets = in_argumentType.GetOctetLength();

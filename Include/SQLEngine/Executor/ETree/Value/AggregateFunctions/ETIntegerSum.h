@@ -39,7 +39,13 @@ public:
     // The sum rounded to the nearest double (ties to even).
     double ToDouble() const;
 
+    // The sum divided by in_divisor (not 0), rounded once to the nearest double.
+    double DivideToDouble(uint64_t in_divisor) const;
+
 private:
+    // The magnitude in two words, and whether the sum is negative.
+    bool GetMagnitude(uint64_t& out_high, uint64_t& out_low) const;
+
     uint64_t m_low;
     // The upper word, as unsigned arithmetic (wrapping); its top bit is the sign.
     uint64_t m_high;

@@ -35,8 +35,7 @@ enum ETSumKind
     ET_SUM_INTERVAL_SECOND
 };
 
-template <class T>
-struct ETSumKindOf
+template <class T> struct ETSumKindOf
 {
     static const ETSumKind VALUE =
         std::is_integral<T>::value
@@ -55,7 +54,7 @@ struct ETSumKindOf
 
 template <class T, ETSumKind KIND = ETSumKindOf<T>::VALUE> class ETRunningSumT;
 
-// Integers: exact, the result the nearest double.
+// Integers: exact; the sum and the average each rounded once to the nearest double.
 template <class T> class ETRunningSumT<T, ET_SUM_INTEGER>
 {
 public:
@@ -81,7 +80,7 @@ public:
 
     void WriteAverage(ETDataRequest& io_request, uint64_t in_count) const
     {
-        Write(io_request, m_sum.ToDouble() / static_cast<double>(in_count));
+        Write(io_request, m_sum.DivideToDouble(in_count));
     }
 
 private:
@@ -210,7 +209,8 @@ private:
 template <class T> class ETRunningSumT<T, ET_SUM_INTERVAL_SECOND>
 {
 public:
-    explicit ETRunningSumT(int16_t in_precision) : m_precision(ETIntervalPrecision::ClampFraction(in_precision))
+    explicit ETRunningSumT(int16_t in_precision)
+        : m_precision(ETIntervalPrecision::ClampFraction(in_precision))
     {
     }
 

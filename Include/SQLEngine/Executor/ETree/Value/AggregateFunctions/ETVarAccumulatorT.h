@@ -33,12 +33,8 @@ public:
     }
 
     ETVarAccumulatorT(const Support::SqlTypeMetadata&, const ETAggrFnSettings& in_settings)
-        : m_count(0),
-          m_mean(0),
-          m_sumSqDev(0),
-          m_isFiniteInput(true),
-          m_isPopulation(in_settings.m_isPopulation),
-          m_isStdDev(in_settings.m_isStdDev)
+        : m_count(0), m_mean(0), m_sumSqDev(0), m_isFiniteInput(true),
+          m_isPopulation(in_settings.m_isPopulation), m_isStdDev(in_settings.m_isStdDev)
     {
     }
 

@@ -33,7 +33,8 @@ public:
         return in_settings.m_isPopulation ? SE_AGGR_FN_VAR_POP : SE_AGGR_FN_VAR;
     }
 
-    ETVarExactNumAccumulator(const Support::SqlTypeMetadata& in_argumentType, const ETAggrFnSettings& in_settings);
+    ETVarExactNumAccumulator(const Support::SqlTypeMetadata& in_argumentType,
+                             const ETAggrFnSettings& in_settings);
 
     void Reset();
     void Add(Support::SqlData& in_value);

@@ -158,9 +158,8 @@ public:
             type->SetScale(in_type.m_scale);
         }
         m_argument = SharedPtr<AEValueExpr>(argument);
-        m_algebra.reset(new AEAggrFunction(in_function,
-                                           in_isDistinct ? SE_SET_QUANTIFIER_DISTINCT : SE_SET_QUANTIFIER_ALL,
-                                           m_argument));
+        m_algebra.reset(new AEAggrFunction(
+            in_function, in_isDistinct ? SE_SET_QUANTIFIER_DISTINCT : SE_SET_QUANTIFIER_ALL, m_argument));
         m_values = new ValueList(std::vector<Cell>());
         m_node = SharedPtr<ETValueExpr>(ETAggrFnFactory::MakeNewAggrFn(
             m_algebra.get(), SharedPtr<ETValueExpr>(m_values), m_isCanceled, SharedStore().Context()));
@@ -198,7 +197,8 @@ public:
     std::string GetBytes() const
     {
         const SqlData* value = m_result.GetSqlData();
-        return std::string(static_cast<const char*>(const_cast<SqlData*>(value)->GetBuffer()), value->GetLength());
+        return std::string(static_cast<const char*>(const_cast<SqlData*>(value)->GetBuffer()),
+                           value->GetLength());
     }
 
     ETValueExpr* Node() { return m_node.Get(); }
@@ -366,10 +366,21 @@ TEST(ETAggregateFnTest, BigintSumsAreExactAndRoundedOnce)
          false,
          {Val(std::numeric_limits<long long>::max()), Val(std::numeric_limits<long long>::max()), Val(2LL)},
          18446744073709551616.0},
-        {SE_AGGR_FN_SUM, false, {Val(std::numeric_limits<long long>::min()), Val(-1LL)}, -9223372036854775808.0},
+        {SE_AGGR_FN_SUM,
+         false,
+         {Val(std::numeric_limits<long long>::min()), Val(-1LL)},
+         -9223372036854775808.0},
         {SE_AGGR_FN_SUM, false, {Val(-5LL), Val(3LL)}, -2.0},
         {SE_AGGR_FN_SUM, true, {Val(18446744073709551615ULL)}, 18446744073709551616.0},
         {SE_AGGR_FN_AVG, false, {Val(twoTo53 + 1), Val(twoTo53 + 3)}, 9007199254740994.0},
+        // The quotient of the exact sum rounded once; the double sum over 3 would give
+        // 7261501248717569024.
+        {SE_AGGR_FN_AVG,
+         false,
+         {Val(7800209541717257273LL), Val(8450268427494381941LL), Val(5534025776941066067LL)},
+         7.261501248717568e+18},
+        {SE_AGGR_FN_AVG, false, {Val(-7LL), Val(2LL)}, -2.5},
+        {SE_AGGR_FN_AVG, false, {Val(1LL), Val(0LL), Val(0LL)}, 0.3333333333333333},
     };
     for (size_t i = 0; i < cases.size(); ++i)
     {
@@ -402,8 +413,8 @@ TEST(ETAggregateFnTest, DoubleStatisticsThatOverflowAreRefused)
         bool m_isDistinct;
     };
     const std::vector<Case> cases = {
-        {SE_AGGR_FN_SUM, kAll}, {SE_AGGR_FN_SUM, kDistinct}, {SE_AGGR_FN_AVG, kAll},
-        {SE_AGGR_FN_AVG, kDistinct}, {SE_AGGR_FN_VAR, kAll}, {SE_AGGR_FN_STDDEV_POP, kDistinct},
+        {SE_AGGR_FN_SUM, kAll},      {SE_AGGR_FN_SUM, kDistinct}, {SE_AGGR_FN_AVG, kAll},
+        {SE_AGGR_FN_AVG, kDistinct}, {SE_AGGR_FN_VAR, kAll},      {SE_AGGR_FN_STDDEV_POP, kDistinct},
     };
     for (const Case& c : cases)
     {
@@ -492,7 +503,8 @@ TEST(ETAggregateFnTest, IntervalSumsTestTheLeadingPrecisionWithAndWithoutDistinc
         SCOPED_TRACE(i);
         Aggregate aggregate(SE_AGGR_FN_SUM, c.m_isDistinct, ArgType{SQL_INTERVAL_DAY, false, 2});
         aggregate.ResultType()->SetLengthOrIntervalPrecision(c.m_resultLeading);
-        aggregate.Group({Val(ZOVSingleFieldInterval(60, false)), Val(ZOVSingleFieldInterval(c.m_second, false))});
+        aggregate.Group(
+            {Val(ZOVSingleFieldInterval(60, false)), Val(ZOVSingleFieldInterval(c.m_second, false))});
         const ETValueTest::CaughtETError caught = ETValueTest::CatchETError([&] { aggregate.Read(); });
         if (c.m_isRefused)
         {
@@ -582,7 +594,8 @@ TEST(ETAggregateFnTest, ExtremesFollowTheTypesOrder)
     }
     {
         Aggregate aggregate(SE_AGGR_FN_MAX, kDistinct, ArgType{SQL_DATE});
-        aggregate.Group({Val(Support::ZOVDate("2020-05-01", true)), Val(Support::ZOVDate("2021-01-31", true))});
+        aggregate.Group(
+            {Val(Support::ZOVDate("2020-05-01", true)), Val(Support::ZOVDate("2021-01-31", true))});
         aggregate.Read();
         EXPECT_EQ(2021, aggregate.Get<Support::ZOVDate>().year);
     }
@@ -605,14 +618,33 @@ TEST(ETAggregateFnTest, StringExtremesKeepWholeValues)
         {SE_AGGR_FN_MIN, SQL_VARCHAR, {Bytes("b"), Bytes("a"), Bytes("c")}, "a", 1},
         {SE_AGGR_FN_MAX, SQL_VARCHAR, {Null()}, nullptr, 0},
         // Byte by byte: the second byte decides, and a prefix is below the longer value.
-        {SE_AGGR_FN_MAX, SQL_BINARY, {Bytes("\x01\x02"), Bytes("\x01\xff"), Bytes("\x00\x09")}, "\x01\xff", 2},
-        {SE_AGGR_FN_MIN, SQL_BINARY, {Bytes("\x01\x02"), Bytes("\x01\xff"), Bytes(std::string("\x00\x09", 2))},
-         "\x00\x09", 2},
+        {SE_AGGR_FN_MAX,
+         SQL_BINARY,
+         {Bytes("\x01\x02"), Bytes("\x01\xff"), Bytes("\x00\x09")},
+         "\x01\xff",
+         2},
+        {SE_AGGR_FN_MIN,
+         SQL_BINARY,
+         {Bytes("\x01\x02"), Bytes("\x01\xff"), Bytes(std::string("\x00\x09", 2))},
+         "\x00\x09",
+         2},
         {SE_AGGR_FN_MIN, SQL_VARBINARY, {Bytes("\x05\x05\x05"), Bytes("\x05\x05")}, "\x05\x05", 2},
-        {SE_AGGR_FN_MAX, SQL_VARBINARY, {Bytes("\x05\x05"), Bytes(std::string("\x05\x05\x00", 3))}, "\x05\x05\x00", 3},
+        {SE_AGGR_FN_MAX,
+         SQL_VARBINARY,
+         {Bytes("\x05\x05"), Bytes(std::string("\x05\x05\x00", 3))},
+         "\x05\x05\x00",
+         3},
         // Long values that agree in their first 300 bytes.
-        {SE_AGGR_FN_MAX, SQL_LONGVARCHAR, {Bytes(prefix + "b"), Bytes(prefix + "c"), Bytes(prefix + "a")}, "c", 301},
-        {SE_AGGR_FN_MIN, SQL_LONGVARCHAR, {Bytes(prefix + "b"), Bytes(prefix + "c"), Bytes(prefix + "a")}, "a", 301},
+        {SE_AGGR_FN_MAX,
+         SQL_LONGVARCHAR,
+         {Bytes(prefix + "b"), Bytes(prefix + "c"), Bytes(prefix + "a")},
+         "c",
+         301},
+        {SE_AGGR_FN_MIN,
+         SQL_LONGVARCHAR,
+         {Bytes(prefix + "b"), Bytes(prefix + "c"), Bytes(prefix + "a")},
+         "a",
+         301},
     };
     for (size_t i = 0; i < cases.size(); ++i)
     {
@@ -764,30 +796,86 @@ TEST(ETAggregateFnTest, TheFactoryChoosesTheFamilyByFunctionQuantifierAndType)
     };
     const std::vector<Case> cases = {
         {SE_AGGR_FN_SUM, kAll, {SQL_INTEGER}, "ETSumAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_SUM},
-        {SE_AGGR_FN_SUM, kDistinct, {SQL_BIT}, "ETSumDistinctAggrFn", ET_NT_DISTINCT_AGGREGATE_FN, SE_AGGR_FN_SUM},
-        {SE_AGGR_FN_SUM, kAll, {SQL_INTERVAL_DAY_TO_SECOND}, "ETSumIntervalSecondAggrFn", ET_NT_AGGREGATE_FN,
+        {SE_AGGR_FN_SUM,
+         kDistinct,
+         {SQL_BIT},
+         "ETSumDistinctAggrFn",
+         ET_NT_DISTINCT_AGGREGATE_FN,
          SE_AGGR_FN_SUM},
-        {SE_AGGR_FN_SUM, kDistinct, {SQL_INTERVAL_DAY_TO_SECOND}, "ETSumDistinctIntervalSecondAggrFn",
-         ET_NT_DISTINCT_AGGREGATE_FN, SE_AGGR_FN_SUM},
-        {SE_AGGR_FN_AVG, kAll, {SQL_INTERVAL_DAY_TO_MINUTE}, "ETAvgAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_AVG},
+        {SE_AGGR_FN_SUM,
+         kAll,
+         {SQL_INTERVAL_DAY_TO_SECOND},
+         "ETSumIntervalSecondAggrFn",
+         ET_NT_AGGREGATE_FN,
+         SE_AGGR_FN_SUM},
+        {SE_AGGR_FN_SUM,
+         kDistinct,
+         {SQL_INTERVAL_DAY_TO_SECOND},
+         "ETSumDistinctIntervalSecondAggrFn",
+         ET_NT_DISTINCT_AGGREGATE_FN,
+         SE_AGGR_FN_SUM},
+        {SE_AGGR_FN_AVG,
+         kAll,
+         {SQL_INTERVAL_DAY_TO_MINUTE},
+         "ETAvgAggrFn",
+         ET_NT_AGGREGATE_FN,
+         SE_AGGR_FN_AVG},
         {SE_AGGR_FN_AVG, kAll, {SQL_NUMERIC}, "ETAvgAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_AVG},
-        {SE_AGGR_FN_AVG, kDistinct, {SQL_INTERVAL_SECOND}, "ETAvgDistinctIntervalSecondAggrFn",
-         ET_NT_DISTINCT_AGGREGATE_FN, SE_AGGR_FN_AVG},
-        {SE_AGGR_FN_VAR, kAll, {SQL_DECIMAL}, "ETVarExactNumAggrFn - Sample", ET_NT_AGGREGATE_FN, SE_AGGR_FN_VAR},
-        {SE_AGGR_FN_VAR, kDistinct, {SQL_DECIMAL}, "ETVarDistinctExactNumAggrFn - Sample",
-         ET_NT_DISTINCT_AGGREGATE_FN, SE_AGGR_FN_VAR},
-        {SE_AGGR_FN_STDDEV, kAll, {SQL_DECIMAL}, "ETStdDevtAggrFn - Sample", ET_NT_AGGREGATE_FN, SE_AGGR_FN_VAR},
-        {SE_AGGR_FN_STDDEV_POP, kAll, {SQL_DECIMAL}, "ETStdDevExactNumAggrFn - Population", ET_NT_AGGREGATE_FN,
+        {SE_AGGR_FN_AVG,
+         kDistinct,
+         {SQL_INTERVAL_SECOND},
+         "ETAvgDistinctIntervalSecondAggrFn",
+         ET_NT_DISTINCT_AGGREGATE_FN,
+         SE_AGGR_FN_AVG},
+        {SE_AGGR_FN_VAR,
+         kAll,
+         {SQL_DECIMAL},
+         "ETVarExactNumAggrFn - Sample",
+         ET_NT_AGGREGATE_FN,
+         SE_AGGR_FN_VAR},
+        {SE_AGGR_FN_VAR,
+         kDistinct,
+         {SQL_DECIMAL},
+         "ETVarDistinctExactNumAggrFn - Sample",
+         ET_NT_DISTINCT_AGGREGATE_FN,
+         SE_AGGR_FN_VAR},
+        {SE_AGGR_FN_STDDEV,
+         kAll,
+         {SQL_DECIMAL},
+         "ETStdDevtAggrFn - Sample",
+         ET_NT_AGGREGATE_FN,
+         SE_AGGR_FN_VAR},
+        {SE_AGGR_FN_STDDEV_POP,
+         kAll,
+         {SQL_DECIMAL},
+         "ETStdDevExactNumAggrFn - Population",
+         ET_NT_AGGREGATE_FN,
          SE_AGGR_FN_VAR_POP},
-        {SE_AGGR_FN_STDDEV_POP, kAll, {SQL_DOUBLE}, "ETStdDevAggrFn - Population", ET_NT_AGGREGATE_FN,
+        {SE_AGGR_FN_STDDEV_POP,
+         kAll,
+         {SQL_DOUBLE},
+         "ETStdDevAggrFn - Population",
+         ET_NT_AGGREGATE_FN,
          SE_AGGR_FN_VAR_POP},
         {SE_AGGR_FN_STDDEV, kAll, {SQL_REAL}, "ETStdDevtAggrFn - Sample", ET_NT_AGGREGATE_FN, SE_AGGR_FN_VAR},
-        {SE_AGGR_FN_STDDEV, kDistinct, {SQL_SMALLINT}, "ETStdDevDistinctAggrFn - Sample",
-         ET_NT_DISTINCT_AGGREGATE_FN, SE_AGGR_FN_VAR},
-        {SE_AGGR_FN_VAR_POP, kDistinct, {SQL_TINYINT}, "ETVarDistinctAggrFn - Population",
-         ET_NT_DISTINCT_AGGREGATE_FN, SE_AGGR_FN_VAR_POP},
-        {SE_AGGR_FN_STDDEV_POP, kDistinct, {SQL_DECIMAL}, "ETStdDevDistinctExactNumAggrFn - Population",
-         ET_NT_DISTINCT_AGGREGATE_FN, SE_AGGR_FN_VAR_POP},
+        {SE_AGGR_FN_STDDEV,
+         kDistinct,
+         {SQL_SMALLINT},
+         "ETStdDevDistinctAggrFn - Sample",
+         ET_NT_DISTINCT_AGGREGATE_FN,
+         SE_AGGR_FN_VAR},
+        {SE_AGGR_FN_VAR_POP,
+         kDistinct,
+         {SQL_TINYINT},
+         "ETVarDistinctAggrFn - Population",
+         ET_NT_DISTINCT_AGGREGATE_FN,
+         SE_AGGR_FN_VAR_POP},
+        {SE_AGGR_FN_STDDEV_POP,
+         kDistinct,
+         {SQL_DECIMAL},
+         "ETStdDevDistinctExactNumAggrFn - Population",
+         ET_NT_DISTINCT_AGGREGATE_FN,
+         SE_AGGR_FN_VAR_POP},
         {SE_AGGR_FN_MAX, kAll, {SQL_VARCHAR}, "ETExtremeCharAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_MAX},
         {SE_AGGR_FN_MIN, kAll, {SQL_WCHAR}, "ETExtremeCharAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_MIN},
         {SE_AGGR_FN_MIN, kAll, {SQL_VARBINARY}, "ETExtremeCharAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_MIN},
@@ -795,7 +883,11 @@ TEST(ETAggregateFnTest, TheFactoryChoosesTheFamilyByFunctionQuantifierAndType)
         {SE_AGGR_FN_MAX, kAll, {SQL_TYPE_DATE}, "ETMaxAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_MAX},
         {SE_AGGR_FN_MIN, kAll, {SQL_TYPE_TIMESTAMP}, "ETMinAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_MIN},
         {SE_AGGR_FN_COUNT, kAll, {SQL_LONGVARBINARY}, "ETCountAggrFn", ET_NT_AGGREGATE_FN, SE_AGGR_FN_COUNT},
-        {SE_AGGR_FN_COUNT, kDistinct, {SQL_WLONGVARCHAR}, "ETCountDistinctAggrFn", ET_NT_DISTINCT_AGGREGATE_FN,
+        {SE_AGGR_FN_COUNT,
+         kDistinct,
+         {SQL_WLONGVARCHAR},
+         "ETCountDistinctAggrFn",
+         ET_NT_DISTINCT_AGGREGATE_FN,
          SE_AGGR_FN_COUNT},
     };
     for (size_t i = 0; i < cases.size(); ++i)
@@ -808,8 +900,9 @@ TEST(ETAggregateFnTest, TheFactoryChoosesTheFamilyByFunctionQuantifierAndType)
         EXPECT_EQ(c.m_logString, node->GetLogString().GetAsUTF8());
         EXPECT_EQ(c.m_nodeType, node->GetNodeType());
         EXPECT_EQ(c.m_recorded, node->GetAggregationType());
-        EXPECT_EQ((c.m_isDistinct && (ET_NT_DISTINCT_AGGREGATE_FN == c.m_nodeType)) ? SE_SET_QUANTIFIER_DISTINCT
-                                                                                    : SE_SET_QUANTIFIER_ALL,
+        EXPECT_EQ((c.m_isDistinct && (ET_NT_DISTINCT_AGGREGATE_FN == c.m_nodeType))
+                      ? SE_SET_QUANTIFIER_DISTINCT
+                      : SE_SET_QUANTIFIER_ALL,
                   node->GetQuantifierType());
         EXPECT_EQ(1u, node->GetChildCount());
     }
@@ -847,9 +940,10 @@ TEST(ETAggregateFnTest, TheFactoryRefusesTypesAFunctionDoesNotTake)
         SCOPED_TRACE(i);
         AEAlgebraTest::TestValueExpr* argument = new AEAlgebraTest::TestValueExpr("A", c.m_builtType);
         SharedPtr<AEValueExpr> operand(argument);
-        AEAggrFunction algebra(c.m_function, c.m_isDistinct ? SE_SET_QUANTIFIER_DISTINCT : SE_SET_QUANTIFIER_ALL,
-                               operand);
-        Support::SqlTypeMetadataFactory::GetInstance().SetTypeDefaults(c.m_refusedType, *argument->GetMetadata());
+        AEAggrFunction algebra(c.m_function,
+                               c.m_isDistinct ? SE_SET_QUANTIFIER_DISTINCT : SE_SET_QUANTIFIER_ALL, operand);
+        Support::SqlTypeMetadataFactory::GetInstance().SetTypeDefaults(c.m_refusedType,
+                                                                       *argument->GetMetadata());
         std::atomic<bool> isCanceled{false};
         ValueList* values = new ValueList(std::vector<Cell>());
         SharedPtr<ETValueExpr> holder(values);
