@@ -6,10 +6,10 @@ columns compared with values of their own type, no division, no AVG (no floating
 no LIMIT or TOP, no ORDER BY (every query is compared with rowsort), no bare NULL, only grouped
 columns beside aggregates. They mix join kinds (inner, left, right, full, cross, comma), AND, OR
 and NOT over conditions that are often UNKNOWN, IN lists, IN, EXISTS, ANY and ALL over
-sub-queries (some correlated), BETWEEN, LIKE, COALESCE and CASE, scalar sub-queries, GROUP BY with
-HAVING, DISTINCT, UNION and UNION ALL. SQLite has no ANY or ALL: a query using them is answered by
-SQLite from an equivalent three-valued rewriting, and its record names the difference
-"quantified-comparisons".
+sub-queries (some correlated), BETWEEN, LIKE, COALESCE and CASE, scalar sub-queries, derived
+tables, GROUP BY with HAVING, DISTINCT, UNION and UNION ALL. SQLite has no ANY or ALL: a query
+using them is answered by SQLite from an equivalent three-valued rewriting, and its record names
+the difference "quantified-comparisons".
 
 The same seed gives the same file. The output folder gets the corpus file Random<seed>.test,
 a copy of the seed under Seeds/ and of Differences.txt, so that it reads as a corpus folder; the
@@ -42,6 +42,9 @@ TABLES = {
     "T3": [("B", "I"), ("D", "I")],
     "T4": [("K", "I"), ("S", "T")],
 }
+# The column shapes of the FROM items: the tables, and the derived tables of the query being
+# written (added as they are made).
+SHAPES = dict(TABLES)
 TEXTS = ["", "a", "ab", "b", "ba", "c", "abc", "zz"]
 LIKE_PATTERNS = ["a%", "%b", "_", "%", "a_", "%a%", ""]
 OPERATORS = ["=", "<>", "<", "<=", ">", ">="]
@@ -72,12 +75,14 @@ class Scope:
         self.outer = outer
 
     def columns(self, kind=None):
-        return [(a, c, k) for a, t in self.items for c, k in TABLES[t] if kind is None or k == kind]
+        return [(a, c, k) for a, t in self.items for c, k in SHAPES[t] if kind is None or k == kind]
 
 
 class Generator:
     def __init__(self, seed):
         self.rnd = random.Random(seed)
+        SHAPES.clear()
+        SHAPES.update(TABLES)
         self.alias_count = 0
         self.quantified = False
 
@@ -226,13 +231,13 @@ class Generator:
         count = self.rnd.choice([1, 1, 2, 2, 2, 3])
         items = []
         alias = self.new_alias("X")
-        table = self.rnd.choice(list(TABLES))
+        table, source = self.from_item()
         items.append((alias, table))
-        text = Text(f"{table} {alias}")
+        text = Text(f"{source.engine} {alias}", f"{source.lite} {alias}")
         where_extra = []
         for number in range(count - 1):
             alias = self.new_alias("X")
-            table = self.rnd.choice(list(TABLES))
+            table, source = self.from_item()
             kinds = ["JOIN", "INNER JOIN", "LEFT JOIN", "LEFT OUTER JOIN", "RIGHT JOIN", "FULL JOIN",
                      "FULL OUTER JOIN", "CROSS JOIN"]
             # A comma binds looser than JOIN: an ON after it would not see the tables before it.
@@ -243,7 +248,9 @@ class Generator:
             items.append((alias, table))
             both = Scope(list(items))
             if kind in ("CROSS JOIN", ","):
-                text = text.map(lambda t: f"{t}{'' if kind == ',' else ' '}{kind} {table} {alias}")
+                separator = "" if kind == "," else " "
+                text = Text(f"{text.engine}{separator}{kind} {source.engine} {alias}",
+                            f"{text.lite}{separator}{kind} {source.lite} {alias}")
                 if kind == "," and self.chance(0.7):
                     where_extra.append(self.join_condition(left_scope, alias, table, both))
                 continue
@@ -253,19 +260,48 @@ class Generator:
                 on = Text(f"{on.engine} AND {extra.engine}", f"{on.lite} AND {extra.lite}")
             if len(items) == 3 and self.chance(0.3):
                 text = text.map(lambda t: f"({t})")
-            text = Text(f"{text.engine} {kind} {table} {alias} ON {on.engine}",
-                        f"{text.lite} {kind} {table} {alias} ON {on.lite}")
+            text = Text(f"{text.engine} {kind} {source.engine} {alias} ON {on.engine}",
+                        f"{text.lite} {kind} {source.lite} {alias} ON {on.lite}")
         return text, Scope(items), where_extra
+
+    def from_item(self):
+        """A table, or now and then a derived table over one: its shape key and its text."""
+        table = self.rnd.choice(list(TABLES))
+        if not self.chance(0.15):
+            return table, Text(table)
+        alias = self.new_alias("Z")
+        inner = Scope([(alias, table)])
+        columns = self.rnd.sample(TABLES[table], self.rnd.randint(1, len(TABLES[table])))
+        # Joins and conditions want an integer column in every FROM item.
+        if all(k != "I" for _, k in columns):
+            columns.append(next(c for c in TABLES[table] if c[1] == "I"))
+        items = [f"{alias}.{c} AS C{i + 1}" for i, (c, _) in enumerate(columns)]
+        shape = [(f"C{i + 1}", k) for i, (_, k) in enumerate(columns)]
+        grouped = self.chance(0.3)
+        if grouped:
+            items.append(f"COUNT(*) AS C{len(items) + 1}")
+            shape.append((f"C{len(shape) + 1}", "I"))
+        distinct = "DISTINCT " if not grouped and self.chance(0.3) else ""
+        text = Text(f"SELECT {distinct}{', '.join(items)} FROM {table} {alias}")
+        if self.chance(0.5):
+            where = self.simple_condition(inner)
+            text = Text(f"{text.engine} WHERE {where.engine}", f"{text.lite} WHERE {where.lite}")
+        if grouped:
+            keys = ", ".join(f"{alias}.{c}" for c, _ in columns)
+            text = text.map(lambda t: f"{t} GROUP BY {keys}")
+        key = f"derived {alias}"
+        SHAPES[key] = shape
+        return key, text.map(lambda t: f"({t})")
 
     def join_condition(self, left_scope, alias, table, both):
         """Compares a column of the new table with one of the left operand, of the same kind."""
-        kinds = [k for _, k in TABLES[table]]
+        kinds = [k for _, k in SHAPES[table]]
         kind = "I" if self.chance(0.8) or "T" not in kinds else "T"
-        right_columns = [c for c, k in TABLES[table] if k == kind]
+        right_columns = [c for c, k in SHAPES[table] if k == kind]
         left_columns = left_scope.columns(kind)
         if not left_columns:
             kind = "I"
-            right_columns = [c for c, k in TABLES[table] if k == kind]
+            right_columns = [c for c, k in SHAPES[table] if k == kind]
             left_columns = left_scope.columns(kind)
         la, lc, _ = self.rnd.choice(left_columns)
         op = "=" if self.chance(0.75) else self.rnd.choice(OPERATORS)
@@ -405,8 +441,8 @@ def write_folder(seed, count, out):
     db = sqlite_check.open_seed(sqlite_check.load_seed(os.path.join(CORPUS, "Seeds", SEED_FILE)))
     records = generate(seed, count, db)
     db.close()
-    lines = [f"# Random queries of seed {seed} (Programs/RandomQueries/random_queries.py --seed {seed} "
-             f"--count {count}), with SQLite's answers.", f"seed {SEED_FILE}", ""]
+    lines = [f"# Random queries with SQLite's answers, written by Programs/RandomQueries/random_queries.py",
+             f"# --seed {seed} --count {count}.", f"seed {SEED_FILE}", ""]
     for letters, text, quantified, values in records:
         if quantified:
             lines.append("skipif sqlite quantified-comparisons")
