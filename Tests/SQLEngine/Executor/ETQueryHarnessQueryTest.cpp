@@ -56,6 +56,23 @@ TEST(ETQueryHarnessQueryTest, SelectsGiveTheirRows)
     }
 }
 
+// Long group keys that agree in their first 290 characters are two groups, and each key comes
+// back whole.
+TEST(ETQueryHarnessQueryTest, LongGroupKeysAgreeingInTheirFirstCharactersStayApart)
+{
+    const std::string common(290, 'x');
+    const std::string a = common + "aaaaaaaaaa";
+    const std::string b = common + "bbbbbbbbbb";
+    // The store's long text column holds '' in row 2: joined to the literals it makes long values.
+    const std::string keys = "SELECT CASE WHEN P.ID < 4 THEN T.LV || '" + a + "' ELSE T.LV || '" + b +
+                             "' END AS K FROM STORE.PEOPLE P, STORE.TEXTS T WHERE T.ID = 2";
+    ETQueryHarness harness;
+    harness.Prepare(keys);
+    EXPECT_EQ(std::vector<std::string>({"K WLONGVARCHAR(2300)"}), harness.DescribeColumns());
+    EXPECT_EQ(a + "|3\n" + b + "|4\n", harness.RunText("SELECT K, COUNT(*) FROM (" + keys + ") X GROUP BY K"));
+    EXPECT_EQ(a + "\n" + b + "\n", harness.RunText("SELECT DISTINCT K FROM (" + keys + ") X"));
+}
+
 // Each parameter set gets its own result set; the statement runs again with other sets.
 TEST(ETQueryHarnessQueryTest, ParametersOverThreeSets)
 {
