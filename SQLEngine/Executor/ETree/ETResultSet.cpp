@@ -73,6 +73,9 @@ ETResultSet::ETResultSet(AutoPtr<DSI::DSIResultSetColumns> in_columns, SharedPtr
 
 ETResultSet::~ETResultSet()
 {
+    // The application may free the statement from another thread than the one that fetched
+    // (its calls are serialized): the tree goes with the thread that frees it.
+    m_statement->ClaimForCurrentThread();
     if (m_isOpened)
     {
         try

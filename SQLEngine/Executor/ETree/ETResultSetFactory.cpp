@@ -44,7 +44,21 @@ ETResultSetFactory::ETResultSetFactory(AEQuery* in_query, DSIExtExecutorContext*
 {
 }
 
-ETResultSetFactory::~ETResultSetFactory() {}
+ETResultSetFactory::~ETResultSetFactory()
+{
+    ReleaseStatement();
+}
+
+void ETResultSetFactory::ReleaseStatement()
+{
+    if (!m_statement.IsNull())
+    {
+        // Executions and the freeing of the statement may come from different threads, one at
+        // a time: the thread that lets the tree go owns it from now on.
+        m_statement->ClaimForCurrentThread();
+        m_statement = SharedPtr<ETQuery>();
+    }
+}
 
 AutoPtr<DSI::IResults> ETResultSetFactory::CreateResultsForMetadata()
 {
@@ -98,7 +112,7 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
     else
     {
         // The previous tree may use what the query kept for it: it goes first.
-        m_statement = SharedPtr<ETQuery>();
+        ReleaseStatement();
         query->Reset();
     }
 
@@ -117,6 +131,7 @@ void ETResultSetFactory::ExecuteCurrentParameterSet(std::vector<DSI::IParameterS
     {
         SETHROW_INVALID_OPR_IN("ExecuteCurrentParameterSet", ETResultSetFactoryNames::kSource);
     }
+    ReleaseStatement();
     m_statement = SharedPtr<ETQuery>(built.Detach()->GetAsQuery());
     LogETree(m_statement.Get());
 

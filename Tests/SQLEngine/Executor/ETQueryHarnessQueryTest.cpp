@@ -1,6 +1,7 @@
 // Real queries through the in-process harness: the rows of SELECTs with ORDER BY, GROUP BY,
 // DISTINCT and aggregates over the seeded store, a statement with parameters over three sets,
 // the execution-tree log, and the engine's refusals while it runs.
+#include "DSI/SwapStorageFixture.h"
 #include "Executor/ETQueryHarness.h"
 
 #include "Support/ErrorException.h"
@@ -26,9 +27,14 @@ ETQueryParameter ETQueryHarnessQueryInteger(const char* in_text)
     return parameter;
 }
 
+// Sorts and long values may go to swap files: they go to a folder of the test's own.
+class ETQueryHarnessQueryTest : public SwapStorageFixture
+{
+};
+
 } // namespace
 
-TEST(ETQueryHarnessQueryTest, SelectsGiveTheirRows)
+TEST_F(ETQueryHarnessQueryTest, SelectsGiveTheirRows)
 {
     struct Case
     {
@@ -56,8 +62,26 @@ TEST(ETQueryHarnessQueryTest, SelectsGiveTheirRows)
     }
 }
 
+// Long group keys that agree in their first 290 characters are two groups, and each key comes
+// back whole.
+TEST_F(ETQueryHarnessQueryTest, LongGroupKeysAgreeingInTheirFirstCharactersStayApart)
+{
+    const std::string common(290, 'x');
+    const std::string a = common + "aaaaaaaaaa";
+    const std::string b = common + "bbbbbbbbbb";
+    // The store's long text column holds '' in row 2: joined to the literals it makes long values.
+    const std::string keys = "SELECT CASE WHEN P.ID < 4 THEN T.LV || '" + a + "' ELSE T.LV || '" + b +
+                             "' END AS K FROM STORE.PEOPLE P, STORE.TEXTS T WHERE T.ID = 2";
+    ETQueryHarness harness;
+    harness.Prepare(keys);
+    EXPECT_EQ(std::vector<std::string>({"K WLONGVARCHAR(2300)"}), harness.DescribeColumns());
+    EXPECT_EQ(a + "|3\n" + b + "|4\n",
+              harness.RunText("SELECT K, COUNT(*) FROM (" + keys + ") X GROUP BY K"));
+    EXPECT_EQ(a + "\n" + b + "\n", harness.RunText("SELECT DISTINCT K FROM (" + keys + ") X"));
+}
+
 // Each parameter set gets its own result set; the statement runs again with other sets.
-TEST(ETQueryHarnessQueryTest, ParametersOverThreeSets)
+TEST_F(ETQueryHarnessQueryTest, ParametersOverThreeSets)
 {
     ETQueryHarness harness;
     const char* kSql = "SELECT NAME FROM STORE.PEOPLE WHERE ID = ?";
@@ -68,7 +92,7 @@ TEST(ETQueryHarnessQueryTest, ParametersOverThreeSets)
 }
 
 // The execution tree of the last execution, as its log writes it.
-TEST(ETQueryHarnessQueryTest, TheExecutionTreeLogShowsTheGrouping)
+TEST_F(ETQueryHarnessQueryTest, TheExecutionTreeLogShowsTheGrouping)
 {
     ETQueryHarness harness;
     ASSERT_FALSE(harness.Run("SELECT CITY, COUNT(*) FROM STORE.PEOPLE GROUP BY CITY").m_isError);
@@ -79,7 +103,7 @@ TEST(ETQueryHarnessQueryTest, TheExecutionTreeLogShowsTheGrouping)
 
 // The execution-tree log property is read once the tree is built: a data engine without it
 // fails the execution with its number.
-TEST(ETQueryHarnessQueryTest, AMissingTreeLogPropertyFailsTheExecution)
+TEST_F(ETQueryHarnessQueryTest, AMissingTreeLogPropertyFailsTheExecution)
 {
     ETQueryOptions options;
     options.m_missingProperties.insert(SQLEngine::DSIEXT_DE_LOG_EXECUTION_TREE);
@@ -90,7 +114,7 @@ TEST(ETQueryHarnessQueryTest, AMissingTreeLogPropertyFailsTheExecution)
 
 // A cancel from another thread during a large ORDER BY, GROUP BY or DISTINCT ends it with HY008
 // in bounded time, never with part of the rows as success; the statement runs again afterwards.
-TEST(ETQueryHarnessQueryTest, ACancelDuringALargeQueryEndsItWithHY008)
+TEST_F(ETQueryHarnessQueryTest, ACancelDuringALargeQueryEndsItWithHY008)
 {
     const char* kCases[] = {
         "SELECT A.ID, B.NAME FROM STORE.PEOPLE A, STORE.PEOPLE B, STORE.PEOPLE C, STORE.PEOPLE D, "

@@ -52,6 +52,9 @@ public:
     void Reset(uint32_t in_paramSetCount, bool in_hasBindingChanged) override;
 
 private:
+    // Lets the last tree go, from the calling thread.
+    void ReleaseStatement();
+
     AEQuery* m_query;
     Support::AutoPtr<DSI::DSIResults> m_results;
     Support::SharedPtr<ETQuery> m_statement;

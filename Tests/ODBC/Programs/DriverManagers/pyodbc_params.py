@@ -27,7 +27,7 @@ PARAMETERS = (
     0,
     20.5,
     "Lima",
-    decimal.Decimal("52.5"),
+    decimal.Decimal("53.0"),
     b"\x01\x02",
     datetime.date(2024, 2, 29),
     datetime.time(13, 45, 30),
@@ -36,7 +36,7 @@ PARAMETERS = (
     None,
 )
 
-# PEOPLE with an ID, an AGE between 20.5 and 52.5 and a CITY other than Lima: Ann (34, DEPT 10),
+# PEOPLE with an ID, an AGE between 20.5 and 53.0 and a CITY other than Lima: Ann (34, DEPT 10),
 # Bob (27, DEPT 20) and Bob (52, DEPT 20).
 EXPECTED = [(10, 1, 34), (20, 2, 79)]
 

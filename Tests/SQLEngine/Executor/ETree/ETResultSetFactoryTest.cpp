@@ -228,3 +228,41 @@ TEST_F(ETResultSetFactoryTest, DescribesBeforeAnyExecution)
     EXPECT_EQ(std::vector<std::string>({"ID INTEGER(10) NOT NULL", "NAME VARCHAR(20)"}),
               m_harness.DescribeColumns());
 }
+
+// One result set per parameter set, each over its own tree; the tree of the last set stays
+// readable after the results are handed over.
+TEST_F(ETResultSetFactoryTest, OneResultSetPerParameterSet)
+{
+    std::vector<DSI::IParameterSource*> none;
+    ETResultSetFactory factory(m_query, m_context, false, false);
+    for (uint32_t sets : {1u, 1u, 3u})
+    {
+        SCOPED_TRACE(sets);
+        factory.Reset(sets, false);
+        for (uint32_t i = 0; i < sets; ++i)
+        {
+            factory.ExecuteCurrentParameterSet(none, none, nullptr);
+        }
+        EXPECT_EQ(
+            "HY000 InvalidOperation ExecuteCurrentParameterSet",
+            ETResultSetFactoryOutcome([&] { factory.ExecuteCurrentParameterSet(none, none, nullptr); }));
+        AutoPtr<DSI::IResults> results = factory.GetResults();
+        EXPECT_EQ(sets, results->GetResultsCount());
+        // Every result set reads the whole table.
+        results->Reset();
+        for (DSI::IResult* result = results->GetCurrentResult(); nullptr != result;
+             result = results->Next() ? results->GetCurrentResult() : nullptr)
+        {
+            result->SetCursorType(DSI::DSI_FORWARD_ONLY);
+            int rows = 0;
+            while (result->Move(DSI::DSI_DIR_NEXT, 0))
+            {
+                ++rows;
+            }
+            EXPECT_EQ(7, rows);
+            result->CloseCursor();
+        }
+        EXPECT_NE(std::string::npos, factory.GetETreeLog().GetAsUTF8().find("ETProject"))
+            << factory.GetETreeLog().GetAsUTF8();
+    }
+}

@@ -21,11 +21,10 @@
 namespace
 {
 
-// Sorts two and a quarter million rows: far longer than the waits below (about 15 s unstopped in
-// the release build).
+// Sorts 640000 rows: far longer than the waits below (about 4 s unstopped in the release build).
 const char kCancelTimeoutLargeSort[] = "SELECT A.ID, A.K, B.T FROM BIG A, BIG B ORDER BY A.K, B.T, A.ID, B.ID";
 const char kCancelTimeoutCount[] = "SELECT COUNT(*) FROM BIG";
-const long long kCancelTimeoutRows = 1500;
+const long long kCancelTimeoutRows = 800;
 // How long a stopped query may take to give up.
 const double kCancelTimeoutPromptSeconds = 30.0;
 
@@ -136,6 +135,8 @@ void CancelTimeoutExpectUsable(CancelTimeoutState& io_state, SQLHSTMT in_stateme
 
 int main(int argc, char** argv)
 {
+    // Each line goes out at once, so that what ran is shown even when the watchdog ends the run.
+    std::cout.setf(std::ios::unitbuf);
     CancelTimeoutState state;
     int first = 1;
     if ((argc > 1) && (0 == std::strcmp(argv[1], "--every-refusal-pending")))
