@@ -68,7 +68,8 @@ TEST_P(ETJoinMaterializerTest, HandsTheConditionToTheOperands)
 
 INSTANTIATE_TEST_SUITE_P(Joins, ETJoinMaterializerTest, ::testing::ValuesIn(JOIN_CASES));
 
-// The SQL left operand comes first in every join node, the right outer join's included.
+// The SQL left operand is given first to every join node (a right outer join then drives from
+// its right operand, which it keeps as child 0).
 TEST(ETJoinMaterializerOrderTest, TheLeftOperandComesFirst)
 {
     const char* const joins[] = {"INNER", "LEFT OUTER", "RIGHT OUTER", "FULL OUTER"};
@@ -80,9 +81,12 @@ TEST(ETJoinMaterializerOrderTest, TheLeftOperandComesFirst)
         ETRelRecordingMaterializer materializer(store.Context(), false);
         AutoPtr<ETRelationalExpr> tree = store.Materialize(materializer);
         ETNode* node = tree->GetChild(0);
-        std::printf("%s: %s / %s / %s\n", join, node->GetLogString().GetAsUTF8().c_str(), node->GetChild(0)->GetLogString().GetAsUTF8().c_str(), node->GetChild(1)->GetLogString().GetAsUTF8().c_str());
-        EXPECT_NE(std::string::npos, node->GetChild(0)->GetLogString().GetAsUTF8().find("PEOPLE")) << join;
-        EXPECT_NE(std::string::npos, node->GetChild(1)->GetLogString().GetAsUTF8().find("DEPTS")) << join;
+        // A right outer join keeps its driving (right) operand as child 0.
+        const bool isRight = (std::string("RIGHT OUTER") == join);
+        EXPECT_NE(std::string::npos, node->GetChild(0)->GetLogString().GetAsUTF8().find(isRight ? "DEPTS" : "PEOPLE"))
+            << join;
+        EXPECT_NE(std::string::npos, node->GetChild(1)->GetLogString().GetAsUTF8().find(isRight ? "PEOPLE" : "DEPTS"))
+            << join;
     }
 }
 

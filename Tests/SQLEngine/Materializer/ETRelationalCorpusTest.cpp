@@ -169,7 +169,8 @@ TEST_P(ETRelationalCorpusTest, AnswersAsSQLiteDoes)
 const char* const CORPUS_FILES[] = {
     "Joins.test",     "OuterJoins.test",     "Grouping.test", "GroupingHaving.test", "Union.test",
     "SetOperations.test", "SubQueries.test", "InExists.test", "OrderBy.test",        "Aggregates.test",
-    "Selection.test", "ExecutionSort.test", "ExecutionTrees.test",
+    "Selection.test", "ExecutionSort.test", "ExecutionTrees.test", "NullFilters.test", "NullLogic.test",
+    "NameResolution.test", "ExecutionPredicates.test",
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ETRelationalCorpusTest, ::testing::ValuesIn(CORPUS_FILES));

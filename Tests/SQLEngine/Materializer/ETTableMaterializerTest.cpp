@@ -58,6 +58,17 @@ TEST_P(ETTableMaterializerTest, ChoosesTheScan)
 
 INSTANTIATE_TEST_SUITE_P(Scans, ETTableMaterializerTest, ::testing::ValuesIn(TABLE_CASES));
 
+// The tables of a join on the null-supplying side of an outer join answer NULL for the rows
+// that join made up, read from above the join.
+TEST(ETTableMaterializerNullTest, TablesInsideANullSuppliedJoinAnswerNull)
+{
+    ETQueryHarness harness;
+    EXPECT_EQ("4|NULL|NULL\n5|NULL|NULL\n7|NULL|NULL\n",
+              harness.RunText("SELECT P.ID, Q.ID, D.TITLE FROM PEOPLE P LEFT JOIN (DEPTS D JOIN PEOPLE Q ON "
+                              "Q.DEPT_ID = D.DEPT_ID) ON P.DEPT_ID = D.DEPT_ID AND P.ID <> Q.ID WHERE Q.ID IS NULL "
+                              "ORDER BY P.ID"));
+}
+
 TEST(ETTableMaterializerNullTest, ANullMaterializerIsRefused)
 {
     CaughtError caught = CatchError([] { ETTableMaterializer materializer(nullptr); });

@@ -4,6 +4,7 @@
 
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AEJoin.h"
+#include "SQLEngine/AETree/Relational/AETop.h"
 #include "SQLEngine/Executor/ETree/Relational/ETProject.h"
 #include "SQLEngine/Executor/ETree/Relational/ETTop.h"
 #include "SQLEngine/Executor/ETree/Value/ETColumnRef.h"
@@ -181,22 +182,37 @@ TEST(ETVaravMaterializerRelationalLinkTest, AProjectionOverAJoinReadsTheJoin)
     }
 }
 
-// The TOP count is delivered through a conversion (to DOUBLE for a percentage, to BIGINT
-// otherwise); a literal INTEGER count is converted in both cases.
+// The TOP count is delivered through a conversion to BIGINT (to DOUBLE for a percentage, which
+// the parser does not take yet: the node is made by hand); a literal INTEGER count is converted
+// in both cases.
 TEST(ETVaravMaterializerRelationalLinkTest, TheTopCountIsConverted)
 {
-    const char* const texts[] = {"SELECT TOP 2 ID FROM STORE.PEOPLE", "SELECT TOP 50 PERCENT ID FROM STORE.PEOPLE"};
-    for (const char* text : texts)
+    for (bool isPercent : {false, true})
     {
         ETRelStore store;
-        const CaughtError prepared = CatchError([&] { store.Prepare(text); });
-        ASSERT_FALSE(prepared.m_thrown) << text << ": " << prepared.m_key;
+        store.Prepare("SELECT TOP 2 ID FROM STORE.PEOPLE");
+        AETop* parsed = nullptr;
+        for (AETreeWalker walker(store.Root()); walker.HasMore();)
+        {
+            AENode* node = walker.GetNext();
+            if (AE_NT_TOP == node->GetNodeType())
+            {
+                parsed = node->GetAsRelationalExpr()->GetAsTop();
+            }
+        }
+        ASSERT_NE(nullptr, parsed);
+        // The new node takes the parsed one's operand over, with the columns bound to it.
+        AETop top(parsed->TakeOperand(), parsed->GetValueExprSharedPtr(), isPercent);
+
         ETRelRecordingMaterializer materializer(store.Context(), false);
+        store.Context()->SetCurrentlyMaterializingStatement(store.Statement());
         AutoPtr<ETRelationalExpr> tree;
-        const CaughtError caught = CatchError([&] { tree = store.Materialize(materializer); });
-        ASSERT_FALSE(caught.m_thrown) << text << ": " << caught.m_key;
-        ASSERT_EQ(ET_NT_TOP, tree->GetNodeType()) << text;
-        EXPECT_EQ(ET_NT_CONVERT, static_cast<ETTop*>(tree.Get())->GetValueExpr()->GetNodeType()) << text;
+        const CaughtError caught = CatchError([&] { tree = materializer.MaterializeTop(&top, nullptr); });
+        store.Context()->SetCurrentlyMaterializingStatement(nullptr);
+        ASSERT_FALSE(caught.m_thrown) << isPercent << ": " << caught.m_key;
+        ASSERT_EQ(ET_NT_TOP, tree->GetNodeType()) << isPercent;
+        EXPECT_EQ(ET_NT_CONVERT, static_cast<ETTop*>(tree.Get())->GetValueExpr()->GetNodeType()) << isPercent;
+        EXPECT_EQ(tree.Get(), top.GetMaterializedExpr());
     }
 }
 
