@@ -419,10 +419,12 @@ TEST_F(SpillTest, DistinctRowsSpillAndGiveSqliteRows)
 }
 
 // Data-engine property 2 "Y": the inner operand of the join (the large table) is cached, and the
-// cache is larger than the limit.
+// cache is larger than the limit. The engine caches only tables without bookmarks, and the
+// store's tables offer them to applications (no setting turns them off yet), so the swap files
+// are not required here.
 TEST_F(SpillTest, ACachedJoinOperandLargerThanTheLimitGivesSqliteRows)
 {
-    ExpectSqliteRows(SpillQueryNamed("cached join"), true);
+    ExpectSqliteRows(SpillQueryNamed("cached join"), false);
 }
 
 // Values of 290 to 330 characters whose first 256 are one of seven prefixes: the sort and the
