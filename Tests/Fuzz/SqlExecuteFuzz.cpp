@@ -25,6 +25,7 @@
 #include "DSI/Client/IResult.h"
 #include "DSI/Client/IResults.h"
 #include "FuzzInput.h"
+#include "FuzzValues.h"
 #include "SQLEngine/AEBuilder/AEBuildHarness.h"
 #include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
@@ -281,6 +282,8 @@ std::shared_ptr<const TestStore::TestStoreSeed> StoreSeed()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
 {
+    // The conversions the execution makes reach the platform's string converters.
+    VaravFuzz::InitializePlatformOnce();
     static SqlExecuteFuzz::Watchdog* watchdog = new SqlExecuteFuzz::Watchdog();
     static SqlExecuteFuzz::ExecutingStore* plain =
         new SqlExecuteFuzz::ExecutingStore(SqlExecuteFuzz::StoreSeed(), Tests::AEBuildTest::AEBuildOptions());
