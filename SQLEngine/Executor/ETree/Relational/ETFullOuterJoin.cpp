@@ -30,6 +30,8 @@ ETFullOuterJoin::ETFullOuterJoin(AutoPtr<ETRelationalExpr> in_left, AutoPtr<ETRe
     {
         SETHROW_INVALID_ARG_IN("ETree/Relational/ETFullOuterJoin");
     }
+    MarkPaddedOperand(m_leftOperand.Get());
+    MarkPaddedOperand(m_rightOperand.Get());
 }
 
 ETFullOuterJoin::~ETFullOuterJoin()

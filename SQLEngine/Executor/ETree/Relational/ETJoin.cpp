@@ -3,6 +3,8 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Relational/ETSelect.h"
+#include "SQLEngine/Executor/ETree/Relational/ETTable.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 using namespace Varav::Support;
@@ -102,6 +104,35 @@ bool ETJoin::AnswerNull(ETDataRequest& io_request)
 {
     io_request.GetSqlData()->SetNull(true);
     return false;
+}
+
+void ETJoin::MarkPaddedOperand(ETRelationalExpr* in_operand)
+{
+    SECheckStackLeft();
+    if (nullptr == in_operand)
+    {
+        return;
+    }
+    ETTable* table = dynamic_cast<ETTable*>(in_operand);
+    if (nullptr != table)
+    {
+        table->SetOuterJoin();
+        return;
+    }
+    ETSelect* select = dynamic_cast<ETSelect*>(in_operand);
+    if (nullptr != select)
+    {
+        // A filter placed over a table of the join: its table is read through column
+        // references all the same.
+        MarkPaddedOperand(select->GetLeftOperand());
+        return;
+    }
+    if (in_operand->IsJoinExpr())
+    {
+        ETJoin* join = in_operand->GetAsJoin();
+        MarkPaddedOperand(join->m_leftOperand.Get());
+        MarkPaddedOperand(join->m_rightOperand.Get());
+    }
 }
 
 void ETJoin::RewindRight()

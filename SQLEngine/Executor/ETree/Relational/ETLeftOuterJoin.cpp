@@ -20,6 +20,7 @@ ETLeftOuterJoin::ETLeftOuterJoin(AutoPtr<ETRelationalExpr> in_left, AutoPtr<ETRe
     {
         SETHROW_INVALID_ARG_IN("ETree/Relational/ETLeftOuterJoin");
     }
+    MarkPaddedOperand(m_rightOperand.Get());
 }
 
 ETLeftOuterJoin::~ETLeftOuterJoin()

@@ -53,6 +53,10 @@ protected:
     // The request of a missing row's column: NULL, nothing more.
     static bool AnswerNull(ETDataRequest& io_request);
 
+    // Marks every table of an operand that an outer join pads with NULLs, down through the
+    // joins that make it: a read of such a table while it stands on no row gives NULL.
+    static void MarkPaddedOperand(ETRelationalExpr* in_operand);
+
     // Resets the right operand for a new left row.
     void RewindRight();
 
