@@ -98,6 +98,13 @@ void ETFullOuterJoin::MarkThrough(uint64_t in_ordinal)
     }
 }
 
+void ETFullOuterJoin::SetPadded(bool in_left, bool in_right)
+{
+    m_rightPhase = in_left;
+    m_leftMatched = in_left || !in_right;
+    m_needLeft = true;
+}
+
 bool ETFullOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
     SECheckStackLeft();

@@ -69,6 +69,13 @@ void ETLeftOuterJoin::ResetThisOnly()
     m_needLeft = true;
 }
 
+void ETLeftOuterJoin::SetPadded(bool, bool in_right)
+{
+    // The row stands alone: the next move takes the next left row.
+    m_matched = !in_right;
+    m_needLeft = true;
+}
+
 bool ETLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
     SECheckStackLeft();
