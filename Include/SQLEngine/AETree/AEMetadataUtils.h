@@ -65,7 +65,8 @@ public:
     // that it holds the operand's integer digits beside its own scale (at most 72 digits): a
     // value that fits its own column never overflows on its way to a comparison. Other types
     // are left as they are.
-    static void WidenExactCompareType(Support::SqlTypeMetadata& io_type, const Support::SqlTypeMetadata& in_operand);
+    static void WidenExactCompareType(Support::SqlTypeMetadata& io_type,
+                                      const Support::SqlTypeMetadata& in_operand);
 
     // The exact-numeric result of an arithmetic or set operation, capped at 72 and 37. Other
     // operators throw SEInvalidArgumentException.
