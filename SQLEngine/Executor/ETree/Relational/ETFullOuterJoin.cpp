@@ -102,7 +102,11 @@ void ETFullOuterJoin::SetPadded(bool in_left, bool in_right)
 {
     m_rightPhase = in_left;
     m_leftMatched = in_left || !in_right;
-    m_needLeft = true;
+    if (in_right)
+    {
+        // A padded left row is its last: the next move takes the next left row.
+        m_needLeft = true;
+    }
 }
 
 bool ETFullOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)

@@ -71,9 +71,12 @@ void ETLeftOuterJoin::ResetThisOnly()
 
 void ETLeftOuterJoin::SetPadded(bool, bool in_right)
 {
-    // The row stands alone: the next move takes the next left row.
     m_matched = !in_right;
-    m_needLeft = true;
+    if (in_right)
+    {
+        // A padded row is its left row's last: the next move takes the next left row.
+        m_needLeft = true;
+    }
 }
 
 bool ETLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
