@@ -236,6 +236,8 @@ AutoPtr<SqlTypeMetadata> AEMetadataUtils::CoerceComparisonType(const SqlTypeMeta
     result->SetPrecision(precision);
     result->SetScale(scale);
     result->SetLengthOrIntervalPrecision(ClampToSize(length));
+    WidenExactCompareType(*result, in_left);
+    WidenExactCompareType(*result, in_right);
     return result;
 }
 
@@ -259,6 +261,20 @@ int16_t AEMetadataUtils::CalcCompareScale(int16_t in_resultType, int16_t in_resu
         return std::min(scale, in_resultPrecision);
     }
     return scale;
+}
+
+void AEMetadataUtils::WidenExactCompareType(SqlTypeMetadata& io_type, const SqlTypeMetadata& in_operand)
+{
+    if (!IsExactType(io_type.GetSqlType()))
+    {
+        return;
+    }
+    const int32_t digits = std::max<int32_t>(0, in_operand.GetPrecision() - in_operand.GetScale()) +
+                           std::max<int32_t>(0, io_type.GetScale());
+    if (digits > io_type.GetPrecision())
+    {
+        io_type.SetPrecision(CapAt(digits, AE_MAX_RESULT_PRECISION));
+    }
 }
 
 int16_t AEMetadataUtils::CalcPrecision(SEOperatorID in_operator, int16_t in_leftPrecision,

@@ -61,6 +61,13 @@ public:
     static int16_t CalcCompareScale(int16_t in_resultType, int16_t in_resultPrecision, int16_t in_leftScale,
                                     int16_t in_rightScale);
 
+    // Widens an exact-numeric type that an operand is converted to before it is compared, so
+    // that it holds the operand's integer digits beside its own scale (at most 72 digits): a
+    // value that fits its own column never overflows on its way to a comparison. Other types
+    // are left as they are.
+    static void WidenExactCompareType(Support::SqlTypeMetadata& io_type,
+                                      const Support::SqlTypeMetadata& in_operand);
+
     // The exact-numeric result of an arithmetic or set operation, capped at 72 and 37. Other
     // operators throw SEInvalidArgumentException.
     static int16_t CalcPrecision(SEOperatorID in_operator, int16_t in_leftPrecision,

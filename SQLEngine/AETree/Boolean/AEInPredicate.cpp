@@ -146,6 +146,11 @@ void AEInPredicate::InitializeMetadata()
         type->SetPrecision(precision);
         type->SetScale(scale);
         type->SetLengthOrIntervalPrecision(length);
+        AEMetadataUtils::WidenExactCompareType(*type, *leftMetadata);
+        for (size_t i = 0; i < right.m_types.size(); ++i)
+        {
+            AEMetadataUtils::WidenExactCompareType(*type, *right.m_types[i]);
+        }
     }
     Support::AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
     AEMetadataUtils::CoerceColumnMetadata(SE_OP_COMPARISON, type->GetSqlType(), !type->IsUnsigned(),

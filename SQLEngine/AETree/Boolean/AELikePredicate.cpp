@@ -183,6 +183,11 @@ void AELikePredicate::InitializeMetadata(DSIExtDataEngineContext* in_context)
         const int16_t resultType =
             AESqlTypesLookupTable::GetEntry(AE_LUT_BOOLEAN, matchType, true, patternType, true);
         type = Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(resultType, false);
+        // Both operands are converted to this type before matching: it must hold the longer of
+        // the two whole, or a pattern would be cut (a long type's own length is a single
+        // character).
+        type->SetLengthOrIntervalPrecision(std::max(match->GetMetadata()->GetLengthOrIntervalPrecision(),
+                                                    pattern->GetMetadata()->GetLengthOrIntervalPrecision()));
     }
     SetMetadata(type.Detach());
 }

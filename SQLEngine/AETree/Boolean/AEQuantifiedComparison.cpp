@@ -120,6 +120,11 @@ void AEQuantifiedComparison::InitializeMetadata()
         type->SetScale(scale);
         type->SetLengthOrIntervalPrecision(
             std::max(leftMetadata->GetLengthOrIntervalPrecision(), largestLength));
+        AEMetadataUtils::WidenExactCompareType(*type, *leftMetadata);
+        for (uint16_t i = 0; i < count; ++i)
+        {
+            AEMetadataUtils::WidenExactCompareType(*type, *subQuery->GetColumn(i)->GetMetadata());
+        }
     }
     Support::AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
     AEMetadataUtils::CoerceColumnMetadata(SE_OP_COMPARISON, type->GetSqlType(), !type->IsUnsigned(),

@@ -447,10 +447,15 @@ TEST(AEMetadataUtilsTest, ComparisonTypes)
         int16_t m_precision, m_scale;
     };
     const Case kCases[] = {
+        // Exact numerics: the integer digits of either and the scale of either, at most 72 digits.
         {"DECIMAL(10,8) with DECIMAL(38,2)", SQL_DECIMAL, 0, 10, 8, false, SQL_DECIMAL, 0, 38, 2, false,
-         SQL_DECIMAL, 0, 38, 8},
-        {"precision 40 capped", SQL_DECIMAL, 0, 10, 2, false, SQL_DECIMAL, 0, 40, 2, false, SQL_DECIMAL, 0,
-         38, 2},
+         SQL_DECIMAL, 0, 44, 8},
+        {"DECIMAL(38,0) with NUMERIC(10,3)", SQL_DECIMAL, 0, 38, 0, false, SQL_NUMERIC, 0, 10, 3, false,
+         SQL_DECIMAL, 0, 41, 3},
+        {"precision 40 kept", SQL_DECIMAL, 0, 10, 2, false, SQL_DECIMAL, 0, 40, 2, false, SQL_DECIMAL, 0, 40,
+         2},
+        {"precision 77 capped", SQL_DECIMAL, 0, 72, 0, false, SQL_DECIMAL, 0, 10, 5, false, SQL_DECIMAL, 0,
+         72, 5},
         {"INTEGER with a character literal", SQL_INTEGER, 0, -1, -1, false, SQL_VARCHAR, 5, -1, -1, true,
          SQL_INTEGER, 0, -1, -1},
         {"a character literal with DATE", SQL_VARCHAR, 10, -1, -1, true, SQL_TYPE_DATE, 0, -1, -1, false,

@@ -30,6 +30,8 @@ ETFullOuterJoin::ETFullOuterJoin(AutoPtr<ETRelationalExpr> in_left, AutoPtr<ETRe
     {
         SETHROW_INVALID_ARG_IN("ETree/Relational/ETFullOuterJoin");
     }
+    MarkPaddedOperand(m_leftOperand.Get());
+    MarkPaddedOperand(m_rightOperand.Get());
 }
 
 ETFullOuterJoin::~ETFullOuterJoin()
@@ -93,6 +95,17 @@ void ETFullOuterJoin::MarkThrough(uint64_t in_ordinal)
     if (m_matches.size() <= in_ordinal)
     {
         m_matches.resize(static_cast<size_t>(in_ordinal) + 1, 0);
+    }
+}
+
+void ETFullOuterJoin::SetPadded(bool in_left, bool in_right)
+{
+    m_rightPhase = in_left;
+    m_leftMatched = in_left || !in_right;
+    if (in_right)
+    {
+        // A padded left row is its last: the next move takes the next left row.
+        m_needLeft = true;
     }
 }
 

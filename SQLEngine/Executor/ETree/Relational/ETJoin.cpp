@@ -3,7 +3,11 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/Relational/ETSelect.h"
+#include "SQLEngine/Executor/ETree/Relational/ETTable.h"
 #include "Support/TypedDataWrapper/SqlData.h"
+
+#include <cstring>
 
 using namespace Varav::Support;
 
@@ -66,7 +70,7 @@ uint32_t ETJoin::GetBookmarkSize()
     {
         return 0;
     }
-    return m_leftBookmarkSize + m_rightBookmarkSize;
+    return m_leftBookmarkSize + m_rightBookmarkSize + (HasPaddedRows() ? 1 : 0);
 }
 
 void ETJoin::GetBookmark(uint8_t* out_bookmark)
@@ -75,8 +79,29 @@ void ETJoin::GetBookmark(uint8_t* out_bookmark)
     {
         SETHROW_INVALID_OPR_IN("GetBookmark", "ETree/Relational/ETJoin");
     }
-    m_leftOperand->GetBookmark(out_bookmark);
-    m_rightOperand->GetBookmark(out_bookmark + m_leftBookmarkSize);
+    const bool leftPadded = IsLeftPadded();
+    const bool rightPadded = IsRightPadded();
+    if (leftPadded)
+    {
+        std::memset(out_bookmark, 0, m_leftBookmarkSize);
+    }
+    else
+    {
+        m_leftOperand->GetBookmark(out_bookmark);
+    }
+    if (rightPadded)
+    {
+        std::memset(out_bookmark + m_leftBookmarkSize, 0, m_rightBookmarkSize);
+    }
+    else
+    {
+        m_rightOperand->GetBookmark(out_bookmark + m_leftBookmarkSize);
+    }
+    if (HasPaddedRows())
+    {
+        out_bookmark[m_leftBookmarkSize + m_rightBookmarkSize] =
+            static_cast<uint8_t>((leftPadded ? 1 : 0) | (rightPadded ? 2 : 0));
+    }
 }
 
 bool ETJoin::GotoBookmark(const uint8_t* in_bookmark)
@@ -85,11 +110,59 @@ bool ETJoin::GotoBookmark(const uint8_t* in_bookmark)
     {
         SETHROW_INVALID_OPR_IN("GotoBookmark", "ETree/Relational/ETJoin");
     }
-    if (!m_leftOperand->GotoBookmark(in_bookmark))
+    const uint8_t mark = HasPaddedRows() ? in_bookmark[m_leftBookmarkSize + m_rightBookmarkSize] : 0;
+    const bool leftPadded = (0 != (mark & 1));
+    const bool rightPadded = (0 != (mark & 2));
+    if (leftPadded)
+    {
+        LeavePaddedOperand(m_leftOperand.Get());
+    }
+    else if (!m_leftOperand->GotoBookmark(in_bookmark))
     {
         return false;
     }
-    return m_rightOperand->GotoBookmark(in_bookmark + m_leftBookmarkSize);
+    if (rightPadded)
+    {
+        LeavePaddedOperand(m_rightOperand.Get());
+    }
+    else if (!m_rightOperand->GotoBookmark(in_bookmark + m_leftBookmarkSize))
+    {
+        return false;
+    }
+    if (HasPaddedRows())
+    {
+        SetPadded(leftPadded, rightPadded);
+    }
+    return true;
+}
+
+void ETJoin::SetPadded(bool, bool) {}
+
+void ETJoin::LeavePaddedOperand(ETRelationalExpr* in_operand)
+{
+    SECheckStackLeft();
+    if (nullptr == in_operand)
+    {
+        return;
+    }
+    ETTable* table = dynamic_cast<ETTable*>(in_operand);
+    if (nullptr != table)
+    {
+        table->Reset();
+        return;
+    }
+    ETSelect* select = dynamic_cast<ETSelect*>(in_operand);
+    if (nullptr != select)
+    {
+        LeavePaddedOperand(select->GetLeftOperand());
+        return;
+    }
+    if (in_operand->IsJoinExpr())
+    {
+        ETJoin* join = in_operand->GetAsJoin();
+        LeavePaddedOperand(join->m_leftOperand.Get());
+        LeavePaddedOperand(join->m_rightOperand.Get());
+    }
 }
 
 void ETJoin::DisableCacheSelectivelyInSubtree()
@@ -102,6 +175,35 @@ bool ETJoin::AnswerNull(ETDataRequest& io_request)
 {
     io_request.GetSqlData()->SetNull(true);
     return false;
+}
+
+void ETJoin::MarkPaddedOperand(ETRelationalExpr* in_operand)
+{
+    SECheckStackLeft();
+    if (nullptr == in_operand)
+    {
+        return;
+    }
+    ETTable* table = dynamic_cast<ETTable*>(in_operand);
+    if (nullptr != table)
+    {
+        table->SetOuterJoin();
+        return;
+    }
+    ETSelect* select = dynamic_cast<ETSelect*>(in_operand);
+    if (nullptr != select)
+    {
+        // A filter placed over a table of the join: its table is read through column
+        // references all the same.
+        MarkPaddedOperand(select->GetLeftOperand());
+        return;
+    }
+    if (in_operand->IsJoinExpr())
+    {
+        ETJoin* join = in_operand->GetAsJoin();
+        MarkPaddedOperand(join->m_leftOperand.Get());
+        MarkPaddedOperand(join->m_rightOperand.Get());
+    }
 }
 
 void ETJoin::RewindRight()

@@ -20,6 +20,7 @@ ETLeftOuterJoin::ETLeftOuterJoin(AutoPtr<ETRelationalExpr> in_left, AutoPtr<ETRe
     {
         SETHROW_INVALID_ARG_IN("ETree/Relational/ETLeftOuterJoin");
     }
+    MarkPaddedOperand(m_rightOperand.Get());
 }
 
 ETLeftOuterJoin::~ETLeftOuterJoin()
@@ -66,6 +67,16 @@ void ETLeftOuterJoin::ResetThisOnly()
 {
     m_matched = false;
     m_needLeft = true;
+}
+
+void ETLeftOuterJoin::SetPadded(bool, bool in_right)
+{
+    m_matched = !in_right;
+    if (in_right)
+    {
+        // A padded row is its left row's last: the next move takes the next left row.
+        m_needLeft = true;
+    }
 }
 
 bool ETLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)

@@ -143,7 +143,10 @@ void ETTable::GetBookmark(uint8_t* out_bookmark)
 
 bool ETTable::GotoBookmark(const uint8_t* in_bookmark)
 {
-    return m_resultSet->GotoBookmark(in_bookmark);
+    // A row found again is a row like a moved-to one: on an outer join's inner side it reads
+    // its own values, not NULL.
+    m_hasRow = m_resultSet->GotoBookmark(in_bookmark);
+    return m_hasRow;
 }
 
 void ETTable::AppendRow()

@@ -50,6 +50,11 @@ public:
 protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 
+    bool HasPaddedRows() const override { return true; }
+    bool IsLeftPadded() const override { return m_rightPhase; }
+    bool IsRightPadded() const override { return !m_leftMatched; }
+    void SetPadded(bool in_left, bool in_right) override;
+
 private:
     void MarkThrough(uint64_t in_ordinal);
 

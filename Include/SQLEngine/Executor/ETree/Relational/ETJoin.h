@@ -34,10 +34,13 @@ public:
 
     bool IsOffsetSupported() override;
 
-    // 0 when either operand has none; else the sum of the two sizes, asked once.
+    // 0 when either operand has none; else the sum of the two sizes, asked once, and for an
+    // outer join one byte more telling which operand the row pads.
     uint32_t GetBookmarkSize() override;
+    // A padded operand's part is zero-filled.
     void GetBookmark(uint8_t* out_bookmark) override;
-    // False, without touching the right operand, when the left one cannot be positioned.
+    // False, without touching the right operand, when the left one cannot be positioned. An
+    // outer join's padded operand is left on no row, so that it reads NULL again.
     bool GotoBookmark(const uint8_t* in_bookmark) override;
 
     // The driving operand only: the re-scanned one keeps its caches.
@@ -52,6 +55,20 @@ protected:
 
     // The request of a missing row's column: NULL, nothing more.
     static bool AnswerNull(ETDataRequest& io_request);
+
+    // Outer joins: whether the current row pads the left (child 0) or the right (child 1)
+    // operand with NULLs, and the way back to such a row from a bookmark.
+    virtual bool HasPaddedRows() const { return false; }
+    virtual bool IsLeftPadded() const { return false; }
+    virtual bool IsRightPadded() const { return false; }
+    virtual void SetPadded(bool in_left, bool in_right);
+
+    // Puts every table of an operand on no row, down through the joins and filters that make it.
+    static void LeavePaddedOperand(ETRelationalExpr* in_operand);
+
+    // Marks every table of an operand that an outer join pads with NULLs, down through the
+    // joins that make it: a read of such a table while it stands on no row gives NULL.
+    static void MarkPaddedOperand(ETRelationalExpr* in_operand);
 
     // Resets the right operand for a new left row.
     void RewindRight();

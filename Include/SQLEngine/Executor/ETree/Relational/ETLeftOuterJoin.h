@@ -44,6 +44,11 @@ protected:
     // on the left row padded with NULLs.
     bool IsMatched() const { return m_matched; }
 
+    // The right operand (child 1) is the padded one.
+    bool HasPaddedRows() const override { return true; }
+    bool IsRightPadded() const override { return !m_matched; }
+    void SetPadded(bool in_left, bool in_right) override;
+
 private:
     Support::AutoPtr<ETBooleanExpr> m_condition;
     bool m_needLeft;

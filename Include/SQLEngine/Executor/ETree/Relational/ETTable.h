@@ -67,6 +67,11 @@ public:
     DSIExtResultSet* GetResultSet() const { return m_resultSet.Get(); }
     bool IsOuterJoin() const { return m_isOuterJoin; }
 
+    // Puts the table on the padded side of an outer join: an outer join whose padded operand
+    // is a join marks every table of that join, since the columns above it are read from the
+    // tables themselves.
+    void SetOuterJoin() { m_isOuterJoin = true; }
+
 protected:
     // The result set's move; the outcome is the has-row flag.
     bool DoMove(const ETMoveRequest& in_request) override;

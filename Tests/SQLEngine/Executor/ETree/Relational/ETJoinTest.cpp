@@ -290,6 +290,57 @@ TEST_F(ETJoinTest, ABookmarkOfAJoinRowLeadsBackToBothRows)
     EXPECT_EQ(0U, PeopleWithDepts(ETJT_INNER, ETJT_COND_KEY, noBookmarks)->GetBookmarkSize());
 }
 
+// A padded row's bookmark is well defined: the padded operand's part zero-filled and a last byte
+// naming the padded side (1 left, 2 right); going back to it reads NULL for that side again.
+TEST_F(ETJoinTest, ABookmarkOfAPaddedRowLeadsBackToThePaddedRow)
+{
+    struct Case
+    {
+        ETJoinTestKind kind;
+        // The row (from 1) whose bookmark is taken, and the padded side it shows.
+        int row;
+        uint8_t mark;
+        uint16_t keptColumn;
+        char keptLetter;
+        uint16_t paddedColumn;
+    };
+    const Case kCases[] = {
+        {ETJT_LEFT, 2, 2, 1, 'T', 6},
+        {ETJT_RIGHT, 3, 2, 6, 'T', 1},
+        {ETJT_FULL, 3, 2, 1, 'T', 6},
+        {ETJT_FULL, 9, 1, 6, 'T', 1},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 100 + c.row);
+        AutoPtr<ETRelationalExpr> join = PeopleWithDepts(c.kind, ETJT_COND_FALSE);
+        ASSERT_EQ(17U, join->GetBookmarkSize());
+        join->Open(DSI::DSI_FORWARD_ONLY);
+        for (int i = 0; i < c.row; ++i)
+        {
+            ASSERT_TRUE(ETMoveNext(join.Get()));
+        }
+        const std::string kept = ETReadValue(join.Get(), c.keptColumn, c.keptLetter);
+        std::vector<uint8_t> bookmark(17, 0xAA);
+        join->GetBookmark(bookmark.data());
+        EXPECT_EQ(c.mark, bookmark[16]);
+        const size_t paddedStart = (1 == c.mark) ? 0 : 8;
+        for (size_t i = paddedStart; i < paddedStart + 8; ++i)
+        {
+            EXPECT_EQ(0, bookmark[i]) << i;
+        }
+        while (ETMoveNext(join.Get()))
+        {
+        }
+        join->Reset();
+        ASSERT_TRUE(ETMoveNext(join.Get()));
+        ASSERT_TRUE(join->GotoBookmark(bookmark.data()));
+        EXPECT_EQ(kept, ETReadValue(join.Get(), c.keptColumn, c.keptLetter));
+        EXPECT_EQ("NULL", ETReadValue(join.Get(), c.paddedColumn, 'T'));
+        join->Close();
+    }
+}
+
 TEST_F(ETJoinTest, AConditionThatIsNeverTrueStillReadsEveryLeftRowOnceAndPadsItInOuterJoins)
 {
     AutoPtr<ETRelationalExpr> join = PeopleWithDepts(ETJT_LEFT, ETJT_COND_UNKNOWN);
