@@ -36,7 +36,7 @@ TEST(AEIdentifierCaseTest, IdentifierCaseDecidesWhichNamesMatch)
             SCOPED_TRACE(c.m_sql);
             const std::string expected = sensitive ? c.m_sensitive : c.m_mixed;
             const std::string outcome = harness.Prepare(c.m_sql);
-            if ("HYC00" == expected)
+            if ("runs" == expected)
             {
                 EXPECT_EQ(0u, outcome.find("AEQuery\n")) << outcome;
             }

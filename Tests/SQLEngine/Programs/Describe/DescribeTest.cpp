@@ -350,10 +350,11 @@ TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
     }
 }
 
-// Describing needs no execution: the description is there before SQLExecute, which answers HYC00
-// while statements do not run yet, and the result columns and the parameter count stay after it
-// (the application's SQLBindParameter rewrites the parameter's own description, as ODBC says).
-TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
+// Describing needs no execution: the description is there before SQLExecute (which runs a query
+// and refuses a change of data with HYC00 while such statements do not run yet), and the result
+// columns and the parameter count stay after it (the application's SQLBindParameter rewrites the
+// parameter's own description, as ODBC says).
+TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
 {
     ASSERT_TRUE(ConnectWith(nullptr));
     const char* const kStatements[] = {"SELECT ID, NAME FROM PEOPLE WHERE AGE > ?",
@@ -371,9 +372,11 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementIsRefusedAndKeepsItsDescription)
         ASSERT_EQ(SQL_SUCCESS, SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
                                                 0, &value, sizeof(value), &indicator));
         const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
-        EXPECT_EQ(SQL_ERROR, executed.m_rc);
-        EXPECT_EQ("HYC00", executed.m_state) << executed.m_message;
+        const bool isQuery = (0 == std::string(sql).compare(0, 6, "SELECT"));
+        EXPECT_EQ(isQuery ? SQL_SUCCESS : SQL_ERROR, executed.m_rc) << executed.m_message;
+        EXPECT_EQ(isQuery ? "" : "HYC00", executed.m_state) << executed.m_message;
         EXPECT_EQ(columns, Columns());
+        SQLCloseCursor(m_statement);
         SQLSMALLINT after = -1;
         SQLNumParams(m_statement, &after);
         EXPECT_EQ(params, after);

@@ -1,7 +1,7 @@
 // What an application sees when it prepares SQL on a seeded test-store connection through
 // unixODBC: the builders' refusals (SQLPrepare fails, SQLGetDiagRec gives the SQLSTATE and a
-// message naming the parameters) and, for a statement that builds, a prepared statement whose
-// SQLExecute answers HYC00 as statements do not run yet, with the built tree in the tree log ("AETree.log",
+// message naming the parameters) and, for a statement that builds, a prepared statement that runs
+// (a query) or is refused with HYC00 (the statements that do not run yet), with the built tree in the tree log ("AETree.log",
 // written at trace level when the engine's property 4 asks for it). Also how SQL_IDENTIFIER_CASE
 // (IdentifierCase=3 or 4) and delimited names decide which names match. The driver library, the work folder
 // and the corpus seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
@@ -42,8 +42,8 @@ protected:
         return SQL_SUCCEEDED(Connect("DSN=VaravSeeded;" + in_keys));
     }
 
-    // What a statement that builds gives: SQLPrepare succeeds, then SQLExecute is refused with
-    // HYC00 until statements run; the state of the first refusal otherwise.
+    // What a statement that builds gives: "runs" when SQLPrepare and SQLExecute succeed (the
+    // cursor is closed again); the state of the first refusal otherwise.
     std::string PrepareAndExecute(const std::string& in_sql)
     {
         const SeededOdbc::Diagnostic prepared = Prepare(in_sql);
@@ -62,7 +62,12 @@ protected:
                              &m_nullIndicators[param - 1]);
         }
         const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
-        return SQL_SUCCEEDED(executed.m_rc) ? std::string("executed") : executed.m_state;
+        if (!SQL_SUCCEEDED(executed.m_rc))
+        {
+            return executed.m_state;
+        }
+        SQLCloseCursor(m_statement);
+        return "runs";
     }
 
     std::vector<SQLLEN> m_nullIndicators;
@@ -87,16 +92,19 @@ TEST_F(PrepareTest, EveryRefusalReachesTheApplicationWithItsStateAndNames)
     }
 }
 
-// A statement that builds is prepared; executing it is refused with HYC00 until statements run;
-// the same statement handle then prepares a refused one with that one's state.
-TEST_F(PrepareTest, AStatementThatBuildsStopsAtTheExecutor)
+// A statement that builds is prepared and runs; once its cursor is closed, the same statement
+// handle prepares a refused one with that one's state, and then the first one again.
+TEST_F(PrepareTest, AStatementThatBuildsRunsAndTheHandleServesTheNext)
 {
     ASSERT_TRUE(ConnectSeeded(""));
     for (int round = 0; round < 2; ++round)
     {
         const SeededOdbc::Diagnostic prepared = Prepare("SELECT NAME FROM PEOPLE WHERE AGE > 30 ORDER BY 1");
         EXPECT_EQ(SQL_SUCCESS, prepared.m_rc) << prepared.m_state << " " << prepared.m_message;
-        EXPECT_EQ("HYC00", Outcome(SQLExecute(m_statement)).m_state);
+        const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
+        EXPECT_EQ(SQL_SUCCESS, executed.m_rc) << executed.m_state << " " << executed.m_message;
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLFetch(m_statement)));
+        EXPECT_EQ(SQL_SUCCESS, SQLCloseCursor(m_statement));
         EXPECT_EQ("42S22", Prepare("SELECT NOSUCH FROM PEOPLE").m_state);
     }
 }
@@ -149,8 +157,29 @@ std::string PrepareLoggedOutline(const std::string& in_outline)
     return outline;
 }
 
-// A statement that builds is prepared, and its execution refused with HYC00; the tree it was built
-// into is in the tree log, as the in-process table has it.
+// What running a statement of the tree table gives: queries run, except the few whose execution is
+// refused (a row value: 42000; EXCEPT: HYC00); other statements are refused with HYC00.
+std::string ExpectedRun(const Varav::Tests::AEBuildTest::AEBuildTreeCase& in_case)
+{
+    const std::string sql(in_case.m_sql);
+    if (0 != std::string(in_case.m_outline).find("AEQuery"))
+    {
+        return "HYC00";
+    }
+    if (std::string::npos != sql.find("EXCEPT"))
+    {
+        return "HYC00";
+    }
+    if (std::string::npos != sql.find(") = ("))
+    {
+        return "42000";
+    }
+    return "runs";
+}
+
+// A statement that builds is prepared, and a query runs (other statements are refused with HYC00
+// as they do not run yet); the tree it was built into is in the tree log, as the in-process table
+// has it.
 TEST_F(PrepareTest, TheTreeTableReachesTheTreeLog)
 {
     std::string connectedWith = "none";
@@ -170,7 +199,7 @@ TEST_F(PrepareTest, TheTreeTableReachesTheTreeLog)
             ASSERT_TRUE(ConnectSeeded(keys));
             connectedWith = keys;
         }
-        EXPECT_EQ("HYC00", PrepareAndExecute(c.m_sql));
+        EXPECT_EQ(ExpectedRun(c), PrepareAndExecute(c.m_sql));
         EXPECT_EQ(PrepareLoggedOutline(c.m_outline), PrepareLastLoggedTree());
     }
 }

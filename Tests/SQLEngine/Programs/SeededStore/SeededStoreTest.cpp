@@ -48,6 +48,24 @@ protected:
         return values;
     }
 
+    // A query runs and its rows can be read to the end; a statement that changes data (no result
+    // columns) is refused as not supported yet.
+    void ExpectRunsOrIsRefused(SQLSMALLINT in_columns, SQLRETURN in_result)
+    {
+        if (0 == in_columns)
+        {
+            EXPECT_EQ(SQL_ERROR, in_result);
+            EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
+            return;
+        }
+        EXPECT_EQ(SQL_SUCCESS, in_result) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+        SQLRETURN fetched = SQL_SUCCESS;
+        while (SQL_SUCCEEDED(fetched = SQLFetch(m_statement)))
+        {
+        }
+        EXPECT_EQ(SQL_NO_DATA, fetched);
+        EXPECT_EQ(SQL_SUCCESS, SQLCloseCursor(m_statement));
+    }
 };
 
 TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
@@ -61,9 +79,9 @@ TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
     EXPECT_NE(std::string::npos, diagnostic.m_message.find("<<< ??? >>>")) << diagnostic.m_message;
 }
 
-// Statements that build prepare and describe their results; running them is refused, as
-// statements the engine cannot run yet.
-TEST_F(SeededStoreTest, ValidSqlPreparesAndItsExecutionIsRefusedAsNotYetSupported)
+// Statements that build prepare and describe their results; queries run, statements that change
+// data are refused as not supported yet.
+TEST_F(SeededStoreTest, ValidSqlPreparesAndQueriesRunWhileChangesAreRefused)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
     struct Case
@@ -90,8 +108,7 @@ TEST_F(SeededStoreTest, ValidSqlPreparesAndItsExecutionIsRefusedAsNotYetSupporte
             SQLSMALLINT columns = -1;
             EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(m_statement, &columns));
             EXPECT_EQ(c.m_columns, columns);
-            EXPECT_EQ(SQL_ERROR, SQLExecute(m_statement));
-            EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
+            ExpectRunsOrIsRefused(c.m_columns, SQLExecute(m_statement));
         }
         else
         {
@@ -99,9 +116,9 @@ TEST_F(SeededStoreTest, ValidSqlPreparesAndItsExecutionIsRefusedAsNotYetSupporte
             EXPECT_EQ(SQL_ERROR, prepared);
             EXPECT_EQ("HYC00", diagnostic.m_state) << diagnostic.m_message;
         }
-        EXPECT_EQ(SQL_ERROR,
-                  SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)), SQL_NTS));
-        EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
+        ExpectRunsOrIsRefused(c.m_columns, SQLExecDirect(m_statement,
+                                                         reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)),
+                                                         SQL_NTS));
     }
     // "ROWS 3" is no SQL on a seeded connection.
     EXPECT_EQ(SQL_ERROR,
