@@ -34,27 +34,6 @@ bool ETTableMaterializer::IsPropertyOn(DSIExtDataEngineContext* in_context, DSIE
            (varav_wstring(L"Y") == value->GetWStringValue());
 }
 
-bool ETTableMaterializer::IsNullSupplied(AETable* in_table)
-{
-    // The flag is set on the operand of the outer join itself, which may be a join or a
-    // selection holding the table. A sub-query answers for its own rows.
-    AENode* node = in_table;
-    while ((nullptr != node) && node->IsRelationalExpr())
-    {
-        AERelationalExpr* relation = node->GetAsRelationalExpr();
-        if (relation->IsOuterJoinExpr())
-        {
-            return true;
-        }
-        if (AE_NT_SUB_QUERY == relation->GetNodeType())
-        {
-            return false;
-        }
-        node = node->GetParent();
-    }
-    return false;
-}
-
 AutoPtr<ETRelationalExpr> ETTableMaterializer::Materialize(AETable* in_table, IPushDownContainer*)
 {
     DSIExtDataEngineContext* context = m_materializer->GetExecutorContext()->GetDataEngineContext();
@@ -62,7 +41,7 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::Materialize(AETable* in_table, IP
     AutoPtr<ETRelationalExpr> result;
     if (IsPropertyOn(context, DSIEXT_DE_USE_RESULT_CACHING) && in_table->CanUseCache())
     {
-        result = new ETCachedTable(in_table->GetTable(), IsNullSupplied(in_table));
+        result = new ETCachedTable(in_table->GetTable(), in_table->IsOuterJoinExpr());
     }
     else
     {
@@ -70,7 +49,7 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::Materialize(AETable* in_table, IP
         // filter, whatever the setting. The property is still read, so that a data engine
         // lacking it is told.
         IsPropertyOn(context, DSIEXT_DE_USE_INDEXES);
-        result = new ETTable(in_table->GetTable(), IsNullSupplied(in_table));
+        result = new ETTable(in_table->GetTable(), in_table->IsOuterJoinExpr());
     }
 
     in_table->SetMaterializedExpr(result.Get());

@@ -36,11 +36,6 @@ public:
     // engine lacks raises the data-engine context's error.
     static bool IsPropertyOn(DSIExtDataEngineContext* in_context, DSIExtDataEnginePropertyKey in_key);
 
-    // Whether the table may have no row while a join reads on: it, or a relation holding it
-    // below the nearest sub-query (a join, a selection), is the null-supplying operand of an
-    // outer join. Its scan then answers NULL instead of refusing to read.
-    static bool IsNullSupplied(AETable* in_table);
-
     ETTableMaterializer(const ETTableMaterializer&) = delete;
     ETTableMaterializer& operator=(const ETTableMaterializer&) = delete;
 

@@ -4,6 +4,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETSelect.h"
+#include "SQLEngine/Executor/ETree/Relational/ETSubQuery.h"
 #include "SQLEngine/Executor/ETree/Relational/ETTable.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -151,6 +152,13 @@ void ETJoin::LeavePaddedOperand(ETRelationalExpr* in_operand)
         table->Reset();
         return;
     }
+    ETSubQuery* subQuery = dynamic_cast<ETSubQuery*>(in_operand);
+    if (nullptr != subQuery)
+    {
+        // A derived table: its columns are read through column references to it.
+        subQuery->SetOuterJoin();
+        return;
+    }
     ETSelect* select = dynamic_cast<ETSelect*>(in_operand);
     if (nullptr != select)
     {
@@ -188,6 +196,13 @@ void ETJoin::MarkPaddedOperand(ETRelationalExpr* in_operand)
     if (nullptr != table)
     {
         table->SetOuterJoin();
+        return;
+    }
+    ETSubQuery* subQuery = dynamic_cast<ETSubQuery*>(in_operand);
+    if (nullptr != subQuery)
+    {
+        // A derived table: its columns are read through column references to it.
+        subQuery->SetOuterJoin();
         return;
     }
     ETSelect* select = dynamic_cast<ETSelect*>(in_operand);

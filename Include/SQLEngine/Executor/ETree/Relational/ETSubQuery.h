@@ -38,6 +38,10 @@ public:
 
     bool IsCorrelated() const { return m_isCorrelated; }
 
+    // Marks the sub-query as read on the padded side of an outer join (also when it stands inside
+    // a join there): while it stands on no row its columns read NULL.
+    void SetOuterJoin() { m_isOuterJoin = true; }
+
 protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 

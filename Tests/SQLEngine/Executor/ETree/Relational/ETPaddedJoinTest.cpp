@@ -74,6 +74,10 @@ TEST(ETPaddedJoinTest, PaddedJoinsReadAsNull)
         {"SELECT DISTINCT D.DEPT_ID, P.CITY FROM STORE.DEPTS D LEFT JOIN (STORE.PEOPLE P CROSS JOIN "
          "STORE.DEPTS X) ON P.DEPT_ID = D.DEPT_ID AND X.DEPT_ID = P.DEPT_ID WHERE D.DEPT_ID > 20",
          "30|NULL\n50|NULL\n"},
+        // A derived table inside the padded join is read through references to the sub-query.
+        {"SELECT D.DEPT_ID, P.ID FROM STORE.DEPTS D LEFT JOIN ((SELECT ID, DEPT_ID FROM STORE.PEOPLE) P "
+         "JOIN STORE.DEPTS X ON P.DEPT_ID = X.DEPT_ID) ON X.DEPT_ID = D.DEPT_ID WHERE P.ID IS NULL",
+         "50|NULL\n"},
     };
     for (const char* reorder : {"Y", "N"})
     {
