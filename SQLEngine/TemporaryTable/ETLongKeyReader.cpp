@@ -46,18 +46,19 @@ bool ETLongKeyReader::Read(uint16_t in_column, const uint8_t* in_row, std::vecto
     }
     std::memcpy(&bookmark, cell + 8, sizeof(bookmark));
 
-    AutoPtr<SqlData>& buffer = m_buffers[in_column];
-    if (buffer.IsNull())
+    std::unique_ptr<SqlData>& buffer = m_buffers[in_column];
+    if (!buffer)
     {
-        buffer = SqlDataFactory::GetInstance().CreateNewSqlData(
-            m_info.m_columns->GetColumn(in_column)->GetMetadata());
+        buffer.reset(SqlDataFactory::GetInstance()
+                         .CreateNewSqlData(m_info.m_columns->GetColumn(in_column)->GetMetadata())
+                         .Detach());
     }
     DSI::LongDataCacheTable& cache = *m_info.m_longDataSource;
     uint8_t position[sizeof(bookmark)];
     std::memcpy(position, &bookmark, sizeof(bookmark));
     cache.GotoBookmark(position);
     buffer->SetNull(false);
-    cache.RetrieveData(in_column, buffer.Get(), 0, -1);
+    cache.RetrieveData(in_column, buffer.get(), 0, -1);
     if (buffer->IsNull())
     {
         return false;

@@ -4,10 +4,10 @@
 #ifndef VARAV_SQLENGINE_TEMPORARYTABLE_ETLONGKEYREADER_H
 #define VARAV_SQLENGINE_TEMPORARYTABLE_ETLONGKEYREADER_H
 
-#include "Support/AutoPtr.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Varav
@@ -43,7 +43,7 @@ private:
 
     DSI::TemporaryTableInfo& m_info;
     uint64_t m_bookmarkOffset;
-    std::map<uint16_t, Support::AutoPtr<Support::SqlData>> m_buffers;
+    std::map<uint16_t, std::unique_ptr<Support::SqlData>> m_buffers;
 };
 
 } // namespace SQLEngine
