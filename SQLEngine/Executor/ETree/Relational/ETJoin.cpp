@@ -141,36 +141,7 @@ void ETJoin::SetPadded(bool, bool) {}
 
 void ETJoin::LeavePaddedOperand(ETRelationalExpr* in_operand)
 {
-    SECheckStackLeft();
-    if (nullptr == in_operand)
-    {
-        return;
-    }
-    ETTable* table = dynamic_cast<ETTable*>(in_operand);
-    if (nullptr != table)
-    {
-        table->Reset();
-        return;
-    }
-    ETSubQuery* subQuery = dynamic_cast<ETSubQuery*>(in_operand);
-    if (nullptr != subQuery)
-    {
-        // A derived table: its columns are read through column references to it.
-        subQuery->SetOuterJoin();
-        return;
-    }
-    ETSelect* select = dynamic_cast<ETSelect*>(in_operand);
-    if (nullptr != select)
-    {
-        LeavePaddedOperand(select->GetLeftOperand());
-        return;
-    }
-    if (in_operand->IsJoinExpr())
-    {
-        ETJoin* join = in_operand->GetAsJoin();
-        LeavePaddedOperand(join->m_leftOperand.Get());
-        LeavePaddedOperand(join->m_rightOperand.Get());
-    }
+    ForEachPaddedScan(in_operand, false);
 }
 
 void ETJoin::DisableCacheSelectivelyInSubtree()
@@ -187,22 +158,33 @@ bool ETJoin::AnswerNull(ETDataRequest& io_request)
 
 void ETJoin::MarkPaddedOperand(ETRelationalExpr* in_operand)
 {
+    ForEachPaddedScan(in_operand, true);
+}
+
+void ETJoin::ForEachPaddedScan(ETRelationalExpr* in_operand, bool in_mark)
+{
     SECheckStackLeft();
     if (nullptr == in_operand)
     {
         return;
     }
+    // The scans that column references read: tables and derived tables.
     ETTable* table = dynamic_cast<ETTable*>(in_operand);
-    if (nullptr != table)
-    {
-        table->SetOuterJoin();
-        return;
-    }
     ETSubQuery* subQuery = dynamic_cast<ETSubQuery*>(in_operand);
-    if (nullptr != subQuery)
+    if ((nullptr != table) || (nullptr != subQuery))
     {
-        // A derived table: its columns are read through column references to it.
-        subQuery->SetOuterJoin();
+        if (!in_mark)
+        {
+            in_operand->Reset();
+        }
+        else if (nullptr != table)
+        {
+            table->SetOuterJoin();
+        }
+        else
+        {
+            subQuery->SetOuterJoin();
+        }
         return;
     }
     ETSelect* select = dynamic_cast<ETSelect*>(in_operand);
@@ -210,14 +192,14 @@ void ETJoin::MarkPaddedOperand(ETRelationalExpr* in_operand)
     {
         // A filter placed over a table of the join: its table is read through column
         // references all the same.
-        MarkPaddedOperand(select->GetLeftOperand());
+        ForEachPaddedScan(select->GetLeftOperand(), in_mark);
         return;
     }
     if (in_operand->IsJoinExpr())
     {
         ETJoin* join = in_operand->GetAsJoin();
-        MarkPaddedOperand(join->m_leftOperand.Get());
-        MarkPaddedOperand(join->m_rightOperand.Get());
+        ForEachPaddedScan(join->m_leftOperand.Get(), in_mark);
+        ForEachPaddedScan(join->m_rightOperand.Get(), in_mark);
     }
 }
 

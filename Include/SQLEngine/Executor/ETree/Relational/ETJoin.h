@@ -63,12 +63,17 @@ protected:
     virtual bool IsRightPadded() const { return false; }
     virtual void SetPadded(bool in_left, bool in_right);
 
-    // Puts every table of an operand on no row, down through the joins and filters that make it.
+    // Puts every table and derived table of an operand on no row, down through the joins and
+    // filters that make it.
     static void LeavePaddedOperand(ETRelationalExpr* in_operand);
 
-    // Marks every table of an operand that an outer join pads with NULLs, down through the
-    // joins that make it: a read of such a table while it stands on no row gives NULL.
+    // Marks every table and derived table of an operand that an outer join pads with NULLs, down
+    // through the joins and filters that make it: a read of one while it stands on no row gives
+    // NULL.
     static void MarkPaddedOperand(ETRelationalExpr* in_operand);
+
+    // The walk of both: marks (in_mark) or resets each scan of the operand.
+    static void ForEachPaddedScan(ETRelationalExpr* in_operand, bool in_mark);
 
     // Resets the right operand for a new left row.
     void RewindRight();
