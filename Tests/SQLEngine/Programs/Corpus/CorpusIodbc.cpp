@@ -353,19 +353,6 @@ CorpusIodbcOutcome CorpusIodbcRun(SQLHDBC in_connection, const Varav::Tests::Cor
     return outcome;
 }
 
-// The path made absolute (the driver manager and the seed loader may run elsewhere).
-std::string CorpusIodbcAbsolute(const char* in_path)
-{
-    char* resolved = realpath(in_path, nullptr);
-    if (nullptr == resolved)
-    {
-        return in_path;
-    }
-    const std::string path = resolved;
-    std::free(resolved);
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -381,7 +368,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: CorpusIodbc [--every-refusal-pending] <driver library> <work folder> <corpus file>...\n";
         return 2;
     }
-    CorpusIodbcRegister(CorpusIodbcAbsolute(argv[first]), argv[first + 1]);
+    CorpusIodbcRegister(Varav::Tests::Corpus::AbsolutePath(argv[first]), argv[first + 1]);
     CorpusIodbcLoad();
     bool failed = false;
     size_t passed = 0;
@@ -389,7 +376,7 @@ int main(int argc, char** argv)
     for (int i = first + 2; i < argc; ++i)
     {
         Varav::Tests::Corpus::CorpusFile file;
-        if (!Varav::Tests::Corpus::LoadCorpus(CorpusIodbcAbsolute(argv[i]), file, std::cout))
+        if (!Varav::Tests::Corpus::LoadCorpus(Varav::Tests::Corpus::AbsolutePath(argv[i]), file, std::cout))
         {
             failed = true;
             continue;

@@ -38,6 +38,20 @@ struct CorpusFile
     std::vector<Record> m_records;
 };
 
+// The path made absolute (the driver manager and the seed loader may run elsewhere); as given
+// when it cannot be resolved.
+inline std::string AbsolutePath(const std::string& in_path)
+{
+    char* resolved = realpath(in_path.c_str(), nullptr);
+    if (nullptr == resolved)
+    {
+        return in_path;
+    }
+    const std::string path = resolved;
+    std::free(resolved);
+    return path;
+}
+
 inline std::vector<std::string> Split(const std::string& in_text, char in_separator)
 {
     std::vector<std::string> parts;

@@ -584,18 +584,6 @@ std::vector<std::string> CorpusFiles(const std::string& in_path)
     return files;
 }
 
-std::string Absolute(const std::string& in_path)
-{
-    char* resolved = realpath(in_path.c_str(), nullptr);
-    if (nullptr == resolved)
-    {
-        return in_path;
-    }
-    const std::string path = resolved;
-    std::free(resolved);
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -634,7 +622,7 @@ int main(int argc, char** argv)
     std::vector<std::string> pendingPrepare;
     for (int i = first + 2; i < argc; ++i)
     {
-        for (const std::string& path : CorpusFiles(Absolute(argv[i])))
+        for (const std::string& path : CorpusFiles(Varav::Tests::Corpus::AbsolutePath(argv[i])))
         {
             CorpusFile file;
             if (!Varav::Tests::Corpus::LoadCorpus(path, file, std::cout))
