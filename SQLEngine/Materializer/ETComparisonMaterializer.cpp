@@ -9,6 +9,7 @@
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/DSIExtFunctorFactory.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
 #include "SQLEngine/DSIExt/IFunctorFactory.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
@@ -37,29 +38,6 @@ namespace ETComparisonMaterializerDetail
 {
 
 const char* const SOURCE = "Materializer/ETComparisonMaterializer";
-
-// Stands in for a data engine without a functor factory where the comparison factory needs
-// one to ask: it offers nothing, so the engine's own nodes are built.
-class NoFunctorFactory : public IFunctorFactory
-{
-public:
-    AutoPtr<DSIExtBinaryValueFunctor> CreateBinaryArithmeticFunctor(SEArithmeticExprType,
-                                                                    SqlTypeMetadata*) override
-    {
-        return AutoPtr<DSIExtBinaryValueFunctor>();
-    }
-
-    AutoPtr<DSIExtBinaryBooleanFunctor> CreateComparisonFunctor(SEComparisonType, SqlTypeMetadata*,
-                                                                const DSIColumnMetadata&) override
-    {
-        return AutoPtr<DSIExtBinaryBooleanFunctor>();
-    }
-
-    AutoPtr<DSIExtUnaryValueFunctor> CreateNegationFunctor(SqlTypeMetadata*) override
-    {
-        return AutoPtr<DSIExtUnaryValueFunctor>();
-    }
-};
 
 void RefuseRowValue(AEValueList* in_list)
 {
@@ -185,8 +163,8 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_n
         AutoPtr<ETRelationalExpr> subQuery = DoMaterialize(subQueryExpr);
         ETMaterializerUtils::AddConversionNode(*commonType, subQueryExpr, subQuery, listener);
         // The factory asks a functor factory first; without one from the data engine it gets
-        // one that offers nothing rather than refusing the predicate.
-        ETComparisonMaterializerDetail::NoFunctorFactory noFunctors;
+        // the extension framework's, which offers nothing, rather than refusing the predicate.
+        DSIExtFunctorFactory noFunctors;
         IFunctorFactory* functorFactory = m_materializer->GetFunctorFactory();
         return ETComparisonFactory::MakeNewInPredicate(
             commonType, columnMetadata, left, std::move(subQuery),
