@@ -7,7 +7,6 @@
 #include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
-#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
 #include "SQLEngine/DSIExt/IFunctorFactory.h"
@@ -75,12 +74,6 @@ DSIColumnMetadata& ColumnMetadataOf(DSIColumnMetadata* in_metadata, DSIColumnMet
     return (nullptr == in_metadata) ? io_fallback : *in_metadata;
 }
 
-bool IsEmptyStringNull(ETMaterializer* in_materializer)
-{
-    DSIExtDataEngineContext* context = in_materializer->GetExecutorContext()->GetDataEngineContext();
-    return (nullptr != context) && context->IsEmptyStringNull();
-}
-
 } // namespace ETComparisonMaterializerDetail
 
 ETComparisonMaterializer::ETComparisonMaterializer(ETMaterializer* in_materializer)
@@ -130,7 +123,7 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEComparison* in_no
         in_node->GetComparisonOp(), commonType,
         ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback), left, right,
         m_materializer->GetFunctorFactory(),
-        ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+        ETMaterializerUtils::IsEmptyStringNull(m_materializer));
 }
 
 AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEQuantifiedComparison* in_node)
@@ -156,7 +149,7 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEQuantifiedCompari
     return ETComparisonFactory::MakeNewQuantifiedComparison(
         in_node->GetQuantifierType(), in_node->GetComparisonOp(), commonType,
         ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback), left,
-        std::move(subQuery), ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+        std::move(subQuery), ETMaterializerUtils::IsEmptyStringNull(m_materializer));
 }
 
 AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_node)
@@ -191,7 +184,7 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_n
         return ETComparisonFactory::MakeNewInPredicate(
             commonType, columnMetadata, left, std::move(subQuery),
             (nullptr == functorFactory) ? &noFunctors : functorFactory,
-            ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+            ETMaterializerUtils::IsEmptyStringNull(m_materializer));
     }
     if ((nullptr == right) || (AE_NT_VALUE_LIST != rightType))
     {
