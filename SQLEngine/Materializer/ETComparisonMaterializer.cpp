@@ -7,7 +7,6 @@
 #include "SQLEngine/AETree/Boolean/AEQuantifiedComparison.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
-#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/DSIExtFunctorFactory.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
@@ -51,12 +50,6 @@ void RefuseRowValue(AEValueList* in_list)
 DSIColumnMetadata& ColumnMetadataOf(DSIColumnMetadata* in_metadata, DSIColumnMetadata& io_fallback)
 {
     return (nullptr == in_metadata) ? io_fallback : *in_metadata;
-}
-
-bool IsEmptyStringNull(ETMaterializer* in_materializer)
-{
-    DSIExtDataEngineContext* context = in_materializer->GetExecutorContext()->GetDataEngineContext();
-    return (nullptr != context) && context->IsEmptyStringNull();
 }
 
 } // namespace ETComparisonMaterializerDetail
@@ -108,7 +101,7 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEComparison* in_no
         in_node->GetComparisonOp(), commonType,
         ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback), left, right,
         m_materializer->GetFunctorFactory(),
-        ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+        ETMaterializerUtils::IsEmptyStringNull(m_materializer));
 }
 
 AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEQuantifiedComparison* in_node)
@@ -134,7 +127,7 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEQuantifiedCompari
     return ETComparisonFactory::MakeNewQuantifiedComparison(
         in_node->GetQuantifierType(), in_node->GetComparisonOp(), commonType,
         ETComparisonMaterializerDetail::ColumnMetadataOf(in_node->GetColumnMetadata(), fallback), left,
-        std::move(subQuery), ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+        std::move(subQuery), ETMaterializerUtils::IsEmptyStringNull(m_materializer));
 }
 
 AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_node)
@@ -169,7 +162,7 @@ AutoPtr<ETBooleanExpr> ETComparisonMaterializer::Materialize(AEInPredicate* in_n
         return ETComparisonFactory::MakeNewInPredicate(
             commonType, columnMetadata, left, std::move(subQuery),
             (nullptr == functorFactory) ? &noFunctors : functorFactory,
-            ETComparisonMaterializerDetail::IsEmptyStringNull(m_materializer));
+            ETMaterializerUtils::IsEmptyStringNull(m_materializer));
     }
     if ((nullptr == right) || (AE_NT_VALUE_LIST != rightType))
     {

@@ -39,11 +39,12 @@ namespace ETJoinMaterializerImpl
 
 const char* const SOURCE_PATH = "Materializer/ETJoinMaterializer";
 
-std::set<AERelationalExpr*> RelationsOf(AERelationalExpr* in_left, AERelationalExpr* in_right)
+// The relations of both operands, from the sets already gathered for each.
+std::set<AERelationalExpr*> RelationsOf(const std::set<AERelationalExpr*>& in_left,
+                                        const std::set<AERelationalExpr*>& in_right)
 {
-    std::set<AERelationalExpr*> relations(AETreeSearcher::GetAllRelationsInSubtree(in_left));
-    std::set<AERelationalExpr*> right(AETreeSearcher::GetAllRelationsInSubtree(in_right));
-    relations.insert(right.begin(), right.end());
+    std::set<AERelationalExpr*> relations(in_left);
+    relations.insert(in_right.begin(), in_right.end());
     return relations;
 }
 
@@ -250,7 +251,7 @@ AutoPtr<ETRelationalExpr> ETJoinMaterializer::MaterializeCrossJoin(AECrossJoin* 
     AERelationalExpr* right = in_node->GetRightOperand();
     std::set<AERelationalExpr*> rightRelations(AETreeSearcher::GetAllRelationsInSubtree(right));
     std::set<AERelationalExpr*> leftRelations(AETreeSearcher::GetAllRelationsInSubtree(left));
-    ETPushDownContainer joinContainer(in_container, RelationsOf(left, right));
+    ETPushDownContainer joinContainer(in_container, RelationsOf(leftRelations, rightRelations));
 
     AutoPtr<ETRelationalExpr> leftNode;
     AutoPtr<ETRelationalExpr> rightNode;
@@ -274,7 +275,7 @@ AutoPtr<ETRelationalExpr> ETJoinMaterializer::MaterializeJoin(AEJoin* in_node, I
 
     std::set<AERelationalExpr*> outerRelations(AETreeSearcher::GetAllRelationsInSubtree(outer));
     std::set<AERelationalExpr*> innerRelations(AETreeSearcher::GetAllRelationsInSubtree(inner));
-    ETPushDownContainer joinContainer(in_container, RelationsOf(left, right));
+    ETPushDownContainer joinContainer(in_container, RelationsOf(outerRelations, innerRelations));
 
     AutoPtr<ETRelationalExpr> outerNode;
     AutoPtr<ETRelationalExpr> innerNode;

@@ -219,6 +219,12 @@ AEColumn* FindColumnOf(AENode* in_root, AERelationalExpr* in_relation)
 
 } // namespace ETMaterializerUtilsLocal
 
+bool ETMaterializerUtils::IsEmptyStringNull(ETMaterializer* in_materializer)
+{
+    DSIExtDataEngineContext* context = in_materializer->GetExecutorContext()->GetDataEngineContext();
+    return (nullptr != context) && context->IsEmptyStringNull();
+}
+
 void ETMaterializerUtils::AddConversionNode(AEValueExpr* in_value, SqlTypeMetadata& in_target,
                                             SharedPtr<ETValueExpr>& io_node, IWarningListener* in_listener)
 {
@@ -545,8 +551,7 @@ AutoPtr<ETBooleanExpr> ETMaterializerUtils::ChainOrComparisons(ETMaterializer* i
         SETHROW_INVALID_ARG_IN("Materializer/ETMaterializerUtils");
     }
     DSIExtExecutorContext* context = in_materializer->GetExecutorContext();
-    DSIExtDataEngineContext* dataEngineContext = context->GetDataEngineContext();
-    const bool isEmptyStringNull = (nullptr != dataEngineContext) && dataEngineContext->IsEmptyStringNull();
+    const bool isEmptyStringNull = IsEmptyStringNull(in_materializer);
 
     const uint32_t count = in_list->GetChildCount();
     AutoVector<ETBooleanExpr> level;

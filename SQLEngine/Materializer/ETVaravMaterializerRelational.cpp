@@ -85,6 +85,19 @@ AEStatement* GetStatement(ETMaterializer* in_materializer)
     return statement;
 }
 
+// The type of each of the relation's columns, in column order.
+std::vector<SqlTypeMetadata*> ColumnTypesOf(AERelationalExpr* in_relation)
+{
+    std::vector<SqlTypeMetadata*> types;
+    const uint16_t columnCount = in_relation->GetColumnCount();
+    types.reserve(columnCount);
+    for (uint16_t i = 0; i < columnCount; ++i)
+    {
+        types.push_back(in_relation->GetColumn(i)->GetMetadata());
+    }
+    return types;
+}
+
 // Both branches of the union, each delivering the union's column types, under an ETUnionAll.
 // No filter and no sort is offered to either branch.
 AutoPtr<ETRelationalExpr> MaterializerUnionHelper(
@@ -106,14 +119,7 @@ AutoPtr<ETRelationalExpr> MaterializerUnionHelper(
         right = in_materializer->MaterializeRelationalExpr(rightAlgebra, &rightContainer);
     }
 
-    std::vector<SqlTypeMetadata*> types;
-    const uint16_t columnCount = in_union->GetColumnCount();
-    types.reserve(columnCount);
-    for (uint16_t i = 0; i < columnCount; ++i)
-    {
-        types.push_back(in_union->GetColumn(i)->GetMetadata());
-    }
-
+    const std::vector<SqlTypeMetadata*> types(ColumnTypesOf(in_union));
     IWarningListener* listener = in_materializer->GetExecutorContext()->GetWarningListener();
     ETMaterializerUtils::AddConversionNode(types, leftAlgebra, left, listener);
     ETMaterializerUtils::AddConversionNode(types, rightAlgebra, right, listener);
@@ -448,13 +454,8 @@ AutoPtr<ETRelationalExpr> ETVaravMaterializer::MaterializeUnion(AEUnion* in_node
 
 AutoPtr<ETRelationalExpr> ETVaravMaterializer::MaterializeInsertionTable(AEInsertionTable* in_node, IPushDownContainer*)
 {
-    std::vector<SqlTypeMetadata*> types;
+    const std::vector<SqlTypeMetadata*> types(ColumnTypesOf(in_node));
     const uint16_t columnCount = in_node->GetColumnCount();
-    types.reserve(columnCount);
-    for (uint16_t i = 0; i < columnCount; ++i)
-    {
-        types.push_back(in_node->GetColumn(i)->GetMetadata());
-    }
 
     IWarningListener* listener = GetExecutorContext()->GetWarningListener();
     AutoPtr<ETRelationalExpr> result;

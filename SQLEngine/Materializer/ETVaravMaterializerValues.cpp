@@ -102,12 +102,6 @@ AEValueExpr* CaseOf(AENode* in_clause)
     return caseExpr;
 }
 
-bool IsEmptyStringNull(ETMaterializer* in_materializer)
-{
-    DSIExtDataEngineContext* context = in_materializer->GetExecutorContext()->GetDataEngineContext();
-    return (nullptr != context) && context->IsEmptyStringNull();
-}
-
 // The ELSE value of a CASE converted to the CASE's type; empty without ELSE.
 SharedPtr<ETValueExpr> MaterializeElse(ETMaterializer* in_materializer, AEValueExpr* in_case, bool in_hasElse,
                                        AEValueExpr* in_else)
@@ -164,7 +158,7 @@ AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeLikePredicate(AELikePredi
     SharedPtr<ETValueExpr> pattern(MaterializeValueExpr(patternExpr));
     ETMaterializerUtils::AddConversionNode(valueExpr, *type, value, listener);
     ETMaterializerUtils::AddConversionNode(patternExpr, *type, pattern, listener);
-    const bool isEmptyStringNull = ETVaravMaterializerValuesDetail::IsEmptyStringNull(this);
+    const bool isEmptyStringNull = ETMaterializerUtils::IsEmptyStringNull(this);
     SharedPtr<ETValueExpr> escape;
     if (in_node->HasEscapeCharacter())
     {
@@ -190,7 +184,7 @@ AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeNullPredicate(AENullPredi
     SqlTypeMetadata* type = in_node->GetMetadata();
     SharedPtr<ETValueExpr> value(MaterializeValueExpr(list->GetElement(0)));
     return AutoPtr<ETBooleanExpr>(
-        new ETNullPredicate(type, value, ETVaravMaterializerValuesDetail::IsEmptyStringNull(this)));
+        new ETNullPredicate(type, value, ETMaterializerUtils::IsEmptyStringNull(this)));
 }
 
 AutoPtr<ETBooleanExpr> ETVaravMaterializer::MaterializeOr(AEOr* in_node)

@@ -63,6 +63,9 @@ public:
     // - every other type (BIT, the approximate numerics, DATE, GUID, ...): nothing more.
     static bool IsMetadataEqual(const Support::SqlTypeMetadata& in_left, const Support::SqlTypeMetadata& in_right);
 
+    // Whether the data engine (if there is one) takes an empty string for NULL.
+    static bool IsEmptyStringNull(ETMaterializer* in_materializer);
+
     // Replaces io_node by a conversion of the value (delivered in in_value's type) when that type
     // is not equal to in_target; otherwise the node stays.
     static void AddConversionNode(AEValueExpr* in_value, Support::SqlTypeMetadata& in_target,
