@@ -22,6 +22,22 @@ using namespace Varav::Support;
 namespace
 {
 
+// Runs one step of the result set; a cancel that an expired time-out of the execution caused
+// leaves it as the time-out.
+template <class Step>
+auto ETResultSetStep(DSIExtExecutorContext* in_context, Step in_step) -> decltype(in_step())
+{
+    try
+    {
+        return in_step();
+    }
+    catch (...)
+    {
+        ETCancelCheck::RethrowIfTimedOut(in_context);
+        throw;
+    }
+}
+
 // Describes the query's columns; an owned query is deleted when that fails.
 AutoPtr<DSI::DSIResultSetColumns> ETResultSetDescribe(AEQuery* in_query, bool in_ownsQuery)
 {
@@ -101,15 +117,7 @@ void ETResultSet::SetCursorType(DSI::DSICursorType in_cursorType)
         m_root->Close();
         m_isOpened = false;
     }
-    try
-    {
-        m_root->Open(in_cursorType);
-    }
-    catch (...)
-    {
-        ETCancelCheck::RethrowIfTimedOut(m_context);
-        throw;
-    }
+    ETResultSetStep(m_context, [&] { m_root->Open(in_cursorType); });
     m_isOpened = true;
 }
 
@@ -125,33 +133,21 @@ bool ETResultSet::Move(DSI::DSIDirection in_direction, int32_t in_offset)
             varav_wstring("ResultSetTraverseDirNotSupported"),
             std::vector<varav_wstring>(1, NumberConverter::ConvertInt32ToWString(in_direction)), -1, -1);
     }
-    try
-    {
-        if (nullptr != m_context)
-        {
-            ETCancelCheck::Check(m_context->IsCanceled());
-        }
-        return m_root->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, in_offset));
-    }
-    catch (...)
-    {
-        ETCancelCheck::RethrowIfTimedOut(m_context);
-        throw;
-    }
+    return ETResultSetStep(m_context,
+                           [&]
+                           {
+                               if (nullptr != m_context)
+                               {
+                                   ETCancelCheck::Check(m_context->IsCanceled());
+                               }
+                               return m_root->Move(ETMoveRequest(DSI::DSI_DIR_NEXT, in_offset));
+                           });
 }
 
 bool ETResultSet::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
 {
     ETDataRequest request(io_data, in_offset, in_maxSize);
-    try
-    {
-        return m_root->RetrieveData(in_column, request);
-    }
-    catch (...)
-    {
-        ETCancelCheck::RethrowIfTimedOut(m_context);
-        throw;
-    }
+    return ETResultSetStep(m_context, [&] { return m_root->RetrieveData(in_column, request); });
 }
 
 void ETResultSet::CloseCursor()
