@@ -25,7 +25,10 @@ namespace SQLEngine
 namespace ETDistinctMoveNames
 {
 const char kSource[] = "ETree/Relational/ETDistinctMove";
-}
+
+// A byte to point at for an empty value.
+const uint8_t kNoBytes[1] = {0};
+} // namespace ETDistinctMoveNames
 
 ETDistinctMove::ETDistinctMove(AutoPtr<ETRelationalExpr> in_input, AutoPtr<DSI::IColumns> in_cacheColumns,
                                const std::vector<uint16_t>& in_columns, DSIExtDataEngineContext* in_context)
@@ -190,9 +193,9 @@ bool ETDistinctMove::IsDuplicateRow()
             }
             continue;
         }
-        static const uint8_t kNoBytes[1] = {0};
-        const uint8_t* leftBytes = left.m_bytes.empty() ? kNoBytes : left.m_bytes.data();
-        const uint8_t* rightBytes = right.m_bytes.empty() ? kNoBytes : right.m_bytes.data();
+        const uint8_t* leftBytes = left.m_bytes.empty() ? ETDistinctMoveNames::kNoBytes : left.m_bytes.data();
+        const uint8_t* rightBytes =
+            right.m_bytes.empty() ? ETDistinctMoveNames::kNoBytes : right.m_bytes.data();
         if (0 != m_comparators[i]->Compare(leftBytes, static_cast<uint32_t>(left.m_bytes.size()), rightBytes,
                                            static_cast<uint32_t>(right.m_bytes.size())))
         {
@@ -253,9 +256,8 @@ bool ETDistinctMove::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
         const SqlTypeMetadata* type = target->GetMetadata();
         if (type->IsAnyCharacterType() || type->IsBinaryType())
         {
-            static const uint8_t kNoBytes[1] = {0};
             return DSI::DSITypeUtilities::OutputVarBinaryData(
-                value.m_bytes.empty() ? kNoBytes : value.m_bytes.data(),
+                value.m_bytes.empty() ? ETDistinctMoveNames::kNoBytes : value.m_bytes.data(),
                 static_cast<uint32_t>(value.m_bytes.size()), target, io_request.GetOffset(),
                 io_request.GetMaxSize());
         }
