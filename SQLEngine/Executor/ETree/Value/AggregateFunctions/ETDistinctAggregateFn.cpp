@@ -1,6 +1,5 @@
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETDistinctAggregateFn.h"
 
-#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETDistinctValueStore.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -29,13 +28,6 @@ ETDistinctAggregateFn::~ETDistinctAggregateFn() {}
 ETNodeType ETDistinctAggregateFn::GetNodeType() const
 {
     return ET_NT_DISTINCT_AGGREGATE_FN;
-}
-
-void ETDistinctAggregateFn::Close()
-{
-    SECheckStackLeft();
-    GetOperand()->Close();
-    Reset();
 }
 
 void ETDistinctAggregateFn::Reset()

@@ -5,7 +5,6 @@
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_AGGREGATEFUNCTIONS_ETAGGRFNINSTANCES_H
 
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETAggregateFnT.h"
-#include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETAvgAccumulatorT.h"
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETCountAccumulator.h"
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETDistinctAggregateFnT.h"
 #include "SQLEngine/Executor/ETree/Value/AggregateFunctions/ETExtremeAccumulatorT.h"

@@ -29,9 +29,7 @@ public:
 
     ETNodeType GetNodeType() const override;
 
-    // Closes the argument and empties the store.
-    void Close() override;
-    // Starts a group: no values, no result.
+    // Starts a group: no values, no result; the inherited Close empties the store through it.
     void Reset() override;
     // Stores the row's argument unless it is NULL.
     void Update() override;

@@ -54,6 +54,12 @@ template <class T> struct ETSumKindOf
 
 template <class T, ETSumKind KIND = ETSumKindOf<T>::VALUE> class ETRunningSumT;
 
+// The double result of an integer or approximate sum or average, written into the request.
+inline void ETWriteDoubleResult(ETDataRequest& io_request, double in_value)
+{
+    std::memcpy(io_request.GetSqlData()->GetBuffer(), &in_value, sizeof(in_value));
+}
+
 // Integers: exact; the sum and the average each rounded once to the nearest double.
 template <class T> class ETRunningSumT<T, ET_SUM_INTEGER>
 {
@@ -76,19 +82,14 @@ public:
         }
     }
 
-    void WriteSum(ETDataRequest& io_request) const { Write(io_request, m_sum.ToDouble()); }
+    void WriteSum(ETDataRequest& io_request) const { ETWriteDoubleResult(io_request, m_sum.ToDouble()); }
 
     void WriteAverage(ETDataRequest& io_request, uint64_t in_count) const
     {
-        Write(io_request, m_sum.DivideToDouble(in_count));
+        ETWriteDoubleResult(io_request, m_sum.DivideToDouble(in_count));
     }
 
 private:
-    static void Write(ETDataRequest& io_request, double in_value)
-    {
-        std::memcpy(io_request.GetSqlData()->GetBuffer(), &in_value, sizeof(in_value));
-    }
-
     ETIntegerSum m_sum;
 };
 
@@ -116,11 +117,11 @@ public:
         m_sum += widened;
     }
 
-    void WriteSum(ETDataRequest& io_request) const { Write(io_request, Checked()); }
+    void WriteSum(ETDataRequest& io_request) const { ETWriteDoubleResult(io_request, Checked()); }
 
     void WriteAverage(ETDataRequest& io_request, uint64_t in_count) const
     {
-        Write(io_request, Checked() / static_cast<double>(in_count));
+        ETWriteDoubleResult(io_request, Checked() / static_cast<double>(in_count));
     }
 
 private:
@@ -131,11 +132,6 @@ private:
             ETNumericArithmetic::ThrowOutOfRange("+");
         }
         return m_sum;
-    }
-
-    static void Write(ETDataRequest& io_request, double in_value)
-    {
-        std::memcpy(io_request.GetSqlData()->GetBuffer(), &in_value, sizeof(in_value));
     }
 
     double m_sum;

@@ -1,5 +1,7 @@
-// The sum of SUM(argument) and SUM(DISTINCT argument) over values of type T; NULL for a group
-// without values. See ETRunningSumT for the result type and its checks.
+// SUM(argument) and AVG(argument), and their DISTINCT forms, over values of type T: one running
+// sum and a count (64 bits); NULL for a group without values. SUM writes the sum; AVG the sum
+// over the count, interval averages truncated with the sign of the sum and exact ones rounded
+// to the result's scale. See ETRunningSumT for the result type and its checks.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_AGGREGATEFUNCTIONS_ETSUMACCUMULATORT_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_AGGREGATEFUNCTIONS_ETSUMACCUMULATORT_H
 
@@ -13,38 +15,47 @@ namespace Varav
 namespace SQLEngine
 {
 
-template <class T> class ETSumAccumulatorT
+template <class T, bool IS_AVG> class ETSumOrAvgAccumulatorT
 {
 public:
     static const bool NEEDS_VALUE = true;
 
-    static SEAggrFunctionID GetFunctionID(const ETAggrFnSettings&) { return SE_AGGR_FN_SUM; }
+    static SEAggrFunctionID GetFunctionID(const ETAggrFnSettings&)
+    {
+        return IS_AVG ? SE_AGGR_FN_AVG : SE_AGGR_FN_SUM;
+    }
 
-    ETSumAccumulatorT(const Support::SqlTypeMetadata& in_argumentType, const ETAggrFnSettings&)
-        : m_sum(in_argumentType.GetPrecision()), m_hasValue(false)
+    ETSumOrAvgAccumulatorT(const Support::SqlTypeMetadata& in_argumentType, const ETAggrFnSettings&)
+        : m_sum(in_argumentType.GetPrecision()), m_count(0)
     {
     }
 
     void Reset()
     {
         m_sum.Reset();
-        m_hasValue = false;
+        m_count = 0;
     }
 
     void Add(Support::SqlData& in_value)
     {
         m_sum.Add(in_value.GetBuffer());
-        m_hasValue = true;
+        ++m_count;
     }
 
     bool Retrieve(ETDataRequest& io_request) const
     {
-        if (!m_hasValue)
+        if (0 == m_count)
         {
             io_request.GetSqlData()->SetNull(true);
-            return false;
         }
-        m_sum.WriteSum(io_request);
+        else if (IS_AVG)
+        {
+            m_sum.WriteAverage(io_request, m_count);
+        }
+        else
+        {
+            m_sum.WriteSum(io_request);
+        }
         return false;
     }
 
@@ -52,16 +63,28 @@ public:
     {
         if (ET_SUM_INTERVAL_SECOND == ETSumKindOf<T>::VALUE)
         {
+            if (IS_AVG)
+            {
+                return Support::varav_wstring(in_isDistinct ? L"ETAvgDistinctIntervalSecondAggrFn"
+                                                            : L"ETAvgIntervalSecondAggrFn");
+            }
             return Support::varav_wstring(in_isDistinct ? L"ETSumDistinctIntervalSecondAggrFn"
                                                         : L"ETSumIntervalSecondAggrFn");
+        }
+        if (IS_AVG)
+        {
+            return Support::varav_wstring(in_isDistinct ? L"ETAvgDistinctAggrFn" : L"ETAvgAggrFn");
         }
         return Support::varav_wstring(in_isDistinct ? L"ETSumDistinctAggrFn" : L"ETSumAggrFn");
     }
 
 private:
     ETRunningSumT<T> m_sum;
-    bool m_hasValue;
+    uint64_t m_count;
 };
+
+template <class T> using ETSumAccumulatorT = ETSumOrAvgAccumulatorT<T, false>;
+template <class T> using ETAvgAccumulatorT = ETSumOrAvgAccumulatorT<T, true>;
 
 } // namespace SQLEngine
 } // namespace Varav
