@@ -101,47 +101,7 @@ AutoPtr<ETStatement> ETMaterializer::MaterializeQuery(AEQuery* in_node)
     return AutoPtr<ETStatement>(new ETQuery(std::move(root)));
 }
 
-// Statements that change data or definitions, and procedure calls, are not executed yet.
-AutoPtr<ETStatement> ETMaterializer::MaterializeInsert(AEInsert*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-AutoPtr<ETStatement> ETMaterializer::MaterializeInsertDefaults(AEInsertDefaults*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-AutoPtr<ETStatement> ETMaterializer::MaterializeSearchedUpdate(AESearchedUpdate*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-AutoPtr<ETStatement> ETMaterializer::MaterializeSearchedDelete(AESearchedDelete*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-AutoPtr<ETStatement> ETMaterializer::MaterializeCreateTable(AECreateTable*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-AutoPtr<ETStatement> ETMaterializer::MaterializeCreateIndex(AECreateIndex*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-AutoPtr<ETStatement> ETMaterializer::MaterializeDropTable(AEDropTable*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
-AutoPtr<ETStatement> ETMaterializer::MaterializeDropIndex(AEDropIndex*)
-{
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
-}
-
+// Procedure calls are not executed yet.
 AutoPtr<ETStatement> ETMaterializer::MaterializeProcedureCall(AEProcedureCall*)
 {
     throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));

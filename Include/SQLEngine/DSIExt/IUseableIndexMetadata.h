@@ -6,6 +6,7 @@
 #include "SQLEngine/DSIExt/IIndexMetadata.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 
 namespace Varav
@@ -40,6 +41,13 @@ public:
     // 0: not used for an UPDATE (or DELETE); bit 2: rows may be located through its positions.
     virtual uint32_t GetUpdateSupport() const = 0;
     virtual uint32_t GetDeleteSupport() const = 0;
+
+    // Table column number to index column number, for every column the index carries.
+    virtual const std::map<uint16_t, uint16_t>& GetColumnMap() const = 0;
+
+    // The metadata's half of the ordering flag: with DSIExtIndex::IsBookmarkOrdered, the index
+    // yields table bookmarks in the order of its bookmark comparator.
+    virtual bool IsBookmarkOrdered() const = 0;
 };
 
 } // namespace SQLEngine

@@ -10,6 +10,7 @@
 #include "Support/AutoVector.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -71,6 +72,8 @@ public:
     bool SupportsPartialKeySeek() const override { return m_partialSeeks; }
     uint32_t GetUpdateSupport() const override { return 0; }
     uint32_t GetDeleteSupport() const override { return 0; }
+    const std::map<uint16_t, uint16_t>& GetColumnMap() const override { return m_columnMap; }
+    bool IsBookmarkOrdered() const override { return false; }
 
     bool m_partialSeeks = false;
     std::set<std::pair<int, uint16_t>> m_conditions;
@@ -79,6 +82,7 @@ private:
     Support::varav_wstring m_name;
     Support::AutoVector<SQLEngine::DSIExtIndexColumn> m_columns;
     std::set<uint16_t> m_covered;
+    std::map<uint16_t, uint16_t> m_columnMap;
 };
 
 } // namespace Tests
