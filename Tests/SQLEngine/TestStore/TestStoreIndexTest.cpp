@@ -358,6 +358,20 @@ TEST_F(TestStoreIndexTest, DescriptionsAnswerTheEngine)
     EXPECT_EQ(10u, Slots(*opened).size());
 }
 
+TEST_F(TestStoreIndexTest, IndexesOpenByTheirTablesDescription)
+{
+    SharedPtr<TestStoreChangeableTable> first = Open();
+    SharedPtr<TestStoreChangeableTable> second = Open();
+    // Another object over the same table: its index of that name.
+    std::unique_ptr<DSIExtIndex> index(second->OpenIndex(&Described(*first, "IX_AC"), false, false));
+    EXPECT_EQ(&Described(*second, "IX_AC"), index->GetIndexMetadata());
+    std::vector<DSIExtIndexColumn> columns{DSIExtIndexColumn(first->GetSelectColumns()->GetColumn(0), SORT_ASCENDING)};
+    std::vector<DSIExtIndexColumn*> pointers{&columns[0]};
+    first->CreateIndex(varav_wstring(L"IX_ONLY_FIRST"), pointers, false);
+    EXPECT_THROW(second->OpenIndex(&Described(*first, "IX_ONLY_FIRST"), false, false), ErrorException);
+    EXPECT_THROW(second->OpenIndex(nullptr, false, false), ErrorException);
+}
+
 TEST_F(TestStoreIndexTest, FailureSwitchesStopOpenAndSeek)
 {
     for (const char* operation : {"OpenIndex", "Seek"})

@@ -87,6 +87,11 @@ DSIExtIndex* TestStoreTable::OpenIndex(const IUseableIndexMetadata* in_index, bo
             described = dynamic_cast<const TestStoreIndexMetadata*>(candidate);
         }
     }
+    if ((nullptr == described) && (nullptr != in_index))
+    {
+        // A description of another table object over the same table: the index of that name.
+        described = dynamic_cast<const TestStoreIndexMetadata*>(m_indexes.GetIndexMetadata(in_index->GetName()));
+    }
     if (nullptr == described)
     {
         SETHROW_INVALID_ARG();

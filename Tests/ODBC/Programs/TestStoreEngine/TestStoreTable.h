@@ -59,8 +59,9 @@ public:
     // Knobs a test sets on the table (TestStoreTableKnobs): none by default.
     void SetKnobs(const TestStoreTableKnobs& in_knobs);
 
-    // A new TestStoreIndex over one of the table's index descriptions ("OpenIndex"); another
-    // description is refused (InvalidArgument). The index keeps the table alive.
+    // A new TestStoreIndex over one of the table's index descriptions, or the one of the same
+    // name ("OpenIndex"); an index the table does not have is refused (InvalidArgument). The
+    // index keeps the table alive.
     SQLEngine::DSIExtIndex* OpenIndex(const SQLEngine::IUseableIndexMetadata* in_index, bool in_isPreferred,
                                       bool in_flag) override;
 
