@@ -1,6 +1,8 @@
 #include "TestStoreIndex.h"
 
-#include "DSI/DSIUnicodeCollation.h"
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
 #include "SQLEngine/DSIExt/DSIExtColumnCondition.h"
 #include "SQLEngine/DSIExt/DSIExtColumnInSetCondition.h"
 #include "SQLEngine/DSIExt/DSIExtColumnRangeCondition.h"
@@ -46,9 +48,12 @@ TestStoreIndex::TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Shared
         }
         const TestStoreSeedColumn& described = *table.columns[column];
         SqlTypeMetadata& type = *described.metadata.Get();
-        DSI::DSICollatingSequence sequence;
-        sequence.m_caseSensitive = !described.ignoresCase;
-        SharedPtr<DSI::ICollation> collation(new DSI::DSIUnicodeCollation(sequence));
+        // Keys compare under the column's own collation, as the engine compares its values.
+        SharedPtr<DSI::ICollation> collation = m_lookup->GetSelectColumns()->GetColumn(column)->GetCollation();
+        if (collation.IsNull())
+        {
+            collation = DSI::DSIColumnMetadata::GetDefaultCollation();
+        }
         m_collations.push_back(collation);
         if ((SQL_CHAR == described.sqlType) || (SQL_WCHAR == described.sqlType))
         {
