@@ -4,6 +4,7 @@
 // long for their column (no row half written), parameters, and a cancel from another thread.
 #include "DSI/SwapStorageFixture.h"
 #include "Executor/ETQueryHarness.h"
+#include "ODBC/ScopedChunkSizes.h"
 
 #include "AEBuilder/AEBuildHarness.h"
 #include "DSI/Client/IResult.h"
@@ -150,4 +151,22 @@ TEST_F(ETDataChangeTest, ACancelDuringALargeInsertEndsItWithHY008)
     EXPECT_TRUE(outcome.m_isError);
     EXPECT_EQ("HY008 OperationCanceled", outcome.m_state + " " + outcome.m_key);
     EXPECT_EQ("count 0", Change("DELETE FROM SALES.PEOPLE WHERE PERSON_ID < 0"));
+}
+
+// With a retrieve-data chunk of two bytes long values travel in pieces; a long value that reads
+// a column the same UPDATE writes, or its own, still comes from the row before the update.
+TEST_F(ETDataChangeTest, LongValuesMoveInPiecesAndReadTheRowBeforeTheUpdate)
+{
+    ScopedChunkSizes chunks(2, 2);
+    // LV is LONGVARCHAR(2000), V VARCHAR(40).
+    EXPECT_EQ("count 1", Change("INSERT INTO STORE.TEXTS (ID, LV, V) SELECT 10, V, LV FROM STORE.TEXTS WHERE ID = 4"));
+    EXPECT_EQ("\xC3\xA6\xC3\xB8\xC3\xA5|Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n",
+              m_harness.RunText("SELECT LV, V FROM STORE.TEXTS WHERE ID = 10"));
+    EXPECT_EQ("count 1", Change("UPDATE STORE.TEXTS SET LV = V, V = LV WHERE ID = 6"));
+    EXPECT_EQ("It's|a|b\n", m_harness.RunText("SELECT LV, V FROM STORE.TEXTS WHERE ID = 6"));
+    EXPECT_EQ("count 1", Change("UPDATE STORE.TEXTS SET LV = LV || LV WHERE ID = 1"));
+    EXPECT_EQ("abcabc\n", m_harness.RunText("SELECT LV FROM STORE.TEXTS WHERE ID = 1"));
+    // Read while it is written: it reads no column the statement writes.
+    EXPECT_EQ("count 1", Change("UPDATE STORE.TEXTS SET LV = V || 'xyz' WHERE ID = 3"));
+    EXPECT_EQ("pad  xyz\n", m_harness.RunText("SELECT LV FROM STORE.TEXTS WHERE ID = 3"));
 }
