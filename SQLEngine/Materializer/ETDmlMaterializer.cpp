@@ -93,15 +93,18 @@ AutoPtr<ETRelationalExpr> ETDmlMaterializer::MaterializeInsertValues(AEInsert* i
     // Unless the connection promises insensitive cursors, a source that reads the target sees
     // the rows being inserted: read it whole first, so that INSERT INTO t SELECT * FROM t
     // inserts each row of t once.
-    AttributeData* sensitivity = context->GetDataEngineContext()->GetProperty(DSI::DSI_CONN_CURSOR_SENSITIVITY);
+    AttributeData* sensitivity =
+        context->GetDataEngineContext()->GetProperty(DSI::DSI_CONN_CURSOR_SENSITIVITY);
     const bool isInsensitive =
         (nullptr != sensitivity) &&
-        (((ATTR_UINT_NATIVE == sensitivity->GetType()) && (SQL_INSENSITIVE == sensitivity->GetUIntNativeValue())) ||
+        (((ATTR_UINT_NATIVE == sensitivity->GetType()) &&
+          (SQL_INSENSITIVE == sensitivity->GetUIntNativeValue())) ||
          ((ATTR_UINT32 == sensitivity->GetType()) && (SQL_INSENSITIVE == sensitivity->GetUInt32Value())));
     if (!isInsensitive && in_node->IsRecursive())
     {
         AutoPtr<DSI::IColumns> columns(sourceNode->CreateResultSetColumns());
-        source = AutoPtr<ETRelationalExpr>(new ETRelationalCache(std::move(source), std::move(columns), context->IsCanceled()));
+        source = AutoPtr<ETRelationalExpr>(
+            new ETRelationalCache(std::move(source), std::move(columns), context->IsCanceled()));
     }
 
     std::vector<SqlTypeMetadata*> targetTypes;
@@ -157,17 +160,20 @@ void ETDmlMaterializer::VisitInsertDefaults(AEInsertDefaults* in_node)
     m_result = new ETInsertDefaults(AutoPtr<ETTable>(table));
 }
 
-AutoPtr<ETBooleanExpr> ETDmlMaterializer::MaterializeRemainingCondition(AEBooleanExpr* in_condition,
-                                                                       const IPushDownContainer& in_container)
+AutoPtr<ETBooleanExpr>
+ETDmlMaterializer::MaterializeRemainingCondition(AEBooleanExpr* in_condition,
+                                                 const IPushDownContainer& in_container)
 {
-    AutoPtr<AEBooleanExpr> remaining(ETMaterializerUtils::RemovePushedDownFilters(in_condition, in_container));
+    AutoPtr<AEBooleanExpr> remaining(
+        ETMaterializerUtils::RemovePushedDownFilters(in_condition, in_container));
     if (remaining.IsNull())
     {
         return AutoPtr<ETBooleanExpr>(new ETBooleanTrue());
     }
     AutoPtr<ETBooleanExpr> condition(m_materializer->MaterializeBooleanExpr(remaining.Get()));
     // The execution nodes keep pointers into the rest: the statement keeps it alive.
-    m_materializer->GetExecutorContext()->GetCurrentlyMaterializingStatement()->CacheBooleanExpr(std::move(remaining));
+    m_materializer->GetExecutorContext()->GetCurrentlyMaterializingStatement()->CacheBooleanExpr(
+        std::move(remaining));
     return condition;
 }
 
@@ -180,7 +186,8 @@ void ETDmlMaterializer::VisitSearchedDelete(AESearchedDelete* in_node)
     {
         container.AddFilter(filter);
     }
-    AutoPtr<ETRelationalExpr> target(m_materializer->MaterializeRelationalExpr(in_node->GetTable(), &container));
+    AutoPtr<ETRelationalExpr> target(
+        m_materializer->MaterializeRelationalExpr(in_node->GetTable(), &container));
     target->SetCanReopenAfterClose();
     ETUpdatableRelationalExpr* updatable = target->GetAsUpdatableRelationalExpr();
 

@@ -53,13 +53,12 @@ TEST_F(ETDmlMaterializerTest, StatementsBecomeTheirTrees)
     };
     const Case kCases[] = {
         // The table takes no filter: the statement keeps the whole condition.
-        {"DELETE FROM STORE.PEOPLE WHERE ID = 99",
-         "ETSearchedDelete\n"
-         "    ETTable: .STORE.PEOPLE\n"
-         "    ETComparison: EQ\n"
-         "        ETColumnRef: STORE.PEOPLE.ID\n"
-         "        ETConvert\n"
-         "            ETFixedLiteral\n"},
+        {"DELETE FROM STORE.PEOPLE WHERE ID = 99", "ETSearchedDelete\n"
+                                                   "    ETTable: .STORE.PEOPLE\n"
+                                                   "    ETComparison: EQ\n"
+                                                   "        ETColumnRef: STORE.PEOPLE.ID\n"
+                                                   "        ETConvert\n"
+                                                   "            ETFixedLiteral\n"},
         // A decimal assigned to a SMALLINT column goes through a conversion; DEFAULT does not.
         {"UPDATE STORE.PEOPLE SET AGE = 1.5, NAME = DEFAULT WHERE ID = 99",
          "ETSearchedUpdate\n"

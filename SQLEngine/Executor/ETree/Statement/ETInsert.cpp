@@ -177,9 +177,9 @@ void ETInsert::InsertCurrentRow()
         }
         const uint16_t sourceColumn = m_sourceColumns[column];
         ETDmlUtils::CopyValue(
-            *target, column, *request,
-            [source, sourceColumn](ETDataRequest& io_request) { return source->RetrieveData(sourceColumn, io_request); },
-            -1, static_cast<int32_t>(sourceColumn) + 1);
+            *target, column, *request, [source, sourceColumn](ETDataRequest& io_request)
+            { return source->RetrieveData(sourceColumn, io_request); }, -1,
+            static_cast<int32_t>(sourceColumn) + 1);
     }
     // Reached only when every column was written: a row left unfinished is dropped by the table.
     target->OnFinishRowUpdate();

@@ -12,7 +12,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETSearchedDelete::ETSearchedDelete(AutoPtr<ETUpdatableRelationalExpr> in_target, AutoPtr<ETBooleanExpr> in_condition,
+ETSearchedDelete::ETSearchedDelete(AutoPtr<ETUpdatableRelationalExpr> in_target,
+                                   AutoPtr<ETBooleanExpr> in_condition,
                                    const std::atomic<bool>* in_isCanceled)
     : ETUnaryExprT(std::move(in_target)), m_condition(std::move(in_condition)),
       m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false), m_isCanceled(in_isCanceled)

@@ -55,8 +55,9 @@ bool CollectReads(ETNode* in_node, ETRelationalExpr* in_target, std::set<uint16_
 
 } // namespace ETSearchedUpdateDetail
 
-ETSearchedUpdate::ETSearchedUpdate(AutoPtr<ETUpdatableRelationalExpr> in_target, AutoPtr<DSI::IColumns> in_columns,
-                                   AutoPtr<ETSetClauseList> in_setClauses, AutoPtr<ETBooleanExpr> in_condition,
+ETSearchedUpdate::ETSearchedUpdate(AutoPtr<ETUpdatableRelationalExpr> in_target,
+                                   AutoPtr<DSI::IColumns> in_columns, AutoPtr<ETSetClauseList> in_setClauses,
+                                   AutoPtr<ETBooleanExpr> in_condition,
                                    const std::atomic<bool>* in_isCanceled)
     : ETBinaryExprT(std::move(in_target), std::move(in_setClauses)), m_condition(std::move(in_condition)),
       m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false), m_isCanceled(in_isCanceled)
@@ -109,7 +110,8 @@ void ETSearchedUpdate::ChooseHeldClauses()
     {
         if (m_isLong[i])
         {
-            m_isHeld[i] = !ETSearchedUpdateDetail::CollectReads(clauses->GetElement(i), GetLeftOperand(), reads[i]);
+            m_isHeld[i] =
+                !ETSearchedUpdateDetail::CollectReads(clauses->GetElement(i), GetLeftOperand(), reads[i]);
         }
     }
 

@@ -31,9 +31,8 @@ namespace SQLEngine
 class ETDataRequest;
 class ETValueList;
 
-class ETInsert
-    : public ETBinaryExprT<ETRowCountStatement, ETTable, ETRelationalExpr, Support::AutoPtr<ETTable>,
-                           Support::AutoPtr<ETRelationalExpr>>
+class ETInsert : public ETBinaryExprT<ETRowCountStatement, ETTable, ETRelationalExpr,
+                                      Support::AutoPtr<ETTable>, Support::AutoPtr<ETRelationalExpr>>
 {
 public:
     // Takes the target, its columns, the insert-column list (column references of the target;

@@ -17,13 +17,14 @@ namespace Varav
 namespace SQLEngine
 {
 
-class ETSearchedDelete
-    : public ETUnaryExprT<ETRowCountStatement, ETUpdatableRelationalExpr, Support::AutoPtr<ETUpdatableRelationalExpr>>
+class ETSearchedDelete : public ETUnaryExprT<ETRowCountStatement, ETUpdatableRelationalExpr,
+                                             Support::AutoPtr<ETUpdatableRelationalExpr>>
 {
 public:
     // Takes both over; a null target or condition is refused (InvalidArgument). The cancel flag
     // (null: never cancelled) must outlive the statement.
-    ETSearchedDelete(Support::AutoPtr<ETUpdatableRelationalExpr> in_target, Support::AutoPtr<ETBooleanExpr> in_condition,
+    ETSearchedDelete(Support::AutoPtr<ETUpdatableRelationalExpr> in_target,
+                     Support::AutoPtr<ETBooleanExpr> in_condition,
                      const std::atomic<bool>* in_isCanceled = nullptr);
 
     // Ends a running execution, ignoring its errors.

@@ -41,8 +41,10 @@ public:
     // clause list, null columns or a null condition are refused (InvalidArgument), as is a
     // clause whose column the target lacks or that another clause assigns already. The cancel
     // flag (null: never cancelled) must outlive the statement.
-    ETSearchedUpdate(Support::AutoPtr<ETUpdatableRelationalExpr> in_target, Support::AutoPtr<DSI::IColumns> in_columns,
-                     Support::AutoPtr<ETSetClauseList> in_setClauses, Support::AutoPtr<ETBooleanExpr> in_condition,
+    ETSearchedUpdate(Support::AutoPtr<ETUpdatableRelationalExpr> in_target,
+                     Support::AutoPtr<DSI::IColumns> in_columns,
+                     Support::AutoPtr<ETSetClauseList> in_setClauses,
+                     Support::AutoPtr<ETBooleanExpr> in_condition,
                      const std::atomic<bool>* in_isCanceled = nullptr);
 
     // Ends a running execution, ignoring its errors.

@@ -39,8 +39,8 @@ protected:
         }
         catch (const Support::ErrorException& e)
         {
-            return "error " + AEBuildTest::AEBuildErrorOf(e).m_state + " " + AEBuildTest::AEBuildErrorOf(e).m_key +
-                   " " + std::to_string(e.GetColumnNumber());
+            return "error " + AEBuildTest::AEBuildErrorOf(e).m_state + " " +
+                   AEBuildTest::AEBuildErrorOf(e).m_key + " " + std::to_string(e.GetColumnNumber());
         }
         DSI::IResults* results = m_harness.Executor()->GetResults();
         results->Reset();
@@ -97,14 +97,16 @@ TEST_F(ETDataChangeTest, ColumnListsSubQueriesAndParameters)
 {
     EXPECT_EQ("count 1", Change("INSERT INTO STORE.PEOPLE (NAME, ID) VALUES ('Eve', 8)"));
     EXPECT_EQ("8|Eve|NULL|NULL|NULL\n", m_harness.RunText("SELECT * FROM STORE.PEOPLE WHERE ID = 8"));
-    EXPECT_EQ("count 2", Change("UPDATE STORE.PEOPLE SET AGE = (SELECT MAX(AGE) FROM STORE.PEOPLE) WHERE DEPT_ID IN "
-                                "(SELECT DEPT_ID FROM STORE.DEPTS WHERE TITLE = 'Research')"));
-    EXPECT_EQ("2|52\n6|52\n", m_harness.RunText("SELECT ID, AGE FROM STORE.PEOPLE WHERE DEPT_ID = 20 ORDER BY ID"));
+    EXPECT_EQ("count 2",
+              Change("UPDATE STORE.PEOPLE SET AGE = (SELECT MAX(AGE) FROM STORE.PEOPLE) WHERE DEPT_ID IN "
+                     "(SELECT DEPT_ID FROM STORE.DEPTS WHERE TITLE = 'Research')"));
+    EXPECT_EQ("2|52\n6|52\n",
+              m_harness.RunText("SELECT ID, AGE FROM STORE.PEOPLE WHERE DEPT_ID = 20 ORDER BY ID"));
     // One count per parameter set.
-    EXPECT_EQ("count 1 0 2", Change("DELETE FROM STORE.PEOPLE WHERE DEPT_ID = ?",
-                                    {{ETDataChangeTestInteger("30")},
-                                     {ETDataChangeTestInteger("99")},
-                                     {ETDataChangeTestInteger("10")}}));
+    EXPECT_EQ("count 1 0 2",
+              Change("DELETE FROM STORE.PEOPLE WHERE DEPT_ID = ?", {{ETDataChangeTestInteger("30")},
+                                                                    {ETDataChangeTestInteger("99")},
+                                                                    {ETDataChangeTestInteger("10")}}));
     EXPECT_EQ("2\n5\n6\n7\n8\n", m_harness.RunText("SELECT ID FROM STORE.PEOPLE ORDER BY ID"));
 }
 
@@ -112,9 +114,12 @@ TEST_F(ETDataChangeTest, AValueTooLongFailsWithoutWritingTheRow)
 {
     // NAME is VARCHAR(20).
     const std::string tooLong = "'abcdefghijklmnopqrstuvwxyz'";
-    EXPECT_EQ(0U, Change("INSERT INTO STORE.PEOPLE (ID, NAME) VALUES (9, " + tooLong + ")").find("error 22001 "));
+    EXPECT_EQ(0U,
+              Change("INSERT INTO STORE.PEOPLE (ID, NAME) VALUES (9, " + tooLong + ")").find("error 22001 "));
     EXPECT_EQ("0\n", m_harness.RunText("SELECT COUNT(*) FROM STORE.PEOPLE WHERE ID = 9"));
-    EXPECT_EQ(0U, Change("UPDATE STORE.PEOPLE SET AGE = 5, NAME = " + tooLong + " WHERE ID = 1").find("error 22001 "));
+    EXPECT_EQ(
+        0U,
+        Change("UPDATE STORE.PEOPLE SET AGE = 5, NAME = " + tooLong + " WHERE ID = 1").find("error 22001 "));
     EXPECT_EQ("Ann|34\n", m_harness.RunText("SELECT NAME, AGE FROM STORE.PEOPLE WHERE ID = 1"));
 }
 
@@ -159,8 +164,10 @@ TEST_F(ETDataChangeTest, LongValuesMoveInPiecesAndReadTheRowBeforeTheUpdate)
 {
     ScopedChunkSizes chunks(2, 2);
     // LV is LONGVARCHAR(2000), V VARCHAR(40).
-    EXPECT_EQ("count 1", Change("INSERT INTO STORE.TEXTS (ID, LV, V) SELECT 10, V, LV FROM STORE.TEXTS WHERE ID = 4"));
-    EXPECT_EQ("\xC3\xA6\xC3\xB8\xC3\xA5|Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n",
+    EXPECT_EQ("count 1",
+              Change("INSERT INTO STORE.TEXTS (ID, LV, V) SELECT 10, V, LV FROM STORE.TEXTS WHERE ID = 4"));
+    EXPECT_EQ("\xC3\xA6\xC3\xB8\xC3\xA5|Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC\n",
               m_harness.RunText("SELECT LV, V FROM STORE.TEXTS WHERE ID = 10"));
     EXPECT_EQ("count 1", Change("UPDATE STORE.TEXTS SET LV = V, V = LV WHERE ID = 6"));
     EXPECT_EQ("It's|a|b\n", m_harness.RunText("SELECT LV, V FROM STORE.TEXTS WHERE ID = 6"));

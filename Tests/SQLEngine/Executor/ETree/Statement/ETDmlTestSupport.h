@@ -114,7 +114,8 @@ public:
         m_isUpdating = false;
     }
 
-    bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset, bool in_isDefault) override
+    bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset,
+                   bool in_isDefault) override
     {
         int64_t value = kNull;
         if (in_isDefault)

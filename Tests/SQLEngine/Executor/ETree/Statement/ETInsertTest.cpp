@@ -43,8 +43,8 @@ std::string ETInsertTestRun(ETRowCountStatement* in_statement, uint32_t in_sets 
     }
     catch (const ErrorException& in_error)
     {
-        return in_error.GetMessageKeyOrText().GetAsUTF8() + " " + std::to_string(in_error.GetRowNumber()) + " " +
-               std::to_string(in_error.GetColumnNumber());
+        return in_error.GetMessageKeyOrText().GetAsUTF8() + " " + std::to_string(in_error.GetRowNumber()) +
+               " " + std::to_string(in_error.GetColumnNumber());
     }
     return std::string();
 }
@@ -92,7 +92,12 @@ struct ETInsertCase
 TEST_F(ETInsertTest, RowsColumnListsDefaultsAndFailures)
 {
     const ETInsertCase cases[] = {
-        {"all columns", {{7, 8, 9}, {10, kNull, 12}, {13, 14, kNull}}, {}, false, "", 3,
+        {"all columns",
+         {{7, 8, 9}, {10, kNull, 12}, {13, 14, kNull}},
+         {},
+         false,
+         "",
+         3,
          {{1, 2, 3}, {7, 8, 9}, {10, kNull, 12}, {13, 14, kNull}}},
         {"empty source", {}, {}, false, "", 0, {{1, 2, 3}}},
         // The listed columns take the values in list order, the other one its default (0).
@@ -100,7 +105,12 @@ TEST_F(ETInsertTest, RowsColumnListsDefaultsAndFailures)
         {"DEFAULT value", {{kDef, 5, 6}}, {}, false, "", 1, {{1, 2, 3}, {0, 5, 6}}},
         // The second row's value does not fit: 22001 naming its source column, the first row
         // stays, the second is not left half written.
-        {"value too wide", {{7, 8, 9}, {10, 11, 99}}, {}, false, "RightDataTruncation -1 3", 0,
+        {"value too wide",
+         {{7, 8, 9}, {10, 11, 99}},
+         {},
+         false,
+         "RightDataTruncation -1 3",
+         0,
          {{1, 2, 3}, {7, 8, 9}}},
         {"value too wide, listed", {{99, 1}}, {2, 0}, false, "RightDataTruncation -1 1", 0, {{1, 2, 3}}},
         // A default that does not fit fails the row as well, naming the table column.

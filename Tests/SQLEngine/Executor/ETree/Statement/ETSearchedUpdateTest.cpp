@@ -79,8 +79,8 @@ std::string ETSearchedUpdateTestRun(ETRowCountStatement* in_statement, uint32_t 
     }
     catch (const ErrorException& in_error)
     {
-        return in_error.GetMessageKeyOrText().GetAsUTF8() + " " + std::to_string(in_error.GetRowNumber()) + " " +
-               std::to_string(in_error.GetColumnNumber());
+        return in_error.GetMessageKeyOrText().GetAsUTF8() + " " + std::to_string(in_error.GetRowNumber()) +
+               " " + std::to_string(in_error.GetColumnNumber());
     }
     return std::string();
 }
@@ -107,23 +107,24 @@ protected:
     }
 
     // UPDATE ... SET <sets> WHERE a < in_limit.
-    AutoPtr<ETSearchedUpdate> MakeUpdate(const std::vector<ETSearchedUpdateTestSet>& in_sets, int64_t in_limit)
+    AutoPtr<ETSearchedUpdate> MakeUpdate(const std::vector<ETSearchedUpdateTestSet>& in_sets,
+                                         int64_t in_limit)
     {
         MakeTable();
         AutoPtr<ETTable> target(new ETTable(SharedPtr<DSIExtResultSet>(m_table.Get()), false));
         AutoPtr<ETSetClauseList> clauses(new ETSetClauseList());
         for (const ETSearchedUpdateTestSet& set : in_sets)
         {
-            SharedPtr<ETValueExpr> value((0 <= set.fromColumn)
-                                             ? static_cast<ETValueExpr*>(new ETColumnRef(
-                                                   target.Get(), static_cast<uint16_t>(set.fromColumn), false))
-                                             : new FakeInt(set.constant));
+            SharedPtr<ETValueExpr> value(
+                (0 <= set.fromColumn) ? static_cast<ETValueExpr*>(new ETColumnRef(
+                                            target.Get(), static_cast<uint16_t>(set.fromColumn), false))
+                                      : new FakeInt(set.constant));
             clauses->AddNode(SharedPtr<ETSetClause>(new ETSetClause(set.column, value)));
         }
         AutoPtr<ETBooleanExpr> condition(new ETSearchedUpdateTestBelow(target.Get(), 1, in_limit));
         AutoPtr<DSI::IColumns> columns(MakeColumns({SQL_INTEGER, SQL_INTEGER, SQL_INTEGER}));
-        return AutoPtr<ETSearchedUpdate>(new ETSearchedUpdate(std::move(target), std::move(columns),
-                                                              std::move(clauses), std::move(condition), &m_cancel));
+        return AutoPtr<ETSearchedUpdate>(new ETSearchedUpdate(
+            std::move(target), std::move(columns), std::move(clauses), std::move(condition), &m_cancel));
     }
 
     SharedPtr<FakeDmlTable> m_table;
@@ -144,16 +145,38 @@ TEST_F(ETSearchedUpdateTest, RowsValuesAndFailures)
 {
     const ETSearchedUpdateCase cases[] = {
         // Rows 1 and 2 match; row 3 (NULL) is UNKNOWN and stays.
-        {"constant", {{2, 99, -1}}, 12, "", 2, {{1, 10, 99}, {2, 11, 99}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
-        {"no row", {{2, 99, -1}}, 5, "", 0, {{1, 10, 20}, {2, 11, 21}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
+        {"constant",
+         {{2, 99, -1}},
+         12,
+         "",
+         2,
+         {{1, 10, 99}, {2, 11, 99}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
+        {"no row",
+         {{2, 99, -1}},
+         5,
+         "",
+         0,
+         {{1, 10, 20}, {2, 11, 21}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
         // Both values come from the row as it was, though the table writes in place.
-        {"swap", {{1, 0, 2}, {2, 0, 1}}, 12, "", 2,
+        {"swap",
+         {{1, 0, 2}, {2, 0, 1}},
+         12,
+         "",
+         2,
          {{1, 20, 10}, {2, 21, 11}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
-        {"DEFAULT and NULL", {{1, FakeSource::kDefault, -1}, {2, kNull, -1}}, 11, "", 1,
+        {"DEFAULT and NULL",
+         {{1, FakeSource::kDefault, -1}, {2, kNull, -1}},
+         11,
+         "",
+         1,
          {{1, 0, kNull}, {2, 11, 21}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
         // The second clause's value does not fit in the second matching row: 22001 naming the
         // clause; the first row stays updated, the second is restored whole.
-        {"too wide", {{1, 5, -1}, {2, 0, 0}}, 12, "RightDataTruncation -2 2", 0,
+        {"too wide",
+         {{1, 5, -1}, {2, 0, 0}},
+         12,
+         "RightDataTruncation -2 2",
+         0,
          {{1, 5, 1}, {2, 11, 21}, {3, kNull, 22}, {4, 13, 23}, {5, 14, 24}}},
     };
     for (const ETSearchedUpdateCase& c : cases)
@@ -177,8 +200,8 @@ TEST_F(ETSearchedUpdateTest, EveryValueIsReadBeforeTheFirstWrite)
 {
     AutoPtr<ETSearchedUpdate> update = MakeUpdate({{1, 0, 2}, {2, 0, 1}}, 11);
     EXPECT_EQ("", ETSearchedUpdateTestRun(update.Get()));
-    const std::vector<std::string> expected = {"start 1 4294967295", "update", "write 1 20 @0", "write 2 10 @0",
-                                               "finish row", "finish batch"};
+    const std::vector<std::string> expected = {"start 1 4294967295", "update",     "write 1 20 @0",
+                                               "write 2 10 @0",      "finish row", "finish batch"};
     EXPECT_EQ(expected, m_table->m_log);
 }
 
@@ -246,10 +269,10 @@ TEST_F(ETSearchedUpdateTest, LongValuesAreHeldWhenTheyReadAWrittenColumn)
         AutoPtr<ETSetClauseList> clauses(new ETSetClauseList());
         for (const ETSearchedUpdateTestSet& set : c.sets)
         {
-            SharedPtr<ETValueExpr> value((0 <= set.fromColumn)
-                                             ? static_cast<ETValueExpr*>(new ETColumnRef(
-                                                   target.Get(), static_cast<uint16_t>(set.fromColumn), false))
-                                             : new FakeInt(set.constant));
+            SharedPtr<ETValueExpr> value(
+                (0 <= set.fromColumn) ? static_cast<ETValueExpr*>(new ETColumnRef(
+                                            target.Get(), static_cast<uint16_t>(set.fromColumn), false))
+                                      : new FakeInt(set.constant));
             clauses->AddNode(SharedPtr<ETSetClause>(new ETSetClause(set.column, value)));
         }
         AutoPtr<DSI::IColumns> columns(MakeColumns({SQL_INTEGER, SQL_LONGVARCHAR, SQL_LONGVARCHAR}));
@@ -270,7 +293,8 @@ protected:
         MakeTable();
         AutoPtr<ETTable> target(new ETTable(SharedPtr<DSIExtResultSet>(m_table.Get()), false));
         AutoPtr<ETBooleanExpr> condition(new ETSearchedUpdateTestBelow(target.Get(), 1, in_limit));
-        return AutoPtr<ETSearchedDelete>(new ETSearchedDelete(std::move(target), std::move(condition), &m_cancel));
+        return AutoPtr<ETSearchedDelete>(
+            new ETSearchedDelete(std::move(target), std::move(condition), &m_cancel));
     }
 };
 
