@@ -274,14 +274,14 @@ struct RefusalCase
 };
 
 const RefusalCase kRefusals[] = {
-    {"insert", [](ETMaterializer& m) { m.MaterializeInsert(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
+    {"insert", [](ETMaterializer& m) { m.MaterializeInsert(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
     {"insert defaults", [](ETMaterializer& m) { m.MaterializeInsertDefaults(nullptr); },
-     "FeatureNotSupported", Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"update", [](ETMaterializer& m) { m.MaterializeSearchedUpdate(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"delete", [](ETMaterializer& m) { m.MaterializeSearchedDelete(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
+     "InvalidArgument", Support::DIAG_GENERAL_ERROR},
+    {"update", [](ETMaterializer& m) { m.MaterializeSearchedUpdate(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
+    {"delete", [](ETMaterializer& m) { m.MaterializeSearchedDelete(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
     {"create table", [](ETMaterializer& m) { m.MaterializeCreateTable(nullptr); }, "InvalidArgument",
      Support::DIAG_GENERAL_ERROR},
     {"create index", [](ETMaterializer& m) { m.MaterializeCreateIndex(nullptr); }, "InvalidArgument",
