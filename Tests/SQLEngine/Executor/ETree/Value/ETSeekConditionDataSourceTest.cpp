@@ -132,9 +132,8 @@ TEST(ETSeekConditionDataSourceTest, ConversionsTellHowTheKeyLiesToTheValue)
         ASSERT_TRUE(source.UpdateData(status));
         EXPECT_EQ(c.m_status, status);
         EXPECT_EQ(c.m_status, source.GetStatus());
-        const bool hasKey =
-            (ET_SCD_BELOW_RANGE != c.m_status) && (ET_SCD_ABOVE_RANGE != c.m_status) &&
-            (ET_SCD_NOT_COMPARABLE != c.m_status);
+        const bool hasKey = (ET_SCD_BELOW_RANGE != c.m_status) && (ET_SCD_ABOVE_RANGE != c.m_status) &&
+                            (ET_SCD_NOT_COMPARABLE != c.m_status);
         if (!hasKey)
         {
             EXPECT_EQ("InvalidOperation", CatchETError([&source]() { source.GetData(); }).m_key);
@@ -156,8 +155,8 @@ TEST(ETSeekConditionDataSourceTest, KeysAreComputedAgainOnlyAfterAnInvalidation)
     AutoPtr<DSI::DSIResultSetColumn> valueColumn = MakeSpecColumn(kDouble);
     AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(kInteger);
     TextValue* value = new TextValue("2.5");
-    ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(value), valueColumn.Get(), keyType.Get(),
-                                               &listener, false);
+    ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(value), valueColumn.Get(),
+                                               keyType.Get(), &listener, false);
     ETSeekConditionDataConversionStatus status = ET_SCD_EXACT;
     EXPECT_TRUE(source.UpdateData(status));
     EXPECT_EQ(ET_SCD_ROUNDED_DOWN, status);
@@ -207,8 +206,8 @@ TEST(ETSeekConditionDataSourceTest, ValuesOfTheKeyTypeAreTheirOwnKeys)
         {
             text.replace(zero, 6, std::string(1, '\0'));
         }
-        ETConversionlessSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue(text)), type.Get(),
-                                                       c.m_isEmptyStringNull);
+        ETConversionlessSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue(text)),
+                                                       type.Get(), c.m_isEmptyStringNull);
         ETSeekConditionDataConversionStatus status = ET_SCD_ROUNDED_UP;
         ASSERT_TRUE(source.UpdateData(status));
         EXPECT_EQ(c.m_status, status);
@@ -257,27 +256,36 @@ TEST(ETSeekConditionDataSourceTest, ConstructionRefusesWhatCannotSeek)
          [&]() { ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(), integer.Get(), false); },
          "InvalidArgument"},
         {"no type",
-         [&]() { ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), nullptr, false); },
+         [&]()
+         {
+             ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), nullptr,
+                                                     false);
+         },
          "InvalidArgument"},
         {"attached buffers",
-         [&]() {
-             ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), attached.Get(), false);
+         [&]()
+         {
+             ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")),
+                                                     attached.Get(), false);
          },
          "InvalidOperation"},
         {"no column",
-         [&]() {
-             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), nullptr, integer.Get(),
-                                                 &listener, false);
+         [&]()
+         {
+             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), nullptr,
+                                                 integer.Get(), &listener, false);
          },
          "InvalidArgument"},
         {"no listener",
-         [&]() {
-             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), integerColumn.Get(),
-                                                 integer.Get(), nullptr, false);
+         [&]()
+         {
+             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")),
+                                                 integerColumn.Get(), integer.Get(), nullptr, false);
          },
          "InvalidArgument"},
         {"a number on a character key",
-         [&]() {
+         [&]()
+         {
              AutoPtr<DSI::DSIResultSetColumn> column = MakeSpecColumn(kInteger);
              AutoPtr<SqlTypeMetadata> key = MakeSpecType(kChar3);
              ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), column.Get(),
@@ -285,7 +293,8 @@ TEST(ETSeekConditionDataSourceTest, ConstructionRefusesWhatCannotSeek)
          },
          "InvalidArgument"},
         {"a key of a user data type",
-         [&]() {
+         [&]()
+         {
              AutoPtr<DSI::DSIResultSetColumn> column = MakeSpecColumn(kVarChar6);
              AutoPtr<SqlTypeMetadata> key = MakeSpecType(kChar3);
              key->SetUserDataType(7);
@@ -306,8 +315,8 @@ TEST(ETSeekConditionDataSourceTest, EmptyKeyForNullOnlyOnCharacterKeys)
     ::testing::NiceMock<MockWarningListener> listener;
     AutoPtr<DSI::DSIResultSetColumn> valueColumn = MakeSpecColumn(kVarChar6);
     AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(kChar3);
-    ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue("NULL")), valueColumn.Get(),
-                                               keyType.Get(), &listener, true);
+    ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue("NULL")),
+                                               valueColumn.Get(), keyType.Get(), &listener, true);
     ETSeekConditionDataConversionStatus status = ET_SCD_ROUNDED_UP;
     ASSERT_TRUE(source.UpdateData(status));
     EXPECT_EQ(ET_SCD_EXACT, status);

@@ -52,18 +52,21 @@ public:
 
     // A source of the text in the value type for the index column; a conversion when the
     // types differ. The value node is kept in m_values.
-    ETSeekConditionDataSource* Source(uint16_t in_column, const TypeSpec& in_valueType, const std::string& in_text)
+    ETSeekConditionDataSource* Source(uint16_t in_column, const TypeSpec& in_valueType,
+                                      const std::string& in_text)
     {
         TextValue* value = new TextValue(in_text);
         m_values.push_back(value);
         SqlTypeMetadata* keyType = ColumnType(in_column);
-        if ((in_valueType.m_sqlType == keyType->GetSqlType()) && (in_valueType.m_isUnsigned == keyType->IsUnsigned()))
+        if ((in_valueType.m_sqlType == keyType->GetSqlType()) &&
+            (in_valueType.m_isUnsigned == keyType->IsUnsigned()))
         {
             return new ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(value), keyType, false);
         }
-        m_valueColumns.push_back(std::unique_ptr<DSI::DSIResultSetColumn>(MakeSpecColumn(in_valueType).Detach()));
-        return new ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(value), m_valueColumns.back().get(),
-                                                       keyType, &m_listener, false);
+        m_valueColumns.push_back(
+            std::unique_ptr<DSI::DSIResultSetColumn>(MakeSpecColumn(in_valueType).Detach()));
+        return new ETConvertingSeekConditionDataSource(
+            SharedPtr<ETValueExpr>(value), m_valueColumns.back().get(), keyType, &m_listener, false);
     }
 
     AutoPtr<DSI::DSIResultSetColumns> m_columns;
@@ -106,7 +109,8 @@ TEST(ETSeekConditionGeneratorTest, EqualityKeys)
         EXPECT_EQ(c.m_answer, generator.GenerateSeekCondition());
         if (ET_SEEK_CONDITION_NO_MATCH == c.m_answer)
         {
-            EXPECT_EQ("InvalidOperation", CatchETError([&]() { generator.GetGeneratedSeekCondition(); }).m_key);
+            EXPECT_EQ("InvalidOperation",
+                      CatchETError([&]() { generator.GetGeneratedSeekCondition(); }).m_key);
             continue;
         }
         const DSIExtSeekCondition* condition = generator.GetGeneratedSeekCondition();
@@ -130,8 +134,8 @@ TEST(ETSeekConditionGeneratorTest, UnchangedValuesAreNotReadAgain)
     fixture.m_values[0]->Set("9");
     source->SetInvalidated(true);
     EXPECT_EQ(ET_SEEK_CONDITION_CHANGED, generator.GenerateSeekCondition());
-    EXPECT_TRUE(KeyEquals(generator.GetGeneratedSeekCondition()->GetEqualitySegments()[0], *fixture.ColumnType(0),
-                          "9"));
+    EXPECT_TRUE(KeyEquals(generator.GetGeneratedSeekCondition()->GetEqualitySegments()[0],
+                          *fixture.ColumnType(0), "9"));
 }
 
 TEST(ETSeekConditionGeneratorTest, NodeOperationsReachEveryValue)
@@ -174,8 +178,11 @@ TEST(ETSeekConditionGeneratorTest, InListsKeepDistinctExactValuesInOrder)
     const InCase cases[] = {
         {"duplicates and NULL", kGenInteger, {"3", "NULL", "1", "3"}, ET_SEEK_CONDITION_CHANGED, {"1", "3"}},
         {"only NULLs", kGenInteger, {"NULL", "NULL"}, ET_SEEK_CONDITION_NO_MATCH, {}},
-        {"rounded and out-of-range values dropped", kGenDouble, {"2.5", "4", "1e20", "-1e20", "NaN", "-3"},
-         ET_SEEK_CONDITION_CHANGED, {"-3", "4"}},
+        {"rounded and out-of-range values dropped",
+         kGenDouble,
+         {"2.5", "4", "1e20", "-1e20", "NaN", "-3"},
+         ET_SEEK_CONDITION_CHANGED,
+         {"-3", "4"}},
         {"nothing exact", kGenDouble, {"2.5", "1e20"}, ET_SEEK_CONDITION_NO_MATCH, {}},
         {"already in order", kGenInteger, {"-5", "0", "5"}, ET_SEEK_CONDITION_CHANGED, {"-5", "0", "5"}},
     };
@@ -215,7 +222,8 @@ TEST(ETSeekConditionGeneratorTest, InListConstructionRefusals)
         SCOPED_TRACE("no IN values");
         AutoVector<ETSeekConditionDataSource> equality;
         AutoVector<ETSeekConditionDataSource> in;
-        EXPECT_EQ("InvalidArgument", CatchETError([&]() { ETInSCG(&fixture.m_index, equality, in, nullptr); }).m_key);
+        EXPECT_EQ("InvalidArgument",
+                  CatchETError([&]() { ETInSCG(&fixture.m_index, equality, in, nullptr); }).m_key);
     }
     {
         // The IN column would be the second of a one-column index: refused as an engine error
@@ -225,7 +233,8 @@ TEST(ETSeekConditionGeneratorTest, InListConstructionRefusals)
         equality.TakeOwnership(fixture.Source(0, kGenInteger, "1"));
         AutoVector<ETSeekConditionDataSource> in;
         in.TakeOwnership(fixture.Source(0, kGenInteger, "2"));
-        const CaughtETError caught = CatchETError([&]() { ETInSCG(&fixture.m_index, equality, in, nullptr); });
+        const CaughtETError caught =
+            CatchETError([&]() { ETInSCG(&fixture.m_index, equality, in, nullptr); });
         EXPECT_TRUE(caught.m_thrown);
         EXPECT_EQ("InvalidArgument", caught.m_key);
     }
@@ -259,43 +268,179 @@ const DSIExtRangeEndpointType kNo = DSIEXT_ENDPOINT_UNBOUNDED;
 const TypeSpec kGenReal = {SQL_REAL, false, 0, 0, 0};
 
 const RangeCase kRangeCases[] = {
-    {"exact ends keep their kinds", SQL_INTEGER, {kIn, kGenInteger, "2"}, {kEx, kGenInteger, "9"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kIn, "2", kEx, "9"},
-    {"x >= 2.5 and x <= 2.5 on INTEGER", SQL_INTEGER, {kIn, kGenDouble, "2.5"}, {kIn, kGenDouble, "2.5"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kEx, "2", kIn, "2"},
-    {"x > 3.7 starts at 4", SQL_INTEGER, {kEx, kGenDouble, "3.7"}, {kNo, kGenDouble, nullptr},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kEx, "3", kNo, nullptr},
-    {"x >= -2.5 and x < -0.5 on INTEGER", SQL_INTEGER, {kIn, kGenDouble, "-2.5"}, {kEx, kGenDouble, "-0.5"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kIn, "-2", kEx, "0"},
-    {"x > 1e20", SQL_INTEGER, {kEx, kGenDouble, "1e20"}, {kNo, kGenDouble, nullptr}, ET_SEEK_CONDITION_NO_MATCH,
-     DSIEXT_COLUMN_RANGE, kNo, nullptr, kNo, nullptr},
-    {"x < 1e20 alone", SQL_INTEGER, {kNo, kGenDouble, nullptr}, {kEx, kGenDouble, "1e20"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_NOT_NULL, kNo, nullptr, kNo, nullptr},
-    {"x >= 5 and x < 1e20", SQL_INTEGER, {kIn, kGenInteger, "5"}, {kEx, kGenDouble, "1e20"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kIn, "5", kNo, nullptr},
-    {"x > -1e20 and x < 10", SQL_INTEGER, {kEx, kGenDouble, "-1e20"}, {kEx, kGenInteger, "10"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kNo, nullptr, kEx, "10"},
-    {"x < -1e20", SQL_INTEGER, {kNo, kGenDouble, nullptr}, {kEx, kGenDouble, "-1e20"},
-     ET_SEEK_CONDITION_NO_MATCH, DSIEXT_COLUMN_RANGE, kNo, nullptr, kNo, nullptr},
-    {"lower NULL", SQL_INTEGER, {kIn, kGenInteger, "NULL"}, {kIn, kGenInteger, "5"}, ET_SEEK_CONDITION_NO_MATCH,
-     DSIEXT_COLUMN_RANGE, kNo, nullptr, kNo, nullptr},
-    {"upper NULL", SQL_INTEGER, {kIn, kGenInteger, "1"}, {kIn, kGenInteger, "NULL"}, ET_SEEK_CONDITION_NO_MATCH,
-     DSIEXT_COLUMN_RANGE, kNo, nullptr, kNo, nullptr},
+    {"exact ends keep their kinds",
+     SQL_INTEGER,
+     {kIn, kGenInteger, "2"},
+     {kEx, kGenInteger, "9"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kIn,
+     "2",
+     kEx,
+     "9"},
+    {"x >= 2.5 and x <= 2.5 on INTEGER",
+     SQL_INTEGER,
+     {kIn, kGenDouble, "2.5"},
+     {kIn, kGenDouble, "2.5"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kEx,
+     "2",
+     kIn,
+     "2"},
+    {"x > 3.7 starts at 4",
+     SQL_INTEGER,
+     {kEx, kGenDouble, "3.7"},
+     {kNo, kGenDouble, nullptr},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kEx,
+     "3",
+     kNo,
+     nullptr},
+    {"x >= -2.5 and x < -0.5 on INTEGER",
+     SQL_INTEGER,
+     {kIn, kGenDouble, "-2.5"},
+     {kEx, kGenDouble, "-0.5"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kIn,
+     "-2",
+     kEx,
+     "0"},
+    {"x > 1e20",
+     SQL_INTEGER,
+     {kEx, kGenDouble, "1e20"},
+     {kNo, kGenDouble, nullptr},
+     ET_SEEK_CONDITION_NO_MATCH,
+     DSIEXT_COLUMN_RANGE,
+     kNo,
+     nullptr,
+     kNo,
+     nullptr},
+    {"x < 1e20 alone",
+     SQL_INTEGER,
+     {kNo, kGenDouble, nullptr},
+     {kEx, kGenDouble, "1e20"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_NOT_NULL,
+     kNo,
+     nullptr,
+     kNo,
+     nullptr},
+    {"x >= 5 and x < 1e20",
+     SQL_INTEGER,
+     {kIn, kGenInteger, "5"},
+     {kEx, kGenDouble, "1e20"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kIn,
+     "5",
+     kNo,
+     nullptr},
+    {"x > -1e20 and x < 10",
+     SQL_INTEGER,
+     {kEx, kGenDouble, "-1e20"},
+     {kEx, kGenInteger, "10"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kNo,
+     nullptr,
+     kEx,
+     "10"},
+    {"x < -1e20",
+     SQL_INTEGER,
+     {kNo, kGenDouble, nullptr},
+     {kEx, kGenDouble, "-1e20"},
+     ET_SEEK_CONDITION_NO_MATCH,
+     DSIEXT_COLUMN_RANGE,
+     kNo,
+     nullptr,
+     kNo,
+     nullptr},
+    {"lower NULL",
+     SQL_INTEGER,
+     {kIn, kGenInteger, "NULL"},
+     {kIn, kGenInteger, "5"},
+     ET_SEEK_CONDITION_NO_MATCH,
+     DSIEXT_COLUMN_RANGE,
+     kNo,
+     nullptr,
+     kNo,
+     nullptr},
+    {"upper NULL",
+     SQL_INTEGER,
+     {kIn, kGenInteger, "1"},
+     {kIn, kGenInteger, "NULL"},
+     ET_SEEK_CONDITION_NO_MATCH,
+     DSIEXT_COLUMN_RANGE,
+     kNo,
+     nullptr,
+     kNo,
+     nullptr},
     // NaN lies on neither side of any value: no end of it keeps a row.
-    {"x > NaN", SQL_INTEGER, {kEx, kGenDouble, "NaN"}, {kNo, kGenDouble, nullptr}, ET_SEEK_CONDITION_NO_MATCH,
-     DSIEXT_COLUMN_RANGE, kNo, nullptr, kNo, nullptr},
-    {"x < NaN", SQL_INTEGER, {kNo, kGenDouble, nullptr}, {kEx, kGenDouble, "NaN"}, ET_SEEK_CONDITION_NO_MATCH,
-     DSIEXT_COLUMN_RANGE, kNo, nullptr, kNo, nullptr},
+    {"x > NaN",
+     SQL_INTEGER,
+     {kEx, kGenDouble, "NaN"},
+     {kNo, kGenDouble, nullptr},
+     ET_SEEK_CONDITION_NO_MATCH,
+     DSIEXT_COLUMN_RANGE,
+     kNo,
+     nullptr,
+     kNo,
+     nullptr},
+    {"x < NaN",
+     SQL_INTEGER,
+     {kNo, kGenDouble, nullptr},
+     {kEx, kGenDouble, "NaN"},
+     ET_SEEK_CONDITION_NO_MATCH,
+     DSIEXT_COLUMN_RANGE,
+     kNo,
+     nullptr,
+     kNo,
+     nullptr},
     // A DOUBLE and a REAL column compare as REAL: the REAL nearest 1.1 is an exact bound.
-    {"x > 1.1 on REAL", SQL_REAL, {kEx, kGenDouble, "1.1"}, {kNo, kGenDouble, nullptr}, ET_SEEK_CONDITION_CHANGED,
-     DSIEXT_COLUMN_RANGE, kEx, "1.1", kNo, nullptr},
-    {"x <= 1e300 on REAL", SQL_REAL, {kIn, kGenReal, "-2.5"}, {kIn, kGenDouble, "1e300"}, ET_SEEK_CONDITION_CHANGED,
-     DSIEXT_COLUMN_RANGE, kIn, "-2.5", kNo, nullptr},
+    {"x > 1.1 on REAL",
+     SQL_REAL,
+     {kEx, kGenDouble, "1.1"},
+     {kNo, kGenDouble, nullptr},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kEx,
+     "1.1",
+     kNo,
+     nullptr},
+    {"x <= 1e300 on REAL",
+     SQL_REAL,
+     {kIn, kGenReal, "-2.5"},
+     {kIn, kGenDouble, "1e300"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kIn,
+     "-2.5",
+     kNo,
+     nullptr},
     // A DOUBLE and a DECIMAL column compare as DOUBLE, where 0.1 equals the column value 0.1.
-    {"x >= 0.1 and x < 0.1 on DECIMAL(5,1)", SQL_DECIMAL, {kIn, kGenDouble, "0.1"}, {kEx, kGenDouble, "0.1"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kIn, "0.1", kEx, "0.1"},
-    {"REAL ends of REAL keep their kinds", SQL_REAL, {kIn, kGenReal, "1.1"}, {kIn, kGenReal, "2.5"},
-     ET_SEEK_CONDITION_CHANGED, DSIEXT_COLUMN_RANGE, kIn, "1.1", kIn, "2.5"},
+    {"x >= 0.1 and x < 0.1 on DECIMAL(5,1)",
+     SQL_DECIMAL,
+     {kIn, kGenDouble, "0.1"},
+     {kEx, kGenDouble, "0.1"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kIn,
+     "0.1",
+     kEx,
+     "0.1"},
+    {"REAL ends of REAL keep their kinds",
+     SQL_REAL,
+     {kIn, kGenReal, "1.1"},
+     {kIn, kGenReal, "2.5"},
+     ET_SEEK_CONDITION_CHANGED,
+     DSIEXT_COLUMN_RANGE,
+     kIn,
+     "1.1",
+     kIn,
+     "2.5"},
 };
 
 TEST(ETSeekConditionGeneratorTest, RangeEndsFollowRounding)
@@ -315,11 +460,13 @@ TEST(ETSeekConditionGeneratorTest, RangeEndsFollowRounding)
         AutoPtr<ETSeekConditionDataSource> upper;
         if (nullptr != c.m_lower.m_value)
         {
-            lower = AutoPtr<ETSeekConditionDataSource>(fixture.Source(1, c.m_lower.m_valueType, c.m_lower.m_value));
+            lower = AutoPtr<ETSeekConditionDataSource>(
+                fixture.Source(1, c.m_lower.m_valueType, c.m_lower.m_value));
         }
         if (nullptr != c.m_upper.m_value)
         {
-            upper = AutoPtr<ETSeekConditionDataSource>(fixture.Source(1, c.m_upper.m_valueType, c.m_upper.m_value));
+            upper = AutoPtr<ETSeekConditionDataSource>(
+                fixture.Source(1, c.m_upper.m_valueType, c.m_upper.m_value));
         }
         ETRangeSCG generator(&fixture.m_index, equality, c.m_lower.m_type, std::move(lower), c.m_upper.m_type,
                              std::move(upper));
@@ -382,21 +529,30 @@ TEST(ETSeekConditionGeneratorTest, RangeConstructionRefusals)
         {
             equality.TakeOwnership(fixture.Source(i, kGenInteger, "1"));
         }
-        AutoPtr<ETSeekConditionDataSource> lower(c.m_hasLower ? fixture.Source(1, kGenInteger, "1") : nullptr);
-        AutoPtr<ETSeekConditionDataSource> upper(c.m_hasUpper ? fixture.Source(1, kGenInteger, "2") : nullptr);
-        EXPECT_EQ("InvalidArgument", CatchETError([&]() {
-                                         ETRangeSCG(&fixture.m_index, equality, c.m_lowerType, std::move(lower),
-                                                    c.m_upperType, std::move(upper));
-                                     }).m_key);
+        AutoPtr<ETSeekConditionDataSource> lower(c.m_hasLower ? fixture.Source(1, kGenInteger, "1")
+                                                              : nullptr);
+        AutoPtr<ETSeekConditionDataSource> upper(c.m_hasUpper ? fixture.Source(1, kGenInteger, "2")
+                                                              : nullptr);
+        EXPECT_EQ("InvalidArgument", CatchETError(
+                                         [&]()
+                                         {
+                                             ETRangeSCG(&fixture.m_index, equality, c.m_lowerType,
+                                                        std::move(lower), c.m_upperType, std::move(upper));
+                                         })
+                                         .m_key);
     }
     SeekFixture noRange({SQL_INTEGER, SQL_INTEGER});
     noRange.m_index.m_conditions.clear();
     AutoVector<ETSeekConditionDataSource> equality;
-    EXPECT_EQ("InvalidArgument", CatchETError([&]() {
-                                     ETRangeSCG(&noRange.m_index, equality, kIn,
-                                                AutoPtr<ETSeekConditionDataSource>(noRange.Source(0, kGenInteger, "1")),
-                                                kNo, AutoPtr<ETSeekConditionDataSource>());
-                                 }).m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchETError(
+                  [&]()
+                  {
+                      ETRangeSCG(&noRange.m_index, equality, kIn,
+                                 AutoPtr<ETSeekConditionDataSource>(noRange.Source(0, kGenInteger, "1")), kNo,
+                                 AutoPtr<ETSeekConditionDataSource>());
+                  })
+                  .m_key);
 }
 
 } // namespace

@@ -68,7 +68,8 @@ inline AutoPtr<DSI::DSIResultSetColumn> MakeSpecColumn(const TypeSpec& in_spec)
     AutoPtr<DSI::DSIColumnMetadata> columnMetadata(new DSI::DSIColumnMetadata());
     columnMetadata->m_name = varav_wstring("v");
     columnMetadata->m_columnLength = type->GetLengthOrIntervalPrecision();
-    return AutoPtr<DSI::DSIResultSetColumn>(new DSI::DSIResultSetColumn(std::move(type), std::move(columnMetadata)));
+    return AutoPtr<DSI::DSIResultSetColumn>(
+        new DSI::DSIResultSetColumn(std::move(type), std::move(columnMetadata)));
 }
 
 // Text converted into a value of the target's type; false when the conversion reported
@@ -166,7 +167,8 @@ inline ::testing::AssertionResult KeyEquals(const DSIExtKeySegment& in_key, cons
         {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "key \"" << actual << "\", expected \"" << in_expected << "\"";
+        return ::testing::AssertionFailure()
+               << "key \"" << actual << "\", expected \"" << in_expected << "\"";
     }
     AutoPtr<SqlData> expected = Support::SqlDataFactory::GetInstance().CreateNewSqlData(&type);
     if (!ConvertText(in_expected, *expected))
@@ -175,7 +177,8 @@ inline ::testing::AssertionResult KeyEquals(const DSIExtKeySegment& in_key, cons
     }
     AutoPtr<ICellComparator> comparator = ETKeySet::CreateCellComparator(type, nullptr, nullptr);
     if (0 == comparator->Compare(in_key.m_data, in_key.m_length,
-                                 static_cast<const unsigned char*>(expected->GetBuffer()), expected->GetLength()))
+                                 static_cast<const unsigned char*>(expected->GetBuffer()),
+                                 expected->GetLength()))
     {
         return ::testing::AssertionSuccess();
     }
