@@ -85,7 +85,7 @@ ETSeekConditionUpdate ETInSCG::UpdateLastColumnConditionData()
             isChanged = true;
         }
         // NULL and values that are not exactly a value of the column equal no row.
-        if ((ET_SCD_EXACT == status) && !source->GetData().IsNull())
+        if ((ET_SCD_EXACT == status) && !source->IsNullKey())
         {
             m_keys.push_back(source->GetData());
         }
