@@ -1,4 +1,5 @@
-// The kinds of an index seek: where the cursor stands after a seek with a key.
+// Where an index seek puts its cursor: on the first key, the first key that is not all NULL,
+// the last key, or the first key that equals, exceeds, or equals or exceeds the sought key.
 #ifndef VARAV_SQLENGINE_DSIEXT_DSIEXTSEEKTYPE_H
 #define VARAV_SQLENGINE_DSIEXT_DSIEXTSEEKTYPE_H
 
@@ -9,18 +10,12 @@ namespace SQLEngine
 
 enum DSIExtSeekType
 {
-    // The first key of the index (NULL keys included).
     DSIEXT_SEEK_FIRST = 0,
-    // The first key that is not NULL; the bound is left to the caller.
-    DSIEXT_SEEK_FIRST_NON_NULL = 1,
-    // The last key of the index.
+    DSIEXT_SEEK_FIRST_NOT_NULL = 1,
     DSIEXT_SEEK_LAST = 2,
-    // The first key equal to the probe.
     DSIEXT_SEEK_EQUAL = 3,
-    // The first key greater than the probe.
     DSIEXT_SEEK_GREATER = 4,
-    // The first key greater than or equal to the probe.
-    DSIEXT_SEEK_GREATER_EQUAL = 5
+    DSIEXT_SEEK_GREATER_OR_EQUAL = 5
 };
 
 } // namespace SQLEngine
