@@ -170,16 +170,14 @@ bool ETIndexedJoinProbe::IsInRange()
 
 void ETIndexedJoinProbe::LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveRequest& in_request)
 {
-    if (in_inner->IsCacheComplete() && !m_currentKey.IsNull())
+    // A bookmark past every row puts the indexed result on no row at once.
+    const uint8_t noRow[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    if (in_inner->GotoBookmark(noRow))
     {
-        // The last key's rows are the fewest to step over before the end.
-        if (!in_inner->Seek(*m_currentKey, DSIEXT_SEEK_LAST))
+        // Only a result of 2^32 rows has such a row: read on to its end instead.
+        while (in_inner->Move(in_request))
         {
-            return;
         }
-    }
-    while (in_inner->Move(in_request))
-    {
     }
 }
 

@@ -67,7 +67,7 @@ public:
     bool IsInRange();
 
     // Leaves the inner operand on no row, so that its columns read NULL for a padded row.
-    void LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveRequest& in_request);
+    static void LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveRequest& in_request);
 
     DSIExtSeekType GetSeekType() const { return m_seekType; }
     const DSIExtIndexKey* GetCurrentKey() const { return m_currentKey.Get(); }
