@@ -107,7 +107,8 @@ const AnalysisCase ANALYSIS_CASES[] = {
     // A right outer join probes its SQL left operand.
     {"P.DEPT_ID = D.DEPT_ID", "RIGHT OUTER", true, "DEPTS.DEPT_ID", "PEOPLE.DEPT_ID", DSIEXT_SEEK_EQUAL},
     {"P.AGE > D.BUDGET", "RIGHT OUTER", true, "DEPTS.BUDGET", "PEOPLE.AGE", DSIEXT_SEEK_GREATER},
-    {"D.BUDGET >= P.AGE", "RIGHT OUTER", true, "DEPTS.BUDGET", "PEOPLE.AGE", DSIEXT_SEEK_GREATER_OR_EQUAL},
+    {"P.AGE >= D.BUDGET", "RIGHT OUTER", true, "DEPTS.BUDGET", "PEOPLE.AGE", DSIEXT_SEEK_GREATER_OR_EQUAL},
+    {"D.BUDGET >= P.AGE", "RIGHT OUTER", true, "DEPTS.BUDGET", "PEOPLE.AGE", DSIEXT_SEEK_FIRST_NOT_NULL},
     {"P.AGE < D.BUDGET", "RIGHT OUTER", true, "DEPTS.BUDGET", "PEOPLE.AGE", DSIEXT_SEEK_FIRST_NOT_NULL},
     // A comparison under NOT is no key: alone it leaves nothing to probe with, beside an
     // equality it stays in the condition only.

@@ -70,10 +70,10 @@ const JoinCase JOIN_CASES[] = {
      "ETLeftOuterJoin",
      "1|20\n1|30\n1|50\n2|10\n2|30\n2|50\n3|20\n3|30\n3|50\n4|10\n4|20\n4|50\n5|NULL\n6|10\n6|30\n6|50\n"
      "7|10\n7|20\n7|30\n7|50\n"},
-    // Beside an equality it stays in the condition.
+    // Beside an equality a NOT stays in the condition, which each candidate row is tested with.
     {"SELECT P.ID, D.DEPT_ID FROM STORE.PEOPLE P LEFT OUTER JOIN STORE.DEPTS D ON P.DEPT_ID = D.DEPT_ID AND "
-     "NOT (P.ID = 3) ORDER BY P.ID",
-     "ETIndexedLeftOuterJoin", "1|10\n2|20\n3|NULL\n4|30\n5|NULL\n6|20\n7|NULL\n"},
+     "NOT (D.TITLE LIKE 'R%') ORDER BY P.ID",
+     "ETIndexedLeftOuterJoin", "1|10\n2|NULL\n3|10\n4|30\n5|NULL\n6|NULL\n7|NULL\n"},
     // An empty inner side.
     {"SELECT P.ID, D.DEPT_ID FROM STORE.PEOPLE P LEFT OUTER JOIN (SELECT * FROM STORE.DEPTS WHERE DEPT_ID > 1000) "
      "D ON P.DEPT_ID = D.DEPT_ID ORDER BY P.ID",
