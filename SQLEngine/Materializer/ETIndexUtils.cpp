@@ -246,6 +246,55 @@ bool ProcessJoinCondition(AEBooleanExpr* in_condition,
     return true;
 }
 
+// Whether rows of the join can be padded with NULLs: it is an outer join, or it lies in the
+// NULL-supplying operand of an enclosing outer join. The indexed result then reads NULL while it
+// stands on no row.
+bool IsNullSupplied(AEJoin* in_join)
+{
+    const AEJoinType joinType = in_join->GetJoinType();
+    if ((AE_LEFT_OUTER_JOIN == joinType) || (AE_RIGHT_OUTER_JOIN == joinType))
+    {
+        return true;
+    }
+    AENode* child = in_join;
+    for (AENode* parent = in_join->GetParent(); nullptr != parent; child = parent, parent = parent->GetParent())
+    {
+        if (AE_NT_JOIN != parent->GetNodeType())
+        {
+            continue;
+        }
+        AEJoin* outer = parent->GetAsRelationalExpr()->GetAsJoin();
+        switch (outer->GetJoinType())
+        {
+            case AE_LEFT_OUTER_JOIN:
+            {
+                if (outer->GetRightOperand() == child)
+                {
+                    return true;
+                }
+                break;
+            }
+            case AE_RIGHT_OUTER_JOIN:
+            {
+                if (outer->GetLeftOperand() == child)
+                {
+                    return true;
+                }
+                break;
+            }
+            case AE_FULL_OUTER_JOIN:
+            {
+                return true;
+            }
+            default:
+            {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace ETIndexUtilsImpl
 
 
@@ -336,7 +385,7 @@ AutoPtr<ETRelationalExpr> ETIndexUtils::CreateIndex(AEJoin* in_join,
         return in_innerNode;
     }
 
-    const bool isOuterJoin = (AE_LEFT_OUTER_JOIN == joinType) || (AE_RIGHT_OUTER_JOIN == joinType);
+    const bool isOuterJoin = ETIndexUtilsImpl::IsNullSupplied(in_join);
     AutoPtr<ETRelationalExpr> result(new ETIndexedResult(std::move(in_innerNode), in_inner, in_provider, isOuterJoin));
     in_inner->SetMaterializedExpr(result.Get());
 

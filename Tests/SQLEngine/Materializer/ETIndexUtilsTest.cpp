@@ -6,6 +6,9 @@
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Relational/AEJoin.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/Executor/ETree/Relational/ETProject.h"
+#include "SQLEngine/Executor/ETree/Value/ETColumnRef.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "SQLEngine/Materializer/ETIndexUtils.h"
 #include "SQLEngine/Materializer/ETJoinMaterializer.h"
 
@@ -232,6 +235,60 @@ TEST(ETIndexUtilsValuesTest, AValueWithoutExecutionNodeIsRefused)
     EXPECT_EQ(1u, types.size());
     EXPECT_EQ(1u, columns.size());
     EXPECT_TRUE(exprs.empty());
+}
+
+// The join materializer's index branch: the indexed join of each type over an indexed result of
+// the inner operand (a right outer join keeps its driving operand as child 0), and the plain
+// join where no index is tried.
+TEST(ETIndexUtilsJoinShapeTest, IndexJoinsReplaceThePlainJoins)
+{
+    struct Case
+    {
+        const char* m_join;
+        const char* m_on;
+        const char* m_property;
+        const char* m_shape;
+    };
+    const Case kCases[] = {
+        {"INNER", "P.DEPT_ID = D.DEPT_ID", "Y", "ETProject(ETIndexedInnerJoin(ETTable, ETIndexedResult(ETTable)))"},
+        {"LEFT OUTER", "P.DEPT_ID = D.DEPT_ID", "Y",
+         "ETProject(ETIndexedLeftOuterJoin(ETTable, ETIndexedResult(ETTable)))"},
+        {"RIGHT OUTER", "P.DEPT_ID = D.DEPT_ID", "Y",
+         "ETProject(ETIndexedRightOuterJoin(ETTable, ETIndexedResult(ETTable)))"},
+        {"FULL OUTER", "P.DEPT_ID = D.DEPT_ID", "Y", "ETProject(ETFullOuterJoin(ETTable, ETTable))"},
+        {"INNER", "P.DEPT_ID = D.DEPT_ID", "y", "ETProject(ETInnerJoin(ETTable, ETTable))"},
+        {"INNER", "P.DEPT_ID = D.DEPT_ID", "N", "ETProject(ETInnerJoin(ETTable, ETTable))"},
+        {"LEFT OUTER", "P.DEPT_ID <> D.DEPT_ID", "Y", "ETProject(ETLeftOuterJoin(ETTable, ETTable))"},
+    };
+    for (const Case& c : kCases)
+    {
+        const std::string sql = std::string("SELECT P.ID FROM STORE.PEOPLE P ") + c.m_join +
+                                " JOIN STORE.DEPTS D ON " + c.m_on;
+        SCOPED_TRACE(sql + " with property 1 " + c.m_property);
+        ETRelStore store({{"engine.3", "N"}, {"engine.1", c.m_property}});
+        EXPECT_EQ(std::string(c.m_shape), store.Shape(sql));
+    }
+}
+
+// A projection over an indexed join reads the join, which answers NULL for the padded side.
+TEST(ETIndexUtilsJoinShapeTest, AProjectionOverAnIndexedJoinReadsTheJoin)
+{
+    ETRelStore store;
+    store.Prepare("SELECT P.NAME, D.TITLE FROM STORE.PEOPLE P LEFT OUTER JOIN STORE.DEPTS D ON P.DEPT_ID = D.DEPT_ID");
+    ETRelRecordingMaterializer materializer(store.Context(), false);
+    AutoPtr<ETRelationalExpr> tree = store.Materialize(materializer);
+    ASSERT_EQ("ETProject(ETIndexedLeftOuterJoin(ETTable, ETIndexedResult(ETTable)))", ETRelShape(tree.Get()));
+    ETProject* project = static_cast<ETProject*>(tree.Get());
+    ETValueList* list = project->GetProjectList();
+    ASSERT_EQ(2u, list->GetChildCount());
+    const uint16_t expected[] = {1, 6};
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        ETColumnRef* reference = list->GetItem(i)->GetAsColumnRef();
+        ASSERT_NE(nullptr, reference);
+        EXPECT_EQ(project->GetChild(0), static_cast<ETNode*>(reference->GetOperator()));
+        EXPECT_EQ(expected[i], reference->GetColumnNumber());
+    }
 }
 
 } // namespace ETIndexUtilsTestCases

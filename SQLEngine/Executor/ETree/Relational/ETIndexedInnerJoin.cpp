@@ -48,6 +48,14 @@ void ETIndexedInnerJoin::Reset()
     m_needLeft = true;
 }
 
+void ETIndexedInnerJoin::LeaveRange(const ETMoveRequest& in_request)
+{
+    // Past the key range the indexed result stands on a row of another key: nothing may read it,
+    // least of all an outer join that pads this join with NULLs once it is used up.
+    ETIndexedJoinProbe::LeaveOnNoRow(m_indexed, in_request);
+    m_needLeft = true;
+}
+
 bool ETIndexedInnerJoin::DoMove(const ETMoveRequest& in_request)
 {
     SECheckStackLeft();
@@ -61,11 +69,17 @@ bool ETIndexedInnerJoin::DoMove(const ETMoveRequest& in_request)
                 return false;
             }
             m_needLeft = false;
-            RewindRight();
+            // The seek positions the indexed result; it is not reset first, which would only
+            // read on (or, before its first row, leave it without a row to read keys from).
             // A seek that finds nothing leaves no candidate: no row satisfies the key.
-            if (!m_probe.Seek(m_indexed) || !m_probe.IsInRange())
+            if (!m_probe.Seek(m_indexed))
             {
                 m_needLeft = true;
+                continue;
+            }
+            if (!m_probe.IsInRange())
+            {
+                LeaveRange(in_request);
                 continue;
             }
             if (condition->Evaluate().IsTrue())
@@ -81,6 +95,7 @@ bool ETIndexedInnerJoin::DoMove(const ETMoveRequest& in_request)
         {
             if (!m_probe.IsInRange())
             {
+                LeaveRange(in_request);
                 break;
             }
             if (condition->Evaluate().IsTrue())

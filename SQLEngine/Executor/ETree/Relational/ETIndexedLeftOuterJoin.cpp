@@ -111,6 +111,10 @@ bool ETIndexedLeftOuterJoin::DoMove(const ETMoveRequest& in_request)
             // A seek that finds nothing leaves no candidate: no row satisfies the key.
             m_rightOnRow = m_probe.Seek(m_indexed);
             m_hasCandidates = m_rightOnRow && m_probe.IsInRange();
+            if (m_rightOnRow && !m_hasCandidates)
+            {
+                PadRight(in_request);
+            }
             if (m_hasCandidates && condition->Evaluate().IsTrue())
             {
                 m_matched = true;
@@ -123,6 +127,12 @@ bool ETIndexedLeftOuterJoin::DoMove(const ETMoveRequest& in_request)
             m_rightOnRow = m_rightOperand->Move(in_request);
             if (!m_rightOnRow || !m_probe.IsInRange())
             {
+                // Past the key range the indexed result stands on a row of another key: it is
+                // left on no row, for the padded row and for any outer join around this one.
+                if (m_rightOnRow)
+                {
+                    PadRight(in_request);
+                }
                 m_hasCandidates = false;
                 break;
             }

@@ -40,6 +40,9 @@ protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 
 private:
+    // The rows of the current left row's key range are used up before the end of the index.
+    void LeaveRange(const ETMoveRequest& in_request);
+
     ETIndexedJoinProbe m_probe;
     ETIndexedResult* m_indexed;
     bool m_needLeft;
