@@ -2,8 +2,15 @@
 // with index joins on (the default) and off, the indexed node in the execution tree where the
 // condition allows one, and the plain join where it does not. The rows are worked out by hand
 // from Store.seed.
+#include "DSI/CaughtError.h"
 #include "DSI/SwapStorageFixture.h"
 #include "Executor/ETQueryHarness.h"
+#include "Executor/ETree/ETTestConditions.h"
+#include "Executor/ETree/ETTreeFixture.h"
+
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedInnerJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedLeftOuterJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedRightOuterJoin.h"
 
 #include <gtest/gtest.h>
 
@@ -152,3 +159,53 @@ TEST_F(ETIndexedJoinTest, AnIndexedJoinRunsAgainInsideACorrelatedSubQuery)
 }
 
 } // namespace ETIndexedJoinTestCases
+
+// Built by hand: an indexed join's probed operand must be an indexed result.
+namespace Varav
+{
+namespace Tests
+{
+namespace ETTreeTest
+{
+
+class ETIndexedJoinBuildTest : public ETTreeFixture
+{
+};
+
+TEST_F(ETIndexedJoinBuildTest, AProbedOperandOtherThanAnIndexedResultIsRefused)
+{
+    using namespace Varav::SQLEngine;
+    using Support::AutoPtr;
+    const std::vector<ETValueExpr*> noKeys;
+    const std::vector<Support::SqlTypeMetadata*> noTypes;
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        CaughtError caught = CatchError([&] {
+            AutoPtr<ETRelationalExpr> people = Table("STORE", "PEOPLE");
+            AutoPtr<ETRelationalExpr> depts = Table("STORE", "DEPTS");
+            AutoPtr<ETBooleanExpr> condition(new ETConstantCondition(ET_TRUE));
+            if (0 == kind)
+            {
+                ETIndexedInnerJoin join(std::move(people), std::move(depts), std::move(condition), noKeys, noTypes,
+                                        DSIEXT_SEEK_EQUAL);
+            }
+            else if (1 == kind)
+            {
+                ETIndexedLeftOuterJoin join(std::move(people), std::move(depts), std::move(condition), noKeys,
+                                            noTypes, DSIEXT_SEEK_EQUAL);
+            }
+            else
+            {
+                ETIndexedRightOuterJoin join(std::move(people), std::move(depts), std::move(condition), noKeys,
+                                             noTypes, DSIEXT_SEEK_EQUAL);
+            }
+        });
+        EXPECT_TRUE(caught.m_thrown);
+        EXPECT_EQ("InvalidArgument", caught.m_key);
+    }
+}
+
+} // namespace ETTreeTest
+} // namespace Tests
+} // namespace Varav
