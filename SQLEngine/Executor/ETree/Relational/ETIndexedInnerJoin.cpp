@@ -52,7 +52,7 @@ void ETIndexedInnerJoin::LeaveRange(const ETMoveRequest& in_request)
 {
     // Past the key range the indexed result stands on a row of another key: nothing may read it,
     // least of all an outer join that pads this join with NULLs once it is used up.
-    ETIndexedJoinProbe::LeaveOnNoRow(m_indexed, in_request);
+    m_probe.LeaveOnNoRow(m_indexed, in_request);
     m_needLeft = true;
 }
 
@@ -66,6 +66,8 @@ bool ETIndexedInnerJoin::DoMove(const ETMoveRequest& in_request)
         {
             if (!m_leftOperand->Move(in_request))
             {
+                // Used up: an outer join that pads this join reads NULL from the indexed result.
+                m_probe.LeaveOnNoRow(m_indexed, in_request);
                 return false;
             }
             m_needLeft = false;

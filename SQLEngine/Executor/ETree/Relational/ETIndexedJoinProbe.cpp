@@ -1,5 +1,6 @@
 #include "SQLEngine/Executor/ETree/Relational/ETIndexedJoinProbe.h"
 
+#include "DSI/Client/DSICursorType.h"
 #include "DSI/TemporaryTable.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndexedResult.h"
@@ -29,7 +30,8 @@ const char* const SOURCE_PATH = "ETree/Relational/ETIndexedJoinProbe";
 ETIndexedJoinProbe::ETIndexedJoinProbe(const std::vector<ETValueExpr*>& in_keyExprs,
                                        const std::vector<SqlTypeMetadata*>& in_keyTypes,
                                        DSIExtSeekType in_seekType)
-    : m_keyExprs(in_keyExprs), m_seekType(in_seekType), m_equalityCount(0), m_fromIndex(false)
+    : m_keyExprs(in_keyExprs), m_seekType(in_seekType), m_equalityCount(0), m_fromIndex(false),
+      m_innerOnNoRow(false)
 {
     InitDataRequests(in_keyTypes, in_keyExprs.size(), m_keyRequests);
 }
@@ -153,6 +155,18 @@ bool ETIndexedJoinProbe::Seek(ETIndexedResult* in_inner)
     {
         m_currentKey = BuildKey(m_keyExprs, m_keyRequests, m_keyExprs.size(), 0);
     }
+    if (m_innerOnNoRow && !in_inner->IsCacheComplete())
+    {
+        // Back onto a row before the read goes on: a cached row, or, with none cached yet, a
+        // fresh start of the indexed result, which loses nothing.
+        const uint8_t firstRow[4] = {0, 0, 0, 0};
+        if ((0 == in_inner->GetRowCount()) || !in_inner->GotoBookmark(firstRow))
+        {
+            in_inner->Close();
+            in_inner->Open(DSI::DSI_FORWARD_ONLY);
+        }
+    }
+    m_innerOnNoRow = false;
     const bool found = in_inner->Seek(*m_currentKey, seekType);
     m_fromIndex = in_inner->IsCacheComplete();
     return found;
@@ -172,6 +186,7 @@ void ETIndexedJoinProbe::LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveReq
 {
     // A bookmark past every row puts the indexed result on no row at once.
     const uint8_t noRow[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    m_innerOnNoRow = true;
     if (in_inner->GotoBookmark(noRow))
     {
         // Only a result of 2^32 rows has such a row: read on to its end instead.

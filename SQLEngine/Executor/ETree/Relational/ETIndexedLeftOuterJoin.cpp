@@ -104,6 +104,8 @@ bool ETIndexedLeftOuterJoin::DoMove(const ETMoveRequest& in_request)
         {
             if (!m_leftOperand->Move(in_request))
             {
+                // Used up: an outer join that pads this join reads NULL from the indexed result.
+                PadRight(in_request);
                 return false;
             }
             m_matched = false;

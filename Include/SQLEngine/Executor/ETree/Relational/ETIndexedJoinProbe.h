@@ -66,8 +66,9 @@ public:
     // only while the equality part of the inner row's key equals the probe's.
     bool IsInRange();
 
-    // Leaves the inner operand on no row, so that its columns read NULL for a padded row.
-    static void LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveRequest& in_request);
+    // Leaves the inner operand on no row, so that its columns read NULL for a padded row (also
+    // for an outer join around the join, once the join is used up).
+    void LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveRequest& in_request);
 
     DSIExtSeekType GetSeekType() const { return m_seekType; }
     const DSIExtIndexKey* GetCurrentKey() const { return m_currentKey.Get(); }
@@ -98,6 +99,9 @@ private:
     uint16_t m_equalityCount;
     // Whether the rows after the last seek come from the complete index (in key order).
     bool m_fromIndex;
+    // Whether the inner operand was left on no row, which a lazy read must not start from: it
+    // computes the keys of the rows it reads through the inner operand's own columns.
+    bool m_innerOnNoRow;
 };
 
 } // namespace SQLEngine

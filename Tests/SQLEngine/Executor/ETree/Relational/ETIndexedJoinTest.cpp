@@ -88,6 +88,14 @@ const JoinCase JOIN_CASES[] = {
     {"SELECT P.ID FROM STORE.PEOPLE P INNER JOIN (SELECT * FROM STORE.DEPTS WHERE DEPT_ID > 1000) D ON "
      "P.DEPT_ID = D.DEPT_ID",
      "ETIndexedInnerJoin", ""},
+    // Indexed joins inside the NULL-supplying side of an outer join: padded rows read NULL from
+    // the indexed result, also when it was never sought (no outer row) or stands past its key range.
+    {"SELECT D.DEPT_ID, Q.ID FROM (STORE.PEOPLE P INNER JOIN STORE.PEOPLE Q ON P.DEPT_ID = Q.DEPT_ID AND P.ID > 100) "
+     "FULL OUTER JOIN STORE.DEPTS D ON Q.DEPT_ID = D.DEPT_ID ORDER BY D.DEPT_ID",
+     "ETIndexedInnerJoin", "10|NULL\n20|NULL\n30|NULL\n50|NULL\n"},
+    {"SELECT P.ID, Q.ID FROM STORE.PEOPLE P LEFT OUTER JOIN (STORE.DEPTS D INNER JOIN STORE.PEOPLE Q ON "
+     "Q.DEPT_ID = D.DEPT_ID) ON P.DEPT_ID = D.DEPT_ID AND P.ID <> Q.ID WHERE Q.ID IS NULL ORDER BY P.ID",
+     "ETIndexedInnerJoin", "4|NULL\n5|NULL\n7|NULL\n"},
     // Mixed types: the key is the comparison's type, so 7 does not meet 7.5.
     {"SELECT A.ID, B.ID FROM STORE.NUMBERS A INNER JOIN STORE.NUMBERS B ON A.I = B.NUM ORDER BY A.ID",
      "ETIndexedInnerJoin", "3|3\n"},
