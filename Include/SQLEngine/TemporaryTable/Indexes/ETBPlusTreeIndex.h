@@ -46,6 +46,10 @@ public:
 
     // The number of distinct keys held (including those whose rows were all removed).
     uint64_t GetKeyCount() const { return m_keyCount; }
+    // The entry counts of the leaves from left to right, and the levels of the tree (0 while
+    // empty): the shape, for checks.
+    std::vector<uint16_t> GetLeafSizes() const;
+    uint32_t GetHeight() const;
     // The bytes charged to the memory manager so far.
     uint64_t GetChargedBytes() const { return m_chargedBytes; }
 

@@ -74,7 +74,11 @@ public:
     bool Move(DSI::DSIDirection in_direction, int32_t in_offset) override;
 
     // Puts the cursor on the 0-based row whatever the index; false when there is no such row.
-    bool MoveToRowNumber(uint64_t in_row) { return MoveAbsolute(in_row); }
+    bool MoveToRowNumber(uint64_t in_row);
+
+    // The 0-based row the cursor stands on: the row last moved to, sought or appended as
+    // current.
+    uint64_t GetCurrentRowNumber() const { return m_currentRowNumber; }
 
 private:
     // The key of the last appended row into the index, with its row number.
@@ -84,6 +88,7 @@ private:
     std::vector<DSIExtIndexKey::Segment>* m_pendingSegments;
     uint32_t m_keyColumnCount;
     Support::AutoPtr<DSIExtIndexKey> m_currentKey;
+    uint64_t m_currentRowNumber;
 };
 
 } // namespace SQLEngine
