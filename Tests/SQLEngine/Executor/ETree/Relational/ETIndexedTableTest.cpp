@@ -7,6 +7,7 @@
 #include "DSI/CaughtError.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
+#include "SQLEngine/Executor/ETree/ETTreeLog.h"
 #include "SQLEngine/Executor/ETree/Relational/ETBookmarkSourceIntersection.h"
 #include "SQLEngine/Executor/ETree/Relational/ETBookmarkSourceUnion.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndex.h"
@@ -144,6 +145,14 @@ TEST_F(ETIndexedTableTest, AnIndexAccessIntersectedWithAListOfRows)
         new ETIndexBookmarkSource(std::move(node), AutoPtr<ETScreeningPredicate>(), false));
     AutoPtr<ETIndexedTable> table = Make(AutoPtr<ETBookmarkSource>(
         new ETBookmarkSourceIntersection(std::move(indexSource), List({1, 3, 4, 6}), m_canceled)));
+    const std::string dump = ETTreeLog::DumpToString(table.Get()).GetAsUTF8();
+    EXPECT_NE(std::string::npos, dump.find("ETIndexedTable\n"
+                                           "    ETBookmarkSourceIntersection\n"
+                                           "        ETSortedBookmarkSource\n"
+                                           "            ETIndexBookmarkSource\n"
+                                           "                ETIndex\n"
+                                           "        ListBookmarkSource"))
+        << dump;
     table->Open(DSI::DSI_FORWARD_ONLY);
     EXPECT_EQ(Rows({{"2", "Bob", "Rome", "27", "20"}, {"4", "Dee", "NULL", "41", "30"}, {"7", "(empty)", "Rome", "19", "40"}}),
               ETTreeTest::ETReadRows(table.Get(), "ITTII"));
