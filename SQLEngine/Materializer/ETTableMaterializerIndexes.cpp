@@ -11,15 +11,27 @@
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AELiteral.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
+#include "SQLEngine/DSIExt/DSIExtColumnPrefixCondition.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
+#include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/DSIExtResultSet.h"
+#include "SQLEngine/DSIExt/DSIExtSimpleColumnCondition.h"
 #include "SQLEngine/DSIExt/IIndexMetadata.h"
 #include "SQLEngine/DSIExt/IIndexMetadataList.h"
 #include "SQLEngine/DSIExt/IUseableIndexMetadata.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Value/ETConversionlessSeekConditionDataSource.h"
+#include "SQLEngine/Executor/ETree/Value/ETConvertingSeekConditionDataSource.h"
+#include "SQLEngine/Executor/ETree/Value/ETInSCG.h"
+#include "SQLEngine/Executor/ETree/Value/ETRangeSCG.h"
+#include "SQLEngine/Executor/ETree/Value/ETSeekConditionGenerator.h"
 #include "SQLEngine/Indexes/AEEqualityPredicate.h"
 #include "SQLEngine/Indexes/AEInIndexablePredicate.h"
 #include "SQLEngine/Indexes/AEIndexablePredicate.h"
+#include "SQLEngine/Indexes/AEPrefixPredicate.h"
 #include "SQLEngine/Indexes/AERangePredicate.h"
+#include "SQLEngine/Materializer/ETMaterializer.h"
+#include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -201,6 +213,15 @@ bool IsTimeWithFraction(int16_t in_type)
 {
     return (SQL_TYPE_TIME == in_type) || (SQL_TIME == in_type) || (SQL_TYPE_TIMESTAMP == in_type) ||
            (SQL_TIMESTAMP == in_type);
+}
+
+DSIExtRangeEndpointType EndpointType(const RangePredicateEndpoint* in_endpoint)
+{
+    if (nullptr == in_endpoint)
+    {
+        return DSIEXT_ENDPOINT_UNBOUNDED;
+    }
+    return in_endpoint->m_isInclusive ? DSIEXT_ENDPOINT_INCLUSIVE : DSIEXT_ENDPOINT_EXCLUSIVE;
 }
 
 } // namespace ETTableMaterializerIndexes
@@ -544,6 +565,101 @@ std::vector<ProspectiveIndexUsageInfo> ETTableMaterializer::GetUsableIndexes(
     }
     std::sort(candidates.begin(), candidates.end());
     return candidates;
+}
+
+AutoPtr<ETSeekConditionDataSource> ETTableMaterializer::CreateSeekConditionDataSource(AERelationalExpr* in_table,
+                                                                                     uint16_t in_column,
+                                                                                     AEValueExpr* in_value,
+                                                                                     ETMaterializer* in_materializer)
+{
+    SharedPtr<ETValueExpr> value(in_materializer->MaterializeValueExpr(in_value));
+    DSIExtExecutorContext* executorContext = in_materializer->GetExecutorContext();
+    SqlTypeMetadata* columnType = in_table->GetColumn(in_column)->GetMetadata();
+    SqlTypeMetadata* valueType = in_value->GetMetadata();
+    const bool isEmptyStringNull =
+        IsPropertyOn(executorContext->GetDataEngineContext(), DSIEXT_DE_EMPTY_STRING_IS_NULL);
+
+    AutoPtr<ETSeekConditionDataSource> source;
+    if (ETMaterializerUtils::IsMetadataEqual(*columnType, *valueType))
+    {
+        source = new ETConversionlessSeekConditionDataSource(value, valueType, isEmptyStringNull);
+    }
+    else
+    {
+        source = new ETConvertingSeekConditionDataSource(value, in_value, columnType,
+                                                         executorContext->GetWarningListener(), isEmptyStringNull);
+    }
+    source->RegisterDependencies(in_value, in_table);
+    return source;
+}
+
+AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenerator(
+    AERelationalExpr* in_table, const IUseableIndexMetadata* in_index, const std::vector<AEIndexablePredicate*>& in_plan,
+    ETMaterializer* in_materializer)
+{
+    if (in_plan.empty())
+    {
+        SETHROW_INVALID_ARG_IN(PATH);
+    }
+    AutoVector<ETSeekConditionDataSource> sources;
+    sources.reserve(in_plan.size());
+    for (AEIndexablePredicate* predicate : in_plan)
+    {
+        const uint16_t column = predicate->GetIndexedColumn().second;
+        switch (predicate->GetPredicateType())
+        {
+        case AE_INDEXABLE_EQUALITY:
+            sources.push_back(CreateSeekConditionDataSource(
+                                  in_table, column, predicate->GetAsEqualityPredicate()->GetComparisonValue(),
+                                  in_materializer)
+                                  .Detach());
+            break;
+        case AE_INDEXABLE_IS_NULL:
+            sources.push_back(nullptr);
+            break;
+        case AE_INDEXABLE_RANGE:
+        {
+            const AERangePredicate* range = predicate->GetAsRangePredicate();
+            AutoPtr<ETSeekConditionDataSource> lower;
+            AutoPtr<ETSeekConditionDataSource> upper;
+            if (nullptr != range->GetMinimum())
+            {
+                lower = CreateSeekConditionDataSource(in_table, column, range->GetMinimum()->m_value, in_materializer);
+            }
+            if (nullptr != range->GetMaximum())
+            {
+                upper = CreateSeekConditionDataSource(in_table, column, range->GetMaximum()->m_value, in_materializer);
+            }
+            return AutoPtr<ETSeekConditionGenerator>(new ETRangeSCG(in_index, sources,
+                                                                    EndpointType(range->GetMinimum()), lower,
+                                                                    EndpointType(range->GetMaximum()), upper));
+        }
+        case AE_INDEXABLE_IS_NOT_NULL:
+            return AutoPtr<ETSeekConditionGenerator>(new ETSeekConditionGenerator(
+                in_index, sources,
+                AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL))));
+        case AE_INDEXABLE_IN_LIST:
+        {
+            AutoVector<ETSeekConditionDataSource> inSources;
+            for (AEValueExpr* value : predicate->GetAsInPredicate()->GetComparisonValues())
+            {
+                inSources.push_back(CreateSeekConditionDataSource(in_table, column, value, in_materializer).Detach());
+            }
+            return AutoPtr<ETSeekConditionGenerator>(new ETInSCG(
+                in_index, sources, inSources,
+                in_materializer->GetExecutorContext()->GetDataEngineContext()->GetCustomBehaviorProvider()));
+        }
+        case AE_INDEXABLE_PREFIX:
+            return AutoPtr<ETSeekConditionGenerator>(new ETSeekConditionGenerator(
+                in_index, sources,
+                AutoPtr<DSIExtColumnCondition>(
+                    new DSIExtColumnPrefixCondition(predicate->GetAsPrefixPredicate()->GetPrefix()))));
+        default:
+            SETHROW_INVALID_OPR_IN("CreateSeekConditionGenerator", PATH);
+        }
+    }
+    return AutoPtr<ETSeekConditionGenerator>(
+        new ETSeekConditionGenerator(in_index, sources, AutoPtr<DSIExtColumnCondition>()));
 }
 
 } // namespace SQLEngine
