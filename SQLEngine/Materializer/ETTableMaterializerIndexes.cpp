@@ -226,7 +226,6 @@ DSIExtRangeEndpointType EndpointType(const RangePredicateEndpoint* in_endpoint)
 
 } // namespace ETTableMaterializerIndexes
 
-using namespace ETTableMaterializerIndexes;
 
 uint16_t ETTableMaterializer::FindIndexOfColumn(DSI::IColumn* in_indexColumn, DSIExtResultSet* in_table)
 {
@@ -243,7 +242,7 @@ uint16_t ETTableMaterializer::FindIndexOfColumn(DSI::IColumn* in_indexColumn, DS
             return i;
         }
     }
-    SETHROW_INVALID_ARG_IN(PATH);
+    SETHROW_INVALID_ARG_IN(ETTableMaterializerIndexes::PATH);
 }
 
 bool ETTableMaterializer::IsNarrowingConversion(const SqlTypeMetadata& in_from, const SqlTypeMetadata& in_to)
@@ -257,7 +256,7 @@ bool ETTableMaterializer::IsNarrowingConversion(const SqlTypeMetadata& in_from, 
     if (fromExact && toExact)
     {
         // Both the whole part and the fraction must fit.
-        return (WholeDigits(in_from) > WholeDigits(in_to)) || (in_from.GetScale() > in_to.GetScale());
+        return (ETTableMaterializerIndexes::WholeDigits(in_from) > ETTableMaterializerIndexes::WholeDigits(in_to)) || (in_from.GetScale() > in_to.GetScale());
     }
     if (types.IsAnyCharacterType(from) && types.IsAnyCharacterType(to))
     {
@@ -268,7 +267,7 @@ bool ETTableMaterializer::IsNarrowingConversion(const SqlTypeMetadata& in_from, 
     {
         return in_from.GetLengthOrIntervalPrecision() > in_to.GetLengthOrIntervalPrecision();
     }
-    if (IsTimeWithFraction(from) && IsTimeWithFraction(to))
+    if (ETTableMaterializerIndexes::IsTimeWithFraction(from) && ETTableMaterializerIndexes::IsTimeWithFraction(to))
     {
         // Fractional seconds beyond the key's are lost.
         if (in_from.GetPrecision() > in_to.GetPrecision())
@@ -293,8 +292,8 @@ bool ETTableMaterializer::IsNarrowingConversion(const SqlTypeMetadata& in_from, 
         return true;
     }
 
-    const int fromWidth = IntegerWidth(from);
-    const int toWidth = IntegerWidth(to);
+    const int fromWidth = ETTableMaterializerIndexes::IntegerWidth(from);
+    const int toWidth = ETTableMaterializerIndexes::IntegerWidth(to);
     if (0 <= toWidth)
     {
         if (0 == toWidth)
@@ -312,9 +311,9 @@ bool ETTableMaterializer::IsNarrowingConversion(const SqlTypeMetadata& in_from, 
         {
             // A fraction is lost, and the whole part must fit.
             static const int32_t DIGIT_LIMIT[] = {0, 2, 4, 9, 18};
-            return in_to.IsUnsigned() || (0 < in_from.GetScale()) || (WholeDigits(in_from) > DIGIT_LIMIT[toWidth]);
+            return in_to.IsUnsigned() || (0 < in_from.GetScale()) || (ETTableMaterializerIndexes::WholeDigits(in_from) > DIGIT_LIMIT[toWidth]);
         }
-        if (IsSignedInteger(in_from) && in_to.IsUnsigned())
+        if (ETTableMaterializerIndexes::IsSignedInteger(in_from) && in_to.IsUnsigned())
         {
             return true;
         }
@@ -335,13 +334,13 @@ bool ETTableMaterializer::IsNarrowingConversion(const SqlTypeMetadata& in_from, 
         if (types.IsIntervalType(from))
         {
             return (0 < in_from.GetPrecision()) ||
-                   (WholeDigits(in_to) < static_cast<int32_t>(in_from.GetLengthOrIntervalPrecision()));
+                   (ETTableMaterializerIndexes::WholeDigits(in_to) < static_cast<int32_t>(in_from.GetLengthOrIntervalPrecision()));
         }
         if (fromWidth < 0)
         {
             return true;
         }
-        return WholeDigits(in_to) <= IntegerDigits(from);
+        return ETTableMaterializerIndexes::WholeDigits(in_to) <= ETTableMaterializerIndexes::IntegerDigits(from);
     }
     if (types.IsApproximateNumericType(to))
     {
@@ -358,16 +357,16 @@ bool ETTableMaterializer::IsEnforcedBySeek(const AEIndexablePredicate* in_predic
     {
         return false;
     }
-    SqlTypeMetadata* columnType = ColumnType(in_predicate);
+    SqlTypeMetadata* columnType = ETTableMaterializerIndexes::ColumnType(in_predicate);
     switch (in_predicate->GetPredicateType())
     {
     case AE_INDEXABLE_EQUALITY:
-        return !IsNarrowingInto(in_predicate->GetAsEqualityPredicate()->GetComparisonValue(), columnType);
+        return !ETTableMaterializerIndexes::IsNarrowingInto(in_predicate->GetAsEqualityPredicate()->GetComparisonValue(), columnType);
     case AE_INDEXABLE_IN_LIST:
     {
         for (AEValueExpr* value : in_predicate->GetAsInPredicate()->GetComparisonValues())
         {
-            if (IsNarrowingInto(value, columnType))
+            if (ETTableMaterializerIndexes::IsNarrowingInto(value, columnType))
             {
                 return false;
             }
@@ -377,11 +376,11 @@ bool ETTableMaterializer::IsEnforcedBySeek(const AEIndexablePredicate* in_predic
     case AE_INDEXABLE_RANGE:
     {
         const AERangePredicate* range = in_predicate->GetAsRangePredicate();
-        if ((nullptr != range->GetMinimum()) && IsNarrowingInto(range->GetMinimum()->m_value, columnType))
+        if ((nullptr != range->GetMinimum()) && ETTableMaterializerIndexes::IsNarrowingInto(range->GetMinimum()->m_value, columnType))
         {
             return false;
         }
-        return (nullptr == range->GetMaximum()) || !IsNarrowingInto(range->GetMaximum()->m_value, columnType);
+        return (nullptr == range->GetMaximum()) || !ETTableMaterializerIndexes::IsNarrowingInto(range->GetMaximum()->m_value, columnType);
     }
     default:
         return true;
@@ -405,7 +404,7 @@ bool ETTableMaterializer::GetPredicateUsagePlanForIndex(AETable* in_table, const
         {
             allowed |= AE_INDEXABLE_IS_NULL;
         }
-        for (const ConditionAdmits& admits : CONDITION_ADMITS)
+        for (const ETTableMaterializerIndexes::ConditionAdmits& admits : ETTableMaterializerIndexes::CONDITION_ADMITS)
         {
             if (in_index->SupportsColumnCondition(admits.m_condition, position))
             {
@@ -425,17 +424,17 @@ bool ETTableMaterializer::GetPredicateUsagePlanForIndex(AETable* in_table, const
             {
                 // A range whose every bound narrows gives the index nothing it can rely on.
                 const AERangePredicate* range = predicate->GetAsRangePredicate();
-                SqlTypeMetadata* columnType = ColumnType(predicate);
+                SqlTypeMetadata* columnType = ETTableMaterializerIndexes::ColumnType(predicate);
                 const bool lowerNarrows =
-                    (nullptr == range->GetMinimum()) || IsNarrowingInto(range->GetMinimum()->m_value, columnType);
+                    (nullptr == range->GetMinimum()) || ETTableMaterializerIndexes::IsNarrowingInto(range->GetMinimum()->m_value, columnType);
                 const bool upperNarrows =
-                    (nullptr == range->GetMaximum()) || IsNarrowingInto(range->GetMaximum()->m_value, columnType);
+                    (nullptr == range->GetMaximum()) || ETTableMaterializerIndexes::IsNarrowingInto(range->GetMaximum()->m_value, columnType);
                 if (lowerNarrows && upperNarrows)
                 {
                     continue;
                 }
             }
-            if ((nullptr == best) || Beats(predicate, best, in_excluded))
+            if ((nullptr == best) || ETTableMaterializerIndexes::Beats(predicate, best, in_excluded))
             {
                 best = predicate;
             }
@@ -558,7 +557,7 @@ std::vector<ProspectiveIndexUsageInfo> ETTableMaterializer::GetUsableIndexes(
 
         if (index->GetIndexColumns().size() < plan.size())
         {
-            SETHROW_INVALID_ARG_IN(PATH);
+            SETHROW_INVALID_ARG_IN(ETTableMaterializerIndexes::PATH);
         }
         candidates.push_back(
             ProspectiveIndexUsageInfo(index, static_cast<uint16_t>(plan.size()), screening, isCovering));
@@ -599,7 +598,7 @@ AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenera
 {
     if (in_plan.empty())
     {
-        SETHROW_INVALID_ARG_IN(PATH);
+        SETHROW_INVALID_ARG_IN(ETTableMaterializerIndexes::PATH);
     }
     AutoVector<ETSeekConditionDataSource> sources;
     sources.reserve(in_plan.size());
@@ -631,8 +630,8 @@ AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenera
                 upper = CreateSeekConditionDataSource(in_table, column, range->GetMaximum()->m_value, in_materializer);
             }
             return AutoPtr<ETSeekConditionGenerator>(new ETRangeSCG(in_index, sources,
-                                                                    EndpointType(range->GetMinimum()), lower,
-                                                                    EndpointType(range->GetMaximum()), upper));
+                                                                    ETTableMaterializerIndexes::EndpointType(range->GetMinimum()), lower,
+                                                                    ETTableMaterializerIndexes::EndpointType(range->GetMaximum()), upper));
         }
         case AE_INDEXABLE_IS_NOT_NULL:
             return AutoPtr<ETSeekConditionGenerator>(new ETSeekConditionGenerator(
@@ -655,7 +654,7 @@ AutoPtr<ETSeekConditionGenerator> ETTableMaterializer::CreateSeekConditionGenera
                 AutoPtr<DSIExtColumnCondition>(
                     new DSIExtColumnPrefixCondition(predicate->GetAsPrefixPredicate()->GetPrefix()))));
         default:
-            SETHROW_INVALID_OPR_IN("CreateSeekConditionGenerator", PATH);
+            SETHROW_INVALID_OPR_IN("CreateSeekConditionGenerator", ETTableMaterializerIndexes::PATH);
         }
     }
     return AutoPtr<ETSeekConditionGenerator>(

@@ -116,6 +116,10 @@ public:
     ETTableMaterializer& operator=(const ETTableMaterializer&) = delete;
 
 private:
+    // The union of the bookmarks of one index seek per branch of the OR, or null when a branch
+    // has no index that can seek it and hand out bookmarks.
+    Support::AutoPtr<ETBookmarkSource> CreateUnionBookmarkSource(AETable* in_table, AEBooleanExpr* in_or);
+
     ETMaterializer* m_materializer;
 };
 
