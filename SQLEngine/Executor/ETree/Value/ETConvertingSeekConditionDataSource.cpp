@@ -138,13 +138,13 @@ void ETConvertingSeekConditionDataSource::PrepareExactnessCheck(SqlTypeMetadata&
     m_compareKey = SqlDataFactory::GetInstance().CreateNewSqlData(m_compareType.Get());
     m_valueToCompare = SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(
         *GetValueRequest().GetSqlData(), *m_compareValue, m_listener);
-    m_keyToCompare =
-        SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(*m_convertedValue, *m_compareKey, m_listener);
+    m_keyToCompare = SqlConverterFactory::GetInstance().CreateNewSqlToSqlConverter(*m_convertedValue,
+                                                                                   *m_compareKey, m_listener);
     m_comparator = ETKeySet::CreateCellComparator(*m_compareType, nullptr, nullptr);
 }
 
-ETSeekConditionDataConversionStatus ETConvertingSeekConditionDataSource::CheckExactness(
-    ETSeekConditionDataConversionStatus in_status)
+ETSeekConditionDataConversionStatus
+ETConvertingSeekConditionDataSource::CheckExactness(ETSeekConditionDataConversionStatus in_status)
 {
     SqlData& value = *GetValueRequest().GetSqlData();
     m_compareValue->SetNull(false);

@@ -43,8 +43,10 @@ AutoPtr<DSIExtColumnCondition> MakeInSetCondition(const IUseableIndexMetadata* i
 
 } // namespace ETInSCGDetail
 
-ETInSCG::ETInSCG(const IUseableIndexMetadata* in_index, AutoVector<ETSeekConditionDataSource>& io_equalitySources,
-                 AutoVector<ETSeekConditionDataSource>& io_inSources, DSIExtCustomBehaviorProvider* in_provider)
+ETInSCG::ETInSCG(const IUseableIndexMetadata* in_index,
+                 AutoVector<ETSeekConditionDataSource>& io_equalitySources,
+                 AutoVector<ETSeekConditionDataSource>& io_inSources,
+                 DSIExtCustomBehaviorProvider* in_provider)
     : ETSeekConditionGenerator(in_index, io_equalitySources,
                                ETInSCGDetail::MakeInSetCondition(in_index, io_equalitySources.size()))
 {
@@ -97,13 +99,17 @@ ETSeekConditionUpdate ETInSCG::UpdateLastColumnConditionData()
         return ET_SEEK_CONDITION_UNCHANGED;
     }
     ICellComparator& comparator = *m_comparator;
-    std::sort(m_keys.begin(), m_keys.end(), [&comparator](const DSIExtKeySegment& in_left, const DSIExtKeySegment& in_right) {
-        return comparator.Compare(in_left.m_data, in_left.m_length, in_right.m_data, in_right.m_length) < 0;
-    });
+    std::sort(m_keys.begin(), m_keys.end(),
+              [&comparator](const DSIExtKeySegment& in_left, const DSIExtKeySegment& in_right)
+              {
+                  return comparator.Compare(in_left.m_data, in_left.m_length, in_right.m_data,
+                                            in_right.m_length) < 0;
+              });
     m_keys.erase(std::unique(m_keys.begin(), m_keys.end(),
-                             [&comparator](const DSIExtKeySegment& in_left, const DSIExtKeySegment& in_right) {
-                                 return 0 == comparator.Compare(in_left.m_data, in_left.m_length, in_right.m_data,
-                                                                in_right.m_length);
+                             [&comparator](const DSIExtKeySegment& in_left, const DSIExtKeySegment& in_right)
+                             {
+                                 return 0 == comparator.Compare(in_left.m_data, in_left.m_length,
+                                                                in_right.m_data, in_right.m_length);
                              }),
                  m_keys.end());
     GetSeekCondition().GetLastColumnCondition().GetAsColumnInSet()->SetKeyData(m_keys, false);

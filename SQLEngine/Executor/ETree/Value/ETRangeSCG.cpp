@@ -28,16 +28,19 @@ AutoPtr<DSIExtColumnCondition> ETRangeSCG::CreateRangeCondition(const IUseableIn
     {
         SETHROW_INVALID_ARG_IN(ETRANGESCG_SOURCE);
     }
-    return AutoPtr<DSIExtColumnCondition>(
-        new DSIExtColumnRangeCondition(*columns[in_equalityCount]->GetMetadata(), in_lowerType, in_upperType));
+    return AutoPtr<DSIExtColumnCondition>(new DSIExtColumnRangeCondition(
+        *columns[in_equalityCount]->GetMetadata(), in_lowerType, in_upperType));
 }
 
 ETRangeSCG::ETRangeSCG(const IUseableIndexMetadata* in_index,
                        AutoVector<ETSeekConditionDataSource>& io_equalitySources,
-                       DSIExtRangeEndpointType in_lowerType, AutoPtr<ETSeekConditionDataSource> in_lowerSource,
-                       DSIExtRangeEndpointType in_upperType, AutoPtr<ETSeekConditionDataSource> in_upperSource)
+                       DSIExtRangeEndpointType in_lowerType,
+                       AutoPtr<ETSeekConditionDataSource> in_lowerSource,
+                       DSIExtRangeEndpointType in_upperType,
+                       AutoPtr<ETSeekConditionDataSource> in_upperSource)
     : ETSeekConditionGenerator(in_index, io_equalitySources,
-                               CreateRangeCondition(in_index, static_cast<uint16_t>(io_equalitySources.size()),
+                               CreateRangeCondition(in_index,
+                                                    static_cast<uint16_t>(io_equalitySources.size()),
                                                     in_lowerType, in_upperType)),
       m_lowerType(in_lowerType), m_lowerSource(std::move(in_lowerSource)), m_upperType(in_upperType),
       m_upperSource(std::move(in_upperSource))
@@ -50,15 +53,16 @@ ETRangeSCG::ETRangeSCG(const IUseableIndexMetadata* in_index,
     {
         SETHROW_INVALID_ARG_IN(ETRANGESCG_SOURCE);
     }
-    m_simpleCondition = AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL));
+    m_simpleCondition =
+        AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL));
     AddChild(m_lowerSource.Get());
     AddChild(m_upperSource.Get());
 }
 
 ETRangeSCG::~ETRangeSCG() {}
 
-bool ETRangeSCG::UpdateBound(bool in_isLower, DSIExtRangeEndpointType in_type, ETSeekConditionDataSource* in_source,
-                             Bound& out_bound, bool& io_isChanged)
+bool ETRangeSCG::UpdateBound(bool in_isLower, DSIExtRangeEndpointType in_type,
+                             ETSeekConditionDataSource* in_source, Bound& out_bound, bool& io_isChanged)
 {
     out_bound.m_isPresent = false;
     out_bound.m_type = DSIEXT_ENDPOINT_UNBOUNDED;

@@ -21,8 +21,10 @@ public:
     // The index, the equality sources (taken over) and one source per IN value (taken over);
     // the provider (may be null) may supply the comparator of the IN column's values. An IN
     // column past the index's last column, or no IN value, is refused (InvalidArgument).
-    ETInSCG(const IUseableIndexMetadata* in_index, Support::AutoVector<ETSeekConditionDataSource>& io_equalitySources,
-            Support::AutoVector<ETSeekConditionDataSource>& io_inSources, DSIExtCustomBehaviorProvider* in_provider);
+    ETInSCG(const IUseableIndexMetadata* in_index,
+            Support::AutoVector<ETSeekConditionDataSource>& io_equalitySources,
+            Support::AutoVector<ETSeekConditionDataSource>& io_inSources,
+            DSIExtCustomBehaviorProvider* in_provider);
 
     ~ETInSCG() override;
 

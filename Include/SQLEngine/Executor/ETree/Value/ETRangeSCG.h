@@ -22,9 +22,12 @@ public:
     // (taken over): a source exactly when the kind is not "unbounded". An index that takes no
     // range on the column after the equality columns, a column past its last one, or a source
     // that does not match its kind, is refused (InvalidArgument).
-    ETRangeSCG(const IUseableIndexMetadata* in_index, Support::AutoVector<ETSeekConditionDataSource>& io_equalitySources,
-               DSIExtRangeEndpointType in_lowerType, Support::AutoPtr<ETSeekConditionDataSource> in_lowerSource,
-               DSIExtRangeEndpointType in_upperType, Support::AutoPtr<ETSeekConditionDataSource> in_upperSource);
+    ETRangeSCG(const IUseableIndexMetadata* in_index,
+               Support::AutoVector<ETSeekConditionDataSource>& io_equalitySources,
+               DSIExtRangeEndpointType in_lowerType,
+               Support::AutoPtr<ETSeekConditionDataSource> in_lowerSource,
+               DSIExtRangeEndpointType in_upperType,
+               Support::AutoPtr<ETSeekConditionDataSource> in_upperSource);
 
     ~ETRangeSCG() override;
 

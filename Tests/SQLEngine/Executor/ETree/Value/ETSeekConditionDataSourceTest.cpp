@@ -1,0 +1,331 @@
+// Seek-condition data sources: a value converted into the index column's type tells whether the
+// key is the value itself, the next key below or above it, or out of the type's range; keys are
+// computed again only after an invalidation.
+#include "Common/MockWarningListener.h"
+#include "Executor/ETree/Value/ETSeekConditionTestSupport.h"
+
+#include "SQLEngine/Executor/ETree/Value/ETConversionlessSeekConditionDataSource.h"
+#include "SQLEngine/Executor/ETree/Value/ETConvertingSeekConditionDataSource.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Varav
+{
+namespace Tests
+{
+namespace ETSeekConditionTest
+{
+
+namespace
+{
+
+const TypeSpec kTinyInt = {SQL_TINYINT, false, 0, 0, 0};
+const TypeSpec kUTinyInt = {SQL_TINYINT, true, 0, 0, 0};
+const TypeSpec kSmallInt = {SQL_SMALLINT, false, 0, 0, 0};
+const TypeSpec kUSmallInt = {SQL_SMALLINT, true, 0, 0, 0};
+const TypeSpec kInteger = {SQL_INTEGER, false, 0, 0, 0};
+const TypeSpec kUInteger = {SQL_INTEGER, true, 0, 0, 0};
+const TypeSpec kBigInt = {SQL_BIGINT, false, 0, 0, 0};
+const TypeSpec kUBigInt = {SQL_BIGINT, true, 0, 0, 0};
+const TypeSpec kReal = {SQL_REAL, false, 0, 0, 0};
+const TypeSpec kDouble = {SQL_DOUBLE, false, 0, 0, 0};
+const TypeSpec kDecimal10_4 = {SQL_DECIMAL, false, 10, 4, 0};
+const TypeSpec kDecimal10_2 = {SQL_DECIMAL, false, 10, 2, 0};
+const TypeSpec kDecimal12_2 = {SQL_DECIMAL, false, 12, 2, 0};
+const TypeSpec kDecimal5_2 = {SQL_DECIMAL, false, 5, 2, 0};
+const TypeSpec kDecimal5_1 = {SQL_DECIMAL, false, 5, 1, 0};
+const TypeSpec kNumeric5_0 = {SQL_NUMERIC, false, 5, 0, 0};
+const TypeSpec kVarChar6 = {SQL_VARCHAR, false, 0, 0, 6};
+const TypeSpec kChar3 = {SQL_CHAR, false, 0, 0, 3};
+
+struct ConversionCase
+{
+    const char* m_name;
+    TypeSpec m_valueType;
+    const char* m_value;
+    TypeSpec m_keyType;
+    ETSeekConditionDataConversionStatus m_status;
+    // The key's value in the key type; null for no key or a NULL key.
+    const char* m_key;
+};
+
+// Rounding goes to the neighbouring key on the value's side of zero; the status says on which
+// side of the value the key lies. A value beyond the type's last value is out of range even
+// when rounding would bring it back (127.5 lies above every TINYINT).
+const ConversionCase kConversionCases[] = {
+    {"2.5 into INTEGER", kDouble, "2.5", kInteger, ET_SCD_ROUNDED_DOWN, "2"},
+    {"-2.5 into INTEGER", kDouble, "-2.5", kInteger, ET_SCD_ROUNDED_UP, "-2"},
+    {"1e20 into INTEGER", kDouble, "1e20", kInteger, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-1e20 into INTEGER", kDouble, "-1e20", kInteger, ET_SCD_BELOW_RANGE, nullptr},
+    {"2147483647 into INTEGER", kDouble, "2147483647", kInteger, ET_SCD_EXACT, "2147483647"},
+    {"127.5 into TINYINT", kDouble, "127.5", kTinyInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"128 into TINYINT", kDouble, "128", kTinyInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-129 into TINYINT", kDouble, "-129", kTinyInt, ET_SCD_BELOW_RANGE, nullptr},
+    {"255.5 into unsigned TINYINT", kDouble, "255.5", kUTinyInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"256 into unsigned TINYINT", kDouble, "256", kUTinyInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-1 into unsigned TINYINT", kDouble, "-1", kUTinyInt, ET_SCD_BELOW_RANGE, nullptr},
+    {"32767.5 into SMALLINT", kDouble, "32767.5", kSmallInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"40000 into SMALLINT", kInteger, "40000", kSmallInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-40000 into SMALLINT", kInteger, "-40000", kSmallInt, ET_SCD_BELOW_RANGE, nullptr},
+    {"123 into SMALLINT", kInteger, "123", kSmallInt, ET_SCD_EXACT, "123"},
+    {"65535.5 into unsigned SMALLINT", kDouble, "65535.5", kUSmallInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"65536 into unsigned SMALLINT", kInteger, "65536", kUSmallInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"4294967295.5 into unsigned INTEGER", kDouble, "4294967295.5", kUInteger, ET_SCD_ABOVE_RANGE, nullptr},
+    {"126.5 into TINYINT", kDouble, "126.5", kTinyInt, ET_SCD_ROUNDED_DOWN, "126"},
+    {"-127.5 into TINYINT", kDouble, "-127.5", kTinyInt, ET_SCD_ROUNDED_UP, "-127"},
+    {"254.5 into unsigned TINYINT", kDouble, "254.5", kUTinyInt, ET_SCD_ROUNDED_DOWN, "254"},
+    {"-32767.5 into SMALLINT", kDouble, "-32767.5", kSmallInt, ET_SCD_ROUNDED_UP, "-32767"},
+    {"4294967294.5 into unsigned INTEGER", kDouble, "4294967294.5", kUInteger, ET_SCD_ROUNDED_DOWN,
+     "4294967294"},
+    {"-1 into unsigned INTEGER", kInteger, "-1", kUInteger, ET_SCD_BELOW_RANGE, nullptr},
+    {"4294967295 into INTEGER", kUInteger, "4294967295", kInteger, ET_SCD_ABOVE_RANGE, nullptr},
+    {"2147483648 into INTEGER", kBigInt, "2147483648", kInteger, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-2147483649 into INTEGER", kBigInt, "-2147483649", kInteger, ET_SCD_BELOW_RANGE, nullptr},
+    {"1e19 into BIGINT", kDouble, "1e19", kBigInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-1e19 into BIGINT", kDouble, "-1e19", kBigInt, ET_SCD_BELOW_RANGE, nullptr},
+    {"2.5 into BIGINT", kDouble, "2.5", kBigInt, ET_SCD_ROUNDED_DOWN, "2"},
+    {"1e19 into unsigned BIGINT", kDouble, "1e19", kUBigInt, ET_SCD_EXACT, "10000000000000000000"},
+    {"2e19 into unsigned BIGINT", kDouble, "2e19", kUBigInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-1 into unsigned BIGINT", kBigInt, "-1", kUBigInt, ET_SCD_BELOW_RANGE, nullptr},
+    {"5 into BIGINT", kTinyInt, "5", kBigInt, ET_SCD_EXACT, "5"},
+    // A DOUBLE and a REAL are compared as REAL: the REAL nearest 1.1 is the key.
+    {"1.1 into REAL", kDouble, "1.1", kReal, ET_SCD_EXACT, "1.1"},
+    {"1.5 into REAL", kDouble, "1.5", kReal, ET_SCD_EXACT, "1.5"},
+    {"1e300 into REAL", kDouble, "1e300", kReal, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-1e300 into REAL", kDouble, "-1e300", kReal, ET_SCD_BELOW_RANGE, nullptr},
+    {"REAL 2.5 into INTEGER", kReal, "2.5", kInteger, ET_SCD_ROUNDED_DOWN, "2"},
+    // Compared as DOUBLE, BIGINT 2^53 + 1 equals the DOUBLE 2^53.
+    {"2^53 + 1 into DOUBLE", kBigInt, "9007199254740993", kDouble, ET_SCD_EXACT, "9007199254740992"},
+    {"NaN into INTEGER", kDouble, "NaN", kInteger, ET_SCD_NOT_COMPARABLE, nullptr},
+    {"NaN into REAL", kDouble, "NaN", kReal, ET_SCD_NOT_COMPARABLE, nullptr},
+    {"1.2345 into DECIMAL(5,2)", kDecimal10_4, "1.2345", kDecimal5_2, ET_SCD_ROUNDED_DOWN, "1.23"},
+    {"-1.2345 into DECIMAL(5,2)", kDecimal10_4, "-1.2345", kDecimal5_2, ET_SCD_ROUNDED_UP, "-1.23"},
+    {"1.2300 into DECIMAL(5,2)", kDecimal10_4, "1.2300", kDecimal5_2, ET_SCD_EXACT, "1.23"},
+    {"DECIMAL 2.50 into INTEGER", kDecimal10_2, "2.50", kInteger, ET_SCD_ROUNDED_DOWN, "2"},
+    {"DECIMAL -2.50 into INTEGER", kDecimal10_2, "-2.50", kInteger, ET_SCD_ROUNDED_UP, "-2"},
+    {"DECIMAL 9876543210 into INTEGER", kDecimal12_2, "9876543210.00", kInteger, ET_SCD_ABOVE_RANGE, nullptr},
+    {"NUMERIC 42 into INTEGER", kNumeric5_0, "42", kInteger, ET_SCD_EXACT, "42"},
+    {"7 into DECIMAL(5,2)", kInteger, "7", kDecimal5_2, ET_SCD_EXACT, "7.00"},
+    {"123456 into DECIMAL(5,2)", kInteger, "123456", kDecimal5_2, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-123456 into DECIMAL(5,2)", kInteger, "-123456", kDecimal5_2, ET_SCD_BELOW_RANGE, nullptr},
+    {"DOUBLE 2.5 into NUMERIC(5,0)", kDouble, "2.5", kNumeric5_0, ET_SCD_ROUNDED_DOWN, "2"},
+    {"DOUBLE -2.5 into NUMERIC(5,0)", kDouble, "-2.5", kNumeric5_0, ET_SCD_ROUNDED_UP, "-2"},
+    // Compared as DOUBLE, the column value 0.1 equals the DOUBLE 0.1.
+    {"DOUBLE 0.1 into DECIMAL(5,1)", kDouble, "0.1", kDecimal5_1, ET_SCD_EXACT, "0.1"},
+    {"NULL into INTEGER", kSmallInt, "NULL", kInteger, ET_SCD_EXACT, nullptr},
+    // A character key is as long as the value's text, not the column's declared length.
+    {"text longer than a CHAR(3) column", kVarChar6, "abcdef", kChar3, ET_SCD_EXACT, "abcdef"},
+};
+
+TEST(ETSeekConditionDataSourceTest, ConversionsTellHowTheKeyLiesToTheValue)
+{
+    for (const ConversionCase& c : kConversionCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        ::testing::NiceMock<MockWarningListener> listener;
+        AutoPtr<DSI::DSIResultSetColumn> valueColumn = MakeSpecColumn(c.m_valueType);
+        AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(c.m_keyType);
+        ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue(c.m_value)),
+                                                   valueColumn.Get(), keyType.Get(), &listener, false);
+        ETSeekConditionDataConversionStatus status = ET_SCD_EXACT;
+        ASSERT_TRUE(source.UpdateData(status));
+        EXPECT_EQ(c.m_status, status);
+        EXPECT_EQ(c.m_status, source.GetStatus());
+        const bool hasKey = (ET_SCD_BELOW_RANGE != c.m_status) && (ET_SCD_ABOVE_RANGE != c.m_status) &&
+                            (ET_SCD_NOT_COMPARABLE != c.m_status);
+        if (!hasKey)
+        {
+            EXPECT_EQ("InvalidOperation", CatchETError([&source]() { source.GetData(); }).m_key);
+        }
+        else if (nullptr == c.m_key)
+        {
+            EXPECT_TRUE(source.GetData().IsNull());
+        }
+        else
+        {
+            EXPECT_TRUE(KeyEquals(source.GetData(), source.GetKeyType(), c.m_key));
+        }
+    }
+}
+
+TEST(ETSeekConditionDataSourceTest, KeysAreComputedAgainOnlyAfterAnInvalidation)
+{
+    ::testing::NiceMock<MockWarningListener> listener;
+    AutoPtr<DSI::DSIResultSetColumn> valueColumn = MakeSpecColumn(kDouble);
+    AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(kInteger);
+    TextValue* value = new TextValue("2.5");
+    ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(value), valueColumn.Get(),
+                                               keyType.Get(), &listener, false);
+    ETSeekConditionDataConversionStatus status = ET_SCD_EXACT;
+    EXPECT_TRUE(source.UpdateData(status));
+    EXPECT_EQ(ET_SCD_ROUNDED_DOWN, status);
+    value->Set("7");
+    EXPECT_FALSE(source.UpdateData(status));
+    EXPECT_EQ(ET_SCD_ROUNDED_DOWN, status);
+    EXPECT_EQ(1, value->m_reads);
+    source.SetInvalidated(true);
+    EXPECT_TRUE(source.UpdateData(status));
+    EXPECT_EQ(ET_SCD_EXACT, status);
+    EXPECT_TRUE(KeyEquals(source.GetData(), source.GetKeyType(), "7"));
+    EXPECT_EQ(2, value->m_reads);
+}
+
+struct ConversionlessCase
+{
+    const char* m_name;
+    TypeSpec m_type;
+    const char* m_value;
+    bool m_isEmptyStringNull;
+    ETSeekConditionDataConversionStatus m_status;
+    // Expected key bytes; null for a null key.
+    const char* m_key;
+    uint32_t m_keyLength;
+};
+
+const ConversionlessCase kConversionlessCases[] = {
+    {"integer", kInteger, "42", false, ET_SCD_EXACT, nullptr, 4},
+    {"text", kVarChar6, "abc", false, ET_SCD_EXACT, "abc", 3},
+    {"text ending in a zero unit loses it", kVarChar6, "ab<zero>", false, ET_SCD_EXACT, "ab", 2},
+    {"NULL text", kVarChar6, "NULL", false, ET_SCD_EXACT, nullptr, 0},
+    {"NULL text sought as empty", kVarChar6, "NULL", true, ET_SCD_EXACT, "", 0},
+    {"NULL integer stays NULL", kInteger, "NULL", true, ET_SCD_EXACT, nullptr, 0},
+    {"NaN", kDouble, "NaN", false, ET_SCD_NOT_COMPARABLE, nullptr, 0},
+};
+
+TEST(ETSeekConditionDataSourceTest, ValuesOfTheKeyTypeAreTheirOwnKeys)
+{
+    for (const ConversionlessCase& c : kConversionlessCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        AutoPtr<SqlTypeMetadata> type = MakeSpecType(c.m_type);
+        // "<zero>" stands for a terminating zero byte.
+        std::string text(c.m_value);
+        const size_t zero = text.find("<zero>");
+        if (std::string::npos != zero)
+        {
+            text.replace(zero, 6, std::string(1, '\0'));
+        }
+        ETConversionlessSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue(text)),
+                                                       type.Get(), c.m_isEmptyStringNull);
+        ETSeekConditionDataConversionStatus status = ET_SCD_ROUNDED_UP;
+        ASSERT_TRUE(source.UpdateData(status));
+        EXPECT_EQ(c.m_status, status);
+        if (ET_SCD_NOT_COMPARABLE == c.m_status)
+        {
+            EXPECT_EQ("InvalidOperation", CatchETError([&source]() { source.GetData(); }).m_key);
+            continue;
+        }
+        const DSIExtKeySegment& key = source.GetData();
+        if ((nullptr == c.m_key) && (0 == c.m_keyLength))
+        {
+            EXPECT_TRUE(key.IsNull());
+            continue;
+        }
+        ASSERT_FALSE(key.IsNull());
+        EXPECT_EQ(c.m_keyLength, key.m_length);
+        if (nullptr != c.m_key)
+        {
+            EXPECT_EQ(std::string(c.m_key, c.m_keyLength),
+                      std::string(reinterpret_cast<const char*>(key.m_data), key.m_length));
+        }
+        else
+        {
+            EXPECT_TRUE(KeyEquals(key, *type, c.m_value));
+        }
+    }
+}
+
+TEST(ETSeekConditionDataSourceTest, ConstructionRefusesWhatCannotSeek)
+{
+    ::testing::NiceMock<MockWarningListener> listener;
+    AutoPtr<SqlTypeMetadata> integer = MakeSpecType(kInteger);
+    AutoPtr<SqlTypeMetadata> text = MakeSpecType(kChar3);
+    AutoPtr<DSI::DSIResultSetColumn> integerColumn = MakeSpecColumn(kInteger);
+    AutoPtr<SqlTypeMetadata> attached = MakeSpecType(kInteger);
+    attached->SetBufferOwnership(Support::ZOV_BUFFER_ATTACHED);
+
+    struct RefusalCase
+    {
+        const char* m_name;
+        std::function<void()> m_make;
+        const char* m_key;
+    };
+    const RefusalCase cases[] = {
+        {"no value expression",
+         [&]() { ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(), integer.Get(), false); },
+         "InvalidArgument"},
+        {"no type",
+         [&]()
+         {
+             ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), nullptr,
+                                                     false);
+         },
+         "InvalidArgument"},
+        {"attached buffers",
+         [&]()
+         {
+             ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")),
+                                                     attached.Get(), false);
+         },
+         "InvalidOperation"},
+        {"no column",
+         [&]()
+         {
+             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), nullptr,
+                                                 integer.Get(), &listener, false);
+         },
+         "InvalidArgument"},
+        {"no listener",
+         [&]()
+         {
+             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")),
+                                                 integerColumn.Get(), integer.Get(), nullptr, false);
+         },
+         "InvalidArgument"},
+        {"a number on a character key",
+         [&]()
+         {
+             AutoPtr<DSI::DSIResultSetColumn> column = MakeSpecColumn(kInteger);
+             AutoPtr<SqlTypeMetadata> key = MakeSpecType(kChar3);
+             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), column.Get(),
+                                                 key.Get(), &listener, false);
+         },
+         "InvalidArgument"},
+        {"a key of a user data type",
+         [&]()
+         {
+             AutoPtr<DSI::DSIResultSetColumn> column = MakeSpecColumn(kVarChar6);
+             AutoPtr<SqlTypeMetadata> key = MakeSpecType(kChar3);
+             key->SetUserDataType(7);
+             ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(new TextValue("1")), column.Get(),
+                                                 key.Get(), &listener, false);
+         },
+         "InvalidArgument"},
+    };
+    for (const RefusalCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        EXPECT_EQ(c.m_key, CatchETError(c.m_make).m_key);
+    }
+}
+
+TEST(ETSeekConditionDataSourceTest, EmptyKeyForNullOnlyOnCharacterKeys)
+{
+    ::testing::NiceMock<MockWarningListener> listener;
+    AutoPtr<DSI::DSIResultSetColumn> valueColumn = MakeSpecColumn(kVarChar6);
+    AutoPtr<SqlTypeMetadata> keyType = MakeSpecType(kChar3);
+    ETConvertingSeekConditionDataSource source(SharedPtr<ETValueExpr>(new TextValue("NULL")),
+                                               valueColumn.Get(), keyType.Get(), &listener, true);
+    ETSeekConditionDataConversionStatus status = ET_SCD_ROUNDED_UP;
+    ASSERT_TRUE(source.UpdateData(status));
+    EXPECT_EQ(ET_SCD_EXACT, status);
+    EXPECT_FALSE(source.GetData().IsNull());
+    EXPECT_EQ(0U, source.GetData().m_length);
+}
+
+} // namespace
+
+} // namespace ETSeekConditionTest
+} // namespace Tests
+} // namespace Varav
