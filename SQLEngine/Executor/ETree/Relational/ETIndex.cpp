@@ -6,7 +6,7 @@
 #include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
-#include "SQLEngine/Executor/ETree/Relational/ETSeekConditionGeneratorStub.h"
+#include "SQLEngine/Executor/ETree/Value/ETSeekConditionGenerator.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 using namespace Varav::Support;
@@ -20,11 +20,6 @@ namespace ETIndexDetail
 {
 
 const char PATH[] = "ETree/Relational/ETIndex";
-
-// The answers of a generator's GenerateSeekCondition.
-const int SEEK_NEW = 0;
-const int SEEK_SAME = 1;
-const int SEEK_EMPTY = 2;
 
 } // namespace ETIndexDetail
 
@@ -239,9 +234,9 @@ bool ETIndex::Seek()
         m_index->Seek(nullptr);
         return false;
     }
-    switch (static_cast<int>(m_generator->GenerateSeekCondition()))
+    switch (m_generator->GenerateSeekCondition())
     {
-    case ETIndexDetail::SEEK_SAME:
+    case ET_SEEK_CONDITION_UNCHANGED:
         if (m_isSeekDone)
         {
             // The index already holds this condition: rewind rather than seek again.
@@ -251,11 +246,11 @@ bool ETIndex::Seek()
         m_isExhausted = false;
         m_index->Seek(m_generator->GetGeneratedSeekCondition());
         return true;
-    case ETIndexDetail::SEEK_NEW:
+    case ET_SEEK_CONDITION_CHANGED:
         m_isExhausted = false;
         m_index->Seek(m_generator->GetGeneratedSeekCondition());
         return true;
-    case ETIndexDetail::SEEK_EMPTY:
+    case ET_SEEK_CONDITION_NO_MATCH:
     {
         const bool wasExhausted = m_isExhausted;
         m_isExhausted = true;

@@ -118,6 +118,9 @@ private:
     bool m_overrideCoercion;
     bool m_shadowBuiltIns = false;
     bool m_nullFactories = false;
+    // The settings "engine.indexbookmarksource" and "engine.bookmarkordered" set to "N".
+    bool m_noIndexBookmarkSource = false;
+    bool m_indexNotBookmarkOrdered = false;
     // Keyed by schema and table name, in UTF-8.
     std::map<std::pair<std::string, std::string>, TestStoreTableKnobs> m_tableKnobs;
     std::string m_operations;

@@ -13,7 +13,9 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETScreeningPredicate.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndex.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndexBookmarkSource.h"
-#include "SQLEngine/Executor/ETree/Relational/ETSeekConditionGeneratorStub.h"
+#include "SQLEngine/DSIExt/DSIExtSimpleColumnCondition.h"
+#include "SQLEngine/Executor/ETree/Value/ETSeekConditionGenerator.h"
+#include "Support/AutoVector.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 #include <sql.h>
@@ -39,16 +41,25 @@ namespace
 typedef std::vector<uint64_t> Numbers;
 typedef std::vector<std::string> Texts;
 
-// A generator whose answer the test chooses: 0 a new condition, 1 the same, 2 none can match.
+// A generator without equality values whose answer the test chooses: a new condition, the
+// same, or none can match.
 class ScriptedGenerator : public ETSeekConditionGenerator
 {
 public:
-    explicit ScriptedGenerator(const int32_t& in_answer) : m_answer(in_answer) {}
+    ScriptedGenerator(const IUseableIndexMetadata* in_index, AutoVector<ETSeekConditionDataSource>&& io_none,
+                      const ETSeekConditionUpdate& in_answer)
+        : ETSeekConditionGenerator(
+              in_index, io_none,
+              AutoPtr<DSIExtColumnCondition>(new DSIExtSimpleColumnCondition(DSIEXT_COLUMN_NOT_NULL))),
+          m_answer(in_answer)
+    {
+    }
 
-    int32_t UpdateLastColumnConditionData() override { return m_answer; }
+protected:
+    ETSeekConditionUpdate UpdateLastColumnConditionData() override { return m_answer; }
 
 private:
-    const int32_t& m_answer;
+    const ETSeekConditionUpdate& m_answer;
 };
 
 // A screening condition that accepts the rows whose index key is in the set, is FALSE for the
@@ -99,7 +110,7 @@ protected:
         AutoPtr<ETSeekConditionGenerator> generator;
         if (in_withGenerator)
         {
-            generator = new ScriptedGenerator(m_answer);
+            generator = new ScriptedGenerator(&m_index->m_metadata, AutoVector<ETSeekConditionDataSource>(), m_answer);
         }
         AutoPtr<ETIndex> node(new ETIndex(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(m_index),
                                           std::move(generator), in_isOuterJoin));
@@ -121,7 +132,7 @@ protected:
     FakeIndexLog m_log;
     SortedVectorIndex* m_index = nullptr;
     ETIndex* m_node = nullptr;
-    int32_t m_answer = 0;
+    ETSeekConditionUpdate m_answer = ET_SEEK_CONDITION_CHANGED;
 };
 
 TEST_F(ETIndexTest, WithoutAGeneratorEveryIndexRowComesInIndexOrder)
@@ -136,7 +147,7 @@ TEST_F(ETIndexTest, WithoutAGeneratorEveryIndexRowComesInIndexOrder)
     EXPECT_EQ(0, m_log.m_seeks) << "the seek waits for the first move";
     EXPECT_EQ(Texts({"1", "3", "2", "6", "4", "7"}), Ids(*node));
     EXPECT_EQ(1, m_log.m_seeks);
-    EXPECT_EQ(1, m_log.m_nullSeeks);
+    EXPECT_EQ(1, m_log.m_nullSeeks) << "without a generator every row is sought";
     EXPECT_FALSE(node->SeekAndReset());
     EXPECT_EQ(1, m_log.m_resets);
     EXPECT_EQ(Texts({"1", "3", "2", "6", "4", "7"}), Ids(*node));
@@ -153,7 +164,7 @@ TEST_F(ETIndexTest, AnUnchangedConditionRewindsAndAChangedOneSeeks)
     EXPECT_EQ(ET_NT_SEEK_CONDITION_GENERATOR, node->GetChild(0)->GetNodeType());
     EXPECT_THROW(node->GetChild(1), SEInvalidArgumentException);
     node->Open(DSI::DSI_FORWARD_ONLY);
-    m_answer = 0;
+    m_answer = ET_SEEK_CONDITION_CHANGED;
     m_index->m_nextSeekKey = 10;
     EXPECT_TRUE(node->Move(ETMoveRequest()));
     EXPECT_TRUE(node->Move(ETMoveRequest()));
@@ -161,21 +172,21 @@ TEST_F(ETIndexTest, AnUnchangedConditionRewindsAndAChangedOneSeeks)
     EXPECT_EQ(1, m_log.m_seeks) << "two moves, one seek";
 
     // The same outer values: the index is rewound and gives the same rows.
-    m_answer = 1;
+    m_answer = ET_SEEK_CONDITION_UNCHANGED;
     node->Reset();
     EXPECT_EQ(1, m_log.m_seeks);
     EXPECT_EQ(1, m_log.m_resets);
     EXPECT_EQ(Texts({"1", "3"}), Ids(*node));
 
     // New outer values: a new seek.
-    m_answer = 0;
+    m_answer = ET_SEEK_CONDITION_CHANGED;
     m_index->m_nextSeekKey = 20;
     EXPECT_TRUE(node->SeekAndReset());
     EXPECT_EQ(2, m_log.m_seeks);
     EXPECT_EQ(Texts({"2", "6"}), Ids(*node));
 
     // Values no row can match: the index is not asked at all.
-    m_answer = 2;
+    m_answer = ET_SEEK_CONDITION_NO_MATCH;
     const int moves = m_log.m_moves;
     EXPECT_TRUE(node->SeekAndReset());
     EXPECT_FALSE(node->Move(ETMoveRequest()));
@@ -185,7 +196,7 @@ TEST_F(ETIndexTest, AnUnchangedConditionRewindsAndAChangedOneSeeks)
     EXPECT_EQ(2, m_log.m_seeks);
 
     // Back to a condition the index does not hold.
-    m_answer = 0;
+    m_answer = ET_SEEK_CONDITION_CHANGED;
     m_index->m_nextSeekKey = 40;
     EXPECT_TRUE(node->Seek());
     EXPECT_EQ(Texts({"7"}), Ids(*node));
@@ -193,7 +204,7 @@ TEST_F(ETIndexTest, AnUnchangedConditionRewindsAndAChangedOneSeeks)
     // After a close the first move seeks afresh, even for the same condition.
     node->Close();
     node->Open(DSI::DSI_FORWARD_ONLY);
-    m_answer = 1;
+    m_answer = ET_SEEK_CONDITION_UNCHANGED;
     EXPECT_EQ(Texts({"7"}), Ids(*node));
     EXPECT_EQ(4, m_log.m_seeks);
     node->Close();
@@ -330,16 +341,16 @@ TEST_F(ETIndexBookmarkSourceTest, DeliversTheTableBookmarksOfTheSeek)
     EXPECT_THROW(source->GetChild(1), SEInvalidArgumentException);
     EXPECT_TRUE(source->MustRespectOrder());
     source->Open();
-    m_answer = 0;
+    m_answer = ET_SEEK_CONDITION_CHANGED;
     EXPECT_EQ(Numbers({0, 2, 1, 5, 3, 6}), Drain(*source));
-    m_answer = 1;
+    m_answer = ET_SEEK_CONDITION_UNCHANGED;
     EXPECT_FALSE(source->Reset()) << "the same seek: the same bookmarks";
     EXPECT_EQ(Numbers({0, 2, 1, 5, 3, 6}), Drain(*source));
-    m_answer = 0;
+    m_answer = ET_SEEK_CONDITION_CHANGED;
     m_index->m_nextSeekKey = 20;
     EXPECT_TRUE(source->Reset());
     EXPECT_EQ(Numbers({1, 5}), Drain(*source));
-    m_answer = 2;
+    m_answer = ET_SEEK_CONDITION_NO_MATCH;
     EXPECT_TRUE(source->Reset());
     EXPECT_FALSE(source->MoveNext());
     EXPECT_THROW(source->GetBookmark(), SEInvalidOperationException);

@@ -8,6 +8,7 @@
 #include "Executor/ETree/Relational/ETBookmarkTestSupport.h"
 
 #include "SQLEngine/DSIExt/DSIExtIndex.h"
+#include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
 #include "SQLEngine/DSIExt/IUseableIndexMetadata.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -26,6 +27,14 @@ namespace ETBookmarkTest
 class FakeUseableIndexMetadata : public SQLEngine::IUseableIndexMetadata
 {
 public:
+    // Two index columns; only their number matters to a seek condition.
+    FakeUseableIndexMetadata()
+        : m_first(nullptr, SQLEngine::SORT_ASCENDING), m_second(nullptr, SQLEngine::SORT_ASCENDING)
+    {
+        m_columns.push_back(&m_first);
+        m_columns.push_back(&m_second);
+    }
+
     const std::vector<SQLEngine::DSIExtIndexColumn*>& GetIndexColumns() const override { return m_columns; }
     const Support::varav_wstring& GetName() const override { return m_name; }
     SQLEngine::DSIExtIndexType GetType() const override { return SQLEngine::DSIEXT_INDEX_OTHER; }
@@ -35,7 +44,7 @@ public:
     bool SupportsNullSeek(uint16_t) const override { return false; }
     bool SupportsTableLookup() const override { return true; }
     const std::set<uint16_t>& GetCoveredColumns() const override { return m_covered; }
-    bool SupportsColumnCondition(SQLEngine::DSIExtColumnConditionType, uint16_t) const override { return false; }
+    bool SupportsColumnCondition(SQLEngine::DSIExtColumnConditionType, uint16_t) const override { return true; }
     bool IsPreferredIndex() const override { return false; }
     bool SupportsPartialKeySeek() const override { return true; }
     uint32_t GetUpdateSupport() const override { return 0; }
@@ -47,6 +56,11 @@ public:
     bool m_isBookmarkOrdered = false;
 
 private:
+    FakeUseableIndexMetadata(const FakeUseableIndexMetadata&) = delete;
+    FakeUseableIndexMetadata& operator=(const FakeUseableIndexMetadata&) = delete;
+
+    SQLEngine::DSIExtIndexColumn m_first;
+    SQLEngine::DSIExtIndexColumn m_second;
     std::vector<SQLEngine::DSIExtIndexColumn*> m_columns;
     Support::varav_wstring m_name = Support::varav_wstring("IX_FAKE");
     std::set<uint16_t> m_covered;
