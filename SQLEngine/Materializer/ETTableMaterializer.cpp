@@ -62,6 +62,29 @@ bool IsKeyUpdate(AETable* in_table, const IUseableIndexMetadata* in_index)
     return false;
 }
 
+// Whether the table may stand on the NULL-supplying side of an outer join: its own flag, or that
+// of a relation above it in its query (a join operand that holds the table); the scan then
+// reads NULL while it is on no row.
+bool IsOnPaddedSide(AETable* in_table)
+{
+    if (in_table->IsOuterJoinExpr())
+    {
+        return true;
+    }
+    for (AENode* node = in_table->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        if (!node->IsRelationalExpr() || (AE_NT_SUB_QUERY == node->GetNodeType()))
+        {
+            return false;
+        }
+        if (node->GetAsRelationalExpr()->IsOuterJoinExpr())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The operands of a chain of the given node type (AND or OR), in order; another node is its
 // own one operand.
 void Operands(AEBooleanExpr* in_expr, AENodeType in_type, std::vector<AEBooleanExpr*>& io_operands)
@@ -136,7 +159,7 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::AttemptPushDown(AETable* in_table
         GetUsableIndexes(in_table, coveringSuffices, manager.GetFilters(), manager.GetPredicates());
 
     SharedPtr<DSIExtResultSet> resultSet = in_table->GetTable();
-    const bool isOuterJoin = in_table->IsOuterJoinExpr();
+    const bool isOuterJoin = ETTableMaterializerPushDown::IsOnPaddedSide(in_table);
 
     // Past the last index that hands out bookmarks, a covering index is read on its own.
     size_t horizon = 0;
@@ -315,7 +338,8 @@ AutoPtr<ETBookmarkSource> ETTableMaterializer::CreateUnionBookmarkSource(AETable
         AutoPtr<ETSeekConditionGenerator> generator =
             CreateSeekConditionGenerator(in_table, branch.m_index, branch.m_plan, m_materializer);
         AutoPtr<DSIExtIndex> opened(resultSet->OpenIndex(branch.m_index, branch.m_index->IsPreferredIndex(), true));
-        AutoPtr<ETIndex> indexNode(new ETIndex(resultSet, opened, generator, in_table->IsOuterJoinExpr()));
+        AutoPtr<ETIndex> indexNode(
+            new ETIndex(resultSet, opened, generator, ETTableMaterializerPushDown::IsOnPaddedSide(in_table)));
         AutoPtr<ETBookmarkSource> source(new ETIndexBookmarkSource(indexNode, AutoPtr<ETScreeningPredicate>(), false));
         if (result.IsNull())
         {
