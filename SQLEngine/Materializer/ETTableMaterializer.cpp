@@ -5,6 +5,7 @@
 #include "SQLEngine/AETree/Relational/AETable.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
+#include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
@@ -16,6 +17,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETScreeningPredicate.h"
 #include "SQLEngine/Executor/ETree/Relational/ETBookmarkSourceIntersection.h"
 #include "SQLEngine/Executor/ETree/Relational/ETBookmarkSourceUnion.h"
+#include "SQLEngine/Executor/ETree/Relational/ETCacheInvalidationListener.h"
 #include "SQLEngine/Executor/ETree/Relational/ETCachedBookmarkSource.h"
 #include "SQLEngine/Executor/ETree/Relational/ETCachedTable.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndex.h"
@@ -62,28 +64,27 @@ bool IsKeyUpdate(AETable* in_table, const IUseableIndexMetadata* in_index)
     return false;
 }
 
-// Whether the table may stand on the NULL-supplying side of an outer join: its own flag, or that
-// of a relation above it in its query (a join operand that holds the table); the scan then
-// reads NULL while it is on no row.
-bool IsOnPaddedSide(AETable* in_table)
+// Shows the index node as the table's execution node while the table's screening conditions
+// are built (the conditions that keep caches register with the node whose rows they read), and
+// puts the previous one back.
+class MaterializedExprGuard
 {
-    if (in_table->IsOuterJoinExpr())
+public:
+    MaterializedExprGuard(AERelationalExpr* in_relation, ETRelationalExpr* in_node)
+        : m_relation(in_relation), m_previous(in_relation->GetMaterializedExpr())
     {
-        return true;
+        m_relation->SetMaterializedExpr(in_node);
     }
-    for (AENode* node = in_table->GetParent(); nullptr != node; node = node->GetParent())
-    {
-        if (!node->IsRelationalExpr() || (AE_NT_SUB_QUERY == node->GetNodeType()))
-        {
-            return false;
-        }
-        if (node->GetAsRelationalExpr()->IsOuterJoinExpr())
-        {
-            return true;
-        }
-    }
-    return false;
-}
+
+    ~MaterializedExprGuard() { m_relation->SetMaterializedExpr(m_previous); }
+
+    MaterializedExprGuard(const MaterializedExprGuard&) = delete;
+    MaterializedExprGuard& operator=(const MaterializedExprGuard&) = delete;
+
+private:
+    AERelationalExpr* m_relation;
+    ETRelationalExpr* m_previous;
+};
 
 // The operands of a chain of the given node type (AND or OR), in order; another node is its
 // own one operand.
@@ -118,6 +119,41 @@ bool ETTableMaterializer::IsPropertyOn(DSIExtDataEngineContext* in_context, DSIE
     AttributeData* value = in_context->GetProperty(in_key);
     return (nullptr != value) && (ATTR_WSTRING == value->GetType()) &&
            (varav_wstring(L"Y") == value->GetWStringValue());
+}
+
+bool ETTableMaterializer::IsOnPaddedSide(AERelationalExpr* in_relation)
+{
+    if (in_relation->IsOuterJoinExpr())
+    {
+        return true;
+    }
+    for (AENode* node = in_relation->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        if (!node->IsRelationalExpr() || (AE_NT_SUB_QUERY == node->GetNodeType()))
+        {
+            return false;
+        }
+        if (node->GetAsRelationalExpr()->IsOuterJoinExpr())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
+{
+    std::set<AERelationalExpr*> relations;
+    std::set<AEParameter*> parameters;
+    ETCacheInvalidationListener::ExtractDependencies(in_expr, in_table, relations, parameters);
+    for (AERelationalExpr* relation : relations)
+    {
+        if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) || IsOnPaddedSide(relation))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 AutoPtr<ETRelationalExpr> ETTableMaterializer::Materialize(AETable* in_table, IPushDownContainer* in_container)
@@ -159,7 +195,7 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::AttemptPushDown(AETable* in_table
         GetUsableIndexes(in_table, coveringSuffices, manager.GetFilters(), manager.GetPredicates());
 
     SharedPtr<DSIExtResultSet> resultSet = in_table->GetTable();
-    const bool isOuterJoin = ETTableMaterializerPushDown::IsOnPaddedSide(in_table);
+    const bool isOuterJoin = IsOnPaddedSide(in_table);
 
     // Past the last index that hands out bookmarks, a covering index is read on its own.
     size_t horizon = 0;
@@ -264,7 +300,7 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::AttemptPushDown(AETable* in_table
         // through beyond its branch.
         for (AEBooleanExpr* filter : manager.GetFilters())
         {
-            if (AE_NT_OR == filter->GetNodeType())
+            if ((AE_NT_OR == filter->GetNodeType()) && IsUsableAtTable(filter, in_table))
             {
                 accumulated = CreateUnionBookmarkSource(in_table, filter);
                 if (!accumulated.IsNull())
@@ -339,7 +375,7 @@ AutoPtr<ETBookmarkSource> ETTableMaterializer::CreateUnionBookmarkSource(AETable
             CreateSeekConditionGenerator(in_table, branch.m_index, branch.m_plan, m_materializer);
         AutoPtr<DSIExtIndex> opened(resultSet->OpenIndex(branch.m_index, branch.m_index->IsPreferredIndex(), true));
         AutoPtr<ETIndex> indexNode(
-            new ETIndex(resultSet, opened, generator, ETTableMaterializerPushDown::IsOnPaddedSide(in_table)));
+            new ETIndex(resultSet, opened, generator, IsOnPaddedSide(in_table)));
         AutoPtr<ETBookmarkSource> source(new ETIndexBookmarkSource(indexNode, AutoPtr<ETScreeningPredicate>(), false));
         if (result.IsNull())
         {
@@ -362,6 +398,7 @@ AutoPtr<ETScreeningPredicate> ETTableMaterializer::MaterializeScreeningPredicate
         SETHROW_INVALID_ARG_IN(ETTableMaterializerPushDown::PUSH_DOWN_PATH);
     }
     AEStatement* statement = in_materializer->GetExecutorContext()->GetCurrentlyMaterializingStatement();
+    ETTableMaterializerPushDown::MaterializedExprGuard guard(in_table, in_index);
     std::set<AERelationalExpr*> outerRelations;
     AutoPtr<ETBooleanExpr> condition;
     for (AEBooleanExpr* expr : in_exprs)

@@ -476,6 +476,7 @@ std::vector<ProspectiveIndexUsageInfo> ETTableMaterializer::GetUsableIndexes(
     std::vector<bool> filterUsable(in_filters.size(), true);
     for (size_t i = 0; i < in_filters.size(); ++i)
     {
+        filterUsable[i] = IsUsableAtTable(in_filters[i], in_table);
         for (AETreeWalker walker(in_filters[i]); walker.HasMore();)
         {
             AENode* node = walker.GetNext();

@@ -24,6 +24,23 @@ PushedDownFilterManager::PushedDownFilterManager(AETable* in_table, IPushDownCon
         m_filterOf[expr] = filter;
     }
     AEIndexUtilities::ExtractIndexablePredicates(m_table, m_filters, m_predicates);
+    // A predicate whose values the table cannot read when it seeks is left to the filters above.
+    for (AEIndexablePredicate* predicate : m_predicates.ReleaseAll())
+    {
+        bool isUsable = true;
+        for (AEBooleanExpr* parent : predicate->GetParentBooleanExprs())
+        {
+            isUsable = isUsable && ETTableMaterializer::IsUsableAtTable(parent, m_table);
+        }
+        if (isUsable)
+        {
+            m_predicates.push_back(predicate);
+        }
+        else
+        {
+            delete predicate;
+        }
+    }
     for (AEIndexablePredicate* predicate : m_predicates)
     {
         for (AEBooleanExpr* parent : predicate->GetParentBooleanExprs())

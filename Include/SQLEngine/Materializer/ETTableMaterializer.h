@@ -34,6 +34,7 @@ namespace SQLEngine
 
 class AEBooleanExpr;
 class AEIndexablePredicate;
+class AENode;
 class AERelationalExpr;
 class AETable;
 class AEValueExpr;
@@ -105,6 +106,15 @@ public:
     // the predicate is less selective, nor when one of its values must be converted to the
     // column's type with a possible loss (the seek may then meet rounded keys).
     static bool IsEnforcedBySeek(const AEIndexablePredicate* in_predicate);
+
+    // Whether the relation may stand on the NULL-supplying side of an outer join: its own flag,
+    // or that of a relation above it in its query (a join operand that holds it).
+    static bool IsOnPaddedSide(AERelationalExpr* in_relation);
+
+    // Whether a seek or a screening may read the expression at the table: every other relation
+    // it reads is built already (its rows drive the re-evaluation) and is never padded by an
+    // outer join (a padded row changes the values without a move of the relation's scan).
+    static bool IsUsableAtTable(AENode* in_expr, AETable* in_table);
 
     // The conditions an index evaluates on its own rows before handing a bookmark on, joined
     // with AND; columns of the table are read from the index node.
