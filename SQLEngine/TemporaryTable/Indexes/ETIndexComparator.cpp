@@ -42,15 +42,19 @@ ETIndexComparator::ETIndexComparator(const std::vector<SqlTypeMetadata*>& in_typ
         SETHROW_INVALID_ARG_IN(ETIndexComparatorUnit::PATH);
     }
     m_comparators.reserve(in_types.size());
+    // A key value without a column description (a computed one) orders by the default
+    // collation.
+    const DSI::DSIColumnMetadata undescribed;
     try
     {
         for (size_t i = 0; i < in_types.size(); ++i)
         {
-            if ((nullptr == in_types[i]) || (nullptr == in_columns[i]))
+            if (nullptr == in_types[i])
             {
                 SETHROW_INVALID_ARG_IN(ETIndexComparatorUnit::PATH);
             }
-            AutoPtr<ICellComparator> comparator = CreateCellComparator(*in_types[i], *in_columns[i], in_provider);
+            const DSI::DSIColumnMetadata& column = (nullptr == in_columns[i]) ? undescribed : *in_columns[i];
+            AutoPtr<ICellComparator> comparator = CreateCellComparator(*in_types[i], column, in_provider);
             m_comparators.push_back(comparator.Get());
             comparator.Detach();
         }

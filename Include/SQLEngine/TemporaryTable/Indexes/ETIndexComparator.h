@@ -32,7 +32,8 @@ class ETIndexComparator
 {
 public:
     // One comparator per type, made by CreateCellComparator with the description at the same
-    // position; the descriptions must be at least as many as the types (InvalidArgument).
+    // position (a null description stands for the default collation); the descriptions must be
+    // at least as many as the types and no type null (InvalidArgument).
     ETIndexComparator(const std::vector<Support::SqlTypeMetadata*>& in_types,
                       const std::vector<DSI::DSIColumnMetadata*>& in_columns,
                       DSIExtCustomBehaviorProvider* in_provider);

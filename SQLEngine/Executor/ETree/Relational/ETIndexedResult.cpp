@@ -3,7 +3,6 @@
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
-#include "DSI/MemoryManager.h"
 #include "DSI/TemporaryTable.h"
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
 #include "SQLEngine/DSIExt/SEStackCheck.h"
@@ -11,8 +10,7 @@
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalRetriever.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
-#include "SQLEngine/TemporaryTable/ETMSSwapAssistant.h"
-#include "SQLEngine/TemporaryTable/ETTemporaryTableInfo.h"
+#include "SQLEngine/Materializer/ETIndexUtils.h"
 #include "SQLEngine/TemporaryTable/Indexes/ETIndexComparator.h"
 #include "SQLEngine/TemporaryTable/Indexes/ETIndexedTemporaryTable.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -32,9 +30,6 @@ namespace ETIndexedResultUnit
 {
 
 const char PATH[] = "ETree/Relational/ETIndexedResult";
-
-// Characters of the cache take two bytes.
-const uint8_t BYTES_PER_CHAR = 2;
 
 // A key of its own with copies of the segments.
 AutoPtr<DSIExtIndexKey> CopyKey(const DSIExtIndexKey& in_key)
@@ -137,12 +132,9 @@ void ETIndexedResult::Open(DSI::DSICursorType /*in_cursorType*/)
     }
     m_operand->Open(DSI::DSI_FORWARD_ONLY);
 
-    AutoPtr<DSI::TemporaryTableInfo> info(
-        new ETTemporaryTableInfo(m_columns.Get(), m_operand.Get(), !CanReopenAfterClose()));
-    const uint64_t limit = DSI::MemoryManager::GetInstance()->ChooseRowBlockCount(CACHE_BLOCK_COUNT);
-    AutoPtr<DSI::ISwapAssistant> assistant(new ETMSSwapAssistant(limit));
-    AutoPtr<ETIndexedTemporaryTable> cache(new ETIndexedTemporaryTable(
-        std::move(info), m_operand.Get(), ETIndexedResultUnit::BYTES_PER_CHAR, CACHE_BLOCK_SIZE, assistant.Detach()));
+    // Whole long values are kept with the rows unless the child can be read again for them.
+    AutoPtr<ETIndexedTemporaryTable> cache = ETIndexUtils::CreateTable(
+        m_columns.Get(), m_operand.Get(), CACHE_BLOCK_SIZE, CACHE_BLOCK_COUNT, !CanReopenAfterClose());
     for (const std::pair<const uint16_t, uint16_t>& entry : m_columnMap)
     {
         if (m_columns->GetColumn(entry.second)->GetMetadata()->IsLOBType())

@@ -63,7 +63,10 @@ AutoPtr<DSIExtIndexKey> Key(const std::vector<Bytes>& in_segments)
         {
             // Exactly the value's bytes (at least one, so that an empty value is not NULL).
             data = new unsigned char[segment.data.empty() ? 1 : segment.data.size()];
-            std::memcpy(data, segment.data.data(), segment.data.size());
+            if (!segment.data.empty())
+            {
+                std::memcpy(data, segment.data.data(), segment.data.size());
+            }
         }
         segments->push_back(DSIExtIndexKey::Segment(data, static_cast<uint32_t>(segment.data.size())));
     }
@@ -254,6 +257,15 @@ TEST(ETIndexComparatorTest, TypesWithoutComparatorAreRefused)
             EXPECT_EQ("315", e.GetMessageParams()[2].GetAsUTF8());
         }
     }
+    // A key value without description orders text by the default collation; no type at all is
+    // refused.
+    AutoPtr<Support::SqlTypeMetadata> text =
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    ETIndexComparator undescribed({text.Get()}, {nullptr}, nullptr);
+    AutoPtr<DSIExtIndexKey> abc = Key({Text("abc")});
+    AutoPtr<DSIExtIndexKey> abd = Key({Text("abd")});
+    EXPECT_GT(0, undescribed.Compare(abc.Get(), abd.Get()));
+    EXPECT_THROW(ETIndexComparator({nullptr}, {&description}, nullptr), Support::ErrorException);
     // Fewer descriptions than types.
     std::vector<Support::SqlTypeMetadata*> types = {type.Get(), type.Get()};
     std::vector<DSI::DSIColumnMetadata*> descriptions = {&description};

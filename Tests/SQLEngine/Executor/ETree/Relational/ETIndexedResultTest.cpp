@@ -2,6 +2,8 @@
 // while the child is read and then from the complete index, a scan restarted while the cache
 // was partly filled, moves before any seek, the outer-join side without a row, bookmarks, the
 // tree log line, and reopening.
+#include "DSI/SwapStorageFixture.h"
+#include "Executor/ETQueryHarness.h"
 #include "Executor/ETree/ETTreeFixture.h"
 
 #include "DSI/Client/IColumn.h"
@@ -299,6 +301,32 @@ TEST_F(ETIndexedResultTest, AnIndexTheMemoryBudgetRefusesEndsTheSeekWithHY013)
 TEST_F(ETIndexedResultTest, ANullChildIsRefused)
 {
     EXPECT_THROW(ETIndexedResult(AutoPtr<ETRelationalExpr>(), nullptr, nullptr, false), ErrorException);
+}
+
+// An indexed join whose inner operand has 7^6 distinct keys: its index outgrows a 4 MiB budget
+// and the statement ends with HY013, while the rows of the cache itself swap to disk.
+class ETIndexedResultBudgetTest : public SwapStorageFixture
+{
+};
+
+TEST_F(ETIndexedResultBudgetTest, AnIndexJoinOverALargeInnerOperandEndsWithHY013WhenTheBudgetRefuses)
+{
+    const char* const sql =
+        "SELECT COUNT(*) FROM STORE.PEOPLE A INNER JOIN (SELECT P1.ID * 100000 + P2.ID * 10000 + P3.ID * 1000 + "
+        "P4.ID * 100 + P5.ID * 10 + P6.ID AS K FROM STORE.PEOPLE P1, STORE.PEOPLE P2, STORE.PEOPLE P3, "
+        "STORE.PEOPLE P4, STORE.PEOPLE P5, STORE.PEOPLE P6) B ON A.ID + 111110 = B.K";
+    {
+        ETQueryHarness roomy;
+        // Keys 111111 to 111117 are there once each.
+        EXPECT_EQ("7\n", roomy.RunText(sql));
+        EXPECT_NE(std::string::npos, roomy.ExecutionTreeLog().find("ETIndexedResult")) << roomy.ExecutionTreeLog();
+    }
+    InstallBudget(DSI::MemoryManager::STRATEGY_SWAP, 4u << 20);
+    ETQueryHarness tight;
+    const ETQueryOutcome outcome = tight.Run(sql);
+    EXPECT_TRUE(outcome.m_isError);
+    EXPECT_EQ("HY013", outcome.m_state);
+    EXPECT_EQ("DSIMemAllocErr", outcome.m_key);
 }
 
 } // namespace ETIndexedResultTestUnit
