@@ -16,6 +16,10 @@
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "DSI/Client/IResults.h"
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
+#include "SQLEngine/DSIExt/DSIExtIndex.h"
+#include "SQLEngine/DSIExt/IIndexMetadata.h"
+#include "SQLEngine/DSIExt/IIndexMetadataList.h"
+#include "SQLEngine/DSIExt/IUseableIndexMetadata.h"
 #include "SQLEngine/DSIExt/DSIExtParameterMetadata.h"
 #include "SQLEngine/DSIExt/DSIExtProcedure.h"
 #include "SQLEngine/DSIExt/DSIExtResultSet.h"
@@ -26,6 +30,7 @@
 #include <sqlext.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +82,9 @@ TEST_F(TestStoreSqlDataEngineTest, PropertiesComeFromTheSettings)
     const Case kCases[] = {
         {"engine.0", "Y", DSIEXT_DE_EMPTY_STRING_IS_NULL, "Y", 0},
         {"engine.9", "Y", DSIEXT_DE_USE_INDEXES, "Y", 0},
+        {"engine.9", "N", DSIEXT_DE_USE_INDEXES, "N", 0},
+        {"engine.1", "Y", DSIEXT_DE_USE_JOIN_INDEXES, "Y", 0},
+        {"engine.10", "Y", DSIEXT_DE_USE_COVERING_INDEXES, "Y", 0},
         {"engine.11", "N", DSIEXT_DE_WIDEN_PARAMETER_LENGTH, "N", 0},
         {"engine.4", "17", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 17},
         {"engine.4", "0x11", DSIEXT_DE_TREE_LOG_FLAGS, nullptr, 0x11},
@@ -100,6 +108,48 @@ TEST_F(TestStoreSqlDataEngineTest, PropertiesComeFromTheSettings)
             EXPECT_EQ(c.mask, engine->GetProperty(c.property)->GetUInt32Value());
         }
     }
+}
+
+TEST_F(TestStoreSqlDataEngineTest, IndexAnswersFollowTheSettings)
+{
+    struct Case
+    {
+        std::map<std::string, std::string> settings;
+        bool bookmarkSource;
+        bool bookmarkOrdered;
+    };
+    const Case kCases[] = {
+        {{}, true, true},
+        {{{"engine.indexbookmarksource", "N"}}, false, true},
+        {{{"engine.bookmarkordered", "N"}}, true, false},
+        {{{"engine.indexbookmarksource", "Y"}, {"engine.bookmarkordered", "Y"}}, true, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.settings.size());
+        AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine(c.settings);
+        SharedPtr<DSIExtResultSet> table = engine->OpenTable(varav_wstring(), varav_wstring(L"STORE"),
+                                                             varav_wstring(L"PEOPLE"), TABLE_OPEN_READ_ONLY);
+        ASSERT_FALSE(table.IsNull());
+        const IIndexMetadata* described = table->GetIndexes()->GetIndexMetadata(varav_wstring(L"PK_PEOPLE"));
+        ASSERT_TRUE(described->IsUseable());
+        const IUseableIndexMetadata* useable = described->GetAsUseableIndexMetadata();
+        EXPECT_TRUE(useable->IsPreferredIndex());
+        EXPECT_EQ(c.bookmarkOrdered, useable->IsBookmarkOrdered());
+        std::unique_ptr<DSIExtIndex> index(table->OpenIndex(useable, true, false));
+        EXPECT_EQ(c.bookmarkSource, index->CanBeBookmarkSource());
+        EXPECT_EQ(c.bookmarkOrdered, index->IsBookmarkOrdered());
+    }
+}
+
+TEST_F(TestStoreSqlDataEngineTest, DefinitionsRunTheirSwitches)
+{
+    AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine();
+    engine->DropTable(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE"), TABLE_DROP_UNSPECIFIED);
+    EXPECT_EQ(std::vector<std::string>{"DropTable"}, m_operations);
+    EXPECT_TRUE(engine->OpenTable(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE"),
+                                  TABLE_OPEN_READ_ONLY)
+                    .IsNull());
 }
 
 TEST_F(TestStoreSqlDataEngineTest, TablesOpenByTheirExactNames)

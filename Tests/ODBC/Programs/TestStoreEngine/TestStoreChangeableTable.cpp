@@ -30,7 +30,8 @@ std::shared_ptr<const TestStoreSeed> ChangeableKeepAlive(const TestStoreDefinedT
 TestStoreChangeableTable::TestStoreChangeableTable(const TestStoreDefinedTables::Found& in_found,
                                                    std::shared_ptr<TestStoreDefinedTables> in_definitions,
                                                    TestStoreSwitches in_switches, bool in_isODBC3)
-    : TestStoreTable(ChangeableKeepAlive(in_found), *in_found.m_table, std::move(in_switches), in_isODBC3),
+    : TestStoreTable(ChangeableKeepAlive(in_found), *in_found.m_table, std::move(in_switches), in_isODBC3,
+                     in_found.m_rows),
       m_definitions(std::move(in_definitions))
 {
     if (!m_definitions)
@@ -47,26 +48,11 @@ TestStoreChangeableTable::TestStoreChangeableTable(const TestStoreDefinedTables:
     }
 }
 
-void TestStoreChangeableTable::AddIndexDescription(const TestStoreSeedIndex& in_index)
-{
-    DSI::IColumns* columns = GetSelectColumns();
-    AutoVector<DSIExtIndexColumn> described;
-    for (const TestStoreSeedIndexColumn& column : in_index.columns)
-    {
-        described.push_back(new DSIExtIndexColumn(columns->GetColumn(column.column),
-                                                  static_cast<ColumnSortOrder>(column.sortOrder)));
-    }
-    AutoPtr<DSIExtIndexMetadata> metadata(
-        new DSIExtIndexMetadata(in_index.name, static_cast<DSIExtIndexType>(in_index.type), described));
-    metadata->SetPrimaryKey(in_index.isPrimaryKey);
-    metadata->SetUnique(in_index.isUnique);
-    m_indexes.AddIndexMetadata(AutoPtr<IIndexMetadata>(metadata.Detach()));
-}
-
 void TestStoreChangeableTable::CreateIndex(const varav_wstring& in_name,
                                            const std::vector<DSIExtIndexColumn*>& in_columns,
                                            bool in_isUnique)
 {
+    Switch("CreateIndex");
     DSI::IColumns* columns = GetSelectColumns();
     TestStoreSeedIndex index;
     index.name = in_name;
@@ -111,6 +97,7 @@ void TestStoreChangeableTable::CreateIndex(const varav_wstring& in_name,
 
 void TestStoreChangeableTable::DropIndex(IIndexMetadata* in_index)
 {
+    Switch("DropIndex");
     if (nullptr == in_index)
     {
         SETHROW_INVALID_ARG();

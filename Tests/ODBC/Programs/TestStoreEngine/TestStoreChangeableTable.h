@@ -32,8 +32,6 @@ public:
     void DropIndex(SQLEngine::IIndexMetadata* in_index) override;
 
 private:
-    void AddIndexDescription(const TestStoreSeedIndex& in_index);
-
     std::shared_ptr<TestStoreDefinedTables> m_definitions;
 };
 

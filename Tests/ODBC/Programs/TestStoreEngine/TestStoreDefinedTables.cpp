@@ -100,6 +100,7 @@ std::shared_ptr<TestStoreSeedTable> DefinedTableCopy(const TestStoreSeedTable& i
         described->scale = column->scale;
         described->isNullable = column->isNullable;
         described->ignoresCase = column->ignoresCase;
+        described->defaultValue = column->defaultValue;
         described->metadata = described->MakeMetadata();
         copy->columns.push_back(std::move(described));
     }
@@ -168,6 +169,13 @@ bool TestStoreDefinedTables::Find(const varav_wstring& in_catalog, const varav_w
     {
         return false;
     }
+    std::shared_ptr<TestStoreTableRows>& rows = m_rows[table];
+    if (!rows)
+    {
+        rows = created ? std::make_shared<TestStoreTableRows>(created, *created)
+                       : std::make_shared<TestStoreTableRows>(m_seed, *table);
+    }
+    out_found.m_rows = rows;
     if (created)
     {
         // A copy: the connection may change the table's indexes while the copy is read.
@@ -260,9 +268,11 @@ void TestStoreDefinedTables::DropTable(const varav_wstring& in_catalog, const va
     const TestStoreSeedTable* table = &FindExistingLocked(in_catalog, in_schema, in_name, created);
     if (created)
     {
+        m_rows.erase(table);
         m_created.erase(std::find(m_created.begin(), m_created.end(), created));
         return;
     }
+    m_rows.erase(table);
     m_droppedSeedTables.insert(table);
     m_seedIndexes.erase(table);
 }

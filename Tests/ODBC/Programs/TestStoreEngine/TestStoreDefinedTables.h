@@ -1,12 +1,14 @@
 // The tables a connection of the store defines and drops with DDL, over the seed it shares with
 // other connections: tables made by CREATE TABLE (columns, no rows yet), seed tables dropped, and
-// the indexes created or dropped on either. The seed itself is never changed; a table handed out
+// the indexes created or dropped on either, and the rows the connection's statements change. The
+// seed itself is never changed; a table handed out
 // stays valid after it is dropped. Every operation takes the object's lock, so statements of one
 // connection may use it from several threads.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREDEFINEDTABLES_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREDEFINEDTABLES_H
 
 #include "TestStoreSeed.h"
+#include "TestStoreTableRows.h"
 
 #include "Support/varav_wstring.h"
 
@@ -30,12 +32,14 @@ class TestStoreDefinedTables
 {
 public:
     // A table as the connection sees it now: the description (kept alive by m_keepAlive; a copy
-    // for a table made here) and a copy of its current indexes.
+    // for a table made here), a copy of its current indexes and its rows, shared by every table
+    // of the connection opened over it.
     struct Found
     {
         const TestStoreSeedTable* m_table = nullptr;
         std::shared_ptr<const void> m_keepAlive;
         std::vector<TestStoreSeedIndex> m_indexes;
+        std::shared_ptr<TestStoreTableRows> m_rows;
     };
 
     explicit TestStoreDefinedTables(std::shared_ptr<const TestStoreSeed> in_seed);
@@ -86,6 +90,9 @@ private:
     std::vector<std::shared_ptr<TestStoreSeedTable>> m_created;
     std::set<const TestStoreSeedTable*> m_droppedSeedTables;
     std::map<const TestStoreSeedTable*, std::vector<TestStoreSeedIndex>> m_seedIndexes;
+    // The rows of each table the connection has opened, made at its first opening; a dropped
+    // table's rows go (tables still open keep theirs).
+    mutable std::map<const TestStoreSeedTable*, std::shared_ptr<TestStoreTableRows>> m_rows;
 };
 
 } // namespace TestStore

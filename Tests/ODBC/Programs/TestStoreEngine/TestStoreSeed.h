@@ -33,9 +33,12 @@ struct TestStoreSeedColumn
     bool isNullable = true;
     // Character columns only: compared under a collation that ignores case (COLLATE NOCASE).
     bool ignoresCase = false;
-    // Parameters only: 1 input, 2 input-output, 4 output, 5 return value (0 for columns), and
-    // the default value's text (the null string when there is none).
+    // Parameters only: 1 input, 2 input-output, 4 output, 5 return value (0 for columns).
     int16_t parameterType = 0;
+    // The default value's text of an input parameter or a table column (the null string when
+    // there is none): a column's default is what an insert of its default stores, read as the
+    // seed reads a value of the type (binary as hexadecimal digits); it may be longer than the
+    // column, and storing it then reports truncation.
     Support::varav_wstring defaultValue;
     // The description of the values, which every value of the column points at.
     Support::AutoPtr<Support::SqlTypeMetadata> metadata;

@@ -274,7 +274,7 @@ public:
         else if (EqualsIgnoringCase(word, "column"))
         {
             Require(nullptr != m_table);
-            AddColumn(m_table->columns, TakeColumn(0));
+            AddColumn(m_table->columns, TakeColumn(0, true));
         }
         else if (EqualsIgnoringCase(word, "result"))
         {
@@ -601,7 +601,8 @@ private:
         }
     }
 
-    std::unique_ptr<TestStoreSeedColumn> TakeColumn(int16_t in_parameterType)
+    // A table's column (in_isTableColumn) and an input parameter may name a default.
+    std::unique_ptr<TestStoreSeedColumn> TakeColumn(int16_t in_parameterType, bool in_isTableColumn = false)
     {
         std::unique_ptr<TestStoreSeedColumn> column(new TestStoreSeedColumn());
         column->parameterType = in_parameterType;
@@ -622,7 +623,8 @@ private:
         }
         if (AtWord("default"))
         {
-            Require((SQL_PARAM_INPUT == in_parameterType) || (SQL_PARAM_INPUT_OUTPUT == in_parameterType));
+            Require(in_isTableColumn || (SQL_PARAM_INPUT == in_parameterType) ||
+                    (SQL_PARAM_INPUT_OUTPUT == in_parameterType));
             ++m_position;
             const Token& value = Take();
             Require(TOKEN_STRING == value.kind);

@@ -49,6 +49,12 @@ TestStoreSqlDataEngine::TestStoreSqlDataEngine(DSI::IStatement* in_statement,
     m_nullFactories = (in_settings.end() != nullFactories) && ("Y" == nullFactories->second);
     const auto shadowBuiltIns = in_settings.find("engine.shadowbuiltins");
     m_shadowBuiltIns = (in_settings.end() != shadowBuiltIns) && ("Y" == shadowBuiltIns->second);
+    // Index answers: "N" makes every table's indexes refuse to be bookmark sources, or not
+    // bookmark ordered.
+    const auto bookmarkSource = in_settings.find("engine.indexbookmarksource");
+    m_noIndexBookmarkSource = (in_settings.end() != bookmarkSource) && ("N" == bookmarkSource->second);
+    const auto bookmarkOrdered = in_settings.find("engine.bookmarkordered");
+    m_indexNotBookmarkOrdered = (in_settings.end() != bookmarkOrdered) && ("N" == bookmarkOrdered->second);
     // The read-only switch: the data source of the statement's connection becomes read-only, the
     // property through which the engine refuses changes at prepare.
     const auto readOnly = in_settings.find("engine.readonly");
@@ -133,10 +139,10 @@ SharedPtr<DSIExtResultSet> TestStoreSqlDataEngine::OpenTable(const varav_wstring
         new TestStoreChangeableTable(found, m_definitions, m_switches, IsODBCVersion3());
     SharedPtr<DSIExtResultSet> opened(table);
     const auto knobs = m_tableKnobs.find(std::make_pair(in_schema.GetAsUTF8(), in_table.GetAsUTF8()));
-    if (m_tableKnobs.end() != knobs)
-    {
-        table->SetKnobs(knobs->second);
-    }
+    TestStoreTableKnobs chosen = (m_tableKnobs.end() != knobs) ? knobs->second : TestStoreTableKnobs();
+    chosen.noIndexBookmarkSource = chosen.noIndexBookmarkSource || m_noIndexBookmarkSource;
+    chosen.indexNotBookmarkOrdered = chosen.indexNotBookmarkOrdered || m_indexNotBookmarkOrdered;
+    table->SetKnobs(chosen);
     return opened;
 }
 
@@ -156,6 +162,7 @@ void TestStoreSqlDataEngine::SetDefinedTables(std::shared_ptr<TestStoreDefinedTa
 
 void TestStoreSqlDataEngine::CreateTable(const SharedPtr<TableSpecification>& in_specification)
 {
+    Switch("CreateTable");
     if (in_specification.IsNull())
     {
         DSIExtSqlDataEngine::CreateTable(in_specification);
@@ -167,6 +174,7 @@ void TestStoreSqlDataEngine::CreateTable(const SharedPtr<TableSpecification>& in
 void TestStoreSqlDataEngine::DropTable(const varav_wstring& in_catalog, const varav_wstring& in_schema,
                                        const varav_wstring& in_table, DSIExtTableDropOption)
 {
+    Switch("DropTable");
     m_definitions->DropTable(in_catalog, in_schema, in_table);
 }
 

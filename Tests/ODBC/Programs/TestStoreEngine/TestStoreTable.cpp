@@ -1,5 +1,8 @@
 #include "TestStoreTable.h"
 
+#include "TestStoreIndex.h"
+#include "TestStoreIndexMetadata.h"
+
 #include "DSI/BadColumnException.h"
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIResultSetColumn.h"
@@ -9,10 +12,17 @@
 #include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
 #include "SQLEngine/DSIExt/DSIExtIndexMetadata.h"
 #include "Support/AutoVector.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ICToSqlConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -26,24 +36,69 @@ namespace TestStore
 
 TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
                                const TestStoreSeedTable& in_table, TestStoreSwitches in_switches,
-                               bool in_isODBC3)
+                               bool in_isODBC3, std::shared_ptr<TestStoreTableRows> in_rows)
     : m_seed(std::move(in_seed)), m_table(in_table), m_switches(std::move(in_switches)),
-      m_columns(MakeColumns(in_table, in_isODBC3)), m_position(-1)
+      m_columns(MakeColumns(in_table, in_isODBC3)), m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)), m_position(-1), m_scanEnd(0),
+      m_pendingSlot(-1), m_snapshotVersion(0)
 {
+    if (!m_rows)
+    {
+        m_rows = std::make_shared<TestStoreTableRows>(m_seed, m_table);
+    }
+    if (m_rows->GetTable().columns.size() != m_table.columns.size())
+    {
+        SETHROW_INVALID_ARG();
+    }
     for (const TestStoreSeedIndex& index : m_table.indexes)
     {
-        AutoVector<DSIExtIndexColumn> columns;
-        for (const TestStoreSeedIndexColumn& column : index.columns)
-        {
-            columns.push_back(new DSIExtIndexColumn(m_columns->GetColumn(column.column),
-                                                    static_cast<ColumnSortOrder>(column.sortOrder)));
-        }
-        AutoPtr<DSIExtIndexMetadata> described(
-            new DSIExtIndexMetadata(index.name, static_cast<DSIExtIndexType>(index.type), columns));
-        described->SetPrimaryKey(index.isPrimaryKey);
-        described->SetUnique(index.isUnique);
-        m_indexes.AddIndexMetadata(AutoPtr<IIndexMetadata>(described.Detach()));
+        AddIndexDescription(index);
     }
+}
+
+void TestStoreTable::AddIndexDescription(const TestStoreSeedIndex& in_index)
+{
+    AutoPtr<TestStoreIndexMetadata> described =
+        TestStoreIndexMetadata::Make(in_index, *m_columns, !m_knobs.indexNotBookmarkOrdered);
+    m_indexes.AddIndexMetadata(AutoPtr<IIndexMetadata>(described.Detach()));
+}
+
+void TestStoreTable::SetKnobs(const TestStoreTableKnobs& in_knobs)
+{
+    m_knobs = in_knobs;
+    for (uint32_t i = 0; i < m_indexes.GetIndexCount(); ++i)
+    {
+        TestStoreIndexMetadata* described = dynamic_cast<TestStoreIndexMetadata*>(m_indexes.GetIndexMetadata(i));
+        if (nullptr != described)
+        {
+            described->SetBookmarkOrdered(!m_knobs.indexNotBookmarkOrdered);
+        }
+    }
+}
+
+DSIExtIndex* TestStoreTable::OpenIndex(const IUseableIndexMetadata* in_index, bool, bool)
+{
+    Switch("OpenIndex");
+    const TestStoreIndexMetadata* described = nullptr;
+    for (uint32_t i = 0; i < m_indexes.GetIndexCount(); ++i)
+    {
+        const IIndexMetadata* candidate = m_indexes.GetIndexMetadata(i);
+        if ((nullptr != in_index) && (static_cast<const IIndexMetadata*>(in_index) == candidate))
+        {
+            described = dynamic_cast<const TestStoreIndexMetadata*>(candidate);
+        }
+    }
+    if ((nullptr == described) && (nullptr != in_index))
+    {
+        // A description of another table object over the same table: the index of that name.
+        described = dynamic_cast<const TestStoreIndexMetadata*>(m_indexes.GetIndexMetadata(in_index->GetName()));
+    }
+    if (nullptr == described)
+    {
+        SETHROW_INVALID_ARG();
+    }
+    SharedPtr<TestStoreTable> lookup(new TestStoreTable(m_seed, m_table, m_switches, m_isODBC3, m_rows));
+    return new TestStoreIndex(*described, SharedPtr<DSIExtResultSet>(this), lookup, m_switches,
+                              !m_knobs.noIndexBookmarkSource, !m_knobs.indexNotBookmarkOrdered);
 }
 
 TestStoreTable::~TestStoreTable()
@@ -117,7 +172,8 @@ void TestStoreTable::DoCloseCursor()
     {
         ++m_knobs.counters->closes;
     }
-    m_position = -1;
+    m_pending.reset();
+    StandOn(-1);
 }
 
 void TestStoreTable::DoReset()
@@ -126,7 +182,76 @@ void TestStoreTable::DoReset()
     {
         ++m_knobs.counters->resets;
     }
-    m_position = -1;
+    StandOn(-1);
+}
+
+void TestStoreTable::StandOn(int64_t in_position)
+{
+    m_position = in_position;
+    m_row = (in_position < 0) ? TestStoreTableRows::Row() : m_rows->GetRow(static_cast<uint64_t>(in_position));
+}
+
+const TestStoreSeedTable& TestStoreTable::GetSeedTable() const
+{
+    const uint64_t version = m_rows->GetVersion();
+    if ((0 == version) && (&m_rows->GetTable() == &m_table))
+    {
+        return m_table;
+    }
+    if (!m_snapshots.empty() && (m_snapshotVersion == version))
+    {
+        return *m_snapshots.back();
+    }
+    std::unique_ptr<TestStoreSeedTable> copy(new TestStoreSeedTable());
+    copy->catalog = m_table.catalog;
+    copy->schema = m_table.schema;
+    copy->name = m_table.name;
+    copy->indexes = m_table.indexes;
+    for (const std::unique_ptr<TestStoreSeedColumn>& column : m_table.columns)
+    {
+        std::unique_ptr<TestStoreSeedColumn> described(new TestStoreSeedColumn());
+        described->name = column->name;
+        described->sqlType = column->sqlType;
+        described->isUnsigned = column->isUnsigned;
+        described->length = column->length;
+        described->precision = column->precision;
+        described->scale = column->scale;
+        described->isNullable = column->isNullable;
+        described->ignoresCase = column->ignoresCase;
+        described->defaultValue = column->defaultValue;
+        described->metadata = described->MakeMetadata();
+        copy->columns.push_back(std::move(described));
+    }
+    const uint64_t slots = m_rows->GetSlotCount();
+    for (uint64_t slot = 0; slot < slots; ++slot)
+    {
+        const TestStoreTableRows::Row row = m_rows->GetRow(slot);
+        if (!row)
+        {
+            continue;
+        }
+        TestStoreSeedRow values;
+        for (size_t i = 0; i < row->size(); ++i)
+        {
+            SqlData& source = *(*row)[i];
+            std::unique_ptr<SqlData> value(
+                SqlDataFactory::GetInstance().CreateNewSqlData(copy->columns[i]->metadata.Get()).Detach());
+            value->SetNull(source.IsNull());
+            if (!source.IsNull())
+            {
+                value->SetLength(source.GetLength());
+                if (0 != source.GetLength())
+                {
+                    std::memcpy(value->GetBuffer(), source.GetBuffer(), source.GetLength());
+                }
+            }
+            values.push_back(std::move(value));
+        }
+        copy->rows.push_back(std::move(values));
+    }
+    m_snapshots.push_back(std::move(copy));
+    m_snapshotVersion = version;
+    return *m_snapshots.back();
 }
 
 bool TestStoreTable::Move(DSI::DSIDirection in_direction, int32_t in_offset)
@@ -141,12 +266,21 @@ bool TestStoreTable::Move(DSI::DSIDirection in_direction, int32_t in_offset)
 
 bool TestStoreTable::MoveToNextRow()
 {
-    const int64_t count = static_cast<int64_t>(m_table.rows.size());
-    if (m_position < count)
+    if (m_position < 0)
     {
-        ++m_position;
+        m_scanEnd = static_cast<int64_t>(m_rows->GetSlotCount());
     }
-    return m_position < count;
+    while (m_position + 1 < m_scanEnd)
+    {
+        StandOn(m_position + 1);
+        if (m_row)
+        {
+            return true;
+        }
+    }
+    m_position = m_scanEnd;
+    m_row.reset();
+    return false;
 }
 
 void TestStoreTable::GetBookmark(uint8_t* out_bookmark)
@@ -156,7 +290,7 @@ void TestStoreTable::GetBookmark(uint8_t* out_bookmark)
         DSIExtSimpleResultSet::GetBookmark(out_bookmark);
         return;
     }
-    if ((m_position < 0) || (m_position >= static_cast<int64_t>(m_table.rows.size())))
+    if (!m_row)
     {
         SETHROW_INVALID_OPR("GetBookmark");
     }
@@ -172,11 +306,17 @@ bool TestStoreTable::GotoBookmark(const uint8_t* in_bookmark)
     }
     uint64_t position = 0;
     std::memcpy(&position, in_bookmark, sizeof(position));
-    if (position >= m_table.rows.size())
+    if (position >= static_cast<uint64_t>(INT64_MAX))
+    {
+        return false;
+    }
+    const TestStoreTableRows::Row row = m_rows->GetRow(position);
+    if (!row)
     {
         return false;
     }
     m_position = static_cast<int64_t>(position);
+    m_row = row;
     return true;
 }
 
@@ -189,12 +329,11 @@ bool TestStoreTable::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t 
         params.push_back(varav_wstring(std::to_string(in_column)));
         throw DSI::BadColumnException(varav_wstring("InvalidColumnNum"), params, -1, -1);
     }
-    if ((m_position < 0) || (m_position >= static_cast<int64_t>(m_table.rows.size())) || (in_offset < 0) ||
-        (in_maxSize < -1) || (nullptr == io_data))
+    if (!m_row || (in_offset < 0) || (in_maxSize < -1) || (nullptr == io_data))
     {
         SETHROW_INVALID_OPR("RetrieveData");
     }
-    SqlData& value = *m_table.rows[static_cast<size_t>(m_position)][in_column];
+    SqlData& value = *(*m_row)[in_column];
     if (value.IsNull())
     {
         io_data->SetNull(true);
@@ -226,6 +365,223 @@ bool TestStoreTable::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t 
     io_data->SetNull(false);
     std::memcpy(io_data->GetBuffer(), value.GetBuffer(), length);
     return false;
+}
+
+void TestStoreTable::AppendRow()
+{
+    m_pending.reset();
+    Switch("AppendRow");
+    m_pending = m_rows->MakeEmptyRow();
+    m_pendingSlot = -1;
+}
+
+void TestStoreTable::DeleteRow()
+{
+    m_pending.reset();
+    Switch("DeleteRow");
+    if (!m_row)
+    {
+        SETHROW_INVALID_OPR("DeleteRow");
+    }
+    m_rows->Delete(static_cast<uint64_t>(m_position));
+    m_row.reset();
+}
+
+void TestStoreTable::OnStartDMLBatch(DMLType, uint32_t)
+{
+    m_pending.reset();
+}
+
+void TestStoreTable::OnFinishDMLBatch()
+{
+    m_pending.reset();
+}
+
+void TestStoreTable::OnStartRowUpdate()
+{
+    m_pending.reset();
+    if (!m_row)
+    {
+        SETHROW_INVALID_OPR("OnStartRowUpdate");
+    }
+    m_pending = m_rows->CopyRow(*m_row);
+    m_pendingSlot = m_position;
+}
+
+void TestStoreTable::OnFinishRowUpdate()
+{
+    if (!m_pending)
+    {
+        return;
+    }
+    std::unique_ptr<TestStoreSeedRow> row(std::move(m_pending));
+    // Fixed-length values are padded as the seed keeps them: text with blanks, bytes with zeros.
+    for (size_t i = 0; i < row->size(); ++i)
+    {
+        const TestStoreSeedColumn& column = *m_rows->GetTable().columns[i];
+        SqlData& value = *(*row)[i];
+        if (value.IsNull())
+        {
+            continue;
+        }
+        if ((SQL_CHAR == column.sqlType) || (SQL_WCHAR == column.sqlType))
+        {
+            varav_wstring text(static_cast<const unsigned char*>(value.GetBuffer()),
+                               static_cast<int>(value.GetLength()), value.GetMetadata()->GetEncoding());
+            const uint32_t characters = static_cast<uint32_t>(text.GetLengthInCodePoints());
+            if (characters < column.length)
+            {
+                text = varav_wstring(text.GetAsUTF8() + std::string(column.length - characters, ' '));
+                DSI::DSITypeUtilities::OutputWVarCharStringData(text, &value, 0, -1);
+            }
+        }
+        else if ((SQL_BINARY == column.sqlType) && (value.GetLength() < column.length))
+        {
+            const uint32_t length = value.GetLength();
+            value.SetLength(column.length);
+            std::memset(static_cast<uint8_t*>(value.GetBuffer()) + length, 0, column.length - length);
+        }
+    }
+    if (m_pendingSlot < 0)
+    {
+        m_rows->Append(TestStoreTableRows::Row(std::move(row)));
+        return;
+    }
+    if (m_rows->Replace(static_cast<uint64_t>(m_pendingSlot), TestStoreTableRows::Row(std::move(row))) &&
+        (m_pendingSlot == m_position))
+    {
+        StandOn(m_position);
+    }
+}
+
+bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_offset, bool in_isDefault)
+{
+    try
+    {
+        Switch("WriteData");
+    }
+    catch (...)
+    {
+        // A row whose write failed is never applied.
+        m_pending.reset();
+        throw;
+    }
+    if (in_column >= m_table.columns.size())
+    {
+        std::vector<varav_wstring> params;
+        params.push_back(varav_wstring(std::to_string(in_column)));
+        throw DSI::BadColumnException(varav_wstring("InvalidColumnNum"), params, -1, -1);
+    }
+    if (!m_pending || (in_offset < 0))
+    {
+        SETHROW_INVALID_OPR("WriteData");
+    }
+    const TestStoreSeedColumn& column = *m_rows->GetTable().columns[in_column];
+    SqlData& target = *(*m_pending)[in_column];
+    if (in_isDefault || (nullptr == in_data))
+    {
+        return WriteDefault(column, target);
+    }
+    if (in_data->IsNull())
+    {
+        target.SetNull(true);
+        return false;
+    }
+    const SqlTypeMetadata& metadata = *target.GetMetadata();
+    if (metadata.IsAnyCharacterType() || metadata.IsBinaryType())
+    {
+        // A piece in the column's encoding (the same bytes when the encodings agree).
+        AutoPtr<SqlData> piece = SqlDataFactory::GetInstance().CreateNewSqlData(target.GetMetadata());
+        static const uint8_t kNothing = 0;
+        const void* bytes = (0 == in_data->GetLength()) ? &kNothing : in_data->GetBuffer();
+        if (metadata.IsAnyCharacterType())
+        {
+            DSI::DSITypeUtilities::OutputConvertedStringData(bytes, in_data->GetLength(),
+                                                             in_data->GetMetadata()->GetEncoding(), piece.Get(), 0,
+                                                             -1);
+        }
+        else
+        {
+            DSI::DSITypeUtilities::OutputVarBinaryData(bytes, in_data->GetLength(), piece.Get(), 0, -1);
+        }
+        // The first piece starts the value; later ones follow what came before.
+        const uint32_t kept = ((0 == in_offset) || target.IsNull()) ? 0U : target.GetLength();
+        const uint32_t length = kept + piece->GetLength();
+        target.SetLength(length);
+        if (target.GetLength() != length)
+        {
+            SETHROW_INVALID_OPR("WriteData");
+        }
+        if (0 != piece->GetLength())
+        {
+            std::memcpy(static_cast<uint8_t*>(target.GetBuffer()) + kept, piece->GetBuffer(), piece->GetLength());
+        }
+        target.SetNull(false);
+        if (0 == column.length)
+        {
+            return false;
+        }
+        if (metadata.IsBinaryType())
+        {
+            return length > column.length;
+        }
+        const varav_wstring text(static_cast<const unsigned char*>(target.GetBuffer()), static_cast<int>(length),
+                                 metadata.GetEncoding());
+        return static_cast<uint64_t>(text.GetLengthInCodePoints()) > column.length;
+    }
+    // Fixed-size values come whole, of the column's own type.
+    if (in_data->GetLength() != target.GetLength())
+    {
+        SETHROW_INVALID_ARG();
+    }
+    std::memcpy(target.GetBuffer(), in_data->GetBuffer(), target.GetLength());
+    target.SetNull(false);
+    return false;
+}
+
+bool TestStoreTable::WriteDefault(const TestStoreSeedColumn& in_column, SqlData& io_value)
+{
+    if (in_column.defaultValue.IsNull())
+    {
+        io_value.SetNull(true);
+        return false;
+    }
+    const SqlTypeMetadata& metadata = *io_value.GetMetadata();
+    if (metadata.IsAnyCharacterType())
+    {
+        DSI::DSITypeUtilities::OutputWVarCharStringData(in_column.defaultValue, &io_value, 0, -1);
+        io_value.SetNull(false);
+        return (0 != in_column.length) &&
+               (static_cast<uint64_t>(in_column.defaultValue.GetLengthInCodePoints()) > in_column.length);
+    }
+    const std::string text = in_column.defaultValue.GetAsUTF8();
+    if (metadata.IsBinaryType())
+    {
+        // Hexadecimal digits, two a byte.
+        if ((0 != text.size() % 2) || (text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos))
+        {
+            SETHROW_INVALID_ARG();
+        }
+        std::vector<uint8_t> bytes(text.size() / 2 + 1);
+        DSI::DSITypeUtilities::HexStringToBinary(text.data(), static_cast<uint32_t>(text.size()), bytes.data());
+        DSI::DSITypeUtilities::OutputVarBinaryData(bytes.data(), static_cast<uint32_t>(text.size() / 2), &io_value,
+                                                   0, -1);
+        io_value.SetNull(false);
+        return (0 != in_column.length) && (text.size() / 2 > in_column.length);
+    }
+    // Other types read the text as an application's character parameter would be read.
+    SqlCData source(SQL_C_CHAR);
+    source.GetMetadata()->SetEncoding(ENC_UTF8);
+    std::vector<char> bytes(text.begin(), text.end());
+    bytes.push_back('\0');
+    source.SetDataPointer(bytes.data());
+    source.SetLength(static_cast<uint32_t>(text.size()));
+    source.SetNull(false);
+    AutoPtr<ICToSqlConverter> converter =
+        SqlConverterFactory::GetInstance().CreateNewCToSqlConverter(source, io_value, nullptr);
+    AutoPtr<ConversionResult> result = converter->Convert(source, io_value);
+    io_value.SetNull(false);
+    return !result.IsNull();
 }
 
 } // namespace TestStore

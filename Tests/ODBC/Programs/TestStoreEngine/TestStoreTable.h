@@ -1,12 +1,17 @@
-// One table of a seed as the SQL engine reads it: a forward-only result over the seed's rows in
-// memory, with bookmarks (the row's position, 8 bytes), the seed's indexes described for the
-// catalog functions, and values given in pieces by offset and maximum size.
+// One table of a seed as the SQL engine reads and changes it: a forward-only result over the
+// table's rows in memory (TestStoreTableRows, shared by the connection's tables over the same
+// table), with bookmarks (the row's slot, 8 bytes), the seed's indexes described for the catalog
+// functions, values given in pieces by offset and maximum size, and row changes: a row appended
+// or updated is written column by column and applied when OnFinishRowUpdate comes; any other
+// DML call, or closing, first discards a row not finished. A scan sees no row appended after it
+// started.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLE_H
 
 #include "TestStoreSeed.h"
 #include "TestStoreSwitches.h"
 #include "TestStoreTableKnobs.h"
+#include "TestStoreTableRows.h"
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "SQLEngine/DSIExt/DSIExtSimpleResultSet.h"
@@ -22,9 +27,12 @@ class TestStoreTable : public SQLEngine::DSIExtSimpleResultSet
 {
 public:
     // The table keeps the seed alive; in_switches may be empty. For an ODBC 2 application
-    // (in_isODBC3 false) its date, time and timestamp columns carry the ODBC 2 codes.
+    // (in_isODBC3 false) its date, time and timestamp columns carry the ODBC 2 codes. The rows
+    // are in_rows (over a table of in_table's columns), or the table's own copy of the seed's
+    // when in_rows is null.
     TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed, const TestStoreSeedTable& in_table,
-                   TestStoreSwitches in_switches, bool in_isODBC3 = true);
+                   TestStoreSwitches in_switches, bool in_isODBC3 = true,
+                   std::shared_ptr<TestStoreTableRows> in_rows = std::shared_ptr<TestStoreTableRows>());
     ~TestStoreTable() override;
 
     // The columns of a seed table or result set, described as the catalog functions and the
@@ -37,20 +45,51 @@ public:
     bool RetrieveData(uint16_t in_column, Support::SqlData* io_data, int32_t in_offset,
                       int32_t in_maxSize) override;
 
-    // The seed table the result reads (the store's operation handlers compute from its rows).
-    const TestStoreSeedTable& GetSeedTable() const { return m_table; }
+    // The table the result reads (the store's operation handlers compute from its rows): the
+    // description itself while the rows are the seed's, else a copy of the current rows, made
+    // again when they change.
+    const TestStoreSeedTable& GetSeedTable() const;
+
+    // The rows the table reads and changes.
+    const std::shared_ptr<TestStoreTableRows>& GetRows() const { return m_rows; }
+
+    // The slot of the current row; -1 when there is none.
+    int64_t GetPosition() const { return m_row ? m_position : -1; }
 
     // Knobs a test sets on the table (TestStoreTableKnobs): none by default.
-    void SetKnobs(const TestStoreTableKnobs& in_knobs) { m_knobs = in_knobs; }
+    void SetKnobs(const TestStoreTableKnobs& in_knobs);
+
+    // A new TestStoreIndex over one of the table's index descriptions, or the one of the same
+    // name ("OpenIndex"); an index the table does not have is refused (InvalidArgument). The
+    // index keeps the table alive.
+    SQLEngine::DSIExtIndex* OpenIndex(const SQLEngine::IUseableIndexMetadata* in_index, bool in_isPreferred,
+                                      bool in_flag) override;
 
     bool HasRowCount() override { return !m_knobs.unknownRowCount; }
-    uint64_t GetRowCount() override { return m_knobs.unknownRowCount ? UINT64_MAX : m_table.rows.size(); }
+    uint64_t GetRowCount() override { return m_knobs.unknownRowCount ? UINT64_MAX : m_rows->GetRowCount(); }
     DSI::IColumns* GetSelectColumns() override { return m_columns.Get(); }
 
     uint32_t GetBookmarkSize() override { return m_knobs.noBookmarks ? 0U : sizeof(uint64_t); }
     void GetBookmark(uint8_t* out_bookmark) override;
-    // False for a bookmark of no row.
+    // False for a bookmark of no row (a deleted row's included).
     bool GotoBookmark(const uint8_t* in_bookmark) override;
+
+    // Starts a row of NULLs to append ("AppendRow").
+    void AppendRow() override;
+    // Deletes the current row at once ("DeleteRow"); without one it is refused.
+    void DeleteRow() override;
+    // Writes a piece of a column of the row being appended or updated ("WriteData"): offset 0
+    // starts the value, a later piece adds to it. A default write (or no data) stores the
+    // column's default, NULL when it has none. A failing "WriteData" switch discards the row.
+    // True when the value does not fit the column:
+    // character data longer than the column's characters, binary data longer than its bytes.
+    bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset, bool in_isDefault) override;
+    void OnStartDMLBatch(DMLType in_type, uint32_t in_rowCount) override;
+    void OnFinishDMLBatch() override;
+    // Starts changing the current row (a copy of it); without one it is refused.
+    void OnStartRowUpdate() override;
+    // Applies the row being appended or updated; nothing without one.
+    void OnFinishRowUpdate() override;
 
     void GetCatalogName(Support::varav_wstring& out_name) override { out_name = m_table.catalog; }
     void GetSchemaName(Support::varav_wstring& out_name) override { out_name = m_table.schema; }
@@ -65,16 +104,38 @@ protected:
     void DoReset() override;
     bool MoveToNextRow() override;
 
-private:
     void Switch(const char* in_operation) const;
+
+    // Adds the description of the index (a TestStoreIndexMetadata) to the table's indexes.
+    void AddIndexDescription(const TestStoreSeedIndex& in_index);
+
+    // The column's default into io_value; true when it does not fit the column.
+    static bool WriteDefault(const TestStoreSeedColumn& in_column, Support::SqlData& io_value);
+
+private:
+    // Stands on the slot's row, or on none.
+    void StandOn(int64_t in_position);
 
     std::shared_ptr<const TestStoreSeed> m_seed;
     const TestStoreSeedTable& m_table;
     TestStoreSwitches m_switches;
     TestStoreTableKnobs m_knobs;
     Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
-    // The row the cursor stands on; -1 before the first, the row count after the last.
+    bool m_isODBC3;
+    std::shared_ptr<TestStoreTableRows> m_rows;
+    // The slot the cursor stands on; -1 before the first, the scan's end after the last.
     int64_t m_position;
+    // The row of that slot as it was read; null when there is none (deleted, or no slot).
+    TestStoreTableRows::Row m_row;
+    // The slot count when the scan started: later rows are not part of it.
+    int64_t m_scanEnd;
+    // The row being appended (m_pendingSlot -1) or updated, until OnFinishRowUpdate.
+    std::unique_ptr<TestStoreSeedRow> m_pending;
+    int64_t m_pendingSlot;
+    // The copy GetSeedTable hands out once the rows changed, and the rows' version it shows.
+    // Earlier copies stay, as readers may still hold them.
+    mutable std::vector<std::unique_ptr<TestStoreSeedTable>> m_snapshots;
+    mutable uint64_t m_snapshotVersion;
 };
 
 } // namespace TestStore

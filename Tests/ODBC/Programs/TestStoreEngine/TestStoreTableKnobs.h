@@ -1,5 +1,5 @@
 // What a test may change about one of the store's tables: whether it offers bookmarks, whether
-// it tells its row count, and counters of what was asked of it (opens, moves, resets, closes),
+// it tells its row count, how its indexes answer about bookmarks, and counters of what was asked of it (opens, moves, resets, closes),
 // which the tests read to see how often an operator went back to the data engine.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLEKNOBS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLEKNOBS_H
@@ -28,6 +28,10 @@ struct TestStoreTableKnobs
     bool noBookmarks = false;
     // HasRowCount false and the all-ones row count.
     bool unknownRowCount = false;
+    // Indexes: CanBeBookmarkSource false; IsBookmarkOrdered false on the index and its
+    // description, whose seeks then yield rows in key order.
+    bool noIndexBookmarkSource = false;
+    bool indexNotBookmarkOrdered = false;
     // Shared by every table opened with these knobs; may be empty.
     std::shared_ptr<TestStoreTableCounters> counters;
 };
