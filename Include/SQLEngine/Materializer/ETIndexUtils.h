@@ -97,8 +97,12 @@ public:
 
     // The analysis alone: whether the condition can drive an index on the inner operand, with
     // the probe values, key values and seek type it gives. in_reversedSides is true for a right
-    // outer join (the inner operand is then the SQL left one). On refusal the lists are left
-    // unchanged.
+    // outer join (the inner operand is then the SQL left one). Comparisons below ANDs that set a
+    // value of one side against a value of the other give the keys: equalities first, then at
+    // most one ordering comparison. A NOT (with all below it) and a comparison within one side
+    // stay in the condition without being keys; any other condition (OR, IN, LIKE, IS NULL,
+    // EXISTS, a quantified comparison, not equal, a value of neither side or of both) refuses the
+    // index, and so does a condition without keys. On refusal the lists are left unchanged.
     static bool CreateIndexMetadata(AERelationalExpr* in_outer,
                                     AERelationalExpr* in_inner,
                                     AEBooleanExpr* in_condition,
