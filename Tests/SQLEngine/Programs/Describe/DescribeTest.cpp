@@ -315,7 +315,9 @@ protected:
             SQLULEN size = 0;
             SQLSMALLINT digits = 0;
             SQLSMALLINT nullable = 0;
-            EXPECT_EQ(SQL_SUCCESS, SQLDescribeParam(m_statement, param, &type, &size, &digits, &nullable));
+            EXPECT_EQ(SQL_SUCCESS, SQLDescribeParam(m_statement, param, &type, &size, &digits, &nullable))
+                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state << " "
+                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
             SQLSMALLINT isUnsigned = -1;
             SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr);
             SQLSMALLINT direction = 0;
@@ -350,8 +352,7 @@ TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
     }
 }
 
-// Describing needs no execution: the description is there before SQLExecute (which runs a query
-// and refuses a change of data with HYC00 while such statements do not run yet), and the result
+// Describing needs no execution: the description is there before SQLExecute, and the result
 // columns and the parameter count stay after it (the application's SQLBindParameter rewrites the
 // parameter's own description, as ODBC says).
 TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
@@ -373,10 +374,12 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
                                                 0, &value, sizeof(value), &indicator));
         const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
         const bool isQuery = (0 == std::string(sql).compare(0, 6, "SELECT"));
-        EXPECT_EQ(isQuery ? SQL_SUCCESS : SQL_ERROR, executed.m_rc) << executed.m_message;
-        EXPECT_EQ(isQuery ? "" : "HYC00", executed.m_state) << executed.m_message;
+        // The DELETE finds no row of ID 30: SQL_NO_DATA.
+        EXPECT_EQ(isQuery ? SQL_SUCCESS : SQL_NO_DATA, executed.m_rc) << executed.m_message;
+        EXPECT_EQ("", executed.m_state) << executed.m_message;
         EXPECT_EQ(columns, Columns());
-        SQLCloseCursor(m_statement);
+        // Back to prepared: a statement without a cursor has none to close (SQLCloseCursor: 24000).
+        SQLFreeStmt(m_statement, SQL_CLOSE);
         SQLSMALLINT after = -1;
         SQLNumParams(m_statement, &after);
         EXPECT_EQ(params, after);

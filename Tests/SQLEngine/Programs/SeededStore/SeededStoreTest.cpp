@@ -49,13 +49,16 @@ protected:
     }
 
     // A query runs and its rows can be read to the end; a statement that changes data (no result
-    // columns) is refused as not supported yet.
-    void ExpectRunsOrIsRefused(SQLSMALLINT in_columns, SQLRETURN in_result)
+    // columns) runs and reports a row count, SQL_NO_DATA when it changed no row.
+    void ExpectRuns(SQLSMALLINT in_columns, SQLRETURN in_result)
     {
         if (0 == in_columns)
         {
-            EXPECT_EQ(SQL_ERROR, in_result);
-            EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
+            EXPECT_TRUE((SQL_SUCCESS == in_result) || (SQL_NO_DATA == in_result))
+                << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+            SQLLEN rows = -2;
+            EXPECT_EQ(SQL_SUCCESS, SQLRowCount(m_statement, &rows));
+            EXPECT_EQ((SQL_SUCCESS == in_result) ? 1 : 0, rows);
             return;
         }
         EXPECT_EQ(SQL_SUCCESS, in_result) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
@@ -81,7 +84,7 @@ TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
 
 // Statements that build prepare and describe their results; queries run, statements that change
 // data are refused as not supported yet.
-TEST_F(SeededStoreTest, ValidSqlPreparesAndQueriesRunWhileChangesAreRefused)
+TEST_F(SeededStoreTest, ValidSqlPreparesAndRuns)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
     struct Case
@@ -108,7 +111,7 @@ TEST_F(SeededStoreTest, ValidSqlPreparesAndQueriesRunWhileChangesAreRefused)
             SQLSMALLINT columns = -1;
             EXPECT_EQ(SQL_SUCCESS, SQLNumResultCols(m_statement, &columns));
             EXPECT_EQ(c.m_columns, columns);
-            ExpectRunsOrIsRefused(c.m_columns, SQLExecute(m_statement));
+            ExpectRuns(c.m_columns, SQLExecute(m_statement));
         }
         else
         {
@@ -116,7 +119,7 @@ TEST_F(SeededStoreTest, ValidSqlPreparesAndQueriesRunWhileChangesAreRefused)
             EXPECT_EQ(SQL_ERROR, prepared);
             EXPECT_EQ("HYC00", diagnostic.m_state) << diagnostic.m_message;
         }
-        ExpectRunsOrIsRefused(c.m_columns, SQLExecDirect(m_statement,
+        ExpectRuns(c.m_columns, SQLExecDirect(m_statement,
                                                          reinterpret_cast<SQLCHAR*>(const_cast<char*>(c.m_sql)),
                                                          SQL_NTS));
     }

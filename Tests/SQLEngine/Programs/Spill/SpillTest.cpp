@@ -245,7 +245,9 @@ protected:
                                                        s_swapDirectory + "\n"));
         // One connection for every case: each connection loads the seed anew.
         s_session.reset(new Varav::Tests::SeededOdbc::Session());
-        ASSERT_TRUE(SQL_SUCCEEDED(s_session->Connect("DSN=VaravSpill;ENGINE.2=Y")));
+        // Index joins off: the cached join must read its inner operand through the cache, and an index
+        // over the large table would have to fit the limit (HY013 otherwise).
+        ASSERT_TRUE(SQL_SUCCEEDED(s_session->Connect("DSN=VaravSpill;ENGINE.2=Y;ENGINE.1=N")));
     }
 
     void SetUp() override
