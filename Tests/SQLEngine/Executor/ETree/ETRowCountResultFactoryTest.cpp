@@ -60,6 +60,14 @@ std::string ETRowCountResultFactoryCounts(DSI::IResults& io_results)
     return text;
 }
 
+ETQueryParameter ETRowCountResultFactoryParam(int16_t in_sqlType, const std::string& in_text)
+{
+    ETQueryParameter parameter;
+    parameter.m_sqlType = in_sqlType;
+    parameter.m_text = in_text;
+    return parameter;
+}
+
 // One input value of parameter 1.
 class ETRowCountResultFactorySource : public DSI::IParameterSource
 {
@@ -351,4 +359,62 @@ TEST(ETRowCountResultFactoryRunTest, CreateTableWithoutTheDataEnginesColumnFacto
     EXPECT_EQ("", harness.RunText("CREATE TABLE T9 (A INTEGER, B CHAR(3))"));
     EXPECT_EQ("", harness.RunText("SELECT A, B FROM T9"));
     EXPECT_EQ(std::vector<std::string>({"A INTEGER(10)", "B CHAR(3)"}), harness.DescribeColumns());
+}
+
+// An INSERT over a parameter array: one count per set, or one summed count; the tree built for
+// the first set takes the values of the later ones, also in the next execution, which reuses it.
+TEST(ETRowCountResultFactoryRunTest, ParameterArraysCountPerSetOrSummed)
+{
+    struct Case
+    {
+        uint32_t m_rowCounts;
+        const char* m_counts;
+    };
+    const Case kCases[] = {{1, "1 1 1 "}, {2, "3 "}, {0, "1 1 1 "}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_rowCounts);
+        ETQueryOptions options;
+        options.m_hasTypeInfo = true;
+        ETQueryHarness harness(options);
+        ETRowCountResultFactoryAllowDdl(harness);
+        harness.SetConnectionProperty(DSI::DSI_CONN_PARAM_ARRAY_ROW_COUNTS, c.m_rowCounts);
+        ASSERT_EQ("", harness.RunText("CREATE TABLE T9 (A INTEGER, B VARCHAR(3))"));
+        harness.Prepare("INSERT INTO T9 VALUES (?, ?)");
+        for (int execution = 0; execution < 2; ++execution)
+        {
+            std::vector<ETQueryParameterSet> sets;
+            for (int i = 1; i <= 3; ++i)
+            {
+                const std::string number = std::to_string(execution * 3 + i);
+                sets.push_back({ETRowCountResultFactoryParam(SQL_INTEGER, number),
+                                ETRowCountResultFactoryParam(SQL_VARCHAR, "v" + number)});
+            }
+            const ETQueryOutcome outcome = harness.Execute(sets);
+            EXPECT_TRUE(outcome.m_posted.empty());
+            EXPECT_EQ(c.m_counts, ETRowCountResultFactoryCounts(*harness.Executor()->GetResults()));
+        }
+        EXPECT_EQ("1|v1\n2|v2\n3|v3\n4|v4\n5|v5\n6|v6\n", harness.RunText("SELECT A, B FROM T9 ORDER BY A"));
+    }
+}
+
+// A set that fails between others: the sets before it stay with their counts, its error is
+// posted with its number, and the sets after it do not run.
+TEST(ETRowCountResultFactoryRunTest, FailingSetInAnArrayKeepsTheSetsBeforeIt)
+{
+    ETQueryOptions options;
+    options.m_hasTypeInfo = true;
+    ETQueryHarness harness(options);
+    ETRowCountResultFactoryAllowDdl(harness);
+    harness.SetConnectionProperty(DSI::DSI_CONN_PARAM_ARRAY_ROW_COUNTS, 1);
+    ASSERT_EQ("", harness.RunText("CREATE TABLE T9 (A INTEGER, B VARCHAR(3))"));
+    harness.Prepare("INSERT INTO T9 VALUES (?, ?)");
+    const ETQueryOutcome outcome = harness.Execute(
+        {{ETRowCountResultFactoryParam(SQL_INTEGER, "1"), ETRowCountResultFactoryParam(SQL_VARCHAR, "a")},
+         {ETRowCountResultFactoryParam(SQL_INTEGER, "2"),
+          ETRowCountResultFactoryParam(SQL_VARCHAR, "toolong")},
+         {ETRowCountResultFactoryParam(SQL_INTEGER, "3"), ETRowCountResultFactoryParam(SQL_VARCHAR, "c")}});
+    EXPECT_EQ(std::vector<std::string>({"22001 RightDataTruncation 2"}), outcome.m_posted);
+    EXPECT_EQ("1 ", ETRowCountResultFactoryCounts(*harness.Executor()->GetResults()));
+    EXPECT_EQ("1|a\n", harness.RunText("SELECT A, B FROM T9"));
 }

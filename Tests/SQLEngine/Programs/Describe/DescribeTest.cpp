@@ -2,7 +2,7 @@
 // unixODBC, before anything runs: the result columns (SQLNumResultCols, SQLDescribeCol and
 // SQLColAttribute's label, unsigned flag and octet length) and the parameters (SQLNumParams,
 // SQLDescribeParam and the implementation parameter descriptor's direction); and that executing
-// the prepared statement is refused with HYC00 while statements do not run yet. The driver
+// the prepared statement keeps them. The driver
 // library, the work folder and the corpus seed come from the environment (VARAV_TEST_DRIVER,
 // VARAV_TEST_WORK, VARAV_TEST_SEED).
 #include "SeededOdbcSupport.h"
@@ -315,9 +315,7 @@ protected:
             SQLULEN size = 0;
             SQLSMALLINT digits = 0;
             SQLSMALLINT nullable = 0;
-            EXPECT_EQ(SQL_SUCCESS, SQLDescribeParam(m_statement, param, &type, &size, &digits, &nullable))
-                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state << " "
-                << SeededOdbc::FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
+            EXPECT_EQ(SQL_SUCCESS, SQLDescribeParam(m_statement, param, &type, &size, &digits, &nullable));
             SQLSMALLINT isUnsigned = -1;
             SQLGetDescField(ipd, static_cast<SQLSMALLINT>(param), SQL_DESC_UNSIGNED, &isUnsigned, 0, nullptr);
             SQLSMALLINT direction = 0;
@@ -352,7 +350,8 @@ TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
     }
 }
 
-// Describing needs no execution: the description is there before SQLExecute, and the result
+// Describing needs no execution: the description is there before SQLExecute (which runs a query
+// or a change of data, here on no row), and the result
 // columns and the parameter count stay after it (the application's SQLBindParameter rewrites the
 // parameter's own description, as ODBC says).
 TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
@@ -374,11 +373,12 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
                                                 0, &value, sizeof(value), &indicator));
         const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
         const bool isQuery = (0 == std::string(sql).compare(0, 6, "SELECT"));
-        // The DELETE finds no row of ID 30: SQL_NO_DATA.
+        // A DELETE of no row answers SQL_NO_DATA.
         EXPECT_EQ(isQuery ? SQL_SUCCESS : SQL_NO_DATA, executed.m_rc) << executed.m_message;
         EXPECT_EQ("", executed.m_state) << executed.m_message;
         EXPECT_EQ(columns, Columns());
-        // Back to prepared: a statement without a cursor has none to close (SQLCloseCursor: 24000).
+        // Back to the prepared state: SQL_CLOSE also after a statement without a cursor, where
+        // SQLCloseCursor would be refused (24000) and leave the statement executed.
         SQLFreeStmt(m_statement, SQL_CLOSE);
         SQLSMALLINT after = -1;
         SQLNumParams(m_statement, &after);
