@@ -1,7 +1,11 @@
 #include "SQLEngine/Materializer/ETMaterializer.h"
 
-#include "SQLEngine/DSIExt/SESqlError.h"
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/AETree/Statement/AECreateIndex.h"
+#include "SQLEngine/AETree/Statement/AECreateTable.h"
+#include "SQLEngine/AETree/Statement/AEDropIndex.h"
+#include "SQLEngine/AETree/Statement/AEDropTable.h"
+#include "SQLEngine/Executor/ETree/Statement/ETRowCountStatement.h"
+#include "SQLEngine/Materializer/ETDdlMaterializer.h"
 
 using namespace Varav::Support;
 
@@ -10,25 +14,37 @@ namespace Varav
 namespace SQLEngine
 {
 
-// Statements that change definitions: not executed yet.
-AutoPtr<ETStatement> ETMaterializer::MaterializeCreateTable(AECreateTable*)
+// The definition statements are built by a definition materializer that lives for the call.
+namespace ETMaterializerDdl
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+
+AutoPtr<ETStatement> Build(ETMaterializer* in_materializer, AERowCountStatement* in_statement)
+{
+    ETDdlMaterializer materializer(in_materializer);
+    AutoPtr<ETRowCountStatement> built = materializer.Materialize(in_statement);
+    return AutoPtr<ETStatement>(built.Detach());
 }
 
-AutoPtr<ETStatement> ETMaterializer::MaterializeCreateIndex(AECreateIndex*)
+} // namespace ETMaterializerDdl
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeCreateTable(AECreateTable* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return ETMaterializerDdl::Build(this, in_node);
 }
 
-AutoPtr<ETStatement> ETMaterializer::MaterializeDropTable(AEDropTable*)
+AutoPtr<ETStatement> ETMaterializer::MaterializeCreateIndex(AECreateIndex* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return ETMaterializerDdl::Build(this, in_node);
 }
 
-AutoPtr<ETStatement> ETMaterializer::MaterializeDropIndex(AEDropIndex*)
+AutoPtr<ETStatement> ETMaterializer::MaterializeDropTable(AEDropTable* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    return ETMaterializerDdl::Build(this, in_node);
+}
+
+AutoPtr<ETStatement> ETMaterializer::MaterializeDropIndex(AEDropIndex* in_node)
+{
+    return ETMaterializerDdl::Build(this, in_node);
 }
 
 } // namespace SQLEngine

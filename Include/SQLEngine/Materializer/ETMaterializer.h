@@ -79,6 +79,8 @@ class AESearchedUpdate;
 class AESearchedWhenClause;
 class AESelect;
 class AESetCatalog;
+class AESetClause;
+class AESetClauseList;
 class AESetSchema;
 class AESimpleCase;
 class AESimpleWhenClause;
@@ -97,6 +99,8 @@ class AEValueSubQuery;
 class DSIExtExecutorContext;
 class ETBooleanExpr;
 class ETRelationalExpr;
+class ETSetClause;
+class ETSetClauseList;
 class ETStatement;
 class ETValueExpr;
 class ETValueList;
@@ -137,14 +141,23 @@ public:
     // refused (InvalidArgument) and the list built so far released.
     Support::AutoPtr<ETValueList> MaterializeValueList(AEValueList* in_list);
 
+    // One SET clause per element, in element order, each through MaterializeSetClause; a null
+    // list is refused (InvalidArgument), as is an element that materializes to null (the list
+    // built so far released).
+    Support::AutoPtr<ETSetClauseList> MaterializeSetClauseList(AESetClauseList* in_list);
+
+    // One SET clause, its value converted to the target column's type; a new node without a
+    // holder. By default built by the DML materializer.
+    virtual ETSetClause* MaterializeSetClause(AESetClause* in_node);
+
     // Statement operations, called by the statement visitor.
     Support::AutoPtr<ETStatement> MaterializeQuery(AEQuery* in_node);
-    // Statements that change data or definitions, and procedure calls, are not executed yet:
-    // FeatureNotSupported (HYC00).
+    // Statements that change data, built by the DML materializer.
     Support::AutoPtr<ETStatement> MaterializeInsert(AEInsert* in_node);
     Support::AutoPtr<ETStatement> MaterializeInsertDefaults(AEInsertDefaults* in_node);
     Support::AutoPtr<ETStatement> MaterializeSearchedUpdate(AESearchedUpdate* in_node);
     Support::AutoPtr<ETStatement> MaterializeSearchedDelete(AESearchedDelete* in_node);
+    // Statements that change definitions, and procedure calls.
     Support::AutoPtr<ETStatement> MaterializeCreateTable(AECreateTable* in_node);
     Support::AutoPtr<ETStatement> MaterializeCreateIndex(AECreateIndex* in_node);
     Support::AutoPtr<ETStatement> MaterializeDropTable(AEDropTable* in_node);

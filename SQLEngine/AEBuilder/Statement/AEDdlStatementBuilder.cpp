@@ -14,6 +14,7 @@
 #include "SQLEngine/DDL/TableConstraint.h"
 #include "SQLEngine/DDL/TableSpecification.h"
 #include "SQLEngine/DDL/UniqueConstraint.h"
+#include "SQLEngine/DSIExt/DSIExtColumnFactory.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtIndexColumn.h"
@@ -247,9 +248,11 @@ void AEDdlStatementBuilder::BuildCreateTable(PSNonTerminalParseNode* in_node)
     DSIExtDataEngineContext* context = engine->GetContext().Get();
     DSIExtCustomBehaviorProvider* provider = context->GetCustomBehaviorProvider();
     IColumnFactory* factory = (nullptr == provider) ? nullptr : provider->GetColumnFactory();
+    // A data engine without a column factory of its own gets the engine's built-in one.
+    DSIExtColumnFactory builtInFactory(engine);
     if (nullptr == factory)
     {
-        SETHROW_INVALID_OPR_IN("BuildCreateTable", kDdlBuilderPath);
+        factory = &builtInFactory;
     }
     const bool isCaseSensitive = IsIdentifierCaseSensitive();
 

@@ -6,6 +6,7 @@
 #include "DSI/DSITypeUtilities.h"
 #include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
+#include "SQLEngine/AETree/Statement/AERowCountStatement.h"
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEParameter.h"
 #include "SQLEngine/AETree/Value/AEValueExpr.h"
@@ -165,8 +166,9 @@ AutoPtr<ETResultFactory> ETResultFactory::Create(AEStatement* in_statement, DSIE
     }
     if (IsRowCountType(type))
     {
-        return AutoPtr<ETResultFactory>(new ETRowCountResultFactory(
-            in_statement, in_context, isCumulativeRowCount, isCumulativeResultSet));
+        return AutoPtr<ETResultFactory>(
+            new ETRowCountResultFactory(static_cast<AERowCountStatement*>(in_statement), in_context,
+                                        isCumulativeRowCount, isCumulativeResultSet));
     }
     throw SELogicErrorException(SE_EK_LOGIC_ERROR, SEPlaceParams("Create", kSource, __LINE__));
 }

@@ -449,8 +449,8 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ResultFactoriesFollowTheStatementKind)
 }
 
 // A query runs and its results describe what the prepare described; a statement that changes
-// data is still refused when it runs (FeatureNotSupported), without harm to its description.
-TEST_F(DSIExtQueryExecutorDescribeTest, ExecutingKeepsTheDescriptionAndRefusesWhatDoesNotRun)
+// data runs too, without harm to its description.
+TEST_F(DSIExtQueryExecutorDescribeTest, ExecutingKeepsTheDescription)
 {
     struct NoSets : public IParameterSetIter
     {
@@ -484,8 +484,8 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ExecutingKeepsTheDescriptionAndRefusesWh
         DSIExtQueryExecutor* engineExecutor = static_cast<DSIExtQueryExecutor*>(executor.Get());
         const std::string described = DescribedResults(*executor);
         CaughtError caught = CatchError([&] { engineExecutor->Execute(&listener, &inputs, &outputs, &statuses); });
-        EXPECT_EQ("FeatureNotSupported", caught.m_key);
-        EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
+        // A DELETE runs (on no row here) and keeps its description.
+        EXPECT_EQ("", caught.m_key);
         EXPECT_EQ(described, DescribedResults(*executor));
     }
 }

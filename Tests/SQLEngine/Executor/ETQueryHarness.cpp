@@ -10,6 +10,7 @@
 #include "DSI/Client/IResults.h"
 #include "DSI/IConnection.h"
 #include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
+#include "SQLEngine/DSIExt/DSIExtTypeInfoMetadataSource.h"
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "Support/AttributeData.h"
@@ -36,6 +37,28 @@ namespace Tests
 
 using namespace Varav::Support;
 
+// Every type of the engine's standard list under its standard name.
+class ETQueryHarnessTypeInfo : public SQLEngine::DSIExtTypeInfoMetadataSource
+{
+public:
+    ETQueryHarnessTypeInfo(DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3)
+        : SQLEngine::DSIExtTypeInfoMetadataSource(in_restrictions, in_isODBC3)
+    {
+    }
+
+    int32_t PrepareType(SQLEngine::SqlTypeInfo&) override { return 1; }
+};
+
+TestStore::TestStoreTypeInfoFactory ETQueryHarnessTypeInfoFactory(const ETQueryOptions& in_options)
+{
+    if (!in_options.m_hasTypeInfo)
+    {
+        return TestStore::TestStoreTypeInfoFactory();
+    }
+    return [](DSI::DSIMetadataRestrictions& in_restrictions, bool in_isODBC3)
+    { return static_cast<DSI::DSIMetadataSource*>(new ETQueryHarnessTypeInfo(in_restrictions, in_isODBC3)); };
+}
+
 // The engine of the store, lacking the data-engine properties the options name.
 class ETQueryHarnessEngine : public TestStore::TestStoreSqlDataEngine
 {
@@ -43,7 +66,7 @@ public:
     ETQueryHarnessEngine(DSI::IStatement* in_statement, const ETQueryOptions& in_options)
         : TestStore::TestStoreSqlDataEngine(in_statement, QueryExecutorTest::LoadExecutorSeed(),
                                             TestStore::TestStoreSwitches(), in_options.m_engineSettings,
-                                            false, TestStore::TestStoreTypeInfoFactory()),
+                                            false, ETQueryHarnessTypeInfoFactory(in_options)),
           m_missing(in_options.m_missingProperties)
     {
     }

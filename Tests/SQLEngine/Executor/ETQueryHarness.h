@@ -76,6 +76,9 @@ struct ETQueryOptions
 {
     std::map<std::string, std::string> m_engineSettings;
     std::set<int> m_missingProperties;
+    // The engine's standard type list under its standard names, so that CREATE TABLE finds the
+    // types of its columns.
+    bool m_hasTypeInfo = false;
 };
 
 class ETQueryHarnessEngine;

@@ -263,7 +263,8 @@ TEST_F(ETMaterializerWalkTest, AStatementWhileAnotherIsRecordedIsRefusedAndTheRe
     m_context.SetCurrentlyMaterializingStatement(nullptr);
 }
 
-// The statement operations refused this round (HYC00) and the ones never executed.
+// The statement operations refused this round (HYC00), the ones never executed, and the
+// definition statements given no statement (InvalidArgument).
 struct RefusalCase
 {
     const char* m_name;
@@ -273,22 +274,22 @@ struct RefusalCase
 };
 
 const RefusalCase kRefusals[] = {
-    {"insert", [](ETMaterializer& m) { m.MaterializeInsert(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
+    {"insert", [](ETMaterializer& m) { m.MaterializeInsert(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
     {"insert defaults", [](ETMaterializer& m) { m.MaterializeInsertDefaults(nullptr); },
-     "FeatureNotSupported", Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"update", [](ETMaterializer& m) { m.MaterializeSearchedUpdate(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"delete", [](ETMaterializer& m) { m.MaterializeSearchedDelete(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"create table", [](ETMaterializer& m) { m.MaterializeCreateTable(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"create index", [](ETMaterializer& m) { m.MaterializeCreateIndex(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"drop table", [](ETMaterializer& m) { m.MaterializeDropTable(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
-    {"drop index", [](ETMaterializer& m) { m.MaterializeDropIndex(nullptr); }, "FeatureNotSupported",
-     Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
+     "InvalidArgument", Support::DIAG_GENERAL_ERROR},
+    {"update", [](ETMaterializer& m) { m.MaterializeSearchedUpdate(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
+    {"delete", [](ETMaterializer& m) { m.MaterializeSearchedDelete(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
+    {"create table", [](ETMaterializer& m) { m.MaterializeCreateTable(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
+    {"create index", [](ETMaterializer& m) { m.MaterializeCreateIndex(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
+    {"drop table", [](ETMaterializer& m) { m.MaterializeDropTable(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
+    {"drop index", [](ETMaterializer& m) { m.MaterializeDropIndex(nullptr); }, "InvalidArgument",
+     Support::DIAG_GENERAL_ERROR},
     {"procedure call", [](ETMaterializer& m) { m.MaterializeProcedureCall(nullptr); }, "FeatureNotSupported",
      Support::DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED},
     {"alter table", [](ETMaterializer& m) { m.MaterializeAlterTable(nullptr); }, "InvalidOperation",

@@ -88,9 +88,8 @@ TEST(ETResultFactoryTest, ParamArraySelectsTwoRefusesEveryStatement)
     }
 }
 
-// Statements other than queries are described at prepare and refused when they run, without
-// harm to the statement.
-TEST(ETResultFactoryTest, StatementsThatDoNotRunAreRefusedAtExecution)
+// Statements that change data run (here on no row: no result set to fetch) and can run again.
+TEST(ETResultFactoryTest, DataChangesRunAndRunAgain)
 {
     struct Case
     {
@@ -98,8 +97,8 @@ TEST(ETResultFactoryTest, StatementsThatDoNotRunAreRefusedAtExecution)
         const char* m_expected;
     };
     const Case kCases[] = {
-        {"DELETE FROM STORE.PEOPLE WHERE ID = 0", "error HYC00 FeatureNotSupported"},
-        {"UPDATE STORE.PEOPLE SET NAME = 'x' WHERE ID = 0", "error HYC00 FeatureNotSupported"},
+        {"DELETE FROM STORE.PEOPLE WHERE ID = 0", ""},
+        {"UPDATE STORE.PEOPLE SET NAME = 'x' WHERE ID = 0", ""},
     };
     for (const Case& c : kCases)
     {

@@ -395,6 +395,9 @@ SQLITE_STATES = [
     (r"term out of range|aggregate functions are not allowed", "42000"),
     (r"sub-select returns \d+ columns|do not have the same number of result columns", "42000"),
     (r"VALUES must have the same number of terms", "42000"),
+    (r"index \S+ already exists", "42S11"),
+    (r"table \S+ already exists", "42S01"),
+    (r"no such index", "42S12"),
 ]
 
 

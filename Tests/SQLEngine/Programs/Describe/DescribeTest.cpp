@@ -2,7 +2,7 @@
 // unixODBC, before anything runs: the result columns (SQLNumResultCols, SQLDescribeCol and
 // SQLColAttribute's label, unsigned flag and octet length) and the parameters (SQLNumParams,
 // SQLDescribeParam and the implementation parameter descriptor's direction); and that executing
-// the prepared statement is refused with HYC00 while statements do not run yet. The driver
+// the prepared statement keeps them. The driver
 // library, the work folder and the corpus seed come from the environment (VARAV_TEST_DRIVER,
 // VARAV_TEST_WORK, VARAV_TEST_SEED).
 #include "SeededOdbcSupport.h"
@@ -351,7 +351,7 @@ TEST_F(DescribeTest, PreparedStatementsDescribeTheirColumnsAndParameters)
 }
 
 // Describing needs no execution: the description is there before SQLExecute (which runs a query
-// and refuses a change of data with HYC00 while such statements do not run yet), and the result
+// or a change of data, here on no row), and the result
 // columns and the parameter count stay after it (the application's SQLBindParameter rewrites the
 // parameter's own description, as ODBC says).
 TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
@@ -373,10 +373,13 @@ TEST_F(DescribeTest, ExecutingAPreparedStatementKeepsItsDescription)
                                                 0, &value, sizeof(value), &indicator));
         const SeededOdbc::Diagnostic executed = Outcome(SQLExecute(m_statement));
         const bool isQuery = (0 == std::string(sql).compare(0, 6, "SELECT"));
-        EXPECT_EQ(isQuery ? SQL_SUCCESS : SQL_ERROR, executed.m_rc) << executed.m_message;
-        EXPECT_EQ(isQuery ? "" : "HYC00", executed.m_state) << executed.m_message;
+        // A DELETE of no row answers SQL_NO_DATA.
+        EXPECT_EQ(isQuery ? SQL_SUCCESS : SQL_NO_DATA, executed.m_rc) << executed.m_message;
+        EXPECT_EQ("", executed.m_state) << executed.m_message;
         EXPECT_EQ(columns, Columns());
-        SQLCloseCursor(m_statement);
+        // Back to the prepared state: SQL_CLOSE also after a statement without a cursor, where
+        // SQLCloseCursor would be refused (24000) and leave the statement executed.
+        SQLFreeStmt(m_statement, SQL_CLOSE);
         SQLSMALLINT after = -1;
         SQLNumParams(m_statement, &after);
         EXPECT_EQ(params, after);

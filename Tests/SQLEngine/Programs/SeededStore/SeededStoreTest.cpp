@@ -1,5 +1,5 @@
 // The test data store with a seed, reached through unixODBC as applications reach it: what a
-// seeded connection supports, SQL refused cleanly while the engine cannot run it yet, seeds
+// seeded connection supports, SQL it runs, seeds
 // that cannot be loaded, failures on demand in the engine's tables, and connections without a
 // seed still answering the canned statements. The driver library, the work folder and the
 // corpus seed come from the environment (VARAV_TEST_DRIVER, VARAV_TEST_WORK, VARAV_TEST_SEED).
@@ -49,13 +49,13 @@ protected:
     }
 
     // A query runs and its rows can be read to the end; a statement that changes data (no result
-    // columns) is refused as not supported yet.
+    // columns) runs, on no row (SQL_NO_DATA) when an earlier run changed them already.
     void ExpectRunsOrIsRefused(SQLSMALLINT in_columns, SQLRETURN in_result)
     {
         if (0 == in_columns)
         {
-            EXPECT_EQ(SQL_ERROR, in_result);
-            EXPECT_EQ("HYC00", FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_state);
+            EXPECT_TRUE((SQL_SUCCESS == in_result) || (SQL_NO_DATA == in_result))
+                << in_result << " " << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
             return;
         }
         EXPECT_EQ(SQL_SUCCESS, in_result) << FirstDiagnostic(SQL_HANDLE_STMT, m_statement).m_message;
@@ -79,9 +79,9 @@ TEST_F(SeededStoreTest, SyntaxErrorIsRefusedWith42000AndMarked)
     EXPECT_NE(std::string::npos, diagnostic.m_message.find("<<< ??? >>>")) << diagnostic.m_message;
 }
 
-// Statements that build prepare and describe their results; queries run, statements that change
-// data are refused as not supported yet.
-TEST_F(SeededStoreTest, ValidSqlPreparesAndQueriesRunWhileChangesAreRefused)
+// Statements that build prepare and describe their results; queries and statements that change
+// data run.
+TEST_F(SeededStoreTest, ValidSqlPreparesAndRuns)
 {
     ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded")));
     struct Case

@@ -1,0 +1,114 @@
+#include "SQLEngine/Executor/ETree/Statement/ETSearchedDelete.h"
+
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
+#include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
+#include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+ETSearchedDelete::ETSearchedDelete(AutoPtr<ETUpdatableRelationalExpr> in_target,
+                                   AutoPtr<ETBooleanExpr> in_condition,
+                                   const std::atomic<bool>* in_isCanceled)
+    : ETUnaryExprT(std::move(in_target)), m_condition(std::move(in_condition)),
+      m_rowCount(DSIExtResultSet::UNKNOWN_DML_ROW_COUNT), m_isBatchStarted(false), m_isCanceled(in_isCanceled)
+{
+    if (m_condition.IsNull())
+    {
+        SETHROW_INVALID_ARG_IN("ETree/Statement/ETSearchedDelete");
+    }
+}
+
+ETSearchedDelete::~ETSearchedDelete()
+{
+    try
+    {
+        EndExecution();
+    }
+    catch (...)
+    {
+        // A failing end of the batch must not escape a destructor.
+    }
+    ReleaseChild(m_condition);
+}
+
+void ETSearchedDelete::AcceptVisitor(ETNodeVisitor* in_visitor)
+{
+    in_visitor->VisitSearchedDelete(this);
+}
+
+varav_wstring ETSearchedDelete::GetLogString() const
+{
+    return varav_wstring("ETSearchedDelete");
+}
+
+ETNode* ETSearchedDelete::GetChild(uint32_t in_index) const
+{
+    if (0 == in_index)
+    {
+        return GetOperand();
+    }
+    if (1 == in_index)
+    {
+        return m_condition.Get();
+    }
+    SETHROW_INVALID_ARG_IN("ETree/Statement/ETSearchedDelete");
+}
+
+void ETSearchedDelete::DoBeginExecution(uint32_t)
+{
+    ETUpdatableRelationalExpr* target = GetOperand();
+    target->Open(DSI::DSI_FORWARD_ONLY);
+    target->OnStartDMLBatch(DSIExtResultSet::DML_DELETE, DSIExtResultSet::UNKNOWN_DML_ROW_COUNT);
+    m_isBatchStarted = true;
+}
+
+void ETSearchedDelete::DoExecuteCurrentParamSet()
+{
+    ETUpdatableRelationalExpr* target = GetOperand();
+    m_rowCount = 0;
+    target->Reset();
+    m_condition->Open();
+    try
+    {
+        const ETMoveRequest next(DSI::DSI_DIR_NEXT, 1);
+        while (true)
+        {
+            ETCancelCheck::Check(m_isCanceled);
+            if (!target->Move(next))
+            {
+                break;
+            }
+            if (m_condition->Evaluate().IsTrue())
+            {
+                target->DeleteRow();
+                ++m_rowCount;
+            }
+        }
+    }
+    catch (...)
+    {
+        m_condition->Close();
+        throw;
+    }
+    m_condition->Close();
+}
+
+void ETSearchedDelete::DoEndExecution()
+{
+    ETUpdatableRelationalExpr* target = GetOperand();
+    if (m_isBatchStarted)
+    {
+        m_isBatchStarted = false;
+        target->OnFinishDMLBatch();
+    }
+    target->Close();
+}
+
+} // namespace SQLEngine
+} // namespace Varav

@@ -1,0 +1,354 @@
+// The row-count factory as the query executor drives it: reset, one execution per parameter
+// set, results handed over once; the tree built once and kept while executions stay alike; a
+// failing set keeps the counts before it; and definition statements run end to end.
+#include "Executor/ETQueryHarness.h"
+
+#include "DSI/Client/DSIResultSetColumns.h"
+#include "DSI/Client/IResult.h"
+#include "DSI/Client/IResults.h"
+#include "SQLEngine/AETree/Statement/AECreateTable.h"
+#include "SQLEngine/AETree/Statement/AEDropTable.h"
+#include "SQLEngine/DDL/TableSpecification.h"
+#include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
+#include "SQLEngine/DSIExt/DSIExtQueryExecutor.h"
+#include "SQLEngine/Executor/ETree/ETRowCountResultFactory.h"
+#include "Support/AutoVector.h"
+#include "Support/ErrorException.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Varav;
+using namespace Varav::SQLEngine;
+using namespace Varav::Support;
+using namespace Varav::Tests;
+
+namespace
+{
+
+// "ok", or "STATE KEY first-param".
+std::string ETRowCountResultFactoryOutcome(const std::function<void()>& in_call)
+{
+    try
+    {
+        in_call();
+        return "ok";
+    }
+    catch (const ErrorException& e)
+    {
+        const AEBuildTest::AEBuildError error = AEBuildTest::AEBuildErrorOf(e);
+        return error.m_state + " " + error.m_key +
+               (error.m_params.empty() ? "" : " " + error.m_params.front());
+    }
+}
+
+// The row counts of handed-over results, "-1" for an unknown one, each followed by a blank.
+std::string ETRowCountResultFactoryCounts(DSI::IResults& io_results)
+{
+    std::string text;
+    io_results.Reset();
+    for (DSI::IResult* result = io_results.GetCurrentResult(); nullptr != result;
+         result = io_results.Next() ? io_results.GetCurrentResult() : nullptr)
+    {
+        EXPECT_EQ(DSI::DSI_ROW_COUNT, result->GetResultType());
+        text += (result->HasRowCount() ? std::to_string(result->GetRowCount()) : std::string("-1")) + " ";
+    }
+    return text;
+}
+
+// One input value of parameter 1.
+class ETRowCountResultFactorySource : public DSI::IParameterSource
+{
+public:
+    uint32_t GetLength() override { return 20; }
+    void GetName(varav_wstring&) override {}
+    DSI::ParameterType GetParameterType() override { return DSI::PARAM_INPUT; }
+    int16_t GetPrecision() override { return 0; }
+    int16_t GetScale() override { return 0; }
+    int16_t GetSqlType() override { return SQL_VARCHAR; }
+    int32_t IsNullable() override { return 1; }
+    bool IsUnsigned() override { return false; }
+    uint16_t GetParameterNumber() override { return 1; }
+    bool IsCaseSensitive() override { return false; }
+    bool IsUnnamed() override { return true; }
+    uint32_t GetOctetLength() override { return 20; }
+    bool HasBindingChanged() override { return false; }
+    void SetCaseSensitive(bool) override {}
+    void SetLength(uint32_t) override {}
+    void SetName(const varav_wstring&) override {}
+    void SetParameterType(int32_t) override {}
+    void SetPrecision(int16_t) override {}
+    void SetScale(int16_t) override {}
+    void SetEncoding(EncodingType) override {}
+    void SetNullable(int32_t) override {}
+    void SetSQLType(int16_t) override {}
+    void SetUnnamed(bool) override {}
+    void SetUnsigned(bool) override {}
+    SqlData* GetSqlDataForOutput() override { return nullptr; }
+    bool IsPushedValue() override { return false; }
+    bool IsNull() override { return true; }
+    bool IsInputDefaultValue() override { return false; }
+    const void* GetInputData(uint32_t& io_length) override
+    {
+        io_length = 0;
+        return nullptr;
+    }
+    SqlData* GetInputSqlData() override { return nullptr; }
+};
+
+// A store connection that reports CREATE and DROP of tables and indexes.
+void ETRowCountResultFactoryAllowDdl(ETQueryHarness& io_harness)
+{
+    io_harness.SetConnectionProperty(DSI::DSI_CONN_CREATE_TABLE,
+                                     SQL_CT_CREATE_TABLE | SQL_CT_TABLE_CONSTRAINT);
+    io_harness.SetConnectionProperty(DSI::DSI_CONN_DROP_TABLE, SQL_DT_DROP_TABLE);
+    io_harness.SetConnectionProperty(DSI::DSI_CONN_DDL_INDEX, SQL_DI_CREATE_INDEX | SQL_DI_DROP_INDEX);
+}
+
+// Factories over definition statements of the store's table STORE.T9, with the executor context
+// of a prepared query (without parameters, or with one).
+class ETRowCountResultFactoryTest : public ::testing::Test
+{
+protected:
+    void PrepareContext(const char* in_sql)
+    {
+        m_harness.Prepare(in_sql);
+        m_context = m_harness.Executor()->GetContext();
+    }
+
+    AECreateTable* CreateT9()
+    {
+        AutoVector<TableConstraint> constraints;
+        SharedPtr<TableSpecification> specification(
+            new TableSpecification(varav_wstring(), varav_wstring("STORE"), varav_wstring("T9"), constraints,
+                                   new DSI::DSIResultSetColumns(true)));
+        m_statements.emplace_back(new AECreateTable(specification));
+        return static_cast<AECreateTable*>(m_statements.back().get());
+    }
+
+    AEDropTable* DropT9()
+    {
+        m_statements.emplace_back(
+            new AEDropTable(varav_wstring(), varav_wstring("STORE"), varav_wstring("T9")));
+        return static_cast<AEDropTable*>(m_statements.back().get());
+    }
+
+    bool T9Exists()
+    {
+        return m_context->GetDataEngineContext()->GetDataEngine()->DoesTableExist(
+            varav_wstring(), varav_wstring("STORE"), varav_wstring("T9"));
+    }
+
+    std::string Execute(ETRowCountResultFactory& io_factory,
+                        std::vector<DSI::IParameterSource*> in_inputs = {})
+    {
+        std::vector<DSI::IParameterSource*> none;
+        return ETRowCountResultFactoryOutcome(
+            [&] { io_factory.ExecuteCurrentParameterSet(in_inputs, none, nullptr); });
+    }
+
+    ETQueryHarness m_harness;
+    DSIExtExecutorContext* m_context = nullptr;
+    std::vector<std::unique_ptr<AENode>> m_statements;
+};
+
+} // namespace
+
+TEST_F(ETRowCountResultFactoryTest, ProtocolRefusals)
+{
+    PrepareContext("SELECT ID FROM STORE.PEOPLE");
+    ETRowCountResultFactory factory(DropT9(), m_context, false, false);
+    EXPECT_EQ("HY000 InvalidArgument Reset",
+              ETRowCountResultFactoryOutcome([&] { factory.Reset(0, false); }));
+    EXPECT_EQ("HY000 InvalidOperation ExecuteCurrentParameterSet", Execute(factory));
+    EXPECT_EQ("HY000 InvalidOperation GetResults",
+              ETRowCountResultFactoryOutcome([&] { factory.GetResults(); }));
+    EXPECT_EQ("HY000 InvalidOperation GetETreeLog",
+              ETRowCountResultFactoryOutcome([&] { factory.GetETreeLog(); }));
+    factory.Reset(1, false);
+    AutoPtr<DSI::IResults> results = factory.GetResults();
+    EXPECT_EQ(0u, results->GetResultsCount());
+    EXPECT_EQ("HY000 InvalidOperation GetResults",
+              ETRowCountResultFactoryOutcome([&] { factory.GetResults(); }));
+
+    // Described before it runs: one row count, not known.
+    AutoPtr<DSI::IResults> described = factory.CreateResultsForMetadata();
+    ASSERT_EQ(1u, described->GetResultsCount());
+    EXPECT_EQ("-1 ", ETRowCountResultFactoryCounts(*described));
+
+    EXPECT_EQ(
+        "HY000 InvalidArgument ETRowCountResultFactory",
+        ETRowCountResultFactoryOutcome([&] { ETRowCountResultFactory(nullptr, m_context, false, false); }));
+    EXPECT_EQ(
+        "HY000 InvalidArgument ETResultFactory",
+        ETRowCountResultFactoryOutcome([&] { ETRowCountResultFactory(DropT9(), m_context, false, true); }));
+}
+
+// The second set of a CREATE TABLE meets the table the first made; the third finds the
+// execution over. The first set's count stays.
+TEST_F(ETRowCountResultFactoryTest, FailingSetKeepsTheCountsBeforeIt)
+{
+    PrepareContext("SELECT ID FROM STORE.PEOPLE");
+    ETRowCountResultFactory factory(CreateT9(), m_context, false, false);
+    factory.Reset(3, false);
+    EXPECT_EQ("ok", Execute(factory));
+    EXPECT_TRUE(T9Exists());
+    EXPECT_EQ("42S01 TableOrViewAlreadyExists T9", Execute(factory));
+    EXPECT_EQ("HY000 InvalidOperation ExecuteCurrentParamSet", Execute(factory));
+    AutoPtr<DSI::IResults> results = factory.GetResults();
+    EXPECT_EQ(1u, results->GetResultsCount());
+    EXPECT_EQ("-1 ", ETRowCountResultFactoryCounts(*results));
+    EXPECT_EQ("ETCreateTableStatement", factory.GetETreeLog().GetAsUTF8());
+}
+
+// A set past the count is refused and runs nothing.
+TEST_F(ETRowCountResultFactoryTest, SetPastTheCountRunsNothing)
+{
+    PrepareContext("SELECT ID FROM STORE.PEOPLE");
+    ETRowCountResultFactory create(CreateT9(), m_context, true, false);
+    create.Reset(1, false);
+    EXPECT_EQ("ok", Execute(create));
+    // Had it run, the table would already exist (42S01).
+    EXPECT_EQ("HY000 InvalidOperation ExecuteCurrentParameterSet", Execute(create));
+    AutoPtr<DSI::IResults> summed = create.GetResults();
+    EXPECT_EQ(1u, summed->GetResultsCount());
+    EXPECT_EQ("-1 ", ETRowCountResultFactoryCounts(*summed));
+
+    ETRowCountResultFactory drop(DropT9(), m_context, false, false);
+    drop.Reset(1, false);
+    EXPECT_EQ("ok", Execute(drop));
+    EXPECT_FALSE(T9Exists());
+    EXPECT_EQ("HY000 InvalidOperation ExecuteCurrentParameterSet", Execute(drop));
+}
+
+// Without parameters the tree serves every execution of the same number of sets with unchanged
+// bindings; after a failure in the first set the next execution begins again.
+TEST_F(ETRowCountResultFactoryTest, TreeIsKeptWhileExecutionsStayAlike)
+{
+    PrepareContext("SELECT ID FROM STORE.PEOPLE");
+    ETRowCountResultFactory factory(CreateT9(), m_context, false, false);
+    factory.Reset(1, false);
+    EXPECT_EQ("ok", Execute(factory));
+    factory.GetResults();
+
+    factory.Reset(1, false);
+    EXPECT_EQ("ETCreateTableStatement", factory.GetETreeLog().GetAsUTF8());
+    EXPECT_EQ("42S01 TableOrViewAlreadyExists T9", Execute(factory));
+    EXPECT_EQ(0u, factory.GetResults()->GetResultsCount());
+    factory.Reset(1, false);
+    EXPECT_EQ("42S01 TableOrViewAlreadyExists T9", Execute(factory));
+
+    struct Case
+    {
+        uint32_t m_sets;
+        bool m_hasBindingChanged;
+        bool m_isKept;
+    };
+    const Case kCases[] = {{1, false, true}, {2, false, false}, {1, true, false}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_sets) + (c.m_hasBindingChanged ? " changed" : ""));
+        factory.Reset(1, false);
+        Execute(factory);
+        factory.Reset(c.m_sets, c.m_hasBindingChanged);
+        EXPECT_EQ(c.m_isKept ? "ok" : "HY000 InvalidOperation GetETreeLog",
+                  ETRowCountResultFactoryOutcome([&] { factory.GetETreeLog(); }));
+    }
+}
+
+// With parameters a single-set tree is not kept; and a parameter the tree holds no value for
+// is refused (InvalidArgument) on a later set instead of being written through nothing.
+TEST_F(ETRowCountResultFactoryTest, ParametersWithoutValuesInTheTreeAreRefused)
+{
+    PrepareContext("SELECT ID FROM STORE.PEOPLE WHERE NAME = ?");
+    ETRowCountResultFactorySource source;
+    ETRowCountResultFactory create(CreateT9(), m_context, false, false);
+    create.Reset(1, false);
+    EXPECT_EQ("ok", Execute(create, {&source}));
+    create.Reset(1, false);
+    EXPECT_EQ("HY000 InvalidOperation GetETreeLog",
+              ETRowCountResultFactoryOutcome([&] { create.GetETreeLog(); }));
+
+    // DROP TABLE has no marker: the tree keeps no value for parameter 1.
+    ETRowCountResultFactory drop(DropT9(), m_context, false, false);
+    drop.Reset(2, false);
+    EXPECT_EQ("ok", Execute(drop, {&source}));
+    EXPECT_FALSE(T9Exists());
+    EXPECT_EQ("HY000 InvalidArgument UpdateETParameters", Execute(drop, {&source}));
+    EXPECT_EQ("-1 ", ETRowCountResultFactoryCounts(*drop.GetResults()));
+    // Two sets again: the tree stays.
+    drop.Reset(2, false);
+    EXPECT_EQ("ok", ETRowCountResultFactoryOutcome([&] { drop.GetETreeLog(); }));
+}
+
+// End to end: the definition statements prepare, run and report -1; their errors at execution
+// come from the statements.
+TEST(ETRowCountResultFactoryRunTest, DefinitionStatementsRunEndToEnd)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_expected;
+    };
+    const Case kCases[] = {
+        {"CREATE TABLE T9 (A INTEGER, B VARCHAR(5))", ""},
+        {"SELECT A, B FROM T9", ""},
+        {"CREATE TABLE T9 (A INTEGER)", "error 42S01 TableOrViewAlreadyExists: T9"},
+        {"CREATE INDEX IX_T9 ON T9 (B)", ""},
+        {"CREATE INDEX IX_T9 ON T9 (A)", "error 42S11 IndexAlreadyExists: IX_T9"},
+        {"DROP INDEX IX_T9 ON T9", ""},
+        {"DROP INDEX IX_T9 ON T9", "error 42S12 IndexNotFound: IX_T9"},
+        {"DROP TABLE T9", ""},
+        {"DROP TABLE T9", "error 42S02 TableOrViewNotFound: T9"},
+        {"SELECT A FROM T9", "error 42S02 TableOrViewNotFound: T9"},
+    };
+    ETQueryOptions options;
+    options.m_hasTypeInfo = true;
+    ETQueryHarness harness(options);
+    ETRowCountResultFactoryAllowDdl(harness);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.m_sql);
+        const ETQueryOutcome outcome = harness.Run(c.m_sql);
+        EXPECT_EQ(c.m_expected, outcome.Text());
+        if (!outcome.m_isError && (0 != std::string(c.m_sql).find("SELECT")))
+        {
+            EXPECT_EQ("-1 ", ETRowCountResultFactoryCounts(*harness.Executor()->GetResults()));
+        }
+    }
+}
+
+// The check made at prepare is made again when the statement runs: a table created in between
+// fails the execution (42S01), not the data engine.
+TEST(ETRowCountResultFactoryRunTest, ExistenceIsCheckedAgainAtExecution)
+{
+    ETQueryOptions options;
+    options.m_hasTypeInfo = true;
+    ETQueryHarness harness(options);
+    ETRowCountResultFactoryAllowDdl(harness);
+    harness.Prepare("CREATE TABLE T9 (A INTEGER)");
+    DSIExtExecutorContext* context = harness.Executor()->GetContext();
+    AutoVector<TableConstraint> constraints;
+    context->GetDataEngineContext()->GetDataEngine()->CreateTable(SharedPtr<TableSpecification>(
+        new TableSpecification(varav_wstring(), varav_wstring("STORE"), varav_wstring("T9"), constraints,
+                               new DSI::DSIResultSetColumns(true))));
+    EXPECT_EQ("42S01 TableOrViewAlreadyExists T9",
+              ETRowCountResultFactoryOutcome([&] { harness.Execute(); }));
+}
+
+// A data engine without a column factory of its own still creates tables.
+TEST(ETRowCountResultFactoryRunTest, CreateTableWithoutTheDataEnginesColumnFactory)
+{
+    ETQueryOptions options;
+    options.m_engineSettings["engine.nullfactories"] = "Y";
+    options.m_hasTypeInfo = true;
+    ETQueryHarness harness(options);
+    ETRowCountResultFactoryAllowDdl(harness);
+    EXPECT_EQ("", harness.RunText("CREATE TABLE T9 (A INTEGER, B CHAR(3))"));
+    EXPECT_EQ("", harness.RunText("SELECT A, B FROM T9"));
+    EXPECT_EQ(std::vector<std::string>({"A INTEGER(10)", "B CHAR(3)"}), harness.DescribeColumns());
+}

@@ -1,0 +1,168 @@
+// What an application sees of an INSERT executed over an array of three parameter sets
+// (SQL_ATTR_PARAMSET_SIZE 3) on a seeded test-store connection through unixODBC: with the
+// connection's SQL_PARAM_ARRAY_ROW_COUNTS at 1 one row count per set, read in order through
+// SQLMoreResults; at 2 one count for the whole array; and a set that fails (a value too long for
+// its column) between others: SQL_SUCCESS_WITH_INFO with 22001, the first set's row kept, the
+// failed set marked SQL_PARAM_ERROR and the one after it SQL_PARAM_UNUSED. The driver library,
+// the work folder and the corpus seed come from the environment (VARAV_TEST_DRIVER,
+// VARAV_TEST_WORK, VARAV_TEST_SEED).
+#include "SeededOdbcSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace SeededOdbc = Varav::Tests::SeededOdbc;
+
+const SQLULEN kSets = 3;
+const SQLLEN kNameSize = 16;
+
+class ParamArraysTest : public ::testing::Test, protected SeededOdbc::Session
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SeededOdbc::Register(SeededOdbc::Environment("VARAV_TEST_WORK"),
+                             SeededOdbc::Environment("VARAV_TEST_DRIVER"),
+                             "[VaravSeeded]\nDriver=VaravTestDriver\nSERVER=local\nSEED=" +
+                                 SeededOdbc::Environment("VARAV_TEST_SEED") + "\n",
+                             0);
+    }
+
+    // Connects with the connection's SQL_PARAM_ARRAY_ROW_COUNTS answer, on a store that reports
+    // CREATE and DROP TABLE, and makes the table PA (ID INTEGER, NAME VARCHAR(3)) to insert into.
+    void ConnectAndCreate(int in_rowCounts)
+    {
+        ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravSeeded;CreateTable=5633;DropTable=7;connection.95=" +
+                                          std::to_string(in_rowCounts))));
+        const SeededOdbc::Diagnostic created = Direct("CREATE TABLE PA (ID INTEGER, NAME VARCHAR(3))");
+        ASSERT_EQ(SQL_SUCCESS, created.m_rc) << created.m_state << " " << created.m_message;
+    }
+
+    SeededOdbc::Diagnostic Direct(const std::string& in_sql)
+    {
+        return Outcome(SQLExecDirect(m_statement,
+                                     reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql.c_str())), SQL_NTS));
+    }
+
+    // Executes INSERT INTO PA VALUES (?, ?) over the three sets (IDs 1 to 3 and the names).
+    SeededOdbc::Diagnostic InsertArray(const std::vector<std::string>& in_names)
+    {
+        EXPECT_TRUE(SQL_SUCCEEDED(Prepare("INSERT INTO PA VALUES (?, ?)").m_rc));
+        for (SQLULEN i = 0; i < kSets; ++i)
+        {
+            m_ids[i] = static_cast<SQLINTEGER>(i + 1);
+            m_idLengths[i] = sizeof(SQLINTEGER);
+            std::strncpy(reinterpret_cast<char*>(m_names[i]), in_names[i].c_str(), kNameSize - 1);
+            m_nameLengths[i] = SQL_NTS;
+            m_statuses[i] = 9999;
+        }
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_BIND_TYPE,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_PARAM_BIND_BY_COLUMN)), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(kSets), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_STATUS_PTR, m_statuses, 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &m_processed, 0);
+        SQLBindParameter(m_statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, m_ids, 0,
+                         m_idLengths);
+        // The column size names room for the longest value: the store's column decides.
+        SQLBindParameter(m_statement, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, kNameSize, 0, m_names,
+                         kNameSize, m_nameLengths);
+        return Outcome(SQLExecute(m_statement));
+    }
+
+    // The row count of every result of the execution, "; " between them, as SQLRowCount gives it
+    // before and after each SQLMoreResults.
+    std::string RowCounts()
+    {
+        std::string text;
+        for (;;)
+        {
+            SQLLEN count = -2;
+            SQLRowCount(m_statement, &count);
+            text += (text.empty() ? "" : "; ") + std::to_string(static_cast<long long>(count));
+            if (SQL_NO_DATA == SQLMoreResults(m_statement))
+            {
+                return text;
+            }
+        }
+    }
+
+    // The rows of PA as "ID:NAME", ordered by ID, "; " between them.
+    std::string Rows()
+    {
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMSET_SIZE,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+        std::string text;
+        const SeededOdbc::Diagnostic selected = Direct("SELECT ID, NAME FROM PA ORDER BY ID");
+        if (!SQL_SUCCEEDED(selected.m_rc))
+        {
+            return "error " + selected.m_state;
+        }
+        while (SQL_SUCCEEDED(SQLFetch(m_statement)))
+        {
+            SQLINTEGER id = 0;
+            SQLCHAR name[kNameSize] = {0};
+            SQLLEN indicator = 0;
+            SQLGetData(m_statement, 1, SQL_C_SLONG, &id, 0, nullptr);
+            SQLGetData(m_statement, 2, SQL_C_CHAR, name, sizeof(name), &indicator);
+            text += (text.empty() ? "" : "; ") + std::to_string(static_cast<int>(id)) + ":" +
+                    reinterpret_cast<const char*>(name);
+        }
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        return text;
+    }
+
+    SQLINTEGER m_ids[kSets] = {};
+    SQLLEN m_idLengths[kSets] = {};
+    SQLCHAR m_names[kSets][kNameSize] = {};
+    SQLLEN m_nameLengths[kSets] = {};
+    SQLUSMALLINT m_statuses[kSets] = {};
+    SQLULEN m_processed = 0;
+};
+
+TEST_F(ParamArraysTest, OneRowCountPerSetThroughMoreResults)
+{
+    ConnectAndCreate(1);
+    const SeededOdbc::Diagnostic executed = InsertArray({"a", "bb", "ccc"});
+    ASSERT_EQ(SQL_SUCCESS, executed.m_rc) << executed.m_state << " " << executed.m_message;
+    EXPECT_EQ("1; 1; 1", RowCounts());
+    EXPECT_EQ(kSets, m_processed);
+    for (SQLULEN i = 0; i < kSets; ++i)
+    {
+        EXPECT_EQ(SQL_PARAM_SUCCESS, m_statuses[i]) << i;
+    }
+    EXPECT_EQ("1:a; 2:bb; 3:ccc", Rows());
+}
+
+TEST_F(ParamArraysTest, OneSummedRowCountForTheArray)
+{
+    ConnectAndCreate(2);
+    const SeededOdbc::Diagnostic executed = InsertArray({"a", "bb", "ccc"});
+    ASSERT_EQ(SQL_SUCCESS, executed.m_rc) << executed.m_state << " " << executed.m_message;
+    EXPECT_EQ("3", RowCounts());
+    EXPECT_EQ("1:a; 2:bb; 3:ccc", Rows());
+}
+
+TEST_F(ParamArraysTest, FailingSetKeepsTheSetsBeforeIt)
+{
+    ConnectAndCreate(1);
+    const SeededOdbc::Diagnostic executed = InsertArray({"a", "toolong", "c"});
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, executed.m_rc) << executed.m_state << " " << executed.m_message;
+    EXPECT_EQ("22001", executed.m_state) << executed.m_message;
+    EXPECT_EQ(SQL_PARAM_SUCCESS, m_statuses[0]);
+    EXPECT_EQ(SQL_PARAM_ERROR, m_statuses[1]);
+    EXPECT_EQ(SQL_PARAM_UNUSED, m_statuses[2]);
+    EXPECT_EQ("1", RowCounts());
+    EXPECT_EQ("1:a", Rows());
+}
+
+} // namespace
