@@ -5,6 +5,9 @@
 #include "Executor/ETree/Relational/ETIndexTestSupport.h"
 
 #include "DSI/CaughtError.h"
+#include "SQLEngine/DSIExt/IIndexMetadataList.h"
+#include "SQLEngine/DSIExt/IUseableIndexMetadata.h"
+#include "SQLEngine/DSIExt/SEConstants.h"
 #include "SQLEngine/DSIExt/SEInvalidArgumentException.h"
 #include "SQLEngine/DSIExt/SEInvalidOperationException.h"
 #include "SQLEngine/Executor/ETree/ETTreeLog.h"
@@ -13,9 +16,11 @@
 #include "SQLEngine/Executor/ETree/Relational/ETIndex.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndexBookmarkSource.h"
 #include "SQLEngine/Executor/ETree/Relational/ETIndexedTable.h"
+#include "SQLEngine/Executor/ETree/Relational/ETSortedBookmarkSource.h"
 #include "SQLEngine/Executor/ETree/Value/ETSeekConditionGenerator.h"
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +196,73 @@ TEST_F(ETIndexedTableTest, AnOuterJoinIndexedTableAfterItsLastRowReadsNull)
     EXPECT_FALSE(ETTreeTest::ETMoveNext(table.Get()));
     EXPECT_EQ("NULL", ETTreeTest::ETReadValue(table.Get(), 0, 'I'));
     table->Close();
+}
+
+} // namespace
+} // namespace ETBookmarkTest
+} // namespace Tests
+} // namespace Varav
+
+namespace Varav
+{
+namespace Tests
+{
+namespace ETBookmarkTest
+{
+namespace
+{
+
+// The same nodes over the store's own indexes of PEOPLE: PK_PEOPLE (ID) and IX_PEOPLE_NAME
+// (NAME DESC, CITY).
+class ETStoreIndexTest : public ETIndexedTableTest
+{
+protected:
+    AutoPtr<ETIndex> StoreIndex(const char* in_name)
+    {
+        SharedPtr<DSIExtResultSet> people = ResultSet("STORE", "PEOPLE");
+        IIndexMetadata* described = people->GetIndexes()->GetIndexMetadata(varav_wstring(in_name));
+        EXPECT_NE(nullptr, described);
+        const IUseableIndexMetadata* useable = described->GetAsUseableIndexMetadata();
+        AutoPtr<DSIExtIndex> index(people->OpenIndex(useable, false, false));
+        return AutoPtr<ETIndex>(new ETIndex(people, std::move(index), AutoPtr<ETSeekConditionGenerator>(), false));
+    }
+
+    AutoPtr<ETBookmarkSource> StoreSource(const char* in_name)
+    {
+        return AutoPtr<ETBookmarkSource>(
+            new ETIndexBookmarkSource(StoreIndex(in_name), AutoPtr<ETScreeningPredicate>(), false));
+    }
+};
+
+TEST_F(ETStoreIndexTest, TheIndexNodeReadsEveryRowThroughTheStoresIndex)
+{
+    AutoPtr<ETIndex> node = StoreIndex("IX_PEOPLE_NAME");
+    EXPECT_EQ(SE_INVALID_COLUMN_NUMBER, node->GetMappedColumnIndex(3)) << "AGE is not in the index";
+    node->Open(DSI::DSI_FORWARD_ONLY);
+    std::multiset<std::string> names;
+    while (ETTreeTest::ETMoveNext(node.Get()))
+    {
+        names.insert(ETTreeTest::ETReadValue(node.Get(), 1, 'T'));
+    }
+    EXPECT_EQ(std::multiset<std::string>({"Ann", "Bob", "Bob", "Cid", "Dee", "NULL", "(empty)"}), names);
+    node->Close();
+}
+
+TEST_F(ETStoreIndexTest, IndexAccessesReadAsATableInBookmarkOrder)
+{
+    AutoPtr<ETBookmarkSource> byName(new ETSortedBookmarkSource(StoreSource("IX_PEOPLE_NAME"), m_canceled));
+    AutoPtr<ETIndexedTable> table = Make(std::move(byName));
+    table->Open(DSI::DSI_FORWARD_ONLY);
+    EXPECT_EQ(Rows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}}), ETTreeTest::ETReadRows(table.Get(), "I"));
+    table->Close();
+
+    AutoPtr<ETIndexedTable> both = Make(AutoPtr<ETBookmarkSource>(
+        new ETBookmarkSourceIntersection(StoreSource("PK_PEOPLE"), StoreSource("IX_PEOPLE_NAME"), m_canceled)));
+    both->Open(DSI::DSI_FORWARD_ONLY);
+    EXPECT_EQ(Rows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}}), ETTreeTest::ETReadRows(both.Get(), "I"));
+    both->Reset();
+    EXPECT_EQ(7U, ETTreeTest::ETReadRows(both.Get(), "I").size());
+    both->Close();
 }
 
 } // namespace
