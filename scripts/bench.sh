@@ -18,7 +18,7 @@
 #       medians of wall time, client CPU and peak RSS with the spread of the wall times
 #       (min-max), and the ratios driver/raw and driver/JDBC. SQL overrides the statement;
 #       DRIVER_BEFORE names another build of the driver library for the mode odbc-before.
-#   scripts/bench.sh engine        two tables (ENGINE_PARTS="prepare" or "query" for one of them).
+#   scripts/bench.sh engine        three tables (ENGINE_PARTS="prepare", "query" or "index" for fewer).
 #       prepare: statements prepared and described per second: the SELECTs of the
 #       SQL corpus (Tests/SQLEngine/Corpus) on a connection to the seeded test store through unixODBC
 #       and the test build of the driver (built in build/x86_64), against SQLite's
@@ -35,6 +35,14 @@
 #       peak resident memory (VmHWM) over the run, the bytes written (the swap files) and whether the
 #       targets are met: in memory within 2x SQLite's time, spilled within 4x with the growth under
 #       the limit plus 64 MiB. BENCH_CPU and BENCH_FILTER as above.
+#       index: index access over the generated table with its indexes (generate_seed.py --index)
+#       of ENGINE_INDEX_ROWS rows (default "1000000 10000000", left out like the query table's
+#       when the seed does not fit): an equality and a range filter on an indexed column, and a
+#       join of ENGINE_JOIN_ROWS rows (default 1000000) with it, each with the store's indexes in
+#       use (data-engine properties 9 and 1 "Y") and unused ("N"), beside SQLite with the same
+#       indexes and with NOT INDEXED, in memory. Prints rows per second of each, the speed-up the
+#       index gives each side and the engine/SQLite ratio; a statement the engine cannot run yet
+#       prints "fails". Small sizes (ENGINE_INDEX_ROWS=1000 ENGINE_JOIN_ROWS=1000) check it runs.
 #   scripts/bench.sh sort          the engine's sorted temporary table and merge sort over 10^6 and
 #       10^7 rows (SORT_BENCH_ROWS: one other count) with integer and text keys, in memory and
 #       spilled under a 64 MiB memory limit, against std::sort of the same rows in the same run
@@ -293,10 +301,64 @@ PY
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
-# scripts/bench.sh engine [ninja args]: both engine tables; ENGINE_PARTS="prepare" or "query" runs one.
+# Index access through the engine and through SQLite over generated tables with indexes, in memory.
+engine_index_bench() {
+driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
+work="$root/build/x86_64/Bench/engine-index.work"
+mkdir -p "$work"
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+results="$work/results.jsonl"
+: >"$results"
+join_rows=${ENGINE_JOIN_ROWS:-1000000}
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu"
+for rows in ${ENGINE_INDEX_ROWS:-1000000 10000000}; do
+  seed="$work/indexed-$rows-$join_rows.seed"
+  database="$work/indexed-$rows-$join_rows.db"
+  if [ ! -f "$seed" ] || [ ! -f "$database" ]; then
+    if ! python3 "$root/Tests/SQLEngine/Programs/LargeSeed/generate_seed.py" --rows "$rows" --join-rows "$join_rows" \
+         --index --seed 1 --max-seed-bytes 67108864 --seed-file "$seed" --sqlite "$database"; then
+      echo "$rows rows: left out, their seed does not fit the 64 MiB the test store loads"
+      rm -f "$seed" "$database"
+      continue
+    fi
+  fi
+  taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
+    --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
+    --sqlite "$database" --rows "$rows" --mode memory --suite index --join-rows "$join_rows" \
+    | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)))' >>"$results"
+done
+python3 - "$results" <<'PY'
+import json, sys
+runs = {}
+order = []
+for line in open(sys.argv[1]):
+    for r in json.loads(line)["benchmarks"]:
+        op, rows, kind, who = r["run_name"].split("/")[:4]
+        key = (op, rows.split(":")[1])
+        if key not in runs:
+            runs[key] = {}
+            order.append(key)
+        runs[key][(kind, who)] = None if r.get("error_occurred") else r["items_per_second"]
+def cell(value):
+    return f"{value:13.0f}" if value else f"{'fails':>13}"
+def ratio(a, b):
+    return f"{a / b:8.2f}" if a and b else f"{'-':>8}"
+print(f"{'statement':10} {'rows':>9} {'engine idx/s':>13} {'engine scan/s':>13} {'speed-up':>8} "
+      f"{'SQLite idx/s':>13} {'SQLite scan/s':>13} {'speed-up':>8} {'SQLite/engine (idx)':>19}")
+for key in order:
+    r = runs[key]
+    pi, pu = r.get(("indexed", "project")), r.get(("unindexed", "project"))
+    qi, qu = r.get(("indexed", "peer")), r.get(("unindexed", "peer"))
+    print(f"{key[0]:10} {key[1]:>9} {cell(pi)} {cell(pu)} {ratio(pi, pu)} {cell(qi)} {cell(qu)} {ratio(qi, qu)} "
+          f"{ratio(qi, pi):>19}")
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# scripts/bench.sh engine [ninja args]: the engine tables; ENGINE_PARTS="prepare", "query" or "index" runs fewer.
 if [ "${1:-}" = engine ]; then
   shift
-  parts=${ENGINE_PARTS:-prepare query}
+  parts=${ENGINE_PARTS:-prepare query index}
   if [[ " $parts " == *" prepare "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineBench "$@" >/dev/null
     work="$root/build/x86_64/Bench/engine.work"
@@ -310,6 +372,10 @@ if [ "${1:-}" = engine ]; then
   if [[ " $parts " == *" query "* ]]; then
     "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
     engine_query_bench
+  fi
+  if [[ " $parts " == *" index "* ]]; then
+    "$root/scripts/build.sh" x86_64 -j4 EngineQueryBench "$@" >/dev/null
+    engine_index_bench
   fi
   exit 0
 fi

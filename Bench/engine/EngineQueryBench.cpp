@@ -11,10 +11,17 @@
 // The memory manager reads its settings once a process: --mode memory runs the engine with
 // "MemoryManagerStrategy" 3, --mode spilled with strategy 2 and a 64 MiB
 // "MemoryManagerMemoryLimit" (swap files in the work folder).
+// With --suite index it runs index access instead, in memory: an equality and a range filter on
+// ROWS_BIG.ID and a join of JOINS with ROWS_BIG on it (--join-rows rows of JOINS), each with the
+// store's indexes in use (data-engine properties 9 and 1 "Y") and unused ("N"), beside SQLite
+// with its indexes and without them (NOT INDEXED). One item is one row of ROWS_BIG for the
+// filters and one row of JOINS for the join. A statement the engine cannot run yet is reported
+// as failing and the run goes on.
 // Usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED
-//        --sqlite DATABASE --rows N --mode memory|spilled
+//        --sqlite DATABASE --rows N --mode memory|spilled [--suite query|index] [--join-rows M]
 //   The seed and the database come from Tests/SQLEngine/Programs/LargeSeed/generate_seed.py
-//   --text-key (scripts/bench.sh engine makes them).
+//   --text-key, with --index --join-rows M for the index suite (scripts/bench.sh engine makes
+//   them).
 #include "SeededOdbcSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +50,9 @@ struct EngineQueryOptions
     std::string seed;
     std::string sqlite;
     std::string mode;
+    std::string suite = "query";
     int64_t rows = 0;
+    int64_t joinRows = 0;
 };
 
 struct EngineQuery
@@ -104,7 +113,8 @@ uint64_t EngineChecksum(const char* in_text, uint64_t in_sum)
 class EngineQueryProject
 {
 public:
-    bool Connect(const EngineQueryOptions& in_options)
+    // in_attributes are added to the connection string (store settings such as "engine.9=Y;").
+    bool Connect(const EngineQueryOptions& in_options, const std::string& in_attributes = std::string())
     {
         if (!Varav::Tests::SeededOdbc::Register(in_options.work, in_options.driver,
                                                 "[VaravBench]\nDriver=VaravTestDriver\nSERVER=local\n", 0))
@@ -125,7 +135,7 @@ public:
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment);
         SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
-        const std::string text = "DSN=VaravBench;UID=tester;PWD=secret;SEED=" + in_options.seed;
+        const std::string text = in_attributes + "DSN=VaravBench;UID=tester;PWD=secret;SEED=" + in_options.seed;
         if (!SQL_SUCCEEDED(SQLDriverConnect(m_connection, nullptr,
                                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
                                             SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)) ||
@@ -325,6 +335,64 @@ void EngineRunQuery(benchmark::State& io_state, const EngineQuery& in_query, boo
                                      : static_cast<double>(written) / 1048576.0 / static_cast<double>(io_state.iterations());
 }
 
+// The index suite: one statement with its SQLite forms with and without indexes.
+struct EngineIndexQuery
+{
+    std::string m_name;
+    std::string m_sql;
+    std::string m_peerIndexedSql;
+    std::string m_peerUnindexedSql;
+    bool m_isJoin;
+};
+
+// The engine with the store's indexes in use and without them.
+EngineQueryProject* g_indexedProject = nullptr;
+EngineQueryProject* g_unindexedProject = nullptr;
+int64_t g_joinRows = 0;
+
+std::vector<EngineIndexQuery> EngineIndexQueries(int64_t in_rows)
+{
+    // A key in the middle, and a range over a thousandth of the keys (at least one).
+    const std::string middle = std::to_string(in_rows / 2 + 1);
+    const std::string last = std::to_string(in_rows / 2 + 1 + ((in_rows / 1000 > 1) ? in_rows / 1000 - 1 : 0));
+    const std::string columns = "SELECT ID, G3, N FROM ROWS_BIG";
+    std::vector<EngineIndexQuery> queries;
+    queries.push_back({"equality", columns + " WHERE ID = " + middle, columns + " WHERE ID = " + middle,
+                       columns + " NOT INDEXED WHERE ID = " + middle, false});
+    const std::string range = " WHERE ID >= " + middle + " AND ID <= " + last;
+    queries.push_back({"range", columns + range, columns + range, columns + " NOT INDEXED" + range, false});
+    const std::string join = "SELECT B.ID, J.V FROM JOINS J INNER JOIN ROWS_BIG B";
+    queries.push_back({"join", join + " ON B.ID = J.K", join + " ON B.ID = J.K", join + " NOT INDEXED ON B.ID = J.K",
+                       true});
+    return queries;
+}
+
+void EngineRunIndexQuery(benchmark::State& io_state, const EngineIndexQuery& in_query, bool in_indexed, bool in_peer)
+{
+    uint64_t checksum = 0;
+    uint64_t rows = 0;
+    const std::string& sql =
+        in_peer ? (in_indexed ? in_query.m_peerIndexedSql : in_query.m_peerUnindexedSql) : in_query.m_sql;
+    EngineQueryProject* project = in_indexed ? g_indexedProject : g_unindexedProject;
+    for (auto _ : io_state)
+    {
+        std::string error;
+        const bool ran = in_peer ? g_peer->Run(sql.c_str(), checksum, rows, error)
+                                 : project->Run(sql.c_str(), checksum, rows, error);
+        if (!ran)
+        {
+            std::cerr << "EngineQueryBench: " << (in_peer ? "SQLite" : "the engine") << " fails " << sql << ": "
+                      << error << "\n";
+            io_state.SkipWithError("the statement fails");
+            break;
+        }
+    }
+    benchmark::DoNotOptimize(checksum);
+    const int64_t items = in_query.m_isJoin ? g_joinRows : g_rows;
+    io_state.SetItemsProcessed(static_cast<int64_t>(io_state.iterations()) * items);
+    io_state.counters["result_rows"] = static_cast<double>(rows);
+}
+
 bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& out_options)
 {
     for (int i = 1; i + 1 < in_argc; i += 2)
@@ -355,6 +423,14 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
         {
             out_options.rows = std::strtoll(value.c_str(), nullptr, 10);
         }
+        else if ("--suite" == flag)
+        {
+            out_options.suite = value;
+        }
+        else if ("--join-rows" == flag)
+        {
+            out_options.joinRows = std::strtoll(value.c_str(), nullptr, 10);
+        }
         else
         {
             return false;
@@ -362,7 +438,59 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
     }
     return !out_options.driver.empty() && !out_options.work.empty() && !out_options.seed.empty() &&
            !out_options.sqlite.empty() && (out_options.rows > 0) &&
-           (("memory" == out_options.mode) || ("spilled" == out_options.mode));
+           (("memory" == out_options.mode) || ("spilled" == out_options.mode)) &&
+           (("query" == out_options.suite) || ("index" == out_options.suite)) && (out_options.joinRows >= 0);
+}
+
+int EngineIndexMain(const EngineQueryOptions& in_options)
+{
+    EngineQueryProject indexed;
+    EngineQueryProject unindexed;
+    if (!indexed.Connect(in_options, "engine.9=Y;engine.1=Y;") ||
+        !unindexed.Connect(in_options, "engine.9=N;engine.1=N;"))
+    {
+        std::cerr << "EngineQueryBench: cannot connect to the seeded store through " << in_options.driver << "\n";
+        return 2;
+    }
+    EngineQueryPeer peer;
+    if (!peer.Open(in_options.sqlite))
+    {
+        return 2;
+    }
+    g_indexedProject = &indexed;
+    g_unindexedProject = &unindexed;
+    g_peer = &peer;
+    g_rows = in_options.rows;
+    g_joinRows = in_options.joinRows;
+    static const std::vector<EngineIndexQuery> queries = EngineIndexQueries(in_options.rows);
+    for (const EngineIndexQuery& query : queries)
+    {
+        if (query.m_isJoin && (0 == in_options.joinRows))
+        {
+            continue;
+        }
+        const std::string rows = std::to_string(query.m_isJoin ? in_options.joinRows : in_options.rows);
+        for (const bool isIndexed : {true, false})
+        {
+            const std::string name = query.m_name + "/rows:" + rows + (isIndexed ? "/indexed" : "/unindexed");
+            for (const bool isPeer : {false, true})
+            {
+                benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
+                    (name + (isPeer ? "/peer" : "/project")).c_str(),
+                    [&query, isIndexed, isPeer](benchmark::State& io_state)
+                    { EngineRunIndexQuery(io_state, query, isIndexed, isPeer); });
+                registered->Unit(benchmark::kMillisecond)->UseRealTime();
+                // A seek takes microseconds and is repeated; a join, once, takes long enough.
+                if (query.m_isJoin)
+                {
+                    registered->Iterations(1);
+                }
+            }
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace
@@ -374,8 +502,12 @@ int main(int argc, char** argv)
     if (!EngineQueryParseOptions(argc, argv, options))
     {
         std::cerr << "usage: EngineQueryBench [benchmark flags] --driver LIBRARY --work FOLDER --seed SEED "
-                     "--sqlite DATABASE --rows N --mode memory|spilled\n";
+                     "--sqlite DATABASE --rows N --mode memory|spilled [--suite query|index] [--join-rows M]\n";
         return 2;
+    }
+    if ("index" == options.suite)
+    {
+        return EngineIndexMain(options);
     }
     EngineQueryProject project;
     if (!project.Connect(options))

@@ -10,18 +10,25 @@
 #include "SQLEngine/AETree/Statement/AEStatement.h"
 #include "SQLEngine/AETree/Value/AEColumn.h"
 #include "SQLEngine/AETree/Value/AEProxyColumn.h"
+#include "SQLEngine/DSIExt/DSIExtDataEngineContext.h"
 #include "SQLEngine/DSIExt/DSIExtExecutorContext.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETCrossJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETFullOuterJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedInnerJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedLeftOuterJoin.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedResult.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedRightOuterJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETInnerJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETLeftOuterJoin.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRightOuterJoin.h"
+#include "SQLEngine/Materializer/ETIndexUtils.h"
 #include "SQLEngine/Materializer/ETMaterializer.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "SQLEngine/Materializer/ETPushDownContainer.h"
 #include "SQLEngine/Materializer/IPushDownFilter.h"
+#include "Support/AttributeData.h"
 #include "Support/AutoVector.h"
 
 #include <algorithm>
@@ -158,6 +165,83 @@ AEStatement* GetStatement(ETMaterializer* in_materializer)
     return statement;
 }
 
+// Data-engine property 1: index joins are tried only when it is exactly "Y". A data engine
+// without the property is told by the context.
+bool AreJoinIndexesOn(ETMaterializer* in_materializer)
+{
+    AttributeData* value =
+        in_materializer->GetExecutorContext()->GetDataEngineContext()->GetProperty(DSIEXT_DE_USE_JOIN_INDEXES);
+    return (nullptr != value) && (ATTR_WSTRING == value->GetType()) &&
+           (varav_wstring(L"Y") == value->GetWStringValue());
+}
+
+// The indexed join of the join type over the outer node and the indexed inner node, its SQL left
+// operand first; its probe stops at the end of the key range of the seek.
+AutoPtr<ETRelationalExpr> MakeIndexedJoin(ETMaterializer* in_materializer,
+                                          AEJoinType in_joinType,
+                                          AutoPtr<ETRelationalExpr> in_outerNode,
+                                          AutoPtr<ETRelationalExpr> in_innerNode,
+                                          AutoPtr<ETBooleanExpr> in_condition,
+                                          const std::vector<AEValueExpr*>& in_outerValues,
+                                          const std::vector<AEValueExpr*>& in_innerValues,
+                                          DSIExtSeekType in_seekType)
+{
+    ETIndexedResult* indexed = dynamic_cast<ETIndexedResult*>(in_innerNode.Get());
+    if (nullptr == indexed)
+    {
+        SETHROW_INVALID_OPR_IN("MaterializeJoin", SOURCE_PATH);
+    }
+    ETIndexUtils::SetIndex(indexed, in_innerValues);
+
+    std::vector<ETValueExpr*> outerExprs;
+    std::vector<SqlTypeMetadata*> outerTypes;
+    std::vector<DSI::DSIColumnMetadata*> outerColumns;
+    ETIndexUtils::GetValueExprsAndMetadata(in_outerValues, outerExprs, outerTypes, outerColumns);
+    std::vector<ETValueExpr*> innerExprs;
+    std::vector<SqlTypeMetadata*> innerTypes;
+    std::vector<DSI::DSIColumnMetadata*> innerColumns;
+    ETIndexUtils::GetValueExprsAndMetadata(in_innerValues, innerExprs, innerTypes, innerColumns);
+    // Equalities come first in the key; an ordering comparison, when there is one, is last and
+    // has set a seek type other than equal.
+    const size_t rangeCount = (DSIEXT_SEEK_EQUAL == in_seekType) ? 0 : 1;
+    const uint16_t equalityCount =
+        static_cast<uint16_t>((outerExprs.size() > rangeCount) ? (outerExprs.size() - rangeCount) : 0);
+    DSIExtCustomBehaviorProvider* provider =
+        in_materializer->GetExecutorContext()->GetDataEngineContext()->GetCustomBehaviorProvider();
+
+    switch (in_joinType)
+    {
+        case AE_INNER_JOIN:
+        {
+            AutoPtr<ETIndexedInnerJoin> join(new ETIndexedInnerJoin(std::move(in_outerNode), std::move(in_innerNode),
+                                                                    std::move(in_condition), outerExprs, outerTypes,
+                                                                    in_seekType));
+            join->GetProbe().SetSeekRange(innerExprs, equalityCount, outerColumns, provider);
+            return AutoPtr<ETRelationalExpr>(join.Detach());
+        }
+        case AE_LEFT_OUTER_JOIN:
+        {
+            AutoPtr<ETIndexedLeftOuterJoin> join(
+                new ETIndexedLeftOuterJoin(std::move(in_outerNode), std::move(in_innerNode), std::move(in_condition),
+                                           outerExprs, outerTypes, in_seekType));
+            join->GetProbe().SetSeekRange(innerExprs, equalityCount, outerColumns, provider);
+            return AutoPtr<ETRelationalExpr>(join.Detach());
+        }
+        case AE_RIGHT_OUTER_JOIN:
+        {
+            AutoPtr<ETIndexedRightOuterJoin> join(
+                new ETIndexedRightOuterJoin(std::move(in_innerNode), std::move(in_outerNode), std::move(in_condition),
+                                            outerExprs, outerTypes, in_seekType));
+            join->GetProbe().SetSeekRange(innerExprs, equalityCount, outerColumns, provider);
+            return AutoPtr<ETRelationalExpr>(join.Detach());
+        }
+        default:
+        {
+            AETHROW_INVALID_AET_IN(SOURCE_PATH);
+        }
+    }
+}
+
 } // namespace ETJoinMaterializerImpl
 
 using namespace ETJoinMaterializerImpl;
@@ -245,6 +329,72 @@ AutoPtr<AEBooleanExpr> ETJoinMaterializer::MaterializeJoinOperands(
     return ETMaterializerUtils::RemovePushedDownFilters(in_condition, taken);
 }
 
+void ETJoinMaterializer::FlipOperator(SEComparisonType& io_operator)
+{
+    switch (io_operator)
+    {
+        case SE_COMP_GT:
+        {
+            io_operator = SE_COMP_LT;
+            break;
+        }
+        case SE_COMP_GE:
+        {
+            io_operator = SE_COMP_LE;
+            break;
+        }
+        case SE_COMP_LT:
+        {
+            io_operator = SE_COMP_GT;
+            break;
+        }
+        case SE_COMP_LE:
+        {
+            io_operator = SE_COMP_GE;
+            break;
+        }
+        default:
+        {
+            break;
+        }
+    }
+}
+
+bool ETJoinMaterializer::SetSeekType(SEComparisonType in_operator, bool in_indexedOnLeft, DSIExtSeekType& io_seekType)
+{
+    switch (in_operator)
+    {
+        case SE_COMP_NOT_EQUAL:
+        {
+            return false;
+        }
+        case SE_COMP_GT:
+        {
+            io_seekType = in_indexedOnLeft ? DSIEXT_SEEK_GREATER : DSIEXT_SEEK_FIRST_NOT_NULL;
+            return true;
+        }
+        case SE_COMP_GE:
+        {
+            io_seekType = in_indexedOnLeft ? DSIEXT_SEEK_GREATER_OR_EQUAL : DSIEXT_SEEK_FIRST_NOT_NULL;
+            return true;
+        }
+        case SE_COMP_LT:
+        {
+            io_seekType = in_indexedOnLeft ? DSIEXT_SEEK_FIRST_NOT_NULL : DSIEXT_SEEK_GREATER;
+            return true;
+        }
+        case SE_COMP_LE:
+        {
+            io_seekType = in_indexedOnLeft ? DSIEXT_SEEK_FIRST_NOT_NULL : DSIEXT_SEEK_GREATER_OR_EQUAL;
+            return true;
+        }
+        default:
+        {
+            return true;
+        }
+    }
+}
+
 AutoPtr<ETRelationalExpr> ETJoinMaterializer::MaterializeCrossJoin(AECrossJoin* in_node, IPushDownContainer* in_container)
 {
     AERelationalExpr* left = in_node->GetLeftOperand();
@@ -296,8 +446,31 @@ AutoPtr<ETRelationalExpr> ETJoinMaterializer::MaterializeJoin(AEJoin* in_node, I
         remaining = new AEBooleanTrue();
     }
 
+    // An index join reads the inner operand once into an indexed result and probes it with
+    // values of each outer row.
+    const bool joinIndexesOn = AreJoinIndexesOn(m_materializer);
+    DSIExtSeekType seekType = DSIEXT_SEEK_EQUAL;
+    bool indexed = false;
+    std::vector<AEValueExpr*> outerValues;
+    std::vector<AEValueExpr*> innerValues;
+    if (dependencies.empty() && joinIndexesOn && (AE_FULL_OUTER_JOIN != joinType))
+    {
+        DSIExtCustomBehaviorProvider* provider =
+            m_materializer->GetExecutorContext()->GetDataEngineContext()->GetCustomBehaviorProvider();
+        innerNode = ETIndexUtils::CreateIndex(in_node, remaining.Get(), std::move(innerNode), outer, inner, provider,
+                                              outerValues, innerValues, seekType, indexed);
+    }
+
     AutoPtr<ETBooleanExpr> condition(m_materializer->MaterializeBooleanExpr(remaining.Get()));
     GetStatement(m_materializer)->CacheBooleanExpr(std::move(remaining));
+
+    if (indexed)
+    {
+        result = MakeIndexedJoin(m_materializer, joinType, std::move(outerNode), std::move(innerNode),
+                                 std::move(condition), outerValues, innerValues, seekType);
+        in_node->SetMaterializedExpr(result.Get());
+        return result;
+    }
 
     switch (joinType)
     {

@@ -7,11 +7,18 @@
 // becomes a cross join, an outer join keeps an always-true condition. Filters from above a join
 // are not offered to its operands: the node above evaluates them.
 //
-// Created on the stack for one call. Index joins are not built.
+// When the data engine allows index joins (property 1 "Y") and the join is not a full outer
+// join, a join whose inner operand is independent of the outer rows and whose condition gives
+// probe values (ETIndexUtils) reads the inner operand into an indexed result and probes it per
+// outer row.
+//
+// Created on the stack for one call.
 #ifndef VARAV_SQLENGINE_MATERIALIZER_ETJOINMATERIALIZER_H
 #define VARAV_SQLENGINE_MATERIALIZER_ETJOINMATERIALIZER_H
 
 #include "SQLEngine/AETree/Relational/AEJoin.h"
+#include "SQLEngine/DSIExt/DSIExtSeekType.h"
+#include "SQLEngine/DSIExt/SEComparisonType.h"
 #include "Support/AutoPtr.h"
 
 #include <set>
@@ -64,6 +71,15 @@ public:
     // Whether a column anywhere in the expression (sub-queries included) belongs to one of the
     // relations.
     static bool RefersTo(AEBooleanExpr* in_expr, const std::set<AERelationalExpr*>& in_relations);
+
+    // Mirrors an ordering operator in place (greater becomes less, greater or equal becomes less
+    // or equal, and back), for swapped operands; equal and not equal stay.
+    static void FlipOperator(SEComparisonType& io_operator);
+
+    // The seek type of a condition that compares an indexed column with a probe value;
+    // in_indexedOnLeft tells whether it reads "indexed column, operator, probe". False (seek
+    // type unchanged) for not equal, which cannot drive a seek; equality leaves it unchanged.
+    static bool SetSeekType(SEComparisonType in_operator, bool in_indexedOnLeft, DSIExtSeekType& io_seekType);
 
     ETJoinMaterializer(const ETJoinMaterializer&) = delete;
     ETJoinMaterializer& operator=(const ETJoinMaterializer&) = delete;

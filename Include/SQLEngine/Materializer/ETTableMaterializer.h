@@ -1,25 +1,53 @@
 // Builds the execution node that reads one table of a query: a plain scan of the data engine's
-// table, or a scan that caches the table's rows when the data engine asks for caching scans
-// (data-engine property 2 "Y") and the table allows it. Filters offered from above are left to
-// the nodes above: no index is chosen, so none is taken over here.
+// table, a scan that caches the table's rows (data-engine property 2 "Y" and a table that
+// allows it), or, when the data engine lets filters reach its tables (property 9 "Y"), a read
+// through the table's indexes: an index-only scan when one index delivers every needed column,
+// else a read of the table by the bookmarks one index, or the intersection of several, hands
+// out. Filters an index enforces completely are reported to the container as pushed down.
 //
 // Created on the stack for one call.
 #ifndef VARAV_SQLENGINE_MATERIALIZER_ETTABLEMATERIALIZER_H
 #define VARAV_SQLENGINE_MATERIALIZER_ETTABLEMATERIALIZER_H
 
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
+#include "SQLEngine/Materializer/ProspectiveIndexUsageInfo.h"
 #include "Support/AutoPtr.h"
+#include "Support/AutoVector.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
 
 namespace Varav
 {
+namespace DSI
+{
+class IColumn;
+}
+namespace Support
+{
+class SqlTypeMetadata;
+}
+
 namespace SQLEngine
 {
 
+class AEBooleanExpr;
+class AEIndexablePredicate;
+class AENode;
+class AERelationalExpr;
 class AETable;
+class AEValueExpr;
 class DSIExtDataEngineContext;
+class DSIExtResultSet;
+class ETBookmarkSource;
 class ETMaterializer;
 class ETRelationalExpr;
+class ETScreeningPredicate;
+class ETSeekConditionDataSource;
+class ETSeekConditionGenerator;
 class IPushDownContainer;
+class IUseableIndexMetadata;
 
 class ETTableMaterializer
 {
@@ -36,10 +64,72 @@ public:
     // engine lacks raises the data-engine context's error.
     static bool IsPropertyOn(DSIExtDataEngineContext* in_context, DSIExtDataEnginePropertyKey in_key);
 
+    // An ETIndex or ETIndexedTable that reads the table through its indexes and takes over the
+    // filters they enforce, or null when no index serves; null without a container.
+    Support::AutoPtr<ETRelationalExpr> AttemptPushDown(AETable* in_table, IPushDownContainer* in_container);
+
+    // The indexes of the table that can serve the filters, best first. An index qualifies when
+    // its leading columns can be sought with the predicates, or, when in_coveringSuffices, when
+    // it delivers every needed column. Indexes refused for the table's UPDATE or DELETE are
+    // left out.
+    static std::vector<ProspectiveIndexUsageInfo> GetUsableIndexes(
+        AETable* in_table, bool in_coveringSuffices, const std::vector<AEBooleanExpr*>& in_filters,
+        const Support::AutoVector<AEIndexablePredicate>& in_predicates);
+
+    // Fills out_plan with one predicate per leading index column (equalities and IS NULL go on
+    // to the next column; any other kind ends the plan) and tells whether the index can be used.
+    // Predicates of in_excluded lose against others on the same column.
+    static bool GetPredicateUsagePlanForIndex(AETable* in_table, const IUseableIndexMetadata* in_index,
+                                              const Support::AutoVector<AEIndexablePredicate>& in_predicates,
+                                              const std::set<AEIndexablePredicate*>& in_excluded,
+                                              std::vector<AEIndexablePredicate*>& out_plan);
+
+    // The generator of the seek conditions of a plan, with one data source per value.
+    static Support::AutoPtr<ETSeekConditionGenerator> CreateSeekConditionGenerator(
+        AERelationalExpr* in_table, const IUseableIndexMetadata* in_index,
+        const std::vector<AEIndexablePredicate*>& in_plan, ETMaterializer* in_materializer);
+
+    // The source of one key value for the table column, converting it to the column's type
+    // when the types differ.
+    static Support::AutoPtr<ETSeekConditionDataSource> CreateSeekConditionDataSource(
+        AERelationalExpr* in_table, uint16_t in_column, AEValueExpr* in_value, ETMaterializer* in_materializer);
+
+    // The position of the result-set column named like the index column (InvalidArgument when
+    // none is).
+    static uint16_t FindIndexOfColumn(DSI::IColumn* in_indexColumn, DSIExtResultSet* in_table);
+
+    // Whether a value of in_from's type can lose digits, fraction, precision or range when
+    // converted to in_to's type.
+    static bool IsNarrowingConversion(const Support::SqlTypeMetadata& in_from, const Support::SqlTypeMetadata& in_to);
+
+    // Whether a seek with the predicate selects exactly the rows of its conditions: not when
+    // the predicate is less selective, nor when one of its values must be converted to the
+    // column's type with a possible loss (the seek may then meet rounded keys).
+    static bool IsEnforcedBySeek(const AEIndexablePredicate* in_predicate);
+
+    // Whether the relation may stand on the NULL-supplying side of an outer join: its own flag,
+    // or that of a relation above it in its query (a join operand that holds it).
+    static bool IsOnPaddedSide(AERelationalExpr* in_relation);
+
+    // Whether a seek or a screening may read the expression at the table: every other relation
+    // it reads is built already (its rows drive the re-evaluation) and is never padded by an
+    // outer join (a padded row changes the values without a move of the relation's scan).
+    static bool IsUsableAtTable(AENode* in_expr, AETable* in_table);
+
+    // The conditions an index evaluates on its own rows before handing a bookmark on, joined
+    // with AND; columns of the table are read from the index node.
+    static Support::AutoPtr<ETScreeningPredicate> MaterializeScreeningPredicates(
+        AETable* in_table, ETRelationalExpr* in_index, const std::vector<AEBooleanExpr*>& in_exprs,
+        ETMaterializer* in_materializer);
+
     ETTableMaterializer(const ETTableMaterializer&) = delete;
     ETTableMaterializer& operator=(const ETTableMaterializer&) = delete;
 
 private:
+    // The union of the bookmarks of one index seek per branch of the OR, or null when a branch
+    // has no index that can seek it and hand out bookmarks.
+    Support::AutoPtr<ETBookmarkSource> CreateUnionBookmarkSource(AETable* in_table, AEBooleanExpr* in_or);
+
     ETMaterializer* m_materializer;
 };
 

@@ -60,7 +60,8 @@ class ETJoinMaterializerTest : public ::testing::TestWithParam<JoinCase>
 TEST_P(ETJoinMaterializerTest, HandsTheConditionToTheOperands)
 {
     const JoinCase& c = GetParam();
-    ETRelStore store({{"engine.3", "N"}});
+    // The plain joins: index joins off (their shapes are ETIndexUtilsTest's).
+    ETRelStore store({{"engine.3", "N"}, {"engine.1", "N"}});
     EXPECT_EQ(std::string(c.m_shape), store.Shape(c.m_sql, c.m_takeAll)) << c.m_sql;
     EXPECT_EQ(c.m_people, store.m_offered["PEOPLE"]) << c.m_sql;
     EXPECT_EQ(c.m_depts, store.m_offered["DEPTS"]) << c.m_sql;
@@ -75,7 +76,7 @@ TEST(ETJoinMaterializerOrderTest, TheLeftOperandComesFirst)
     const char* const joins[] = {"INNER", "LEFT OUTER", "RIGHT OUTER", "FULL OUTER"};
     for (const char* join : joins)
     {
-        ETRelStore store({{"engine.3", "N"}});
+        ETRelStore store({{"engine.3", "N"}, {"engine.1", "N"}});
         store.Prepare(std::string("SELECT P.ID FROM STORE.PEOPLE P ") + join +
                       " JOIN STORE.DEPTS D ON P.DEPT_ID = D.DEPT_ID AND D.BUDGET > P.AGE");
         ETRelRecordingMaterializer materializer(store.Context(), false);

@@ -34,12 +34,11 @@ const ShapeCase kShapeCases[] = {
     ETTable: .STORE.PEOPLE)"},
     {"filter kept", "SELECT ID FROM STORE.PEOPLE WHERE ID = 1", "", R"(ETQuery
     ETProject
-        ETSelect
-            ETTable: .STORE.PEOPLE
-            ETComparison: EQ
-                ETColumnRef: STORE.PEOPLE.ID
-                ETConvert
-                    ETFixedLiteral
+        ETIndexedTable
+            ETIndexBookmarkSource
+                ETIndex
+                    ETSeekConditionGenerator
+                        ETFixedLiteral
         ETValueList
             ETColumnRef: STORE.PEOPLE.ID)"},
     {"filter partly taken", "SELECT ID FROM STORE.PEOPLE WHERE ID > 1 AND NAME LIKE 'B%'", "clauses",
@@ -70,7 +69,7 @@ const ShapeCase kShapeCases[] = {
             ETDistinctMove
                 ETSort
                     ETProject
-                        ETTable: .STORE.PEOPLE
+                        ETIndex
                         ETValueList
                             ETColumnRef: STORE.PEOPLE.CITY
             ETValueList
@@ -107,7 +106,7 @@ const ShapeCase kShapeCases[] = {
     ETDistinctMove
         ETSort
             ETProject
-                ETTable: .STORE.PEOPLE
+                ETIndex
                 ETValueList
                     ETColumnRef: STORE.PEOPLE.CITY)"},
     {"cast kept", "SELECT CAST(AGE AS INTEGER) FROM STORE.PEOPLE", "", R"(ETQuery
@@ -118,7 +117,7 @@ const ShapeCase kShapeCases[] = {
                 ETColumnRef: STORE.PEOPLE.AGE)"},
     {"cast skipped", "SELECT CAST(ID AS INTEGER) FROM STORE.PEOPLE", "", R"(ETQuery
     ETProject
-        ETTable: .STORE.PEOPLE
+        ETIndex
         ETValueList
             ETColumnRef: STORE.PEOPLE.ID)"},
     {"in list", "SELECT ID FROM STORE.PEOPLE WHERE AGE IN (1, 2, 3, 4, 5)", "", R"(ETQuery

@@ -162,7 +162,8 @@ TEST(ETVaravMaterializerRelationalLinkTest, SetDifferencesAreUnsupportedFeatures
 // relation they come from: NAME is column 1 of PEOPLE (5 columns), TITLE column 1 of DEPTS.
 TEST(ETVaravMaterializerRelationalLinkTest, AProjectionOverAJoinReadsTheJoin)
 {
-    ETRelStore store;
+    // The plain join (index joins off); the indexed one is read the same way (ETIndexUtilsTest).
+    ETRelStore store({{"engine.1", "N"}});
     store.Prepare("SELECT P.NAME, D.TITLE FROM STORE.PEOPLE P LEFT OUTER JOIN STORE.DEPTS D ON P.DEPT_ID = D.DEPT_ID");
     ETRelRecordingMaterializer materializer(store.Context(), false);
     AutoPtr<ETRelationalExpr> tree = store.Materialize(materializer);

@@ -11,9 +11,15 @@
 #include "SQLEngine/DSIExt/IIndexMetadataList.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +133,54 @@ TEST(TestStoreDefinedTablesTest, ACreatedTableIsSeenByLaterStatementsAndGoesWhen
     EXPECT_EQ("ok", TryCarryOut(store, "DROP TABLE T9"));
     EXPECT_EQ("error TableOrViewNotFound 42S02: T9", store.Prepare("DROP TABLE T9"));
     EXPECT_EQ("error TableOrViewNotFound 42S02: T9", TryCarryOut(store, "SELECT A FROM T9"));
+}
+
+// Appends a row whose first column is the number and whose other columns are NULL.
+void AppendNumberRow(SQLEngine::DSIExtResultSet& io_table, int32_t in_number)
+{
+    AutoPtr<Support::SqlData> value = Support::SqlDataFactory::GetInstance().CreateNewSqlData(
+        io_table.GetSelectColumns()->GetColumn(0)->GetMetadata());
+    std::memcpy(value->GetBuffer(), &in_number, sizeof(in_number));
+    value->SetNull(false);
+    io_table.AppendRow();
+    EXPECT_FALSE(io_table.WriteData(0, value.Get(), 0, false));
+    io_table.OnFinishRowUpdate();
+}
+
+uint64_t RowCountOf(DdlStore& io_store, const char* in_table)
+{
+    Support::SharedPtr<SQLEngine::DSIExtResultSet> table = io_store.Engine().OpenTable(
+        varav_wstring(), varav_wstring(), varav_wstring(in_table), SQLEngine::TABLE_OPEN_READ_ONLY);
+    return table.IsNull() ? UINT64_MAX : table->GetRowCount();
+}
+
+TEST(TestStoreDefinedTablesTest, CreatedTablesHoldRowsUntilDropped)
+{
+    DdlStore store;
+    EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE T9 (A INTEGER, B VARCHAR(10))"));
+    Support::SharedPtr<SQLEngine::DSIExtResultSet> table = store.Engine().OpenTable(
+        varav_wstring(), varav_wstring(), varav_wstring("T9"), SQLEngine::TABLE_OPEN_READ_ONLY);
+    ASSERT_FALSE(table.IsNull());
+    EXPECT_EQ(0u, table->GetRowCount());
+    AppendNumberRow(*table, 1);
+    AppendNumberRow(*table, 2);
+    EXPECT_EQ(2u, RowCountOf(store, "T9"));
+    // Dropped and made again, the table starts empty; the table still open keeps its rows.
+    EXPECT_EQ("ok", TryCarryOut(store, "DROP TABLE T9"));
+    EXPECT_EQ("ok", TryCarryOut(store, "CREATE TABLE T9 (A INTEGER, B VARCHAR(10))"));
+    EXPECT_EQ(0u, RowCountOf(store, "T9"));
+    EXPECT_EQ(2u, table->GetRowCount());
+
+    // A seed table's rows change for this connection only, and go when it is dropped.
+    const uint64_t seedRows = RowCountOf(store, "PEOPLE");
+    Support::SharedPtr<SQLEngine::DSIExtResultSet> people = store.Engine().OpenTable(
+        varav_wstring(), varav_wstring(), varav_wstring("PEOPLE"), SQLEngine::TABLE_OPEN_READ_ONLY);
+    AppendNumberRow(*people, 99);
+    EXPECT_EQ(seedRows + 1, RowCountOf(store, "PEOPLE"));
+    DdlStore other;
+    EXPECT_EQ(seedRows, RowCountOf(other, "PEOPLE"));
+    EXPECT_EQ("ok", TryCarryOut(store, "DROP TABLE PEOPLE"));
+    EXPECT_EQ(UINT64_MAX, RowCountOf(store, "PEOPLE"));
 }
 
 TEST(TestStoreDefinedTablesTest, DelimitedNamesAreKeptAsWritten)

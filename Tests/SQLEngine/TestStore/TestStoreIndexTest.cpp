@@ -107,7 +107,8 @@ protected:
     {
         const IUseableIndexMetadata& index = Described(in_table, "IX_AC");
         const uint16_t next = static_cast<uint16_t>(in_case.equalities.size());
-        const SqlTypeMetadata& type = *in_table.GetSelectColumns()->GetColumn((0 == next) ? 0 : 1)->GetMetadata();
+        const SqlTypeMetadata& type =
+            *in_table.GetSelectColumns()->GetColumn((0 == next) ? 0 : 1)->GetMetadata();
         AutoPtr<DSIExtColumnCondition> last;
         if (2 == in_case.last)
         {
@@ -242,7 +243,8 @@ TEST_F(TestStoreIndexTest, CharacterKeysFollowTheColumnCollation)
     ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
     ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
-    AutoPtr<SqlData> key = SqlDataFactory::GetInstance().CreateNewSqlData(table->GetSelectColumns()->GetColumn(2)->GetMetadata());
+    AutoPtr<SqlData> key = SqlDataFactory::GetInstance().CreateNewSqlData(
+        table->GetSelectColumns()->GetColumn(2)->GetMetadata());
     table->RetrieveData(2, key.Get(), 0, -1);
     DSIExtSeekCondition condition(described, 1, AutoPtr<DSIExtColumnCondition>());
     condition.SetSegment(0, DSIExtKeySegment(key->GetBuffer(), key->GetLength()), true);
@@ -256,8 +258,8 @@ TEST_F(TestStoreIndexTest, MovesSetTheTableBookmarkAndReadIndexColumns)
     std::unique_ptr<DSIExtIndex> index(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
     index->Open();
     EXPECT_THROW(index->GetTableBookmark(), ErrorException);
-    AutoPtr<SqlData> value =
-        SqlDataFactory::GetInstance().CreateNewSqlData(table->GetSelectColumns()->GetColumn(1)->GetMetadata());
+    AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(
+        table->GetSelectColumns()->GetColumn(1)->GetMetadata());
     EXPECT_THROW(index->RetrieveData(1, value.Get(), 0, -1), ErrorException);
     AutoPtr<DSIExtSeekCondition> condition = Condition(*table, kSeekCases[0]);
     index->Seek(condition.Get());
@@ -300,8 +302,8 @@ TEST_F(TestStoreIndexTest, ChangesThroughTheIndexAndTheTableAreSeen)
     // A row updated through the index: C of slot 2 becomes 10.
     ASSERT_TRUE(index->MoveToNextRow());
     index->OnStartRowUpdate();
-    AutoPtr<SqlData> value =
-        SqlDataFactory::GetInstance().CreateNewSqlData(table->GetSelectColumns()->GetColumn(1)->GetMetadata());
+    AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(
+        table->GetSelectColumns()->GetColumn(1)->GetMetadata());
     const int32_t ten = 10;
     std::memcpy(value->GetBuffer(), &ten, sizeof(ten));
     value->SetNull(false);
@@ -347,7 +349,8 @@ TEST_F(TestStoreIndexTest, DescriptionsAnswerTheEngine)
     EXPECT_FALSE(index->CanBeBookmarkSource());
     EXPECT_EQ(&described, index->GetIndexMetadata());
     // An index created by DDL is usable too; a primary key is preferred.
-    std::vector<DSIExtIndexColumn> columns{DSIExtIndexColumn(table->GetSelectColumns()->GetColumn(2), SORT_ASCENDING)};
+    std::vector<DSIExtIndexColumn> columns{
+        DSIExtIndexColumn(table->GetSelectColumns()->GetColumn(2), SORT_ASCENDING)};
     std::vector<DSIExtIndexColumn*> pointers{&columns[0]};
     table->CreateIndex(varav_wstring(L"IX_NEW"), pointers, true);
     const IUseableIndexMetadata& created = Described(*table, "IX_NEW");
@@ -365,7 +368,8 @@ TEST_F(TestStoreIndexTest, IndexesOpenByTheirTablesDescription)
     // Another object over the same table: its index of that name.
     std::unique_ptr<DSIExtIndex> index(second->OpenIndex(&Described(*first, "IX_AC"), false, false));
     EXPECT_EQ(&Described(*second, "IX_AC"), index->GetIndexMetadata());
-    std::vector<DSIExtIndexColumn> columns{DSIExtIndexColumn(first->GetSelectColumns()->GetColumn(0), SORT_ASCENDING)};
+    std::vector<DSIExtIndexColumn> columns{
+        DSIExtIndexColumn(first->GetSelectColumns()->GetColumn(0), SORT_ASCENDING)};
     std::vector<DSIExtIndexColumn*> pointers{&columns[0]};
     first->CreateIndex(varav_wstring(L"IX_ONLY_FIRST"), pointers, false);
     EXPECT_THROW(second->OpenIndex(&Described(*first, "IX_ONLY_FIRST"), false, false), ErrorException);
@@ -378,12 +382,14 @@ TEST_F(TestStoreIndexTest, FailureSwitchesStopOpenAndSeek)
     {
         SCOPED_TRACE(operation);
         const std::string failing = operation;
-        SharedPtr<TestStoreChangeableTable> table = Open([failing](const char* in_operation) {
-            if (failing == in_operation)
+        SharedPtr<TestStoreChangeableTable> table = Open(
+            [failing](const char* in_operation)
             {
-                throw std::runtime_error(failing);
-            }
-        });
+                if (failing == in_operation)
+                {
+                    throw std::runtime_error(failing);
+                }
+            });
         try
         {
             std::unique_ptr<DSIExtIndex> index(table->OpenIndex(&Described(*table, "IX_AC"), false, false));

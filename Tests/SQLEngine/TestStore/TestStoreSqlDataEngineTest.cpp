@@ -145,10 +145,12 @@ TEST_F(TestStoreSqlDataEngineTest, IndexAnswersFollowTheSettings)
 TEST_F(TestStoreSqlDataEngineTest, DefinitionsRunTheirSwitches)
 {
     AutoPtr<TestStoreSqlDataEngine> engine = MakeEngine();
-    engine->DropTable(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE"), TABLE_DROP_UNSPECIFIED);
+    engine->DropTable(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE"),
+                      TABLE_DROP_UNSPECIFIED);
     EXPECT_EQ(std::vector<std::string>{"DropTable"}, m_operations);
-    EXPECT_TRUE(engine->OpenTable(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE"),
-                                  TABLE_OPEN_READ_ONLY)
+    EXPECT_TRUE(engine
+                    ->OpenTable(varav_wstring(), varav_wstring(L"STORE"), varav_wstring(L"PEOPLE"),
+                                TABLE_OPEN_READ_ONLY)
                     .IsNull());
 }
 
@@ -218,9 +220,9 @@ TEST_F(TestStoreSqlDataEngineTest, ComparisonsOverACaseBlindColumnCarryItsCollat
     auto column = [&](uint16_t in_column)
     { return SharedPtr<SQLEngine::AEValueExpr>(new SQLEngine::AEColumn(&table, in_column)); };
     // A literal is coercible: the column's collation wins.
-    SQLEngine::AELiteral* literal =
-        new SQLEngine::AELiteral(SQLEngine::PS_LT_CHAR_STR, varav_wstring("x"),
-                                 Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR));
+    SQLEngine::AELiteral* literal = new SQLEngine::AELiteral(
+        SQLEngine::PS_LT_CHAR_STR, varav_wstring("x"),
+        Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(SQL_VARCHAR));
     EXPECT_EQ(0, literal->GetColumnMetadata()->m_collatingCoercibility);
     SQLEngine::AEComparison withLiteral(nullptr, SQLEngine::SE_COMP_EQUAL, listOf(column(0)),
                                         listOf(SharedPtr<SQLEngine::AEValueExpr>(literal)));

@@ -61,11 +61,12 @@ protected:
     // A value of the column's type holding the text (character columns) or the number.
     static AutoPtr<SqlData> Value(TestStoreTable& in_table, uint16_t in_column, const std::string& in_text)
     {
-        AutoPtr<SqlData> value =
-            SqlDataFactory::GetInstance().CreateNewSqlData(in_table.GetSelectColumns()->GetColumn(in_column)->GetMetadata());
+        AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(
+            in_table.GetSelectColumns()->GetColumn(in_column)->GetMetadata());
         if (value->GetMetadata()->IsAnyCharacterType())
         {
-            Varav::DSI::DSITypeUtilities::OutputWVarCharStringData(varav_wstring(in_text), value.Get(), 0, -1);
+            Varav::DSI::DSITypeUtilities::OutputWVarCharStringData(varav_wstring(in_text), value.Get(), 0,
+                                                                   -1);
         }
         else
         {
@@ -76,7 +77,8 @@ protected:
         return value;
     }
 
-    static bool Write(TestStoreTable& io_table, uint16_t in_column, const std::string& in_text, int32_t in_offset = 0)
+    static bool Write(TestStoreTable& io_table, uint16_t in_column, const std::string& in_text,
+                      int32_t in_offset = 0)
     {
         AutoPtr<SqlData> value = Value(io_table, in_column, in_text);
         return io_table.WriteData(in_column, value.Get(), in_offset, false);
@@ -97,8 +99,8 @@ protected:
         std::string text;
         for (uint16_t column = 0; column < io_table.GetSelectColumns()->GetColumnCount(); ++column)
         {
-            AutoPtr<SqlData> value =
-                SqlDataFactory::GetInstance().CreateNewSqlData(io_table.GetSelectColumns()->GetColumn(column)->GetMetadata());
+            AutoPtr<SqlData> value = SqlDataFactory::GetInstance().CreateNewSqlData(
+                io_table.GetSelectColumns()->GetColumn(column)->GetMetadata());
             io_table.RetrieveData(column, value.Get(), 0, -1);
             text += (0 == column) ? "" : ",";
             if (value->IsNull())
@@ -159,13 +161,8 @@ TEST_F(TestStoreTableDmlTest, TruncationIsReportedForValuesLongerThanTheColumn)
         bool truncated;
     };
     const Case kCases[] = {
-        {{"abcde"}, false},
-        {{"abcdef"}, true},
-        {{""}, false},
-        {{"ab", "cde"}, false},
-        {{"abc", "def"}, true},
-        {{"é€😀ab"}, false},
-        {{"é€😀abc"}, true},
+        {{"abcde"}, false},     {{"abcdef"}, true},  {{""}, false},       {{"ab", "cde"}, false},
+        {{"abc", "def"}, true}, {{"é€😀ab"}, false}, {{"é€😀abc"}, true},
     };
     SharedPtr<TestStoreChangeableTable> table = Open();
     for (const Case& c : kCases)
@@ -209,7 +206,8 @@ TEST_F(TestStoreTableDmlTest, UnfinishedRowsAreDiscarded)
     {
         const char* interruption;
     };
-    const Case kCases[] = {{"AppendRow"}, {"OnStartRowUpdate"}, {"DeleteRow"}, {"OnFinishDMLBatch"}, {"Close"}};
+    const Case kCases[] = {
+        {"AppendRow"}, {"OnStartRowUpdate"}, {"DeleteRow"}, {"OnFinishDMLBatch"}, {"Close"}};
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.interruption);
@@ -243,7 +241,9 @@ TEST_F(TestStoreTableDmlTest, UnfinishedRowsAreDiscarded)
         const std::string rows = Rows(*table);
         EXPECT_EQ(std::string::npos, rows.find("9,")) << rows;
         // An update started but not finished leaves the row; an append started again gives an empty row.
-        EXPECT_EQ(("DeleteRow" == interruption) ? 2u : ("AppendRow" == interruption) ? 4u : 3u,
+        EXPECT_EQ(("DeleteRow" == interruption)   ? 2u
+                  : ("AppendRow" == interruption) ? 4u
+                                                  : 3u,
                   table->GetRowCount());
     }
 }
@@ -314,13 +314,14 @@ TEST_F(TestStoreTableDmlTest, FailureSwitchesStopTheirOperation)
     {
         SCOPED_TRACE(operation);
         const std::string failing = operation;
-        SharedPtr<TestStoreChangeableTable> table =
-            Open(std::make_shared<TestStoreDefinedTables>(m_seed), [failing](const char* in_operation) {
-                if (failing == in_operation)
-                {
-                    throw std::runtime_error(failing);
-                }
-            });
+        SharedPtr<TestStoreChangeableTable> table = Open(std::make_shared<TestStoreDefinedTables>(m_seed),
+                                                         [failing](const char* in_operation)
+                                                         {
+                                                             if (failing == in_operation)
+                                                             {
+                                                                 throw std::runtime_error(failing);
+                                                             }
+                                                         });
         ASSERT_TRUE(table->Move(Varav::DSI::DSI_DIR_NEXT, 0));
         try
         {

@@ -3,7 +3,7 @@
 #include "SQLEngine/DSIExt/DSIExtColumnInSetCondition.h"
 #include "SQLEngine/DSIExt/IUseableIndexMetadata.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
-#include "SQLEngine/TemporaryTable/ETKeySet.h"
+#include "SQLEngine/TemporaryTable/Indexes/ETIndexComparator.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <algorithm>
@@ -50,11 +50,15 @@ ETInSCG::ETInSCG(const IUseableIndexMetadata* in_index,
     : ETSeekConditionGenerator(in_index, io_equalitySources,
                                ETInSCGDetail::MakeInSetCondition(in_index, io_equalitySources.size()))
 {
+    // The IN values are ordered as the index orders its keys.
     DSIExtIndexColumn& column = ETInSCGDetail::InColumn(in_index, GetEqualityCount());
     DSI::DSIColumnMetadata* columnMetadata = column.GetColumnMetadata();
-    m_comparator = ETKeySet::CreateCellComparator(
-        *column.GetMetadata(), (nullptr == columnMetadata) ? nullptr : columnMetadata->m_collation.Get(),
-        in_provider);
+    if (nullptr == columnMetadata)
+    {
+        SETHROW_INVALID_ARG_IN(ETINSCG_SOURCE);
+    }
+    m_comparator =
+        ETIndexComparator::CreateCellComparator(*column.GetMetadata(), *columnMetadata, in_provider);
     if (io_inSources.empty())
     {
         SETHROW_INVALID_ARG_IN(ETINSCG_SOURCE);
@@ -85,7 +89,7 @@ ETSeekConditionUpdate ETInSCG::UpdateLastColumnConditionData()
             isChanged = true;
         }
         // NULL and values that are not exactly a value of the column equal no row.
-        if ((ET_SCD_EXACT == status) && !source->GetData().IsNull())
+        if ((ET_SCD_EXACT == status) && !source->IsNullKey())
         {
             m_keys.push_back(source->GetData());
         }

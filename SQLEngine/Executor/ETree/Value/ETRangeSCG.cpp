@@ -79,7 +79,7 @@ bool ETRangeSCG::UpdateBound(bool in_isLower, DSIExtRangeEndpointType in_type,
     {
     case ET_SCD_EXACT:
         // A comparison with NULL accepts no row.
-        if (in_source->GetData().IsNull())
+        if (in_source->IsNullKey())
         {
             return false;
         }

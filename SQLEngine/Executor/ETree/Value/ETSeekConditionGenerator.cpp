@@ -128,12 +128,11 @@ ETSeekConditionUpdate ETSeekConditionGenerator::GenerateSeekCondition()
         {
             return ET_SEEK_CONDITION_NO_MATCH;
         }
-        const DSIExtKeySegment& key = source->GetData();
-        if (key.IsNull())
+        if (source->IsNullKey())
         {
             return ET_SEEK_CONDITION_NO_MATCH;
         }
-        m_seekCondition.SetSegment(static_cast<uint16_t>(position), key, false);
+        m_seekCondition.SetSegment(static_cast<uint16_t>(position), source->GetData(), false);
     }
     const ETSeekConditionUpdate last = UpdateLastColumnConditionData();
     if (ET_SEEK_CONDITION_NO_MATCH == last)

@@ -9,7 +9,8 @@ namespace Varav
 namespace TestStore
 {
 
-int32_t TestStoreBookmarkComparator::Compare(const void* in_left, int64_t, const void* in_right, int64_t) const
+int32_t TestStoreBookmarkComparator::Compare(const void* in_left, int64_t, const void* in_right,
+                                             int64_t) const
 {
     if ((nullptr == in_left) || (nullptr == in_right))
     {

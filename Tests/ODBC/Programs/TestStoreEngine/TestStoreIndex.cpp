@@ -1,6 +1,8 @@
 #include "TestStoreIndex.h"
 
-#include "DSI/DSIUnicodeCollation.h"
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IColumns.h"
 #include "SQLEngine/DSIExt/DSIExtColumnCondition.h"
 #include "SQLEngine/DSIExt/DSIExtColumnInSetCondition.h"
 #include "SQLEngine/DSIExt/DSIExtColumnRangeCondition.h"
@@ -46,15 +48,19 @@ TestStoreIndex::TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Shared
         }
         const TestStoreSeedColumn& described = *table.columns[column];
         SqlTypeMetadata& type = *described.metadata.Get();
-        DSI::DSICollatingSequence sequence;
-        sequence.m_caseSensitive = !described.ignoresCase;
-        SharedPtr<DSI::ICollation> collation(new DSI::DSIUnicodeCollation(sequence));
+        // Keys compare under the column's own collation, as the engine compares its values.
+        SharedPtr<DSI::ICollation> collation =
+            m_lookup->GetSelectColumns()->GetColumn(column)->GetCollation();
+        if (collation.IsNull())
+        {
+            collation = DSI::DSIColumnMetadata::GetDefaultCollation();
+        }
         m_collations.push_back(collation);
         if ((SQL_CHAR == described.sqlType) || (SQL_WCHAR == described.sqlType))
         {
             // Fixed-length text compares without its padding.
-            m_comparators.push_back(
-                new ETTrimCharCellComparator(collation->CreateCollator(type.GetEncoding()), type.GetEncoding()));
+            m_comparators.push_back(new ETTrimCharCellComparator(
+                collation->CreateCollator(type.GetEncoding()), type.GetEncoding()));
         }
         else
         {
@@ -64,9 +70,7 @@ TestStoreIndex::TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Shared
     }
 }
 
-TestStoreIndex::~TestStoreIndex()
-{
-}
+TestStoreIndex::~TestStoreIndex() {}
 
 void TestStoreIndex::Open()
 {
@@ -157,7 +161,8 @@ void TestStoreIndex::Build()
     m_next = 0;
 }
 
-int32_t TestStoreIndex::ComparePrefix(const Entry& in_entry, const std::vector<DSIExtKeySegment>& in_segments) const
+int32_t TestStoreIndex::ComparePrefix(const Entry& in_entry,
+                                      const std::vector<DSIExtKeySegment>& in_segments) const
 {
     for (uint16_t k = 0; k < in_segments.size(); ++k)
     {
@@ -250,14 +255,14 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
             SETHROW_INVALID_ARG();
         }
         // The entries are sorted by key: those with the equality values form one run.
-        low = static_cast<size_t>(
-            std::partition_point(m_entries.begin(), m_entries.end(),
-                                 [&](const Entry& in_entry) { return ComparePrefix(in_entry, segments) < 0; }) -
-            m_entries.begin());
-        high = static_cast<size_t>(
-            std::partition_point(m_entries.begin() + static_cast<std::ptrdiff_t>(low), m_entries.end(),
-                                 [&](const Entry& in_entry) { return ComparePrefix(in_entry, segments) <= 0; }) -
-            m_entries.begin());
+        low = static_cast<size_t>(std::partition_point(m_entries.begin(), m_entries.end(),
+                                                       [&](const Entry& in_entry)
+                                                       { return ComparePrefix(in_entry, segments) < 0; }) -
+                                  m_entries.begin());
+        high = static_cast<size_t>(std::partition_point(m_entries.begin() + static_cast<std::ptrdiff_t>(low),
+                                                        m_entries.end(), [&](const Entry& in_entry)
+                                                        { return ComparePrefix(in_entry, segments) <= 0; }) -
+                                   m_entries.begin());
         if (hasLast)
         {
             const DSIExtColumnCondition& last = in_condition->GetLastColumnCondition();
@@ -278,8 +283,7 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
     }
     if (m_isBookmarkOrdered)
     {
-        std::sort(m_result.begin(), m_result.end(),
-                  [this](size_t in_left, size_t in_right)
+        std::sort(m_result.begin(), m_result.end(), [this](size_t in_left, size_t in_right)
                   { return m_entries[in_left].m_slot < m_entries[in_right].m_slot; });
     }
 }
@@ -315,23 +319,27 @@ void TestStoreIndex::RequireRow(const char* in_operation) const
     }
 }
 
-bool TestStoreIndex::RetrieveData(uint16_t in_indexColumn, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool TestStoreIndex::RetrieveData(uint16_t in_indexColumn, SqlData* io_data, int32_t in_offset,
+                                  int32_t in_maxSize)
 {
     RequireRow("RetrieveData");
     if (in_indexColumn >= m_metadata.GetTableColumns().size())
     {
         SETHROW_INVALID_ARG();
     }
-    return m_lookup->RetrieveData(m_metadata.GetTableColumns()[in_indexColumn], io_data, in_offset, in_maxSize);
+    return m_lookup->RetrieveData(m_metadata.GetTableColumns()[in_indexColumn], io_data, in_offset,
+                                  in_maxSize);
 }
 
-bool TestStoreIndex::WriteData(uint16_t in_indexColumn, SqlData* in_data, int32_t in_offset, bool in_isDefault)
+bool TestStoreIndex::WriteData(uint16_t in_indexColumn, SqlData* in_data, int32_t in_offset,
+                               bool in_isDefault)
 {
     if (in_indexColumn >= m_metadata.GetTableColumns().size())
     {
         SETHROW_INVALID_ARG();
     }
-    return m_lookup->WriteData(m_metadata.GetTableColumns()[in_indexColumn], in_data, in_offset, in_isDefault);
+    return m_lookup->WriteData(m_metadata.GetTableColumns()[in_indexColumn], in_data, in_offset,
+                               in_isDefault);
 }
 
 void TestStoreIndex::DeleteRow()

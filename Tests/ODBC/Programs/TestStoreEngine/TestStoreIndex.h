@@ -34,7 +34,8 @@ public:
     // in_metadata belongs to in_owner's index list, which in_owner (kept alive) holds;
     // in_lookup is a table over in_owner's rows that the index moves to its rows. The switches
     // run "Seek" before every seek.
-    TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Support::SharedPtr<SQLEngine::DSIExtResultSet> in_owner,
+    TestStoreIndex(const TestStoreIndexMetadata& in_metadata,
+                   Support::SharedPtr<SQLEngine::DSIExtResultSet> in_owner,
                    Support::SharedPtr<TestStoreTable> in_lookup, TestStoreSwitches in_switches,
                    bool in_canBeBookmarkSource, bool in_isBookmarkOrdered);
     ~TestStoreIndex() override;
@@ -69,12 +70,14 @@ private:
 
     void Build();
     // Negative, zero or positive as the value sorts before, with or after the other; NULL first.
-    int32_t CompareValues(uint16_t in_indexColumn, Support::SqlData& in_left, Support::SqlData& in_right) const;
+    int32_t CompareValues(uint16_t in_indexColumn, Support::SqlData& in_left,
+                          Support::SqlData& in_right) const;
     int32_t CompareToSegment(uint16_t in_indexColumn, Support::SqlData& in_value,
                              const SQLEngine::DSIExtKeySegment& in_segment) const;
     // The order of the entry against the equality values, in index order (descending columns
     // reversed).
-    int32_t ComparePrefix(const Entry& in_entry, const std::vector<SQLEngine::DSIExtKeySegment>& in_segments) const;
+    int32_t ComparePrefix(const Entry& in_entry,
+                          const std::vector<SQLEngine::DSIExtKeySegment>& in_segments) const;
     bool MatchesLast(const Entry& in_entry, uint16_t in_indexColumn,
                      const SQLEngine::DSIExtColumnCondition& in_condition) const;
     Support::SqlData& ValueOf(const Entry& in_entry, uint16_t in_indexColumn) const;

@@ -16,8 +16,9 @@ namespace TestStore
 
 TestStoreIndexMetadata::TestStoreIndexMetadata(const varav_wstring& in_name, DSIExtIndexType in_type,
                                                AutoVector<DSIExtIndexColumn>& io_columns,
-                                               const std::vector<uint16_t>& in_tableColumns, bool in_isPrimaryKey,
-                                               bool in_isUnique, bool in_isBookmarkOrdered)
+                                               const std::vector<uint16_t>& in_tableColumns,
+                                               bool in_isPrimaryKey, bool in_isUnique,
+                                               bool in_isBookmarkOrdered)
     : m_name(in_name), m_type(in_type), m_tableColumns(in_tableColumns), m_isPrimaryKey(in_isPrimaryKey),
       m_isUnique(in_isUnique), m_isBookmarkOrdered(in_isBookmarkOrdered)
 {
@@ -35,7 +36,8 @@ TestStoreIndexMetadata::TestStoreIndexMetadata(const varav_wstring& in_name, DSI
 }
 
 AutoPtr<TestStoreIndexMetadata> TestStoreIndexMetadata::Make(const TestStoreSeedIndex& in_index,
-                                                             DSI::IColumns& in_columns, bool in_isBookmarkOrdered)
+                                                             DSI::IColumns& in_columns,
+                                                             bool in_isBookmarkOrdered)
 {
     AutoVector<DSIExtIndexColumn> columns;
     std::vector<uint16_t> numbers;
@@ -49,9 +51,9 @@ AutoPtr<TestStoreIndexMetadata> TestStoreIndexMetadata::Make(const TestStoreSeed
                                                 static_cast<ColumnSortOrder>(column.sortOrder)));
         numbers.push_back(column.column);
     }
-    return AutoPtr<TestStoreIndexMetadata>(new TestStoreIndexMetadata(
-        in_index.name, static_cast<DSIExtIndexType>(in_index.type), columns, numbers, in_index.isPrimaryKey,
-        in_index.isUnique, in_isBookmarkOrdered));
+    return AutoPtr<TestStoreIndexMetadata>(
+        new TestStoreIndexMetadata(in_index.name, static_cast<DSIExtIndexType>(in_index.type), columns,
+                                   numbers, in_index.isPrimaryKey, in_index.isUnique, in_isBookmarkOrdered));
 }
 
 bool TestStoreIndexMetadata::SupportsNullSeek(uint16_t in_indexColumn) const

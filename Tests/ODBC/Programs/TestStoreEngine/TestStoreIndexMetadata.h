@@ -34,8 +34,8 @@ public:
     // yield their rows in bookmark order (TestStoreIndex keeps to it).
     TestStoreIndexMetadata(const Support::varav_wstring& in_name, SQLEngine::DSIExtIndexType in_type,
                            Support::AutoVector<SQLEngine::DSIExtIndexColumn>& io_columns,
-                           const std::vector<uint16_t>& in_tableColumns, bool in_isPrimaryKey, bool in_isUnique,
-                           bool in_isBookmarkOrdered);
+                           const std::vector<uint16_t>& in_tableColumns, bool in_isPrimaryKey,
+                           bool in_isUnique, bool in_isBookmarkOrdered);
 
     const IUseableIndexMetadata* GetAsUseableIndexMetadata() const override { return this; }
     const std::vector<SQLEngine::DSIExtIndexColumn*>& GetIndexColumns() const override { return m_columns; }
@@ -61,8 +61,8 @@ public:
     void SetBookmarkOrdered(bool in_isBookmarkOrdered) { m_isBookmarkOrdered = in_isBookmarkOrdered; }
 
     // The description of a seed index over the columns (the table's select columns).
-    static Support::AutoPtr<TestStoreIndexMetadata> Make(const TestStoreSeedIndex& in_index,
-                                                         DSI::IColumns& in_columns, bool in_isBookmarkOrdered);
+    static Support::AutoPtr<TestStoreIndexMetadata>
+    Make(const TestStoreSeedIndex& in_index, DSI::IColumns& in_columns, bool in_isBookmarkOrdered);
 
     // The table column of each index column, in index order.
     const std::vector<uint16_t>& GetTableColumns() const { return m_tableColumns; }

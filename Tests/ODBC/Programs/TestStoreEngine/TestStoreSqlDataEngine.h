@@ -46,6 +46,8 @@ public:
 
     // A new table over the seed's rows (or a table made by CREATE TABLE), as the connection's
     // definitions show it; null when there is no such table. Runs the "OpenTable" switches first.
+    // Its indexes refuse to be bookmark sources when the setting "engine.indexbookmarksource" is
+    // "N", and are not bookmark ordered when "engine.bookmarkordered" is "N".
     Support::SharedPtr<SQLEngine::DSIExtResultSet>
     OpenTable(const Support::varav_wstring& in_catalog, const Support::varav_wstring& in_schema,
               const Support::varav_wstring& in_table, SQLEngine::DSIExtTableOpenType in_openType) override;

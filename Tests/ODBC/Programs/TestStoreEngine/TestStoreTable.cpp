@@ -38,8 +38,8 @@ TestStoreTable::TestStoreTable(std::shared_ptr<const TestStoreSeed> in_seed,
                                const TestStoreSeedTable& in_table, TestStoreSwitches in_switches,
                                bool in_isODBC3, std::shared_ptr<TestStoreTableRows> in_rows)
     : m_seed(std::move(in_seed)), m_table(in_table), m_switches(std::move(in_switches)),
-      m_columns(MakeColumns(in_table, in_isODBC3)), m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)), m_position(-1), m_scanEnd(0),
-      m_pendingSlot(-1), m_snapshotVersion(0)
+      m_columns(MakeColumns(in_table, in_isODBC3)), m_isODBC3(in_isODBC3), m_rows(std::move(in_rows)),
+      m_position(-1), m_scanEnd(0), m_pendingSlot(-1), m_snapshotVersion(0)
 {
     if (!m_rows)
     {
@@ -67,7 +67,8 @@ void TestStoreTable::SetKnobs(const TestStoreTableKnobs& in_knobs)
     m_knobs = in_knobs;
     for (uint32_t i = 0; i < m_indexes.GetIndexCount(); ++i)
     {
-        TestStoreIndexMetadata* described = dynamic_cast<TestStoreIndexMetadata*>(m_indexes.GetIndexMetadata(i));
+        TestStoreIndexMetadata* described =
+            dynamic_cast<TestStoreIndexMetadata*>(m_indexes.GetIndexMetadata(i));
         if (nullptr != described)
         {
             described->SetBookmarkOrdered(!m_knobs.indexNotBookmarkOrdered);
@@ -90,7 +91,8 @@ DSIExtIndex* TestStoreTable::OpenIndex(const IUseableIndexMetadata* in_index, bo
     if ((nullptr == described) && (nullptr != in_index))
     {
         // A description of another table object over the same table: the index of that name.
-        described = dynamic_cast<const TestStoreIndexMetadata*>(m_indexes.GetIndexMetadata(in_index->GetName()));
+        described =
+            dynamic_cast<const TestStoreIndexMetadata*>(m_indexes.GetIndexMetadata(in_index->GetName()));
     }
     if (nullptr == described)
     {
@@ -188,7 +190,8 @@ void TestStoreTable::DoReset()
 void TestStoreTable::StandOn(int64_t in_position)
 {
     m_position = in_position;
-    m_row = (in_position < 0) ? TestStoreTableRows::Row() : m_rows->GetRow(static_cast<uint64_t>(in_position));
+    m_row =
+        (in_position < 0) ? TestStoreTableRows::Row() : m_rows->GetRow(static_cast<uint64_t>(in_position));
 }
 
 const TestStoreSeedTable& TestStoreTable::GetSeedTable() const
@@ -496,9 +499,8 @@ bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_
         const void* bytes = (0 == in_data->GetLength()) ? &kNothing : in_data->GetBuffer();
         if (metadata.IsAnyCharacterType())
         {
-            DSI::DSITypeUtilities::OutputConvertedStringData(bytes, in_data->GetLength(),
-                                                             in_data->GetMetadata()->GetEncoding(), piece.Get(), 0,
-                                                             -1);
+            DSI::DSITypeUtilities::OutputConvertedStringData(
+                bytes, in_data->GetLength(), in_data->GetMetadata()->GetEncoding(), piece.Get(), 0, -1);
         }
         else
         {
@@ -514,7 +516,8 @@ bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_
         }
         if (0 != piece->GetLength())
         {
-            std::memcpy(static_cast<uint8_t*>(target.GetBuffer()) + kept, piece->GetBuffer(), piece->GetLength());
+            std::memcpy(static_cast<uint8_t*>(target.GetBuffer()) + kept, piece->GetBuffer(),
+                        piece->GetLength());
         }
         target.SetNull(false);
         if (0 == column.length)
@@ -525,8 +528,8 @@ bool TestStoreTable::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_
         {
             return length > column.length;
         }
-        const varav_wstring text(static_cast<const unsigned char*>(target.GetBuffer()), static_cast<int>(length),
-                                 metadata.GetEncoding());
+        const varav_wstring text(static_cast<const unsigned char*>(target.GetBuffer()),
+                                 static_cast<int>(length), metadata.GetEncoding());
         return static_cast<uint64_t>(text.GetLengthInCodePoints()) > column.length;
     }
     // Fixed-size values come whole, of the column's own type.
@@ -563,9 +566,10 @@ bool TestStoreTable::WriteDefault(const TestStoreSeedColumn& in_column, SqlData&
             SETHROW_INVALID_ARG();
         }
         std::vector<uint8_t> bytes(text.size() / 2 + 1);
-        DSI::DSITypeUtilities::HexStringToBinary(text.data(), static_cast<uint32_t>(text.size()), bytes.data());
-        DSI::DSITypeUtilities::OutputVarBinaryData(bytes.data(), static_cast<uint32_t>(text.size() / 2), &io_value,
-                                                   0, -1);
+        DSI::DSITypeUtilities::HexStringToBinary(text.data(), static_cast<uint32_t>(text.size()),
+                                                 bytes.data());
+        DSI::DSITypeUtilities::OutputVarBinaryData(bytes.data(), static_cast<uint32_t>(text.size() / 2),
+                                                   &io_value, 0, -1);
         io_value.SetNull(false);
         return (0 != in_column.length) && (text.size() / 2 > in_column.length);
     }

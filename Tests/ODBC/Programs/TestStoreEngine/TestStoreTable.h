@@ -83,7 +83,8 @@ public:
     // column's default, NULL when it has none. A failing "WriteData" switch discards the row.
     // True when the value does not fit the column:
     // character data longer than the column's characters, binary data longer than its bytes.
-    bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset, bool in_isDefault) override;
+    bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset,
+                   bool in_isDefault) override;
     void OnStartDMLBatch(DMLType in_type, uint32_t in_rowCount) override;
     void OnFinishDMLBatch() override;
     // Starts changing the current row (a copy of it); without one it is refused.

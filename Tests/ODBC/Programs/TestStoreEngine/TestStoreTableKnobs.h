@@ -1,6 +1,7 @@
 // What a test may change about one of the store's tables: whether it offers bookmarks, whether
-// it tells its row count, how its indexes answer about bookmarks, and counters of what was asked of it (opens, moves, resets, closes),
-// which the tests read to see how often an operator went back to the data engine.
+// it tells its row count, how its indexes answer about bookmarks, and counters of what was asked of it
+// (opens, moves, resets, closes), which the tests read to see how often an operator went back to the data
+// engine.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORETABLEKNOBS_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORETABLEKNOBS_H
 

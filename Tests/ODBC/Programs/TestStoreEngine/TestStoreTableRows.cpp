@@ -95,7 +95,8 @@ std::unique_ptr<TestStoreSeedRow> TestStoreTableRows::MakeEmptyRow() const
     std::unique_ptr<TestStoreSeedRow> row(new TestStoreSeedRow());
     for (const std::unique_ptr<TestStoreSeedColumn>& column : m_table.columns)
     {
-        std::unique_ptr<SqlData> value(SqlDataFactory::GetInstance().CreateNewSqlData(column->metadata.Get()).Detach());
+        std::unique_ptr<SqlData> value(
+            SqlDataFactory::GetInstance().CreateNewSqlData(column->metadata.Get()).Detach());
         value->SetNull(true);
         row->push_back(std::move(value));
     }

@@ -39,6 +39,11 @@ public:
     // value lay out of the key type's range or compares with nothing, which leaves no key.
     const DSIExtKeySegment& GetData() const;
 
+    // Whether the key stands for NULL, which no comparison accepts: a null key, or with the
+    // empty-for-NULL mode an empty one (a NULL value or an empty string, both NULL to the
+    // comparisons of such a data engine).
+    bool IsNullKey() const { return m_key.IsNull() || (m_isEmptyForNull && (0 == m_key.m_length)); }
+
     // The expression that feeds the key.
     ETValueExpr* GetValueExpr() const { return m_valueExpr.Get(); }
 

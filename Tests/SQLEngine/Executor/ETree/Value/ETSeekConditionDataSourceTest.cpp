@@ -34,6 +34,7 @@ const TypeSpec kDecimal10_4 = {SQL_DECIMAL, false, 10, 4, 0};
 const TypeSpec kDecimal10_2 = {SQL_DECIMAL, false, 10, 2, 0};
 const TypeSpec kDecimal12_2 = {SQL_DECIMAL, false, 12, 2, 0};
 const TypeSpec kDecimal5_2 = {SQL_DECIMAL, false, 5, 2, 0};
+const TypeSpec kDecimal19_0 = {SQL_DECIMAL, false, 19, 0, 0};
 const TypeSpec kDecimal5_1 = {SQL_DECIMAL, false, 5, 1, 0};
 const TypeSpec kNumeric5_0 = {SQL_NUMERIC, false, 5, 0, 0};
 const TypeSpec kVarChar6 = {SQL_VARCHAR, false, 0, 0, 6};
@@ -89,6 +90,22 @@ const ConversionCase kConversionCases[] = {
     {"2e19 into unsigned BIGINT", kDouble, "2e19", kUBigInt, ET_SCD_ABOVE_RANGE, nullptr},
     {"-1 into unsigned BIGINT", kBigInt, "-1", kUBigInt, ET_SCD_BELOW_RANGE, nullptr},
     {"5 into BIGINT", kTinyInt, "5", kBigInt, ET_SCD_EXACT, "5"},
+    // The bounds themselves, and one beyond them, from wider or differently signed types.
+    {"-128 into TINYINT", kSmallInt, "-128", kTinyInt, ET_SCD_EXACT, "-128"},
+    {"unsigned 200 into TINYINT", kUTinyInt, "200", kTinyInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-32768 into SMALLINT", kInteger, "-32768", kSmallInt, ET_SCD_EXACT, "-32768"},
+    {"-32769 into SMALLINT", kInteger, "-32769", kSmallInt, ET_SCD_BELOW_RANGE, nullptr},
+    {"unsigned 65535 into SMALLINT", kUSmallInt, "65535", kSmallInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"REAL 40000 into SMALLINT", kReal, "40000", kSmallInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-2147483648 into INTEGER", kBigInt, "-2147483648", kInteger, ET_SCD_EXACT, "-2147483648"},
+    {"2^63 into BIGINT", kDouble, "9223372036854775808", kBigInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"-2^63 into BIGINT", kDouble, "-9223372036854775808", kBigInt, ET_SCD_EXACT, "-9223372036854775808"},
+    {"unsigned 2^63 into BIGINT", kUBigInt, "9223372036854775808", kBigInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"DECIMAL 2^63 - 1 into BIGINT", kDecimal19_0, "9223372036854775807", kBigInt, ET_SCD_EXACT,
+     "9223372036854775807"},
+    {"DECIMAL 2^63 into BIGINT", kDecimal19_0, "9223372036854775808", kBigInt, ET_SCD_ABOVE_RANGE, nullptr},
+    {"DOUBLE 999.995 into DECIMAL(5,2)", kDouble, "999.995", kDecimal5_2, ET_SCD_ROUNDED_DOWN, "999.99"},
+    {"DOUBLE 1000 into DECIMAL(5,2)", kDouble, "1000", kDecimal5_2, ET_SCD_ABOVE_RANGE, nullptr},
     // A DOUBLE and a REAL are compared as REAL: the REAL nearest 1.1 is the key.
     {"1.1 into REAL", kDouble, "1.1", kReal, ET_SCD_EXACT, "1.1"},
     {"1.5 into REAL", kDouble, "1.5", kReal, ET_SCD_EXACT, "1.5"},

@@ -53,7 +53,7 @@ public:
     // A source of the text in the value type for the index column; a conversion when the
     // types differ. The value node is kept in m_values.
     ETSeekConditionDataSource* Source(uint16_t in_column, const TypeSpec& in_valueType,
-                                      const std::string& in_text)
+                                      const std::string& in_text, bool in_isEmptyStringNull = false)
     {
         TextValue* value = new TextValue(in_text);
         m_values.push_back(value);
@@ -61,12 +61,14 @@ public:
         if ((in_valueType.m_sqlType == keyType->GetSqlType()) &&
             (in_valueType.m_isUnsigned == keyType->IsUnsigned()))
         {
-            return new ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(value), keyType, false);
+            return new ETConversionlessSeekConditionDataSource(SharedPtr<ETValueExpr>(value), keyType,
+                                                               in_isEmptyStringNull);
         }
         m_valueColumns.push_back(
             std::unique_ptr<DSI::DSIResultSetColumn>(MakeSpecColumn(in_valueType).Detach()));
-        return new ETConvertingSeekConditionDataSource(
-            SharedPtr<ETValueExpr>(value), m_valueColumns.back().get(), keyType, &m_listener, false);
+        return new ETConvertingSeekConditionDataSource(SharedPtr<ETValueExpr>(value),
+                                                       m_valueColumns.back().get(), keyType, &m_listener,
+                                                       in_isEmptyStringNull);
     }
 
     AutoPtr<DSI::DSIResultSetColumns> m_columns;
@@ -162,6 +164,53 @@ TEST(ETSeekConditionGeneratorTest, NodeOperationsReachEveryValue)
     }
     EXPECT_EQ(ET_NT_SEEK_CONDITION_GENERATOR, generator.GetNodeType());
     EXPECT_EQ("ETSeekConditionGenerator", generator.GetLogString().GetAsUTF8());
+    // The tree log shows the generator with its values one level below.
+    const std::string outline = ETTreeLog::DumpToString(&generator).GetAsUTF8();
+    EXPECT_EQ(0U, outline.find("ETSeekConditionGenerator")) << outline;
+    EXPECT_NE(std::string::npos, outline.find("\n    TextValue")) << outline;
+}
+
+// A data engine whose empty strings are NULL compares both as NULL: no row equals them or lies
+// beyond them, although their keys are empty rather than null.
+TEST(ETSeekConditionGeneratorTest, EmptyStringsOfEmptyIsNullEnginesMatchNothing)
+{
+    const TypeSpec text = {SQL_VARCHAR, false, 0, 0, 0};
+    struct Case
+    {
+        const char* m_name;
+        const char* m_value;
+        ETSeekConditionUpdate m_answer;
+    };
+    const Case cases[] = {
+        {"NULL", "NULL", ET_SEEK_CONDITION_NO_MATCH},
+        {"empty string", "", ET_SEEK_CONDITION_NO_MATCH},
+        {"text", "a", ET_SEEK_CONDITION_CHANGED},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        SeekFixture fixture({SQL_VARCHAR, SQL_VARCHAR});
+        {
+            AutoVector<ETSeekConditionDataSource> sources;
+            sources.TakeOwnership(fixture.Source(0, text, c.m_value, true));
+            ETSeekConditionGenerator generator(&fixture.m_index, sources, AutoPtr<DSIExtColumnCondition>());
+            EXPECT_EQ(c.m_answer, generator.GenerateSeekCondition());
+        }
+        {
+            AutoVector<ETSeekConditionDataSource> equality;
+            AutoVector<ETSeekConditionDataSource> in;
+            in.TakeOwnership(fixture.Source(0, text, c.m_value, true));
+            ETInSCG generator(&fixture.m_index, equality, in, nullptr);
+            EXPECT_EQ(c.m_answer, generator.GenerateSeekCondition());
+        }
+        {
+            AutoVector<ETSeekConditionDataSource> equality;
+            ETRangeSCG generator(&fixture.m_index, equality, DSIEXT_ENDPOINT_INCLUSIVE,
+                                 AutoPtr<ETSeekConditionDataSource>(fixture.Source(0, text, c.m_value, true)),
+                                 DSIEXT_ENDPOINT_UNBOUNDED, AutoPtr<ETSeekConditionDataSource>());
+            EXPECT_EQ(c.m_answer, generator.GenerateSeekCondition());
+        }
+    }
 }
 
 struct InCase

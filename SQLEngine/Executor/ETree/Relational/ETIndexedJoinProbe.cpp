@@ -1,0 +1,200 @@
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedJoinProbe.h"
+
+#include "DSI/Client/DSICursorType.h"
+#include "DSI/TemporaryTable.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Relational/ETIndexedResult.h"
+#include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "SQLEngine/TemporaryTable/Indexes/ETIndexComparator.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <cstring>
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+namespace ETIndexedJoinProbeImpl
+{
+
+const char* const SOURCE_PATH = "ETree/Relational/ETIndexedJoinProbe";
+
+} // namespace ETIndexedJoinProbeImpl
+
+
+ETIndexedJoinProbe::ETIndexedJoinProbe(const std::vector<ETValueExpr*>& in_keyExprs,
+                                       const std::vector<SqlTypeMetadata*>& in_keyTypes,
+                                       DSIExtSeekType in_seekType)
+    : m_keyExprs(in_keyExprs), m_seekType(in_seekType), m_equalityCount(0), m_fromIndex(false),
+      m_innerOnNoRow(false)
+{
+    InitDataRequests(in_keyTypes, in_keyExprs.size(), m_keyRequests);
+}
+
+ETIndexedJoinProbe::~ETIndexedJoinProbe() {}
+
+void ETIndexedJoinProbe::InitDataRequests(const std::vector<SqlTypeMetadata*>& in_types,
+                                          size_t in_count,
+                                          std::vector<ETDataRequest>& out_requests)
+{
+    if (in_types.size() < in_count)
+    {
+        SETHROW_INVALID_ARG_IN(ETIndexedJoinProbeImpl::SOURCE_PATH);
+    }
+    out_requests.clear();
+    out_requests.resize(in_count);
+    for (size_t i = 0; i < in_count; ++i)
+    {
+        SqlTypeMetadata* type = in_types[i];
+        if (nullptr == type)
+        {
+            SETHROW_INVALID_ARG_IN(ETIndexedJoinProbeImpl::SOURCE_PATH);
+        }
+        out_requests[i].CreateSqlData(type, true);
+        out_requests[i].SetMaxSize(
+            type->IsLOBType() ? static_cast<int32_t>(DSI::TemporaryTable::GetMaxCachedLOBSize()) : -1);
+    }
+}
+
+void ETIndexedJoinProbe::SetSeekRange(const std::vector<ETValueExpr*>& in_innerKeyExprs,
+                                      uint16_t in_equalityCount,
+                                      const std::vector<DSI::DSIColumnMetadata*>& in_keyColumns,
+                                      DSIExtCustomBehaviorProvider* in_provider)
+{
+    if ((in_innerKeyExprs.size() < in_equalityCount) || (m_keyExprs.size() < in_equalityCount) ||
+        (in_keyColumns.size() < in_equalityCount))
+    {
+        SETHROW_INVALID_ARG_IN(ETIndexedJoinProbeImpl::SOURCE_PATH);
+    }
+    m_comparator.Clear();
+    m_innerRequests.clear();
+    m_innerExprs.assign(in_innerKeyExprs.begin(), in_innerKeyExprs.begin() + in_equalityCount);
+    m_equalityCount = in_equalityCount;
+    if (0 == in_equalityCount)
+    {
+        return;
+    }
+    std::vector<SqlTypeMetadata*> types;
+    std::vector<DSI::DSIColumnMetadata*> columns(in_keyColumns.begin(), in_keyColumns.begin() + in_equalityCount);
+    for (uint16_t i = 0; i < in_equalityCount; ++i)
+    {
+        types.push_back(m_keyRequests[i].GetMetadata());
+    }
+    m_comparator = new ETIndexComparator(types, columns, in_provider);
+    InitDataRequests(types, in_equalityCount, m_innerRequests);
+}
+
+ETIndexedResult* ETIndexedJoinProbe::AsIndexedResult(ETRelationalExpr* in_inner, const char* in_path)
+{
+    ETIndexedResult* result = dynamic_cast<ETIndexedResult*>(in_inner);
+    if (nullptr == result)
+    {
+        SETHROW_INVALID_ARG_IN(in_path);
+    }
+    return result;
+}
+
+AutoPtr<DSIExtIndexKey> ETIndexedJoinProbe::BuildKey(const std::vector<ETValueExpr*>& in_exprs,
+                                                     std::vector<ETDataRequest>& io_requests,
+                                                     size_t in_count,
+                                                     size_t in_nullCount)
+{
+    AutoPtr<std::vector<DSIExtIndexKey::Segment>> segments(new std::vector<DSIExtIndexKey::Segment>());
+    segments->reserve(in_count + in_nullCount);
+    try
+    {
+        for (size_t i = 0; i < in_count; ++i)
+        {
+            ETDataRequest& request = io_requests[i];
+            SqlData* value = request.GetSqlData();
+            value->SetNull(false);
+            request.SetOffset(0);
+            in_exprs[i]->RetrieveData(request);
+            if (value->IsNull())
+            {
+                segments->push_back(DSIExtIndexKey::Segment(nullptr, 0));
+                continue;
+            }
+            const uint32_t length = value->GetLength();
+            unsigned char* bytes = new unsigned char[(0 == length) ? 1 : length];
+            if (0 != length)
+            {
+                std::memcpy(bytes, value->GetBuffer(), length);
+            }
+            segments->push_back(DSIExtIndexKey::Segment(bytes, length));
+        }
+        segments->resize(in_count + in_nullCount, DSIExtIndexKey::Segment(nullptr, 0));
+    }
+    catch (...)
+    {
+        for (DSIExtIndexKey::Segment& segment : *segments)
+        {
+            delete[] segment.first;
+        }
+        throw;
+    }
+    return AutoPtr<DSIExtIndexKey>(new DSIExtIndexKey(segments.Detach()));
+}
+
+bool ETIndexedJoinProbe::Seek(ETIndexedResult* in_inner)
+{
+    DSIExtSeekType seekType = m_seekType;
+    if ((DSIEXT_SEEK_FIRST_NOT_NULL == seekType) && (0 < m_equalityCount) && (m_equalityCount < m_keyExprs.size()))
+    {
+        // An upper bound below an equality: the candidates are the keys that begin with the
+        // equality values, the smallest of which has NULL range parts (NULL orders first).
+        m_currentKey = BuildKey(m_keyExprs, m_keyRequests, m_equalityCount, m_keyExprs.size() - m_equalityCount);
+        seekType = DSIEXT_SEEK_GREATER_OR_EQUAL;
+    }
+    else
+    {
+        m_currentKey = BuildKey(m_keyExprs, m_keyRequests, m_keyExprs.size(), 0);
+    }
+    if (m_innerOnNoRow && !in_inner->IsCacheComplete())
+    {
+        // Back onto a row before the read goes on: a cached row, or, with none cached yet, a
+        // fresh start of the indexed result, which loses nothing.
+        const uint8_t firstRow[4] = {0, 0, 0, 0};
+        if ((0 == in_inner->GetRowCount()) || !in_inner->GotoBookmark(firstRow))
+        {
+            in_inner->Close();
+            in_inner->Open(DSI::DSI_FORWARD_ONLY);
+        }
+    }
+    m_innerOnNoRow = false;
+    const bool found = in_inner->Seek(*m_currentKey, seekType);
+    m_fromIndex = in_inner->IsCacheComplete();
+    return found;
+}
+
+bool ETIndexedJoinProbe::IsInRange()
+{
+    if (!m_fromIndex || m_comparator.IsNull() || m_currentKey.IsNull())
+    {
+        return true;
+    }
+    AutoPtr<DSIExtIndexKey> innerKey(BuildKey(m_innerExprs, m_innerRequests, m_equalityCount, 0));
+    return 0 == m_comparator->Compare(innerKey.Get(), m_currentKey.Get());
+}
+
+void ETIndexedJoinProbe::LeaveOnNoRow(ETIndexedResult* in_inner, const ETMoveRequest& in_request)
+{
+    // A bookmark past every row puts the indexed result on no row at once.
+    const uint8_t noRow[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    m_innerOnNoRow = true;
+    if (in_inner->GotoBookmark(noRow))
+    {
+        // Only a result of 2^32 rows has such a row: read on to its end instead.
+        while (in_inner->Move(in_request))
+        {
+        }
+    }
+}
+
+} // namespace SQLEngine
+} // namespace Varav
