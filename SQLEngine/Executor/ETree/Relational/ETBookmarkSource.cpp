@@ -8,7 +8,9 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETBookmarkSource::ETBookmarkSource(IBookmarkComparator* in_comparator) : DSIExtBookmarkSource(in_comparator) {}
+ETBookmarkSource::ETBookmarkSource(IBookmarkComparator* in_comparator) : DSIExtBookmarkSource(in_comparator)
+{
+}
 
 ETBookmarkSource::~ETBookmarkSource() {}
 

@@ -17,7 +17,8 @@ namespace ETBookmarkSourceSetOperationDetail
 const char PATH[] = "ETBookmarkSourceSetOperation";
 
 // The child itself when it delivers sorted bookmarks, else a sorting source over it.
-AutoPtr<ETBookmarkSource> SortedChild(AutoPtr<ETBookmarkSource> in_child, const std::atomic<bool>& in_isCanceled)
+AutoPtr<ETBookmarkSource> SortedChild(AutoPtr<ETBookmarkSource> in_child,
+                                      const std::atomic<bool>& in_isCanceled)
 {
     if (in_child->IsSorted())
     {
@@ -31,10 +32,8 @@ AutoPtr<ETBookmarkSource> SortedChild(AutoPtr<ETBookmarkSource> in_child, const 
 ETBookmarkSourceSetOperation::ETBookmarkSourceSetOperation(AutoPtr<ETBookmarkSource> in_left,
                                                            AutoPtr<ETBookmarkSource> in_right,
                                                            const std::atomic<bool>& in_isCanceled)
-    : ETBookmarkSource(GetBookmarkComparatorHelper(in_left.Get())),
-      m_leftHasBookmark(false),
-      m_rightHasBookmark(false),
-      m_lastReturned(LBR_NONE)
+    : ETBookmarkSource(GetBookmarkComparatorHelper(in_left.Get())), m_leftHasBookmark(false),
+      m_rightHasBookmark(false), m_lastReturned(LBR_NONE)
 {
     using namespace ETBookmarkSourceSetOperationDetail;
     if (in_left.IsNull() || in_right.IsNull())

@@ -9,7 +9,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETBookmarkSourceUnion::ETBookmarkSourceUnion(AutoPtr<ETBookmarkSource> in_left, AutoPtr<ETBookmarkSource> in_right,
+ETBookmarkSourceUnion::ETBookmarkSourceUnion(AutoPtr<ETBookmarkSource> in_left,
+                                             AutoPtr<ETBookmarkSource> in_right,
                                              const std::atomic<bool>& in_isCanceled)
     : ETBookmarkSourceSetOperation(std::move(in_left), std::move(in_right), in_isCanceled)
 {

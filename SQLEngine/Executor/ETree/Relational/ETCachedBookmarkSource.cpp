@@ -37,12 +37,8 @@ const uint64_t CELL_VALUE_OFFSET = 8;
 } // namespace ETCachedBookmarkSourceDetail
 
 ETCachedBookmarkSource::ETCachedBookmarkSource(AutoPtr<ETBookmarkSource> in_child)
-    : ETBookmarkSource(GetBookmarkComparatorHelper(in_child.Get())),
-      m_child(std::move(in_child)),
-      m_columnOffset(0),
-      m_currentBlock(nullptr),
-      m_rowNumber(0),
-      m_isRestart(true),
+    : ETBookmarkSource(GetBookmarkComparatorHelper(in_child.Get())), m_child(std::move(in_child)),
+      m_columnOffset(0), m_currentBlock(nullptr), m_rowNumber(0), m_isRestart(true),
       m_bookmarkSize(GetBookmarkComparator()->GetBookmarkSize())
 {
     using namespace ETCachedBookmarkSourceDetail;

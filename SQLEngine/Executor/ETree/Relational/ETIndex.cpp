@@ -25,13 +25,8 @@ const char PATH[] = "ETree/Relational/ETIndex";
 
 ETIndex::ETIndex(SharedPtr<DSIExtResultSet> in_resultSet, AutoPtr<DSIExtIndex> in_index,
                  AutoPtr<ETSeekConditionGenerator> in_generator, bool in_isOuterJoin)
-    : m_resultSet(in_resultSet),
-      m_index(std::move(in_index)),
-      m_generator(std::move(in_generator)),
-      m_isOuterJoin(in_isOuterJoin),
-      m_isOpen(false),
-      m_isSeekDone(false),
-      m_hasRow(false),
+    : m_resultSet(in_resultSet), m_index(std::move(in_index)), m_generator(std::move(in_generator)),
+      m_isOuterJoin(in_isOuterJoin), m_isOpen(false), m_isSeekDone(false), m_hasRow(false),
       m_isExhausted(false)
 {
     if (m_resultSet.IsNull() || m_index.IsNull())

@@ -15,12 +15,11 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETIndexBookmarkSource::ETIndexBookmarkSource(AutoPtr<ETIndex> in_index, AutoPtr<ETScreeningPredicate> in_predicate,
+ETIndexBookmarkSource::ETIndexBookmarkSource(AutoPtr<ETIndex> in_index,
+                                             AutoPtr<ETScreeningPredicate> in_predicate,
                                              bool in_mustRespectOrder)
-    : ETBookmarkSource(GetBookmarkComparatorHelper(in_index.Get())),
-      m_index(std::move(in_index)),
-      m_mustRespectOrder(in_mustRespectOrder),
-      m_predicate(std::move(in_predicate))
+    : ETBookmarkSource(GetBookmarkComparatorHelper(in_index.Get())), m_index(std::move(in_index)),
+      m_mustRespectOrder(in_mustRespectOrder), m_predicate(std::move(in_predicate))
 {
     if (!m_index->GetIndex()->CanBeBookmarkSource())
     {

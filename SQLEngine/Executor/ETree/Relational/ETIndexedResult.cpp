@@ -264,6 +264,10 @@ void ETIndexedResult::CacheChildRow()
         m_operand->RetrieveData(m_neededColumns[i], m_cacheRequests[i]);
         m_cache->WriteData(static_cast<uint16_t>(i), data, static_cast<uint32_t>(m_cacheRequests[i].GetOffset()));
     }
+    // The key expressions read the row just appended through this node's own columns, which an
+    // outer join's NULL-supplying side would read as NULL while the node is on no row.
+    const bool hadRow = m_hasRow;
+    m_hasRow = true;
     for (size_t k = 0; k < m_keyExprs.size(); ++k)
     {
         SqlData* data = m_keyRequests[k].GetSqlData();
@@ -271,6 +275,7 @@ void ETIndexedResult::CacheChildRow()
         m_keyExprs[k]->RetrieveData(m_keyRequests[k]);
         m_cache->WriteIndexData(static_cast<uint16_t>(k), data);
     }
+    m_hasRow = hadRow;
 }
 
 void ETIndexedResult::FinishCache()

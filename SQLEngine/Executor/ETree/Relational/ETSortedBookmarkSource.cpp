@@ -22,8 +22,7 @@ const uint32_t MERGE_FAN_IN = 256;
 
 ETSortedBookmarkSource::ETSortedBookmarkSource(AutoPtr<ETBookmarkSource> in_child,
                                                const std::atomic<bool>& in_isCanceled)
-    : ETCachedBookmarkSource(std::move(in_child)),
-      m_isCanceled(in_isCanceled),
+    : ETCachedBookmarkSource(std::move(in_child)), m_isCanceled(in_isCanceled),
       m_keySet(new ETKeySet(GetBookmarkComparator(), GetColumnOffset()))
 {
 }

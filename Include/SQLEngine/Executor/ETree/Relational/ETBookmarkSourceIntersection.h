@@ -13,8 +13,9 @@ class ETBookmarkSourceIntersection : public ETBookmarkSourceSetOperation
 {
 public:
     // See ETBookmarkSourceSetOperation.
-    ETBookmarkSourceIntersection(Support::AutoPtr<ETBookmarkSource> in_left, Support::AutoPtr<ETBookmarkSource> in_right,
-                          const std::atomic<bool>& in_isCanceled);
+    ETBookmarkSourceIntersection(Support::AutoPtr<ETBookmarkSource> in_left,
+                                 Support::AutoPtr<ETBookmarkSource> in_right,
+                                 const std::atomic<bool>& in_isCanceled);
     ~ETBookmarkSourceIntersection() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;

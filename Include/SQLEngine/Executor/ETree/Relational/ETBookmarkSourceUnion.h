@@ -14,7 +14,8 @@ class ETBookmarkSourceUnion : public ETBookmarkSourceSetOperation
 {
 public:
     // See ETBookmarkSourceSetOperation.
-    ETBookmarkSourceUnion(Support::AutoPtr<ETBookmarkSource> in_left, Support::AutoPtr<ETBookmarkSource> in_right,
+    ETBookmarkSourceUnion(Support::AutoPtr<ETBookmarkSource> in_left,
+                          Support::AutoPtr<ETBookmarkSource> in_right,
                           const std::atomic<bool>& in_isCanceled);
     ~ETBookmarkSourceUnion() override;
 

@@ -19,8 +19,8 @@ class ETIndexBookmarkSource : public ETBookmarkSource
 public:
     // Takes the index node and the predicate (which may be null) over, also when it throws.
     // Refused (InvalidArgument): a null index node, an index that cannot be a bookmark source.
-    ETIndexBookmarkSource(Support::AutoPtr<ETIndex> in_index, Support::AutoPtr<ETScreeningPredicate> in_predicate,
-                          bool in_mustRespectOrder);
+    ETIndexBookmarkSource(Support::AutoPtr<ETIndex> in_index,
+                          Support::AutoPtr<ETScreeningPredicate> in_predicate, bool in_mustRespectOrder);
     ~ETIndexBookmarkSource() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;

@@ -17,8 +17,8 @@ class ETIndexedTable : public ETTable
 {
 public:
     // Takes the source over, also when it throws (null: InvalidArgument).
-    ETIndexedTable(Support::SharedPtr<DSIExtResultSet> in_resultSet, Support::AutoPtr<ETBookmarkSource> in_source,
-                   bool in_isOuterJoin);
+    ETIndexedTable(Support::SharedPtr<DSIExtResultSet> in_resultSet,
+                   Support::AutoPtr<ETBookmarkSource> in_source, bool in_isOuterJoin);
     ~ETIndexedTable() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;

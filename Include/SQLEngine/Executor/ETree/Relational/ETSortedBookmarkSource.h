@@ -20,7 +20,8 @@ class ETSortedBookmarkSource : public ETCachedBookmarkSource
 public:
     // See ETCachedBookmarkSource; the cancel flag must outlive the source. A set flag stops a
     // sort with "OperationCanceled".
-    ETSortedBookmarkSource(Support::AutoPtr<ETBookmarkSource> in_child, const std::atomic<bool>& in_isCanceled);
+    ETSortedBookmarkSource(Support::AutoPtr<ETBookmarkSource> in_child,
+                           const std::atomic<bool>& in_isCanceled);
     ~ETSortedBookmarkSource() override;
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override;

@@ -64,7 +64,8 @@ class ETBookmarkSetOperationTest : public TemporaryStorageFixture
 protected:
     AutoPtr<ETBookmarkSourceSetOperation> Make(SetKind in_kind, const SetOperationCase& in_case)
     {
-        AutoPtr<ETBookmarkSource> left(new ListBookmarkSource(&m_comparator, in_case.m_left, in_case.m_isLeftSorted));
+        AutoPtr<ETBookmarkSource> left(
+            new ListBookmarkSource(&m_comparator, in_case.m_left, in_case.m_isLeftSorted));
         AutoPtr<ETBookmarkSource> right(new ListBookmarkSource(&m_comparator, in_case.m_right, true));
         if (SET_UNION == in_kind)
         {
@@ -137,33 +138,41 @@ TEST_F(ETBookmarkSetOperationTest, AResetThatChangesEitherChildSaysSo)
 TEST_F(ETBookmarkSetOperationTest, RefusesWhatCannotBeMerged)
 {
     NumberBookmarkComparator shortBookmarks(4);
-    CaughtError sizes = CatchError([&] {
-        ETBookmarkSourceUnion(AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {1}, true)),
-                              AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&shortBookmarks, {1}, true)),
-                              m_canceled);
-    });
+    CaughtError sizes = CatchError(
+        [&]
+        {
+            ETBookmarkSourceUnion(
+                AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {1}, true)),
+                AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&shortBookmarks, {1}, true)), m_canceled);
+        });
     EXPECT_EQ("InvalidArgument", sizes.m_key);
     ASSERT_EQ(3U, sizes.m_params.size());
     EXPECT_EQ("ETBookmarkSourceSetOperation", sizes.m_params[1]);
 
-    CaughtError noRight = CatchError([&] {
-        ETBookmarkSourceIntersection(AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {1}, true)),
-                                     AutoPtr<ETBookmarkSource>(), m_canceled);
-    });
+    CaughtError noRight = CatchError(
+        [&]
+        {
+            ETBookmarkSourceIntersection(
+                AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {1}, true)),
+                AutoPtr<ETBookmarkSource>(), m_canceled);
+        });
     EXPECT_EQ("InvalidArgument", noRight.m_key);
-    CaughtError noLeft = CatchError([&] {
-        ETBookmarkSourceIntersection(AutoPtr<ETBookmarkSource>(),
-                                     AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {1}, true)),
-                                     m_canceled);
-    });
+    CaughtError noLeft = CatchError(
+        [&]
+        {
+            ETBookmarkSourceIntersection(
+                AutoPtr<ETBookmarkSource>(),
+                AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {1}, true)), m_canceled);
+        });
     EXPECT_EQ("InvalidArgument", noLeft.m_key);
     ASSERT_EQ(3U, noLeft.m_params.size());
     EXPECT_EQ("ETBookmarkSource", noLeft.m_params[1]);
 
     AutoPtr<ETBookmarkSourceSetOperation> operation = Make(SET_UNION, kSetOperationCases[0]);
     EXPECT_THROW(operation->GetChild(2), SEInvalidArgumentException);
-    EXPECT_THROW(operation->SetReturnedBookmark(static_cast<ETBookmarkSourceSetOperation::LastBookmarkReturned>(3)),
-                 SEInvalidArgumentException);
+    EXPECT_THROW(
+        operation->SetReturnedBookmark(static_cast<ETBookmarkSourceSetOperation::LastBookmarkReturned>(3)),
+        SEInvalidArgumentException);
 }
 
 class ETCachedBookmarkSourceTest : public TemporaryStorageFixture
@@ -239,7 +248,8 @@ TEST_F(ETCachedBookmarkSourceTest, MoreBookmarksThanTheBudgetSpillAndComeBackThe
         values.push_back((i * 7919) % kSpillCount);
     }
     {
-        ETCachedBookmarkSource cached(AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, values, false)));
+        ETCachedBookmarkSource cached(
+            AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, values, false)));
         cached.Open();
         EXPECT_FALSE(SwapFiles().empty()) << "nothing was swapped out";
         EXPECT_TRUE(values == Drain(cached));
@@ -279,8 +289,8 @@ TEST_F(ETCachedBookmarkSourceTest, TheSortedSourceOrdersBookmarksEvenBeyondTheBu
         ascending.push_back(i);
     }
     {
-        ETSortedBookmarkSource big(AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, descending, false)),
-                                   m_canceled);
+        ETSortedBookmarkSource big(
+            AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, descending, false)), m_canceled);
         big.Open();
         EXPECT_TRUE(ascending == Drain(big));
         big.Close();
@@ -290,8 +300,8 @@ TEST_F(ETCachedBookmarkSourceTest, TheSortedSourceOrdersBookmarksEvenBeyondTheBu
 
 TEST_F(ETCachedBookmarkSourceTest, ASetCancelFlagStopsTheSort)
 {
-    ETSortedBookmarkSource sorted(AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {5, 1, 3}, false)),
-                                  m_canceled);
+    ETSortedBookmarkSource sorted(
+        AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, {5, 1, 3}, false)), m_canceled);
     m_canceled = true;
     CaughtError caught = CatchError([&] { sorted.Open(); });
     EXPECT_EQ("OperationCanceled", caught.m_key);

@@ -55,12 +55,8 @@ class ListBookmarkSource : public SQLEngine::ETBookmarkSource
 public:
     ListBookmarkSource(SQLEngine::IBookmarkComparator* in_comparator, std::vector<uint64_t> in_values,
                        bool in_isSorted, ListSourceCounts* io_counts = nullptr)
-        : SQLEngine::ETBookmarkSource(in_comparator),
-          m_values(std::move(in_values)),
-          m_isSorted(in_isSorted),
-          m_resetAnswer(false),
-          m_position(0),
-          m_counts((nullptr == io_counts) ? &m_ownCounts : io_counts)
+        : SQLEngine::ETBookmarkSource(in_comparator), m_values(std::move(in_values)), m_isSorted(in_isSorted),
+          m_resetAnswer(false), m_position(0), m_counts((nullptr == io_counts) ? &m_ownCounts : io_counts)
     {
     }
 
@@ -68,7 +64,10 @@ public:
     SQLEngine::ETNodeType GetNodeType() const override { return SQLEngine::ET_NT_INDEX_BOOKMARK_SOURCE; }
     uint32_t GetChildCount() const override { return 0; }
     SQLEngine::ETNode* GetChild(uint32_t) const override { SETHROW_INVALID_ARG_IN("ListBookmarkSource"); }
-    Support::varav_wstring GetLogString() const override { return Support::varav_wstring("ListBookmarkSource"); }
+    Support::varav_wstring GetLogString() const override
+    {
+        return Support::varav_wstring("ListBookmarkSource");
+    }
 
     void Open() override
     {

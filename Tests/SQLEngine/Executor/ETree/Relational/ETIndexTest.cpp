@@ -67,7 +67,10 @@ private:
 class KeyCondition : public ETBooleanExpr
 {
 public:
-    KeyCondition(ETIndex*& in_index, std::set<int32_t> in_keys) : m_index(in_index), m_keys(std::move(in_keys)) {}
+    KeyCondition(ETIndex*& in_index, std::set<int32_t> in_keys)
+        : m_index(in_index), m_keys(std::move(in_keys))
+    {
+    }
 
     void AcceptVisitor(ETNodeVisitor* in_visitor) override { in_visitor->DefaultVisit(this); }
     ETNodeType GetNodeType() const override { return ET_NT_BOOLEAN_TRUE; }
@@ -110,7 +113,8 @@ protected:
         AutoPtr<ETSeekConditionGenerator> generator;
         if (in_withGenerator)
         {
-            generator = new ScriptedGenerator(&m_index->m_metadata, AutoVector<ETSeekConditionDataSource>(), m_answer);
+            generator = new ScriptedGenerator(&m_index->m_metadata, AutoVector<ETSeekConditionDataSource>(),
+                                              m_answer);
         }
         AutoPtr<ETIndex> node(new ETIndex(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(m_index),
                                           std::move(generator), in_isOuterJoin));
@@ -246,10 +250,12 @@ TEST_F(ETIndexTest, AColumnMapNamingAColumnTheTableLacksIsRefused)
 {
     SortedVectorIndex* index = NewPeopleByDeptIndex(m_log);
     index->m_metadata.m_columnMap[9] = 2;
-    CaughtError caught = CatchError([&] {
-        ETIndex node(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(index), AutoPtr<ETSeekConditionGenerator>(),
-                     false);
-    });
+    CaughtError caught = CatchError(
+        [&]
+        {
+            ETIndex node(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(index),
+                         AutoPtr<ETSeekConditionGenerator>(), false);
+        });
     EXPECT_EQ("InvalidArgument", caught.m_key);
 }
 
@@ -327,7 +333,8 @@ protected:
         {
             predicate = new ETScreeningPredicate(AutoPtr<ETBooleanExpr>(in_condition));
         }
-        return AutoPtr<ETIndexBookmarkSource>(new ETIndexBookmarkSource(MakeNode(in_withGenerator), std::move(predicate), true));
+        return AutoPtr<ETIndexBookmarkSource>(
+            new ETIndexBookmarkSource(MakeNode(in_withGenerator), std::move(predicate), true));
     }
 };
 
@@ -381,7 +388,8 @@ TEST_F(ETIndexBookmarkSourceTest, TheScreeningConditionDropsRowsAndItsChangesSho
 
 TEST_F(ETIndexBookmarkSourceTest, SortedOnlyWhenIndexAndDescriptionBothSaySo)
 {
-    const bool kFlags[][3] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    const bool kFlags[][3] = {
+        {false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
     for (const bool* flags : kFlags)
     {
         AutoPtr<ETIndexBookmarkSource> source = MakeSource(false);
@@ -394,18 +402,16 @@ TEST_F(ETIndexBookmarkSourceTest, SortedOnlyWhenIndexAndDescriptionBothSaySo)
 
 TEST_F(ETIndexBookmarkSourceTest, RefusesIndexesThatCannotServe)
 {
-    CaughtError noIndex = CatchError([&] {
-        ETIndexBookmarkSource source(AutoPtr<ETIndex>(), AutoPtr<ETScreeningPredicate>(), false);
-    });
+    CaughtError noIndex = CatchError(
+        [&] { ETIndexBookmarkSource source(AutoPtr<ETIndex>(), AutoPtr<ETScreeningPredicate>(), false); });
     EXPECT_EQ("InvalidArgument", noIndex.m_key);
     ASSERT_EQ(3U, noIndex.m_params.size());
     EXPECT_EQ("ETBookmarkSource", noIndex.m_params[1]);
 
     AutoPtr<ETIndex> node = MakeNode(false);
     m_index->m_canBeBookmarkSource = false;
-    CaughtError refused = CatchError([&] {
-        ETIndexBookmarkSource source(std::move(node), AutoPtr<ETScreeningPredicate>(), false);
-    });
+    CaughtError refused = CatchError(
+        [&] { ETIndexBookmarkSource source(std::move(node), AutoPtr<ETScreeningPredicate>(), false); });
     EXPECT_EQ("InvalidArgument", refused.m_key);
     ASSERT_EQ(3U, refused.m_params.size());
     EXPECT_EQ("ETIndexBookmarkSource", refused.m_params[1]);

@@ -44,7 +44,10 @@ public:
     bool SupportsNullSeek(uint16_t) const override { return false; }
     bool SupportsTableLookup() const override { return true; }
     const std::set<uint16_t>& GetCoveredColumns() const override { return m_covered; }
-    bool SupportsColumnCondition(SQLEngine::DSIExtColumnConditionType, uint16_t) const override { return true; }
+    bool SupportsColumnCondition(SQLEngine::DSIExtColumnConditionType, uint16_t) const override
+    {
+        return true;
+    }
     bool IsPreferredIndex() const override { return false; }
     bool SupportsPartialKeySeek() const override { return true; }
     uint32_t GetUpdateSupport() const override { return 0; }
@@ -121,7 +124,8 @@ public:
             m_tableBookmark = nullptr;
             return false;
         }
-        m_tableBookmark = m_withoutBookmarks ? nullptr : reinterpret_cast<const uint8_t*>(&m_rows[m_position].m_bookmark);
+        m_tableBookmark =
+            m_withoutBookmarks ? nullptr : reinterpret_cast<const uint8_t*>(&m_rows[m_position].m_bookmark);
         return true;
     }
 

@@ -43,14 +43,14 @@ class ETIndexedTableTest : public ETTreeTest::ETTreeFixture
 protected:
     AutoPtr<ETBookmarkSource> List(std::vector<uint64_t> in_values, bool in_isSorted = true)
     {
-        return AutoPtr<ETBookmarkSource>(new ListBookmarkSource(&m_comparator, std::move(in_values), in_isSorted,
-                                                                &m_counts));
+        return AutoPtr<ETBookmarkSource>(
+            new ListBookmarkSource(&m_comparator, std::move(in_values), in_isSorted, &m_counts));
     }
 
     AutoPtr<ETIndexedTable> Make(AutoPtr<ETBookmarkSource> in_source, bool in_isOuterJoin = false)
     {
-        return AutoPtr<ETIndexedTable>(new ETIndexedTable(ResultSet("STORE", "PEOPLE"), std::move(in_source),
-                                                          in_isOuterJoin));
+        return AutoPtr<ETIndexedTable>(
+            new ETIndexedTable(ResultSet("STORE", "PEOPLE"), std::move(in_source), in_isOuterJoin));
     }
 
     NumberBookmarkComparator m_comparator;
@@ -71,7 +71,8 @@ TEST_F(ETIndexedTableTest, VisitsTheRowsOfTheBookmarksInTheSourcesOrder)
 
     table->Open(DSI::DSI_FORWARD_ONLY);
     EXPECT_EQ(0, m_counts.m_opens) << "the source waits for the first move";
-    EXPECT_EQ(Rows({{"6", "Bob"}, {"2", "Bob"}, {"7", "(empty)"}}), ETTreeTest::ETReadRows(table.Get(), "IT"));
+    EXPECT_EQ(Rows({{"6", "Bob"}, {"2", "Bob"}, {"7", "(empty)"}}),
+              ETTreeTest::ETReadRows(table.Get(), "IT"));
     EXPECT_EQ(1, m_counts.m_opens);
 
     // The table's Reset resets the attached source.
@@ -121,7 +122,8 @@ TEST_F(ETIndexedTableTest, UnionsAndIntersectionsReadAsATable)
         AutoPtr<ETBookmarkSource> source;
         if (item.m_isUnion)
         {
-            source = new ETBookmarkSourceUnion(List(item.m_left, false), List(item.m_right, false), m_canceled);
+            source =
+                new ETBookmarkSourceUnion(List(item.m_left, false), List(item.m_right, false), m_canceled);
         }
         else
         {
@@ -144,7 +146,8 @@ TEST_F(ETIndexedTableTest, AnIndexAccessIntersectedWithAListOfRows)
     // The index on DEPT_ID gives rows 0, 2, 1, 5, 3, 6 in key order; the intersection sorts
     // them and keeps those of the list.
     FakeIndexLog log;
-    AutoPtr<ETIndex> node(new ETIndex(ResultSet("STORE", "PEOPLE"), AutoPtr<DSIExtIndex>(NewPeopleByDeptIndex(log)),
+    AutoPtr<ETIndex> node(new ETIndex(ResultSet("STORE", "PEOPLE"),
+                                      AutoPtr<DSIExtIndex>(NewPeopleByDeptIndex(log)),
                                       AutoPtr<ETSeekConditionGenerator>(), false));
     AutoPtr<ETBookmarkSource> indexSource(
         new ETIndexBookmarkSource(std::move(node), AutoPtr<ETScreeningPredicate>(), false));
@@ -159,7 +162,9 @@ TEST_F(ETIndexedTableTest, AnIndexAccessIntersectedWithAListOfRows)
                                            "        ListBookmarkSource"))
         << dump;
     table->Open(DSI::DSI_FORWARD_ONLY);
-    EXPECT_EQ(Rows({{"2", "Bob", "Rome", "27", "20"}, {"4", "Dee", "NULL", "41", "30"}, {"7", "(empty)", "Rome", "19", "40"}}),
+    EXPECT_EQ(Rows({{"2", "Bob", "Rome", "27", "20"},
+                    {"4", "Dee", "NULL", "41", "30"},
+                    {"7", "(empty)", "Rome", "19", "40"}}),
               ETTreeTest::ETReadRows(table.Get(), "ITTII"));
     table->Reset();
     EXPECT_EQ(3U, ETTreeTest::ETReadRows(table.Get(), "I").size());
@@ -224,7 +229,8 @@ protected:
         EXPECT_NE(nullptr, described);
         const IUseableIndexMetadata* useable = described->GetAsUseableIndexMetadata();
         AutoPtr<DSIExtIndex> index(people->OpenIndex(useable, false, false));
-        return AutoPtr<ETIndex>(new ETIndex(people, std::move(index), AutoPtr<ETSeekConditionGenerator>(), false));
+        return AutoPtr<ETIndex>(
+            new ETIndex(people, std::move(index), AutoPtr<ETSeekConditionGenerator>(), false));
     }
 
     AutoPtr<ETBookmarkSource> StoreSource(const char* in_name)
@@ -253,13 +259,15 @@ TEST_F(ETStoreIndexTest, IndexAccessesReadAsATableInBookmarkOrder)
     AutoPtr<ETBookmarkSource> byName(new ETSortedBookmarkSource(StoreSource("IX_PEOPLE_NAME"), m_canceled));
     AutoPtr<ETIndexedTable> table = Make(std::move(byName));
     table->Open(DSI::DSI_FORWARD_ONLY);
-    EXPECT_EQ(Rows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}}), ETTreeTest::ETReadRows(table.Get(), "I"));
+    EXPECT_EQ(Rows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}}),
+              ETTreeTest::ETReadRows(table.Get(), "I"));
     table->Close();
 
-    AutoPtr<ETIndexedTable> both = Make(AutoPtr<ETBookmarkSource>(
-        new ETBookmarkSourceIntersection(StoreSource("PK_PEOPLE"), StoreSource("IX_PEOPLE_NAME"), m_canceled)));
+    AutoPtr<ETIndexedTable> both = Make(AutoPtr<ETBookmarkSource>(new ETBookmarkSourceIntersection(
+        StoreSource("PK_PEOPLE"), StoreSource("IX_PEOPLE_NAME"), m_canceled)));
     both->Open(DSI::DSI_FORWARD_ONLY);
-    EXPECT_EQ(Rows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}}), ETTreeTest::ETReadRows(both.Get(), "I"));
+    EXPECT_EQ(Rows({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}}),
+              ETTreeTest::ETReadRows(both.Get(), "I"));
     both->Reset();
     EXPECT_EQ(7U, ETTreeTest::ETReadRows(both.Get(), "I").size());
     both->Close();
