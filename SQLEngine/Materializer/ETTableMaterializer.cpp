@@ -305,6 +305,7 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::AttemptPushDown(AETable* in_table
                 accumulated = CreateUnionBookmarkSource(in_table, filter);
                 if (!accumulated.IsNull())
                 {
+                    manager.AddSeekFilter(filter);
                     break;
                 }
             }
