@@ -64,6 +64,54 @@ bool IsKeyUpdate(AETable* in_table, const IUseableIndexMetadata* in_index)
     return false;
 }
 
+bool IsReplayingNode(ETNode* in_node)
+{
+    switch (in_node->GetNodeType())
+    {
+    case ET_NT_INDEXED_INNER_JOIN:
+    case ET_NT_INDEXED_LEFT_OUTER_JOIN:
+    case ET_NT_INDEXED_RIGHT_OUTER_JOIN:
+    case ET_NT_INDEXED_RESULT:
+    case ET_NT_RELATIONAL_CACHE:
+    case ET_NT_SORT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the rows of the relation reach the rest of the query replayed from stored rows (an
+// indexed join's result, a cache, a sort) built above it already: its scan then does not move
+// with each row the query sees, and a seek listening to it would keep a stale key.
+bool IsReplayed(AERelationalExpr* in_relation)
+{
+    for (AENode* node = in_relation->GetParent(); nullptr != node; node = node->GetParent())
+    {
+        if (!node->IsRelationalExpr())
+        {
+            return false;
+        }
+        ETRelationalExpr* built = node->GetAsRelationalExpr()->GetMaterializedExpr();
+        if (nullptr == built)
+        {
+            continue;
+        }
+        if (IsReplayingNode(built))
+        {
+            return true;
+        }
+        for (uint32_t i = 0; i < built->GetChildCount(); ++i)
+        {
+            ETNode* child = built->GetChild(i);
+            if ((nullptr != child) && IsReplayingNode(child))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Shows the index node as the table's execution node while the table's screening conditions
 // are built (the conditions that keep caches register with the node whose rows they read), and
 // puts the previous one back.
@@ -148,7 +196,26 @@ bool ETTableMaterializer::IsUsableAtTable(AENode* in_expr, AETable* in_table)
     ETCacheInvalidationListener::ExtractDependencies(in_expr, in_table, relations, parameters);
     for (AERelationalExpr* relation : relations)
     {
-        if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) || IsOnPaddedSide(relation))
+        if ((nullptr == relation) || (nullptr == relation->GetMaterializedExpr()) || IsOnPaddedSide(relation) ||
+            ETTableMaterializerPushDown::IsReplayed(relation))
+        {
+            return false;
+        }
+    }
+    // A column read through another node than its relation's scan (rows replayed from an
+    // indexed result or a cache) changes without a move of the scan the seek listens to.
+    for (AETreeWalker walker(in_expr); walker.HasMore();)
+    {
+        AENode* node = walker.GetNext();
+        if (AE_NT_COLUMN != node->GetNodeType())
+        {
+            continue;
+        }
+        AEColumn* column = static_cast<AEColumn*>(node);
+        AERelationalExpr* relation = column->GetNamedRelationalExpr();
+        ETRelationalExpr* reads = column->GetMaterializedRelationalExpr();
+        if ((relation != in_table) && (nullptr != relation) && (nullptr != reads) &&
+            (reads != relation->GetMaterializedExpr()))
         {
             return false;
         }
@@ -305,6 +372,7 @@ AutoPtr<ETRelationalExpr> ETTableMaterializer::AttemptPushDown(AETable* in_table
                 accumulated = CreateUnionBookmarkSource(in_table, filter);
                 if (!accumulated.IsNull())
                 {
+                    manager.AddSeekFilter(filter);
                     break;
                 }
             }

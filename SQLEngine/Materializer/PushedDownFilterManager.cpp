@@ -69,6 +69,7 @@ void PushedDownFilterManager::Book(const std::vector<AEIndexablePredicate*>& in_
 {
     for (AEIndexablePredicate* predicate : in_plan)
     {
+        m_seekFilters.insert(predicate->GetParentBooleanExprs().begin(), predicate->GetParentBooleanExprs().end());
         if (!ETTableMaterializer::IsEnforcedBySeek(predicate))
         {
             m_used.insert(predicate);
@@ -111,10 +112,6 @@ void PushedDownFilterManager::Push(AEBooleanExpr* in_filter)
 
 void PushedDownFilterManager::Commit()
 {
-    if (m_pushed.empty())
-    {
-        return;
-    }
     std::set<AERelationalExpr*> relations;
     std::set<AEParameter*> parameters;
     for (AEBooleanExpr* filter : m_pushed)
@@ -124,6 +121,10 @@ void PushedDownFilterManager::Commit()
         {
             found->second->SetIsPushedDown();
         }
+        ETCacheInvalidationListener::ExtractDependencies(filter, m_table, relations, parameters);
+    }
+    for (AEBooleanExpr* filter : m_seekFilters)
+    {
         ETCacheInvalidationListener::ExtractDependencies(filter, m_table, relations, parameters);
     }
     for (AERelationalExpr* relation : relations)

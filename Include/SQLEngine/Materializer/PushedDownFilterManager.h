@@ -47,8 +47,13 @@ public:
     // filters are evaluated exactly, so they are pushed.
     void Book(const std::vector<AEIndexablePredicate*>& in_plan, const std::vector<AEBooleanExpr*>& in_screening);
 
+    // Records a filter whose values an index seek reads (an OR read as a union of seeks), so
+    // that the container learns the relations the table's rows now depend on.
+    void AddSeekFilter(AEBooleanExpr* in_filter) { m_seekFilters.insert(in_filter); }
+
     // Marks every pushed filter as pushed down in the container and records in the container
-    // the relations the pushed filters read. Nothing happens while no filter is pushed.
+    // the relations that the pushed filters and the values of every seek read: the table's rows
+    // change with them, even where a filter stays above.
     void Commit();
 
     PushedDownFilterManager(const PushedDownFilterManager&) = delete;
@@ -61,6 +66,8 @@ private:
     IPushDownContainer* m_container;
     std::vector<AEBooleanExpr*> m_filters;
     std::set<AEBooleanExpr*> m_pushed;
+    // The filters whose values seeks read, pushed or not.
+    std::set<AEBooleanExpr*> m_seekFilters;
     std::map<AEBooleanExpr*, IPushDownFilter*> m_filterOf;
     // When several predicates share a filter, the one extracted last.
     std::map<AEBooleanExpr*, AEIndexablePredicate*> m_predicateOf;

@@ -68,6 +68,11 @@ const TableCase TABLE_CASES[] = {
     {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I = 7 OR R = 0", "ETProject(ETSelect(ETTable))", "3\n5\n"},
     // IN lists with NULLs and duplicates.
     {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I IN (7, NULL, 0, 7)", "ETProject(ETSelect(ETIndexedTable(ETIndex)))", "3\n5\n"},
+    // A seek value from the outer table of a join that does not always convert exactly (the
+    // first outer rows fall outside NUMERIC(10,3)): the inner rows depend on the outer row, so
+    // the join does not read them once for all.
+    {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT A.ID, B.ID FROM NUMBERS A INNER JOIN NUMBERS B ON A.I = B.NUM",
+     "ETProject(ETInnerJoin(ETTable, ETIndexedTable(ETIndex)))", "3|3\n"},
     // A seek value from the outer table of a join.
     {{{"engine.9", "Y"}}, "SELECT P.ID, D.TITLE FROM PEOPLE P JOIN DEPTS D ON D.DEPT_ID = P.DEPT_ID WHERE P.ID < 3",
      "ETProject(ETCrossJoin(ETIndexedTable(ETIndex), ETIndexedTable(ETIndex)))", "1|Sales\n2|Research\n"},
