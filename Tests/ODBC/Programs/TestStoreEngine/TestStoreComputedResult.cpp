@@ -1,5 +1,6 @@
 #include "TestStoreComputedResult.h"
 
+#include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 
@@ -112,8 +113,142 @@ TestStoreComputedResult::TestStoreComputedResult(
     std::shared_ptr<TestStoreSeed> in_shape, std::vector<Origin> in_origins,
     std::vector<SharedPtr<SQLEngine::DSIExtResultSet>> in_sources)
     : TestStoreTable(in_shape, *in_shape->m_tables[0], TestStoreSwitches()), m_origins(std::move(in_origins)),
-      m_sources(std::move(in_sources))
+      m_sources(std::move(in_sources)), m_pendingSlot(-1)
 {
+}
+
+bool TestStoreComputedResult::RowsOf(SQLEngine::DSIExtResultSet* in_source,
+                                     std::shared_ptr<TestStoreTableRows>& out_base,
+                                     std::vector<std::pair<TestStoreTableRows::Row, uint64_t>>& out_rows)
+{
+    out_base.reset();
+    out_rows.clear();
+    const TestStoreTable* table = dynamic_cast<const TestStoreTable*>(in_source);
+    if (nullptr == table)
+    {
+        return false;
+    }
+    const TestStoreComputedResult* computed = dynamic_cast<const TestStoreComputedResult*>(table);
+    out_base = (nullptr == computed) ? table->GetRows() : computed->m_base;
+    const TestStoreTableRows& rows = *table->GetRows();
+    const uint64_t slots = rows.GetSlotCount();
+    for (uint64_t slot = 0; slot < slots; ++slot)
+    {
+        TestStoreTableRows::Row row = rows.GetRow(slot);
+        if (!row)
+        {
+            continue;
+        }
+        uint64_t baseSlot = slot;
+        if ((nullptr != computed) && computed->m_base)
+        {
+            if (slot >= computed->m_baseSlots.size())
+            {
+                SETHROW_INVALID_OPR("RowsOf");
+            }
+            baseSlot = computed->m_baseSlots[slot];
+        }
+        out_rows.push_back(std::make_pair(std::move(row), baseSlot));
+    }
+    return true;
+}
+
+void TestStoreComputedResult::PassChangesTo(std::shared_ptr<TestStoreTableRows> in_base,
+                                            std::vector<uint64_t> in_baseSlots)
+{
+    if (!in_base || (in_base->GetTable().columns.size() != GetRows()->GetTable().columns.size()) ||
+        (in_baseSlots.size() != GetRows()->GetSlotCount()))
+    {
+        SETHROW_INVALID_ARG();
+    }
+    m_base = std::move(in_base);
+    m_baseSlots = std::move(in_baseSlots);
+}
+
+void TestStoreComputedResult::AppendRow()
+{
+    if (!m_base)
+    {
+        SETHROW_INVALID_OPR("AppendRow");
+    }
+    TestStoreTable::AppendRow();
+    m_pendingSlot = -1;
+}
+
+void TestStoreComputedResult::DeleteRow()
+{
+    if (!m_base)
+    {
+        SETHROW_INVALID_OPR("DeleteRow");
+    }
+    const int64_t slot = GetPosition();
+    // The copy first: it refuses a call without a current row, and its failure switch fires
+    // before the base table changes.
+    TestStoreTable::DeleteRow();
+    m_base->Delete(m_baseSlots[static_cast<size_t>(slot)]);
+}
+
+bool TestStoreComputedResult::WriteData(uint16_t in_column, SqlData* in_data, int32_t in_offset,
+                                        bool in_isDefault)
+{
+    if (!m_base)
+    {
+        SETHROW_INVALID_OPR("WriteData");
+    }
+    return TestStoreTable::WriteData(in_column, in_data, in_offset, in_isDefault);
+}
+
+void TestStoreComputedResult::OnStartRowUpdate()
+{
+    if (!m_base)
+    {
+        SETHROW_INVALID_OPR("OnStartRowUpdate");
+    }
+    TestStoreTable::OnStartRowUpdate();
+    m_pendingSlot = GetPosition();
+}
+
+void TestStoreComputedResult::OnFinishRowUpdate()
+{
+    if (!m_base || !HasPendingRow())
+    {
+        TestStoreTable::OnFinishRowUpdate();
+        return;
+    }
+    const int64_t pendingSlot = m_pendingSlot;
+    m_pendingSlot = -1;
+    const TestStoreTableRows& rows = *GetRows();
+    const uint64_t slotsBefore = rows.GetSlotCount();
+    TestStoreTable::OnFinishRowUpdate();
+    if (pendingSlot < 0)
+    {
+        // The appended row is the copy's last slot; the base table gets its own copy of it.
+        const TestStoreTableRows::Row row = rows.GetRow(slotsBefore);
+        if (!row)
+        {
+            SETHROW_INVALID_OPR("OnFinishRowUpdate");
+        }
+        m_baseSlots.resize(static_cast<size_t>(slotsBefore) + 1, UINT64_MAX);
+        m_baseSlots[static_cast<size_t>(slotsBefore)] =
+            m_base->Append(TestStoreTableRows::Row(m_base->CopyRow(*row)));
+        return;
+    }
+    const TestStoreTableRows::Row row = rows.GetRow(static_cast<uint64_t>(pendingSlot));
+    if (!row || !m_base->Replace(m_baseSlots[static_cast<size_t>(pendingSlot)],
+                                 TestStoreTableRows::Row(m_base->CopyRow(*row))))
+    {
+        // The base table's row went away meanwhile: the change reached nothing.
+        SETHROW_INVALID_OPR("OnFinishRowUpdate");
+    }
+}
+
+void TestStoreComputedResult::OnStartDMLBatch(DMLType in_type, uint32_t in_rowCount)
+{
+    if (!m_base)
+    {
+        SETHROW_INVALID_OPR("OnStartDMLBatch");
+    }
+    TestStoreTable::OnStartDMLBatch(in_type, in_rowCount);
 }
 
 bool TestStoreComputedResult::ResolveColumn(SharedPtr<SQLEngine::DSIExtResultSet>& io_table,

@@ -1,6 +1,9 @@
 // A result the store's operation handlers computed in memory from the rows of its tables: a
 // table of its own (columns copied from the sources, values copied from their rows) that knows
 // which of its columns come from which source, so that it answers ResolveColumn for a join.
+// A result whose rows are rows of one base table (a filter) passes row changes through to that
+// table's rows, keeping its own copy in step; any other result refuses them (InvalidOperation),
+// so that a change is never made to the copy alone.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTORECOMPUTEDRESULT_H
 #define VARAV_TESTS_TESTSTORE_TESTSTORECOMPUTEDRESULT_H
 
@@ -50,6 +53,26 @@ public:
     TestStoreComputedResult(std::shared_ptr<TestStoreSeed> in_shape, std::vector<Origin> in_origins,
                             std::vector<Support::SharedPtr<SQLEngine::DSIExtResultSet>> in_sources);
 
+    // The rows of in_source with their slots in the base table they come from, for a result
+    // made of whole rows of in_source: out_base is null when in_source's rows are not a base
+    // table's (a join, projection, aggregate...), and the slots are then of in_source alone.
+    // False when in_source is not a store table.
+    static bool RowsOf(SQLEngine::DSIExtResultSet* in_source, std::shared_ptr<TestStoreTableRows>& out_base,
+                       std::vector<std::pair<TestStoreTableRows::Row, uint64_t>>& out_rows);
+
+    // Row changes go through to in_base: the result's row of slot i is in_base's row of slot
+    // in_baseSlots[i]. The result's columns must be in_base's.
+    void PassChangesTo(std::shared_ptr<TestStoreTableRows> in_base, std::vector<uint64_t> in_baseSlots);
+
+    // Refused (InvalidOperation) unless changes pass through to a base table.
+    void AppendRow() override;
+    void DeleteRow() override;
+    bool WriteData(uint16_t in_column, Support::SqlData* in_data, int32_t in_offset,
+                   bool in_isDefault) override;
+    void OnStartRowUpdate() override;
+    void OnFinishRowUpdate() override;
+    void OnStartDMLBatch(DMLType in_type, uint32_t in_rowCount) override;
+
     // The output column that stands for io_column of io_table.
     bool ResolveColumn(Support::SharedPtr<SQLEngine::DSIExtResultSet>& io_table,
                        uint16_t& io_column) override;
@@ -58,6 +81,11 @@ private:
     std::vector<Origin> m_origins;
     // Keeps the sources alive while the origins name them.
     std::vector<Support::SharedPtr<SQLEngine::DSIExtResultSet>> m_sources;
+    // The base table changes pass through to (null: refused), and its slot of each own slot.
+    std::shared_ptr<TestStoreTableRows> m_base;
+    std::vector<uint64_t> m_baseSlots;
+    // The own slot of the row being updated; -1 for a row being appended.
+    int64_t m_pendingSlot;
 };
 
 } // namespace TestStore

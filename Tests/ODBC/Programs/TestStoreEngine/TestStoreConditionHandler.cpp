@@ -120,14 +120,21 @@ SharedPtr<DSIExtResultSet> TestStoreConditionHandler::GetResult()
         }
         return true;
     };
+    // A filter's rows are whole rows of its table: changes made through the result reach the
+    // base table those rows come from.
+    std::shared_ptr<TestStoreTableRows> base;
+    std::vector<std::pair<TestStoreTableRows::Row, uint64_t>> sourceRows;
+    std::vector<uint64_t> baseSlots;
     if (!IsJoin())
     {
-        for (const TestStoreSeedRow& row : left.rows)
+        TestStoreComputedResult::RowsOf(m_left.Get(), base, sourceRows);
+        for (const std::pair<TestStoreTableRows::Row, uint64_t>& row : sourceRows)
         {
-            std::vector<const TestStoreSeedRow*> candidate(1, &row);
+            std::vector<const TestStoreSeedRow*> candidate(1, row.first.get());
             if (holds(candidate))
             {
                 rows.push_back(candidate);
+                baseSlots.push_back(row.second);
             }
         }
     }
@@ -167,7 +174,12 @@ SharedPtr<DSIExtResultSet> TestStoreConditionHandler::GetResult()
         columns.pop_back();
     }
     m_log->Add(m_name + " result " + std::to_string(rows.size()) + " rows");
-    return TestStoreComputedResult::Build(sources, columns, rows);
+    SharedPtr<DSIExtResultSet> result = TestStoreComputedResult::Build(sources, columns, rows);
+    if (!IsJoin() && base && (TestStoreOperationHandlerFactory::MODE_WRONG_COLUMNS != m_mode))
+    {
+        static_cast<TestStoreComputedResult*>(result.Get())->PassChangesTo(base, std::move(baseSlots));
+    }
+    return result;
 }
 
 } // namespace TestStore

@@ -107,6 +107,9 @@ protected:
 
     void Switch(const char* in_operation) const;
 
+    // True while a row appended or updated waits for OnFinishRowUpdate.
+    bool HasPendingRow() const { return static_cast<bool>(m_pending); }
+
     // Adds the description of the index (a TestStoreIndexMetadata) to the table's indexes.
     void AddIndexDescription(const TestStoreSeedIndex& in_index);
 
