@@ -241,6 +241,23 @@ fi
 # SELECTs over generated tables of ENGINE_ROWS rows (default "1000000 10000000") through the
 # engine and through SQLite, in the modes ENGINE_MODES (default "memory spilled"), each mode in a
 # process of its own (the memory manager reads its settings once), pinned to one core.
+# Generates the seed and the SQLite database of a large table of $3 rows into $1 and $2 unless
+# both are there (further arguments go to generate_seed.py); fails, leaving neither, when the seed
+# does not fit the 64 MiB the test store loads.
+engine_large_seed() {
+  local seed=$1 database=$2 rows=$3
+  shift 3
+  if [ -f "$seed" ] && [ -f "$database" ]; then
+    return 0
+  fi
+  if ! python3 "$root/Tests/SQLEngine/Programs/LargeSeed/generate_seed.py" --rows "$rows" "$@" --seed 1 \
+       --max-seed-bytes 67108864 --seed-file "$seed" --sqlite "$database"; then
+    echo "$rows rows: left out, their seed does not fit the 64 MiB the test store loads"
+    rm -f "$seed" "$database"
+    return 1
+  fi
+}
+
 engine_query_bench() {
 driver="$root/build/x86_64/Tests/ODBC/Programs/TestStore/libvidovevodbc_test.so"
 work="$root/build/x86_64/Bench/engine-query.work"
@@ -252,15 +269,7 @@ echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu
 for rows in ${ENGINE_ROWS:-1000000 10000000}; do
   seed="$work/large-$rows.seed"
   database="$work/large-$rows.db"
-  if [ ! -f "$seed" ] || [ ! -f "$database" ]; then
-    # The test store loads seeds of at most 64 MiB.
-    if ! python3 "$root/Tests/SQLEngine/Programs/LargeSeed/generate_seed.py" --rows "$rows" --text-key --seed 1 \
-         --max-seed-bytes 67108864 --seed-file "$seed" --sqlite "$database"; then
-      echo "$rows rows: left out, their seed does not fit the 64 MiB the test store loads"
-      rm -f "$seed" "$database"
-      continue
-    fi
-  fi
+  engine_large_seed "$seed" "$database" "$rows" --text-key || continue
   for mode in ${ENGINE_MODES:-memory spilled}; do
     rm -rf "$work/swap"
     taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
@@ -314,14 +323,7 @@ echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $cpu
 for rows in ${ENGINE_INDEX_ROWS:-1000000 10000000}; do
   seed="$work/indexed-$rows-$join_rows.seed"
   database="$work/indexed-$rows-$join_rows.db"
-  if [ ! -f "$seed" ] || [ ! -f "$database" ]; then
-    if ! python3 "$root/Tests/SQLEngine/Programs/LargeSeed/generate_seed.py" --rows "$rows" --join-rows "$join_rows" \
-         --index --seed 1 --max-seed-bytes 67108864 --seed-file "$seed" --sqlite "$database"; then
-      echo "$rows rows: left out, their seed does not fit the 64 MiB the test store loads"
-      rm -f "$seed" "$database"
-      continue
-    fi
-  fi
+  engine_large_seed "$seed" "$database" "$rows" --join-rows "$join_rows" --index || continue
   taskset -c "$cpu" "$root/build/x86_64/Bench/EngineQueryBench" --benchmark_format=json \
     --benchmark_filter="${BENCH_FILTER:-.}" --driver "$driver" --work "$work" --seed "$seed" \
     --sqlite "$database" --rows "$rows" --mode memory --suite index --join-rows "$join_rows" \

@@ -442,55 +442,80 @@ bool EngineQueryParseOptions(int in_argc, char** in_argv, EngineQueryOptions& ou
            (("query" == out_options.suite) || ("index" == out_options.suite)) && (out_options.joinRows >= 0);
 }
 
-int EngineIndexMain(const EngineQueryOptions& in_options)
+// Connects the project through the driver with the given settings, saying why when it cannot.
+bool EngineConnect(EngineQueryProject& io_project,
+                   const EngineQueryOptions& in_options,
+                   const std::string& in_attributes = std::string())
 {
-    EngineQueryProject indexed;
-    EngineQueryProject unindexed;
-    if (!indexed.Connect(in_options, "engine.9=Y;engine.1=Y;") ||
-        !unindexed.Connect(in_options, "engine.9=N;engine.1=N;"))
+    if (!io_project.Connect(in_options, in_attributes))
     {
         std::cerr << "EngineQueryBench: cannot connect to the seeded store through " << in_options.driver << "\n";
-        return 2;
+        return false;
     }
+    return true;
+}
+
+// Opens the peer, lets in_register register the suite's benchmarks once the globals are set, and
+// runs them.
+template <typename RegisterFn>
+int EngineRunSuite(const EngineQueryOptions& in_options, RegisterFn in_register)
+{
     EngineQueryPeer peer;
     if (!peer.Open(in_options.sqlite))
     {
         return 2;
     }
-    g_indexedProject = &indexed;
-    g_unindexedProject = &unindexed;
     g_peer = &peer;
     g_rows = in_options.rows;
-    g_joinRows = in_options.joinRows;
-    static const std::vector<EngineIndexQuery> queries = EngineIndexQueries(in_options.rows);
-    for (const EngineIndexQuery& query : queries)
-    {
-        if (query.m_isJoin && (0 == in_options.joinRows))
-        {
-            continue;
-        }
-        const std::string rows = std::to_string(query.m_isJoin ? in_options.joinRows : in_options.rows);
-        for (const bool isIndexed : {true, false})
-        {
-            const std::string name = query.m_name + "/rows:" + rows + (isIndexed ? "/indexed" : "/unindexed");
-            for (const bool isPeer : {false, true})
-            {
-                benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
-                    (name + (isPeer ? "/peer" : "/project")).c_str(),
-                    [&query, isIndexed, isPeer](benchmark::State& io_state)
-                    { EngineRunIndexQuery(io_state, query, isIndexed, isPeer); });
-                registered->Unit(benchmark::kMillisecond)->UseRealTime();
-                // A seek takes microseconds and is repeated; a join, once, takes long enough.
-                if (query.m_isJoin)
-                {
-                    registered->Iterations(1);
-                }
-            }
-        }
-    }
+    in_register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+int EngineIndexMain(const EngineQueryOptions& in_options)
+{
+    EngineQueryProject indexed;
+    EngineQueryProject unindexed;
+    if (!EngineConnect(indexed, in_options, "engine.9=Y;engine.1=Y;") ||
+        !EngineConnect(unindexed, in_options, "engine.9=N;engine.1=N;"))
+    {
+        return 2;
+    }
+    g_indexedProject = &indexed;
+    g_unindexedProject = &unindexed;
+    g_joinRows = in_options.joinRows;
+    return EngineRunSuite(
+        in_options,
+        [&in_options]()
+        {
+            static const std::vector<EngineIndexQuery> queries = EngineIndexQueries(in_options.rows);
+            for (const EngineIndexQuery& query : queries)
+            {
+                if (query.m_isJoin && (0 == in_options.joinRows))
+                {
+                    continue;
+                }
+                const std::string rows = std::to_string(query.m_isJoin ? in_options.joinRows : in_options.rows);
+                for (const bool isIndexed : {true, false})
+                {
+                    const std::string name = query.m_name + "/rows:" + rows + (isIndexed ? "/indexed" : "/unindexed");
+                    for (const bool isPeer : {false, true})
+                    {
+                        benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
+                            (name + (isPeer ? "/peer" : "/project")).c_str(),
+                            [&query, isIndexed, isPeer](benchmark::State& io_state)
+                            { EngineRunIndexQuery(io_state, query, isIndexed, isPeer); });
+                        registered->Unit(benchmark::kMillisecond)->UseRealTime();
+                        // A seek takes microseconds and is repeated; a join, once, takes long enough.
+                        if (query.m_isJoin)
+                        {
+                            registered->Iterations(1);
+                        }
+                    }
+                }
+            }
+        });
 }
 
 } // namespace
@@ -510,34 +535,28 @@ int main(int argc, char** argv)
         return EngineIndexMain(options);
     }
     EngineQueryProject project;
-    if (!project.Connect(options))
-    {
-        std::cerr << "EngineQueryBench: cannot connect to the seeded store through " << options.driver << "\n";
-        return 2;
-    }
-    EngineQueryPeer peer;
-    if (!peer.Open(options.sqlite))
+    if (!EngineConnect(project, options))
     {
         return 2;
     }
     g_project = &project;
-    g_peer = &peer;
-    g_rows = options.rows;
-    for (const EngineQuery& query : kEngineQueries)
-    {
-        const std::string name = std::string(query.m_name) + "/rows:" + std::to_string(options.rows) + "/" + options.mode;
-        benchmark::RegisterBenchmark((name + "/project").c_str(), [&query](benchmark::State& io_state)
-                                     { EngineRunQuery(io_state, query, false); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
-        benchmark::RegisterBenchmark((name + "/peer").c_str(), [&query](benchmark::State& io_state)
-                                     { EngineRunQuery(io_state, query, true); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return EngineRunSuite(
+        options,
+        [&options]()
+        {
+            for (const EngineQuery& query : kEngineQueries)
+            {
+                const std::string name =
+                    std::string(query.m_name) + "/rows:" + std::to_string(options.rows) + "/" + options.mode;
+                for (const bool isPeer : {false, true})
+                {
+                    benchmark::RegisterBenchmark((name + (isPeer ? "/peer" : "/project")).c_str(),
+                                                 [&query, isPeer](benchmark::State& io_state)
+                                                 { EngineRunQuery(io_state, query, isPeer); })
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->Iterations(1);
+                }
+            }
+        });
 }

@@ -3,6 +3,7 @@
 // matcher on random patterns.
 #include "AEBuilder/AEBuildHarness.h"
 #include "AEManipulator/AEManipulatorTestSupport.h"
+#include "Indexes/AEIndexTestSupport.h"
 
 #include "DSI/DSIBinaryCollation.h"
 #include "DSI/ILikeMatcher.h"
@@ -38,29 +39,6 @@ const char kIndexTestSeed[] = "default schema S\n"
                               "  column IHM INTERVAL_HOUR_TO_MINUTE\n"
                               "  column IY INTERVAL_YEAR\n"
                               "end\n";
-
-// The conjuncts of a condition in the order the statement wrote them (the builder nests a chain
-// of ANDs with the last conjunct on the left).
-void IndexTestConjuncts(AEBooleanExpr* in_condition, std::vector<AEBooleanExpr*>& io_conjuncts)
-{
-    if (AE_NT_AND != in_condition->GetNodeType())
-    {
-        io_conjuncts.push_back(in_condition);
-        return;
-    }
-    AEBooleanExpr* left = in_condition->GetChild(0)->GetAsBooleanExpr();
-    AEBooleanExpr* right = in_condition->GetChild(1)->GetAsBooleanExpr();
-    if (AE_NT_AND == right->GetNodeType())
-    {
-        IndexTestConjuncts(right, io_conjuncts);
-        IndexTestConjuncts(left, io_conjuncts);
-    }
-    else
-    {
-        IndexTestConjuncts(left, io_conjuncts);
-        IndexTestConjuncts(right, io_conjuncts);
-    }
-}
 
 std::string IndexTestColumnName(const AEIndexablePredicate* in_predicate)
 {

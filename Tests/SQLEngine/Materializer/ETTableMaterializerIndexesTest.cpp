@@ -4,6 +4,7 @@
 // exactly, and which value conversions count as narrowing.
 #include "AEBuilder/AEBuildHarness.h"
 #include "AEManipulator/AEManipulatorTestSupport.h"
+#include "Indexes/AEIndexTestSupport.h"
 
 #include "SQLEngine/AETree/AETreeWalker.h"
 #include "SQLEngine/AETree/Boolean/AEBooleanExpr.h"
@@ -183,7 +184,7 @@ protected:
         ASSERT_NE(nullptr, select);
         ASSERT_NE(nullptr, m_table);
         m_filters.clear();
-        Conjuncts(select->GetSelectCond(), m_filters);
+        Tests::IndexTestConjuncts(select->GetSelectCond(), m_filters);
         m_predicates.DeleteClear();
         AEIndexUtilities::ExtractIndexablePredicates(m_table, m_filters, m_predicates);
 
@@ -273,27 +274,6 @@ protected:
                     std::to_string(candidate.m_screeningExprs.size());
         }
         return text;
-    }
-
-    static void Conjuncts(AEBooleanExpr* in_condition, std::vector<AEBooleanExpr*>& io_conjuncts)
-    {
-        if (AE_NT_AND != in_condition->GetNodeType())
-        {
-            io_conjuncts.push_back(in_condition);
-            return;
-        }
-        AEBooleanExpr* left = in_condition->GetChild(0)->GetAsBooleanExpr();
-        AEBooleanExpr* right = in_condition->GetChild(1)->GetAsBooleanExpr();
-        if (AE_NT_AND == right->GetNodeType())
-        {
-            Conjuncts(right, io_conjuncts);
-            Conjuncts(left, io_conjuncts);
-        }
-        else
-        {
-            Conjuncts(left, io_conjuncts);
-            Conjuncts(right, io_conjuncts);
-        }
     }
 
     Tests::AEBuildTest::AEBuildHarness m_harness;
