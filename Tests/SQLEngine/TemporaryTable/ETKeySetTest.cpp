@@ -2,6 +2,8 @@
 // for each NULL-collation code and direction, key significance, equality for DISTINCT, a data
 // engine's own comparator, and the refusals.
 
+#include "TemporaryTable/BackwardsIntegerProvider.h"
+
 #include "DSI/DSIBinaryCollation.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
 #include "SQLEngine/DSIExt/ICellComparatorFactory.h"
@@ -190,38 +192,8 @@ TEST_F(ETKeySetTest, CharacterKeysCompareThroughTheCollation)
     EXPECT_FALSE(comparator(abd, padded));
 }
 
-// Orders integers backwards: a data engine's own order.
-class BackwardsComparator : public ICellComparator
-{
-public:
-    int32_t Compare(const unsigned char* in_left, uint32_t, const unsigned char* in_right, uint32_t) override
-    {
-        int32_t left = 0;
-        int32_t right = 0;
-        std::memcpy(&left, in_left, sizeof(left));
-        std::memcpy(&right, in_right, sizeof(right));
-        return (left < right) ? 1 : ((right < left) ? -1 : 0);
-    }
-};
-
-class BackwardsIntegers : public ICellComparatorFactory
-{
-public:
-    AutoPtr<ICellComparator> MakeNewCellComparator(Support::SqlTypeMetadata* in_type) override
-    {
-        return AutoPtr<ICellComparator>((SQL_INTEGER == in_type->GetSqlType()) ? new BackwardsComparator()
-                                                                               : nullptr);
-    }
-};
-
-class BackwardsProvider : public DSIExtCustomBehaviorProvider
-{
-public:
-    BackwardsProvider()
-    {
-        SetCellComparatorFactory(AutoPtr<ICellComparatorFactory>(new BackwardsIntegers()));
-    }
-};
+using ::Varav::Tests::BackwardsComparator;
+using ::Varav::Tests::BackwardsProvider;
 
 TEST_F(ETKeySetTest, ADataEnginesComparatorReplacesTheBuiltInOneForItsTypeOnly)
 {

@@ -18,8 +18,8 @@ ETIndexedLeftOuterJoin::ETIndexedLeftOuterJoin(AutoPtr<ETRelationalExpr> in_left
                                                const std::vector<SqlTypeMetadata*>& in_keyTypes,
                                                DSIExtSeekType in_seekType)
     : ETLeftOuterJoin(std::move(in_left), std::move(in_right), std::move(in_condition)),
-      m_probe(in_keyExprs, in_keyTypes, in_seekType), m_indexed(nullptr), m_needLeft(true), m_matched(false),
-      m_rightOnRow(false), m_hasCandidates(false)
+      m_probe(in_keyExprs, in_keyTypes, in_seekType), m_indexed(nullptr), m_rightOnRow(false),
+      m_hasCandidates(false)
 {
     m_indexed =
         ETIndexedJoinProbe::AsIndexedResult(m_rightOperand.Get(), "ETree/Relational/ETIndexedLeftOuterJoin");
@@ -41,8 +41,6 @@ varav_wstring ETIndexedLeftOuterJoin::GetLogString() const
 void ETIndexedLeftOuterJoin::Close()
 {
     ETLeftOuterJoin::Close();
-    m_needLeft = true;
-    m_matched = false;
     m_rightOnRow = false;
     m_hasCandidates = false;
 }
@@ -50,42 +48,20 @@ void ETIndexedLeftOuterJoin::Close()
 void ETIndexedLeftOuterJoin::Reset()
 {
     ETLeftOuterJoin::Reset();
-    m_needLeft = true;
-    m_matched = false;
     m_hasCandidates = false;
 }
 
 void ETIndexedLeftOuterJoin::SetPadded(bool in_left, bool in_right)
 {
     ETLeftOuterJoin::SetPadded(in_left, in_right);
-    m_matched = !in_right;
-    if (in_right)
-    {
-        // A padded row is its left row's last: the next move takes the next left row.
-        m_needLeft = true;
-        if (m_rightOnRow)
-        {
-            PadRight(ETMoveRequest());
-        }
-    }
-    else
+    if (!in_right)
     {
         m_rightOnRow = true;
     }
-}
-
-bool ETIndexedLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
-{
-    SECheckStackLeft();
-    if (in_column < m_leftColumnCount)
+    else if (m_rightOnRow)
     {
-        return m_leftOperand->RetrieveData(in_column, io_request);
+        PadRight(ETMoveRequest());
     }
-    if (!m_matched)
-    {
-        return AnswerNull(io_request);
-    }
-    return m_rightOperand->RetrieveData(static_cast<uint16_t>(in_column - m_leftColumnCount), io_request);
 }
 
 void ETIndexedLeftOuterJoin::PadRight(const ETMoveRequest& in_request)

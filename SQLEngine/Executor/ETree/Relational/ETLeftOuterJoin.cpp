@@ -13,8 +13,8 @@ namespace SQLEngine
 
 ETLeftOuterJoin::ETLeftOuterJoin(AutoPtr<ETRelationalExpr> in_left, AutoPtr<ETRelationalExpr> in_right,
                                  AutoPtr<ETBooleanExpr> in_condition)
-    : ETJoin(std::move(in_left), std::move(in_right)), m_condition(std::move(in_condition)), m_needLeft(true),
-      m_matched(false)
+    : ETJoin(std::move(in_left), std::move(in_right)), m_needLeft(true), m_matched(false),
+      m_condition(std::move(in_condition))
 {
     if (m_condition.IsNull())
     {
@@ -91,6 +91,40 @@ bool ETLeftOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request
         return AnswerNull(io_request);
     }
     return m_rightOperand->RetrieveData(static_cast<uint16_t>(in_column - m_leftColumnCount), io_request);
+}
+
+DSI::IColumn* ETLeftOuterJoin::GetExchangedColumn(uint16_t in_column, uint16_t in_outerColumnCount)
+{
+    SECheckStackLeft();
+    if (in_column < in_outerColumnCount)
+    {
+        return m_rightOperand->GetColumn(in_column);
+    }
+    return m_leftOperand->GetColumn(static_cast<uint16_t>(in_column - in_outerColumnCount));
+}
+
+bool ETLeftOuterJoin::GetExchangedDataNeeded(uint16_t in_column, uint16_t in_outerColumnCount)
+{
+    if (in_column < in_outerColumnCount)
+    {
+        return m_rightOperand->GetDataNeeded(in_column);
+    }
+    return m_leftOperand->GetDataNeeded(static_cast<uint16_t>(in_column - in_outerColumnCount));
+}
+
+bool ETLeftOuterJoin::RetrieveExchangedData(uint16_t in_column, uint16_t in_outerColumnCount,
+                                            ETDataRequest& io_request)
+{
+    SECheckStackLeft();
+    if (in_column < in_outerColumnCount)
+    {
+        if (!m_matched)
+        {
+            return AnswerNull(io_request);
+        }
+        return m_rightOperand->RetrieveData(in_column, io_request);
+    }
+    return m_leftOperand->RetrieveData(static_cast<uint16_t>(in_column - in_outerColumnCount), io_request);
 }
 
 bool ETLeftOuterJoin::DoMove(const ETMoveRequest& in_request)

@@ -1,6 +1,5 @@
 #include "SQLEngine/Executor/ETree/Relational/ETRightOuterJoin.h"
 
-#include "SQLEngine/DSIExt/SEStackCheck.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 
@@ -33,39 +32,21 @@ varav_wstring ETRightOuterJoin::GetLogString() const
 
 DSI::IColumn* ETRightOuterJoin::GetColumn(uint16_t in_column)
 {
-    SECheckStackLeft();
-    if (in_column < m_outerColumnCount)
-    {
-        return m_rightOperand->GetColumn(in_column);
-    }
-    return m_leftOperand->GetColumn(static_cast<uint16_t>(in_column - m_outerColumnCount));
+    return GetExchangedColumn(in_column, m_outerColumnCount);
 }
 
 bool ETRightOuterJoin::GetDataNeeded(uint16_t in_column)
 {
-    if (in_column < m_outerColumnCount)
+    if (in_column >= GetColumnCount())
     {
-        return m_rightOperand->GetDataNeeded(in_column);
+        SETHROW_INVALID_ARG_IN("ETree/Relational/ETRightOuterJoin");
     }
-    if (in_column < GetColumnCount())
-    {
-        return m_leftOperand->GetDataNeeded(static_cast<uint16_t>(in_column - m_outerColumnCount));
-    }
-    SETHROW_INVALID_ARG_IN("ETree/Relational/ETRightOuterJoin");
+    return GetExchangedDataNeeded(in_column, m_outerColumnCount);
 }
 
 bool ETRightOuterJoin::RetrieveData(uint16_t in_column, ETDataRequest& io_request)
 {
-    SECheckStackLeft();
-    if (in_column < m_outerColumnCount)
-    {
-        if (!IsMatched())
-        {
-            return AnswerNull(io_request);
-        }
-        return m_rightOperand->RetrieveData(in_column, io_request);
-    }
-    return m_leftOperand->RetrieveData(static_cast<uint16_t>(in_column - m_outerColumnCount), io_request);
+    return RetrieveExchangedData(in_column, m_outerColumnCount, io_request);
 }
 
 } // namespace SQLEngine

@@ -1,6 +1,8 @@
 // Index keys compared column by column: the comparator each column type gets (signed and
 // unsigned integers, doubles, binary, collated text, the data engine's own), NULL before every
 // value, keys of different lengths as prefixes, and the refusals.
+#include "TemporaryTable/BackwardsIntegerProvider.h"
+
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/DSIBinaryCollation.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
@@ -78,34 +80,8 @@ int32_t Sign(int32_t in_value)
     return (in_value > 0) - (in_value < 0);
 }
 
-class BackwardsComparator : public ICellComparator
-{
-public:
-    int32_t Compare(const unsigned char* in_left, uint32_t, const unsigned char* in_right, uint32_t) override
-    {
-        int32_t left = 0;
-        int32_t right = 0;
-        std::memcpy(&left, in_left, sizeof(left));
-        std::memcpy(&right, in_right, sizeof(right));
-        return (left < right) ? 1 : ((right < left) ? -1 : 0);
-    }
-};
-
-class BackwardsIntegers : public ICellComparatorFactory
-{
-public:
-    AutoPtr<ICellComparator> MakeNewCellComparator(Support::SqlTypeMetadata* in_type) override
-    {
-        return AutoPtr<ICellComparator>((SQL_INTEGER == in_type->GetSqlType()) ? new BackwardsComparator()
-                                                                               : nullptr);
-    }
-};
-
-class BackwardsProvider : public DSIExtCustomBehaviorProvider
-{
-public:
-    BackwardsProvider() { SetCellComparatorFactory(AutoPtr<ICellComparatorFactory>(new BackwardsIntegers())); }
-};
+using ::Varav::Tests::BackwardsComparator;
+using ::Varav::Tests::BackwardsProvider;
 
 // A comparator over columns of the given SQL types (with their sign), binary collation for text.
 class Columns

@@ -34,18 +34,12 @@ public:
     void Close() override;
     void Reset() override;
 
-    // A right column of a left row without a match is NULL.
-    bool RetrieveData(uint16_t in_column, ETDataRequest& io_request) override;
-
     // See ETIndexedJoinProbe::SetSeekRange.
     ETIndexedJoinProbe& GetProbe() { return m_probe; }
 
 protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 
-    bool IsIndexedMatched() const { return m_matched; }
-
-    bool IsRightPadded() const override { return !m_matched; }
     void SetPadded(bool in_left, bool in_right) override;
 
 private:
@@ -55,8 +49,6 @@ private:
 
     ETIndexedJoinProbe m_probe;
     ETIndexedResult* m_indexed;
-    bool m_needLeft;
-    bool m_matched;
     // Whether the indexed operand stands on a row.
     bool m_rightOnRow;
     // Whether rows after the current one may still match the current left row.

@@ -40,19 +40,28 @@ public:
 protected:
     bool DoMove(const ETMoveRequest& in_request) override;
 
-    // Whether the current left row has been paired with a right row; while not, the join stands
-    // on the left row padded with NULLs.
-    bool IsMatched() const { return m_matched; }
-
     // The right operand (child 1) is the padded one.
     bool HasPaddedRows() const override { return true; }
     bool IsRightPadded() const override { return !m_matched; }
     void SetPadded(bool in_left, bool in_right) override;
 
+    // The column access of the right outer joins, which run as left outer joins over the
+    // exchanged operands: columns 0 to in_outerColumnCount - 1 are the padded operand (child 1),
+    // NULL while the driving row has no match, then the driving operand (child 0). The column
+    // must exist.
+    DSI::IColumn* GetExchangedColumn(uint16_t in_column, uint16_t in_outerColumnCount);
+    bool GetExchangedDataNeeded(uint16_t in_column, uint16_t in_outerColumnCount);
+    bool RetrieveExchangedData(uint16_t in_column, uint16_t in_outerColumnCount, ETDataRequest& io_request);
+
+    // Shared with the indexed join, which moves its own way over the same state. Whether the
+    // next move takes the next left row:
+    bool m_needLeft;
+    // Whether the current left row has been paired with a right row; while not, the join stands
+    // on the left row padded with NULLs.
+    bool m_matched;
+
 private:
     Support::AutoPtr<ETBooleanExpr> m_condition;
-    bool m_needLeft;
-    bool m_matched;
 };
 
 } // namespace SQLEngine
