@@ -44,8 +44,8 @@ AutoPtr<ETRowCountStatement> ETDdlMaterializer::Materialize(AERowCountStatement*
 void ETDdlMaterializer::VisitCreateIndex(AECreateIndex* in_node)
 {
     m_result = AutoPtr<ETRowCountStatement>(new ETCreateIndexStatement(
-        in_node->GetName(), in_node->GetColumns(), in_node->GetType(), in_node->IsUnique(),
-        in_node->GetTable(), m_materializer->GetExecutorContext()->GetDataEngineContext()));
+        in_node->GetName(), in_node->GetColumns(), in_node->IsUnique(), in_node->GetTable(),
+        m_materializer->GetExecutorContext()->GetDataEngineContext()));
 }
 
 void ETDdlMaterializer::VisitCreateTable(AECreateTable* in_node)

@@ -160,6 +160,21 @@ void ETDmlMaterializer::VisitInsertDefaults(AEInsertDefaults* in_node)
     m_result = new ETInsertDefaults(AutoPtr<ETTable>(table));
 }
 
+AutoPtr<ETRelationalExpr>
+ETDmlMaterializer::MaterializeSearchedTarget(AETable* in_table, AEBooleanExpr* in_condition,
+                                             AutoVector<IPushDownFilter>& io_filters,
+                                             ETPushDownContainer& io_container)
+{
+    ETMaterializerUtils::SplitFilterForPushDown(in_condition, io_filters);
+    for (IPushDownFilter* filter : io_filters)
+    {
+        io_container.AddFilter(filter);
+    }
+    AutoPtr<ETRelationalExpr> target(m_materializer->MaterializeRelationalExpr(in_table, &io_container));
+    target->SetCanReopenAfterClose();
+    return target;
+}
+
 AutoPtr<ETBooleanExpr>
 ETDmlMaterializer::MaterializeRemainingCondition(AEBooleanExpr* in_condition,
                                                  const IPushDownContainer& in_container)
@@ -181,14 +196,8 @@ void ETDmlMaterializer::VisitSearchedDelete(AESearchedDelete* in_node)
 {
     ETPushDownContainer container(nullptr);
     AutoVector<IPushDownFilter> filters;
-    ETMaterializerUtils::SplitFilterForPushDown(in_node->GetCondition(), filters);
-    for (IPushDownFilter* filter : filters)
-    {
-        container.AddFilter(filter);
-    }
     AutoPtr<ETRelationalExpr> target(
-        m_materializer->MaterializeRelationalExpr(in_node->GetTable(), &container));
-    target->SetCanReopenAfterClose();
+        MaterializeSearchedTarget(in_node->GetTable(), in_node->GetCondition(), filters, container));
     ETUpdatableRelationalExpr* updatable = target->GetAsUpdatableRelationalExpr();
 
     AutoPtr<ETBooleanExpr> condition(MaterializeRemainingCondition(in_node->GetCondition(), container));
@@ -201,14 +210,9 @@ void ETDmlMaterializer::VisitSearchedUpdate(AESearchedUpdate* in_node)
 {
     ETPushDownContainer container(nullptr);
     AutoVector<IPushDownFilter> filters;
-    ETMaterializerUtils::SplitFilterForPushDown(in_node->GetCondition(), filters);
-    for (IPushDownFilter* filter : filters)
-    {
-        container.AddFilter(filter);
-    }
     AETable* tableNode = in_node->GetTable();
-    AutoPtr<ETRelationalExpr> target(m_materializer->MaterializeRelationalExpr(tableNode, &container));
-    target->SetCanReopenAfterClose();
+    AutoPtr<ETRelationalExpr> target(
+        MaterializeSearchedTarget(tableNode, in_node->GetCondition(), filters, container));
     ETUpdatableRelationalExpr* updatable = target->GetAsUpdatableRelationalExpr();
 
     AutoPtr<ETSetClauseList> clauses(m_materializer->MaterializeSetClauseList(in_node->GetSetClauseList()));

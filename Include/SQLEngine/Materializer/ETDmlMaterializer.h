@@ -7,6 +7,7 @@
 
 #include "SQLEngine/AETree/AENodeVisitor.h"
 #include "Support/AutoPtr.h"
+#include "Support/AutoVector.h"
 
 namespace Varav
 {
@@ -16,12 +17,15 @@ namespace SQLEngine
 class AEBooleanExpr;
 class AERowCountStatement;
 class AESetClause;
+class AETable;
 class ETBooleanExpr;
 class ETMaterializer;
+class ETPushDownContainer;
 class ETRelationalExpr;
 class ETRowCountStatement;
 class ETSetClause;
 class IPushDownContainer;
+class IPushDownFilter;
 
 class ETDmlMaterializer : private AENodeVisitor
 {
@@ -55,6 +59,14 @@ private:
 
     // The condition that remains after the target took its part: the materialized rest (handed
     // to the statement being materialized), or an always-true node.
+    // The target of a searched UPDATE or DELETE, reopenable for each parameter set, materialized
+    // with the parts of the condition offered to it through io_container; the offered filters
+    // are kept in io_filters, which must outlive the container's use.
+    Support::AutoPtr<ETRelationalExpr>
+    MaterializeSearchedTarget(AETable* in_table, AEBooleanExpr* in_condition,
+                              Support::AutoVector<IPushDownFilter>& io_filters,
+                              ETPushDownContainer& io_container);
+
     Support::AutoPtr<ETBooleanExpr> MaterializeRemainingCondition(AEBooleanExpr* in_condition,
                                                                   const IPushDownContainer& in_container);
 

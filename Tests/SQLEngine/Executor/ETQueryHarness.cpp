@@ -27,8 +27,10 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace Varav
 {
@@ -597,6 +599,34 @@ ETQueryOutcome ETQueryHarness::Execute(const std::vector<ETQueryParameterSet>& i
     outcome.m_posted = m_listener->m_posted;
     outcome.m_resultSets = FetchAll(*m_executor);
     return outcome;
+}
+
+ETCancelledRun ETQueryHarness::ExecuteAndCancel(std::chrono::milliseconds in_delay)
+{
+    ETCancelledRun run;
+    std::atomic<bool> isDone{false};
+    std::thread runner(
+        [&]
+        {
+            try
+            {
+                run.m_outcome = Execute();
+            }
+            catch (const ErrorException& e)
+            {
+                run.m_outcome.m_isError = true;
+                run.m_outcome.m_state = AEBuildTest::AEBuildErrorOf(e).m_state;
+                run.m_outcome.m_key = AEBuildTest::AEBuildErrorOf(e).m_key;
+            }
+            isDone = true;
+        });
+    std::this_thread::sleep_for(in_delay);
+    run.m_wasDoneBeforeCancel = isDone.load();
+    Executor()->CancelExecute();
+    const std::chrono::steady_clock::time_point cancelled = std::chrono::steady_clock::now();
+    runner.join();
+    run.m_afterCancel = std::chrono::steady_clock::now() - cancelled;
+    return run;
 }
 
 ETQueryOutcome ETQueryHarness::Run(const std::string& in_sql, const std::vector<ETQueryParameterSet>& in_sets)

@@ -12,6 +12,7 @@
 #include "SQLEngine/DSIExt/DSIExtDataEnginePropertyKey.h"
 #include "Support/AutoPtr.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -81,6 +82,15 @@ struct ETQueryOptions
     bool m_hasTypeInfo = false;
 };
 
+// What an execution cancelled from another thread gave: its outcome (a refusal as its state and
+// key only), whether it had already ended when the cancel came, and how long it went on after it.
+struct ETCancelledRun
+{
+    ETQueryOutcome m_outcome;
+    bool m_wasDoneBeforeCancel = false;
+    std::chrono::steady_clock::duration m_afterCancel{};
+};
+
 class ETQueryHarnessEngine;
 class ETQueryHarnessListener;
 
@@ -103,6 +113,10 @@ public:
     // Executes the prepared statement over the parameter sets (none: once, without parameters)
     // and fetches every result; throws what the engine throws.
     ETQueryOutcome Execute(const std::vector<ETQueryParameterSet>& in_sets = {});
+
+    // Executes the prepared statement without parameters on another thread, cancels it after
+    // in_delay and waits for the execution to end.
+    ETCancelledRun ExecuteAndCancel(std::chrono::milliseconds in_delay);
 
     // Prepare, execute and fetch, with a refusal at any step returned as the outcome.
     ETQueryOutcome Run(const std::string& in_sql, const std::vector<ETQueryParameterSet>& in_sets = {});

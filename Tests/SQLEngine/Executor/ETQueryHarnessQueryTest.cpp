@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 using namespace Varav;
 using namespace Varav::Tests;
@@ -130,32 +128,11 @@ TEST_F(ETQueryHarnessQueryTest, ACancelDuringALargeQueryEndsItWithHY008)
         SCOPED_TRACE(sql);
         ETQueryHarness harness;
         harness.Prepare(sql);
-        std::atomic<bool> isDone{false};
-        ETQueryOutcome outcome;
-        std::thread runner(
-            [&]
-            {
-                try
-                {
-                    outcome = harness.Execute();
-                }
-                catch (const Support::ErrorException& e)
-                {
-                    outcome.m_isError = true;
-                    outcome.m_state = AEBuildTest::AEBuildErrorOf(e).m_state;
-                    outcome.m_key = AEBuildTest::AEBuildErrorOf(e).m_key;
-                }
-                isDone = true;
-            });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const bool wasDone = isDone.load();
-        harness.Executor()->CancelExecute();
-        const std::chrono::steady_clock::time_point cancelled = std::chrono::steady_clock::now();
-        runner.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(10));
-        ASSERT_FALSE(wasDone) << "the query ended before the cancel";
-        EXPECT_TRUE(outcome.m_isError);
-        EXPECT_EQ("HY008 OperationCanceled", outcome.m_state + " " + outcome.m_key);
+        const ETCancelledRun run = harness.ExecuteAndCancel(std::chrono::milliseconds(50));
+        EXPECT_LT(run.m_afterCancel, std::chrono::seconds(10));
+        ASSERT_FALSE(run.m_wasDoneBeforeCancel) << "the query ended before the cancel";
+        EXPECT_TRUE(run.m_outcome.m_isError);
+        EXPECT_EQ("HY008 OperationCanceled", run.m_outcome.m_state + " " + run.m_outcome.m_key);
         // The statement runs again once the cancel is cleared (the harness clears it).
         EXPECT_EQ("7\n", harness.RunText("SELECT COUNT(*) FROM STORE.PEOPLE"));
     }

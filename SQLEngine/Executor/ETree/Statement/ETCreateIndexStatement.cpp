@@ -13,10 +13,10 @@ namespace SQLEngine
 
 ETCreateIndexStatement::ETCreateIndexStatement(const Support::varav_wstring& in_name,
                                                const std::vector<DSIExtIndexColumn>& in_columns,
-                                               const Support::varav_wstring& in_type, bool in_isUnique,
+                                               bool in_isUnique,
                                                const Support::SharedPtr<DSIExtResultSet>& in_table,
                                                DSIExtDataEngineContext* in_context)
-    : m_name(in_name), m_columns(in_columns), m_type(in_type), m_isUnique(in_isUnique), m_table(in_table),
+    : m_name(in_name), m_columns(in_columns), m_isUnique(in_isUnique), m_table(in_table),
       m_context(in_context)
 {
     if (m_table.IsNull())

@@ -15,6 +15,24 @@ namespace Varav
 namespace SQLEngine
 {
 
+void ETDmlUtils::StartBatch(ETUpdatableRelationalExpr& io_target, DSIExtResultSet::DMLType in_type,
+                            uint32_t in_expectedRowCount, bool& out_isBatchStarted)
+{
+    io_target.Open(DSI::DSI_FORWARD_ONLY);
+    io_target.OnStartDMLBatch(in_type, in_expectedRowCount);
+    out_isBatchStarted = true;
+}
+
+void ETDmlUtils::FinishBatch(ETUpdatableRelationalExpr& io_target, bool& io_isBatchStarted)
+{
+    if (io_isBatchStarted)
+    {
+        io_isBatchStarted = false;
+        io_target.OnFinishDMLBatch();
+    }
+    io_target.Close();
+}
+
 bool ETDmlUtils::IsLongType(const SqlTypeMetadata* in_metadata)
 {
     const int16_t sqlType = in_metadata->GetSqlType();

@@ -123,10 +123,8 @@ void ETInsert::DoBeginExecution(uint32_t in_numParamSets)
     {
         m_insertColumns->Open();
     }
-    ETTable* target = GetLeftOperand();
-    target->Open(DSI::DSI_FORWARD_ONLY);
-    target->OnStartDMLBatch(DSIExtResultSet::DML_INSERT, GetNumRowsToBeInserted(in_numParamSets));
-    m_isBatchStarted = true;
+    ETDmlUtils::StartBatch(*GetLeftOperand(), DSIExtResultSet::DML_INSERT,
+                           GetNumRowsToBeInserted(in_numParamSets), m_isBatchStarted);
 }
 
 void ETInsert::DoExecuteCurrentParamSet()

@@ -40,10 +40,7 @@ varav_wstring ETInsertDefaults::GetLogString() const
 
 void ETInsertDefaults::DoBeginExecution(uint32_t in_numParamSets)
 {
-    ETTable* target = GetOperand();
-    target->Open(DSI::DSI_FORWARD_ONLY);
-    target->OnStartDMLBatch(DSIExtResultSet::DML_INSERT, in_numParamSets);
-    m_isBatchStarted = true;
+    ETDmlUtils::StartBatch(*GetOperand(), DSIExtResultSet::DML_INSERT, in_numParamSets, m_isBatchStarted);
 }
 
 void ETInsertDefaults::DoExecuteCurrentParamSet()
@@ -65,13 +62,7 @@ void ETInsertDefaults::DoExecuteCurrentParamSet()
 
 void ETInsertDefaults::DoEndExecution()
 {
-    ETTable* target = GetOperand();
-    if (m_isBatchStarted)
-    {
-        m_isBatchStarted = false;
-        target->OnFinishDMLBatch();
-    }
-    target->Close();
+    ETDmlUtils::FinishBatch(*GetOperand(), m_isBatchStarted);
 }
 
 } // namespace SQLEngine

@@ -1,9 +1,8 @@
 #include "SQLEngine/Executor/ETree/Statement/ETSearchedDelete.h"
 
 #include "SQLEngine/DSIExt/SEThrow.h"
-#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
-#include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
+#include "SQLEngine/Executor/ETree/Statement/ETDmlUtils.h"
 
 using namespace Varav::Support;
 
@@ -62,10 +61,8 @@ ETNode* ETSearchedDelete::GetChild(uint32_t in_index) const
 
 void ETSearchedDelete::DoBeginExecution(uint32_t)
 {
-    ETUpdatableRelationalExpr* target = GetOperand();
-    target->Open(DSI::DSI_FORWARD_ONLY);
-    target->OnStartDMLBatch(DSIExtResultSet::DML_DELETE, DSIExtResultSet::UNKNOWN_DML_ROW_COUNT);
-    m_isBatchStarted = true;
+    ETDmlUtils::StartBatch(*GetOperand(), DSIExtResultSet::DML_DELETE, DSIExtResultSet::UNKNOWN_DML_ROW_COUNT,
+                           m_isBatchStarted);
 }
 
 void ETSearchedDelete::DoExecuteCurrentParamSet()
@@ -73,41 +70,13 @@ void ETSearchedDelete::DoExecuteCurrentParamSet()
     ETUpdatableRelationalExpr* target = GetOperand();
     m_rowCount = 0;
     target->Reset();
-    m_condition->Open();
-    try
-    {
-        const ETMoveRequest next(DSI::DSI_DIR_NEXT, 1);
-        while (true)
-        {
-            ETCancelCheck::Check(m_isCanceled);
-            if (!target->Move(next))
-            {
-                break;
-            }
-            if (m_condition->Evaluate().IsTrue())
-            {
-                target->DeleteRow();
-                ++m_rowCount;
-            }
-        }
-    }
-    catch (...)
-    {
-        m_condition->Close();
-        throw;
-    }
-    m_condition->Close();
+    ETDmlUtils::ForEachMatchingRow(*target, *m_condition, m_isCanceled, m_rowCount,
+                                   [target]() { target->DeleteRow(); });
 }
 
 void ETSearchedDelete::DoEndExecution()
 {
-    ETUpdatableRelationalExpr* target = GetOperand();
-    if (m_isBatchStarted)
-    {
-        m_isBatchStarted = false;
-        target->OnFinishDMLBatch();
-    }
-    target->Close();
+    ETDmlUtils::FinishBatch(*GetOperand(), m_isBatchStarted);
 }
 
 } // namespace SQLEngine

@@ -3,9 +3,7 @@
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IColumns.h"
 #include "SQLEngine/DSIExt/SEThrow.h"
-#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
-#include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
 #include "SQLEngine/Executor/ETree/Statement/ETDmlUtils.h"
 #include "SQLEngine/Executor/ETree/Value/ETColumnRef.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -176,10 +174,8 @@ ETNode* ETSearchedUpdate::GetChild(uint32_t in_index) const
 
 void ETSearchedUpdate::DoBeginExecution(uint32_t)
 {
-    ETUpdatableRelationalExpr* target = GetLeftOperand();
-    target->Open(DSI::DSI_FORWARD_ONLY);
-    target->OnStartDMLBatch(DSIExtResultSet::DML_UPDATE, DSIExtResultSet::UNKNOWN_DML_ROW_COUNT);
-    m_isBatchStarted = true;
+    ETDmlUtils::StartBatch(*GetLeftOperand(), DSIExtResultSet::DML_UPDATE,
+                           DSIExtResultSet::UNKNOWN_DML_ROW_COUNT, m_isBatchStarted);
 }
 
 void ETSearchedUpdate::DoExecuteCurrentParamSet()
@@ -190,31 +186,8 @@ void ETSearchedUpdate::DoExecuteCurrentParamSet()
     clauses->Open();
     try
     {
-        m_condition->Open();
-        try
-        {
-            m_rowCount = 0;
-            const ETMoveRequest next(DSI::DSI_DIR_NEXT, 1);
-            while (true)
-            {
-                ETCancelCheck::Check(m_isCanceled);
-                if (!target->Move(next))
-                {
-                    break;
-                }
-                if (m_condition->Evaluate().IsTrue())
-                {
-                    UpdateCurrentRow();
-                    ++m_rowCount;
-                }
-            }
-        }
-        catch (...)
-        {
-            m_condition->Close();
-            throw;
-        }
-        m_condition->Close();
+        ETDmlUtils::ForEachMatchingRow(*target, *m_condition, m_isCanceled, m_rowCount,
+                                       [this]() { UpdateCurrentRow(); });
     }
     catch (...)
     {
@@ -326,13 +299,7 @@ void ETSearchedUpdate::WriteHeldValue(uint32_t in_clause)
 
 void ETSearchedUpdate::DoEndExecution()
 {
-    ETUpdatableRelationalExpr* target = GetLeftOperand();
-    if (m_isBatchStarted)
-    {
-        m_isBatchStarted = false;
-        target->OnFinishDMLBatch();
-    }
-    target->Close();
+    ETDmlUtils::FinishBatch(*GetLeftOperand(), m_isBatchStarted);
 }
 
 } // namespace SQLEngine

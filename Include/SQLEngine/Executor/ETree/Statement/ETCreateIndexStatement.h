@@ -20,11 +20,10 @@ class DSIExtDataEngineContext;
 class ETCreateIndexStatement : public ETDDLStatement
 {
 public:
-    // Copies the name, the columns and the type; shares the table. A null table is refused
+    // Copies the name and the columns; shares the table. A null table is refused
     // (InvalidArgument).
     ETCreateIndexStatement(const Support::varav_wstring& in_name,
-                           const std::vector<DSIExtIndexColumn>& in_columns,
-                           const Support::varav_wstring& in_type, bool in_isUnique,
+                           const std::vector<DSIExtIndexColumn>& in_columns, bool in_isUnique,
                            const Support::SharedPtr<DSIExtResultSet>& in_table,
                            DSIExtDataEngineContext* in_context);
 
@@ -46,7 +45,6 @@ protected:
 private:
     Support::varav_wstring m_name;
     std::vector<DSIExtIndexColumn> m_columns;
-    Support::varav_wstring m_type;
     bool m_isUnique;
     Support::SharedPtr<DSIExtResultSet> m_table;
     DSIExtDataEngineContext* m_context;

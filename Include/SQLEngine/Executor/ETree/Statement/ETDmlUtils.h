@@ -1,13 +1,18 @@
-// What INSERT and UPDATE share when they write values into a table: the piece size of a
-// column's request, the truncation error and the copy of one value, piece by piece, from its
-// producer into the table.
+// What INSERT, UPDATE and DELETE share: the start and end of a batch on their target, the scan
+// of the rows a condition selects, the piece size of a column's request, the truncation error and
+// the copy of one value, piece by piece, from its producer into the table.
 #ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETDMLUTILS_H
 #define VARAV_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETDMLUTILS_H
 
+#include "SQLEngine/DSIExt/DSIExtResultSet.h"
+#include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
+#include "SQLEngine/Executor/ETree/ETCancelCheck.h"
 #include "SQLEngine/Executor/ETree/ETDataRequest.h"
+#include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
 #include "SQLEngine/Executor/ETree/Relational/ETUpdatableRelationalExpr.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Varav
@@ -23,6 +28,51 @@ namespace SQLEngine
 class ETDmlUtils
 {
 public:
+    // Opens the target forward-only and starts a batch of the given kind on it, then marks the
+    // batch started.
+    static void StartBatch(ETUpdatableRelationalExpr& io_target, DSIExtResultSet::DMLType in_type,
+                           uint32_t in_expectedRowCount, bool& out_isBatchStarted);
+
+    // Finishes the batch when one was started (clearing the mark first, so a failing finish is
+    // not tried again) and closes the target.
+    static void FinishBatch(ETUpdatableRelationalExpr& io_target, bool& io_isBatchStarted);
+
+    // Walks the already reset target forward, polling the cancel flag (null: never cancelled)
+    // before each row, and calls in_action on each row for which the condition is TRUE, counting
+    // it in io_rowCount (set to 0 first, so a failure leaves the rows done so far). The
+    // condition is open only during the walk.
+    template <class ActionT>
+    static void ForEachMatchingRow(ETUpdatableRelationalExpr& io_target, ETBooleanExpr& io_condition,
+                                   const std::atomic<bool>* in_isCanceled, uint32_t& io_rowCount,
+                                   ActionT in_action)
+    {
+        io_condition.Open();
+        try
+        {
+            io_rowCount = 0;
+            const ETMoveRequest next(DSI::DSI_DIR_NEXT, 1);
+            while (true)
+            {
+                ETCancelCheck::Check(in_isCanceled);
+                if (!io_target.Move(next))
+                {
+                    break;
+                }
+                if (io_condition.Evaluate().IsTrue())
+                {
+                    in_action();
+                    ++io_rowCount;
+                }
+            }
+        }
+        catch (...)
+        {
+            io_condition.Close();
+            throw;
+        }
+        io_condition.Close();
+    }
+
     // Whether values of the type are long (LONGVARCHAR, WLONGVARCHAR, LONGVARBINARY): they
     // travel in pieces and are never held whole.
     static bool IsLongType(const Support::SqlTypeMetadata* in_metadata);

@@ -170,14 +170,12 @@ TEST_F(ETDDLStatementTest, IndexesAreCreatedAndDroppedOnce)
     DSI::IColumns* columns = people->GetSelectColumns();
     const std::vector<DSIExtIndexColumn> byCity = {DSIExtIndexColumn(columns->GetColumn(2), SORT_ASCENDING)};
 
-    ETCreateIndexStatement create(varav_wstring("IX_CITY"), byCity, varav_wstring(), false, people,
-                                  m_context);
+    ETCreateIndexStatement create(varav_wstring("IX_CITY"), byCity, false, people, m_context);
     EXPECT_EQ("ok", Run(create));
     ASSERT_NE(nullptr, people->GetIndexes()->GetIndexMetadata(varav_wstring("IX_CITY")));
     EXPECT_EQ("IndexAlreadyExists 42S11: IX_CITY", Run(create));
 
-    ETCreateIndexStatement seeded(varav_wstring("IX_PEOPLE_NAME"), byCity, varav_wstring(), true, people,
-                                  m_context);
+    ETCreateIndexStatement seeded(varav_wstring("IX_PEOPLE_NAME"), byCity, true, people, m_context);
     EXPECT_EQ("IndexAlreadyExists 42S11: IX_PEOPLE_NAME", Run(seeded));
 
     ETDropIndexStatement drop(varav_wstring("IX_CITY"), people, m_context);
@@ -204,7 +202,7 @@ TEST_F(ETDDLStatementTest, NodesHaveNoChildrenAndNoRowCount)
     SharedPtr<DSIExtResultSet> people = OpenPeople();
     ETCreateTableStatement createTable(m_context, Specification("T9"));
     ETDropTableStatement dropTable(varav_wstring(), varav_wstring("STORE"), varav_wstring("T9"), m_context);
-    ETCreateIndexStatement createIndex(varav_wstring("IX"), {}, varav_wstring(), false, people, m_context);
+    ETCreateIndexStatement createIndex(varav_wstring("IX"), {}, false, people, m_context);
     ETDropIndexStatement dropIndex(varav_wstring("IX"), people, m_context);
     struct Case
     {

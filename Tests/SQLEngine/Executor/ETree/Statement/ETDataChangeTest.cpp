@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 using namespace Varav;
 using namespace Varav::Tests;
@@ -129,32 +127,11 @@ TEST_F(ETDataChangeTest, ACancelDuringALargeInsertEndsItWithHY008)
 {
     m_harness.Prepare("INSERT INTO SALES.PEOPLE (PERSON_ID) SELECT A.ID FROM STORE.PEOPLE A, STORE.PEOPLE B, "
                       "STORE.PEOPLE C, STORE.PEOPLE D, STORE.PEOPLE E, STORE.PEOPLE F, STORE.PEOPLE G");
-    std::atomic<bool> isDone{false};
-    ETQueryOutcome outcome;
-    std::thread runner(
-        [&]
-        {
-            try
-            {
-                outcome = m_harness.Execute();
-            }
-            catch (const Support::ErrorException& e)
-            {
-                outcome.m_isError = true;
-                outcome.m_state = AEBuildTest::AEBuildErrorOf(e).m_state;
-                outcome.m_key = AEBuildTest::AEBuildErrorOf(e).m_key;
-            }
-            isDone = true;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const bool wasDone = isDone.load();
-    m_harness.Executor()->CancelExecute();
-    const std::chrono::steady_clock::time_point cancelled = std::chrono::steady_clock::now();
-    runner.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(10));
-    ASSERT_FALSE(wasDone) << "the insert ended before the cancel";
-    EXPECT_TRUE(outcome.m_isError);
-    EXPECT_EQ("HY008 OperationCanceled", outcome.m_state + " " + outcome.m_key);
+    const ETCancelledRun run = m_harness.ExecuteAndCancel(std::chrono::milliseconds(50));
+    EXPECT_LT(run.m_afterCancel, std::chrono::seconds(10));
+    ASSERT_FALSE(run.m_wasDoneBeforeCancel) << "the insert ended before the cancel";
+    EXPECT_TRUE(run.m_outcome.m_isError);
+    EXPECT_EQ("HY008 OperationCanceled", run.m_outcome.m_state + " " + run.m_outcome.m_key);
     EXPECT_EQ("count 0", Change("DELETE FROM SALES.PEOPLE WHERE PERSON_ID < 0"));
 }
 

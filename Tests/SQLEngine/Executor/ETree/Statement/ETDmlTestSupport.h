@@ -1,7 +1,7 @@
 // Small fakes for the tests of the data-changing statements: a table of integer (and long text)
 // columns that writes in place, keeps a log of the calls it gets and drops a row whose insert or
 // update was not finished; a relation of integer rows that can raise the cancel flag after some
-// rows; an integer constant; and a DEFAULT.
+// rows; an integer constant; a DEFAULT; and a runner of a statement that reports its error.
 #ifndef VARAV_TESTS_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETDMLTESTSUPPORT_H
 #define VARAV_TESTS_SQLENGINE_EXECUTOR_ETREE_STATEMENT_ETDMLTESTSUPPORT_H
 
@@ -11,7 +11,9 @@
 #include "SQLEngine/Executor/ETree/ETNodeVisitor.h"
 #include "SQLEngine/Executor/ETree/Relational/ETMoveRequest.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Statement/ETRowCountStatement.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
+#include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 #include <sql.h>
@@ -291,6 +293,27 @@ public:
     int64_t m_value;
     bool m_isOpen = false;
 };
+
+// Runs one execution of the statement over the given number of parameter sets; the text of the
+// error that ends it ("Key row column"), empty when none.
+inline std::string RunStatement(SQLEngine::ETRowCountStatement* in_statement, uint32_t in_sets = 1)
+{
+    try
+    {
+        in_statement->BeginExecution(in_sets);
+        for (uint32_t set = 0; set < in_sets; ++set)
+        {
+            in_statement->ExecuteCurrentParamSet();
+        }
+        in_statement->EndExecution();
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        return in_error.GetMessageKeyOrText().GetAsUTF8() + " " + std::to_string(in_error.GetRowNumber()) +
+               " " + std::to_string(in_error.GetColumnNumber());
+    }
+    return std::string();
+}
 
 } // namespace ETDmlTest
 } // namespace Tests

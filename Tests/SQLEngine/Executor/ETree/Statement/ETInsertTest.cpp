@@ -28,27 +28,6 @@ namespace
 
 const int64_t kDef = FakeSource::kDefault;
 
-// Runs one execution over the given number of parameter sets; the text of the error that ends
-// it ("Key row column"), empty when none.
-std::string ETInsertTestRun(ETRowCountStatement* in_statement, uint32_t in_sets = 1)
-{
-    try
-    {
-        in_statement->BeginExecution(in_sets);
-        for (uint32_t set = 0; set < in_sets; ++set)
-        {
-            in_statement->ExecuteCurrentParamSet();
-        }
-        in_statement->EndExecution();
-    }
-    catch (const ErrorException& in_error)
-    {
-        return in_error.GetMessageKeyOrText().GetAsUTF8() + " " + std::to_string(in_error.GetRowNumber()) +
-               " " + std::to_string(in_error.GetColumnNumber());
-    }
-    return std::string();
-}
-
 class ETInsertTest : public ::testing::Test
 {
 protected:
@@ -124,7 +103,7 @@ TEST_F(ETInsertTest, RowsColumnListsDefaultsAndFailures)
         m_table->m_defaultTooWide[1] = c.defaultTooWide;
         AutoPtr<ETInsert> insert = MakeInsert(c.source, c.columns);
         EXPECT_EQ(c.columns.empty() ? 2U : 3U, insert->GetChildCount());
-        EXPECT_EQ(c.error, ETInsertTestRun(insert.Get()));
+        EXPECT_EQ(c.error, RunStatement(insert.Get()));
         if (c.error.empty())
         {
             EXPECT_EQ(c.rowCount, insert->GetRowCount());
@@ -142,7 +121,7 @@ TEST_F(ETInsertTest, ACancelStopsBeforeTheNextRow)
     AutoPtr<ETInsert> insert = MakeInsert({{7, 8, 9}, {10, 11, 12}, {13, 14, 15}}, {});
     m_source->m_cancelFlag = &m_cancel;
     m_source->m_cancelAfter = 2;
-    EXPECT_EQ("OperationCanceled -1 -1", ETInsertTestRun(insert.Get()));
+    EXPECT_EQ("OperationCanceled -1 -1", RunStatement(insert.Get()));
     const std::vector<IntRow> expected = {{1, 2, 3}, {7, 8, 9}, {10, 11, 12}};
     EXPECT_EQ(expected, m_table->m_rows);
 }
@@ -151,7 +130,7 @@ TEST_F(ETInsertTest, ACancelSetBeforeTheRunInsertsNothing)
 {
     AutoPtr<ETInsert> insert = MakeInsert({{7, 8, 9}}, {});
     m_cancel = true;
-    EXPECT_EQ("OperationCanceled -1 -1", ETInsertTestRun(insert.Get()));
+    EXPECT_EQ("OperationCanceled -1 -1", RunStatement(insert.Get()));
     EXPECT_EQ(1U, m_table->m_rows.size());
 }
 
@@ -180,7 +159,7 @@ TEST_F(ETInsertTest, TheExpectedRowsCoverEveryParameterSet)
 TEST_F(ETInsertTest, EachParameterSetReadsTheSourceAgain)
 {
     AutoPtr<ETInsert> insert = MakeInsert({{7, 8, 9}}, {});
-    EXPECT_EQ("", ETInsertTestRun(insert.Get(), 2));
+    EXPECT_EQ("", RunStatement(insert.Get(), 2));
     EXPECT_EQ(1U, insert->GetRowCount());
     EXPECT_EQ(3U, m_table->m_rows.size());
     EXPECT_EQ("start 0 2", m_table->m_log.front());
@@ -211,7 +190,7 @@ TEST_F(ETInsertDefaultsTest, OneRowOfDefaultsPerParameterSet)
     ETInsertDefaults insert(AutoPtr<ETTable>(new ETTable(SharedPtr<DSIExtResultSet>(table.Get()), false)));
     EXPECT_EQ(varav_wstring("ETInsertDefaults"), insert.GetLogString());
     EXPECT_EQ(1U, insert.GetChildCount());
-    EXPECT_EQ("", ETInsertTestRun(&insert, 2));
+    EXPECT_EQ("", RunStatement(&insert, 2));
     EXPECT_EQ(1U, insert.GetRowCount());
     const std::vector<IntRow> expected = {{1, 2}, {5, kNull}, {5, kNull}};
     EXPECT_EQ(expected, table->m_rows);
@@ -223,7 +202,7 @@ TEST_F(ETInsertDefaultsTest, ADefaultTooWideFailsTheRowWithItsColumn)
     SharedPtr<FakeDmlTable> table(new FakeDmlTable({{1, 2}}));
     table->m_defaultTooWide[1] = true;
     ETInsertDefaults insert(AutoPtr<ETTable>(new ETTable(SharedPtr<DSIExtResultSet>(table.Get()), false)));
-    EXPECT_EQ("RightDataTruncation -1 2", ETInsertTestRun(&insert));
+    EXPECT_EQ("RightDataTruncation -1 2", RunStatement(&insert));
     EXPECT_EQ(1U, table->m_rows.size());
     EXPECT_EQ("dropped insert", table->m_log[table->m_log.size() - 2]);
 }

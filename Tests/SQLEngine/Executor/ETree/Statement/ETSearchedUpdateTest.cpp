@@ -66,25 +66,6 @@ private:
     ETDataRequest m_value;
 };
 
-std::string ETSearchedUpdateTestRun(ETRowCountStatement* in_statement, uint32_t in_sets = 1)
-{
-    try
-    {
-        in_statement->BeginExecution(in_sets);
-        for (uint32_t set = 0; set < in_sets; ++set)
-        {
-            in_statement->ExecuteCurrentParamSet();
-        }
-        in_statement->EndExecution();
-    }
-    catch (const ErrorException& in_error)
-    {
-        return in_error.GetMessageKeyOrText().GetAsUTF8() + " " + std::to_string(in_error.GetRowNumber()) +
-               " " + std::to_string(in_error.GetColumnNumber());
-    }
-    return std::string();
-}
-
 // One SET clause: the column and either a constant or (when m_fromColumn >= 0) another column of
 // the row.
 struct ETSearchedUpdateTestSet
@@ -185,7 +166,7 @@ TEST_F(ETSearchedUpdateTest, RowsValuesAndFailures)
         AutoPtr<ETSearchedUpdate> update = MakeUpdate(c.sets, c.limit);
         // Only the last case's column 2 takes nothing above 1.
         m_table->m_limits[2] = (std::string("too wide") == c.name) ? 1 : INT64_MAX;
-        EXPECT_EQ(c.error, ETSearchedUpdateTestRun(update.Get()));
+        EXPECT_EQ(c.error, RunStatement(update.Get()));
         if (c.error.empty())
         {
             EXPECT_EQ(c.rowCount, update->GetRowCount());
@@ -199,7 +180,7 @@ TEST_F(ETSearchedUpdateTest, RowsValuesAndFailures)
 TEST_F(ETSearchedUpdateTest, EveryValueIsReadBeforeTheFirstWrite)
 {
     AutoPtr<ETSearchedUpdate> update = MakeUpdate({{1, 0, 2}, {2, 0, 1}}, 11);
-    EXPECT_EQ("", ETSearchedUpdateTestRun(update.Get()));
+    EXPECT_EQ("", RunStatement(update.Get()));
     const std::vector<std::string> expected = {"start 1 4294967295", "update",     "write 1 20 @0",
                                                "write 2 10 @0",      "finish row", "finish batch"};
     EXPECT_EQ(expected, m_table->m_log);
@@ -209,7 +190,7 @@ TEST_F(ETSearchedUpdateTest, ACancelStopsBeforeTheNextRow)
 {
     AutoPtr<ETSearchedUpdate> update = MakeUpdate({{2, 99, -1}}, 100);
     m_cancel = true;
-    EXPECT_EQ("OperationCanceled -1 -1", ETSearchedUpdateTestRun(update.Get()));
+    EXPECT_EQ("OperationCanceled -1 -1", RunStatement(update.Get()));
     EXPECT_EQ(20, m_table->m_rows[0][2]);
     EXPECT_EQ("finish batch", m_table->m_log.back());
 }
@@ -217,7 +198,7 @@ TEST_F(ETSearchedUpdateTest, ACancelStopsBeforeTheNextRow)
 TEST_F(ETSearchedUpdateTest, EachParameterSetSearchesFromTheFirstRow)
 {
     AutoPtr<ETSearchedUpdate> update = MakeUpdate({{2, 7, -1}}, 11);
-    EXPECT_EQ("", ETSearchedUpdateTestRun(update.Get(), 2));
+    EXPECT_EQ("", RunStatement(update.Get(), 2));
     EXPECT_EQ(1U, update->GetRowCount());
     EXPECT_EQ(2U, std::count(m_table->m_log.begin(), m_table->m_log.end(), std::string("write 2 7 @0")));
 }
@@ -301,7 +282,7 @@ protected:
 TEST_F(ETSearchedDeleteTest, DeletesTheRowsWhoseConditionIsTrue)
 {
     AutoPtr<ETSearchedDelete> del = MakeDelete(12);
-    EXPECT_EQ("", ETSearchedUpdateTestRun(del.Get()));
+    EXPECT_EQ("", RunStatement(del.Get()));
     EXPECT_EQ(2U, del->GetRowCount());
     // Row 3, whose condition is UNKNOWN, stays.
     const std::vector<IntRow> expected = {{3, kNull, 22}, {4, 13, 23}, {5, 14, 24}};
@@ -313,7 +294,7 @@ TEST_F(ETSearchedDeleteTest, DeletesTheRowsWhoseConditionIsTrue)
 TEST_F(ETSearchedDeleteTest, NoMatchingRowStillStartsAndFinishesTheBatch)
 {
     AutoPtr<ETSearchedDelete> del = MakeDelete(0);
-    EXPECT_EQ("", ETSearchedUpdateTestRun(del.Get()));
+    EXPECT_EQ("", RunStatement(del.Get()));
     EXPECT_EQ(0U, del->GetRowCount());
     const std::vector<std::string> expected = {"start 2 4294967295", "finish batch"};
     EXPECT_EQ(expected, m_table->m_log);
@@ -323,7 +304,7 @@ TEST_F(ETSearchedDeleteTest, ACancelStopsBeforeTheNextRow)
 {
     AutoPtr<ETSearchedDelete> del = MakeDelete(100);
     m_cancel = true;
-    EXPECT_EQ("OperationCanceled -1 -1", ETSearchedUpdateTestRun(del.Get()));
+    EXPECT_EQ("OperationCanceled -1 -1", RunStatement(del.Get()));
     EXPECT_EQ(5U, m_table->m_rows.size());
 }
 
