@@ -71,7 +71,8 @@ int64_t EvaluatorReadInteger(const SqlData* in_value, const TestStoreSeedColumn&
     {
         int32_t value = 0;
         std::memcpy(&value, buffer, 4);
-        return in_column.isUnsigned ? static_cast<uint32_t>(value) : value;
+        // Both arms as int64_t: a uint32_t arm would make a negative value a large unsigned one.
+        return in_column.isUnsigned ? static_cast<int64_t>(static_cast<uint32_t>(value)) : static_cast<int64_t>(value);
     }
     default:
     {
