@@ -233,6 +233,176 @@ TEST_F(TestStoreIndexTest, WithoutBookmarkOrderRowsComeInKeyOrder)
     EXPECT_EQ((std::vector<uint64_t>{2, 0, 6, 9, 5}), Slots(*index));
 }
 
+TEST_F(TestStoreIndexTest, IndexObjectsOverUnchangedRowsShareOneSort)
+{
+    SharedPtr<TestStoreChangeableTable> table = Open();
+    const std::shared_ptr<TestStoreTableRows>& rows = table->GetRows();
+    const uint64_t before = rows->GetSortCount();
+    std::unique_ptr<DSIExtIndex> first(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
+    std::unique_ptr<DSIExtIndex> second(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
+    first->Open();
+    second->Open();
+    EXPECT_EQ(before + 1, rows->GetSortCount());
+    AutoPtr<DSIExtSeekCondition> condition = Condition(*table, kSeekCases[0]);
+    first->Seek(condition.Get());
+    second->Seek(condition.Get());
+    EXPECT_EQ(kSeekCases[0].slots, Slots(*first));
+    EXPECT_EQ(kSeekCases[0].slots, Slots(*second));
+    EXPECT_EQ(before + 1, rows->GetSortCount());
+    // An index of another order sorts for itself; closed and opened again, it sorts no more.
+    std::unique_ptr<DSIExtIndex> other(table->OpenIndex(&Described(*table, "IX_B"), false, false));
+    other->Open();
+    EXPECT_EQ(before + 2, rows->GetSortCount());
+    first->Close();
+    first->Open();
+    EXPECT_EQ(before + 2, rows->GetSortCount());
+}
+
+TEST_F(TestStoreIndexTest, ChangedRowsSortAgain)
+{
+    SharedPtr<TestStoreChangeableTable> table = Open();
+    const std::shared_ptr<TestStoreTableRows>& rows = table->GetRows();
+    std::unique_ptr<DSIExtIndex> first(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
+    first->Open();
+    const uint64_t before = rows->GetSortCount();
+    EXPECT_TRUE(rows->Delete(0));
+    std::unique_ptr<DSIExtIndex> second(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
+    second->Open();
+    EXPECT_EQ(before + 1, rows->GetSortCount());
+    // The first index finds its sort out of date at its seek and takes the new one.
+    AutoPtr<DSIExtSeekCondition> condition = Condition(*table, kSeekCases[0]);
+    first->Seek(condition.Get());
+    second->Seek(condition.Get());
+    EXPECT_EQ((std::vector<uint64_t>{2, 6}), Slots(*first));
+    EXPECT_EQ((std::vector<uint64_t>{2, 6}), Slots(*second));
+    EXPECT_EQ(before + 1, rows->GetSortCount());
+}
+
+// Every range and some IN sets on A, and on C after an equality on A, against a plain filter,
+// over rows where each key repeats; without bookmark order the rows come in key order.
+TEST_F(TestStoreIndexTest, RangesAndSetsFindWhatAFilterFinds)
+{
+    std::string text = "table S.K\n"
+                       "  column A INTEGER\n"
+                       "  column C INTEGER\n"
+                       "  column B VARCHAR(8)\n"
+                       "  index IX_AC (A, C DESC)\n";
+    std::vector<std::pair<int, int>> keys;
+    for (int i = 0; i < 60; ++i)
+    {
+        const int a = (i % 6) - 1;
+        const int c = ((i * 5) % 7) - 1;
+        keys.push_back(std::make_pair((a < 0) ? kNull : a, (c < 0) ? kNull : c));
+        text += "  row " + ((a < 0) ? std::string("NULL") : std::to_string(a)) + ", " +
+                ((c < 0) ? std::string("NULL") : std::to_string(c)) + ", 'x'\n";
+    }
+    text += "end\n";
+    m_seed = TestStoreSeedLoader::Parse(text, "ranges.seed");
+    m_definitions = std::make_shared<TestStoreDefinedTables>(m_seed);
+    // Key order: A ascending with NULL first, then C descending with NULL last, then slot.
+    auto before = [&keys](uint64_t in_left, uint64_t in_right)
+    {
+        const std::pair<int, int>& left = keys[in_left];
+        const std::pair<int, int>& right = keys[in_right];
+        if (left.first != right.first)
+        {
+            return (kNull == left.first) || ((kNull != right.first) && (left.first < right.first));
+        }
+        if (left.second != right.second)
+        {
+            return (kNull == right.second) || ((kNull != left.second) && (left.second > right.second));
+        }
+        return in_left < in_right;
+    };
+    const std::vector<int> values = {kNull, -1, 0, 1, 2, 3, 4, 5, 6};
+    for (const bool keyOrder : {false, true})
+    {
+        TestStoreTableKnobs knobs;
+        knobs.indexNotBookmarkOrdered = keyOrder;
+        SharedPtr<TestStoreChangeableTable> table = Open(TestStoreSwitches(), knobs);
+        std::unique_ptr<DSIExtIndex> index(table->OpenIndex(&Described(*table, "IX_AC"), false, false));
+        index->Open();
+        std::vector<SeekCase> cases;
+        for (const int equality : std::vector<int>{1, kNull, 0, 2, 3, 4, 5, 9})
+        {
+            // 1 stands for no equality: a condition on A alone.
+            const std::vector<int> equalities = (1 == equality) ? std::vector<int>() : std::vector<int>{equality};
+            for (int minimumType = 0; minimumType < 3; ++minimumType)
+            {
+                for (int maximumType = 0; maximumType < 3; ++maximumType)
+                {
+                    if ((2 == minimumType) && (2 == maximumType))
+                    {
+                        // A range needs an end.
+                        continue;
+                    }
+                    for (const int minimum : values)
+                    {
+                        for (const int maximum : values)
+                        {
+                            cases.push_back(SeekCase{"range", equalities, 2, minimumType, minimum, maximumType,
+                                                     maximum, {}, {}});
+                        }
+                    }
+                }
+            }
+            // An IN set holds no NULL.
+            for (const int first : values)
+            {
+                for (const int second : values)
+                {
+                    if ((kNull == first) || (kNull == second))
+                    {
+                        continue;
+                    }
+                    cases.push_back(SeekCase{"in", equalities, 4, 0, 0, 0, 0, {first, second, first}, {}});
+                }
+            }
+        }
+        for (const SeekCase& c : cases)
+        {
+            std::vector<uint64_t> expected;
+            for (uint64_t slot = 0; slot < keys.size(); ++slot)
+            {
+                const int a = keys[slot].first;
+                const int value = c.equalities.empty() ? a : keys[slot].second;
+                bool keep = (c.equalities.empty() || (a == c.equalities[0])) && (kNull != value);
+                if (2 == c.last)
+                {
+                    keep = keep && ((2 == c.minimumType) ||
+                                    ((kNull != c.minimum) && ((0 == c.minimumType) ? (value >= c.minimum)
+                                                                                   : (value > c.minimum))));
+                    keep = keep && ((2 == c.maximumType) ||
+                                    ((kNull != c.maximum) && ((0 == c.maximumType) ? (value <= c.maximum)
+                                                                                   : (value < c.maximum))));
+                }
+                else
+                {
+                    keep = keep && (std::find(c.inSet.begin(), c.inSet.end(), value) != c.inSet.end());
+                }
+                if (keep)
+                {
+                    expected.push_back(slot);
+                }
+            }
+            if (keyOrder)
+            {
+                std::sort(expected.begin(), expected.end(), before);
+            }
+            AutoPtr<DSIExtSeekCondition> condition = Condition(*table, c);
+            index->Seek(condition.Get());
+            const std::vector<uint64_t> found = Slots(*index);
+            EXPECT_EQ(expected, found) << c.name << " equalities " << c.equalities.size() << " types "
+                                       << c.minimumType << "/" << c.maximumType << " ends " << c.minimum << "/"
+                                       << c.maximum << " key order " << keyOrder;
+            if (expected != found)
+            {
+                return;
+            }
+        }
+    }
+}
+
 TEST_F(TestStoreIndexTest, CharacterKeysFollowTheColumnCollation)
 {
     SharedPtr<TestStoreChangeableTable> table = Open();

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 using namespace Varav::Support;
 using namespace Varav::SQLEngine;
@@ -31,7 +33,7 @@ TestStoreIndex::TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Shared
                                bool in_canBeBookmarkSource, bool in_isBookmarkOrdered)
     : m_metadata(in_metadata), m_owner(std::move(in_owner)), m_lookup(std::move(in_lookup)),
       m_switches(std::move(in_switches)), m_canBeBookmarkSource(in_canBeBookmarkSource),
-      m_isBookmarkOrdered(in_isBookmarkOrdered), m_isBuilt(false), m_builtVersion(0), m_next(0)
+      m_isBookmarkOrdered(in_isBookmarkOrdered), m_builtVersion(0), m_next(0)
 {
     if (m_lookup.IsNull())
     {
@@ -39,6 +41,7 @@ TestStoreIndex::TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Shared
     }
     std::memset(m_bookmark, 0, sizeof(m_bookmark));
     const TestStoreSeedTable& table = m_lookup->GetRows()->GetTable();
+    m_orderKey = m_metadata.GetName().GetAsUTF8();
     for (size_t i = 0; i < m_metadata.GetTableColumns().size(); ++i)
     {
         const uint16_t column = m_metadata.GetTableColumns()[i];
@@ -67,6 +70,9 @@ TestStoreIndex::TestStoreIndex(const TestStoreIndexMetadata& in_metadata, Shared
             m_comparators.push_back(ETKeySet::CreateCellComparator(type, collation.Get(), nullptr).Detach());
         }
         m_descending.push_back(SORT_DESCENDING == m_metadata.GetIndexColumns()[i]->GetSortOrder());
+        // The column's collation is the case-blind one or the default, as the table describes it.
+        m_orderKey += '\n' + std::to_string(column) + (m_descending.back() ? " D" : " A") +
+                      (described.ignoresCase ? " I" : "");
     }
 }
 
@@ -82,8 +88,7 @@ void TestStoreIndex::Open()
 
 void TestStoreIndex::Close()
 {
-    m_entries.clear();
-    m_isBuilt = false;
+    m_entries.reset();
     m_result.clear();
     m_next = 0;
     m_tableBookmark = nullptr;
@@ -127,35 +132,25 @@ void TestStoreIndex::Build()
 {
     const std::shared_ptr<TestStoreTableRows>& rows = m_lookup->GetRows();
     const uint64_t version = rows->GetVersion();
-    if (m_isBuilt && (version == m_builtVersion))
+    if (m_entries && (version == m_builtVersion))
     {
         return;
     }
-    m_entries.clear();
-    const uint64_t slots = rows->GetSlotCount();
-    for (uint64_t slot = 0; slot < slots; ++slot)
-    {
-        TestStoreTableRows::Row row = rows->GetRow(slot);
-        if (row)
-        {
-            m_entries.push_back(Entry{slot, std::move(row)});
-        }
-    }
     const uint16_t count = static_cast<uint16_t>(m_comparators.size());
-    std::sort(m_entries.begin(), m_entries.end(),
-              [this, count](const Entry& in_left, const Entry& in_right)
-              {
-                  for (uint16_t k = 0; k < count; ++k)
-                  {
-                      int32_t order = CompareValues(k, ValueOf(in_left, k), ValueOf(in_right, k));
-                      if (0 != order)
-                      {
-                          return m_descending[k] ? (order > 0) : (order < 0);
-                      }
-                  }
-                  return in_left.m_slot < in_right.m_slot;
-              });
-    m_isBuilt = true;
+    m_entries = rows->GetSortedRows(m_orderKey,
+                                    [this, count](const Entry& in_left, const Entry& in_right)
+                                    {
+                                        for (uint16_t k = 0; k < count; ++k)
+                                        {
+                                            int32_t order =
+                                                CompareValues(k, ValueOf(in_left, k), ValueOf(in_right, k));
+                                            if (0 != order)
+                                            {
+                                                return m_descending[k] ? (order > 0) : (order < 0);
+                                            }
+                                        }
+                                        return in_left.m_slot < in_right.m_slot;
+                                    });
     m_builtVersion = version;
     m_result.clear();
     m_next = 0;
@@ -175,61 +170,109 @@ int32_t TestStoreIndex::ComparePrefix(const Entry& in_entry,
     return 0;
 }
 
-bool TestStoreIndex::MatchesLast(const Entry& in_entry, uint16_t in_indexColumn,
-                                 const DSIExtColumnCondition& in_condition) const
+int32_t TestStoreIndex::PlaceAgainst(const Entry& in_entry, uint16_t in_indexColumn,
+                                     const DSIExtKeySegment& in_segment) const
 {
-    SqlData& value = ValueOf(in_entry, in_indexColumn);
-    if (value.IsNull())
+    const int32_t order = CompareToSegment(in_indexColumn, ValueOf(in_entry, in_indexColumn), in_segment);
+    return m_descending[in_indexColumn] ? -order : order;
+}
+
+void TestStoreIndex::SeekLast(size_t in_low, size_t in_high, uint16_t in_indexColumn,
+                              const DSIExtColumnCondition& in_condition)
+{
+    const std::vector<Entry>& entries = *m_entries;
+    const bool descending = m_descending[in_indexColumn];
+    // The runs of entries that satisfy the condition, each given by where its entries stand:
+    // negative before the run, zero in it, positive after it. No condition but equality holds for
+    // NULL, which sorts first (last when descending).
+    std::vector<std::pair<size_t, size_t>> runs;
+    auto addRun = [&](const std::function<int32_t(const Entry&)>& in_place)
     {
-        // No condition but equality holds for NULL.
-        return false;
-    }
+        std::vector<Entry>::const_iterator first = entries.begin() + static_cast<std::ptrdiff_t>(in_low);
+        std::vector<Entry>::const_iterator last = entries.begin() + static_cast<std::ptrdiff_t>(in_high);
+        std::vector<Entry>::const_iterator begin =
+            std::partition_point(first, last, [&](const Entry& in_entry) { return in_place(in_entry) < 0; });
+        std::vector<Entry>::const_iterator end =
+            std::partition_point(begin, last, [&](const Entry& in_entry) { return in_place(in_entry) <= 0; });
+        if (begin != end)
+        {
+            runs.push_back(std::make_pair(static_cast<size_t>(begin - entries.begin()),
+                                          static_cast<size_t>(end - entries.begin())));
+        }
+    };
+    auto nullPlace = [&](const Entry& in_entry)
+    { return ValueOf(in_entry, in_indexColumn).IsNull() ? (descending ? 1 : -1) : 0; };
     switch (in_condition.GetConditionType())
     {
     case DSIEXT_COLUMN_NOT_NULL:
-        return true;
+        addRun(nullPlace);
+        break;
     case DSIEXT_COLUMN_RANGE:
     {
         const DSIExtColumnRangeCondition& range = *in_condition.GetAsColumnRange();
-        if (DSIEXT_ENDPOINT_UNBOUNDED != range.GetMinimumType())
+        const bool hasMinimum = (DSIEXT_ENDPOINT_UNBOUNDED != range.GetMinimumType());
+        const bool hasMaximum = (DSIEXT_ENDPOINT_UNBOUNDED != range.GetMaximumType());
+        const DSIExtKeySegment minimum = hasMinimum ? range.GetMinimumSegment() : DSIExtKeySegment();
+        const DSIExtKeySegment maximum = hasMaximum ? range.GetMaximumSegment() : DSIExtKeySegment();
+        if ((hasMinimum && minimum.IsNull()) || (hasMaximum && maximum.IsNull()))
         {
-            const DSIExtKeySegment minimum = range.GetMinimumSegment();
-            if (minimum.IsNull())
-            {
-                return false;
-            }
-            const int32_t order = CompareToSegment(in_indexColumn, value, minimum);
-            if ((order < 0) || ((0 == order) && (DSIEXT_ENDPOINT_EXCLUSIVE == range.GetMinimumType())))
-            {
-                return false;
-            }
+            break;
         }
-        if (DSIEXT_ENDPOINT_UNBOUNDED != range.GetMaximumType())
-        {
-            const DSIExtKeySegment maximum = range.GetMaximumSegment();
-            if (maximum.IsNull())
+        const bool minimumExcluded = (DSIEXT_ENDPOINT_EXCLUSIVE == range.GetMinimumType());
+        const bool maximumExcluded = (DSIEXT_ENDPOINT_EXCLUSIVE == range.GetMaximumType());
+        addRun(
+            [&](const Entry& in_entry)
             {
-                return false;
-            }
-            const int32_t order = CompareToSegment(in_indexColumn, value, maximum);
-            if ((order > 0) || ((0 == order) && (DSIEXT_ENDPOINT_EXCLUSIVE == range.GetMaximumType())))
-            {
-                return false;
-            }
-        }
-        return true;
+                const int32_t null = nullPlace(in_entry);
+                if (0 != null)
+                {
+                    return null;
+                }
+                SqlData& value = ValueOf(in_entry, in_indexColumn);
+                int32_t order = 0;
+                const bool belowMinimum =
+                    hasMinimum && (((order = CompareToSegment(in_indexColumn, value, minimum)) < 0) ||
+                                   ((0 == order) && minimumExcluded));
+                const bool aboveMaximum =
+                    hasMaximum && (((order = CompareToSegment(in_indexColumn, value, maximum)) > 0) ||
+                                   ((0 == order) && maximumExcluded));
+                // The side the entries come from first wins, so that an empty range (minimum
+                // above maximum) still places the entries in order.
+                if (descending ? aboveMaximum : belowMinimum)
+                {
+                    return -1;
+                }
+                return (belowMinimum || aboveMaximum) ? 1 : 0;
+            });
+        break;
     }
     case DSIEXT_COLUMN_IN_SET:
         for (const DSIExtKeySegment& key : in_condition.GetAsColumnInSet()->GetKeyData())
         {
-            if (!key.IsNull() && (0 == CompareToSegment(in_indexColumn, value, key)))
+            if (!key.IsNull())
             {
-                return true;
+                addRun(
+                    [&](const Entry& in_entry)
+                    {
+                        const int32_t null = nullPlace(in_entry);
+                        return (0 != null) ? null : PlaceAgainst(in_entry, in_indexColumn, key);
+                    });
             }
         }
-        return false;
+        // Keys that repeat (or compare equal) find the same run; runs of different keys do
+        // not overlap.
+        std::sort(runs.begin(), runs.end());
+        runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+        break;
     default:
         SETHROW_INVALID_ARG();
+    }
+    for (const std::pair<size_t, size_t>& run : runs)
+    {
+        for (size_t i = run.first; i < run.second; ++i)
+        {
+            m_result.push_back(i);
+        }
     }
 }
 
@@ -245,7 +288,8 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
     m_tableBookmark = nullptr;
     const uint16_t count = static_cast<uint16_t>(m_comparators.size());
     size_t low = 0;
-    size_t high = m_entries.size();
+    const std::vector<Entry>& entries = *m_entries;
+    size_t high = entries.size();
     if (nullptr != in_condition)
     {
         const std::vector<DSIExtKeySegment>& segments = in_condition->GetEqualitySegments();
@@ -255,25 +299,18 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
             SETHROW_INVALID_ARG();
         }
         // The entries are sorted by key: those with the equality values form one run.
-        low = static_cast<size_t>(std::partition_point(m_entries.begin(), m_entries.end(),
+        low = static_cast<size_t>(std::partition_point(entries.begin(), entries.end(),
                                                        [&](const Entry& in_entry)
                                                        { return ComparePrefix(in_entry, segments) < 0; }) -
-                                  m_entries.begin());
-        high = static_cast<size_t>(std::partition_point(m_entries.begin() + static_cast<std::ptrdiff_t>(low),
-                                                        m_entries.end(), [&](const Entry& in_entry)
+                                  entries.begin());
+        high = static_cast<size_t>(std::partition_point(entries.begin() + static_cast<std::ptrdiff_t>(low),
+                                                        entries.end(), [&](const Entry& in_entry)
                                                         { return ComparePrefix(in_entry, segments) <= 0; }) -
-                                   m_entries.begin());
+                                   entries.begin());
         if (hasLast)
         {
             const DSIExtColumnCondition& last = in_condition->GetLastColumnCondition();
-            const uint16_t column = static_cast<uint16_t>(segments.size());
-            for (size_t i = low; i < high; ++i)
-            {
-                if (MatchesLast(m_entries[i], column, last))
-                {
-                    m_result.push_back(i);
-                }
-            }
+            SeekLast(low, high, static_cast<uint16_t>(segments.size()), last);
             low = high;
         }
     }
@@ -283,8 +320,8 @@ void TestStoreIndex::Seek(DSIExtSeekCondition* in_condition)
     }
     if (m_isBookmarkOrdered)
     {
-        std::sort(m_result.begin(), m_result.end(), [this](size_t in_left, size_t in_right)
-                  { return m_entries[in_left].m_slot < m_entries[in_right].m_slot; });
+        std::sort(m_result.begin(), m_result.end(), [&entries](size_t in_left, size_t in_right)
+                  { return entries[in_left].m_slot < entries[in_right].m_slot; });
     }
 }
 
@@ -292,7 +329,7 @@ bool TestStoreIndex::MoveToNextRow()
 {
     while (m_next < m_result.size())
     {
-        const Entry& entry = m_entries[m_result[m_next++]];
+        const Entry& entry = (*m_entries)[m_result[m_next++]];
         std::memcpy(m_bookmark, &entry.m_slot, sizeof(m_bookmark));
         // A row deleted since the seek is passed over.
         if (m_lookup->GotoBookmark(m_bookmark))

@@ -1,10 +1,11 @@
-// An index of the store's tables: a vector of the table's rows sorted by the index key (then by
-// bookmark), built from the current rows when the index opens and again at a seek after the
-// rows changed. A seek takes the rows whose leading columns equal the condition's values (a
-// NULL value matches only NULL keys) and whose next column satisfies its range or IN set; the
-// rows of a seek come in bookmark order when the index says it is bookmark ordered, in key
-// order otherwise. Reads and changes go to the table row through a table of its own over the
-// same rows.
+// An index of the store's tables: the table's rows sorted by the index key (then by bookmark),
+// taken from the rows object when the index opens and again at a seek after the rows changed;
+// the rows object keeps one sort for all the index objects that order alike. A seek takes the
+// rows whose leading columns equal the condition's values (a NULL value matches only NULL keys)
+// and whose next column satisfies its range or IN set, each found by binary search; the rows of
+// a seek come in bookmark order when the index says it is bookmark ordered, in key order
+// otherwise. Reads and changes go to the table row through a table of its own over the same
+// rows.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREINDEX_H
 
@@ -21,6 +22,8 @@
 #include "Support/AutoVector.h"
 #include "Support/SharedPtr.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Varav
@@ -62,11 +65,7 @@ public:
     void Seek(SQLEngine::DSIExtSeekCondition* in_condition) override;
 
 private:
-    struct Entry
-    {
-        uint64_t m_slot;
-        TestStoreTableRows::Row m_row;
-    };
+    typedef TestStoreTableRows::SortedRow Entry;
 
     void Build();
     // Negative, zero or positive as the value sorts before, with or after the other; NULL first.
@@ -78,8 +77,14 @@ private:
     // reversed).
     int32_t ComparePrefix(const Entry& in_entry,
                           const std::vector<SQLEngine::DSIExtKeySegment>& in_segments) const;
-    bool MatchesLast(const Entry& in_entry, uint16_t in_indexColumn,
-                     const SQLEngine::DSIExtColumnCondition& in_condition) const;
+    // The place of the entry's value against the segment in index order: negative before it,
+    // zero at it, positive after it. NULL values sort first, or last on a descending column.
+    int32_t PlaceAgainst(const Entry& in_entry, uint16_t in_indexColumn,
+                         const SQLEngine::DSIExtKeySegment& in_segment) const;
+    // Appends to m_result the entries of [in_low, in_high) (which share the equality values)
+    // whose column in_indexColumn satisfies the condition, in index order.
+    void SeekLast(size_t in_low, size_t in_high, uint16_t in_indexColumn,
+                  const SQLEngine::DSIExtColumnCondition& in_condition);
     Support::SqlData& ValueOf(const Entry& in_entry, uint16_t in_indexColumn) const;
     void RequireRow(const char* in_operation) const;
 
@@ -93,8 +98,10 @@ private:
     std::vector<Support::SharedPtr<DSI::ICollation>> m_collations;
     Support::AutoVector<SQLEngine::ICellComparator> m_comparators;
     std::vector<bool> m_descending;
-    std::vector<Entry> m_entries;
-    bool m_isBuilt;
+    // Names the order of the entries to the rows object: the index, its columns, their sort
+    // orders and collations.
+    std::string m_orderKey;
+    std::shared_ptr<const std::vector<Entry>> m_entries;
     uint64_t m_builtVersion;
     // The entries of the last seek, in the order they come, and the next one to take.
     std::vector<size_t> m_result;

@@ -3,6 +3,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Varav::Support;
@@ -14,7 +15,8 @@ namespace TestStore
 
 TestStoreTableRows::TestStoreTableRows(std::shared_ptr<const void> in_keepAlive,
                                        const TestStoreSeedTable& in_table)
-    : m_keepAlive(std::move(in_keepAlive)), m_table(in_table), m_rowCount(in_table.rows.size()), m_version(0)
+    : m_keepAlive(std::move(in_keepAlive)), m_table(in_table), m_rowCount(in_table.rows.size()), m_version(0),
+      m_sortCount(0)
 {
     m_slots.reserve(in_table.rows.size());
     for (const TestStoreSeedRow& row : in_table.rows)
@@ -88,6 +90,44 @@ uint64_t TestStoreTableRows::GetVersion() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_version;
+}
+
+std::shared_ptr<const TestStoreTableRows::SortedRows> TestStoreTableRows::GetSortedRows(const std::string& in_key,
+                                                                                    const RowOrder& in_order)
+{
+    std::lock_guard<std::mutex> sortedGuard(m_sortedLock);
+    std::shared_ptr<SortedRows> rows = std::make_shared<SortedRows>();
+    uint64_t version = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        version = m_version;
+        std::map<std::string, Sorted>::const_iterator found = m_sorted.find(in_key);
+        if ((m_sorted.end() != found) && (version == found->second.m_version))
+        {
+            return found->second.m_rows;
+        }
+        rows->reserve(static_cast<size_t>(m_rowCount));
+        for (size_t slot = 0; slot < m_slots.size(); ++slot)
+        {
+            if (m_slots[slot])
+            {
+                rows->push_back(SortedRow{slot, m_slots[slot]});
+            }
+        }
+    }
+    // The sort runs without m_lock: the rows it holds are never changed in place.
+    std::sort(rows->begin(), rows->end(), in_order);
+    ++m_sortCount;
+    Sorted& sorted = m_sorted[in_key];
+    sorted.m_version = version;
+    sorted.m_rows = rows;
+    return sorted.m_rows;
+}
+
+uint64_t TestStoreTableRows::GetSortCount() const
+{
+    std::lock_guard<std::mutex> sortedGuard(m_sortedLock);
+    return m_sortCount;
 }
 
 std::unique_ptr<TestStoreSeedRow> TestStoreTableRows::MakeEmptyRow() const
