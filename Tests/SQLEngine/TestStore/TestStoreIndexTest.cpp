@@ -326,7 +326,8 @@ TEST_F(TestStoreIndexTest, RangesAndSetsFindWhatAFilterFinds)
         for (const int equality : std::vector<int>{1, kNull, 0, 2, 3, 4, 5, 9})
         {
             // 1 stands for no equality: a condition on A alone.
-            const std::vector<int> equalities = (1 == equality) ? std::vector<int>() : std::vector<int>{equality};
+            const std::vector<int> equalities =
+                (1 == equality) ? std::vector<int>() : std::vector<int>{equality};
             for (int minimumType = 0; minimumType < 3; ++minimumType)
             {
                 for (int maximumType = 0; maximumType < 3; ++maximumType)
@@ -340,8 +341,8 @@ TEST_F(TestStoreIndexTest, RangesAndSetsFindWhatAFilterFinds)
                     {
                         for (const int maximum : values)
                         {
-                            cases.push_back(SeekCase{"range", equalities, 2, minimumType, minimum, maximumType,
-                                                     maximum, {}, {}});
+                            cases.push_back(SeekCase{
+                                "range", equalities, 2, minimumType, minimum, maximumType, maximum, {}, {}});
                         }
                     }
                 }
@@ -370,11 +371,11 @@ TEST_F(TestStoreIndexTest, RangesAndSetsFindWhatAFilterFinds)
                 if (2 == c.last)
                 {
                     keep = keep && ((2 == c.minimumType) ||
-                                    ((kNull != c.minimum) && ((0 == c.minimumType) ? (value >= c.minimum)
-                                                                                   : (value > c.minimum))));
+                                    ((kNull != c.minimum) &&
+                                     ((0 == c.minimumType) ? (value >= c.minimum) : (value > c.minimum))));
                     keep = keep && ((2 == c.maximumType) ||
-                                    ((kNull != c.maximum) && ((0 == c.maximumType) ? (value <= c.maximum)
-                                                                                   : (value < c.maximum))));
+                                    ((kNull != c.maximum) &&
+                                     ((0 == c.maximumType) ? (value <= c.maximum) : (value < c.maximum))));
                 }
                 else
                 {
@@ -392,9 +393,9 @@ TEST_F(TestStoreIndexTest, RangesAndSetsFindWhatAFilterFinds)
             AutoPtr<DSIExtSeekCondition> condition = Condition(*table, c);
             index->Seek(condition.Get());
             const std::vector<uint64_t> found = Slots(*index);
-            EXPECT_EQ(expected, found) << c.name << " equalities " << c.equalities.size() << " types "
-                                       << c.minimumType << "/" << c.maximumType << " ends " << c.minimum << "/"
-                                       << c.maximum << " key order " << keyOrder;
+            EXPECT_EQ(expected, found)
+                << c.name << " equalities " << c.equalities.size() << " types " << c.minimumType << "/"
+                << c.maximumType << " ends " << c.minimum << "/" << c.maximum << " key order " << keyOrder;
             if (expected != found)
             {
                 return;

@@ -92,8 +92,8 @@ uint64_t TestStoreTableRows::GetVersion() const
     return m_version;
 }
 
-std::shared_ptr<const TestStoreTableRows::SortedRows> TestStoreTableRows::GetSortedRows(const std::string& in_key,
-                                                                                    const RowOrder& in_order)
+std::shared_ptr<const TestStoreTableRows::SortedRows>
+TestStoreTableRows::GetSortedRows(const std::string& in_key, const RowOrder& in_order)
 {
     std::lock_guard<std::mutex> sortedGuard(m_sortedLock);
     std::shared_ptr<SortedRows> rows = std::make_shared<SortedRows>();
