@@ -115,12 +115,18 @@ bool IsNarrowingInto(AEValueExpr* in_value, SqlTypeMetadata* in_columnType)
     {
         return true;
     }
-    if ((AE_NT_LITERAL == in_value->GetNodeType()) &&
-        SqlDataTypeUtilities::GetInstance().IsExactNumericType(valueType->GetSqlType()))
+    const SqlDataTypeUtilities& types = SqlDataTypeUtilities::GetInstance();
+    const int16_t sqlType = valueType->GetSqlType();
+    if ((AE_NT_LITERAL == in_value->GetNodeType()) && (types.IsExactNumericType(sqlType) || types.IsIntegerType(sqlType)))
     {
-        // A literal's type is wider than its value: judge the digits it has.
+        // A literal's type is wider than its value (256 to 65535 are typed INTEGER UNSIGNED, which
+        // as a type narrows into a signed INTEGER key): judge the digits it has. The value also
+        // fits its own type, so either judgement saying no loss suffices.
         AutoPtr<SqlTypeMetadata> exact = LiteralType(static_cast<AELiteral*>(in_value)->GetLiteralValue());
-        return ETTableMaterializer::IsNarrowingConversion(*exact, *in_columnType);
+        if (!ETTableMaterializer::IsNarrowingConversion(*exact, *in_columnType))
+        {
+            return false;
+        }
     }
     return ETTableMaterializer::IsNarrowingConversion(*valueType, *in_columnType);
 }

@@ -56,6 +56,12 @@ const TableCase TABLE_CASES[] = {
     // indexes take no condition that would let it). A literal counts by its digits.
     {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I = 7.5", "ETProject(ETSelect(ETIndexedTable(ETIndex)))", ""},
     {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I = 7.0", "ETProject(ETIndexedTable(ETIndex))", "5\n"},
+    // Integer literals are judged by their digits, not by their type (256 is typed INTEGER
+    // UNSIGNED): the seek enforces them; a literal beyond the key's range leaves the filter above (a
+    // range with no other bound is then no seek at all).
+    {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I >= 256", "ETProject(ETIndexedTable(ETIndex))", "2\n"},
+    {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I = 65535", "ETProject(ETIndexedTable(ETIndex))", ""},
+    {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I < 2147483648", "ETProject(ETSelect(ETTable))", "1\n2\n3\n5\n"},
     {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE I > 6.5 AND I < 7.5", "ETProject(ETSelect(ETTable))", "5\n"},
     {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE NUM = 7.5", "ETProject(ETIndexedTable(ETIndex))", "5\n"},
     {{{"engine.9", "Y"}, {"engine.10", "N"}}, "SELECT ID FROM NUMBERS WHERE NUM = 7.5001", "ETProject(ETSelect(ETIndexedTable(ETIndex)))", ""},
