@@ -91,18 +91,7 @@ std::shared_ptr<TestStoreSeedTable> DefinedTableCopy(const TestStoreSeedTable& i
     copy->name = in_table.name;
     for (const std::unique_ptr<TestStoreSeedColumn>& column : in_table.columns)
     {
-        std::unique_ptr<TestStoreSeedColumn> described(new TestStoreSeedColumn());
-        described->name = column->name;
-        described->sqlType = column->sqlType;
-        described->isUnsigned = column->isUnsigned;
-        described->length = column->length;
-        described->precision = column->precision;
-        described->scale = column->scale;
-        described->isNullable = column->isNullable;
-        described->ignoresCase = column->ignoresCase;
-        described->defaultValue = column->defaultValue;
-        described->metadata = described->MakeMetadata();
-        copy->columns.push_back(std::move(described));
+        copy->columns.push_back(column->CopyTableColumn());
     }
     copy->indexes = in_table.indexes;
     return copy;

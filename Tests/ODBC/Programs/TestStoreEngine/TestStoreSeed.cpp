@@ -37,6 +37,22 @@ bool Matches(const varav_wstring& in_have, const varav_wstring& in_wanted, const
 
 } // namespace
 
+std::unique_ptr<TestStoreSeedColumn> TestStoreSeedColumn::CopyTableColumn() const
+{
+    std::unique_ptr<TestStoreSeedColumn> copy(new TestStoreSeedColumn());
+    copy->name = name;
+    copy->sqlType = sqlType;
+    copy->isUnsigned = isUnsigned;
+    copy->length = length;
+    copy->precision = precision;
+    copy->scale = scale;
+    copy->isNullable = isNullable;
+    copy->ignoresCase = ignoresCase;
+    copy->defaultValue = defaultValue;
+    copy->metadata = copy->MakeMetadata();
+    return copy;
+}
+
 AutoPtr<SqlTypeMetadata> TestStoreSeedColumn::MakeMetadata(bool in_isODBC3) const
 {
     const int16_t type = (!in_isODBC3 && (SQL_TYPE_DATE <= sqlType) && (sqlType <= SQL_TYPE_TIMESTAMP))

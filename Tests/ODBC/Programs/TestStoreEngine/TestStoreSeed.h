@@ -46,6 +46,10 @@ struct TestStoreSeedColumn
     // A new description of the column's type, owned by the caller; for an ODBC 2 application
     // (in_isODBC3 false) dates, times and timestamps carry the ODBC 2 codes.
     Support::AutoPtr<Support::SqlTypeMetadata> MakeMetadata(bool in_isODBC3 = true) const;
+
+    // A copy of the column's description (a column of a table; parameter type left 0) with a
+    // description of its values of its own.
+    std::unique_ptr<TestStoreSeedColumn> CopyTableColumn() const;
 };
 
 // One column of an index with its order: 0 ascending, 1 descending.

@@ -212,18 +212,7 @@ const TestStoreSeedTable& TestStoreTable::GetSeedTable() const
     copy->indexes = m_table.indexes;
     for (const std::unique_ptr<TestStoreSeedColumn>& column : m_table.columns)
     {
-        std::unique_ptr<TestStoreSeedColumn> described(new TestStoreSeedColumn());
-        described->name = column->name;
-        described->sqlType = column->sqlType;
-        described->isUnsigned = column->isUnsigned;
-        described->length = column->length;
-        described->precision = column->precision;
-        described->scale = column->scale;
-        described->isNullable = column->isNullable;
-        described->ignoresCase = column->ignoresCase;
-        described->defaultValue = column->defaultValue;
-        described->metadata = described->MakeMetadata();
-        copy->columns.push_back(std::move(described));
+        copy->columns.push_back(column->CopyTableColumn());
     }
     const uint64_t slots = m_rows->GetSlotCount();
     for (uint64_t slot = 0; slot < slots; ++slot)
