@@ -10,6 +10,8 @@
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/Executor/ETree/ETConvertFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
+#include "SQLEngine/Executor/ETree/Value/ETScalarFnFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETValueList.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "SQLEngine/Materializer/ETMaterializerUtils.h"
 #include "Support/SharedPtr.h"
@@ -80,8 +82,15 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
     const SEScalarFnID id = in_node->GetScalarFnID();
     if ((SE_SCALAR_FN_CONVERT != id) && (SE_SCALAR_FN_CAST != id))
     {
-        // Only the conversion functions are executed yet.
-        throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+        // The arguments, converted to the types the call expects; none without arguments.
+        AutoPtr<ETValueList> arguments;
+        if (in_node->HasArguments())
+        {
+            arguments = ETMaterializerUtils::MaterializeConvertedValueList(this, in_node->GetArguments(),
+                                                                           in_node->GetExpectedArgMetadata());
+        }
+        return ETScalarFnFactory::MakeNewScalarFn(in_node, GetExecutorContext()->GetDataEngineContext(),
+                                                  std::move(arguments));
     }
     AEValueList* arguments = in_node->GetArguments();
     const std::vector<SqlTypeMetadata*>& expected = in_node->GetExpectedArgMetadata();
