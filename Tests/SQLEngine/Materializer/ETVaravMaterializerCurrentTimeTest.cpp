@@ -23,15 +23,15 @@ using namespace ETMaterializerValueTest;
 // 2024-02-29 23:59:59.999999999 UTC at the first reading, then a second later at each next one.
 struct SteppingClock
 {
-    static long& Reads()
+    static int32_t& Reads()
     {
-        static long reads = 0;
+        static int32_t reads = 0;
         return reads;
     }
     static void Source(timespec& out_now)
     {
         out_now.tv_sec = 1709251199 + Reads();
-        out_now.tv_nsec = (0 == Reads()) ? 999999999L : 1000L;
+        out_now.tv_nsec = (0 == Reads()) ? 999999999 : 1000;
         ++Reads();
     }
 };

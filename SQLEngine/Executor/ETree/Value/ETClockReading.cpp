@@ -46,8 +46,8 @@ void ETClockReading::Read()
     now.tv_nsec = 0;
     ETClockReadingDetail::s_source.load()(now);
     // One sample gives both: the fraction belongs to the very second converted here.
-    long nanoseconds = now.tv_nsec;
-    if ((nanoseconds < 0) || (nanoseconds > 999999999L))
+    int64_t nanoseconds = static_cast<int64_t>(now.tv_nsec);
+    if ((nanoseconds < 0) || (nanoseconds > 999999999))
     {
         nanoseconds = 0;
     }

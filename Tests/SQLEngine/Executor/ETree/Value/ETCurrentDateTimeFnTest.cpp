@@ -56,7 +56,7 @@ struct ForcedClock
     }
 };
 
-timespec At(time_t in_seconds, long in_nanoseconds)
+timespec At(time_t in_seconds, int32_t in_nanoseconds)
 {
     timespec sample;
     sample.tv_sec = in_seconds;
@@ -180,6 +180,8 @@ const time_t SUMMER_MORNING = 1719804600;
 const time_t WINTER_NOON = 1705320000;
 // 2024-02-29 23:30:00 UTC: already March 1 east of UTC.
 const time_t LEAP_DAY_LATE = 1709249400;
+// 2024-03-31 01:00:00 UTC: central Europe moves from standard to summer time.
+const time_t SPRING_CHANGE = 1711846800;
 
 TEST(ETCurrentDateTimeFnTest, ArgumentlessFunctionsGiveLocalTimeInWholeSeconds)
 {
@@ -352,6 +354,9 @@ TEST(ETCurrentDateTimeFnTest, LocalTimeFollowsTheProcessTimeZone)
         // East of UTC shortly after local midnight: the new local day.
         {"Europe/Berlin", LEAP_DAY_LATE, "2024-03-01 00:30:00.000000000", "2024-03-01"},
         {"Europe/Berlin", SUMMER_MORNING, "2024-07-01 05:30:00.000000000", "2024-07-01"},
+        // The spring change: the last second of standard time, then summer time an hour later.
+        {"Europe/Berlin", SPRING_CHANGE - 1, "2024-03-31 01:59:59.000000000", "2024-03-31"},
+        {"Europe/Berlin", SPRING_CHANGE, "2024-03-31 03:00:00.000000000", "2024-03-31"},
     };
     for (const Case& c : kCases)
     {

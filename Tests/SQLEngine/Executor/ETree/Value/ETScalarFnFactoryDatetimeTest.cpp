@@ -355,17 +355,17 @@ TEST(ETScalarFnFactoryDatetimeTest, CallsBuiltWithOneReadingShowOneInstant)
 {
     struct SteppingClock
     {
-        static long& Step()
+        static int32_t& Step()
         {
-            static long step = 0;
+            static int32_t step = 0;
             return step;
         }
         static void Source(timespec& out_now)
         {
             // 2024-02-29 23:59:59.999999999 UTC, then one nanosecond later at each reading.
-            const long step = Step()++;
+            const int32_t step = Step()++;
             out_now.tv_sec = 1709251199 + ((0 == step) ? 0 : 1);
-            out_now.tv_nsec = (0 == step) ? 999999999L : step - 1;
+            out_now.tv_nsec = (0 == step) ? 999999999 : step - 1;
         }
     };
     SteppingClock::Step() = 0;
@@ -387,7 +387,7 @@ TEST(ETScalarFnFactoryDatetimeTest, CallsBuiltWithOneReadingShowOneInstant)
             ETScalarFnCall::Read(node.Get(), MakeScalarTestType(SQL_TYPE_TIMESTAMP)).As<ZOVTimestamp>();
         values.push_back(std::to_string(value.second) + "." + std::to_string(value.fraction));
     }
-    const long reads = SteppingClock::Step();
+    const int32_t reads = SteppingClock::Step();
     ETClockReading::SetClockSource(previous);
     EXPECT_EQ(1, reads);
     // NOW and CURRENT_TIMESTAMP in whole seconds; CURRENT_TIMESTAMP(3) cut to milliseconds.
