@@ -150,15 +150,13 @@ struct RefusalCase
     const char* m_key;
 };
 
-TEST_F(ETVaravMaterializerValuesTest, WhatIsNotExecutedIsRefusedBeforeAnyOperandIsBuilt)
+TEST_F(ETVaravMaterializerValuesTest, ColumnsOfRelationsNotBuiltAreRefused)
 {
-    // The refusals come before the operands are materialized: a materializer that could not
-    // build them still refuses with the same error.
+    // A column, also as a function's argument, needs the node of its relation: without it the
+    // materializer refuses instead of building a reference to nothing.
     const RefusalCase cases[] = {
-        {"scalar function", "SELECT UCASE(NAME) FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HYC00",
-         "FeatureNotSupported"},
-        {"scalar function without arguments", "SELECT NOW() FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HYC00",
-         "FeatureNotSupported"},
+        {"argument of a scalar function", "SELECT UCASE(NAME) FROM STORE.PEOPLE", AE_NT_SCALAR_FN, "HY000",
+         "LogicError"},
         {"column of a relation not built yet", "SELECT ID FROM STORE.PEOPLE", AE_NT_COLUMN, "HY000",
          "LogicError"},
     };
