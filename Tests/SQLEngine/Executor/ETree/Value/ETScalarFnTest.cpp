@@ -85,7 +85,8 @@ TEST(ETScalarFnTest, ANullArgumentGivesNullAfterEveryArgumentIsRead)
     ETScalarFnCall call;
     call.Null(SQL_INTEGER).Value<int32_t>(SQL_INTEGER, 1);
     ScalarTestArgument* second = call.Argument(1);
-    ETScalarFnResult result = call.Run<TestSumFn>(SQL_INTEGER);
+    SharedPtr<ETValueExpr> node(new TestSumFn(call.Types(), call.TakeArguments()));
+    ETScalarFnResult result = ETScalarFnCall::Read(node.Get(), MakeScalarTestType(SQL_INTEGER));
     EXPECT_TRUE(result.m_isNull);
     EXPECT_EQ(1, second->m_reads);
 }

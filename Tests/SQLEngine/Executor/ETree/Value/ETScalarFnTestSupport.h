@@ -169,7 +169,8 @@ public:
     AutoPtr<ETValueList> TakeArguments() { return AutoPtr<ETValueList>(m_arguments.Detach()); }
 
     // Builds the node (Fn(types, arguments)), opens it and reads the value into a result of the
-    // SQL type, in windows of in_window bytes (-1 whole).
+    // SQL type, in windows of in_window bytes (-1 whole). The node, and with it the arguments,
+    // is gone afterwards: build the node yourself and use Read to look at the arguments after.
     template <class Fn> ETScalarFnResult Run(int16_t in_resultSqlType, int32_t in_window = -1, bool in_isUnsigned = false)
     {
         SharedPtr<ETValueExpr> node(new Fn(Types(), TakeArguments()));
