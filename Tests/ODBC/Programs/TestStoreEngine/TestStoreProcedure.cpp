@@ -71,6 +71,32 @@ TestStoreProcedure::TestStoreProcedure(std::shared_ptr<const TestStoreSeed> in_s
     }
 }
 
+bool TestStoreProcedure::IsWide(size_t in_position) const
+{
+    if (in_position >= m_procedure.parameters.size())
+    {
+        return false;
+    }
+    const int16_t type = m_procedure.parameters[in_position]->sqlType;
+    return (SQL_WCHAR == type) || (SQL_WVARCHAR == type) || (SQL_WLONGVARCHAR == type);
+}
+
+varav_wstring TestStoreProcedure::TextOf(std::vector<DSIExtParameterValue>& io_values, size_t in_position) const
+{
+    varav_wstring text;
+    if (IsWide(in_position))
+    {
+        io_values[in_position].GetWideStringValue(text);
+    }
+    else
+    {
+        std::string bytes;
+        io_values[in_position].GetStringValue(bytes);
+        text.SetFromUTF8(bytes);
+    }
+    return text;
+}
+
 void TestStoreProcedure::ShowResultSet()
 {
     m_results.m_result = m_resultSet.Get();
@@ -120,8 +146,7 @@ void TestStoreProcedure::Execute(std::vector<DSIExtParameterValue>& io_values)
         {
             throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
         }
-        varav_wstring tag;
-        io_values[first].GetWideStringValue(tag);
+        const varav_wstring tag = TextOf(io_values, first);
         const int32_t length = io_values[first].IsNull() ? 0 : tag.GetLength();
         const int32_t times = io_values[first + 1].GetInt32Value();
         if (0 < first)
@@ -140,13 +165,8 @@ void TestStoreProcedure::Execute(std::vector<DSIExtParameterValue>& io_values)
         DSIExtParameterValue& firstName = io_values[first + 1];
         DSIExtParameterValue& counter = io_values[first + 2];
         DSIExtParameterValue& separator = io_values[first + 3];
-        varav_wstring text;
-        fullName.GetWideStringValue(text);
-        varav_wstring cut;
-        if (!separator.IsDefaultValue())
-        {
-            separator.GetWideStringValue(cut);
-        }
+        const varav_wstring text = TextOf(io_values, first);
+        const varav_wstring cut = separator.IsDefaultValue() ? varav_wstring() : TextOf(io_values, first + 3);
         const std::wstring whole = text.GetAsPlatformWString();
         const std::wstring mark = (0 == cut.GetLength()) ? std::wstring(L" ") : cut.GetAsPlatformWString();
         if (fullName.IsNull())
@@ -155,7 +175,15 @@ void TestStoreProcedure::Execute(std::vector<DSIExtParameterValue>& io_values)
         }
         else
         {
-            firstName.SetWideStringValue(varav_wstring(whole.substr(0, whole.find(mark))));
+            const varav_wstring part(whole.substr(0, whole.find(mark)));
+            if (IsWide(first + 1))
+            {
+                firstName.SetWideStringValue(part);
+            }
+            else
+            {
+                firstName.SetStringValue(part.GetAsUTF8());
+            }
         }
         const int32_t count = counter.GetInt32Value();
         if (counter.IsNull())
@@ -197,7 +225,8 @@ void TestStoreProcedure::Execute(std::vector<DSIExtParameterValue>& io_values)
         }
         else
         {
-            ShowRowCount(static_cast<uint64_t>(mode < 0 ? 0 : mode));
+            // One row counted, so that the call does not read as one that found nothing.
+            ShowRowCount(1);
         }
     }
     else if (!m_resultSet.IsNull())

@@ -10,7 +10,7 @@
 // - list_from: the result set holds the seed's rows whose first column (an integer) is at least
 //   the first argument.
 // - flip: declared as a row count (the first argument); a run whose first argument is not 0
-//   leaves a result set over the seed's rows instead, a run with 0 a row count again.
+//   leaves a result set over the seed's rows instead, a run with 0 a row count (1) again.
 // Any other word, or none: nothing happens; the result set as the seed gives it, or row count 0.
 #ifndef VARAV_TESTS_TESTSTORE_TESTSTOREPROCEDURE_H
 #define VARAV_TESTS_TESTSTORE_TESTSTOREPROCEDURE_H
@@ -67,6 +67,12 @@ private:
         DSI::IResult* m_result = nullptr;
         bool m_atFirst = true;
     };
+
+    // Whether the parameter at the position (the return value's counted) is of a wide character
+    // type; the text of a character argument, read as its type is.
+    bool IsWide(size_t in_position) const;
+    Support::varav_wstring TextOf(std::vector<SQLEngine::DSIExtParameterValue>& io_values,
+                                  size_t in_position) const;
 
     // Puts the result set, or the row count with the count, in the list.
     void ShowResultSet();

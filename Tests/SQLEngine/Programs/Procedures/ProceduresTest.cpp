@@ -286,7 +286,7 @@ TEST_F(ProceduresTest, AResultKindThatChangesFailsWithHY000)
     ConnectWith(1);
     const SeededOdbc::Diagnostic counted = Direct("{call PROCS.FLIP(0)}");
     ASSERT_EQ(SQL_SUCCESS, counted.m_rc) << counted.m_state << " " << counted.m_message;
-    EXPECT_EQ("#0", Results());
+    EXPECT_EQ("#1", Results());
 
     SQLFreeStmt(m_statement, SQL_CLOSE);
     const SeededOdbc::Diagnostic turned = Direct("{call PROCS.FLIP(1)}");
