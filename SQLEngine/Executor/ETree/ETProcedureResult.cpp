@@ -12,7 +12,8 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETProcedureResult::ETProcedureResult(AutoPtr<AEProcedureCall> in_call, SharedPtr<ETProcedureCall> in_statement)
+ETProcedureResult::ETProcedureResult(AutoPtr<AEProcedureCall> in_call,
+                                     SharedPtr<ETProcedureCall> in_statement)
     : m_call(std::move(in_call)), m_statement(std::move(in_statement)), m_currentResult(nullptr)
 {
     if (m_statement.IsNull())
@@ -51,7 +52,8 @@ void ETProcedureResult::CloseCursor()
     m_statement->GetProcedure()->Close();
 }
 
-bool ETProcedureResult::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset, int32_t in_maxSize)
+bool ETProcedureResult::RetrieveData(uint16_t in_column, SqlData* io_data, int32_t in_offset,
+                                     int32_t in_maxSize)
 {
     return m_currentResult->RetrieveData(in_column, io_data, in_offset, in_maxSize);
 }

@@ -140,7 +140,8 @@ void ETProcedureResultFactory::ExecuteCurrentParameterSet(std::vector<DSI::IPara
     {
         if (isRowCount)
         {
-            m_results = AutoPtr<DSI::IResults>(new ETRowCountResult(GetParameterSetCount(), IsCumulativeRowCount()));
+            m_results =
+                AutoPtr<DSI::IResults>(new ETRowCountResult(GetParameterSetCount(), IsCumulativeRowCount()));
         }
         else
         {
@@ -197,7 +198,8 @@ void ETProcedureResultFactory::ExecuteCurrentParameterSet(std::vector<DSI::IPara
     {
         const uint64_t count = procedure->GetRowCount();
         static_cast<ETRowCountResult*>(m_results.Get())
-            ->AddRowCount((count > UINT32_MAX) ? ETRowCountResult::UNKNOWN_ROW_COUNT : static_cast<uint32_t>(count));
+            ->AddRowCount((count > UINT32_MAX) ? ETRowCountResult::UNKNOWN_ROW_COUNT
+                                               : static_cast<uint32_t>(count));
         return;
     }
     AutoPtr<DSI::IResult> result(new ETProcedureResult(std::move(call), m_tree));
@@ -242,8 +244,8 @@ AutoPtr<DSI::IResults> ETProcedureResultFactory::CreateResultsForMetadata()
             AutoPtr<DSI::IResult> description;
             if (DSI::DSI_RESULT_SET == result->GetResultType())
             {
-                description = AutoPtr<DSI::IResult>(
-                    new ETMetadataResultSet(ETProcedureResultFactoryNames::HoldProcedureColumns(result->GetSelectColumns())));
+                description = AutoPtr<DSI::IResult>(new ETMetadataResultSet(
+                    ETProcedureResultFactoryNames::HoldProcedureColumns(result->GetSelectColumns())));
             }
             else
             {

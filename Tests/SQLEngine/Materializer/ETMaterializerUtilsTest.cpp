@@ -354,7 +354,8 @@ TEST_F(ETMaterializerUtilsConversionTest, ProcedureArgumentsSkipTheReturnValueTh
         std::string conversions;
         for (uint32_t i = 0; i < built->GetChildCount(); ++i)
         {
-            conversions += (call.GetArguments()->GetElement(i)->GetMaterializedExpr() == built->GetChild(i)) ? "=" : "c";
+            conversions +=
+                (call.GetArguments()->GetElement(i)->GetMaterializedExpr() == built->GetChild(i)) ? "=" : "c";
         }
         EXPECT_EQ(c.m_conversions, conversions);
     }

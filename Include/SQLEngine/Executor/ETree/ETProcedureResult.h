@@ -21,7 +21,8 @@ class ETProcedureResult : public ETResult
 public:
     // Takes the algebra call over and shares the statement (a null one is refused,
     // InvalidArgument); stands on the procedure node's current result.
-    ETProcedureResult(Support::AutoPtr<AEProcedureCall> in_call, Support::SharedPtr<ETProcedureCall> in_statement);
+    ETProcedureResult(Support::AutoPtr<AEProcedureCall> in_call,
+                      Support::SharedPtr<ETProcedureCall> in_statement);
     ~ETProcedureResult() override;
 
     // Always a result set, whatever the forwarded result says.

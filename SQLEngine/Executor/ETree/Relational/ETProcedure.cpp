@@ -29,10 +29,11 @@ const char kSource[] = "ETree/Relational/ETProcedure";
 }
 } // namespace ETProcedureNames
 
-ETProcedure::ETProcedure(DSIExtProcedure* in_procedure, const std::vector<SqlTypeMetadata*>& in_parameterTypes,
+ETProcedure::ETProcedure(DSIExtProcedure* in_procedure,
+                         const std::vector<SqlTypeMetadata*>& in_parameterTypes,
                          AutoPtr<ETValueList> in_arguments, bool in_hasReturnMarker)
-    : m_procedure(in_procedure), m_arguments(std::move(in_arguments)), m_currentResult(nullptr), m_isOpen(false),
-      m_hasReturnMarker(in_hasReturnMarker)
+    : m_procedure(in_procedure), m_arguments(std::move(in_arguments)), m_currentResult(nullptr),
+      m_isOpen(false), m_hasReturnMarker(in_hasReturnMarker)
 {
     if ((nullptr == m_procedure) || m_arguments.IsNull())
     {

@@ -81,7 +81,8 @@ bool TestStoreProcedure::IsWide(size_t in_position) const
     return (SQL_WCHAR == type) || (SQL_WVARCHAR == type) || (SQL_WLONGVARCHAR == type);
 }
 
-varav_wstring TestStoreProcedure::TextOf(std::vector<DSIExtParameterValue>& io_values, size_t in_position) const
+varav_wstring TestStoreProcedure::TextOf(std::vector<DSIExtParameterValue>& io_values,
+                                         size_t in_position) const
 {
     varav_wstring text;
     if (IsWide(in_position))
@@ -207,8 +208,9 @@ void TestStoreProcedure::Execute(std::vector<DSIExtParameterValue>& io_values)
         for (const TestStoreSeedRow& row : m_procedure.result->rows)
         {
             const SqlData* key = row.empty() ? nullptr : row[0].get();
-            const bool keep = noLimit || ((nullptr != key) && !key->IsNull() &&
-                                          (*static_cast<const int32_t*>(const_cast<SqlData*>(key)->GetBuffer()) >= from));
+            const bool keep =
+                noLimit || ((nullptr != key) && !key->IsNull() &&
+                            (*static_cast<const int32_t*>(const_cast<SqlData*>(key)->GetBuffer()) >= from));
             if (keep)
             {
                 m_rows->Append(TestStoreTableRows::Row(m_rows->CopyRow(row).release()));

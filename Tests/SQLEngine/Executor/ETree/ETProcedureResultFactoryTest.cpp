@@ -51,7 +51,8 @@ std::string Outcome(const std::function<void()>& in_call)
     {
         return "ok";
     }
-    return caught.m_sqlState + " " + caught.m_key + (caught.m_params.empty() ? "" : " " + caught.m_params.front());
+    return caught.m_sqlState + " " + caught.m_key +
+           (caught.m_params.empty() ? "" : " " + caught.m_params.front());
 }
 
 // Each result: its row count ("-1" when unknown) for a row count, "rows" for a result set.
@@ -130,10 +131,12 @@ TEST(ETProcedureResultFactoryRunTest, CallsWithLiteralsAndResultSets)
         SCOPED_TRACE(c.m_sql);
         ETQueryHarness harness;
         ETQueryOutcome outcome;
-        ASSERT_EQ("ok", Outcome([&] {
-                      harness.Prepare(c.m_sql);
-                      outcome = harness.Execute(c.m_sets);
-                  }));
+        ASSERT_EQ("ok", Outcome(
+                            [&]
+                            {
+                                harness.Prepare(c.m_sql);
+                                outcome = harness.Execute(c.m_sets);
+                            }));
         ASSERT_FALSE(outcome.m_isError) << outcome.Text();
         EXPECT_EQ(c.m_rows, outcome.Text());
         EXPECT_EQ(c.m_kinds, Kinds(*harness.Executor()->GetResults()));
@@ -342,9 +345,10 @@ TEST(ETProcedureResultTest, AlwaysAResultSetForwardingToTheCurrentResult)
     // Opened again after a close: the procedure runs again.
     result.SetCursorType(DSI::DSI_FORWARD_ONLY);
     EXPECT_EQ(2, procedure->Runs());
-    EXPECT_EQ("InvalidArgument",
-              CatchETError([] { ETProcedureResult(AutoPtr<AEProcedureCall>(), SharedPtr<ETProcedureCall>()); })
-                  .m_key);
+    EXPECT_EQ(
+        "InvalidArgument",
+        CatchETError([] { ETProcedureResult(AutoPtr<AEProcedureCall>(), SharedPtr<ETProcedureCall>()); })
+            .m_key);
 }
 
 } // namespace ETProcedureResultFactoryTest

@@ -37,7 +37,8 @@ protected:
     // one for the array).
     void ConnectWith(int in_rowCounts)
     {
-        ASSERT_TRUE(SQL_SUCCEEDED(Connect("DSN=VaravProcedures;connection.95=" + std::to_string(in_rowCounts))));
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(Connect("DSN=VaravProcedures;connection.95=" + std::to_string(in_rowCounts))));
     }
 
     SeededOdbc::Diagnostic Direct(const std::string& in_sql)
@@ -56,22 +57,24 @@ protected:
     }
 
     // Binds integer parameter in_number of the kind to m_integers[in_slot], one per set.
-    void BindInteger(SQLUSMALLINT in_number, SQLSMALLINT in_kind, size_t in_slot, const std::vector<int>& in_values)
+    void BindInteger(SQLUSMALLINT in_number, SQLSMALLINT in_kind, size_t in_slot,
+                     const std::vector<int>& in_values)
     {
         for (size_t i = 0; i < kMaxSets; ++i)
         {
             m_integers[in_slot][i] = (i < in_values.size()) ? in_values[i] : -999;
             m_integerLengths[in_slot][i] = sizeof(SQLINTEGER);
         }
-        SQLBindParameter(m_statement, in_number, in_kind, SQL_C_SLONG, SQL_INTEGER, 0, 0, m_integers[in_slot], 0,
-                         m_integerLengths[in_slot]);
+        SQLBindParameter(m_statement, in_number, in_kind, SQL_C_SLONG, SQL_INTEGER, 0, 0, m_integers[in_slot],
+                         0, m_integerLengths[in_slot]);
     }
 
     // Binds text parameter in_number of the kind to m_texts[in_slot] (one set).
     void BindText(SQLUSMALLINT in_number, SQLSMALLINT in_kind, size_t in_slot, const std::string& in_value)
     {
         std::memset(m_texts[in_slot], 0, sizeof(m_texts[in_slot]));
-        std::strncpy(reinterpret_cast<char*>(m_texts[in_slot]), in_value.c_str(), sizeof(m_texts[in_slot]) - 1);
+        std::strncpy(reinterpret_cast<char*>(m_texts[in_slot]), in_value.c_str(),
+                     sizeof(m_texts[in_slot]) - 1);
         m_textLengths[in_slot] = SQL_NTS;
         SQLBindParameter(m_statement, in_number, in_kind, SQL_C_CHAR, SQL_VARCHAR, 40, 0, m_texts[in_slot],
                          sizeof(m_texts[in_slot]), &m_textLengths[in_slot]);
@@ -113,9 +116,10 @@ protected:
                         SQLCHAR value[64] = {0};
                         SQLLEN indicator = 0;
                         SQLGetData(m_statement, c, SQL_C_CHAR, value, sizeof(value), &indicator);
-                        row += (1 == c ? "" : ":") +
-                               (SQL_NULL_DATA == indicator ? std::string("NULL")
-                                                           : std::string(reinterpret_cast<const char*>(value)));
+                        row +=
+                            (1 == c ? "" : ":") + (SQL_NULL_DATA == indicator
+                                                       ? std::string("NULL")
+                                                       : std::string(reinterpret_cast<const char*>(value)));
                     }
                     result += (result.empty() ? "" : ",") + row;
                 }

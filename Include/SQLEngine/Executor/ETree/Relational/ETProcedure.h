@@ -33,7 +33,8 @@ public:
     // exchanged with the procedure (the return value's first when it has one), are copied. The
     // arguments are taken over, the return-value marker first when in_hasReturnMarker ({? = call
     // ...}). A null procedure or argument list is refused (InvalidArgument).
-    ETProcedure(DSIExtProcedure* in_procedure, const std::vector<Support::SqlTypeMetadata*>& in_parameterTypes,
+    ETProcedure(DSIExtProcedure* in_procedure,
+                const std::vector<Support::SqlTypeMetadata*>& in_parameterTypes,
                 Support::AutoPtr<ETValueList> in_arguments, bool in_hasReturnMarker);
 
     ~ETProcedure() override;

@@ -54,8 +54,9 @@ struct ETProcedureTestTypes
     {
         for (int16_t type : in_types)
         {
-            m_owned.emplace_back(
-                Support::SqlTypeMetadataFactory::GetInstance().CreateNewSqlTypeMetadata(type, false).Detach());
+            m_owned.emplace_back(Support::SqlTypeMetadataFactory::GetInstance()
+                                     .CreateNewSqlTypeMetadata(type, false)
+                                     .Detach());
             m_types.push_back(m_owned.back().get());
         }
     }
@@ -82,18 +83,40 @@ struct ETProcedureMappingCase
 
 // The procedure's parameters are INTEGER (the return value, when it has one), BIGINT, SMALLINT.
 const ETProcedureMappingCase kMappingCases[] = {
-    {"marker and return value: the marker receives it through position 0", true, true, 3,
-     {Support::ZOV_SQL_SINTEGER, Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT}, {0, 1, 2},
-     {false, false, false}, false},
+    {"marker and return value: the marker receives it through position 0",
+     true,
+     true,
+     3,
+     {Support::ZOV_SQL_SINTEGER, Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT},
+     {0, 1, 2},
+     {false, false, false},
+     false},
     // Without a return value the marker takes nothing: it is set NULL and the arguments after
     // it feed the procedure's parameters from the first (BIGINT), not from the second.
-    {"marker without return value: NULL marker, parameters from the first", true, false, 3,
-     {Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT}, {1, 2}, {false, false}, true},
-    {"return value without marker: a value without expression comes first", false, true, 2,
-     {Support::ZOV_SQL_SINTEGER, Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT}, {-1, 0, 1},
-     {true, false, false}, false},
-    {"neither: argument i feeds parameter i", false, false, 2,
-     {Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT}, {0, 1}, {false, false}, false},
+    {"marker without return value: NULL marker, parameters from the first",
+     true,
+     false,
+     3,
+     {Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT},
+     {1, 2},
+     {false, false},
+     true},
+    {"return value without marker: a value without expression comes first",
+     false,
+     true,
+     2,
+     {Support::ZOV_SQL_SINTEGER, Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT},
+     {-1, 0, 1},
+     {true, false, false},
+     false},
+    {"neither: argument i feeds parameter i",
+     false,
+     false,
+     2,
+     {Support::ZOV_SQL_SBIGINT, Support::ZOV_SQL_SSMALLINT},
+     {0, 1},
+     {false, false},
+     false},
 };
 
 TEST(ETProcedureTest, ArgumentsFeedTheParametersWithAndWithoutReturnValue)
@@ -135,7 +158,8 @@ TEST(ETProcedureTest, ArgumentsFeedTheParametersWithAndWithoutReturnValue)
         {
             SCOPED_TRACE(v);
             EXPECT_EQ(c.m_types[v], procedure.Given()[v].m_valueType);
-            ETValueExpr* expected = (c.m_fromArgument[v] < 0) ? nullptr : arguments[c.m_fromArgument[v]].Get();
+            ETValueExpr* expected =
+                (c.m_fromArgument[v] < 0) ? nullptr : arguments[c.m_fromArgument[v]].Get();
             EXPECT_EQ(expected, procedure.Given()[v].m_expression);
             EXPECT_EQ(c.m_isDefault[v], procedure.Given()[v].m_isDefault);
         }
@@ -151,7 +175,8 @@ TEST(ETProcedureTest, AMarkerAskingForTheDefaultPassesTheDefaultFlag)
     procedure.AddResult(new DSI::DSISimpleRowCountResult(0));
     ETParameter* marker = new ETParameter();
     marker->SetIsDefaultValue(true);
-    ETProcedure node(&procedure, types.m_types, ETProcedureTestArguments({SharedPtr<ETValueExpr>(marker)}), false);
+    ETProcedure node(&procedure, types.m_types, ETProcedureTestArguments({SharedPtr<ETValueExpr>(marker)}),
+                     false);
     node.Open(DSI::DSI_FORWARD_ONLY);
     ASSERT_EQ(1u, procedure.Given().size());
     EXPECT_TRUE(procedure.Given()[0].m_isDefault);
@@ -188,7 +213,8 @@ TEST(ETProcedureTest, OpenSetsCursorTypesOnResultSetsAndStandsOnTheFirstResult)
 
     // Past the last result there is none: moves and reads are refused, counts are logic errors.
     EXPECT_FALSE(node.MoveToNextResult());
-    EXPECT_EQ("InvalidOperation", CatchETError([&] { node.Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 0)); }).m_key);
+    EXPECT_EQ("InvalidOperation",
+              CatchETError([&] { node.Move(ETMoveRequest(DSI::DSI_DIR_NEXT, 0)); }).m_key);
     EXPECT_EQ("InvalidOperation", CatchETError([&] { node.RetrieveData(0, request); }).m_key);
     EXPECT_EQ("LogicError", CatchETError([&] { node.GetRowCount(); }).m_key);
     EXPECT_EQ("LogicError", CatchETError([&] { node.GetColumnCount(); }).m_key);
@@ -227,8 +253,10 @@ TEST(ETProcedureTest, ConstructionChecksAndLogText)
 {
     ETTestProcedure procedure({}, false);
     EXPECT_EQ("InvalidArgument",
-              CatchETError([&] { ETProcedure(nullptr, {}, AutoPtr<ETValueList>(new ETValueList()), false); }).m_key);
-    EXPECT_EQ("InvalidArgument", CatchETError([&] { ETProcedure(&procedure, {}, AutoPtr<ETValueList>(), false); }).m_key);
+              CatchETError([&] { ETProcedure(nullptr, {}, AutoPtr<ETValueList>(new ETValueList()), false); })
+                  .m_key);
+    EXPECT_EQ("InvalidArgument",
+              CatchETError([&] { ETProcedure(&procedure, {}, AutoPtr<ETValueList>(), false); }).m_key);
 
     struct NameCase
     {
@@ -269,9 +297,10 @@ TEST(ETProcedureTest, TheNodeIsTheParentOfItsArguments)
 
 TEST(ETProcedureCallTest, TheStatementTakesOnlyAProcedureNode)
 {
-    EXPECT_EQ("InvalidArgument", CatchETError([] { ETProcedureCall call{AutoPtr<ETRelationalExpr>()}; }).m_key);
-    const ETValueTest::CaughtETError other = CatchETError(
-        [] { ETProcedureCall call{AutoPtr<ETRelationalExpr>(new ETTest::TestRelation({1}))}; });
+    EXPECT_EQ("InvalidArgument",
+              CatchETError([] { ETProcedureCall call{AutoPtr<ETRelationalExpr>()}; }).m_key);
+    const ETValueTest::CaughtETError other =
+        CatchETError([] { ETProcedureCall call{AutoPtr<ETRelationalExpr>(new ETTest::TestRelation({1}))}; });
     EXPECT_EQ("InvalidArgument", other.m_key);
     EXPECT_EQ("ETree/Statement/ETProcedureCall", other.m_params.at(1));
 

@@ -33,7 +33,9 @@ namespace ETTest
 class ETProcedureTestRows : public DSI::IResult
 {
 public:
-    explicit ETProcedureTestRows(int in_rows) : m_rows(in_rows), m_position(-1), m_type(DSI::DSI_RESULT_SET) {}
+    explicit ETProcedureTestRows(int in_rows) : m_rows(in_rows), m_position(-1), m_type(DSI::DSI_RESULT_SET)
+    {
+    }
 
     uint32_t BulkFetch(uint32_t, const std::vector<DSI::IBulkProcessor*>&) override { return 0; }
     void CloseCursor() override { m_cursorTypes += "c"; }
@@ -160,7 +162,10 @@ public:
     std::function<void()> m_onRun;
 
 protected:
-    DSI::IResults* DoGetResults() override { return (0 == m_results.GetResultsCount()) ? nullptr : &m_results; }
+    DSI::IResults* DoGetResults() override
+    {
+        return (0 == m_results.GetResultsCount()) ? nullptr : &m_results;
+    }
 
 private:
     bool m_hasReturnValue;
