@@ -267,6 +267,19 @@ TEST_F(ETProcedureResultFactoryTest, AResultKindThatChangesIsRefusedNamingThePro
     EXPECT_EQ("HY000 InvalidArgument FLIPPER", Execute(reverse));
 }
 
+// A procedure whose results stand past their last one reports no current result: refused the
+// same way, not read through a null result.
+TEST_F(ETProcedureResultFactoryTest, AProcedureWithoutCurrentResultIsRefusedNamingIt)
+{
+    ETProcedureResultFactory factory(Call(new DSI::DSISimpleRowCountResult(1)), m_context);
+    factory.Reset(1, false);
+    m_procedure->GetResults()->Reset();
+    m_procedure->GetResults()->Next();
+    ASSERT_EQ(nullptr, m_procedure->GetResults()->GetCurrentResult());
+    EXPECT_EQ("HY000 InvalidArgument FLIPPER", Execute(factory));
+    EXPECT_EQ(0, m_procedure->Runs());
+}
+
 TEST_F(ETProcedureResultFactoryTest, ResultSetsComeOnePerSetAndReadTheirOwnRun)
 {
     ETProcedureTestRows* rows = new ETProcedureTestRows(2);
