@@ -102,6 +102,9 @@ TEST(ETTimestampAddFnTest, MovesByEveryUnit)
         {SQL_CHAR, "SQL_TSI_YEAR", 9998, {1, 1, 1, 0, 0, 0, 0}, {9999, 1, 1, 0, 0, 0, 0}},
         // There is no year 0: a year after 1 BC is AD 1.
         {SQL_CHAR, "SQL_TSI_YEAR", 1, {-1, 6, 1, 0, 0, 0, 0}, {1, 6, 1, 0, 0, 0, 0}},
+        {SQL_CHAR, "SQL_TSI_MONTH", 1, {-1, 12, 15, 0, 0, 0, 0}, {1, 1, 15, 0, 0, 0, 0}},
+        {SQL_CHAR, "SQL_TSI_DAY", 1, {-1, 12, 31, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0}},
+        {SQL_CHAR, "SQL_TSI_SECOND", 1, {-1, 12, 31, 23, 59, 59, 0}, {1, 1, 1, 0, 0, 0, 0}},
         {SQL_CHAR, "SQL_TSI_QUARTER", 1, {2024, 11, 30, 0, 0, 0, 0}, {2025, 2, 28, 0, 0, 0, 0}},
         {SQL_CHAR, "SQL_TSI_QUARTER", -1, {2000, 5, 31, 0, 0, 0, 0}, {2000, 2, 29, 0, 0, 0, 0}},
         {SQL_CHAR, "SQL_TSI_QUARTER", 4, {2023, 8, 31, 0, 0, 0, 0}, {2024, 8, 31, 0, 0, 0, 0}},
@@ -188,6 +191,10 @@ TEST(ETTimestampAddFnTest, RefusesYearsOutsideTheCalendarAndCountsBeyond64Bits)
         // Results before AD 1 are refused too; the year named skips year 0.
         {"SQL_TSI_YEAR", -1, {1, 6, 1, 0, 0, 0, 0}, year, "-1"},
         {"SQL_TSI_YEAR", -2001, {2000, 1, 1, 0, 0, 0, 0}, year, "-2"},
+        {"SQL_TSI_MONTH", -1, {-1, 6, 1, 0, 0, 0, 0}, year, "-1"},
+        // A day-time move from before AD 1 that stays there names the year it starts from.
+        {"SQL_TSI_DAY", -1, {-5, 6, 1, 0, 0, 0, 0}, year, "-5"},
+        {"SQL_TSI_HOUR", 1, {-5, 6, 1, 0, 0, 0, 0}, year, "-5"},
         // Counts far beyond the calendar but inside 64 bits name the year they reach.
         {"SQL_TSI_SECOND", MAX64, {2000, 1, 1, 0, 0, 0, 0}, year, "10000"},
         {"SQL_TSI_DAY", MIN64, {2000, 1, 1, 0, 0, 0, 0}, year, "-1"},
@@ -248,7 +255,9 @@ TEST(ETTimestampAddFnTest, ANullArgumentGivesNullAfterEveryArgumentIsRead)
         (2 == nullAt) ? call.Null(SQL_TYPE_TIMESTAMP)
                       : call.Value<ZOVTimestamp>(SQL_TYPE_TIMESTAMP, ZOVTimestamp(2000, 1, 1, 0, 0, 0, 0));
         ScalarTestArgument* arguments[] = {call.Argument(0), call.Argument(1), call.Argument(2)};
-        const ETScalarFnResult result = call.Run<ETTimestampAddFn>(SQL_TYPE_TIMESTAMP);
+        SharedPtr<ETValueExpr> node(new ETTimestampAddFn(call.Types(), call.TakeArguments()));
+        const ETScalarFnResult result =
+            ETScalarFnCall::Read(node.Get(), MakeScalarTestType(SQL_TYPE_TIMESTAMP));
         EXPECT_TRUE(result.m_isNull);
         for (ScalarTestArgument* argument : arguments)
         {
@@ -310,6 +319,9 @@ TEST(ETTimestampDiffFnTest, CountsWholeUnitsBothWays)
         {"SQL_TSI_YEAR", {1, 1, 1, 0, 0, 0, 0}, {9999, 12, 31, 0, 0, 0, 0}, 9998},
         // There is no year 0: from 1 BC to AD 1 is one year.
         {"SQL_TSI_YEAR", {-1, 6, 1, 0, 0, 0, 0}, {1, 6, 1, 0, 0, 0, 0}, 1},
+        {"SQL_TSI_YEAR", {-2, 6, 1, 0, 0, 0, 0}, {1, 5, 31, 0, 0, 0, 0}, 1},
+        {"SQL_TSI_MONTH", {-1, 12, 15, 0, 0, 0, 0}, {1, 1, 15, 0, 0, 0, 0}, 1},
+        {"SQL_TSI_DAY", {-1, 12, 31, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0}, 1},
         {"SQL_TSI_WEEK", {2024, 1, 1, 0, 0, 0, 0}, {2024, 1, 14, 0, 0, 0, 0}, 1},
         {"SQL_TSI_WEEK", {2024, 1, 1, 0, 0, 0, 0}, {2024, 1, 15, 0, 0, 0, 0}, 2},
         {"SQL_TSI_WEEK", {2024, 1, 1, 12, 0, 0, 0}, {2024, 1, 8, 11, 59, 0, 0}, 0},
