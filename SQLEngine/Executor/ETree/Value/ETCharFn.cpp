@@ -5,7 +5,6 @@
 #include "Support/EncodingInfo.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-
 using namespace Varav::Support;
 
 namespace Varav

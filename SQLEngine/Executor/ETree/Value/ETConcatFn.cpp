@@ -3,7 +3,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-
 using namespace Varav::Support;
 
 namespace Varav
