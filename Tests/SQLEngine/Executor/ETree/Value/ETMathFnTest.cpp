@@ -220,6 +220,8 @@ TEST(ETMathFnTest, ANullArgumentGivesNull)
     {
         ETScalarFnCall call;
         call.Null(SQL_DOUBLE);
+        // Kept past the node, which the run destroys.
+        SharedPtr<ETValueExpr> argument(call.Argument(0));
         ETScalarFnResult result = run(call);
         EXPECT_TRUE(result.m_isNull);
         EXPECT_EQ(1, call.Argument(0)->m_reads);
@@ -295,6 +297,7 @@ TEST(ETMathFnTest, TwoArguments)
                 {
                     c.m_secondNull ? call.Null(SQL_DOUBLE) : call.Value<double>(SQL_DOUBLE, c.m_second);
                 }
+                SharedPtr<ETValueExpr> second(call.Argument(1));
                 ETScalarFnResult result = c.m_run(call);
                 // Both arguments are read, also when the first is NULL.
                 EXPECT_EQ(1, call.Argument(1)->m_reads);
