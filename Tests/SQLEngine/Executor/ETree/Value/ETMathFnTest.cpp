@@ -22,6 +22,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETSinFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETSqrtFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETTanFn.h"
+#include "Support/PlatformAbstraction/RandomSource.h"
 
 #include "Executor/ETree/ETValueTestNodes.h"
 #include "Executor/ETree/Value/ETScalarFnTestSupport.h"
@@ -445,6 +446,21 @@ TEST(ETMathFnTest, RandWithoutASeedDrawsAtEachOpening)
     EXPECT_EQ(drawn.end(), std::adjacent_find(drawn.begin(), drawn.end()));
     // Two nodes do not share one sequence start.
     EXPECT_NE(RandWithoutSeed(), RandWithoutSeed());
+}
+
+uint32_t PinnedRandomNumber()
+{
+    return 0x12345678u;
+}
+
+TEST(ETMathFnTest, RandWithoutASeedStartsFromTheProcesssRandomSource)
+{
+    Varav::Support::RandomSource::s_testSource = &PinnedRandomNumber;
+    const double first = RandWithoutSeed();
+    const double second = RandWithoutSeed();
+    Varav::Support::RandomSource::s_testSource = nullptr;
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, RandWithoutSeed());
 }
 
 TEST(ETMathFnTest, RandLeavesTheApplicationsSequenceAlone)
