@@ -47,7 +47,7 @@ template <class T> bool ETAbsFn<T>::RetrieveData(ETDataRequest& io_request)
     {
         if (std::numeric_limits<T>::min() == value)
         {
-            ETNumericFnUtils::ThrowRangeError(L"ABS");
+            ETNumericFnUtils::FailOutOfRange(L"ABS");
         }
         *result = (value < 0) ? static_cast<T>(-value) : value;
     }

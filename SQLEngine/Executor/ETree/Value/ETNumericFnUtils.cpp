@@ -15,7 +15,7 @@ namespace Varav
 namespace SQLEngine
 {
 
-void ETNumericFnUtils::ThrowRangeError(const wchar_t* in_functionName)
+void ETNumericFnUtils::FailOutOfRange(const wchar_t* in_functionName)
 {
     std::vector<varav_wstring> params;
     params.push_back(varav_wstring(in_functionName));
@@ -43,7 +43,7 @@ void ETNumericFnUtils::CheckExactFits(const ZOVExactNumericType& in_value, const
     negativeLimit.Negate();
     if ((in_value >= limit) || (in_value <= negativeLimit))
     {
-        ThrowRangeError(in_functionName);
+        FailOutOfRange(in_functionName);
     }
 }
 

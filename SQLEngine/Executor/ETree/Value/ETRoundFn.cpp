@@ -45,7 +45,7 @@ template <class F> F RoundFloating(F in_value, int32_t in_digits)
     const F result = static_cast<F>(std::pow(10.0, -in_digits) * std::floor(scaled + 0.5));
     if (!std::isfinite(result))
     {
-        ETNumericFnUtils::ThrowRangeError(L"ROUND");
+        ETNumericFnUtils::FailOutOfRange(L"ROUND");
     }
     return result;
 }

@@ -48,7 +48,7 @@ template <class F> F TruncateFloating(F in_value, int32_t in_digits)
     const F result = static_cast<F>(std::pow(10.0, -in_digits) * cut);
     if (!std::isfinite(result))
     {
-        ETNumericFnUtils::ThrowRangeError(L"TRUNCATE");
+        ETNumericFnUtils::FailOutOfRange(L"TRUNCATE");
     }
     return result;
 }

@@ -23,9 +23,9 @@ class ETNumericFnUtils
 {
 public:
     // Refuses a result out of range: "ScalarFnRangeError" (22003) naming the function.
-    [[noreturn]] static void ThrowRangeError(const wchar_t* in_functionName);
+    [[noreturn]] static void FailOutOfRange(const wchar_t* in_functionName);
 
-    // Refuses (ThrowRangeError) an exact value with more integer digits than the type's
+    // Refuses (FailOutOfRange) an exact value with more integer digits than the type's
     // precision minus its scale allows. A type without a positive precision is not checked.
     static void CheckExactFits(const Support::ZOVExactNumericType& in_value,
                                const Support::SqlTypeMetadata* in_type, const wchar_t* in_functionName);
@@ -38,7 +38,7 @@ public:
 
     // An integer of type T rounded or truncated to in_digits places (in_digits < 0: to tens,
     // hundreds, ...; in_digits >= 0 leaves the value unchanged); a result outside T is refused
-    // with ThrowRangeError.
+    // with FailOutOfRange.
     template <class T>
     static T ScaleInteger(T in_value, int32_t in_digits, bool in_round, const wchar_t* in_functionName)
     {
@@ -61,7 +61,7 @@ public:
                     static_cast<uint64_t>(-(static_cast<int64_t>(std::numeric_limits<T>::min()) + 1)) + 1;
                 if (!ScaleMagnitude(true, magnitude, digits, in_round, result) || (result > limit))
                 {
-                    ThrowRangeError(in_functionName);
+                    FailOutOfRange(in_functionName);
                 }
                 return (0 == result) ? T(0) : static_cast<T>(-static_cast<int64_t>(result - 1) - 1);
             }
@@ -69,7 +69,7 @@ public:
         if (!ScaleMagnitude(false, static_cast<uint64_t>(in_value), digits, in_round, result) ||
             (result > static_cast<uint64_t>(std::numeric_limits<T>::max())))
         {
-            ThrowRangeError(in_functionName);
+            FailOutOfRange(in_functionName);
         }
         return static_cast<T>(result);
     }
