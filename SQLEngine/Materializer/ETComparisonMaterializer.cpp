@@ -1,4 +1,5 @@
 #include "SQLEngine/Materializer/ETComparisonMaterializer.h"
+#include "SQLEngine/Materializer/ETVaravMaterializer.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AEBuilder/AEInvalidAetException.h"
@@ -72,6 +73,11 @@ AutoPtr<ETRelationalExpr> ETComparisonMaterializer::DoMaterialize(AERelationalEx
 {
     AutoPtr<ETMaterializer> materializer =
         m_materializer->GetExecutorContext()->GetExecutor()->CreateMaterializer();
+    ETVaravMaterializer* parent = dynamic_cast<ETVaravMaterializer*>(m_materializer);
+    if (nullptr != parent)
+    {
+        parent->ShareClockReadingWith(materializer.Get());
+    }
     return materializer->MaterializeRelationalExpr(in_node, nullptr);
 }
 

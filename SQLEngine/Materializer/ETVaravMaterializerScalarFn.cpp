@@ -72,6 +72,24 @@ bool CanSkipConversion(const SqlTypeMetadata& in_source, const SqlTypeMetadata& 
 
 } // namespace ETVaravMaterializerScalarFnDetail
 
+const std::shared_ptr<ETClockReading>& ETVaravMaterializer::GetClockReading()
+{
+    if (!m_clockReading)
+    {
+        m_clockReading = std::make_shared<ETClockReading>();
+    }
+    return m_clockReading;
+}
+
+void ETVaravMaterializer::ShareClockReadingWith(ETMaterializer* io_materializer)
+{
+    ETVaravMaterializer* other = dynamic_cast<ETVaravMaterializer*>(io_materializer);
+    if ((nullptr != other) && (other != this))
+    {
+        other->m_clockReading = GetClockReading();
+    }
+}
+
 ETValueExpr* ETVaravMaterializer::MaterializeCustomScalarFn(AECustomScalarFn*)
 {
     // Functions of the data engine are not executed yet.
@@ -90,12 +108,8 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
             arguments = ETMaterializerUtils::MaterializeConvertedValueList(this, in_node->GetArguments(),
                                                                            in_node->GetExpectedArgMetadata());
         }
-        if (!m_clockReading)
-        {
-            m_clockReading = std::make_shared<ETClockReading>();
-        }
         return ETScalarFnFactory::MakeNewScalarFn(in_node, GetExecutorContext()->GetDataEngineContext(),
-                                                  std::move(arguments), m_clockReading);
+                                                  std::move(arguments), GetClockReading());
     }
     AEValueList* arguments = in_node->GetArguments();
     const std::vector<SqlTypeMetadata*>& expected = in_node->GetExpectedArgMetadata();

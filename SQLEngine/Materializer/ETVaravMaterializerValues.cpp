@@ -381,6 +381,7 @@ ETValueExpr* ETVaravMaterializer::MaterializeValueSubQuery(AEValueSubQuery* in_n
     AutoPtr<ETRelationalExpr> subQuery;
     {
         AutoPtr<ETMaterializer> materializer = GetExecutorContext()->GetExecutor()->CreateMaterializer();
+        ShareClockReadingWith(materializer.Get());
         subQuery = materializer->MaterializeRelationalExpr(in_node->GetOperand(), nullptr);
     }
     ETValueExpr* node =

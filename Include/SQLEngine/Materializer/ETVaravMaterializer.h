@@ -82,7 +82,15 @@ public:
     Support::AutoPtr<ETRelationalExpr> MaterializeInsertionTable(AEInsertionTable* in_node, IPushDownContainer* in_container) override;
     Support::AutoPtr<ETRelationalExpr> MaterializeProcedure(AEProcedure* in_node) override;
 
+    // Gives a materializer made for a part of this statement (a sub-query) this materialization's
+    // clock reading, so current date and time calls inside it show the same instant. Another kind
+    // of materializer is left alone.
+    void ShareClockReadingWith(ETMaterializer* io_materializer);
+
 private:
+    // The clock reading, made with the first call that needs it.
+    const std::shared_ptr<ETClockReading>& GetClockReading();
+
     // The clock reading that the current date and time calls of this materialization share (made
     // with the first such call, read when the first of them opens): one execution sees one instant.
     std::shared_ptr<ETClockReading> m_clockReading;

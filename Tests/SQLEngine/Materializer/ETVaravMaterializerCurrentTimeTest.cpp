@@ -95,6 +95,21 @@ TEST_F(ETVaravMaterializerCurrentTimeTest, CallsOfOneMaterializationShowOneInsta
     EXPECT_EQ(2, SteppingClock::Reads());
 }
 
+TEST_F(ETVaravMaterializerCurrentTimeTest, AMaterializerForAPartOfTheStatementSharesItsInstant)
+{
+    // Sub-queries are built by a materializer of their own, which is handed the statement's
+    // clock reading.
+    ETVaravMaterializer& materializer = Prepare("SELECT {fn NOW()} FROM STORE.PEOPLE");
+    ETVaravMaterializer part(materializer.GetExecutorContext());
+    materializer.ShareClockReadingWith(&part);
+    EXPECT_EQ((std::vector<std::string>{"59.0"}), ReadEveryCall(materializer));
+    EXPECT_EQ((std::vector<std::string>{"59.0"}), ReadEveryCall(part));
+    EXPECT_EQ(1, SteppingClock::Reads());
+
+    ETVaravMaterializer other(materializer.GetExecutorContext());
+    EXPECT_EQ((std::vector<std::string>{"0.0"}), ReadEveryCall(other));
+}
+
 } // namespace ETVaravMaterializerCurrentTimeTest
 } // namespace Tests
 } // namespace Varav
