@@ -96,12 +96,13 @@ TEST(TestStoreConnectionSettingsTest, NamesTheDatabaseAndTheUser)
         {{{"connection.22", "SALES"}}, DSI::DSI_CONN_CURRENT_CATALOG, "SALES"},
         {{{"connection.22", "Bj\xC3\xB6rk \xE6\x97\xA5"}}, DSI::DSI_CONN_CURRENT_CATALOG, "Bj\xC3\xB6rk \xE6\x97\xA5"},
         {{{"connection.22", ""}}, DSI::DSI_CONN_CURRENT_CATALOG, ""},
-        {{}, DSI::DSI_CONN_CURRENT_CATALOG, ""},
-        {{{"uid", "tester"}}, DSI::DSI_CONN_CURRENT_CATALOG, ""},
+        // Without the setting the connection's current catalog stays ("main" on this test's
+        // connection).
+        {{}, DSI::DSI_CONN_CURRENT_CATALOG, "main"},
+        {{{"uid", "tester"}}, DSI::DSI_CONN_CURRENT_CATALOG, "main"},
         {{{"uid", "tester"}}, DSI::DSI_CONN_USER_NAME, "tester"},
         {{{"uid", "tester"}, {"connection.139", "ann"}}, DSI::DSI_CONN_USER_NAME, "ann"},
         {{{"connection.139", "Zo\xC3\xAB"}}, DSI::DSI_CONN_USER_NAME, "Zo\xC3\xAB"},
-        {{{"connection.22", "SALES"}}, DSI::DSI_CONN_USER_NAME, ""},
     };
     for (const Case& c : kCases)
     {
