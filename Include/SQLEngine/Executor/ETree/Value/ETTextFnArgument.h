@@ -1,0 +1,121 @@
+// How the text functions (LEFT, SUBSTRING, INSERT, LENGTH, ...) read one character argument and
+// write a character result. Positions and lengths are UTF-16 code units, as in varav_wstring,
+// so that narrow and wide data of the same text give the same results. An argument is read in
+// place whenever its bytes tell the positions cheaply: by bytes (a single-byte encoding, or only
+// ASCII characters in an ASCII-compatible one), by the characters of well-formed UTF-8 without
+// supplementary characters, or by the code units of UTF-16; otherwise it is decoded once.
+// Results read in place are written as byte windows straight from the argument's bytes.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETTEXTFNARGUMENT_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETTEXTFNARGUMENT_H
+
+#include "Support/EncodingType.h"
+#include "Support/varav_wstring.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Varav
+{
+namespace Support
+{
+class SqlData;
+} // namespace Support
+
+namespace SQLEngine
+{
+
+class ETDataRequest;
+
+class ETTextFnArgument
+{
+public:
+    enum Mode
+    {
+        // One byte a unit.
+        TEXT_BYTES,
+        // Well-formed UTF-8, every character in the basic plane: one character a unit.
+        TEXT_UTF8,
+        // UTF-16 little endian: two bytes a unit.
+        TEXT_UTF16,
+        // Decoded into GetText().
+        TEXT_DECODED
+    };
+
+    // A run of bytes of a result made of pieces.
+    struct Piece
+    {
+        const uint8_t* m_bytes;
+        uint32_t m_length;
+    };
+
+    ETTextFnArgument() : m_bytes(nullptr), m_length(0), m_units(0), m_mode(TEXT_BYTES) {}
+
+    // Reads the (non-NULL) value. in_isNarrow: the narrow instance, which reads a single-byte
+    // encoding by its bytes; in_isRawAllowed: whether the value's bytes may be copied into the
+    // result unchanged (its encoding is the result's); when not, the value is decoded.
+    void Read(Support::SqlData& in_data, bool in_isNarrow, bool in_isRawAllowed);
+
+    Mode GetMode() const { return m_mode; }
+    bool IsDecoded() const { return TEXT_DECODED == m_mode; }
+
+    const uint8_t* GetBytes() const { return m_bytes; }
+    uint32_t GetByteLength() const { return m_length; }
+
+    // The length in code units (the decoded text's in TEXT_DECODED).
+    uint32_t GetUnits() const { return m_units; }
+
+    // The byte offset at which the unit starts; in_unit is at most GetUnits(). Not for
+    // TEXT_DECODED.
+    uint32_t GetByteOffset(uint32_t in_unit) const;
+
+    // The decoded value (TEXT_DECODED only).
+    const Support::varav_wstring& GetText() const { return m_text; }
+
+    // The value decoded, in any mode.
+    Support::varav_wstring Decode() const;
+
+    // The units left once trailing blanks are removed: spaces only (in_withTabs false), or
+    // spaces and tabs.
+    uint32_t GetTrimmedUnits(bool in_withTabs) const;
+
+    // The code point of the first character (0 when the value is empty).
+    int32_t GetFirstCodePoint() const;
+
+    // Writes the units [in_start, in_start + in_count) of the value (both within the value) as
+    // the request's window: raw bytes, or the decoded text's part through the text path.
+    bool WriteUnits(ETDataRequest& io_request, uint32_t in_start, uint32_t in_count) const;
+
+    // Writes the window [offset, offset + maximum) of the pieces joined, straight into the
+    // request's value; a window cut by the maximum ends on a whole code unit of the result's
+    // encoding (unless the maximum is smaller than one). True when bytes remain.
+    static bool WritePieces(ETDataRequest& io_request, const Piece* in_pieces, size_t in_count);
+
+    // Writes the text through the request's text path (converted into the result's encoding).
+    static bool WriteText(ETDataRequest& io_request, const Support::varav_wstring& in_text);
+
+    // Writes the value upper- or lower-cased (full Unicode case mapping of ICU's default
+    // locale). ASCII data whose bytes can be copied are mapped byte by byte in the window.
+    static bool WriteCaseMapped(ETDataRequest& io_request, Support::SqlData& in_data, bool in_isUpper);
+
+    // Whether every byte is below 0x80.
+    static bool IsAscii(const uint8_t* in_bytes, uint32_t in_length);
+
+    // The encoding of the value's type.
+    static Support::EncodingType EncodingOf(const Support::SqlData& in_data);
+
+    // The encoding of the request's result value.
+    static Support::EncodingType ResultEncoding(const ETDataRequest& in_request);
+
+private:
+    const uint8_t* m_bytes;
+    uint32_t m_length;
+    uint32_t m_units;
+    Mode m_mode;
+    Support::EncodingType m_encoding = Support::ENC_UNSPECIFIED;
+    Support::varav_wstring m_text;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif

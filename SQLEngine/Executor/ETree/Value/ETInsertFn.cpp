@@ -1,0 +1,81 @@
+#include "SQLEngine/Executor/ETree/Value/ETInsertFn.h"
+
+#include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+template <class StringT>
+ETInsertFn<StringT>::ETInsertFn(const std::vector<SqlTypeMetadata*>& in_metadata,
+                                AutoPtr<ETValueList> in_arguments)
+    : ETQuaternaryFnT<unsigned char, int, int, unsigned char>(in_metadata, std::move(in_arguments))
+{
+}
+
+template <class StringT> ETInsertFn<StringT>::~ETInsertFn() {}
+
+template <class StringT> varav_wstring ETInsertFn<StringT>::GetLogString() const
+{
+    return varav_wstring(L"ETInsertFn");
+}
+
+template <class StringT> bool ETInsertFn<StringT>::RetrieveData(ETDataRequest& io_request)
+{
+    const bool isNull1 = RetrieveArgument1();
+    const bool isNull2 = RetrieveArgument2();
+    const bool isNull3 = RetrieveArgument3();
+    const bool isNull4 = RetrieveArgument4();
+    if (isNull1 || isNull2 || isNull3 || isNull4)
+    {
+        return SetResultNull(io_request);
+    }
+    SqlData* first = m_argRequest1.GetSqlData();
+    SqlData* second = m_argRequest4.GetSqlData();
+    const EncodingType encoding = ETTextFnArgument::ResultEncoding(io_request);
+    // The inserted string is copied as it is when the result has its encoding (and, in wide
+    // data, whole code units).
+    const bool isSecondRaw = (ETTextFnArgument::EncodingOf(*second) == encoding) &&
+                             (std::is_same<StringT, std::string>::value || (0 == (second->GetLength() % 2)));
+    ETTextFnArgument text;
+    text.Read(*first, std::is_same<StringT, std::string>::value,
+              isSecondRaw && (ETTextFnArgument::EncodingOf(*first) == encoding));
+
+    // The start clamped into [1, L + 1] (L the units of string1), the removed units into what
+    // follows it.
+    const int64_t units = text.GetUnits();
+    const int64_t at = std::min<int64_t>(std::max<int64_t>(static_cast<int64_t>(*m_argValue2) - 1, 0), units);
+    const int64_t removed = std::min<int64_t>(std::max<int64_t>(*m_argValue3, 0), units - at);
+    if (!text.IsDecoded())
+    {
+        // The window is taken from the three parts; the whole result is never built.
+        const uint32_t head = text.GetByteOffset(static_cast<uint32_t>(at));
+        const uint32_t tail = text.GetByteOffset(static_cast<uint32_t>(at + removed));
+        const ETTextFnArgument::Piece pieces[3] = {
+            {text.GetBytes(), head},
+            {(0 == second->GetLength()) ? nullptr : static_cast<const uint8_t*>(second->GetBuffer()),
+             second->GetLength()},
+            {text.GetBytes() + tail, text.GetByteLength() - tail}};
+        return ETTextFnArgument::WritePieces(io_request, pieces, 3);
+    }
+    ETTextFnArgument inserted;
+    inserted.Read(*second, std::is_same<StringT, std::string>::value, false);
+    varav_wstring result = text.GetText().Substr(0, static_cast<int>(at));
+    result += inserted.GetText();
+    result += text.GetText().Substr(static_cast<int>(at + removed));
+    return ETTextFnArgument::WriteText(io_request, result);
+}
+
+template class ETInsertFn<std::string>;
+template class ETInsertFn<varav_wstring>;
+
+} // namespace SQLEngine
+} // namespace Varav

@@ -1,0 +1,52 @@
+#include "SQLEngine/Executor/ETree/Value/ETRightFn.h"
+
+#include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+using namespace Varav::Support;
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+template <class StringT>
+ETRightFn<StringT>::ETRightFn(const std::vector<SqlTypeMetadata*>& in_metadata,
+                              AutoPtr<ETValueList> in_arguments)
+    : ETBinaryFnT<unsigned char, int>(in_metadata, std::move(in_arguments))
+{
+}
+
+template <class StringT> ETRightFn<StringT>::~ETRightFn() {}
+
+template <class StringT> varav_wstring ETRightFn<StringT>::GetLogString() const
+{
+    return varav_wstring(L"ETRightFn");
+}
+
+template <class StringT> bool ETRightFn<StringT>::RetrieveData(ETDataRequest& io_request)
+{
+    const bool isNull1 = RetrieveArgument1();
+    const bool isNull2 = RetrieveArgument2();
+    if (isNull1 || isNull2)
+    {
+        return SetResultNull(io_request);
+    }
+    SqlData* value = m_argRequest1.GetSqlData();
+    ETTextFnArgument text;
+    text.Read(*value, std::is_same<StringT, std::string>::value,
+              ETTextFnArgument::EncodingOf(*value) == ETTextFnArgument::ResultEncoding(io_request));
+    const int64_t count = std::max<int64_t>(*m_argValue2, 0);
+    const uint32_t kept = static_cast<uint32_t>(std::min<int64_t>(count, text.GetUnits()));
+    return text.WriteUnits(io_request, text.GetUnits() - kept, kept);
+}
+
+template class ETRightFn<std::string>;
+template class ETRightFn<varav_wstring>;
+
+} // namespace SQLEngine
+} // namespace Varav
