@@ -9,6 +9,7 @@
 #include "SQLEngine/DSIExt/SESqlError.h"
 #include "SQLEngine/DSIExt/SESqlErrorException.h"
 #include "SQLEngine/Executor/ETree/ETConvertFactory.h"
+#include "SQLEngine/Executor/ETree/Value/ETClockReading.h"
 #include "SQLEngine/Executor/ETree/Value/ETConvert.h"
 #include "SQLEngine/Executor/ETree/Value/ETScalarFnFactory.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
@@ -89,8 +90,12 @@ ETValueExpr* ETVaravMaterializer::MaterializeScalarFn(AEScalarFn* in_node)
             arguments = ETMaterializerUtils::MaterializeConvertedValueList(this, in_node->GetArguments(),
                                                                            in_node->GetExpectedArgMetadata());
         }
+        if (!m_clockReading)
+        {
+            m_clockReading = std::make_shared<ETClockReading>();
+        }
         return ETScalarFnFactory::MakeNewScalarFn(in_node, GetExecutorContext()->GetDataEngineContext(),
-                                                  std::move(arguments));
+                                                  std::move(arguments), m_clockReading);
     }
     AEValueList* arguments = in_node->GetArguments();
     const std::vector<SqlTypeMetadata*>& expected = in_node->GetExpectedArgMetadata();

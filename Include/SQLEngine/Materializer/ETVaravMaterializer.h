@@ -8,10 +8,14 @@
 
 #include "SQLEngine/Materializer/ETMaterializer.h"
 
+#include <memory>
+
 namespace Varav
 {
 namespace SQLEngine
 {
+
+class ETClockReading;
 
 class ETVaravMaterializer : public ETMaterializer
 {
@@ -77,6 +81,11 @@ public:
     Support::AutoPtr<ETRelationalExpr> MaterializeUnion(AEUnion* in_node, IPushDownContainer* in_container) override;
     Support::AutoPtr<ETRelationalExpr> MaterializeInsertionTable(AEInsertionTable* in_node, IPushDownContainer* in_container) override;
     Support::AutoPtr<ETRelationalExpr> MaterializeProcedure(AEProcedure* in_node) override;
+
+private:
+    // The clock reading that the current date and time calls of this materialization share (made
+    // with the first such call, read when the first of them opens): one execution sees one instant.
+    std::shared_ptr<ETClockReading> m_clockReading;
 };
 
 } // namespace SQLEngine

@@ -30,7 +30,8 @@ const char* const SOURCE = "ETree/Value/ETScalarFnFactory";
 } // namespace
 
 ETValueExpr* ETScalarFnFactory::MakeNewScalarFn(AEScalarFn* in_fn, DSIExtDataEngineContext* in_context,
-                                                AutoPtr<ETValueList> in_arguments)
+                                                AutoPtr<ETValueList> in_arguments,
+                                                const std::shared_ptr<ETClockReading>& in_clockReading)
 {
     switch (in_fn->GetScalarFnID())
     {
@@ -82,7 +83,7 @@ ETValueExpr* ETScalarFnFactory::MakeNewScalarFn(AEScalarFn* in_fn, DSIExtDataEng
     case SE_SCALAR_FN_WEEK:
     case SE_SCALAR_FN_WEEK_ISO:
     case SE_SCALAR_FN_YEAR:
-        return MakeDatetimeFn(in_fn, in_arguments);
+        return MakeDatetimeFn(in_fn, in_arguments, in_clockReading);
     case SE_SCALAR_FN_ABS:
     case SE_SCALAR_FN_CEILING:
     case SE_SCALAR_FN_FLOOR:

@@ -11,6 +11,7 @@
 #include "Support/AutoPtr.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Varav
 {
@@ -24,6 +25,7 @@ namespace SQLEngine
 
 class AEScalarFn;
 class DSIExtDataEngineContext;
+class ETClockReading;
 class ETValueExpr;
 class ETValueList;
 
@@ -33,9 +35,12 @@ public:
     // A new node for the call, owned by the caller. The argument list (null or empty for a call
     // without arguments) passes to the node. Errors: an id past the last (InvalidArgument); a
     // type no class serves (InvalidSqlDataType, HY004); EXTRACT of a field the interval lacks
-    // (InvalidExtractType, 42000); CAST and CONVERT (LogicError).
+    // (InvalidExtractType, 42000); CAST and CONVERT (LogicError). The current date and time
+    // functions take their value from in_clockReading, shared by all such calls of one
+    // materialization; without one each node reads the clock whenever it opens.
     static ETValueExpr* MakeNewScalarFn(AEScalarFn* in_fn, DSIExtDataEngineContext* in_context,
-                                        Support::AutoPtr<ETValueList> in_arguments);
+                                        Support::AutoPtr<ETValueList> in_arguments,
+                                        const std::shared_ptr<ETClockReading>& in_clockReading = nullptr);
 
     // Refuses the type (InvalidSqlDataType, HY004) with its name, the factory's source file and
     // the line given.
@@ -59,7 +64,8 @@ private:
     static ETValueExpr* MakeSearchFn(AEScalarFn* in_fn, Support::AutoPtr<ETValueList>& io_arguments);
 
     // The current date and time, the date parts, the day and month names, the weeks, EXTRACT.
-    static ETValueExpr* MakeDatetimeFn(AEScalarFn* in_fn, Support::AutoPtr<ETValueList>& io_arguments);
+    static ETValueExpr* MakeDatetimeFn(AEScalarFn* in_fn, Support::AutoPtr<ETValueList>& io_arguments,
+                                       const std::shared_ptr<ETClockReading>& in_clockReading);
 
     // TIMESTAMPADD and TIMESTAMPDIFF.
     static ETValueExpr* MakeTimestampFn(AEScalarFn* in_fn, Support::AutoPtr<ETValueList>& io_arguments);

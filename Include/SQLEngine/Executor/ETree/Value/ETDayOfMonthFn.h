@@ -1,0 +1,28 @@
+// DAYOFMONTH: the day of the month of a timestamp, 1 to 31.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETDAYOFMONTHFN_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETDAYOFMONTHFN_H
+
+#include "SQLEngine/Executor/ETree/Value/ETTimestampPartFnT.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class ETDayOfMonthFn final : public ETTimestampPartFnT<ETDayOfMonthFn>
+{
+public:
+    ETDayOfMonthFn(const std::vector<Support::SqlTypeMetadata*>& in_metadata,
+                   Support::AutoPtr<ETValueList> in_arguments);
+    ~ETDayOfMonthFn() override;
+
+    Support::varav_wstring GetLogString() const override;
+
+    // The result for a non-NULL timestamp.
+    static int32_t Compute(const Support::ZOVTimestamp& in_value);
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif
