@@ -1,8 +1,24 @@
 #include "SQLEngine/Executor/ETree/Value/ETScalarFnFactory.h"
 
-#include "SQLEngine/DSIExt/SESqlError.h"
-#include "SQLEngine/DSIExt/SESqlErrorException.h"
+#include "SQLEngine/AETree/Value/AEScalarFn.h"
+#include "SQLEngine/DSIExt/SEScalarFnID.h"
+#include "SQLEngine/DSIExt/SEThrow.h"
+#include "SQLEngine/Executor/ETree/Value/ETLTrimFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETLocate2Fn.h"
+#include "SQLEngine/Executor/ETree/Value/ETLocate3Fn.h"
+#include "SQLEngine/Executor/ETree/Value/ETRTrimFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETRepeatFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETReplaceFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETSoundExFn.h"
+#include "SQLEngine/Executor/ETree/Value/ETSpaceFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <vector>
 
 using namespace Varav::Support;
 
@@ -11,10 +27,140 @@ namespace Varav
 namespace SQLEngine
 {
 
-ETValueExpr* ETScalarFnFactory::MakeSearchFn(AEScalarFn*, AutoPtr<ETValueList>&)
+namespace ETScalarFnFactorySearchImpl
 {
-    // STUB: refused until the family's functions are built.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+
+// The lines that the type errors of the search functions name.
+const uint32_t LOCATE_2_LINE = 572;
+const uint32_t LOCATE_3_LINE = 577;
+const uint32_t LTRIM_LINE = 592;
+const uint32_t REPEAT_LINE = 640;
+const uint32_t REPLACE_LINE = 661;
+const uint32_t RTRIM_LINE = 676;
+const uint32_t SOUNDEX_LINE = 701;
+const uint32_t SPACE_LINE = 706;
+
+// The expected type of the argument at the index, or null when the call has fewer.
+const SqlTypeMetadata* ExpectedType(AEScalarFn* in_fn, size_t in_index)
+{
+    const std::vector<SqlTypeMetadata*>& expected = in_fn->GetExpectedArgMetadata();
+    return (in_index < expected.size()) ? expected[in_index] : nullptr;
+}
+
+bool IsCharacter(const SqlTypeMetadata* in_type)
+{
+    return (nullptr != in_type) &&
+           (ETScalarFnFactory::IsNarrowCharacter(in_type) || ETScalarFnFactory::IsWideCharacter(in_type));
+}
+
+bool IsNarrow(const SqlTypeMetadata* in_type)
+{
+    return (nullptr != in_type) && ETScalarFnFactory::IsNarrowCharacter(in_type);
+}
+
+// Counts and starts are read as 32-bit integers.
+bool IsInteger(const SqlTypeMetadata* in_type)
+{
+    return (nullptr != in_type) && (SQL_INTEGER == in_type->GetSqlType());
+}
+
+} // namespace ETScalarFnFactorySearchImpl
+
+ETValueExpr* ETScalarFnFactory::MakeSearchFn(AEScalarFn* in_fn, AutoPtr<ETValueList>& io_arguments)
+{
+    using namespace ETScalarFnFactorySearchImpl;
+    const SqlTypeMetadata* result = in_fn->GetMetadata();
+    const std::vector<SqlTypeMetadata*>& expected = in_fn->GetExpectedArgMetadata();
+    const SqlTypeMetadata* first = ExpectedType(in_fn, 0);
+    const SqlTypeMetadata* second = ExpectedType(in_fn, 1);
+    const SqlTypeMetadata* third = ExpectedType(in_fn, 2);
+
+    switch (in_fn->GetScalarFnID())
+    {
+    case SE_SCALAR_FN_LOCATE_2:
+    case SE_SCALAR_FN_LOCATE_3:
+    {
+        // By the pattern's type; a narrow pattern in a wide string is searched for by
+        // characters, as the wide instance does.
+        const bool isThree = (SE_SCALAR_FN_LOCATE_3 == in_fn->GetScalarFnID());
+        const uint32_t line = isThree ? LOCATE_3_LINE : LOCATE_2_LINE;
+        if (!IsCharacter(first) || !IsCharacter(second) || (isThree && !IsInteger(third)))
+        {
+            ThrowTypeError(result, line);
+        }
+        const bool isNarrow = IsNarrow(first) && IsNarrow(second);
+        if (isThree)
+        {
+            return isNarrow ? static_cast<ETValueExpr*>(
+                                  new ETLocate3Fn<std::string>(expected, std::move(io_arguments)))
+                            : new ETLocate3Fn<varav_wstring>(expected, std::move(io_arguments));
+        }
+        return isNarrow ? static_cast<ETValueExpr*>(
+                              new ETLocate2Fn<std::string>(expected, std::move(io_arguments)))
+                        : new ETLocate2Fn<varav_wstring>(expected, std::move(io_arguments));
+    }
+    case SE_SCALAR_FN_LTRIM:
+    case SE_SCALAR_FN_RTRIM:
+    {
+        // By the result's type; the argument has the same character class.
+        const bool isLeft = (SE_SCALAR_FN_LTRIM == in_fn->GetScalarFnID());
+        const uint32_t line = isLeft ? LTRIM_LINE : RTRIM_LINE;
+        const bool isNarrow = IsNarrowCharacter(result);
+        if ((!isNarrow && !IsWideCharacter(result)) || !IsCharacter(first) || (isNarrow != IsNarrow(first)))
+        {
+            ThrowTypeError(result, line);
+        }
+        if (isLeft)
+        {
+            return isNarrow ? static_cast<ETValueExpr*>(
+                                  new ETLTrimFn<std::string>(expected, std::move(io_arguments)))
+                            : new ETLTrimFn<varav_wstring>(expected, std::move(io_arguments));
+        }
+        return isNarrow
+                   ? static_cast<ETValueExpr*>(new ETRTrimFn<std::string>(expected, std::move(io_arguments)))
+                   : new ETRTrimFn<varav_wstring>(expected, std::move(io_arguments));
+    }
+    case SE_SCALAR_FN_REPLACE:
+    {
+        // By the result's type; the narrow instance matches bytes, so its arguments are narrow.
+        const bool isNarrow = IsNarrowCharacter(result);
+        if ((!isNarrow && !IsWideCharacter(result)) || !IsCharacter(first) || !IsCharacter(second) ||
+            !IsCharacter(third) || (isNarrow && (!IsNarrow(first) || !IsNarrow(second) || !IsNarrow(third))))
+        {
+            ThrowTypeError(result, REPLACE_LINE);
+        }
+        return isNarrow ? static_cast<ETValueExpr*>(
+                              new ETReplaceFn<std::string>(expected, std::move(io_arguments)))
+                        : new ETReplaceFn<varav_wstring>(expected, std::move(io_arguments));
+    }
+    case SE_SCALAR_FN_SOUNDEX:
+    {
+        if (IsNarrow(first))
+        {
+            return new ETSoundExFn<std::string>(expected, std::move(io_arguments));
+        }
+        if (IsCharacter(first))
+        {
+            return new ETSoundExFn<varav_wstring>(expected, std::move(io_arguments));
+        }
+        ThrowTypeError(result, SOUNDEX_LINE);
+    }
+    case SE_SCALAR_FN_REPEAT:
+        // One class over the argument's bytes, narrow or wide.
+        if (!IsCharacter(first) || !IsInteger(second) || !IsCharacter(result))
+        {
+            ThrowTypeError(result, REPEAT_LINE);
+        }
+        return new ETRepeatFn(expected, std::move(io_arguments));
+    case SE_SCALAR_FN_SPACE:
+        if (!IsInteger(first) || !IsCharacter(result))
+        {
+            ThrowTypeError(result, SPACE_LINE);
+        }
+        return new ETSpaceFn(expected, std::move(io_arguments), result->GetEncoding());
+    default:
+        SETHROW_INVALID_ARG_IN("ETree/Value/ETScalarFnFactory");
+    }
 }
 
 } // namespace SQLEngine
