@@ -1,0 +1,27 @@
+// EXP(x): e to the power x.
+#ifndef VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETEXPFN_H
+#define VARAV_SQLENGINE_EXECUTOR_ETREE_VALUE_ETEXPFN_H
+
+#include "SQLEngine/Executor/ETree/Value/ETUnaryMathFn.h"
+
+namespace Varav
+{
+namespace SQLEngine
+{
+
+class ETExpFn : public ETUnaryMathFn
+{
+public:
+    ETExpFn(const std::vector<Support::SqlTypeMetadata*>& in_metadata,
+            Support::AutoPtr<ETValueList> in_arguments);
+
+    Support::varav_wstring GetLogString() const override;
+
+protected:
+    double Compute(double in_value) const override;
+};
+
+} // namespace SQLEngine
+} // namespace Varav
+
+#endif
