@@ -70,8 +70,7 @@ std::vector<FunctionWindowsCase> FunctionWindowsCases()
         {"SELECT {fn CONCAT({fn REPEAT('\xC3\xA9\xE2\x82\xAC', 700)}, {fn REPEAT('x\xF0\x9F\x98\x80', 300)})}",
          FunctionWindowsRepeat("\xC3\xA9\xE2\x82\xAC", 700) + FunctionWindowsRepeat("x\xF0\x9F\x98\x80", 300)},
         {"SELECT {fn REPLACE({fn REPEAT('ab', 2000)}, 'b', '\xC3\xBF!')}", FunctionWindowsRepeat("a\xC3\xBF!", 2000)},
-        // SPACE gives at most 255 blanks.
-        {"SELECT {fn SPACE(100000)}", std::string(255, ' ')},
+        {"SELECT {fn SPACE(100000)}", std::string(100000, ' ')},
         {"SELECT {fn CONCAT(LV, {fn REPEAT(WV, 50)})} FROM TEXTS WHERE ID = 4",
          "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC" + FunctionWindowsRepeat("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 50)},
         {"SELECT {fn REPLACE({fn REPEAT(V, 300)}, 'b', 'BBB')} FROM TEXTS WHERE ID = 1", FunctionWindowsRepeat("aBBBc", 300)},
