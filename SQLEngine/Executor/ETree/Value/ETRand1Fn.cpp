@@ -12,7 +12,7 @@ namespace SQLEngine
 {
 
 ETRand1Fn::ETRand1Fn(const std::vector<SqlTypeMetadata*>& in_metadata, AutoPtr<ETValueList> in_arguments)
-    : ETUnaryFnT<int>(in_metadata, std::move(in_arguments))
+    : ETUnaryFnT<int>(in_metadata, std::move(in_arguments)), m_generator(0)
 {
 }
 

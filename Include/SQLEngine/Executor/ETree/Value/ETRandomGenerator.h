@@ -18,6 +18,9 @@ public:
     // generators differ.
     ETRandomGenerator();
 
+    // Starts at the seed, drawing nothing from the process's source.
+    explicit ETRandomGenerator(uint64_t in_seed) : m_state(in_seed) {}
+
     // Restarts the sequence: the same seed always gives the same numbers.
     void Seed(uint64_t in_seed) { m_state = in_seed; }
 

@@ -22,6 +22,7 @@
 #include "SQLEngine/Executor/ETree/Value/ETSinFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETSqrtFn.h"
 #include "SQLEngine/Executor/ETree/Value/ETTanFn.h"
+#include "Support/PlatformAbstraction/RandomSource.h"
 
 #include "Executor/ETree/ETValueTestNodes.h"
 #include "Executor/ETree/Value/ETScalarFnTestSupport.h"
@@ -220,6 +221,8 @@ TEST(ETMathFnTest, ANullArgumentGivesNull)
     {
         ETScalarFnCall call;
         call.Null(SQL_DOUBLE);
+        // Kept past the node, which the run destroys.
+        SharedPtr<ETValueExpr> argument(call.Argument(0));
         ETScalarFnResult result = run(call);
         EXPECT_TRUE(result.m_isNull);
         EXPECT_EQ(1, call.Argument(0)->m_reads);
@@ -295,6 +298,7 @@ TEST(ETMathFnTest, TwoArguments)
                 {
                     c.m_secondNull ? call.Null(SQL_DOUBLE) : call.Value<double>(SQL_DOUBLE, c.m_second);
                 }
+                SharedPtr<ETValueExpr> second(call.Argument(1));
                 ETScalarFnResult result = c.m_run(call);
                 // Both arguments are read, also when the first is NULL.
                 EXPECT_EQ(1, call.Argument(1)->m_reads);
@@ -442,6 +446,21 @@ TEST(ETMathFnTest, RandWithoutASeedDrawsAtEachOpening)
     EXPECT_EQ(drawn.end(), std::adjacent_find(drawn.begin(), drawn.end()));
     // Two nodes do not share one sequence start.
     EXPECT_NE(RandWithoutSeed(), RandWithoutSeed());
+}
+
+uint32_t PinnedRandomNumber()
+{
+    return 0x12345678u;
+}
+
+TEST(ETMathFnTest, RandWithoutASeedStartsFromTheProcesssRandomSource)
+{
+    Varav::Support::RandomSource::s_testSource = &PinnedRandomNumber;
+    const double first = RandWithoutSeed();
+    const double second = RandWithoutSeed();
+    Varav::Support::RandomSource::s_testSource = nullptr;
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, RandWithoutSeed());
 }
 
 TEST(ETMathFnTest, RandLeavesTheApplicationsSequenceAlone)
