@@ -1,6 +1,7 @@
 #include "SQLEngine/Materializer/ETMaterializer.h"
 
 #include "SQLEngine/AETree/Relational/AERelationalExpr.h"
+#include "SQLEngine/AETree/Statement/AEProcedureCall.h"
 #include "SQLEngine/AETree/Statement/AEQuery.h"
 #include "SQLEngine/AETree/Value/AEValueList.h"
 #include "SQLEngine/DSIExt/DSIExtCustomBehaviorProvider.h"
@@ -11,6 +12,7 @@
 #include "SQLEngine/DSIExt/SEThrow.h"
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
+#include "SQLEngine/Executor/ETree/Statement/ETProcedureCall.h"
 #include "SQLEngine/Executor/ETree/Statement/ETQuery.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueExpr.h"
 #include "SQLEngine/Executor/ETree/Value/ETValueList.h"
@@ -101,10 +103,14 @@ AutoPtr<ETStatement> ETMaterializer::MaterializeQuery(AEQuery* in_node)
     return AutoPtr<ETStatement>(new ETQuery(std::move(root)));
 }
 
-// Procedure calls are not executed yet.
-AutoPtr<ETStatement> ETMaterializer::MaterializeProcedureCall(AEProcedureCall*)
+AutoPtr<ETStatement> ETMaterializer::MaterializeProcedureCall(AEProcedureCall* in_node)
 {
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    if (nullptr == in_node)
+    {
+        SETHROW_INVALID_ARG_IN("Materializer/ETMaterializer");
+    }
+    AutoPtr<ETRelationalExpr> procedure(MaterializeProcedure(in_node->GetProcedure()));
+    return AutoPtr<ETStatement>(new ETProcedureCall(std::move(procedure)));
 }
 
 // Statements the engine never executes.

@@ -620,18 +620,26 @@ ETMaterializerUtils::MaterializeConvertedValueList(ETMaterializer* in_materializ
         SETHROW_INVALID_ARG_IN("Materializer/ETMaterializerUtils");
     }
     const uint32_t count = in_list->GetChildCount();
-    // A procedure with a return value expects its type first; a call that does not bind the
-    // return value skips it.
-    size_t shift = 0;
+    // The expected types of a procedure with a return value begin with the return value's. A
+    // call without a return-value marker ({call p(...)}) supplies no value for it, whatever its
+    // first argument is (a marker, a literal or any expression): its arguments start at the
+    // second type. A call with a marker for a procedure without a return value has one argument
+    // more than types: the marker takes none, and the others start at the first type.
+    int64_t shift = 0;
     AENode* parent = in_list->GetParent();
     if ((nullptr != parent) && (AE_NT_PROCEDURE == parent->GetNodeType()) && !in_expectedTypes.empty() &&
-        (0 != count) && parent->GetAsRelationalExpr()->GetAsProcedure()->HasReturnValue())
+        (0 != count))
     {
-        AEValueExpr* first = in_list->GetElement(0);
-        if ((AE_NT_PARAMETER == first->GetNodeType()) &&
-            (DSI::PARAM_RETURN_VALUE != first->GetAsParameter()->GetParameterType()))
+        AEProcedure* procedure = parent->GetAsRelationalExpr()->GetAsProcedure();
+        const bool procedureReturns = procedure->GetProcedure()->HasReturnValue();
+        const bool callReturns = procedure->HasReturnValue();
+        if (procedureReturns && !callReturns)
         {
             shift = 1;
+        }
+        else if (!procedureReturns && callReturns)
+        {
+            shift = -1;
         }
     }
     IWarningListener* listener = in_materializer->GetExecutorContext()->GetWarningListener();
@@ -644,10 +652,11 @@ ETMaterializerUtils::MaterializeConvertedValueList(ETMaterializer* in_materializ
         {
             SETHROW_INVALID_ARG_IN("./Include/ETree/ETNodeListT");
         }
-        const size_t position = index + shift;
-        if ((position < in_expectedTypes.size()) && (nullptr != in_expectedTypes[position]))
+        const int64_t position = static_cast<int64_t>(index) + shift;
+        if ((0 <= position) && (position < static_cast<int64_t>(in_expectedTypes.size())) &&
+            (nullptr != in_expectedTypes[static_cast<size_t>(position)]))
         {
-            AddConversionNode(element, *in_expectedTypes[position], node, listener);
+            AddConversionNode(element, *in_expectedTypes[static_cast<size_t>(position)], node, listener);
         }
         list->AddNode(node);
     }

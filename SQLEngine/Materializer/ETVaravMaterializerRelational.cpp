@@ -34,6 +34,7 @@
 #include "SQLEngine/Executor/ETree/Boolean/ETBooleanExpr.h"
 #include "SQLEngine/Executor/ETree/Relational/ETDistinctMove.h"
 #include "SQLEngine/Executor/ETree/Relational/ETDummyTable.h"
+#include "SQLEngine/Executor/ETree/Relational/ETProcedure.h"
 #include "SQLEngine/Executor/ETree/Relational/ETProject.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalCache.h"
 #include "SQLEngine/Executor/ETree/Relational/ETRelationalExpr.h"
@@ -499,10 +500,24 @@ AutoPtr<ETRelationalExpr> ETVaravMaterializer::MaterializeInsertionTable(AEInser
     return result;
 }
 
-AutoPtr<ETRelationalExpr> ETVaravMaterializer::MaterializeProcedure(AEProcedure*)
+AutoPtr<ETRelationalExpr> ETVaravMaterializer::MaterializeProcedure(AEProcedure* in_node)
 {
-    // Procedures as relations are not executed yet.
-    throw SESqlErrorException(SESqlError(SE_ERR_FEATURE_NOT_SUPPORTED));
+    if (nullptr == in_node)
+    {
+        SETHROW_INVALID_ARG_IN(SOURCE_PATH);
+    }
+    const std::vector<SqlTypeMetadata*>& types = in_node->GetExpectedArgMetadata();
+    AutoPtr<ETValueList> arguments;
+    if (in_node->HasArguments())
+    {
+        arguments = ETMaterializerUtils::MaterializeConvertedValueList(this, in_node->GetArguments(), types);
+    }
+    else
+    {
+        arguments = AutoPtr<ETValueList>(new ETValueList());
+    }
+    return AutoPtr<ETRelationalExpr>(
+        new ETProcedure(in_node->GetProcedure(), types, std::move(arguments), in_node->HasReturnValue()));
 }
 
 } // namespace SQLEngine

@@ -439,11 +439,11 @@ TEST_F(DSIExtQueryExecutorDescribeTest, ResultFactoriesFollowTheStatementKind)
     EXPECT_EQ("DEPT_ID/DEPT_ID INTEGER(10) NOT NULL; TITLE/TITLE VARCHAR(30)",
               DescribedColumns(described->GetCurrentResult()));
 
-    // Nothing runs yet.
+    // Nothing runs before a Reset names the number of parameter sets.
     std::vector<IParameterSource*> none;
     CaughtError caught = CatchError([&] { procedure->ExecuteCurrentParameterSet(none, none, nullptr); });
-    EXPECT_EQ("FeatureNotSupported", caught.m_key);
-    EXPECT_EQ(DIAG_OPTIONAL_FEATURE_NOT_IMPLEMENTED, caught.m_state);
+    EXPECT_EQ("InvalidOperation", caught.m_key);
+    EXPECT_EQ(DIAG_GENERAL_ERROR, caught.m_state);
 
     EXPECT_EQ("InvalidArgument", CatchError([&] { ETResultFactory::Create(nullptr, context); }).m_key);
 }

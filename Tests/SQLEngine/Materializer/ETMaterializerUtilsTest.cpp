@@ -5,6 +5,7 @@
 #include "AETree/AEAlgebraTestSupport.h"
 #include "Common/MockWarningListener.h"
 #include "Executor/ETree/ETTestNodes.h"
+#include "Executor/ETree/Relational/ETTestProcedure.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
 #include "SQLEngine/AETree/AETreeWalker.h"
@@ -12,6 +13,7 @@
 #include "SQLEngine/AETree/Boolean/AEBooleanTrue.h"
 #include "SQLEngine/AETree/Statement/AEStatements.h"
 #include "SQLEngine/AETree/Relational/AECrossJoin.h"
+#include "SQLEngine/AETree/Relational/AEProcedure.h"
 #include "SQLEngine/AETree/Relational/AEProject.h"
 #include "SQLEngine/AETree/Relational/AESelect.h"
 #include "SQLEngine/AETree/Relational/AESubQuery.h"
@@ -303,6 +305,60 @@ TEST_F(ETMaterializerUtilsConversionTest, ArgumentsAreConvertedByPositionWhereTh
     EXPECT_EQ(list.GetElement(0)->GetMaterializedExpr(), built->GetChild(0));
     EXPECT_EQ("ETConvert", built->GetChild(1)->GetLogString().GetAsUTF8());
     EXPECT_EQ(list.GetElement(2)->GetMaterializedExpr(), built->GetChild(2));
+}
+
+// The arguments of a procedure call take the types of the procedure's parameters. A procedure
+// with a return value lists the return value's type first; a call that does not bind the return
+// value ({call p(...)}) supplies no argument for it, whatever its first argument is, so its
+// arguments start at the second type. The procedure's parameters are BIGINT and SMALLINT, after
+// an INTEGER return value when it has one; "=" marks an argument left as it is, "c" one
+// converted.
+struct ProcedureShiftCase
+{
+    const char* m_name;
+    bool m_procedureReturns;
+    std::vector<int16_t> m_argumentTypes;
+    const char* m_conversions;
+};
+
+const ProcedureShiftCase kProcedureShiftCases[] = {
+    // A literal first argument: matched with BIGINT, not with the return value's INTEGER.
+    {"literal first, return value not bound", true, {SQL_INTEGER, SQL_SMALLINT}, "c="},
+    {"literals of the parameters' own types", true, {SQL_BIGINT, SQL_SMALLINT}, "=="},
+    {"literals of the return value's and the first parameter's types", true, {SQL_INTEGER, SQL_BIGINT}, "cc"},
+    {"no return value: from the first type", false, {SQL_BIGINT, SQL_SMALLINT}, "=="},
+    {"no return value, other types", false, {SQL_INTEGER, SQL_BIGINT}, "cc"},
+};
+
+TEST_F(ETMaterializerUtilsConversionTest, ProcedureArgumentsSkipTheReturnValueTheCallDoesNotBind)
+{
+    for (const ProcedureShiftCase& c : kProcedureShiftCases)
+    {
+        SCOPED_TRACE(c.m_name);
+        std::vector<int16_t> parameters = {SQL_BIGINT, SQL_SMALLINT};
+        if (c.m_procedureReturns)
+        {
+            parameters.insert(parameters.begin(), SQL_INTEGER);
+        }
+        ETTest::ETTestProcedure* procedure = new ETTest::ETTestProcedure(parameters, c.m_procedureReturns);
+        procedure->AddResult(new DSI::DSISimpleRowCountResult(0));
+        AutoPtr<AEValueList> arguments(new AEValueList());
+        for (int16_t type : c.m_argumentTypes)
+        {
+            arguments->AddNode(MakeTypedLiteral("7", type));
+        }
+        AEProcedure call(SharedPtr<DSIExtProcedure>(procedure), std::move(arguments), false);
+        AutoPtr<ETValueList> built = ETMaterializerUtils::MaterializeConvertedValueList(
+            &m_materializer, call.GetArguments(), call.GetExpectedArgMetadata());
+        ASSERT_EQ(c.m_argumentTypes.size(), built->GetChildCount());
+        std::string conversions;
+        for (uint32_t i = 0; i < built->GetChildCount(); ++i)
+        {
+            conversions +=
+                (call.GetArguments()->GetElement(i)->GetMaterializedExpr() == built->GetChild(i)) ? "=" : "c";
+        }
+        EXPECT_EQ(c.m_conversions, conversions);
+    }
 }
 
 // The conjuncts of a condition, each as its log line, left to right.

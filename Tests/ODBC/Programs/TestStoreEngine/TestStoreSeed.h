@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Varav
@@ -92,6 +93,9 @@ struct TestStoreSeedProcedure
     std::vector<std::unique_ptr<TestStoreSeedColumn>> parameters;
     // The result set's columns and rows; null when the procedure returns none.
     std::unique_ptr<TestStoreSeedTable> result;
+    // What a run does ("does WORD" line; empty: nothing, one row count of 0). See
+    // TestStoreProcedure for the words.
+    std::string behaviour;
 };
 
 class TestStoreSeed

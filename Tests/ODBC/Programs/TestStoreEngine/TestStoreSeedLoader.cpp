@@ -289,6 +289,11 @@ public:
             Require(m_procedure->result->rows.empty());
             AddColumn(m_procedure->result->columns, TakeColumn(0));
         }
+        else if (EqualsIgnoringCase(word, "does"))
+        {
+            Require((nullptr != m_procedure) && m_procedure->behaviour.empty());
+            m_procedure->behaviour = TakeWord();
+        }
         else if (EqualsIgnoringCase(word, "return"))
         {
             Require((nullptr != m_procedure) && m_procedure->parameters.empty());
