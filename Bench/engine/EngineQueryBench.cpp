@@ -67,10 +67,10 @@ struct EngineQuery
 };
 
 const EngineQuery kEngineQueries[] = {
-    {"ORDER BY integer key", "SELECT ID, G3, G6, N, TK FROM ROWS_BIG ORDER BY ID"},
-    {"ORDER BY text key", "SELECT TK, ID FROM ROWS_BIG ORDER BY TK"},
-    {"GROUP BY 10^3 groups", "SELECT G3, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G3"},
-    {"GROUP BY 10^6 groups", "SELECT G6, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G6"},
+    {"ORDER BY integer key", "SELECT ID, G3, G6, N, TK FROM ROWS_BIG ORDER BY ID", nullptr},
+    {"ORDER BY text key", "SELECT TK, ID FROM ROWS_BIG ORDER BY TK", nullptr},
+    {"GROUP BY 10^3 groups", "SELECT G3, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G3", nullptr},
+    {"GROUP BY 10^6 groups", "SELECT G6, COUNT(*), SUM(N), AVG(N), MIN(N), MAX(N) FROM ROWS_BIG GROUP BY G6", nullptr},
 };
 
 // The functions suite: ODBC scalar functions over every row against SQLite's own functions, each

@@ -1,6 +1,8 @@
 #include "SQLEngine/Executor/ETree/Value/ETTruncateFn.h"
 
 #include "SQLEngine/Executor/ETree/Value/ETNumericFnUtils.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <algorithm>
 #include <cmath>
