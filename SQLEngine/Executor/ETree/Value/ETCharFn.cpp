@@ -5,8 +5,6 @@
 #include "Support/EncodingInfo.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-#include <type_traits>
-
 using namespace Varav::Support;
 
 namespace Varav

@@ -3,8 +3,6 @@
 #include "SQLEngine/Executor/ETree/Value/ETTextFnArgument.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
-#include <type_traits>
-
 using namespace Varav::Support;
 
 namespace Varav

@@ -15,7 +15,8 @@ namespace SQLEngine
 template <class StringT>
 ETLCaseFn<StringT>::ETLCaseFn(const std::vector<SqlTypeMetadata*>& in_metadata,
                               AutoPtr<ETValueList> in_arguments)
-    : ETUnaryFnT<unsigned char>(in_metadata, std::move(in_arguments))
+    : ETUnaryFnT<unsigned char>(in_metadata, std::move(in_arguments)),
+      m_isAsciiMappingPlain(ETTextFnArgument::IsAsciiCaseMappingPlain())
 {
 }
 
@@ -32,7 +33,8 @@ template <class StringT> bool ETLCaseFn<StringT>::RetrieveData(ETDataRequest& io
     {
         return SetResultNull(io_request);
     }
-    return ETTextFnArgument::WriteCaseMapped(io_request, *m_argRequest1.GetSqlData(), false);
+    return ETTextFnArgument::WriteCaseMapped(io_request, *m_argRequest1.GetSqlData(), false,
+                                             m_isAsciiMappingPlain);
 }
 
 template class ETLCaseFn<std::string>;

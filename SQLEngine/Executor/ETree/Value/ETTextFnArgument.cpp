@@ -86,14 +86,6 @@ bool IsAsciiUtf16(const uint8_t* in_bytes, uint32_t in_length)
     return true;
 }
 
-// Whether ASCII letters map to ASCII letters in ICU's default locale (not so in Turkish and
-// Azeri, where i and I map to dotted and dotless forms).
-bool IsAsciiCaseMappingPlain()
-{
-    const char* language = icu::Locale::getDefault().getLanguage();
-    return (0 != strcmp(language, "tr")) && (0 != strcmp(language, "az"));
-}
-
 varav_wstring DecodeBytes(const uint8_t* in_bytes, uint32_t in_length, EncodingType in_encoding)
 {
     if (0 == in_length)
@@ -366,7 +358,14 @@ bool ETTextFnArgument::WriteText(ETDataRequest& io_request, const varav_wstring&
     return io_request.SatisfyWith(in_text);
 }
 
-bool ETTextFnArgument::WriteCaseMapped(ETDataRequest& io_request, SqlData& in_data, bool in_isUpper)
+bool ETTextFnArgument::IsAsciiCaseMappingPlain()
+{
+    const char* language = icu::Locale::getDefault().getLanguage();
+    return (0 != strcmp(language, "tr")) && (0 != strcmp(language, "az"));
+}
+
+bool ETTextFnArgument::WriteCaseMapped(ETDataRequest& io_request, SqlData& in_data, bool in_isUpper,
+                                       bool in_isAsciiMappingPlain)
 {
     const EncodingType encoding = EncodingOf(in_data);
     const uint32_t length = in_data.GetLength();
@@ -375,7 +374,7 @@ bool ETTextFnArgument::WriteCaseMapped(ETDataRequest& io_request, SqlData& in_da
         ((EncodingInfo::IsAsciiCompatible(encoding) && IsAscii(bytes, length)) ||
          ((ENC_UTF16_LE == encoding) && (0 == (length % 2)) &&
           ETTextFnArgumentImpl::IsAsciiUtf16(bytes, length))) &&
-        ETTextFnArgumentImpl::IsAsciiCaseMappingPlain())
+        in_isAsciiMappingPlain)
     {
         // The window of the bytes, mapped in place; the zero high bytes of UTF-16 stay as they are.
         const Piece piece = {bytes, length};

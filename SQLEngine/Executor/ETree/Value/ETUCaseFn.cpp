@@ -15,7 +15,8 @@ namespace SQLEngine
 template <class StringT>
 ETUCaseFn<StringT>::ETUCaseFn(const std::vector<SqlTypeMetadata*>& in_metadata,
                               AutoPtr<ETValueList> in_arguments)
-    : ETUnaryFnT<unsigned char>(in_metadata, std::move(in_arguments))
+    : ETUnaryFnT<unsigned char>(in_metadata, std::move(in_arguments)),
+      m_isAsciiMappingPlain(ETTextFnArgument::IsAsciiCaseMappingPlain())
 {
 }
 
@@ -32,7 +33,8 @@ template <class StringT> bool ETUCaseFn<StringT>::RetrieveData(ETDataRequest& io
     {
         return SetResultNull(io_request);
     }
-    return ETTextFnArgument::WriteCaseMapped(io_request, *m_argRequest1.GetSqlData(), true);
+    return ETTextFnArgument::WriteCaseMapped(io_request, *m_argRequest1.GetSqlData(), true,
+                                             m_isAsciiMappingPlain);
 }
 
 template class ETUCaseFn<std::string>;

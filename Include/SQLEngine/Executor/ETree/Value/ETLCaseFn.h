@@ -27,6 +27,10 @@ public:
     Support::varav_wstring GetLogString() const override;
 
     bool RetrieveData(ETDataRequest& io_request) override;
+
+private:
+    // Whether ASCII data may be mapped byte by byte (ICU's default locale when the node was made).
+    bool m_isAsciiMappingPlain;
 };
 
 extern template class ETLCaseFn<std::string>;

@@ -94,8 +94,15 @@ public:
     static bool WriteText(ETDataRequest& io_request, const Support::varav_wstring& in_text);
 
     // Writes the value upper- or lower-cased (full Unicode case mapping of ICU's default
-    // locale). ASCII data whose bytes can be copied are mapped byte by byte in the window.
-    static bool WriteCaseMapped(ETDataRequest& io_request, Support::SqlData& in_data, bool in_isUpper);
+    // locale). ASCII data whose bytes can be copied are mapped byte by byte in the window when
+    // in_isAsciiMappingPlain (IsAsciiCaseMappingPlain, asked once by the caller: the question
+    // takes a lock).
+    static bool WriteCaseMapped(ETDataRequest& io_request, Support::SqlData& in_data, bool in_isUpper,
+                                bool in_isAsciiMappingPlain);
+
+    // Whether ASCII letters map to ASCII letters in ICU's default locale (not so in Turkish and
+    // Azeri, where i and I map to dotted and dotless forms).
+    static bool IsAsciiCaseMappingPlain();
 
     // Whether every byte is below 0x80.
     static bool IsAscii(const uint8_t* in_bytes, uint32_t in_length);

@@ -21,6 +21,7 @@
 #include "Executor/ETree/Value/ETScalarFnTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -522,6 +523,22 @@ TEST(ETTextFnTest, LongResultsReadInFiveByteWindowsReassembleExactly)
             EXPECT_GE(windows.size(), (joined.size() + 4) / 5);
         }
     }
+}
+
+// ASCII text is mapped byte by byte only where ICU's default locale maps ASCII letters to ASCII
+// letters: in Turkish, i upper-cases to a dotted capital and I lower-cases to a dotless small i.
+TEST(ETTextFnTest, CaseMappingFollowsTheDefaultLocaleForAsciiText)
+{
+    const icu::Locale saved = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const std::string upper = RunText(FN_UCASE, {T("istanbul")}, NARROW_UTF8).Text();
+    const std::string lower = RunText(FN_LCASE, {T("ISTANBUL")}, WIDE_UTF16).Text();
+    icu::Locale::setDefault(saved, status);
+    EXPECT_EQ("İSTANBUL", upper);
+    EXPECT_EQ("ıstanbul", lower);
+    EXPECT_EQ("ISTANBUL", RunText(FN_UCASE, {T("istanbul")}, NARROW_UTF8).Text());
 }
 
 TEST(ETTextFnTest, ConcatWindowsOfFourBytes)
