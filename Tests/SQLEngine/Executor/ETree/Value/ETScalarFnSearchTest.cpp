@@ -93,6 +93,20 @@ SearchWindows SearchReadWindows(ETValueExpr* in_node, int16_t in_sqlType, Encodi
     return windows;
 }
 
+// Runs the call like ETScalarFnCall::Run and counts the reads of one argument while the node,
+// which owns the arguments, still exists.
+template <class Fn>
+ETScalarFnResult SearchRunCountingReads(ETScalarFnCall& io_call, size_t in_index, int16_t in_resultSqlType,
+                                        int32_t in_window, int& out_reads)
+{
+    ScalarTestArgument* argument = io_call.Argument(in_index);
+    SharedPtr<ETValueExpr> node(new Fn(io_call.Types(), io_call.TakeArguments()));
+    ETScalarFnResult result =
+        ETScalarFnCall::Read(node.Get(), MakeScalarTestType(in_resultSqlType), in_window);
+    out_reads = argument->m_reads;
+    return result;
+}
+
 // --- LOCATE ---------------------------------------------------------------------------------
 
 struct LocateCase
@@ -205,18 +219,20 @@ TEST(ETLocateFnTest, ANullInAnyPositionGivesNullAfterEveryArgumentIsRead)
         (0 == position) ? call.Null(SQL_VARCHAR) : call.Text(SQL_VARCHAR, "b");
         (1 == position) ? call.Null(SQL_VARCHAR) : call.Text(SQL_VARCHAR, "abc");
         (2 == position) ? call.Null(SQL_INTEGER) : call.Value<int32_t>(SQL_INTEGER, 1);
-        ScalarTestArgument* last = call.Argument(2);
-        EXPECT_TRUE(call.Run<ETLocate3Fn<std::string>>(SQL_INTEGER).m_isNull);
-        EXPECT_EQ(1, last->m_reads);
+        int reads = 0;
+        EXPECT_TRUE(
+            SearchRunCountingReads<ETLocate3Fn<std::string>>(call, 2, SQL_INTEGER, -1, reads).m_isNull);
+        EXPECT_EQ(1, reads);
 
         if (position < 2)
         {
             ETScalarFnCall wide;
             (0 == position) ? wide.Null(SQL_WVARCHAR) : wide.Text(SQL_WVARCHAR, "b");
             (1 == position) ? wide.Null(SQL_WVARCHAR) : wide.Text(SQL_WVARCHAR, "abc");
-            ScalarTestArgument* second = wide.Argument(1);
-            EXPECT_TRUE(wide.Run<ETLocate2Fn<varav_wstring>>(SQL_INTEGER).m_isNull);
-            EXPECT_EQ(1, second->m_reads);
+            int reads = 0;
+            EXPECT_TRUE(
+                SearchRunCountingReads<ETLocate2Fn<varav_wstring>>(wide, 1, SQL_INTEGER, -1, reads).m_isNull);
+            EXPECT_EQ(1, reads);
         }
     }
 }
@@ -340,11 +356,12 @@ TEST(ETReplaceFnTest, ANullInAnyPositionGivesNullAfterEveryArgumentIsRead)
             {
                 (k == position) ? call.Null(type) : call.Text(type, "ab");
             }
-            ScalarTestArgument* last = call.Argument(2);
-            const ETScalarFnResult result = isWide ? call.Run<ETReplaceFn<varav_wstring>>(type)
-                                                   : call.Run<ETReplaceFn<std::string>>(type);
+            int reads = 0;
+            const ETScalarFnResult result =
+                isWide ? SearchRunCountingReads<ETReplaceFn<varav_wstring>>(call, 2, type, -1, reads)
+                       : SearchRunCountingReads<ETReplaceFn<std::string>>(call, 2, type, -1, reads);
             EXPECT_TRUE(result.m_isNull);
-            EXPECT_EQ(1, last->m_reads);
+            EXPECT_EQ(1, reads);
         }
     }
 }
@@ -591,9 +608,10 @@ TEST(ETRepeatFnTest, ValuesForNarrowAndWideData)
                 ETScalarFnCall call;
                 c.m_text ? call.Text(type, c.m_text) : call.Null(type);
                 c.m_isCountNull ? call.Null(SQL_INTEGER) : call.Value<int32_t>(SQL_INTEGER, c.m_count);
-                ScalarTestArgument* count = call.Argument(1);
-                const ETScalarFnResult result = call.Run<ETRepeatFn>(type, window);
-                EXPECT_EQ(result.m_calls, count->m_reads); // once per window
+                int reads = 0;
+                const ETScalarFnResult result =
+                    SearchRunCountingReads<ETRepeatFn>(call, 1, type, window, reads);
+                EXPECT_EQ(result.m_calls, reads); // once per window
                 EXPECT_EQ(c.m_isNull, result.m_isNull);
                 EXPECT_TRUE(result.m_windowsOk);
                 if (!c.m_isNull)
